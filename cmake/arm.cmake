@@ -1,0 +1,42 @@
+# The cross build. Its steps are commands of the one build graph, so a test that needs an ARM image
+# depends on exactly the sources that go into it.
+
+# The compiler writes its dependency files relative to the top of the build tree.
+cmake_policy(SET CMP0116 OLD)
+
+find_program(ARM_GCC arm-none-eabi-gcc REQUIRED)
+find_program(ARM_LD arm-none-eabi-ld REQUIRED)
+find_program(ARM_OBJCOPY arm-none-eabi-objcopy REQUIRED)
+
+# Address 0 is the boot loader's entry, not a null pointer.
+set(ARM_FLAGS -mcpu=arm7tdmi -marm -Os -ffreestanding -fno-strict-aliasing
+    -fno-delete-null-pointer-checks --param=min-pagesize=0 ${ORVEK_WARNINGS})
+set(ARM_CXX_FLAGS -std=gnu++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -fno-unwind-tables -fno-use-cxa-atexit)
+
+# orvek_arm_objects(OUT NAME name SOURCES files [FLAGS flags])
+# Compiles C++, C and assembler sources for the panels and sets OUT to the list of objects. NAME
+# keeps apart several builds of the same sources in one folder.
+function(orvek_arm_objects out)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME" "SOURCES;FLAGS")
+  set(objects)
+  foreach(source ${arg_SOURCES})
+    cmake_path(ABSOLUTE_PATH source NORMALIZE)
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+    set(object ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}/${path}.o)
+    cmake_path(GET object PARENT_PATH folder)
+    file(MAKE_DIRECTORY ${folder})
+    file(RELATIVE_PATH target ${PROJECT_BINARY_DIR} ${object})
+
+    set(flags ${ARM_FLAGS})
+    if(source MATCHES "\\.cpp$")
+      list(APPEND flags ${ARM_CXX_FLAGS})
+    endif()
+    add_custom_command(OUTPUT ${object} DEPENDS ${source} DEPFILE ${target}.d
+      COMMAND ${ORVEK_CCACHE} ${ARM_GCC} ${flags} ${arg_FLAGS} -I${PROJECT_SOURCE_DIR}
+              -MMD -MF ${target}.d -c ${source} -o ${target}
+      WORKING_DIRECTORY ${PROJECT_BINARY_DIR} COMMENT "Compiling ${path} for ${arg_NAME}" VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
+  set(${out} ${objects} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/os/installation.h"
+
+class QLocalServer;
+class QLockFile;
+
+// How the programs that share a home know of each other.
+namespace orvek::os {
+
+/// Held by the one running instance of a program. A crash releases it too.
+class InstanceLock {
+ public:
+  InstanceLock(const Installation& installation, std::string_view program);
+  ~InstanceLock();
+
+  /// False if another instance was there first.
+  bool IsHeld() const;
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
+};
+
+/// While it lives, RequestClose with this title calls `onClose` from the event loop.
+class CloseListener {
+ public:
+  CloseListener(const Installation& installation, std::string_view title,
+                std::function<void()> onClose);
+  ~CloseListener();
+
+ private:
+  std::unique_ptr<QLocalServer> server_;
+};
+
+/// Asks the program whose window has this title to close, without waiting for it to do so. False if
+/// there is none.
+bool RequestClose(const Installation& installation, std::string_view title);
+
+}  // namespace orvek::os

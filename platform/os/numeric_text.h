@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The rules of a field into which a number is typed.
+namespace orvek::os {
+
+/// The values are those of the driver definition files.
+enum class NumberKind {
+  Decimal = 0,
+  Signed = 1,
+  Binary = 2,
+  Hexadecimal = 3,
+  Octal = 4,
+  EvenOctal = 5,
+  EvenDecimal = 6,
+  /// This and every higher value: any text.
+  Unchecked = 7,
+};
+
+/// Limits as they would be typed; empty where there is none. Decimal kinds may have a second range.
+struct NumericLimits {
+  std::string low;
+  std::string high;
+  std::string alternativeLow;
+  std::string alternativeHigh;
+};
+
+enum class RangeCheck { Below, Inside, Above };
+
+RangeCheck CheckNumericRange(NumberKind kind, std::string_view value, const NumericLimits& limits);
+
+/// Follows every keystroke: drops from `text` the characters that the kind has not, and a last
+/// digit that takes the number past its limit. False while the number is still too small.
+bool ValidateNumericField(std::string& text, NumberKind kind, const NumericLimits& limits);
+
+}  // namespace orvek::os
