@@ -1,0 +1,116 @@
+// Where a panel keeps each download in its flash. See docs/formats/flash.md.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "formats/check_byte.h"
+#include "formats/little_endian.h"
+
+namespace orvek::formats {
+
+/// The last 16 bytes of the firmware, ladder and application areas. The boot loader erases them
+/// before a download and writes them after it, so an interrupted download leaves the area absent.
+struct AreaTrailer {
+  static constexpr std::uint32_t kErased = 0xFFFFFFFF;
+
+  Le32 length = kErased;      ///< Bytes downloaded, counted from the start of the area.
+  std::uint8_t check = 0xFF;  ///< `CheckByte` of those bytes.
+  std::uint8_t unused[11] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+};
+static_assert(kIsRecordOf<AreaTrailer, 16>);
+
+struct FlashArea {
+  std::uint32_t start = 0;
+  std::uint32_t size = 0;
+  bool hasTrailer = false;
+
+  constexpr std::uint32_t End() const { return start + size; }
+
+  /// The largest download that the area takes.
+  constexpr std::uint32_t Capacity() const {
+    return hasTrailer ? size - std::uint32_t{sizeof(AreaTrailer)} : size;
+  }
+
+  /// Only for an area that has a trailer.
+  constexpr std::uint32_t TrailerAddress() const { return start + Capacity(); }
+};
+
+/// Whether an area with a trailer holds a complete download. `contents` is its first byte.
+inline bool HoldsDownload(const FlashArea& area, const std::uint8_t* contents) {
+  const auto& trailer = RecordAt<AreaTrailer>(contents + area.Capacity());
+  const std::uint32_t length = trailer.length;
+  return length <= area.Capacity() && CheckByte({contents, length}) == trailer.check;
+}
+
+/// The data logger can be given one of four amounts of flash.
+inline constexpr std::size_t kLoggerSizeCodes = 4;
+
+struct FlashMap {
+  std::uint32_t flashSize = 0;
+  FlashArea bootLoader;
+  FlashArea firmware;     ///< Entered at its first byte.
+  FlashArea ladder;       ///< `ExecuteLogic` is its first byte.
+  FlashArea application;  ///< Starts with the `ApplicationHeader`.
+  FlashArea fonts;
+  FlashArea touchCalibration;
+  FlashArea networkSettings;
+
+  /// The logger's pages lie in the top of the application area and end here.
+  std::uint32_t loggerEnd = 0;
+  std::uint32_t loggerSizes[kLoggerSizeCodes] = {};
+};
+
+/// The 760 line with 32 MB of flash.
+inline constexpr FlashMap kLargeFlashMap = {
+    .flashSize = 0x2000000,
+    .bootLoader = {.start = 0x0000000, .size = 0x100000},
+    .firmware = {.start = 0x0100000, .size = 0x300000, .hasTrailer = true},
+    .ladder = {.start = 0x0400000, .size = 0x200000, .hasTrailer = true},
+    .application = {.start = 0x0600000, .size = 0x1900000, .hasTrailer = true},
+    .fonts = {.start = 0x1F00000, .size = 0x40000},
+    .touchCalibration = {.start = 0x1F40000, .size = 0x40000},
+    .networkSettings = {.start = 0x1F80000, .size = 0x40000},
+    .loggerEnd = 0x1EC0000,
+    .loggerSizes = {0x200000, 0x500000, 0xA00000, 0x1400000},
+};
+
+/// The 760 line with 4 MB of flash.
+inline constexpr FlashMap kSmallFlashMap = {
+    .flashSize = 0x400000,
+    .bootLoader = {.start = 0x000000, .size = 0x20000},
+    .firmware = {.start = 0x0B0000, .size = 0xB0000, .hasTrailer = true},
+    .ladder = {.start = 0x030000, .size = 0x80000, .hasTrailer = true},
+    .application = {.start = 0x160000, .size = 0x290000, .hasTrailer = true},
+    .fonts = {.start = 0x020000, .size = 0x10000},
+    .touchCalibration = {.start = 0x3F0000, .size = 0x2000},
+    .networkSettings = {.start = 0x3F2000, .size = 0x2000},
+    .loggerEnd = 0x3E0000,
+    .loggerSizes = {0x40000, 0x80000, 0x100000, 0x200000},
+};
+
+/// The low byte of the device identifier of the two 32-MB flash chips.
+enum class FlashDevice : std::uint8_t { SmallBlocks = 0x4D, LargeBlocks = 0x4E };
+
+/// The size of an erase block, or 0 for a chip that is not known.
+constexpr std::uint32_t EraseBlockSize(FlashDevice device) {
+  switch (device) {
+    case FlashDevice::SmallBlocks:
+      return 0x20000;
+    case FlashDevice::LargeBlocks:
+      return 0x40000;
+  }
+  return 0;
+}
+
+/// The start of the touch calibration area. A pixel coordinate is the raw reading times the
+/// distance between the two calibration crosses, divided by the span, less the offset.
+struct TouchCalibration {
+  Le32 xSpan;
+  Le32 xOffset;
+  Le32 ySpan;
+  Le32 yOffset;
+};
+static_assert(kIsRecordOf<TouchCalibration, 16>);
+
+}  // namespace orvek::formats
