@@ -1,0 +1,56 @@
+// What a check of a block found, and the lines in which the results pane tells it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvek::ladder {
+
+enum class CompileErrorKind {
+  OpenCircuit = 1,  ///< A gap in a line, or a piece of a box without the rest.
+  NoOperand = 3,    ///< An operand that is missing or refused.
+  OutputShorted = 6,
+  NoEnd = 7,
+  UnsolvedBranch = 15,
+  MemoryOverflow = 16,
+  UnsupportedInstruction = 18,
+};
+
+struct CompileError {
+  CompileErrorKind kind;
+  /// The two numbers of the message. Where it names a cell, these are its column and line index.
+  int column = 0;
+  int line = 0;
+
+  std::string Text() const;
+  /// True for the kinds after which nothing else is examined.
+  bool Halts() const;
+  bool operator==(const CompileError&) const = default;
+};
+
+/// The results pane shows all lines in one colour, chosen by this.
+enum class CompileOutcome { Succeeded, ErrorsFound, Halted };
+
+/// One item of the results pane.
+struct ResultLine {
+  std::string text;
+  /// The cell that the line is about; column 0 for a line that is about none.
+  int column = 0;
+  int line = 0;
+};
+
+struct CompileReport {
+  /// In the order in which they were found.
+  std::vector<CompileError> errors;
+
+  void ReportCompileError(CompileErrorKind kind, int column = 0, int line = 0) {
+    errors.push_back({kind, column, line});
+  }
+
+  bool CompileSucceeded() const { return errors.empty(); }
+  CompileOutcome Outcome() const;
+  /// The whole contents of the pane, from "Compiling . . ." to the summary.
+  std::vector<ResultLine> Lines() const;
+};
+
+}  // namespace orvek::ladder
