@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 
 namespace orvek::emulator {
 
@@ -45,6 +46,9 @@ AddressSpace::PageTable AddressSpace::NewPageTable() {
 AddressSpace::AddressSpace() : reads_(NewPageTable()), writes_(NewPageTable()) {}
 
 void AddressSpace::MapMemory(std::uint32_t start, std::span<std::uint8_t> memory, bool writable) {
+  if (start % kPageSize != 0 || memory.size() % kPageSize != 0) {
+    throw std::invalid_argument("memory is mapped in whole pages");
+  }
   for (std::size_t offset = 0; offset < memory.size(); offset += kPageSize) {
     const std::size_t page = (start + offset) / kPageSize;
     reads_[page] = memory.data() + offset;
