@@ -1,0 +1,47 @@
+// panel-emulator: runs a 760 panel's firmware, ladder and application on an emulated board.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+#include <QApplication>
+
+#include "emulator/app/options.h"
+#include "emulator/app/panel_session.h"
+#include "emulator/app/panel_window.h"
+#include "emulator/app/script.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "panel-emulator: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orvek::emulator;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto parsed = ParseOptions(arguments);
+  if (const auto* message = std::get_if<std::string>(&parsed)) return Fail(*message);
+  const EmulatorOptions& options = std::get<EmulatorOptions>(parsed);
+  try {
+    if (options.script) {
+      std::ifstream script(*options.script);
+      if (!script) return Fail("cannot open the script " + options.script->string());
+      PanelSession session(options, false);
+      const std::string failure = RunScript(session, script, std::cout);
+      if (!failure.empty()) return Fail(failure);
+      return 0;
+    }
+    QApplication application(argc, argv);
+    PanelSession session(options, true);
+    PanelWindow window(session);
+    window.show();
+    return application.exec();
+  } catch (const std::runtime_error& error) {
+    return Fail(error.what());
+  }
+}

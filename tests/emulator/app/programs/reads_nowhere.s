@@ -1,0 +1,7 @@
+@ A firmware that reads from an address where nothing answers.
+        .text
+        b       start
+start:
+        mov     r0, #0x40000000
+        ldr     r1, [r0]
+        b       .
