@@ -1,4 +1,5 @@
 // panel-emulator: runs a 760 panel's firmware, ladder and application on an emulated board.
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "emulator/app/options.h"
 #include "emulator/app/panel_session.h"
@@ -13,6 +15,10 @@
 #include "emulator/app/script.h"
 
 namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "panel-emulator: %s\n", message.c_str());
@@ -27,12 +33,16 @@ int main(int argc, char** argv) {
   const auto parsed = ParseOptions(arguments);
   if (const auto* message = std::get_if<std::string>(&parsed)) return Fail(*message);
   const EmulatorOptions& options = std::get<EmulatorOptions>(parsed);
+  // Ending by a signal still saves the state folder and removes the links.
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
   try {
     if (options.script) {
       std::ifstream script(*options.script);
       if (!script) return Fail("cannot open the script " + options.script->string());
       PanelSession session(options, false);
-      const std::string failure = RunScript(session, script, std::cout);
+      const std::string failure =
+          RunScript(session, script, std::cout, [] { return stopRequested != 0; });
       if (!failure.empty()) return Fail(failure);
       return 0;
     }
@@ -40,6 +50,11 @@ int main(int argc, char** argv) {
     PanelSession session(options, true);
     PanelWindow window(session);
     window.show();
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, [&] {
+      if (stopRequested) application.quit();
+    });
+    stopCheck.start(100);
     return application.exec();
   } catch (const std::runtime_error& error) {
     return Fail(error.what());

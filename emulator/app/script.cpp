@@ -1,5 +1,6 @@
 #include "emulator/app/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -29,7 +30,8 @@ bool Number(const std::string& text, long long& value, int base = 10) {
 
 class Script {
  public:
-  Script(PanelSession& session, std::ostream& output) : session_(session), output_(output) {}
+  Script(PanelSession& session, std::ostream& output, std::function<bool()> interrupted)
+      : session_(session), output_(output), interrupted_(std::move(interrupted)) {}
 
   /// An empty text when the line ran.
   std::string Line(const std::string& line, const std::vector<std::string>& words);
@@ -45,6 +47,7 @@ class Script {
 
   PanelSession& session_;
   std::ostream& output_;
+  std::function<bool()> interrupted_;
 };
 
 std::string Script::Wait(const std::vector<std::string>& words) {
@@ -123,10 +126,11 @@ std::string Script::Line(const std::string& line, const std::vector<std::string>
 
 }  // namespace
 
-std::string RunScript(PanelSession& session, std::istream& input, std::ostream& output) {
-  Script script(session, output);
+std::string RunScript(PanelSession& session, std::istream& input, std::ostream& output,
+                      std::function<bool()> interrupted) {
+  Script script(session, output, interrupted);
   std::string line;
-  for (int number = 1; std::getline(input, line); ++number) {
+  for (int number = 1; !interrupted() && std::getline(input, line); ++number) {
     const std::vector<std::string> words = Words(line);
     if (words.empty() || words[0].starts_with('#')) continue;
     if (std::string failure = script.Line(line, words); !failure.empty()) {

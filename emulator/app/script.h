@@ -5,6 +5,7 @@
 // Blank lines and lines that start with # are skipped.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -16,7 +17,10 @@ namespace orvek::emulator {
 inline constexpr PanelTime kKeyPress = Milliseconds(100);
 
 /// Runs the script on the session; returns an empty text, or a one-line message for the first
-/// line that fails or the stop of the board.
-std::string RunScript(PanelSession& session, std::istream& script, std::ostream& output);
+/// line that fails or the stop of the board. `interrupted` is asked now and then whether to end
+/// early.
+std::string RunScript(
+    PanelSession& session, std::istream& script, std::ostream& output,
+    std::function<bool()> interrupted = [] { return false; });
 
 }  // namespace orvek::emulator
