@@ -9,10 +9,9 @@ namespace orvek::firmware {
 enum class PortMode : std::uint8_t { PcLink = 0, Device = 1 };
 
 struct SerialPort {
-  static constexpr std::uint16_t kBufferSize = 1500;
-
+  std::uint8_t* buffer;  ///< What the port receives for its driver or for pass-through.
+  std::uint16_t bufferSize;
   volatile PortMode mode = PortMode::PcLink;
-  std::uint16_t bufferSize = kBufferSize;     ///< Port 2 keeps 256 bytes.
   volatile std::uint16_t counter = 0;         ///< Where the next received byte goes.
   volatile std::uint32_t lastRead = 0;        ///< The data register as last read, error bits too.
   volatile std::uint8_t receiveError = 0;     ///< A byte came with an error; the driver clears it.
@@ -25,11 +24,14 @@ struct SerialPort {
   std::uint16_t responseTimeout = 0;
   std::uint8_t protocol = 0;  ///< `formats::PortFunction`.
   std::uint8_t plcId = 0;
-  std::uint8_t buffer[kBufferSize] = {};
 };
 
 /// Ports 1 and 2.
 extern SerialPort serialPorts[2];
+
+/// The receive buffers of ports 1 and 2, by the names the drivers know.
+extern "C" std::uint8_t Comm1Buff[1500];
+extern "C" std::uint8_t Comm2Buff[256];
 /// 1 while a port prints the screen: a printer runs at its own, slower rates.
 extern volatile std::uint8_t printingNow;
 /// Pass-through joins the two ports byte for byte while it is on.

@@ -57,13 +57,14 @@ TEST_F(StartScreens, TheMessageTableHoldsTheFirmwaresTexts) {
 }
 
 TEST(SerialPorts, NeverStorePastAReceiveBuffer) {
-  SerialPort port{.bufferSize = 256};
+  std::uint8_t buffer[257] = {};
+  SerialPort port{.buffer = buffer, .bufferSize = 256};
   port.counter = 255;
   EXPECT_TRUE(StoreReceived(port, 0x41));
-  EXPECT_EQ(port.buffer[255], 0x41);
+  EXPECT_EQ(buffer[255], 0x41);
   port.counter = 256;
   EXPECT_FALSE(StoreReceived(port, 0x42));
-  EXPECT_EQ(port.buffer[256], 0) << "stored past the buffer";
+  EXPECT_EQ(buffer[256], 0) << "stored past the buffer";
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// Reaches all of the shared firmware that a board's start-up, main loop and interrupts reach, so
+// that the link keeps exactly that.
+#include "firmware/common/board.h"
+#include "firmware/common/clock.h"
+#include "firmware/common/flash_blocks.h"
+#include "firmware/common/messages.h"
+#include "firmware/common/pc_link.h"
+#include "firmware/common/screen_saver.h"
+#include "firmware/common/serial_ports.h"
+#include "firmware/common/touch.h"
+#include "formats/application_header.h"
+
+using namespace orvek;
+using namespace orvek::firmware;
+
+namespace {
+
+bool Holds(const formats::FlashArea& area) {
+  return formats::HoldsDownload(area, board::Flash(area.start));
+}
+
+}  // namespace
+
+/// What the interrupts of a board call.
+extern "C" [[gnu::used]] void BudgetInterrupts(std::uint8_t byte) {
+  pclink::Receive(pclink::handshakes[0], byte);
+  StoreReceived(serialPorts[0], byte);
+  touch::TakeReading(ThisBuild(), byte, byte);
+}
+
+int main() {
+  const Variant& build = ThisBuild();
+  InitializeMemoryMap();
+  touch::LoadCalibration(formats::RecordAt<formats::TouchCalibration>(
+      board::Flash(build.flash->touchCalibration.start)));
+  clock::Start();
+  if (!Holds(build.flash->ladder)) ShowMissingLadder();
+  if (!Holds(build.flash->application)) ShowMissingApplication();
+  const auto& header =
+      formats::RecordAt<formats::ApplicationHeader>(board::Flash(build.flash->application.start));
+  if (header.extension.orientation != build.acceptedOrientation) ShowOrientationMismatch();
+  InitMsg();
+  ReadScreenSaverSettings(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
+  clock::Refresh();
+  for (;;) {
+    AdoptScreenSaverChanges();
+    pclink::Serve();
+    clock::PulseChanges();
+    RunScreenSaver();
+    touch::PublishBattery(0);
+  }
+}
