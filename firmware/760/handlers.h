@@ -18,9 +18,13 @@ namespace orvek::firmware::board760 {
 void ArmPen(bool edge, bool falling);
 /// Sets the synchronous serial port up for the touch controller, polled or by interrupt.
 void StartTouchController(bool interrupts);
+/// Drops what the touch controller's receive register holds, unless a measurement runs.
+void FlushTouchController();
 /// The battery, in tenths of a volt, as the last touch measured it.
 std::uint32_t BatteryReading();
 void InitScreen();
+/// Holds a port's transmit line low, as a line break, or releases it.
+void HoldLineLow(int port, bool low);
 
 }  // namespace orvek::firmware::board760
 

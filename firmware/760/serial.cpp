@@ -110,6 +110,12 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
   EnableSources(MaskOf(wiring.source));
 }
 
+void HoldLineLow(int port, bool low) {
+  const std::uint32_t frame = UartReg(port, kUartFrame) & 0xFF;
+  UartReg(port, kUartFrame) = low ? frame | kUartFrameBreak : frame & ~kUartFrameBreak;
+  if (!low) State(port).breakComplete = 1;
+}
+
 void ServeUart(int port) {
   SerialPort& state = State(port);
   const std::uint32_t status = UartReg(port, kUartInterruptStatus);

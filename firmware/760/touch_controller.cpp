@@ -131,16 +131,22 @@ void ArmPen(bool edge, bool falling) {
   Send(TouchCommand::PenInterrupt);
 }
 
-void StartTouchController(bool interrupts) {
-  Reg(kSsp + kSspControl0) = kSspControl0Value;
-  Reg(kSsp + kSspControl1) = interrupts ? kSspReceiveInterrupt : 0;
-  Reg(kSsp + kSspPrescale) = kSspPrescaleValue;
-  if (interrupts) EnableSources(MaskOf(Source::Ssp));
+void FlushTouchController() {
+  // A byte taken from under a running measurement would stall it, and the pen with it.
+  if (measure.phase != Phase::Idle) return;
   while (Reg(kSsp + kSspStatus) & kSspReceivePresent) {
     board::KickWatchdog();
     const std::uint32_t stale = Reg(kSsp + kSspData);
     static_cast<void>(stale);
   }
+}
+
+void StartTouchController(bool interrupts) {
+  Reg(kSsp + kSspControl0) = kSspControl0Value;
+  Reg(kSsp + kSspControl1) = interrupts ? kSspReceiveInterrupt : 0;
+  Reg(kSsp + kSspPrescale) = kSspPrescaleValue;
+  if (interrupts) EnableSources(MaskOf(Source::Ssp));
+  FlushTouchController();
 }
 
 void ServeTouchPen() {

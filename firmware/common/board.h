@@ -97,6 +97,9 @@ void WriteClock(formats::board760::ClockRegister reg, std::uint8_t value);
 raster::Canvas Screen();
 void SetBacklight(bool on);
 void SetBuzzer(bool on);
+/// Sounds the buzzer for `steps` of 10 ms; the tick stops it.
+void Beep(std::uint16_t steps);
+bool Beeping();
 
 // Input.
 

@@ -10,6 +10,7 @@
 namespace orvek::firmware {
 
 std::uint8_t loggerSizeCode = 0;
+std::uint8_t loggerGroups = 0;
 
 namespace {
 

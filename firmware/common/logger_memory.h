@@ -6,6 +6,9 @@
 
 namespace orvek::firmware {
 
+/// The logger's groups, as the application defines them; 0 while nothing is logged.
+extern std::uint8_t loggerGroups;
+
 /// The size code of the logger's flash, as the application set it; 0 after power-up.
 extern std::uint8_t loggerSizeCode;
 

@@ -1,5 +1,7 @@
 // Reaches all of the shared firmware that a board's start-up, main loop and interrupts reach, so
 // that the link keeps exactly that.
+#include "firmware/common/application_area.h"
+#include "firmware/common/beeps.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/flash_blocks.h"
@@ -40,6 +42,7 @@ int main() {
       formats::RecordAt<formats::ApplicationHeader>(board::Flash(build.flash->application.start));
   if (header.extension.orientation != build.acceptedOrientation) ShowOrientationMismatch();
   InitMsg();
+  ReadHardwareSettings();
   ReadScreenSaverSettings(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
   clock::Refresh();
   for (;;) {
@@ -47,6 +50,7 @@ int main() {
     pclink::Serve();
     clock::PulseChanges();
     RunScreenSaver();
+    SoundKeyBeeps();
     touch::PublishBattery(0);
   }
 }

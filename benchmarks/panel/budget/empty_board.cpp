@@ -50,6 +50,8 @@ void WriteClock(formats::board760::ClockRegister, std::uint8_t) {}
 raster::Canvas Screen() { return raster::Canvas(surface, raster::Rect::At({}, {128, 64})); }
 void SetBacklight(bool) {}
 void SetBuzzer(bool) {}
+void Beep(std::uint16_t) {}
+bool Beeping() { return false; }
 std::uint16_t ReadTouch(formats::board760::TouchCommand) { return 0; }
 
 }  // namespace orvek::firmware::board

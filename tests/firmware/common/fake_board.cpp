@@ -114,6 +114,8 @@ void WriteClock(formats::board760::ClockRegister reg, std::uint8_t value) {
 raster::Canvas Screen() { return raster::Canvas(Board().surface, Board().surface.Bounds()); }
 void SetBacklight(bool on) { Board().backlight = on; }
 void SetBuzzer(bool) {}
+void Beep(std::uint16_t) {}
+bool Beeping() { return false; }
 std::uint16_t ReadTouch(formats::board760::TouchCommand) { return 0; }
 
 }  // namespace board
