@@ -124,8 +124,12 @@ function(orvek_tests)
   target_link_libraries(${target} PRIVATE ${arg_USES} tests_support)
   orvek_set_up(${target} ${arg_WIDGETS})
   add_dependencies(${target} shipped_data shipped_help ${arg_NEEDS})
+  set(environment)
+  if(arg_WIDGETS)
+    set(environment ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-                       PROPERTIES LABELS ${target})
+                       PROPERTIES LABELS ${target} ${environment})
 endfunction()
 
 # orvek_benchmark([WIDGETS] [USES targets] [NEEDS targets])
