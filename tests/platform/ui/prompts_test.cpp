@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
 #include "platform/ui/shown_text.h"
+#include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
 
@@ -60,6 +62,17 @@ TEST_F(MessageBoxPrompts, AsksForAProjectTextWithinItsLengthAndCharacters) {
 
   const WhenModal cancelled(ClickOn("Cancel"));
   EXPECT_EQ(prompts.AskText(request), std::nullopt);
+}
+
+TEST_F(MessageBoxPrompts, ChoosesAFileToSaveWithItsSuffix) {
+  const TemporaryFolder folder;
+  const WhenModal typed([](QDialog& dialog) {
+    Type(dialog, "fileNameEdit", "Boiler room");
+    QTest::keyClick(&Child(dialog, "fileNameEdit"), Qt::Key_Return);
+  });
+  const os::FileRequest request{os::FileRequest::Purpose::Save, "Save Application",
+                                "Projects (*.ovk)", folder.Get(), "ovk"};
+  EXPECT_EQ(prompts.ChooseFile(request), folder / "Boiler room.ovk");
 }
 
 TEST(ShownText, ReadsUtf8OrElseWindows1252) {
