@@ -8,12 +8,12 @@
 #include <QString>
 
 #include "raster/bar.h"
-#include "raster/factory_fonts.h"
 #include "raster/palette.h"
 #include "raster/picture.h"
 #include "raster/pixel_image.h"
 #include "raster/shapes.h"
 #include "raster/text.h"
+#include "tests/raster/factory_font.h"
 #include "tests/support/folders.h"
 
 // The specimen of the fonts and shapes in the documents is drawn here, and compared with the one
@@ -32,24 +32,13 @@ constexpr Colour kGreen = 113;
 constexpr Colour kYellow = 160;
 constexpr Colour kGrey = 14;
 
-const uint8_t* FactoryFonts() {
-  static const auto image = [] {
-    std::array<uint8_t, formats::PanelFontImage::kSize> bytes;
-    WriteFactoryFonts(bytes);
-    return bytes;
-  }();
-  return image.data();
-}
-
-Font FontOf(FontSize size) { return Font::FromImage(FactoryFonts(), size); }
-
 /// Every character that the font draws, 32 to a line, then a sentence. Gives the next free row.
 int DrawFontSpecimen(const Canvas& canvas, int y, FontSize size, const char* name) {
-  const Font label = FontOf(FontSize::Font7x14);
+  const Font label = FactoryFont(FontSize::Font7x14);
   DrawText(canvas, {8, y}, name, label, kHeading, kPaper);
   y += label.Height() + 4;
 
-  const Font font = FontOf(size);
+  const Font font = FactoryFont(size);
   std::string line;
   for (int code = 0x20; code <= 0xFF; ++code) {
     line += static_cast<char>(code);
