@@ -2,14 +2,26 @@
 // port engine and the serial interrupts call them. A port without a device links the empty driver.
 #pragma once
 
-#define ORVEK_PORT_DRIVER_ENTRIES(X, n)                                                         \
-  X(StartCommPlc##n)                                                                            \
-  X(PLC##n##ByteReceived)                                                                       \
-  X(PLC##n##trmit) X(ServPlc##n##RdHeap) X(ServPlc##n##WrHeap) X(Com##n##DelayTask)             \
-      X(Driver##n##Retry) X(UpdateTag##n##Data) X(UpdateReadCommandQ##n) X(CheckPlc##n##WrResp) \
-          X(CheckDummyHeapResponse##n) X(GetNextByteInResponse##n) X(MonitorMode##n)            \
-              X(SendFirstAttachFrame##n) X(SendNextAttachFrame##n) X(SendCpuId##n)              \
-                  X(CheckResponse##n)
+// clang-format off
+#define ORVEK_PORT_DRIVER_ENTRIES(X, n) \
+  X(StartCommPlc##n)                    \
+  X(PLC##n##ByteReceived)               \
+  X(PLC##n##trmit)                      \
+  X(ServPlc##n##RdHeap)                 \
+  X(ServPlc##n##WrHeap)                 \
+  X(Com##n##DelayTask)                  \
+  X(Driver##n##Retry)                   \
+  X(UpdateTag##n##Data)                 \
+  X(UpdateReadCommandQ##n)              \
+  X(CheckPlc##n##WrResp)                \
+  X(CheckDummyHeapResponse##n)          \
+  X(GetNextByteInResponse##n)           \
+  X(MonitorMode##n)                     \
+  X(SendFirstAttachFrame##n)            \
+  X(SendNextAttachFrame##n)             \
+  X(SendCpuId##n)                       \
+  X(CheckResponse##n)
+// clang-format on
 
 #define ORVEK_DECLARE_DRIVER_ENTRY(name) void name();
 
