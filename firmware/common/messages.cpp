@@ -84,6 +84,11 @@ void ShowText(TextPlace place, std::string_view text) {
   raster::DrawText(board::Screen(), at, text, font, kMessageInk, kMessagePaper);
 }
 
+void ShowAt(raster::Point at, char character) {
+  raster::DrawCharacter(board::Screen(), at, static_cast<std::uint8_t>(character),
+                        FontOf(formats::FontSize::Font10x14), kMessageInk, kMessagePaper);
+}
+
 void ShowMessage(TextPlace place, Message message) {
   InitMsg();
   ShowText(place, MSG[static_cast<int>(message)]);

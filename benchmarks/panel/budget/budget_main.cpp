@@ -9,6 +9,7 @@
 #include "firmware/common/pc_link.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/common/status_screens.h"
 #include "firmware/common/touch.h"
 #include "formats/application_header.h"
 
@@ -42,6 +43,9 @@ int main() {
       formats::RecordAt<formats::ApplicationHeader>(board::Flash(build.flash->application.start));
   if (header.extension.orientation != build.acceptedOrientation) ShowOrientationMismatch();
   InitMsg();
+  const PortStart ports[2] = {};
+  ShowPlcCheck(ports);
+  ShowPlcResults(ports);
   ReadHardwareSettings();
   ReadScreenSaverSettings(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
   clock::Refresh();

@@ -21,7 +21,7 @@ FakeBoard::FakeBoard()
     : variant(board760::kFw760tx),
       flash(formats::kLargeFlashMap.flashSize, 0xFF),
       loggerRam(formats::kLoggerRamSize, 0),
-      frame(800 * 600, 0) {
+      frame(800 * 600, raster::Color16Bit[kMessagePaper]) {
   surface = raster::FrameSurface<std::uint16_t>(frame.data(), {800, 600});
 }
 
