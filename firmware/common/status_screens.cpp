@@ -1,6 +1,5 @@
 #include "firmware/common/status_screens.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "firmware/common/board.h"
@@ -71,6 +70,20 @@ bool AnyListed(const PortStart& start, int port, bool attached) {
   return false;
 }
 
+/// A node number as the lists show it: a blank, then its digits.
+struct NodeText {
+  char text[5];
+};
+NodeText NumberText(std::uint8_t node) {
+  NodeText number = {' '};
+  char* end = number.text + 1;
+  if (node >= 100) *end++ = static_cast<char>('0' + node / 100);
+  if (node >= 10) *end++ = static_cast<char>('0' + node / 10 % 10);
+  *end++ = static_cast<char>('0' + node % 10);
+  *end = 0;
+  return number;
+}
+
 void ShowNodes(const PortStart& start, int port, bool attached) {
   const formats::FontCell cell = formats::CellOf(kFont);
   const std::string_view heading = attached ? kTexts[port].present : kTexts[port].absent;
@@ -80,9 +93,7 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
                       {cell.width, cell.height}, board::Screen().Bounds().Extent());
   for (const std::uint8_t node : start.nodes) {
     if (Attached(start, node) != attached || !Listed(start, port, node, attached)) continue;
-    char digits[5];
-    std::snprintf(digits, sizeof digits, " %u", unsigned{node});
-    for (const char* c = digits; *c != 0; ++c) {
+    for (const char* c = NumberText(node).text; *c != 0; ++c) {
       const NumberCursor::Step step = cursor.Advance();
       if (step.clears) ClearScreen();
       if (step.drawn) ShowAt(step.at, *c);
