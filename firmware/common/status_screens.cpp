@@ -93,7 +93,8 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
                       {cell.width, cell.height}, board::Screen().Bounds().Extent());
   for (const std::uint8_t node : start.nodes) {
     if (Attached(start, node) != attached || !Listed(start, port, node, attached)) continue;
-    for (const char* c = NumberText(node).text; *c != 0; ++c) {
+    const NodeText number = NumberText(node);
+    for (const char* c = number.text; *c != 0; ++c) {
       const NumberCursor::Step step = cursor.Advance();
       if (step.clears) ClearScreen();
       if (step.drawn) ShowAt(step.at, *c);
