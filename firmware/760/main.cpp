@@ -39,7 +39,7 @@ bool AreaHoldsDownload(const formats::FlashArea& area) {
 /// Up to the display and the memory management, before anything has been checked.
 void PrepareBoard() {
   InitializeMemoryMap();
-  StartTouchController(false);
+  SPI_Init();
   const board::ResetCause resetCause = board::TakeResetCause();
   Reg(kStaticBank3Config) = kStaticBank3Value;
   Reg(DirectionOf(Port::C)) = Reg(DirectionOf(Port::B)) & ~1u;
@@ -49,7 +49,7 @@ void PrepareBoard() {
   ClearScreen();
   InitFontPtrs();
   // A finger held on the screen at power-up asks for the calibration.
-  if (resetCause != board::ResetCause::Unknown) CalibrateTouchIfAsked();
+  if (resetCause != board::ResetCause::Unknown) SPI_TouchScreenCalibration();
   if (!mmuEnabled) MMUEnable();
 }
 
@@ -63,10 +63,10 @@ void StartHardware() {
   touch::LoadCalibration(
       formats::RecordAt<formats::TouchCalibration>(board::Flash(flash.touchCalibration.start)));
   MakeOutput(Port::A, 1u << kClockEnablePinA | 1u << kSerialClockPinA | 1u << kSerialDataPinA);
-  StartTick();
+  InitTimerInt();
   board::OpenForPcLink(2);
   board::OpenForPcLink(1);
-  clock::Start();
+  clock::InitRtc();
   timeBase.ladder = ladder;
 }
 
@@ -74,7 +74,7 @@ void StartHardware() {
 void CheckApplication() {
   ClearScreen();
   ShowText({2, 3, FontSize::Font5x7}, "Reading setup information...");
-  if (!AreaHoldsDownload(ThisBuild().flash->application)) ShowMissingApplication();
+  if (!AreaHoldsDownload(ThisBuild().flash->application)) DisplayAppliMessage();
   ClearScreen();
   if (ApplicationHeader().extension.orientation != ThisBuild().acceptedOrientation) {
     ShowOrientationMismatch();
@@ -84,8 +84,8 @@ void CheckApplication() {
 }
 
 void StartRunning() {
-  board::StartWatchdog();
-  ReadHardwareSettings();
+  board::InitWDT();
+  Read_HW_Specs();
   for (int port = 0; port < 2; ++port) {
     serialPorts[port].protocol = static_cast<std::uint8_t>(hardwareSettings.ports[port]);
   }
@@ -93,13 +93,13 @@ void StartRunning() {
   PRODUCT_NAME();
   for (const unsigned coil : kBeeperCoils) SetSystemCoil(coil, true);
   ClearBits(DataOf(Port::C), 1);
-  clock::Refresh();
+  clock::ReadRTC();
   Update_totaliser_values();
   const formats::ApplicationHeader& header = ApplicationHeader();
-  ReadScreenSaverSettings(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
+  ReadScrSvrInfo(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
   ASCIICommunication_Call();
-  StartTouchController(true);
-  ArmPen(false, false);
+  SSP_Init();
+  ExInt_Enable(1u << kTouchPenPinF, 0, 0);
   initialised = 1;
 }
 
@@ -114,24 +114,24 @@ void ListenOnIdlePrinterPorts() {
 
 void Pass() {
   timeBase.mainLoopTicks = 0;
-  AdoptScreenSaverChanges();
-  board::KickWatchdog();
-  pclink::Serve();
+  UpdateScrSvrSysReg();
+  board::ToggleWdi();
+  pclink::IbmComm();
   RunTimeLogFreq();
   ListenOnIdlePrinterPorts();
   if (timeBase.secondPassed) {
-    clock::PulseChanges();
+    clock::ChangeRTC();
     timeBase.secondPassed = 0;
   }
-  board::KickWatchdog();
+  board::ToggleWdi();
   SoundKeyBeeps();
-  FlushTouchController();
+  Spi_FlushRxFifo();
   RunScreenSaver();
   AnalogTotaliser();
   Linearization();
   PWM_Call();
   PID_Main();
-  touch::PublishBattery(BatteryReading());
+  touch::UpdateBatteryStatus(BatteryReading());
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }
 
@@ -147,7 +147,7 @@ int main() {
   using namespace orvek::firmware;
   using namespace orvek::firmware::board760;
   PrepareBoard();
-  if (!AreaHoldsDownload(ThisBuild().flash->ladder)) ShowMissingLadder();
+  if (!AreaHoldsDownload(ThisBuild().flash->ladder)) DisplayLadderMessage();
   StartHardware();
   CheckApplication();
   StartRunning();

@@ -76,7 +76,7 @@ void RelayNext(int port) {
 void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
   const UartWiring& wiring = Wiring(port);
   SerialPort& state = State(port);
-  DisableSources(MaskOf(wiring.source));
+  INT_Disable(MaskOf(wiring.source));
   if (port == 2) SetBits(kPinMux, 1u << 3);
   state.mode = mode;
   MakeOutput(Port::C, 1u << wiring.enablePinC);
@@ -107,7 +107,7 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
       mode == PortMode::Device && !(port == 1 && state.plcId == kPlcIdReceiveOnly);
   UartReg(port, kUartInterruptEnable) =
       kUartReceiveInterrupt | (transmitToo ? kUartTransmitInterrupt : 0);
-  EnableSources(MaskOf(wiring.source));
+  INT_Enable(MaskOf(wiring.source));
 }
 
 void HoldLineLow(int port, bool low) {
@@ -122,7 +122,7 @@ void ServeUart(int port) {
   if (status & kUartReceiveInterrupt) {
     UartReg(port, kUartInterruptClear) = 0xFFFFFFFF;
     if (state.mode == PortMode::PcLink) {
-      board::KickWatchdog();
+      board::ToggleWdi();
       const auto byte = static_cast<std::uint8_t>(UartReg(port, kUartData));
       const int echo = pclink::Receive(pclink::handshakes[port - 1], byte);
       if (echo >= 0) UartReg(port, kUartData) = static_cast<std::uint32_t>(echo);

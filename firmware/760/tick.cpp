@@ -56,7 +56,7 @@ bool Wrapped(Countdown& countdown) {
 
 // Three beeps of 60 ms with 60-ms gaps.
 void InvalidKeyBeep() {
-  if (!invalidKeyBeep) return;
+  if (!InValKey) return;
   if (!beepPhaseRunning) {
     if (beepPhase % 2 == 1) Buzzer(true);
     timeBase.beep = {.count = 6, .flag = 0xFF};
@@ -67,7 +67,7 @@ void InvalidKeyBeep() {
   beepPhaseRunning = false;
   if (--beepPhase == 0) {
     beepPhase = 5;
-    invalidKeyBeep = 0;
+    InValKey = 0;
   }
 }
 
@@ -102,8 +102,8 @@ void OneSecond() {
   }
   if (Wrapped(timeBase.timeOut)) timeBase.timeOut.flag = 0;
   if (Wrapped(timeBase.linkedTimeOut)) timeBase.linkedTimeOut.flag = 0;
-  screenSaverDelay = static_cast<std::uint16_t>(screenSaverDelay - 1);
-  if (screenSaverDelay == 0) screenSaverDue = 1;
+  ScrSvrDelay = static_cast<std::uint16_t>(ScrSvrDelay - 1);
+  if (ScrSvrDelay == 0) ScreenSaver = 1;
   PID_CALL();
 }
 
@@ -168,20 +168,20 @@ void TenMilliseconds() {
 
 }  // namespace
 
-void StartTick() {
-  EnableSources(MaskOf(Source::Timer1));
+void InitTimerInt() {
+  INT_Enable(MaskOf(Source::Timer1));
   Reg(kTimer1 + kTimerLoad) = kTickLoad;
   Reg(kTimer1 + kTimerControl) = kTimerEnable | kTimerPeriodic | kTimerClock508kHz;
 }
 
-void StopTick() {
-  DisableSources(MaskOf(Source::Timer1));
+void DisDealyTimer() {
+  INT_Disable(MaskOf(Source::Timer1));
   Reg(kTimer1 + kTimerControl) = 0;
 }
 
 /// The tick's work, in system mode with interrupts on: a tick that nests into the running 10-ms
 /// work of the one before never starts it again.
-void ServeTick() {
+void Timer_Delay_Handler() {
   timeBase.mainLoopTicks = timeBase.mainLoopTicks + 1;
   timeBase.driverTicks[0] = timeBase.driverTicks[0] + 1;
   timeBase.driverTicks[1] = timeBase.driverTicks[1] + 1;

@@ -41,7 +41,7 @@ struct TimeBase {
 extern TimeBase timeBase;
 
 /// Starts the 100-us tick, and stops it.
-void StartTick();
-void StopTick();
+void InitTimerInt();
+void DisDealyTimer();
 
 }  // namespace orvek::firmware::board760

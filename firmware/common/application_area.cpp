@@ -6,7 +6,7 @@
 
 namespace orvek::firmware {
 
-ReadCursor portTwoCursor, portOneCursor, portThreeCursor;
+ReadCursor AddrReadByte1, AddrReadBytePort1, AddrReadBytePort3;
 FontPointers fontPointers;
 HardwareSettings hardwareSettings;
 
@@ -47,7 +47,7 @@ void InitFontPtrs() {
                   .font7x14 = at(FontSize::Font7x14)};
 }
 
-void ReadHardwareSettings() {
+void Read_HW_Specs() {
   InitFontPtrs();
   const formats::ApplicationHeader& header = ApplicationHeader();
   hardwareSettings.languages = header.unit.languageCount;

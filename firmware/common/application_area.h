@@ -23,7 +23,7 @@ struct ReadCursor {
   std::uint8_t Read() const { return ReadByte(offset); }
 };
 /// Port 2's and the start of PLC communication; port 1's; port 3's.
-extern ReadCursor portTwoCursor, portOneCursor, portThreeCursor;
+extern ReadCursor AddrReadByte1, AddrReadBytePort1, AddrReadBytePort3;
 
 /// A byte of the font area, at an absolute flash address.
 std::uint8_t ReadFontByte(std::uint32_t address);
@@ -52,6 +52,6 @@ struct HardwareSettings {
   formats::PortFunction ports[3] = {};
 };
 extern HardwareSettings hardwareSettings;
-void ReadHardwareSettings();
+void Read_HW_Specs();
 
 }  // namespace orvek::firmware

@@ -5,8 +5,8 @@
 
 namespace orvek::firmware {
 
-volatile std::uint8_t validKeyBeep = 0;
-volatile std::uint8_t invalidKeyBeep = 0;
+volatile std::uint8_t ValKey = 0;
+volatile std::uint8_t InValKey = 0;
 
 namespace {
 
@@ -20,17 +20,17 @@ bool sounding = false;
 }  // namespace
 
 void SoundKeyBeeps() {
-  if (!SystemCoil(kValidKeyCoil)) validKeyBeep = 0;
-  if (!SystemCoil(kInvalidKeyCoil)) invalidKeyBeep = 0;
+  if (!SystemCoil(kValidKeyCoil)) ValKey = 0;
+  if (!SystemCoil(kInvalidKeyCoil)) InValKey = 0;
   if (!SystemCoil(kBeeperCoil)) {
-    validKeyBeep = 0;
-    invalidKeyBeep = 0;
+    ValKey = 0;
+    InValKey = 0;
   }
-  if (validKeyBeep && !sounding) {
+  if (ValKey && !sounding) {
     board::Beep(kValidKeySteps);
     sounding = true;
   } else if (sounding && !board::Beeping()) {
-    validKeyBeep = 0;
+    ValKey = 0;
     sounding = false;
   }
 }

@@ -17,9 +17,9 @@ namespace orvek::firmware::board {
 // System.
 
 /// Restarts the watchdog's count. Long work calls it; the main loop calls it on every pass.
-void KickWatchdog();
-void StartWatchdog();
-void StopWatchdog();
+void ToggleWdi();
+void InitWDT();
+void ResetWatchDog();
 
 /// The one wait of the firmware: returns once an interrupt has been served, or at once when the
 /// board cannot sleep. Every loop that waits for a flag of an interrupt calls it.
@@ -62,7 +62,7 @@ void SendNow(int port, std::uint8_t byte);
 void SendAndDrain(int port, std::uint8_t byte);
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
-/// Stops a port's interrupts, so that a PC-link handshake is not disturbed any more.
+/// Stops a port's interrupts, so that a PC-link handshake is not RTCLoop any more.
 void SilencePort(int port);
 /// Opens a port for the PC link: 115200 baud, 8 data bits, no parity, 1 stop bit, receive only.
 void OpenForPcLink(int port);

@@ -38,8 +38,8 @@ constexpr PortTexts kTexts[] = {
 void Pause() {
   const std::uint32_t start = board::TenMilliseconds();
   while (board::TenMilliseconds() - start < kPause) {
-    board::KickWatchdog();
-    pclink::Serve();
+    board::ToggleWdi();
+    pclink::IbmComm();
     board::Idle();
   }
 }
@@ -139,7 +139,7 @@ NumberCursor::Step NumberCursor::Advance() {
   return step;
 }
 
-void ShowPlcCheck(std::span<const PortStart> ports) {
+void DispCheckPLCMsg(std::span<const PortStart> ports) {
   bool anyMaster = false;
   for (const PortStart& port : ports) anyMaster = anyMaster || port.master;
   if (!anyMaster) return;
@@ -148,14 +148,14 @@ void ShowPlcCheck(std::span<const PortStart> ports) {
   ShowText(kLines[1], "Please wait ... ");
 }
 
-void ShowPlcResults(std::span<const PortStart> ports) {
+void DisplayDriverMsg(std::span<const PortStart> ports) {
   const std::size_t shown = std::min<std::size_t>(ports.size(), ThisBuild().plcResultPorts);
   for (std::size_t port = 0; port < shown; ++port) {
     if (ports[port].master) ShowPort(ports[port], static_cast<int>(port));
   }
 }
 
-void ShowScreenNotDefined() { ShowText({4, 2, kFont}, "Screen not defined "); }
-void ShowPrintingInProgress() { ShowText({4, 2, kFont}, "Printing in progress"); }
+void DispScrnNotDefinMsg() { ShowText({4, 2, kFont}, "Screen not defined "); }
+void DispPrintingMsg() { ShowText({4, 2, kFont}, "Printing in progress"); }
 
 }  // namespace orvek::firmware

@@ -20,13 +20,13 @@ struct PortStart {
 };
 
 /// "Establishing PLC Communication" while any port starts as master.
-void ShowPlcCheck(std::span<const PortStart> ports);
+void DispCheckPLCMsg(std::span<const PortStart> ports);
 /// Port by port, the driver's lines and the nodes that answered and did not; with a pause after
 /// each screen, in which only the PC link is served.
-void ShowPlcResults(std::span<const PortStart> ports);
+void DisplayDriverMsg(std::span<const PortStart> ports);
 
-void ShowScreenNotDefined();
-void ShowPrintingInProgress();
+void DispScrnNotDefinMsg();
+void DispPrintingMsg();
 
 /// Places the characters of node numbers after a heading: each where the cursor stands, moving
 /// on by one character; at the right edge on to the line two characters lower, and past the

@@ -28,7 +28,7 @@ bool Holds(const formats::FlashArea& area) {
 extern "C" [[gnu::used]] void BudgetInterrupts(std::uint8_t byte) {
   pclink::Receive(pclink::handshakes[0], byte);
   StoreReceived(serialPorts[0], byte);
-  touch::TakeReading(ThisBuild(), byte, byte);
+  touch::Touch_CalculateLCDPoints(ThisBuild(), byte, byte);
 }
 
 int main() {
@@ -36,25 +36,25 @@ int main() {
   InitializeMemoryMap();
   touch::LoadCalibration(formats::RecordAt<formats::TouchCalibration>(
       board::Flash(build.flash->touchCalibration.start)));
-  clock::Start();
-  if (!Holds(build.flash->ladder)) ShowMissingLadder();
-  if (!Holds(build.flash->application)) ShowMissingApplication();
+  clock::InitRtc();
+  if (!Holds(build.flash->ladder)) DisplayLadderMessage();
+  if (!Holds(build.flash->application)) DisplayAppliMessage();
   const auto& header =
       formats::RecordAt<formats::ApplicationHeader>(board::Flash(build.flash->application.start));
   if (header.extension.orientation != build.acceptedOrientation) ShowOrientationMismatch();
   InitMsg();
   const PortStart ports[2] = {};
-  ShowPlcCheck(ports);
-  ShowPlcResults(ports);
-  ReadHardwareSettings();
-  ReadScreenSaverSettings(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
-  clock::Refresh();
+  DispCheckPLCMsg(ports);
+  DisplayDriverMsg(ports);
+  Read_HW_Specs();
+  ReadScrSvrInfo(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
+  clock::ReadRTC();
   for (;;) {
-    AdoptScreenSaverChanges();
-    pclink::Serve();
-    clock::PulseChanges();
+    UpdateScrSvrSysReg();
+    pclink::IbmComm();
+    clock::ChangeRTC();
     RunScreenSaver();
     SoundKeyBeeps();
-    touch::PublishBattery(0);
+    touch::UpdateBatteryStatus(0);
   }
 }

@@ -14,9 +14,9 @@ constinit NoSurface surface;
 
 }  // namespace
 
-void KickWatchdog() {}
-void StartWatchdog() {}
-void StopWatchdog() {}
+void ToggleWdi() {}
+void InitWDT() {}
+void ResetWatchDog() {}
 void Idle() {}
 void EnterBootLoader(std::uint32_t, formats::HandOverPort) {
   for (;;) {

@@ -85,7 +85,7 @@ TEST_F(Clock, CopiesDateAndTimeIntoTheSystemRegisters) {
   Board().clock[static_cast<int>(ClockRegister::Hours)] = 0x17;
   Board().clock[static_cast<int>(ClockRegister::Minutes)] = 0x35;
   Board().clock[static_cast<int>(ClockRegister::Seconds)] = 0x09;
-  clock::Refresh();
+  clock::ReadRTC();
   const std::uint8_t* registers = LadderMemory().Sys_Reg_Arry;
   EXPECT_EQ(registers[20], 28);
   EXPECT_EQ(registers[22], 12);
@@ -99,10 +99,10 @@ TEST_F(Clock, CopiesDateAndTimeIntoTheSystemRegisters) {
 TEST_F(Clock, AHaltedOscillatorIsAClockError) {
   SetDate(26, 12, 28);
   Board().clock[static_cast<int>(ClockRegister::Seconds)] = 0x80;
-  clock::Refresh();
+  clock::ReadRTC();
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[6] & 0x04, 0x04);
 
-  clock::Start();
+  clock::InitRtc();
   EXPECT_EQ(Board().clock[static_cast<int>(ClockRegister::Seconds)], 0x00);
 }
 
@@ -110,7 +110,7 @@ TEST_F(Clock, AnImplausibleReadIsReadAgain) {
   SetDate(26, 12, 28);
   Board().clockReads[static_cast<int>(ClockRegister::Minutes)] = {0x7F, 0x61};
   Board().clock[static_cast<int>(ClockRegister::Minutes)] = 0x42;
-  clock::Refresh();
+  clock::ReadRTC();
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[28], 42);
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[6] & 0x04, 0);
 }
@@ -119,12 +119,12 @@ TEST_F(Clock, PulsesTheFieldsThatChanged) {
   SetDate(33, 11, 27);
   Board().clock[static_cast<int>(ClockRegister::Hours)] = 0x05;
   Board().clock[static_cast<int>(ClockRegister::Minutes)] = 0x10;
-  clock::PulseChanges();
+  clock::ChangeRTC();
   EXPECT_EQ(LadderMemory().SystemCoil[0] & 0xF8, 0xF8) << "the first call reports every field";
   Board().clock[static_cast<int>(ClockRegister::Minutes)] = 0x11;
-  clock::PulseChanges();
+  clock::ChangeRTC();
   EXPECT_EQ(LadderMemory().SystemCoil[0] & 0xF8, 0x08);
-  clock::PulseChanges();
+  clock::ChangeRTC();
   EXPECT_EQ(LadderMemory().SystemCoil[0] & 0xF8, 0x00);
 }
 

@@ -58,9 +58,9 @@ namespace board {
 
 using test::Board;
 
-void KickWatchdog() {}
-void StartWatchdog() {}
-void StopWatchdog() {}
+void ToggleWdi() {}
+void InitWDT() {}
+void ResetWatchDog() {}
 void Idle() { ++Board().time; }
 void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   throw test::HandedOver{request, port};

@@ -66,7 +66,7 @@ TEST(FlashBlocks, AFailedLoggerEraseIsNotReportedAsSuccess) {
   for (const int byte : {0x66, int{'T'}, int{'E'}, int{'V'}, int{'O'}}) {
     pclink::Receive(pclink::handshakes[0], static_cast<std::uint8_t>(byte));
   }
-  EXPECT_THROW(pclink::Serve(), test::HandedOver);
+  EXPECT_THROW(pclink::IbmComm(), test::HandedOver);
   EXPECT_TRUE(Board().erasedBlocks.empty());
   pclink::handshakes[0].count = 5;
 }

@@ -65,7 +65,7 @@ TEST_F(PcLink, CompletesOnlyAfterACommandAndTheWholeWord) {
   for (const Case& c : cases) {
     SetUp();
     Feed(1, c.bytes);
-    const auto request = pclink::TakeRequest();
+    const auto request = pclink::IBM_Download_Check();
     if (c.command < 0) {
       EXPECT_FALSE(request) << c.what;
     } else {
@@ -79,7 +79,7 @@ TEST_F(PcLink, CompletesOnlyAfterACommandAndTheWholeWord) {
 TEST_F(PcLink, PortOneWinsWhenBothComplete) {
   Feed(2, Join({0x77}, Word()));
   Feed(1, Join({0xEE}, Word()));
-  const auto request = pclink::TakeRequest();
+  const auto request = pclink::IBM_Download_Check();
   ASSERT_TRUE(request);
   EXPECT_EQ(request->command, 0xEE);
   EXPECT_TRUE(Board().silenced[0]);
@@ -89,8 +89,8 @@ TEST_F(PcLink, PortOneWinsWhenBothComplete) {
 TEST_F(PcLink, HandsADownloadToTheBootLoaderWithItsPort) {
   Feed(2, Join({0xEE}, Word()));
   try {
-    pclink::Serve();
-    FAIL() << "Serve returned";
+    pclink::IbmComm();
+    FAIL() << "IbmComm returned";
   } catch (const HandedOver& handOver) {
     EXPECT_EQ(handOver.request, 0xEEu);
     EXPECT_EQ(handOver.port, HandOverPort::Com2);
@@ -101,15 +101,15 @@ TEST_F(PcLink, HandsADownloadToTheBootLoaderWithItsPort) {
 
 TEST_F(PcLink, ServesNothingWithoutACompleteHandshake) {
   Feed(1, {0xEE, 'T', 'E'});
-  EXPECT_NO_THROW(pclink::Serve());
+  EXPECT_NO_THROW(pclink::IbmComm());
 }
 
 TEST_F(PcLink, AnUploadEndsInTheBootLoaderAskedForNothing) {
   Feed(1, Join({0xBB}, Word()));
   Board().received[0] = {0x55};
   try {
-    pclink::Serve();
-    FAIL() << "Serve returned";
+    pclink::IbmComm();
+    FAIL() << "IbmComm returned";
   } catch (const HandedOver& handOver) {
     EXPECT_EQ(handOver.request, formats::kHandOverNothing);
     EXPECT_EQ(handOver.port, HandOverPort::Com1);

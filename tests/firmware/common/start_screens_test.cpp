@@ -38,10 +38,10 @@ class StartScreens : public testing::Test {
 };
 
 TEST_F(StartScreens, EachDeadEndShowsItsTextAndTakesADownload) {
-  EXPECT_EQ(ServeUntilDownload(ShowMissingLadder, 0x77), 0x77u);
+  EXPECT_EQ(ServeUntilDownload(DisplayLadderMessage, 0x77), 0x77u);
   EXPECT_TRUE(Board().AnyInk());
   SetUp();
-  EXPECT_EQ(ServeUntilDownload(ShowMissingApplication, 0xEE), 0xEEu);
+  EXPECT_EQ(ServeUntilDownload(DisplayAppliMessage, 0xEE), 0xEEu);
   EXPECT_TRUE(Board().AnyInk());
   SetUp();
   EXPECT_EQ(ServeUntilDownload(ShowOrientationMismatch, 0xEE), 0xEEu);

@@ -35,16 +35,16 @@ TEST(PlcResults, ShowOnlyThePortsThatStartAsMaster) {
   const std::uint8_t nodes[] = {1, 2, 3};
   const std::uint8_t attached[32] = {0x02};
   const PortStart ports[] = {{.master = false}, {.master = false}};
-  ShowPlcCheck(ports);
-  ShowPlcResults(ports);
+  DispCheckPLCMsg(ports);
+  DisplayDriverMsg(ports);
   EXPECT_FALSE(Board().AnyInk());
   EXPECT_EQ(Board().time, 0u) << "no pause without a screen";
 
   const PortStart master[] = {
       {.master = true, .present = true, .nodes = nodes, .attached = attached}};
-  ShowPlcCheck(master);
+  DispCheckPLCMsg(master);
   EXPECT_TRUE(Board().AnyInk());
-  ShowPlcResults(master);
+  DisplayDriverMsg(master);
   // The attached list, the absent list and the last pause.
   EXPECT_EQ(Board().time, 3 * 250u);
 }

@@ -22,7 +22,7 @@ std::uint16_t RawBetween(std::uint16_t first, std::uint16_t second, double share
 }
 
 void Calibrate(const Variant& variant) {
-  touch::LoadCalibration(touch::Calibrate(variant.touch, kFirstX, kFirstY, kSecondX, kSecondY));
+  touch::LoadCalibration(touch::CalKeyCalib(variant.touch, kFirstX, kFirstY, kSecondX, kSecondY));
 }
 
 raster::Point Converted(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY) {
@@ -62,21 +62,22 @@ TEST(Touch, AReadingBelowTheOffsetGivesZeroNotANegativeCoordinate) {
 
 TEST(Touch, QueuesATouchOnceAndEveryLift) {
   test::ResetBoard();
-  touch::queue = {};
+  touch::KeyBufferIntrBased = {};
   Calibrate(Board().variant);
-  touch::TakeReading(Board().variant, kFirstX, kFirstY);
-  touch::TakeReading(Board().variant, kFirstX, kFirstY);
-  touch::TakeReading(Board().variant, 0, 0);
-  touch::TakeReading(Board().variant, 0, 0);
-  ASSERT_EQ(touch::queue.writePtr, 3);
-  const std::uint32_t first = touch::queue.entries[0];
+  touch::Touch_CalculateLCDPoints(Board().variant, kFirstX, kFirstY);
+  touch::Touch_CalculateLCDPoints(Board().variant, kFirstX, kFirstY);
+  touch::Touch_CalculateLCDPoints(Board().variant, 0, 0);
+  touch::Touch_CalculateLCDPoints(Board().variant, 0, 0);
+  ASSERT_EQ(touch::KeyBufferIntrBased.writePtr, 3);
+  const std::uint32_t first = touch::KeyBufferIntrBased.entries[0];
   ExpectNear({static_cast<int>(first >> 16), static_cast<int>(first & 0xFFFF)}, {40, 560},
              "queued");
-  EXPECT_EQ(touch::queue.entries[1], touch::kLifted);
-  EXPECT_EQ(touch::queue.entries[2], touch::kLifted);
+  EXPECT_EQ(touch::KeyBufferIntrBased.entries[1], touch::kLifted);
+  EXPECT_EQ(touch::KeyBufferIntrBased.entries[2], touch::kLifted);
 
-  for (int i = 0; i < 10; ++i) touch::TakeReading(Board().variant, 0, 0);
-  EXPECT_EQ(touch::queue.writePtr, touch::kQueueLength) << "a full queue takes no more";
+  for (int i = 0; i < 10; ++i) touch::Touch_CalculateLCDPoints(Board().variant, 0, 0);
+  EXPECT_EQ(touch::KeyBufferIntrBased.writePtr, touch::kQueueLength)
+      << "a full queue takes no more";
 }
 
 TEST(Touch, AcceptsAPositionOnlyBetweenSteadyPressures) {
@@ -96,10 +97,10 @@ TEST(Touch, AcceptsAPositionOnlyBetweenSteadyPressures) {
 }
 
 TEST(Touch, ALowBatterySetsItsCoil) {
-  touch::PublishBattery(21);
+  touch::UpdateBatteryStatus(21);
   EXPECT_TRUE(SystemCoil(10));
   EXPECT_EQ(SystemRegister(7), 21);
-  touch::PublishBattery(22);
+  touch::UpdateBatteryStatus(22);
   EXPECT_FALSE(SystemCoil(10));
   EXPECT_EQ(touch::BatteryFromReading(255), 199u);
 }

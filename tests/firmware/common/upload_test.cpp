@@ -72,7 +72,7 @@ class Upload : public testing::Test {
   bool Run(std::vector<std::uint8_t> answers) {
     Board().received[0].assign(answers.begin(), answers.end());
     try {
-      UploadToPc(HandOverPort::Com1);
+      Upload_Application(HandOverPort::Com1);
       return true;
     } catch (const HandedOver& handOver) {
       EXPECT_EQ(handOver.request, formats::kHandOverNothing);
