@@ -11,6 +11,7 @@
 #include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/printing.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
 #include "firmware/common/touch.h"
@@ -106,7 +107,7 @@ void StartRunning() {
 /// An idle printer port also listens for the PC.
 void ListenOnIdlePrinterPorts() {
   for (int port = 1; port <= 2; ++port) {
-    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !printingNow) {
+    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1]) {
       board::OpenForPcLink(port);
     }
   }

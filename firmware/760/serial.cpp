@@ -5,6 +5,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/port_driver.h"
+#include "firmware/common/printing.h"
 #include "firmware/common/serial_ports.h"
 #include "formats/application_header.h"
 
@@ -84,7 +85,7 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
 
   // The application's codes start at 4800 baud; only a printer that is printing runs slower.
   const bool printing =
-      state.protocol == static_cast<std::uint8_t>(formats::PortFunction::Printer) && printingNow;
+      state.protocol == static_cast<std::uint8_t>(formats::PortFunction::Printer) && Print;
   unsigned code = line.baudCode + (printing ? 0u : 2u);
   if (code >= std::size(kDivisors)) code = std::size(kDivisors) - 1;
 
@@ -168,7 +169,9 @@ int TakeReceived(int port) {
 
 void SilencePort(int port) { ClearBits(Wiring(port).base + kUartInterruptEnable, 0x0F); }
 
-void OpenForPcLink(int port) { InitComPort(port, LineSettings{}, PortMode::PcLink); }
+void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
+  InitComPort(port, line, pcLinkMode ? PortMode::PcLink : PortMode::Device);
+}
 
 }  // namespace orvek::firmware::board
 

@@ -56,6 +56,12 @@ ResetCause TakeResetCause() {
   return cause;
 }
 
+std::span<std::uint8_t> PrintMemory() {
+  // The largest print map of the line's screens: 100 rows of 100 characters.
+  static std::uint8_t memory[100 * 100];
+  return memory;
+}
+
 std::uint8_t* LoggerRam() { return reinterpret_cast<std::uint8_t*>(kExternalRamBase + 0x10000); }
 
 }  // namespace orvek::firmware::board

@@ -64,11 +64,17 @@ void SendAndDrain(int port, std::uint8_t byte);
 int TakeReceived(int port);
 /// Stops a port's interrupts, so that a PC-link handshake is not RTCLoop any more.
 void SilencePort(int port);
+/// Opens a port with the line settings: in PC-link mode it takes only received bytes, for the PC
+/// link; otherwise received bytes and the transmitter, for its device.
+void OpenPort(int port, const LineSettings& line, bool pcLinkMode);
 /// Opens a port for the PC link: 115200 baud, 8 data bits, no parity, 1 stop bit, receive only.
-void OpenForPcLink(int port);
+inline void OpenForPcLink(int port) { OpenPort(port, LineSettings{}, true); }
 
 /// The logger's pages in battery-backed RAM, which an upload sends before those in flash.
 std::uint8_t* LoggerRam();
+
+/// Room for the print map of the board's largest screen.
+std::span<std::uint8_t> PrintMemory();
 
 // Storage: the flash, the serial EEPROM and the clock chip.
 

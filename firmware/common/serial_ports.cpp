@@ -10,6 +10,5 @@ std::uint8_t Comm2Buff[256];
 SerialPort serialPorts[2] = {{.buffer = Comm1Buff, .bufferSize = sizeof(Comm1Buff)},
                              {.buffer = Comm2Buff, .bufferSize = sizeof(Comm2Buff)}};
 volatile std::uint8_t passThrough = 0;
-volatile std::uint8_t printingNow = 0;
 
 }  // namespace orvek::firmware

@@ -32,8 +32,6 @@ extern SerialPort serialPorts[2];
 /// The receive buffers of ports 1 and 2, by the names the drivers know.
 extern "C" std::uint8_t Comm1Buff[1500];
 extern "C" std::uint8_t Comm2Buff[256];
-/// 1 while a port prints the screen: a printer runs at its own, slower rates.
-extern volatile std::uint8_t printingNow;
 /// Pass-through joins the two ports byte for byte while it is on.
 extern volatile std::uint8_t passThrough;
 

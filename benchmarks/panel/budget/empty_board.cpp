@@ -32,11 +32,15 @@ void StartTickAlone() {}
 std::uint32_t TenMilliseconds() { return 0; }
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 std::uint8_t* LoggerRam() { return nullptr; }
+std::span<std::uint8_t> PrintMemory() {
+  static std::uint8_t memory[21 * 8];
+  return memory;
+}
 void SendNow(int, std::uint8_t) {}
 void SendAndDrain(int, std::uint8_t) {}
 int TakeReceived(int) { return -1; }
 void SilencePort(int) {}
-void OpenForPcLink(int) {}
+void OpenPort(int, const LineSettings&, bool) {}
 const std::uint8_t* Flash(std::uint32_t address) {
   return reinterpret_cast<const std::uint8_t*>(address);
 }

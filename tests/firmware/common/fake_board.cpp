@@ -72,6 +72,7 @@ void StartTickAlone() {}
 std::uint32_t TenMilliseconds() { return Board().time; }
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 std::uint8_t* LoggerRam() { return Board().loggerRam.data(); }
+std::span<std::uint8_t> PrintMemory() { return Board().printMemory; }
 
 void SendNow(int port, std::uint8_t byte) { Board().sent[port - 1].push_back(byte); }
 void SendAndDrain(int port, std::uint8_t byte) { SendNow(port, byte); }
@@ -83,7 +84,7 @@ int TakeReceived(int port) {
   return byte;
 }
 void SilencePort(int port) { Board().silenced[port - 1] = true; }
-void OpenForPcLink(int) {}
+void OpenPort(int, const LineSettings&, bool) {}
 
 const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() + address; }
 std::uint8_t FlashDeviceCode() { return Board().deviceCode; }

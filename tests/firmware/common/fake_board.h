@@ -25,6 +25,7 @@ struct FakeBoard {
   Variant variant;
   std::vector<std::uint8_t> flash;
   std::vector<std::uint8_t> loggerRam;
+  std::vector<std::uint8_t> printMemory = std::vector<std::uint8_t>(100 * 100);
   std::uint32_t time = 0;
   std::uint8_t deviceCode = 0x4D;
   std::vector<std::uint32_t> erasedBlocks;
