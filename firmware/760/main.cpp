@@ -126,6 +126,7 @@ void Pass() {
   }
   board::ToggleWdi();
   SoundKeyBeeps();
+  StartPassThrough();
   Spi_FlushRxFifo();
   RunScreenSaver();
   AnalogTotaliser();

@@ -50,6 +50,8 @@ void ReceiveOnDevice(int port) {
 void StartRelay(int from) {
   SerialPort& source = State(from);
   SerialPort& target = State(3 - from);
+  source.passThroughCountdown = kPassThroughSilence;
+  source.passThroughTimedOut = 0;
   if (target.passThroughIdle && source.counter > target.sendCount) {
     target.passThroughIdle = 0;
     SetBits(Wiring(3 - from).base + kUartInterruptEnable, kUartTransmitInterrupt);

@@ -8,6 +8,7 @@
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/logger_memory.h"
 #include "firmware/common/screen_saver.h"
+#include "firmware/common/serial_ports.h"
 #include "formats/ladder_memory_map.h"
 
 extern "C" {
@@ -39,13 +40,6 @@ bool beepPhaseRunning = false;
 void Buzzer(bool on) {
   SetPin(Port::B, kBuzzerPinB, !on);
   timeBase.buzzerOn = on;
-}
-
-/// Counts down to 0 and stays there; true on the step that reaches 0.
-bool Expired(Countdown& countdown) {
-  if (countdown.count == 0) return false;
-  countdown.count = countdown.count - 1;
-  return countdown.count == 0;
 }
 
 /// Counts down and wraps at 0, as the counts that nobody loads before they rely on them.
@@ -107,6 +101,15 @@ void OneSecond() {
   PID_CALL();
 }
 
+void PassThroughSilence() {
+  for (SerialPort& port : serialPorts) {
+    if (port.pcIsHere != 1) continue;
+    port.passThroughCountdown = port.passThroughCountdown - 1;
+    if (port.passThroughCountdown == 0) port.passThroughTimedOut = 1;
+    return;
+  }
+}
+
 void LineBreaks() {
   for (int port = 2; port >= 1; --port) {
     Countdown& line = timeBase.lineBreak[port - 1];
@@ -131,12 +134,7 @@ void LineBreaks() {
 void TenMilliseconds() {
   timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
   InvalidKeyBeep();
-  for (int port = 0; port < 2; ++port) {
-    if (timeBase.passThroughFrom[port] == 1 && Expired(timeBase.passThrough[port])) {
-      timeBase.passThrough[port].flag = 1;
-      break;
-    }
-  }
+  if (passThrough == 1) PassThroughSilence();
   for (Countdown& link : timeBase.pcOnPlcPort) {
     if (Wrapped(link)) link.flag = 1;
   }

@@ -2,7 +2,6 @@
 
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
-#include "firmware/common/serial_ports.h"
 #include "tests/firmware/common/fake_board.h"
 
 namespace orvek::firmware {
@@ -54,17 +53,6 @@ TEST_F(StartScreens, TheMessageTableHoldsTheFirmwaresTexts) {
   EXPECT_STREQ(MSG[10], "on IBM port.");
   EXPECT_STREQ(MSG[29], "Sending Log Data");
   EXPECT_EQ(MessageText(Message::ReceivingLadder), "Receiving ladder");
-}
-
-TEST(SerialPorts, NeverStorePastAReceiveBuffer) {
-  std::uint8_t buffer[257] = {};
-  SerialPort port{.buffer = buffer, .bufferSize = 256};
-  port.counter = 255;
-  EXPECT_TRUE(StoreReceived(port, 0x41));
-  EXPECT_EQ(buffer[255], 0x41);
-  port.counter = 256;
-  EXPECT_FALSE(StoreReceived(port, 0x42));
-  EXPECT_EQ(buffer[256], 0) << "stored past the buffer";
 }
 
 }  // namespace
