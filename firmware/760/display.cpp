@@ -28,15 +28,15 @@ void InitScreen() {
   const DisplayVariant& display = ThisBuild().display;
   surface = raster::FrameSurface<std::uint16_t>(
       reinterpret_cast<std::uint16_t*>(display.frameAddress), display.frame, display.rotation);
-  SetBits(kPinMux, 0x03);
+  SetBits(gpio::kPinMultiplex, 0x03);
   Reg(kLcdInterface) = kInterfaceValues[0];
   Reg(kLcdInterface + 4) = kInterfaceValues[1];
-  Reg(kLcd + kLcdTiming0) = kLargeLcd.timing0;
-  Reg(kLcd + kLcdTiming1) = kLargeLcd.timing1;
-  Reg(kLcd + kLcdTiming2) = kLargeLcd.timing2;
-  Reg(kLcd + kLcdUpperBase) = ThisBuild().display.frameAddress;
-  Reg(kLcd + kLcdSecondBase) = kLargeLcd.secondBase;
-  Reg(kLcd + kLcdControl) = kLargeLcd.control;
+  Reg(lcd::kBase + lcd::kTiming0) = kLargeLcd.timing0;
+  Reg(lcd::kBase + lcd::kTiming1) = kLargeLcd.timing1;
+  Reg(lcd::kBase + lcd::kTiming2) = kLargeLcd.timing2;
+  Reg(lcd::kBase + lcd::kUpperBase) = ThisBuild().display.frameAddress;
+  Reg(lcd::kBase + lcd::kSecondBase) = kLargeLcd.secondBase;
+  Reg(lcd::kBase + lcd::kControl) = kLargeLcd.control;
 }
 
 }  // namespace orvek::firmware::board760
@@ -50,7 +50,7 @@ raster::Canvas Screen() {
   return raster::Canvas(surface, surface.Bounds());
 }
 
-void SetBacklight(bool on) { SetPin(Port::A, kBacklightPinA, !on); }
-void SetBuzzer(bool on) { SetPin(Port::B, kBuzzerPinB, !on); }
+void SetBacklight(bool on) { SetPin(gpio::A, line::kBacklightOff, !on); }
+void SetBuzzer(bool on) { SetPin(gpio::B, line::kBuzzerOff, !on); }
 
 }  // namespace orvek::firmware::board

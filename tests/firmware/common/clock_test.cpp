@@ -8,7 +8,7 @@
 namespace orvek::firmware {
 namespace {
 
-using clock::ClockRegister;
+using firmware::ClockRegister;
 using clock::Field;
 using clock::FromBcd;
 using clock::ToBcd;
