@@ -17,8 +17,10 @@ struct LcdSettings {
 constexpr LcdSettings kLargeLcd = {0x50818090, 0x177B0A57, 0x31F1801, 0xC2000000, 0x829};
 constexpr std::uint32_t kInterfaceValues[] = {0x27F0, 3};
 
-// Made when the display is set up.
+// Made when the display is set up: the screen as the application sees it, and the frame as it
+// lies.
 constinit raster::FrameSurface<std::uint16_t> surface(nullptr, {1, 1});
+constinit raster::FrameSurface<std::uint16_t> frame(nullptr, {1, 1});
 
 raster::FrameSurface<std::uint16_t>& Surface() { return surface; }
 
@@ -28,6 +30,8 @@ void InitScreen() {
   const DisplayVariant& display = ThisBuild().display;
   surface = raster::FrameSurface<std::uint16_t>(
       reinterpret_cast<std::uint16_t*>(display.frameAddress), display.frame, display.rotation);
+  frame = raster::FrameSurface<std::uint16_t>(
+      reinterpret_cast<std::uint16_t*>(display.frameAddress), display.frame);
   SetBits(gpio::kPinMultiplex, 0x03);
   Reg(kLcdInterface) = kInterfaceValues[0];
   Reg(kLcdInterface + 4) = kInterfaceValues[1];
@@ -49,6 +53,8 @@ raster::Canvas Screen() {
   raster::FrameSurface<std::uint16_t>& surface = Surface();
   return raster::Canvas(surface, surface.Bounds());
 }
+
+raster::Canvas FrameScreen() { return raster::Canvas(frame, frame.Bounds()); }
 
 void SetBacklight(bool on) { SetPin(gpio::A, line::kBacklightOff, !on); }
 void SetBuzzer(bool on) { SetPin(gpio::B, line::kBuzzerOff, !on); }

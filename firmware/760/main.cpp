@@ -9,6 +9,7 @@
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/logger_memory.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/printing.h"
@@ -46,6 +47,7 @@ void PrepareBoard() {
   Reg(gpio::kDirection[gpio::C]) = Reg(gpio::kDirection[gpio::B]) & ~1u;
   InitScreen();
   MakeOutput(gpio::A, 1u << line::kBacklightOff);
+  ClearMemOk = Guard::StartUp;
   board::SetBacklight(true);
   ClearScreen();
   InitFontPtrs();
@@ -116,6 +118,7 @@ void ListenOnIdlePrinterPorts() {
 
 void Pass() {
   timeBase.mainLoopTicks = 0;
+  ClearMemOk = Guard::Armed;
   UpdateScrSvrSysReg();
   board::ToggleWdi();
   pclink::IbmComm();

@@ -110,6 +110,9 @@ void WriteClock(ClockRegister reg, std::uint8_t value);
 
 /// The screen as the application sees it, origin top left.
 raster::Canvas Screen();
+/// The display as its rows lie, whatever the application's orientation: the transfer messages
+/// read in the panel's own orientation.
+raster::Canvas FrameScreen();
 void SetBacklight(bool on);
 void SetBuzzer(bool on);
 /// Sounds the buzzer for `steps` of 10 ms; the tick stops it.

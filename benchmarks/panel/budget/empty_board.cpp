@@ -52,6 +52,7 @@ std::size_t ReadEeprom(std::uint16_t, std::span<std::uint8_t>) { return 0; }
 std::uint8_t ReadClock(ClockRegister) { return 0; }
 void WriteClock(ClockRegister, std::uint8_t) {}
 raster::Canvas Screen() { return raster::Canvas(surface, raster::Rect::At({}, {128, 64})); }
+raster::Canvas FrameScreen() { return Screen(); }
 void SetBacklight(bool) {}
 void SetBuzzer(bool) {}
 void Beep(std::uint16_t) {}
