@@ -42,7 +42,7 @@ class FormDialog : public QDialog {
   QComboBox& AddChoice(const QString& label, const QString& name, const QStringList& items);
   QCheckBox& AddCheck(const QString& text, const QString& name);
   /// A group box of exclusive choices, whose ids in the group are the items' indexes. The box is
-  /// named `name`, its buttons `name` and "_0", "_1" and so on; the first one is checked.
+  /// named `name` and its buttons `name_0`, `name_1` and so on; the first one is checked.
   QButtonGroup& AddRadios(const QString& title, const QString& name, const QStringList& items);
 
   /// Adds a field of any other kind, which the dialog takes over.
