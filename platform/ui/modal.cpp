@@ -14,13 +14,13 @@ QPoint CentredPosition(const QRect& main, QSize size, BottomEdge edge) {
   return {x, std::min(centred, end - size.height() - clearance)};
 }
 
-void CentreOn(QWidget& window, const QWidget& main, BottomEdge edge) {
+void CentreDialogOnMainWindow(QWidget& window, const QWidget& main, BottomEdge edge) {
   if (!window.isVisible()) window.adjustSize();
   window.move(CentredPosition(main.window()->frameGeometry(), window.frameGeometry().size(), edge));
 }
 
-int RunModal(QDialog& dialog, BottomEdge edge) {
-  if (const QWidget* owner = dialog.parentWidget()) CentreOn(dialog, *owner, edge);
+int RunModalDialog(QDialog& dialog, BottomEdge edge) {
+  if (const QWidget* owner = dialog.parentWidget()) CentreDialogOnMainWindow(dialog, *owner, edge);
   dialog.setWindowModality(Qt::ApplicationModal);
   return dialog.exec();
 }

@@ -110,7 +110,7 @@ TEST_F(FormDialog, RunsModallyAboveTheStatusBarOfItsWindow) {
     EXPECT_FALSE(main.isEnabled() && QApplication::activeModalWidget() != &shown);
     Click(shown, "cancel");
   });
-  EXPECT_EQ(ui::RunModal(dialog), QDialog::Rejected);
+  EXPECT_EQ(ui::RunModalDialog(dialog), QDialog::Rejected);
 }
 
 TEST(CentredPosition, CentresAndKeepsTheStatusBarInSight) {
