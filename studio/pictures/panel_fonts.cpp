@@ -1,6 +1,7 @@
 #include "studio/pictures/panel_fonts.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,15 +39,15 @@ bool IsFontFileOf(ByteView file, FontSize font) {
          BitmapFontFile::AcceptFontCell(BitmapFontFile::ReadFontCell(file)) == font;
 }
 
-Result<Bytes> ReadFontFile(const Path& path, FontSize font) {
+std::optional<Bytes> ReadFontFile(const Path& path, FontSize font) {
   Result<Bytes> file = os::ReadFile(path);
-  if (!file || !IsFontFileOf(*file, font)) return Failure("");
-  return file;
+  if (!file || !IsFontFileOf(*file, font)) return std::nullopt;
+  return *std::move(file);
 }
 
 Result<GlyphTable> ReadGlyphs(const Path& folder, FontSize font, Wording wording) {
   const char* name = FileNamesOf(font).file;
-  const Result<Bytes> file = ReadFontFile(folder / name, font);
+  const std::optional<Bytes> file = ReadFontFile(folder / name, font);
   if (!file) return CannotUse(name, wording);
 
   GlyphTable glyphs;
@@ -112,7 +113,7 @@ Result<GlyphTable> TakeGlyphs(ByteReader& in, std::size_t glyphSize, Unpack unpa
 Status RestoreFontFile(const Path& folder, FontSize font, const GlyphTable& glyphs,
                        RestoreWording wording) {
   const formats::FontFileNames& names = FileNamesOf(font);
-  Result<Bytes> file = ReadFontFile(folder / names.templateFile, font);
+  std::optional<Bytes> file = ReadFontFile(folder / names.templateFile, font);
   if (!file) {
     return CannotUse(wording.namesTemplate ? names.templateFile : names.file, wording.wording);
   }
@@ -139,6 +140,10 @@ Status BuildPanelFontFile(const Path& workingFolder, bool withMessagePictures) {
 }
 
 Status WriteFourFontsToApplication(const Path& workingFolder, ByteWriter& application) {
+  if (application.IsCounting()) {
+    application.Fill(PanelFontImage::kSize);
+    return {};
+  }
   constexpr Wording kWordings[] = {Wording::ErrorInOpening, Wording::ErrorInOpening,
                                    Wording::ErrorInOpening, Wording::ErrorInOpening};
   ByteWriter section;
@@ -148,6 +153,10 @@ Status WriteFourFontsToApplication(const Path& workingFolder, ByteWriter& applic
 }
 
 Status WriteThreeFontsToApplication(const Path& workingFolder, ByteWriter& application) {
+  if (application.IsCounting()) {
+    application.Fill(ThreeFontSection::kSize);
+    return {};
+  }
   ByteWriter section;
   for (const FontSize font : ThreeFontSection::kFonts) {
     const Result<GlyphTable> glyphs = ReadGlyphs(workingFolder, font, Wording::CannotOpen);

@@ -204,6 +204,10 @@ TEST_F(PanelFonts, RefusesDamagedFontFilesWithoutLeavingAFontImage) {
     ByteWriter section;
     EXPECT_EQ(test::RefusalText(WriteFourFontsToApplication(Folder(), section)),
               "Error in opening font file 'Orvek20x28.fnt'");
+    ByteWriter measure = ByteWriter::Counting();  // Measuring a section reads no file.
+    EXPECT_OK(WriteFourFontsToApplication(Folder(), measure));
+    EXPECT_OK(WriteThreeFontsToApplication(Folder(), measure));
+    EXPECT_EQ(measure.Size(), PanelFontImage::kSize + formats::ThreeFontSection::kSize);
     EXPECT_EQ(test::RefusalText(WriteThreeFontsToApplication(Folder(), section)),
               "Cannot open file \"Orvek20x28.fnt\"");
   }
