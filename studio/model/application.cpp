@@ -186,7 +186,7 @@ void GivePanelNodeAddress(Application& app, NodeId id, std::uint8_t address) {
 Status DeleteNode(Application& app, NodeId node) {
   const NetworkNode* found = app.nodes.Find(node);
   if (found == nullptr) return {};
-  if (found->IsOwn()) return Refusal{"Panel node can not be deleted."};
+  if (found->IsOwn()) return Refusal{"Deleting of Orvek node is not allowed."};
   if (app.tags.AnyOn(node)) {
     return Refusal{"Tags are defined for the selected node, hence node can not be deleted."};
   }
