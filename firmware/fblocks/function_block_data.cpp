@@ -6,9 +6,9 @@
 
 extern "C" {
 
-// PID loops: the direction, enable and sampling bits of the twelve blocks, one bit each, and the
-// state of each loop.
-unsigned short FWD_REV, PID_Enablebit, Prev_PID_Enablebit, SamplingTime_Enablebit;
+// PID loops: the direction, enable and sampling bits of the twelve blocks, blocks 0 to 7 in the
+// first byte, and the state of each loop.
+unsigned char FWD_REV[2], PID_Enablebit[2], Prev_PID_Enablebit[2], SamplingTime_Enablebit[2];
 unsigned short S[12];
 unsigned short Bumpless_Transfer;
 float PID_ferror[12][5];

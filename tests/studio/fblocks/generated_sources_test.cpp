@@ -4,6 +4,7 @@
 
 #include "platform/os/text.h"
 #include "studio/fblocks/ascii_source.h"
+#include "studio/fblocks/block_sources.h"
 #include "studio/fblocks/product_info_source.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
@@ -157,6 +158,36 @@ TEST(ProductInfoSource, CompilesForEachKindOfUnit) {
   EXPECT_TRUE(Has(simulated, "void CALIBRATION(void)\n{\n}\n"));
   EXPECT_TRUE(Has(simulated, "int ReadEEP2By(void)\n{\n\treturn 0;\n}\n"));
   EXPECT_FALSE(Has(ProductInfoSource(zeta, false), "ModelName="));
+}
+
+TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
+  const test::TemporaryFolder folder;
+  model::LinearizationTable curve{.count = 2};
+  curve.modes = {1, 0};
+  curve.inputs[0] = {1, 100};
+  curve.outputs[0] = {1, 101};
+  curve.inputPoints[0][1] = {.kind = 0, .value = 4000};
+  curve.engineeringPoints[0][1] = {.kind = 0, .value = 1000};
+  const std::vector<std::pair<std::string, std::string>> sources = {
+      {"Channel16.c", LinearizationSource({})},
+      {"Curve.c", LinearizationSource(curve)},
+      {"PID.c", *PidSource({})},
+      {"TimePropPWM.c", *TimePropPwmSource({})},
+      {"TotalizerInfo.c", *TotalizerSource({}, false)},
+      {"TotalizerTimer.c", *TotalizerSource({}, true)}};
+  for (const auto& [name, text] : sources) {
+    EXPECT_EQ(CompileSource(folder.Get(), name, text), "") << text;
+  }
+  const std::string& curveText = sources[1].second;
+  EXPECT_TRUE(Has(curveText, "\tMode[1]=(unsigned short)0;\n\tfor(x=0;"));
+  EXPECT_TRUE(Has(curveText, "\tVal=(unsigned short)4000;\n\tInputVal[0][1]=Val;\n"));
+  EXPECT_TRUE(Has(curveText, "\t\tData_Reg_Arry[((101)*2)+1]=OutputTagVal[0]>>8;\n"));
+
+  EXPECT_EQ(test::RefusalText(PidSource({.count = 1})),
+            "PID blocks can not be built into the firmware yet. Remove them from the project to "
+            "build it.");
+  EXPECT_FALSE(TimePropPwmSource({.count = 1}));
+  EXPECT_FALSE(TotalizerSource({.count = 1}, false));
 }
 
 }  // namespace
