@@ -11,9 +11,9 @@ enum class CompileErrorKind {
   NoOperand = 3,    ///< An operand that is missing or refused.
   OutputShorted = 6,
   NoEnd = 7,
-  UnsolvedBranch = 15,
+  UnsolvedBranch = 15,  ///< Also a rung whose meaning the code could not keep.
   MemoryOverflow = 16,
-  UnsupportedInstruction = 18,
+  UnsupportedInstruction = 18,  ///< An instruction that the panels can not run.
 };
 
 struct CompileError {
@@ -22,9 +22,14 @@ struct CompileError {
   int column = 0;
   int line = 0;
 
+  /// The message names its output column so.
+  static constexpr int kOutputColumnNumber = 11;
+
   std::string Text() const;
-  /// True for the kinds after which nothing else is examined.
+  /// True for the kinds after which nothing else is examined. They are not counted as errors.
   bool Halts() const;
+  /// True where the message ends in the cell's column and line, which a click on it goes to.
+  bool NamesCell() const;
   bool operator==(const CompileError&) const = default;
 };
 
@@ -37,6 +42,8 @@ struct ResultLine {
   /// The cell that the line is about; column 0 for a line that is about none.
   int column = 0;
   int line = 0;
+
+  bool operator==(const ResultLine&) const = default;
 };
 
 struct CompileReport {
@@ -47,9 +54,13 @@ struct CompileReport {
     errors.push_back({kind, column, line});
   }
 
+  /// False after any error, also after one that halted the check.
   bool CompileSucceeded() const { return errors.empty(); }
+  /// The errors that the summary counts.
+  int ErrorCount() const;
   CompileOutcome Outcome() const;
-  /// The whole contents of the pane, from "Compiling . . ." to the summary.
+  /// The whole contents of the pane: from "Compiling . . ." to the summary, or up to the line
+  /// that tells that the check halted.
   std::vector<ResultLine> Lines() const;
 };
 
