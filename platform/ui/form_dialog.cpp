@@ -1,0 +1,91 @@
+#include "platform/ui/form_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvek::ui {
+
+FormDialog::FormDialog(QWidget* parent, os::Prompts& prompts, const QString& title,
+                       const QString& name)
+    : QDialog(parent),
+      prompts_(prompts),
+      layout_(new QVBoxLayout(this)),
+      rows_(new QFormLayout),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel)) {
+  setObjectName(name);
+  setWindowTitle(title);
+  layout_->addLayout(rows_);
+  layout_->addStretch();
+  layout_->addWidget(buttons_);
+  buttons_->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  buttons_->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+  connect(buttons_, &QDialogButtonBox::accepted, this, &FormDialog::accept);
+  connect(buttons_, &QDialogButtonBox::rejected, this, &FormDialog::reject);
+}
+
+QGroupBox& FormDialog::AddGroup(const QString& title, const QString& name) {
+  auto* group = new QGroupBox(title);
+  group->setObjectName(name);
+  rows_ = new QFormLayout(group);
+  layout_->insertWidget(layout_->count() - 2, group);
+  return *group;
+}
+
+QLineEdit& FormDialog::AddText(const QString& label, const QString& name, int maxLength) {
+  auto& field = AddRow(label, name, new QLineEdit);
+  field.setMaxLength(maxLength);
+  return field;
+}
+
+NumericField& FormDialog::AddNumber(const QString& label, const QString& name, os::NumberKind kind,
+                                    os::NumericLimits limits) {
+  return AddRow(label, name, new NumericField(kind, std::move(limits)));
+}
+
+QComboBox& FormDialog::AddChoice(const QString& label, const QString& name,
+                                 const QStringList& items) {
+  auto& field = AddRow(label, name, new QComboBox);
+  field.addItems(items);
+  return field;
+}
+
+QCheckBox& FormDialog::AddCheck(const QString& text, const QString& name) {
+  return AddRow({}, name, new QCheckBox(text));
+}
+
+void FormDialog::AddWide(QWidget* widget) { rows_->addRow(widget); }
+
+void FormDialog::AddField(const QString& label, const QString& name, QWidget* field) {
+  field->setObjectName(name);
+  if (label.isEmpty()) {
+    rows_->addRow(field);
+  } else {
+    rows_->addRow(label, field);
+  }
+  if (firstField_ == nullptr) {
+    firstField_ = field;
+    field->setFocus();
+  }
+}
+
+void FormDialog::OnHelp(std::function<void()> help) {
+  if (!help_) {
+    QPushButton* button = buttons_->addButton(QDialogButtonBox::Help);
+    button->setObjectName("help");
+    connect(button, &QPushButton::clicked, this, [this] { help_(); });
+  }
+  help_ = std::move(help);
+}
+
+void FormDialog::accept() {
+  if (!accept_ || prompts_.Report(accept_())) QDialog::accept();
+}
+
+}  // namespace orvek::ui
