@@ -57,3 +57,169 @@ TEST(GeneratedCode, WordDivisionGivesTheQuotientAndTheRemainder) {
 
 }  // namespace
 }  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedCode, EdgesPassPowerForOneScan) {
+  const std::string code = CodeOf({"X0000 RISE(B0000) OUT(Y0000)", "X0001 FALL(B0001) OUT(Y0001)",
+                                   "/X0002 RISE(B0002) OUT(Y0002)"});
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	int scan;
+	SetBit(InputCoil,2,1);
+	for(scan=0;scan<8;scan++)
+	{
+		SetBit(InputCoil,0,scan>=2 && scan<5);
+		SetBit(InputCoil,1,scan>=2 && scan<5);
+		SetBit(InputCoil,2,!(scan>=2 && scan<5));
+		Scan();
+		printf("%d%d%d ", Bit(OutputCoil,0), Bit(OutputCoil,1), Bit(OutputCoil,2));
+	}
+)C"),
+            "000 000 101 000 000 010 000 000 ");
+}
+
+TEST(GeneratedCode, AnEdgeSkipsTheBlockForOneScanOnly) {
+  const std::string code = CodeOf({"X0000 RISE(B0000) SKIP()", "X0001 OUT(Y0000)"});
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	SetBit(InputCoil,1,1);
+	SetBit(InputCoil,0,1); Scan(); printf("%d", Bit(OutputCoil,0));
+	Scan(); printf("%d", Bit(OutputCoil,0));
+)C"),
+            "01");
+}
+
+TEST(GeneratedCode, SetAndResetHoldTheirBit) {
+  const std::string code = CodeOf({"X0000 SET(Y0001)", "X0001 RST(Y0001)"});
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	SetBit(InputCoil,0,1); Scan(); SetBit(InputCoil,0,0); Scan(); printf("%d", Bit(OutputCoil,1));
+	SetBit(InputCoil,1,1); Scan(); printf("%d", Bit(OutputCoil,1));
+)C"),
+            "10");
+}
+
+TEST(GeneratedCode, AnUpCounterIsDoneAtItsPresetAndResets) {
+  const std::string code =
+      CodeOf({"X0000 UP(K0000000003,C0005) OUT(Y0000)", "X0001", "X0002 OUT(Y0001)"});
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	int pulse;
+	Scan();
+	for(pulse=0;pulse<3;pulse++)
+	{
+		printf("%d", Bit(OutputCoil,0));
+		SetBit(InputCoil,0,1); Scan(); SetBit(InputCoil,0,0); Scan();
+	}
+	printf("%d %u ", Bit(OutputCoil,0), Word(CounterRegister,10));
+	SetBit(InputCoil,1,1); Scan(); SetBit(InputCoil,1,0);
+	printf("%d %u", Bit(OutputCoil,0), Word(CounterRegister,10));
+)C"),
+            "0001 3 0 0");
+}
+
+TEST(GeneratedCode, CountsStayAtTheirLimits) {
+  const std::string code = CodeOf({"X0000 UP(K4294967295,C0001) OUT(Y0000)", "X0001",
+                                   "X0002 DOWN(K0000000002,C0150) OUT(Y0001)", "X0003"});
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	int i;
+	for(i=4;i<8;i++) CounterRegister[i]=255;
+	for(i=0;i<4;i++) Data_Reg_Arry[i]=255;
+	SetBit(InputCoil,3,1); Scan(); SetBit(InputCoil,3,0); Scan();
+	for(i=0;i<4;i++) { SetBit(InputCoil,0,1); SetBit(InputCoil,2,1); Scan(); SetBit(InputCoil,0,0); SetBit(InputCoil,2,0); Scan(); }
+	printf("%02X%02X%02X%02X %u %d%d %u", CounterRegister[4], CounterRegister[5], CounterRegister[6],
+		CounterRegister[7], Word(CounterRegister,300), Bit(OutputCoil,0), Bit(OutputCoil,1),
+		Word(DataReg,0)+Word(DataReg,1));
+)C"),
+            "FFFFFFFF 0 11 131070");
+}
+
+TEST(GeneratedCode, AnUpDownCounterCountsBothWays) {
+  const std::string code =
+      CodeOf({"X0000 UP/DN(K0000000003,K0000000000,C0002) OUT(Y0000)", "X0001", "X0002"});
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	int i;
+	Scan();
+	for(i=0;i<4;i++) { SetBit(InputCoil,0,1); Scan(); SetBit(InputCoil,0,0); Scan(); printf("%u%d ", Word(CounterRegister,4), Bit(OutputCoil,0)); }
+	SetBit(InputCoil,1,1); Scan(); SetBit(InputCoil,1,0); Scan(); printf("%u%d", Word(CounterRegister,4), Bit(OutputCoil,0));
+)C"),
+            "10 20 31 10 01");
+}
+
+TEST(GeneratedCode, BoxesCallTheHelpers) {
+  const std::string code = CodeOf({
+      "X0000 MOV-W(K0300,D0001)",
+      "X0000 MOV-W(H0F2A,D0002)",
+      "GT-W(D0001,K0100) OUT(Y0000)",
+      "X0000 ADD-W(K0001,D0001,D0004)",
+      "X0000 MOV-D(C0003,D0010)",
+  });
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	CounterRegister[12]=7;
+	SetBit(InputCoil,0,1); Scan(); Scan();
+	printf("%u %u %d %u %u", Word(DataReg,1), Word(DataReg,2), Bit(OutputCoil,0), Word(DataReg,4), Word(DataReg,10));
+)C"),
+            "300 3882 1 301 7");
+}
+
+TEST(GeneratedCode, ShiftsGuardTheirCounts) {
+  const std::string code = CodeOf({
+      "X0000 SL-W(K0016,D0001)",
+      "X0001 SL-W(K0000,D0002)",
+      "X0002 RL-WC(K0001,D0003)",
+      "X0003 SR-D(K0040,D0004)",
+      "X0004 SL-W(K0001,@0006)",
+  });
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	SetWord(DataReg,1,1); SetWord(DataReg,2,5); SetWord(DataReg,3,0x8001);
+	SetWord(DataReg,4,0xFFFF); SetWord(DataReg,5,0xFFFF);
+	SetWord(DataReg,6,20); SetWord(DataReg,20,0x0101);
+	SetBit(InputCoil,0,1); Scan(); SetBit(InputCoil,0,0); printf("%u %d ", Word(DataReg,1), Bit(SystemCoil,0));
+	SetBit(InputCoil,1,1); Scan(); SetBit(InputCoil,1,0); printf("%u %d ", Word(DataReg,2), Bit(SystemCoil,0));
+	SetBit(SystemCoil,0,1);
+	SetBit(InputCoil,2,1); Scan(); SetBit(InputCoil,2,0); printf("%u %d ", Word(DataReg,3), Bit(SystemCoil,0));
+	SetBit(InputCoil,3,1); Scan(); SetBit(InputCoil,3,0); printf("%u %u %d ", Word(DataReg,4), Word(DataReg,5), Bit(SystemCoil,0));
+	SetBit(InputCoil,4,1); Scan(); printf("%u", Word(DataReg,20));
+)C"),
+            "0 1 5 0 3 1 0 0 0 514");
+}
+
+TEST(GeneratedCode, LogarithmsAreFixedPointAndSaturate) {
+  const std::string code = CodeOf({
+      "X0000 LOG10(D0010,D0012)",
+      "X0000 LOG10(D0014,D0016)",
+      "X0000 ALOG10(K0100,D0018)",
+      "X0000 LOGe(K0100,@0020)",
+  });
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	SetWord(DataReg,10,1000); SetWord(DataReg,20,30);
+	SetBit(InputCoil,0,1); Scan();
+	printf("%u %04X%04X %04X%04X %u", Word(DataReg,12), Word(DataReg,17), Word(DataReg,16),
+		Word(DataReg,19), Word(DataReg,18), Word(DataReg,30));
+)C"),
+            "100 80000000 7FFFFFFF 460");
+}
+
+TEST(GeneratedCode, AConversionAfterATimerFollowsTheTimer) {
+  const std::string code = CodeOf({"X0000 TON-N(K0002,T0001) I->F(K0007,D0002)"});
+  EXPECT_EQ(RunLadderProgram(code, {1}, R"C(
+	float value;
+	SetBit(InputCoil,0,1); Scan();
+	printf("%u ", Word(DataReg,2));
+	Tick(); Tick(); Tick(); Scan();
+	memcpy(&value, DataReg+4, 4);
+	printf("%g", value);
+)C"),
+            "0 7");
+}
+
+TEST(GeneratedCode, AnIndirectPresetOutsideTheRegistersReadsZero) {
+  const std::string code = CodeOf({"X0000 TON-N(@0000,T0002) OUT(Y0000)"});
+  EXPECT_EQ(RunLadderProgram(code, {2}, R"C(
+	SetWord(DataReg,0,60000); TimerRegister[4]=9; TimerRegister[5]=9;
+	SetBit(InputCoil,0,1); Scan();
+	printf("%u", Word(TimerRegister,2));
+)C"),
+            "0");
+}
+
+}  // namespace
+}  // namespace orvek::ladder
