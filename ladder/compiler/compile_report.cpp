@@ -48,9 +48,14 @@ bool CompileError::NamesCell() const {
          kind == CompileErrorKind::UnsupportedInstruction;
 }
 
-int CompileReport::ErrorCount() const {
+int CompileReport::CompileErrorCount() const {
   return static_cast<int>(
       std::ranges::count_if(errors, [](const CompileError& error) { return !error.Halts(); }));
+}
+
+int CompileReport::LastCompileError() const {
+  if (Outcome() != CompileOutcome::Halted) return 0;
+  return static_cast<int>(errors.back().kind);
 }
 
 CompileOutcome CompileReport::Outcome() const {
@@ -74,8 +79,8 @@ std::vector<ResultLine> CompileReport::Lines() const {
   if (errors.empty()) {
     lines.push_back({std::string(kSucceeded)});
   } else {
-    lines.push_back(
-        {"Errors found in program : " + std::to_string(ErrorCount()) + " Errors 0 Warnings"});
+    lines.push_back({"Errors found in program : " + std::to_string(CompileErrorCount()) +
+                     " Errors 0 Warnings"});
   }
   return lines;
 }

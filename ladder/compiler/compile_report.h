@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvek::ladder {
@@ -33,6 +34,14 @@ struct CompileError {
   bool operator==(const CompileError&) const = default;
 };
 
+/// The title of the bar that holds the results pane, and the header of the pane's one column.
+inline constexpr std::string_view kResultsPaneTitle = "Compilation Results ";
+inline constexpr std::string_view kResultsHeader =
+    "------------------------------------------------------------------------------------------- "
+    "Ladder Compilation Results "
+    "---------------------------------------------------------------------------------------------"
+    "------------------------------------------";
+
 /// The results pane shows all lines in one colour, chosen by this.
 enum class CompileOutcome { Succeeded, ErrorsFound, Halted };
 
@@ -57,7 +66,10 @@ struct CompileReport {
   /// False after any error, also after one that halted the check.
   bool CompileSucceeded() const { return errors.empty(); }
   /// The errors that the summary counts.
-  int ErrorCount() const;
+  int CompileErrorCount() const;
+  /// The kind that halted the check, which the editor repeats when it is asked to save a block
+  /// without END; 0 after a check that ran to its summary.
+  int LastCompileError() const;
   CompileOutcome Outcome() const;
   /// The whole contents of the pane: from "Compiling . . ." to the summary, or up to the line
   /// that tells that the check halted.
