@@ -135,3 +135,37 @@ TEST(Check, RungsWhoseCodeCouldNotKeepTheirMeaningAreRefused) {
 
 }  // namespace
 }  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(Check, TheHaltingKindIsKeptForTheEditor) {
+  LadderBlockStore block;
+  EXPECT_EQ(CheckLadderBlock(block, kProfile).LastCompileError(), 7);
+  block = test::DrawnBlock({"X0000 OUT(Y0000)"});
+  EXPECT_EQ(CheckLadderBlock(block, kProfile).LastCompileError(), 0);
+}
+
+TEST(Check, TablesGrowWithTheBlock) {
+  // Rungs on every line, more than any fixed table held.
+  std::vector<std::string> lines(kLineCount - 1, "X0000 OUT(Y0000)");
+  LadderBlockStore block = test::DrawnBlock(lines);
+  const CompiledBlock compiled = CompileLadderBlock(block, kProfile);
+  EXPECT_TRUE(compiled.report.CompileSucceeded());
+  std::size_t outputs = 0;
+  for (std::size_t at = 0; (at = compiled.code.find("BitOnOff", at)) != std::string::npos; ++at) {
+    ++outputs;
+  }
+  EXPECT_EQ(outputs, kLineCount - 1U);
+
+  // A condition too long for the panel's compiler: a stack of 420 contacts in parallel.
+  std::vector<std::string> stack = {"X0000 |- OUT(Y0000)"};
+  for (int line = 1; line < 420; ++line) stack.push_back("X0001 |.");
+  stack.push_back("X0002");
+  EXPECT_THAT(
+      PaneOf(stack),
+      ElementsAre("ERROR: Memory overflow. Please remove branch elements at coloumn1", kHalted));
+}
+
+}  // namespace
+}  // namespace orvek::ladder

@@ -223,3 +223,71 @@ TEST(GeneratedCode, AnIndirectPresetOutsideTheRegistersReadsZero) {
 
 }  // namespace
 }  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedText, IsWrittenAsTheFirmwareBuildExpectsIt) {
+  EXPECT_EQ(CodeOf({"X0010 OUT(Y0003)"}),
+            "\t\tReadInputCoil(1);\n"
+            "\t\tReadOutputCoil(0);\n"
+            "\tLadder_Var0=( (*(InputCoil+1) & 4) && 1 && 1 && 1 && 1 && 1 && 1 && 1 && 1 && 1);\n"
+            "\tBitOnOff('1',0,8,'0',Ladder_Var0,'0');\n"
+            "\t\tWriteOutputCoil(0);\n");
+  EXPECT_EQ(CodeOf({"X0000 MOV-W(D0010,T0005)"}),
+            "\t\tReadInputCoil(0);\n"
+            "if( (*(InputCoil+0) & 1) && 1 && 1 && 1 && 1 && 1 && 1 && 1)\n\t{\n\n"
+            "\t\tReadDataRegister(20);\n\t\tReadDataRegister(21);\n"
+            "\tMove('D',20,'T',10,1);\n"
+            "\t\tWriteTimerRegister(10);\n\t\tWriteTimerRegister(11);\n"
+            "\t}");
+  EXPECT_EQ(CodeOf({"GT-W(D0010,K0100) OUT(Y0000)"}),
+            "\t\tReadDataRegister(20);\n\t\tReadDataRegister(21);\n"
+            "\t\tWriteDataRegister(20);\n\t\tWriteDataRegister(21);\n"
+            "\t\tReadOutputCoil(0);\n"
+            "\tLadder_Var0=( ( DataCompare('D',20,'K',100,1,1) ) && 1 && 1 && 1 && 1 && 1 && 1 && "
+            "1 && 1 && 1);\n"
+            "\tBitOnOff('1',0,1,'0',Ladder_Var0,'0');\n"
+            "\t\tWriteOutputCoil(0);\n");
+}
+
+TEST(GeneratedCode, TimersOfEveryKindSwitchAsTheirKindSays) {
+  const std::string code = CodeOf({
+      "X0000 TON-R(K0003,T0001) OUT(Y0000)",
+      "X0001 TOFF-N(K0003,T0002) OUT(Y0001)",
+      "X0002 TSS(K0003,T0003) OUT(Y0002)",
+  });
+  EXPECT_EQ(RunLadderProgram(code, {1, 2, 3}, R"C(
+	int step;
+	for(step=0;step<12;step++)
+	{
+		SetBit(InputCoil,0,step<2 || (step>=4 && step<9));
+		SetBit(InputCoil,1,step<6);
+		SetBit(InputCoil,2,step==1);
+		Scan(); Tick();
+		printf("%d%d%d ", Bit(OutputCoil,0), Bit(OutputCoil,1), Bit(OutputCoil,2));
+	}
+)C"),
+            // The retentive timer sums its on times; the off timer is on until it expires; the
+            // single shot comes on after its time and stays on until it is started again.
+            "010 010 010 000 001 001 101 101 101 001 001 001 ");
+}
+
+TEST(GeneratedCode, FloatsAndDoubleWordsGoThroughTheHelpers) {
+  const std::string code = CodeOf({
+      "X0000 I->F(K0007,D0002)",
+      "X0000 DIV-F(D0002,K0002,D0006)",
+      "X0000 F->I(D0006,D0010)",
+      "X0000 ADD-D(K0005,C0001,D0012)",
+      "GT-F(D0006,K0003) OUT(Y0000)",
+  });
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	CounterRegister[4]=1; CounterRegister[6]=1;
+	SetBit(InputCoil,0,1); Scan(); Scan();
+	printf("%u %u %d", Word(DataReg,10), Word(DataReg,12)+(Word(DataReg,13)<<16), Bit(OutputCoil,0));
+)C"),
+            "4 65542 1");
+}
+
+}  // namespace
+}  // namespace orvek::ladder
