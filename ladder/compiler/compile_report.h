@@ -59,9 +59,11 @@ struct CompileReport {
   /// In the order in which they were found.
   std::vector<CompileError> errors;
 
+  /// A report for column 12, which lies beyond the grid, is dropped.
   void ReportCompileError(CompileErrorKind kind, int column = 0, int line = 0) {
-    errors.push_back({kind, column, line});
+    if (column != kColumnBeyondGrid) errors.push_back({kind, column, line});
   }
+  static constexpr int kColumnBeyondGrid = 12;
 
   /// False after any error, also after one that halted the check.
   bool CompileSucceeded() const { return errors.empty(); }

@@ -170,6 +170,13 @@ void StructureCheck::ReportFaults() {
     for (int m = kFirstColumn; m < kColumnCount; ++m) {
       const LadderCell& cell = Cell(m, line);
       const bool gap = cell.code == Empty || cell.code == VerticalLink;
+      // The constant line of an up-down counter may stay blank.
+      const bool optional = cell.code == UpDownCounter && cell.part == 3;
+      const bool missing = cell.TakesOperand() && IsBlankOperand(cell.operand) && !optional;
+      if (!Marks(m, line).reached && missing && cell.Info().IsTimerOrCounter()) {
+        // Timers and counters run whether or not their line drives anything.
+        report_.ReportCompileError(CompileErrorKind::NoOperand, m, line);
+      }
       if (Marks(m, line).reached) {
         if (gap && (Holds(kOutputColumn, line) || m < counterColumn)) {
           report_.ReportCompileError(CompileErrorKind::OpenCircuit, m, line);
@@ -178,9 +185,7 @@ void StructureCheck::ReportFaults() {
             report_.ReportCompileError(CompileErrorKind::OpenCircuit, kOutputColumn, 0);
             return;
           }
-          // The constant line of an up-down counter may stay blank.
-          const bool optional = cell.code == UpDownCounter && cell.part == 3;
-          if (cell.TakesOperand() && IsBlankOperand(cell.operand) && !optional) {
+          if (missing) {
             report_.ReportCompileError(CompileErrorKind::NoOperand, m, line);
           }
         }

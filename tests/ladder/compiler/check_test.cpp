@@ -100,6 +100,11 @@ TEST(Check, MissingOperandsAreReported) {
   EXPECT_THAT(PaneOf(upDown), ElementsAre(kCompiling, kSucceeded));
   upDown.EditCell(2, 2).operand = std::string(11, ' ');
   EXPECT_THAT(PaneOf(upDown), ElementsAreArray(Failed({"ERROR:No operand specified at 2, 2"})));
+
+  // A timer runs whether or not its line drives anything.
+  LadderBlockStore timer = DrawnBlock({"X0000 OUT(Y0000)", "X0001 TON-N(K0005,T0031)"});
+  timer.EditCell(4, 1).operand = "     ";
+  EXPECT_THAT(PaneOf(timer), ElementsAreArray(Failed({"ERROR:No operand specified at 4, 1"})));
 }
 
 TEST(Check, OperandsAreNormalisedAndListed) {
