@@ -1,5 +1,7 @@
 // The counters: a state machine per counter that steps its 32-bit count on the rising edges of
 // its inputs. The panels of the 760 family reach the counts through the helper functions.
+#include <cstdint>
+
 #include "ladder/compiler/generator.h"
 
 namespace orvek::ladder {
@@ -67,8 +69,6 @@ void PresetHooks(CodeText& out, const Preset& preset) {
   const unsigned bytes = operand.letter == kDataRegisterLetter ? 4 : 2;
   out(ReadHooks(operand, 2 * preset.number, bytes), WriteHooks(operand, 2 * preset.number, bytes));
 }
-
-}  // namespace
 
 /// What both kinds of counter share between their cells.
 struct CounterText {
@@ -140,6 +140,8 @@ struct CounterText {
     out(indent, "Carry=", done ? 1 : 0, ";\n", indent, "CntrCarry[", n, "]=", done ? 1 : 0, ";\n");
   }
 };
+
+}  // namespace
 
 void Generator::CounterBox(const LadderCell& cell, int column, int line) {
   conditionCount_ = 0;

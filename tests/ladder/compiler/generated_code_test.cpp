@@ -291,3 +291,22 @@ TEST(GeneratedCode, FloatsAndDoubleWordsGoThroughTheHelpers) {
 
 }  // namespace
 }  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedText, NeverReachesPastTheTopOfAnArea) {
+  for (const std::vector<std::string>& drawing :
+       std::vector<std::vector<std::string>>{{"X0000 SL-D(K0001,D0999)"},
+                                             {"X0000 LOG10(D0999,D0998)"},
+                                             {"X0000 UP(D0999,C0001) OUT(Y0000)", "X0001"},
+                                             {"X0000 UP(J0312,C0001) OUT(Y0000)", "X0001"}}) {
+    const std::string code = CodeOf(drawing);
+    EXPECT_THAT(code, testing::Not(testing::HasSubstr("DataReg+2000")));
+    EXPECT_THAT(code, testing::Not(testing::HasSubstr("DataReg+2001")));
+    EXPECT_THAT(code, testing::Not(testing::HasSubstr("InternalCoil+626")));
+  }
+}
+
+}  // namespace
+}  // namespace orvek::ladder
