@@ -153,16 +153,21 @@ std::string Padded(std::string_view digits, std::size_t width) {
 /// The normal form of a hexadecimal constant, or nothing for a text that is none.
 std::optional<std::string> HexadecimalForm(std::string_view typed) {
   constexpr std::string_view kHexDigits = "0123456789ABCDEFabcdef";
-  if (typed.back() == kHexConstantLetter) {
-    // A constant as stored: exactly four digits before the H.
-    const std::string_view digits = typed.substr(0, typed.size() - 1);
-    if (digits.size() != kDigits || !AllOf(digits, kHexDigits)) return std::string();
+  const bool endsInH = typed.back() == kHexConstantLetter;
+  if (endsInH && typed.size() == kOperandFieldWidth) {
+    // As stored: four digits and H.
+    const std::string_view digits = typed.substr(0, kDigits);
+    if (!AllOf(digits, kHexDigits)) return std::string();
     return std::string(typed);
   }
-  if (typed.front() != kHexConstantLetter) return std::nullopt;
-  const std::string_view digits = typed.substr(1);
-  if (!AllOf(digits, kHexDigits)) return std::string();
-  return Padded(digits, kDigits) + kHexConstantLetter;
+  if (typed.front() == kHexConstantLetter) {
+    // As typed: H and up to four digits.
+    const std::string_view digits = typed.substr(1);
+    if (!AllOf(digits, kHexDigits)) return std::string();
+    return Padded(digits, kDigits) + kHexConstantLetter;
+  }
+  if (endsInH) return std::string();
+  return std::nullopt;
 }
 
 }  // namespace

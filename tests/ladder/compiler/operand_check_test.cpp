@@ -47,6 +47,8 @@ TEST(OperandCheck, AcceptsAndNormalisesOrRefusesByTheInstructionsRules) {
       {RetentiveOnTimer, 1, "D1000", ""},
       {MoveWord, 1, "H0F2A", "0F2AH"},
       {MoveWord, 1, "   H7", "0007H"},
+      {MoveWord, 1, "    H", "0000H"},
+      {MoveWord, 1, "  0FH", ""},
       {MoveWord, 1, "0F2AH", "0F2AH"},
       {MoveWord, 1, "B000H", "B000H"},  // A constant, not an internal coil.
       {MoveWord, 1, "XYZQH", ""},
