@@ -11,12 +11,12 @@ namespace {
 using test::DrawnBlock;
 using test::RunLadderProgram;
 
-std::string CodeOf(const std::vector<std::string>& lines) {
+std::string CodeOf(const std::vector<std::string>& lines,
+                   ProfileProduct product = ProfileProduct::Other) {
   LadderBlockStore block = DrawnBlock(lines);
-  const CompiledBlock compiled =
-      CompileLadderBlock(block, StandardRangeProfile(ProfileProduct::Other));
+  const CompiledBlock compiled = CompileLadderBlock(block, StandardRangeProfile(product));
   EXPECT_TRUE(compiled.report.CompileSucceeded())
-      << testing::PrintToString(compiled.report.Lines().size()) << " "
+      << testing::PrintToString(lines) << " "
       << (compiled.report.errors.empty() ? "" : compiled.report.errors[0].Text());
   return compiled.code;
 }
@@ -306,6 +306,69 @@ TEST(GeneratedText, NeverReachesPastTheTopOfAnArea) {
     EXPECT_THAT(code, testing::Not(testing::HasSubstr("DataReg+2001")));
     EXPECT_THAT(code, testing::Not(testing::HasSubstr("InternalCoil+626")));
   }
+}
+
+}  // namespace
+}  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedCode, CountersOfThe760FamilyGoThroughTheHelpers) {
+  const std::string code =
+      CodeOf({"X0000 UP(K0000000002,C0004) OUT(Y0000)", "X0001"}, ProfileProduct::Family760);
+  EXPECT_THAT(code, testing::HasSubstr("GetBytes('C',16,2)"));
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	int i;
+	Scan();
+	for(i=0;i<2;i++) { SetBit(InputCoil,0,1); Scan(); SetBit(InputCoil,0,0); Scan(); }
+	printf("%u %d", Word(CounterRegister,8), Bit(OutputCoil,0));
+)C"),
+            "2 1");
+}
+
+TEST(GeneratedCode, PresetsComeFromTheRetentiveRegisters) {
+  const std::string code = CodeOf({"X0000 DOWN(R0005,C0003) OUT(Y0000)", "X0001"});
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	int i;
+	Eeprom[10]=2;
+	SetBit(InputCoil,1,1); Scan(); SetBit(InputCoil,1,0); Scan();
+	printf("%u ", Word(CounterRegister,6));
+	for(i=0;i<2;i++) { SetBit(InputCoil,0,1); Scan(); SetBit(InputCoil,0,0); Scan(); }
+	printf("%u %d", Word(CounterRegister,6), Bit(OutputCoil,0));
+)C"),
+            "2 0 1");
+}
+
+TEST(GeneratedCode, TheHighSpeedTimerCoilStartsAndStopsIt) {
+  const std::string code = CodeOf({"X0000 OUT(s0001)"});
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	SetBit(InputCoil,0,1); Scan(); Scan(); printf("%d%d ", FastTimer, QuicktickStarts);
+	SetBit(InputCoil,0,0); Scan(); printf("%d%d", FastTimer, QuicktickStarts);
+)C"),
+            "11 02");
+}
+
+TEST(GeneratedCode, ArithmeticReportsInTheCarryBit) {
+  const std::string code = CodeOf({
+      "X0000 MUL-W(K0300,K0300,D0020)",
+      "X0000 SUB-W(K0005,K0007,D0022)",
+      "X0001 RR-WC(K0001,D0024)",
+      "X0002 ALOGe(K0002,D0026)",
+      "X0003 F->ID(D0030,D0032)",
+  });
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	float half=2.6f;
+	memcpy(DataReg+60,&half,4);
+	SetBit(InputCoil,0,1); Scan(); SetBit(InputCoil,0,0);
+	printf("%u %u %u %d ", Word(DataReg,20), Word(DataReg,21), Word(DataReg,22), Bit(SystemCoil,0));
+	SetWord(DataReg,24,3); SetBit(SystemCoil,0,0);
+	SetBit(InputCoil,1,1); Scan(); SetBit(InputCoil,1,0);
+	printf("%u %d ", Word(DataReg,24), Bit(SystemCoil,0));
+	SetBit(InputCoil,2,1); SetBit(InputCoil,3,1); Scan();
+	printf("%u %u", Word(DataReg,26), Word(DataReg,32));
+)C"),
+            "24464 1 65534 1 1 1 738 3");
 }
 
 }  // namespace
