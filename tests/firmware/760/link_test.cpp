@@ -22,7 +22,6 @@ using orvek::test::Must;
 // What the code generated for a project without function blocks provides.
 constexpr const char* kEmptyProject = R"(
 void PRODUCT_NAME(void) {}
-void RunTimeLogFreq(void) {}
 void AnalogTotaliser(void) {}
 void Linearization(void) {}
 void PWM_Call(void) {}
