@@ -179,23 +179,109 @@ void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
 }  // namespace orvek::firmware::board
 
 namespace orvek::firmware::board760 {
+namespace {
 
-/// Starts a driver's frame: its first byte goes at once, and the transmit interrupt sends the rest.
-void KickStart(int port) {
-  SerialPort& state = State(port);
-  state.responseCountdown = static_cast<std::uint16_t>(state.responseTimeout + 5);
-  state.responseTimedOut = 0;
-  board::SendNow(port, state.byteToSend);
+struct DriverTiming {
+  volatile unsigned short& countdown;
+  volatile unsigned char& timedOut;
+  const unsigned short& timeout;
+  volatile unsigned char& firstByte;
+};
+
+void KickStart(int port, const DriverTiming& timing) {
+  // The five extra steps cover the sending itself.
+  timing.countdown = static_cast<unsigned short>(timing.timeout + 5);
+  timing.timedOut = 0;
+  board::SendNow(port, timing.firstByte);
   SetBits(Wiring(port).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
 }
 
+DriverTiming TimingOf(int port) {
+  if (port == 2) {
+    return {reinterpret_cast<volatile unsigned short&>(Drv2Del1S),
+            reinterpret_cast<volatile unsigned char&>(Drv2Timeout), TimeOut2, ByteToBeSend2};
+  }
+  return {reinterpret_cast<volatile unsigned short&>(Drv1Del1S),
+          reinterpret_cast<volatile unsigned char&>(Drv1Timeout), TimeOut1, ByteToBeSend1};
+}
+
+}  // namespace
 }  // namespace orvek::firmware::board760
 
 extern "C" {
 
-void KickStart1() { orvek::firmware::board760::KickStart(1); }
-void KickStart2() { orvek::firmware::board760::KickStart(2); }
+volatile unsigned char ByteToBeSend1 = 0;
+volatile unsigned char ByteToBeSend2 = 0;
+volatile unsigned char TempFlag1 = 0;
+volatile unsigned char TempFlag2 = 0;
+
+void KickStart1() {
+  using namespace orvek::firmware::board760;
+  KickStart(1, TimingOf(1));
+}
+
+void KickStart2() {
+  using namespace orvek::firmware::board760;
+  KickStart(2, TimingOf(2));
+}
+
+void ASCII_Transmit1_760() {
+  KickStart1();
+  if (TxNoBytes1 == 1) TempFlag1 = 1;
+}
+
+void ASCII_Transmit2_760() {
+  KickStart2();
+  if (TxNoBytes2 == 1) TempFlag2 = 1;
+}
 
 void write_serial_byte1(unsigned char byte) { orvek::firmware::board::SendNow(1, byte); }
 void write_serial_byte2(unsigned char byte) { orvek::firmware::board::SendNow(2, byte); }
+
+// The entries that protocol drivers linked with the firmware call.
+
+volatile unsigned char SendFirstByte = 0, FirstDataByte = 0;
+volatile unsigned char SendFirstByte2 = 0, FirstDataByte2 = 0;
+unsigned char MPIonComm1 = 0, MPI187kCom2 = 0;
+unsigned char TimeSpan1 = 0, TimeSpan2 = 0;
+
+/// Hands the first byte of a frame to the transmit interrupt.
+void Load_1st_byte(unsigned char byte) {
+  SendFirstByte = 1;
+  FirstDataByte = byte;
+  orvek::firmware::board760::SetBits(
+      orvek::formats::board760::uart::kUart1Base + orvek::formats::board760::uart::kInterruptEnable,
+      orvek::formats::board760::uart::kTransmitInterrupt);
+}
+
+void Load_1st_byte2(unsigned char byte) {
+  SendFirstByte2 = 1;
+  FirstDataByte2 = byte;
+  orvek::firmware::board760::SetBits(
+      orvek::formats::board760::uart::kUart2Base + orvek::formats::board760::uart::kInterruptEnable,
+      orvek::formats::board760::uart::kTransmitInterrupt);
+}
+
+/// These boards drive their line transceivers' direction without software.
+void SetDirectionPort1() {}
+void SetDirectionPort2() {}
+
+void ClearTxd1() { orvek::firmware::board760::HoldLineLow(1, true); }
+void ClearTxd2() { orvek::firmware::board760::HoldLineLow(2, true); }
+void SetTxd1() { orvek::firmware::board760::HoldLineLow(1, false); }
+void SetTxd2() { orvek::firmware::board760::HoldLineLow(2, false); }
+
+/// The PC-link byte routines then use port 1.
+void DisableRXCOM1() { orvek::firmware::board760::Reg(orvek::formats::board760::kScratch1) = 0x11; }
+void EnableRXCOM1() { orvek::firmware::board760::Reg(orvek::formats::board760::kScratch1) = 0x11; }
+
+/// The set-up of the MPI driver, with the port's own settings.
+void InitComPortMPI(unsigned char port) {
+  using namespace orvek::firmware;
+  if (port == 1) MPIonComm1 = 0;
+  if (port == 2) MPI187kCom2 = 0;
+  board760::InitComPort(port, serialPorts[port == 2 ? 1 : 0].line, PortMode::Device);
+  if (port == 1) TimeSpan1 = MPIonComm1 != 0 ? 4 : 20;
+  if (port == 2) TimeSpan2 = 20;
+}
 }
