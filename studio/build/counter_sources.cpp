@@ -12,7 +12,11 @@ namespace {
 using model::HscChannel;
 
 constexpr const char* kSharedDeclarations =
-    R"(extern unsigned char TimerOut[16],TimerON[16],Delay100ms[68],Delay1sec[40];
+    R"(extern unsigned char *DataReg,Data_Reg_Arry[2000],CounterRegister[712];
+extern unsigned char *Coil;
+extern unsigned int Temp;
+extern unsigned char Carry,CounterCoil[16],DnCoil[16],OutputCoil[14],InputCoil[14],SystemCoil[14];
+extern unsigned char TimerOut[16],TimerON[16],Delay100ms[68],Delay1sec[40];
 extern volatile unsigned char SLV_REN;
 
 extern unsigned char TimerState[128],TimerDecrement[128],CntState[178],CntInputFlag[23],CntInputPrevFlag[23],CntDnInputFlag[23],CntDnInputPrevFlag[23],CntrCarry[178],UDCntDnPulseFlag[23];
@@ -26,11 +30,7 @@ extern void DisExInt(unsigned char IntNo);
 )";
 
 constexpr const char* kInterruptHead =
-    R"(extern unsigned char *DataReg,Data_Reg_Arry[2000],CounterRegister[712];
-extern unsigned char *Coil;
-extern unsigned int Temp;
-extern unsigned char Carry,CounterCoil[16],DnCoil[16],OutputCoil[14],InputCoil[14],SystemCoil[14];
-{{SHARED}}void Rate_Timer(void);
+    R"({{SHARED}}void Rate_Timer(void);
 extern unsigned char Rate_Counter_Elapse_Flag,Rate_Timer_Elapse_Flag;
 extern unsigned int Totaliser_Count[5],Rate_Counter_Count[5],Rate_Timer_Count;
 float *AlarmRateResult[5];
@@ -50,11 +50,7 @@ void ExIntr4ISR(void)CODE_IN_IWRAM;
 )";
 
 constexpr const char* kCounterHead =
-    R"(extern unsigned char *DataReg,Data_Reg_Arry[2000],CounterRegister[712];
-extern unsigned char *Coil;
-extern unsigned int Temp;
-extern unsigned char Carry,CounterCoil[16],DnCoil[16],OutputCoil[14],InputCoil[14],SystemCoil[14];
-{{SHARED}}extern void InitExInt(char,char,char);
+    R"({{SHARED}}extern void InitExInt(char,char,char);
 extern void InitTimer3(void);
 extern void DisTimer3(void);
 
