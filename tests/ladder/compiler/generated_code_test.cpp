@@ -373,3 +373,16 @@ TEST(GeneratedCode, ArithmeticReportsInTheCarryBit) {
 
 }  // namespace
 }  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedText, AnOutputFollowsItsOwnLine) {
+  const std::string code = CodeOf({"X0000 OUT(Y0000)", "X0001 TON-N(K0005,T0031)"});
+  EXPECT_THAT(code, testing::HasSubstr("\tLadder_Var0=( (*(InputCoil+0) & 1) && 1"));
+  EXPECT_THAT(code, testing::Not(testing::HasSubstr("\tif(Carry)")));
+  EXPECT_LT(code.find("BitOnOff"), code.find("switch(TimerState[31])"));
+}
+
+}  // namespace
+}  // namespace orvek::ladder
