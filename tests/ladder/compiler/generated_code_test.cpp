@@ -480,3 +480,23 @@ TEST(GeneratedCode, EveryAcceptedRungIsValidC) {
 
 }  // namespace
 }  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedCode, ARestartedTimerRunsItsFullTime) {
+  // The timer routine reports the expiry after the input dropped; the next start must not see it.
+  const std::string code = CodeOf({"X0000 TON-N(K0002,T0004) OUT(Y0000)"});
+  EXPECT_EQ(RunLadderProgram(code, {4}, R"C(
+	SetBit(InputCoil,0,1); Scan(); Tick(); Tick(); Tick();
+	SetBit(InputCoil,0,0); Scan();
+	SetBit(InputCoil,0,1); Scan(); Scan();
+	printf("%d", Bit(OutputCoil,0));
+	Tick(); Tick(); Tick(); Scan();
+	printf("%d", Bit(OutputCoil,0));
+)C"),
+            "01");
+}
+
+}  // namespace
+}  // namespace orvek::ladder
