@@ -9,6 +9,7 @@
 #include "studio/model/indexed_list.h"
 #include "studio/model/node.h"
 #include "studio/model/plc_block.h"
+#include "studio/model/product.h"
 
 namespace orvek::model {
 
