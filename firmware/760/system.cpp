@@ -1,0 +1,67 @@
+// The board's system services: watchdog, sleep, reset cause and the hand-over to the boot loader.
+#include "firmware/760/registers.h"
+#include "firmware/760/time_base.h"
+#include "firmware/common/board.h"
+
+namespace orvek::firmware::board {
+
+using namespace board760;
+
+void ToggleWdi() { Reg(kWatchdogReset) = kWatchdogKick; }
+
+void InitWDT() {
+  Reg(kWatchdogControl) = kWatchdogStart;
+  Reg(kWatchdogReset) = kWatchdogKick;
+}
+
+void ResetWatchDog() { ClearBits(kWatchdogControl, 1); }
+
+void Idle() { WaitForInterrupt(); }
+
+std::uint32_t TenMilliseconds() { return timeBase.tenMilliseconds; }
+
+void StopInterrupts() {
+  ClearBits(kPortFInterruptEnable, 1u << kTouchPenPinF);
+  INT_Disable(kAllSources);
+}
+
+void StartTickAlone() { INT_Enable(MaskOf(Source::Timer1)); }
+
+void Restart() {
+  StopInterrupts();
+  ResetWatchDog();
+  DisDealyTimer();
+  MmuAndCachesOff();
+  JumpToBootLoader();
+}
+
+void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
+  Reg(kScratch0) = request;
+  Reg(kScratch1) = static_cast<std::uint32_t>(port);
+  Restart();
+}
+
+formats::HandOverPort PcLinkPort() { return formats::HandOverPort{Reg(kScratch1)}; }
+
+ResetCause TakeResetCause() {
+  const std::uint32_t status = Reg(kResetStatus);
+  ResetCause cause = ResetCause::Unknown;
+  if (status & kResetByWatchdog) {
+    cause = ResetCause::Watchdog;
+  } else if (status & kResetByPowerOn) {
+    cause = ResetCause::PowerOn;
+  }
+  if (status & kResetByWatchdog) Reg(kResetStatusClear) = 1;
+  if (status & kResetByPowerOn) Reg(kResetStatusClear) = 2;
+  return cause;
+}
+
+std::span<std::uint8_t> PrintMemory() {
+  // The largest print map of the line's screens: 100 rows of 100 characters.
+  static std::uint8_t memory[100 * 100];
+  return memory;
+}
+
+std::uint8_t* LoggerRam() { return reinterpret_cast<std::uint8_t*>(kExternalRamBase + 0x10000); }
+
+}  // namespace orvek::firmware::board
