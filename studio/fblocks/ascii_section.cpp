@@ -75,7 +75,7 @@ class SectionReader {
       const std::size_t length = in_.U8();
       if (length >= slot.size()) return in_.Fail();
       const ByteView name = in_.Take(length);
-      std::memcpy(slot.data(), name.data(), name.size());
+      if (!name.empty()) std::memcpy(slot.data(), name.data(), name.size());
     }
   }
   bool Ok() const { return in_.Ok(); }
