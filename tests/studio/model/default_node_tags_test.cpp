@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "studio/model/plc_catalogue.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -43,6 +44,23 @@ TEST(DefaultNodeTags, AModbusNodeBringsItsCommunicationAndStatusTags) {
   AddDefaultPlcTagsForNodes(app);
   AddNodeStatusTag(app, node.port, node.address);
   EXPECT_EQ(app.tags.size(), tags) << "nothing twice";
+}
+
+TEST(DefaultNodeTags, AShippedModbusNodeIsMadeAsTheNodeDialogMakesIt) {
+  const ::orvek::test::TemporaryHome home;
+  Application app = NewApplication(523, formats::Orientation::Horizontal, {}, "");
+  const auto catalogue = ::orvek::test::Must(ReadCatalogue(home, kSelectedDriversFile));
+  const CatalogueEntry driver = ::orvek::test::Must(FindDriver(catalogue, 9));
+  const DriverModels models = ::orvek::test::Must(ReadPlcModelList(home, 9));
+  NetworkNode& node =
+      app.nodes.InsertByAddress(MakePlcNode(driver, models, Port::Com1, 1, "Com1 : Node1", 1));
+  EXPECT_EQ(node.registerLength, '6');
+  EXPECT_EQ(node.ModelName(), "Modbus RTU");
+  EXPECT_EQ(node.definitionFile, "..\\plc\\0009_001.plc");
+  AddDefaultPlcTagsForNodes(app);
+  AddNodeStatusTag(app, node.port, node.address);
+  EXPECT_NE(Named(app, "PLC tag 400020 for Com 1 Node 01"), nullptr);
+  EXPECT_NE(Named(app, "Status tag : Com1 : Node address 001"), nullptr);
 }
 
 TEST(DefaultNodeTags, TheSecondMasterModelReadsSingleRegisters) {
