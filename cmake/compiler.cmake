@@ -57,5 +57,13 @@ endfunction()
 orvek_define_flavour(core ${core_optimisation})
 orvek_define_flavour(widgets -O1 HEADERS ${widget_headers} USES Qt6::Widgets)
 orvek_define_flavour(test -O0 HEADERS ${test_headers} USES GTest::gmock)
+# QtTest without the definitions that name each folder, which would make every folder's tests
+# refuse the precompiled header.
+add_library(orvek_qt_test INTERFACE)
+target_link_libraries(orvek_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Widgets)
+target_include_directories(orvek_qt_test SYSTEM INTERFACE
+                           $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(orvek_qt_test INTERFACE QT_TESTLIB_LIB)
+
 orvek_define_flavour(widgets_test -O0 HEADERS ${test_headers} ${widget_headers} <QTest>
-                     USES GTest::gmock Qt6::Widgets Qt6::Test)
+                     USES GTest::gmock orvek_qt_test)

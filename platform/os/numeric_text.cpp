@@ -19,9 +19,15 @@ int BaseOf(NumberKind kind) {
   }
 }
 
-RangeCheck Compare(std::int64_t value, std::string_view low, std::string_view high, int base) {
-  if (value < LeadingInteger(low, base)) return RangeCheck::Below;
-  return value > LeadingInteger(high, base) ? RangeCheck::Above : RangeCheck::Inside;
+/// Decimal numbers are compared as reals, so that a limit may have a fraction or an exponent.
+double ValueOf(std::string_view text, int base) {
+  return base == 10 ? LeadingReal(text) : static_cast<double>(LeadingInteger(text, base));
+}
+
+RangeCheck Compare(std::string_view value, std::string_view low, std::string_view high, int base) {
+  const double number = ValueOf(value, base);
+  if (number < ValueOf(low, base)) return RangeCheck::Below;
+  return number > ValueOf(high, base) ? RangeCheck::Above : RangeCheck::Inside;
 }
 
 std::string KeepDigits(std::string_view text, NumberKind kind) {
@@ -39,15 +45,13 @@ RangeCheck CheckNumericRange(NumberKind kind, std::string_view value, const Nume
   if (kind >= NumberKind::Unchecked) return RangeCheck::Inside;
 
   const int base = BaseOf(kind);
-  const std::int64_t number = LeadingInteger(value, base);
-  const RangeCheck first = Compare(number, limits.low, limits.high, base);
+  const RangeCheck first = Compare(value, limits.low, limits.high, base);
   const bool hasAlternative =
       base == 10 && !limits.alternativeLow.empty() && !limits.alternativeHigh.empty();
-  const RangeCheck check =
-      first != RangeCheck::Inside && hasAlternative
-          ? Compare(number, limits.alternativeLow, limits.alternativeHigh, base)
-          : first;
-  if (check != RangeCheck::Inside || number % 2 == 0) return check;
+  const RangeCheck check = first != RangeCheck::Inside && hasAlternative
+                               ? Compare(value, limits.alternativeLow, limits.alternativeHigh, base)
+                               : first;
+  if (check != RangeCheck::Inside || LeadingInteger(value, base) % 2 == 0) return check;
 
   // An odd number may still be the beginning of an even one.
   if (kind == NumberKind::EvenDecimal && first != RangeCheck::Above) return RangeCheck::Below;

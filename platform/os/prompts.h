@@ -43,7 +43,8 @@ struct FileRequest {
   std::string defaultSuffix;
 };
 
-/// The one way by which any code tells the user something or asks a question.
+/// The one way by which any code tells the user something or asks a question. Texts are UTF-8,
+/// or Windows-1252 where they are taken from a project; the text asked for is a project's.
 class Prompts {
  public:
   virtual ~Prompts() = default;

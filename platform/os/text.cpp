@@ -108,6 +108,14 @@ std::int64_t LeadingInteger(std::string_view text, int base) {
   return std::strtoll(std::string(text).c_str(), nullptr, base);
 }
 
+double LeadingReal(std::string_view text) {
+  text = Trim(text);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  double value = 0;
+  std::from_chars(text.begin(), text.end(), value);
+  return value;
+}
+
 char16_t UnicodeOf(char ansi) {
   const auto code = static_cast<unsigned char>(ansi);
   const std::size_t own = code - kFirstOwnCode;

@@ -38,6 +38,8 @@ std::optional<double> ParseReal(std::string_view text);
 
 /// The number at the start of the text; 0 if there is none.
 std::int64_t LeadingInteger(std::string_view text, int base = 10);
+/// The real number at the start of the text, with a point whatever the locale; 0 if there is none.
+double LeadingReal(std::string_view text);
 
 char16_t UnicodeOf(char ansi);
 /// None for a character that Windows-1252 lacks.

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "raster/bar.h"
-#include "raster/factory_fonts.h"
 #include "raster/frame_surface.h"
 #include "raster/palette.h"
 #include "raster/picture.h"
 #include "raster/pixel_image.h"
 #include "raster/shapes.h"
 #include "raster/text.h"
+#include "tests/raster/factory_font.h"
 
 namespace orvek::raster {
 namespace {
@@ -37,15 +37,6 @@ Art Drawn(Size size, const Drawing& draw) {
   return art;
 }
 
-const uint8_t* FactoryFonts() {
-  static const auto image = [] {
-    std::array<uint8_t, formats::PanelFontImage::kSize> bytes;
-    WriteFactoryFonts(bytes);
-    return bytes;
-  }();
-  return image.data();
-}
-
 /// Some of everything, reaching over every edge of a screen of 40 x 30.
 void DrawMedley(const Canvas& canvas) {
   const Point star[] = {{20, -5}, {35, 40}, {-8, 10}, {50, 10}, {5, 40}};
@@ -55,7 +46,7 @@ void DrawMedley(const Canvas& canvas) {
   DrawEllipse(canvas, {-7, -4, 30, 45}, 1, Brush{2, Pattern::Rising, 3});
   DrawPolygon(canvas, star, 4, Brush{5});
   DrawRoundRectangle(canvas, {9, 6, 55, 20}, 6, Brush{8, Pattern::Grid, 9});
-  DrawText(canvas, {-5, -3}, "Wg", Font::FromImage(FactoryFonts(), FontSize::Font20x28), 10, 11);
+  DrawText(canvas, {-5, -3}, "Wg", FactoryFont(FontSize::Font20x28), 10, 11);
   DrawTextOver(canvas, {30, 25}, "ok", Font::BuiltIn(FontSize::Font5x7), 12);
   DrawRunPicture(canvas, {33, 2, 44, 3}, runs);
   DrawColumnPicture(canvas, {38, 22, 40, 31}, columns, 13, 14);
@@ -204,7 +195,7 @@ TEST(Pictures, StayInTheirRectangleWhateverTheirRunsSay) {
 TEST(Fonts, HaveAGlyphOfItsOwnForEveryPrintableCharacter) {
   const std::string blank = " \x7F\x81\x8D\x8F\x90\x9D\xA0";
   for (const FontSize size : formats::kFontSizes) {
-    const Font font = Font::FromImage(FactoryFonts(), size);
+    const Font font = FactoryFont(size);
     std::set<Art> ascii;
     for (int code = ' '; code <= 0xFF; ++code) {
       const Art art = Drawn(TextSize(size, 1), [&](const Canvas& c) {
@@ -223,7 +214,7 @@ TEST(Fonts, TheBuiltInOneIsTheSmallestEnlarged) {
     return Drawn(TextSize(size, 2),
                  [&](const Canvas& c) { DrawText(c, {}, "R~", font, kPen, kPaper); });
   };
-  const Art small = text(FontSize::Font5x7, Font::FromImage(FactoryFonts(), FontSize::Font5x7));
+  const Art small = text(FontSize::Font5x7, FactoryFont(FontSize::Font5x7));
   const Art large = text(FontSize::Font20x28, Font::BuiltIn(FontSize::Font20x28));
   for (size_t y = 0; y < large.size(); ++y) {
     for (size_t x = 0; x < large[y].size(); ++x) ASSERT_EQ(large[y][x], small[y / 4][x / 4]);

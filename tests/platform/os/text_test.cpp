@@ -52,6 +52,7 @@ TEST(NumericField, DropsWhatCannotBePartOfTheNumber) {
       {Decimal, {"10", "255"}, "5", "5", false},
       {Decimal, {"0", "9", "100", "199"}, "150", "150", true},
       {Signed, {"-128", "127"}, "-1-29", "-12", true},
+      {Signed, {"-1.5e3", "1e3"}, "-1499", "-1499", true},
       {Hexadecimal, {}, "1aF", "1F", true},
       {Octal, {"0", "377"}, "400", "40", true},
       {EvenOctal, {"000", "376"}, "013", "01", true},

@@ -1,0 +1,117 @@
+// The touch calibration that a finger held in the middle of the screen at power-up asks for.
+#include "firmware/760/handlers.h"
+#include "firmware/760/registers.h"
+#include "firmware/760/time_base.h"
+#include "firmware/common/board.h"
+#include "firmware/common/messages.h"
+#include "firmware/common/touch.h"
+
+extern "C" void MMUDisable();
+
+namespace orvek::firmware::board760 {
+namespace {
+
+using formats::FontSize;
+
+constexpr int kHoldReadings = 1024;
+constexpr int kCrossReadings = 4096;
+constexpr int kSettleReadings = 901;
+constexpr raster::Colour kCrossInk = 0;
+
+void EmptyLoop(int turns) {
+  for (int i = 0; i < turns; ++i) asm volatile("");
+}
+
+void TS_PrintPlus(raster::Point at, raster::Colour colour) {
+  const raster::Canvas screen = board::Screen();
+  screen.Fill(raster::Rect::Between({at.x - 10, at.y - 1}, {at.x + 10, at.y + 1}), colour);
+  screen.Fill(raster::Rect::Between({at.x - 1, at.y - 9}, {at.x + 1, at.y + 9}), colour);
+  screen.Fill(raster::Rect::Between(at, at), kMessagePaper);
+}
+
+std::uint16_t Read(TouchReading reading) {
+  board::ToggleWdi();
+  return board::ReadTouch(reading);
+}
+
+/// Waits for a touch within the windows, then takes the last of many readings of each axis.
+bool TakeCross(const touch::RawWindow& xs, const touch::RawWindow& ys, TextPlace prompt,
+               const char* text, std::uint32_t& x, std::uint32_t& y) {
+  for (int reading = 0; reading < kCrossReadings; ++reading) {
+    if (!xs.Holds(Read(TouchReading::X)) || !ys.Holds(Read(TouchReading::Y))) continue;
+    ShowText(prompt, text);
+    for (int i = 0; i < kSettleReadings; ++i) x = Read(TouchReading::X);
+    for (int i = 0; i < kSettleReadings; ++i) y = Read(TouchReading::Y);
+    ShowText(prompt, "                             ");
+    return true;
+  }
+  ClearScreen();
+  return false;
+}
+
+void RunPlusFromTo(raster::Point from, raster::Point to) {
+  raster::Point at = from;
+  for (int step = 0; step < 51; ++step) {
+    TS_PrintPlus(at, kCrossInk);
+    EmptyLoop(5000);
+    TS_PrintPlus(at, kMessagePaper);
+    at = {at.x + 14, at.y - 10};
+  }
+  TS_PrintPlus(to, kCrossInk);
+}
+
+[[noreturn]] void Store(const formats::TouchCalibration& words) {
+  const formats::FlashArea& area = ThisBuild().flash->touchCalibration;
+  auto* staging = reinterpret_cast<formats::TouchCalibration*>(ThisBuild().touch.stagingAddress);
+  *staging = words;
+  board::StopInterrupts();
+  DisDealyTimer();
+  MMUDisable();
+  board::EraseFlashBlock(area.start);
+  board::ProgramFlash(area.start, formats::BytesOf(*staging));
+  board::Restart();
+}
+
+}  // namespace
+
+void SPI_TouchScreenCalibration() {
+  const TouchVariant& variant = ThisBuild().touch;
+  const TextPlace hold = {3, 3, FontSize::Font7x14};
+  for (int reading = 0; reading < kHoldReadings; ++reading) {
+    if (!touch::kHoldX.Holds(Read(TouchReading::X)) ||
+        !touch::kHoldY.Holds(Read(TouchReading::Y))) {
+      if (reading > 0) ShowText(hold, "                                                    ");
+      return;
+    }
+    if (reading == 0) ShowText(hold, "Hold to Enter Touch-Screen Calibration");
+  }
+  ClearScreen();
+  ShowText({3, 3, FontSize::Font7x14}, "TouchScreen Calibration Mode");
+  ShowText({2, 65, FontSize::Font5x7}, "Touch the cross with stylus");
+  TS_PrintPlus(variant.firstCross, kCrossInk);
+
+  std::uint32_t firstX = 0, firstY = 0, secondX = 0, secondY = 0;
+  if (!TakeCross(touch::kFirstX, touch::kFirstY, {2, 67, FontSize::Font5x7},
+                 "Valid Point Keep Pressing....", firstX, firstY)) {
+    return;
+  }
+  ShowText({2, 65, FontSize::Font5x7}, "                           ");
+  if (variant.crossMoves) {
+    RunPlusFromTo(variant.firstCross, variant.secondCross);
+  } else {
+    TS_PrintPlus(variant.firstCross, kMessagePaper);
+    TS_PrintPlus(variant.secondCross, kCrossInk);
+  }
+  EmptyLoop(1280);
+  ShowText({100, 10, FontSize::Font5x7}, "Touch the cross with stylus");
+  if (!TakeCross(touch::kSecondX, touch::kSecondY, {100, 1, FontSize::Font5x7},
+                 "Valid Point Keep Pressing...", secondX, secondY)) {
+    return;
+  }
+  TS_PrintPlus(variant.secondCross, kMessagePaper);
+  ShowText({100, 10, FontSize::Font5x7}, "                           ");
+  ShowText({3, 5, FontSize::Font7x14}, "Calibration Completed.....Restarting !!");
+  Store(touch::CalKeyCalib(variant, firstX, firstY, secondX, secondY));
+}
+
+}  // namespace orvek::firmware::board760

@@ -1,0 +1,20 @@
+// The driver of a port that serves no PLC. The engine never calls it, since the port's protocol
+// is no PLC protocol, but the link needs its entries. The build compiles it once a port.
+#include "firmware/common/port_driver.h"
+
+#define ORVEK_EMPTY_ENTRY(name) \
+  void name() {}
+
+#define ORVEK_EMPTY_DRIVER(n) ORVEK_PORT_DRIVER_ENTRIES(ORVEK_EMPTY_ENTRY, n)
+#define ORVEK_EXPAND(macro, n) macro(n)
+
+extern "C" {
+ORVEK_EXPAND(ORVEK_EMPTY_DRIVER, ORVEK_DRIVER_PORT)
+
+// Ports 1 and 2 also have a flag that their driver raises when a frame is complete.
+#if ORVEK_DRIVER_PORT == 1
+volatile unsigned char comp = 0;
+#elif ORVEK_DRIVER_PORT == 2
+volatile unsigned char comp1 = 0;
+#endif
+}

@@ -1,0 +1,141 @@
+@ The firmware's first bytes: the vectors that the boot loader forwards to, the reset entry that
+@ prepares memory and runs main, the interrupt entry, and the few routines that need the
+@ coprocessor or a mode change.
+
+        .syntax unified
+        .arm
+        .section .text, "ax"
+
+        .equ MODE_IRQ, 0x12
+        .equ MODE_SVC, 0x13
+        .equ MODE_ABT, 0x17
+        .equ MODE_UND, 0x1B
+        .equ MODE_SYS, 0x1F
+        .equ NO_INTERRUPTS, 0xC0
+        .equ RAM_TOP, 0xC0200000
+        .equ IRQ_STACK_SIZE, 0x4000
+        .equ EXCEPTION_STACK_SIZE, 0x400
+        .equ TRANSLATION_TABLE, 0xC1200000
+
+@ The processor's vectors, which the boot loader forwards here one for one.
+        .global FirmwareVectors
+FirmwareVectors:
+        ldr     pc, ResetAddress
+        ldr     pc, UndefinedAddress
+        ldr     pc, SoftwareInterruptAddress
+        ldr     pc, PrefetchAbortAddress
+        ldr     pc, DataAbortAddress
+        b       ExceptionStop
+        ldr     pc, IrqAddress
+        ldr     pc, FiqAddress
+ResetAddress:             .word Reset_Handler
+UndefinedAddress:         .word ExceptionStop
+SoftwareInterruptAddress: .word ExceptionStop
+PrefetchAbortAddress:     .word ExceptionStop
+DataAbortAddress:         .word ExceptionStop
+IrqAddress:               .word IRQ_Handler_ASM
+FiqAddress:               .word ExceptionStop
+
+        .global Reset_Handler
+Reset_Handler:
+        ldr     r0, =RAM_TOP
+        msr     cpsr_c, #(MODE_IRQ | NO_INTERRUPTS)
+        mov     sp, r0
+        sub     r0, r0, #IRQ_STACK_SIZE
+        msr     cpsr_c, #(MODE_ABT | NO_INTERRUPTS)
+        mov     sp, r0
+        msr     cpsr_c, #(MODE_UND | NO_INTERRUPTS)
+        mov     sp, r0
+        msr     cpsr_c, #(MODE_SVC | NO_INTERRUPTS)
+        mov     sp, r0
+        sub     r0, r0, #EXCEPTION_STACK_SIZE
+        @ main stays privileged: it programs the memory management.
+        msr     cpsr_c, #(MODE_SYS | NO_INTERRUPTS)
+        mov     sp, r0
+
+        @ Initialised data follow the code in flash, from `end`.
+        ldr     r0, =end
+        ldr     r1, =_data
+        ldr     r2, =_edata
+        bl      CopyBytes
+        ldr     r0, =_source
+        ldr     r1, =_deststart
+        ldr     r2, =_destend
+        bl      CopyBytes
+        ldr     r1, =_bstart
+        ldr     r2, =_bend
+        mov     r3, #0
+1:      cmp     r1, r2
+        strbcc  r3, [r1], #1
+        bcc     1b
+
+        msr     cpsr_c, #MODE_SYS
+        bl      main
+ExceptionStop:
+        b       ExceptionStop
+
+@ Copies the bytes from r0 to [r1, r2).
+CopyBytes:
+        cmp     r1, r2
+        ldrbcc  r3, [r0], #1
+        strbcc  r3, [r1], #1
+        bcc     CopyBytes
+        bx      lr
+
+@ Serves one pending source. IrqFirstStep acknowledges it and does what must run with
+@ interrupts off; what it returns runs in system mode with interrupts on, so others nest.
+        .global IRQ_Handler_ASM
+IRQ_Handler_ASM:
+        sub     lr, lr, #4
+        stmfd   sp!, {r0-r3, r12, lr}
+        mrs     r0, spsr
+        stmfd   sp!, {r0, r1}
+        bl      IrqFirstStep
+        cmp     r0, #0
+        beq     2f
+        msr     cpsr_c, #MODE_SYS
+        stmfd   sp!, {r1, lr}
+        bl      IrqSecondStep
+        ldmfd   sp!, {r1, lr}
+        msr     cpsr_c, #(MODE_IRQ | NO_INTERRUPTS)
+2:      ldmfd   sp!, {r0, r1}
+        msr     spsr_cxsf, r0
+        ldmfd   sp!, {r0-r3, r12, pc}^
+
+@ Loads the translation table and switches the memory management on.
+        .global MMUSet
+MMUSet:
+        ldr     r0, =TRANSLATION_TABLE
+        mcr     p15, 0, r0, c2, c0, 0
+        mov     r0, #3
+        mcr     p15, 0, r0, c3, c0, 0
+        mrc     p15, 0, r0, c1, c0, 0
+        orr     r0, r0, #1
+        mcr     p15, 0, r0, c1, c0, 0
+        nop
+        nop
+        bx      lr
+
+@ Switches the memory management, the caches and the alignment check off.
+        .global MmuAndCachesOff
+MmuAndCachesOff:
+        mov     r0, #0x78
+        mcr     p15, 0, r0, c1, c0, 0
+        mov     r0, #0
+        mcr     p15, 0, r0, c7, c7, 0
+        mcr     p15, 0, r0, c7, c10, 4
+        mcr     p15, 0, r0, c8, c7, 0
+        nop
+        nop
+        nop
+        nop
+        bx      lr
+
+@ Enters the boot loader at address 0 with the processor's interrupts masked.
+        .global JumpToBootLoader
+JumpToBootLoader:
+        msr     cpsr_c, #(MODE_SYS | NO_INTERRUPTS)
+        mov     r0, #0
+        bx      r0
+
+        .ltorg

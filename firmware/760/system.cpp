@@ -1,0 +1,71 @@
+// The board's system services: watchdog, sleep, reset cause and the hand-over to the boot loader.
+#include "firmware/760/registers.h"
+#include "firmware/760/time_base.h"
+#include "firmware/common/board.h"
+
+namespace orvek::firmware::board {
+
+using namespace board760;
+
+void ToggleWdi() { Reg(watchdog::kCounterReset) = watchdog::kRestart; }
+
+void InitWDT() {
+  Reg(watchdog::kControl) = kWatchdogStart;
+  Reg(watchdog::kCounterReset) = watchdog::kRestart;
+}
+
+void ResetWatchDog() { ClearBits(watchdog::kControl, 1); }
+
+void Idle() {
+  // Reading the halt register sleeps until the next interrupt.
+  const std::uint32_t woken = Reg(kHalt);
+  static_cast<void>(woken);
+}
+
+std::uint32_t TenMilliseconds() { return timeBase.tenMilliseconds; }
+
+void StopInterrupts() {
+  ClearBits(gpio::kInterruptEnable, 1u << gpio::kPenPin);
+  INT_Disable(kAllSources);
+}
+
+void StartTickAlone() { INT_Enable(source::kTimer1); }
+
+void Restart() {
+  StopInterrupts();
+  ResetWatchDog();
+  DisDealyTimer();
+  MmuAndCachesOff();
+  JumpToBootLoader();
+}
+
+void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
+  Reg(kScratch0) = request;
+  Reg(kScratch1) = static_cast<std::uint32_t>(port);
+  Restart();
+}
+
+formats::HandOverPort PcLinkPort() { return formats::HandOverPort{Reg(kScratch1)}; }
+
+ResetCause TakeResetCause() {
+  const std::uint32_t status = Reg(kResetStatus);
+  ResetCause cause = ResetCause::Unknown;
+  if (status & kResetStatusPowerOn) {
+    cause = ResetCause::PowerOn;
+  } else if (status & kResetStatusWatchdog) {
+    cause = ResetCause::Watchdog;
+  }
+  if (status & kResetStatusPowerOn) Reg(kResetStatusClear) = 1;
+  if (status & kResetStatusWatchdog) Reg(kResetStatusClear) = 2;
+  return cause;
+}
+
+std::span<std::uint8_t> PrintMemory() {
+  // The largest print map of the line's screens: 100 rows of 100 characters.
+  static std::uint8_t memory[100 * 100];
+  return memory;
+}
+
+std::uint8_t* LoggerRam() { return reinterpret_cast<std::uint8_t*>(kBatteryRamBase + 0x10000); }
+
+}  // namespace orvek::firmware::board

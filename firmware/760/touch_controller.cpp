@@ -1,0 +1,206 @@
+// The touch controller on the synchronous serial port: the pen interrupt, the measurement that
+// the port's interrupt runs, polled readings, and the calibration at power-up.
+#include "firmware/760/handlers.h"
+#include "firmware/760/registers.h"
+#include "firmware/760/time_base.h"
+#include "firmware/common/board.h"
+#include "firmware/common/messages.h"
+#include "firmware/common/touch.h"
+
+namespace orvek::firmware::board760 {
+namespace {
+
+constexpr std::uint32_t kPen = 1u << gpio::kPenPin;
+constexpr int kPositionSamples = 5;
+constexpr int kRetries = 3;
+
+enum class Phase : std::uint8_t { Idle, PenSetUp, PressureBefore, Y, X, Battery, PressureAfter };
+
+struct Measurement {
+  Phase phase = Phase::Idle;
+  std::uint8_t byteIndex = 0;
+  std::uint8_t high = 0;
+  std::uint8_t sample = 0;
+  std::uint32_t samples[kPositionSamples] = {};
+  std::uint16_t y = 0;
+  std::uint16_t x = 0;
+  std::uint16_t z[2] = {};
+  std::uint16_t zBefore[2] = {};
+  std::uint8_t retries = 0;
+};
+Measurement measure;
+std::uint32_t battery = 0;
+
+bool PenIsDown() { return (Reg(gpio::kPinLevel[gpio::F]) & kPen) == 0; }
+void Send(std::uint8_t byte) { Reg(ssp::kBase + ssp::kData) = byte; }
+void Send(TouchCommand command) { Send(static_cast<std::uint8_t>(command)); }
+
+void StartConversion(Phase phase, TouchCommand command) {
+  measure.phase = phase;
+  measure.byteIndex = 0;
+  Send(command);
+}
+
+void Finish() {
+  measure.phase = Phase::Idle;
+  ExInt_Enable(kPen, 1, PenIsDown() ? 0 : 1);
+}
+
+std::uint16_t Average() {
+  // The first two samples settle the controller.
+  return static_cast<std::uint16_t>((measure.samples[2] + measure.samples[3] + measure.samples[4]) /
+                                    3);
+}
+
+void Judge() {
+  if (touch::PressureIsSteady(measure.z[0], measure.z[1], measure.zBefore[0], measure.zBefore[1])) {
+    touch::Touch_CalculateLCDPoints(ThisBuild(), measure.x, measure.y);
+    measure.retries = 0;
+    Finish();
+    return;
+  }
+  if (++measure.retries > kRetries) {
+    measure.retries = 0;
+    Finish();
+    return;
+  }
+  measure.sample = 0;
+  StartConversion(Phase::PressureBefore, TouchCommand::Z1);
+}
+
+/// A conversion's result has come; starts the next.
+void Converted(std::uint16_t result, std::uint8_t lastByte) {
+  switch (measure.phase) {
+    case Phase::PenSetUp:
+      measure.phase = Phase::Idle;
+      return;
+    case Phase::PressureBefore:
+      measure.zBefore[measure.sample] = result;
+      if (++measure.sample < 2) return StartConversion(Phase::PressureBefore, TouchCommand::Z2);
+      measure.sample = 0;
+      return StartConversion(Phase::Y, TouchCommand::Y);
+    case Phase::Y:
+    case Phase::X:
+      measure.samples[measure.sample] = result;
+      if (++measure.sample < kPositionSamples) {
+        return StartConversion(measure.phase,
+                               measure.phase == Phase::Y ? TouchCommand::Y : TouchCommand::X);
+      }
+      measure.sample = 0;
+      if (measure.phase == Phase::Y) {
+        measure.y = Average();
+        return StartConversion(Phase::X, TouchCommand::X);
+      }
+      measure.x = Average();
+      return StartConversion(Phase::Battery, TouchCommand::Battery);
+    case Phase::Battery:
+      battery = touch::BatteryFromReading(lastByte);
+      return StartConversion(Phase::PressureAfter, TouchCommand::Z1);
+    case Phase::PressureAfter:
+      measure.z[measure.sample] = result;
+      if (++measure.sample < 2) return StartConversion(Phase::PressureAfter, TouchCommand::Z2);
+      measure.sample = 0;
+      return Judge();
+    case Phase::Idle:
+      return;
+  }
+}
+
+}  // namespace
+
+void ExInt_Enable(std::uint8_t pins, std::uint8_t edge, std::uint8_t polarity) {
+  if (edge == 1) SetBits(gpio::kInterruptType, pins);
+  if (edge == 0) ClearBits(gpio::kInterruptType, pins);
+  if (polarity == 0) SetBits(gpio::kInterruptPolarity, pins);
+  if (polarity == 1) ClearBits(gpio::kInterruptPolarity, pins);
+  MakeInput(gpio::F, pins);
+  Reg(gpio::kEndOfInterrupt) = pins;
+  SetBits(gpio::kInterruptEnable, pins);
+  if (pins & kPen) {
+    SetBits(gpio::kDebounce, kPen);
+    INT_Enable(source::kGpioPen);
+    // Puts the controller into its pen-interrupt mode.
+    if (PenIsDown()) {
+      measure.phase = Phase::PenSetUp;
+      measure.byteIndex = 0;
+      Send(TouchCommand::PenInterrupt);
+    }
+  }
+  if (pins & 1u << gpio::kEthernetPin) INT_Enable(source::kGpioEthernet);
+}
+
+void ExInt_Disable(std::uint8_t pins) { ClearBits(gpio::kInterruptEnable, pins); }
+
+void Spi_FlushRxFifo() {
+  // A byte taken from under a running measurement would stall it, and the pen with it.
+  if (measure.phase != Phase::Idle) return;
+  while (Reg(ssp::kBase + ssp::kStatus) & ssp::kReceiveDataPresent) {
+    board::ToggleWdi();
+    const std::uint32_t stale = Reg(ssp::kBase + ssp::kData);
+    static_cast<void>(stale);
+  }
+}
+
+void SSP_Init() {
+  Reg(ssp::kBase + ssp::kControl0) = kSspFrames;
+  Reg(ssp::kBase + ssp::kControl1) = ssp::kReceiveInterruptEnable;
+  Reg(ssp::kBase + ssp::kPrescale) = kSspPrescaleValue;
+  INT_Enable(source::kSsp);
+}
+
+void SPI_Init() {
+  Reg(ssp::kBase + ssp::kControl0) = kSspFrames;
+  Reg(ssp::kBase + ssp::kControl1) = 0;
+  Reg(ssp::kBase + ssp::kPrescale) = kSspPrescaleValue;
+  INT_Enable(source::kSsp);
+  Spi_FlushRxFifo();
+}
+
+void ExInt_Handler() {
+  ClearBits(gpio::kInterruptEnable, kPen);
+  Reg(gpio::kEndOfInterrupt) = kPen;
+  const bool armedForLift = (Reg(gpio::kInterruptPolarity) & kPen) != 0;
+  if (armedForLift) {
+    ExInt_Enable(kPen, 1, 1);
+    touch::Touch_CalculateLCDPoints(ThisBuild(), 0, 0);
+  } else if (PenIsDown()) {
+    measure.sample = 0;
+    StartConversion(Phase::PressureBefore, TouchCommand::Z1);
+  }
+}
+
+void SSP_IntHandler() {
+  const auto byte = static_cast<std::uint8_t>(Reg(ssp::kBase + ssp::kData));
+  if (measure.phase == Phase::Idle) return;
+  ++measure.byteIndex;
+  if (measure.byteIndex == 2) measure.high = byte;
+  if (measure.byteIndex < 3) return Send(0);
+  Converted(static_cast<std::uint16_t>((measure.high << 8 | byte) >> 3 &
+                                       formats::board760::touch::kMaximum),
+            byte);
+}
+
+std::uint32_t BatteryReading() { return battery; }
+
+}  // namespace orvek::firmware::board760
+
+namespace orvek::firmware::board {
+
+std::uint16_t ReadTouch(TouchReading reading) {
+  using namespace board760;
+  std::uint8_t bytes[3] = {};
+  constexpr TouchCommand kCommands[] = {TouchCommand::X, TouchCommand::Y, TouchCommand::Z1,
+                                        TouchCommand::Z2, TouchCommand::Battery};
+  const std::uint8_t sent[3] = {static_cast<std::uint8_t>(kCommands[static_cast<int>(reading)]), 0,
+                                0};
+  for (int i = 0; i < 3; ++i) {
+    Reg(ssp::kBase + ssp::kData) = sent[i];
+    while ((Reg(ssp::kBase + ssp::kStatus) & ssp::kReceiveDataPresent) == 0) {
+    }
+    bytes[i] = static_cast<std::uint8_t>(Reg(ssp::kBase + ssp::kData));
+  }
+  return static_cast<std::uint16_t>((bytes[1] << 8 | bytes[2]) >> 3 &
+                                    formats::board760::touch::kMaximum);
+}
+
+}  // namespace orvek::firmware::board

@@ -1,0 +1,127 @@
+// The board that the shared firmware runs on. Each line's board support defines these functions,
+// and the host tests a fake board; the link binds one of them. No caller asks which board it is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "formats/hand_over.h"
+#include "formats/panel_font.h"
+#include "raster/canvas.h"
+
+namespace orvek::firmware {
+
+/// The registers of the clock chip, each a field of packed BCD.
+enum class ClockRegister : std::uint8_t { Seconds, Minutes, Hours, Date, Month, DayOfWeek, Year };
+
+/// What the touch controller measures: 12 bits each, but the battery's 8.
+enum class TouchReading : std::uint8_t { X, Y, Z1, Z2, Battery };
+
+}  // namespace orvek::firmware
+
+namespace orvek::firmware::board {
+
+// System.
+
+/// Restarts the watchdog's count. Long work calls it; the main loop calls it on every pass.
+void ToggleWdi();
+void InitWDT();
+void ResetWatchDog();
+
+/// The one wait of the firmware: returns once an interrupt has been served, or at once when the
+/// board cannot sleep. Every loop that waits for a flag of an interrupt calls it.
+void Idle();
+
+/// Stops every interrupt, the tick, the watchdog and the memory management, leaves `request` and
+/// `port` where the boot loader reads them and jumps to it.
+[[noreturn]] void EnterBootLoader(std::uint32_t request, formats::HandOverPort port);
+
+/// The same, leaving the hand-over registers as they are.
+[[noreturn]] void Restart();
+
+/// The port on which a PC waits while the panel talks to it itself (the upload).
+formats::HandOverPort PcLinkPort();
+
+/// Stops every interrupt source, the touch pen's included.
+void StopInterrupts();
+/// Lets the tick run again alone, for work that only needs time to pass.
+void StartTickAlone();
+
+/// Counts 10-ms steps from power-up; the tick advances it.
+std::uint32_t TenMilliseconds();
+
+enum class ResetCause : std::uint8_t { Unknown = 0, PowerOn = 1, Watchdog = 2 };
+/// Reads and clears why the board was reset.
+ResetCause TakeResetCause();
+
+// Serial ports 1 and 2.
+
+struct LineSettings {
+  std::uint8_t baudCode = 5;  ///< Index into the board's baud table.
+  std::uint8_t parity = 0;    ///< 0 none, 1 even, 2 odd.
+  bool eightBits = true;
+  bool twoStopBits = false;
+};
+
+/// Sends a byte at once; the caller knows that the transmitter is empty.
+void SendNow(int port, std::uint8_t byte);
+/// Sends a byte and waits until it has left.
+void SendAndDrain(int port, std::uint8_t byte);
+/// The next received byte, or -1 when none has come.
+int TakeReceived(int port);
+/// Stops a port's interrupts, so that a PC-link handshake is not RTCLoop any more.
+void SilencePort(int port);
+/// Opens a port with the line settings: in PC-link mode it takes only received bytes, for the PC
+/// link; otherwise received bytes and the transmitter, for its device.
+void OpenPort(int port, const LineSettings& line, bool pcLinkMode);
+/// Opens a port for the PC link: 115200 baud, 8 data bits, no parity, 1 stop bit, receive only.
+inline void OpenForPcLink(int port) { OpenPort(port, LineSettings{}, true); }
+
+/// The logger's pages in battery-backed RAM, which an upload sends before those in flash.
+std::uint8_t* LoggerRam();
+
+/// Room for the print map of the board's largest screen.
+std::span<std::uint8_t> PrintMemory();
+
+// Storage: the flash, the serial EEPROM and the clock chip.
+
+/// The flash, read in place.
+const std::uint8_t* Flash(std::uint32_t address);
+
+/// The low byte of the flash device's identifier.
+std::uint8_t FlashDeviceCode();
+/// Erases the erase block that starts at `address`. False when the device did not finish.
+bool EraseFlashBlock(std::uint32_t address);
+/// Programs `bytes` at an even `address` of erased flash. False when the device did not finish.
+bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes);
+
+/// Writes within one page of the EEPROM. False when the device or a byte was not acknowledged.
+bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes);
+/// The bytes read: all of them, or 0 when the device or the address was not acknowledged.
+std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes);
+
+/// A register of the clock chip, raw (packed BCD).
+std::uint8_t ReadClock(ClockRegister reg);
+void WriteClock(ClockRegister reg, std::uint8_t value);
+
+// Display.
+
+/// The screen as the application sees it, origin top left.
+raster::Canvas Screen();
+/// The display as its rows lie, whatever the application's orientation: the transfer messages
+/// read in the panel's own orientation.
+raster::Canvas FrameScreen();
+void SetBacklight(bool on);
+void SetBuzzer(bool on);
+/// Sounds the buzzer for `steps` of 10 ms; the tick stops it.
+void Beep(std::uint16_t steps);
+bool Beeping();
+
+// Input.
+
+/// One raw reading of the touch controller, polled: 0 to 4095, or 0 while nothing touches.
+std::uint16_t ReadTouch(TouchReading reading);
+
+}  // namespace orvek::firmware::board

@@ -1,0 +1,129 @@
+#include "firmware/common/messages.h"
+
+#include "firmware/common/board.h"
+#include "firmware/common/pc_link.h"
+#include "raster/text.h"
+
+const char* MSG[32] = {};
+
+namespace orvek::firmware {
+namespace {
+
+struct Entry {
+  Message message;
+  const char* text;
+};
+
+constexpr Entry kTexts[] = {
+    {Message::FirmwareVersion, "Firmware version:3.12"},
+    {Message::NoSetup, "No setup loaded."},
+    {Message::DownloadApplication, "Download application."},
+    {Message::ReceivingApplication, "Receiving application"},
+    {Message::ReceivingFirmware, "Receiving firmware"},
+    {Message::SendingApplication, "Sending application"},
+    {Message::OnPcPort, "on IBM port."},
+    {Message::ReceivingFonts, "Receiving fonts"},
+    {Message::ReceivingLadder, "Receiving ladder"},
+    {Message::SendingLogData, "Sending Log Data"},
+};
+
+// Entries that no screen of this firmware shows keep their texts for code linked with it.
+constexpr Entry kUnshownTexts[] = {
+    {Message{4}, "Receiving firmware"},       {Message{11}, "TouchScreen calibration mode."},
+    {Message{12}, "Touch here with stylus."}, {Message{13}, "Erasing application"},
+    {Message{14}, "memory,please wait.."},    {Message{15}, "Confirm application"},
+    {Message{16}, "erase by pressing at"},    {Message{17}, "bottom right corner"},
+};
+
+bool transferMessages = false;
+
+raster::Canvas Canvas() { return transferMessages ? board::FrameScreen() : board::Screen(); }
+
+raster::Font FontOf(formats::FontSize size) {
+  const formats::FlashArea& fonts = ThisBuild().flash->fonts;
+  const std::uint8_t* image = board::Flash(fonts.start);
+  // An erased area holds no fonts yet.
+  bool erased = true;
+  for (std::size_t i = 0; i < 16; ++i) erased = erased && image[i] == 0xFF;
+  return erased ? raster::Font::BuiltIn(size) : raster::Font::FromImage(image, size);
+}
+
+/// Serves the PC link, and so a download, for ever.
+[[noreturn]] void ServeDownloadsOnly() {
+  for (;;) {
+    pclink::IbmComm();
+    board::ToggleWdi();
+    board::Idle();
+  }
+}
+
+/// The serial ports listen for the PC before a dead end's screen is shown: port 2 first.
+void OpenBothForPcLink() {
+  board::OpenForPcLink(2);
+  board::OpenForPcLink(1);
+}
+
+}  // namespace
+
+void InitMsg() {
+  for (const Entry& entry : kTexts) MSG[static_cast<int>(entry.message)] = entry.text;
+  for (const Entry& entry : kUnshownTexts) MSG[static_cast<int>(entry.message)] = entry.text;
+}
+
+std::string_view MessageText(Message message) {
+  for (const Entry& entry : kTexts) {
+    if (entry.message == message) return entry.text;
+  }
+  return {};
+}
+
+void ShowTransferMessages() { transferMessages = true; }
+
+void ClearScreen() {
+  const raster::Canvas screen = Canvas();
+  screen.Fill(screen.Bounds(), kMessagePaper);
+}
+
+void ShowText(TextPlace place, std::string_view text) {
+  const raster::Font font = FontOf(place.font);
+  const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
+  raster::DrawText(Canvas(), at, text, font, kMessageInk, kMessagePaper);
+}
+
+void ShowAt(raster::Point at, char character) {
+  raster::DrawCharacter(Canvas(), at, static_cast<std::uint8_t>(character),
+                        FontOf(formats::FontSize::Font10x14), kMessageInk, kMessagePaper);
+}
+
+void DispMsg(TextPlace place, Message message) {
+  InitMsg();
+  ShowText(place, MSG[static_cast<int>(message)]);
+}
+
+void DisplayLadderMessage() {
+  const MessageLayout& layout = ThisBuild().messages;
+  if (layout.missingClears) ClearScreen();
+  OpenBothForPcLink();
+  ShowText(layout.missingFirst, "No ladder found");
+  ShowText(layout.missingSecond, "Download ladder");
+  ServeDownloadsOnly();
+}
+
+void DisplayAppliMessage() {
+  const MessageLayout& layout = ThisBuild().messages;
+  if (layout.missingClears) ClearScreen();
+  ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
+  DispMsg(layout.missingFirst, Message::NoSetup);
+  DispMsg(layout.missingSecond, Message::DownloadApplication);
+  ServeDownloadsOnly();
+}
+
+void ShowOrientationMismatch() {
+  const MessageLayout& layout = ThisBuild().messages;
+  ShowText(layout.mismatchFirst, "Orientation mismatch.");
+  ShowText(layout.mismatchSecond, layout.mismatchSecondText);
+  OpenBothForPcLink();
+  ServeDownloadsOnly();
+}
+
+}  // namespace orvek::firmware

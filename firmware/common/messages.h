@@ -1,0 +1,49 @@
+// The firmware's own texts: the numbered message table and the screens that start-up and the PC
+// link show in place of the application's.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "firmware/common/variant.h"
+
+/// The message table. Entries 0 to 2 are the power-up lines that the build's product code sets,
+/// 20 to 28 the lines that the port drivers set; the firmware sets the rest.
+extern "C" const char* MSG[32];
+
+namespace orvek::firmware {
+
+enum class Message : std::uint8_t {
+  FirmwareVersion = 3,
+  NoSetup = 5,
+  DownloadApplication = 6,
+  ReceivingApplication = 7,
+  ReceivingFirmware = 8,
+  SendingApplication = 9,
+  OnPcPort = 10,
+  ReceivingFonts = 18,
+  ReceivingLadder = 19,
+  SendingLogData = 29,
+};
+
+/// Sets the firmware's entries of `MSG`.
+void InitMsg();
+std::string_view MessageText(Message message);
+
+/// From the announcement of a transfer on, texts go onto the display as it lies (`Downloadmsg`).
+void ShowTransferMessages();
+
+/// Fills the screen with the firmware's background.
+void ClearScreen();
+/// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.
+void ShowText(TextPlace place, std::string_view text);
+void DispMsg(TextPlace place, Message message);
+/// Draws one character of the 10 x 14 font with its cell's top left at a pixel.
+void ShowAt(raster::Point at, char character);
+
+/// The three states in which start-up ends: each shows its screen, then serves only downloads.
+[[noreturn]] void DisplayLadderMessage();
+[[noreturn]] void DisplayAppliMessage();
+[[noreturn]] void ShowOrientationMismatch();
+
+}  // namespace orvek::firmware

@@ -1,0 +1,23 @@
+// The screen saver: the backlight goes off after the application's time without a key or touch.
+#pragma once
+
+#include <cstdint>
+
+namespace orvek::firmware {
+
+/// Seconds left; the tick counts it down and raises `ScreenSaver` at 0.
+extern volatile std::uint16_t ScrSvrDelay;
+extern volatile std::uint8_t ScreenSaver;
+/// The saver's password is enabled, as the application's settings say.
+extern std::uint8_t EnableScrSvrPass;
+
+/// At start-up: the enable coil and the time from the application's header.
+void ReadScrSvrInfo(bool enabled, std::uint16_t seconds);
+/// At the start of every main-loop pass: adopts the application's changes to coil and time.
+void UpdateScrSvrSysReg();
+/// A key or a touch: restarts the time and lights the screen again.
+void UpdateScrSvrInfo();
+/// In every main-loop pass, after the screen saver's time may have run out.
+void RunScreenSaver();
+
+}  // namespace orvek::firmware

@@ -1,0 +1,102 @@
+#include "firmware/common/touch.h"
+
+#include "firmware/common/ladder.h"
+#include "firmware/common/screen_saver.h"
+
+namespace orvek::firmware::touch {
+
+TouchQueue KeyBufferIntrBased;
+formats::TouchCalibration calibration = {1, 0, 1, 0};
+
+namespace {
+
+constexpr std::uint32_t kUnsigned(const formats::Le32& word) { return word; }
+
+int Scaled(std::uint16_t raw, int span, std::uint32_t divisor, std::uint32_t offset) {
+  const std::uint32_t scaled = std::uint32_t{raw} * static_cast<std::uint32_t>(span) / divisor;
+  return scaled > offset ? static_cast<int>(scaled - offset) : 0;
+}
+
+void Append(std::uint32_t point) {
+  if (KeyBufferIntrBased.writePtr >= kQueueLength) return;
+  KeyBufferIntrBased.entries[KeyBufferIntrBased.writePtr] = point;
+  KeyBufferIntrBased.writePtr = static_cast<std::uint8_t>(KeyBufferIntrBased.writePtr + 1);
+  KeyBufferIntrBased.writePtrAccess = 0;
+}
+
+}  // namespace
+
+void LoadCalibration(const formats::TouchCalibration& stored) {
+  calibration = stored;
+  if (kUnsigned(calibration.xSpan) == 0) calibration.xSpan = 1;
+  if (kUnsigned(calibration.ySpan) == 0) calibration.ySpan = 1;
+}
+
+CalibratedPoint ToCalibrationSpace(const TouchVariant& touch, std::uint16_t rawX,
+                                   std::uint16_t rawY) {
+  return {Scaled(rawX, touch.span.width, calibration.xSpan, calibration.xOffset),
+          Scaled(rawY, touch.span.height, calibration.ySpan, calibration.yOffset)};
+}
+
+raster::Point ToScreen(const Variant& variant, CalibratedPoint point) {
+  const DisplayVariant& display = variant.display;
+  // The calibration counts y from the bottom of the frame.
+  const raster::Point frame = {point.x, display.frame.height - point.y};
+  if (display.rotation == raster::Rotation::Clockwise) {
+    return {frame.y, display.frame.width - 1 - frame.x};
+  }
+  return frame;
+}
+
+void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY) {
+  std::uint32_t point = kLifted;
+  if (rawX != 0 && rawY != 0) {
+    raster::Point at = ToScreen(variant, ToCalibrationSpace(variant.touch, rawX, rawY));
+    at.x = at.x < 0 ? 0 : at.x;
+    at.y = at.y < 0 ? 0 : at.y;
+    point = std::uint32_t(at.x) << 16 | std::uint32_t(at.y);
+    KeyBufferIntrBased.pressed = 0xFF;
+    UpdateScrSvrInfo();
+  } else {
+    KeyBufferIntrBased.pressed = 0;
+  }
+  if (point == kLifted) {
+    Append(point);
+  } else if (point != KeyBufferIntrBased.previous && KeyBufferIntrBased.pressedBefore == 0) {
+    Append(point);
+  }
+  KeyBufferIntrBased.previous = point;
+  KeyBufferIntrBased.pressedBefore = KeyBufferIntrBased.pressed;
+}
+
+formats::TouchCalibration CalKeyCalib(const TouchVariant& touch, std::uint32_t firstX,
+                                      std::uint32_t firstY, std::uint32_t secondX,
+                                      std::uint32_t secondY) {
+  const std::uint32_t spanX = secondX - firstX;
+  const std::uint32_t spanY = secondY - firstY;
+  const auto origin = [](int distance, std::uint32_t second, std::uint32_t span, int subtract) {
+    return static_cast<std::uint32_t>(distance) * second / span -
+           static_cast<std::uint32_t>(subtract);
+  };
+  return {.xSpan = spanX,
+          .xOffset = origin(touch.span.width, secondX, spanX, touch.calibrationOrigin.x),
+          .ySpan = spanY,
+          .yOffset = origin(touch.span.height, secondY, spanY, touch.calibrationOrigin.y)};
+}
+
+bool PressureIsSteady(std::uint16_t z1, std::uint16_t z2, std::uint16_t beforeZ1,
+                      std::uint16_t beforeZ2) {
+  const auto near = [](int a, int b) { return a - b <= 300 && b - a <= 300; };
+  return near(z1, beforeZ1) && near(z2, beforeZ2) && (beforeZ2 < 4000 || beforeZ1 > 96);
+}
+
+std::uint32_t BatteryFromReading(std::uint8_t reading) {
+  return std::uint32_t{reading} * 200 / 256;
+}
+
+void UpdateBatteryStatus(std::uint32_t battery) {
+  SetSystemRegister(7, static_cast<std::uint16_t>(battery));
+  SetSystemCoil(10, battery < 22);
+}
+
+}  // namespace orvek::firmware::touch

@@ -1,0 +1,87 @@
+// What one firmware build is: a row of data that the shared library reads, never a set of #ifdefs.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/application_header.h"
+#include "formats/flash_map.h"
+#include "formats/panel_font.h"
+#include "raster/frame_surface.h"
+#include "raster/geometry.h"
+
+namespace orvek::firmware {
+
+enum class Input : std::uint8_t { Keypad, Touch, TouchAndKeypad, KeypadWithLeds };
+
+enum class PixelFormat : std::uint8_t { Rgb16, Palette8, Grey4 };
+
+struct DisplayVariant {
+  raster::Size screen;  ///< As the application sees it.
+  raster::Size frame;   ///< As the display's rows lie in memory.
+  raster::Rotation rotation = raster::Rotation::None;
+  PixelFormat format = PixelFormat::Rgb16;
+  std::uint32_t frameAddress = 0;
+};
+
+/// Where the calibration asks for its two touches, and what they convert to.
+struct TouchVariant {
+  raster::Size span;                ///< Pixels between the two crosses.
+  raster::Point firstCross;         ///< Drawn first, bottom left as the raw readings count.
+  raster::Point secondCross;        ///< Drawn second, top right.
+  raster::Point calibrationOrigin;  ///< Subtracted from the scaled second reading.
+  bool crossMoves = true;           ///< The cross travels from the first place to the second.
+  std::uint32_t stagingAddress = 0;
+};
+
+/// Where the firmware's own texts go. Column and row count character cells of the font.
+struct TextPlace {
+  std::uint8_t column;
+  std::uint8_t row;
+  formats::FontSize font;
+};
+
+struct MessageLayout {
+  TextPlace mismatchFirst;
+  TextPlace mismatchSecond;
+  const char* mismatchSecondText;
+  TextPlace missingFirst;  ///< "No ladder found" and "No setup loaded.".
+  TextPlace missingSecond;
+  bool missingClears = true;
+  TextPlace transferFirst;  ///< The download and upload screens.
+  TextPlace transferSecond;
+  TextPlace erase;
+};
+
+/// The tables that a board has room for, which the smallest boards bound.
+struct TableSizes {
+  std::uint16_t nodesPerPort;
+  std::uint16_t tagsPerPort;
+  std::uint16_t blocksPerPort;
+};
+
+struct Variant {
+  const char* name;
+  const formats::FlashMap* flash;
+  formats::Orientation acceptedOrientation;
+  Input input;
+  DisplayVariant display;
+  TouchVariant touch;
+  MessageLayout messages;
+  TableSizes tables;
+  bool usb;
+  bool ethernetStartUp;         ///< Brings the Ethernet controller up and shows its screen.
+  bool ethernetDownload;        ///< The missing-area screens also listen on Ethernet.
+  bool rs485;                   ///< Switches the line drivers' direction itself.
+  std::uint8_t plcResultPorts;  ///< Ports whose PLC start is shown: 2 or 3.
+  raster::Size printBuffer;     ///< Columns by rows of the screen print.
+  bool logger;
+};
+
+/// The build that runs: each firmware defines it, and so does the fake board of the tests.
+const Variant& ThisBuild();
+
+/// The shared texts' colours and the background that the firmware's screens clear to.
+inline constexpr raster::Colour kMessageInk = 240;
+inline constexpr raster::Colour kMessagePaper = 26;
+
+}  // namespace orvek::firmware

@@ -1,0 +1,372 @@
+#include "studio/build/linker_scripts.h"
+
+#include <optional>
+#include <span>
+
+#include "platform/os/text.h"
+
+namespace orvek::build {
+namespace {
+
+struct Region {
+  const char* name = nullptr;  ///< Null for a region that the map lacks.
+  const char* access = "";
+  unsigned origin = 0;
+  const char* length = "";
+};
+
+struct FirmwareLayout {
+  const char* output;
+  Region rom, ram, second;
+  /// The code run from fast RAM, copied there from after the first text section; 0 for none, when
+  /// the second object's code stays in the first text section.
+  unsigned fastRamAddress;
+  const char* fastRamRegion;
+  /// The third object's code has a text section of its own, here or, when 0, right after the fast
+  /// RAM code; false when it follows the first object in the first text section.
+  bool separateThirdText;
+  unsigned thirdTextAddress;
+  /// The interrupt entries that the 285/545 start-up code takes from the script.
+  bool interruptSymbols;
+  /// The map names the arrays that the ladder image shares.
+  bool sharedRegisters;
+  unsigned bssAddress;
+  const char* bssRegion;
+};
+
+struct LadderLayout {
+  Region rom, ram, second;
+  const char* textSection;
+  /// The analog objects come before the shared register objects in the text.
+  bool analogFirst;
+  unsigned bss1Address;
+  const char* bss1Region;
+  /// Its zeroed data start where the firmware's do, so that both use one set of registers.
+  unsigned bss2Address;
+};
+
+struct MapRow {
+  LinkerMap map;
+  std::optional<FirmwareLayout> firmware;
+  std::optional<LadderLayout> ladder;
+  /// Firmware and ladder images; the alternative maps make the second of a model.
+  const char* ladderOutput = "MainLadder.o";
+  const char* objectSuffix = "";
+  bool verticalNames = false;
+  /// The later form: only then are the firmware objects named vertically.
+  bool verticalNamesLaterOnly = false;
+  /// The later form of the general maps gives the interrupt entry code its own 4k of RAM.
+  bool splitRam = false;
+};
+
+constexpr Region kGeneralRom = {"rom", "rx", 0x00008000, "418k"};
+constexpr Region kGeneralRam = {"ram", "wi", 0x50000000, "32k"};
+constexpr Region kLadderRom = {"rom", "rx", 0x00070000, "100k"};
+
+constexpr FirmwareLayout kGeneralFirmware = {.output = "obj545.o",
+                                             .rom = kGeneralRom,
+                                             .ram = kGeneralRam,
+                                             .fastRamAddress = 0x50000600,
+                                             .fastRamRegion = "ram",
+                                             .separateThirdText = true,
+                                             .sharedRegisters = true,
+                                             .bssAddress = 0x50001000,
+                                             .bssRegion = "ram"};
+
+constexpr LadderLayout kGeneralLadder = {.rom = kLadderRom,
+                                         .ram = kGeneralRam,
+                                         .textSection = ".text",
+                                         .bss1Address = 0x50000650,
+                                         .bss1Region = "ram",
+                                         .bss2Address = 0x50001000};
+
+constexpr FirmwareLayout WithOutput(FirmwareLayout layout, const char* output) {
+  layout.output = output;
+  return layout;
+}
+
+constexpr FirmwareLayout kOnChipRamFirmware(const char* output, Region rom, Region ram,
+                                            unsigned bss) {
+  return {.output = output,
+          .rom = rom,
+          .ram = ram,
+          .second = {"rom2", "rx", 0xB0001000, "2k"},
+          .fastRamAddress = 0xB0001000,
+          .fastRamRegion = "rom2",
+          .sharedRegisters = true,
+          .bssAddress = bss,
+          .bssRegion = "ram"};
+}
+
+const MapRow kMaps[] = {
+    {.map = LinkerMap::General,
+     .firmware = kGeneralFirmware,
+     .ladder = kGeneralLadder,
+     .verticalNames = true,
+     .splitRam = true},
+    {.map = LinkerMap::Mura,
+     .firmware = FirmwareLayout{.output = "obj545.o",
+                                .rom = {"rom", "rx", 0x00002000, "54k"},
+                                .ram = {"ram", "wi", 0x00011000, "4k"},
+                                .separateThirdText = true,
+                                .thirdTextAddress = 0x0000A000,
+                                .bssAddress = 0x00011000,
+                                .bssRegion = "ram"}},
+    {.map = LinkerMap::AlternativeFirmware,
+     .firmware = WithOutput(kGeneralFirmware, "obj545A.o"),
+     .objectSuffix = "A",
+     .verticalNamesLaterOnly = true,
+     .splitRam = true},
+    {.map = LinkerMap::Small,
+     .firmware = kGeneralFirmware,
+     .ladder = LadderLayout{{"rom", "rx", 0x00070000, "62k"},
+                            kGeneralRam,
+                            {},
+                            ".text",
+                            false,
+                            0x50000650,
+                            "ram",
+                            0x50001000}},
+    {.map = LinkerMap::AlternativeLadder,
+     .ladder = kGeneralLadder,
+     .ladderOutput = "MainLadderA.o"},
+    {.map = LinkerMap::Sharp285,
+     .firmware = FirmwareLayout{.output = "obj545.o",
+                                .rom = {"rom", "rx", 0x00010000, "418k"},
+                                .ram = {"ram", "wi", 0x04000000, "512k"},
+                                .second = {"rom2", "rx", 0x60000000, "128k"},
+                                .fastRamAddress = 0x60004000,
+                                .fastRamRegion = "rom2",
+                                .separateThirdText = true,
+                                .interruptSymbols = true,
+                                .sharedRegisters = true,
+                                .bssAddress = 0x04002000,
+                                .bssRegion = "ram"},
+     .ladder = LadderLayout{{"rom", "rx", 0x00380000, "418k"},
+                            {"ram", "wi", 0x04000000, "512k"},
+                            {},
+                            ".text",
+                            true,
+                            0x04000010,
+                            "ram",
+                            0x04002000},
+     .verticalNames = true},
+    {.map = LinkerMap::EthernetModel,
+     .firmware = kOnChipRamFirmware("obj545.o", {"rom", "rx", 0x000B0000, "700k"},
+                                    {"ram", "wi", 0xC0200000, "700k"}, 0xC0200000),
+     .ladder = LadderLayout{{"rom", "rx", 0x00030000, "512k"},
+                            {"ram", "wi", 0xC0200000, "1024k"},
+                            {"ram2", "wi", 0xC0100000, "100k"},
+                            "Ladder",
+                            false,
+                            0xC0100000,
+                            "ram2",
+                            0xC0200000},
+     .verticalNames = true},
+    {.map = LinkerMap::Panel760,
+     .firmware = kOnChipRamFirmware("obj545.o", {"rom", "rx", 0x00100000, "2048k"},
+                                    {"ram", "wi", 0xC0000000, "2048k"}, 0xC0000000),
+     .ladder = LadderLayout{{"rom", "rx", 0x00400000, "2048k"},
+                            {"ram", "wi", 0xC0000000, "1024k"},
+                            {"ram2", "wi", 0xC0400000, "1024k"},
+                            "Ladder",
+                            false,
+                            0xC0400000,
+                            "ram2",
+                            0xC0000000},
+     .verticalNames = true},
+};
+
+const MapRow& RowOf(LinkerMap map) {
+  for (const MapRow& row : kMaps) {
+    if (row.map == map) return row;
+  }
+  return kMaps[0];
+}
+
+class ScriptText {
+ public:
+  void Line(const std::string& line) { text_ += line + "\n"; }
+  void Lines(std::initializer_list<const char*> lines) {
+    for (const char* line : lines) Line(line);
+  }
+  void Memory(std::initializer_list<Region> regions) {
+    Lines({"MEMORY", "{"});
+    for (const Region& region : regions) {
+      if (region.name) {
+        Line(os::Format("%s(%s) : org = 0x%08X, l = %s", region.name, region.access, region.origin,
+                        region.length));
+      }
+    }
+    Line("}");
+  }
+  /// The initialised data, loaded after the code, and the constants after them.
+  void DataAndConstants(const char* dataRegion) {
+    Lines({".data _bend : AT(end)", "{", "_data = . ;", "*(.data)", "_edata = . ;"});
+    Line(os::Format("}>%s", dataRegion));
+    Lines({". = (end + SIZEOF(.data)) ;", ".rodata . :", "{", "*(.rodata*);", "}>rom", "}"});
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+struct ObjectNames {
+  std::string one, two, three;
+};
+
+ObjectNames FirmwareObjects(const MapRow& row, ScriptForm form, const LinkerScriptInputs& inputs) {
+  const bool later = form == ScriptForm::Later;
+  const bool vertical =
+      inputs.vertical && (row.verticalNames || (row.verticalNamesLaterOnly && later));
+  const std::string stem = inputs.modelCode + (vertical ? "V" : "");
+  return {stem + "one" + row.objectSuffix + ".o", stem + "two" + row.objectSuffix + ".o",
+          stem + "three" + row.objectSuffix + ".o"};
+}
+
+bool HasInterruptObjectsInFastRam(int productId) {
+  return (productId >= 641 && productId <= 644) || (productId >= 681 && productId <= 684);
+}
+
+std::string FirmwareScript(const MapRow& row, ScriptForm form, const LinkerScriptInputs& inputs) {
+  const FirmwareLayout& layout = *row.firmware;
+  const bool later = form == ScriptForm::Later;
+  const bool split = later && row.splitRam;
+  const ObjectNames objects = FirmwareObjects(row, form, inputs);
+  const unsigned origin = layout.rom.origin;
+
+  ScriptText script;
+  script.Line(os::Format("OUTPUT (%s)", layout.output));
+  script.Line("ENTRY(Reset_Handler)");
+  const Region ram = split ? Region{"ram", "wi", layout.ram.origin, "4k"} : layout.ram;
+  const Region ram2 = split ? Region{"ram2", "wi", layout.bssAddress, "28k"} : Region{};
+  script.Memory({layout.rom, ram, ram2, layout.second});
+  const char* bssRegion = split ? "ram2" : layout.bssRegion;
+
+  script.Lines({"SECTIONS", "{"});
+  script.Line(os::Format(". = 0x%08X ;", origin));
+  script.Lines({".text1 :", "{"});
+  script.Line(objects.one + "(.text)");
+  if (layout.interruptSymbols) {
+    script.Lines({"_timer = Tim2ir;", "_ser1 = Ser1IRQHandler;", "_ser2 = Ser2IRQHandler;",
+                  "_plc1 = Plc1ir;", "_plc2 = Plc2ir;"});
+  }
+  if (layout.sharedRegisters) script.Lines({"_Coil = InternalCoil;", "_DataReg = Data_Reg_Arry;"});
+  if (layout.fastRamAddress == 0)
+    script.Lines({(objects.two + "(.text)").c_str(), "AnalogIO.o(.text)"});
+  const auto thirdText = [&] {
+    script.Line(objects.three + "(.text)");
+    if (layout.sharedRegisters) script.Lines({"Datareg.o(.text)", "TUKCOIL.o(.text)"});
+    script.Line("*(.text)");
+  };
+  if (!layout.separateThirdText) {
+    thirdText();
+    script.Line("_etext = . ;");
+  }
+  script.Line("}>rom");
+
+  if (layout.fastRamAddress != 0) {
+    script.Line(os::Format(". = 0x%08X + SIZEOF(.text1);", origin));
+    script.Line("_source = . ;");
+    script.Line(
+        os::Format(".iwram 0x%08X : AT (0x%08X + SIZEOF(.text1))", layout.fastRamAddress, origin));
+    script.Lines({"{", "_deststart = .;"});
+    if (split) script.Lines({"OKI_FIQ.o(.iwram)", "OKI_IRQ.o(.iwram)"});
+    if (later && layout.interruptSymbols && HasInterruptObjectsInFastRam(inputs.productId)) {
+      script.Lines({"Ext_Int_Handler.o(.iwram)", "ExIntr.o(.iwram)", "ExIntr_HSC.o(.iwram)"});
+    }
+    script.Line(objects.two + "(.iwram)");
+    script.Line("_destend = .;");
+    script.Line(os::Format("}>%s", layout.fastRamRegion));
+    script.Line(os::Format(". = 0x%08X + SIZEOF(.text1) + SIZEOF(.iwram);", origin));
+  } else {
+    script.Line(os::Format(". = 0x%08X ;", layout.thirdTextAddress));
+  }
+  if (layout.separateThirdText) {
+    script.Lines({".text2 . :", "{"});
+    thirdText();
+    script.Lines({"end = . ;", "PROVIDE (end = .);", "_etext = . ;", "}>rom"});
+  } else {
+    script.Lines({"end = . ;", "PROVIDE (end = .);"});
+  }
+
+  script.Line(os::Format(".bss 0x%08X :", layout.bssAddress));
+  script.Lines({"{", "_bstart = . ;"});
+  if (layout.sharedRegisters) {
+    script.Lines({"Datareg.o(COMMON)", "TUKCOIL.o(COMMON)", "Datareg.o(.bss)", "TUKCOIL.o(.bss)"});
+  }
+  script.Lines({"*(COMMON) *(.bss) ;", "_bend = . ;"});
+  script.Line(os::Format("}>%s", bssRegion));
+  script.DataAndConstants(bssRegion);
+  return script.Take();
+}
+
+std::string LadderScript(const MapRow& row, const LinkerScriptInputs& inputs) {
+  const LadderLayout& layout = *row.ladder;
+  std::vector<std::string> own = {"ExecuteLogic.o", "ladder.o", "tuktimerisr.o"};
+  std::vector<std::string> analog;
+  if (row.map == LinkerMap::AlternativeLadder) {
+    analog = {inputs.productId == 821 ? "ANA.o" : "ANA_A.o", "AnalogIO.o"};
+  } else if (layout.textSection == std::string_view(".text") && row.map != LinkerMap::Small) {
+    analog = {"ANA.o", "AnalogIO.o"};
+  }
+  const std::vector<std::string> shared = {"LadderDatareg.o", "LadderTukcoil.o"};
+
+  ScriptText script;
+  script.Line(os::Format("OUTPUT (%s)", row.ladderOutput));
+  script.Line("ENTRY(ExecuteLogic)");
+  script.Memory({layout.rom, layout.ram, layout.second});
+  script.Lines({"SECTIONS", "{"});
+  script.Line(os::Format(". = 0x%08X ;", layout.rom.origin));
+  script.Line(os::Format("%s :", layout.textSection));
+  script.Lines({"{", "_Coil = InternalCoil;", "_DataReg = Data_Reg_Arry;"});
+  std::vector<std::string> text = own;
+  const auto append = [&text](const std::vector<std::string>& names) {
+    text.insert(text.end(), names.begin(), names.end());
+  };
+  append(layout.analogFirst ? analog : shared);
+  append(layout.analogFirst ? shared : analog);
+  for (const std::string& name : text) script.Line(name + "(.text)");
+  script.Lines({"*(.text)", "end = . ;", "PROVIDE (end = .);", "_etext = . ;", "}>rom"});
+
+  // The shared registers come first: the zeroed data of the libraries, which the next section
+  // takes whatever their object, must not claim them.
+  script.Line(os::Format(".bss2 0x%08X :", layout.bss2Address));
+  script.Lines({"{", "LadderDatareg.o(COMMON)", "LadderTukcoil.o(COMMON)", "LadderDatareg.o(.bss)",
+                "LadderTukcoil.o(.bss)", "}"});
+  std::vector<std::string> zeroed = own;
+  zeroed.insert(zeroed.end(), analog.begin(), analog.end());
+  script.Line(os::Format(".bss1 0x%08X :", layout.bss1Address));
+  script.Lines({"{", "_bstart = . ;"});
+  for (const std::string& name : zeroed) script.Line(name + "(.bss)");
+  for (const std::string& name : zeroed) script.Line(name + "(COMMON)");
+  script.Lines({"*(COMMON) *(.bss) ;", "_bend = . ;"});
+  script.Line(os::Format("}>%s", layout.bss1Region));
+
+  script.DataAndConstants(layout.bss1Region);
+  return script.Take();
+}
+
+}  // namespace
+
+std::string LinkerScript(LinkerMap map, ScriptForm form, LinkedImage image,
+                         const LinkerScriptInputs& inputs) {
+  const MapRow& row = RowOf(map);
+  const bool firmware = image == LinkedImage::Firmware;
+  if (firmware ? !row.firmware : !row.ladder) return "";
+  std::string text;
+  if (form == ScriptForm::Later) {
+    for (const Path& folder : inputs.libraryFolders) {
+      text += os::Format("SEARCH_DIR(\"%s\")\n", folder.c_str());
+    }
+  }
+  return text + (firmware ? FirmwareScript(row, form, inputs) : LadderScript(row, inputs));
+}
+
+unsigned SharedRegisterAddress(LinkerMap map) {
+  const MapRow& row = RowOf(map);
+  return row.ladder ? row.ladder->bss2Address : 0;
+}
+
+}  // namespace orvek::build

@@ -1,0 +1,47 @@
+// The linker scripts of a unit's build: where the firmware and the ladder image of each group of
+// models lie in flash and RAM, and the symbols that both images and the generated code rely on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/os/files.h"
+
+namespace orvek::build {
+
+/// The groups of models that share a memory layout.
+enum class LinkerMap {
+  General,
+  Mura,
+  AlternativeFirmware,  ///< The second firmware image of some models, "obj545A.o".
+  Small,                ///< The 210 and 232 units.
+  AlternativeLadder,    ///< The second ladder image of some models, "MainLadderA.o".
+  Sharp285,             ///< The 285 and 545 families.
+  EthernetModel,
+  Panel760,
+};
+
+/// The LH7A400 units keep the form of their first toolchain; the others have the RAM, interrupt
+/// code and library folders of the second.
+enum class ScriptForm { Lh7a400, Later };
+
+enum class LinkedImage { Firmware, Ladder };
+
+struct LinkerScriptInputs {
+  std::string modelCode;
+  /// Orientation-aware maps then name the vertical firmware objects.
+  bool vertical = false;
+  int productId = 0;
+  /// Where the C, maths and compiler-support libraries lie, for the later form's SEARCH_DIR lines.
+  std::vector<Path> libraryFolders;
+};
+
+/// The script of that image of the map, or an empty text for an image that the map lacks.
+std::string LinkerScript(LinkerMap map, ScriptForm form, LinkedImage image,
+                         const LinkerScriptInputs& inputs);
+
+/// The address at which the firmware's zeroed data and the ladder's shared registers begin; 0 for a
+/// map without a ladder image.
+unsigned SharedRegisterAddress(LinkerMap map);
+
+}  // namespace orvek::build

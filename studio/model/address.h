@@ -1,0 +1,93 @@
+// Addresses of a register type: split into parts, composed, stepped, checked and walked along a
+// block. Pure functions of the register type; the dialogs keep what they show themselves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "studio/model/plc_block.h"
+#include "studio/model/plc_definition.h"
+
+namespace orvek::model {
+
+/// An address taken apart: the texts of its parts after the prefix.
+struct AddressParts {
+  std::array<std::string, 3> parts;
+  bool operator==(const AddressParts&) const = default;
+};
+
+/// Takes the digit count of each part after the prefix.
+AddressParts SplitTagAddress(const RegisterType& type, std::string_view address);
+
+/// The prefix and the parts, each variable part written anew in its radix. For a bit of a
+/// register the bit follows after "_" in two digits.
+std::string ComposeTagAddress(const RegisterType& type, const AddressParts& parts,
+                              std::optional<int> bit = std::nullopt);
+
+/// The prefix and the last values of the parts: the end of the type's range.
+std::string LastAddress(const RegisterType& type);
+std::string FirstAddress(const RegisterType& type);
+
+/// The number that a part's text spells in its radix; 0 for a fixed or unknown radix.
+std::int64_t ReadPart(char radix, std::string_view text);
+/// A value written in the radix, zero-filled to the digit count; empty for an unknown radix.
+std::string WritePart(char radix, int digits, std::int64_t value);
+
+/// The address lies in the type's range, or its second range, and ends in its fixed text.
+bool IsAddressOfType(const RegisterType& type, std::string_view address);
+/// The same test on the prefix's first letter only, as the prefix search makes it.
+bool IsAddressOfTypeByLetter(const RegisterType& type, std::string_view address);
+
+/// The position of the register type that holds the address with that prefix; none for none.
+std::optional<std::size_t> FindRegisterTypeOfAddress(const std::vector<RegisterType>& types,
+                                                     std::string_view prefix,
+                                                     std::string_view address);
+
+/// The register prefix of the type that holds the address, or of the last type when none does;
+/// for a tag only the types that fit its kind. None when the model has no such type.
+std::optional<std::string> GetPrefix(const std::vector<RegisterType>& types,
+                                     std::string_view address, std::optional<char> tagKind);
+
+/// The next or previous value of a part, wrapping at the ends of its range or ranges, or of
+/// `limits` where given (a block's range).
+std::string StepAddressPart(
+    const RegisterType& type, std::size_t part, std::string_view text, bool up,
+    std::optional<std::pair<std::int64_t, std::int64_t>> limits = std::nullopt);
+
+/// The address `offset` registers after `start` along the type's varying part.
+std::string AddressAtOffset(const RegisterType& type, std::string_view start, int offset);
+
+/// How many registers after `start` the address lies, within `count` registers; none when it is
+/// not among them.
+std::optional<int> OffsetOfAddress(const RegisterType& type, std::string_view start, int count,
+                                   std::string_view address);
+
+/// The first and last value of the varying part along `count` registers from `start`.
+std::pair<std::string, std::string> BlockRange(const RegisterType& type, std::string_view start,
+                                               int count);
+
+/// The address of a block's last register.
+std::string ComputeBlockEndAddress(const RegisterType& type, const PlcBlock& block,
+                                   const AddressParts& editedParts);
+
+/// Each decimal digit of n, from the last, as an octal digit; n below 7 as it is.
+std::int64_t OctalDigitsToValue(std::int64_t n);
+/// Each character as a hexadecimal digit; lower-case letters and others count 0.
+std::uint64_t HexStringToUnsigned(std::string_view text);
+
+/// The bit numbers that a register of this width has: 7, 15, 31 or 63.
+int LastBitNumber(char width);
+
+/// The byte lengths that a register of this width offers, in the order of the dialog's list, and
+/// the one that a new tag starts with.
+struct ByteLengthChoices {
+  std::vector<int> lengths;
+  int initial = 2;
+};
+ByteLengthChoices ByteLengthsFor(char width);
+
+}  // namespace orvek::model

@@ -1,0 +1,28 @@
+#include "studio/model/alarm_table.h"
+
+#include <algorithm>
+
+namespace orvek::model {
+
+AlarmTable AlarmTable::For(ProductId id) {
+  AlarmTable table;
+  table.mode = IsEV3OrLaterModel(id) ? AlarmDisplayMode::Sequence : AlarmDisplayMode::Number;
+  return table;
+}
+
+int AlarmTable::CountAlarms() const {
+  return static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                        [](const std::string& text) { return !text.empty(); }));
+}
+
+int AlarmTable::CountGroupsInUse() const {
+  int groups = 0;
+  for (unsigned group = 0; group < formats::kAlarmGroups; ++group) {
+    const auto first = texts.begin() + group * formats::kAlarmsPerGroup;
+    groups += std::any_of(first, first + formats::kAlarmsPerGroup,
+                          [](const std::string& text) { return !text.empty(); });
+  }
+  return groups;
+}
+
+}  // namespace orvek::model

@@ -1,0 +1,41 @@
+// The tags that defining a node brings: its status bit, and what some drivers need.
+#pragma once
+
+#include <string_view>
+
+#include "platform/os/installation.h"
+#include "platform/os/status.h"
+#include "studio/model/application.h"
+
+namespace orvek::model {
+
+/// The node's status bit in the panel's system registers: "Status tag : Com%0d : Node address
+/// %03d".
+void AddNodeStatusTag(Application& app, Port port, std::uint8_t address);
+/// Driver 101.
+void AddFrequencyReferenceTag(Application& app, Port port);
+/// Driver 112: the channels of a remote I/O module.
+void AddIoModuleChannelTags(Application& app, Port port, int model, int n);
+bool HasIoModuleChannelTags(const Application& app, Port port, int model, int n);
+/// Driver 109.
+void AddDriveJogAndErrorTags(Application& app, Port port);
+/// The communication tag of each Modbus-type node that has none: "PLC tag 400020 for Com %d Node
+/// %02d" in a block of its node.
+void AddDefaultPlcTagsForNodes(Application& app);
+/// The communication tag that a node dialog sets: register type 1 to 4 and number.
+void AddModbusAddressTag(Application& app, NodeId node, std::uint8_t registerType,
+                         std::uint16_t number);
+/// A drive's parameter register of the own node: "Tag %s " of the frequency inverter, or
+/// "%s for ComN Node address %d " of the drive dialogs.
+void AddMicroMasterTag(Application& app, int number, TagAccess access);
+void AddDriveParameterTag(Application& app, int number, TagAccess access, std::string_view name,
+                          Port port, std::uint8_t nodeAddress);
+/// The tags of a device file of the working folder: "DefRtp.txt" and "DefOrvekRtp.txt" take
+/// address, name, bytes and kind; the gas analyser files take the node address first and are
+/// read for that node only.
+Status AddDefaultNodeTagsFromFile(Application& app, const os::Installation& installation,
+                                  std::string_view file, NodeId node);
+Status AddGasAnalyserTags(Application& app, const os::Installation& installation,
+                          std::string_view file, NodeId node, std::uint8_t address);
+
+}  // namespace orvek::model

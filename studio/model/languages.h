@@ -1,0 +1,36 @@
+// Windows language identifiers and their English names, by which display languages are named.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvek::model {
+
+struct Language {
+  std::uint16_t id;
+  std::u16string_view name;
+};
+
+std::span<const Language> LanguageTable();
+
+/// The name of an identifier; of several, the last one's.
+std::optional<std::u16string> GetLanguageName(std::uint16_t id);
+/// The identifier of the first entry of exactly that name.
+std::optional<std::uint16_t> GetLanguageId(std::u16string_view name);
+
+/// The names of the installed keyboard layouts: of two of one language the first later one is
+/// dropped. The count is that of the layouts left; 0 when there are none or more than `max`.
+struct InstalledLanguages {
+  std::vector<std::u16string> names;
+  int count = 0;
+};
+InstalledLanguages ListInstalledLanguageNames(std::span<const std::uint32_t> layouts, int max);
+
+/// A name in the 8-bit texts of a project.
+std::string ToProjectText(std::u16string_view name);
+
+}  // namespace orvek::model

@@ -1,0 +1,228 @@
+#include "studio/model/screen.h"
+
+#include <algorithm>
+
+#include "studio/model/text_order.h"
+
+namespace orvek::model {
+
+namespace {
+
+ObjectList CloneObjects(const ObjectList& objects) {
+  ObjectList copies;
+  copies.reserve(objects.size());
+  for (const auto& object : objects) copies.push_back(object->Clone());
+  return copies;
+}
+
+}  // namespace
+
+Screen::Screen(const Screen& other)
+    : id(other.id),
+      number(other.number),
+      password(other.password),
+      name(other.name),
+      description(other.description),
+      type(other.type),
+      printMode(other.printMode),
+      printColumns(other.printColumns),
+      printCharacters(other.printCharacters),
+      waitForPlcData(other.waitForPlcData),
+      background(other.background),
+      associatedScreen(other.associatedScreen),
+      popupArea(other.popupArea),
+      objects(CloneObjects(other.objects)),
+      taskLists(other.taskLists),
+      keys(other.keys) {}
+
+Screen& Screen::operator=(const Screen& other) {
+  if (this != &other) *this = Screen(other);
+  return *this;
+}
+
+int Screen::ObjectNumber(const ScreenObject& object) const {
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i].get() == &object) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+ScreenObject* Screen::FindObjectByNumber(int number) const {
+  if (number < 1 || static_cast<std::size_t>(number) > objects.size()) return nullptr;
+  return objects[static_cast<std::size_t>(number) - 1].get();
+}
+
+ScreenObject& Screen::InsertObject(std::unique_ptr<ScreenObject> object,
+                                   const ScreenObject* before) {
+  ScreenObject& inserted = *object;
+  auto at = std::find_if(objects.begin(), objects.end(),
+                         [&](const auto& existing) { return existing.get() == before; });
+  objects.insert(at, std::move(object));
+  SortObjectsByLayer();
+  return inserted;
+}
+
+std::unique_ptr<ScreenObject> Screen::RemoveObject(const ScreenObject& object) {
+  auto at = std::find_if(objects.begin(), objects.end(),
+                         [&](const auto& existing) { return existing.get() == &object; });
+  if (at == objects.end()) return nullptr;
+  std::unique_ptr<ScreenObject> removed = std::move(*at);
+  objects.erase(at);
+  return removed;
+}
+
+void Screen::SortObjectsByLayer() {
+  std::stable_sort(objects.begin(), objects.end(),
+                   [](const auto& a, const auto& b) { return a->layer < b->layer; });
+}
+
+void Screen::SetDataEntryLayers() {
+  int highest = 1;
+  for (const auto& object : objects) highest = std::max<int>(highest, object->layer);
+  const auto entryLayer = static_cast<std::uint8_t>(std::min(highest, kLayers - 1) + 1);
+  for (const auto& object : objects) {
+    const ObjectTypeCode kind = object->Kind();
+    if (kind == ObjectTypeCode::CoilEntry || kind == ObjectTypeCode::RegisterEntry) {
+      object->layer = entryLayer;
+    }
+  }
+  SortObjectsByLayer();
+}
+
+int Screen::CountObjects(ObjectTypeCode kind) const {
+  return static_cast<int>(std::count_if(
+      objects.begin(), objects.end(), [&](const auto& object) { return object->Kind() == kind; }));
+}
+
+int Screen::CountDataEntries() const {
+  return static_cast<int>(std::count_if(objects.begin(), objects.end(),
+                                        [](const auto& object) { return object->IsDataEntry(); }));
+}
+
+int Screen::CountTrendObjects() const {
+  return CountObjects(ObjectTypeCode::Trend) + CountObjects(ObjectTypeCode::HistoryTrend);
+}
+
+int Screen::CountSpecialWizardObjects() const {
+  int count = 0;
+  for (const auto& object : objects) count += object->SpecialWizardWeight();
+  return count;
+}
+
+bool Screen::HasTasks() const {
+  return std::any_of(taskLists.begin(), taskLists.end(),
+                     [](const TaskList& list) { return !list.empty(); });
+}
+
+bool Screen::HasKeyTasks() const {
+  return std::any_of(keys.begin(), keys.end(),
+                     [](const KeyTaskLists& key) { return !key.IsEmpty(); });
+}
+
+bool Screen::HasWhileShowingDelayTask() const {
+  const TaskList& list = List(ScreenPhase::WhileShowing);
+  return std::any_of(list.begin(), list.end(),
+                     [](const Task& task) { return task.Is(TaskCode::Delay, 0); });
+}
+
+bool Screen::HasPopupCloseButton() const {
+  for (const auto& object : objects) {
+    if (object->Kind() != ObjectTypeCode::BitButton) continue;
+    bool closes = false;
+    object->ForEachTaskList([&](const TaskList& list, KeyPhase phase, int) {
+      if (phase == KeyPhase::Press && !list.empty() && list.front().Is(KeyFunction::HidePopup)) {
+        closes = true;
+      }
+    });
+    if (closes) return true;
+  }
+  return false;
+}
+
+bool Screen::HasTouchObject() const { return CountObjects(ObjectTypeCode::TouchArea) != 0; }
+
+bool Screen::HasKeypadObject() const {
+  return CountObjects(ObjectTypeCode::Keypad) != 0 || CountObjects(ObjectTypeCode::TextKeypad) != 0;
+}
+
+void Screen::ResetLargeScreenGroups() {
+  if (objects.size() <= 255) return;
+  for (const auto& object : objects) object->group = kNoGroup;
+}
+
+Screen& ScreenList::InsertSorted(Screen screen) {
+  const auto at =
+      UpperBound(screen, [](const Screen& a, const Screen& b) { return a.number < b.number; });
+  return Insert(at, std::move(screen));
+}
+
+void ScreenList::Reorder(ScreenId screen) {
+  std::unique_ptr<Screen> taken = Take(screen);
+  if (taken == nullptr) return;
+  const auto at =
+      UpperBound(*taken, [](const Screen& a, const Screen& b) { return a.number < b.number; });
+  Reinsert(at, std::move(taken));
+}
+
+Screen* ScreenList::FindByNumber(std::uint16_t number) const {
+  for (Screen& screen : *this) {
+    if (screen.number == number) return &screen;
+  }
+  return nullptr;
+}
+
+bool ScreenList::IsNumberFree(std::uint16_t number, ScreenId skip) const {
+  for (const Screen& screen : *this) {
+    if (screen.id != skip && screen.number == number) return false;
+  }
+  return true;
+}
+
+bool ScreenList::IsNameFree(std::string_view name, ScreenId skip) const {
+  for (const Screen& screen : *this) {
+    if (screen.id != skip && CompareText(screen.name, name) == 0) return false;
+  }
+  return true;
+}
+
+bool ScreenList::HasBaseScreen() const {
+  for (const Screen& screen : *this) {
+    if (!screen.IsPasswordScreen() && screen.type == ScreenType::Base &&
+        screen.number < formats::kLoginScreen) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint16_t ScreenList::ProposeScreenNumber(ScreenType type, bool addOne) const {
+  int highest = 0;
+  for (const Screen& screen : *this) {
+    if (screen.type == type) highest = std::max<int>(highest, screen.number);
+  }
+  return static_cast<std::uint16_t>(std::max(1, highest + (addOne ? 1 : 0)));
+}
+
+std::uint16_t ScreenList::ProposeNextScreenNumber(bool touchScreenModel) const {
+  int highest = 0;
+  for (const Screen& screen : *this) {
+    if (touchScreenModel && screen.number > kHighestProposedTouchScreen) continue;
+    highest = std::max<int>(highest, screen.number);
+  }
+  const int next = highest + 1;
+  return next > formats::kLastPopupScreen ? 0 : static_cast<std::uint16_t>(next);
+}
+
+int ScreenList::CountTouchObjectScreens() const {
+  return static_cast<int>(
+      std::count_if(begin(), end(), [](const Screen& screen) { return screen.HasTouchObject(); }));
+}
+
+const Screen* ScreenList::FindScreenAssociatedWith(std::uint16_t number) const {
+  for (const Screen& screen : *this) {
+    if (screen.number != number && screen.associatedScreen == number) return &screen;
+  }
+  return nullptr;
+}
+
+}  // namespace orvek::model

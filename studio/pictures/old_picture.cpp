@@ -1,0 +1,61 @@
+#include "studio/pictures/old_picture.h"
+
+#include "formats/panel_font.h"
+#include "formats/picture_entry.h"
+
+namespace orvek::pictures {
+
+using formats::BytesForPixels;
+using formats::kBandHeight;
+
+bool IsWhole(const OldPicture& picture) {
+  return picture.width > 0 && picture.height > 0 &&
+         picture.width <= formats::kMaxMonochromePictureSide &&
+         picture.height <= formats::kMaxMonochromePictureSide &&
+         picture.rows.size() ==
+             BytesForPixels(picture.width) * static_cast<std::size_t>(picture.height);
+}
+
+std::vector<OldPicture> OldPicturesIn(ByteView library) {
+  using formats::OldPictureLibraryEntry;
+  std::vector<OldPicture> pictures;
+  ByteReader reader(library);
+  while (true) {
+    const auto head = reader.Record<OldPictureLibraryEntry>();
+    if (!reader.Ok() || head.length < OldPictureLibraryEntry::kSizeBytes) break;
+    const OldPicture picture{
+        .mark = head.mark,
+        .width = head.width,
+        .height = head.height,
+        .rows = reader.Take(head.length - OldPictureLibraryEntry::kSizeBytes),
+    };
+    reader.Skip(1);  // The copy of the last byte, which closes an entry.
+    if (!reader.Ok() || !IsWhole(picture)) break;
+    pictures.push_back(picture);
+  }
+  return pictures;
+}
+
+Bytes OldPictureColumns(const OldPicture& picture) {
+  const std::size_t rowBytes = BytesForPixels(picture.width);
+  const auto isWhite = [&](int x, int y) {
+    if (y >= picture.height) return true;
+    const std::uint8_t byte = picture.rows[static_cast<std::size_t>(y) * rowBytes + x / 8];
+    return (byte << x % 8 & 0x80) != 0;
+  };
+
+  Bytes columns;
+  const int bands = static_cast<int>(BytesForPixels(picture.height));
+  for (int x = 0; x < picture.width; ++x) {
+    for (int band = 0; band < bands; ++band) {
+      std::uint8_t column = 0;
+      for (int i = 0; i < kBandHeight; ++i) {
+        if (isWhite(x, band * kBandHeight + i)) column |= static_cast<std::uint8_t>(1 << i);
+      }
+      columns.push_back(column);
+    }
+  }
+  return columns;
+}
+
+}  // namespace orvek::pictures

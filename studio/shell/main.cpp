@@ -1,0 +1,23 @@
+#include <QApplication>
+
+#include "platform/os/installation.h"
+#include "platform/ui/desktop_look.h"
+#include "platform/ui/message_box_prompts.h"
+#include "studio/shell/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  orvek::ui::ApplyDesktopLook(application);
+  orvek::ui::MessageBoxPrompts prompts;
+
+  const auto installation = orvek::os::Installation::Open();
+  if (!installation) {
+    prompts.Report(installation);
+    return 1;
+  }
+
+  orvek::studio::MainWindow window;
+  prompts.SetOwner(&window);
+  window.showMaximized();
+  return application.exec();
+}

@@ -1,0 +1,187 @@
+#include "studio/build/linker_scripts.h"
+
+#include <gtest/gtest.h>
+
+#include "studio/build/ladder_sources.h"
+#include "tests/studio/build/support/panel_tools.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::build {
+namespace {
+
+using test::CompileSource;
+using test::Failures;
+using test::PanelToolchain;
+using test::SymbolAddress;
+
+constexpr const char* kFirstObject = R"(
+void Reset_Handler(void) {}
+void Tim2ir(void) {}
+void Ser1IRQHandler(void) {}
+void Ser2IRQHandler(void) {}
+void Plc1ir(void) {}
+void Plc2ir(void) {}
+)";
+constexpr const char* kSecondObject =
+    "__attribute__((section(\".iwram\"))) int FastCode(int x) { return x + 1; }\n";
+constexpr const char* kThirdObject = "const char Version[] = \"1\";\nint Counts;\n";
+constexpr const char* kLadderRegisters =
+    "unsigned char CounterRegister[712], Data_Reg_Arry[2000], Sys_Reg_Arry[256];\n"
+    "unsigned char TimerRegister[256];\nunsigned int CurrentRateVal[5], PrevRateVal[5];\n";
+constexpr const char* kLadderCoils =
+    "unsigned char InternalCoil[626], OutputCoil[14], InputCoil[14], SystemCoil[14];\n"
+    "volatile unsigned char SLV_REN;\n";
+
+struct MapCase {
+  LinkerMap map;
+  ProcessorFamily family;
+  const char* suffix;
+  const char* modelCode = "U";
+};
+
+constexpr MapCase kMaps[] = {
+    {LinkerMap::General, ProcessorFamily::Oki, ""},
+    {LinkerMap::Mura, ProcessorFamily::Oki, "", "M"},
+    {LinkerMap::AlternativeFirmware, ProcessorFamily::Oki, "A"},
+    {LinkerMap::Small, ProcessorFamily::Oki, ""},
+    {LinkerMap::AlternativeLadder, ProcessorFamily::Oki, ""},
+    {LinkerMap::Sharp285, ProcessorFamily::Sharp, ""},
+    {LinkerMap::EthernetModel, ProcessorFamily::Lh7a400, ""},
+    {LinkerMap::Panel760, ProcessorFamily::Lh7a400, ""},
+};
+
+class LinkerScripts : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The board of the small units has no fast RAM.
+    ASSERT_EQ(CompileSource(folder.Get(), "Mone.c", kFirstObject), "");
+    ASSERT_EQ(CompileSource(folder.Get(), "Mtwo.c", "int Two(int x) { return x + 2; }\n"), "");
+    ASSERT_EQ(CompileSource(folder.Get(), "Mthree.c", kThirdObject), "");
+    for (const char* suffix : {"", "A"}) {
+      for (const auto& [stem, text] :
+           {std::pair{"one", kFirstObject}, {"two", kSecondObject}, {"three", kThirdObject}}) {
+        ASSERT_EQ(CompileSource(folder.Get(), std::string("U") + stem + suffix + ".c", text), "");
+      }
+    }
+    ASSERT_EQ(CompileSource(folder.Get(), "Datareg.c", kLadderRegisters), "");
+    ASSERT_EQ(CompileSource(folder.Get(), "TUKCOIL.c", "unsigned char InternalCoil[626];\n"), "");
+    // The linker loads every object that a script names, whether or not the command line does.
+    for (const char* stub : {"ANA", "ANA_A", "AnalogIO", "OKI_FIQ", "OKI_IRQ"}) {
+      ASSERT_EQ(CompileSource(folder.Get(), std::string(stub) + ".c", "typedef int Empty;\n"), "");
+    }
+    ASSERT_EQ(CompileSource(folder.Get(), "LadderDatareg.c", kLadderRegisters), "");
+    ASSERT_EQ(CompileSource(folder.Get(), "LadderTukcoil.c", kLadderCoils), "");
+    const Path runtime = orvek::test::SourceFolder() / "firmware" / "ladder-runtime";
+    for (const char* name : {"ImmediateIO.c", "MonitorFunctions.c"}) {
+      ASSERT_OK(os::CopyFile(runtime / name, folder / name));
+      ASSERT_EQ(Failures(PanelToolchain().Compile(folder.Get(), name)), "");
+    }
+  }
+
+  /// Compiles the sources of a project without logic for the family.
+  void CompileLogicFreeSources(ProcessorFamily family) {
+    const LadderSourceSet sources =
+        GenerateLadderSources({.kind = WriteKind::Download, .eepromFamily = family}, {});
+    ASSERT_OK(WriteSourceSet(folder.Get(), sources));
+    for (const char* name : {"ExecuteLogic.c", "Ladder.c", "tuktimerisr.c"}) {
+      const std::string object = name == std::string("Ladder.c") ? "ladder.o" : "";
+      ASSERT_EQ(Failures(PanelToolchain().Compile(folder.Get(), name, false, object)), "");
+    }
+  }
+
+  std::string Link(const std::string& script, const std::string& text,
+                   const std::vector<std::string>& objects) {
+    orvek::test::Must(os::ReplaceFile(folder / script, text));
+    return Failures(PanelToolchain().Link(folder.Get(), script, script + ".map", objects));
+  }
+
+  orvek::test::TemporaryFolder folder;
+};
+
+TEST_F(LinkerScripts, EveryMapLinksAndSharesItsRegistersWithItsLadderImage) {
+  for (const MapCase& mapCase : kMaps) {
+    for (const ScriptForm form : {ScriptForm::Lh7a400, ScriptForm::Later}) {
+      SCOPED_TRACE(testing::Message() << "map " << int(mapCase.map) << ", form " << int(form));
+      const LinkerScriptInputs inputs{.modelCode = mapCase.modelCode,
+                                      .libraryFolders = PanelToolchain().libraryFolders};
+      const unsigned shared = SharedRegisterAddress(mapCase.map);
+      const std::string firmware = LinkerScript(mapCase.map, form, LinkedImage::Firmware, inputs);
+      if (!firmware.empty()) {
+        const std::string stem = mapCase.modelCode;
+        const std::string suffix = mapCase.suffix;
+        ASSERT_EQ(
+            Link("link.txt", firmware,
+                 {stem + "one" + suffix + ".o", stem + "two" + suffix + ".o",
+                  stem + "three" + suffix + ".o", "Datareg.o", "TUKCOIL.o", "-o", "firmware.elf"}),
+            "");
+        const Path image = folder / "firmware.elf";
+        EXPECT_TRUE(SymbolAddress(image, "Reset_Handler"));
+        if (shared != 0) {
+          EXPECT_EQ(SymbolAddress(image, "CounterRegister"), shared);
+        }
+      }
+      const std::string ladder = LinkerScript(mapCase.map, form, LinkedImage::Ladder, inputs);
+      if (ladder.empty()) {
+        EXPECT_EQ(shared, 0U);
+        continue;
+      }
+      CompileLogicFreeSources(mapCase.family);
+      ASSERT_EQ(
+          Link("ladder_link.txt", ladder,
+               {"ExecuteLogic.o", "ladder.o", "tuktimerisr.o", "LadderDatareg.o", "LadderTukcoil.o",
+                "ImmediateIO.o", "MonitorFunctions.o", "-o", "ladder.elf"}),
+          "");
+      const Path image = folder / "ladder.elf";
+      EXPECT_EQ(SymbolAddress(image, "CounterRegister"), shared);
+      // The entry is the image's first byte, and its own data stay clear of the shared registers.
+      const auto entry = SymbolAddress(image, "ExecuteLogic");
+      const auto start = SymbolAddress(image, "_bstart");
+      const auto end = SymbolAddress(image, "_edata");
+      ASSERT_TRUE(entry && start && end);
+      EXPECT_EQ(*entry & 0xFFFF, 0U);
+      if (*start < shared) {
+        EXPECT_LE(*end, shared);
+      }
+    }
+  }
+}
+
+TEST(LinkerScriptNames, VerticalUnitsGetTheirOwnObjectsWhereTheMapKnowsThem) {
+  const LinkerScriptInputs vertical{
+      .modelCode = "140", .vertical = true, .libraryFolders = {"/lib/arm"}};
+  const std::string later =
+      LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Firmware, vertical);
+  EXPECT_TRUE(later.starts_with("SEARCH_DIR(\"/lib/arm\")\n"));
+  EXPECT_NE(later.find("140Vone.o(.text)"), std::string::npos);
+  EXPECT_NE(later.find("140Vthree.o(.text)"), std::string::npos);
+  EXPECT_EQ(LinkerScript(LinkerMap::General, ScriptForm::Lh7a400, LinkedImage::Firmware, vertical)
+                .find("SEARCH_DIR"),
+            std::string::npos);
+  EXPECT_NE(LinkerScript(LinkerMap::Small, ScriptForm::Later, LinkedImage::Firmware, vertical)
+                .find("140one.o(.text)"),
+            std::string::npos);
+  EXPECT_NE(LinkerScript(LinkerMap::AlternativeFirmware, ScriptForm::Lh7a400, LinkedImage::Firmware,
+                         vertical)
+                .find("140oneA.o(.text)"),
+            std::string::npos);
+}
+
+TEST(LinkerScriptNames, TheSecondLadderImageTakesTheAnalogObjectOfItsProduct) {
+  for (const auto& [product, object] : {std::pair{821, "ANA.o(.text)"}, {505, "ANA_A.o(.text)"}}) {
+    const std::string script = LinkerScript(LinkerMap::AlternativeLadder, ScriptForm::Later,
+                                            LinkedImage::Ladder, {.productId = product});
+    EXPECT_NE(script.find(object), std::string::npos) << product;
+    EXPECT_NE(script.find("OUTPUT (MainLadderA.o)"), std::string::npos);
+  }
+  const std::string fast = LinkerScript(LinkerMap::Sharp285, ScriptForm::Later,
+                                        LinkedImage::Firmware, {.productId = 641});
+  EXPECT_NE(fast.find("ExIntr_HSC.o(.iwram)"), std::string::npos);
+  EXPECT_EQ(LinkerScript(LinkerMap::Sharp285, ScriptForm::Lh7a400, LinkedImage::Firmware,
+                         {.productId = 641})
+                .find("ExIntr_HSC.o"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvek::build

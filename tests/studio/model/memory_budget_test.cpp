@@ -1,0 +1,60 @@
+#include "studio/model/memory_budget.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/studio/model/fixtures.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::model {
+namespace {
+
+TEST(MemoryBudget, TheUnitsMemoryByModel) {
+  struct Case {
+    ProductId id;
+    std::size_t memory;
+  };
+  const Case cases[] = {{523, 26214400}, {522, 26214400}, {646, 2686976}, {721, 2686976},
+                        {722, 2686976},  {521, 3145728},  {909, 194560},  {509, 122880}};
+  for (const Case& c : cases) EXPECT_EQ(UnitMemory(sample::Bare(c.id)), c.memory) << c.id;
+
+  Application older = sample::Bare(40);
+  older.unit.memorySize = MemorySize::K25;
+  EXPECT_EQ(UnitMemory(older), 26000u);
+  older.unit.memorySize = MemorySize::K64;
+  EXPECT_EQ(UnitMemory(older), 65000u);
+}
+
+TEST(MemoryBudget, ALoggerWithChannelsTakesItsShare) {
+  Application app = sample::Bare(523);
+  app.logger.memoryIndex = 3;
+  EXPECT_EQ(UnitMemory(app), 26214400u) << "no channels, no share";
+  app.logger.groupCount = 1;
+  app.logger.groups[0].channelCount = 1;
+  EXPECT_EQ(UnitMemory(app), 5242880u);
+  EXPECT_EQ(LoggerMemoryText(app), "20 MB");
+  Application smaller = sample::Bare(521);
+  smaller.logger = app.logger;
+  smaller.logger.memoryIndex = 0;
+  EXPECT_EQ(UnitMemory(smaller), 3145728u - 262144u);
+  EXPECT_EQ(LoggerMemoryText(smaller), "256 KB");
+}
+
+TEST(MemoryBudget, AnImageAsLargeAsTheMemoryFits) {
+  const Application app = sample::Bare(509);
+  EXPECT_OK(CheckApplicationMemoryFits(app, 122880));
+  EXPECT_EQ(::orvek::test::RefusalText(CheckApplicationMemoryFits(app, 122881)),
+            "Application size has become more than available memory size of the unit.\nHence can "
+            "not download/save application. Delete some of the entities to avoid overflow.");
+}
+
+TEST(MemoryBudget, LadderMemory) {
+  EXPECT_EQ(LadderMemory(sample::Bare(909)), std::nullopt);
+  EXPECT_EQ(LadderMemory(sample::Bare(509)), 63488u);
+  EXPECT_EQ(LadderMemory(sample::Bare(523)), 2097152u);
+  EXPECT_EQ(LadderMemory(sample::Bare(686)), 524288u);
+  EXPECT_EQ(LadderMemory(sample::Bare(521)), 131072u);
+  EXPECT_EQ(LadderMemory(sample::Bare(40)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvek::model
