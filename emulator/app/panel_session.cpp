@@ -51,6 +51,9 @@ void PanelSession::InstallImages(const EmulatorOptions& options) {
        {&options.fonts, &map.fonts}};
   for (const auto& [path, area] : images) {
     if (!*path) continue;
+    std::filesystem::path elf = **path;
+    elf.replace_extension(".elf");
+    if (elf != **path && std::filesystem::exists(elf)) symbols_.AddElf(elf);
     try {
       InstallImage(board_->Flash(), *area, ReadImage(**path));
     } catch (const std::runtime_error& error) {

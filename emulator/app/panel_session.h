@@ -22,6 +22,8 @@ class PanelSession {
   ~PanelSession();
 
   Board760& Board() { return *board_; }
+  /// The functions of the images that have an ELF file beside them (F.elf for F.bin).
+  const SymbolTable& Symbols() const { return symbols_; }
   PanelRunner& Runner() { return *runner_; }
   bool HasLinks() const { return !links_.empty(); }
 
@@ -43,6 +45,7 @@ class PanelSession {
   void InstallImages(const EmulatorOptions& options);
 
   bool vertical_;
+  SymbolTable symbols_;
   std::unique_ptr<Board760> board_;
   std::unique_ptr<BootLoader> bootLoader_;
   std::vector<std::unique_ptr<PtyLink>> links_;

@@ -95,7 +95,7 @@ void PanelWindow::Tick() {
 
 void PanelWindow::Stopped(const BoardStop& stop) {
   stopped_ = true;
-  const std::string text = "The panel stopped: " + stop.Describe();
+  const std::string text = "The panel stopped: " + stop.Describe(&session_.Symbols());
   std::fprintf(stderr, "panel-emulator: %s\n", text.c_str());
   status_->setText(QString::fromStdString(text));
 }

@@ -39,7 +39,7 @@ class Script {
  private:
   std::string Run(PanelTime time) {
     if (const auto& stop = session_.Runner().Run(time))
-      return "the panel stopped: " + stop->Describe();
+      return "the panel stopped: " + stop->Describe(&session_.Symbols());
     return {};
   }
   std::string Wait(const std::vector<std::string>& words);

@@ -91,8 +91,10 @@ TEST_F(Scripts, PeekPrintsHexadecimalBytesAndErrorsNameTheirLine) {
   EXPECT_EQ(Run(folder_ / "state", "touch 800 1\n"),
             "script line 1: touch takes a point on the screen");
   const std::string stop = Run(folder_ / "other", "wait 1\n", nullptr, "reads_nowhere");
-  EXPECT_EQ(stop.find("script line 1: the panel stopped: unmapped access at 0x00100008"), 0u)
-      << stop;
+  EXPECT_EQ(stop,
+            "script line 1: the panel stopped: unmapped access at 0x00100008 in start: "
+            "read of 0x40000000")
+      << "the function's name comes from the ELF file beside the image";
 }
 
 }  // namespace
