@@ -11,8 +11,8 @@ namespace {
 constexpr std::uint32_t kLines =
     1u << line::kClockEnable | 1u << line::kSerialClock | 1u << line::kSerialData;
 
-volatile std::uint8_t writeLoopBack = 1;
-volatile std::uint8_t readLoopBack = 1;
+volatile std::uint8_t WriteEEPLoopBack = 1;
+volatile std::uint8_t ReadEEPLoopBack = 1;
 
 void Delay(int n) {
   for (int i = 1; i < n; ++i) board::ToggleWdi();
@@ -163,14 +163,14 @@ bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   bool written;
   do {
     WaitUntilReady();
-    writeLoopBack = 0;
+    WriteEEPLoopBack = 0;
     Start();
     written = SendAddress(address);
     for (std::size_t i = 0; written && i < bytes.size(); ++i) written = WriteByte(bytes[i]);
     Stop();
-  } while (writeLoopBack == 1);
+  } while (WriteEEPLoopBack == 1);
   LadderMemory().SLV_REN = 1;
-  writeLoopBack = 1;
+  WriteEEPLoopBack = 1;
   return written;
 }
 
@@ -180,7 +180,7 @@ std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
   std::size_t count;
   do {
     WaitUntilReady();
-    readLoopBack = 0;
+    ReadEEPLoopBack = 0;
     count = 0;
     Start();
     if (SendAddress(address)) {
@@ -190,9 +190,9 @@ std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
       }
     }
     Stop();
-  } while (readLoopBack == 1);
+  } while (ReadEEPLoopBack == 1);
   LadderMemory().SLV_REN = 1;
-  readLoopBack = 1;
+  ReadEEPLoopBack = 1;
   return count;
 }
 
