@@ -51,6 +51,10 @@ std::vector<std::uint8_t> Application(formats::Orientation orientation) {
 
 constexpr std::uint8_t kWord[] = {'T', 'E', 'V', 'O'};
 
+const std::vector<Text> kMismatch = {
+    {5, 2, FontSize::Font10x14, "Orientation mismatch."},
+    {5, 3, FontSize::Font10x14, "Please download application and firmware."}};
+
 class EmulatedPanel : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -84,6 +88,16 @@ class EmulatedPanel : public testing::Test {
     Install(kLargeFlashMap.firmware, Images().firmware);
     Install(kLargeFlashMap.ladder, Images().ladder);
     Install(kLargeFlashMap.application, Application(orientation));
+  }
+
+  /// Powers the board up, and lets start-up run its course.
+  void Start() {
+    board_->PowerUp();
+    Run(1500);
+  }
+  void PowerCycle() {
+    board_->PowerDown();
+    Start();
   }
 
   void Run(int milliseconds) {
@@ -154,41 +168,32 @@ class EmulatedPanel : public testing::Test {
 TEST_F(EmulatedPanel, ShowsWhatKeepsItFromRunning) {
   Open(false);
   Install(kLargeFlashMap.firmware, Images().firmware);
-  board_->PowerUp();
-  Run(1500);
+  Start();
   EXPECT_TRUE(Shows({{5, 4, FontSize::Font10x14, "No ladder found"},
                      {5, 6, FontSize::Font10x14, "Download ladder"}}));
 
   Install(kLargeFlashMap.ladder, Images().ladder);
-  board_->PowerDown();
-  board_->PowerUp();
-  Run(1500);
+  PowerCycle();
   EXPECT_TRUE(Shows({{2, 3, FontSize::Font5x7, "                            "},
                      {5, 4, FontSize::Font10x14, "No setup loaded."},
                      {5, 6, FontSize::Font10x14, "Download application."}}));
 
   Install(kLargeFlashMap.application, Application(formats::Orientation::Vertical));
-  board_->PowerDown();
-  board_->PowerUp();
-  Run(1500);
-  EXPECT_TRUE(Shows({{5, 2, FontSize::Font10x14, "Orientation mismatch."},
-                     {5, 3, FontSize::Font10x14, "Please download application and firmware."}}));
+  PowerCycle();
+  EXPECT_TRUE(Shows(kMismatch));
 }
 
 TEST_F(EmulatedPanel, ShowsTheMismatchOfAHorizontalApplicationUpright) {
   Open(true);
   InstallAll(formats::Orientation::Horizontal);
-  board_->PowerUp();
-  Run(1500);
-  EXPECT_TRUE(Shows({{5, 2, FontSize::Font10x14, "Orientation mismatch."},
-                     {5, 3, FontSize::Font10x14, "Please download application and firmware."}}));
+  Start();
+  EXPECT_TRUE(Shows(kMismatch));
 }
 
 TEST_F(EmulatedPanel, HandsADownloadToTheBootLoaderOnlyAfterTheWord) {
   Open(false);
   InstallAll(formats::Orientation::Horizontal);
-  board_->PowerUp();
-  Run(1500);
+  Start();
   Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Application));
   Run(100);
   EXPECT_EQ(pc_.got, (std::vector<std::uint8_t>{0xF0}));
@@ -202,8 +207,7 @@ TEST_F(EmulatedPanel, HandsADownloadToTheBootLoaderOnlyAfterTheWord) {
 TEST_F(EmulatedPanel, UploadsTheApplicationAsItLiesInFlash) {
   Open(false);
   InstallAll(formats::Orientation::Horizontal);
-  board_->PowerUp();
-  Run(1500);
+  Start();
   Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Upload));
   Send(kWord);
   Run(500);
@@ -228,14 +232,11 @@ TEST_F(EmulatedPanel, UploadsTheApplicationAsItLiesInFlash) {
 TEST_F(EmulatedPanel, KeepsTheClockRunningOverAPowerCycle) {
   Open(false);
   InstallAll(formats::Orientation::Horizontal);
-  board_->PowerUp();
-  Run(1500);
+  Start();
   const std::uint32_t time = Symbol("Sys_Reg_Arry") + 26;
   const std::vector<std::uint8_t> before = Peek(time, 5);
   Run(3000);
-  board_->PowerDown();
-  board_->PowerUp();
-  Run(1500);
+  PowerCycle();
   const std::vector<std::uint8_t> after = Peek(time, 5);
   const auto seconds = [](const std::vector<std::uint8_t>& t) {
     return t[0] * 3600 + t[2] * 60 + t[4];

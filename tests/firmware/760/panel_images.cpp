@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/os/text.h"
 #include "studio/build/ladder_sources.h"
 #include "studio/build/linker_scripts.h"
 #include "tests/support/folders.h"
@@ -18,6 +17,8 @@ namespace {
 using build::LinkedImage;
 using build::LinkerMap;
 using build::ScriptForm;
+using build::test::Failures;
+using build::test::PanelToolchain;
 using orvek::test::Must;
 
 // What the code generated for a project without function blocks provides.
@@ -77,29 +78,6 @@ void LinkLadder(const Path& folder) {
 }
 
 }  // namespace
-
-const build::Toolchain& PanelToolchain() {
-  static const build::Toolchain toolchain = Must(build::Toolchain::Find());
-  return toolchain;
-}
-
-std::string Failures(const os::Command& command) {
-  const auto outcome = Must(os::RunProgram(command));
-  return outcome.exitCode == 0 ? "" : outcome.output;
-}
-
-std::optional<std::uint32_t> SymbolAddress(const Path& image, const std::string& symbol) {
-  const auto outcome = Must(os::RunProgram({.program = "arm-none-eabi-nm", .arguments = {image}}));
-  for (const std::string_view line : os::Lines(outcome.output)) {
-    const auto parts = os::Split(line, ' ');
-    if (parts.size() == 3 && parts[2] == symbol) {
-      if (const auto address = os::ParseInteger(parts[0], 16)) {
-        return static_cast<std::uint32_t>(*address);
-      }
-    }
-  }
-  return std::nullopt;
-}
 
 PanelImages LinkPanelImages(const Path& folder, bool vertical) {
   CopyModelFolder(folder);

@@ -3,14 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/os/files.h"
-#include "studio/build/toolchain.h"
+#include "tests/studio/build/support/panel_tools.h"
 
 namespace orvek::firmware::test {
+
+using build::test::SymbolAddress;
 
 struct PanelImages {
   std::vector<std::uint8_t> firmware;
@@ -21,13 +22,5 @@ struct PanelImages {
 /// Links the firmware of one orientation and the ladder image in `folder`; fails the test on any
 /// tool's failure.
 PanelImages LinkPanelImages(const Path& folder, bool vertical);
-
-/// The address of a symbol of a linked image.
-std::optional<std::uint32_t> SymbolAddress(const Path& image, const std::string& symbol);
-
-/// The tool's messages when it failed, else an empty text.
-std::string Failures(const os::Command& command);
-
-const build::Toolchain& PanelToolchain();
 
 }  // namespace orvek::firmware::test
