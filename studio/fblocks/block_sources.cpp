@@ -1,6 +1,7 @@
 #include "studio/fblocks/block_sources.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/os/text.h"
 #include "studio/fblocks/c_text.h"
@@ -112,7 +113,7 @@ std::string LinearizationValue(const std::string& target, const model::Operand& 
       n, n, output ? "=" : "= ", target.c_str());
 }
 
-constexpr const char* kPidSource = R"(#include "math.h"
+constexpr const char* kPidHead = R"(#include "math.h"
 //------FUNCTION PROTOTYPE-----------
 void PID_CALL(void);
 void PID_Main(void);
@@ -140,24 +141,110 @@ float constantgain,resettime,derivativegain,deadband,setpoint,processvariable;
 	unsigned int FOR_REV[12] = {1,2,4,8,16,32,64,128,256,512,1024,2048};
 //------GLOBAL VARIABLES-----------
 
+/* The float in two data registers, a byte at a time: a register pair need not be word aligned. */
+static float PidFloat(unsigned int Offset)
+{
+	union { float Value; unsigned char Bytes[4]; } Float;
+	unsigned int k;
+	for(k=0;k<4;k++)
+		Float.Bytes[k]=(Offset+k<2000) ? Data_Reg_Arry[Offset+k] : 0;
+	return Float.Value;
+}
+
+/* A 16-bit data register; one outside D0000 to D0999 reads as 0. */
+static unsigned int PidRegister(unsigned int Number)
+{
+	if(Number>=1000)
+		return 0;
+	return Data_Reg_Arry[Number*2] | (Data_Reg_Arry[(Number*2)+1]<<8);
+}
+
 //------START OF FUNCTION PID_CALL()-----------
 void PID_CALL(void)
 {
 	int PID_VAR;
 	unsigned int temp1;
 
-}
-//------END OF FUNCTION PID_CALL()-----------
+)";
 
-//------START OF FUNCTION PID_Main()-----------
-void PID_Main(void)
-{
-	unsigned int temp1;
+// The loop acts in velocity form while the error lies within the band, in percent of the set
+// point, and drives its output fully on or off outside it: on when the process must rise for a
+// forward loop, when it must fall for a reverse one.
+constexpr const char* kPidCalculation = R"(	if(FOR_REV[BlockNumber]!=0)
+	{
+	PID_ferror[BlockNumber][4]=(float)processvariable - (float)setpoint;
+	temperror=(float)processvariable - (float)setpoint;
+	}
+	else
+	{
+	PID_ferror[BlockNumber][4]=(float)setpoint-(float)processvariable;
+	temperror=(float)setpoint-(float)processvariable;
+	}
+	deadbandvalue=(float)deadband*(float)setpoint*(float)0.01;
+	Tempiterm=0.0;
+	iterm[BlockNumber]=0.0;
+	if(fabsf((float)temperror)<(float)deadbandvalue)
+	{
+		pterm[BlockNumber]=((float)PID_ferror[BlockNumber][4]-(float)PID_ferror[BlockNumber][3])*(float)constantgain;
+		if((float)resettime==0.0)
+			IntegralComp=0.0;
+		else
+			IntegralComp=((float)constantgain/(float)resettime)*((float)(S[BlockNumber]+1.0));
+		if((float)setpoint==(float)processvariable)
+			PID_ferror[BlockNumber][4]=0.0;
+		iterm[BlockNumber]=((float)PID_ferror[BlockNumber][4]*(float)IntegralComp);
+		if((float)iterm[BlockNumber]>4095.0)
+			iterm[BlockNumber]=4095.0;
+		Tempiterm=iterm[BlockNumber];
+		DerivativeComp=((float)PID_ferror[BlockNumber][4]+(float)PID_ferror[BlockNumber][2]);
+		DerivativeComp=((float)DerivativeComp-((2.0)*(float)PID_ferror[BlockNumber][3]));
+		dterm[BlockNumber]=(float)derivativegain*(float)DerivativeComp;
 
-float *PGainPtr,*IGainPtr,*DGainPtr,*DeadBandPtr,*SpPtr,*PvPtr;
-float PGainVal,IGainVal,DGainVal,DeadBandVal,SpVal,PvVal;
+		if(BlockNumber<=7)
+			BlockRegNo=0;
+		else
+			BlockRegNo=1;
+		if((PID_Enablebit[BlockRegNo] & BitSetArray[BlockBitNo]) && !(Prev_PID_Enablebit[BlockRegNo] & BitSetArray[BlockBitNo]))
+		{
+				Temp_Result1=PidRegister(manipulatedvar);
+				result1[BlockNumber]=(float)Temp_Result1;
+		}
+		result1[BlockNumber]=(float)result1[BlockNumber]+((float)pterm[BlockNumber]);
+		result1[BlockNumber]=(float)result1[BlockNumber]+(float)iterm[BlockNumber]+(float)dterm[BlockNumber];
+
+	}
+	else
+	{
+		if(((float)setpoint>(float)processvariable) != (FOR_REV[BlockNumber]!=0))
+			result1[BlockNumber]=4095.0;
+		else
+			result1[BlockNumber]=0.0;
+	}
+	if((float)result1[BlockNumber]>4095.0)
+	{
+		result1[BlockNumber]=4095.0;
+		iterm[BlockNumber]=Tempiterm;
+	}
+	else if((float)result1[BlockNumber]<=0.0)
+	{
+		result1[BlockNumber]=0.0;
+		iterm[BlockNumber]=0.0;
+	}
+	PID_ferror[BlockNumber][0]=PID_ferror[BlockNumber][1];
+	PID_ferror[BlockNumber][1]=PID_ferror[BlockNumber][2];
+	PID_ferror[BlockNumber][2]=PID_ferror[BlockNumber][3];
+	PID_ferror[BlockNumber][3]=PID_ferror[BlockNumber][4];
+	if(FOR_REV[BlockNumber]==0 && (FWD_REV[BlockRegNo] & BitSetArray[BlockBitNo]))
+			result1[BlockNumber]=4095.0-(float)result1[BlockNumber];
+//------CALCULATIONS-----------
+
+//------OUTPUT-----------
+	tempoutput=(signed int)result1[BlockNumber];
+	return tempoutput;
+//------OUTPUT-----------
+
 }
-//------END OF FUNCTION PID_Main()-----------
+//------END OF FUNCTION NewPID_Cal()-----------
 
 )";
 
@@ -303,8 +390,122 @@ std::string LinearizationSource(const model::LinearizationTable& table) {
 }
 
 Result<std::string> PidSource(const model::PidBlockTable& table) {
-  if (table.count > 0) return NotYet("PID blocks");
-  return std::string(kPidSource);
+  const int count = std::clamp(table.count, 0, model::kPidBlocks);
+  const auto number = [&table](int field, int block) {
+    const auto& text = table.addresses[field].texts[block];
+    const std::size_t length = std::min<std::size_t>(
+        std::clamp(table.addresses[field].lengths[block], 0, 5), strnlen(text.data(), text.size()));
+    return length < 2 ? 0 : static_cast<int>(os::LeadingInteger({text.data() + 1, length - 1}));
+  };
+  std::string text = kPidHead;
+  for (int i = 0; i < count; ++i) {
+    const char* at = i < 8 ? "[0]" : "[1]";
+    const int set = 1 << (i % 8);
+    text += FillHoles(R"(	if(PID_Enablebit{{AT}} & {{SET}})
+	{
+		PID_VAR=0;
+		if(S[{{I}}]==0)
+		{
+			if(!(SamplingTime_Enablebit{{AT}} & {{SET}}))
+			{
+				SamplingTime_Enablebit{{AT}}=SamplingTime_Enablebit{{AT}} | {{SET}};
+			}
+			PID_VAR=1;
+			stime = PidRegister({{SAMPLING}});
+
+			S[{{I}}]=stime;
+
+		}
+		if(S[{{I}}]>0)
+		{
+			S[{{I}}]--;
+		}
+	}
+)",
+                      {{"AT", at},
+                       {"SET", std::to_string(set)},
+                       {"I", std::to_string(i)},
+                       {"SAMPLING", std::to_string(number(8, i))}});
+  }
+  text +=
+      "}\n//------END OF FUNCTION PID_CALL()-----------\n\n"
+      "//------START OF FUNCTION PID_Main()-----------\nvoid PID_Main(void)\n{\n"
+      "\tunsigned int temp1;\n\n";
+  for (int i = 0; i < count; ++i) {
+    const char* at = i < 8 ? "[0]" : "[1]";
+    const int set = 1 << (i % 8);
+    const int enable = number(0, i);
+    const bool reverse = table.directions[i] != 0;
+    text +=
+        FillHoles(R"(		if(InternalCoil[{{ENABLE_BYTE}}] & {{ENABLE_MASK}})
+		{
+			PID_Enablebit{{AT}}=PID_Enablebit{{AT}} | {{SET}};
+		}
+		else
+		{
+			PID_Enablebit{{AT}}=PID_Enablebit{{AT}} & {{CLEAR}};
+		}
+		if((SamplingTime_Enablebit{{AT}} & {{SET}}) && (PID_Enablebit{{AT}} & {{SET}}))
+		{
+			SamplingTime_Enablebit{{AT}}=SamplingTime_Enablebit{{AT}} & {{CLEAR}};
+			mode = {{MODE}};
+			FWD_REV{{AT}}=FWD_REV{{AT}} {{DIRECTION}};
+			setpoint = PidFloat({{SET_POINT}});
+			processvarint = PidRegister({{PROCESS}});
+			processvariable = (float)processvarint;
+			deadband = PidFloat({{DEAD_BAND}});
+			constantgain = PidFloat({{GAIN}});
+			resettime = PidFloat({{RESET}});
+			derivativegain = PidFloat({{DERIVATIVE}});
+			manipulatedvar = {{MANIPULATED}};
+			bumplessfactor = {{BUMPLESS}};
+			BlockNumber={{I}};
+			output1=NewPID_Cal(BlockNumber);
+			if(manipulatedvar<1000)
+			{
+			Data_Reg_Arry[((manipulatedvar)*2)] = (output1) & (0x00ff);
+			Data_Reg_Arry[((manipulatedvar)*2)+1] = output1 >> 8;
+			}
+		}
+			if((PID_Enablebit{{AT}} & {{SET}}))
+			{
+				Prev_PID_Enablebit{{AT}}=Prev_PID_Enablebit{{AT}} | {{SET}};
+			}
+			else
+			{
+				Prev_PID_Enablebit{{AT}}=Prev_PID_Enablebit{{AT}} & {{CLEAR}};
+			}
+)",
+                  {{"AT", at},
+                   {"SET", std::to_string(set)},
+                   {"CLEAR", std::to_string(255 - set)},
+                   {"I", std::to_string(i)},
+                   {"ENABLE_BYTE", std::to_string(enable / 8)},
+                   {"ENABLE_MASK", std::to_string(1 << (enable % 8))},
+                   {"MODE", std::to_string(table.modes[i])},
+                   {"DIRECTION", reverse ? os::Format("| %d", set) : os::Format("& %d", 255 - set)},
+                   {"SET_POINT", std::to_string(2 * number(1, i))},
+                   {"PROCESS", std::to_string(number(2, i))},
+                   {"MANIPULATED", std::to_string(number(3, i))},
+                   {"DEAD_BAND", std::to_string(2 * number(4, i))},
+                   {"GAIN", std::to_string(2 * number(5, i))},
+                   {"RESET", std::to_string(2 * number(6, i))},
+                   {"DERIVATIVE", std::to_string(2 * number(7, i))},
+                   {"BUMPLESS", std::to_string(number(9, i))}});
+  }
+  text +=
+      "}\n//------END OF FUNCTION PID_Main()-----------\n\n"
+      "//------START OF FUNCTION NewPID_Cal()-----------\n"
+      "int NewPID_Cal(unsigned char BlockNumber)\n{\n//------VARIABLE DELARATION-----------\n"
+      "float pterm[12],dterm[12],iterm[12],deadbandvalue;\n"
+      "\tsigned int BlockRegNo,BlockBitNo,tempoutput,Bumpless_iterm;\n"
+      "\tfloat tempresult1,Tempiterm,temperror,IntegralComp,DerivativeComp;\n"
+      "\tunsigned short Temp_Result1;\n\tBlockRegNo=BlockNumber/8;\n\tBlockBitNo=BlockNumber%8;\n"
+      "//------VARIABLE DELARATION-----------\n\n//------CALCULATIONS-----------\n";
+  for (int i = 0; i < count; ++i) {
+    text += os::Format("\tFOR_REV[%d]=%d;\n", i, table.directions[i] != 0 ? 1 << i : 0);
+  }
+  return text + kPidCalculation;
 }
 
 Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table) {

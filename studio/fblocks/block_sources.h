@@ -13,11 +13,11 @@ namespace orvek::fblocks {
 /// `Linearization` and its curves.
 std::string LinearizationSource(const model::LinearizationTable& table);
 
-// These refuse configured blocks, whose code is not generated yet: a unit must not run without
-// the loops its project sets up.
-
-/// `PID_CALL` and `PID_Main`.
+/// `PID_CALL`, which counts each loop's sampling time, and `PID_Main`, which runs the loops.
 Result<std::string> PidSource(const model::PidBlockTable& table);
+
+// These refuse configured blocks, whose code is not generated yet: a unit must not run without
+// the channels its project sets up.
 /// `PWM_Call` and `PWM_Ramp_Time`.
 Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table);
 /// `Update_totaliser_values` and `AnalogTotaliser`, and in the form for the timer-driven firmware
