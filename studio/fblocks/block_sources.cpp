@@ -248,7 +248,8 @@ constexpr const char* kPidCalculation = R"(	if(FOR_REV[BlockNumber]!=0)
 
 )";
 
-constexpr const char* kTimePropPwmSource = R"(unsigned char PWM_EnableBit[2],PWM_OutputBit[2];
+// The cycle is counted in 32 bits: a cycle time above 655 would overflow 16 bits of ticks.
+constexpr const char* kTimePropPwmHead = R"(unsigned char PWM_EnableBit[2],PWM_OutputBit[2];
 unsigned short Cycle_Time[12],Duty_Cycle_Time[12];
 unsigned int Ramp_Time[12],Temp_Ramp_Time[12];
 float PWM_Compare[12];
@@ -262,14 +263,68 @@ void PWM_Call(void)
 	unsigned int Temp;
 	unsigned short Val;
 	float PWM_SlopeofLine[12];
-}
+)";
 
-void PWM_Ramp_Time(void)
-{
-	unsigned int Temp;
-	unsigned short Val;
-	float PWM_SlopeofLine[12];
-}
+constexpr const char* kPwmCallChannel =
+    R"(	//--------------------------------------------------------------------
+	//----------------ENABLE BIT----------------------
+{{ENABLE}}	//----------------ENABLE BIT----------------------
+
+	//----------------CYCLE TIME----------------------
+{{CYCLE}}	//----------------CYCLE TIME----------------------
+
+	//----------------DUTY CYCLE----------------------
+{{DUTY}}	//----------------DUTY CYCLE----------------------
+
+	//----------------CALCULATION----------------------
+		Ramp_Time[{{I}}]=((unsigned int)Cycle_Time[{{I}}]*100);
+
+		if(Duty_Cycle_Time[{{I}}]>=4095)
+		{
+		PWM_Compare[{{I}}]=(float)Ramp_Time[{{I}}]+1;
+
+		}
+		else
+		{
+		PWM_Compare[{{I}}]=((float)Cycle_Time[{{I}}]*(float)100.0*(float)Duty_Cycle_Time[{{I}}])/((float)4095.0);
+
+		}
+		if(PWM_Compare[{{I}}]<=1)
+		{
+			PWM_Compare[{{I}}]=1;
+		}
+	//----------------CALCULATION----------------------
+
+	//----------------OUTPUT BIT----------------------
+{{OUTPUT}}	//----------------OUTPUT BIT----------------------
+
+	//--------------------------------------------------------------------
+
+)";
+
+constexpr const char* kPwmTickChannel =
+    R"(	//START--------------------------------------------------------------------
+		if((PWM_EnableBit{{AT}} & {{SET}}) && (Cycle_Time[{{I}}]>0))
+		{
+			if(Temp_Ramp_Time[{{I}}]>=Ramp_Time[{{I}}])
+			{
+				Temp_Ramp_Time[{{I}}]=0;
+				PWM_OutputBit{{AT}}=PWM_OutputBit{{AT}} | {{SET}} ;
+			}
+
+			Temp_Ramp_Time[{{I}}]+=1;
+
+			if(Temp_Ramp_Time[{{I}}]==(unsigned int)PWM_Compare[{{I}}])
+			{
+				PWM_OutputBit{{AT}}=PWM_OutputBit{{AT}} & {{CLEAR}} ;
+			}
+		}
+		else
+		{
+			PWM_OutputBit{{AT}}=PWM_OutputBit{{AT}} & {{CLEAR}} ;
+		}
+	//END--------------------------------------------------------------------
+
 )";
 
 // Totals are summed in double: a float stops growing once a step is below its resolution.
@@ -509,8 +564,62 @@ Result<std::string> PidSource(const model::PidBlockTable& table) {
 }
 
 Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table) {
-  if (table.count > 0) return NotYet("Time-proportional PWM channels");
-  return std::string(kTimePropPwmSource);
+  const int count = std::clamp(table.count, 0, model::kTimePropPwmChannels);
+  const auto value = [](const model::Operand& operand, const std::string& target) -> std::string {
+    if (operand.kind == 0) {
+      return os::Format(
+          "\t\tTemp  = (Data_Reg_Arry[((%d)*2)+1]);\n\t\tVal = (Temp << 8) & (0xff00);\n"
+          "\t\tTemp = (Data_Reg_Arry[((%d)*2)]) & (0x00ff);\n"
+          "\t\tVal = (unsigned short)((Val) | (Temp));\n%s",
+          operand.number, operand.number, target.c_str());
+    }
+    if (operand.kind == 1)
+      return os::Format("\t\tVal=(unsigned short)%d;\n%s", operand.number, target.c_str());
+    return "";
+  };
+  std::string call = kTimePropPwmHead;
+  std::string tick =
+      "}\n\nvoid PWM_Ramp_Time(void)\n{\n\tunsigned int Temp;\n\tunsigned short Val;\n"
+      "\tfloat PWM_SlopeofLine[12];\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string at = i < 8 ? "[0]" : "[1]";
+    const int set = 1 << (i % 8);
+    const model::Operand& enable = table.enableBits[i];
+    constexpr const char* kEnableAreas[] = {"InternalCoil", "OutputCoil", "InputCoil"};
+    std::string enableText;
+    if (enable.kind >= 0 && enable.kind <= 2) {
+      enableText = os::Format(
+          "\t\tVal=(%s[%d])&(%d);\n\t\tif(Val)\n\t\t{\n\t\t\tPWM_EnableBit%s=PWM_EnableBit%s | "
+          "%d;\n"
+          "\t\t}\n\t\telse\n\t\t{\n\t\t\tPWM_EnableBit%s=PWM_EnableBit%s & %d;\n\t\t}\n",
+          kEnableAreas[enable.kind], enable.number / 8, 1 << (enable.number % 8), at.c_str(),
+          at.c_str(), set, at.c_str(), at.c_str(), 255 - set);
+    }
+    const model::Operand& output = table.outputBits[i];
+    std::string outputText;
+    if (output.kind == 0 || output.kind == 1) {
+      const char* area = output.kind == 0 ? "InternalCoil" : "OutputCoil";
+      const int byte = output.number / 8;
+      const int mask = 1 << (output.number % 8);
+      outputText = os::Format(
+          "\t\tif(PWM_OutputBit%s & %d)\n\t\t{\n\t\t\t(%s[%d])=(%s[%d])|(%d);\n\t\t}\n\t\telse\n"
+          "\t\t{\n\t\t\t(%s[%d])=(%s[%d])&(%d);\n\t\t}\n",
+          at.c_str(), set, area, byte, area, byte, mask, area, byte, area, byte, 255 - mask);
+    }
+    const std::string index = std::to_string(i);
+    call += FillHoles(
+        kPwmCallChannel,
+        {{"ENABLE", enableText},
+         {"CYCLE", value(table.cycleTimes[i], "\t\tCycle_Time[" + index + "]=Val;\n\n")},
+         {"DUTY", value(table.dutyCycles[i], "\t\tDuty_Cycle_Time[" + index + "]=Val;\n\n")},
+         {"I", index},
+         {"OUTPUT", outputText}});
+    tick += FillHoles(kPwmTickChannel, {{"AT", at},
+                                        {"SET", std::to_string(set)},
+                                        {"CLEAR", std::to_string(255 - set)},
+                                        {"I", index}});
+  }
+  return call + tick + "}\n";
 }
 
 Result<std::string> TotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm) {

@@ -183,10 +183,9 @@ TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
   EXPECT_TRUE(Has(curveText, "\tVal=(unsigned short)4000;\n\tInputVal[0][1]=Val;\n"));
   EXPECT_TRUE(Has(curveText, "\t\tData_Reg_Arry[((101)*2)+1]=OutputTagVal[0]>>8;\n"));
 
-  EXPECT_EQ(test::RefusalText(TimePropPwmSource({.count = 1})),
-            "Time-proportional PWM channels can not be built into the firmware yet. Remove them "
-            "from the project to build it.");
-  EXPECT_FALSE(TotalizerSource({.count = 1}, false));
+  EXPECT_EQ(test::RefusalText(TotalizerSource({.count = 1}, false)),
+            "Analog totalizers can not be built into the firmware yet. Remove them from the "
+            "project to build it.");
 }
 
 }  // namespace
