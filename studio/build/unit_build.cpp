@@ -110,7 +110,8 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   ORVEK_TRY(pid);
   const auto pwm = fblocks::TimePropPwmSource(blocks.timeProportionalPwm);
   ORVEK_TRY(pwm);
-  const auto totals = fblocks::TotalizerSource(blocks.totalizers, false);
+  const auto totals = fblocks::TotalizerSource(blocks.totalizers, false,
+                                               FamilyOf(app.productId) == ProcessorFamily::Lh7a400);
   ORVEK_TRY(totals);
   const auto ascii = fblocks::AsciiCommSource(AsciiInputsFor(app));
   ORVEK_TRY(ascii);

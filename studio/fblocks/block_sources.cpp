@@ -327,8 +327,9 @@ constexpr const char* kPwmTickChannel =
 
 )";
 
-// Totals are summed in double: a float stops growing once a step is below its resolution.
-constexpr const char* kTotalizerSource =
+// Totals are summed in double: a float stops growing once a step is below its resolution. A
+// total is a double word, low word first, in two data registers or a counter register.
+constexpr const char* kTotalizerHead =
     R"(extern unsigned char Data_Reg_Arry[2000],CounterRegister[712],OutputCoil[14],InputCoil[14],InternalCoil[14];
 unsigned int NewTime,OldTime,AnalogTotalOutput[12],PrevAnalogInput[12];
 double AnalogTotal[12];
@@ -339,12 +340,58 @@ extern unsigned short *Access_Counter;
 void Update_totaliser_values(void);
 void AnalogTotaliser(void);
 
+/* A data register; one outside D0000 to D0999 reads as 0 and is not written. */
+static unsigned int TotalRegister(unsigned int Number)
+{
+	if(Number>=1000)
+		return 0;
+	return Data_Reg_Arry[Number*2] | (Data_Reg_Arry[(Number*2)+1]<<8);
+}
+
+static unsigned int TotalDouble(unsigned int Number)
+{
+	return TotalRegister(Number) | (TotalRegister(Number+1)<<16);
+}
+
+static void TotalStoreDouble(unsigned int Number, unsigned int Value)
+{
+	unsigned int k;
+	for(k=0;k<4;k++)
+		if(Number*2+k<2000)
+			Data_Reg_Arry[Number*2+k]=(Value>>(8*k)) & 0xFF;
+}
+
+static unsigned int TotalCounter(unsigned int Number)
+{
+	if(Number>=178)
+		return 0;
+{{COUNTER_READ}}}
+
+static void TotalStoreCounter(unsigned int Number, unsigned int Value)
+{
+	if(Number>=178)
+		return;
+{{COUNTER_WRITE}}}
+
 void Update_totaliser_values(void)
 {
 	unsigned int Temp;
 	unsigned short Val;
 	unsigned short *TempPtr1,*SpShPtr1;
-}
+)";
+
+constexpr const char* kWordCounterRead =
+    "\treturn Access_Counter[Number*2] | ((unsigned int)Access_Counter[Number*2+1]<<16);\n";
+constexpr const char* kWordCounterWrite =
+    "\tAccess_Counter[Number*2]=Value & 0xFFFF;\n\tAccess_Counter[Number*2+1]=Value>>16;\n";
+constexpr const char* kByteCounterRead =
+    "\treturn CounterRegister[Number*4] | (CounterRegister[Number*4+1]<<8) |\n"
+    "\t\t(CounterRegister[Number*4+2]<<16) | ((unsigned int)CounterRegister[Number*4+3]<<24);\n";
+constexpr const char* kByteCounterWrite =
+    "\tunsigned int k;\n\tfor(k=0;k<4;k++)\n\t\tCounterRegister[Number*4+k]=(Value>>(8*k)) & "
+    "0xFF;\n";
+
+constexpr const char* kTotaliserHead = R"(}
 
 void AnalogTotaliser(void)
 {
@@ -364,7 +411,55 @@ void AnalogTotaliser(void)
 
 //****************************************************************
 
-}
+)";
+
+// A total that reads 0 in its registers starts again from 0. The total grows by the trapezoid of
+// the last two input samples over the time since the last pass, in units of 100 us: an input of
+// 3600 adds 1 a second.
+constexpr const char* kTotaliserChannel =
+    R"(	//****************************************************************
+
+		TempOutputVal={{READ_TOTAL}};
+		if(TempOutputVal==0)
+		{
+			if(!(analogresetflag{{AT}} & {{SET}}))
+			{
+				AnalogTotal[{{I}}]=0.0;
+				AnalogTotalOutput[{{I}}]=0;
+				analogresetflag{{AT}}=analogresetflag{{AT}} | {{SET}};
+			}
+		}
+		else
+		{
+			analogresetflag{{AT}}=analogresetflag{{AT}} & {{CLEAR}};
+		}
+	//****************************************************************
+
+
+	//****************************************************************
+
+	//----------------ENABLE BIT----------------------
+{{ENABLE}}	//----------------ENABLE BIT----------------------
+
+		if(Total_Enablebit{{AT}} & {{SET}})
+		{
+		//----------------INPUT TAG----------------------
+			AnalogTotalInput[{{I}}]=(unsigned short)({{READ_INPUT}});
+
+		//----------------INPUT TAG----------------------
+
+		//----------------CALCULATION----------------------
+			DeltaTotal=((((double)PrevAnalogInput[{{I}}] + (double)AnalogTotalInput[{{I}}])*((double)DeltaTime))/(72000000.0));
+			PrevAnalogInput[{{I}}]=AnalogTotalInput[{{I}}];
+			AnalogTotal[{{I}}]=AnalogTotal[{{I}}] + DeltaTotal;
+			AnalogTotalOutput[{{I}}]=(unsigned int)AnalogTotal[{{I}}];
+		//----------------CALCULATION----------------------
+
+		//----------------OUTPUT TAG----------------------
+			{{STORE_TOTAL}};
+		//----------------OUTPUT TAG----------------------
+
+		}
 )";
 
 constexpr const char* kTimerDrivenTotalizerSource =
@@ -622,9 +717,71 @@ Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table) {
   return call + tick + "}\n";
 }
 
-Result<std::string> TotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm) {
-  if (table.count > 0) return NotYet("Analog totalizers");
-  return std::string(timerDrivenForm ? kTimerDrivenTotalizerSource : kTotalizerSource);
+Result<std::string> TotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm,
+                                    bool wordCounters) {
+  if (timerDrivenForm) {
+    if (table.count > 0) return NotYet("Analog totalizers of this model");
+    return std::string(kTimerDrivenTotalizerSource);
+  }
+  const int count = std::clamp(table.count, 0, model::kTotalizerChannels);
+  const auto readTotal = [](const model::Operand& output) {
+    switch (output.kind) {
+      case 1:
+        return os::Format("TotalCounter(%d)", output.number);
+      case 2:
+        return os::Format("TotalDouble(TotalRegister(%d))", output.number);
+    }
+    return os::Format("TotalDouble(%d)", output.number);
+  };
+  const auto storeTotal = [](const model::Operand& output, int i) {
+    switch (output.kind) {
+      case 1:
+        return os::Format("TotalStoreCounter(%d,AnalogTotalOutput[%d])", output.number, i);
+      case 2:
+        return os::Format("TotalStoreDouble(TotalRegister(%d),AnalogTotalOutput[%d])",
+                          output.number, i);
+    }
+    return os::Format("TotalStoreDouble(%d,AnalogTotalOutput[%d])", output.number, i);
+  };
+  std::string restore;
+  std::string channels;
+  for (int i = 0; i < count; ++i) {
+    const std::string at = i < 8 ? "[0]" : "[1]";
+    const int set = 1 << (i % 8);
+    const model::Operand& input = table.inputs[i];
+    const model::Operand& enable = table.enableBits[i];
+    restore += os::Format(
+        "\t//--------------------------------------------------------------------\n"
+        "\t\tPrevAnalogInput[%d]=%s;\n\tAnalogTotal[%d]=(double)(PrevAnalogInput[%d]);\n"
+        "\tPrevAnalogInput[%d]=0;\n"
+        "\t//--------------------------------------------------------------------\n\n",
+        i, readTotal(table.outputs[i]).c_str(), i, i, i);
+    const std::string enableText =
+        enable.kind != 0 ? ""
+                         : os::Format(
+                               "\t\tVal=(InternalCoil[%d])&(%d);\n\t\tif(Val)\n\t\t{\n"
+                               "\t\t\tTotal_Enablebit%s=Total_Enablebit%s | %d;\n\t\t}\n"
+                               "\t\telse\n\t\t{\n\t\t\tTotal_Enablebit%s=Total_Enablebit%s & %d;\n"
+                               "\t\t}\n",
+                               enable.number / 8, 1 << (enable.number % 8), at.c_str(), at.c_str(),
+                               set, at.c_str(), at.c_str(), 255 - set);
+    const std::string inputText = input.kind == 1
+                                      ? os::Format("TotalRegister(TotalRegister(%d))", input.number)
+                                      : os::Format("TotalRegister(%d)", input.number);
+    channels += FillHoles(kTotaliserChannel, {{"AT", at},
+                                              {"SET", std::to_string(set)},
+                                              {"CLEAR", std::to_string(255 - set)},
+                                              {"I", std::to_string(i)},
+                                              {"READ_TOTAL", readTotal(table.outputs[i])},
+                                              {"ENABLE", enableText},
+                                              {"READ_INPUT", inputText},
+                                              {"STORE_TOTAL", storeTotal(table.outputs[i], i)}});
+  }
+  const std::string head = FillHoles(
+      kTotalizerHead, {{"COUNTER_READ", wordCounters ? kWordCounterRead : kByteCounterRead},
+                       {"COUNTER_WRITE", wordCounters ? kWordCounterWrite : kByteCounterWrite}});
+  return head + restore + kTotaliserHead + channels +
+         "\t//****************************************************************\n\n\n}\n";
 }
 
 }  // namespace orvek::fblocks

@@ -92,7 +92,7 @@ class FirmwareBuild : public testing::Test {
     sources.push_back({"PID.c", *fblocks::PidSource({})});
     sources.push_back({"Channel16.c", fblocks::LinearizationSource({})});
     sources.push_back({"TimePropPWM.c", *fblocks::TimePropPwmSource({})});
-    sources.push_back({"TotalizerInfo.c", *fblocks::TotalizerSource({}, false)});
+    sources.push_back({"TotalizerInfo.c", *fblocks::TotalizerSource({}, false, false)});
     sources.push_back({"HSFreqPulseOut.c", fblocks::PulseOutputSource({})});
     for (GeneratedFile& file : *CounterSources({}, 523)) sources.push_back(std::move(file));
     return sources;

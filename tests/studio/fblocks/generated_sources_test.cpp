@@ -173,8 +173,8 @@ TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
       {"Curve.c", LinearizationSource(curve)},
       {"PID.c", *PidSource({})},
       {"TimePropPWM.c", *TimePropPwmSource({})},
-      {"TotalizerInfo.c", *TotalizerSource({}, false)},
-      {"TotalizerTimer.c", *TotalizerSource({}, true)}};
+      {"TotalizerInfo.c", *TotalizerSource({}, false, false)},
+      {"TotalizerTimer.c", *TotalizerSource({}, true, false)}};
   for (const auto& [name, text] : sources) {
     EXPECT_EQ(CompileSource(folder.Get(), name, text), "") << text;
   }
@@ -183,8 +183,9 @@ TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
   EXPECT_TRUE(Has(curveText, "\tVal=(unsigned short)4000;\n\tInputVal[0][1]=Val;\n"));
   EXPECT_TRUE(Has(curveText, "\t\tData_Reg_Arry[((101)*2)+1]=OutputTagVal[0]>>8;\n"));
 
-  EXPECT_EQ(test::RefusalText(TotalizerSource({.count = 1}, false)),
-            "Analog totalizers can not be built into the firmware yet. Remove them from the "
+  EXPECT_EQ(test::RefusalText(TotalizerSource({.count = 1}, true, false)),
+            "Analog totalizers of this model can not be built into the firmware yet. Remove them "
+            "from the "
             "project to build it.");
 }
 
