@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "studio/fblocks/counter_section.h"
 #include "tests/support/outcomes.h"
 
 namespace orvek::fblocks {
@@ -94,6 +95,43 @@ TEST(BlockSections, RefuseMoreChannelsThanTheRecordsHold) {
     section[0] = static_cast<std::uint8_t>(count);
     ByteReader in(section);
     EXPECT_FALSE(read(in)) << count;
+  }
+}
+
+}  // namespace
+}  // namespace orvek::fblocks
+
+namespace orvek::fblocks {
+namespace {
+
+TEST(CounterSection, KeepsTheTableAndReadsEveryOlderLayout) {
+  model::HscChannelTable table;
+  table.channels[4].function = model::HscChannel::HardwareCounter;
+  table.channels[4].counterEnabled = 1;
+  table.channels[4].presetValues[3] = 100000;
+  std::strcpy(table.channels[4].resetBlock.data(), "Reset");
+  std::strcpy(table.channels[0].risingBlocks[2].data(), "Up");
+  ByteWriter out;
+  WriteCounterSection(table, out);
+  EXPECT_EQ(out.Size(), 1766U);
+  ByteReader in(out.Data());
+  model::HscChannelTable back;
+  ASSERT_OK(ReadCounterSection(in, kCounterSectionFormat, back));
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_TRUE(back == table);
+
+  // A new application's table is all defaults: each older layout, as long as it is, reads fully.
+  ByteWriter defaults;
+  WriteCounterSection({}, defaults);
+  for (const auto& [format, length] : {std::pair{3, 1346}, {2, 1076}, {1, 1056}, {0, 948}}) {
+    Bytes section(length);
+    ByteReader older(section);
+    model::HscChannelTable read;
+    ASSERT_OK(ReadCounterSection(older, format, read)) << format;
+    EXPECT_TRUE(older.AtEnd()) << format;
+    EXPECT_EQ(std::string(read.channels[4].resetBlock.data()), "None") << format;
+    ByteReader cut(ByteView(section).first(length - 1));
+    EXPECT_FALSE(ReadCounterSection(cut, format, read)) << format;
   }
 }
 
