@@ -42,7 +42,7 @@ bool TakeCount(ByteReader& in, std::int32_t& count, int capacity) {
 
 }  // namespace
 
-void WriteLinearizationSection(const model::LinearizationTable& table, ByteWriter& out) {
+void SaveLinearizationTable(const model::LinearizationTable& table, ByteWriter& out) {
   const int count = std::clamp(table.count, 0, model::kLinearizationChannels);
   PutKind(out, count);
   for (int c = 0; c < count; ++c) {
@@ -62,7 +62,7 @@ void WriteLinearizationSection(const model::LinearizationTable& table, ByteWrite
   }
 }
 
-Status ReadLinearizationSection(ByteReader& in, model::LinearizationTable& table) {
+Status LoadLinearizationTable(ByteReader& in, model::LinearizationTable& table) {
   table = {};
   if (!TakeCount(in, table.count, model::kLinearizationChannels)) {
     return Damaged("linearization tables");
@@ -89,7 +89,7 @@ Status ReadLinearizationSection(ByteReader& in, model::LinearizationTable& table
   return {};
 }
 
-void WritePidSection(const model::PidBlockTable& table, ByteWriter& out) {
+void SavePidBlocks(const model::PidBlockTable& table, ByteWriter& out) {
   const int count = std::clamp(table.count, 0, model::kPidBlocks);
   PutKind(out, count);
   for (int b = 0; b < count; ++b) {
@@ -110,7 +110,7 @@ void WritePidSection(const model::PidBlockTable& table, ByteWriter& out) {
   }
 }
 
-Status ReadPidSection(ByteReader& in, model::PidBlockTable& table) {
+Status LoadPidBlocks(ByteReader& in, model::PidBlockTable& table) {
   table = {};
   if (!TakeCount(in, table.count, model::kPidBlocks)) return Damaged("PID blocks");
   for (int b = 0; b < table.count; ++b) {
@@ -135,7 +135,7 @@ Status ReadPidSection(ByteReader& in, model::PidBlockTable& table) {
   return {};
 }
 
-void WriteTimePropPwmSection(const model::TimePropPwmTable& table, ByteWriter& out) {
+void SaveTimePropPwmTable(const model::TimePropPwmTable& table, ByteWriter& out) {
   const int count = std::clamp(table.count, 0, model::kTimePropPwmChannels);
   PutKind(out, count);
   for (int c = 0; c < count; ++c) {
@@ -147,7 +147,7 @@ void WriteTimePropPwmSection(const model::TimePropPwmTable& table, ByteWriter& o
   }
 }
 
-Status ReadTimePropPwmSection(ByteReader& in, model::TimePropPwmTable& table) {
+Status LoadTimePropPwmTable(ByteReader& in, model::TimePropPwmTable& table) {
   table = {};
   if (!TakeCount(in, table.count, model::kTimePropPwmChannels)) return Damaged("PWM channels");
   for (int c = 0; c < table.count; ++c) {
@@ -161,7 +161,7 @@ Status ReadTimePropPwmSection(ByteReader& in, model::TimePropPwmTable& table) {
   return {};
 }
 
-void WriteTotalizerSection(const model::TotalizerTable& table, ByteWriter& out) {
+void SaveTotalizerTable(const model::TotalizerTable& table, ByteWriter& out) {
   const int count = std::clamp(table.count, 0, model::kTotalizerChannels);
   PutKind(out, count);
   for (int c = 0; c < count; ++c) {
@@ -172,7 +172,7 @@ void WriteTotalizerSection(const model::TotalizerTable& table, ByteWriter& out) 
   }
 }
 
-Status ReadTotalizerSection(ByteReader& in, model::TotalizerTable& table) {
+Status LoadTotalizerTable(ByteReader& in, model::TotalizerTable& table) {
   table = {};
   if (!TakeCount(in, table.count, model::kTotalizerChannels)) return Damaged("totalizers");
   for (int c = 0; c < table.count; ++c) {
@@ -185,7 +185,7 @@ Status ReadTotalizerSection(ByteReader& in, model::TotalizerTable& table) {
   return {};
 }
 
-void WritePulseOutputSection(const model::PulseOutputConfig& config, ByteWriter& out) {
+void SavePulseOutputConfig(const model::PulseOutputConfig& config, ByteWriter& out) {
   for (int c = 0; c < 2; ++c) {
     PutKind(out, config.channelBytes[c]);
     PutKind(out, config.pwmSelectors[c]);
@@ -207,7 +207,7 @@ void WritePulseOutputSection(const model::PulseOutputConfig& config, ByteWriter&
   }
 }
 
-Status ReadPulseOutputSection(ByteReader& in, model::PulseOutputConfig& config) {
+Status LoadPulseOutputConfig(ByteReader& in, model::PulseOutputConfig& config) {
   config = {};
   for (int c = 0; c < 2; ++c) {
     config.channelBytes[c] = static_cast<std::uint8_t>(TakeKind(in));
@@ -232,7 +232,7 @@ Status ReadPulseOutputSection(ByteReader& in, model::PulseOutputConfig& config) 
   return {};
 }
 
-void WriteHighSpeedTimerSection(const model::HstConfig& config, ByteWriter& out) {
+void SaveHstConfig(const model::HstConfig& config, ByteWriter& out) {
   const model::HstTimer& timer = config.timers[0];
   out.U8(timer.enabled);
   out.U8(timer.bitKind);
@@ -243,7 +243,7 @@ void WriteHighSpeedTimerSection(const model::HstConfig& config, ByteWriter& out)
   out.Fill(kReserved);
 }
 
-Status ReadHighSpeedTimerSection(ByteReader& in, model::HstConfig& config) {
+Status LoadHstConfig(ByteReader& in, model::HstConfig& config) {
   config = {};
   model::HstTimer& timer = config.timers[0];
   timer.enabled = in.U8();

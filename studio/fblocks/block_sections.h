@@ -9,23 +9,23 @@
 
 namespace orvek::fblocks {
 
-void WriteLinearizationSection(const model::LinearizationTable& table, ByteWriter& out);
-Status ReadLinearizationSection(ByteReader& in, model::LinearizationTable& table);
+void SaveLinearizationTable(const model::LinearizationTable& table, ByteWriter& out);
+Status LoadLinearizationTable(ByteReader& in, model::LinearizationTable& table);
 
-void WritePidSection(const model::PidBlockTable& table, ByteWriter& out);
-Status ReadPidSection(ByteReader& in, model::PidBlockTable& table);
+void SavePidBlocks(const model::PidBlockTable& table, ByteWriter& out);
+Status LoadPidBlocks(ByteReader& in, model::PidBlockTable& table);
 
-void WriteTimePropPwmSection(const model::TimePropPwmTable& table, ByteWriter& out);
-Status ReadTimePropPwmSection(ByteReader& in, model::TimePropPwmTable& table);
+void SaveTimePropPwmTable(const model::TimePropPwmTable& table, ByteWriter& out);
+Status LoadTimePropPwmTable(ByteReader& in, model::TimePropPwmTable& table);
 
-void WriteTotalizerSection(const model::TotalizerTable& table, ByteWriter& out);
-Status ReadTotalizerSection(ByteReader& in, model::TotalizerTable& table);
+void SaveTotalizerTable(const model::TotalizerTable& table, ByteWriter& out);
+Status LoadTotalizerTable(ByteReader& in, model::TotalizerTable& table);
 
-void WritePulseOutputSection(const model::PulseOutputConfig& config, ByteWriter& out);
-Status ReadPulseOutputSection(ByteReader& in, model::PulseOutputConfig& config);
+void SavePulseOutputConfig(const model::PulseOutputConfig& config, ByteWriter& out);
+Status LoadPulseOutputConfig(ByteReader& in, model::PulseOutputConfig& config);
 
 /// The section holds the first of the timer records.
-void WriteHighSpeedTimerSection(const model::HstConfig& config, ByteWriter& out);
-Status ReadHighSpeedTimerSection(ByteReader& in, model::HstConfig& config);
+void SaveHstConfig(const model::HstConfig& config, ByteWriter& out);
+Status LoadHstConfig(ByteReader& in, model::HstConfig& config);
 
 }  // namespace orvek::fblocks

@@ -510,7 +510,7 @@ void DeltaTimeCalculation(void)
 
 }  // namespace
 
-std::string LinearizationSource(const model::LinearizationTable& table) {
+std::string GenerateLinearizationSource(const model::LinearizationTable& table) {
   const int count = std::clamp(table.count, 0, model::kLinearizationChannels);
   std::string text = kLinearizationHead + os::Format("\tNoOfChannels=%d;\n", count);
   for (int i = 0; i < count; ++i) {
@@ -539,7 +539,7 @@ std::string LinearizationSource(const model::LinearizationTable& table) {
   return text + "}\n\n" + kLinearizationHelpers;
 }
 
-Result<std::string> PidSource(const model::PidBlockTable& table) {
+Result<std::string> GeneratePidSource(const model::PidBlockTable& table) {
   const int count = std::clamp(table.count, 0, model::kPidBlocks);
   const auto number = [&table](int field, int block) {
     const auto& text = table.addresses[field].texts[block];
@@ -658,7 +658,7 @@ Result<std::string> PidSource(const model::PidBlockTable& table) {
   return text + kPidCalculation;
 }
 
-Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table) {
+Result<std::string> GenerateTimePropPwmSource(const model::TimePropPwmTable& table) {
   const int count = std::clamp(table.count, 0, model::kTimePropPwmChannels);
   const auto value = [](const model::Operand& operand, const std::string& target) -> std::string {
     if (operand.kind == 0) {
@@ -717,8 +717,8 @@ Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table) {
   return call + tick + "}\n";
 }
 
-Result<std::string> TotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm,
-                                    bool wordCounters) {
+Result<std::string> GenerateTotalizerSource(const model::TotalizerTable& table,
+                                            bool timerDrivenForm, bool wordCounters) {
   if (timerDrivenForm) {
     if (table.count > 0) return NotYet("Analog totalizers of this model");
     return std::string(kTimerDrivenTotalizerSource);

@@ -11,14 +11,14 @@
 namespace orvek::fblocks {
 
 /// `Linearization` and its curves.
-std::string LinearizationSource(const model::LinearizationTable& table);
+std::string GenerateLinearizationSource(const model::LinearizationTable& table);
 
 /// `PID_CALL`, which counts each loop's sampling time, and `PID_Main`, which runs the loops.
-Result<std::string> PidSource(const model::PidBlockTable& table);
+Result<std::string> GeneratePidSource(const model::PidBlockTable& table);
 
 /// `PWM_Call`, which takes each channel's settings and sets its bit, and `PWM_Ramp_Time`, which
 /// counts its cycle on every tick of the periodic timer.
-Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table);
+Result<std::string> GenerateTimePropPwmSource(const model::TimePropPwmTable& table);
 
 /// `Update_totaliser_values`, which takes the totals back from their registers at start-up, and
 /// `AnalogTotaliser`, which adds each pass's share; in the form for the firmware whose timer
@@ -26,7 +26,7 @@ Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table);
 /// `NewTime`. The timer-driven form refuses configured channels, whose code is not generated yet:
 /// a unit must not run without the totals its project sets up. Counters are reached as 16-bit
 /// words where the firmware keeps them so.
-Result<std::string> TotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm,
-                                    bool wordCounters);
+Result<std::string> GenerateTotalizerSource(const model::TotalizerTable& table,
+                                            bool timerDrivenForm, bool wordCounters);
 
 }  // namespace orvek::fblocks

@@ -125,13 +125,13 @@ void Section(Codec& codec, Table& table, const Layout& layout) {
 
 }  // namespace
 
-void WriteCounterSection(const model::HscChannelTable& table, ByteWriter& out) {
+void SaveHscChannels(const model::HscChannelTable& table, ByteWriter& out) {
   Writer writer(out);
   Section(writer, table, LayoutOf(kCounterSectionFormat));
   out.U8(0);
 }
 
-Status ReadCounterSection(ByteReader& in, int format, model::HscChannelTable& table) {
+Status LoadHscChannels(ByteReader& in, int format, model::HscChannelTable& table) {
   table = {};
   const Layout layout = LayoutOf(format);
   Reader reader(in);

@@ -12,10 +12,10 @@ inline constexpr int kCounterSectionFormat = 4;
 /// A section of this length is of format 3, whatever the file says.
 inline constexpr std::size_t kFormat3CounterSectionLength = 1346;
 
-void WriteCounterSection(const model::HscChannelTable& table, ByteWriter& out);
+void SaveHscChannels(const model::HscChannelTable& table, ByteWriter& out);
 
 /// Sets the table to its defaults and reads a section of that format into it; a field that the
 /// format lacks keeps its default. Refuses a section that is cut short.
-Status ReadCounterSection(ByteReader& in, int format, model::HscChannelTable& table);
+Status LoadHscChannels(ByteReader& in, int format, model::HscChannelTable& table);
 
 }  // namespace orvek::fblocks

@@ -38,7 +38,7 @@ TEST(BlockSections, EveryRecordSurvivesSaveAndReopen) {
   curve.extraPoints = {14, 0};
   curve.inputs[0] = {1, 40000};
   curve.inputPoints[0][15] = {.attribute = 2, .kind = 1, .value = 65535};
-  ExpectRoundTrip(curve, WriteLinearizationSection, ReadLinearizationSection, 2 + 2 * 256);
+  ExpectRoundTrip(curve, SaveLinearizationTable, LoadLinearizationTable, 2 + 2 * 256);
 
   model::PidBlockTable pid{.count = 2};
   pid.directions[1] = 1;
@@ -48,25 +48,25 @@ TEST(BlockSections, EveryRecordSurvivesSaveAndReopen) {
   // An empty bumpless text comes back as the reset one, in the same room.
   model::PidBlockTable reopened = pid;
   reopened.addresses[9] = model::PidBlockTable{}.addresses[9];
-  ExpectRoundTrip(pid, WritePidSection, ReadPidSection, 2 * 108 - 2, &reopened);
+  ExpectRoundTrip(pid, SavePidBlocks, LoadPidBlocks, 2 * 108 - 2, &reopened);
 
   model::TimePropPwmTable pwm{.count = 3};
   pwm.cycleTimes[2] = {1, 700};
-  ExpectRoundTrip(pwm, WriteTimePropPwmSection, ReadTimePropPwmSection, 2 + 3 * 66);
+  ExpectRoundTrip(pwm, SaveTimePropPwmTable, LoadTimePropPwmTable, 2 + 3 * 66);
 
   model::TotalizerTable totals{.count = 1};
   totals.outputs[0] = {2, 999};
-  ExpectRoundTrip(totals, WriteTotalizerSection, ReadTotalizerSection, 2 + 62);
+  ExpectRoundTrip(totals, SaveTotalizerTable, LoadTotalizerTable, 2 + 62);
 
   model::PulseOutputConfig pulses;
   pulses.pwmSelectors = {1, 0};
   pulses.pulseCounts[1] = {1, 100000};
-  ExpectRoundTrip(pulses, WritePulseOutputSection, ReadPulseOutputSection, 296);
+  ExpectRoundTrip(pulses, SavePulseOutputConfig, LoadPulseOutputConfig, 296);
 
   model::HstConfig timer;
   timer.timers[0] = {.enabled = 1, .bit = 300, .bitKind = 1, .presetKind = 2, .preset = 70000};
   std::strcpy(timer.timers[0].block.data(), "Fast");
-  ExpectRoundTrip(timer, WriteHighSpeedTimerSection, ReadHighSpeedTimerSection, 80);
+  ExpectRoundTrip(timer, SaveHstConfig, LoadHstConfig, 80);
 }
 
 TEST(BlockSections, RefuseMoreChannelsThanTheRecordsHold) {
@@ -75,21 +75,21 @@ TEST(BlockSections, RefuseMoreChannelsThanTheRecordsHold) {
            {33,
             [](ByteReader& in) {
               model::LinearizationTable t;
-              return ReadLinearizationSection(in, t);
+              return LoadLinearizationTable(in, t);
             }},
            {13,
             [](ByteReader& in) {
               model::PidBlockTable t;
-              return ReadPidSection(in, t);
+              return LoadPidBlocks(in, t);
             }},
            {13,
             [](ByteReader& in) {
               model::TimePropPwmTable t;
-              return ReadTimePropPwmSection(in, t);
+              return LoadTimePropPwmTable(in, t);
             }},
            {13, [](ByteReader& in) {
               model::TotalizerTable t;
-              return ReadTotalizerSection(in, t);
+              return LoadTotalizerTable(in, t);
             }}}) {
     Bytes section(4000);
     section[0] = static_cast<std::uint8_t>(count);
@@ -112,26 +112,26 @@ TEST(CounterSection, KeepsTheTableAndReadsEveryOlderLayout) {
   std::strcpy(table.channels[4].resetBlock.data(), "Reset");
   std::strcpy(table.channels[0].risingBlocks[2].data(), "Up");
   ByteWriter out;
-  WriteCounterSection(table, out);
+  SaveHscChannels(table, out);
   EXPECT_EQ(out.Size(), 1766U);
   ByteReader in(out.Data());
   model::HscChannelTable back;
-  ASSERT_OK(ReadCounterSection(in, kCounterSectionFormat, back));
+  ASSERT_OK(LoadHscChannels(in, kCounterSectionFormat, back));
   EXPECT_TRUE(in.AtEnd());
   EXPECT_TRUE(back == table);
 
   // A new application's table is all defaults: each older layout, as long as it is, reads fully.
   ByteWriter defaults;
-  WriteCounterSection({}, defaults);
+  SaveHscChannels({}, defaults);
   for (const auto& [format, length] : {std::pair{3, 1346}, {2, 1076}, {1, 1056}, {0, 948}}) {
     Bytes section(length);
     ByteReader older(section);
     model::HscChannelTable read;
-    ASSERT_OK(ReadCounterSection(older, format, read)) << format;
+    ASSERT_OK(LoadHscChannels(older, format, read)) << format;
     EXPECT_TRUE(older.AtEnd()) << format;
     EXPECT_EQ(std::string(read.channels[4].resetBlock.data()), "None") << format;
     ByteReader cut(ByteView(section).first(length - 1));
-    EXPECT_FALSE(ReadCounterSection(cut, format, read)) << format;
+    EXPECT_FALSE(LoadHscChannels(cut, format, read)) << format;
   }
 }
 

@@ -47,7 +47,7 @@ void SetText(model::PidBlockTable& table, int field, int block, const char* text
   std::strcpy(table.addresses[field].texts[block].data(), text);
 }
 
-TEST(PidSource, DrivesForwardAndReverseLoopsTheirWays) {
+TEST(GeneratePidSource, DrivesForwardAndReverseLoopsTheirWays) {
   model::PidBlockTable table{.count = 2};
   table.directions[1] = 1;
   for (int block = 0; block < 2; ++block) {
@@ -62,7 +62,7 @@ TEST(PidSource, DrivesForwardAndReverseLoopsTheirWays) {
     }
     SetText(table, 3, block, block == 0 ? "D0020" : "D0021");
   }
-  const auto source = PidSource(table);
+  const auto source = GeneratePidSource(table);
   ASSERT_TRUE(source);
   const test::TemporaryFolder folder;
   EXPECT_EQ(build::test::CompileSource(folder.Get(), "PID.c", *source), "");

@@ -29,7 +29,7 @@ int main(void) {
 }
 )";
 
-TEST(TimePropPwmSource, CountsLongCyclesAndKeepsTheDuty) {
+TEST(GenerateTimePropPwmSource, CountsLongCyclesAndKeepsTheDuty) {
   // Channel 0: a cycle of 700 x 100 ticks at full duty, switching Y0010. Channel 1: 100 ticks at
   // half duty on B0020, started by the same enable bit.
   model::TimePropPwmTable table{.count = 2};
@@ -37,7 +37,7 @@ TEST(TimePropPwmSource, CountsLongCyclesAndKeepsTheDuty) {
   table.cycleTimes = {model::Operand{1, 700}, model::Operand{1, 1}};
   table.dutyCycles = {model::Operand{1, 4095}, model::Operand{1, 2048}};
   table.outputBits = {model::Operand{1, 10}, model::Operand{0, 20}};
-  const auto source = TimePropPwmSource(table);
+  const auto source = GenerateTimePropPwmSource(table);
   ASSERT_TRUE(source);
   const test::TemporaryFolder folder;
   EXPECT_EQ(build::test::CompileSource(folder.Get(), "TimePropPWM.c", *source), "") << *source;
