@@ -122,7 +122,9 @@ TEST_F(FirmwareBuild, MakesTheImagesOfAnEmptyProjectAndRemovesWhatItWrote) {
   EXPECT_GT(progress.steps, 10U);
   EXPECT_TRUE(os::FileExists(folder / kFirmwareImage));
   const Bytes ladder = orvek::test::Must(os::ReadFile(folder / kLadderImage));
+  // The image is its code and data alone, with no gap to a section placed far away.
   EXPECT_GT(ladder.size(), 1000U);
+  EXPECT_LT(ladder.size(), 16000U);
   EXPECT_EQ(test::SymbolAddress(folder / "MainLadder.o", "ExecuteLogic"), 0x00400000U);
   for (const char* generated :
        {"Ladder.c", "ExecuteLogic.c", "PID.c", "link.txt", "ladder_link.txt"}) {
