@@ -212,10 +212,18 @@ std::string AddressAtOffset(const RegisterType& type, std::string_view start, in
 
 std::optional<int> OffsetOfAddress(const RegisterType& type, std::string_view start, int count,
                                    std::string_view address) {
-  for (int offset = 0; offset < count; ++offset) {
-    if (AddressAtOffset(type, start, offset) == address) return offset;
-  }
-  return std::nullopt;
+  if (type.parts.empty()) return address == start ? std::optional<int>(0) : std::nullopt;
+  const std::size_t varying = type.VaryingPart();
+  const AddressPart& part = type.parts[varying];
+  const std::int64_t step = WalkStep(part.radix);
+  const std::int64_t distance =
+      ReadPart(part.radix, SplitTagAddress(type, address).parts[varying]) -
+      ReadPart(part.radix, SplitTagAddress(type, start).parts[varying]);
+  if (distance < 0 || distance % step != 0 || distance / step >= count) return std::nullopt;
+  const int offset = static_cast<int>(distance / step);
+  // The other parts, and the shape of the text, must be those of the start.
+  if (AddressAtOffset(type, start, offset) != address) return std::nullopt;
+  return offset;
 }
 
 std::pair<std::string, std::string> BlockRange(const RegisterType& type, std::string_view start,
