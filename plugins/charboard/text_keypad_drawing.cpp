@@ -37,8 +37,9 @@ void DrawKeyTexts(const TextKeypadAttributes& a, const plugins::PluginCanvas& ca
   const raster::Rect& r = key.rect;
   if (a.style == TextKeypadStyle::Characters) {
     if (index < 47) {
-      DrawKeyText(canvas, r, lower, mid - 2 - cy / 2 - 1, font, key.textColour);
-      DrawKeyText(canvas, r, upper, mid + 1 - cy + cy / 2 + 1, font, key.textColour);
+      // The shifted character above the plain one, as on a keyboard.
+      DrawKeyText(canvas, r, upper, mid - cy - 1, font, key.textColour);
+      DrawKeyText(canvas, r, lower, mid + 1, font, key.textColour);
     } else {
       DrawKeyText(canvas, r, upper, mid - cy / 2, font, key.textColour);
     }

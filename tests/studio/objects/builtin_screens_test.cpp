@@ -1,0 +1,119 @@
+#include "studio/objects/builtin_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "studio/model/tag_references.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/shape_kinds.h"
+#include "tests/studio/model/fixtures.h"
+#include "tests/support/folders.h"
+
+namespace orvek::objects {
+namespace {
+
+using model::Application;
+
+Application NewPanel(model::ProductId id) {
+  return model::NewApplication(id, formats::Orientation::Horizontal, {}, "");
+}
+
+/// Draws a screen as the panel would, four times larger, for a person to look at.
+void SavePicture(const model::Screen& screen, const Application& app, raster::Size size,
+                 const std::string& name) {
+  const raster::ColourModel colours = ColoursOf(app.productId);
+  raster::PixelImage image(size, raster::ColourCodeOf(colours, screen.background));
+  const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours};
+  for (const auto& object : screen.objects) {
+    if (const PanelObject* drawn = AsPanelObject(*object)) drawn->Draw(canvas);
+  }
+  constexpr int kScale = 3;
+  QImage picture(size.width * kScale, size.height * kScale, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const raster::Rgb rgb = raster::PaletteIndexToRgb(colours, image.At(x / kScale, y / kScale));
+      picture.setPixel(x, y, qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb)));
+    }
+  }
+  picture.save(QString::fromStdString(test::PicturePath(name).string()));
+}
+
+class BuiltInScreens : public ::testing::Test {
+ protected:
+  test::TemporaryFolder folder;
+};
+
+TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
+  Application app = NewPanel(523);
+  pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  std::vector<std::uint16_t> numbers;
+  for (const model::Screen& screen : app.screens) numbers.push_back(screen.number);
+  EXPECT_EQ(numbers, (std::vector<std::uint16_t>{0, 65001, 65002, 65003, 65004}));
+
+  const model::Screen& numeric = *app.screens.FindByNumber(kNumericKeypadScreen);
+  EXPECT_EQ(numeric.name, "Numeric Keypad");
+  auto& keypad = dynamic_cast<KeypadObject&>(*numeric.objects.front());
+  std::vector<std::u16string> captions;
+  for (int cell = 0; cell < 16; ++cell) {
+    const numentry::KeypadKey& key = keypad.settings.keys[static_cast<std::size_t>(cell)];
+    if (key.shape.kind == numentry::KeyKind::Single || key.shape.owner == cell) {
+      captions.push_back(key.text[0]);
+    }
+  }
+  EXPECT_EQ(captions, (std::vector<std::u16string>{u"1", u"2", u"3", u"+/-", u"4", u"5", u"6",
+                                                   u"CLR", u"7", u"8", u"9", u"0", u"ENT"}));
+  EXPECT_EQ(keypad.settings.keys[12].shape.kind, numentry::KeyKind::Wide);
+  EXPECT_EQ(keypad.settings.keys[15].shape.kind, numentry::KeyKind::LShape);
+  // The L-shaped Enter key has two touch areas; the wide 0 one.
+  EXPECT_EQ(keypad.TouchKeys().size(), 14u);
+  EXPECT_GE(keypad.settings.languagePicture[0], 0);
+  EXPECT_EQ(numeric.popupArea.right, keypad.rect.right + 2);
+  const auto& close = dynamic_cast<ButtonObject&>(*numeric.objects.back());
+  EXPECT_TRUE(close.IsPopupCloseButton());
+  EXPECT_EQ(close.rect.right, numeric.popupArea.right);
+
+  const model::Screen& password = *app.screens.FindByNumber(0);
+  EXPECT_EQ(password.name, "Password Screen");
+  EXPECT_EQ(password.objects.size(), 4u);
+  EXPECT_EQ(password.objects[0]->rect.Extent(), (raster::Size{235, 239}));
+
+  for (const model::Screen& screen : app.screens) {
+    SavePicture(screen, app, {800, 600}, "objects_523_screen_" + std::to_string(screen.number));
+  }
+}
+
+TEST_F(BuiltInScreens, TheSmallTouchModelsHaveFourKeypadsWithoutTheAsciiOne) {
+  Application app = NewPanel(512);
+  pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  EXPECT_TRUE(ScreenNumberExists(app, 65003));
+  EXPECT_FALSE(ScreenNumberExists(app, 65004));
+}
+
+TEST_F(BuiltInScreens, TheAlarmPopupIsMadeOnce) {
+  Application app = NewPanel(523);
+  CreateAlarmPopupScreen(app);
+  app.screens.FindByNumber(kAlarmPopupScreen)->name = "Mine";
+  CreateAlarmPopupScreen(app);
+  EXPECT_EQ(app.screens.FindByNumber(kAlarmPopupScreen)->name, "Mine");
+  EXPECT_EQ(app.screens.FindByNumber(kAlarmPopupScreen)->popupArea, (raster::Rect{0, 0, 600, 450}));
+}
+
+TEST(ScreenObjects, ATagThatAnObjectUsesCannotBeDeleted) {
+  Application app = model::sample::Bare(523);
+  auto& node = model::sample::AddPlcNode(app, formats::Port::Com1, 1, 1);
+  auto& block = model::sample::AddBlock(node, "400001", 10, "4");
+  const model::TagId speed = model::sample::AddTag(app, node, block, "400002", "Speed").id;
+  model::Screen& screen = model::sample::AddScreen(app, 1);
+  auto bar = std::make_unique<SingleBarObject>();
+  bar->showHide = {formats::RangeMode::Within, speed, 0, 1};
+  screen.InsertObject(std::move(bar));
+  EXPECT_FALSE(model::DeleteTag(app, speed));
+  screen.objects.clear();
+  EXPECT_TRUE(model::DeleteTag(app, speed));
+}
+
+}  // namespace
+}  // namespace orvek::objects
