@@ -7,30 +7,34 @@ namespace orvek::firmware::board {
 
 using namespace board760;
 
-void KickWatchdog() { Reg(kWatchdogReset) = kWatchdogKick; }
+void ToggleWdi() { Reg(watchdog::kCounterReset) = watchdog::kRestart; }
 
-void StartWatchdog() {
-  Reg(kWatchdogControl) = kWatchdogStart;
-  Reg(kWatchdogReset) = kWatchdogKick;
+void InitWDT() {
+  Reg(watchdog::kControl) = kWatchdogStart;
+  Reg(watchdog::kCounterReset) = watchdog::kRestart;
 }
 
-void StopWatchdog() { ClearBits(kWatchdogControl, 1); }
+void ResetWatchDog() { ClearBits(watchdog::kControl, 1); }
 
-void Idle() { WaitForInterrupt(); }
+void Idle() {
+  // Reading the halt register sleeps until the next interrupt.
+  const std::uint32_t woken = Reg(kHalt);
+  static_cast<void>(woken);
+}
 
 std::uint32_t TenMilliseconds() { return timeBase.tenMilliseconds; }
 
 void StopInterrupts() {
-  ClearBits(kPortFInterruptEnable, 1u << kTouchPenPinF);
-  DisableSources(kAllSources);
+  ClearBits(gpio::kInterruptEnable, 1u << gpio::kPenPin);
+  INT_Disable(kAllSources);
 }
 
-void StartTickAlone() { EnableSources(MaskOf(Source::Timer1)); }
+void StartTickAlone() { INT_Enable(source::kTimer1); }
 
 void Restart() {
   StopInterrupts();
-  StopWatchdog();
-  StopTick();
+  ResetWatchDog();
+  DisDealyTimer();
   MmuAndCachesOff();
   JumpToBootLoader();
 }
@@ -46,16 +50,22 @@ formats::HandOverPort PcLinkPort() { return formats::HandOverPort{Reg(kScratch1)
 ResetCause TakeResetCause() {
   const std::uint32_t status = Reg(kResetStatus);
   ResetCause cause = ResetCause::Unknown;
-  if (status & kResetByWatchdog) {
-    cause = ResetCause::Watchdog;
-  } else if (status & kResetByPowerOn) {
+  if (status & kResetStatusPowerOn) {
     cause = ResetCause::PowerOn;
+  } else if (status & kResetStatusWatchdog) {
+    cause = ResetCause::Watchdog;
   }
-  if (status & kResetByWatchdog) Reg(kResetStatusClear) = 1;
-  if (status & kResetByPowerOn) Reg(kResetStatusClear) = 2;
+  if (status & kResetStatusPowerOn) Reg(kResetStatusClear) = 1;
+  if (status & kResetStatusWatchdog) Reg(kResetStatusClear) = 2;
   return cause;
 }
 
-std::uint8_t* LoggerRam() { return reinterpret_cast<std::uint8_t*>(kExternalRamBase + 0x10000); }
+std::span<std::uint8_t> PrintMemory() {
+  // The largest print map of the line's screens: 100 rows of 100 characters.
+  static std::uint8_t memory[100 * 100];
+  return memory;
+}
+
+std::uint8_t* LoggerRam() { return reinterpret_cast<std::uint8_t*>(kBatteryRamBase + 0x10000); }
 
 }  // namespace orvek::firmware::board

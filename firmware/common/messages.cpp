@@ -35,6 +35,10 @@ constexpr Entry kUnshownTexts[] = {
     {Message{16}, "erase by pressing at"},    {Message{17}, "bottom right corner"},
 };
 
+bool transferMessages = false;
+
+raster::Canvas Canvas() { return transferMessages ? board::FrameScreen() : board::Screen(); }
+
 raster::Font FontOf(formats::FontSize size) {
   const formats::FlashArea& fonts = ThisBuild().flash->fonts;
   const std::uint8_t* image = board::Flash(fonts.start);
@@ -47,8 +51,8 @@ raster::Font FontOf(formats::FontSize size) {
 /// Serves the PC link, and so a download, for ever.
 [[noreturn]] void ServeDownloadsOnly() {
   for (;;) {
-    pclink::Serve();
-    board::KickWatchdog();
+    pclink::IbmComm();
+    board::ToggleWdi();
     board::Idle();
   }
 }
@@ -73,23 +77,30 @@ std::string_view MessageText(Message message) {
   return {};
 }
 
+void ShowTransferMessages() { transferMessages = true; }
+
 void ClearScreen() {
-  const raster::Canvas screen = board::Screen();
+  const raster::Canvas screen = Canvas();
   screen.Fill(screen.Bounds(), kMessagePaper);
 }
 
 void ShowText(TextPlace place, std::string_view text) {
   const raster::Font font = FontOf(place.font);
   const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
-  raster::DrawText(board::Screen(), at, text, font, kMessageInk, kMessagePaper);
+  raster::DrawText(Canvas(), at, text, font, kMessageInk, kMessagePaper);
 }
 
-void ShowMessage(TextPlace place, Message message) {
+void ShowAt(raster::Point at, char character) {
+  raster::DrawCharacter(Canvas(), at, static_cast<std::uint8_t>(character),
+                        FontOf(formats::FontSize::Font10x14), kMessageInk, kMessagePaper);
+}
+
+void DispMsg(TextPlace place, Message message) {
   InitMsg();
   ShowText(place, MSG[static_cast<int>(message)]);
 }
 
-void ShowMissingLadder() {
+void DisplayLadderMessage() {
   const MessageLayout& layout = ThisBuild().messages;
   if (layout.missingClears) ClearScreen();
   OpenBothForPcLink();
@@ -98,12 +109,12 @@ void ShowMissingLadder() {
   ServeDownloadsOnly();
 }
 
-void ShowMissingApplication() {
+void DisplayAppliMessage() {
   const MessageLayout& layout = ThisBuild().messages;
   if (layout.missingClears) ClearScreen();
   ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
-  ShowMessage(layout.missingFirst, Message::NoSetup);
-  ShowMessage(layout.missingSecond, Message::DownloadApplication);
+  DispMsg(layout.missingFirst, Message::NoSetup);
+  DispMsg(layout.missingSecond, Message::DownloadApplication);
   ServeDownloadsOnly();
 }
 

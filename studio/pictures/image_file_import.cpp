@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
 #include "studio/pictures/picture_import.h"
@@ -22,14 +23,19 @@ raster::Rgb OverWhite(QRgb pixel) {
 }  // namespace
 
 Result<raster::Size> ImportImageFile(const PictureImport& import, const Path& file) {
-  const QImage loaded(QString::fromStdString(file.string()));
+  // The size comes first where the file states it, so that a huge picture is never decoded.
+  QImageReader reader(QString::fromStdString(file.string()));
+  const auto fits = [](QSize size) {
+    return size.width() <= kLargestDisplay.width && size.height() <= kLargestDisplay.height;
+  };
+  const Refusal tooLarge{
+      "Selected picture size is more than display size.\nHence picture can not be added."};
+  if (reader.size().isValid() && !fits(reader.size())) return tooLarge;
+  const QImage loaded = reader.read();
   if (loaded.isNull()) {
     return Refusal{"This is not a valid image file, or its format is not supported."};
   }
-  if (loaded.width() > kLargestDisplay.width || loaded.height() > kLargestDisplay.height) {
-    return Refusal{
-        "Selected picture size is more than display size.\nHence picture can not be added."};
-  }
+  if (!fits(loaded.size())) return tooLarge;
 
   const QImage argb = loaded.convertToFormat(QImage::Format_ARGB32);
   const raster::ColourModel model = ColourModelOf(import.panel.library);

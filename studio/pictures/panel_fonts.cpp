@@ -1,13 +1,13 @@
 #include "studio/pictures/panel_fonts.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "formats/bitmap_font_file.h"
 #include "formats/panel_font.h"
 #include "formats/picture_entry.h"
-#include "platform/os/text.h"
 #include "studio/pictures/old_picture.h"
 
 namespace orvek::pictures {
@@ -23,13 +23,23 @@ using formats::ThreeFontSection;
 
 using GlyphTable = std::vector<Glyph>;
 
-/// The two ways in which the operations name a font file that they cannot use.
-enum class Wording { CannotOpen, ErrorInOpening };
+/// How an operation names the font file, or the template, that it cannot use.
+enum class Wording { CannotOpen, ErrorInOpening, ErrorInOpeningTemplate };
 
-Refusal CannotUse(const char* file, Wording wording) {
-  return Failure(wording == Wording::CannotOpen
-                     ? os::Format("Cannot open file \"%s\"", file)
-                     : os::Format("Error in opening font file '%s'", file));
+/// By `FontSize`, then by `Wording`.
+constexpr const char* kCannotUse[][3] = {
+    {"Cannot open file \"Orvek5x7.fnt\"", "Error in opening font file 'Orvek5x7.fnt'",
+     "Error in opening font file 'DefOrvek5x7.fnt'"},
+    {"Cannot open file \"Orvek10x14.fnt\"", "Error in opening font file 'Orvek10x14.fnt'",
+     "Error in opening font file 'DefOrvek10x14.fnt'"},
+    {"Cannot open file \"Orvek20x28.fnt\"", "Error in opening font file 'Orvek20x28.fnt'",
+     "Error in opening font file 'DefOrvek20x28.fnt'"},
+    {"Cannot open file \"Orvek7x14.fnt\"", "Error in opening font file 'Orvek7x14.fnt'",
+     "Error in opening font file 'DefOrvek7x14.fnt'"},
+};
+
+Refusal CannotUse(FontSize font, Wording wording) {
+  return Failure(kCannotUse[static_cast<std::size_t>(font)][static_cast<std::size_t>(wording)]);
 }
 
 /// A font file is of use when it is whole and its header states the cell of its font.
@@ -38,16 +48,15 @@ bool IsFontFileOf(ByteView file, FontSize font) {
          BitmapFontFile::AcceptFontCell(BitmapFontFile::ReadFontCell(file)) == font;
 }
 
-Result<Bytes> ReadFontFile(const Path& path, FontSize font) {
+std::optional<Bytes> ReadFontFile(const Path& path, FontSize font) {
   Result<Bytes> file = os::ReadFile(path);
-  if (!file || !IsFontFileOf(*file, font)) return Failure("");
-  return file;
+  if (!file || !IsFontFileOf(*file, font)) return std::nullopt;
+  return *std::move(file);
 }
 
 Result<GlyphTable> ReadGlyphs(const Path& folder, FontSize font, Wording wording) {
-  const char* name = FileNamesOf(font).file;
-  const Result<Bytes> file = ReadFontFile(folder / name, font);
-  if (!file) return CannotUse(name, wording);
+  const std::optional<Bytes> file = ReadFontFile(folder / FileNamesOf(font).file, font);
+  if (!file) return CannotUse(font, wording);
 
   GlyphTable glyphs;
   for (int code = 0; code < kGlyphsPerFont; ++code) {
@@ -72,9 +81,9 @@ void PutThreeFontTable(const GlyphTable& glyphs, FontSize font, ByteWriter& out)
   }
 }
 
-Status PutImageTables(const Path& folder, std::span<const Wording, 4> wordings, ByteWriter& out) {
+Status PutImageTables(const Path& folder, Wording wording, ByteWriter& out) {
   for (const FontSize font : formats::kFontSizes) {
-    const Result<GlyphTable> glyphs = ReadGlyphs(folder, font, wordings[static_cast<int>(font)]);
+    const Result<GlyphTable> glyphs = ReadGlyphs(folder, font, wording);
     ORVEK_TRY(glyphs);
     PutImageTable(*glyphs, font, out);
   }
@@ -91,10 +100,10 @@ void PutMessagePictures(const Path& folder, ByteWriter& out) {
   }
 }
 
-/// How a restore names the font file or the template that it cannot use.
+/// How a restore names the font file, and the template, that it cannot use.
 struct RestoreWording {
-  Wording wording;
-  bool namesTemplate;
+  Wording file;
+  Wording templateFile;
 };
 
 /// The glyphs of one font, as a section holds them.
@@ -112,25 +121,22 @@ Result<GlyphTable> TakeGlyphs(ByteReader& in, std::size_t glyphSize, Unpack unpa
 Status RestoreFontFile(const Path& folder, FontSize font, const GlyphTable& glyphs,
                        RestoreWording wording) {
   const formats::FontFileNames& names = FileNamesOf(font);
-  Result<Bytes> file = ReadFontFile(folder / names.templateFile, font);
-  if (!file) {
-    return CannotUse(wording.namesTemplate ? names.templateFile : names.file, wording.wording);
-  }
+  std::optional<Bytes> file = ReadFontFile(folder / names.templateFile, font);
+  if (!file) return CannotUse(font, wording.templateFile);
   for (int code = 0; code < kGlyphsPerFont; ++code) {
     BitmapFontFile::WriteCell(*file, font, static_cast<std::uint8_t>(code),
                               glyphs[static_cast<std::size_t>(code)]);
   }
-  return os::ReplaceFile(folder / names.file, *file);
+  if (!os::ReplaceFile(folder / names.file, *file)) return CannotUse(font, wording.file);
+  return {};
 }
 
 }  // namespace
 
 Status BuildPanelFontFile(const Path& workingFolder, bool withMessagePictures) {
-  constexpr Wording kWordings[] = {Wording::CannotOpen, Wording::CannotOpen, Wording::CannotOpen,
-                                   Wording::CannotOpen};
   const Path image = workingFolder / kPanelFontImageName;
   ByteWriter out;
-  if (const Status fonts = PutImageTables(workingFolder, kWordings, out); !fonts) {
+  if (const Status fonts = PutImageTables(workingFolder, Wording::CannotOpen, out); !fonts) {
     static_cast<void>(os::RemoveFile(image));  // The font's refusal says more.
     return fonts;
   }
@@ -139,15 +145,21 @@ Status BuildPanelFontFile(const Path& workingFolder, bool withMessagePictures) {
 }
 
 Status WriteFourFontsToApplication(const Path& workingFolder, ByteWriter& application) {
-  constexpr Wording kWordings[] = {Wording::ErrorInOpening, Wording::ErrorInOpening,
-                                   Wording::ErrorInOpening, Wording::ErrorInOpening};
+  if (application.IsCounting()) {
+    application.Fill(PanelFontImage::kSize);
+    return {};
+  }
   ByteWriter section;
-  ORVEK_TRY(PutImageTables(workingFolder, kWordings, section));
+  ORVEK_TRY(PutImageTables(workingFolder, Wording::ErrorInOpening, section));
   application.Put(section.Data());
   return {};
 }
 
 Status WriteThreeFontsToApplication(const Path& workingFolder, ByteWriter& application) {
+  if (application.IsCounting()) {
+    application.Fill(ThreeFontSection::kSize);
+    return {};
+  }
   ByteWriter section;
   for (const FontSize font : ThreeFontSection::kFonts) {
     const Result<GlyphTable> glyphs = ReadGlyphs(workingFolder, font, Wording::CannotOpen);
@@ -159,10 +171,12 @@ Status WriteThreeFontsToApplication(const Path& workingFolder, ByteWriter& appli
 }
 
 Status RestoreFourFontFiles(const Path& workingFolder, ByteReader& application) {
-  constexpr RestoreWording kWordings[] = {{Wording::CannotOpen, false},
-                                          {Wording::CannotOpen, false},
-                                          {Wording::ErrorInOpening, true},
-                                          {Wording::ErrorInOpening, true}};
+  constexpr RestoreWording kWordings[] = {
+      {Wording::CannotOpen, Wording::CannotOpen},
+      {Wording::CannotOpen, Wording::CannotOpen},
+      {Wording::ErrorInOpening, Wording::ErrorInOpeningTemplate},
+      {Wording::ErrorInOpening, Wording::ErrorInOpeningTemplate},
+  };
   std::vector<GlyphTable> fonts;
   for (const FontSize font : formats::kFontSizes) {
     Result<GlyphTable> glyphs = TakeGlyphs(
@@ -190,7 +204,7 @@ Status RestoreThreeFontFiles(const Path& workingFolder, ByteReader& application)
   }
   for (const FontSize font : ThreeFontSection::kFonts) {
     ORVEK_TRY(RestoreFontFile(workingFolder, font, fonts[static_cast<std::size_t>(font)],
-                              {Wording::CannotOpen, false}));
+                              {Wording::CannotOpen, Wording::CannotOpen}));
   }
   return {};
 }

@@ -19,7 +19,8 @@ constexpr const char* kMessagePicturesName = "Message.ovp";
 Status BuildPanelFontFile(const Path& workingFolder, bool withMessagePictures);
 
 /// The font section of an application file: the four font tables of a font image on the models
-/// from the EV3 generation on, and three fonts band by band on the earlier ones.
+/// from the EV3 generation on, and three fonts band by band on the earlier ones. A counting writer
+/// is given the section's size without a file being read.
 Status WriteFourFontsToApplication(const Path& workingFolder, ByteWriter& application);
 Status WriteThreeFontsToApplication(const Path& workingFolder, ByteWriter& application);
 

@@ -5,6 +5,7 @@
 #include "formats/bitmap_font_file.h"
 #include "formats/panel_font.h"
 #include "formats/picture_entry.h"
+#include "raster/factory_fonts.h"
 #include "tests/support/failing_write.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -155,6 +156,10 @@ TEST_F(PanelFonts, BuildsTheFontImageOfTheFourFonts) {
   const Bytes image = Read(At(kPanelFontImageName));
   ASSERT_EQ(image.size(), PanelFontImage::kSize);
   EXPECT_EQ(image, FourFonts());
+  // The shipped font files hold exactly the factory glyphs that raster draws.
+  Bytes factory(PanelFontImage::kSize);
+  raster::WriteFactoryFonts(std::span<uint8_t, PanelFontImage::kSize>(factory));
+  EXPECT_EQ(image, factory);
   for (int code = 0; code < formats::kGlyphsPerFont; ++code) EXPECT_EQ(image[6 * code], 0) << code;
 
   // Row 0 of a glyph is bit 0 of its column's first byte: the bar of the 5x7 'T', not its foot.
@@ -204,6 +209,10 @@ TEST_F(PanelFonts, RefusesDamagedFontFilesWithoutLeavingAFontImage) {
     ByteWriter section;
     EXPECT_EQ(test::RefusalText(WriteFourFontsToApplication(Folder(), section)),
               "Error in opening font file 'Orvek20x28.fnt'");
+    ByteWriter measure = ByteWriter::Counting();  // Measuring a section reads no file.
+    EXPECT_OK(WriteFourFontsToApplication(Folder(), measure));
+    EXPECT_OK(WriteThreeFontsToApplication(Folder(), measure));
+    EXPECT_EQ(measure.Size(), PanelFontImage::kSize + formats::ThreeFontSection::kSize);
     EXPECT_EQ(test::RefusalText(WriteThreeFontsToApplication(Folder(), section)),
               "Cannot open file \"Orvek20x28.fnt\"");
   }

@@ -257,6 +257,11 @@ TEST_F(PictureImportTest, ImportsOtherFormatsThroughThePixelDump) {
   const auto dump = Must(os::ReadTextFile(folder_ / "picture.txt"));
   EXPECT_EQ(dump, "2 4\n52 2\n0 1\n26 1\n0 1\n26 1\n44 2\n");
 
+  Must(os::ReplaceFile(folder_ / "picture.bmp",
+                       MakeBmp({.width = 801, .height = 1, .bitCount = 24})));
+  EXPECT_EQ(ImportBmpPicture(On(kColourPanel), folder_ / "picture.bmp", true).Why(),
+            (Refusal{"Selected picture size is more than display size.\nHence picture can not be "
+                     "added."}));
   Must(os::ReplaceFile(folder_ / "picture.bmp", AsBytes("GIF89a, or so it says")));
   EXPECT_EQ(RefusalText(ImportBmpPicture(On(kColourPanel), folder_ / "picture.bmp", true)),
             "This is not a valid image file, or its format is not supported.");
