@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include "studio/model/tag_references.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "tests/studio/model/fixtures.h"
+#include "tests/studio/objects/screen_pictures.h"
 #include "tests/support/folders.h"
 
 namespace orvek::objects {
@@ -17,26 +16,6 @@ using model::Application;
 
 Application NewPanel(model::ProductId id) {
   return model::NewApplication(id, formats::Orientation::Horizontal, {}, "");
-}
-
-/// Draws a screen as the panel would, four times larger, for a person to look at.
-void SavePicture(const model::Screen& screen, const Application& app, raster::Size size,
-                 const std::string& name) {
-  const raster::ColourModel colours = ColoursOf(app.productId);
-  raster::PixelImage image(size, raster::ColourCodeOf(colours, screen.background));
-  const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours};
-  for (const auto& object : screen.objects) {
-    if (const PanelObject* drawn = AsPanelObject(*object)) drawn->Draw(canvas);
-  }
-  constexpr int kScale = 3;
-  QImage picture(size.width * kScale, size.height * kScale, QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      const raster::Rgb rgb = raster::PaletteIndexToRgb(colours, image.At(x / kScale, y / kScale));
-      picture.setPixel(x, y, qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb)));
-    }
-  }
-  picture.save(QString::fromStdString(test::PicturePath(name).string()));
 }
 
 class BuiltInScreens : public ::testing::Test {
@@ -80,7 +59,7 @@ TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
   EXPECT_EQ(password.objects[0]->rect.Extent(), (raster::Size{235, 239}));
 
   for (const model::Screen& screen : app.screens) {
-    SavePicture(screen, app, {800, 600}, "objects_523_screen_" + std::to_string(screen.number));
+    SaveScreenPicture(screen, app, {800, 600}, "objects_523_screen_" + std::to_string(screen.number));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
+#include "tests/studio/objects/screen_pictures.h"
 #include "tests/studio/objects/test_records.h"
 
 namespace orvek::objects {
@@ -128,8 +129,12 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   ascii.settings.keys[3].lower[1] = u"é";
   ascii.settings.labelText[2] = u"Tastatur";
   for (const int i : {24, 25}) {
+    const raster::Rect rect = objects[static_cast<std::size_t>(i)]->rect;
+    objects[static_cast<std::size_t>(i)] = NewBitButton(app, objects[static_cast<std::size_t>(i)]->Kind());
+    SetCommon(*objects[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(i));
+    objects[static_cast<std::size_t>(i)]->rect = rect;
     auto& button = static_cast<ButtonObject&>(*objects[static_cast<std::size_t>(i)]);
-    button.style = 2;
+    button.style = i == 24 ? 0 : 2;
     button.showsState = true;
     button.captionOutside = true;
     button.captionBelow = true;
@@ -224,6 +229,44 @@ TEST(ObjectRecords, ADataEntryHoldsTheTagItWritesWhereOthersHoldTheirValueTag) {
   const Bytes display = RecordOf(*objects[5], context);
   const auto& displayHead = formats::RecordAt<formats::ObjectRecord>(display.data());
   EXPECT_EQ(displayHead.ValueTag().number.Get(), objects[5]->valueTag.value);
+}
+
+TEST(ObjectRecords, EveryKindDrawsItselfTidily) {
+  // The small kinds on a grid of cells, the keypads below them at their own sizes.
+  model::Screen screen;
+  screen.background = 0xF0F0F0;
+  int cell = 0;
+  const raster::Point keypadPlaces[] = {{8, 240}, {256, 240}, {664, 240}};
+  int keypad = 0;
+  for (auto& object : EveryKind()) {
+    object->background = 0xFFFFFF;
+    object->foreground = 0;
+    object->border = formats::Border::Single;
+    object->font = 0;
+    object->showHide = {};
+    const bool large = dynamic_cast<KeypadObject*>(object.get()) != nullptr ||
+                       dynamic_cast<TextKeypadObject*>(object.get()) != nullptr ||
+                       dynamic_cast<PasswordKeypadObject*>(object.get()) != nullptr;
+    const raster::Point at = large ? keypadPlaces[keypad++]
+                                   : raster::Point{8 + (cell % 8) * 98, 8 + (cell / 8) * 72};
+    const raster::Size size = large ? object->rect.Extent() : raster::Size{90, 40};
+    if (auto* points = dynamic_cast<PointsObject*>(object.get())) {
+      object->background = 0x00F000;
+      points->points = {{at.x, at.y + 40}, {at.x + 45, at.y}, {at.x + 90, at.y + 40}};
+    }
+    if (auto* ascii = dynamic_cast<TextKeypadObject*>(object.get())) {
+      object->rect = raster::Rect::At(at, {ascii->settings.objectWidth + 1, ascii->settings.objectHeight + 1});
+    } else {
+      object->rect = raster::Rect::At(at, size);
+    }
+    if (auto* password = dynamic_cast<PasswordKeypadObject*>(object.get())) password->font = 1;
+    object->Refresh();
+    if (!large) ++cell;
+    screen.InsertObject(std::move(object));
+  }
+  const model::Application app =
+      model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");
+  SaveScreenPicture(screen, app, {880, 600}, "objects_every_kind");
 }
 
 }  // namespace
