@@ -64,7 +64,8 @@ Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& libra
     for (int language = 0; language < languages; ++language) {
       KeypadObject copy = *keypad;
       copy.settings.previewLanguage = language;
-      Result<int> index = library.Add(RenderObject(copy, colours, background), object.Kind());
+      Result<int> index =
+          library.AddPicture(RenderObject(copy, colours, background), object.Kind());
       ORVEK_TRY(index);
       keypad->settings.languagePicture[static_cast<std::size_t>(language)] = *index;
     }
@@ -74,7 +75,8 @@ Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& libra
     for (int language = 0; language < languages; ++language) {
       TextKeypadObject copy = *textKeypad;
       copy.settings.currentLanguage = language;
-      Result<int> index = library.Add(RenderObject(copy, colours, background), object.Kind());
+      Result<int> index =
+          library.AddPicture(RenderObject(copy, colours, background), object.Kind());
       ORVEK_TRY(index);
       textKeypad->settings.pictureIndex[static_cast<std::size_t>(language)] = *index;
     }
@@ -86,7 +88,7 @@ Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& libra
         const raster::PixelImage image = RenderWith(
             object, colours, background,
             [&](const plugins::PluginCanvas& canvas) { button->DrawState(canvas, on, language); });
-        Result<int> index = library.Add(image, object.Kind());
+        Result<int> index = library.AddPicture(image, object.Kind());
         ORVEK_TRY(index);
         (on ? set.onIndex : set.offIndex) = *index;
       }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "formats/picture_entry.h"
+#include "raster/picture.h"
+#include "studio/pictures/old_picture.h"
 
 namespace orvek::pictures {
 namespace {
@@ -71,7 +73,7 @@ std::vector<LibraryEntry> PictureLibrary::Entries() const {
   return bytes ? ParseEntries(*bytes, kind_) : std::vector<LibraryEntry>{};
 }
 
-std::optional<raster::Size> PictureLibrary::SizeOf(int index) const {
+std::optional<raster::Size> PictureLibrary::GetLibraryPictureSize(int index) const {
   const std::vector<LibraryEntry> entries = Entries();
   if (index < 0 || index >= static_cast<int>(entries.size())) return std::nullopt;
   return raster::Size{entries[static_cast<std::size_t>(index)].width,
@@ -88,7 +90,7 @@ Result<Bytes> PictureLibrary::EntryBytes(int index) const {
                bytes->begin() + static_cast<std::ptrdiff_t>(entry.offset + entry.size));
 }
 
-std::optional<int> PictureLibrary::FindNewPicture() const {
+std::optional<int> PictureLibrary::FindNewPictureInLibrary() const {
   const Result<Bytes> library = Read();
   const Result<Bytes> picture = os::ReadFile(NewPictureFile());
   if (!library || !picture) return std::nullopt;
@@ -105,7 +107,7 @@ std::optional<int> PictureLibrary::FindNewPicture() const {
   return std::nullopt;
 }
 
-Status PictureLibrary::AppendNewPicture() {
+Status PictureLibrary::AppendNewPictureToLibrary() {
   Result<Bytes> library = Read();
   const Result<Bytes> picture = os::ReadFile(NewPictureFile());
   if (!library || !picture || picture->empty()) return CannotOpen();
@@ -118,7 +120,7 @@ Status PictureLibrary::AppendNewPicture() {
   return os::ReplaceFile(File(), *library);
 }
 
-Status PictureLibrary::DeletePicture(int index) {
+Status PictureLibrary::DeleteLibraryPicture(int index) {
   Result<Bytes> library = Read();
   ORVEK_TRY(library);
   const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
@@ -129,7 +131,7 @@ Status PictureLibrary::DeletePicture(int index) {
   return os::ReplaceFile(File(), *library);
 }
 
-Status PictureLibrary::Reindex() {
+Status PictureLibrary::ReindexLibraryPictures() {
   if (kind_ == PictureLibraryKind::Older) return {};
   Result<Bytes> library = Read();
   if (!library) return CannotOpen();
@@ -141,7 +143,7 @@ Status PictureLibrary::Reindex() {
   return os::ReplaceFile(File(), *library);
 }
 
-Status PictureLibrary::OverwritePicture(int index) {
+Status PictureLibrary::OverwriteLibraryPicture(int index) {
   Result<Bytes> library = Read();
   const Result<Bytes> picture = os::ReadFile(NewPictureFile());
   if (!library || !picture) return CannotOpen();
@@ -158,7 +160,7 @@ Status PictureLibrary::OverwritePicture(int index) {
   return os::ReplaceFile(File(), *library);
 }
 
-Status PictureLibrary::MarkUsers(const PictureUser& user) {
+Status PictureLibrary::MarkPictureUsersInLibrary(const PictureUser& user) {
   Result<Bytes> library = Read();
   if (!library) return CannotOpen();
   const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
@@ -182,16 +184,17 @@ Status PictureLibrary::MarkUsers(const PictureUser& user) {
   return os::ReplaceFile(File(), *library);
 }
 
-Result<int> PictureLibrary::Add(const raster::PixelImage& image, formats::ObjectTypeCode userKind) {
-  const int count = Count();
+Result<int> PictureLibrary::AddPicture(const raster::PixelImage& image,
+                                       formats::ObjectTypeCode userKind) {
+  const int count = CountLibraryPictures();
   const Bytes entry = MakePictureEntry(image, {static_cast<std::uint16_t>(count), userKind});
   ORVEK_TRY(os::ReplaceFile(NewPictureFile(), entry));
-  if (const std::optional<int> found = FindNewPicture()) return *found;
-  ORVEK_TRY(AppendNewPicture());
+  if (const std::optional<int> found = FindNewPictureInLibrary()) return *found;
+  ORVEK_TRY(AppendNewPictureToLibrary());
   return count;
 }
 
-std::vector<int> PictureLibrary::SelectablePictures() const {
+std::vector<int> PictureLibrary::BuildSelectablePictureList() const {
   std::vector<int> selectable;
   const Result<Bytes> library = Read();
   if (!library) return selectable;
@@ -201,6 +204,44 @@ std::vector<int> PictureLibrary::SelectablePictures() const {
     }
   }
   return selectable;
+}
+
+int PictureLibrary::GetSelectablePictureIndex(int position) const {
+  const std::vector<int> selectable = BuildSelectablePictureList();
+  return position >= 0 && position < static_cast<int>(selectable.size())
+             ? selectable[static_cast<std::size_t>(position)]
+             : -1;
+}
+
+int PictureLibrary::GetSelectablePicturePosition(int index) const {
+  if (index == -1) return -1;
+  const std::vector<int> selectable = BuildSelectablePictureList();
+  const auto at = std::find(selectable.begin(), selectable.end(), index);
+  return at == selectable.end() ? -1 : static_cast<int>(at - selectable.begin());
+}
+
+Status PictureLibrary::ResetPictureUsageMark() {
+  Result<Bytes> library = Read();
+  if (!library) return CannotOpen();
+  if (ParseEntries(*library, kind_).empty()) return {};
+  (*library)[2] = 0;
+  return os::ReplaceFile(File(), *library);
+}
+
+bool PictureLibrary::DrawLibraryPicture(int index, const raster::Canvas& canvas,
+                                        raster::Point at) const {
+  const Result<Bytes> entry = EntryBytes(index);
+  if (!entry) return false;
+  const std::optional<raster::Size> size = GetLibraryPictureSize(index);
+  const raster::Rect area = raster::Rect::At(at, *size);
+  if (kind_ != PictureLibraryKind::Older) {
+    raster::DrawRunPicture(canvas, area, ByteView(*entry).subspan(kNewHead));
+    return true;
+  }
+  const std::vector<OldPicture> pictures = OldPicturesIn(*entry);
+  if (pictures.empty() || !IsWhole(pictures.front())) return false;
+  raster::DrawColumnPicture(canvas, area, OldPictureColumns(pictures.front()), 1, 0);
+  return true;
 }
 
 Status ClearPictureLibrary(const Path& folder) {

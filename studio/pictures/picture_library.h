@@ -10,6 +10,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/status.h"
+#include "raster/canvas.h"
 #include "raster/pixel_image.h"
 #include "studio/pictures/new_picture.h"
 
@@ -47,31 +48,41 @@ class PictureLibrary {
 
   /// The entries in file order; none when the library cannot be read.
   std::vector<LibraryEntry> Entries() const;
-  int Count() const { return static_cast<int>(Entries().size()); }
-  std::optional<raster::Size> SizeOf(int index) const;
+  int CountLibraryPictures() const { return static_cast<int>(Entries().size()); }
+  std::optional<raster::Size> GetLibraryPictureSize(int index) const;
 
   /// The index of the entry whose pixels equal the new picture's; the head's index, use and
   /// user are not compared. None when there is no such entry or no new picture.
-  std::optional<int> FindNewPicture() const;
+  std::optional<int> FindNewPictureInLibrary() const;
   /// Adds the new picture at the end. Refuses when either file cannot be read or written, or when
   /// the library is full.
-  Status AppendNewPicture();
+  Status AppendNewPictureToLibrary();
   /// Removes an entry; the library is kept as it was when that fails.
-  Status DeletePicture(int index);
+  Status DeleteLibraryPicture(int index);
   /// Writes every entry's position into its index field.
-  Status Reindex();
+  Status ReindexLibraryPictures();
   /// Puts the new picture in the place of entry `index`.
-  Status OverwritePicture(int index);
+  Status OverwriteLibraryPicture(int index);
   /// Sets each entry's use from the objects: used or not, and the kind of its first user.
-  Status MarkUsers(const PictureUser& user);
+  Status MarkPictureUsersInLibrary(const PictureUser& user);
   /// The bytes of entry `index`, head and data.
   Result<Bytes> EntryBytes(int index) const;
 
   /// The library index of an image: the entry of equal pixels, or a new one made from it.
-  Result<int> Add(const raster::PixelImage& image, formats::ObjectTypeCode userKind);
+  Result<int> AddPicture(const raster::PixelImage& image, formats::ObjectTypeCode userKind);
 
   /// The entries of user kind 0, which the library dialog offers; each holds its library index.
-  std::vector<int> SelectablePictures() const;
+  std::vector<int> BuildSelectablePictureList() const;
+  /// The library index at a position of that list; -1 beyond it.
+  int GetSelectablePictureIndex(int position) const;
+  /// The position in that list of a library index; -1 when it is not there.
+  int GetSelectablePicturePosition(int index) const;
+
+  /// A new application: the first entry counts as unused until the users are marked again.
+  Status ResetPictureUsageMark();
+
+  /// Draws entry `index` with its top left at `at`; false when there is no such entry.
+  bool DrawLibraryPicture(int index, const raster::Canvas& canvas, raster::Point at) const;
 
  private:
   Result<Bytes> Read() const;

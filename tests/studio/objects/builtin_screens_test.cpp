@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "studio/model/tag_references.h"
+#include "studio/objects/application_pictures.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "tests/studio/model/fixtures.h"
@@ -59,7 +60,8 @@ TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
   EXPECT_EQ(password.objects[0]->rect.Extent(), (raster::Size{235, 239}));
 
   for (const model::Screen& screen : app.screens) {
-    SaveScreenPicture(screen, app, {800, 600}, "objects_523_screen_" + std::to_string(screen.number));
+    SaveScreenPicture(screen, app, {800, 600},
+                      "objects_523_screen_" + std::to_string(screen.number));
   }
 }
 
@@ -78,6 +80,44 @@ TEST_F(BuiltInScreens, TheAlarmPopupIsMadeOnce) {
   CreateAlarmPopupScreen(app);
   EXPECT_EQ(app.screens.FindByNumber(kAlarmPopupScreen)->name, "Mine");
   EXPECT_EQ(app.screens.FindByNumber(kAlarmPopupScreen)->popupArea, (raster::Rect{0, 0, 600, 450}));
+}
+
+TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
+  Application app = NewPanel(523);
+  pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  // A picture that no object uses stays out of the section.
+  ASSERT_TRUE(library.AddPicture(raster::PixelImage({3, 3}, 5), ObjectTypeCode::Bitmap));
+  ASSERT_TRUE(MarkPictureUsers(app, library));
+  constexpr std::uint32_t kSectionStart = 4000;
+  AssignPictureAddresses(app, library, kSectionStart);
+  ByteWriter section;
+  ASSERT_TRUE(pictures::WritePictureSection(section, library));
+  std::vector<Bytes> shown;
+  const auto pictureOf = [&](int index) {
+    Bytes entry = *library.EntryBytes(index);
+    return Bytes(entry.begin() + 3, entry.end());  // Without the index and the use.
+  };
+  for (const model::Screen& screen : app.screens) {
+    for (const auto& object : screen.objects) {
+      AsPanelObject(*object)->VisitPictureRefs(
+          [&](const PictureRef& picture) { shown.push_back(pictureOf(*picture.index)); });
+    }
+  }
+  ASSERT_FALSE(shown.empty());
+
+  ASSERT_TRUE(os::RemoveFile(library.File()));
+  const Result<std::size_t> skipped = RestorePictures(app, library, section.Data(), kSectionStart);
+  ASSERT_TRUE(skipped);
+  EXPECT_EQ(*skipped, 0u);
+  std::size_t next = 0;
+  for (const model::Screen& screen : app.screens) {
+    for (const auto& object : screen.objects) {
+      AsPanelObject(*object)->VisitPictureRefs(
+          [&](const PictureRef& picture) { EXPECT_EQ(pictureOf(*picture.index), shown[next++]); });
+    }
+  }
+  EXPECT_EQ(pictures::GetPictureSectionSize(library), section.Size());
 }
 
 TEST(ScreenObjects, ATagThatAnObjectUsesCannotBeDeleted) {

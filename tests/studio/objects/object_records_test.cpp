@@ -130,7 +130,8 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   ascii.settings.labelText[2] = u"Tastatur";
   for (const int i : {24, 25}) {
     const raster::Rect rect = objects[static_cast<std::size_t>(i)]->rect;
-    objects[static_cast<std::size_t>(i)] = NewBitButton(app, objects[static_cast<std::size_t>(i)]->Kind());
+    objects[static_cast<std::size_t>(i)] =
+        NewBitButton(app, objects[static_cast<std::size_t>(i)]->Kind());
     SetCommon(*objects[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(i));
     objects[static_cast<std::size_t>(i)]->rect = rect;
     auto& button = static_cast<ButtonObject&>(*objects[static_cast<std::size_t>(i)]);
@@ -247,15 +248,16 @@ TEST(ObjectRecords, EveryKindDrawsItselfTidily) {
     const bool large = dynamic_cast<KeypadObject*>(object.get()) != nullptr ||
                        dynamic_cast<TextKeypadObject*>(object.get()) != nullptr ||
                        dynamic_cast<PasswordKeypadObject*>(object.get()) != nullptr;
-    const raster::Point at = large ? keypadPlaces[keypad++]
-                                   : raster::Point{8 + (cell % 8) * 98, 8 + (cell / 8) * 72};
+    const raster::Point at =
+        large ? keypadPlaces[keypad++] : raster::Point{8 + (cell % 8) * 98, 8 + (cell / 8) * 72};
     const raster::Size size = large ? object->rect.Extent() : raster::Size{90, 40};
     if (auto* points = dynamic_cast<PointsObject*>(object.get())) {
       object->background = 0x00F000;
       points->points = {{at.x, at.y + 40}, {at.x + 45, at.y}, {at.x + 90, at.y + 40}};
     }
     if (auto* ascii = dynamic_cast<TextKeypadObject*>(object.get())) {
-      object->rect = raster::Rect::At(at, {ascii->settings.objectWidth + 1, ascii->settings.objectHeight + 1});
+      object->rect =
+          raster::Rect::At(at, {ascii->settings.objectWidth + 1, ascii->settings.objectHeight + 1});
     } else {
       object->rect = raster::Rect::At(at, size);
     }
