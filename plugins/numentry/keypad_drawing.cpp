@@ -77,8 +77,13 @@ void KeypadPainter::Fit() {
                      TitleHeight() * titlePresent_ + 5;
   if (outer_.bottom - outer_.top < height) {
     const int middle = (outer_.top + outer_.bottom) / 2;
-    outer_.top = std::max(middle - height / 2, 0);
+    outer_.top = middle - height / 2;
     outer_.bottom = middle + height / 2;
+    // At the top of the screen the keypad grows downwards, so that no key lies above it.
+    if (outer_.top < 0) {
+      outer_.top = 0;
+      outer_.bottom = height;
+    }
   }
 }
 
