@@ -41,10 +41,8 @@ struct StatePictureSet {
   bool operator==(const StatePictureSet&) const = default;
 };
 
-class ButtonObject final : public KindOf<ButtonObject> {
- public:
-  explicit ButtonObject(ObjectTypeCode kind) : KindOf(kind) {}
-
+/// What the property dialog of a bit button or lamp edits.
+struct ButtonSettings {
   std::uint8_t style = 0;  ///< A `ButtonStyle`; 4 and above show library pictures.
   bool actsAsButton = true;
   bool showsState = false;  ///< The value tag chooses the state.
@@ -59,6 +57,14 @@ class ButtonObject final : public KindOf<ButtonObject> {
   Bytes offCopy;            ///< Own copies of the library pictures' entries.
   Bytes onCopy;
   std::array<StatePictureSet, kLanguageSlots> finished;  ///< Rendered with their captions.
+
+  bool operator==(const ButtonSettings&) const = default;
+};
+
+class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
+ public:
+  explicit ButtonObject(ObjectTypeCode kind) : KindOf(kind) {}
+
   model::KeyTaskListSet lists;  ///< Press, pressed and release; a button's only.
 
   bool IsPictureStyle() const {

@@ -45,6 +45,7 @@ class TextKeypadObject final : public KindOf<TextKeypadObject> {
 
   void Refresh() override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;

@@ -18,6 +18,8 @@ namespace orvek::objects {
 using model::ObjectTypeCode;
 using raster::Rgb;
 
+struct ObjectEditBuffer;
+
 /// A library picture that an object shows, and where it lay in the last file written or read.
 struct PictureRef {
   std::int32_t* index;
@@ -49,6 +51,10 @@ class PanelObject : public model::ScreenObject {
 
   /// Draws the object at 1:1 in panel pixels. The editor scales the result for its zoom.
   virtual void Draw(const plugins::PluginCanvas& canvas) const = 0;
+
+  /// Copies the settings of its kind into the buffer, from which a copy, a paste or a property
+  /// dialog starts. The common ones are the editor's to copy.
+  virtual void LoadObjectEditBuffer(ObjectEditBuffer&) const {}
 
   /// The part of its kind: what the panel needs to draw it.
   virtual void WritePart(ByteWriter& out, RecordContext& context) const = 0;

@@ -39,6 +39,7 @@ class PointsObject final : public KindOf<PointsObject> {
   std::vector<raster::Point> points;
   ShapeFill fill;  ///< Polygons only.
 
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
@@ -56,6 +57,7 @@ class SingleBarObject final : public KindOf<SingleBarObject> {
   double minimum = 0;
   double maximum = 100;
 
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
@@ -72,6 +74,7 @@ class BitmapObject final : public KindOf<BitmapObject> {
   std::uint32_t savedAddress = 0;
   Bytes ownCopy;  ///< A library entry, head and runs; empty for none.
 
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;

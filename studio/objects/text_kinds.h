@@ -27,6 +27,7 @@ class TextObject final : public KindOf<TextObject> {
   TextObject() : KindOf(ObjectTypeCode::Text) {}
   std::string text;  ///< 8-bit, at most `kMaxObjectText` characters.
 
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -42,6 +43,7 @@ class CoilObject final : public KindOf<CoilObject> {
   std::uint16_t popupScreen = 0;
 
   std::optional<std::uint16_t> PopupScreen() const override;
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
@@ -73,6 +75,7 @@ class RegisterObject final : public KindOf<RegisterObject> {
   std::uint16_t popupScreen = 0;
 
   std::optional<std::uint16_t> PopupScreen() const override;
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
@@ -104,6 +107,7 @@ class RegisterTextObject final : public KindOf<RegisterTextObject> {
   std::vector<RegisterTextEntry> entries;
 
   void Insert(RegisterTextEntry entry);
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -114,6 +118,7 @@ class TimeObject final : public KindOf<TimeObject> {
   TimeObject() : KindOf(ObjectTypeCode::Time) {}
   formats::TimeFormat format = formats::TimeFormat::HoursMinutesSeconds;
 
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -125,6 +130,7 @@ class DateObject final : public KindOf<DateObject> {
   formats::DateFormat format = formats::DateFormat::DayMonthYear;
   bool showDayOfWeek = false;
 
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;

@@ -30,18 +30,24 @@ struct AlarmColumnSetting {
   bool operator==(const AlarmColumnSetting&) const = default;
 };
 
-/// The alarm window (16) and the historical alarm window (18).
-class AlarmWindowObject final : public KindOf<AlarmWindowObject> {
- public:
+/// What the dialogs of both alarm windows edit.
+struct AlarmWindowSettings {
   static constexpr std::size_t kSlots = 8;
-  explicit AlarmWindowObject(ObjectTypeCode kind) : KindOf(kind) {}
   std::array<AlarmColumnSetting, kSlots> columns;
   std::uint8_t columnCount = 0;
   std::uint8_t columnSpacing = 1;
   bool titles = false;
   std::uint8_t listOption = 0;
   std::uint8_t extraFormat = 0;
+  bool operator==(const AlarmWindowSettings&) const = default;
+};
 
+/// The alarm window (16) and the historical alarm window (18).
+class AlarmWindowObject final : public KindOf<AlarmWindowObject>, public AlarmWindowSettings {
+ public:
+  explicit AlarmWindowObject(ObjectTypeCode kind) : KindOf(kind) {}
+
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "studio/objects/builtin_screens.h"
+#include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
 #include "tests/studio/objects/screen_pictures.h"
@@ -76,6 +77,7 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   }
   for (const int i : {3, 5, 23}) {
     auto& reg = static_cast<RegisterObject&>(*objects[static_cast<std::size_t>(i)]);
+    const bool entry = reg.IsDataEntry();
     reg.type = formats::DataType::Signed;
     reg.format = {'6', '2'};
     reg.minimum = -500;
@@ -83,8 +85,8 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
     reg.arithmetic.steps[0] = {formats::Operation::Multiply, 10};
     reg.leadingZerosBlank = false;
     reg.hideData = true;
-    reg.usesPopup = true;
-    reg.popupScreen = 65001;
+    reg.usesPopup = entry;
+    reg.popupScreen = entry ? 65001 : 0;
   }
   auto& texts = static_cast<RegisterTextObject&>(*objects[6]);
   texts.Insert({5, 9, "High"});
@@ -203,6 +205,85 @@ TEST(ObjectRecords, EveryKindComesBackEqualFromItsRecordAndItsKeys) {
     });
     EXPECT_EQ(lists, expected);
   }
+}
+
+/// What the editor copies of an object itself before a paste: its place and its look.
+void LoadCommon(const PanelObject& object, ObjectEditBuffer& buffer) {
+  buffer.rect = object.rect;
+  buffer.textFont = buffer.shapeStyle = object.font;
+  buffer.textBackColour = buffer.fillColour = object.background;
+  buffer.textForeColour = buffer.lineColour = object.foreground;
+  buffer.textBorder = object.border;
+  buffer.effect = object.effect;
+  buffer.effectRate = object.effectRate;
+  buffer.layer = object.layer;
+  buffer.showHide = object.showHide;
+  buffer.flash = object.flash;
+  buffer.flashSpeed = object.flashRate;
+  buffer.colourAnimation = object.colourAnimation;
+}
+
+TEST(ObjectEditBuffer, AKindBuiltFromTheSettingsItLoadedIsItsCopy) {
+  const model::Application app =
+      model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");
+  test::TestRecords context;
+  ObjectEditBuffer buffer;
+  for (const auto& object : EveryKind()) {
+    const ObjectTypeCode kind = object->Kind();
+    if (kind != Text && kind != CoilEntry && kind != CoilDisplay && kind != RegisterDisplay &&
+        kind != RegisterText && kind != Time && kind != Date && kind != Line && kind != SingleBar &&
+        kind != AlarmWindow && kind != HistoryAlarmWindow && kind != TextKeypad) {
+      continue;
+    }
+    SCOPED_TRACE(static_cast<int>(kind));
+    LoadCommon(*object, buffer);
+    object->LoadObjectEditBuffer(buffer);
+    // These kinds show no tag's value, and so keep none.
+    for (const ObjectTypeCode untagged :
+         {Text, Time, Date, Line, AlarmWindow, HistoryAlarmWindow, TextKeypad}) {
+      if (kind == untagged) object->valueTag = {};
+    }
+    // The drawn kinds have no border.
+    if (kind == Line || kind == SingleBar || kind == TextKeypad)
+      object->border = formats::Border::None;
+    if (auto* bar = dynamic_cast<SingleBarObject*>(object.get())) {
+      buffer.hatchPattern = bar->pattern;
+      buffer.hatchColour = bar->patternColour;
+    }
+    Result<std::unique_ptr<PanelObject>> copy = CreateObjectFromEditSettings(kind, buffer, app);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(RecordOf(**copy, context), RecordOf(*object, context));
+  }
+  EXPECT_FALSE(CreateObjectFromEditSettings(static_cast<ObjectTypeCode>(99), buffer, app));
+}
+
+TEST(ObjectEditBuffer, TheBuiltObjectTakesTheAttributesOfItsGroup) {
+  const model::Application app =
+      model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");
+  ObjectEditBuffer buffer;
+  buffer.textBackColour = 0x111111;
+  buffer.fillColour = 0x222222;
+  buffer.valueTag = TagId{7};
+  buffer.pointList = {{1, 1}, {5, 5}};
+  const auto touch = *CreateObjectFromEditSettings(TouchArea, buffer, app);
+  EXPECT_EQ(touch->layer, 5);
+  EXPECT_FALSE(touch->valueTag);
+  const auto text = *CreateObjectFromEditSettings(Text, buffer, app);
+  EXPECT_EQ(text->background, 0x111111u);
+  EXPECT_FALSE(text->valueTag);
+  const auto bar = *CreateObjectFromEditSettings(OlderSingleBar, buffer, app);
+  EXPECT_EQ(bar->Kind(), SingleBar);
+  EXPECT_EQ(bar->background, 0x222222u);
+  EXPECT_EQ(bar->valueTag, TagId{7});
+  const auto line = *CreateObjectFromEditSettings(Line, buffer, app);
+  EXPECT_EQ(static_cast<PointsObject&>(*line).points.size(), 2u);
+  EXPECT_TRUE(buffer.pointList.empty());
+  // A button without its tag flag shows no tag.
+  const auto button = *CreateObjectFromEditSettings(BitButton, buffer, app);
+  EXPECT_FALSE(button->valueTag);
+  const auto keypad = *CreateObjectFromEditSettings(OlderKeypad, buffer, app);
+  EXPECT_EQ(static_cast<KeypadObject&>(*keypad).settings.labelFont.height, -8);
+  EXPECT_TRUE(buffer.keypadSettings);
 }
 
 TEST(ObjectRecords, ADamagedRecordIsRefused) {
