@@ -22,7 +22,7 @@ void EmptyLoop(int turns) {
   for (int i = 0; i < turns; ++i) asm volatile("");
 }
 
-void DrawCross(raster::Point at, raster::Colour colour) {
+void TS_PrintPlus(raster::Point at, raster::Colour colour) {
   const raster::Canvas screen = board::Screen();
   screen.Fill(raster::Rect::Between({at.x - 10, at.y - 1}, {at.x + 10, at.y + 1}), colour);
   screen.Fill(raster::Rect::Between({at.x - 1, at.y - 9}, {at.x + 1, at.y + 9}), colour);
@@ -30,7 +30,7 @@ void DrawCross(raster::Point at, raster::Colour colour) {
 }
 
 std::uint16_t Read(formats::board760::TouchCommand command) {
-  board::KickWatchdog();
+  board::ToggleWdi();
   return board::ReadTouch(command);
 }
 
@@ -49,15 +49,15 @@ bool TakeCross(const touch::RawWindow& xs, const touch::RawWindow& ys, TextPlace
   return false;
 }
 
-void MoveCross(raster::Point from, raster::Point to) {
+void RunPlusFromTo(raster::Point from, raster::Point to) {
   raster::Point at = from;
   for (int step = 0; step < 51; ++step) {
-    DrawCross(at, kCrossInk);
+    TS_PrintPlus(at, kCrossInk);
     EmptyLoop(5000);
-    DrawCross(at, kMessagePaper);
+    TS_PrintPlus(at, kMessagePaper);
     at = {at.x + 14, at.y - 10};
   }
-  DrawCross(to, kCrossInk);
+  TS_PrintPlus(to, kCrossInk);
 }
 
 [[noreturn]] void Store(const formats::TouchCalibration& words) {
@@ -65,7 +65,7 @@ void MoveCross(raster::Point from, raster::Point to) {
   auto* staging = reinterpret_cast<formats::TouchCalibration*>(ThisBuild().touch.stagingAddress);
   *staging = words;
   board::StopInterrupts();
-  StopTick();
+  DisDealyTimer();
   MMUDisable();
   board::EraseFlashBlock(area.start);
   board::ProgramFlash(area.start, formats::BytesOf(*staging));
@@ -74,7 +74,7 @@ void MoveCross(raster::Point from, raster::Point to) {
 
 }  // namespace
 
-void CalibrateTouchIfAsked() {
+void SPI_TouchScreenCalibration() {
   const TouchVariant& variant = ThisBuild().touch;
   const TextPlace hold = {3, 3, FontSize::Font7x14};
   for (int reading = 0; reading < kHoldReadings; ++reading) {
@@ -88,7 +88,7 @@ void CalibrateTouchIfAsked() {
   ClearScreen();
   ShowText({3, 3, FontSize::Font7x14}, "TouchScreen Calibration Mode");
   ShowText({2, 65, FontSize::Font5x7}, "Touch the cross with stylus");
-  DrawCross(variant.firstCross, kCrossInk);
+  TS_PrintPlus(variant.firstCross, kCrossInk);
 
   std::uint32_t firstX = 0, firstY = 0, secondX = 0, secondY = 0;
   if (!TakeCross(touch::kFirstX, touch::kFirstY, {2, 67, FontSize::Font5x7},
@@ -97,10 +97,10 @@ void CalibrateTouchIfAsked() {
   }
   ShowText({2, 65, FontSize::Font5x7}, "                           ");
   if (variant.crossMoves) {
-    MoveCross(variant.firstCross, variant.secondCross);
+    RunPlusFromTo(variant.firstCross, variant.secondCross);
   } else {
-    DrawCross(variant.firstCross, kMessagePaper);
-    DrawCross(variant.secondCross, kCrossInk);
+    TS_PrintPlus(variant.firstCross, kMessagePaper);
+    TS_PrintPlus(variant.secondCross, kCrossInk);
   }
   EmptyLoop(1280);
   ShowText({100, 10, FontSize::Font5x7}, "Touch the cross with stylus");
@@ -108,10 +108,10 @@ void CalibrateTouchIfAsked() {
                  "Valid Point Keep Pressing...", secondX, secondY)) {
     return;
   }
-  DrawCross(variant.secondCross, kMessagePaper);
+  TS_PrintPlus(variant.secondCross, kMessagePaper);
   ShowText({100, 10, FontSize::Font5x7}, "                           ");
   ShowText({3, 5, FontSize::Font7x14}, "Calibration Completed.....Restarting !!");
-  Store(touch::Calibrate(variant, firstX, firstY, secondX, secondY));
+  Store(touch::CalKeyCalib(variant, firstX, firstY, secondX, secondY));
 }
 
 }  // namespace orvek::firmware::board760

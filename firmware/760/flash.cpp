@@ -102,21 +102,21 @@ const std::uint8_t* Flash(std::uint32_t address) {
 std::uint8_t FlashDeviceCode() { return static_cast<std::uint8_t>(ReadDeviceCode()); }
 
 bool EraseFlashBlock(std::uint32_t address) {
-  KickWatchdog();
+  ToggleWdi();
   const bool erased = EraseBlock(address);
-  KickWatchdog();
+  ToggleWdi();
   return erased;
 }
 
 bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
-  StopWatchdog();
+  ResetWatchDog();
   bool programmed = true;
   for (std::size_t i = 0; i < bytes.size() && programmed; i += 2) {
     const std::uint16_t high = i + 1 < bytes.size() ? bytes[i + 1] : 0xFF;
     programmed = ProgramHalf(address + static_cast<std::uint32_t>(i),
                              static_cast<std::uint16_t>(bytes[i] | high << 8));
   }
-  StartWatchdog();
+  InitWDT();
   return programmed;
 }
 

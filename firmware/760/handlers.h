@@ -5,22 +5,29 @@
 
 namespace orvek::firmware::board760 {
 
-void ServeTick();
+void Timer_Delay_Handler();
 void ServeUart(int port);
-void ServeTouchPen();
-void ServeTouchController();
+void ExInt_Handler();
+void SSP_IntHandler();
 
 }  // namespace orvek::firmware::board760
 
 namespace orvek::firmware::board760 {
 
-/// Arms the pen interrupt, on an edge or a level, for the pen going down or coming up.
-void ArmPen(bool edge, bool falling);
-/// Sets the synchronous serial port up for the touch controller, polled or by interrupt.
-void StartTouchController(bool interrupts);
+/// Arms port F's interrupts of `pins`: `edge` 1 on an edge, 0 on a level; `polarity` 0 rising or
+/// high, 1 falling or low; any other value leaves that setting.
+void ExInt_Enable(std::uint8_t pins, std::uint8_t edge, std::uint8_t polarity);
+void ExInt_Disable(std::uint8_t pins);
+/// The synchronous serial port for the touch controller: by interrupt, or polled.
+void SSP_Init();
+void SPI_Init();
+/// Drops what the touch controller's receive register holds, unless a measurement runs.
+void Spi_FlushRxFifo();
 /// The battery, in tenths of a volt, as the last touch measured it.
 std::uint32_t BatteryReading();
 void InitScreen();
+/// Holds a port's transmit line low, as a line break, or releases it.
+void HoldLineLow(int port, bool low);
 
 }  // namespace orvek::firmware::board760
 
@@ -28,6 +35,6 @@ namespace orvek::firmware::board760 {
 
 /// Enters the calibration when a finger is held in the middle of the screen, stores it and
 /// restarts; otherwise returns.
-void CalibrateTouchIfAsked();
+void SPI_TouchScreenCalibration();
 
 }  // namespace orvek::firmware::board760

@@ -30,10 +30,10 @@ Work FirstStep(Source source) {
       ServeUart(2);
       return Work::None;
     case Source::GpioF4:
-      ServeTouchPen();
+      ExInt_Handler();
       return Work::None;
     case Source::Ssp:
-      ServeTouchController();
+      SSP_IntHandler();
       return Work::None;
     case Source::GpioF5:
       // No Ethernet controller is served by these builds.
@@ -61,7 +61,7 @@ extern "C" std::uint32_t IrqFirstStep() {
 }
 
 extern "C" void IrqSecondStep(std::uint32_t work) {
-  if (Work{work} == Work::Tick) ServeTick();
+  if (Work{work} == Work::Tick) Timer_Delay_Handler();
   if (Work{work} == Work::HighSpeedTimer && timeBase.ladder) {
     timeBase.ladder(static_cast<std::uint32_t>(orvek::formats::ExecuteLogicCommand::HighSpeedTimer),
                     nullptr);

@@ -2,16 +2,20 @@
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
+#include "firmware/common/application_area.h"
+#include "firmware/common/beeps.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/flash_blocks.h"
+#include "firmware/common/function_blocks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/printing.h"
 #include "firmware/common/screen_saver.h"
+#include "firmware/common/serial_ports.h"
 #include "firmware/common/touch.h"
 #include "firmware/common/wait.h"
-#include "formats/application_header.h"
 
 extern "C" void MMUEnable();
 
@@ -22,93 +26,130 @@ extern std::uint8_t mmuEnabled;
 namespace {
 
 using formats::FontSize;
+using formats::PortFunction;
 
 constexpr unsigned kScanTimeRegister = 17;
+constexpr unsigned kBeeperCoils[] = {16, 9, 17};
+
 volatile std::uint8_t initialised = 0;
-board::ResetCause resetCause = board::ResetCause::Unknown;
 
 bool AreaHoldsDownload(const formats::FlashArea& area) {
   return formats::HoldsDownload(area, board::Flash(area.start));
 }
 
-const formats::ApplicationHeader& Header() {
-  return formats::RecordAt<formats::ApplicationHeader>(
-      board::Flash(ThisBuild().flash->application.start));
-}
-
+/// Up to the display and the memory management, before anything has been checked.
 void PrepareBoard() {
   InitializeMemoryMap();
-  StartTouchController(false);
-  resetCause = board::TakeResetCause();
+  SPI_Init();
+  const board::ResetCause resetCause = board::TakeResetCause();
   Reg(kStaticBank3Config) = kStaticBank3Value;
   Reg(DirectionOf(Port::C)) = Reg(DirectionOf(Port::B)) & ~1u;
   InitScreen();
   MakeOutput(Port::A, 1u << kBacklightPinA);
   board::SetBacklight(true);
   ClearScreen();
-  if (resetCause != board::ResetCause::Unknown) CalibrateTouchIfAsked();
+  InitFontPtrs();
+  // A finger held on the screen at power-up asks for the calibration.
+  if (resetCause != board::ResetCause::Unknown) SPI_TouchScreenCalibration();
   if (!mmuEnabled) MMUEnable();
 }
 
 /// Starts the ladder image's data, then the tick, the ports and the clock.
 void StartHardware() {
-  const LadderEntry ladder = reinterpret_cast<LadderEntry>(
-      reinterpret_cast<std::uintptr_t>(board::Flash(ThisBuild().flash->ladder.start)));
+  const formats::FlashMap& flash = *ThisBuild().flash;
+  const auto ladder = reinterpret_cast<LadderEntry>(
+      reinterpret_cast<std::uintptr_t>(board::Flash(flash.ladder.start)));
   ladder(static_cast<std::uint32_t>(formats::ExecuteLogicCommand::Initialise), nullptr);
 
-  touch::LoadCalibration(formats::RecordAt<formats::TouchCalibration>(
-      board::Flash(ThisBuild().flash->touchCalibration.start)));
+  touch::LoadCalibration(
+      formats::RecordAt<formats::TouchCalibration>(board::Flash(flash.touchCalibration.start)));
   MakeOutput(Port::A, 1u << kClockEnablePinA | 1u << kSerialClockPinA | 1u << kSerialDataPinA);
-  StartTick();
+  InitTimerInt();
   board::OpenForPcLink(2);
   board::OpenForPcLink(1);
-  clock::Start();
+  clock::InitRtc();
   timeBase.ladder = ladder;
 }
 
+/// Ends in a dead end when the application is missing or made for the other orientation.
 void CheckApplication() {
   ClearScreen();
   ShowText({2, 3, FontSize::Font5x7}, "Reading setup information...");
-  if (!AreaHoldsDownload(ThisBuild().flash->application)) ShowMissingApplication();
+  if (!AreaHoldsDownload(ThisBuild().flash->application)) DisplayAppliMessage();
   ClearScreen();
-  if (Header().extension.orientation != ThisBuild().acceptedOrientation) ShowOrientationMismatch();
+  if (ApplicationHeader().extension.orientation != ThisBuild().acceptedOrientation) {
+    ShowOrientationMismatch();
+  }
   ShowText({30, 3, FontSize::Font5x7}, "done !");
   WaitTenMilliseconds(20);
 }
 
 void StartRunning() {
-  board::StartWatchdog();
-  InitMsg();
-  ReadScreenSaverSettings(Header().unit.screenSaverEnabled != 0, Header().unit.screenSaverSeconds);
-  clock::Refresh();
-  StartTouchController(true);
-  ArmPen(false, false);
+  board::InitWDT();
+  Read_HW_Specs();
+  for (int port = 0; port < 2; ++port) {
+    serialPorts[port].protocol = static_cast<std::uint8_t>(hardwareSettings.ports[port]);
+  }
+  ClearScreen();
+  PRODUCT_NAME();
+  for (const unsigned coil : kBeeperCoils) SetSystemCoil(coil, true);
+  ClearBits(DataOf(Port::C), 1);
+  clock::ReadRTC();
+  Update_totaliser_values();
+  const formats::ApplicationHeader& header = ApplicationHeader();
+  ReadScrSvrInfo(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
+  ASCIICommunication_Call();
+  SSP_Init();
+  ExInt_Enable(1u << kTouchPenPinF, 0, 0);
   initialised = 1;
+}
+
+/// An idle printer port also listens for the PC.
+void ListenOnIdlePrinterPorts() {
+  for (int port = 1; port <= 2; ++port) {
+    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1]) {
+      board::OpenForPcLink(port);
+    }
+  }
 }
 
 void Pass() {
   timeBase.mainLoopTicks = 0;
-  AdoptScreenSaverChanges();
-  board::KickWatchdog();
-  pclink::Serve();
+  UpdateScrSvrSysReg();
+  board::ToggleWdi();
+  pclink::IbmComm();
+  RunTimeLogFreq();
+  ListenOnIdlePrinterPorts();
   if (timeBase.secondPassed) {
-    clock::PulseChanges();
+    clock::ChangeRTC();
     timeBase.secondPassed = 0;
   }
-  board::KickWatchdog();
+  board::ToggleWdi();
+  SoundKeyBeeps();
+  StartPassThrough();
+  Spi_FlushRxFifo();
   RunScreenSaver();
-  touch::PublishBattery(BatteryReading());
+  AnalogTotaliser();
+  Linearization();
+  PWM_Call();
+  PID_Main();
+  touch::UpdateBatteryStatus(BatteryReading());
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }
 
 }  // namespace
 }  // namespace orvek::firmware::board760
 
+extern "C" {
+void InitExInt(std::uint8_t, std::uint8_t, std::uint8_t) {}
+void DisTimer3() {}
+}
+
 int main() {
   using namespace orvek::firmware;
   using namespace orvek::firmware::board760;
   PrepareBoard();
-  if (!AreaHoldsDownload(ThisBuild().flash->ladder)) ShowMissingLadder();
+  if (!AreaHoldsDownload(ThisBuild().flash->ladder)) DisplayLadderMessage();
   StartHardware();
   CheckApplication();
   StartRunning();

@@ -31,8 +31,8 @@ inline bool PinIsHigh(Port port, std::uint8_t pin) { return (Reg(DataOf(port)) >
 inline void MakeOutput(Port port, std::uint32_t pins) { SetBits(DirectionOf(port), pins); }
 inline void MakeInput(Port port, std::uint32_t pins) { ClearBits(DirectionOf(port), pins); }
 
-inline void EnableSources(std::uint32_t mask) { Reg(kInterruptEnableSet) = mask; }
-inline void DisableSources(std::uint32_t mask) { Reg(kInterruptEnableClear) = mask; }
+inline void INT_Enable(std::uint32_t mask) { Reg(kInterruptEnableSet) = mask; }
+inline void INT_Disable(std::uint32_t mask) { Reg(kInterruptEnableClear) = mask; }
 
 }  // namespace orvek::firmware::board760
 

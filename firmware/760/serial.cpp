@@ -5,6 +5,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/port_driver.h"
+#include "firmware/common/printing.h"
 #include "firmware/common/serial_ports.h"
 #include "formats/application_header.h"
 
@@ -49,6 +50,8 @@ void ReceiveOnDevice(int port) {
 void StartRelay(int from) {
   SerialPort& source = State(from);
   SerialPort& target = State(3 - from);
+  source.passThroughCountdown = kPassThroughSilence;
+  source.passThroughTimedOut = 0;
   if (target.passThroughIdle && source.counter > target.sendCount) {
     target.passThroughIdle = 0;
     SetBits(Wiring(3 - from).base + kUartInterruptEnable, kUartTransmitInterrupt);
@@ -76,7 +79,7 @@ void RelayNext(int port) {
 void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
   const UartWiring& wiring = Wiring(port);
   SerialPort& state = State(port);
-  DisableSources(MaskOf(wiring.source));
+  INT_Disable(MaskOf(wiring.source));
   if (port == 2) SetBits(kPinMux, 1u << 3);
   state.mode = mode;
   MakeOutput(Port::C, 1u << wiring.enablePinC);
@@ -84,7 +87,7 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
 
   // The application's codes start at 4800 baud; only a printer that is printing runs slower.
   const bool printing =
-      state.protocol == static_cast<std::uint8_t>(formats::PortFunction::Printer) && printingNow;
+      state.protocol == static_cast<std::uint8_t>(formats::PortFunction::Printer) && Print;
   unsigned code = line.baudCode + (printing ? 0u : 2u);
   if (code >= std::size(kDivisors)) code = std::size(kDivisors) - 1;
 
@@ -107,7 +110,13 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
       mode == PortMode::Device && !(port == 1 && state.plcId == kPlcIdReceiveOnly);
   UartReg(port, kUartInterruptEnable) =
       kUartReceiveInterrupt | (transmitToo ? kUartTransmitInterrupt : 0);
-  EnableSources(MaskOf(wiring.source));
+  INT_Enable(MaskOf(wiring.source));
+}
+
+void HoldLineLow(int port, bool low) {
+  const std::uint32_t frame = UartReg(port, kUartFrame) & 0xFF;
+  UartReg(port, kUartFrame) = low ? frame | kUartFrameBreak : frame & ~kUartFrameBreak;
+  if (!low) State(port).breakComplete = 1;
 }
 
 void ServeUart(int port) {
@@ -116,7 +125,7 @@ void ServeUart(int port) {
   if (status & kUartReceiveInterrupt) {
     UartReg(port, kUartInterruptClear) = 0xFFFFFFFF;
     if (state.mode == PortMode::PcLink) {
-      board::KickWatchdog();
+      board::ToggleWdi();
       const auto byte = static_cast<std::uint8_t>(UartReg(port, kUartData));
       const int echo = pclink::Receive(pclink::handshakes[port - 1], byte);
       if (echo >= 0) UartReg(port, kUartData) = static_cast<std::uint32_t>(echo);
@@ -162,7 +171,9 @@ int TakeReceived(int port) {
 
 void SilencePort(int port) { ClearBits(Wiring(port).base + kUartInterruptEnable, 0x0F); }
 
-void OpenForPcLink(int port) { InitComPort(port, LineSettings{}, PortMode::PcLink); }
+void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
+  InitComPort(port, line, pcLinkMode ? PortMode::PcLink : PortMode::Device);
+}
 
 }  // namespace orvek::firmware::board
 

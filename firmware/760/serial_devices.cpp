@@ -1,5 +1,5 @@
 // The serial EEPROM and the clock chip, driven bit by bit on three lines of port A that they
-// share. A transfer that another one disturbed repeats itself.
+// share. A transfer that another one RTCLoop repeats itself.
 #include "firmware/760/registers.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
@@ -17,7 +17,7 @@ volatile std::uint8_t writeLoopBack = 1;
 volatile std::uint8_t readLoopBack = 1;
 
 void Delay(int n) {
-  for (int i = 1; i < n; ++i) board::KickWatchdog();
+  for (int i = 1; i < n; ++i) board::ToggleWdi();
 }
 void ClockDelay() { Delay(30); }
 void Clock(bool high) { SetPin(Port::A, kSerialClockPinA, high); }
@@ -101,8 +101,8 @@ void WaitUntilReady() {
 
 /// The clock chip gives its lines up, and repeats a read that this transfer disturbs.
 void TakeLines() {
-  if (clock::refreshRunning != 0) return;
-  clock::disturbed = 1;
+  if (clock::StartRTC != 0) return;
+  clock::RTCLoop = 1;
   Clock(false);
   Delay(5);
   SetPin(Port::A, kClockEnablePinA, false);
@@ -115,12 +115,12 @@ bool SendAddress(std::uint16_t address) {
 
 // The clock chip's three-wire transfer: least significant bit first, sampled on rising edges.
 void ClockDelayLong() {
-  board::KickWatchdog();
+  board::ToggleWdi();
   for (int i = 0; i < 50; ++i) asm volatile("");
 }
 
 void WriteClockBit(bool bit) {
-  board::KickWatchdog();
+  board::ToggleWdi();
   Clock(false);
   Data(bit);
   ClockDelayLong();
@@ -129,7 +129,7 @@ void WriteClockBit(bool bit) {
 }
 
 bool ReadClockBit() {
-  board::KickWatchdog();
+  board::ToggleWdi();
   Clock(true);
   Clock(false);
   ClockDelayLong();

@@ -7,14 +7,14 @@ namespace orvek::firmware::board {
 
 using namespace board760;
 
-void KickWatchdog() { Reg(kWatchdogReset) = kWatchdogKick; }
+void ToggleWdi() { Reg(kWatchdogReset) = kWatchdogKick; }
 
-void StartWatchdog() {
+void InitWDT() {
   Reg(kWatchdogControl) = kWatchdogStart;
   Reg(kWatchdogReset) = kWatchdogKick;
 }
 
-void StopWatchdog() { ClearBits(kWatchdogControl, 1); }
+void ResetWatchDog() { ClearBits(kWatchdogControl, 1); }
 
 void Idle() { WaitForInterrupt(); }
 
@@ -22,15 +22,15 @@ std::uint32_t TenMilliseconds() { return timeBase.tenMilliseconds; }
 
 void StopInterrupts() {
   ClearBits(kPortFInterruptEnable, 1u << kTouchPenPinF);
-  DisableSources(kAllSources);
+  INT_Disable(kAllSources);
 }
 
-void StartTickAlone() { EnableSources(MaskOf(Source::Timer1)); }
+void StartTickAlone() { INT_Enable(MaskOf(Source::Timer1)); }
 
 void Restart() {
   StopInterrupts();
-  StopWatchdog();
-  StopTick();
+  ResetWatchDog();
+  DisDealyTimer();
   MmuAndCachesOff();
   JumpToBootLoader();
 }
@@ -54,6 +54,12 @@ ResetCause TakeResetCause() {
   if (status & kResetByWatchdog) Reg(kResetStatusClear) = 1;
   if (status & kResetByPowerOn) Reg(kResetStatusClear) = 2;
   return cause;
+}
+
+std::span<std::uint8_t> PrintMemory() {
+  // The largest print map of the line's screens: 100 rows of 100 characters.
+  static std::uint8_t memory[100 * 100];
+  return memory;
 }
 
 std::uint8_t* LoggerRam() { return reinterpret_cast<std::uint8_t*>(kExternalRamBase + 0x10000); }

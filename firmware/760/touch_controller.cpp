@@ -43,7 +43,7 @@ void StartConversion(Phase phase, TouchCommand command) {
 
 void Finish() {
   measure.phase = Phase::Idle;
-  ArmPen(true, !PenIsDown());
+  ExInt_Enable(kPen, 1, PenIsDown() ? 0 : 1);
 }
 
 std::uint16_t Average() {
@@ -54,7 +54,7 @@ std::uint16_t Average() {
 
 void Judge() {
   if (touch::PressureIsSteady(measure.z[0], measure.z[1], measure.zBefore[0], measure.zBefore[1])) {
-    touch::TakeReading(ThisBuild(), measure.x, measure.y);
+    touch::Touch_CalculateLCDPoints(ThisBuild(), measure.x, measure.y);
     measure.retries = 0;
     Finish();
     return;
@@ -108,55 +108,68 @@ void Converted(std::uint16_t result, std::uint8_t lastByte) {
 
 }  // namespace
 
-/// Arms the pen interrupt: on an edge or a level, rising (pen lifted) or falling (pen down).
-void ArmPen(bool edge, bool falling) {
-  if (edge) {
-    SetBits(kPortFInterruptType, kPen);
-  } else {
-    ClearBits(kPortFInterruptType, kPen);
+void ExInt_Enable(std::uint8_t pins, std::uint8_t edge, std::uint8_t polarity) {
+  if (edge == 1) SetBits(kPortFInterruptType, pins);
+  if (edge == 0) ClearBits(kPortFInterruptType, pins);
+  if (polarity == 0) SetBits(kPortFPolarity, pins);
+  if (polarity == 1) ClearBits(kPortFPolarity, pins);
+  MakeInput(Port::F, pins);
+  Reg(kPortFInterruptClear) = pins;
+  SetBits(kPortFInterruptEnable, pins);
+  if (pins & kPen) {
+    SetBits(kPortFDebounce, kPen);
+    INT_Enable(MaskOf(Source::GpioF4));
+    // Puts the controller into its pen-interrupt mode.
+    if (PenIsDown()) {
+      measure.phase = Phase::PenSetUp;
+      measure.byteIndex = 0;
+      Send(TouchCommand::PenInterrupt);
+    }
   }
-  if (falling) {
-    ClearBits(kPortFPolarity, kPen);
-  } else {
-    SetBits(kPortFPolarity, kPen);
-  }
-  MakeInput(Port::F, kPen);
-  Reg(kPortFInterruptClear) = kPen;
-  SetBits(kPortFInterruptEnable, kPen);
-  SetBits(kPortFDebounce, kPen);
-  EnableSources(MaskOf(Source::GpioF4));
-  if (!PenIsDown()) return;
-  measure.phase = Phase::PenSetUp;
-  measure.byteIndex = 0;
-  Send(TouchCommand::PenInterrupt);
+  if (pins & 1u << kEthernetPinF) INT_Enable(MaskOf(Source::GpioF5));
 }
 
-void StartTouchController(bool interrupts) {
-  Reg(kSsp + kSspControl0) = kSspControl0Value;
-  Reg(kSsp + kSspControl1) = interrupts ? kSspReceiveInterrupt : 0;
-  Reg(kSsp + kSspPrescale) = kSspPrescaleValue;
-  if (interrupts) EnableSources(MaskOf(Source::Ssp));
+void ExInt_Disable(std::uint8_t pins) { ClearBits(kPortFInterruptEnable, pins); }
+
+void Spi_FlushRxFifo() {
+  // A byte taken from under a running measurement would stall it, and the pen with it.
+  if (measure.phase != Phase::Idle) return;
   while (Reg(kSsp + kSspStatus) & kSspReceivePresent) {
-    board::KickWatchdog();
+    board::ToggleWdi();
     const std::uint32_t stale = Reg(kSsp + kSspData);
     static_cast<void>(stale);
   }
 }
 
-void ServeTouchPen() {
+void SSP_Init() {
+  Reg(kSsp + kSspControl0) = kSspControl0Value;
+  Reg(kSsp + kSspControl1) = kSspReceiveInterrupt;
+  Reg(kSsp + kSspPrescale) = kSspPrescaleValue;
+  INT_Enable(MaskOf(Source::Ssp));
+}
+
+void SPI_Init() {
+  Reg(kSsp + kSspControl0) = kSspControl0Value;
+  Reg(kSsp + kSspControl1) = 0;
+  Reg(kSsp + kSspPrescale) = kSspPrescaleValue;
+  INT_Enable(MaskOf(Source::Ssp));
+  Spi_FlushRxFifo();
+}
+
+void ExInt_Handler() {
   ClearBits(kPortFInterruptEnable, kPen);
   Reg(kPortFInterruptClear) = kPen;
   const bool armedForLift = (Reg(kPortFPolarity) & kPen) != 0;
   if (armedForLift) {
-    ArmPen(true, true);
-    touch::TakeReading(ThisBuild(), 0, 0);
+    ExInt_Enable(kPen, 1, 1);
+    touch::Touch_CalculateLCDPoints(ThisBuild(), 0, 0);
   } else if (PenIsDown()) {
     measure.sample = 0;
     StartConversion(Phase::PressureBefore, TouchCommand::Z1);
   }
 }
 
-void ServeTouchController() {
+void SSP_IntHandler() {
   const auto byte = static_cast<std::uint8_t>(Reg(kSsp + kSspData));
   if (measure.phase == Phase::Idle) return;
   ++measure.byteIndex;

@@ -17,9 +17,9 @@ namespace orvek::firmware::board {
 // System.
 
 /// Restarts the watchdog's count. Long work calls it; the main loop calls it on every pass.
-void KickWatchdog();
-void StartWatchdog();
-void StopWatchdog();
+void ToggleWdi();
+void InitWDT();
+void ResetWatchDog();
 
 /// The one wait of the firmware: returns once an interrupt has been served, or at once when the
 /// board cannot sleep. Every loop that waits for a flag of an interrupt calls it.
@@ -62,13 +62,19 @@ void SendNow(int port, std::uint8_t byte);
 void SendAndDrain(int port, std::uint8_t byte);
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
-/// Stops a port's interrupts, so that a PC-link handshake is not disturbed any more.
+/// Stops a port's interrupts, so that a PC-link handshake is not RTCLoop any more.
 void SilencePort(int port);
+/// Opens a port with the line settings: in PC-link mode it takes only received bytes, for the PC
+/// link; otherwise received bytes and the transmitter, for its device.
+void OpenPort(int port, const LineSettings& line, bool pcLinkMode);
 /// Opens a port for the PC link: 115200 baud, 8 data bits, no parity, 1 stop bit, receive only.
-void OpenForPcLink(int port);
+inline void OpenForPcLink(int port) { OpenPort(port, LineSettings{}, true); }
 
 /// The logger's pages in battery-backed RAM, which an upload sends before those in flash.
 std::uint8_t* LoggerRam();
+
+/// Room for the print map of the board's largest screen.
+std::span<std::uint8_t> PrintMemory();
 
 // Storage: the flash, the serial EEPROM and the clock chip.
 
@@ -97,6 +103,9 @@ void WriteClock(formats::board760::ClockRegister reg, std::uint8_t value);
 raster::Canvas Screen();
 void SetBacklight(bool on);
 void SetBuzzer(bool on);
+/// Sounds the buzzer for `steps` of 10 ms; the tick stops it.
+void Beep(std::uint16_t steps);
+bool Beeping();
 
 // Input.
 

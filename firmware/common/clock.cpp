@@ -7,10 +7,10 @@
 
 namespace orvek::firmware::clock {
 
-volatile std::uint8_t refreshRunning = 1;
-volatile std::uint8_t disturbed = 0;
-std::uint8_t dateChanged = 0;
-std::uint8_t changedFields[10] = {};
+volatile std::uint8_t StartRTC = 1;
+volatile std::uint8_t RTCLoop = 0;
+std::uint8_t Datechange = 0;
+std::uint8_t PrevRTC[10] = {};
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr unsigned kErrorByte = 6;
 constexpr std::uint8_t kErrorBit = 0x04;
 constexpr std::uint16_t kProductsWithoutClock[] = {516, 517};
 
-std::uint8_t clockError = 0;
+std::uint8_t RTCError = 0;
 std::uint8_t previous[5] = {};  // Minute, hour, date, month, year as last seen.
 
 bool IsLeap(int year) { return year % 4 == 0; }
@@ -64,39 +64,41 @@ std::uint8_t ReadChecked(ClockRegister reg) {
   for (int again = 0; FromBcd(raw & 0x7F) > Limit(reg) || (raw & 0x80) != 0; ++again) {
     raw = board::ReadClock(reg);
     if (again == 3) {
-      clockError = 1;
+      RTCError = 1;
       break;
     }
   }
   return raw;
 }
 
-void Start() {
+std::uint8_t Read_Day_Week() { return board::ReadClock(ClockRegister::DayOfWeek); }
+
+void InitRtc() {
   board::ReadClock(ClockRegister::Seconds);
   const std::uint8_t seconds = board::ReadClock(ClockRegister::Seconds);
   board::WriteClock(ClockRegister::Seconds, seconds & 0x7F);
 }
 
-void Refresh() {
+void ReadRTC() {
   constexpr ClockRegister kOrder[] = {ClockRegister::Date,    ClockRegister::Month,
                                       ClockRegister::Year,    ClockRegister::Hours,
                                       ClockRegister::Minutes, ClockRegister::Seconds};
   constexpr unsigned kBytes[] = {20, 22, 24, 26, 28, 30};
   std::uint8_t* registers = LadderMemory().Sys_Reg_Arry;
   do {
-    disturbed = 0;
-    clockError = 0;
+    RTCLoop = 0;
+    RTCError = 0;
     if (HasClock()) {
-      refreshRunning = 0;
+      StartRTC = 0;
       for (int i = 0; i < 6; ++i) registers[kBytes[i]] = FromBcd(ReadChecked(kOrder[i]));
-      registers[32] = FromBcd(board::ReadClock(ClockRegister::DayOfWeek));
-      refreshRunning = 1;
+      registers[32] = FromBcd(Read_Day_Week());
+      StartRTC = 1;
     }
-    if (clockError) registers[kErrorByte] |= kErrorBit;
-  } while (disturbed);
+    if (RTCError) registers[kErrorByte] |= kErrorBit;
+  } while (RTCLoop);
 }
 
-void PulseChanges() {
+void ChangeRTC() {
   constexpr ClockRegister kOrder[] = {ClockRegister::Minutes, ClockRegister::Hours,
                                       ClockRegister::Date, ClockRegister::Month,
                                       ClockRegister::Year};
@@ -106,9 +108,9 @@ void PulseChanges() {
     const std::uint8_t raw = ReadChecked(kOrder[i]);
     if (raw == previous[i]) continue;
     previous[i] = raw;
-    changedFields[i + 1] = raw;
+    PrevRTC[i + 1] = raw;
     pulses |= static_cast<std::uint8_t>(0x08 << i);
-    if (kOrder[i] == ClockRegister::Date) dateChanged = 1;
+    if (kOrder[i] == ClockRegister::Date) Datechange = 1;
   }
 }
 
@@ -174,7 +176,7 @@ void Step(Field field, int direction) {
   if (field == Field::Month) CheckValidDate(bcd, direction > 0 ? 2 : 3);
   if (field == Field::Year) CheckValidDate(bcd, direction > 0 ? 4 : 5);
   if (field == Field::Date || field == Field::Month || field == Field::Year) UpdateDayOfWeek();
-  Refresh();
+  ReadRTC();
 }
 
 }  // namespace orvek::firmware::clock

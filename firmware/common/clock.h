@@ -10,15 +10,15 @@ namespace orvek::firmware::clock {
 
 using formats::board760::ClockRegister;
 
-/// 0 while `Refresh` reads the chip; the EEPROM, which shares its lines, sets `disturbed` when it
+/// 0 while `ReadRTC` reads the chip; the EEPROM, which shares its lines, sets `RTCLoop` when it
 /// takes them meanwhile, and the read is repeated.
-extern volatile std::uint8_t refreshRunning;
-extern volatile std::uint8_t disturbed;
+extern volatile std::uint8_t StartRTC;
+extern volatile std::uint8_t RTCLoop;
 
 /// Whether a change pulse reported a new date since the logger last looked.
-extern std::uint8_t dateChanged;
+extern std::uint8_t Datechange;
 /// Bytes 1 to 5: minute, hour, date, month and year, raw, as each last changed.
-extern std::uint8_t changedFields[10];
+extern std::uint8_t PrevRTC[10];
 
 constexpr std::uint8_t FromBcd(std::uint8_t bcd) {
   return static_cast<std::uint8_t>((bcd >> 4) * 10 + (bcd & 0x0F));
@@ -31,14 +31,24 @@ constexpr std::uint8_t ToBcd(std::uint8_t value) {
 /// marks the clock as in error.
 std::uint8_t ReadChecked(ClockRegister reg);
 
+/// The registers that the time and date objects, alarms, trends and the logger read.
+inline std::uint8_t Read_Sec() { return ReadChecked(ClockRegister::Seconds); }
+inline std::uint8_t Read_Min() { return ReadChecked(ClockRegister::Minutes); }
+inline std::uint8_t Read_Hr() { return ReadChecked(ClockRegister::Hours); }
+inline std::uint8_t Read_Day() { return ReadChecked(ClockRegister::Date); }
+inline std::uint8_t Read_Month() { return ReadChecked(ClockRegister::Month); }
+inline std::uint8_t Read_Year() { return ReadChecked(ClockRegister::Year); }
+/// Read once, without the re-reads.
+std::uint8_t Read_Day_Week();
+
 /// Starts the oscillator if it was halted, keeping the seconds.
-void Start();
+void InitRtc();
 
 /// Copies date and time into the system registers, and the clock error into bit 2 of byte 6.
-void Refresh();
+void ReadRTC();
 
 /// Once a second: raises the system coils of a changed minute, hour, date, month or year.
-void PulseChanges();
+void ChangeRTC();
 
 /// The clock tasks: one field one step up (+1) or down (-1), with the date corrections.
 enum class Field : std::uint8_t { Second, Minute, Hour, DayOfWeek, Date, Month, Year };

@@ -26,9 +26,9 @@ bool EraseFlashRange(std::uint32_t start, std::uint32_t end) {
   if (blockSize == 0 || start % blockSize != 0 || end % blockSize != 0) return false;
   bool erased = true;
   for (std::uint32_t block = start; block < end; block += blockSize) {
-    board::KickWatchdog();
+    board::ToggleWdi();
     erased = board::EraseFlashBlock(block) && erased;
-    board::KickWatchdog();
+    board::ToggleWdi();
   }
   return erased;
 }

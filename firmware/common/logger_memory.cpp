@@ -10,6 +10,7 @@
 namespace orvek::firmware {
 
 std::uint8_t loggerSizeCode = 0;
+std::uint8_t loggerGroups = 0;
 
 namespace {
 
@@ -19,20 +20,20 @@ bool CodeIsKnown() { return loggerSizeCode < formats::kLoggerSizeCodes; }
 
 }  // namespace
 
-std::uint32_t LoggedDataLength() {
+std::uint32_t DetectLogDataLength() {
   if (CodeIsKnown()) {
     lastLength = formats::kLoggerRamSize + ThisBuild().flash->loggerSizes[loggerSizeCode];
   }
   return lastLength;
 }
 
-std::uint32_t LoggerFlashStart() {
+std::uint32_t DetectFlashLogDataStart() {
   const formats::FlashMap& map = *ThisBuild().flash;
   return CodeIsKnown() ? map.loggerEnd - map.loggerSizes[loggerSizeCode] : 0;
 }
 
 bool EraseLoggerMemory() {
-  const std::uint32_t start = LoggerFlashStart();
+  const std::uint32_t start = DetectFlashLogDataStart();
   if (start == 0 || FlashBlockSize() == 0) return false;
   std::memset(board::LoggerRam(), 0, formats::kLoggerRamSize);
   return EraseFlashRange(start, ThisBuild().flash->loggerEnd);

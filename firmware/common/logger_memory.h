@@ -6,15 +6,18 @@
 
 namespace orvek::firmware {
 
+/// The logger's groups, as the application defines them; 0 while nothing is logged.
+extern std::uint8_t loggerGroups;
+
 /// The size code of the logger's flash, as the application set it; 0 after power-up.
 extern std::uint8_t loggerSizeCode;
 
 /// The bytes of logged data that an upload sends for the current size code: the RAM pages and
 /// the flash pages. An unknown code keeps the last known length.
-std::uint32_t LoggedDataLength();
+std::uint32_t DetectLogDataLength();
 
 /// Where the flash pages start for the current size code, or 0 for an unknown code.
-std::uint32_t LoggerFlashStart();
+std::uint32_t DetectFlashLogDataStart();
 
 /// Erases the RAM and flash pages. False, with the flash left as it was, on an unknown flash.
 bool EraseLoggerMemory();

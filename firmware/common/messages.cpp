@@ -47,8 +47,8 @@ raster::Font FontOf(formats::FontSize size) {
 /// Serves the PC link, and so a download, for ever.
 [[noreturn]] void ServeDownloadsOnly() {
   for (;;) {
-    pclink::Serve();
-    board::KickWatchdog();
+    pclink::IbmComm();
+    board::ToggleWdi();
     board::Idle();
   }
 }
@@ -84,12 +84,17 @@ void ShowText(TextPlace place, std::string_view text) {
   raster::DrawText(board::Screen(), at, text, font, kMessageInk, kMessagePaper);
 }
 
-void ShowMessage(TextPlace place, Message message) {
+void ShowAt(raster::Point at, char character) {
+  raster::DrawCharacter(board::Screen(), at, static_cast<std::uint8_t>(character),
+                        FontOf(formats::FontSize::Font10x14), kMessageInk, kMessagePaper);
+}
+
+void DispMsg(TextPlace place, Message message) {
   InitMsg();
   ShowText(place, MSG[static_cast<int>(message)]);
 }
 
-void ShowMissingLadder() {
+void DisplayLadderMessage() {
   const MessageLayout& layout = ThisBuild().messages;
   if (layout.missingClears) ClearScreen();
   OpenBothForPcLink();
@@ -98,12 +103,12 @@ void ShowMissingLadder() {
   ServeDownloadsOnly();
 }
 
-void ShowMissingApplication() {
+void DisplayAppliMessage() {
   const MessageLayout& layout = ThisBuild().messages;
   if (layout.missingClears) ClearScreen();
   ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
-  ShowMessage(layout.missingFirst, Message::NoSetup);
-  ShowMessage(layout.missingSecond, Message::DownloadApplication);
+  DispMsg(layout.missingFirst, Message::NoSetup);
+  DispMsg(layout.missingSecond, Message::DownloadApplication);
   ServeDownloadsOnly();
 }
 

@@ -34,11 +34,13 @@ std::string_view MessageText(Message message);
 void ClearScreen();
 /// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.
 void ShowText(TextPlace place, std::string_view text);
-void ShowMessage(TextPlace place, Message message);
+void DispMsg(TextPlace place, Message message);
+/// Draws one character of the 10 x 14 font with its cell's top left at a pixel.
+void ShowAt(raster::Point at, char character);
 
 /// The three states in which start-up ends: each shows its screen, then serves only downloads.
-[[noreturn]] void ShowMissingLadder();
-[[noreturn]] void ShowMissingApplication();
+[[noreturn]] void DisplayLadderMessage();
+[[noreturn]] void DisplayAppliMessage();
 [[noreturn]] void ShowOrientationMismatch();
 
 }  // namespace orvek::firmware

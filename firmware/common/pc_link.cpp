@@ -43,13 +43,13 @@ constexpr Announcement kDownloads[] = {
 void Announce(const MessageLayout& layout, std::uint8_t command) {
   for (const Announcement& download : kDownloads) {
     if (download.command == PcLinkCommand{command}) {
-      ShowMessage(layout.transferFirst, download.message);
-      ShowMessage(layout.transferSecond, Message::OnPcPort);
+      DispMsg(layout.transferFirst, download.message);
+      DispMsg(layout.transferSecond, Message::OnPcPort);
     }
   }
   if (PcLinkCommand{command} == PcLinkCommand::NetworkSettings) {
     ShowText(layout.transferFirst, "Receiving Ethernet Settings");
-    ShowMessage(layout.transferSecond, Message::OnPcPort);
+    DispMsg(layout.transferSecond, Message::OnPcPort);
   }
 }
 
@@ -68,7 +68,7 @@ int Receive(volatile Handshake& handshake, std::uint8_t byte) {
   return -1;
 }
 
-std::optional<Request> TakeRequest() {
+std::optional<Request> IBM_Download_Check() {
   for (int port = 1; port <= 2; ++port) {
     const volatile Handshake& handshake = handshakes[port - 1];
     if (!IsComplete(handshake)) continue;
@@ -78,8 +78,8 @@ std::optional<Request> TakeRequest() {
   return std::nullopt;
 }
 
-void Serve() {
-  const std::optional<Request> request = TakeRequest();
+void IbmComm() {
+  const std::optional<Request> request = IBM_Download_Check();
   if (!request) return;
 
   board::SetBacklight(true);
@@ -93,16 +93,16 @@ void Serve() {
   if (PcLinkCommand{request->command} == PcLinkCommand::EraseLogger) {
     ClearScreen();
     ShowText(layout.erase, "Erasing Logger Memory");
-    board::KickWatchdog();
+    board::ToggleWdi();
     const bool erased = EraseLoggerMemory();
-    board::KickWatchdog();
+    board::ToggleWdi();
     ShowText(layout.erase, erased ? "Erasing Completed Successfully" : "Erasing Failed");
   }
   if (PcLinkCommand{request->command} == PcLinkCommand::Upload) {
     handOver = formats::kHandOverNothing;
     board::StartTickAlone();
-    board::StopWatchdog();
-    UploadToPc(request->port);
+    board::ResetWatchDog();
+    Upload_Application(request->port);
     board::StopInterrupts();
   }
   board::EnterBootLoader(handOver, request->port);

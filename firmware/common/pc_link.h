@@ -10,7 +10,7 @@
 namespace orvek::firmware::pclink {
 
 /// What one serial port has received since its last command byte. Its receive interrupt is its
-/// only writer; `TakeRequest` reads it.
+/// only writer; `IBM_Download_Check` reads it.
 struct Handshake {
   std::uint8_t count = 5;  ///< No handshake can complete before a command byte.
   std::uint8_t characters[4] = {};
@@ -30,10 +30,10 @@ struct Request {
 };
 
 /// The request of the first port, 1 before 2, whose handshake is complete. That port is silenced.
-std::optional<Request> TakeRequest();
+std::optional<Request> IBM_Download_Check();
 
 /// The PC-link check of the main loop and of every wait: acts on a complete handshake, and then
 /// never returns.
-void Serve();
+void IbmComm();
 
 }  // namespace orvek::firmware::pclink

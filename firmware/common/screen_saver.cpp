@@ -5,9 +5,9 @@
 
 namespace orvek::firmware {
 
-volatile std::uint16_t screenSaverDelay = 0;
-volatile std::uint8_t screenSaverDue = 0;
-std::uint8_t screenSaverPassword = 0;
+volatile std::uint16_t ScrSvrDelay = 0;
+volatile std::uint8_t ScreenSaver = 0;
+std::uint8_t EnableScrSvrPass = 0;
 
 namespace {
 
@@ -32,29 +32,29 @@ void Light() {
 
 }  // namespace
 
-void ReadScreenSaverSettings(bool on, std::uint16_t seconds) {
+void ReadScrSvrInfo(bool on, std::uint16_t seconds) {
   SetSystemCoil(kEnableCoil, on);
   SetSystemRegister(kTimeRegister, seconds);
   enabled = 0;
   lastTime = 0;
-  screenSaverDelay = 0;
+  ScrSvrDelay = 0;
 }
 
-void AdoptScreenSaverChanges() {
+void UpdateScrSvrSysReg() {
   enabled = SystemCoil(kEnableCoil);
   const std::uint16_t time = SystemRegister(kTimeRegister);
   if (time != lastTime) {
     lastTime = time;
-    screenSaverDue = 0;
-    screenSaverDelay = time;
+    ScreenSaver = 0;
+    ScrSvrDelay = time;
   }
 }
 
-void RestartScreenSaver() {
+void UpdateScrSvrInfo() {
   enabled = SystemCoil(kEnableCoil);
-  screenSaverDelay = lastTime;
-  screenSaverDue = 0;
-  if (screenSaverPassword && darkenedByPassword) {
+  ScrSvrDelay = lastTime;
+  ScreenSaver = 0;
+  if (EnableScrSvrPass && darkenedByPassword) {
     if (SystemRegister(kScreenRegister) != kPasswordScreen) {
       screenZeroLoaded = 1;
       SetSystemRegister(kScreenRegister, kPasswordScreen);
@@ -69,17 +69,17 @@ void RestartScreenSaver() {
 }
 
 void RunScreenSaver() {
-  if (enabled && screenSaverDue) {
+  if (enabled && ScreenSaver) {
     board::SetBacklight(false);
     backlightOff = true;
-    if (screenSaverPassword) {
+    if (EnableScrSvrPass) {
       darkenedByPassword = true;
       const std::uint16_t screen = SystemRegister(kScreenRegister);
       if (screen == 0) darkenedOnScreenZero = true;
       if (screen != 0 && screen != kPasswordScreen) darkenedOnScreenZero = false;
     }
   }
-  if (!SystemCoil(kEnableCoil)) RestartScreenSaver();
+  if (!SystemCoil(kEnableCoil)) UpdateScrSvrInfo();
 }
 
 }  // namespace orvek::firmware

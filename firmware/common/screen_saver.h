@@ -5,18 +5,18 @@
 
 namespace orvek::firmware {
 
-/// Seconds left; the tick counts it down and raises `screenSaverDue` at 0.
-extern volatile std::uint16_t screenSaverDelay;
-extern volatile std::uint8_t screenSaverDue;
+/// Seconds left; the tick counts it down and raises `ScreenSaver` at 0.
+extern volatile std::uint16_t ScrSvrDelay;
+extern volatile std::uint8_t ScreenSaver;
 /// The saver's password is enabled, as the application's settings say.
-extern std::uint8_t screenSaverPassword;
+extern std::uint8_t EnableScrSvrPass;
 
 /// At start-up: the enable coil and the time from the application's header.
-void ReadScreenSaverSettings(bool enabled, std::uint16_t seconds);
+void ReadScrSvrInfo(bool enabled, std::uint16_t seconds);
 /// At the start of every main-loop pass: adopts the application's changes to coil and time.
-void AdoptScreenSaverChanges();
+void UpdateScrSvrSysReg();
 /// A key or a touch: restarts the time and lights the screen again.
-void RestartScreenSaver();
+void UpdateScrSvrInfo();
 /// In every main-loop pass, after the screen saver's time may have run out.
 void RunScreenSaver();
 

@@ -1,9 +1,43 @@
 #include "firmware/common/serial_ports.h"
 
+#include "firmware/common/ladder.h"
+#include "formats/application_header.h"
+
 namespace orvek::firmware {
 
-SerialPort serialPorts[2] = {{}, {.bufferSize = 256}};
+extern "C" {
+std::uint8_t Comm1Buff[1500];
+std::uint8_t Comm2Buff[256];
+}
+
+SerialPort serialPorts[2] = {{.buffer = Comm1Buff, .bufferSize = sizeof(Comm1Buff)},
+                             {.buffer = Comm2Buff, .bufferSize = sizeof(Comm2Buff)}};
 volatile std::uint8_t passThrough = 0;
-volatile std::uint8_t printingNow = 0;
+
+void StartPassThrough() {
+  if (passThrough != 0) return;
+  constexpr unsigned kRequestBytes[] = {224, 226};
+  const std::uint8_t* registers = LadderMemory().Sys_Reg_Arry;
+  int pcPort = 0;
+  for (int port = 1; port <= 2 && pcPort == 0; ++port) {
+    if (registers[kRequestBytes[port - 1]] == 1) pcPort = port;
+  }
+  if (pcPort == 0) return;
+
+  const board::LineSettings line = serialPorts[2 - pcPort].line;
+  board::OpenPort(1, line, false);
+  board::OpenPort(2, line, false);
+  for (SerialPort& port : serialPorts) {
+    port.protocol = static_cast<std::uint8_t>(formats::PortFunction::PassThrough);
+    port.passThroughIdle = 1;
+    port.counter = 0;
+    port.sendCount = 0;
+  }
+  SerialPort& pc = serialPorts[pcPort - 1];
+  pc.passThroughCountdown = kPassThroughSilence;
+  pc.passThroughTimedOut = 0;
+  pc.pcIsHere = 1;
+  passThrough = 1;
+}
 
 }  // namespace orvek::firmware

@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+#include "firmware/common/board.h"
+
 namespace orvek::firmware {
 
 enum class PortMode : std::uint8_t { PcLink = 0, Device = 1 };
 
 struct SerialPort {
-  static constexpr std::uint16_t kBufferSize = 1500;
-
+  std::uint8_t* buffer;  ///< What the port receives for its driver or for pass-through.
+  std::uint16_t bufferSize;
   volatile PortMode mode = PortMode::PcLink;
-  std::uint16_t bufferSize = kBufferSize;     ///< Port 2 keeps 256 bytes.
   volatile std::uint16_t counter = 0;         ///< Where the next received byte goes.
   volatile std::uint32_t lastRead = 0;        ///< The data register as last read, error bits too.
   volatile std::uint8_t receiveError = 0;     ///< A byte came with an error; the driver clears it.
@@ -23,17 +24,30 @@ struct SerialPort {
   volatile std::uint16_t responseCountdown = 0;  ///< In 10-ms steps, for the driver.
   volatile std::uint8_t responseTimedOut = 0;
   std::uint16_t responseTimeout = 0;
+  board::LineSettings line;   ///< As the application set the port up for its device.
   std::uint8_t protocol = 0;  ///< `formats::PortFunction`.
+  /// Pass-through: the PC is on this port, and the 10-ms steps of silence it has left.
+  volatile std::uint8_t pcIsHere = 0;
+  volatile std::uint32_t passThroughCountdown = 0;
+  volatile std::uint8_t passThroughTimedOut = 0;
   std::uint8_t plcId = 0;
-  std::uint8_t buffer[kBufferSize] = {};
 };
 
 /// Ports 1 and 2.
 extern SerialPort serialPorts[2];
-/// 1 while a port prints the screen: a printer runs at its own, slower rates.
-extern volatile std::uint8_t printingNow;
+
+/// The receive buffers of ports 1 and 2, by the names the drivers know.
+extern "C" std::uint8_t Comm1Buff[1500];
+extern "C" std::uint8_t Comm2Buff[256];
 /// Pass-through joins the two ports byte for byte while it is on.
 extern volatile std::uint8_t passThrough;
+
+/// The silence after which pass-through ends, in 10-ms steps.
+inline constexpr std::uint32_t kPassThroughSilence = 300;
+
+/// In every main-loop pass: joins the two ports when the application asks for it, by system
+/// register byte 224 (the PC on port 1) or 226 (the PC on port 2), with the PLC port's settings.
+void StartPassThrough();
 
 /// Stores a received byte, unless the buffer is full. Returns whether it was stored.
 inline bool StoreReceived(SerialPort& port, std::uint8_t byte) {

@@ -5,7 +5,7 @@
 
 namespace orvek::firmware::touch {
 
-Queue queue;
+TouchQueue KeyBufferIntrBased;
 formats::TouchCalibration calibration = {1, 0, 1, 0};
 
 namespace {
@@ -18,10 +18,10 @@ int Scaled(std::uint16_t raw, int span, std::uint32_t divisor, std::uint32_t off
 }
 
 void Append(std::uint32_t point) {
-  if (queue.writePtr >= kQueueLength) return;
-  queue.entries[queue.writePtr] = point;
-  queue.writePtr = static_cast<std::uint8_t>(queue.writePtr + 1);
-  queue.writePtrAccess = 0;
+  if (KeyBufferIntrBased.writePtr >= kQueueLength) return;
+  KeyBufferIntrBased.entries[KeyBufferIntrBased.writePtr] = point;
+  KeyBufferIntrBased.writePtr = static_cast<std::uint8_t>(KeyBufferIntrBased.writePtr + 1);
+  KeyBufferIntrBased.writePtrAccess = 0;
 }
 
 }  // namespace
@@ -48,30 +48,30 @@ raster::Point ToScreen(const Variant& variant, CalibratedPoint point) {
   return frame;
 }
 
-void TakeReading(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY) {
+void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY) {
   std::uint32_t point = kLifted;
   if (rawX != 0 && rawY != 0) {
     raster::Point at = ToScreen(variant, ToCalibrationSpace(variant.touch, rawX, rawY));
     at.x = at.x < 0 ? 0 : at.x;
     at.y = at.y < 0 ? 0 : at.y;
     point = std::uint32_t(at.x) << 16 | std::uint32_t(at.y);
-    queue.pressed = 0xFF;
-    RestartScreenSaver();
+    KeyBufferIntrBased.pressed = 0xFF;
+    UpdateScrSvrInfo();
   } else {
-    queue.pressed = 0;
+    KeyBufferIntrBased.pressed = 0;
   }
   if (point == kLifted) {
     Append(point);
-  } else if (point != queue.previous && queue.pressedBefore == 0) {
+  } else if (point != KeyBufferIntrBased.previous && KeyBufferIntrBased.pressedBefore == 0) {
     Append(point);
   }
-  queue.previous = point;
-  queue.pressedBefore = queue.pressed;
+  KeyBufferIntrBased.previous = point;
+  KeyBufferIntrBased.pressedBefore = KeyBufferIntrBased.pressed;
 }
 
-formats::TouchCalibration Calibrate(const TouchVariant& touch, std::uint32_t firstX,
-                                    std::uint32_t firstY, std::uint32_t secondX,
-                                    std::uint32_t secondY) {
+formats::TouchCalibration CalKeyCalib(const TouchVariant& touch, std::uint32_t firstX,
+                                      std::uint32_t firstY, std::uint32_t secondX,
+                                      std::uint32_t secondY) {
   const std::uint32_t spanX = secondX - firstX;
   const std::uint32_t spanY = secondY - firstY;
   const auto origin = [](int distance, std::uint32_t second, std::uint32_t span, int subtract) {
@@ -94,7 +94,7 @@ std::uint32_t BatteryFromReading(std::uint8_t reading) {
   return std::uint32_t{reading} * 200 / 256;
 }
 
-void PublishBattery(std::uint32_t battery) {
+void UpdateBatteryStatus(std::uint32_t battery) {
   SetSystemRegister(7, static_cast<std::uint16_t>(battery));
   SetSystemCoil(10, battery < 22);
 }

@@ -14,7 +14,7 @@ inline constexpr std::uint32_t kLifted = 0xFFFFFFFF;
 inline constexpr int kQueueLength = 8;
 
 /// Written by the touch interrupts, read and emptied by the key tasks.
-struct Queue {
+struct TouchQueue {
   volatile std::uint32_t entries[kQueueLength] = {kLifted, kLifted, kLifted, kLifted,
                                                   kLifted, kLifted, kLifted, kLifted};
   volatile std::uint8_t writePtr = 0;
@@ -23,7 +23,7 @@ struct Queue {
   std::uint8_t pressed = 0;
   std::uint8_t pressedBefore = 0;
 };
-extern Queue queue;
+extern TouchQueue KeyBufferIntrBased;
 
 /// The calibration in use, loaded at start-up. A span of 0 counts as 1.
 extern formats::TouchCalibration calibration;
@@ -42,12 +42,12 @@ CalibratedPoint ToCalibrationSpace(const TouchVariant& touch, std::uint16_t rawX
 raster::Point ToScreen(const Variant& variant, CalibratedPoint point);
 
 /// Converts and queues a reading; (0, 0) queues the lifted pen.
-void TakeReading(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY);
+void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY);
 
 /// The four stored words from the raw readings at the two crosses.
-formats::TouchCalibration Calibrate(const TouchVariant& touch, std::uint32_t firstX,
-                                    std::uint32_t firstY, std::uint32_t secondX,
-                                    std::uint32_t secondY);
+formats::TouchCalibration CalKeyCalib(const TouchVariant& touch, std::uint32_t firstX,
+                                      std::uint32_t firstY, std::uint32_t secondX,
+                                      std::uint32_t secondY);
 
 /// Whether two successive pressure pairs agree, so that the position between them is sound.
 bool PressureIsSteady(std::uint16_t z1, std::uint16_t z2, std::uint16_t beforeZ1,
@@ -56,7 +56,7 @@ bool PressureIsSteady(std::uint16_t z1, std::uint16_t z2, std::uint16_t beforeZ1
 /// The battery in tenths of a volt from the controller's 8-bit reading, and into the system
 /// register and the low-battery coil.
 std::uint32_t BatteryFromReading(std::uint8_t reading);
-void PublishBattery(std::uint32_t battery);
+void UpdateBatteryStatus(std::uint32_t battery);
 
 /// The raw windows within which the calibration accepts a touch.
 struct RawWindow {

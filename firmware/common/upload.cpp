@@ -30,9 +30,9 @@ class Upload {
   }
 
   std::uint8_t Read() const;
-  void SendApplicationFrame();
-  void StartLoggedData();
-  void SendLoggedDataFrame();
+  void Send_Frame();
+  void Upload_Data();
+  void Send_Logdata_Frame();
   void SendEnd() const {
     Send(formats::UploadEndFrame::kMarker);
     Send(total_);
@@ -70,7 +70,7 @@ std::uint8_t Upload::Read() const {
   }
 }
 
-void Upload::SendApplicationFrame() {
+void Upload::Send_Frame() {
   const formats::FlashArea& area = ThisBuild().flash->application;
   const std::uint8_t* application = board::Flash(area.start);
   const std::uint32_t stored =
@@ -90,21 +90,21 @@ void Upload::SendApplicationFrame() {
   }
 }
 
-void Upload::StartLoggedData() {
+void Upload::Upload_Data() {
   ClearScreen();
   const formats::FontSize font = ThisBuild().messages.transferFirst.font;
-  ShowMessage({2, 3, font}, Message::SendingLogData);
-  ShowMessage({2, 4, font}, Message::OnPcPort);
+  DispMsg({2, 3, font}, Message::SendingLogData);
+  DispMsg({2, 4, font}, Message::OnPcPort);
   position_ = 0;
   total_ = 0;
   loggedData_ = true;
   loggedDataComplete_ = false;
   Send(formats::kLoggedDataRequest);
-  loggedLength_ = LoggedDataLength();
-  SendLoggedDataFrame();
+  loggedLength_ = DetectLogDataLength();
+  Send_Logdata_Frame();
 }
 
-void Upload::SendLoggedDataFrame() {
+void Upload::Send_Logdata_Frame() {
   // Nothing lies beyond the logged data's end.
   if (loggedDataComplete_) return;
   Send(formats::LogDataFrame::kDataLength & 0xFF);
@@ -112,7 +112,7 @@ void Upload::SendLoggedDataFrame() {
   Send(loggerSizeCode);
   std::uint8_t check = 0;
   for (std::uint32_t i = 0; i < formats::LogDataFrame::kDataLength; ++i, ++position_) {
-    const std::uint32_t flashStart = LoggerFlashStart();
+    const std::uint32_t flashStart = DetectFlashLogDataStart();
     const std::uint8_t byte = position_ < formats::kLoggerRamSize || flashStart == 0
                                   ? board::LoggerRam()[position_ % formats::kLoggerRamSize]
                                   : *board::Flash(flashStart + position_ - formats::kLoggerRamSize);
@@ -130,20 +130,20 @@ void Upload::SendLoggedDataFrame() {
 void Upload::Run() {
   ClearScreen();
   const formats::FontSize font = ThisBuild().messages.transferFirst.font;
-  ShowMessage({2, 3, font}, Message::SendingApplication);
-  ShowMessage({2, 4, font}, Message::OnPcPort);
+  DispMsg({2, 3, font}, Message::SendingApplication);
+  DispMsg({2, 4, font}, Message::OnPcPort);
   Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Upload));
-  SendApplicationFrame();
+  Send_Frame();
   for (;;) {
     const std::uint8_t answer = Read();
     if (answer == formats::kFrameAccepted) {
       if (loggedData_) {
-        SendLoggedDataFrame();
+        Send_Logdata_Frame();
       } else if (!applicationComplete_) {
-        SendApplicationFrame();
+        Send_Frame();
       }
     } else if (answer == formats::kLoggedDataRequest) {
-      StartLoggedData();
+      Upload_Data();
     } else if (answer == formats::kEndOfSession || answer == formats::kFrameRefused) {
       return;
     }
@@ -152,6 +152,6 @@ void Upload::Run() {
 
 }  // namespace
 
-void UploadToPc(HandOverPort port) { Upload(port).Run(); }
+void Upload_Application(HandOverPort port) { Upload(port).Run(); }
 
 }  // namespace orvek::firmware

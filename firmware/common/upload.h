@@ -8,6 +8,6 @@ namespace orvek::firmware {
 
 /// Returns when the PC ends the upload. After 10 s without a byte from the PC the panel restarts
 /// through the boot loader.
-void UploadToPc(formats::HandOverPort port);
+void Upload_Application(formats::HandOverPort port);
 
 }  // namespace orvek::firmware

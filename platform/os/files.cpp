@@ -36,7 +36,7 @@ Refusal FileFailure(const char* verb, const Path& path, int error) {
 bool WriteAll(int fd, ByteView bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno != EINTR) return false;
+    if (written == 0 || (written < 0 && errno != EINTR)) return false;
     if (written > 0) bytes = bytes.subspan(written);
   }
   return true;

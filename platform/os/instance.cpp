@@ -46,6 +46,8 @@ CloseListener::CloseListener(const Installation& installation, std::string_view 
 
 CloseListener::~CloseListener() = default;
 
+bool CloseListener::IsListening() const { return server_->isListening(); }
+
 bool RequestClose(const Installation& installation, std::string_view title) {
   constexpr int kTimeoutMs = 1000;
   QLocalSocket socket;

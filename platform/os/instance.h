@@ -32,6 +32,9 @@ class CloseListener {
                 std::function<void()> onClose);
   ~CloseListener();
 
+  /// False if the system refused the socket: then no request can reach this program.
+  bool IsListening() const;
+
  private:
   std::unique_ptr<QLocalServer> server_;
 };

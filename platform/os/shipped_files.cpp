@@ -49,7 +49,11 @@ Status Install(const Path& from, const Path& to) {
   fs::copy_file(from, beside, fs::copy_options::overwrite_existing, error);
   if (!error) fs::permissions(beside, fs::perms::owner_write, fs::perm_options::add, error);
   if (!error) fs::rename(beside, to, error);
-  if (error) return Failure(Format("Can not install %s: %s.", to.c_str(), error.message().c_str()));
+  if (error) {
+    std::error_code ignored;
+    fs::remove(beside, ignored);
+    return Failure(Format("Can not install %s: %s.", to.c_str(), error.message().c_str()));
+  }
   return {};
 }
 

@@ -1,13 +1,16 @@
 #include "platform/ui/form_dialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace orvek::ui {
@@ -45,8 +48,17 @@ QLineEdit& FormDialog::AddText(const QString& label, const QString& name, int ma
 }
 
 NumericField& FormDialog::AddNumber(const QString& label, const QString& name, os::NumberKind kind,
-                                    os::NumericLimits limits) {
-  return AddRow(label, name, new NumericField(kind, std::move(limits)));
+                                    os::NumericLimits limits, const QString& note) {
+  auto* field = new NumericField(kind, std::move(limits));
+  if (note.isEmpty()) return AddRow(label, name, field);
+
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(field, 1);
+  layout->addWidget(new QLabel(note));
+  AddField(label, name, field, row);
+  return *field;
 }
 
 QComboBox& FormDialog::AddChoice(const QString& label, const QString& name,
@@ -60,19 +72,43 @@ QCheckBox& FormDialog::AddCheck(const QString& text, const QString& name) {
   return AddRow({}, name, new QCheckBox(text));
 }
 
+QButtonGroup& FormDialog::AddRadios(const QString& title, const QString& name,
+                                    const QStringList& items) {
+  auto* box = new QGroupBox(title);
+  box->setObjectName(name);
+  auto* layout = new QVBoxLayout(box);
+  auto* group = new QButtonGroup(box);
+  for (int index = 0; index < items.size(); ++index) {
+    auto* button = new QRadioButton(items[index]);
+    button->setObjectName(name + '_' + QString::number(index));
+    button->setChecked(index == 0);
+    group->addButton(button, index);
+    layout->addWidget(button);
+  }
+  rows_->addRow(box);
+  TakeFocusFirst(group->button(0));
+  return *group;
+}
+
 void FormDialog::AddWide(QWidget* widget) { rows_->addRow(widget); }
 
-void FormDialog::AddField(const QString& label, const QString& name, QWidget* field) {
+void FormDialog::AddField(const QString& label, const QString& name, QWidget* field, QWidget* row) {
   field->setObjectName(name);
+  if (row == nullptr) row = field;
   if (label.isEmpty()) {
-    rows_->addRow(field);
+    rows_->addRow(row);
   } else {
-    rows_->addRow(label, field);
+    auto* caption = new QLabel(label);
+    caption->setBuddy(field);
+    rows_->addRow(caption, row);
   }
-  if (firstField_ == nullptr) {
-    firstField_ = field;
-    field->setFocus();
-  }
+  TakeFocusFirst(field);
+}
+
+void FormDialog::TakeFocusFirst(QWidget* field) {
+  if (firstField_ != nullptr || field == nullptr) return;
+  firstField_ = field;
+  field->setFocus();
 }
 
 void FormDialog::OnHelp(std::function<void()> help) {

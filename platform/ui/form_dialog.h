@@ -10,6 +10,7 @@
 #include "platform/os/status.h"
 #include "platform/ui/numeric_field.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -35,10 +36,14 @@ class FormDialog : public QDialog {
   QGroupBox& AddGroup(const QString& title, const QString& name = {});
 
   QLineEdit& AddText(const QString& label, const QString& name, int maxLength);
+  /// `note`, such as "( 0 to 255 )", stands to the right of the field.
   NumericField& AddNumber(const QString& label, const QString& name, os::NumberKind kind,
-                          os::NumericLimits limits = {});
+                          os::NumericLimits limits = {}, const QString& note = {});
   QComboBox& AddChoice(const QString& label, const QString& name, const QStringList& items);
   QCheckBox& AddCheck(const QString& text, const QString& name);
+  /// A group box of exclusive choices, whose ids in the group are the items' indexes. The box is
+  /// named `name` and its buttons `name_0`, `name_1` and so on; the first one is checked.
+  QButtonGroup& AddRadios(const QString& title, const QString& name, const QStringList& items);
 
   /// Adds a field of any other kind, which the dialog takes over.
   template <typename Field>
@@ -60,7 +65,8 @@ class FormDialog : public QDialog {
   void accept() override;
 
  private:
-  void AddField(const QString& label, const QString& name, QWidget* field);
+  void AddField(const QString& label, const QString& name, QWidget* field, QWidget* row = nullptr);
+  void TakeFocusFirst(QWidget* field);
 
   os::Prompts& prompts_;
   QVBoxLayout* layout_;

@@ -66,14 +66,14 @@ void MessageBoxPrompts::Notify(const os::Notice& notice) {
   QMessageBox box(IconFor(notice.caption), ShownText(notice.caption), ShownText(notice.text),
                   QMessageBox::Ok, Parent());
   box.setObjectName("notice");
-  RunModal(box, BottomEdge::Free);
+  RunModalDialog(box, BottomEdge::Free);
 }
 
 os::Answer MessageBoxPrompts::Ask(const os::Question& question) {
   QMessageBox box(QMessageBox::Question, ShownText(question.caption), ShownText(question.text),
                   ButtonsFor(question.choices), Parent());
   box.setObjectName("question");
-  return AnswerFor(RunModal(box, BottomEdge::Free));
+  return AnswerFor(RunModalDialog(box, BottomEdge::Free));
 }
 
 std::optional<std::string> MessageBoxPrompts::AskText(const os::TextRequest& request) {
@@ -93,7 +93,7 @@ std::optional<std::string> MessageBoxPrompts::AskText(const os::TextRequest& req
   layout->addRow(ShownText(request.label), field);
   layout->addRow(buttons);
   field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 32);
-  if (RunModal(dialog, BottomEdge::Free) != QDialog::Accepted) return std::nullopt;
+  if (RunModalDialog(dialog, BottomEdge::Free) != QDialog::Accepted) return std::nullopt;
   return ToAnsi(field->text());
 }
 
@@ -106,7 +106,8 @@ std::optional<Path> MessageBoxPrompts::ChooseFile(const os::FileRequest& request
   dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(ShownText(request.defaultSuffix));
-  if (RunModal(dialog, BottomEdge::Free) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+  if (RunModalDialog(dialog, BottomEdge::Free) != QDialog::Accepted ||
+      dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
   return ToPath(dialog.selectedFiles().front());

@@ -14,13 +14,19 @@ QPoint CentredPosition(const QRect& main, QSize size, BottomEdge edge) {
   return {x, std::min(centred, end - size.height() - clearance)};
 }
 
-void CentreOn(QWidget& window, const QWidget& main, BottomEdge edge) {
-  if (!window.isVisible()) window.adjustSize();
-  window.move(CentredPosition(main.window()->frameGeometry(), window.frameGeometry().size(), edge));
+void CentreDialogOnMainWindow(QWidget& window, const QWidget& main, BottomEdge edge) {
+  const QWidget& owner = *main.window();
+  QSize size = window.frameGeometry().size();
+  if (!window.isVisible()) {
+    // A window gets its frame only when it is shown; it will be framed as its owner is.
+    window.adjustSize();
+    size = window.size() + owner.frameGeometry().size() - owner.geometry().size();
+  }
+  window.move(CentredPosition(owner.frameGeometry(), size, edge));
 }
 
-int RunModal(QDialog& dialog, BottomEdge edge) {
-  if (const QWidget* owner = dialog.parentWidget()) CentreOn(dialog, *owner, edge);
+int RunModalDialog(QDialog& dialog, BottomEdge edge) {
+  if (const QWidget* owner = dialog.parentWidget()) CentreDialogOnMainWindow(dialog, *owner, edge);
   dialog.setWindowModality(Qt::ApplicationModal);
   return dialog.exec();
 }

@@ -18,11 +18,12 @@ QPoint CentredPosition(const QRect& main, QSize size, BottomEdge edge);
 constexpr int kStatusBarClearance = 23;
 
 /// Moves a window, keeping its size, so that it is centred on the window that `main` belongs to.
-void CentreOn(QWidget& window, const QWidget& main, BottomEdge edge = BottomEdge::KeepClear);
+void CentreDialogOnMainWindow(QWidget& window, const QWidget& main,
+                              BottomEdge edge = BottomEdge::KeepClear);
 
 /// Runs a dialog that blocks every other window of the program until it closes, centred on the
 /// window of its parent, and returns its result: QDialog::Accepted for OK, or what it was done
 /// with. A widget that edits in place ends its edit when it loses the focus to the dialog.
-int RunModal(QDialog& dialog, BottomEdge edge = BottomEdge::KeepClear);
+int RunModalDialog(QDialog& dialog, BottomEdge edge = BottomEdge::KeepClear);
 
 }  // namespace orvek::ui

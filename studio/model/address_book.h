@@ -26,10 +26,11 @@ class AddressBook {
   /// The type that holds a block's start address.
   const RegisterType* TypeOfBlock(NodeId node, const PlcBlock& block) const;
 
-  /// The tag's position in its block in registers, as the operand encoder counts it.
+  /// The tag's position in its block in words, as the operand encoder counts it; -1 for a tag
+  /// that does not lie in its block.
   int PositionInBlock(const Application& app, const Tag& tag) const;
-  /// The address of the register at a position of a block.
-  std::string AddressInBlock(NodeId node, const PlcBlock& block, int position) const;
+  /// The address of the register at a word position of a node's block.
+  std::string AddressInBlock(const NetworkNode& node, const PlcBlock& block, int position) const;
 
  private:
   std::map<std::uint32_t, std::vector<RegisterType>> types_;

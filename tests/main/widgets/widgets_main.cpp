@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/ui/desktop_look.h"
+#include "tests/support/ui/when_modal.h"
 
 namespace {
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
   standardHandler = qInstallMessageHandler(DropPlatformLimits);
   QApplication application(argc, argv);
   orvek::ui::ApplyDesktopLook(application);
+  orvek::test::WatchModalDialogs();
   return RUN_ALL_TESTS();
 }

@@ -33,6 +33,7 @@ TEST(RequestClose, ReachesOnlyTheProgramWithThatTitleInThatHome) {
   const TemporaryHome home, otherHome;
   QEventLoop loop;
   const os::CloseListener listener(home, "Tuk - [Pump]", [&] { loop.exit(42); });
+  ASSERT_TRUE(listener.IsListening());
   EXPECT_FALSE(os::RequestClose(home, "Tuk - [Valve]"));
   EXPECT_FALSE(os::RequestClose(otherHome, "Tuk - [Pump]"));
   ASSERT_TRUE(os::RequestClose(home, "Tuk - [Pump]"));

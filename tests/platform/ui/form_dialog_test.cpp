@@ -24,6 +24,7 @@ struct NodeRecord {
   std::string name;
   std::int64_t address = 1;
   bool polled = true;
+  int wordOrder = 0;
 };
 
 class NodeDialog : public ui::FormDialog {
@@ -32,10 +33,13 @@ class NodeDialog : public ui::FormDialog {
       : FormDialog(parent, prompts, "Node", "node") {
     AddGroup("Station", "station");
     auto& name = AddText("&Name:", "name", 16);
-    auto& address = AddNumber("&Address:", "address", os::NumberKind::Decimal, {"1", "247"});
+    auto& address =
+        AddNumber("&Address:", "address", os::NumberKind::Decimal, {"1", "247"}, "( 1 to 247 )");
     AddChoice("&Port:", "port", {"COM1", "COM2"});
     AddGroup("Polling");
     auto& polled = AddCheck("&Poll this node", "polled");
+    auto& wordOrder = AddRadios("4 bytes Float Format", "float",
+                                {"High Word - Low Word", "Low Word - High Word"});
     name.setText(QString::fromStdString(node.name));
     address.SetNumber(node.address);
     polled.setChecked(node.polled);
@@ -44,7 +48,8 @@ class NodeDialog : public ui::FormDialog {
     OnAccept([&, &node = node]() -> Status {
       if (name.text().isEmpty()) return Refusal{"Node name can not be empty."};
       if (!address.IsAcceptable()) return Refusal{"Address must be between 1 and 247."};
-      node = {name.text().toStdString(), *address.Number(), polled.isChecked()};
+      node = {name.text().toStdString(), *address.Number(), polled.isChecked(),
+              wordOrder.checkedId()};
       return {};
     });
   }
@@ -72,6 +77,7 @@ TEST_F(FormDialog, StaysOpenWithTheRefusalUntilTheFieldsAreMended) {
   Type(dialog, "address", "300");
   Choose(dialog, "port", "COM2");
   Click(dialog, "polled");
+  Click(dialog, "float_1");
   SavePicture(dialog, "form_dialog");
   Click(dialog, "ok");
   EXPECT_FALSE(dialog.isVisible());
@@ -79,17 +85,19 @@ TEST_F(FormDialog, StaysOpenWithTheRefusalUntilTheFieldsAreMended) {
   EXPECT_EQ(node.name, "Boiler");
   EXPECT_EQ(node.address, 30);
   EXPECT_FALSE(node.polled);
+  EXPECT_EQ(node.wordOrder, 1);
 }
 
 TEST_F(FormDialog, WalksTheFieldsInOrderFromTheKeyboard) {
   Open(dialog);
   QApplication::setActiveWindow(&dialog);
   std::vector<QString> visited;
-  for (int field = 0; field < 7; ++field) {
+  for (int field = 0; field < 8; ++field) {
     visited.push_back(QApplication::focusWidget()->objectName());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_THAT(visited, ElementsAre("name", "address", "port", "polled", "ok", "cancel", "help"));
+  EXPECT_THAT(visited,
+              ElementsAre("name", "address", "port", "polled", "float_0", "ok", "cancel", "help"));
   Click(dialog, "help");
   EXPECT_EQ(dialog.helpShown, 1);
 }
@@ -102,7 +110,7 @@ TEST_F(FormDialog, RunsModallyAboveTheStatusBarOfItsWindow) {
     EXPECT_FALSE(main.isEnabled() && QApplication::activeModalWidget() != &shown);
     Click(shown, "cancel");
   });
-  EXPECT_EQ(ui::RunModal(dialog), QDialog::Rejected);
+  EXPECT_EQ(ui::RunModalDialog(dialog), QDialog::Rejected);
 }
 
 TEST(CentredPosition, CentresAndKeepsTheStatusBarInSight) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "studio/build/ladder_sources.h"
-#include "tests/studio/build/panel_tools.h"
+#include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 

@@ -133,12 +133,13 @@ TEST_F(TagUses, DeletingATagOfTheClipboardOnlyEmptiesTheClipboard) {
   clipboard.name = "Clipboard";
   sample::Place(clipboard, ObjectTypeCode::RegisterDisplay).valueTag = speed;
   sample::Place(clipboard, ObjectTypeCode::Text);
+  const auto blockId = block.id;  // The block itself goes with its last tag.
   ASSERT_OK(DeleteTag(app, speed, &clipboard));
   EXPECT_TRUE(clipboard.objects.empty());
   EXPECT_FALSE(app.tags.Contains(speed));
-  EXPECT_TRUE(plc.blocks.Contains(block.id));
+  EXPECT_TRUE(plc.blocks.Contains(blockId));
   ASSERT_OK(DeleteTag(app, other, &clipboard));
-  EXPECT_FALSE(plc.blocks.Contains(block.id)) << "a block without tags goes";
+  EXPECT_FALSE(plc.blocks.Contains(blockId)) << "a block without tags goes";
 }
 
 TEST_F(TagUses, SystemTagsStay) {

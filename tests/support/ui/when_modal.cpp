@@ -17,6 +17,11 @@
 namespace orvek::test {
 namespace {
 
+QString Shown(const QDialog& dialog) {
+  const auto* box = qobject_cast<const QMessageBox*>(&dialog);
+  return box != nullptr ? box->text() : QString();
+}
+
 /// Hands each modal dialog that is shown to the first WhenModal that waits.
 class ModalFilter : public QObject {
  public:
@@ -24,13 +29,17 @@ class ModalFilter : public QObject {
 
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* dialog = qobject_cast<QDialog*>(object);
-    if (event->type() == QEvent::Show && dialog != nullptr && dialog->isModal() &&
-        !waiting.empty()) {
-      WhenModal* next = waiting.front();
-      waiting.pop_front();
-      // Once the dialog runs its own event loop.
-      QTimer::singleShot(0, dialog, [next, dialog] { next->Handle(*dialog); });
+    if (event->type() != QEvent::Show || dialog == nullptr || !dialog->isModal()) return false;
+    if (waiting.empty()) {
+      ADD_FAILURE() << "unexpected dialog \"" << dialog->windowTitle().toStdString() << "\" "
+                    << Shown(*dialog).toStdString();
+      QTimer::singleShot(0, dialog, &QDialog::reject);
+      return false;
     }
+    WhenModal* next = waiting.front();
+    waiting.pop_front();
+    // Once the dialog runs its own event loop.
+    QTimer::singleShot(0, dialog, [next, dialog] { next->Handle(*dialog); });
     return false;
   }
 };
@@ -58,7 +67,7 @@ WhenModal::~WhenModal() {
 void WhenModal::Handle(QDialog& dialog) {
   came_ = true;
   title_ = dialog.windowTitle();
-  if (const auto* box = qobject_cast<QMessageBox*>(&dialog)) text_ = box->text();
+  text_ = Shown(dialog);
 
   const QPointer<QDialog> alive(&dialog);
   try {
@@ -71,6 +80,8 @@ void WhenModal::Handle(QDialog& dialog) {
     alive->reject();
   }
 }
+
+void WatchModalDialogs() { Filter(); }
 
 std::function<void(QDialog&)> ClickOn(QString button) {
   return [button](QDialog& dialog) {

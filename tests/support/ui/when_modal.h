@@ -34,6 +34,10 @@ class WhenModal {
   QString text_;
 };
 
+/// From here on, a modal dialog that no WhenModal waits for fails the test and is cancelled, so
+/// that no test hangs on one. The main of the widget tests calls it.
+void WatchModalDialogs();
+
 /// A handler that clicks the button with this text, such as "Yes" in a message box.
 std::function<void(QDialog&)> ClickOn(QString button);
 

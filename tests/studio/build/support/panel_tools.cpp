@@ -1,4 +1,4 @@
-#include "tests/studio/build/panel_tools.h"
+#include "tests/studio/build/support/panel_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,60 @@
+// Reaches all of the shared firmware that a board's start-up, main loop and interrupts reach, so
+// that the link keeps exactly that.
+#include "firmware/common/application_area.h"
+#include "firmware/common/beeps.h"
+#include "firmware/common/board.h"
+#include "firmware/common/clock.h"
+#include "firmware/common/flash_blocks.h"
+#include "firmware/common/messages.h"
+#include "firmware/common/pc_link.h"
+#include "firmware/common/screen_saver.h"
+#include "firmware/common/serial_ports.h"
+#include "firmware/common/status_screens.h"
+#include "firmware/common/touch.h"
+#include "formats/application_header.h"
+
+using namespace orvek;
+using namespace orvek::firmware;
+
+namespace {
+
+bool Holds(const formats::FlashArea& area) {
+  return formats::HoldsDownload(area, board::Flash(area.start));
+}
+
+}  // namespace
+
+/// What the interrupts of a board call.
+extern "C" [[gnu::used]] void BudgetInterrupts(std::uint8_t byte) {
+  pclink::Receive(pclink::handshakes[0], byte);
+  StoreReceived(serialPorts[0], byte);
+  touch::Touch_CalculateLCDPoints(ThisBuild(), byte, byte);
+}
+
+int main() {
+  const Variant& build = ThisBuild();
+  InitializeMemoryMap();
+  touch::LoadCalibration(formats::RecordAt<formats::TouchCalibration>(
+      board::Flash(build.flash->touchCalibration.start)));
+  clock::InitRtc();
+  if (!Holds(build.flash->ladder)) DisplayLadderMessage();
+  if (!Holds(build.flash->application)) DisplayAppliMessage();
+  const auto& header =
+      formats::RecordAt<formats::ApplicationHeader>(board::Flash(build.flash->application.start));
+  if (header.extension.orientation != build.acceptedOrientation) ShowOrientationMismatch();
+  InitMsg();
+  const PortStart ports[2] = {};
+  DispCheckPLCMsg(ports);
+  DisplayDriverMsg(ports);
+  Read_HW_Specs();
+  ReadScrSvrInfo(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
+  clock::ReadRTC();
+  for (;;) {
+    UpdateScrSvrSysReg();
+    pclink::IbmComm();
+    clock::ChangeRTC();
+    RunScreenSaver();
+    SoundKeyBeeps();
+    touch::UpdateBatteryStatus(0);
+  }
+}

@@ -1,0 +1,61 @@
+// A board that does nothing, for measuring what the shared firmware itself takes.
+#include "firmware/common/board.h"
+
+namespace orvek::firmware::board {
+namespace {
+
+class NoSurface final : public raster::Surface {
+ public:
+  void Fill(const raster::Rect&, raster::Colour) override {}
+  void PaintColumn(int, int, int, std::uint32_t, raster::Colour, raster::Colour) override {}
+};
+
+constinit NoSurface surface;
+
+}  // namespace
+
+void ToggleWdi() {}
+void InitWDT() {}
+void ResetWatchDog() {}
+void Idle() {}
+void EnterBootLoader(std::uint32_t, formats::HandOverPort) {
+  for (;;) {
+  }
+}
+void Restart() {
+  for (;;) {
+  }
+}
+formats::HandOverPort PcLinkPort() { return formats::HandOverPort::Com1; }
+void StopInterrupts() {}
+void StartTickAlone() {}
+std::uint32_t TenMilliseconds() { return 0; }
+ResetCause TakeResetCause() { return ResetCause::Unknown; }
+std::uint8_t* LoggerRam() { return nullptr; }
+std::span<std::uint8_t> PrintMemory() {
+  static std::uint8_t memory[21 * 8];
+  return memory;
+}
+void SendNow(int, std::uint8_t) {}
+void SendAndDrain(int, std::uint8_t) {}
+int TakeReceived(int) { return -1; }
+void SilencePort(int) {}
+void OpenPort(int, const LineSettings&, bool) {}
+const std::uint8_t* Flash(std::uint32_t address) {
+  return reinterpret_cast<const std::uint8_t*>(address);
+}
+std::uint8_t FlashDeviceCode() { return 0; }
+bool EraseFlashBlock(std::uint32_t) { return false; }
+bool ProgramFlash(std::uint32_t, std::span<const std::uint8_t>) { return false; }
+bool WriteEeprom(std::uint16_t, std::span<const std::uint8_t>) { return false; }
+std::size_t ReadEeprom(std::uint16_t, std::span<std::uint8_t>) { return 0; }
+std::uint8_t ReadClock(formats::board760::ClockRegister) { return 0; }
+void WriteClock(formats::board760::ClockRegister, std::uint8_t) {}
+raster::Canvas Screen() { return raster::Canvas(surface, raster::Rect::At({}, {128, 64})); }
+void SetBacklight(bool) {}
+void SetBuzzer(bool) {}
+void Beep(std::uint16_t) {}
+bool Beeping() { return false; }
+std::uint16_t ReadTouch(formats::board760::TouchCommand) { return 0; }
+
+}  // namespace orvek::firmware::board

@@ -1,0 +1,23 @@
+# Writes "ROM RAM" in bytes for IMAGE into OUTPUT, and fails when either exceeds its budget.
+# ROM holds the code, the constants and the initial data; RAM the data and the zeroed data.
+execute_process(COMMAND ${SIZE} -A ${IMAGE} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+set(rom 0)
+set(ram 0)
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line ${lines})
+  if(line MATCHES "^(\\.[a-z_.]+) +([0-9]+) +[0-9]+")
+    set(section ${CMAKE_MATCH_1})
+    set(bytes ${CMAKE_MATCH_2})
+    if(section MATCHES "^\\.(text|rodata|data|init_array|fini_array)")
+      math(EXPR rom "${rom} + ${bytes}")
+    endif()
+    if(section MATCHES "^\\.(data|bss)")
+      math(EXPR ram "${ram} + ${bytes}")
+    endif()
+  endif()
+endforeach()
+file(WRITE ${OUTPUT} "${rom} ${ram}\n")
+if(rom GREATER ROM_BUDGET OR ram GREATER RAM_BUDGET)
+  message(FATAL_ERROR "The shared firmware takes ${rom} bytes of ROM (at most ${ROM_BUDGET}) and "
+                      "${ram} bytes of RAM (at most ${RAM_BUDGET}) on the smallest boards")
+endif()

@@ -1,0 +1,161 @@
+#include "firmware/common/status_screens.h"
+
+#include <string_view>
+
+#include "firmware/common/board.h"
+#include "firmware/common/messages.h"
+#include "firmware/common/pc_link.h"
+#include "firmware/common/variant.h"
+
+namespace orvek::firmware {
+namespace {
+
+using formats::FontSize;
+
+constexpr FontSize kFont = FontSize::Font10x14;
+constexpr TextPlace kLines[] = {{5, 4, kFont}, {5, 6, kFont}, {5, 8, kFont}};
+constexpr TextPlace kHeading = {5, 10, kFont};
+constexpr int kFirstDriverLine = 20;
+/// The pause after each result screen, in 10-ms steps: the two to three seconds of the seconds
+/// countdown that it stands for.
+constexpr std::uint32_t kPause = 250;
+
+struct PortTexts {
+  const char* error;
+  const char* check;
+  const char* present;
+  const char* absent;
+};
+constexpr PortTexts kTexts[] = {
+    {"PLC Communication Error at Port1", "Check Power & cable",
+     "Node numbers present on Port1:", "Node numbers not present on Port1:"},
+    {"PLC Communication Error at Port2", "Check Power & cable",
+     "Node number present on Port2:", "Node numbers not present on Port2:"},
+    {"PLC Communication Error at Port3", " Check Power & cable",
+     "Node numbers present on port3:", "Node numbers not present on port3:"},
+};
+
+void Pause() {
+  const std::uint32_t start = board::TenMilliseconds();
+  while (board::TenMilliseconds() - start < kPause) {
+    board::ToggleWdi();
+    pclink::IbmComm();
+    board::Idle();
+  }
+}
+
+const char* DriverLine(int port, int line) {
+  const char* text = MSG[kFirstDriverLine + 3 * port + line];
+  return text != nullptr ? text : "";
+}
+
+void ShowDriverLines(int port) {
+  for (int line = 0; line < 3; ++line) ShowText(kLines[line], DriverLine(port, line));
+}
+
+bool Attached(const PortStart& start, std::uint8_t node) {
+  return (start.attached[node / 8] >> node % 8 & 1) != 0;
+}
+
+/// Whether a node belongs in the list: node 0 is left out where it is the broadcast address.
+bool Listed(const PortStart& start, int port, std::uint8_t node, bool attachedList) {
+  if (node != 0 || !start.broadcast || port == 2) return true;
+  return attachedList && start.plcId == 7;
+}
+
+bool AnyListed(const PortStart& start, int port, bool attached) {
+  for (const std::uint8_t node : start.nodes) {
+    if (Attached(start, node) == attached && Listed(start, port, node, attached)) return true;
+  }
+  return false;
+}
+
+/// A node number as the lists show it: a blank, then its digits.
+struct NodeText {
+  char text[5];
+};
+NodeText NumberText(std::uint8_t node) {
+  NodeText number = {' '};
+  char* end = number.text + 1;
+  if (node >= 100) *end++ = static_cast<char>('0' + node / 100);
+  if (node >= 10) *end++ = static_cast<char>('0' + node / 10 % 10);
+  *end++ = static_cast<char>('0' + node % 10);
+  *end = 0;
+  return number;
+}
+
+void ShowNodes(const PortStart& start, int port, bool attached) {
+  const formats::FontCell cell = formats::CellOf(kFont);
+  const std::string_view heading = attached ? kTexts[port].present : kTexts[port].absent;
+  ShowText(kHeading, heading);
+  NumberCursor cursor({(kHeading.column + static_cast<int>(heading.size())) * cell.width,
+                       kHeading.row * cell.height},
+                      {cell.width, cell.height}, board::Screen().Bounds().Extent());
+  for (const std::uint8_t node : start.nodes) {
+    if (Attached(start, node) != attached || !Listed(start, port, node, attached)) continue;
+    const NodeText number = NumberText(node);
+    for (const char* c = number.text; *c != 0; ++c) {
+      const NumberCursor::Step step = cursor.Advance();
+      if (step.clears) ClearScreen();
+      if (step.drawn) ShowAt(step.at, *c);
+    }
+  }
+  Pause();
+}
+
+void ShowPort(const PortStart& start, int port) {
+  ClearScreen();
+  if (!start.present) {
+    ShowText(kLines[0], kTexts[port].error);
+    ShowText(kLines[1], kTexts[port].check);
+    ShowText(kLines[2], DriverLine(port, 2));
+    Pause();
+    return;
+  }
+  ShowDriverLines(port);
+  if (AnyListed(start, port, true)) ShowNodes(start, port, true);
+  if (AnyListed(start, port, false)) {
+    ClearScreen();
+    ShowDriverLines(port);
+    ShowNodes(start, port, false);
+  }
+  Pause();
+  ClearScreen();
+}
+
+}  // namespace
+
+NumberCursor::Step NumberCursor::Advance() {
+  Step step{.at = at_, .drawn = screen_.width - at_.x > cell_.width, .clears = clearNext_};
+  clearNext_ = false;
+  at_.x += cell_.width;
+  if (at_.x >= screen_.width) {
+    at_ = {0, at_.y + 2 * cell_.height};
+    if (at_.y + cell_.height > screen_.height) {
+      at_ = {0, 0};
+      clearNext_ = true;
+    }
+  }
+  return step;
+}
+
+void DispCheckPLCMsg(std::span<const PortStart> ports) {
+  bool anyMaster = false;
+  for (const PortStart& port : ports) anyMaster = anyMaster || port.master;
+  if (!anyMaster) return;
+  ClearScreen();
+  ShowText(kLines[0], "Establishing PLC Communication");
+  ShowText(kLines[1], "Please wait ... ");
+}
+
+void DisplayDriverMsg(std::span<const PortStart> ports) {
+  const std::size_t shown = std::min<std::size_t>(ports.size(), ThisBuild().plcResultPorts);
+  for (std::size_t port = 0; port < shown; ++port) {
+    if (ports[port].master) ShowPort(ports[port], static_cast<int>(port));
+  }
+}
+
+void DispScrnNotDefinMsg() { ShowText({4, 2, kFont}, "Screen not defined "); }
+void DispPrintingMsg() { ShowText({4, 2, kFont}, "Printing in progress"); }
+
+}  // namespace orvek::firmware

@@ -1,0 +1,54 @@
+// The screens that start-up shows while PLC communication starts, and the notices of the screen
+// engine.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "raster/geometry.h"
+
+namespace orvek::firmware {
+
+/// What the PLC set-up found on one port, as the result screens show it.
+struct PortStart {
+  bool master = false;   ///< Talks to PLCs of its own: a PLC protocol, not a slave port.
+  bool present = false;  ///< Some node answered.
+  std::span<const std::uint8_t> nodes;     ///< The configured node addresses, in the table's order.
+  const std::uint8_t* attached = nullptr;  ///< One bit a node address: it answered.
+  bool broadcast = false;                  ///< Node 0 is the broadcast address.
+  std::uint8_t plcId = 0;
+};
+
+/// "Establishing PLC Communication" while any port starts as master.
+void DispCheckPLCMsg(std::span<const PortStart> ports);
+/// Port by port, the driver's lines and the nodes that answered and did not; with a pause after
+/// each screen, in which only the PC link is served.
+void DisplayDriverMsg(std::span<const PortStart> ports);
+
+void DispScrnNotDefinMsg();
+void DispPrintingMsg();
+
+/// Places the characters of node numbers after a heading: each where the cursor stands, moving
+/// on by one character; at the right edge on to the line two characters lower, and past the
+/// bottom back to the top of a cleared screen.
+class NumberCursor {
+ public:
+  NumberCursor(raster::Point at, raster::Size cell, raster::Size screen)
+      : at_(at), cell_(cell), screen_(screen) {}
+
+  struct Step {
+    raster::Point at;
+    bool drawn;   ///< Only a character that leaves more than one cell before the edge.
+    bool clears;  ///< The screen is cleared before it.
+  };
+  Step Advance();
+  raster::Point Position() const { return at_; }
+
+ private:
+  raster::Point at_;
+  raster::Size cell_;
+  raster::Size screen_;
+  bool clearNext_ = false;
+};
+
+}  // namespace orvek::firmware

@@ -1,0 +1,284 @@
+#include "studio/build/firmware_build.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/os/text.h"
+
+namespace orvek::build {
+namespace {
+
+using model::ProductId;
+
+bool In(ProductId id, std::initializer_list<ProductId> ids) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+bool Between(ProductId id, ProductId first, ProductId last) { return id >= first && id <= last; }
+
+/// The 285 family's variants whose interrupt code runs from far away.
+bool HasFarInterruptCode(ProductId id) { return Between(id, 641, 644) || Between(id, 681, 684); }
+
+bool HasSecondFirmware(ProductId id) {
+  return (model::IsModel10Family(id) && id != 826) || id == 845;
+}
+
+bool HasSecondLadder(ProductId id) {
+  return model::IsModel05Family(id) || model::IsModel140Family(id) || model::IsModel50Family(id) ||
+         id == 821;
+}
+
+struct LinkStep {
+  std::string title;
+  std::string script;
+  std::string map;
+  std::vector<std::string> objects;
+  std::string output;  ///< What the script's OUTPUT names.
+  std::string image;
+};
+
+std::vector<std::string> FirmwareObjects(const FirmwareBuildSettings& settings,
+                                         const Path& driverFolder) {
+  const ProductId id = settings.product;
+  const ProcessorFamily family = FamilyOf(id);
+  std::vector<std::string> objects;
+  if (family == ProcessorFamily::Lh7a400) {
+    objects.push_back("ExIntr.o");
+  } else if (!HasFarInterruptCode(id)) {
+    objects.insert(objects.end(), {"Ext_Int_Handler.o", "ExIntr.o", "ExIntr_HSC.o"});
+  }
+  objects.insert(objects.end(), {"Cntr.o", "PID.o", "Channel16.o", "TimePropPWM.o", "ASCIIComm.o",
+                                 "HSFreqPulseOut.o"});
+  const bool small = id == 511 || id == 514;
+  if (!small) objects.push_back("Product_Info.o");
+  objects.push_back("TotalizerInfo.o");
+  if (!small)
+    objects.push_back(settings.loggerPrints ? "loggerprinting.o" : "Emptyloggerprinting.o");
+  if (family == ProcessorFamily::Sharp) {
+    objects.push_back(settings.dh485 ? "DH485Fun2.o" : "EmptyDH485Fun2.o");
+  }
+  if (family == ProcessorFamily::Sharp || family == ProcessorFamily::Lh7a400) {
+    objects.push_back(settings.eventLogger ? "Eventlogger.o" : "EmptyEventlogger.o");
+  }
+  const int ports = family == ProcessorFamily::Lh7a400 ? 3 : 2;
+  for (int port = 0; port < ports; ++port) {
+    objects.push_back((driverFolder / settings.drivers[port]).string());
+  }
+  return objects;
+}
+
+std::vector<ToolStep> Compiles(const FirmwareBuildSettings& settings, const Toolchain& toolchain,
+                               const Path& folder) {
+  const ProductId id = settings.product;
+  const bool lh7a400 = FamilyOf(id) == ProcessorFamily::Lh7a400;
+  std::vector<ToolStep> steps;
+  const auto compile = [&](const std::string& source, bool longCalls = false,
+                           const std::string& object = "") {
+    steps.push_back({"Compiling " + source, toolchain.Compile(folder, source, longCalls, object)});
+  };
+  // The logic is compiled on every build: no earlier object can stand in for it.
+  compile("Ladder.c", false, "ladder.o");
+  compile("tuktimerisr.c");
+  compile("ExecuteLogic.c");
+  const bool far = HasFarInterruptCode(id);
+  compile("ExIntr.c", far);
+  if (!lh7a400) {
+    compile("ExIntr_HSC.c", far);
+    compile("Ext_Int_Handler.s", far);
+  }
+  for (const char* source : {"Cntr.c", "PID.c", "Channel16.c", "TimePropPWM.c", "TotalizerInfo.c",
+                             "ASCIIComm.c", "HSFreqPulseOut.c"}) {
+    compile(source);
+  }
+  if (model::IsTukFamilyModel(id) || id == 504 || id == 507) {
+    compile("AnalogIO.c");
+    compile("Product_Info.c", true);
+  } else if (lh7a400) {
+    compile("Product_Info.c", true);
+  }
+  compile("MonitorFunctions.c");
+  return steps;
+}
+
+std::vector<LinkStep> Links(const FirmwareBuildSettings& settings, const Path& driverFolder) {
+  const ProductId id = settings.product;
+  const std::vector<std::string> firmware = FirmwareObjects(settings, driverFolder);
+  std::vector<LinkStep> links = {
+      {"Linking the firmware", "link.txt", "map.txt", firmware, "obj545.o", kFirmwareImage}};
+  if (HasSecondFirmware(id)) {
+    links.push_back({"Linking the second firmware", "FirmwarelinkA.txt", "mapA.txt", firmware,
+                     "obj545A.o", kSecondFirmwareImage});
+  }
+  links.push_back({"Linking the ladder image",
+                   "ladder_link.txt",
+                   "LadderMap.txt",
+                   {"ImmediateIO.o", "MonitorFunctions.o"},
+                   "MainLadder.o",
+                   kLadderImage});
+  if (HasSecondLadder(id)) {
+    links.push_back({"Linking the second ladder image",
+                     "ladder_linkA.txt",
+                     "LadderMapA.txt",
+                     {id == 821 ? "ImmediateIOA.o" : "ImmediateIO.o", "MonitorFunctions.o"},
+                     "MainLadderA.o",
+                     kSecondLadderImage});
+  }
+  return links;
+}
+
+std::vector<std::string> GeneratedFileNames(const std::vector<GeneratedFile>& sources,
+                                            const std::vector<ScriptJob>& scripts) {
+  std::vector<std::string> names;
+  for (const GeneratedFile& file : sources) names.push_back(file.name);
+  for (const ScriptJob& job : scripts) names.push_back(job.file);
+  return names;
+}
+
+Status CheckInstalled(const FirmwareBuildSettings& settings, const Path& folder) {
+  const std::string code = settings.modelCode;
+  std::vector<std::string> needed = {code + "one.o", code + "two.o", code + "three.o",
+                                     "MonitorFunctions.c", "ImmediateIO.o"};
+  if (settings.product != 701) needed.insert(needed.end(), {"Datareg.o", "TUKCOIL.o"});
+  for (const std::string& name : needed) {
+    if (!os::FileExists(folder / name)) {
+      return Failure(
+          os::Format("The firmware of model %s is not installed: %s is missing from "
+                     "%s, so no firmware can be built for it.",
+                     code.c_str(), name.c_str(), folder.c_str()));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+ProductId EffectiveModelId(ProductId product) {
+  if (product == 845 || product == 821) return product;
+  ProductId id = product;
+  for (auto base : {model::GetGraphicFamilyBaseProductId, model::GetIOFamilyBaseProductId,
+                    model::GetZetaBaseProductId}) {
+    if (const ProductId mapped = base(id); mapped != 0) id = mapped;
+  }
+  return id;
+}
+
+ProcessorFamily FamilyOf(ProductId product) {
+  using model::DisplayClass;
+  const DisplayClass display = model::DisplayClassOf(product);
+  if (display == DisplayClass::Graphic800x600 || model::ModelHasEthernetPort(product) ||
+      product == 721 || product == 722) {
+    return ProcessorFamily::Lh7a400;
+  }
+  return display == DisplayClass::Graphic320x240 ? ProcessorFamily::Sharp : ProcessorFamily::Oki;
+}
+
+ScriptForm ScriptFormOf(ProductId product) {
+  return FamilyOf(product) == ProcessorFamily::Lh7a400 ? ScriptForm::Lh7a400 : ScriptForm::Later;
+}
+
+bool HasReadyMadeFirmware(ProductId product) {
+  return product == 703 || product == 704 || model::IsLaterMuraModel(product);
+}
+
+std::vector<ScriptJob> ScriptJobs(ProductId product) {
+  constexpr auto kFirmware = LinkedImage::Firmware;
+  constexpr auto kLadder = LinkedImage::Ladder;
+  const auto pair = [](LinkerMap map) {
+    return std::vector<ScriptJob>{{"link.txt", map, kFirmware}, {"ladder_link.txt", map, kLadder}};
+  };
+  const ProductId id = EffectiveModelId(product);
+  const ScriptJob secondLadder = {"ladder_linkA.txt", LinkerMap::AlternativeLadder, kLadder};
+  const std::vector<ScriptJob> tenFamily = {
+      {"link.txt", LinkerMap::General, kFirmware},
+      {"FirmwarelinkA.txt", LinkerMap::AlternativeFirmware, kFirmware},
+      {"ladder_link.txt", LinkerMap::General, kLadder}};
+  if (id == 501 || id == 845) return tenFamily;
+  if (id == 821) {
+    std::vector<ScriptJob> jobs = {secondLadder};
+    jobs.insert(jobs.end(), tenFamily.begin(), tenFamily.end());
+    return jobs;
+  }
+  if (In(id, {505, 508, 509})) {
+    std::vector<ScriptJob> jobs = pair(LinkerMap::General);
+    jobs.insert(jobs.begin(), secondLadder);
+    return jobs;
+  }
+  if (In(id, {502, 503, 504, 507, 512, 921})) return pair(LinkerMap::General);
+  if (In(id, {511, 514})) return pair(LinkerMap::Small);
+  if (In(id, {513, 521})) return pair(LinkerMap::Sharp285);
+  if (Between(id, 522, 525)) return pair(LinkerMap::Panel760);
+  if (In(id, {646, 647, 686, 687, 688, 721, 722})) return pair(LinkerMap::EthernetModel);
+  if (id == 701) return {{"link.txt", LinkerMap::Mura, kFirmware}};
+  return {};
+}
+
+ToolPlan FirmwareToolPlan(const FirmwareBuildSettings& settings, const Toolchain& toolchain,
+                          const Path& folder, const Path& driverFolder) {
+  ToolPlan plan;
+  std::vector<ToolStep> links;
+  std::vector<ToolStep> copies;
+  if (settings.product == 701) {
+    plan.stages.push_back({{"Compiling AnalogIO.c", toolchain.Compile(folder, "AnalogIO.c")}});
+    std::vector<std::string> objects;
+    if (settings.loggerPrints) objects = FirmwareObjects(settings, driverFolder);
+    links.push_back(
+        {"Linking the firmware", toolchain.Link(folder, "link.txt", "map.txt", objects)});
+    copies.push_back({"Making " + std::string(kFirmwareImage),
+                      toolchain.CopyToBinary(folder, "obj545.o", kFirmwareImage)});
+    plan.results.push_back(folder / kFirmwareImage);
+  } else {
+    plan.stages.push_back(Compiles(settings, toolchain, folder));
+    for (const LinkStep& link : Links(settings, driverFolder)) {
+      std::vector<std::string> objects = link.objects;
+      links.push_back({link.title, toolchain.Link(folder, link.script, link.map, objects)});
+      copies.push_back(
+          {"Making " + link.image, toolchain.CopyToBinary(folder, link.output, link.image)});
+      plan.results.push_back(folder / link.image);
+    }
+  }
+  plan.stages.push_back(std::move(links));
+  plan.stages.push_back(std::move(copies));
+  // No build of this model leaves these; an earlier one may have.
+  for (const char* image :
+       {kFirmwareImage, kSecondFirmwareImage, kLadderImage, kSecondLadderImage}) {
+    const Path path = folder / image;
+    if (std::find(plan.results.begin(), plan.results.end(), path) == plan.results.end()) {
+      plan.results.push_back(path);
+    }
+  }
+  return plan;
+}
+
+Status BuildFirmware(const FirmwareBuildSettings& settings,
+                     const std::vector<GeneratedFile>& sources, const Toolchain& toolchain,
+                     const Path& folder, const Path& driverFolder, BuildProgress* progress) {
+  if (HasReadyMadeFirmware(settings.product)) return {};
+  const std::vector<ScriptJob> scripts = ScriptJobs(settings.product);
+  if (scripts.empty()) {
+    return Failure(os::Format("No firmware can be built for product %u: it has no memory map.",
+                              static_cast<unsigned>(settings.product)));
+  }
+  ORVEK_TRY(CheckInstalled(settings, folder));
+  const LinkerScriptInputs inputs{.modelCode = settings.modelCode,
+                                  .vertical = settings.vertical,
+                                  .productId = static_cast<int>(settings.product),
+                                  .libraryFolders = toolchain.libraryFolders};
+  Status outcome = WriteSourceSet(folder, {.files = sources});
+  for (const ScriptJob& job : scripts) {
+    if (!outcome) break;
+    const std::string text =
+        LinkerScript(job.map, ScriptFormOf(settings.product), job.image, inputs);
+    outcome = os::ReplaceFile(folder / job.file, text);
+  }
+  if (outcome) {
+    const unsigned parallel = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    outcome = RunToolPlan(FirmwareToolPlan(settings, toolchain, folder, driverFolder), progress,
+                          parallel);
+  }
+  // The generated sources and scripts are the project's, not the installation's.
+  for (const std::string& name : GeneratedFileNames(sources, scripts)) {
+    (void)os::RemoveFile(folder / name);
+  }
+  return outcome;
+}
+
+}  // namespace orvek::build

@@ -1,0 +1,24 @@
+// What a project gives the generated sources of its unit's build.
+#pragma once
+
+#include <optional>
+
+#include "studio/build/ladder_target.h"
+#include "studio/fblocks/ascii_source.h"
+#include "studio/model/application.h"
+
+namespace orvek::build {
+
+/// The universal serial driver's protocol.
+inline constexpr std::uint8_t kAsciiProtocol = 116;
+
+/// The first PLC node on a port, or none.
+const model::NetworkNode* PlcNodeOnPort(const model::Application& app, formats::Port port);
+
+/// The unit, the blocks and the counters and timer of a project, for its ladder sources.
+LadderSourceSettings LadderSettingsFor(const model::Application& app, WriteKind kind);
+
+/// The ports 1 and 2 that the universal serial driver runs, with their settings.
+fblocks::AsciiSourceInputs AsciiInputsFor(const model::Application& app);
+
+}  // namespace orvek::build

@@ -1,0 +1,123 @@
+#include "tests/firmware/common/fake_board.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "firmware/760/variants.h"
+#include "firmware/common/variant.h"
+#include "formats/flash_map.h"
+#include "formats/pc_link.h"
+#include "raster/palette.h"
+
+namespace orvek::firmware {
+namespace test {
+namespace {
+
+std::unique_ptr<FakeBoard> board;
+
+}  // namespace
+
+FakeBoard::FakeBoard()
+    : variant(board760::kFw760tx),
+      flash(formats::kLargeFlashMap.flashSize, 0xFF),
+      loggerRam(formats::kLoggerRamSize, 0),
+      frame(800 * 600, raster::Color16Bit[kMessagePaper]) {
+  surface = raster::FrameSurface<std::uint16_t>(frame.data(), {800, 600});
+}
+
+void FakeBoard::Write(std::uint32_t address, const std::vector<std::uint8_t>& bytes) {
+  std::ranges::copy(bytes, flash.begin() + address);
+}
+
+void FakeBoard::Download(const formats::FlashArea& area, const std::vector<std::uint8_t>& bytes) {
+  Write(area.start, bytes);
+  formats::AreaTrailer trailer;
+  trailer.length = static_cast<std::uint32_t>(bytes.size());
+  trailer.check = formats::CheckByte(bytes);
+  const auto trailerBytes = formats::BytesOf(trailer);
+  Write(area.TrailerAddress(), {trailerBytes.begin(), trailerBytes.end()});
+}
+
+bool FakeBoard::AnyInk() const {
+  const std::uint16_t paper = raster::Color16Bit[kMessagePaper];
+  return std::ranges::any_of(frame, [&](std::uint16_t pixel) { return pixel != paper; });
+}
+
+FakeBoard& Board() {
+  if (!board) ResetBoard();
+  return *board;
+}
+
+void ResetBoard() { board = std::make_unique<FakeBoard>(); }
+
+}  // namespace test
+
+const Variant& ThisBuild() { return test::Board().variant; }
+
+namespace board {
+
+using test::Board;
+
+void ToggleWdi() {}
+void InitWDT() {}
+void ResetWatchDog() {}
+void Idle() { ++Board().time; }
+void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
+  throw test::HandedOver{request, port};
+}
+void Restart() { throw test::HandedOver{0xFFFFFFFF, formats::HandOverPort{0}}; }
+formats::HandOverPort PcLinkPort() { return formats::HandOverPort::Com1; }
+void StopInterrupts() {}
+void StartTickAlone() {}
+std::uint32_t TenMilliseconds() { return Board().time; }
+ResetCause TakeResetCause() { return ResetCause::Unknown; }
+std::uint8_t* LoggerRam() { return Board().loggerRam.data(); }
+std::span<std::uint8_t> PrintMemory() { return Board().printMemory; }
+
+void SendNow(int port, std::uint8_t byte) { Board().sent[port - 1].push_back(byte); }
+void SendAndDrain(int port, std::uint8_t byte) { SendNow(port, byte); }
+int TakeReceived(int port) {
+  auto& queue = Board().received[port - 1];
+  if (queue.empty()) return -1;
+  const std::uint8_t byte = queue.front();
+  queue.pop_front();
+  return byte;
+}
+void SilencePort(int port) { Board().silenced[port - 1] = true; }
+void OpenPort(int, const LineSettings&, bool) {}
+
+const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() + address; }
+std::uint8_t FlashDeviceCode() { return Board().deviceCode; }
+bool EraseFlashBlock(std::uint32_t address) {
+  Board().erasedBlocks.push_back(address);
+  return true;
+}
+bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) Board().flash[address + i] &= bytes[i];
+  return true;
+}
+bool WriteEeprom(std::uint16_t, std::span<const std::uint8_t>) { return true; }
+std::size_t ReadEeprom(std::uint16_t, std::span<std::uint8_t> bytes) { return bytes.size(); }
+
+std::uint8_t ReadClock(formats::board760::ClockRegister reg) {
+  auto& scripted = Board().clockReads[static_cast<int>(reg)];
+  if (!scripted.empty()) {
+    const std::uint8_t value = scripted.front();
+    scripted.pop_front();
+    return value;
+  }
+  return Board().clock[static_cast<int>(reg)];
+}
+void WriteClock(formats::board760::ClockRegister reg, std::uint8_t value) {
+  Board().clock[static_cast<int>(reg)] = value;
+}
+
+raster::Canvas Screen() { return raster::Canvas(Board().surface, Board().surface.Bounds()); }
+void SetBacklight(bool on) { Board().backlight = on; }
+void SetBuzzer(bool) {}
+void Beep(std::uint16_t) {}
+bool Beeping() { return false; }
+std::uint16_t ReadTouch(formats::board760::TouchCommand) { return 0; }
+
+}  // namespace board
+}  // namespace orvek::firmware

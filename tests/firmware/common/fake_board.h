@@ -1,0 +1,54 @@
+// A board in memory for the shared firmware: flash, serial lines, clock chip and screen, with the
+// time advancing by one 10-ms step on every wait.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "firmware/common/board.h"
+#include "firmware/common/variant.h"
+#include "raster/frame_surface.h"
+
+namespace orvek::firmware::test {
+
+/// What `board::EnterBootLoader` throws, so that a test sees the hand-over.
+struct HandedOver {
+  std::uint32_t request;
+  formats::HandOverPort port;
+};
+
+struct FakeBoard {
+  FakeBoard();
+
+  Variant variant;
+  std::vector<std::uint8_t> flash;
+  std::vector<std::uint8_t> loggerRam;
+  std::vector<std::uint8_t> printMemory = std::vector<std::uint8_t>(100 * 100);
+  std::uint32_t time = 0;
+  std::uint8_t deviceCode = 0x4D;
+  std::vector<std::uint32_t> erasedBlocks;
+  std::deque<std::uint8_t> received[2];  ///< What the PC sends, taken by `TakeReceived`.
+  std::vector<std::uint8_t> sent[2];
+  bool silenced[2] = {};
+  std::map<int, std::deque<std::uint8_t>> clockReads;  ///< Read before `clock`.
+  std::uint8_t clock[7] = {};                          ///< Packed BCD, as the chip holds it.
+  std::vector<std::uint16_t> frame;
+  raster::FrameSurface<std::uint16_t> surface{nullptr, {1, 1}};
+  bool backlight = false;
+
+  /// Puts `bytes` at `address` of the flash.
+  void Write(std::uint32_t address, const std::vector<std::uint8_t>& bytes);
+  /// Stores a download in an area, with its trailer.
+  void Download(const formats::FlashArea& area, const std::vector<std::uint8_t>& bytes);
+  /// The screen's text at a row of a font, as far as the firmware's fonts show it.
+  bool AnyInk() const;
+};
+
+/// The board that the functions of `board.h` act on during a test.
+FakeBoard& Board();
+/// Makes a new board for the next test.
+void ResetBoard();
+
+}  // namespace orvek::firmware::test

@@ -1,0 +1,109 @@
+#include "firmware/common/touch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "firmware/760/variants.h"
+#include "firmware/common/ladder.h"
+#include "tests/firmware/common/fake_board.h"
+
+namespace orvek::firmware {
+namespace {
+
+using test::Board;
+
+// Raw readings at the two crosses, as a panel's controller gives them: y grows upwards.
+constexpr std::uint16_t kFirstX = 400, kFirstY = 700, kSecondX = 3700, kSecondY = 3400;
+
+/// A raw reading between the crosses, in proportion to the pixel distance from the first.
+std::uint16_t RawBetween(std::uint16_t first, std::uint16_t second, double share) {
+  return static_cast<std::uint16_t>(first + (second - first) * share);
+}
+
+void Calibrate(const Variant& variant) {
+  touch::LoadCalibration(touch::CalKeyCalib(variant.touch, kFirstX, kFirstY, kSecondX, kSecondY));
+}
+
+raster::Point Converted(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY) {
+  return touch::ToScreen(variant, touch::ToCalibrationSpace(variant.touch, rawX, rawY));
+}
+
+void ExpectNear(raster::Point got, raster::Point want, const char* what) {
+  EXPECT_LE(std::abs(got.x - want.x), 2) << what << ": x " << got.x << " for " << want.x;
+  EXPECT_LE(std::abs(got.y - want.y), 2) << what << ": y " << got.y << " for " << want.y;
+}
+
+TEST(Touch, ATouchLandsWhereTheCrossesWereDrawnInBothOrientations) {
+  for (const Variant* variant : {&board760::kFw760tx, &board760::kFw760txp}) {
+    Calibrate(*variant);
+    ExpectNear(Converted(*variant, kFirstX, kFirstY), variant->touch.firstCross, variant->name);
+    ExpectNear(Converted(*variant, kSecondX, kSecondY), variant->touch.secondCross, variant->name);
+  }
+}
+
+TEST(Touch, APointBetweenTheCrossesFollowsTheScreensRotation) {
+  const Variant& horizontal = board760::kFw760tx;
+  Calibrate(horizontal);
+  // A quarter of the way right and half way up from the first cross, at (40, 560).
+  const std::uint16_t x = RawBetween(kFirstX, kSecondX, 0.25);
+  const std::uint16_t y = RawBetween(kFirstY, kSecondY, 0.5);
+  ExpectNear(Converted(horizontal, x, y), {220, 300}, "horizontal");
+  // The same place on the glass, as the portrait screen counts it.
+  ExpectNear(Converted(board760::kFw760txp, x, y), {300, 579}, "vertical");
+}
+
+TEST(Touch, AReadingBelowTheOffsetGivesZeroNotANegativeCoordinate) {
+  Calibrate(board760::kFw760tx);
+  const touch::CalibratedPoint point = touch::ToCalibrationSpace(board760::kFw760tx.touch, 1, 1);
+  EXPECT_EQ(point.x, 0);
+  EXPECT_EQ(point.y, 0);
+}
+
+TEST(Touch, QueuesATouchOnceAndEveryLift) {
+  test::ResetBoard();
+  touch::KeyBufferIntrBased = {};
+  Calibrate(Board().variant);
+  touch::Touch_CalculateLCDPoints(Board().variant, kFirstX, kFirstY);
+  touch::Touch_CalculateLCDPoints(Board().variant, kFirstX, kFirstY);
+  touch::Touch_CalculateLCDPoints(Board().variant, 0, 0);
+  touch::Touch_CalculateLCDPoints(Board().variant, 0, 0);
+  ASSERT_EQ(touch::KeyBufferIntrBased.writePtr, 3);
+  const std::uint32_t first = touch::KeyBufferIntrBased.entries[0];
+  ExpectNear({static_cast<int>(first >> 16), static_cast<int>(first & 0xFFFF)}, {40, 560},
+             "queued");
+  EXPECT_EQ(touch::KeyBufferIntrBased.entries[1], touch::kLifted);
+  EXPECT_EQ(touch::KeyBufferIntrBased.entries[2], touch::kLifted);
+
+  for (int i = 0; i < 10; ++i) touch::Touch_CalculateLCDPoints(Board().variant, 0, 0);
+  EXPECT_EQ(touch::KeyBufferIntrBased.writePtr, touch::kQueueLength)
+      << "a full queue takes no more";
+}
+
+TEST(Touch, AcceptsAPositionOnlyBetweenSteadyPressures) {
+  struct Case {
+    std::uint16_t z1, z2, before1, before2;
+    bool steady;
+  };
+  const Case cases[] = {
+      {1000, 2000, 1000, 2000, true},  {1300, 2000, 1000, 2000, true},
+      {1301, 2000, 1000, 2000, false}, {1000, 1699, 1000, 2000, false},
+      {90, 4050, 90, 4050, false},     {100, 4050, 100, 4050, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(touch::PressureIsSteady(c.z1, c.z2, c.before1, c.before2), c.steady)
+        << c.z1 << " " << c.z2 << " after " << c.before1 << " " << c.before2;
+  }
+}
+
+TEST(Touch, ALowBatterySetsItsCoil) {
+  touch::UpdateBatteryStatus(21);
+  EXPECT_TRUE(SystemCoil(10));
+  EXPECT_EQ(SystemRegister(7), 21);
+  touch::UpdateBatteryStatus(22);
+  EXPECT_FALSE(SystemCoil(10));
+  EXPECT_EQ(touch::BatteryFromReading(255), 199u);
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/os/text.h"
+#include "studio/fblocks/ascii_source.h"
+#include "studio/fblocks/block_sources.h"
+#include "studio/fblocks/product_info_source.h"
+#include "tests/studio/build/support/panel_tools.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::fblocks {
+namespace {
+
+using build::test::CompileSource;
+using build::test::Failures;
+
+bool Has(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+/// The symbols that an object leaves to others.
+std::vector<std::string> Undefined(const Path& object) {
+  const auto outcome =
+      test::Must(os::RunProgram({.program = "arm-none-eabi-nm", .arguments = {"-u", object}}));
+  std::vector<std::string> names;
+  for (const std::string_view line : os::Lines(outcome.output)) {
+    const auto parts = os::Split(os::Trim(line), ' ');
+    if (parts.size() == 2) names.emplace_back(parts[1]);
+  }
+  return names;
+}
+
+model::AsciiPortConfig SendingPort() {
+  model::AsciiPortConfig port;
+  port.responseTimeout = {1, 50};
+  port.responseTimeoutEnabled = 1;
+  port.txStartBit = 13;
+  port.txStartBitEnabled = 1;
+  port.txStart = {0, 20};
+  port.txCount = {2, 21};
+  port.txFrameRulesEnabled = 1;
+  port.txStxEnabled = 1;
+  port.txStxCount = 1;
+  port.txStx[0] = '0';
+  port.txStx[1] = '2';
+  port.txChecksumEnabled = 1;
+  port.txChecksumSubMethod = 2;
+  port.executeBlockEnabled = 1;
+  port.blockNameCount = 1;
+  std::strcpy(port.blockNames[0].data(), "Got \"it\"");
+  return port;
+}
+
+TEST(AsciiCommSource, ALoneAsciiPortLinksWithTheFirmwaresVariables) {
+  const test::TemporaryFolder folder;
+  const Path data = test::SourceFolder() / "firmware" / "fblocks" / "function_block_data.cpp";
+  ASSERT_EQ(
+      Failures({.program = "arm-none-eabi-g++",
+                .arguments = {"-mcpu=arm7tdmi", "-Os", "-std=gnu++20", "-I",
+                              test::SourceFolder().string(), "-c", data.string(), "-o", "data.o"},
+                .workingFolder = folder.Get()}),
+      "");
+  for (const bool ascii : {false, true}) {
+    const auto source = AsciiCommSource(
+        {.product = 523, .ports = {{{}, SendingPort()}}, .asciiPort = {false, ascii}});
+    ASSERT_TRUE(source);
+    ASSERT_EQ(CompileSource(folder.Get(), "ASCIIComm.c", *source), "") << *source;
+    EXPECT_EQ(Has(*source, "void ASCIITxCommPort2(void)\n{"), ascii);
+    EXPECT_FALSE(Has(*source, "void ASCIITxCommPort1(void)\n{"));
+    ASSERT_EQ(Failures({.program = "arm-none-eabi-ld",
+                        .arguments = {"-r", "ASCIIComm.o", "data.o", "-o", "both.o"},
+                        .workingFolder = folder.Get()}),
+              "");
+    for (const std::string& name : Undefined(folder / "both.o")) {
+      EXPECT_TRUE(name == "Data_Reg_Arry" || name == "InternalCoil" || name == "ExecuteLogic" ||
+                  name == "SetDirectionPort2" || name == "ASCII_Transmit2_760" ||
+                  name == "IntDataToASCII2")
+          << name;
+    }
+  }
+}
+
+TEST(AsciiCommSource, WritesEachSettingAsTheDriverTakesIt) {
+  model::AsciiPortConfig port = SendingPort();
+  const auto source = AsciiCommSource({.product = 880, .ports = {port}, .asciiPort = {true}});
+  ASSERT_TRUE(source);
+  for (const char* line : {"\tVal=(unsigned short)50;\n\tTimeOut1=Val;\n\tif(TimeOut1<80)\n",
+                           "\tTXD_STX_ARRAY1[0]=0x02;\n\tTXD_STX_ARRAY1[1]=0x00;\n",
+                           "\tTXD_CRCSelection1=4;\n\tTXD_NoOfCRCBytes1=1;\n",
+                           "\tVal=AsciiRegister(AsciiRegister(21));\n\tTxNoBytes1=Val;\n",
+                           "\tVal=(InternalCoil[1])&(32);\n",
+                           "\tExecuteLogic(1,(unsigned char *)\"Got \\\"it\\\"\");\n",
+                           "write_serial_byte1(TXD_STX_ARRAY1[0]);", "IntSendCnt1++;"}) {
+    EXPECT_TRUE(Has(*source, line)) << line;
+  }
+
+  port.txFrameRulesEnabled = 0;
+  const auto unframed = AsciiCommSource({.ports = {port}, .asciiPort = {true}});
+  EXPECT_FALSE(Has(*unframed, "TXD_NoOfSTXBytes1=1;") || Has(*unframed, "TXD_STX_ARRAY1[0]="));
+
+  port.txFrameRulesEnabled = 1;
+  port.txStx[3] = 'G';
+  EXPECT_EQ(test::RefusalText(AsciiCommSource({.ports = {port}, .asciiPort = {true}})),
+            "A start or end byte of the ASCII communication is not two hexadecimal digits: "
+            "\" G\".");
+}
+
+constexpr const char* kUnitParameters =
+    "523|1|2|3|4|5|6|7|8|9|11|12|13|14|15|16|17|18|19|\n"
+    "601|0|0|0|0|0|0|0|0|0|21|22|23|24|25|26|27|28|29|\n";
+constexpr const char* kDriverMessages =
+    "53|1|9|3|\"A\"|Err|\"B\"|\"C\"|\"D\"|\n53|1|10|1|\"X\"|Err|Err|Err|Err|\n";
+
+TEST(ProductInfoSource, TakesTheLayoutAndDriverTextsOfTheUnit) {
+  EXPECT_EQ(FindUnitLayout(kUnitParameters, 523, false), (UnitLayout{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(FindUnitLayout(kUnitParameters, 601, true)[8], 29);
+  EXPECT_EQ(FindUnitLayout(kUnitParameters, 506, false), UnitLayout{});
+  const auto messages =
+      FindDriverMessages(kDriverMessages, model::DisplayClass::Graphic192x64, true, 9, 1);
+  ASSERT_TRUE(messages);
+  EXPECT_EQ(messages->count, 3);
+  EXPECT_EQ(messages->texts, (std::vector<std::string>{"\"A\"", "\"B\"", "\"C\""}));
+  EXPECT_FALSE(FindDriverMessages(kDriverMessages, model::DisplayClass::Graphic192x64, true,
+                                  std::nullopt, 1));
+}
+
+TEST(ProductInfoSource, CompilesForEachKindOfUnit) {
+  const test::TemporaryFolder folder;
+  ProductInfoInputs panel{.product = 523,
+                          .version = "OVK 1.0",
+                          .modelName = "760 \"N\"",
+                          .powerOnMessage = "Hello\\world"};
+  ProductInfoInputs unit{.product = 601,
+                         .vertical = true,
+                         .inputCount = 6,
+                         .outputCount = 1,
+                         .inputCalibration = true,
+                         .version = "2"};
+  unit.drivers[0] = DriverMessages{.count = 2, .texts = {"\"A\"", "\"B\""}};
+  const ProductInfoInputs zeta{.product = 922};
+  for (const auto& [inputs, simulation] :
+       {std::pair{panel, false}, {unit, false}, {unit, true}, {zeta, false}}) {
+    const std::string source = ProductInfoSource(inputs, simulation);
+    EXPECT_EQ(CompileSource(folder.Get(), "Product_Info.c", source), "") << source;
+  }
+  const std::string panelSource = ProductInfoSource(panel, false);
+  EXPECT_TRUE(Has(panelSource, "\tMSG[0]=\"OVK 1.0\";\n\tMSG_USB[0]=\"OVK 1.0\";\n"));
+  EXPECT_TRUE(Has(panelSource, "\tMSG[2]=\"Hello\\\\world\";\n"));
+  EXPECT_TRUE(Has(panelSource, "\tModelName=\"760 \\\"N\\\"\";\n"));
+  EXPECT_FALSE(Has(panelSource, "get_ptr();"));
+  const std::string unitSource = ProductInfoSource(unit, false);
+  EXPECT_TRUE(Has(unitSource, "\tMsg_Cnt1=2;\n\tDriver1[0]=\"A\";\n\tDriver1[1]=\"B\";\n"));
+  EXPECT_TRUE(Has(unitSource, "#define NO_IP_CHANNEL 6\n"));
+  EXPECT_TRUE(Has(unitSource, "\tget_ptr();\n"));
+  const std::string simulated = ProductInfoSource(unit, true);
+  EXPECT_TRUE(Has(simulated, "void CALIBRATION(void)\n{\n}\n"));
+  EXPECT_TRUE(Has(simulated, "int ReadEEP2By(void)\n{\n\treturn 0;\n}\n"));
+  EXPECT_FALSE(Has(ProductInfoSource(zeta, false), "ModelName="));
+}
+
+TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
+  const test::TemporaryFolder folder;
+  model::LinearizationTable curve{.count = 2};
+  curve.modes = {1, 0};
+  curve.inputs[0] = {1, 100};
+  curve.outputs[0] = {1, 101};
+  curve.inputPoints[0][1] = {.kind = 0, .value = 4000};
+  curve.engineeringPoints[0][1] = {.kind = 0, .value = 1000};
+  const std::vector<std::pair<std::string, std::string>> sources = {
+      {"Channel16.c", LinearizationSource({})},
+      {"Curve.c", LinearizationSource(curve)},
+      {"PID.c", *PidSource({})},
+      {"TimePropPWM.c", *TimePropPwmSource({})},
+      {"TotalizerInfo.c", *TotalizerSource({}, false)},
+      {"TotalizerTimer.c", *TotalizerSource({}, true)}};
+  for (const auto& [name, text] : sources) {
+    EXPECT_EQ(CompileSource(folder.Get(), name, text), "") << text;
+  }
+  const std::string& curveText = sources[1].second;
+  EXPECT_TRUE(Has(curveText, "\tMode[1]=(unsigned short)0;\n\tfor(x=0;"));
+  EXPECT_TRUE(Has(curveText, "\tVal=(unsigned short)4000;\n\tInputVal[0][1]=Val;\n"));
+  EXPECT_TRUE(Has(curveText, "\t\tData_Reg_Arry[((101)*2)+1]=OutputTagVal[0]>>8;\n"));
+
+  EXPECT_EQ(test::RefusalText(PidSource({.count = 1})),
+            "PID blocks can not be built into the firmware yet. Remove them from the project to "
+            "build it.");
+  EXPECT_FALSE(TimePropPwmSource({.count = 1}));
+  EXPECT_FALSE(TotalizerSource({.count = 1}, false));
+}
+
+}  // namespace
+}  // namespace orvek::fblocks
