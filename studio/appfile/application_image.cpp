@@ -151,47 +151,47 @@ constexpr SectionCodec kSections[] = {
 };
 static_assert(std::size(kSections) == static_cast<std::size_t>(Section::Pictures) + 1);
 
-constexpr const char* kSectionNames[] = {"The node section",
-                                         "The block list",
-                                         "The power-on task list",
-                                         "The global task list",
-                                         "The key section",
-                                         "The screen section",
-                                         "The alarm section",
-                                         "The logger section",
-                                         "The high-speed counter section",
-                                         "The high-speed timer section",
-                                         "The PID section",
-                                         "The linearization section",
-                                         "The language section",
-                                         "The PWM section",
-                                         "The totalizer section",
-                                         "The ASCII port section",
-                                         "The pulse output section",
-                                         "The tag name section",
-                                         "The analog module section",
-                                         "The broadcast section",
-                                         "The PLC-code-158 section",
-                                         "The PLC-code-170 section",
-                                         "The login section",
-                                         "The Melsec section",
+constexpr const char* kSectionNames[] = {"The bytes of the node section",
+                                         "The bytes of the block list",
+                                         "The bytes of the power-on task list",
+                                         "The bytes of the global task list",
+                                         "The bytes of the key section",
+                                         "The bytes of the screen section",
+                                         "The bytes of the alarm section",
+                                         "The bytes of the logger section",
+                                         "The bytes of the high-speed counter section",
+                                         "The bytes of the high-speed timer section",
+                                         "The bytes of the PID section",
+                                         "The bytes of the linearization section",
+                                         "The bytes of the language section",
+                                         "The bytes of the PWM section",
+                                         "The bytes of the totalizer section",
+                                         "The bytes of the ASCII port section",
+                                         "The bytes of the pulse output section",
+                                         "The bytes of the tag name section",
+                                         "The bytes of the analog module section",
+                                         "The bytes of the broadcast section",
+                                         "The bytes of the PLC-code-158 section",
+                                         "The bytes of the PLC-code-170 section",
+                                         "The bytes of the login section",
+                                         "The bytes of the Melsec section",
                                          "The picture section"};
 static_assert(std::size(kSectionNames) == std::size(kSections));
 
 void FillCounts(const model::Application& app, FieldLimits& limits, formats::CommonHeader& common) {
   common.productId = static_cast<std::uint16_t>(app.productId);
-  common.nodeCount = limits.Word(app.nodes.size(), Need::File, "The number of nodes");
-  common.tagCount = limits.Word(app.tags.size(), Need::Panel, "The number of tags");
-  common.screenCount = limits.Word(app.screens.size(), Need::File, "The number of screens");
+  common.nodeCount = limits.Word(app.nodes.size(), Need::File, "The nodes");
+  common.tagCount = limits.Word(app.tags.size(), Need::Panel, "The tags");
+  common.screenCount = limits.Word(app.screens.size(), Need::File, "The screens");
   common.globalKeyCount =
       limits.Word(WritesKeypadKeys(Generation::Of(app.productId)) ? app.globalKeys.size() : 0,
-                  Need::File, "The number of global keys");
+                  Need::File, "The global keys");
   common.alarmCount =
-      limits.Word(app.alarms ? app.alarms->CountAlarms() : 0, Need::File, "The number of alarms");
+      limits.Word(app.alarms ? app.alarms->CountAlarms() : 0, Need::File, "The alarms");
   common.powerOnTaskCount = limits.Word(app.List(model::ApplicationList::PowerOn).size(),
-                                        Need::File, "The number of power-on tasks");
-  common.globalTaskCount = limits.Word(app.List(model::ApplicationList::Global).size(), Need::File,
-                                       "The number of global tasks");
+                                        Need::File, "The power-on tasks");
+  common.globalTaskCount =
+      limits.Word(app.List(model::ApplicationList::Global).size(), Need::File, "The global tasks");
 }
 
 }  // namespace
@@ -215,7 +215,8 @@ Result<Bytes> WriteApplicationImage(const model::Application& app, OutputKind ki
     ByteWriter bytes;
     codec.write(context, bytes);
     if (!header.SetSectionLength(codec.section, bytes.Size())) {
-      limits.Fit(bytes.Size(), 0, Need::File,
+      const auto field = formats::detail::kSectionLengths[static_cast<std::size_t>(codec.section)];
+      limits.Fit(bytes.Size(), field.width, Need::File,
                  kSectionNames[static_cast<std::size_t>(codec.section)]);
     }
     sections.Put(bytes.Data());
@@ -264,6 +265,8 @@ Status ReadSections(ReadContext& context, ByteView file, const ApplicationHeader
     std::size_t length = header.SectionLength(codec.section);
     if (codec.section == Section::Melsec && !model::HasMelsecNode(context.app)) length = 0;
     if (length > file.size() - offset) return Damaged();
+    // The sections after the logger's are read only where they are present.
+    if (length == 0 && codec.section > Section::Logger) continue;
     ByteReader in(file.subspan(offset, length));
     ORVEK_TRY(codec.read(context, in, header));
     if (!in.Ok()) return Damaged();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/feature_records.h"
+#include "studio/model/languages.h"
 
 namespace orvek::appfile {
 
@@ -80,35 +81,32 @@ std::string_view StoredTagName(const model::Tag& tag) {
 
 void WriteLanguageSection(WriteContext& context, ByteWriter& out) {
   const model::Application& app = context.app;
-  if (const auto kept = app.keptSections.find(formats::Section::Languages);
-      kept != app.keptSections.end()) {
-    // The identifiers stand as the file had them; the options are the project's.
-    ByteReader in(kept->second);
-    formats::LanguageSection section = in.Record<formats::LanguageSection>();
-    std::copy(app.languageFlags.begin(), app.languageFlags.end(), section.options);
-    return out.Record(section);
-  }
   formats::LanguageSection section;
-  std::copy(app.languageFlags.begin(), app.languageFlags.end(), section.options);
+  for (std::size_t slot = 0; slot < formats::kLanguageSlots; ++slot) {
+    const std::string& name = app.unit.languageNames[slot];
+    const std::u16string wide(name.begin(), name.end());
+    section.languageIds[slot] = name.empty() ? 0 : model::GetLanguageId(wide).value_or(0);
+    section.options[slot] = app.languageFlags[slot];
+  }
   out.Record(section);
 }
 
 Status ReadLanguageSection(ReadContext& context, ByteReader& in) {
-  formats::LanguageSection section;
-  const ByteView ids = in.Take(sizeof section.languageIds);
-  if (!in.Ok()) return Damaged();
-  std::copy(ids.begin(), ids.end(), reinterpret_cast<std::uint8_t*>(section.languageIds));
+  model::UnitSettings& unit = context.app.unit;
+  for (std::size_t slot = 0; slot < formats::kLanguageSlots; ++slot) {
+    const std::uint32_t id = in.U32();
+    if (id == 0) continue;
+    const auto name =
+        id > 0xFFFF ? std::nullopt : model::GetLanguageName(static_cast<std::uint16_t>(id));
+    unit.languageNames[slot] = name ? model::ToProjectText(*name) : "";
+    unit.languageValues[slot] = 0;
+  }
   if (context.revision >= formats::kFileRevision) {
-    const ByteView options = in.Take(formats::kLanguageSlots);
-    if (!in.Ok()) return Damaged();
     for (std::size_t slot = 0; slot < formats::kLanguageSlots; ++slot) {
-      context.app.languageFlags[slot] = options[slot] != 0 ? 1 : 0;
-      section.options[slot] = context.app.languageFlags[slot];
+      context.app.languageFlags[slot] = in.U8() != 0 ? 1 : 0;
     }
   }
-  ByteWriter kept;
-  kept.Record(section);
-  context.app.keptSections[formats::Section::Languages] = kept.Finish();
+  if (!in.Ok()) return Damaged();
   return {};
 }
 
@@ -124,13 +122,14 @@ void WriteTagNameSection(WriteContext& context, ByteWriter& out) {
       const auto tags = TagsOfNode(app, node);
       ByteWriter names = Beside(out);
       for (const model::Tag* tag : tags) CountedText(names, StoredTagName(*tag));
-      nodes.U16(context.limits.Word(4 + names.Size(), Need::Panel, "A node's part of the names"));
+      nodes.U16(
+          context.limits.Word(4 + names.Size(), Need::Panel, "The bytes of a node's tag names"));
       nodes.U16(node.address);
       nodes.U16(context.limits.Word(tags.size(), Need::Panel, "The tag names of a node"));
       Append(nodes, names);
     }
     out.U8(static_cast<std::uint8_t>(port));
-    out.U16(context.limits.Word(2 + nodes.Size(), Need::Panel, "A port's part of the names"));
+    out.U16(context.limits.Word(2 + nodes.Size(), Need::Panel, "The bytes of a port's tag names"));
     out.U16(nodeCount);
     Append(out, nodes);
   }

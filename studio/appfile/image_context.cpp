@@ -29,7 +29,7 @@ std::uint32_t FieldLimits::Fit(std::uint64_t value, unsigned bytes, Need need,
   std::optional<Refusal>& first = need == Need::File ? file_ : panel_;
   if (!first) {
     char text[200];
-    std::snprintf(text, sizeof text, "%.*s is %llu, more than the file can hold (%llu).",
+    std::snprintf(text, sizeof text, "%.*s are %llu, more than the file can hold (%llu).",
                   static_cast<int>(what.size()), what.data(),
                   static_cast<unsigned long long>(value), static_cast<unsigned long long>(limit));
     first = Failure(text);

@@ -33,9 +33,9 @@ void WriteTagRecord(WriteContext& context, const model::Tag& tag, ByteWriter& ou
   const Generation& generation = context.generation;
   const std::size_t length = model::TagRecordSize(tag, generation.id);
   if (generation.newerIds) {
-    out.U16(context.limits.Word(length, Need::File, "A tag record"));
+    out.U16(context.limits.Word(length, Need::File, "The bytes of a tag record"));
   } else {
-    out.U8(context.limits.Byte(length, Need::File, "A tag record"));
+    out.U8(context.limits.Byte(length, Need::File, "The bytes of a tag record"));
   }
   out.U8(tag.typeByte);
   out.U8(static_cast<std::uint8_t>(tag.kind));
@@ -50,14 +50,15 @@ void WriteBlockRecord(WriteContext& context, const model::PlcBlock& block,
                       const std::vector<const model::Tag*>& tags, ByteWriter& out) {
   const Generation& generation = context.generation;
   ByteWriter body = Beside(out);
-  body.U8(context.limits.Byte(block.start.size(), Need::File, "A block's start address"));
+  body.U8(context.limits.Byte(block.start.size(), Need::File,
+                              "The characters of a block's start address"));
   if (generation.newerIds && block.start.size() % 2 != 0) body.U8(0);
   body.Text(block.start);
   body.U8(block.size);
   body.U8(context.limits.Byte(tags.size(), Need::File, "The tags of a block"));
   body.U8(static_cast<std::uint8_t>(block.registerType));
   for (const model::Tag* tag : tags) WriteTagRecord(context, *tag, body);
-  out.U16(context.limits.Word(body.Size(), Need::File, "A block record"));
+  out.U16(context.limits.Word(body.Size(), Need::File, "The bytes of a block record"));
   Append(out, body);
 }
 
@@ -95,7 +96,7 @@ void WriteNodeHead(WriteContext& context, const model::NetworkNode& node, std::s
   if (node.port == Port::Ethernet) {
     formats::EthernetLink link;
     std::copy(node.ipAddress.begin(), node.ipAddress.end(), link.ipAddress);
-    link.tcpPort = context.limits.Word(node.tcpPort, Need::File, "A node's TCP port");
+    link.tcpPort = context.limits.Word(node.tcpPort, Need::File, "The digits of a node's TCP port");
     link.interFrameDelayMs = static_cast<std::uint16_t>(node.timing.interFrameDelayMs);
     link.responseTimeoutMs = static_cast<std::uint16_t>(node.timing.responseTimeoutMs);
     record.ethernet = link;
@@ -221,8 +222,12 @@ Status TakeDriver(ReadContext& context, model::NetworkNode& node) {
   ORVEK_TRY(catalogue);
   const auto entry = model::FindDriver(*catalogue, node.protocol);
   ORVEK_TRY(entry);
-  if (!model::DriverObjectExists(context.installation, context.generation.id, node.protocol,
-                                 node.port)) {
+  const bool installed =
+      context.generation.ev3
+          ? model::DriverObjectExists(context.installation, context.generation.id, node.protocol,
+                                      node.port)
+          : model::DriverBinaryExists(context.installation, context.generation.id, node.protocol);
+  if (!installed) {
     return Refusal{"PLC driver for selected Orvek model is not found."};
   }
   const auto models = model::ReadPlcModelList(context.installation, node.protocol);
@@ -429,6 +434,15 @@ Status ReadBlockList(ReadContext& context, ByteReader& in) {
   return {};
 }
 
+namespace {
+
+/// The older records cannot tell a group without a tag from one of the panel's first tag.
+bool IsZero(const formats::OlderTagReference& tag) {
+  return tag.nodeAddress == 0 && tag.block == 0 && tag.tag == 0;
+}
+
+}  // namespace
+
 Status ReadAlarmSection(ReadContext& context, ByteReader& in, std::size_t count) {
   const Generation& generation = context.generation;
   model::AlarmTable& alarms = context.app.alarms.emplace(model::AlarmTable::For(generation.id));
@@ -441,22 +455,24 @@ Status ReadAlarmSection(ReadContext& context, ByteReader& in, std::size_t count)
     if (generation.ev3 && context.revision >= 8) {
       const auto record = in.Record<formats::AlarmGroupRecord>();
       group = record.group;
-      none = record.tag.stored.port == Port::Own && record.tag.stored.nodeAddress == 0 &&
-             record.tag.stored.block == 0 && record.tag.stored.tag == 0 &&
-             record.tag.operand.IsNone();
-      tag = context.FindTag(record.tag.stored);
+      // A group without a tag has zeros, which are also the position of the panel's first tag.
+      none = record.tag.operand.IsNone();
+      if (!none) tag = context.FindTag(record.tag.stored);
     } else if (generation.ev3) {
       const auto record = in.Record<formats::OlderAlarmGroupRecord>();
       in.Skip(4);
       group = record.group;
+      none = IsZero(record.tag);
       tag = context.FindOlderTag(record.tag);
     } else if (generation.newerIds) {
       const auto record = in.Record<formats::OlderAlarmGroupRecord>();
       group = record.group;
+      none = IsZero(record.tag);
       tag = context.FindOlderTag(record.tag);
     } else {
       const auto record = in.Record<formats::OldestAlarmGroupRecord>();
       group = record.group;
+      none = IsZero(record.tag);
       tag = context.FindOlderTag(record.tag);
     }
     if (!in.Ok() || group >= formats::kAlarmGroups) return Damaged();

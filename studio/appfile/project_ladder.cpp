@@ -255,6 +255,8 @@ Status ImportProjectLadderBlocks(model::Application& app, ByteReader& in,
                                  const os::Installation& installation, os::Prompts& prompts) {
   const ladder::LadderBlockLibrary library(installation.WorkingFolder() / ladder::kLibraryFileName);
   const std::size_t count = in.U16();
+  // A block that several places run comes once for each; it is asked about once.
+  std::vector<std::string> done;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t length = in.U8();
     std::string name = in.Text(length);
@@ -262,6 +264,8 @@ Status ImportProjectLadderBlocks(model::Application& app, ByteReader& in,
     if (!in.Ok() || length == 0 || length > ladder::kLongestBlockName) {
       return Failure("The ladder blocks of the application file are damaged.");
     }
+    if (std::find(done.begin(), done.end(), name) != done.end()) continue;
+    done.push_back(name);
     switch (library.CompareBlockWithLibrary(name, block.blockFile)) {
       case ladder::LibraryMatch::Identical:
         continue;

@@ -118,24 +118,28 @@ class ScreenWriter {
     head.SetObjectCountAndPrintMode(objectCount & formats::ScreenRecord::kMaxObjects,
                                     StoredPrintMode(screen_.printMode));
     head.keyCount = limits.Word(keyCount, Need::File, "The keys of a screen");
-    head.beforeTaskCount =
-        limits.Byte(screen_.taskLists[0].size(), Need::File, "The before-showing tasks");
+    head.beforeTaskCount = limits.Byte(screen_.taskLists[0].size(), Need::File,
+                                       "The before-showing tasks of a screen");
     head.background = model::IsLargeScreenModel(generation.id)
                           ? static_cast<std::uint8_t>(raster::RgbToNearestPaletteIndex(
                                 raster::ColourModel::Palette, ToRgb(screen_.background)))
                           : formats::ScreenRecord::kMonochromeBackground;
     head.whileTaskCount =
-        limits.Word(screen_.taskLists[1].size(), Need::File, "The while-showing tasks");
+        limits.Word(screen_.taskLists[1].size(), Need::File, "The while-showing tasks of a screen");
     head.afterTaskCount =
-        limits.Word(screen_.taskLists[2].size(), Need::File, "The after-hiding tasks");
+        limits.Word(screen_.taskLists[2].size(), Need::File, "The after-hiding tasks of a screen");
     head.objectsLength = static_cast<std::uint32_t>(objects.Size());
     head.keysLength = static_cast<std::uint32_t>(keys.Size());
-    head.beforeTasksLength = limits.Word(lists[0].Size(), Need::File, "A screen's task list");
-    head.whileTasksLength = limits.Word(lists[1].Size(), Need::File, "A screen's task list");
-    head.afterTasksLength = limits.Word(lists[2].Size(), Need::File, "A screen's task list");
+    head.beforeTasksLength =
+        limits.Word(lists[0].Size(), Need::File, "The bytes of a screen's task list");
+    head.whileTasksLength =
+        limits.Word(lists[1].Size(), Need::File, "The bytes of a screen's task list");
+    head.afterTasksLength =
+        limits.Word(lists[2].Size(), Need::File, "The bytes of a screen's task list");
     head.dataEntryCount =
         limits.Byte(screen_.CountDataEntries(), Need::Panel, "The data entries of a screen");
-    head.blockListLength = limits.Word(blocks.Size(), Need::File, "A screen's block list");
+    head.blockListLength =
+        limits.Word(blocks.Size(), Need::File, "The bytes of a screen's block list");
     head.associatedCount = screen_.associatedScreen ? 1 : 0;
     head.isPopup = screen_.number > formats::kLoginScreen ? (screen_.IsPopup() ? 1 : 0) : 0;
     head.popupArea = {static_cast<std::int16_t>(screen_.popupArea.left),

@@ -388,10 +388,10 @@ void WriteKeyRecord(WriteContext& context, const model::KeyTaskLists& key,
   for (unsigned phase = 0; phase < formats::kKeyPhases; ++phase) {
     const std::size_t before = lists.Size();
     WriteTaskList(context, key.lists[phase], screen, lists);
-    record.lists.counts[phase] =
-        context.limits.Word(key.lists[phase].size(), FieldLimits::Need::File, "A key's tasks");
-    record.lists.lengths[phase] =
-        context.limits.Word(lists.Size() - before, FieldLimits::Need::File, "A key's list");
+    record.lists.counts[phase] = context.limits.Word(
+        key.lists[phase].size(), FieldLimits::Need::File, "The tasks of a key's list");
+    record.lists.lengths[phase] = context.limits.Word(
+        lists.Size() - before, FieldLimits::Need::File, "The bytes of a key's list");
   }
   record.length = static_cast<std::uint32_t>(sizeof record - sizeof record.length + lists.Size());
   out.Record(record);

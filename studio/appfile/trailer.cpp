@@ -17,7 +17,7 @@ constexpr std::uint8_t kDefaultGridCell = 40;
 constexpr std::size_t kMaxBlockNameLength = 10;
 
 void Text(WriteContext& context, std::string_view text, ByteWriter& out) {
-  out.U8(context.limits.Byte(text.size(), Need::File, "A name of the project"));
+  out.U8(context.limits.Byte(text.size(), Need::File, "The characters of a name in the project"));
   out.Text(text.substr(0, 255));
 }
 
@@ -48,7 +48,8 @@ Status WriteApplicationTrailer(WriteContext& context, const os::Installation& in
   }
   Text(context, app.title, out);
   Text(context, app.author, out);
-  out.U16(context.limits.Word(app.description.size(), Need::File, "The description"));
+  out.U16(
+      context.limits.Word(app.description.size(), Need::File, "The characters of the description"));
   out.Text(app.description);
   for (const model::NetworkNode& node : app.nodes) {
     Text(context, node.name, out);
