@@ -168,6 +168,25 @@ TEST_F(PanelFonts, BuildsTheFontImageOfTheFourFonts) {
   EXPECT_EQ(image[t + 3], 0x7F);
 }
 
+TEST_F(PanelFonts, LeavesTheNewFontImageOrNoneWhicheverWriteFails) {
+  ASSERT_OK(BuildPanelFontFile(Folder(), false));
+  const Bytes built = Read(At(kPanelFontImageName));
+  const Bytes yesterday = Of("an image of yesterday");
+
+  for (int failing = 0;; ++failing) {
+    Write(At(kPanelFontImageName), yesterday);
+    const test::FailingWrite failure(failing);
+    const Status done = BuildPanelFontFile(Folder(), false);
+    if (!failure.HasFailed()) {
+      EXPECT_OK(done);
+      break;
+    }
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(os::FileExists(At(kPanelFontImageName))) << "write " << failing;
+  }
+  EXPECT_EQ(Read(At(kPanelFontImageName)), built);
+}
+
 TEST_F(PanelFonts, AddsTheMarkedMessagePicturesForTheirDisplayClass) {
   // Two entries with the rows of 3 x 10 pixels: row 0 white, the rest black. The first is unused,
   // and its head says nothing sensible about its size.
