@@ -8,10 +8,8 @@
 namespace orvek::firmware::board760 {
 namespace {
 
-namespace ee = formats::board760::eeprom;
-
 constexpr std::uint32_t kLines =
-    1u << kClockEnablePinA | 1u << kSerialClockPinA | 1u << kSerialDataPinA;
+    1u << line::kClockEnable | 1u << line::kSerialClock | 1u << line::kSerialData;
 
 volatile std::uint8_t writeLoopBack = 1;
 volatile std::uint8_t readLoopBack = 1;
@@ -20,11 +18,11 @@ void Delay(int n) {
   for (int i = 1; i < n; ++i) board::ToggleWdi();
 }
 void ClockDelay() { Delay(30); }
-void Clock(bool high) { SetPin(Port::A, kSerialClockPinA, high); }
-void Data(bool high) { SetPin(Port::A, kSerialDataPinA, high); }
-void DataIn() { MakeInput(Port::A, 1u << kSerialDataPinA); }
-void LinesOut() { MakeOutput(Port::A, kLines); }
-bool Sample() { return PinIsHigh(Port::A, kSerialDataPinA); }
+void Clock(bool high) { SetPin(gpio::A, line::kSerialClock, high); }
+void Data(bool high) { SetPin(gpio::A, line::kSerialData, high); }
+void DataIn() { MakeInput(gpio::A, 1u << line::kSerialData); }
+void LinesOut() { MakeOutput(gpio::A, kLines); }
+bool Sample() { return PinIsHigh(gpio::A, line::kSerialData); }
 
 void Start() {
   Data(true);
@@ -86,7 +84,7 @@ std::uint8_t ReadByte(bool more) {
 
 bool Poll() {
   Start();
-  const bool acknowledged = WriteByte(ee::kWriteAddress);
+  const bool acknowledged = WriteByte(kEepromAddress);
   Stop();
   return acknowledged;
 }
@@ -105,12 +103,20 @@ void TakeLines() {
   clock::RTCLoop = 1;
   Clock(false);
   Delay(5);
-  SetPin(Port::A, kClockEnablePinA, false);
+  SetPin(gpio::A, line::kClockEnable, false);
 }
 
 bool SendAddress(std::uint16_t address) {
-  return WriteByte(ee::kWriteAddress) && WriteByte(static_cast<std::uint8_t>(address >> 8)) &&
+  return WriteByte(kEepromAddress) && WriteByte(static_cast<std::uint8_t>(address >> 8)) &&
          WriteByte(static_cast<std::uint8_t>(address));
+}
+
+/// The chip's read command of a register; its write command is one less.
+constexpr std::uint8_t ReadCommand(ClockRegister reg) {
+  namespace chip = formats::board760::clock;
+  constexpr chip::Register kReads[] = {chip::Seconds, chip::Minutes,   chip::Hours, chip::Date,
+                                       chip::Month,   chip::DayOfWeek, chip::Year};
+  return kReads[static_cast<int>(reg)];
 }
 
 // The clock chip's three-wire transfer: least significant bit first, sampled on rising edges.
@@ -179,7 +185,7 @@ std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
     Start();
     if (SendAddress(address)) {
       Start();
-      if (WriteByte(ee::kReadAddress)) {
+      if (WriteByte(static_cast<std::uint8_t>(kEepromAddress | 1))) {
         for (; count < bytes.size(); ++count) bytes[count] = ReadByte(count + 1 < bytes.size());
       }
     }
@@ -190,31 +196,31 @@ std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
   return count;
 }
 
-std::uint8_t ReadClock(formats::board760::ClockRegister reg) {
+std::uint8_t ReadClock(ClockRegister reg) {
   Clock(false);
   ClockDelayLong();
-  SetPin(Port::A, kClockEnablePinA, true);
-  SendClockByte(formats::board760::ClockReadCommand(reg));
+  SetPin(gpio::A, line::kClockEnable, true);
+  SendClockByte(ReadCommand(reg));
   std::uint8_t value = 0;
   for (int bit = 0; bit < 8; ++bit)
     value = static_cast<std::uint8_t>(value | ReadClockBit() << bit);
   LinesOut();
-  SetPin(Port::A, kClockEnablePinA, false);
+  SetPin(gpio::A, line::kClockEnable, false);
   ClockDelayLong();
   Clock(false);
   return value;
 }
 
-void WriteClock(formats::board760::ClockRegister reg, std::uint8_t value) {
+void WriteClock(ClockRegister reg, std::uint8_t value) {
   Clock(false);
   ClockDelayLong();
-  SetPin(Port::A, kClockEnablePinA, true);
-  SendClockByte(formats::board760::ClockWriteCommand(reg));
+  SetPin(gpio::A, line::kClockEnable, true);
+  SendClockByte(static_cast<std::uint8_t>(ReadCommand(reg) - 1));
   SendClockByte(value);
   LinesOut();
   Clock(false);
   ClockDelayLong();
-  SetPin(Port::A, kClockEnablePinA, false);
+  SetPin(gpio::A, line::kClockEnable, false);
 }
 
 }  // namespace orvek::firmware::board

@@ -30,6 +30,9 @@ enum class Message : std::uint8_t {
 void InitMsg();
 std::string_view MessageText(Message message);
 
+/// From the announcement of a transfer on, texts go onto the display as it lies (`Downloadmsg`).
+void ShowTransferMessages();
+
 /// Fills the screen with the firmware's background.
 void ClearScreen();
 /// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.

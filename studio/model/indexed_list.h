@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,9 @@ struct Id {
 };
 
 /// Elements in an order that the owner keeps, each found by its id in constant time. An element
-/// keeps its address and id while it is in the list, however the list is reordered.
+/// keeps its address and id while it is in the list, however the list is reordered. Ids are
+/// unique among all elements of a type that the program makes, so that two lists (the blocks of
+/// two nodes) never share one, and a copy of a list keeps them.
 template <typename T>
 class IndexedList {
  public:
@@ -70,7 +73,7 @@ class IndexedList {
   IndexedList& operator=(IndexedList&&) noexcept = default;
 
   /// A copy gives each element a copy with the same id.
-  IndexedList(const IndexedList& other) : nextId_(other.nextId_) {
+  IndexedList(const IndexedList& other) {
     for (const T& element : other) Adopt(std::make_unique<T>(element), end());
   }
   IndexedList& operator=(const IndexedList& other) {
@@ -107,7 +110,7 @@ class IndexedList {
   }
   T& Append(T element) { return Insert(end(), std::move(element)); }
 
-  /// Takes the element out. Its id is never given again.
+  /// Takes the element out. Its id is not given to another.
   std::unique_ptr<T> Take(IdType id) {
     const std::size_t at = PositionOf(id);
     if (at == elements_.size()) return nullptr;
@@ -144,9 +147,13 @@ class IndexedList {
   }
 
  private:
+  static std::uint32_t NewId() {
+    static std::atomic<std::uint32_t> last = 0;
+    return ++last;
+  }
+
   T& Adopt(std::unique_ptr<T> element, Iterator position) {
-    if (!element->id || byId_.contains(element->id.value)) element->id = IdType{++nextId_};
-    nextId_ = std::max(nextId_, element->id.value);
+    if (!element->id || byId_.contains(element->id.value)) element->id = IdType{NewId()};
     const auto offset = position - begin();
     T& adopted = *element;
     byId_[adopted.id.value] = &adopted;
@@ -156,7 +163,6 @@ class IndexedList {
 
   std::vector<std::unique_ptr<T>> elements_;
   std::unordered_map<std::uint32_t, T*> byId_;
-  std::uint32_t nextId_ = 0;
 };
 
 }  // namespace orvek::model

@@ -292,6 +292,26 @@ Result<DriverModels> ReadPlcModelList(const os::Installation& installation, int 
   return models;
 }
 
+NetworkNode MakePlcNode(const CatalogueEntry& driver, const DriverModels& models, Port port,
+                        std::uint8_t address, std::string name, std::uint8_t modelIndex) {
+  NetworkNode node;
+  node.type = models.nodeType == 2 ? NodeType::PlcWithSpecialData : NodeType::Plc;
+  node.address = address;
+  node.name = std::move(name).substr(0, kMaxNodeNameLength);
+  node.protocol = static_cast<std::uint8_t>(driver.driver);
+  node.plcName = driver.name;
+  node.definitionFile = models.definitionFile;
+  node.modelNames = models.modelNames;
+  node.modelIndex = modelIndex;
+  node.port = port;
+  node.timing = DefaultNodeTiming(node.protocol);
+  if (const PlcModel* model = models.definition.Model(modelIndex)) {
+    node.registerLength = model->registerLength;
+    if (models.definition.specialDataFlag != '0') node.special = model->SpecialDefaults();
+  }
+  return node;
+}
+
 PortSettings ParseDefaultPortSettings(std::string_view text, int driver) {
   std::optional<PortSettings> found;
   for (const std::string_view line : os::Lines(text)) {

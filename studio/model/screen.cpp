@@ -145,6 +145,11 @@ bool Screen::HasKeypadObject() const {
   return CountObjects(ObjectTypeCode::Keypad) != 0 || CountObjects(ObjectTypeCode::TextKeypad) != 0;
 }
 
+void Screen::ResetLargeScreenGroups() {
+  if (objects.size() <= 255) return;
+  for (const auto& object : objects) object->group = kNoGroup;
+}
+
 Screen& ScreenList::InsertSorted(Screen screen) {
   const auto at =
       UpperBound(screen, [](const Screen& a, const Screen& b) { return a.number < b.number; });

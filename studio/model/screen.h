@@ -88,6 +88,12 @@ struct Screen {
   bool HasPopupCloseButton() const;
   bool HasTouchObject() const;
   bool HasKeypadObject() const;
+
+  /// Takes over another screen's task lists, or its keys with their lists.
+  void CopyTaskListsFrom(const Screen& other) { taskLists = other.taskLists; }
+  void CopyKeysFrom(const Screen& other) { keys = other.keys; }
+  /// A screen of more than 255 objects cannot store its groups: they are dissolved.
+  void ResetLargeScreenGroups();
 };
 
 /// The application's screens, ordered by number; equal numbers keep their insertion order.

@@ -30,6 +30,15 @@ int TagIndexInChooser(const Application& app, TagChooser chooser, KindFilter kin
 
 /// A row of the tag dialog's list: number, port, node, block, address, size and name.
 std::string TagListRow(const Application& app, const Tag& tag, int number);
+
+/// The rows of every tag, numbered from 1. On EV3 and later models the tags of a Modbus node of
+/// address 0, which broadcasts, become write only, and those of one that does not read and write.
+/// A tag of an unknown kind stops the list with "Wrong Tag-type."; the rows before it stay.
+struct TagListRows {
+  std::vector<std::string> rows;
+  Status status;
+};
+TagListRows ListTags(Application& app);
 /// A block's row in a list box, and in a combo box.
 std::string BlockListRow(const Application& app, const PlcBlock& block);
 std::string BlockChoiceText(const PlcBlock& block);

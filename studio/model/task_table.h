@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/os/status.h"
@@ -38,5 +39,11 @@ int GetTaskTypeListIndex(const Task& task);
 
 /// Adding or removing a ladder block task means the ladder code must be built again.
 bool IsLadderBlockTask(const Task& task);
+
+/// Appends a task to one of the project's lists; a ladder block task marks the ladder code for
+/// building again.
+void AppendTask(Application& app, TaskList& list, Task task);
+/// Removes the task at a position of a list and gives it back; none past the end.
+std::optional<Task> RemoveTask(Application& app, TaskList& list, std::size_t index);
 
 }  // namespace orvek::model

@@ -111,6 +111,11 @@ bool ScreenUsesBlock(const Application& app, const Screen& screen, BlockId block
   return std::find(blocks.begin(), blocks.end(), block) != blocks.end();
 }
 
+bool IsBlockReferencedByApplication(const Application& app, BlockId block) {
+  const BlockList blocks = GlobalUsedBlocks(app);
+  return std::find(blocks.begin(), blocks.end(), block) != blocks.end();
+}
+
 int UsedBlockWords(const Application& app, const BlockList& blocks) {
   int words = 0;
   for (const BlockId id : blocks) {

@@ -25,6 +25,8 @@ BlockList GlobalUsedBlocks(const Application& app);
 BlockList ScreenUsedBlocks(const Application& app, const Screen& screen);
 
 bool ScreenUsesBlock(const Application& app, const Screen& screen, BlockId block);
+/// The application reads the block outside screens.
+bool IsBlockReferencedByApplication(const Application& app, BlockId block);
 
 /// The sum of the blocks' sizes in words.
 int UsedBlockWords(const Application& app, const BlockList& blocks);

@@ -1,0 +1,181 @@
+#include "studio/model/block_placement.h"
+
+#include <algorithm>
+
+#include "studio/model/address.h"
+#include "studio/model/text_order.h"
+
+namespace orvek::model {
+
+namespace {
+
+/// The blocks of these drivers may take their largest size where the rule would give 1.
+bool KeepsLargestSize(std::uint8_t driver) { return driver == 9 || driver == 67 || driver == 170; }
+
+/// These drivers' blocks of files and special registers take no further tags.
+bool HasSeparateSpecialBlocks(std::uint8_t driver) { return driver == 27 || driver == 7; }
+
+/// The part whose values count the registers of a block.
+std::size_t SizingPart(const RegisterType& type) {
+  if (type.parts.size() <= 1) return 0;
+  if (type.parts.size() == 2 && type.parts[1].IsFixed()) return 0;
+  return 1;
+}
+
+/// The registers from the address to the end of the type's range, in the sizing part.
+std::int64_t AddressesLeft(const RegisterType& type, std::string_view address) {
+  if (type.parts.empty()) return 0;
+  const std::size_t index = SizingPart(type);
+  const AddressPart& part = type.parts[index];
+  char radix = part.radix == 'X' ? 'D' : part.radix;
+  if (radix == 'P' || (index == 1 && radix == 'Q')) return 0;
+  const std::string text = SplitTagAddress(type, address).parts[index];
+  const std::int64_t value = ReadPart(radix, text);
+  std::int64_t last = ReadPart(radix, part.last);
+  if (index == 0 && part.HasSecondRange() && value > last) last = ReadPart(radix, part.secondLast);
+  return last - value + 1;
+}
+
+bool Before(std::string_view a, std::string_view b) { return CompareText(a, b) < 0; }
+
+struct Candidate {
+  const PlcBlock* block = nullptr;
+  std::string end;
+};
+
+/// The block next to which a tag at `registerAddress` (its key `key`) would lie.
+Candidate FindCandidate(const Application& app, NetworkNode& node, const RegisterType& type,
+                        const std::string& registerAddress, const std::string& key,
+                        const Tag* moving) {
+  const AddressParts edited = SplitTagAddress(type, registerAddress);
+  auto start = node.blocks.begin();
+  for (; start != node.blocks.end(); ++start) {
+    if (start->registerPrefix == type.prefix) break;
+    if (moving != nullptr) {
+      // Blocks read from older files may lack their prefix.
+      if (auto prefix = GetPrefix({type}, start->start, std::nullopt);
+          prefix && start->registerPrefix.empty()) {
+        start->registerPrefix = *prefix;
+        if (start->registerPrefix == type.prefix) break;
+      }
+    }
+  }
+  if (start == node.blocks.end()) return {};
+  if (HasSeparateSpecialBlocks(node.protocol) && !start->start.empty() &&
+      (start->start.front() == 'F' || start->start.front() == 'S')) {
+    return {};
+  }
+  const auto skipped = [&](const PlcBlock& block) {
+    return moving != nullptr && moving->block == block.id && app.tags.CountIn(block.id) == 1;
+  };
+  Candidate candidate;
+  for (auto at = start; at != node.blocks.end(); ++at) {
+    if (skipped(*at)) continue;
+    candidate = {&*at, ComputeBlockEndAddress(type, *at, edited)};
+    if (registerAddress == candidate.end || Before(key, candidate.end)) break;
+  }
+  return candidate;
+}
+
+BlockPlacement Place(const Application& app, NetworkNode& node, const RegisterType& type,
+                     const Tag& tag, const Tag* moving) {
+  const std::string& registerAddress = tag.address;
+  const std::string key = tag.AddressKey();
+  const int largest = std::max(1, type.MaxBlockSize());
+  const bool fourBytes = tag.byteCount == 4;
+  const Candidate candidate = FindCandidate(app, node, type, registerAddress, key, moving);
+  const bool samePrefix =
+      candidate.block != nullptr && candidate.block->registerPrefix == type.prefix;
+
+  bool joins =
+      samePrefix && !Before(candidate.end, registerAddress) && !Before(key, candidate.block->start);
+  if (type.parts.size() == 1 && type.IsCoilType()) joins = false;
+  if (fourBytes && largest == 1) joins = false;
+  if (joins) return {.join = candidate.block->id};
+
+  const std::int64_t left = AddressesLeft(type, registerAddress);
+  std::int64_t size = 16;
+  if (samePrefix && Before(key, candidate.block->start)) {
+    const char radix = type.parts.empty() ? 'D' : type.parts[0].radix;
+    const std::size_t prefix = type.prefix.size();
+    const std::int64_t gap =
+        ReadPart(radix, std::string_view(candidate.block->start)
+                            .substr(std::min(prefix, candidate.block->start.size()))) -
+        ReadPart(
+            radix,
+            std::string_view(registerAddress).substr(std::min(prefix, registerAddress.size())));
+    size = gap <= largest ? gap : std::min<std::int64_t>(largest, left);
+  } else if (left > 0) {
+    // After the candidate, or with none: as far as the range goes.
+    size = std::min<std::int64_t>(largest, left);
+  }
+  if (largest == 1) size = 1;
+  if (size <= 0) size = 1;
+  if (size > largest) {
+    size = moving != nullptr || KeepsLargestSize(node.protocol) ? largest : 1;
+  }
+  return {.newBlock = PlcBlock{.start = registerAddress,
+                               .size = static_cast<std::uint8_t>(std::min<std::int64_t>(size, 255)),
+                               .registerType = type.flag,
+                               .name = "block",
+                               .registerPrefix = type.prefix}};
+}
+
+PlcBlock& InsertBlock(NetworkNode& node, PlcBlock block) {
+  const auto at = node.blocks.UpperBound(
+      block, [](const PlcBlock& a, const PlcBlock& b) { return Before(a.start, b.start); });
+  return node.blocks.Insert(at, std::move(block));
+}
+
+/// A four-byte tag's second register lies in its block too.
+void FitFourByteTag(const RegisterType& type, PlcBlock& block, const Tag& tag) {
+  if (tag.byteCount != 4) return;
+  if (type.MaxBlockSize() <= 1) {
+    block.size = std::max<std::uint8_t>(block.size, 2);
+  } else if (tag.address ==
+                 ComputeBlockEndAddress(type, block, SplitTagAddress(type, tag.address)) &&
+             block.size < 255) {
+    ++block.size;
+  }
+}
+
+}  // namespace
+
+BlockPlacement PlaceTag(const Application& app, const NetworkNode& node, const RegisterType& type,
+                        const Tag& tag, TagId moving) {
+  // Placing only reads the blocks, but may set a missing prefix where a change walks them.
+  return Place(app, const_cast<NetworkNode&>(node), type, tag, app.FindTag(moving));
+}
+
+Tag& AddTagInPlace(Application& app, NetworkNode& node, const RegisterType& type, Tag tag) {
+  const BlockPlacement placement = Place(app, node, type, tag, nullptr);
+  PlcBlock& block =
+      placement.join ? *node.blocks.Find(placement.join) : InsertBlock(node, placement.newBlock);
+  tag.node = node.id;
+  tag.block = block.id;
+  tag.registerPrefix = type.prefix;
+  FitFourByteTag(type, block, tag);
+  return app.tags.InsertSorted(std::move(tag), app.nodes);
+}
+
+Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Tag changed) {
+  Tag* tag = app.FindTag(id);
+  if (tag == nullptr) return {};
+  NetworkNode* node = app.NodeOf(*tag);
+  if (node == nullptr) return {};
+  const BlockId previous = tag->block;
+  changed.id = id;
+  changed.node = node->id;
+  changed.registerPrefix = type.prefix;
+  const BlockPlacement placement = Place(app, *node, type, changed, tag);
+  PlcBlock& block =
+      placement.join ? *node->blocks.Find(placement.join) : InsertBlock(*node, placement.newBlock);
+  changed.block = block.id;
+  FitFourByteTag(type, block, changed);
+  *tag = std::move(changed);
+  if (previous != tag->block && app.tags.CountIn(previous) == 0) node->blocks.Erase(previous);
+  app.tags.Sort(app.nodes);
+  return {};
+}
+
+}  // namespace orvek::model

@@ -1,0 +1,107 @@
+#include "studio/model/tag_lookup.h"
+
+#include "platform/os/text.h"
+#include "studio/model/text_order.h"
+
+namespace orvek::model {
+
+namespace {
+
+constexpr std::uint8_t kDriverSharedNames = 138;
+
+Tag* Find(const Application& app, const TagAddress& wanted, TagId skip, bool compareWidth) {
+  const NetworkNode* node = app.nodes.Find(wanted.node);
+  if (node == nullptr) return nullptr;
+  for (Tag& tag : app.tags) {
+    if (tag.id == skip || tag.kind != wanted.kind || tag.address != wanted.address ||
+        tag.byteSelect != wanted.byteSelect || tag.bitNumber != wanted.bitNumber) {
+      continue;
+    }
+    if (compareWidth && wanted.kind == DataKind::Register && tag.byteCount != wanted.byteCount) {
+      continue;
+    }
+    const NetworkNode* other = app.NodeOf(tag);
+    if (other != nullptr && other->address == node->address && other->port == node->port) {
+      return &tag;
+    }
+  }
+  return nullptr;
+}
+
+/// The last register of each area of the panel's memory, by its letter.
+std::optional<unsigned> LastPanelRegister(char letter) {
+  switch (letter) {
+    case 'C':
+      return 177;
+    case 'D':
+      return 999;
+    case 'J':
+      return 312;
+    case 'L':
+    case 'U':
+      return 6;
+    case 'R':
+      return 1999;
+    case 'T':
+      return 127;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Tag* FindDuplicateTag(const Application& app, const TagAddress& wanted, TagId skip) {
+  return Find(app, wanted, skip, true);
+}
+
+Tag* FindTagByAddressAnyByteCount(const Application& app, const TagAddress& wanted, TagId skip) {
+  return Find(app, wanted, skip, false);
+}
+
+Tag* FindTagByNodeAndAddress(const Application& app, NodeId id, std::string_view address) {
+  const NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return nullptr;
+  for (Tag& tag : app.tags) {
+    const NetworkNode* other = app.NodeOf(tag);
+    if (other != nullptr && other->address == node->address && other->port == node->port &&
+        tag.address == address) {
+      return &tag;
+    }
+  }
+  return nullptr;
+}
+
+bool IsTagAddressInRange(const Application& app, const Tag& tag, unsigned count) {
+  const NetworkNode* node = app.NodeOf(tag);
+  if (node == nullptr || node->IsPlc()) return true;
+  if (tag.address.empty()) return false;
+  const unsigned last = LastPanelRegister(tag.registerPrefix.empty() ? tag.address.front()
+                                                                     : tag.registerPrefix.front())
+                            .value_or(count);
+  const auto number =
+      static_cast<unsigned>(os::LeadingInteger(std::string_view(tag.address).substr(1)));
+  return number + count <= last;
+}
+
+bool IsTagNameUnique(const Application& app, std::string_view name, TagId skip,
+                     std::optional<char> prefixLetter) {
+  for (const Tag& tag : app.tags) {
+    if (tag.id == skip || CompareText(tag.name, name) != 0) continue;
+    if (prefixLetter) {
+      const NetworkNode* node = app.NodeOf(tag);
+      if (node != nullptr && node->protocol == kDriverSharedNames && !tag.registerPrefix.empty() &&
+          tag.registerPrefix.front() == *prefixLetter) {
+        continue;
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+Tag* GetTagByIndex(const Application& app, std::size_t index) {
+  return index < app.tags.size() ? &app.tags[index] : nullptr;
+}
+
+}  // namespace orvek::model
