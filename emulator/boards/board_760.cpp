@@ -190,7 +190,7 @@ void Board760::Load() {
   };
   restore(kFlashFile, flash_.Contents());
   restore(kEepromFile, eeprom_.Contents());
-  restore(kBatteryRamFile, batteryRam_);
+  restore(kBatteryRamFile, batteryRam_.Bytes());
   ClockChip::Registers clock = clock_.Values();
   restore(kClockFile, clock);
   clock_.SetValues(clock);
@@ -201,7 +201,7 @@ void Board760::Save() const {
   state_.Save(kModelFile, {reinterpret_cast<const std::uint8_t*>(id.data()), id.size()});
   state_.Save(kFlashFile, flash_.Contents());
   state_.Save(kEepromFile, const_cast<Eeprom&>(eeprom_).Contents());
-  state_.Save(kBatteryRamFile, batteryRam_);
+  state_.Save(kBatteryRamFile, batteryRam_.Bytes());
   state_.Save(kClockFile, clock_.Values());
 }
 
@@ -227,8 +227,8 @@ void Board760::ResetDevices(std::uint32_t cause, bool powerUp) {
 }
 
 void Board760::PowerUp() {
-  std::ranges::fill(sdram_, 0);
-  std::ranges::fill(internalRam_, 0);
+  sdram_.Clear();
+  internalRam_.Clear();
   ResetDevices(board::kResetStatusPowerOn, true);
   powered_ = true;
 }
