@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "benchmarks/emulator/cpu_time.h"
 #include "benchmarks/emulator/realtime.h"
 #include "benchmarks/figure.h"
 #include "emulator/cpu/arm_core.h"
@@ -39,7 +40,7 @@ double OurInstructionsASecond() {
   bus.MapMemory(kCode, code, false);
   bus.MapMemory(kFrame, frame, true);
   ArmCore core(bus);
-  const double seconds = bench::MedianSeconds(5, [&] {
+  const double seconds = MedianCpuSeconds(5, [&] {
     for (int i = 0; i < kFrames; ++i) {
       core.SetReg(15, kCode);
       core.Run(kInstructionsAFrame);
@@ -57,7 +58,7 @@ double UnicornInstructionsASecond() {
   uc_mem_map(uc, kFrame, kFrameBytes, UC_PROT_ALL);
   const std::vector<std::uint8_t> code = Code();
   uc_mem_write(uc, kCode, code.data(), code.size());
-  const double seconds = bench::MedianSeconds(5, [&] {
+  const double seconds = MedianCpuSeconds(5, [&] {
     for (int i = 0; i < kFrames; ++i) {
       if (uc_emu_start(uc, kCode, kEnd, 0, 0) != UC_ERR_OK) std::abort();
     }

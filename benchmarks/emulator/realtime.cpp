@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "benchmarks/emulator/cpu_time.h"
 #include "benchmarks/figure.h"
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/boot_loader.h"
@@ -26,7 +27,7 @@ double PanelSecondsAWallSecond() {
     InstallImage(board.Flash(), board.Model().flash->firmware, image);
     board.PowerUp();
     constexpr PanelTime kRun = Seconds(2);
-    const double seconds = bench::MedianSeconds(3, [&] {
+    const double seconds = MedianCpuSeconds(3, [&] {
       if (board.Run(kRun)) std::abort();
     });
     if (board.Core().IsWaiting() || board.ProcessorHeld()) std::abort();
