@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "emulator/app/emulated_panel.h"
 #include "emulator/app/options.h"
-#include "emulator/app/panel_session.h"
 #include "emulator/app/script.h"
 #include "tests/support/folders.h"
 
@@ -49,10 +49,10 @@ class Scripts : public ::testing::Test {
                   std::string* output = nullptr, const char* firmware = "frame_painter") {
     EmulatorOptions options =
         Parse({"--model", "760t", "--state", state.string(), "--firmware", ProgramPath(firmware)});
-    PanelSession session(options, false);
+    EmulatedPanel panel(options, false);
     std::istringstream input(script);
     std::ostringstream printed;
-    std::string failure = RunScript(session, input, printed);
+    std::string failure = RunScript(panel, input, printed);
     if (output) *output = printed.str();
     return failure;
   }
