@@ -43,6 +43,21 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
   EXPECT_EQ(options.com2, std::filesystem::path("link"));
 }
 
+TEST(EmulatedPanelView, StandsUprightWithVertical) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel panel(
+      Parse({"--model", "760tp", "--vertical", "--state", (folder / "s").string(), "--calibrate"}),
+      false);
+  EXPECT_EQ(panel.Picture().size(), QSize(600, 800));
+  ASSERT_TRUE(panel.Board().Touch()->Touched()) << "--calibrate holds a finger";
+  EXPECT_EQ(panel.Board().Touch()->Touched()->x, 799 - 400);
+  EXPECT_EQ(panel.Board().Touch()->Touched()->y, 300);
+  ASSERT_TRUE(panel.Touch(10, 20));
+  EXPECT_EQ(panel.Board().Touch()->Touched()->x, 799 - 20);
+  EXPECT_EQ(panel.Board().Touch()->Touched()->y, 10);
+  EXPECT_FALSE(panel.PressKey(1)) << "a touch model has no keypad";
+}
+
 class Scripts : public ::testing::Test {
  protected:
   std::string Run(const std::filesystem::path& state, const std::string& script,
