@@ -309,7 +309,8 @@ void ArmCore::Execute(std::uint32_t instruction) {
 }
 
 // A register operand read while the shift amount comes from a register sees the PC 12 ahead.
-[[gnu::always_inline]] inline std::uint32_t ArmCore::ShiftedRegister(std::uint32_t instruction, bool& carry) const {
+[[gnu::always_inline]] inline std::uint32_t ArmCore::ShiftedRegister(std::uint32_t instruction,
+                                                                     bool& carry) const {
   const unsigned rm = instruction & 15;
   std::uint32_t value = r_[rm];
   const bool carryIn = (cpsr_ & psr::kC) != 0;
@@ -368,7 +369,9 @@ void ArmCore::Execute(std::uint32_t instruction) {
   }
 }
 
-[[gnu::always_inline]] inline void ArmCore::DataProcessing(std::uint32_t instruction, std::uint32_t operand, bool shifterCarry) {
+[[gnu::always_inline]] inline void ArmCore::DataProcessing(std::uint32_t instruction,
+                                                           std::uint32_t operand,
+                                                           bool shifterCarry) {
   const unsigned rn = (instruction >> 16) & 15;
   const unsigned rd = (instruction >> 12) & 15;
   const bool setFlags = Bit(instruction, 20);
@@ -376,58 +379,39 @@ void ArmCore::Execute(std::uint32_t instruction) {
   if (rn == kProgramCounter && (instruction & 0x02000010) == 0x10) first += 4;
   const bool carryIn = (cpsr_ & psr::kC) != 0;
 
-  std::uint32_t result;
-  bool logical = true;
-  bool writes = true;
-  Sum sum{};
-  switch ((instruction >> 21) & 15) {
+  // Opcodes 8 to 11 (TST, TEQ, CMP, CMN) only set the flags.
+  const unsigned opcode = (instruction >> 21) & 15;
+  const bool writes = opcode < 8 || opcode > 11;
+  std::uint32_t result = 0;
+  std::optional<Sum> sum;
+  switch (opcode) {
     case 0x0:
+    case 0x8:
       result = first & operand;
       break;
     case 0x1:
+    case 0x9:
       result = first ^ operand;
       break;
     case 0x2:
+    case 0xA:
       sum = AddWithCarry(first, ~operand, true);
-      logical = false;
       break;
     case 0x3:
       sum = AddWithCarry(operand, ~first, true);
-      logical = false;
       break;
     case 0x4:
+    case 0xB:
       sum = AddWithCarry(first, operand, false);
-      logical = false;
       break;
     case 0x5:
       sum = AddWithCarry(first, operand, carryIn);
-      logical = false;
       break;
     case 0x6:
       sum = AddWithCarry(first, ~operand, carryIn);
-      logical = false;
       break;
     case 0x7:
       sum = AddWithCarry(operand, ~first, carryIn);
-      logical = false;
-      break;
-    case 0x8:
-      result = first & operand;
-      writes = false;
-      break;
-    case 0x9:
-      result = first ^ operand;
-      writes = false;
-      break;
-    case 0xA:
-      sum = AddWithCarry(first, ~operand, true);
-      logical = false;
-      writes = false;
-      break;
-    case 0xB:
-      sum = AddWithCarry(first, operand, false);
-      logical = false;
-      writes = false;
       break;
     case 0xC:
       result = first | operand;
@@ -442,7 +426,8 @@ void ArmCore::Execute(std::uint32_t instruction) {
       result = ~operand;
       break;
   }
-  if (!logical) result = sum.value;
+  const bool logical = !sum;
+  if (sum) result = sum->value;
   if (writes) WriteResult(rd, result);
   if (!setFlags) return;
   if (rd == kProgramCounter) {
@@ -450,9 +435,9 @@ void ArmCore::Execute(std::uint32_t instruction) {
     return;
   }
   SetNz(result);
-  const bool carry = logical ? shifterCarry : sum.carry;
+  const bool carry = logical ? shifterCarry : sum->carry;
   cpsr_ = (cpsr_ & ~psr::kC) | (carry ? psr::kC : 0);
-  if (!logical) cpsr_ = (cpsr_ & ~psr::kV) | (sum.overflow ? psr::kV : 0);
+  if (sum) cpsr_ = (cpsr_ & ~psr::kV) | (sum->overflow ? psr::kV : 0);
 }
 
 // The flags C and V are left as they were; the ARMv4 cores leave them meaningless.
@@ -520,7 +505,8 @@ void ArmCore::Store16(std::uint32_t address, std::uint32_t value) {
 }
 
 // A stored PC is the instruction's address plus 12, as on the ARM7TDMI.
-[[gnu::always_inline]] inline void ArmCore::SingleTransfer(std::uint32_t instruction, std::uint32_t offset) {
+[[gnu::always_inline]] inline void ArmCore::SingleTransfer(std::uint32_t instruction,
+                                                           std::uint32_t offset) {
   const unsigned rn = (instruction >> 16) & 15;
   const unsigned rd = (instruction >> 12) & 15;
   const bool preIndexed = Bit(instruction, 24);
