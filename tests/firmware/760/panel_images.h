@@ -23,4 +23,8 @@ struct PanelImages {
 /// tool's failure.
 PanelImages LinkPanelImages(const Path& folder, bool vertical);
 
+/// The horizontal firmware with its `main` replaced by that of a probe, a C++ source that may call
+/// the board support: for what no part of the firmware does by itself yet.
+std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source);
+
 }  // namespace orvek::firmware::test
