@@ -91,10 +91,18 @@ std::string LinkFirmware(const Path& folder, bool vertical,
                        build::LinkerScript(LinkerMap::Panel760, ScriptForm::Lh7a400,
                                            LinkedImage::Firmware, inputs)));
   const std::string v = vertical ? "V" : "";
-  std::vector<std::string> objects = {
-      "760" + v + "one.o", "760" + v + "two.o",     "760" + v + "three.o", "Datareg.o", "TUKCOIL.o",
-      "EmptyProject.o",    "Emptyloggerprinting.o", "EmptyEventlogger.o",  "77701a.o",  "77702a.o",
-      "77703a.o"};
+  std::vector<std::string> objects = {"760" + v + "one.o",
+                                      "760" + v + "two.o",
+                                      "760" + v + "three.o",
+                                      "Datareg.o",
+                                      "TUKCOIL.o",
+                                      "EmptyProject.o",
+                                      "FunctionBlocks.o",
+                                      "Emptyloggerprinting.o",
+                                      "EmptyEventlogger.o",
+                                      "77701a.o",
+                                      "77702a.o",
+                                      "77703a.o"};
   objects.insert(objects.end(), extraObjects.begin(), extraObjects.end());
   objects.insert(objects.end(), {"-o", "firmware.elf"});
   std::string failures = Failures(PanelToolchain().Link(folder, "link.txt", "map.txt", objects));
@@ -123,7 +131,7 @@ std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& sourc
                       .workingFolder = folder}),
             "");
   // Folded into the sections that the script names, as the model objects are.
-  const Path fold = orvek::test::SourceFolder() / "firmware" / "760" / "objects" / "fold.ld";
+  const Path fold = orvek::test::SourceFolder() / "cmake" / "arm_prelink.ld";
   EXPECT_EQ(Failures({.program = PanelToolchain().linker,
                       .arguments = {"-r", "--force-group-allocation", "-T", fold.string(), "-o",
                                     "probe_folded.o", "probe.o"},
