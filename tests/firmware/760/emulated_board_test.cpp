@@ -17,6 +17,7 @@
 #include "raster/text.h"
 #include "tests/firmware/760/panel_images.h"
 #include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
 
 namespace orvek::firmware {
 namespace {
@@ -57,15 +58,16 @@ const std::vector<Text> kMismatch = {
 
 class EmulatedPanel : public testing::Test {
  protected:
+  // The firmware build's images of an empty project, in both orientations.
   static void SetUpTestSuite() {
-    folders[0] = std::make_unique<orvek::test::TemporaryFolder>();
-    folders[1] = std::make_unique<orvek::test::TemporaryFolder>();
-    images[0] = test::LinkPanelImages(folders[0]->Get(), false);
-    images[1] = test::LinkPanelImages(folders[1]->Get(), true);
+    for (const bool vertical : {false, true}) {
+      homes[vertical] = std::make_unique<orvek::test::TemporaryHome>();
+      images[vertical] = test::BuildPanelImages(*homes[vertical], vertical);
+    }
   }
   static void TearDownTestSuite() {
-    folders[0].reset();
-    folders[1].reset();
+    homes[0].reset();
+    homes[1].reset();
   }
 
   void Open(bool vertical) {
@@ -155,7 +157,7 @@ class EmulatedPanel : public testing::Test {
     return testing::AssertionSuccess();
   }
 
-  inline static std::unique_ptr<orvek::test::TemporaryFolder> folders[2];
+  inline static std::unique_ptr<orvek::test::TemporaryHome> homes[2];
   inline static test::PanelImages images[2];
 
   Pc pc_;

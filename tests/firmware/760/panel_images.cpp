@@ -8,6 +8,8 @@
 
 #include "studio/build/ladder_sources.h"
 #include "studio/build/linker_scripts.h"
+#include "studio/build/unit_build.h"
+#include "studio/model/application.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -139,6 +141,18 @@ std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& sourc
             "");
   EXPECT_EQ(LinkFirmware(folder, false, {"probe_folded.o"}), "");
   return ReadBytes(folder / "Firmware.abs");
+}
+
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical) {
+  model::Application app;
+  app.productId = 523;
+  app.orientation = vertical ? formats::Orientation::Vertical : formats::Orientation::Horizontal;
+  std::vector<os::Notice> notices;
+  EXPECT_OK(build::BuildUnitImages(app, home, PanelToolchain(), nullptr, notices));
+  EXPECT_TRUE(notices.empty());
+  return {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
+          .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
+          .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
 }
 
 PanelImages LinkPanelImages(const Path& folder, bool vertical) {
