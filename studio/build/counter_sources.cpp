@@ -212,4 +212,109 @@ Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChanne
   return std::vector<GeneratedFile>{{"ExIntr.c", interrupts}, {"Cntr.c", counters}};
 }
 
+std::vector<GeneratedFile> GenerateCounterConfigHeaders(const model::HscChannelTable& table,
+                                                        model::ProductId product) {
+  std::string h = model::DisplayClassOf(product) == model::DisplayClass::Graphic320x240
+                      ? "#define\t\tSHARP\n\n"
+                      : "#define\t\tOKI\n\n";
+  std::string irq;
+  if (!model::IsModelWithoutBuiltInIO(product)) {
+    h += "#define\t\tTuk\n\n";
+    irq += "Tuk=1;\n\n";
+  }
+  const auto hardware = [&](int b, int type) {
+    const HscChannel& c = table.channels[b];
+    return c.function == HscChannel::HardwareCounter && c.counterType == type && c.counterEnabled;
+  };
+  for (int b = 1; b <= kInputs; ++b) {
+    if (hardware(b, 0)) h += os::Format("#define\t\tNORMAL_CNTR%d\n\n", b);
+  }
+  std::vector<int> quadInputs;
+  for (int b = 1; b <= kInputs; ++b) {
+    if (hardware(b, 1)) {
+      quadInputs.push_back(b);
+      h += os::Format("#define\t\tQUAD_CNTR%zu\n\n", quadInputs.size());
+    }
+  }
+  for (int b = 1; b <= kInputs; ++b) {
+    if (!hardware(b, 0)) continue;
+    h += os::Format("volatile unsigned char X%d_FUNC =NC;\n", b);
+    irq += os::Format("X%d_HSC =1;\n", b);
+  }
+  std::vector<int> secondInputs;
+  for (std::size_t m = 0; m < quadInputs.size(); ++m) {
+    const int b = quadInputs[m];
+    const int q = table.channels[b].directionInput;
+    for (const int input : {b, q}) {
+      h += os::Format("volatile unsigned char X%d_FUNC =QC%zu;\n", input, m + 1);
+      irq += os::Format("X%d_HSC =1;\n", input);
+    }
+    if (secondInputs.size() < 2) secondInputs.push_back(q);
+  }
+  for (int b = 1; b <= kInputs; ++b) {
+    const HscChannel& c = table.channels[b];
+    if (c.function > HscChannel::HardwareCounter) continue;
+    const bool second =
+        std::find(secondInputs.begin(), secondInputs.end(), b) != secondInputs.end();
+    const bool unused = (c.counterEnabled && c.function != HscChannel::HardwareCounter) ||
+                        (!c.counterEnabled && c.counterType <= 1 && !second);
+    if (unused) {
+      h += os::Format("volatile unsigned char X%d_FUNC =NA;\n", b);
+      irq += os::Format("X%d_HSC =0;\n", b);
+    }
+  }
+  h += "\n";
+  const auto block = [&](const HscChannel& c, const std::string& suffix, bool normal) {
+    std::string text;
+    if (normal)
+      text += os::Format("#define\t\tDIRTN_%s\t%s\n", suffix.c_str(),
+                         c.direction != 0 ? "0xBB" : "0xAA");
+    text += os::Format("#define\t\tCNT_REG_OFFSET_%s  %d\n", suffix.c_str(), c.counterRegister);
+    if (!normal) {
+      text += os::Format("#define\t\tDIRCTN_BIT_%s  %d\n", suffix.c_str(), c.directionOutputBit);
+    }
+    if (c.resetBitKind <= 1) {
+      text += os::Format("#define\t\tRESET_REG_%s  %s\n", suffix.c_str(),
+                         c.resetBitKind == 0 ? "B" : "X");
+    }
+    text += os::Format("#define\t\tRESET_BIT_%s  %d\n", suffix.c_str(), c.resetBit);
+    if (c.resetValueKind == 0) {
+      text += os::Format("#define\t\tRESET_CNT_REG_OFFSET_%s  %d\n", suffix.c_str(), c.resetValue);
+      text +=
+          os::Format("#define\t\tRST_COUNT_%s  *(pdwDataRegister + (RESET_CNT_REG_OFFSET_%s/2))\n",
+                     suffix.c_str(), suffix.c_str());
+    } else {
+      text += os::Format("#define\t\tRESET_CNT_REG_OFFSET_%s  0\n", suffix.c_str());
+      text += os::Format("#define\t\tRST_COUNT_%s  %d\n", suffix.c_str(), c.resetValue);
+    }
+    const unsigned preset = static_cast<unsigned>(c.presetValues[0]);
+    if (c.presetValueKinds[0] == 0) {
+      text += os::Format("#define\t\tCOMP_REG_OFFSET_%s  %u\n", suffix.c_str(), preset);
+      text += os::Format("#define\t\tCOMP_VAL_%s  *(pdwDataRegister + (COMP_REG_OFFSET_%s/2))\n",
+                         suffix.c_str(), suffix.c_str());
+    } else {
+      text += os::Format("#define\t\tCOMP_REG_OFFSET_%s  0\n", suffix.c_str());
+      text += os::Format("#define\t\tCOMP_VAL_%s  %u\n", suffix.c_str(), preset);
+    }
+    text += os::Format("#define\t\tPRESET_OP_REG_%s  %s\n", suffix.c_str(),
+                       c.presetOutputKinds[0] != 0 ? "Y" : "B");
+    text += os::Format("#define\t\tPRESET_OP_BIT_%s  %d\n%s", suffix.c_str(), c.presetOutputBits[0],
+                       normal ? "\n" : "");
+    return text;
+  };
+  for (int b = 1; b <= kInputs; ++b) {
+    if (hardware(b, 0)) h += block(table.channels[b], "NC" + std::to_string(b), true);
+    h += "\n";
+  }
+  for (std::size_t m = 0; m < quadInputs.size(); ++m) {
+    const int b = quadInputs[m];
+    const HscChannel& c = table.channels[b];
+    h += os::Format(
+        "#ifdef\t\tQUAD_CNTR%zu\n#define\t\tX%d_INPUTA_Q%zu\n#define\t\tX%d_INPUTB_Q%zu\n", m + 1,
+        b, m + 1, c.directionInput, m + 1);
+    h += block(c, "Q" + std::to_string(m + 1), false) + "#endif\n\n";
+  }
+  return {{"HSC_Config_Params.h", h}, {"IRQ_Config_Params.h", irq}};
+}
+
 }  // namespace orvek::build

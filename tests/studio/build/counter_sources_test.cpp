@@ -130,3 +130,33 @@ TEST(GenerateCounterSources, CountsPulsesThroughItsPresetsAndResets) {
 
 }  // namespace
 }  // namespace orvek::build
+
+namespace orvek::build {
+namespace {
+
+TEST(GenerateCounterConfigHeaders, NameEachInputsFunctionForTheCounterCode) {
+  model::HscChannelTable table;
+  table.channels[1] = {.function = model::HscChannel::HardwareCounter,
+                       .counterEnabled = 1,
+                       .counterType = 1,
+                       .counterRegister = 4,
+                       .directionInput = 3};
+  table.channels[2] = {
+      .function = model::HscChannel::HardwareCounter, .counterEnabled = 1, .counterRegister = 105};
+  const std::vector<GeneratedFile> headers = GenerateCounterConfigHeaders(table, 881);
+  const std::string& h = headers[0].text;
+  const std::string& irq = headers[1].text;
+  for (const char* line :
+       {"#define\t\tOKI\n\n#define\t\tTuk\n\n#define\t\tNORMAL_CNTR2\n\n#define\t\tQUAD_CNTR1\n\n",
+        "volatile unsigned char X1_FUNC =QC1;\nvolatile unsigned char X3_FUNC =QC1;\n",
+        "#define\t\tCNT_REG_OFFSET_NC2  105\n", "#define\t\tX3_INPUTB_Q1\n"}) {
+    EXPECT_NE(h.find(line), std::string::npos) << line;
+  }
+  // The second input of the quadrature counter is not idle, though its own record is.
+  EXPECT_EQ(h.find("X3_FUNC =NA"), std::string::npos);
+  EXPECT_NE(h.find("X4_FUNC =NA"), std::string::npos);
+  EXPECT_NE(irq.find("X1_HSC =1;\nX3_HSC =1;\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvek::build
