@@ -48,12 +48,12 @@ TEST(EverySource, CompilesForEachProcessorFamily) {
   for (const model::ProductId product : {523U, 641U, 881U}) {
     const bool words = FamilyOf(product) == ProcessorFamily::Lh7a400;
     std::vector<GeneratedFile> files = *GenerateCounterSources(blocks.highSpeedCounters, product);
-    files.push_back({"PID.c", *fblocks::GeneratePidSource(blocks.pid)});
+    files.push_back({"PID.c", fblocks::GeneratePidSource(blocks.pid)});
     files.push_back({"Channel16.c", fblocks::GenerateLinearizationSource(blocks.linearization)});
     files.push_back(
-        {"TimePropPWM.c", *fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm)});
+        {"TimePropPWM.c", fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm)});
     files.push_back(
-        {"TotalizerInfo.c", *fblocks::GenerateTotalizerSource(blocks.totalizers, false, words)});
+        {"TotalizerInfo.c", fblocks::GenerateTotalizerSource(blocks.totalizers, false, words)});
     files.push_back({"HSFreqPulseOut.c", fblocks::GeneratePulseOutputSource(blocks.pulseOutputs)});
     model::AsciiPortConfig port;
     port.executeBlockEnabled = 1;
