@@ -409,13 +409,7 @@ void AnalogTotaliser(void)
 
 )";
 
-// A total that reads 0 in its registers starts again from 0. The total grows by the trapezoid of
-// the last two input samples over the time since the last pass, in units of 100 us: an input of
-// 3600 adds 1 a second.
-constexpr const char* kTotaliserChannel =
-    R"(	//****************************************************************
-
-		TempOutputVal={{READ_TOTAL}};
+constexpr const char* kTotalResetCheck = R"(		TempOutputVal={{READ_TOTAL}};
 		if(TempOutputVal==0)
 		{
 			if(!(analogresetflag{{AT}} & {{SET}}))
@@ -429,7 +423,15 @@ constexpr const char* kTotaliserChannel =
 		{
 			analogresetflag{{AT}}=analogresetflag{{AT}} & {{CLEAR}};
 		}
-	//****************************************************************
+)";
+
+// A total that reads 0 in its registers starts again from 0. The total grows by the trapezoid of
+// the last two input samples over the time since the last pass, in units of 100 us: an input of
+// 3600 adds 1 a second.
+constexpr const char* kTotaliserChannel =
+    R"(	//****************************************************************
+
+{{RESET_CHECK}}	//****************************************************************
 
 
 	//****************************************************************
@@ -477,21 +479,7 @@ void AnalogTotaliser(void);
 constexpr const char* kTimerDrivenChannel =
     R"(	//****************************************************************
 
-		TempOutputVal={{READ_TOTAL}};
-		if(TempOutputVal==0)
-		{
-			if(!(analogresetflag{{AT}} & {{SET}}))
-			{
-				AnalogTotal[{{I}}]=0.0;
-				AnalogTotalOutput[{{I}}]=0;
-				analogresetflag{{AT}}=analogresetflag{{AT}} | {{SET}};
-			}
-		}
-		else
-		{
-			analogresetflag{{AT}}=analogresetflag{{AT}} & {{CLEAR}};
-		}
-	//****************************************************************
+{{RESET_CHECK}}	//****************************************************************
 
 {{ENABLE}}		if(Total_Enablebit{{AT}} & {{SET}})
 		{
@@ -772,15 +760,16 @@ std::string GenerateTotalizerSource(const model::TotalizerTable& table, bool tim
     const std::string total = readTotal(table.outputs[i]);
     const std::string store = storeTotal(table.outputs[i], i);
     const std::string input = readInput(table.inputs[i]);
-    channels += FillHoles(timerDrivenForm ? kTimerDrivenChannel : kTotaliserChannel,
-                          {{"AT", at},
-                           {"SET", std::to_string(set)},
-                           {"CLEAR", std::to_string(255 - set)},
-                           {"I", std::to_string(i)},
-                           {"READ_TOTAL", total},
-                           {"ENABLE", enableText},
-                           {"READ_INPUT", input},
-                           {"STORE_TOTAL", store}});
+    const std::string channel = FillHoles(timerDrivenForm ? kTimerDrivenChannel : kTotaliserChannel,
+                                          {{"RESET_CHECK", kTotalResetCheck}});
+    channels += FillHoles(channel, {{"AT", at},
+                                    {"SET", std::to_string(set)},
+                                    {"CLEAR", std::to_string(255 - set)},
+                                    {"I", std::to_string(i)},
+                                    {"READ_TOTAL", total},
+                                    {"ENABLE", enableText},
+                                    {"READ_INPUT", input},
+                                    {"STORE_TOTAL", store}});
     samples += os::Format("\t\t\tAnalogTotalInput[%d]=(unsigned short)(%s);\n", i, input.c_str());
     times += os::Format("\t\t\tDeltaTime[%d]=NewTime-OldTime[%d];\n", i, i);
   }
