@@ -458,6 +458,19 @@ std::vector<std::string> ByteLengthTexts(char width) {
   }
 }
 
+std::optional<std::pair<std::string_view, std::string_view>> ByteSelectCaptions(char width,
+                                                                                int byteLength) {
+  if (byteLength == 1)
+    return std::pair{std::string_view("Low-byte"), std::string_view("High-byte")};
+  if (byteLength == 2 && width == '4') {
+    return std::pair{std::string_view("Low-word"), std::string_view("High-word")};
+  }
+  if (byteLength == 4 && width == '8') {
+    return std::pair{std::string_view("Low-doubleword"), std::string_view("High-doubleword")};
+  }
+  return std::nullopt;
+}
+
 Status CheckFixedParts(const RegisterType& type) {
   if (type.parts.size() == 2 && type.parts[1].IsFixed() && type.parts[1].digits > 3) {
     return Failure("Part2-X-More than length 3.");
