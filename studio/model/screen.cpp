@@ -207,6 +207,12 @@ void FitObjectIntoPopup(raster::Rect& object, raster::Rect& area, const DisplayG
   object.bottom = std::min(object.bottom, lastY);
 }
 
+raster::Rect PopupCloseButtonRect(const raster::Rect& area, bool largeScreen) {
+  const int right = area.right - 1;
+  return {area.right - (largeScreen ? 30 : 12), area.top, right,
+          area.top + (largeScreen ? 20 : 12)};
+}
+
 Screen& ScreenList::InsertSorted(Screen screen) {
   const auto at =
       UpperBound(screen, [](const Screen& a, const Screen& b) { return a.number < b.number; });

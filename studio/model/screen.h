@@ -111,6 +111,10 @@ raster::Rect ClampObjectToDisplay(raster::Rect rect, formats::Border border,
 void FitObjectIntoPopup(raster::Rect& object, raster::Rect& area, const DisplayGeometry& display,
                         bool largeScreen);
 
+/// Where a popup's close button goes: in the top right corner of its area, 30 by 20 pixels on the
+/// large screens and 12 by 12 on the others.
+raster::Rect PopupCloseButtonRect(const raster::Rect& area, bool largeScreen);
+
 /// The application's screens, ordered by number; equal numbers keep their insertion order.
 class ScreenList : public IndexedList<Screen> {
  public:

@@ -166,6 +166,7 @@ TEST(ScreenGeometry, ObjectsStayOnTheDisplayAndInTheirPopup) {
   raster::Rect above{20, 0, 30, 5};
   FitObjectIntoPopup(above, area, display, true);
   EXPECT_EQ(above.top, area.top + 12);
+  EXPECT_EQ(PopupCloseButtonRect(area, true), (raster::Rect{179, 10, 208, 30}));
 }
 
 }  // namespace
