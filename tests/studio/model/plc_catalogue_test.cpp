@@ -75,7 +75,8 @@ TEST(PlcCatalogue, CutOrDamagedListsGiveWhatTheyHold) {
     }
   }
   EXPECT_TRUE(ParseCatalogue("|||\n|99999999999999999999|\n\x01|-3|\n").empty());
-  EXPECT_EQ(ParseDefaultPortSettings("9|999|-4|x|\n", 9), (PortSettings{255, 0, 0, 0, 0}));
+  EXPECT_EQ(ParseDefaultPortSettings("9|2|0|1|0|\n9|999|-4|x|\n", 9), (PortSettings{2, 0, 1, 0, 0}))
+      << "a damaged line is passed over";
 }
 
 TEST(PlcDefinition, AMissingFileGivesItsMessage) {
