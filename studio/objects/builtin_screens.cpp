@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "plugins/numentry/keypad_styles.h"
+#include "studio/model/tag_lists.h"
+#include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/text_kinds.h"
 
@@ -39,16 +41,22 @@ Screen& AddScreen(Application& app, std::uint16_t number, std::string name, Rgb 
   return app.screens.InsertSorted(std::move(screen));
 }
 
-std::unique_ptr<TextObject> NewText(std::string text, raster::Point at, raster::Size cell,
-                                    std::uint8_t font, Rgb background, int extra = 0) {
-  auto object = std::make_unique<TextObject>();
-  object->rect =
-      raster::Rect::At(at, {cell.width * static_cast<int>(text.size()) + extra, cell.height});
-  object->font = font;
-  object->background = background;
-  object->foreground = 0;
-  object->text = std::move(text);
-  return object;
+/// A text in the editor's current text settings and flash animation, on the screen's ground.
+std::unique_ptr<PanelObject> NewText(const Application& app, const ObjectEditBuffer& current,
+                                     std::string text, raster::Rect rect, std::uint8_t font,
+                                     Rgb background) {
+  ObjectEditBuffer settings = current;
+  settings.staticText = std::move(text);
+  settings.rect = rect;
+  settings.textFont = font;
+  settings.textBackColour = background;
+  settings.textBorder = formats::Border::None;
+  settings.showHide = {};
+  return std::move(*CreateObjectFromEditSettings(ObjectTypeCode::Text, settings, app));
+}
+
+raster::Rect TextRect(raster::Point at, raster::Size cell, std::size_t length, int extra = 0) {
+  return raster::Rect::At(at, {cell.width * static_cast<int>(length) + extra, cell.height});
 }
 
 struct KeypadPopup {
@@ -244,11 +252,12 @@ std::unique_ptr<ButtonObject> NewPopupCloseButton(const Application& app,
   return button;
 }
 
-void CreatePasswordScreenZero(Application& app) {
+void CreatePasswordScreenZero(Application& app, const ObjectEditBuffer& current) {
   Screen& screen = AddScreen(app, formats::kPasswordScreen, "pasword Screen", kWhite, false);
   const bool text = model::IsTextModel(app.productId);
   const raster::Size cell = text ? raster::Size{12, 15} : raster::Size{6, 8};
-  screen.InsertObject(NewText("Enter password", {0, 0}, cell, text ? 1 : 0, kWhite));
+  screen.InsertObject(NewText(app, current, "Enter password", TextRect({0, 0}, cell, 14),
+                              text ? 1 : 0, kWhite));
   auto entry = std::make_unique<PasswordEntryObject>();
   switch (app.Display()) {
     case model::DisplayClass::Text2x16:
@@ -267,7 +276,7 @@ void CreatePasswordScreenZero(Application& app) {
   screen.InsertObject(std::move(entry));
 }
 
-void CreatePasswordScreenWithLegends(Application& app) {
+void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& current) {
   const Rgb background = Large(app) ? kLightGrey : kWhite;
   Screen& screen = AddScreen(app, formats::kPasswordScreen, "Password Screen", background, false);
   auto keypad = NewPasswordKeypad(app);
@@ -290,14 +299,14 @@ void CreatePasswordScreenWithLegends(Application& app) {
                                : portrait ? legend.portrait
                                           : legend.landscape;
       const bool heading = &legend == &legends[0];
-      screen.InsertObject(heading ? NewText(legend.text, at, {12, 15}, 1, background)
-                                  : NewText(legend.text, at, {6, 8}, 0, background, 4));
+      const std::size_t length = std::string_view(legend.text).size();
+      screen.InsertObject(heading ? NewText(app, current, legend.text, TextRect(at, {12, 15}, length), 1, background)
+                                  : NewText(app, current, legend.text, TextRect(at, {6, 7}, length, 4), 0, background));
     }
   } else if (!Vertical230(app)) {
-    auto label = NewText("Password", {keypadRect.left + 18, keypadRect.top + 4}, {6, 8}, 0, kWhite);
-    label->rect = {keypadRect.left + 18, keypadRect.top + 4, keypadRect.left + 18 + 48,
-                   keypadRect.top + 12};
-    screen.InsertObject(std::move(label));
+    const raster::Rect rect = {keypadRect.left + 18, keypadRect.top + 4, keypadRect.left + 18 + 48,
+                               keypadRect.top + 12};
+    screen.InsertObject(NewText(app, current, "Password", rect, 0, kWhite));
   }
 }
 
@@ -330,6 +339,29 @@ Status CreateKeypadPopupScreens(Application& app, pictures::PictureLibrary& libr
   return {};
 }
 
+Status RebindPasswordScreenTags(Application& app, model::Screen& screen,
+                                pictures::PictureLibrary& library) {
+  const auto bind = [&](model::ScreenObject& object, std::string_view address) {
+    if (const model::Tag* tag = model::FindPanelTagByAddress(app, address)) object.valueTag = tag->id;
+  };
+  int entries = 0;
+  for (const auto& object : screen.objects) {
+    switch (object->Kind()) {
+      case ObjectTypeCode::RegisterEntry:
+        if (entries < 2) bind(*object, entries == 0 ? "S0117" : "S0125");
+        ++entries;
+        break;
+      case ObjectTypeCode::RegisterText: bind(*object, "S0116"); break;
+      case ObjectTypeCode::BitButton:
+        ORVEK_TRY(RenderObjectPictures(*AsPanelObject(*object), library,
+                                       ColoursOf(app.productId), screen.background));
+        break;
+      default: break;
+    }
+  }
+  return {};
+}
+
 void CreateAlarmPopupScreen(Application& app) {
   if (ScreenNumberExists(app, kAlarmPopupScreen)) return;
   Screen& screen = AddScreen(app, kAlarmPopupScreen, "Quilby Alarms", kLightGrey, true);
@@ -339,13 +371,14 @@ void CreateAlarmPopupScreen(Application& app) {
                                 : raster::Rect{0, 0, display.width / 2, display.height / 2};
 }
 
-Status CreateNewApplicationScreens(Application& app, pictures::PictureLibrary& library) {
+Status CreateNewApplicationScreens(Application& app, pictures::PictureLibrary& library,
+                                   const ObjectEditBuffer& current) {
   if (!app.IsEv3()) return {};
   if (!model::IsTouchScreenModel(app.productId)) {
-    CreatePasswordScreenZero(app);
+    CreatePasswordScreenZero(app, current);
     return {};
   }
-  CreatePasswordScreenWithLegends(app);
+  CreatePasswordScreenWithLegends(app, current);
   if (app.productId == 514 || model::IsZetaModel(app.productId)) return {};
   return CreateKeypadPopupScreens(app, library);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "formats/object_parts.h"
+#include "formats/picture_entry.h"
+#include "raster/picture.h"
 #include "plugins/common/settings_bytes.h"
 #include "raster/shapes.h"
 #include "studio/objects/object_records.h"
@@ -137,7 +139,14 @@ void ButtonObject::DrawState(const plugins::PluginCanvas& canvas, bool onState,
     }
     DrawCentred(canvas, caption, TextIn(label, language), font, label.textColour);
   }
-  if (!IsPictureStyle()) DrawBody(canvas, body, style, state.background, onState);
+  if (!IsPictureStyle()) {
+    DrawBody(canvas, body, style, state.background, onState);
+  } else if (const Bytes& copy = onState ? onCopy : offCopy;
+             copy.size() > sizeof(formats::PictureLibraryEntry)) {
+    // The picture of the state, from the object's own copy of its library entry.
+    raster::DrawRunPicture(canvas.canvas, body,
+                           ByteView(copy).subspan(sizeof(formats::PictureLibraryEntry)));
+  }
   DrawCentred(canvas, body.Grown(-2), TextIn(state, language), font, state.textColour);
 }
 

@@ -4,6 +4,8 @@
 
 #include "studio/model/tag_references.h"
 #include "studio/objects/application_pictures.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "tests/studio/model/fixtures.h"
@@ -27,7 +29,7 @@ class BuiltInScreens : public ::testing::Test {
 TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
   Application app = NewPanel(523);
   pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
-  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library, {}));
   std::vector<std::uint16_t> numbers;
   for (const model::Screen& screen : app.screens) numbers.push_back(screen.number);
   EXPECT_EQ(numbers, (std::vector<std::uint16_t>{0, 65001, 65002, 65003, 65004}));
@@ -68,7 +70,7 @@ TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
 TEST_F(BuiltInScreens, TheSmallTouchModelsHaveFourKeypadsWithoutTheAsciiOne) {
   Application app = NewPanel(512);
   pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
-  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library, {}));
   EXPECT_TRUE(ScreenNumberExists(app, 65003));
   EXPECT_FALSE(ScreenNumberExists(app, 65004));
 }
@@ -85,7 +87,7 @@ TEST_F(BuiltInScreens, TheAlarmPopupIsMadeOnce) {
 TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
   Application app = NewPanel(523);
   pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
-  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library, {}));
   // A picture that no object uses stays out of the section.
   ASSERT_TRUE(library.AddPicture(raster::PixelImage({3, 3}, 5), ObjectTypeCode::Bitmap));
   ASSERT_TRUE(MarkPictureUsers(app, library));
@@ -118,6 +120,27 @@ TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
     }
   }
   EXPECT_EQ(pictures::GetPictureSectionSize(library), section.Size());
+}
+
+TEST_F(BuiltInScreens, TheImportedPasswordScreenReadsThePanelsOwnRegisters) {
+  Application app = NewPanel(523);
+  pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+  model::Screen screen;
+  for (const ObjectTypeCode kind : {ObjectTypeCode::RegisterEntry, ObjectTypeCode::RegisterText,
+                                    ObjectTypeCode::RegisterEntry, ObjectTypeCode::RegisterEntry}) {
+    auto object = MakeObject(kind);
+    object->valueTag = model::TagId{999};
+    screen.InsertObject(std::move(object));
+  }
+  ASSERT_TRUE(RebindPasswordScreenTags(app, screen, library));
+  const auto addressOf = [&](std::size_t i) {
+    const model::Tag* tag = app.FindTag(screen.objects[i]->valueTag);
+    return tag != nullptr ? tag->address : std::string("kept");
+  };
+  EXPECT_EQ(addressOf(0), "S0117");
+  EXPECT_EQ(addressOf(1), "S0116");
+  EXPECT_EQ(addressOf(2), "S0125");
+  EXPECT_EQ(addressOf(3), "kept");
 }
 
 TEST(ScreenObjects, ATagThatAnObjectUsesCannotBeDeleted) {
