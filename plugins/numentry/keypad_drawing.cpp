@@ -270,7 +270,7 @@ raster::Size KeypadMinimumSize(const KeypadSettings& settings) {
 
 void ShowKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSettings& settings,
                 const plugins::PluginCanvas* canvas) {
-  settings.model = plugins::NormalisedKeypadModel(settings.model);
+  settings.model = plugins::GetBaseModelId(plugins::NormalisedKeypadModel(settings.model));
   const int zoom = std::max(settings.zoom, 1);
   std::optional<KeypadSettings> unzoomed;
   if (zoom == 2) {

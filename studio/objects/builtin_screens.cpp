@@ -256,8 +256,8 @@ void CreatePasswordScreenZero(Application& app, const ObjectEditBuffer& current)
   Screen& screen = AddScreen(app, formats::kPasswordScreen, "pasword Screen", kWhite, false);
   const bool text = model::IsTextModel(app.productId);
   const raster::Size cell = text ? raster::Size{12, 15} : raster::Size{6, 8};
-  screen.InsertObject(NewText(app, current, "Enter password", TextRect({0, 0}, cell, 14),
-                              text ? 1 : 0, kWhite));
+  screen.InsertObject(
+      NewText(app, current, "Enter password", TextRect({0, 0}, cell, 14), text ? 1 : 0, kWhite));
   auto entry = std::make_unique<PasswordEntryObject>();
   switch (app.Display()) {
     case model::DisplayClass::Text2x16:
@@ -300,8 +300,10 @@ void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& c
                                           : legend.landscape;
       const bool heading = &legend == &legends[0];
       const std::size_t length = std::string_view(legend.text).size();
-      screen.InsertObject(heading ? NewText(app, current, legend.text, TextRect(at, {12, 15}, length), 1, background)
-                                  : NewText(app, current, legend.text, TextRect(at, {6, 7}, length, 4), 0, background));
+      screen.InsertObject(
+          heading
+              ? NewText(app, current, legend.text, TextRect(at, {12, 15}, length), 1, background)
+              : NewText(app, current, legend.text, TextRect(at, {6, 7}, length, 4), 0, background));
     }
   } else if (!Vertical230(app)) {
     const raster::Rect rect = {keypadRect.left + 18, keypadRect.top + 4, keypadRect.left + 18 + 48,
@@ -342,7 +344,8 @@ Status CreateKeypadPopupScreens(Application& app, pictures::PictureLibrary& libr
 Status RebindPasswordScreenTags(Application& app, model::Screen& screen,
                                 pictures::PictureLibrary& library) {
   const auto bind = [&](model::ScreenObject& object, std::string_view address) {
-    if (const model::Tag* tag = model::FindPanelTagByAddress(app, address)) object.valueTag = tag->id;
+    if (const model::Tag* tag = model::FindPanelTagByAddress(app, address))
+      object.valueTag = tag->id;
   };
   int entries = 0;
   for (const auto& object : screen.objects) {
@@ -351,12 +354,15 @@ Status RebindPasswordScreenTags(Application& app, model::Screen& screen,
         if (entries < 2) bind(*object, entries == 0 ? "S0117" : "S0125");
         ++entries;
         break;
-      case ObjectTypeCode::RegisterText: bind(*object, "S0116"); break;
-      case ObjectTypeCode::BitButton:
-        ORVEK_TRY(RenderObjectPictures(*AsPanelObject(*object), library,
-                                       ColoursOf(app.productId), screen.background));
+      case ObjectTypeCode::RegisterText:
+        bind(*object, "S0116");
         break;
-      default: break;
+      case ObjectTypeCode::BitButton:
+        ORVEK_TRY(RenderObjectPictures(*AsPanelObject(*object), library, ColoursOf(app.productId),
+                                       screen.background));
+        break;
+      default:
+        break;
     }
   }
   return {};

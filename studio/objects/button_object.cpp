@@ -4,8 +4,8 @@
 
 #include "formats/object_parts.h"
 #include "formats/picture_entry.h"
-#include "raster/picture.h"
 #include "plugins/common/settings_bytes.h"
+#include "raster/picture.h"
 #include "raster/shapes.h"
 #include "studio/objects/object_records.h"
 
