@@ -500,3 +500,33 @@ TEST(GeneratedCode, ARestartedTimerRunsItsFullTime) {
 
 }  // namespace
 }  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedCode, RotatesTurnTheBitsRound) {
+  const std::string code = CodeOf({
+      "X0000 RL-W(K0004,D0001)",
+      "X0001 RR-D(K0008,D0002)",
+      "X0002 SR-W(K0001,D0004)",
+      "X0003 ID->F(D0040,D0042)",
+  });
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	float value;
+	SetWord(DataReg,1,0x1234); SetWord(DataReg,2,0x5678); SetWord(DataReg,3,0x1234);
+	SetWord(DataReg,4,3); SetWord(DataReg,40,70000&0xFFFF); SetWord(DataReg,41,1);
+	SetBit(InputCoil,0,1); Scan(); SetBit(InputCoil,0,0);
+	printf("%04X %d ", Word(DataReg,1), Bit(SystemCoil,0));
+	SetBit(InputCoil,1,1); Scan(); SetBit(InputCoil,1,0);
+	printf("%04X%04X %d ", Word(DataReg,3), Word(DataReg,2), Bit(SystemCoil,0));
+	SetBit(InputCoil,2,1); Scan(); SetBit(InputCoil,2,0);
+	printf("%u %d ", Word(DataReg,4), Bit(SystemCoil,0));
+	SetBit(InputCoil,3,1); Scan();
+	memcpy(&value, DataReg+84, 4);
+	printf("%g", value);
+)C"),
+            "2341 1 78123456 0 1 1 70000");
+}
+
+}  // namespace
+}  // namespace orvek::ladder
