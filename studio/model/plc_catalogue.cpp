@@ -61,6 +61,17 @@ Result<std::vector<CatalogueEntry>> ReadCatalogue(const os::Installation& instal
   return ParseCatalogue(*text);
 }
 
+std::vector<std::string> ProtocolChoices(const std::vector<CatalogueEntry>& available,
+                                         ProductId id) {
+  std::vector<std::string> choices;
+  if (IsEV3OrLaterModel(id)) {
+    choices.emplace_back(kPcLinkEntry);
+    choices.emplace_back(kSerialPrinterEntry);
+  }
+  for (const CatalogueEntry& entry : available) choices.push_back(entry.name);
+  return choices;
+}
+
 Result<CatalogueEntry> FindDriver(const std::vector<CatalogueEntry>& catalogue, int driver) {
   for (const CatalogueEntry& entry : catalogue) {
     if (entry.driver == driver) return entry;

@@ -122,6 +122,10 @@ TEST(PlcCatalogue, LinesAndSelection) {
   EXPECT_EQ(entries[0].line, "Modbus RTU  |9|x|");
   EXPECT_EQ(RefusalText(FindDriver(entries, 7)),
             "PLC driver for selected Orvek model is not found.");
+  EXPECT_EQ(
+      ProtocolChoices(entries, 523),
+      (std::vector<std::string>{"IBM Communication", "Serial printer", "Modbus RTU", "Slave"}));
+  EXPECT_EQ(ProtocolChoices(entries, 40).size(), 2u);
   EXPECT_FALSE(CanAddToSelection({"Modbus RTU"}, "modbus"));
   EXPECT_TRUE(CanAddToSelection({"Modbus RTU"}, "Omron"));
 
