@@ -120,30 +120,42 @@ bool ScreenNumberExists(const Application& app, std::uint16_t number) {
   return app.screens.FindByNumber(number) != nullptr;
 }
 
-std::unique_ptr<PasswordKeypadObject> NewPasswordKeypad(const Application& app) {
-  struct Size {
-    int width, height;
-  };
+raster::Rect PasswordKeypadRect(const Application& app) {
   const bool classic = app.Display() == model::DisplayClass::Graphic800x600;
-  const Size size = Large(app)         ? (classic ? Size{235, 239} : Size{140, 128})
-                    : Vertical230(app) ? Size{58, 116}
-                                       : Size{118, 60};
+  const raster::Size size = Large(app) ? (classic ? raster::Size{235, 239} : raster::Size{140, 128})
+                            : Vertical230(app) ? raster::Size{58, 116}
+                                               : raster::Size{118, 60};
   const raster::Size display = DisplayOf(app);
   const int top = Large(app) || Vertical230(app) ? display.height / 2 - size.height / 2 : 2;
-  auto keypad = std::make_unique<PasswordKeypadObject>();
-  keypad->rect =
-      raster::Rect::At({display.width / 2 - size.width / 2, top}, {size.width, size.height});
-  keypad->font = classic ? 1 : 0;
-  if (Large(app)) {
-    const bool colour = model::UsesColorPictureLibrary(app.productId);
-    keypad->keypadBackground = colour ? kSilver : kLightGrey;
-    keypad->fieldColour = kLightGrey;
-    keypad->keyFace = colour ? kBlue : 0;
-    keypad->keyText = kLightGrey;
-    keypad->largeKeys = classic;
+  return raster::Rect::At({display.width / 2 - size.width / 2, top}, size);
+}
+
+Result<std::unique_ptr<PanelObject>> CreateObjectForCurrentTool(
+    StoredPointTool tool, const Application& app, const Screen& screen, ObjectEditBuffer& buffer,
+    raster::Rect place, int keypadStyle) {
+  if (app.productId > 500) {
+    place = place.Moved(std::max(0, -place.left), std::max(0, -place.top));
   }
-  keypad->Refresh();
-  return keypad;
+  switch (tool) {
+    case StoredPointTool::PasswordKeypad:
+      buffer.rect = PasswordKeypadRect(app);
+      return CreateObjectFromEditSettings(ObjectTypeCode::PasswordKeypad, buffer, app);
+    case StoredPointTool::PasswordEntry:
+      buffer.rect = place;
+      return CreateObjectFromEditSettings(ObjectTypeCode::PasswordEntry, buffer, app);
+    case StoredPointTool::PopupCloseButton:
+      return std::unique_ptr<PanelObject>(NewPopupCloseButton(app, place));
+    case StoredPointTool::Keypad:
+      return std::unique_ptr<PanelObject>(NewKeypad(app, screen, keypadStyle, place.TopLeft()));
+    case StoredPointTool::TextKeypad: {
+      auto keypad = std::make_unique<TextKeypadObject>();
+      keypad->settings = InitAsciiKeyGridLayout(app, screen);
+      keypad->rect = raster::Rect::At(
+          place.TopLeft(), {keypad->settings.objectWidth + 1, keypad->settings.objectHeight + 1});
+      return std::unique_ptr<PanelObject>(std::move(keypad));
+    }
+  }
+  return Failure("Can not create new Object.");
 }
 
 numentry::KeypadSettings NewKeypadSettings(const Application& app, const Screen& screen,
@@ -279,7 +291,9 @@ void CreatePasswordScreenZero(Application& app, const ObjectEditBuffer& current)
 void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& current) {
   const Rgb background = Large(app) ? kLightGrey : kWhite;
   Screen& screen = AddScreen(app, formats::kPasswordScreen, "Password Screen", background, false);
-  auto keypad = NewPasswordKeypad(app);
+  ObjectEditBuffer settings = current;
+  std::unique_ptr<PanelObject> keypad = std::move(
+      *CreateObjectForCurrentTool(StoredPointTool::PasswordKeypad, app, screen, settings, {}, 0));
   const raster::Rect keypadRect = keypad->rect;
   screen.InsertObject(std::move(keypad));
   if (Large(app)) {
@@ -312,31 +326,32 @@ void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& c
   }
 }
 
-Status CreateKeypadPopupScreens(Application& app, pictures::PictureLibrary& library) {
+Status CreateKeypadPopupScreens(Application& app, pictures::PictureLibrary& library,
+                                const ObjectEditBuffer& current) {
   const raster::ColourModel colours = ColoursOf(app.productId);
+  ObjectEditBuffer settings = current;
   for (const KeypadPopup& popup : PopupsOf(app)) {
     const Rgb background = popup.style == 0 || Large(app) ? kLightGrey : kWhite;
     Screen& screen = AddScreen(app, popup.number, popup.name, background, true);
-    std::unique_ptr<PanelObject> keypad;
-    if (popup.style == 0) {
-      auto ascii = std::make_unique<TextKeypadObject>();
-      ascii->settings = InitAsciiKeyGridLayout(app, screen);
-      ascii->rect = raster::Rect::At(
-          {0, 0}, {ascii->settings.objectWidth + 1, ascii->settings.objectHeight + 1});
-      keypad = std::move(ascii);
-    } else {
-      auto numeric =
-          NewKeypad(app, screen, popup.style, Large(app) ? raster::Point{2, 0} : raster::Point{});
+    const bool ascii = popup.style == 0;
+    const raster::Point at = Large(app) && !ascii ? raster::Point{2, 0} : raster::Point{};
+    Result<std::unique_ptr<PanelObject>> made = CreateObjectForCurrentTool(
+        ascii ? StoredPointTool::TextKeypad : StoredPointTool::Keypad, app, screen, settings,
+        raster::Rect::At(at, {1, 1}), popup.style);
+    ORVEK_TRY(made);
+    std::unique_ptr<PanelObject> keypad = std::move(*made);
+    if (auto* numeric = dynamic_cast<KeypadObject*>(keypad.get())) {
       if (popup.number == 65002 && !Large(app)) numeric->settings.keyGapWidth = 2;
       SizeKeypad(app, *numeric);
-      keypad = std::move(numeric);
     }
     ORVEK_TRY(RenderObjectPictures(*keypad, library, colours, background));
     screen.popupArea = PopupAreaFor(app, keypad->rect);
     screen.InsertObject(std::move(keypad));
-    auto close = NewPopupCloseButton(app, screen.popupArea);
-    ORVEK_TRY(RenderObjectPictures(*close, library, colours, background));
-    screen.InsertObject(std::move(close));
+    made = CreateObjectForCurrentTool(StoredPointTool::PopupCloseButton, app, screen, settings,
+                                      screen.popupArea, 0);
+    ORVEK_TRY(made);
+    ORVEK_TRY(RenderObjectPictures(**made, library, colours, background));
+    screen.InsertObject(std::move(*made));
   }
   return {};
 }
@@ -386,7 +401,7 @@ Status CreateNewApplicationScreens(Application& app, pictures::PictureLibrary& l
   }
   CreatePasswordScreenWithLegends(app, current);
   if (app.productId == 514 || model::IsZetaModel(app.productId)) return {};
-  return CreateKeypadPopupScreens(app, library);
+  return CreateKeypadPopupScreens(app, library, current);
 }
 
 std::pair<std::string, std::string> DefaultNodeCaption(int port) {

@@ -151,8 +151,8 @@ bool KeypadObject::ReadKeys(ByteReader& in, RecordContext& context) {
 }
 
 void TextKeypadObject::Refresh() {
-  charboard::DisplayAsciiKeypadOnScreen(settings, nullptr,
-                                        {rect.left, rect.top, rect.right + 1, rect.bottom + 1}, 10);
+  charboard::DisplayAscii_KeypadOnScreen(
+      settings, nullptr, {rect.left, rect.top, rect.right + 1, rect.bottom + 1}, 10);
 }
 
 void TextKeypadObject::VisitPictureRefs(const PictureRefVisitor& visit) {
@@ -162,8 +162,8 @@ void TextKeypadObject::VisitPictureRefs(const PictureRefVisitor& visit) {
 
 void TextKeypadObject::Draw(const plugins::PluginCanvas& canvas) const {
   charboard::TextKeypadAttributes drawn = settings;
-  charboard::DisplayAsciiKeypadOnScreen(drawn, &canvas,
-                                        {rect.left, rect.top, rect.right + 1, rect.bottom + 1}, 10);
+  charboard::DisplayAscii_KeypadOnScreen(
+      drawn, &canvas, {rect.left, rect.top, rect.right + 1, rect.bottom + 1}, 10);
 }
 
 void TextKeypadObject::WritePart(ByteWriter& out, RecordContext& context) const {

@@ -143,6 +143,32 @@ TEST_F(BuiltInScreens, TheImportedPasswordScreenReadsThePanelsOwnRegisters) {
   EXPECT_EQ(addressOf(3), "kept");
 }
 
+TEST(StoredPointObjects, EachToolMakesItsObjectWhereTheModelWantsIt) {
+  const Application small = NewPanel(512);
+  const model::Screen screen;
+  ObjectEditBuffer buffer;
+  buffer.colourAnimation = {true, 4, 5};
+  const auto make = [&](StoredPointTool tool, raster::Rect place, int style = 0) {
+    return std::move(*CreateObjectForCurrentTool(tool, small, screen, buffer, place, style));
+  };
+  const auto password = make(StoredPointTool::PasswordKeypad, {});
+  EXPECT_EQ(password->rect.Extent(), (raster::Size{118, 60}));
+  EXPECT_EQ(password->rect.top, 2);
+  EXPECT_EQ(make(StoredPointTool::PasswordEntry, {90, 0, 114, 8})->rect,
+            (raster::Rect{90, 0, 114, 8}));
+  const auto keypad = make(StoredPointTool::Keypad, {-5, 3, 0, 0}, 8);
+  EXPECT_EQ(keypad->rect.left, 0);
+  EXPECT_EQ(KeypadKeyCount(static_cast<KeypadObject&>(*keypad).settings.style), 3);
+  const auto close = make(StoredPointTool::PopupCloseButton, {0, 0, 100, 60});
+  const auto& button = static_cast<ButtonObject&>(*close);
+  EXPECT_EQ(button.lists[0].size(), 1u);
+  EXPECT_TRUE(button.IsPopupCloseButton());
+  EXPECT_EQ(button.on.text[6], u"X");
+  EXPECT_EQ(close->rect, (raster::Rect{88, 0, 100, 12}));
+  // What the animation dialog set stays for the next object.
+  EXPECT_TRUE(buffer.colourAnimation.on);
+}
+
 TEST(ScreenObjects, ATagThatAnObjectUsesCannotBeDeleted) {
   Application app = model::sample::Bare(523);
   auto& node = model::sample::AddPlcNode(app, formats::Port::Com1, 1, 1);
