@@ -175,13 +175,20 @@ void PasswordKeypadObject::Refresh() {
   }
 }
 
+PasswordKeypadObject PasswordKeypadObject::LaidOut() const {
+  PasswordKeypadObject laid = *this;
+  laid.Refresh();
+  return laid;
+}
+
 void PasswordKeypadObject::Draw(const plugins::PluginCanvas& canvas) const {
+  const PasswordKeypadObject laid = LaidOut();
   canvas.Fill(rect, keypadBackground);
   canvas.Outline(rect, outline);
-  canvas.Fill(field, fieldColour);
-  canvas.Outline(field, outline);
+  canvas.Fill(laid.field, fieldColour);
+  canvas.Outline(laid.field, outline);
   const formats::FontSize face = formats::FontSizeOf(font);
-  for (const PasswordKeyCell& key : keys) {
+  for (const PasswordKeyCell& key : laid.keys) {
     canvas.Fill(key.rect, keyFace);
     canvas.Outline(key.rect, outline);
     DrawCentredText(canvas, key.rect, key.caption, face, keyText);
@@ -189,6 +196,7 @@ void PasswordKeypadObject::Draw(const plugins::PluginCanvas& canvas) const {
 }
 
 void PasswordKeypadObject::WritePart(ByteWriter& out, RecordContext& context) const {
+  const PasswordKeypadObject laid = LaidOut();
   formats::PasswordKeypadPart part;
   part.background = CodeOf(context, keypadBackground);
   part.fieldColour = CodeOf(context, fieldColour);
@@ -196,11 +204,11 @@ void PasswordKeypadObject::WritePart(ByteWriter& out, RecordContext& context) co
   part.keyText = CodeOf(context, keyText);
   part.outline = CodeOf(context, outline);
   part.largeKeys = largeKeys ? 1 : 0;
-  part.field = Stored(field);
+  part.field = Stored(laid.field);
   for (std::size_t key = 0; key < kKeys; ++key) {
-    part.keys[key].rect = Stored(keys[key].rect);
-    part.keys[key].function = keys[key].function;
-    keys[key].caption.copy(part.keys[key].caption, sizeof part.keys[key].caption - 1);
+    part.keys[key].rect = Stored(laid.keys[key].rect);
+    part.keys[key].function = laid.keys[key].function;
+    laid.keys[key].caption.copy(part.keys[key].caption, sizeof part.keys[key].caption - 1);
   }
   out.Record(part);
 }
@@ -239,7 +247,7 @@ bool PasswordKeypadObject::ReadTail(ByteReader& in, RecordContext&) {
 }
 
 void PasswordKeypadObject::WriteKeys(ByteWriter& out, RecordContext& context) const {
-  for (const PasswordKeyCell& key : keys) {
+  for (const PasswordKeyCell& key : LaidOut().keys) {
     WriteKeyRecord(out, context, key.rect, PressOnly(model::Task::Key(key.function)));
   }
 }

@@ -286,6 +286,22 @@ TEST(ObjectEditBuffer, TheBuiltObjectTakesTheAttributesOfItsGroup) {
   EXPECT_TRUE(buffer.keypadSettings);
 }
 
+TEST(ObjectRecords, AMovedKeypadWritesItsKeysWhereItNowStands) {
+  test::TestRecords context;
+  auto objects = EveryKind();
+  for (const std::size_t i : {std::size_t{19}, std::size_t{21}, std::size_t{26}}) {
+    PanelObject& keypad = *objects[i];
+    SCOPED_TRACE(static_cast<int>(keypad.Kind()));
+    const Bytes before = KeysOf(keypad, context);
+    keypad.rect = keypad.rect.Moved(10, 4);
+    const Bytes after = KeysOf(keypad, context);
+    ByteReader first(before);
+    ByteReader second(after);
+    const raster::Rect was = ReadKeyRecord(first, context)->area;
+    EXPECT_EQ(ReadKeyRecord(second, context)->area, was.Moved(10, 4));
+  }
+}
+
 TEST(ObjectRecords, ADamagedRecordIsRefused) {
   test::TestRecords context;
   const auto objects = EveryKind();
