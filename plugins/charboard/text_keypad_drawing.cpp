@@ -82,7 +82,7 @@ void DrawKeypad(const TextKeypadAttributes& a, const plugins::PluginCanvas& canv
     const formats::FontSize labelFont = a.labelHeight >= 18 && zoom >= 10
                                             ? formats::FontSize::Font7x14
                                             : formats::FontSize::Font5x7;
-    const plugins::PluginCanvas inBar = {canvas.canvas.Within(bar), canvas.colours};
+    const plugins::PluginCanvas inBar = canvas.Within(bar);
     inBar.Text({bar.left + 3,
                 bar.top + std::max(0, (bar.Height() - formats::CellOf(labelFont).height) / 2)},
                plugins::PanelText(a.labelText[language]), labelFont, a.labelTextColour);

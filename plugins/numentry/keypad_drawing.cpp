@@ -237,8 +237,7 @@ void KeypadPainter::DrawCaptions() {
     }
     key.caption = {left, top, left + 6 * n, top + 8};
     if (canvas_ == nullptr) continue;
-    const plugins::PluginCanvas clipped = {
-        canvas_->canvas.Within(EdgeRect::Of(key.caption).Pixels()), canvas_->colours};
+    const plugins::PluginCanvas clipped = canvas_->Within(EdgeRect::Of(key.caption).Pixels());
     clipped.Fill(EdgeRect::Of(key.caption).Pixels(), key.colour);
     clipped.Text({left, top}, plugins::PanelText(text), formats::FontSize::Font5x7, key.textColour);
   }
@@ -247,7 +246,7 @@ void KeypadPainter::DrawCaptions() {
 void KeypadPainter::DrawLabel() {
   if (!s_.labelOn || canvas_ == nullptr || s_.labelDrawnApart) return;
   const EdgeRect area = {outer_.left + 4, title_.top + 1, outer_.right, title_.bottom};
-  const plugins::PluginCanvas clipped = {canvas_->canvas.Within(area.Pixels()), canvas_->colours};
+  const plugins::PluginCanvas clipped = canvas_->Within(area.Pixels());
   const std::u16string& text =
       s_.labelText[static_cast<std::size_t>(std::clamp(s_.previewLanguage, 0, kLanguages - 1))];
   const auto font = formats::FontSizeOf(static_cast<unsigned>(s_.labelFontSize));

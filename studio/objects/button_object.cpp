@@ -34,7 +34,7 @@ const std::u16string& TextIn(const CaptionSet& set, int language) {
 void DrawCentred(const plugins::PluginCanvas& canvas, const raster::Rect& area,
                  const std::u16string& text, formats::FontSize font, Rgb colour) {
   const raster::Size size = raster::TextSize(font, static_cast<int>(text.size()));
-  const plugins::PluginCanvas inside = {canvas.canvas.Within(area), canvas.colours};
+  const plugins::PluginCanvas inside = canvas.Within(area);
   inside.Text(area.Centred(size).TopLeft(), plugins::PanelText(text), font, colour);
 }
 

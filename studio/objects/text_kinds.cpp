@@ -56,12 +56,12 @@ bool TakeCoilTexts(ByteReader& in, std::string& on, std::string& off) {
 
 void DrawTextLine(const plugins::PluginCanvas& canvas, const PanelObject& object,
                   std::string_view text) {
-  const plugins::PluginCanvas inside = {canvas.canvas.Within(object.rect), canvas.colours};
+  const plugins::PluginCanvas inside = canvas.Within(object.rect);
   inside.Fill(object.rect, object.background);
   // A border lies on the rectangle's edge; the text stands clear of it.
   const int inset = object.border == formats::Border::None ? 0 : 2;
   raster::DrawText(inside.canvas, {object.rect.left + inset, object.rect.top + inset}, text,
-                   raster::Font::BuiltIn(FontOf(object)), inside.Code(object.foreground),
+                   inside.FontOf(FontOf(object)), inside.Code(object.foreground),
                    inside.Code(object.background));
   if (object.border != formats::Border::None) inside.Outline(object.rect, object.foreground);
   if (object.border == formats::Border::Double)

@@ -100,7 +100,7 @@ void AlarmWindowObject::Draw(const plugins::PluginCanvas& canvas) const {
     if (column != 0) heading.append(columnSpacing, ' ');
     heading += titles ? columns[column].title : std::string("----");
   }
-  const plugins::PluginCanvas inside = {canvas.canvas.Within(rect.Grown(-1)), canvas.colours};
+  const plugins::PluginCanvas inside = canvas.Within(rect.Grown(-1));
   inside.Text({rect.left + 2, rect.top + 2}, heading, formats::FontSizeOf(font), foreground);
 }
 
