@@ -12,8 +12,9 @@ constexpr Rgb kBlack = 0;
 /// One drawing of a keypad: its working settings and the rectangles that it lays out.
 class KeypadPainter {
  public:
-  KeypadPainter(KeypadSettings& settings, EdgeRect outer, const plugins::PluginCanvas* canvas)
-      : s_(settings), outer_(outer), canvas_(canvas) {
+  KeypadPainter(KeypadSettings& settings, EdgeRect outer, const plugins::PluginCanvas* canvas,
+                bool compact = false)
+      : s_(settings), outer_(outer), canvas_(canvas), compact_(compact) {
     display_ = DisplayOf(settings);
     grid_ = GridOf(settings.style, display_, settings.vertical);
     titlePresent_ = settings.closeButton || settings.labelOn;
@@ -27,9 +28,11 @@ class KeypadPainter {
   }
 
  private:
-  int TitleHeight() const { return s_.zoom == 2 ? 40 : 20; }
-  int Margin() const { return s_.zoom == 2 ? 10 : 5; }
-  int DisplayDepth() const { return s_.zoom == 2 ? 18 : 9; }
+  // The property sheet's previews are drawn smaller.
+  int TitleHeight() const { return compact_ ? 15 : s_.zoom == 2 ? 40 : 20; }
+  int Margin() const { return compact_ ? 3 : s_.zoom == 2 ? 10 : 5; }
+  int DisplayDepth() const { return compact_ ? 15 : s_.zoom == 2 ? 18 : 9; }
+  int FitTitleHeight() const { return s_.zoom == 2 ? 40 : 20; }
 
   void Fit();
   void DrawFrame();
@@ -51,6 +54,7 @@ class KeypadPainter {
   KeypadSettings& s_;
   EdgeRect outer_;
   const plugins::PluginCanvas* canvas_;
+  bool compact_ = false;
   plugins::PluginDisplay display_;
   Grid grid_;
   bool titlePresent_ = false;
@@ -74,7 +78,7 @@ void KeypadPainter::Fit() {
     outer_.right = middle + width / 2;
   }
   const int height = (s_.keyHeight + s_.keyGapHeight) * grid_.rows + 15 * s_.displayArea +
-                     TitleHeight() * titlePresent_ + 5;
+                     FitTitleHeight() * titlePresent_ + 5;
   if (outer_.bottom - outer_.top < height) {
     const int middle = (outer_.top + outer_.bottom) / 2;
     outer_.top = middle - height / 2;
@@ -265,6 +269,11 @@ raster::Size KeypadMinimumSize(const KeypadSettings& settings) {
   return {(settings.keyWidth + settings.keyGapWidth) * grid.columns + 5,
           (settings.keyHeight + settings.keyGapHeight) * grid.rows + 15 * settings.displayArea +
               20 * title + 5};
+}
+
+void DrawKeypadPreview(const raster::Rect& outer, KeypadSettings& settings,
+                       const plugins::PluginCanvas& canvas) {
+  KeypadPainter(settings, EdgeRect::Of(outer), &canvas, true).Draw();
 }
 
 void ShowKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSettings& settings,

@@ -25,6 +25,10 @@ Rgb Light(const Application& app) { return Large(app) ? kLightGrey : kWhite; }
 bool Vertical230(const Application& app) {
   return model::IsVertical230LineDisplay(app.productId, app.orientation);
 }
+int LanguageCountOf(const Application& app) {
+  return std::clamp(app.unit.languageCount, 1, model::kLanguageSlots);
+}
+
 raster::Size DisplayOf(const Application& app) {
   const auto geometry = app.Geometry();
   return geometry ? raster::Size{geometry->width, geometry->height} : raster::Size{320, 240};
@@ -188,6 +192,8 @@ numentry::KeypadSettings NewKeypadSettings(const Application& app, const Screen&
   s.displayAreaAllowed = screen.IsPopup() ? 1 : 0;
   s.vertical = app.orientation != formats::Orientation::Horizontal;
   s.labelFont = {-8, 400, 77, u"Arial"};
+  s.languageCount = LanguageCountOf(app);
+  s.languageName = app.unit.languageNames;
   for (numentry::KeypadKey& key : s.keys) key.colour = large ? kSilver : kWhite;
   numentry::ApplyStyleDefaults(s);
   return s;
@@ -234,7 +240,8 @@ charboard::TextKeypadAttributes InitAsciiKeyGridLayout(const Application& app,
   a.objectWidth = a.gapWidth + a.columnCount * (a.gapWidth + a.keyWidth);
   a.objectHeight = a.rowCount * (a.gapHeight + a.keyHeight) + 2 * a.gapHeight +
                    (a.labelOn ? a.labelHeight : 0) + (a.displayField ? a.displayHeight : 0);
-  a.languageCount = 1;
+  a.languageCount = LanguageCountOf(app);
+  a.languageName = app.unit.languageNames;
   return a;
 }
 
@@ -245,6 +252,7 @@ std::unique_ptr<ButtonObject> NewBitButton(const Application& app, ObjectTypeCod
   button->on = Captions(u"ON", u"On", Light(app));
   button->off = Captions(u"OFF", u"Off", Light(app));
   button->actsAsButton = kind == ObjectTypeCode::BitButton;
+  button->languageCount = LanguageCountOf(app);
   button->rect = raster::Rect::At({}, Large(app) ? raster::Size{60, 48} : raster::Size{18, 24});
   return button;
 }

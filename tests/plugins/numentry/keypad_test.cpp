@@ -110,6 +110,25 @@ TEST(KeypadDrawing, AtZoomTwoTheGeometryIsThatOfTheUnzoomedDrawingAtHalfTheCorne
   EXPECT_EQ(twice.zoom, 2);
 }
 
+TEST(KeypadDrawing, TheTitleBarIs15High20Or40AsPreviewedOrDrawnAtZoomOneOrTwo) {
+  raster::PixelImage image({420, 340});
+  const plugins::PluginCanvas canvas = {image.MakeCanvas(), raster::ColourModel::Palette};
+  KeypadSettings s = Plain();
+  s.labelOn = true;
+  DrawKeypadPreview({0, 0, 200, 160}, s, canvas);
+  EXPECT_EQ(s.label.bottom - s.label.top, 16);
+  ShowKeyPad({0, 0}, {200, 160}, s, &canvas);
+  EXPECT_EQ(s.label.bottom - s.label.top, 21);
+  s.zoom = 2;
+  KeypadSettings zoomed = s;
+  ShowKeyPad({0, 0}, {400, 320}, zoomed, &canvas);
+  // The record keeps the unzoomed geometry; the picture has the 40-pixel bar.
+  EXPECT_EQ(zoomed.label.bottom - zoomed.label.top, 21);
+  const raster::Colour bar = canvas.Code(s.titleBarColour);
+  EXPECT_EQ(image.At(300, 38), bar);
+  EXPECT_NE(image.At(300, 44), bar);
+}
+
 TEST(KeypadDrawing, ADisabledCellKeepsItsRectangleButDrawsNothing) {
   KeypadSettings s = Plain();
   s.keys[0].enabled = false;
