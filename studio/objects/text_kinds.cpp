@@ -139,6 +139,14 @@ bool CoilObject::ReadKeys(ByteReader& in, RecordContext& context) {
   return !IsDataEntry() || ReadEntryKey(in, context);
 }
 
+void RegisterObject::UpgradeFloatFormat() {
+  if (type != formats::DataType::Float || format.Decimals() != 0) return;
+  constexpr char kHex[] = "0123456789ABCDEF";
+  format.digits = kHex[std::min(format.Digits(type) + 1, 15u)];
+  format.decimals = '1';
+  rect.right += 2 * raster::TextSize(FontOf(*this), 1).width;
+}
+
 std::optional<std::uint16_t> RegisterObject::PopupScreen() const {
   if (Kind() == ObjectTypeCode::RegisterEntry && usesPopup) return popupScreen;
   return std::nullopt;
@@ -246,6 +254,12 @@ void RegisterTextObject::Insert(RegisterTextEntry entry) {
       entries.begin(), entries.end(), entry.low,
       [](std::uint32_t low, const RegisterTextEntry& other) { return low < other.low; });
   entries.insert(after, std::move(entry));
+}
+
+std::size_t RegisterTextObject::LongestText() const {
+  std::size_t longest = 0;
+  for (const RegisterTextEntry& entry : entries) longest = std::max(longest, entry.text.size());
+  return longest;
 }
 
 void RegisterTextObject::Draw(const plugins::PluginCanvas& canvas) const {

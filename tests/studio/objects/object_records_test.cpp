@@ -302,6 +302,31 @@ TEST(ObjectRecords, AMovedKeypadWritesItsKeysWhereItNowStands) {
   }
 }
 
+TEST(PointLists, AQuarterTurnAboutTheCentreAndBack) {
+  std::vector<raster::Point> points = {{10, 0}, {12, 4}};
+  RotatePointList(points, {10, 2}, 90);
+  EXPECT_EQ(points, (std::vector<raster::Point>{{12, 2}, {8, 4}}));
+  RotatePointList(points, {10, 2}, -90);
+  EXPECT_EQ(points, (std::vector<raster::Point>{{10, 0}, {12, 4}}));
+  RotatePointList(points, {10, 2}, 45);
+  EXPECT_EQ(points.front(), (raster::Point{10, 0}));
+  EXPECT_EQ(ScalePointList(points, 1.5, {3, 1}), (std::vector<raster::Point>{{18, 1}, {21, 7}}));
+  EXPECT_EQ(GetPointListBounds(points, {11, 1, 11, 1}), (raster::Rect{10, 0, 12, 4}));
+}
+
+TEST(RegisterObjects, AnOlderFloatWithoutDecimalsGetsOne) {
+  RegisterObject display(RegisterDisplay);
+  display.rect = {0, 0, 29, 7};
+  display.type = formats::DataType::Float;
+  display.format = {'5', '0'};
+  display.UpgradeFloatFormat();
+  EXPECT_EQ(display.format.digits, '6');
+  EXPECT_EQ(display.format.decimals, '1');
+  EXPECT_EQ(display.rect.right, 41);
+  display.UpgradeFloatFormat();
+  EXPECT_EQ(display.format.digits, '6');
+}
+
 TEST(ObjectRecords, ADamagedRecordIsRefused) {
   test::TestRecords context;
   const auto objects = EveryKind();
