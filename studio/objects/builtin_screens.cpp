@@ -78,17 +78,27 @@ std::vector<KeypadPopup> PopupsOf(const Application& app) {
   return popups;
 }
 
+int KeypadHeight(const numentry::KeypadSettings& s) {
+  const numentry::Grid grid = numentry::GridOf(s.style, numentry::DisplayOf(s), s.vertical);
+  return grid.rows * (s.keyHeight + s.keyGapHeight) + 5 + ((s.closeButton || s.labelOn) ? 20 : 0) +
+         (s.displayArea ? 27 : 0);
+}
+
 /// Sizes a popup's keypad to its key grid and keeps it on the display.
 void SizeKeypad(const Application& app, KeypadObject& keypad) {
-  const numentry::KeypadSettings& s = keypad.settings;
+  numentry::KeypadSettings& s = keypad.settings;
   const numentry::Grid grid = numentry::GridOf(s.style, numentry::DisplayOf(s), s.vertical);
+  const raster::Size display = DisplayOf(app);
+  // A display that is too low for the keys and the field of the value typed shows the keys
+  // alone; the entry on the screen below shows the value.
+  if (s.displayArea && keypad.rect.top + KeypadHeight(s) >= display.height - 1) {
+    s.displayArea = false;
+  }
   const int width = grid.columns * (s.keyWidth + s.keyGapWidth) + (Vertical230(app) ? 0 : 5);
-  const int height = grid.rows * (s.keyHeight + s.keyGapHeight) + 5 +
-                     ((s.closeButton || s.labelOn) ? 20 : 0) + (s.displayArea ? 27 : 0);
+  const int height = KeypadHeight(s);
   raster::Rect& r = keypad.rect;
   r.right = r.left + width;
   r.bottom = r.top + height;
-  const raster::Size display = DisplayOf(app);
   if (r.right >= display.width - 1) {
     r.right = display.width - 2;
     r.left = r.right - width;

@@ -156,8 +156,10 @@ bool AlarmWindowObject::ReadTail(ByteReader& in, RecordContext&) {
 }
 
 void PasswordKeypadObject::Refresh() {
-  const int margin = largeKeys ? 8 : 4;
-  const int fieldHeight = largeKeys ? 24 : std::max(10, rect.Height() / 6);
+  // The field holds a line of the object's font, with a pixel above and below it.
+  const int margin = largeKeys ? 8 : rect.Height() >= 100 ? 4 : 2;
+  const int fieldHeight =
+      largeKeys ? 24 : raster::TextSize(formats::FontSizeOf(font), 1).height + 4;
   field = {rect.left + margin, rect.top + margin, rect.right - margin,
            rect.top + margin + fieldHeight - 1};
   const int gap = largeKeys ? 6 : 2;

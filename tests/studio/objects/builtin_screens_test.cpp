@@ -67,6 +67,37 @@ TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
   }
 }
 
+TEST_F(BuiltInScreens, EveryDisplayClassGetsItsScreensInPictures) {
+  struct Panel {
+    model::ProductId id;
+    formats::Orientation orientation;
+    const char* name;
+  };
+  const Panel panels[] = {
+      {511, formats::Orientation::Horizontal, "511"},
+      {512, formats::Orientation::Horizontal, "512"},
+      {512, formats::Orientation::Vertical, "512_vertical"},
+      {513, formats::Orientation::Horizontal, "513"},
+      {521, formats::Orientation::Horizontal, "521"},
+  };
+  for (const Panel& panel : panels) {
+    Application app = model::NewApplication(panel.id, panel.orientation, {}, "");
+    pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+    ASSERT_TRUE(CreateNewApplicationScreens(app, library, {})) << panel.name;
+    const auto geometry = app.Geometry();
+    ASSERT_TRUE(geometry);
+    for (const model::Screen& screen : app.screens) {
+      for (const auto& object : screen.objects) {
+        EXPECT_LE(object->rect.right, geometry->width - 1) << panel.name << " " << screen.number;
+        EXPECT_LE(object->rect.bottom, geometry->height - 1) << panel.name << " " << screen.number;
+      }
+      SaveScreenPicture(
+          screen, app, {geometry->width, geometry->height},
+          std::string("objects_") + panel.name + "_screen_" + std::to_string(screen.number));
+    }
+  }
+}
+
 TEST_F(BuiltInScreens, TheSmallTouchModelsHaveFourKeypadsWithoutTheAsciiOne) {
   Application app = NewPanel(512);
   pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
