@@ -327,6 +327,25 @@ TEST(RegisterObjects, AnOlderFloatWithoutDecimalsGetsOne) {
   EXPECT_EQ(display.format.digits, '6');
 }
 
+TEST(ObjectRecords, AKeyRecordIsReadToItsLengthAndNoFurther) {
+  test::TestRecords context;
+  ByteWriter out;
+  WriteKeyRecord(out, context, {1, 2, 3, 4}, SomeLists());
+  Bytes longer = out.Finish();
+  longer.insert(longer.end(), {7, 7});
+  longer[0] = static_cast<std::uint8_t>(longer[0] + 2);
+  longer.push_back(0xAB);
+  ByteReader in(longer);
+  const Result<ReadKey> key = ReadKeyRecord(in, context);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->lists, SomeLists());
+  EXPECT_EQ(in.U8(), 0xAB);
+  Bytes lying = longer;
+  lying[4 + 8 + 6] = 200;  // The press list claims more bytes than the record has.
+  ByteReader lied(lying);
+  EXPECT_FALSE(ReadKeyRecord(lied, context));
+}
+
 TEST(ObjectRecords, ADamagedRecordIsRefused) {
   test::TestRecords context;
   const auto objects = EveryKind();
