@@ -68,8 +68,12 @@ formats::TouchCalibration DefaultCalibration(const BoardModel& model,
 
 }  // namespace
 
-std::string BoardStop::Describe() const {
-  return std::string(FaultKindName(fault.kind)) + " at " + Hex(address) + ": " + fault.what;
+std::string BoardStop::Describe(const SymbolTable* symbols) const {
+  std::string place = Hex(address);
+  if (const auto function = symbols ? symbols->FunctionAt(address) : std::nullopt) {
+    place += " in " + *function;
+  }
+  return std::string(FaultKindName(fault.kind)) + " at " + place + ": " + fault.what;
 }
 
 Board760::Board760(const BoardModel& model, StateFolder state)

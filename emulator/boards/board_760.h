@@ -11,6 +11,7 @@
 
 #include "emulator/boards/board_model.h"
 #include "emulator/boards/state_folder.h"
+#include "emulator/boards/symbol_table.h"
 #include "emulator/cpu/arm_core.h"
 #include "emulator/devices/buzzer.h"
 #include "emulator/devices/clock_chip.h"
@@ -35,7 +36,8 @@ struct BoardStop {
   GuestFault fault;
   std::uint32_t address = 0;
 
-  std::string Describe() const;
+  /// One line: what, where, and in which function when `symbols` knows it.
+  std::string Describe(const SymbolTable* symbols = nullptr) const;
 };
 
 /// Host code that serves the board when the processor reaches address 0: the boot loader.

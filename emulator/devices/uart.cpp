@@ -73,6 +73,7 @@ void Uart::Transmit(std::uint8_t byte) {
 
 void Uart::TransmitDone() {
   shifting_ = false;
+  ++sent_;
   if (peer_) peer_->Transmitted(shifted_, Frame());
   if (holdingFull_) {
     holdingFull_ = false;

@@ -30,6 +30,10 @@ class Uart : public BusDevice {
   /// The time one byte takes on the line.
   PanelTime ByteTime() const;
   bool Enabled() const;
+  /// Bytes that have left the UART since it was made.
+  std::uint64_t Sent() const { return sent_; }
+  /// Nothing is being sent or waits to be sent.
+  bool TransmitterIdle() const { return !shifting_ && !holdingFull_; }
 
   bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
   bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
@@ -60,6 +64,7 @@ class Uart : public BusDevice {
   bool holdingFull_ = false;
   std::uint8_t holding_ = 0;
   bool transmitInterrupt_ = false;
+  std::uint64_t sent_ = 0;
 
   Event arrival_;
   Event transmitDone_;

@@ -34,10 +34,6 @@ constexpr unsigned kBeeperCoils[] = {16, 9, 17};
 
 volatile std::uint8_t initialised = 0;
 
-bool AreaHoldsDownload(const formats::FlashArea& area) {
-  return formats::HoldsDownload(area, board::Flash(area.start));
-}
-
 /// Up to the display and the memory management, before anything has been checked.
 void PrepareBoard() {
   InitializeMemoryMap();
@@ -78,7 +74,7 @@ void StartHardware() {
 void CheckApplication() {
   ClearScreen();
   ShowText({2, 3, FontSize::Font5x7}, "Reading setup information...");
-  if (!AreaHoldsDownload(ThisBuild().flash->application)) DisplayAppliMessage();
+  if (!CheckIfApplPresent()) DisplayAppliMessage();
   ClearScreen();
   if (ApplicationHeader().extension.orientation != ThisBuild().acceptedOrientation) {
     ShowOrientationMismatch();
@@ -153,7 +149,7 @@ int main() {
   using namespace orvek::firmware;
   using namespace orvek::firmware::board760;
   PrepareBoard();
-  if (!AreaHoldsDownload(ThisBuild().flash->ladder)) DisplayLadderMessage();
+  if (!CheckIfLadderPresent()) DisplayLadderMessage();
   StartHardware();
   CheckApplication();
   StartRunning();

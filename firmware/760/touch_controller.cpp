@@ -32,13 +32,13 @@ Measurement measure;
 std::uint32_t battery = 0;
 
 bool PenIsDown() { return (Reg(gpio::kPinLevel[gpio::F]) & kPen) == 0; }
-void Send(std::uint8_t byte) { Reg(ssp::kBase + ssp::kData) = byte; }
-void Send(TouchCommand command) { Send(static_cast<std::uint8_t>(command)); }
+void SSP_Tx(std::uint8_t byte) { Reg(ssp::kBase + ssp::kData) = byte; }
+void SSP_Tx(TouchCommand command) { SSP_Tx(static_cast<std::uint8_t>(command)); }
 
 void StartConversion(Phase phase, TouchCommand command) {
   measure.phase = phase;
   measure.byteIndex = 0;
-  Send(command);
+  SSP_Tx(command);
 }
 
 void Finish() {
@@ -123,7 +123,7 @@ void ExInt_Enable(std::uint8_t pins, std::uint8_t edge, std::uint8_t polarity) {
     if (PenIsDown()) {
       measure.phase = Phase::PenSetUp;
       measure.byteIndex = 0;
-      Send(TouchCommand::PenInterrupt);
+      SSP_Tx(TouchCommand::PenInterrupt);
     }
   }
   if (pins & 1u << gpio::kEthernetPin) INT_Enable(source::kGpioEthernet);
@@ -174,7 +174,7 @@ void SSP_IntHandler() {
   if (measure.phase == Phase::Idle) return;
   ++measure.byteIndex;
   if (measure.byteIndex == 2) measure.high = byte;
-  if (measure.byteIndex < 3) return Send(0);
+  if (measure.byteIndex < 3) return SSP_Tx(0);
   Converted(static_cast<std::uint16_t>((measure.high << 8 | byte) >> 3 &
                                        formats::board760::touch::kMaximum),
             byte);

@@ -71,7 +71,7 @@ void SendNow(int port, std::uint8_t byte);
 void SendAndDrain(int port, std::uint8_t byte);
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
-/// Stops a port's interrupts, so that a PC-link handshake is not RTCLoop any more.
+/// Stops a port's interrupts, so that a PC-link handshake is not disturbed any more.
 void SilencePort(int port);
 /// Opens a port with the line settings: in PC-link mode it takes only received bytes, for the PC
 /// link; otherwise received bytes and the transmitter, for its device.

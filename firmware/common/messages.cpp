@@ -2,6 +2,7 @@
 
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
+#include "formats/flash_map.h"
 #include "raster/text.h"
 
 const char* MSG[32] = {};
@@ -78,6 +79,16 @@ std::string_view MessageText(Message message) {
 }
 
 void ShowTransferMessages() { transferMessages = true; }
+
+bool CheckIfLadderPresent() {
+  const formats::FlashArea& area = ThisBuild().flash->ladder;
+  return formats::HoldsDownload(area, board::Flash(area.start));
+}
+
+bool CheckIfApplPresent() {
+  const formats::FlashArea& area = ThisBuild().flash->application;
+  return formats::HoldsDownload(area, board::Flash(area.start));
+}
 
 void ClearScreen() {
   const raster::Canvas screen = Canvas();

@@ -41,6 +41,11 @@ void DispMsg(TextPlace place, Message message);
 /// Draws one character of the 10 x 14 font with its cell's top left at a pixel.
 void ShowAt(raster::Point at, char character);
 
+/// Whether the ladder and application areas hold a complete download whose check byte matches.
+/// A length that its area cannot hold counts as no download.
+bool CheckIfLadderPresent();
+bool CheckIfApplPresent();
+
 /// The three states in which start-up ends: each shows its screen, then serves only downloads.
 [[noreturn]] void DisplayLadderMessage();
 [[noreturn]] void DisplayAppliMessage();

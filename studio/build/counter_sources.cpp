@@ -141,8 +141,8 @@ bool HasCounterSources(model::ProductId product) {
          id == 721 || id == 722 || id == 921;
 }
 
-Result<std::vector<GeneratedFile>> CounterSources(const model::HscChannelTable& table,
-                                                  model::ProductId product) {
+Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChannelTable& table,
+                                                          model::ProductId product) {
   for (int b = 1; b <= kInputs; ++b) {
     if (Counts(table.channels[b])) {
       return Failure(

@@ -16,7 +16,7 @@ bool HasCounterSources(model::ProductId product);
 
 /// Both sources. Refuses inputs that count in their interrupt routine and hardware counters, whose
 /// code is not generated yet: a unit must not run without the counters its project sets up.
-Result<std::vector<GeneratedFile>> CounterSources(const model::HscChannelTable& table,
-                                                  model::ProductId product);
+Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChannelTable& table,
+                                                          model::ProductId product);
 
 }  // namespace orvek::build

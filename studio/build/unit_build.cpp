@@ -103,25 +103,26 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
                    ladder.missingBlocks.front().c_str()));
   }
   std::vector<GeneratedFile> files = ladder.files;
-  const auto counters = CounterSources(blocks.highSpeedCounters, app.productId);
+  const auto counters = GenerateCounterSources(blocks.highSpeedCounters, app.productId);
   ORVEK_TRY(counters);
   files.insert(files.end(), counters->begin(), counters->end());
-  const auto pid = fblocks::PidSource(blocks.pid);
+  const auto pid = fblocks::GeneratePidSource(blocks.pid);
   ORVEK_TRY(pid);
-  const auto pwm = fblocks::TimePropPwmSource(blocks.timeProportionalPwm);
+  const auto pwm = fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm);
   ORVEK_TRY(pwm);
-  const auto totals = fblocks::TotalizerSource(blocks.totalizers, false);
+  const auto totals = fblocks::GenerateTotalizerSource(
+      blocks.totalizers, false, FamilyOf(app.productId) == ProcessorFamily::Lh7a400);
   ORVEK_TRY(totals);
-  const auto ascii = fblocks::AsciiCommSource(AsciiInputsFor(app));
+  const auto ascii = fblocks::GenerateAsciiCommSource(AsciiInputsFor(app));
   ORVEK_TRY(ascii);
   files.push_back({"PID.c", *pid});
-  files.push_back({"Channel16.c", fblocks::LinearizationSource(blocks.linearization)});
+  files.push_back({"Channel16.c", fblocks::GenerateLinearizationSource(blocks.linearization)});
   files.push_back({"TimePropPWM.c", *pwm});
   files.push_back({"TotalizerInfo.c", *totals});
   files.push_back({"ASCIIComm.c", *ascii});
-  files.push_back({"HSFreqPulseOut.c", fblocks::PulseOutputSource(blocks.pulseOutputs)});
+  files.push_back({"HSFreqPulseOut.c", fblocks::GeneratePulseOutputSource(blocks.pulseOutputs)});
   files.push_back(
-      {"Product_Info.c", fblocks::ProductInfoSource(
+      {"Product_Info.c", fblocks::GenerateProductInfoSource(
                              fblocks::ProductInfoInputsFor(app, installation, notices), false)});
   return files;
 }

@@ -29,6 +29,24 @@ TEST_F(TimersAndSerial, TheTickInterruptsEveryFiftyCyclesOfItsClock) {
   EXPECT_EQ(Read(board::kInterruptStatus), 0u) << "a stopped timer stays quiet";
 }
 
+TEST_F(TimersAndSerial, TheWatchdogResetsTheBoardUnlessRestartedInTime) {
+  namespace watchdog = board::watchdog;
+  Write(board::kResetStatusClear, 3);
+  const int entries = host_.entries;
+  Write(watchdog::kControl, 0x31);  // enabled, 2^3 ms
+  for (int kick = 0; kick < 5; ++kick) {
+    Run(Milliseconds(7));
+    Write(watchdog::kCounterReset, 0x1234);  // not the restart value
+    Write(watchdog::kCounterReset, watchdog::kRestart);
+  }
+  EXPECT_EQ(Read(board::kResetStatus), 0u);
+  Run(Milliseconds(8));
+  EXPECT_EQ(Read(board::kResetStatus), board::kResetStatusWatchdog);
+  Run(Microseconds(1));
+  EXPECT_EQ(host_.entries, entries + 1) << "the boot loader takes the board again";
+  EXPECT_EQ(Read(watchdog::kControl), 0u) << "off after the reset";
+}
+
 class SerialPort : public test::BoardTest {
  protected:
   SerialPort() : peer_(Board().Queue()) {

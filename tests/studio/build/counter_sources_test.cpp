@@ -15,7 +15,7 @@ bool Has(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
 
-TEST(CounterSources, RunTheInterruptBlocksAndMeasureRatesOverTheSharedTimer) {
+TEST(GenerateCounterSources, RunTheInterruptBlocksAndMeasureRatesOverTheSharedTimer) {
   model::HscChannelTable table;
   model::HscChannel& interrupt = table.channels[1];
   interrupt.interruptEnabled = 1;
@@ -28,14 +28,14 @@ TEST(CounterSources, RunTheInterruptBlocksAndMeasureRatesOverTheSharedTimer) {
   }
   const orvek::test::TemporaryFolder folder;
   for (const model::ProductId product : {881U, 641U, 523U}) {
-    const auto sources = CounterSources(table, product);
+    const auto sources = GenerateCounterSources(table, product);
     ASSERT_TRUE(sources);
     for (const GeneratedFile& file : *sources) {
       if (product == 641) continue;  // Its interrupt code takes the installation's long calls.
       EXPECT_EQ(test::CompileSource(folder.Get(), file.name, file.text), "") << file.text;
     }
   }
-  const auto sources = *CounterSources(table, 881);
+  const auto sources = *GenerateCounterSources(table, 881);
   const std::string& interrupts = sources[0].text;
   const std::string& counters = sources[1].text;
   EXPECT_TRUE(Has(interrupts,
@@ -50,7 +50,7 @@ TEST(CounterSources, RunTheInterruptBlocksAndMeasureRatesOverTheSharedTimer) {
 
   table.channels[4].function = model::HscChannel::HardwareCounter;
   table.channels[4].counterEnabled = 1;
-  EXPECT_FALSE(CounterSources(table, 881));
+  EXPECT_FALSE(GenerateCounterSources(table, 881));
   EXPECT_TRUE(HasCounterSources(523));
   EXPECT_FALSE(HasCounterSources(701));
 }

@@ -87,14 +87,15 @@ class FirmwareBuild : public testing::Test {
       library.back().block.capture.code = blockCode;
     }
     std::vector<GeneratedFile> sources = GenerateLadderSources(ladder, library).files;
-    sources.push_back({"Product_Info.c", fblocks::ProductInfoSource({.product = 523}, false)});
-    sources.push_back({"ASCIIComm.c", *fblocks::AsciiCommSource({.product = 523})});
-    sources.push_back({"PID.c", *fblocks::PidSource({})});
-    sources.push_back({"Channel16.c", fblocks::LinearizationSource({})});
-    sources.push_back({"TimePropPWM.c", *fblocks::TimePropPwmSource({})});
-    sources.push_back({"TotalizerInfo.c", *fblocks::TotalizerSource({}, false)});
-    sources.push_back({"HSFreqPulseOut.c", fblocks::PulseOutputSource({})});
-    for (GeneratedFile& file : *CounterSources({}, 523)) sources.push_back(std::move(file));
+    sources.push_back(
+        {"Product_Info.c", fblocks::GenerateProductInfoSource({.product = 523}, false)});
+    sources.push_back({"ASCIIComm.c", *fblocks::GenerateAsciiCommSource({.product = 523})});
+    sources.push_back({"PID.c", *fblocks::GeneratePidSource({})});
+    sources.push_back({"Channel16.c", fblocks::GenerateLinearizationSource({})});
+    sources.push_back({"TimePropPWM.c", *fblocks::GenerateTimePropPwmSource({})});
+    sources.push_back({"TotalizerInfo.c", *fblocks::GenerateTotalizerSource({}, false, false)});
+    sources.push_back({"HSFreqPulseOut.c", fblocks::GeneratePulseOutputSource({})});
+    for (GeneratedFile& file : *GenerateCounterSources({}, 523)) sources.push_back(std::move(file));
     return sources;
   }
 
@@ -121,7 +122,9 @@ TEST_F(FirmwareBuild, MakesTheImagesOfAnEmptyProjectAndRemovesWhatItWrote) {
   EXPECT_GT(progress.steps, 10U);
   EXPECT_TRUE(os::FileExists(folder / kFirmwareImage));
   const Bytes ladder = orvek::test::Must(os::ReadFile(folder / kLadderImage));
+  // The image is its code and data alone, with no gap to a section placed far away.
   EXPECT_GT(ladder.size(), 1000U);
+  EXPECT_LT(ladder.size(), 16000U);
   EXPECT_EQ(test::SymbolAddress(folder / "MainLadder.o", "ExecuteLogic"), 0x00400000U);
   for (const char* generated :
        {"Ladder.c", "ExecuteLogic.c", "PID.c", "link.txt", "ladder_link.txt"}) {

@@ -1,0 +1,330 @@
+#include "studio/appfile/application_image.h"
+
+#include <cstring>
+
+#include "formats/application_header.h"
+#include "studio/appfile/feature_sections.h"
+#include "studio/appfile/image_context.h"
+#include "studio/appfile/node_sections.h"
+#include "studio/appfile/screen_section.h"
+#include "studio/appfile/task_sections.h"
+#include "studio/appfile/unit_settings_block.h"
+#include "studio/model/address_book.h"
+#include "studio/model/used_blocks.h"
+
+namespace orvek::appfile {
+
+using formats::ApplicationHeader;
+using formats::Section;
+using Need = FieldLimits::Need;
+
+namespace {
+
+/// The sections that are kept byte for byte as the file gave them.
+void WriteKept(const model::Application& app, Section section, ByteWriter& out) {
+  if (const auto kept = app.keptSections.find(section); kept != app.keptSections.end()) {
+    out.Put(kept->second);
+  }
+}
+
+Status ReadKept(model::Application& app, Section section, ByteReader& in) {
+  const ByteView bytes = in.Take(in.Remaining());
+  if (!bytes.empty()) app.keptSections[section].assign(bytes.begin(), bytes.end());
+  return {};
+}
+
+std::size_t LoggerHeadSize(const Generation& generation) {
+  return generation.id <= 500 ? formats::kOldestLoggerHeadSize : formats::kLoggerHeadSize;
+}
+
+void WriteLogger(WriteContext& context, ByteWriter& out) {
+  out.Fill(LoggerHeadSize(context.generation));
+  if (context.generation.ev3) WriteKept(context.app, Section::Logger, out);
+}
+
+Status ReadLogger(ReadContext& context, ByteReader& in) {
+  in.Skip(LoggerHeadSize(context.generation));
+  if (!in.Ok()) return Damaged();
+  if (!context.generation.ev3) return {};
+  return ReadKept(context.app, Section::Logger, in);
+}
+
+using Writer = void (*)(WriteContext&, ByteWriter&);
+using Reader = Status (*)(ReadContext&, ByteReader&, const ApplicationHeader&);
+
+struct SectionCodec {
+  Section section;
+  Writer write;
+  Reader read;
+};
+
+template <Section kSection>
+void WriteKeptSection(WriteContext& context, ByteWriter& out) {
+  WriteKept(context.app, kSection, out);
+}
+template <Section kSection>
+Status ReadKeptSection(ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+  return ReadKept(context.app, kSection, in);
+}
+
+template <Status (*Read)(ReadContext&, ByteReader&)>
+Status Plain(ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+  return Read(context, in);
+}
+
+/// The one table of the sections, in the order of the image.
+constexpr SectionCodec kSections[] = {
+    {Section::Nodes, WriteNodeSection,
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
+       ORVEK_TRY(ReadNodeSection(context, in, header.common.nodeCount));
+       return in.AtEnd() ? Status() : Status(Damaged());
+     }},
+    {Section::BlockList,
+     [](WriteContext& context, ByteWriter& out) {
+       WriteBlockList(context, model::GlobalUsedBlocks(context.app), out);
+     },
+     Plain<ReadBlockList>},
+    {Section::PowerOnTasks,
+     [](WriteContext& context, ByteWriter& out) {
+       WriteTaskList(context, context.app.List(model::ApplicationList::PowerOn), nullptr, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
+       return ReadTaskList(context, in, header.common.powerOnTaskCount,
+                           context.app.List(model::ApplicationList::PowerOn));
+     }},
+    {Section::GlobalTasks,
+     [](WriteContext& context, ByteWriter& out) {
+       WriteTaskList(context, context.app.List(model::ApplicationList::Global), nullptr, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
+       return ReadTaskList(context, in, header.common.globalTaskCount,
+                           context.app.List(model::ApplicationList::Global));
+     }},
+    {Section::GlobalKeys, WriteGlobalKeys,
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
+       return ReadGlobalKeys(context, in, header.common.globalKeyCount);
+     }},
+    {Section::Screens, WriteScreenSection,
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
+       return ReadScreenSection(context, in, header.common.screenCount);
+     }},
+    {Section::Alarms,
+     [](WriteContext& context, ByteWriter& out) {
+       if (context.app.alarms && context.app.alarms->CountAlarms() > 0) {
+         WriteAlarmSection(context, out);
+       }
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
+       if (header.common.alarmCount == 0) return in.AtEnd() ? Status() : Status(Damaged());
+       ORVEK_TRY(ReadAlarmSection(context, in, header.common.alarmCount));
+       return in.AtEnd() ? Status() : Status(Damaged());
+     }},
+    {Section::Logger, WriteLogger, Plain<ReadLogger>},
+    {Section::HighSpeedCounters, WriteKeptSection<Section::HighSpeedCounters>,
+     ReadKeptSection<Section::HighSpeedCounters>},
+    {Section::HighSpeedTimer, WriteKeptSection<Section::HighSpeedTimer>,
+     ReadKeptSection<Section::HighSpeedTimer>},
+    {Section::PidBlocks, WriteKeptSection<Section::PidBlocks>, ReadKeptSection<Section::PidBlocks>},
+    {Section::Linearization, WriteKeptSection<Section::Linearization>,
+     ReadKeptSection<Section::Linearization>},
+    {Section::Languages, WriteLanguageSection, Plain<ReadLanguageSection>},
+    {Section::TimeProportionalPwm, WriteKeptSection<Section::TimeProportionalPwm>,
+     ReadKeptSection<Section::TimeProportionalPwm>},
+    {Section::Totalizers, WriteKeptSection<Section::Totalizers>,
+     ReadKeptSection<Section::Totalizers>},
+    {Section::AsciiPorts, WriteKeptSection<Section::AsciiPorts>,
+     ReadKeptSection<Section::AsciiPorts>},
+    {Section::PulseOutputs, WriteKeptSection<Section::PulseOutputs>,
+     ReadKeptSection<Section::PulseOutputs>},
+    {Section::TagNames, WriteTagNameSection,
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
+       return ReadTagNameSection(context, in, header.unit.tagNamesLayout);
+     }},
+    {Section::AnalogModules, WriteKeptSection<Section::AnalogModules>,
+     ReadKeptSection<Section::AnalogModules>},
+    {Section::Broadcast, WriteBroadcastSection, Plain<ReadBroadcastSection>},
+    {Section::Code158Nodes, WriteCode158Section, Plain<ReadCode158Section>},
+    {Section::Code170Nodes, WriteCode170Section, Plain<ReadCode170Section>},
+    {Section::Login, WriteScreenSaverLoginSection, Plain<ReadScreenSaverLoginSection>},
+    {Section::Melsec, WriteMelsecSection, Plain<ReadMelsecSection>},
+    {Section::Pictures, WriteKeptSection<Section::Pictures>, ReadKeptSection<Section::Pictures>},
+};
+static_assert(std::size(kSections) == static_cast<std::size_t>(Section::Pictures) + 1);
+
+constexpr const char* kSectionNames[] = {"The bytes of the node section",
+                                         "The bytes of the block list",
+                                         "The bytes of the power-on task list",
+                                         "The bytes of the global task list",
+                                         "The bytes of the key section",
+                                         "The bytes of the screen section",
+                                         "The bytes of the alarm section",
+                                         "The bytes of the logger section",
+                                         "The bytes of the high-speed counter section",
+                                         "The bytes of the high-speed timer section",
+                                         "The bytes of the PID section",
+                                         "The bytes of the linearization section",
+                                         "The bytes of the language section",
+                                         "The bytes of the PWM section",
+                                         "The bytes of the totalizer section",
+                                         "The bytes of the ASCII port section",
+                                         "The bytes of the pulse output section",
+                                         "The bytes of the tag name section",
+                                         "The bytes of the analog module section",
+                                         "The bytes of the broadcast section",
+                                         "The bytes of the PLC-code-158 section",
+                                         "The bytes of the PLC-code-170 section",
+                                         "The bytes of the login section",
+                                         "The bytes of the Melsec section",
+                                         "The picture section"};
+static_assert(std::size(kSectionNames) == std::size(kSections));
+
+void FillCounts(const model::Application& app, FieldLimits& limits, formats::CommonHeader& common) {
+  common.productId = static_cast<std::uint16_t>(app.productId);
+  common.nodeCount = limits.Word(app.nodes.size(), Need::File, "The nodes");
+  common.tagCount = limits.Word(app.tags.size(), Need::Panel, "The tags");
+  common.screenCount = limits.Word(app.screens.size(), Need::File, "The screens");
+  common.globalKeyCount =
+      limits.Word(WritesKeypadKeys(Generation::Of(app.productId)) ? app.globalKeys.size() : 0,
+                  Need::File, "The global keys");
+  common.alarmCount =
+      limits.Word(app.alarms ? app.alarms->CountAlarms() : 0, Need::File, "The alarms");
+  common.powerOnTaskCount = limits.Word(app.List(model::ApplicationList::PowerOn).size(),
+                                        Need::File, "The power-on tasks");
+  common.globalTaskCount =
+      limits.Word(app.List(model::ApplicationList::Global).size(), Need::File, "The global tasks");
+}
+
+}  // namespace
+
+Result<Bytes> WriteApplicationImage(const model::Application& app, OutputKind kind,
+                                    const ImageServices& services, TouchGrid grid) {
+  const Generation generation = Generation::Of(app.productId);
+  const model::TagNumbering numbering(app);
+  const model::AddressBook addresses(app, services.installation);
+  model::TagOperands operands(app, addresses);
+  FieldLimits limits;
+  WriteContext context{app, generation, numbering, operands, services.objects, limits};
+
+  ApplicationHeader header;
+  FillCounts(app, limits, header.common);
+  header.unit = MakeUnitSettingsBlock(app, generation);
+  const bool melsec = model::HasMelsecNode(app);
+  ByteWriter sections;
+  for (const SectionCodec& codec : kSections) {
+    if (!HasSection(generation, codec.section)) continue;
+    ByteWriter bytes;
+    codec.write(context, bytes);
+    if (!header.SetSectionLength(codec.section, bytes.Size())) {
+      const auto field = formats::detail::kSectionLengths[static_cast<std::size_t>(codec.section)];
+      limits.Fit(bytes.Size(), field.width, Need::File,
+                 kSectionNames[static_cast<std::size_t>(codec.section)]);
+    }
+    sections.Put(bytes.Data());
+  }
+  header.common.tagRecordsLength = static_cast<std::uint32_t>(TagRecordsLength(context));
+  if (generation.ev3) {
+    header.extension.displayLanguage = app.displayLanguage;
+    header.extension.orientation = app.orientation;
+    if (!melsec) {
+      header.extension.melsecLengthOrPort3Tag = limits.Word(
+          model::CountTagsBeforePort3Node(app), Need::Panel, "The tags before those of port 3");
+    }
+  }
+  const std::size_t panelPart = generation.HeaderSize() + sections.Size();
+  header.common.panelPartLength = static_cast<std::uint32_t>(panelPart);
+  header.unit.trailerOffset = static_cast<std::uint32_t>(panelPart);
+
+  ByteWriter trailer;
+  ORVEK_TRY(WriteApplicationTrailer(context, services.installation, grid, trailer));
+  ORVEK_TRY(limits.Check(kind != OutputKind::Project));
+
+  ByteWriter file;
+  file.Record(header.common);
+  if (generation.ev3) file.Record(header.extension);
+  file.Record(header.unit);
+  file.Put(sections.Data());
+  file.Put(trailer.Data());
+  return file.Finish();
+}
+
+namespace {
+
+/// The header of any model as the one of EV3 models, with the extension zero where there is none.
+bool ReadHeader(ByteReader& in, const Generation& generation, ApplicationHeader& header) {
+  header.extension = {};
+  if (generation.ev3) header.extension = in.Record<formats::HeaderExtension>();
+  header.unit = in.Record<formats::UnitSettingsBlock>();
+  return in.Ok();
+}
+
+Status ReadSections(ReadContext& context, ByteView file, const ApplicationHeader& header,
+                    std::size_t& end) {
+  std::size_t offset = context.generation.HeaderSize();
+  for (const SectionCodec& codec : kSections) {
+    if (!HasSection(context.generation, codec.section)) continue;
+    std::size_t length = header.SectionLength(codec.section);
+    if (codec.section == Section::Melsec && !model::HasMelsecNode(context.app)) length = 0;
+    if (length > file.size() - offset) return Damaged();
+    // The sections after the logger's are read only where they are present.
+    if (length == 0 && codec.section > Section::Logger) continue;
+    ByteReader in(file.subspan(offset, length));
+    ORVEK_TRY(codec.read(context, in, header));
+    if (!in.Ok()) return Damaged();
+    offset += length;
+  }
+  end = offset;
+  return {};
+}
+
+}  // namespace
+
+Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
+                                         const ImageServices& services) {
+  ByteReader in(file);
+  ApplicationHeader header;
+  header.common = in.Record<formats::CommonHeader>();
+  if (!in.Ok()) return Damaged();
+  model::ProductId id = header.common.productId;
+  if (!model::IsValidFileProductId(id)) return Failure("Invalid product identifier.");
+  if (id == 515) id = model::kFileAliasOf515;
+  if (model::FindProduct(id) == nullptr) return Failure("Invalid product identifier.");
+  const Generation generation = Generation::Of(id);
+  if (!ReadHeader(in, generation, header)) return Damaged();
+
+  OpenedImage opened{
+      .app = model::ConstructApplication(id, formats::Orientation::Horizontal, {}, ""), .grid = {}};
+  model::Application& app = opened.app;
+  app.nodes.clear();
+  app.tags.clear();
+  app.screens.clear();
+  app.globalKeys.clear();
+  for (model::TaskList& list : app.taskLists) list.clear();
+  app.alarms.reset();
+  app.keptSections.clear();
+  if (generation.ev3) {
+    app.orientation = header.extension.orientation == formats::Orientation::Vertical
+                          ? formats::Orientation::Vertical
+                          : formats::Orientation::Horizontal;
+    app.displayLanguage = header.extension.displayLanguage;
+  }
+  ReadContext context{.app = app,
+                      .generation = generation,
+                      .installation = services.installation,
+                      .objects = services.objects,
+                      .prompts = services.prompts};
+  ORVEK_TRY(ReadUnitSettingsBlock(context, header.unit));
+  std::size_t end = 0;
+  ORVEK_TRY(ReadSections(context, file, header, end));
+  if (header.common.panelPartLength != end) return Damaged();
+  const std::size_t trailerOffset = header.unit.trailerOffset;
+  if (upload || trailerOffset == 0) {
+    AssignDefaultNames(app, opened.grid);
+    return opened;
+  }
+  if (trailerOffset > file.size()) return Damaged();
+  ByteReader trailer(file.subspan(trailerOffset));
+  ORVEK_TRY(ReadApplicationTrailer(context, trailer, opened.grid));
+  return opened;
+}
+
+}  // namespace orvek::appfile

@@ -1,0 +1,41 @@
+// The application file: the one image that is the saved project, the download, the simulation
+// file and the upload. It follows the definitions of formats/application_header.h; the lengths
+// in its header are those of the sections as they are written.
+#pragma once
+
+#include "platform/os/bytes.h"
+#include "platform/os/installation.h"
+#include "platform/os/prompts.h"
+#include "platform/os/status.h"
+#include "studio/appfile/object_records.h"
+#include "studio/appfile/trailer.h"
+#include "studio/model/application.h"
+
+namespace orvek::appfile {
+
+/// What the image is written for. Only the fields that the panel alone needs differ: a field too
+/// small for them stops a download or a simulation, never a save.
+enum class OutputKind : std::uint8_t { Project = 0, Download = 1, Simulation = 2 };
+
+/// What the writer and the reader work with besides the project.
+struct ImageServices {
+  const os::Installation& installation;
+  ObjectRecords& objects;
+  os::Prompts& prompts;
+};
+
+/// The whole file, panel part and trailer. Refuses, and writes nothing, when a count or length
+/// does not fit its field, a font file cannot be used or a ladder block is missing.
+Result<Bytes> WriteApplicationImage(const model::Application& app, OutputKind kind,
+                                    const ImageServices& services, TouchGrid grid = {});
+
+struct OpenedImage {
+  model::Application app;
+  TouchGrid grid;
+};
+
+/// Reads a whole file, trusting no length, count or index in it. `upload` is for an image from
+/// the panel, which has no trailer.
+Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload, const ImageServices& services);
+
+}  // namespace orvek::appfile

@@ -1,0 +1,119 @@
+#include "studio/appfile/compile.h"
+
+#include "ladder/block/library.h"
+#include "platform/os/files.h"
+#include "platform/os/text.h"
+#include "studio/appfile/project_ladder.h"
+#include "studio/model/used_blocks.h"
+
+namespace orvek::appfile {
+
+namespace {
+
+/// The list of the ladder blocks that the tasks run, for the ladder program generator.
+constexpr std::string_view kLadderAddressFile = "Address.bin";
+constexpr std::string_view kRebuiltFiles[] = {"Address.bin", "Timer1.bin", "Timer2.bin",
+                                              "Timer3.bin"};
+
+/// The words that a screen may have the panel read, with the application's own.
+constexpr int kMaxScreenWordsLargeScreen = 4096;
+constexpr int kMaxScreenWords = 256;
+
+void StoreDriverValues(model::Application& app) {
+  const model::NetworkNode* own = app.nodes.FindOwnPanelNode();
+  const int plcOnPort1 = app.nodes.CountPlcNodesOnPort(formats::Port::Com1);
+  const int plcOnPort2 = app.nodes.CountPlcNodesOnPort(formats::Port::Com2);
+  for (model::NetworkNode& node : app.nodes) {
+    switch (node.protocol) {
+      case 2:
+      case 26:
+      case 29:
+      case formats::kPlcModbusRtuSlave:
+      case formats::kPlcModbusTcpSlave:
+        node.special[0] = node.address;
+        break;
+      case 7:
+        node.special[0] = node.address;
+        if (own != nullptr) node.special[1] = own->OwnAddressOn(node.port);
+        break;
+      case 86:
+        node.special[0] = static_cast<std::uint8_t>(plcOnPort1);
+        node.special[1] = static_cast<std::uint8_t>(plcOnPort2);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+Status CheckTagNames(const model::Application& app) {
+  for (const model::Tag& tag : app.tags) {
+    if (tag.name.empty()) return Failure("Tag's name lost !.");
+  }
+  return {};
+}
+
+Status CheckScreenWords(const model::Application& app) {
+  const int limit =
+      model::IsLargeScreenModel(app.productId) ? kMaxScreenWordsLargeScreen : kMaxScreenWords;
+  const int global = model::UsedBlockWords(app, model::GlobalUsedBlocks(app));
+  for (const model::Screen& screen : app.screens) {
+    const int words = global + model::UsedBlockWords(app, model::ScreenUsedBlocks(app, screen));
+    if (words >= limit) {
+      return Failure(
+          os::Format("Number of blocks used in screen number %04u, has exceeded max "
+                     "limit of 256 words.\nDelete or change some of the entities to "
+                     "avoid overflow.",
+                     screen.number));
+    }
+  }
+  return {};
+}
+
+Status RebuildLadderAddressFile(model::Application& app, const os::Installation& installation,
+                                const ladder::LibraryBlocks& library) {
+  SetLadderTaskValues(app, library);
+  ByteWriter out;
+  std::vector<std::string> written;
+  const auto add = [&](const model::TaskList& tasks) {
+    for (const model::Task& task : tasks) {
+      if (!task.Is(formats::TaskCode::RunLadderBlock, 0) || task.text.empty()) continue;
+      if (std::find(written.begin(), written.end(), task.text) != written.end()) continue;
+      written.push_back(task.text);
+      out.U8(static_cast<std::uint8_t>(task.text.size()));
+      out.Text(task.text);
+      out.U32(static_cast<std::uint32_t>(task.value));
+      for (int i = 0; i < 3; ++i) out.U32(static_cast<std::uint32_t>(task.values[i]));
+    }
+  };
+  add(app.List(model::ApplicationList::PowerOn));
+  add(app.List(model::ApplicationList::Global));
+  for (const model::Screen& screen : app.screens) {
+    for (const model::TaskList& tasks : screen.taskLists) add(tasks);
+  }
+  const Path folder = installation.WorkingFolder();
+  for (const std::string_view name : kRebuiltFiles) ORVEK_TRY(os::RemoveFile(folder / name));
+  if (written.empty()) return {};
+  return os::ReplaceFile(folder / kLadderAddressFile, out.Data());
+}
+
+}  // namespace
+
+Status CompileApplication(model::Application& app, OutputKind kind,
+                          const os::Installation& installation) {
+  if (app.IsEv3()) app.nodes.CopyPortSettingsToNodes(app.portSettings);
+  StoreDriverValues(app);
+  if (kind == OutputKind::Project) ORVEK_TRY(CheckTagNames(app));
+  ORVEK_TRY(model::CheckBlockTagCounts(app));
+  ORVEK_TRY(model::CheckAddressLengths(app));
+  // The stored references count the tags in list order, so the list is sorted first.
+  app.tags.Sort(app.nodes);
+  if (kind == OutputKind::Download) ORVEK_TRY(CheckScreenWords(app));
+  const ladder::LadderBlockLibrary library(installation.WorkingFolder() / ladder::kLibraryFileName);
+  if (app.IsEv3()) ORVEK_TRY(CheckLadderBlocksPresent(app, library));
+  const auto blocks = library.Read();
+  ORVEK_TRY(blocks);
+  return RebuildLadderAddressFile(app, installation, *blocks);
+}
+
+}  // namespace orvek::appfile

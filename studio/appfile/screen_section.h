@@ -1,0 +1,17 @@
+// The screen section: every screen with its objects, task lists and keys, and the global keys.
+#pragma once
+
+#include "studio/appfile/image_context.h"
+
+namespace orvek::appfile {
+
+/// Touch-screen models keep keypad keys only where they also have a keypad.
+bool WritesKeypadKeys(const Generation& generation);
+
+void WriteGlobalKeys(WriteContext& context, ByteWriter& out);
+Status ReadGlobalKeys(ReadContext& context, ByteReader& in, std::size_t count);
+
+void WriteScreenSection(WriteContext& context, ByteWriter& out);
+Status ReadScreenSection(ReadContext& context, ByteReader& in, std::size_t count);
+
+}  // namespace orvek::appfile

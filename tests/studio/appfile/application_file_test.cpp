@@ -1,0 +1,293 @@
+#include "studio/appfile/application_file.h"
+
+#include <gtest/gtest.h>
+
+#include "ladder/block/block_file.h"
+#include "ladder/block/library.h"
+#include "studio/appfile/compile.h"
+#include "studio/appfile/project_ladder.h"
+#include "studio/model/product.h"
+#include "tests/studio/appfile/projects.h"
+#include "tests/support/failing_write.h"
+#include "tests/support/outcomes.h"
+#include "tests/support/scripted_prompts.h"
+
+namespace orvek::appfile {
+namespace {
+
+using orvek::test::Must;
+using orvek::test::RefusalText;
+using test::FullProject;
+using test::Services;
+
+Bytes Saved(model::Application& app, Services& services) {
+  const Path file = services.home.Resolve("..\\Projects\\saved.ovk");
+  Must(SaveApplication(app, file, services.Get()));
+  return Must(os::ReadFile(file));
+}
+
+model::Application Reopened(ByteView image, Services& services) {
+  return Must(ReadApplicationImage(image, false, services.Get())).app;
+}
+
+/// Where two images part, or the length of the first when they do not.
+std::size_t FirstDifference(const Bytes& a, const Bytes& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] != b[i]) return i;
+  }
+  return a.size() == b.size() ? a.size() : common;
+}
+
+class ReopenedProject : public testing::TestWithParam<model::ProductId> {};
+
+TEST_P(ReopenedProject, HoldsWhatWasSavedAndSavesTheSameBytes) {
+  Services services;
+  test::InstallModbusDriver(services.home, GetParam());
+  model::Application app = FullProject(GetParam());
+  const Bytes first = Saved(app, services);
+  model::Application again = Reopened(first, services);
+  // The reader fills in what the file leaves open, such as a screen's print values; from then
+  // on the project stays as it is.
+  const Bytes second = Saved(again, services);
+  model::Application third = Reopened(second, services);
+  EXPECT_EQ(FirstDifference(Saved(third, services), second), second.size());
+
+  EXPECT_EQ(again.title, "Mixer");
+  EXPECT_EQ(again.description, "Line 2");
+  EXPECT_EQ(again.lastEdited, app.lastEdited);
+  ASSERT_EQ(again.tags.size(), app.tags.size());
+  for (std::size_t i = 0; i < app.tags.size(); ++i) {
+    EXPECT_EQ(again.tags[i].name, app.tags[i].name);
+    EXPECT_EQ(again.tags[i].address, app.tags[i].address);
+  }
+  EXPECT_EQ(again.alarms->texts, app.alarms->texts);
+  EXPECT_EQ(again.alarms->options, app.alarms->options);
+  const model::Screen& main = *again.screens.FindByNumber(1);
+  EXPECT_EQ(main.name, "Main");
+  EXPECT_EQ(main.description, "The first");
+  ASSERT_EQ(main.objects.size(), 3u);
+  // The drawing order and the group survive the file, in which the data entry comes first.
+  EXPECT_EQ(main.objects[0]->Kind(), formats::ObjectTypeCode::Rectangle);
+  EXPECT_EQ(main.objects[1]->Kind(), formats::ObjectTypeCode::Text);
+  EXPECT_EQ(main.objects[2]->Kind(), formats::ObjectTypeCode::RegisterEntry);
+  EXPECT_NE(main.objects[0]->group, model::kNoGroup);
+  EXPECT_EQ(main.objects[0]->group, main.objects[2]->group);
+  EXPECT_EQ(main.objects[1]->group, model::kNoGroup);
+  ASSERT_NE(again.FindTag(main.objects[2]->valueTag), nullptr);
+  EXPECT_EQ(again.FindTag(main.objects[2]->valueTag)->name, "Flow");
+  EXPECT_EQ(again.screens.FindByNumber(2)->associatedScreen, 1);
+  const model::Task& copy = again.List(model::ApplicationList::Global)[1];
+  ASSERT_NE(again.FindTag(copy.tagA), nullptr);
+  ASSERT_NE(again.FindTag(copy.tagB), nullptr);
+  EXPECT_EQ(again.FindTag(copy.tagA)->name, "Flow");
+  EXPECT_EQ(again.FindTag(copy.tagB)->name, "Pressure");
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ReopenedProject, testing::Values(509, 523, 688, 500, 530));
+
+TEST(NewProject, OfEveryModelReopensToTheSameBytes) {
+  Services services;
+  for (const model::Product& product : model::ProductTable()) {
+    for (model::ProductId id = product.first; id <= product.last; ++id) {
+      if (id == 510 || id == 520) continue;  // These can no longer be opened.
+      model::Application app =
+          model::NewApplication(id, formats::Orientation::Horizontal, {2026, 1, 2, 3, 4, 5}, "");
+      const Bytes first = Saved(app, services);
+      const auto opened = ReadApplicationImage(first, false, services.Get());
+      ASSERT_TRUE(opened) << id << ": " << opened.Why().text;
+      model::Application again = opened->app;
+      const Bytes second = Saved(again, services);
+      model::Application third = Reopened(second, services);
+      EXPECT_EQ(FirstDifference(Saved(third, services), second), second.size()) << id;
+    }
+  }
+}
+
+TEST(Header, CountsThePanelPartAsTheTrailerStarts) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  const Bytes image = Saved(app, services);
+  ByteReader in(image);
+  const std::uint32_t panelPart = in.U32();
+  in.Skip(130);
+  EXPECT_EQ(in.U32(), panelPart);  // The trailer offset, at 134.
+  const std::uint8_t marker[] = {0x0D, 0x0A, 0xFF, 0xFE, 0xFD, 0xFC, 0xFB, 0x0D, 0x0A};
+  ASSERT_GT(image.size(), panelPart + sizeof marker);
+  EXPECT_TRUE(std::equal(std::begin(marker), std::end(marker), image.begin() + panelPart));
+}
+
+TEST(Reading, RefusesAnUnknownModelAndALaterRevision) {
+  Services services;
+  model::Application app = FullProject(509);
+  Bytes image = Saved(app, services);
+  Bytes unknown = image;
+  unknown[4] = 9;
+  unknown[5] = 0;
+  EXPECT_EQ(RefusalText(ReadApplicationImage(unknown, false, services.Get())),
+            "Invalid product identifier.");
+  image[80 + 49] = 11;
+  EXPECT_EQ(RefusalText(ReadApplicationImage(image, false, services.Get())),
+            "This application is developed in later version of software.\nHence can not load "
+            "application.");
+}
+
+TEST(Reading, OpensOrRefusesACutOrChangedFileAndLeavesTheHomeWhole) {
+  Services services;
+  test::InstallModbusDriver(services.home, 509);
+  model::Application app = FullProject(509);
+  const Bytes image = Saved(app, services);
+  for (std::size_t length = 0; length < image.size(); ++length) {
+    const auto opened = ReadApplicationImage(ByteView(image).first(length), false, services.Get());
+    static_cast<void>(opened);
+  }
+  std::uint32_t seed = 12345;
+  for (int trial = 0; trial < 3000; ++trial) {
+    Bytes changed = image;
+    for (int i = 0; i < 1 + trial % 4; ++i) {
+      seed = seed * 1103515245 + 12345;
+      const std::size_t at = (seed >> 8) % changed.size();
+      changed[at] = static_cast<std::uint8_t>(seed >> 24);
+    }
+    const auto opened = ReadApplicationImage(changed, false, services.Get());
+    static_cast<void>(opened);
+  }
+  const ladder::LadderBlockLibrary library(services.home.WorkingFolder() /
+                                           ladder::kLibraryFileName);
+  EXPECT_TRUE(library.Read());
+  EXPECT_TRUE(ReadApplicationImage(image, false, services.Get()));
+  model::Application fonts = FullProject(509);
+  EXPECT_EQ(Saved(fonts, services), image);  // The font files are still those of the image.
+}
+
+TEST(Saving, KeepsTheOldFileWhicheverWriteFails) {
+  Services services;
+  const Path file = services.home.Resolve("..\\Projects\\kept.ovk");
+  model::Application app = FullProject(509);
+  Must(SaveApplication(app, file, services.Get()));
+  const Bytes before = Must(os::ReadFile(file));
+  app.title = "Changed";
+  for (int step = 0;; ++step) {
+    Status saved;
+    {
+      orvek::test::FailingWrite failing(step);
+      saved = SaveApplication(app, file, services.Get());
+      if (!failing.HasFailed()) {
+        ASSERT_TRUE(saved);
+        break;
+      }
+    }
+    EXPECT_FALSE(saved) << "step " << step;
+    EXPECT_EQ(Must(os::ReadFile(file)), before) << "step " << step;
+  }
+  EXPECT_NE(Must(os::ReadFile(file)), before);
+}
+
+TEST(Saving, RefusesACountTooBigForItsField) {
+  Services services;
+  model::Application app = FullProject(509);
+  model::TaskList& before = app.screens.FindByNumber(1)->List(model::ScreenPhase::BeforeShowing);
+  before.assign(256, model::Task::Of(formats::TaskCode::Print));
+  const Path file = services.home.Resolve("..\\Projects\\big.ovk");
+  EXPECT_EQ(RefusalText(SaveApplication(app, file, services.Get())),
+            "The before-showing tasks of a screen are 256, more than the file can hold (255).");
+  EXPECT_FALSE(os::FileExists(file));
+}
+
+TEST(Saving, AFieldOnlyThePanelNeedsStopsTheDownloadButNotTheSave) {
+  Services services;
+  model::Application app = FullProject(509);
+  model::Screen& main = *app.screens.FindByNumber(1);
+  for (int i = 0; i < 256; ++i) {
+    test::Place(main, formats::ObjectTypeCode::RegisterEntry, {0, 0, 5, 5});
+  }
+  EXPECT_TRUE(WriteApplicationImage(app, OutputKind::Project, services.Get()));
+  EXPECT_EQ(RefusalText(WriteApplicationImage(app, OutputKind::Download, services.Get())),
+            "The data entries of a screen are 257, more than the file can hold (255).");
+}
+
+TEST(LadderBlocks, ComeBackFromTheProjectWhenTheLibraryIsGone) {
+  Services services;
+  test::InstallModbusDriver(services.home, 509);
+  const ladder::LadderBlockLibrary library(services.home.WorkingFolder() /
+                                           ladder::kLibraryFileName);
+  ladder::LadderLibraryEntry mix{.name = "Mix", .description = "BlockComment"};
+  mix.block.blockFile = ladder::WriteBlockFile(ladder::LadderBlockStore{});
+  mix.block.capture.code = "void Mix(void) {}\n";
+  Must(library.SaveBlockToLibrary(mix));
+  model::Application app = FullProject(509);
+  model::Task run = model::Task::Of(formats::TaskCode::RunLadderBlock);
+  run.text = "Mix";
+  app.List(model::ApplicationList::PowerOn).push_back(run);
+  const Bytes image = Saved(app, services);
+  Must(os::RemoveFile(services.home.WorkingFolder() / ladder::kLibraryFileName));
+
+  model::Application again = Reopened(image, services);
+  const auto blocks = Must(library.Read());
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].name, "Mix");
+  EXPECT_EQ(blocks[0].block, mix.block);
+  EXPECT_EQ(again.List(model::ApplicationList::PowerOn).back().value,
+            static_cast<std::int32_t>(mix.block.capture.code.size()));
+}
+
+TEST(LadderBlocks, ARenamedImportRunsUnderItsNewNameAndSparesTheLibrary) {
+  Services services;
+  test::InstallModbusDriver(services.home, 509);
+  const ladder::LadderBlockLibrary library(services.home.WorkingFolder() /
+                                           ladder::kLibraryFileName);
+  ladder::LadderLibraryEntry mix{.name = "Mix", .description = "BlockComment"};
+  mix.block.blockFile = ladder::WriteBlockFile(ladder::LadderBlockStore{});
+  Must(library.SaveBlockToLibrary(mix));
+  ladder::LadderLibraryEntry other{.name = "Other", .description = "BlockComment"};
+  other.block.blockFile = mix.block.blockFile;
+  Must(library.SaveBlockToLibrary(other));
+  model::Application app = FullProject(509);
+  model::Task run = model::Task::Of(formats::TaskCode::RunLadderBlock);
+  run.text = "Mix";
+  app.List(model::ApplicationList::PowerOn).push_back(run);
+  const Bytes image = Saved(app, services);
+
+  // Another PC has a different block of that name; the user keeps it and names the import.
+  ladder::LadderBlockStore changed;
+  changed.lines[0].rungComment = "Changed";
+  mix.block.blockFile = ladder::WriteBlockFile(changed);
+  Must(library.SaveBlockToLibrary(mix));
+  services.home.Write("LadderName.txt", "Reserved\r\n");
+  orvek::test::ScriptedPrompts prompts;
+  prompts.WillAnswer(os::Answer::No);
+  prompts.WillType("Reserved");
+  prompts.WillType("Mix2");
+  model::Application again = Must(ReadApplicationImage(image, false, services.Get(&prompts))).app;
+  EXPECT_EQ(again.List(model::ApplicationList::PowerOn).back().text, "Mix2");
+  const auto names = library.BlockNames();
+  EXPECT_EQ(names, (std::vector<std::string>{"Other", "Mix", "Mix2"}));
+}
+
+TEST(LadderBlocks, ARenameReachesTheCountersTimersAndPorts) {
+  model::Application app = FullProject(509);
+  model::Task run = model::Task::Of(formats::TaskCode::RunLadderBlock);
+  run.text = "Mix";
+  app.screens.FindByNumber(1)->List(model::ScreenPhase::AfterHiding).push_back(run);
+  model::HscChannel& counter = app.functionBlocks.highSpeedCounters.channels[1];
+  counter.function = model::HscChannel::HardwareCounter;
+  counter.counterEnabled = 1;
+  counter.presetCount = 1;
+  counter.risingBlocks[0] = {'M', 'i', 'x'};
+  model::HstTimer& timer = app.functionBlocks.highSpeedTimer.timers[1];
+  timer.enabled = 1;
+  timer.block = {'M', 'i', 'x'};
+  model::AsciiPortConfig& port = app.functionBlocks.asciiPorts[2];
+  port.executeBlockEnabled = 1;
+  port.blockNameCount = 1;
+  std::copy_n("Mix", 4, port.blockNames[0].data());
+  EXPECT_EQ(ProjectLadderBlocks(app), (std::vector<std::string>{"Mix", "Mix", "Mix", "Mix"}));
+
+  RenameLadderBlock(app, "Mix", "Blend");
+  EXPECT_EQ(ProjectLadderBlocks(app),
+            (std::vector<std::string>{"Blend", "Blend", "Blend", "Blend"}));
+}
+
+}  // namespace
+}  // namespace orvek::appfile
