@@ -73,7 +73,7 @@ class ScreenWriter {
   ScreenWriter(WriteContext& context, const model::Screen& screen, ByteWriter& out)
       : context_(context), screen_(screen), out_(out), places_(PlacesOf(screen, context.limits)) {}
 
-  void Write() {
+  void WriteScreen() {
     const Generation& generation = context_.generation;
     ByteWriter associated = Beside(out_);
     if (screen_.associatedScreen) associated.U16(*screen_.associatedScreen);
@@ -252,14 +252,14 @@ bool WritesKeypadKeys(const Generation& generation) {
   return !generation.touch || HasTouchAndKeys(generation.id);
 }
 
-void WriteGlobalKeys(WriteContext& context, ByteWriter& out) {
+void WriteKeySection(WriteContext& context, ByteWriter& out) {
   if (!WritesKeypadKeys(context.generation)) return;
   for (const model::KeyTaskLists& key : context.app.globalKeys) {
     WriteKeyRecord(context, key, nullptr, out);
   }
 }
 
-Status ReadGlobalKeys(ReadContext& context, ByteReader& in, std::size_t count) {
+Status ReadKeySection(ReadContext& context, ByteReader& in, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     ORVEK_TRY(ReadKeyRecord(context, in, context.app.globalKeys));
   }
@@ -269,7 +269,7 @@ Status ReadGlobalKeys(ReadContext& context, ByteReader& in, std::size_t count) {
 
 void WriteScreenSection(WriteContext& context, ByteWriter& out) {
   for (const model::Screen& screen : context.app.screens) {
-    ScreenWriter(context, screen, out).Write();
+    ScreenWriter(context, screen, out).WriteScreen();
   }
 }
 
@@ -279,7 +279,7 @@ class ScreenReader {
  public:
   ScreenReader(ReadContext& context, ByteReader& in) : context_(context), in_(in) {}
 
-  Status Read() {
+  Status ReadScreen() {
     const Generation& generation = context_.generation;
     formats::ScreenRecord head;
     head.waitFlagIsValid = 0;
@@ -495,8 +495,8 @@ class ScreenReader {
 
 }  // namespace
 
-Status ReadScreenSection(ReadContext& context, ByteReader& in, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) ORVEK_TRY(ScreenReader(context, in).Read());
+Status ReadScreens(ReadContext& context, ByteReader& in, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) ORVEK_TRY(ScreenReader(context, in).ReadScreen());
   if (!in.AtEnd()) return Damaged();
   return {};
 }

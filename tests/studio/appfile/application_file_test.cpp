@@ -284,7 +284,7 @@ TEST(LadderBlocks, ARenameReachesTheCountersTimersAndPorts) {
   std::copy_n("Mix", 4, port.blockNames[0].data());
   EXPECT_EQ(ProjectLadderBlocks(app), (std::vector<std::string>{"Mix", "Mix", "Mix", "Mix"}));
 
-  RenameLadderBlock(app, "Mix", "Blend");
+  RenameLadderBlockInTasks(app, "Mix", "Blend");
   EXPECT_EQ(ProjectLadderBlocks(app),
             (std::vector<std::string>{"Blend", "Blend", "Blend", "Blend"}));
 }
