@@ -40,3 +40,29 @@ function(orvek_arm_objects out)
   endforeach()
   set(${out} ${objects} PARENT_SCOPE)
 endfunction()
+
+# orvek_arm_test_programs(TARGET [ADDRESS address])
+# Assembles each programs/*.s of the current folder, linked at the address (default 0), into a raw
+# binary and an ELF file that the tests of TARGET find in the folder named by ORVEK_TEST_PROGRAMS.
+function(orvek_arm_test_programs target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ADDRESS" "")
+  if(NOT arg_ADDRESS)
+    set(arg_ADDRESS 0)
+  endif()
+  set(programs ${CMAKE_CURRENT_BINARY_DIR}/programs)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/programs/*.s)
+  file(MAKE_DIRECTORY ${programs})
+  set(binaries)
+  foreach(source ${sources})
+    cmake_path(GET source STEM name)
+    add_custom_command(OUTPUT ${programs}/${name}.bin DEPENDS ${source}
+      COMMAND ${ARM_GCC} -mcpu=arm7tdmi -marm -nostdlib -Wl,-Ttext=${arg_ADDRESS}
+              -Wl,--build-id=none -o ${programs}/${name}.elf ${source}
+      COMMAND ${ARM_OBJCOPY} -O binary ${programs}/${name}.elf ${programs}/${name}.bin
+      COMMENT "Assembling ${name}" VERBATIM)
+    list(APPEND binaries ${programs}/${name}.bin)
+  endforeach()
+  add_custom_target(${target}_programs DEPENDS ${binaries})
+  add_dependencies(${target} ${target}_programs)
+  target_compile_definitions(${target} PRIVATE ORVEK_TEST_PROGRAMS="${programs}")
+endfunction()

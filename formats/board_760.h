@@ -1,5 +1,5 @@
-// The processor registers and board devices of the 760 line, as its firmware drives them and the
-// emulated board answers. Addresses are absolute; offsets are from their block's base.
+// The memory and register map of the 760 board, as its firmware and the emulated board both use
+// it. See docs/formats/board-760.md.
 #pragma once
 
 #include <cstdint>
@@ -8,212 +8,234 @@ namespace orvek::formats::board760 {
 
 // Memory.
 inline constexpr std::uint32_t kFlashBase = 0x00000000;
-inline constexpr std::uint32_t kExternalRamBase = 0x30000000;  ///< Static bank 3, battery-backed.
-inline constexpr std::uint32_t kExternalRamSize = 0x80000;
+inline constexpr std::uint32_t kBatteryRamBase = 0x30000000;  ///< Static memory bank 3.
+inline constexpr std::uint32_t kBatteryRamSize = 0x80000;
 inline constexpr std::uint32_t kInternalRamBase = 0xB0000000;
 inline constexpr std::uint32_t kInternalRamSize = 0x14000;
 inline constexpr std::uint32_t kSdramBase = 0xC0000000;
-inline constexpr std::uint32_t kSdramSize = 0x2000000;
+inline constexpr std::uint32_t kSdramSize = 0x4000000;
 
-/// The firmware area starts with this block. The boot loader starts the firmware at its first word
-/// and forwards the processor's exception vectors through `handlers`.
-struct FirmwareVectors {
-  std::uint32_t branches[5];  ///< Reset to data abort: each loads the PC from its handler word.
-  std::uint32_t reset;
-  std::uint32_t undefinedInstruction;
-  std::uint32_t softwareInterrupt;
-  std::uint32_t prefetchAbort;
-  std::uint32_t dataAbort;
-  std::uint32_t irq;
-  std::uint32_t fiq;
-};
-static_assert(sizeof(FirmwareVectors) == 0x30);
+/// The board setting that the boot loader keeps in flash for the grey displays.
+inline constexpr std::uint32_t kBoardSettingAddress = 0x3C;
 
-// Clock and state controller.
-inline constexpr std::uint32_t kResetStatus = 0x80000400;
-inline constexpr std::uint32_t kResetStatusClear = 0x8000041C;
-inline constexpr std::uint32_t kResetByWatchdog = 1u << 13;  ///< Also the clear bit value 1.
-inline constexpr std::uint32_t kResetByPowerOn = 1u << 15;   ///< Also the clear bit value 2.
-inline constexpr std::uint32_t kScratch0 = 0x80000440;       ///< See formats/hand_over.h.
-inline constexpr std::uint32_t kScratch1 = 0x80000444;
-
-// Static memory controller.
-inline constexpr std::uint32_t kStaticBank3Config = 0x8000200C;
-inline constexpr std::uint32_t kStaticBank3Value = 0x10004101;
-
-// Interrupt controller, and the source bits of its registers.
-inline constexpr std::uint32_t kInterruptStatus = 0x80000500;
-inline constexpr std::uint32_t kInterruptEnableSet = 0x80000508;
-inline constexpr std::uint32_t kInterruptEnableClear = 0x8000050C;
-inline constexpr std::uint32_t kAllSources = 0x0FFFFFFF;
-
-enum class Source : std::uint8_t {
-  Timer1 = 8,
-  Timer2 = 9,
-  Uart1 = 13,
-  Ssp = 15,
-  Uart2 = 16,
-  Usb = 20,
-  Timer3 = 22,
-  GpioF4 = 23,  ///< The touch pen.
-  GpioF5 = 24,  ///< The Ethernet controller.
-};
-constexpr std::uint32_t MaskOf(Source source) { return 1u << static_cast<unsigned>(source); }
-
-// Timers 1 to 3.
-inline constexpr std::uint32_t kTimer1 = 0x80000C00;
-inline constexpr std::uint32_t kTimer2 = 0x80000C20;
-inline constexpr std::uint32_t kTimer3 = 0x80000C80;
-inline constexpr std::uint32_t kTimerLoad = 0x00;
-inline constexpr std::uint32_t kTimerValue = 0x04;
-inline constexpr std::uint32_t kTimerControl = 0x08;
-inline constexpr std::uint32_t kTimerClear = 0x0C;  ///< Any write ends the interrupt.
-inline constexpr std::uint32_t kTimerEnable = 0x80;
-inline constexpr std::uint32_t kTimerPeriodic = 0x40;
-inline constexpr std::uint32_t kTimerClock508kHz = 0x08;  ///< Else the 2-kHz clock.
-inline constexpr std::uint32_t kTimerClock508kHzHz = 508000;
-inline constexpr std::uint32_t kTimerClock2kHzHz = 2000;
-
-/// A timer interrupts every load + 1 clocks, so the tick's load of 50 gives about 100 us.
-inline constexpr std::uint32_t kTickLoad = 50;
-
-// GPIO: data and direction (1 = output) of ports A to H, then port F's interrupt registers.
-inline constexpr std::uint32_t kGpioBase = 0x80000E00;
-enum class Port : std::uint8_t { A, B, C, D, E, F, G, H };
-constexpr std::uint32_t DataOf(Port port) {
-  constexpr std::uint32_t kData[] = {0x00, 0x04, 0x08, 0x0C, 0x20, 0x30, 0x38, 0x40};
-  return kGpioBase + kData[static_cast<unsigned>(port)];
-}
-constexpr std::uint32_t DirectionOf(Port port) {
-  constexpr std::uint32_t kDirection[] = {0x10, 0x14, 0x18, 0x1C, 0x24, 0x34, 0x3C, 0x44};
-  return kGpioBase + kDirection[static_cast<unsigned>(port)];
-}
-inline constexpr std::uint32_t kPinMux = 0x80000E2C;
-inline constexpr std::uint32_t kPortFInterruptType = 0x80000E4C;  ///< 1 = edge.
-inline constexpr std::uint32_t kPortFPolarity = 0x80000E50;       ///< 1 = rising or high.
-inline constexpr std::uint32_t kPortFInterruptClear = 0x80000E54;
-inline constexpr std::uint32_t kPortFInterruptEnable = 0x80000E58;
-inline constexpr std::uint32_t kPortFDebounce = 0x80000E64;
-inline constexpr std::uint32_t kPortFPinLevel = 0x80000E7C;  ///< Also the keypad return lines.
-
-// What the pins are wired to.
-inline constexpr std::uint8_t kBacklightPinA = 6;  ///< Low: backlight on.
-inline constexpr std::uint8_t kBuzzerPinB = 0;     ///< Low: buzzer sounds.
-inline constexpr std::uint8_t kUsbPullUpPinB = 7;
-inline constexpr std::uint8_t kClockEnablePinA = 2;  ///< The clock chip's chip enable.
-inline constexpr std::uint8_t kSerialClockPinA = 3;  ///< Shared by the EEPROM and the clock chip.
-inline constexpr std::uint8_t kSerialDataPinA = 4;
-inline constexpr std::uint8_t kTouchPenPinF = 4;  ///< Low while the screen is touched.
-inline constexpr std::uint8_t kEthernetPinF = 5;
-
-// Watchdog.
-inline constexpr std::uint32_t kWatchdogControl = 0x80001400;
-inline constexpr std::uint32_t kWatchdogReset = 0x80001404;
-inline constexpr std::uint32_t kWatchdogStart = 0xD1;
-inline constexpr std::uint32_t kWatchdogKick = 0x1984;
-
-// UARTs. The FIFOs stay off, so each direction holds one byte.
-inline constexpr std::uint32_t kUart1 = 0x80000700;
-inline constexpr std::uint32_t kUart2 = 0x80000800;
-inline constexpr std::uint32_t kUartData = 0x00;  ///< Bits 8 to 11 of a read: the error flags.
-inline constexpr std::uint32_t kUartFrame = 0x04;
-inline constexpr std::uint32_t kUartBaudDivisor = 0x08;
-inline constexpr std::uint32_t kUartControl = 0x0C;
-inline constexpr std::uint32_t kUartStatus = 0x10;
-inline constexpr std::uint32_t kUartInterruptClear = 0x14;
-inline constexpr std::uint32_t kUartInterruptEnable = 0x18;
-inline constexpr std::uint32_t kUartInterruptStatus = 0x1C;
-inline constexpr std::uint32_t kUartErrorBits = 0xF00;
-inline constexpr std::uint32_t kUartFrameBreak = 0x01;
-inline constexpr std::uint32_t kUartFrameParity = 0x02;
-inline constexpr std::uint32_t kUartFrameEven = 0x04;
-inline constexpr std::uint32_t kUartFrameTwoStops = 0x08;
-inline constexpr std::uint32_t kUartFrame7Bits = 0x40;
-inline constexpr std::uint32_t kUartFrame8Bits = 0x60;
-inline constexpr std::uint32_t kUartEnable = 0x01;
-inline constexpr std::uint32_t kUartBusy = 0x08;
-inline constexpr std::uint32_t kUartReceiveEmpty = 0x10;
-inline constexpr std::uint32_t kUartReceiveFull = 0x40;
-inline constexpr std::uint32_t kUartTransmitEmpty = 0x80;
-inline constexpr std::uint32_t kUartReceiveInterrupt = 0x01;
-inline constexpr std::uint32_t kUartTransmitInterrupt = 0x02;
-inline constexpr std::uint32_t kUartClockHz = 7372800;  ///< Baud = clock / (16 (divisor + 1)).
-
-// Synchronous serial port, with the touch controller on it.
-inline constexpr std::uint32_t kSsp = 0x80000B00;
-inline constexpr std::uint32_t kSspControl0 = 0x00;
-inline constexpr std::uint32_t kSspControl1 = 0x04;
-inline constexpr std::uint32_t kSspData = 0x0C;
-inline constexpr std::uint32_t kSspPrescale = 0x10;
-inline constexpr std::uint32_t kSspStatus = 0x14;
-inline constexpr std::uint32_t kSspReceivePresent = 0x04;
-inline constexpr std::uint32_t kSspControl0Value = 647;  ///< 8-bit frames.
-inline constexpr std::uint32_t kSspPrescaleValue = 73;
-inline constexpr std::uint32_t kSspReceiveInterrupt = 1;
-
-/// A conversion is the command and two zero bytes, which clock back the result's high and low
-/// byte: ((high << 8 | low) >> 3) & 0xFFF. The battery's 8-bit result is the third byte alone.
-enum class TouchCommand : std::uint8_t {
-  PenInterrupt = 0x90,
-  Y = 0x93,
-  Battery = 0xAD,
-  Z1 = 0xB3,
-  Z2 = 0xC3,
-  X = 0xD3,
-};
-inline constexpr std::uint16_t kTouchFullScale = 0xFFF;
-
-// LCD controller and its interface block.
-inline constexpr std::uint32_t kLcd = 0x80003000;
-inline constexpr std::uint32_t kLcdTiming0 = 0x00;
-inline constexpr std::uint32_t kLcdTiming1 = 0x04;
-inline constexpr std::uint32_t kLcdTiming2 = 0x08;
-inline constexpr std::uint32_t kLcdUpperBase = 0x10;
-inline constexpr std::uint32_t kLcdControl = 0x1C;
-inline constexpr std::uint32_t kLcdSecondBase = 0x30;
-inline constexpr std::uint32_t kLcdPalette = 0x200;  ///< Two 16-bit entries a word.
-inline constexpr std::uint32_t kLcdControlEnable = 0x01;
-inline constexpr std::uint32_t kLcdInterface = 0x80001000;
-
-// Ethernet controller, on static bank 1.
-inline constexpr std::uint32_t kEthernet = 0x20000000;
-inline constexpr std::uint32_t kEthernetInterrupt = 0x0C;
-inline constexpr std::uint32_t kEthernetBankSelect = 0x0E;
-
-/// The NOR flash, 16 bits wide, with uniform erase blocks whose size its device code gives
-/// (`formats::FlashDevice`). Commands are 16-bit writes of the unlock pair and then the command.
-/// Programming and erasing finish when a read of the address gives what was written (erased: all
-/// ones); before that the device answers reads with anything else. Bits are only ever cleared.
+/// The NOR flash answers on a 16-bit bus: it takes commands and data as halfword writes, at
+/// these byte offsets from the start of the chip.
 namespace flash {
-inline constexpr std::uint32_t kUnlock1Address = 0xAAA;
-inline constexpr std::uint16_t kUnlock1 = 0xAA;
-inline constexpr std::uint32_t kUnlock2Address = 0x554;
-inline constexpr std::uint16_t kUnlock2 = 0x55;
-inline constexpr std::uint16_t kReadIdentifier = 0x90;  ///< Then the device code at address 2.
-inline constexpr std::uint32_t kDeviceCodeAddress = 0x002;
-inline constexpr std::uint16_t kReadArray = 0xF0;
-inline constexpr std::uint16_t kProgram = 0xA0;     ///< Then the half-word, at its address.
-inline constexpr std::uint16_t kErase = 0x80;       ///< Then the unlock pair again and:
-inline constexpr std::uint16_t kEraseBlock = 0x30;  ///< written at the block's first address.
+inline constexpr std::uint32_t kUnlockAddress1 = 0xAAA;
+inline constexpr std::uint32_t kUnlockAddress2 = 0x554;
+inline constexpr std::uint16_t kUnlockData1 = 0xAA;
+inline constexpr std::uint16_t kUnlockData2 = 0x55;
+/// After the two unlock cycles, written at `kUnlockAddress1`.
+inline constexpr std::uint16_t kAutoSelect = 0x90;  ///< Then halfword 0 manufacturer, 1 device.
+inline constexpr std::uint16_t kProgram = 0xA0;     ///< Then one halfword at its address.
+inline constexpr std::uint16_t kEraseSetup = 0x80;  ///< Then two unlock cycles and `kBlockErase`.
+inline constexpr std::uint16_t kBlockErase = 0x30;  ///< Written at the block's address.
+/// Written anywhere, it returns the chip to reading its contents.
+inline constexpr std::uint16_t kReset = 0xF0;
+inline constexpr std::uint16_t kManufacturer = 0x0004;
+/// The device halfword is this plus a `FlashDevice`.
+inline constexpr std::uint16_t kDeviceFamily = 0x2200;
+/// While an operation runs, reads return bit 7 inverted (programming) or 0 (erasing), and bit 6
+/// changes with every read. Once the operation is over, reads return the contents again.
+inline constexpr std::uint16_t kPollingBit = 0x80;
+inline constexpr std::uint16_t kToggleBit = 0x40;
+/// The 4-MB chip of the small-flash boards has 64-KB blocks and, from `kParameterBlocks` up,
+/// 8-KB blocks. It reports this device code.
+inline constexpr std::uint8_t kSmallChipDevice = 0xC4;
+inline constexpr std::uint32_t kSmallChipBlockSize = 0x10000;
+inline constexpr std::uint32_t kSmallChipParameterBlocks = 0x3F0000;
+inline constexpr std::uint32_t kSmallChipParameterBlockSize = 0x2000;
+inline constexpr std::uint32_t kProgramMicroseconds = 10;
+inline constexpr std::uint32_t kEraseMilliseconds = 500;
 }  // namespace flash
 
-/// The serial EEPROM on the two-wire bus: 16-bit addresses, high byte first. A page write that
-/// runs past the end of its page wraps to the page's start.
-namespace eeprom {
-inline constexpr std::uint8_t kWriteAddress = 0xA0;
-inline constexpr std::uint8_t kReadAddress = 0xA1;
-inline constexpr std::uint32_t kSize = 0x8000;
-inline constexpr std::uint32_t kPageSize = 64;
-}  // namespace eeprom
+// The clock and state controller.
+inline constexpr std::uint32_t kResetStatus = 0x80000400;
+inline constexpr std::uint32_t kResetStatusPowerOn = 1u << 13;
+inline constexpr std::uint32_t kResetStatusWatchdog = 1u << 15;
+/// Reading it sends the processor to sleep until the next interrupt.
+inline constexpr std::uint32_t kHalt = 0x80000408;
+/// Writing 1 clears `kResetStatusPowerOn`, 2 clears `kResetStatusWatchdog`.
+inline constexpr std::uint32_t kResetStatusClear = 0x8000041C;
+/// Two registers that keep their contents when the firmware jumps to address 0 (see hand_over.h).
+inline constexpr std::uint32_t kScratch0 = 0x80000440;
+inline constexpr std::uint32_t kScratch1 = 0x80000444;
+inline constexpr std::uint32_t kUsbReset = 0x8000044C;
 
-/// The three-wire clock chip: a command byte, least significant bit first, then the data byte.
-/// Registers hold packed BCD; bit 7 of the seconds halts the oscillator.
-enum class ClockRegister : std::uint8_t { Seconds, Minutes, Hours, Date, Month, DayOfWeek, Year };
-constexpr std::uint8_t ClockWriteCommand(ClockRegister r) {
-  return static_cast<std::uint8_t>(0x80 + 2 * static_cast<unsigned>(r));
-}
-constexpr std::uint8_t ClockReadCommand(ClockRegister r) {
-  return static_cast<std::uint8_t>(ClockWriteCommand(r) + 1);
-}
+// The interrupt controller. A source is a bit; the status shows the enabled sources that are
+// active, and any of them drives the processor's IRQ line.
+inline constexpr std::uint32_t kInterruptStatus = 0x80000500;
+inline constexpr std::uint32_t kInterruptRawStatus = 0x80000504;
+inline constexpr std::uint32_t kInterruptEnableSet = 0x80000508;
+inline constexpr std::uint32_t kInterruptEnableClear = 0x8000050C;
+namespace source {
+inline constexpr std::uint32_t kTimer1 = 1u << 8;
+inline constexpr std::uint32_t kTimer2 = 1u << 9;
+inline constexpr std::uint32_t kUart1 = 1u << 13;
+inline constexpr std::uint32_t kSsp = 1u << 15;
+inline constexpr std::uint32_t kUart2 = 1u << 16;
+inline constexpr std::uint32_t kUsb = 1u << 20;
+inline constexpr std::uint32_t kTimer3 = 1u << 22;
+inline constexpr std::uint32_t kGpioPen = 1u << 23;       ///< Port F pin 4.
+inline constexpr std::uint32_t kGpioEthernet = 1u << 24;  ///< Port F pin 5.
+}  // namespace source
+
+/// The two UARTs, without their FIFOs. Offsets from a UART's base.
+namespace uart {
+inline constexpr std::uint32_t kUart1Base = 0x80000700;
+inline constexpr std::uint32_t kUart2Base = 0x80000800;
+inline constexpr std::uint32_t kData = 0x00;  ///< Read: the byte in bits 0-7, errors in 8-11.
+inline constexpr std::uint32_t kFramingError = 1u << 8;
+inline constexpr std::uint32_t kParityError = 1u << 9;
+inline constexpr std::uint32_t kBreakError = 1u << 10;
+inline constexpr std::uint32_t kOverrunError = 1u << 11;
+inline constexpr std::uint32_t kFrameControl = 0x04;
+inline constexpr std::uint32_t kSendBreak = 1u << 0;
+inline constexpr std::uint32_t kParityEnable = 1u << 1;
+inline constexpr std::uint32_t kEvenParity = 1u << 2;
+inline constexpr std::uint32_t kTwoStopBits = 1u << 3;
+inline constexpr std::uint32_t kFifoEnable = 1u << 4;
+inline constexpr unsigned kWordLengthShift = 5;      ///< 2 bits: the data bits less 5.
+inline constexpr std::uint32_t kBaudDivisor = 0x08;  ///< Baud = clock / (16 × (divisor + 1)).
+inline constexpr std::uint32_t kControl = 0x0C;
+inline constexpr std::uint32_t kUartEnable = 1u << 0;
+inline constexpr std::uint32_t kStatus = 0x10;
+inline constexpr std::uint32_t kBusy = 1u << 3;
+inline constexpr std::uint32_t kReceiveEmpty = 1u << 4;
+inline constexpr std::uint32_t kReceiveFull = 1u << 6;
+inline constexpr std::uint32_t kTransmitEmpty = 1u << 7;
+inline constexpr std::uint32_t kInterruptClear = 0x14;
+inline constexpr std::uint32_t kInterruptEnable = 0x18;
+inline constexpr std::uint32_t kInterruptStatus = 0x1C;
+inline constexpr std::uint32_t kReceiveInterrupt = 1u << 0;
+inline constexpr std::uint32_t kTransmitInterrupt = 1u << 1;
+inline constexpr std::uint32_t kClockHz = 7372800;
+}  // namespace uart
+
+/// The synchronous serial port of the touch controller.
+namespace ssp {
+inline constexpr std::uint32_t kBase = 0x80000B00;
+inline constexpr std::uint32_t kControl0 = 0x00;
+inline constexpr std::uint32_t kControl1 = 0x04;
+inline constexpr std::uint32_t kReceiveInterruptEnable = 1u << 0;
+inline constexpr std::uint32_t kData = 0x0C;
+inline constexpr std::uint32_t kPrescale = 0x10;  ///< Bit rate = clock / (2 × prescale).
+inline constexpr std::uint32_t kStatus = 0x14;
+inline constexpr std::uint32_t kReceiveDataPresent = 1u << 2;
+inline constexpr std::uint32_t kClockHz = 7372800;
+}  // namespace ssp
+
+/// The three timers. Offsets from a timer's base.
+namespace timer {
+inline constexpr std::uint32_t kTimer1Base = 0x80000C00;
+inline constexpr std::uint32_t kTimer2Base = 0x80000C20;
+inline constexpr std::uint32_t kTimer3Base = 0x80000C80;
+inline constexpr std::uint32_t kLoad = 0x00;
+inline constexpr std::uint32_t kValue = 0x04;
+inline constexpr std::uint32_t kControl = 0x08;
+inline constexpr std::uint32_t kEndOfInterrupt = 0x0C;
+inline constexpr std::uint32_t kEnable = 1u << 7;
+inline constexpr std::uint32_t kPeriodic = 1u << 6;  ///< Else it runs on from the largest count.
+inline constexpr std::uint32_t kFastClock = 1u << 3;
+inline constexpr std::uint32_t kFastClockHz = 508469;
+inline constexpr std::uint32_t kSlowClockHz = 1984;
+}  // namespace timer
+
+/// The GPIO ports A to H, and the interrupts of port F.
+namespace gpio {
+inline constexpr unsigned kPorts = 8;
+/// Data and direction (1 = output) register of each port.
+inline constexpr std::uint32_t kData[kPorts] = {0x80000E00, 0x80000E04, 0x80000E08, 0x80000E0C,
+                                                0x80000E20, 0x80000E30, 0x80000E38, 0x80000E40};
+inline constexpr std::uint32_t kDirection[kPorts] = {
+    0x80000E10, 0x80000E14, 0x80000E18, 0x80000E1C, 0x80000E24, 0x80000E34, 0x80000E3C, 0x80000E44};
+/// The level on each port's pins, whatever drives them.
+inline constexpr std::uint32_t kPinLevel[kPorts] = {0x80000E68, 0x80000E6C, 0x80000E70, 0x80000E74,
+                                                    0x80000E78, 0x80000E7C, 0x80000E80, 0x80000E84};
+inline constexpr std::uint32_t kPinMultiplex = 0x80000E2C;
+inline constexpr std::uint32_t kInterruptType = 0x80000E4C;      ///< 1 = edge, 0 = level.
+inline constexpr std::uint32_t kInterruptPolarity = 0x80000E50;  ///< 1 = rising or high.
+inline constexpr std::uint32_t kEndOfInterrupt = 0x80000E54;     ///< Clears latched edges.
+inline constexpr std::uint32_t kInterruptEnable = 0x80000E58;
+inline constexpr std::uint32_t kInterruptStatus = 0x80000E5C;
+inline constexpr std::uint32_t kRawInterruptStatus = 0x80000E60;
+inline constexpr std::uint32_t kDebounce = 0x80000E64;
+enum Port : unsigned { A, B, C, D, E, F, G, H };
+/// Port F pins that interrupt, with their controller sources.
+inline constexpr unsigned kPenPin = 4;
+inline constexpr unsigned kEthernetPin = 5;
+}  // namespace gpio
+
+/// Board lines on the GPIO pins.
+namespace line {
+inline constexpr unsigned kClockEnable = 2;   ///< Port A: the clock chip's enable.
+inline constexpr unsigned kSerialClock = 3;   ///< Port A: clock of the EEPROM and the clock chip.
+inline constexpr unsigned kSerialData = 4;    ///< Port A: their data.
+inline constexpr unsigned kBacklightOff = 6;  ///< Port A: high switches the backlight off.
+inline constexpr unsigned kBuzzerOff = 0;     ///< Port B: low sounds the buzzer.
+}  // namespace line
+
+inline constexpr std::uint32_t kLcdInterface = 0x80001000;  ///< Two registers, set once.
+inline constexpr std::uint32_t kLcdInterfaceSize = 0x100;
+
+/// The watchdog: enabled by bit 0 of the control register; its time-out is 2 to the power of
+/// the selection, in milliseconds. Writing the restart value restarts the count.
+namespace watchdog {
+inline constexpr std::uint32_t kControl = 0x80001400;
+inline constexpr std::uint32_t kEnable = 1u << 0;
+inline constexpr unsigned kSelectionShift = 4;
+inline constexpr std::uint32_t kCounterReset = 0x80001404;
+inline constexpr std::uint32_t kRestart = 0x1984;
+}  // namespace watchdog
+
+/// The static memory controller: one configuration register a bank.
+inline constexpr std::uint32_t kStaticMemoryConfiguration = 0x80002000;
+
+/// The LCD controller. The display's size follows from the timing words.
+namespace lcd {
+inline constexpr std::uint32_t kBase = 0x80003000;
+inline constexpr std::uint32_t kTiming0 = 0x00;
+inline constexpr std::uint32_t kTiming1 = 0x04;  ///< Bits 0-9: lines less 1.
+inline constexpr std::uint32_t kTiming2 = 0x08;  ///< Bits 16-25: clocks per line less 1.
+inline constexpr std::uint32_t kUpperBase = 0x10;
+inline constexpr std::uint32_t kControl = 0x1C;
+inline constexpr std::uint32_t kSecondBase = 0x30;
+inline constexpr std::uint32_t kPalette = 0x200;  ///< 256 halfwords, two to a word.
+inline constexpr std::uint32_t kEnable = 1u << 0;
+inline constexpr unsigned kBitsPerPixelShift = 1;  ///< 3 bits: 2 = 4, 3 = 8, 4 = 16 bits.
+inline constexpr std::uint32_t kGrey = 1u << 4;
+inline constexpr std::uint32_t kTft = 1u << 5;
+inline constexpr std::uint32_t kPower = 1u << 11;
+}  // namespace lcd
+
+/// The touch controller's commands, sent over the synchronous serial port. A conversion is the
+/// command and two bytes that clock back the result: 12 bits in bits 3-14 of the two, or the
+/// 8-bit battery value in the second.
+namespace touch {
+inline constexpr std::uint8_t kStart = 0x80;
+inline constexpr unsigned kChannelShift = 4;
+inline constexpr std::uint8_t kEightBit = 0x08;
+enum Channel : std::uint8_t { Y = 1, Battery = 2, Z1 = 3, Z2 = 4, X = 5 };
+inline constexpr std::uint32_t kMaximum = 0xFFF;
+}  // namespace touch
+
+/// The serial EEPROM on the two-wire bus, and the clock chip's registers.
+inline constexpr std::uint8_t kEepromAddress = 0xA0;
+inline constexpr std::uint32_t kEepromSize = 0x10000;
+inline constexpr std::uint32_t kEepromPageSize = 128;
+namespace clock {
+/// Read commands; the write command of a register is one less.
+enum Register : std::uint8_t {
+  Seconds = 0x81,  ///< Bit 7 halts the oscillator.
+  Minutes = 0x83,
+  Hours = 0x85,
+  Date = 0x87,
+  Month = 0x89,
+  DayOfWeek = 0x8B,
+  Year = 0x8D,
+  WriteProtect = 0x8F,
+};
+inline constexpr std::uint8_t kHalt = 0x80;
+}  // namespace clock
 
 }  // namespace orvek::formats::board760

@@ -1,10 +1,12 @@
 // emulator.fill_vs_unicorn: how many times faster than Unicorn the processor runs a loop that
-// fills a frame buffer, both in this one run.
+// fills a frame buffer, both in this one run. emulator.realtime: how many panel seconds the
+// emulated board runs in a wall second with its processor always busy.
 #include <unicorn/unicorn.h>
 
 #include <cstring>
 #include <vector>
 
+#include "benchmarks/emulator/realtime.h"
 #include "benchmarks/figure.h"
 #include "emulator/cpu/arm_core.h"
 
@@ -74,4 +76,5 @@ int main() {
   orvek::bench::PrintFigure("emulator.fill_vs_unicorn", ours / theirs, "times");
   std::fprintf(stderr, "ours %.0f, Unicorn %.0f million instructions a second\n", ours / 1e6,
                theirs / 1e6);
+  orvek::bench::PrintFigure("emulator.realtime", PanelSecondsAWallSecond(), "times");
 }

@@ -215,11 +215,14 @@ bool ArmCore::Attend() {
 
 std::uint64_t ArmCore::Run(std::uint64_t instructions) {
   if (stop_) return 0;
-  std::uint64_t done = 0;
+  const std::uint64_t start = elapsed_;
+  const std::uint64_t end = start + instructions;
+  // The count lives in a register; the member follows it for the devices that read the time.
+  std::uint64_t now = start;
   try {
-    while (done < instructions) {
+    while (now < end) {
       if (attention_ && !Attend()) [[unlikely]] {
-        if (waiting_) done = instructions;
+        if (waiting_) elapsed_ = end;
         break;
       }
       const std::uint32_t address = pc_;
@@ -232,7 +235,7 @@ std::uint64_t ArmCore::Run(std::uint64_t instructions) {
       } else if (condition == kConditionNever) {
         UndefinedInstruction(instruction);
       }
-      ++done;
+      elapsed_ = ++now;
     }
   } catch (GuestFault& fault) {
     const std::uint32_t address = r_[kProgramCounter] - 8;
@@ -242,8 +245,7 @@ std::uint64_t ArmCore::Run(std::uint64_t instructions) {
     stop_ = CoreStop{std::move(fault), address};
     pc_ = address;
   }
-  elapsed_ += done;
-  return done;
+  return elapsed_ - start;
 }
 
 void ArmCore::Execute(std::uint32_t instruction) {

@@ -84,8 +84,11 @@ class ArmCore {
   std::uint32_t BankedReg(Mode mode, unsigned n) const;
   std::uint32_t BankedSpsr(Mode mode) const;
 
-  /// Instruction times since construction: the board's clock.
-  std::uint64_t Elapsed() const { return elapsed_; }
+  /// Instruction times since construction: the board's clock. It is exact inside an
+  /// instruction too, so that a device can take the time of an access from it.
+  const std::uint64_t& Elapsed() const { return elapsed_; }
+  /// Lets time pass while the processor is held, such as while the host serves the board.
+  void PassTime(std::uint64_t instructions) { elapsed_ += instructions; }
 
  private:
   static constexpr std::uint8_t kInterruptReady = 1;

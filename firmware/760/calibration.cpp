@@ -29,19 +29,19 @@ void TS_PrintPlus(raster::Point at, raster::Colour colour) {
   screen.Fill(raster::Rect::Between(at, at), kMessagePaper);
 }
 
-std::uint16_t Read(formats::board760::TouchCommand command) {
+std::uint16_t Read(TouchReading reading) {
   board::ToggleWdi();
-  return board::ReadTouch(command);
+  return board::ReadTouch(reading);
 }
 
 /// Waits for a touch within the windows, then takes the last of many readings of each axis.
 bool TakeCross(const touch::RawWindow& xs, const touch::RawWindow& ys, TextPlace prompt,
                const char* text, std::uint32_t& x, std::uint32_t& y) {
   for (int reading = 0; reading < kCrossReadings; ++reading) {
-    if (!xs.Holds(Read(TouchCommand::X)) || !ys.Holds(Read(TouchCommand::Y))) continue;
+    if (!xs.Holds(Read(TouchReading::X)) || !ys.Holds(Read(TouchReading::Y))) continue;
     ShowText(prompt, text);
-    for (int i = 0; i < kSettleReadings; ++i) x = Read(TouchCommand::X);
-    for (int i = 0; i < kSettleReadings; ++i) y = Read(TouchCommand::Y);
+    for (int i = 0; i < kSettleReadings; ++i) x = Read(TouchReading::X);
+    for (int i = 0; i < kSettleReadings; ++i) y = Read(TouchReading::Y);
     ShowText(prompt, "                             ");
     return true;
   }
@@ -78,8 +78,8 @@ void SPI_TouchScreenCalibration() {
   const TouchVariant& variant = ThisBuild().touch;
   const TextPlace hold = {3, 3, FontSize::Font7x14};
   for (int reading = 0; reading < kHoldReadings; ++reading) {
-    if (!touch::kHoldX.Holds(Read(TouchCommand::X)) ||
-        !touch::kHoldY.Holds(Read(TouchCommand::Y))) {
+    if (!touch::kHoldX.Holds(Read(TouchReading::X)) ||
+        !touch::kHoldY.Holds(Read(TouchReading::Y))) {
       if (reading > 0) ShowText(hold, "                                                    ");
       return;
     }

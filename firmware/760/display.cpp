@@ -17,8 +17,10 @@ struct LcdSettings {
 constexpr LcdSettings kLargeLcd = {0x50818090, 0x177B0A57, 0x31F1801, 0xC2000000, 0x829};
 constexpr std::uint32_t kInterfaceValues[] = {0x27F0, 3};
 
-// Made when the display is set up.
+// Made when the display is set up: the screen as the application sees it, and the frame as it
+// lies.
 constinit raster::FrameSurface<std::uint16_t> surface(nullptr, {1, 1});
+constinit raster::FrameSurface<std::uint16_t> frame(nullptr, {1, 1});
 
 raster::FrameSurface<std::uint16_t>& Surface() { return surface; }
 
@@ -28,15 +30,17 @@ void InitScreen() {
   const DisplayVariant& display = ThisBuild().display;
   surface = raster::FrameSurface<std::uint16_t>(
       reinterpret_cast<std::uint16_t*>(display.frameAddress), display.frame, display.rotation);
-  SetBits(kPinMux, 0x03);
+  frame = raster::FrameSurface<std::uint16_t>(
+      reinterpret_cast<std::uint16_t*>(display.frameAddress), display.frame);
+  SetBits(gpio::kPinMultiplex, 0x03);
   Reg(kLcdInterface) = kInterfaceValues[0];
   Reg(kLcdInterface + 4) = kInterfaceValues[1];
-  Reg(kLcd + kLcdTiming0) = kLargeLcd.timing0;
-  Reg(kLcd + kLcdTiming1) = kLargeLcd.timing1;
-  Reg(kLcd + kLcdTiming2) = kLargeLcd.timing2;
-  Reg(kLcd + kLcdUpperBase) = ThisBuild().display.frameAddress;
-  Reg(kLcd + kLcdSecondBase) = kLargeLcd.secondBase;
-  Reg(kLcd + kLcdControl) = kLargeLcd.control;
+  Reg(lcd::kBase + lcd::kTiming0) = kLargeLcd.timing0;
+  Reg(lcd::kBase + lcd::kTiming1) = kLargeLcd.timing1;
+  Reg(lcd::kBase + lcd::kTiming2) = kLargeLcd.timing2;
+  Reg(lcd::kBase + lcd::kUpperBase) = ThisBuild().display.frameAddress;
+  Reg(lcd::kBase + lcd::kSecondBase) = kLargeLcd.secondBase;
+  Reg(lcd::kBase + lcd::kControl) = kLargeLcd.control;
 }
 
 }  // namespace orvek::firmware::board760
@@ -50,7 +54,9 @@ raster::Canvas Screen() {
   return raster::Canvas(surface, surface.Bounds());
 }
 
-void SetBacklight(bool on) { SetPin(Port::A, kBacklightPinA, !on); }
-void SetBuzzer(bool on) { SetPin(Port::B, kBuzzerPinB, !on); }
+raster::Canvas FrameScreen() { return raster::Canvas(frame, frame.Bounds()); }
+
+void SetBacklight(bool on) { SetPin(gpio::A, line::kBacklightOff, !on); }
+void SetBuzzer(bool on) { SetPin(gpio::B, line::kBuzzerOff, !on); }
 
 }  // namespace orvek::firmware::board

@@ -13,6 +13,9 @@ namespace {
 
 namespace cmd = formats::board760::flash;
 
+/// Where the device code lies while the chip answers its identifier: halfword 1.
+constexpr std::uint32_t kDeviceCodeAddress = 0x002;
+
 /// The reads after which a command that has not finished counts as failed.
 constexpr std::uint32_t kPolls = 0x2000000;
 
@@ -33,8 +36,8 @@ ORVEK_FAST void RestoreInterrupts(std::uint32_t saved) {
 }
 
 ORVEK_FAST void Unlock() {
-  Half(cmd::kUnlock1Address) = cmd::kUnlock1;
-  Half(cmd::kUnlock2Address) = cmd::kUnlock2;
+  Half(cmd::kUnlockAddress1) = cmd::kUnlockData1;
+  Half(cmd::kUnlockAddress2) = cmd::kUnlockData2;
 }
 
 ORVEK_FAST bool Finished(std::uint32_t address, std::uint16_t expected) {
@@ -47,9 +50,9 @@ ORVEK_FAST bool Finished(std::uint32_t address, std::uint16_t expected) {
 ORVEK_FAST std::uint16_t ReadDeviceCode() {
   const std::uint32_t saved = MaskInterrupts();
   Unlock();
-  Half(cmd::kUnlock1Address) = cmd::kReadIdentifier;
-  const std::uint16_t code = Half(cmd::kDeviceCodeAddress);
-  Half(0) = cmd::kReadArray;
+  Half(cmd::kUnlockAddress1) = cmd::kAutoSelect;
+  const std::uint16_t code = Half(kDeviceCodeAddress);
+  Half(0) = cmd::kReset;
   RestoreInterrupts(saved);
   return code;
 }
@@ -57,11 +60,11 @@ ORVEK_FAST std::uint16_t ReadDeviceCode() {
 ORVEK_FAST bool EraseBlock(std::uint32_t address) {
   const std::uint32_t saved = MaskInterrupts();
   Unlock();
-  Half(cmd::kUnlock1Address) = cmd::kErase;
+  Half(cmd::kUnlockAddress1) = cmd::kEraseSetup;
   Unlock();
-  Half(address) = cmd::kEraseBlock;
+  Half(address) = cmd::kBlockErase;
   const bool done = Finished(address, 0xFFFF);
-  Half(0) = cmd::kReadArray;
+  Half(0) = cmd::kReset;
   RestoreInterrupts(saved);
   return done;
 }
@@ -69,10 +72,10 @@ ORVEK_FAST bool EraseBlock(std::uint32_t address) {
 ORVEK_FAST bool ProgramHalf(std::uint32_t address, std::uint16_t value) {
   const std::uint32_t saved = MaskInterrupts();
   Unlock();
-  Half(cmd::kUnlock1Address) = cmd::kProgram;
+  Half(cmd::kUnlockAddress1) = cmd::kProgram;
   Half(address) = value;
   const bool done = Finished(address, value);
-  Half(0) = cmd::kReadArray;
+  Half(0) = cmd::kReset;
   RestoreInterrupts(saved);
   return done;
 }

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "firmware/common/board.h"
+#include "firmware/common/serial_ports.h"
+
 namespace orvek::firmware::board760 {
 
 void Timer_Delay_Handler();
@@ -26,6 +29,8 @@ void Spi_FlushRxFifo();
 /// The battery, in tenths of a volt, as the last touch measured it.
 std::uint32_t BatteryReading();
 void InitScreen();
+/// Sets a port up with its line settings for the PC link or for its device.
+void InitComPort(int port, const board::LineSettings& line, PortMode mode);
 /// Holds a port's transmit line low, as a line break, or releases it.
 void HoldLineLow(int port, bool low);
 

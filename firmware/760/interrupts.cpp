@@ -12,35 +12,36 @@ namespace {
 
 enum class Work : std::uint32_t { None, Tick, HighSpeedTimer };
 
-constexpr Source kOrder[] = {Source::Timer1, Source::Timer3, Source::Uart1,  Source::Uart2,
-                             Source::GpioF4, Source::Ssp,    Source::GpioF5, Source::Timer2};
+constexpr std::uint32_t kOrder[] = {source::kTimer1,       source::kTimer3,  source::kUart1,
+                                    source::kUart2,        source::kGpioPen, source::kSsp,
+                                    source::kGpioEthernet, source::kTimer2};
 
-Work FirstStep(Source source) {
-  switch (source) {
-    case Source::Timer1:
-      Reg(kTimer1 + kTimerClear) = 0xFFFFFFFF;
+Work FirstStep(std::uint32_t pending) {
+  switch (pending) {
+    case source::kTimer1:
+      Reg(timer::kTimer1Base + timer::kEndOfInterrupt) = 0xFFFFFFFF;
       return Work::Tick;
-    case Source::Timer3:
-      Reg(kTimer3 + kTimerClear) = 0xFFFFFFFF;
+    case source::kTimer3:
+      Reg(timer::kTimer3Base + timer::kEndOfInterrupt) = 0xFFFFFFFF;
       return Work::HighSpeedTimer;
-    case Source::Uart1:
+    case source::kUart1:
       ServeUart(1);
       return Work::None;
-    case Source::Uart2:
+    case source::kUart2:
       ServeUart(2);
       return Work::None;
-    case Source::GpioF4:
+    case source::kGpioPen:
       ExInt_Handler();
       return Work::None;
-    case Source::Ssp:
+    case source::kSsp:
       SSP_IntHandler();
       return Work::None;
-    case Source::GpioF5:
+    case source::kGpioEthernet:
       // No Ethernet controller is served by these builds.
-      Reg(kPortFInterruptClear) = 1u << kEthernetPinF;
+      Reg(gpio::kEndOfInterrupt) = 1u << gpio::kEthernetPin;
       return Work::None;
-    case Source::Timer2:
-      Reg(kTimer2 + kTimerClear) = 0xFFFFFFFF;
+    case source::kTimer2:
+      Reg(timer::kTimer2Base + timer::kEndOfInterrupt) = 0xFFFFFFFF;
       return Work::None;
     default:
       return Work::None;
@@ -54,8 +55,8 @@ using namespace orvek::firmware::board760;
 
 extern "C" std::uint32_t IrqFirstStep() {
   const std::uint32_t pending = Reg(kInterruptStatus);
-  for (const Source source : kOrder) {
-    if (pending & MaskOf(source)) return static_cast<std::uint32_t>(FirstStep(source));
+  for (const std::uint32_t source : kOrder) {
+    if (pending & source) return static_cast<std::uint32_t>(FirstStep(source));
   }
   return static_cast<std::uint32_t>(Work::None);
 }

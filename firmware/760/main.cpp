@@ -9,6 +9,7 @@
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/logger_memory.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/printing.h"
@@ -33,19 +34,16 @@ constexpr unsigned kBeeperCoils[] = {16, 9, 17};
 
 volatile std::uint8_t initialised = 0;
 
-bool AreaHoldsDownload(const formats::FlashArea& area) {
-  return formats::HoldsDownload(area, board::Flash(area.start));
-}
-
 /// Up to the display and the memory management, before anything has been checked.
 void PrepareBoard() {
   InitializeMemoryMap();
   SPI_Init();
   const board::ResetCause resetCause = board::TakeResetCause();
-  Reg(kStaticBank3Config) = kStaticBank3Value;
-  Reg(DirectionOf(Port::C)) = Reg(DirectionOf(Port::B)) & ~1u;
+  Reg(kStaticBank3) = kStaticBank3Value;
+  Reg(gpio::kDirection[gpio::C]) = Reg(gpio::kDirection[gpio::B]) & ~1u;
   InitScreen();
-  MakeOutput(Port::A, 1u << kBacklightPinA);
+  MakeOutput(gpio::A, 1u << line::kBacklightOff);
+  ClearMemOk = Guard::StartUp;
   board::SetBacklight(true);
   ClearScreen();
   InitFontPtrs();
@@ -63,7 +61,8 @@ void StartHardware() {
 
   touch::LoadCalibration(
       formats::RecordAt<formats::TouchCalibration>(board::Flash(flash.touchCalibration.start)));
-  MakeOutput(Port::A, 1u << kClockEnablePinA | 1u << kSerialClockPinA | 1u << kSerialDataPinA);
+  MakeOutput(gpio::A,
+             1u << line::kClockEnable | 1u << line::kSerialClock | 1u << line::kSerialData);
   InitTimerInt();
   board::OpenForPcLink(2);
   board::OpenForPcLink(1);
@@ -75,7 +74,7 @@ void StartHardware() {
 void CheckApplication() {
   ClearScreen();
   ShowText({2, 3, FontSize::Font5x7}, "Reading setup information...");
-  if (!AreaHoldsDownload(ThisBuild().flash->application)) DisplayAppliMessage();
+  if (!CheckIfApplPresent()) DisplayAppliMessage();
   ClearScreen();
   if (ApplicationHeader().extension.orientation != ThisBuild().acceptedOrientation) {
     ShowOrientationMismatch();
@@ -93,14 +92,14 @@ void StartRunning() {
   ClearScreen();
   PRODUCT_NAME();
   for (const unsigned coil : kBeeperCoils) SetSystemCoil(coil, true);
-  ClearBits(DataOf(Port::C), 1);
+  ClearBits(gpio::kData[gpio::C], 1);
   clock::ReadRTC();
   Update_totaliser_values();
   const formats::ApplicationHeader& header = ApplicationHeader();
   ReadScrSvrInfo(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
   ASCIICommunication_Call();
   SSP_Init();
-  ExInt_Enable(1u << kTouchPenPinF, 0, 0);
+  ExInt_Enable(1u << gpio::kPenPin, 0, 0);
   initialised = 1;
 }
 
@@ -115,6 +114,7 @@ void ListenOnIdlePrinterPorts() {
 
 void Pass() {
   timeBase.mainLoopTicks = 0;
+  ClearMemOk = Guard::Armed;
   UpdateScrSvrSysReg();
   board::ToggleWdi();
   pclink::IbmComm();
@@ -149,7 +149,7 @@ int main() {
   using namespace orvek::firmware;
   using namespace orvek::firmware::board760;
   PrepareBoard();
-  if (!AreaHoldsDownload(ThisBuild().flash->ladder)) DisplayLadderMessage();
+  if (!CheckIfLadderPresent()) DisplayLadderMessage();
   StartHardware();
   CheckApplication();
   StartRunning();

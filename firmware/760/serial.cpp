@@ -14,10 +14,11 @@ namespace {
 
 struct UartWiring {
   std::uint32_t base;
-  Source source;
+  std::uint32_t source;
   std::uint8_t enablePinC;  ///< Driven high while the port is in use.
 };
-constexpr UartWiring kUarts[] = {{kUart1, Source::Uart1, 1}, {kUart2, Source::Uart2, 3}};
+constexpr UartWiring kUarts[] = {{uart::kUart1Base, source::kUart1, 1},
+                                 {uart::kUart2Base, source::kUart2, 3}};
 
 constexpr std::uint16_t kDivisors[] = {383, 191, 95, 47, 23, 11, 7, 3};
 constexpr std::uint8_t kPlcIdReceiveOnly = 171;
@@ -31,10 +32,10 @@ volatile std::uint32_t& UartReg(int port, std::uint32_t offset) {
 
 void ReceiveOnDevice(int port) {
   SerialPort& state = State(port);
-  if ((UartReg(port, kUartInterruptStatus) & kUartReceiveInterrupt) == 0) return;
+  if ((UartReg(port, uart::kInterruptStatus) & uart::kReceiveInterrupt) == 0) return;
   if (state.plcId != kPlcIdReadsItself) {
-    state.lastRead = UartReg(port, kUartData);
-    if (state.lastRead & kUartErrorBits) state.receiveError = 1;
+    state.lastRead = UartReg(port, uart::kData);
+    if (state.lastRead & kUartErrors) state.receiveError = 1;
     if (!StoreReceived(state, static_cast<std::uint8_t>(state.lastRead))) return;
   }
   if (passThrough) {
@@ -54,7 +55,7 @@ void StartRelay(int from) {
   source.passThroughTimedOut = 0;
   if (target.passThroughIdle && source.counter > target.sendCount) {
     target.passThroughIdle = 0;
-    SetBits(Wiring(3 - from).base + kUartInterruptEnable, kUartTransmitInterrupt);
+    SetBits(Wiring(3 - from).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
   }
   // What the other port received and had not yet relayed is dropped.
   source.sendCount = 0;
@@ -65,12 +66,12 @@ void RelayNext(int port) {
   SerialPort& target = State(port);
   const SerialPort& source = State(3 - port);
   if (target.sendCount < source.counter) {
-    UartReg(port, kUartData) = source.buffer[target.sendCount];
+    UartReg(port, uart::kData) = source.buffer[target.sendCount];
     target.sendCount = static_cast<std::uint16_t>(target.sendCount + 1);
     target.passThroughIdle = 0;
   } else {
     target.passThroughIdle = 1;
-    ClearBits(Wiring(port).base + kUartInterruptEnable, kUartTransmitInterrupt);
+    ClearBits(Wiring(port).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
   }
 }
 
@@ -79,11 +80,11 @@ void RelayNext(int port) {
 void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
   const UartWiring& wiring = Wiring(port);
   SerialPort& state = State(port);
-  INT_Disable(MaskOf(wiring.source));
-  if (port == 2) SetBits(kPinMux, 1u << 3);
+  INT_Disable(wiring.source);
+  if (port == 2) SetBits(gpio::kPinMultiplex, 1u << 3);
   state.mode = mode;
-  MakeOutput(Port::C, 1u << wiring.enablePinC);
-  SetPin(Port::C, wiring.enablePinC, true);
+  MakeOutput(gpio::C, 1u << wiring.enablePinC);
+  SetPin(gpio::C, wiring.enablePinC, true);
 
   // The application's codes start at 4800 baud; only a printer that is printing runs slower.
   const bool printing =
@@ -91,44 +92,44 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
   unsigned code = line.baudCode + (printing ? 0u : 2u);
   if (code >= std::size(kDivisors)) code = std::size(kDivisors) - 1;
 
-  UartReg(port, kUartInterruptEnable) = 0;
-  UartReg(port, kUartControl) = kUartEnable;
-  while ((UartReg(port, kUartStatus) & kUartReceiveEmpty) == 0) {
-    const std::uint32_t stale = UartReg(port, kUartData);
+  UartReg(port, uart::kInterruptEnable) = 0;
+  UartReg(port, uart::kControl) = uart::kUartEnable;
+  while ((UartReg(port, uart::kStatus) & uart::kReceiveEmpty) == 0) {
+    const std::uint32_t stale = UartReg(port, uart::kData);
     static_cast<void>(stale);
   }
-  UartReg(port, kUartInterruptClear) = 0xFFFFFFFF;
-  UartReg(port, kUartBaudDivisor) = kDivisors[code];
+  UartReg(port, uart::kInterruptClear) = 0xFFFFFFFF;
+  UartReg(port, uart::kBaudDivisor) = kDivisors[code];
 
-  std::uint32_t frame = line.eightBits ? kUartFrame8Bits : kUartFrame7Bits;
-  if (line.twoStopBits) frame |= kUartFrameTwoStops;
-  if (line.parity == 1) frame |= kUartFrameParity | kUartFrameEven;
-  if (line.parity == 2) frame |= kUartFrameParity;
-  UartReg(port, kUartFrame) = frame;
+  std::uint32_t frame = line.eightBits ? kUart8Bits : kUart7Bits;
+  if (line.twoStopBits) frame |= uart::kTwoStopBits;
+  if (line.parity == 1) frame |= uart::kParityEnable | uart::kEvenParity;
+  if (line.parity == 2) frame |= uart::kParityEnable;
+  UartReg(port, uart::kFrameControl) = frame;
 
   const bool transmitToo =
       mode == PortMode::Device && !(port == 1 && state.plcId == kPlcIdReceiveOnly);
-  UartReg(port, kUartInterruptEnable) =
-      kUartReceiveInterrupt | (transmitToo ? kUartTransmitInterrupt : 0);
-  INT_Enable(MaskOf(wiring.source));
+  UartReg(port, uart::kInterruptEnable) =
+      uart::kReceiveInterrupt | (transmitToo ? uart::kTransmitInterrupt : 0);
+  INT_Enable(wiring.source);
 }
 
 void HoldLineLow(int port, bool low) {
-  const std::uint32_t frame = UartReg(port, kUartFrame) & 0xFF;
-  UartReg(port, kUartFrame) = low ? frame | kUartFrameBreak : frame & ~kUartFrameBreak;
+  const std::uint32_t frame = UartReg(port, uart::kFrameControl) & 0xFF;
+  UartReg(port, uart::kFrameControl) = low ? frame | uart::kSendBreak : frame & ~uart::kSendBreak;
   if (!low) State(port).breakComplete = 1;
 }
 
 void ServeUart(int port) {
   SerialPort& state = State(port);
-  const std::uint32_t status = UartReg(port, kUartInterruptStatus);
-  if (status & kUartReceiveInterrupt) {
-    UartReg(port, kUartInterruptClear) = 0xFFFFFFFF;
+  const std::uint32_t status = UartReg(port, uart::kInterruptStatus);
+  if (status & uart::kReceiveInterrupt) {
+    UartReg(port, uart::kInterruptClear) = 0xFFFFFFFF;
     if (state.mode == PortMode::PcLink) {
       board::ToggleWdi();
-      const auto byte = static_cast<std::uint8_t>(UartReg(port, kUartData));
+      const auto byte = static_cast<std::uint8_t>(UartReg(port, uart::kData));
       const int echo = pclink::Receive(pclink::handshakes[port - 1], byte);
-      if (echo >= 0) UartReg(port, kUartData) = static_cast<std::uint32_t>(echo);
+      if (echo >= 0) UartReg(port, uart::kData) = static_cast<std::uint32_t>(echo);
       return;
     }
     ReceiveOnDevice(port);
@@ -137,8 +138,8 @@ void ServeUart(int port) {
     }
     return;
   }
-  if (status & kUartTransmitInterrupt) {
-    UartReg(port, kUartInterruptClear) = 0xFFFFFFFF;
+  if (status & uart::kTransmitInterrupt) {
+    UartReg(port, uart::kInterruptClear) = 0xFFFFFFFF;
     if (state.mode != PortMode::Device) return;
     if (passThrough) {
       RelayNext(port);
@@ -156,20 +157,20 @@ namespace orvek::firmware::board {
 
 using namespace board760;
 
-void SendNow(int port, std::uint8_t byte) { Reg(Wiring(port).base + kUartData) = byte; }
+void SendNow(int port, std::uint8_t byte) { Reg(Wiring(port).base + uart::kData) = byte; }
 
 void SendAndDrain(int port, std::uint8_t byte) {
   SendNow(port, byte);
-  while ((Reg(Wiring(port).base + kUartStatus) & kUartTransmitEmpty) == 0) {
+  while ((Reg(Wiring(port).base + uart::kStatus) & uart::kTransmitEmpty) == 0) {
   }
 }
 
 int TakeReceived(int port) {
-  if (Reg(Wiring(port).base + kUartStatus) & kUartReceiveEmpty) return -1;
-  return static_cast<int>(Reg(Wiring(port).base + kUartData) & 0xFF);
+  if (Reg(Wiring(port).base + uart::kStatus) & uart::kReceiveEmpty) return -1;
+  return static_cast<int>(Reg(Wiring(port).base + uart::kData) & 0xFF);
 }
 
-void SilencePort(int port) { ClearBits(Wiring(port).base + kUartInterruptEnable, 0x0F); }
+void SilencePort(int port) { ClearBits(Wiring(port).base + uart::kInterruptEnable, 0x0F); }
 
 void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
   InitComPort(port, line, pcLinkMode ? PortMode::PcLink : PortMode::Device);
@@ -178,23 +179,109 @@ void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
 }  // namespace orvek::firmware::board
 
 namespace orvek::firmware::board760 {
+namespace {
 
-/// Starts a driver's frame: its first byte goes at once, and the transmit interrupt sends the rest.
-void KickStart(int port) {
-  SerialPort& state = State(port);
-  state.responseCountdown = static_cast<std::uint16_t>(state.responseTimeout + 5);
-  state.responseTimedOut = 0;
-  board::SendNow(port, state.byteToSend);
-  SetBits(Wiring(port).base + kUartInterruptEnable, kUartTransmitInterrupt);
+struct DriverTiming {
+  volatile unsigned short& countdown;
+  volatile unsigned char& timedOut;
+  const unsigned short& timeout;
+  volatile unsigned char& firstByte;
+};
+
+void KickStart(int port, const DriverTiming& timing) {
+  // The five extra steps cover the sending itself.
+  timing.countdown = static_cast<unsigned short>(timing.timeout + 5);
+  timing.timedOut = 0;
+  board::SendNow(port, timing.firstByte);
+  SetBits(Wiring(port).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
 }
 
+DriverTiming TimingOf(int port) {
+  if (port == 2) {
+    return {reinterpret_cast<volatile unsigned short&>(Drv2Del1S),
+            reinterpret_cast<volatile unsigned char&>(Drv2Timeout), TimeOut2, ByteToBeSend2};
+  }
+  return {reinterpret_cast<volatile unsigned short&>(Drv1Del1S),
+          reinterpret_cast<volatile unsigned char&>(Drv1Timeout), TimeOut1, ByteToBeSend1};
+}
+
+}  // namespace
 }  // namespace orvek::firmware::board760
 
 extern "C" {
 
-void KickStart1() { orvek::firmware::board760::KickStart(1); }
-void KickStart2() { orvek::firmware::board760::KickStart(2); }
+volatile unsigned char ByteToBeSend1 = 0;
+volatile unsigned char ByteToBeSend2 = 0;
+volatile unsigned char TempFlag1 = 0;
+volatile unsigned char TempFlag2 = 0;
+
+void KickStart1() {
+  using namespace orvek::firmware::board760;
+  KickStart(1, TimingOf(1));
+}
+
+void KickStart2() {
+  using namespace orvek::firmware::board760;
+  KickStart(2, TimingOf(2));
+}
+
+void ASCII_Transmit1_760() {
+  KickStart1();
+  if (TxNoBytes1 == 1) TempFlag1 = 1;
+}
+
+void ASCII_Transmit2_760() {
+  KickStart2();
+  if (TxNoBytes2 == 1) TempFlag2 = 1;
+}
 
 void write_serial_byte1(unsigned char byte) { orvek::firmware::board::SendNow(1, byte); }
 void write_serial_byte2(unsigned char byte) { orvek::firmware::board::SendNow(2, byte); }
+
+// The entries that protocol drivers linked with the firmware call.
+
+volatile unsigned char SendFirstByte = 0, FirstDataByte = 0;
+volatile unsigned char SendFirstByte2 = 0, FirstDataByte2 = 0;
+unsigned char MPIonComm1 = 0, MPI187kCom2 = 0;
+unsigned char TimeSpan1 = 0, TimeSpan2 = 0;
+
+/// Hands the first byte of a frame to the transmit interrupt.
+void Load_1st_byte(unsigned char byte) {
+  SendFirstByte = 1;
+  FirstDataByte = byte;
+  orvek::firmware::board760::SetBits(
+      orvek::formats::board760::uart::kUart1Base + orvek::formats::board760::uart::kInterruptEnable,
+      orvek::formats::board760::uart::kTransmitInterrupt);
+}
+
+void Load_1st_byte2(unsigned char byte) {
+  SendFirstByte2 = 1;
+  FirstDataByte2 = byte;
+  orvek::firmware::board760::SetBits(
+      orvek::formats::board760::uart::kUart2Base + orvek::formats::board760::uart::kInterruptEnable,
+      orvek::formats::board760::uart::kTransmitInterrupt);
+}
+
+/// These boards drive their line transceivers' direction without software.
+void SetDirectionPort1() {}
+void SetDirectionPort2() {}
+
+void ClearTxd1() { orvek::firmware::board760::HoldLineLow(1, true); }
+void ClearTxd2() { orvek::firmware::board760::HoldLineLow(2, true); }
+void SetTxd1() { orvek::firmware::board760::HoldLineLow(1, false); }
+void SetTxd2() { orvek::firmware::board760::HoldLineLow(2, false); }
+
+/// The PC-link byte routines then use port 1.
+void DisableRXCOM1() { orvek::firmware::board760::Reg(orvek::formats::board760::kScratch1) = 0x11; }
+void EnableRXCOM1() { orvek::firmware::board760::Reg(orvek::formats::board760::kScratch1) = 0x11; }
+
+/// The set-up of the MPI driver, with the port's own settings.
+void InitComPortMPI(unsigned char port) {
+  using namespace orvek::firmware;
+  if (port == 1) MPIonComm1 = 0;
+  if (port == 2) MPI187kCom2 = 0;
+  board760::InitComPort(port, serialPorts[port == 2 ? 1 : 0].line, PortMode::Device);
+  if (port == 1) TimeSpan1 = MPIonComm1 != 0 ? 4 : 20;
+  if (port == 2) TimeSpan2 = 20;
+}
 }

@@ -1,6 +1,7 @@
 // The serial EEPROM and the clock chip, driven bit by bit on three lines of port A that they
-// share. A transfer that another one RTCLoop repeats itself.
+// share. A transfer that another one disturbed repeats itself.
 #include "firmware/760/registers.h"
+#include "firmware/760/two_wire.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/ladder.h"
@@ -8,96 +9,32 @@
 namespace orvek::firmware::board760 {
 namespace {
 
-namespace ee = formats::board760::eeprom;
-
 constexpr std::uint32_t kLines =
-    1u << kClockEnablePinA | 1u << kSerialClockPinA | 1u << kSerialDataPinA;
+    1u << line::kClockEnable | 1u << line::kSerialClock | 1u << line::kSerialData;
 
-volatile std::uint8_t writeLoopBack = 1;
-volatile std::uint8_t readLoopBack = 1;
+volatile std::uint8_t WriteEEPLoopBack = 1;
+volatile std::uint8_t ReadEEPLoopBack = 1;
 
 void Delay(int n) {
   for (int i = 1; i < n; ++i) board::ToggleWdi();
 }
-void ClockDelay() { Delay(30); }
-void Clock(bool high) { SetPin(Port::A, kSerialClockPinA, high); }
-void Data(bool high) { SetPin(Port::A, kSerialDataPinA, high); }
-void DataIn() { MakeInput(Port::A, 1u << kSerialDataPinA); }
-void LinesOut() { MakeOutput(Port::A, kLines); }
-bool Sample() { return PinIsHigh(Port::A, kSerialDataPinA); }
+void Clock(bool high) { SetPin(gpio::A, line::kSerialClock, high); }
+void Data(bool high) { SetPin(gpio::A, line::kSerialData, high); }
+void DataIn() { MakeInput(gpio::A, 1u << line::kSerialData); }
+void LinesOut() { MakeOutput(gpio::A, kLines); }
+bool Sample() { return PinIsHigh(gpio::A, line::kSerialData); }
 
-void Start() {
-  Data(true);
-  Clock(true);
-  Data(false);
-  ClockDelay();
-  Clock(false);
-}
-
-void Stop() {
-  Data(false);
-  Clock(true);
-  ClockDelay();
-  Data(true);
-}
-
-bool DataCycle() {
-  Clock(true);
-  ClockDelay();
-  ClockDelay();
-  const bool bit = Sample();
-  Clock(false);
-  ClockDelay();
-  return bit;
-}
-
-/// True when the device acknowledged.
-bool AcknowledgeCycle() {
-  DataIn();
-  Clock(false);
-  ClockDelay();
-  ClockDelay();
-  const bool nak = Sample();
-  Clock(true);
-  ClockDelay();
-  Clock(false);
-  LinesOut();
-  return !nak;
-}
-
-bool WriteByte(std::uint8_t byte) {
-  for (int bit = 7; bit >= 0; --bit) {
-    Data((byte >> bit & 1) != 0);
-    DataCycle();
-  }
-  return AcknowledgeCycle();
-}
-
-std::uint8_t ReadByte(bool more) {
-  DataIn();
-  std::uint8_t byte = 0;
-  for (int bit = 7; bit >= 0; --bit) byte = static_cast<std::uint8_t>(byte | DataCycle() << bit);
-  LinesOut();
-  Data(!more);
-  DataCycle();
-  Data(true);
-  return byte;
-}
-
-bool Poll() {
-  Start();
-  const bool acknowledged = WriteByte(ee::kWriteAddress);
-  Stop();
-  return acknowledged;
-}
-
-void WaitUntilReady() {
-  if (Poll()) return;
-  for (int k = 49; k >= 0; --k) {
-    Delay(k);
-    if (Poll()) return;
-  }
-}
+/// Port A's lines, for the EEPROM's bus.
+struct PortALines {
+  void Clock(bool high) { board760::Clock(high); }
+  void Data(bool high) { board760::Data(high); }
+  void DataIn() { board760::DataIn(); }
+  void LinesOut() { board760::LinesOut(); }
+  bool Sample() { return board760::Sample(); }
+  void Delay(int n) { board760::Delay(n); }
+};
+constinit PortALines portA;
+constinit TwoWireEeprom<PortALines> eeprom(portA);
 
 /// The clock chip gives its lines up, and repeats a read that this transfer disturbs.
 void TakeLines() {
@@ -105,12 +42,15 @@ void TakeLines() {
   clock::RTCLoop = 1;
   Clock(false);
   Delay(5);
-  SetPin(Port::A, kClockEnablePinA, false);
+  SetPin(gpio::A, line::kClockEnable, false);
 }
 
-bool SendAddress(std::uint16_t address) {
-  return WriteByte(ee::kWriteAddress) && WriteByte(static_cast<std::uint8_t>(address >> 8)) &&
-         WriteByte(static_cast<std::uint8_t>(address));
+/// The chip's read command of a register; its write command is one less.
+constexpr std::uint8_t ReadCommand(ClockRegister reg) {
+  namespace chip = formats::board760::clock;
+  constexpr chip::Register kReads[] = {chip::Seconds, chip::Minutes,   chip::Hours, chip::Date,
+                                       chip::Month,   chip::DayOfWeek, chip::Year};
+  return kReads[static_cast<int>(reg)];
 }
 
 // The clock chip's three-wire transfer: least significant bit first, sampled on rising edges.
@@ -156,15 +96,11 @@ bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   TakeLines();
   bool written;
   do {
-    WaitUntilReady();
-    writeLoopBack = 0;
-    Start();
-    written = SendAddress(address);
-    for (std::size_t i = 0; written && i < bytes.size(); ++i) written = WriteByte(bytes[i]);
-    Stop();
-  } while (writeLoopBack == 1);
+    WriteEEPLoopBack = 0;
+    written = eeprom.PageWrite(address, bytes);
+  } while (WriteEEPLoopBack == 1);
   LadderMemory().SLV_REN = 1;
-  writeLoopBack = 1;
+  WriteEEPLoopBack = 1;
   return written;
 }
 
@@ -173,48 +109,39 @@ std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
   TakeLines();
   std::size_t count;
   do {
-    WaitUntilReady();
-    readLoopBack = 0;
-    count = 0;
-    Start();
-    if (SendAddress(address)) {
-      Start();
-      if (WriteByte(ee::kReadAddress)) {
-        for (; count < bytes.size(); ++count) bytes[count] = ReadByte(count + 1 < bytes.size());
-      }
-    }
-    Stop();
-  } while (readLoopBack == 1);
+    ReadEEPLoopBack = 0;
+    count = eeprom.SequentialRead(address, bytes);
+  } while (ReadEEPLoopBack == 1);
   LadderMemory().SLV_REN = 1;
-  readLoopBack = 1;
+  ReadEEPLoopBack = 1;
   return count;
 }
 
-std::uint8_t ReadClock(formats::board760::ClockRegister reg) {
+std::uint8_t ReadClock(ClockRegister reg) {
   Clock(false);
   ClockDelayLong();
-  SetPin(Port::A, kClockEnablePinA, true);
-  SendClockByte(formats::board760::ClockReadCommand(reg));
+  SetPin(gpio::A, line::kClockEnable, true);
+  SendClockByte(ReadCommand(reg));
   std::uint8_t value = 0;
   for (int bit = 0; bit < 8; ++bit)
     value = static_cast<std::uint8_t>(value | ReadClockBit() << bit);
   LinesOut();
-  SetPin(Port::A, kClockEnablePinA, false);
+  SetPin(gpio::A, line::kClockEnable, false);
   ClockDelayLong();
   Clock(false);
   return value;
 }
 
-void WriteClock(formats::board760::ClockRegister reg, std::uint8_t value) {
+void WriteClock(ClockRegister reg, std::uint8_t value) {
   Clock(false);
   ClockDelayLong();
-  SetPin(Port::A, kClockEnablePinA, true);
-  SendClockByte(formats::board760::ClockWriteCommand(reg));
+  SetPin(gpio::A, line::kClockEnable, true);
+  SendClockByte(static_cast<std::uint8_t>(ReadCommand(reg) - 1));
   SendClockByte(value);
   LinesOut();
   Clock(false);
   ClockDelayLong();
-  SetPin(Port::A, kClockEnablePinA, false);
+  SetPin(gpio::A, line::kClockEnable, false);
 }
 
 }  // namespace orvek::firmware::board

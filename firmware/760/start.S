@@ -17,6 +17,7 @@
         .equ EXCEPTION_STACK_SIZE, 0x400
         .equ TRANSLATION_TABLE, 0xC1200000
 
+@ The processor's vectors, which the boot loader forwards here one for one.
         .global FirmwareVectors
 FirmwareVectors:
         ldr     pc, ResetAddress
@@ -24,6 +25,9 @@ FirmwareVectors:
         ldr     pc, SoftwareInterruptAddress
         ldr     pc, PrefetchAbortAddress
         ldr     pc, DataAbortAddress
+        b       ExceptionStop
+        ldr     pc, IrqAddress
+        ldr     pc, FiqAddress
 ResetAddress:             .word Reset_Handler
 UndefinedAddress:         .word ExceptionStop
 SoftwareInterruptAddress: .word ExceptionStop
@@ -125,13 +129,6 @@ MmuAndCachesOff:
         nop
         nop
         nop
-        bx      lr
-
-@ Sleeps until an interrupt is pending.
-        .global WaitForInterrupt
-WaitForInterrupt:
-        mov     r0, #0
-        mcr     p15, 0, r0, c7, c0, 4
         bx      lr
 
 @ Enters the boot loader at address 0 with the processor's interrupts masked.

@@ -7,25 +7,29 @@ namespace orvek::firmware::board {
 
 using namespace board760;
 
-void ToggleWdi() { Reg(kWatchdogReset) = kWatchdogKick; }
+void ToggleWdi() { Reg(watchdog::kCounterReset) = watchdog::kRestart; }
 
 void InitWDT() {
-  Reg(kWatchdogControl) = kWatchdogStart;
-  Reg(kWatchdogReset) = kWatchdogKick;
+  Reg(watchdog::kControl) = kWatchdogStart;
+  Reg(watchdog::kCounterReset) = watchdog::kRestart;
 }
 
-void ResetWatchDog() { ClearBits(kWatchdogControl, 1); }
+void ResetWatchDog() { ClearBits(watchdog::kControl, 1); }
 
-void Idle() { WaitForInterrupt(); }
+void Idle() {
+  // Reading the halt register sleeps until the next interrupt.
+  const std::uint32_t woken = Reg(kHalt);
+  static_cast<void>(woken);
+}
 
 std::uint32_t TenMilliseconds() { return timeBase.tenMilliseconds; }
 
 void StopInterrupts() {
-  ClearBits(kPortFInterruptEnable, 1u << kTouchPenPinF);
+  ClearBits(gpio::kInterruptEnable, 1u << gpio::kPenPin);
   INT_Disable(kAllSources);
 }
 
-void StartTickAlone() { INT_Enable(MaskOf(Source::Timer1)); }
+void StartTickAlone() { INT_Enable(source::kTimer1); }
 
 void Restart() {
   StopInterrupts();
@@ -46,13 +50,13 @@ formats::HandOverPort PcLinkPort() { return formats::HandOverPort{Reg(kScratch1)
 ResetCause TakeResetCause() {
   const std::uint32_t status = Reg(kResetStatus);
   ResetCause cause = ResetCause::Unknown;
-  if (status & kResetByWatchdog) {
-    cause = ResetCause::Watchdog;
-  } else if (status & kResetByPowerOn) {
+  if (status & kResetStatusPowerOn) {
     cause = ResetCause::PowerOn;
+  } else if (status & kResetStatusWatchdog) {
+    cause = ResetCause::Watchdog;
   }
-  if (status & kResetByWatchdog) Reg(kResetStatusClear) = 1;
-  if (status & kResetByPowerOn) Reg(kResetStatusClear) = 2;
+  if (status & kResetStatusPowerOn) Reg(kResetStatusClear) = 1;
+  if (status & kResetStatusWatchdog) Reg(kResetStatusClear) = 2;
   return cause;
 }
 
@@ -62,6 +66,6 @@ std::span<std::uint8_t> PrintMemory() {
   return memory;
 }
 
-std::uint8_t* LoggerRam() { return reinterpret_cast<std::uint8_t*>(kExternalRamBase + 0x10000); }
+std::uint8_t* LoggerRam() { return reinterpret_cast<std::uint8_t*>(kBatteryRamBase + 0x10000); }
 
 }  // namespace orvek::firmware::board

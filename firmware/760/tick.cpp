@@ -38,7 +38,7 @@ std::uint8_t beepPhase = 5;
 bool beepPhaseRunning = false;
 
 void Buzzer(bool on) {
-  SetPin(Port::B, kBuzzerPinB, !on);
+  SetPin(gpio::B, line::kBuzzerOff, !on);
   timeBase.buzzerOn = on;
 }
 
@@ -167,14 +167,14 @@ void TenMilliseconds() {
 }  // namespace
 
 void InitTimerInt() {
-  INT_Enable(MaskOf(Source::Timer1));
-  Reg(kTimer1 + kTimerLoad) = kTickLoad;
-  Reg(kTimer1 + kTimerControl) = kTimerEnable | kTimerPeriodic | kTimerClock508kHz;
+  INT_Enable(source::kTimer1);
+  Reg(timer::kTimer1Base + timer::kLoad) = kTickLoad;
+  Reg(timer::kTimer1Base + timer::kControl) = timer::kEnable | timer::kPeriodic | timer::kFastClock;
 }
 
 void DisDealyTimer() {
-  INT_Disable(MaskOf(Source::Timer1));
-  Reg(kTimer1 + kTimerControl) = 0;
+  INT_Disable(source::kTimer1);
+  Reg(timer::kTimer1Base + timer::kControl) = 0;
 }
 
 /// The tick's work, in system mode with interrupts on: a tick that nests into the running 10-ms

@@ -10,7 +10,7 @@
 namespace orvek::firmware::board760 {
 namespace {
 
-constexpr std::uint32_t kPen = 1u << kTouchPenPinF;
+constexpr std::uint32_t kPen = 1u << gpio::kPenPin;
 constexpr int kPositionSamples = 5;
 constexpr int kRetries = 3;
 
@@ -31,14 +31,14 @@ struct Measurement {
 Measurement measure;
 std::uint32_t battery = 0;
 
-bool PenIsDown() { return (Reg(kPortFPinLevel) & kPen) == 0; }
-void Send(std::uint8_t byte) { Reg(kSsp + kSspData) = byte; }
-void Send(TouchCommand command) { Send(static_cast<std::uint8_t>(command)); }
+bool PenIsDown() { return (Reg(gpio::kPinLevel[gpio::F]) & kPen) == 0; }
+void SSP_Tx(std::uint8_t byte) { Reg(ssp::kBase + ssp::kData) = byte; }
+void SSP_Tx(TouchCommand command) { SSP_Tx(static_cast<std::uint8_t>(command)); }
 
 void StartConversion(Phase phase, TouchCommand command) {
   measure.phase = phase;
   measure.byteIndex = 0;
-  Send(command);
+  SSP_Tx(command);
 }
 
 void Finish() {
@@ -109,57 +109,57 @@ void Converted(std::uint16_t result, std::uint8_t lastByte) {
 }  // namespace
 
 void ExInt_Enable(std::uint8_t pins, std::uint8_t edge, std::uint8_t polarity) {
-  if (edge == 1) SetBits(kPortFInterruptType, pins);
-  if (edge == 0) ClearBits(kPortFInterruptType, pins);
-  if (polarity == 0) SetBits(kPortFPolarity, pins);
-  if (polarity == 1) ClearBits(kPortFPolarity, pins);
-  MakeInput(Port::F, pins);
-  Reg(kPortFInterruptClear) = pins;
-  SetBits(kPortFInterruptEnable, pins);
+  if (edge == 1) SetBits(gpio::kInterruptType, pins);
+  if (edge == 0) ClearBits(gpio::kInterruptType, pins);
+  if (polarity == 0) SetBits(gpio::kInterruptPolarity, pins);
+  if (polarity == 1) ClearBits(gpio::kInterruptPolarity, pins);
+  MakeInput(gpio::F, pins);
+  Reg(gpio::kEndOfInterrupt) = pins;
+  SetBits(gpio::kInterruptEnable, pins);
   if (pins & kPen) {
-    SetBits(kPortFDebounce, kPen);
-    INT_Enable(MaskOf(Source::GpioF4));
+    SetBits(gpio::kDebounce, kPen);
+    INT_Enable(source::kGpioPen);
     // Puts the controller into its pen-interrupt mode.
     if (PenIsDown()) {
       measure.phase = Phase::PenSetUp;
       measure.byteIndex = 0;
-      Send(TouchCommand::PenInterrupt);
+      SSP_Tx(TouchCommand::PenInterrupt);
     }
   }
-  if (pins & 1u << kEthernetPinF) INT_Enable(MaskOf(Source::GpioF5));
+  if (pins & 1u << gpio::kEthernetPin) INT_Enable(source::kGpioEthernet);
 }
 
-void ExInt_Disable(std::uint8_t pins) { ClearBits(kPortFInterruptEnable, pins); }
+void ExInt_Disable(std::uint8_t pins) { ClearBits(gpio::kInterruptEnable, pins); }
 
 void Spi_FlushRxFifo() {
   // A byte taken from under a running measurement would stall it, and the pen with it.
   if (measure.phase != Phase::Idle) return;
-  while (Reg(kSsp + kSspStatus) & kSspReceivePresent) {
+  while (Reg(ssp::kBase + ssp::kStatus) & ssp::kReceiveDataPresent) {
     board::ToggleWdi();
-    const std::uint32_t stale = Reg(kSsp + kSspData);
+    const std::uint32_t stale = Reg(ssp::kBase + ssp::kData);
     static_cast<void>(stale);
   }
 }
 
 void SSP_Init() {
-  Reg(kSsp + kSspControl0) = kSspControl0Value;
-  Reg(kSsp + kSspControl1) = kSspReceiveInterrupt;
-  Reg(kSsp + kSspPrescale) = kSspPrescaleValue;
-  INT_Enable(MaskOf(Source::Ssp));
+  Reg(ssp::kBase + ssp::kControl0) = kSspFrames;
+  Reg(ssp::kBase + ssp::kControl1) = ssp::kReceiveInterruptEnable;
+  Reg(ssp::kBase + ssp::kPrescale) = kSspPrescaleValue;
+  INT_Enable(source::kSsp);
 }
 
 void SPI_Init() {
-  Reg(kSsp + kSspControl0) = kSspControl0Value;
-  Reg(kSsp + kSspControl1) = 0;
-  Reg(kSsp + kSspPrescale) = kSspPrescaleValue;
-  INT_Enable(MaskOf(Source::Ssp));
+  Reg(ssp::kBase + ssp::kControl0) = kSspFrames;
+  Reg(ssp::kBase + ssp::kControl1) = 0;
+  Reg(ssp::kBase + ssp::kPrescale) = kSspPrescaleValue;
+  INT_Enable(source::kSsp);
   Spi_FlushRxFifo();
 }
 
 void ExInt_Handler() {
-  ClearBits(kPortFInterruptEnable, kPen);
-  Reg(kPortFInterruptClear) = kPen;
-  const bool armedForLift = (Reg(kPortFPolarity) & kPen) != 0;
+  ClearBits(gpio::kInterruptEnable, kPen);
+  Reg(gpio::kEndOfInterrupt) = kPen;
+  const bool armedForLift = (Reg(gpio::kInterruptPolarity) & kPen) != 0;
   if (armedForLift) {
     ExInt_Enable(kPen, 1, 1);
     touch::Touch_CalculateLCDPoints(ThisBuild(), 0, 0);
@@ -170,12 +170,14 @@ void ExInt_Handler() {
 }
 
 void SSP_IntHandler() {
-  const auto byte = static_cast<std::uint8_t>(Reg(kSsp + kSspData));
+  const auto byte = static_cast<std::uint8_t>(Reg(ssp::kBase + ssp::kData));
   if (measure.phase == Phase::Idle) return;
   ++measure.byteIndex;
   if (measure.byteIndex == 2) measure.high = byte;
-  if (measure.byteIndex < 3) return Send(0);
-  Converted(static_cast<std::uint16_t>((measure.high << 8 | byte) >> 3 & kTouchFullScale), byte);
+  if (measure.byteIndex < 3) return SSP_Tx(0);
+  Converted(static_cast<std::uint16_t>((measure.high << 8 | byte) >> 3 &
+                                       formats::board760::touch::kMaximum),
+            byte);
 }
 
 std::uint32_t BatteryReading() { return battery; }
@@ -184,17 +186,21 @@ std::uint32_t BatteryReading() { return battery; }
 
 namespace orvek::firmware::board {
 
-std::uint16_t ReadTouch(formats::board760::TouchCommand command) {
+std::uint16_t ReadTouch(TouchReading reading) {
   using namespace board760;
   std::uint8_t bytes[3] = {};
-  const std::uint8_t sent[3] = {static_cast<std::uint8_t>(command), 0, 0};
+  constexpr TouchCommand kCommands[] = {TouchCommand::X, TouchCommand::Y, TouchCommand::Z1,
+                                        TouchCommand::Z2, TouchCommand::Battery};
+  const std::uint8_t sent[3] = {static_cast<std::uint8_t>(kCommands[static_cast<int>(reading)]), 0,
+                                0};
   for (int i = 0; i < 3; ++i) {
-    Reg(kSsp + kSspData) = sent[i];
-    while ((Reg(kSsp + kSspStatus) & kSspReceivePresent) == 0) {
+    Reg(ssp::kBase + ssp::kData) = sent[i];
+    while ((Reg(ssp::kBase + ssp::kStatus) & ssp::kReceiveDataPresent) == 0) {
     }
-    bytes[i] = static_cast<std::uint8_t>(Reg(kSsp + kSspData));
+    bytes[i] = static_cast<std::uint8_t>(Reg(ssp::kBase + ssp::kData));
   }
-  return static_cast<std::uint16_t>((bytes[1] << 8 | bytes[2]) >> 3 & kTouchFullScale);
+  return static_cast<std::uint16_t>((bytes[1] << 8 | bytes[2]) >> 3 &
+                                    formats::board760::touch::kMaximum);
 }
 
 }  // namespace orvek::firmware::board

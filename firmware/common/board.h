@@ -7,10 +7,19 @@
 #include <span>
 #include <string_view>
 
-#include "formats/board_760.h"
 #include "formats/hand_over.h"
 #include "formats/panel_font.h"
 #include "raster/canvas.h"
+
+namespace orvek::firmware {
+
+/// The registers of the clock chip, each a field of packed BCD.
+enum class ClockRegister : std::uint8_t { Seconds, Minutes, Hours, Date, Month, DayOfWeek, Year };
+
+/// What the touch controller measures: 12 bits each, but the battery's 8.
+enum class TouchReading : std::uint8_t { X, Y, Z1, Z2, Battery };
+
+}  // namespace orvek::firmware
 
 namespace orvek::firmware::board {
 
@@ -43,7 +52,7 @@ void StartTickAlone();
 /// Counts 10-ms steps from power-up; the tick advances it.
 std::uint32_t TenMilliseconds();
 
-enum class ResetCause : std::uint8_t { Unknown = 0, Watchdog = 1, PowerOn = 2 };
+enum class ResetCause : std::uint8_t { Unknown = 0, PowerOn = 1, Watchdog = 2 };
 /// Reads and clears why the board was reset.
 ResetCause TakeResetCause();
 
@@ -62,7 +71,7 @@ void SendNow(int port, std::uint8_t byte);
 void SendAndDrain(int port, std::uint8_t byte);
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
-/// Stops a port's interrupts, so that a PC-link handshake is not RTCLoop any more.
+/// Stops a port's interrupts, so that a PC-link handshake is not disturbed any more.
 void SilencePort(int port);
 /// Opens a port with the line settings: in PC-link mode it takes only received bytes, for the PC
 /// link; otherwise received bytes and the transmitter, for its device.
@@ -94,13 +103,16 @@ bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes);
 std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes);
 
 /// A register of the clock chip, raw (packed BCD).
-std::uint8_t ReadClock(formats::board760::ClockRegister reg);
-void WriteClock(formats::board760::ClockRegister reg, std::uint8_t value);
+std::uint8_t ReadClock(ClockRegister reg);
+void WriteClock(ClockRegister reg, std::uint8_t value);
 
 // Display.
 
 /// The screen as the application sees it, origin top left.
 raster::Canvas Screen();
+/// The display as its rows lie, whatever the application's orientation: the transfer messages
+/// read in the panel's own orientation.
+raster::Canvas FrameScreen();
 void SetBacklight(bool on);
 void SetBuzzer(bool on);
 /// Sounds the buzzer for `steps` of 10 ms; the tick stops it.
@@ -110,6 +122,6 @@ bool Beeping();
 // Input.
 
 /// One raw reading of the touch controller, polled: 0 to 4095, or 0 while nothing touches.
-std::uint16_t ReadTouch(formats::board760::TouchCommand command);
+std::uint16_t ReadTouch(TouchReading reading);
 
 }  // namespace orvek::firmware::board

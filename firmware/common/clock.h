@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-#include "formats/board_760.h"
+#include "firmware/common/board.h"
 
 namespace orvek::firmware::clock {
-
-using formats::board760::ClockRegister;
 
 /// 0 while `ReadRTC` reads the chip; the EEPROM, which shares its lines, sets `RTCLoop` when it
 /// takes them meanwhile, and the read is repeated.

@@ -11,6 +11,7 @@ namespace orvek::firmware {
 
 std::uint8_t loggerSizeCode = 0;
 std::uint8_t loggerGroups = 0;
+volatile Guard ClearMemOk = Guard::StartUp;
 
 namespace {
 
@@ -33,6 +34,8 @@ std::uint32_t DetectFlashLogDataStart() {
 }
 
 bool EraseLoggerMemory() {
+  if (ClearMemOk != Guard::Go) return false;
+  ClearMemOk = Guard::Spent;
   const std::uint32_t start = DetectFlashLogDataStart();
   if (start == 0 || FlashBlockSize() == 0) return false;
   std::memset(board::LoggerRam(), 0, formats::kLoggerRamSize);

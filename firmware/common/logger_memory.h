@@ -19,7 +19,13 @@ std::uint32_t DetectLogDataLength();
 /// Where the flash pages start for the current size code, or 0 for an unknown code.
 std::uint32_t DetectFlashLogDataStart();
 
-/// Erases the RAM and flash pages. False, with the flash left as it was, on an unknown flash.
+/// Guards the logger's erase against a call that nobody meant: the main loop arms it on every
+/// pass, and whoever decides to erase writes the go value just before the call.
+enum class Guard : std::uint8_t { StartUp = 0x5A, Armed = 0xA5, Go = 0x3C, Spent = 0xC3 };
+extern volatile Guard ClearMemOk;
+
+/// Erases the RAM and flash pages, only when the guard holds the go value, which it spends.
+/// False, with the flash left as it was, without the go value or on an unknown flash.
 bool EraseLoggerMemory();
 
 }  // namespace orvek::firmware

@@ -2,6 +2,7 @@
 
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
+#include "formats/flash_map.h"
 #include "raster/text.h"
 
 const char* MSG[32] = {};
@@ -34,6 +35,10 @@ constexpr Entry kUnshownTexts[] = {
     {Message{14}, "memory,please wait.."},    {Message{15}, "Confirm application"},
     {Message{16}, "erase by pressing at"},    {Message{17}, "bottom right corner"},
 };
+
+bool transferMessages = false;
+
+raster::Canvas Canvas() { return transferMessages ? board::FrameScreen() : board::Screen(); }
 
 raster::Font FontOf(formats::FontSize size) {
   const formats::FlashArea& fonts = ThisBuild().flash->fonts;
@@ -73,19 +78,31 @@ std::string_view MessageText(Message message) {
   return {};
 }
 
+void ShowTransferMessages() { transferMessages = true; }
+
+bool CheckIfLadderPresent() {
+  const formats::FlashArea& area = ThisBuild().flash->ladder;
+  return formats::HoldsDownload(area, board::Flash(area.start));
+}
+
+bool CheckIfApplPresent() {
+  const formats::FlashArea& area = ThisBuild().flash->application;
+  return formats::HoldsDownload(area, board::Flash(area.start));
+}
+
 void ClearScreen() {
-  const raster::Canvas screen = board::Screen();
+  const raster::Canvas screen = Canvas();
   screen.Fill(screen.Bounds(), kMessagePaper);
 }
 
 void ShowText(TextPlace place, std::string_view text) {
   const raster::Font font = FontOf(place.font);
   const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
-  raster::DrawText(board::Screen(), at, text, font, kMessageInk, kMessagePaper);
+  raster::DrawText(Canvas(), at, text, font, kMessageInk, kMessagePaper);
 }
 
 void ShowAt(raster::Point at, char character) {
-  raster::DrawCharacter(board::Screen(), at, static_cast<std::uint8_t>(character),
+  raster::DrawCharacter(Canvas(), at, static_cast<std::uint8_t>(character),
                         FontOf(formats::FontSize::Font10x14), kMessageInk, kMessagePaper);
 }
 

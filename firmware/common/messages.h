@@ -30,6 +30,9 @@ enum class Message : std::uint8_t {
 void InitMsg();
 std::string_view MessageText(Message message);
 
+/// From the announcement of a transfer on, texts go onto the display as it lies (`Downloadmsg`).
+void ShowTransferMessages();
+
 /// Fills the screen with the firmware's background.
 void ClearScreen();
 /// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.
@@ -37,6 +40,11 @@ void ShowText(TextPlace place, std::string_view text);
 void DispMsg(TextPlace place, Message message);
 /// Draws one character of the 10 x 14 font with its cell's top left at a pixel.
 void ShowAt(raster::Point at, char character);
+
+/// Whether the ladder and application areas hold a complete download whose check byte matches.
+/// A length that its area cannot hold counts as no download.
+bool CheckIfLadderPresent();
+bool CheckIfApplPresent();
 
 /// The three states in which start-up ends: each shows its screen, then serves only downloads.
 [[noreturn]] void DisplayLadderMessage();

@@ -85,6 +85,7 @@ void IbmComm() {
   board::SetBacklight(true);
   board::SetBuzzer(false);
   board::StopInterrupts();
+  ShowTransferMessages();
   ClearScreen();
 
   const MessageLayout& layout = ThisBuild().messages;
@@ -93,6 +94,7 @@ void IbmComm() {
   if (PcLinkCommand{request->command} == PcLinkCommand::EraseLogger) {
     ClearScreen();
     ShowText(layout.erase, "Erasing Logger Memory");
+    ClearMemOk = Guard::Go;
     board::ToggleWdi();
     const bool erased = EraseLoggerMemory();
     board::ToggleWdi();

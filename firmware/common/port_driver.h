@@ -35,4 +35,29 @@ void DummyCommunication3();
 /// Raised by port 1's and port 2's driver when a received frame is complete.
 extern volatile unsigned char comp;
 extern volatile unsigned char comp1;
+/// The first byte of the frame that a driver starts; `KickStart1` sends it.
+extern volatile unsigned char ByteToBeSend1;
+extern volatile unsigned char ByteToBeSend2;
+/// Set when the generated ASCII code sends a frame of one byte.
+extern volatile unsigned char TempFlag1;
+extern volatile unsigned char TempFlag2;
+
+/// The firmware's side of a driver's frame: the response time-out starts, the first byte goes
+/// out, and the transmit interrupt sends the rest.
+void KickStart1();
+void KickStart2();
+/// The same for the generated ASCII code.
+void ASCII_Transmit1_760();
+void ASCII_Transmit2_760();
 }
+
+#include "formats/ascii_port_symbols.h"
+
+// The port settings and timing that the generated code and the drivers share with the firmware.
+#define ORVEK_DECLARE_PORT_VARIABLE(type, prefix, suffix, dimension) \
+  extern type prefix##1##suffix dimension;                           \
+  extern type prefix##2##suffix dimension;
+extern "C" {
+ORVEK_ASCII_PORT_VARIABLES(ORVEK_DECLARE_PORT_VARIABLE)
+}
+#undef ORVEK_DECLARE_PORT_VARIABLE

@@ -20,10 +20,6 @@ struct SerialPort {
   volatile std::uint16_t sendCount = 0;       ///< Pass-through: the next byte of the other buffer.
   volatile std::uint8_t passThroughIdle = 1;  ///< The other port's transmitter has nothing to do.
   volatile std::uint8_t breakComplete = 0;
-  volatile std::uint8_t byteToSend = 0;          ///< The first byte of a driver's frame.
-  volatile std::uint16_t responseCountdown = 0;  ///< In 10-ms steps, for the driver.
-  volatile std::uint8_t responseTimedOut = 0;
-  std::uint16_t responseTimeout = 0;
   board::LineSettings line;   ///< As the application set the port up for its device.
   std::uint8_t protocol = 0;  ///< `formats::PortFunction`.
   /// Pass-through: the PC is on this port, and the 10-ms steps of silence it has left.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ladder/block/block_store.h"
+
 namespace orvek::ladder {
 namespace {
 
@@ -18,7 +20,7 @@ std::string Cell(int column, int line) {
 std::string CompileError::Text() const {
   switch (kind) {
     case CompileErrorKind::OpenCircuit:
-      return column == kOutputColumnNumber
+      return column == kOutputColumn
                  ? "ERROR:Open Circuit at Cell (output missing)" + Cell(column, line)
                  : "ERROR:Open Circuit at Cell " + Cell(column, line);
     case CompileErrorKind::NoOperand:

@@ -23,9 +23,6 @@ struct CompileError {
   int column = 0;
   int line = 0;
 
-  /// The message names its output column so.
-  static constexpr int kOutputColumnNumber = 11;
-
   std::string Text() const;
   /// True for the kinds after which nothing else is examined. They are not counted as errors.
   bool Halts() const;

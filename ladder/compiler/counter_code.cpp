@@ -1,5 +1,6 @@
 // The counters: a state machine per counter that steps its 32-bit count on the rising edges of
 // its inputs. The panels of the 760 family reach the counts through the helper functions.
+#include <array>
 #include <cstdint>
 
 #include "ladder/compiler/generator.h"
@@ -141,6 +142,198 @@ struct CounterText {
   }
 };
 
+/// The text of an up or a down counter, from its first cell.
+class CounterBoxText {
+ public:
+  CounterBoxText(CounterText text, bool up, Preset preset, bool hasCounter, std::string count,
+                 std::string reset)
+      : text_(text),
+        out_(text.out),
+        up_(up),
+        preset_(preset),
+        hasCounter_(hasCounter),
+        count_(std::move(count)),
+        reset_(std::move(reset)) {}
+
+  void Write() const {
+    LoadPreset(out_, preset_);
+    if (hasCounter_) text_.LoadCount();
+    PresetHooks(out_, preset_);
+    if (hasCounter_) text_.ReadHooks();
+    out_("\t\tswitch(CntState[", text_.n, "])\n", "\t\t{\n\n");
+    Checking();
+    for (const int state : {1, 2}) Counting(state == 2);
+    out_("\t\t\tdefault:\n", "\t\t\t{\n", "\t\t\t\t\tCntState[", text_.n, "]=0;\n",
+         "\t\t\t\tbreak;\n", "\t\t\t}\n\n", "\t\t}\n\n");
+    if (hasCounter_) text_.WriteHooks();
+  }
+
+ private:
+  void Checking() const {
+    out_("\t\t\tcase 0:\n", "\t\t\t{\n", reset_, "\t\t\t\t{\n");
+    Reset(false);
+    out_("\t\t\t\t}\n", "\t\t\t\telse\n", "\t\t\t\t{\n");
+    if (up_) {
+      LoadPreset(out_, preset_);
+      if (hasCounter_) text_.LoadCount();
+      out_("\t\t\t\t\tif(Ladder_Var10>Ladder_Var14)\n");
+    } else {
+      out_("\t\t\t\t\tif(Ladder_Var10==0)\n");
+    }
+    out_("\t\t\t\t\t{\n", "\t\t\t\t\t\tCntrCarry[", text_.n, "]=1;\n", "\t\t\t\t\t\tbreak;\n",
+         "\t\t\t\t\t}\n", "\t\t\t\t\telse\n", "\t\t\t\t\t{\n", "\t\t\t\t\t\tCntState[", text_.n,
+         "]=1;\n", "\t\t\t\t\t}\n", "\t\t\t\t}\n", "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
+  }
+
+  void Counting(bool done) const {
+    out_("\t\t\tcase ", done ? 2 : 1, ":\n", "\t\t\t{\n", reset_, "\t\t\t\t{\n");
+    Reset(true);
+    out_("\t\t\t\t}\n", "\t\t\t\telse\n", "\t\t\t\t{\n\n\n");
+    if (done) text_.Done(true, "\t\t\t\t\t");
+    text_.Flag(count_, "CntInputFlag", "\t\t\t\t\t\t");
+    text_.RisingEdge("CntInputFlag", "CntInputPrevFlag");
+    // At its limit the count stays where it is.
+    out_("\t\t\t\t\t\tLadder_Var12=Ladder_Var10;\n");
+    if (up_) {
+      out_("\t\t\t\t\t\tif(Ladder_Var10<0xFFFFFFFF)\n", "\t\t\t\t\t\t{\n",
+           "\t\t\t\t\t\t\tLadder_Var12=Ladder_Var10+1;\n\n", "\t\t\t\t\t\t}\n");
+    } else {
+      out_("\t\t\t\t\t\tif(Ladder_Var10>0)\n", "\t\t\t\t\t\t{\n",
+           "\t\t\t\t\t\t\tLadder_Var12=Ladder_Var10-1;\n\n", "\t\t\t\t\t\t}\n");
+    }
+    text_.Store("Ladder_Var12");
+    if (!done) {
+      out_(up_ ? "\t\t\t\t\t\tif(Ladder_Var12>=Ladder_Var14)\n"
+               : "\t\t\t\t\t\tif(Ladder_Var12==0)\n",
+           "\t\t\t\t\t\t{\n");
+      text_.Done(true, "\t\t\t\t\t\t\t");
+      out_("\t\t\t\t\t\t\tCntState[", text_.n, "]=2;\n", "\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse\n",
+           "\t\t\t\t\t\t{\n");
+      text_.Done(false, "\t\t\t\t\t\t\t");
+      out_("\t\t\t\t\t\t}\n\n");
+    }
+    out_("\t\t\t\t\t}\n");
+    text_.Remember("CntInputFlag", "CntInputPrevFlag");
+    out_("\t\t\t\t}\n\n\n", "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
+  }
+
+  void Reset(bool leavesState) const {
+    if (up_) {
+      text_.ClearCount();
+      out_("\t\t\t\t\tLadder_Var12=0;\n");
+    } else {
+      text_.Store("Ladder_Var14");
+      if (text_.n < kCountersWithDownCoil) {
+        out_("\t\t\t\t\t\tDnCoil[", text_.Byte(), "]=DnCoil[", text_.Byte(), "] & ",
+             text_.ClearMask(), ";\n\n");
+      }
+    }
+    text_.Done(false, "\t\t\t\t\t");
+    if (leavesState) out_("\t\t\t\t\tCntState[", text_.n, "]=0;\n");
+  }
+
+  CounterText text_;
+  CodeText& out_;
+  bool up_;
+  Preset preset_;
+  bool hasCounter_;
+  std::string count_;
+  std::string reset_;
+};
+
+/// The text of an up-down counter, from its first cell.
+class UpDownText {
+ public:
+  UpDownText(CounterText text, Preset preset, std::uint32_t constant, bool hasCounter,
+             std::array<std::string, 3> inputs)
+      : text_(text),
+        out_(text.out),
+        preset_(preset),
+        constant_(constant),
+        hasCounter_(hasCounter),
+        inputs_(std::move(inputs)) {}
+
+  void Write() const {
+    const unsigned n = text_.n;
+    LoadPreset(out_, preset_);
+    out_("\t\tLadder_Var15=", constant_, ";\n\n");
+    if (hasCounter_) text_.LoadCount();
+    PresetHooks(out_, preset_);
+    if (hasCounter_) text_.ReadHooks();
+    out_("\t\tswitch(CntState[", n, "])\n", "\t\t{\n\n");
+    out_("\t\t\tcase 0:\n", "\t\t\t{\n");
+    Reset();
+    out_("\t\t\t\telse\n", "\t\t\t\t{\n", "\t\t\t\t\tCntState[", n, "]=1;\n", "\t\t\t\t}\n",
+         "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
+    out_("\t\t\tcase 1:\n", "\t\t\t{\n");
+    Reset();
+    out_("\t\t\t\telse\n", "\t\t\t\t{\n");
+    Up();
+    Down();
+    out_("\t\t\t\t}\n", "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
+    out_("\t\t\tdefault:\n", "\t\t\t{\n", "\t\t\t\t\tCntState[", n, "]=0;\n", "\t\t\t\tbreak;\n",
+         "\t\t\t}\n\n", "\t\t}\n\n");
+  }
+
+ private:
+  void Reset() const {
+    out_(inputs_[2], "\t\t\t\t{\n");
+    text_.ClearCount();
+    out_("\t\t\t\t\tLadder_Var12=0;\n");
+    text_.Done(false, "\t\t\t\t\t");
+    out_("\t\t\t\t}\n");
+  }
+
+  void Up() const {
+    text_.Flag(inputs_[0], "CntInputFlag", "\t\t\t\t\t\t");
+    text_.RisingEdge("CntInputFlag", "CntInputPrevFlag");
+    out_("\t\t\t\t\t\t\tLadder_Var12=Ladder_Var10+1;\n\n");
+    text_.Store("Ladder_Var12");
+    out_("\t\t\t\t\t\tif(Ladder_Var12==Ladder_Var14)\n", "\t\t\t\t\t\t{\n");
+    text_.Done(true, "\t\t\t\t\t\t\t");
+    out_("\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse if((Ladder_Var12)>(Ladder_Var14))\n",
+         "\t\t\t\t\t\t{\n");
+    text_.Done(false, "\t\t\t\t\t\t\t");
+    out_("\t\t\t\t\t\tLadder_Var12=1;\n\n");
+    text_.Store("Ladder_Var12");
+    out_("\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse\n", "\t\t\t\t\t\t{\n");
+    text_.Done(false, "\t\t\t\t\t\t\t");
+    out_("\t\t\t\t\t\t}\n\n", "\t\t\t\t\t}\n");
+    text_.Remember("CntInputFlag", "CntInputPrevFlag");
+  }
+
+  void Down() const {
+    const unsigned q = text_.Byte();
+    text_.Flag(inputs_[1], "CntDnInputFlag", "\t\t\t\t\t\t ");
+    text_.RisingEdge("CntDnInputFlag", "CntDnInputPrevFlag");
+    out_("\t\t\t\t\t\tif(Ladder_Var10>0)\n", "\t\t\t\t\t\t{\n",
+         "\t\t\t\t\t\t\tLadder_Var12=Ladder_Var10-1;\n\n", "\t\t\t\t\t\t}\n",
+         "\t\t\t\t\t\telse if(Ladder_Var10==0)\n", "\t\t\t\t\t\t{\n",
+         "\t\t\t\t\t\t\tLadder_Var12=Ladder_Var14-1;\n\n", "\t\t\t\t\t\t}\n");
+    text_.Store("Ladder_Var12");
+    out_("\t\t\t\t\t\tif((Ladder_Var12==0))\n", "\t\t\t\t\t\t{\n");
+    text_.Done(true, "\t\t\t\t\t\t\t");
+    out_("\t\t\t\t\t\t\tUDCntDnPulseFlag[", q, "]=UDCntDnPulseFlag[", q, "] | ", text_.Set(), ";\n",
+         "\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse if((UDCntDnPulseFlag[", q, "] & ", text_.Set(),
+         "))\n", "\t\t\t\t\t\t{\n");
+    text_.Done(false, "\t\t\t\t\t\t\t");
+    out_("\t\t\t\t\t\tLadder_Var12=Ladder_Var14-1;\n\n");
+    text_.Store("Ladder_Var12");
+    out_("\t\t\t\t\t\t\tUDCntDnPulseFlag[", q, "]=UDCntDnPulseFlag[", q, "] & ", text_.ClearMask(),
+         ";\n", "\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse\n", "\t\t\t\t\t\t{\n");
+    text_.Done(false, "\t\t\t\t\t\t\t");
+    out_("\t\t\t\t\t\t}\n\n", "\t\t\t\t\t}\n");
+    text_.Remember("CntDnInputFlag", "CntDnInputPrevFlag");
+  }
+
+  CounterText text_;
+  CodeText& out_;
+  Preset preset_;
+  std::uint32_t constant_;
+  bool hasCounter_;
+  std::array<std::string, 3> inputs_;  ///< The condition lines of the up, down and reset inputs.
+};
+
 }  // namespace
 
 void Generator::CounterBox(const LadderCell& cell, int column, int line) {
@@ -149,96 +342,21 @@ void Generator::CounterBox(const LadderCell& cell, int column, int line) {
     if (cell.part == 3) counterNumber_ = static_cast<int>(ParseOperand(cell.operand).number);
     return;
   }
-  const bool up = cell.code == UpCounter;
-  const std::string& presetText = cell.operand;
   const Operand counter = ParseOperand(block_.Cell(column, line + 1).operand);
-  const bool hasCounter = counter.letter == 'C';
-  const Preset preset = PresetOf(presetText);
-  CounterText text{out_, counter.number, UsesHelperCounterAccess()};
+  const CounterText text{out_, counter.number, UsesHelperCounterAccess()};
   const int cellsLeft = column - 1;
-  const std::string count = "\t\t\t\t\tif(" + InputCondition(line, cellsLeft) + ")\n";
-  const std::string reset = "\t\t\t\tif(" + InputCondition(line + 1, cellsLeft) + ")\n";
-  const unsigned n = text.n;
-
-  auto resetBlock = [&](bool leavesState) {
-    if (up) {
-      text.ClearCount();
-      out_("\t\t\t\t\tLadder_Var12=0;\n");
-    } else {
-      text.Store("Ladder_Var14");
-      if (n < kCountersWithDownCoil) {
-        out_("\t\t\t\t\t\tDnCoil[", text.Byte(), "]=DnCoil[", text.Byte(), "] & ", text.ClearMask(),
-             ";\n\n");
-      }
-    }
-    text.Done(false, "\t\t\t\t\t");
-    if (leavesState) out_("\t\t\t\t\tCntState[", n, "]=0;\n");
-  };
-  auto countBlock = [&](bool testsDone) {
-    text.Flag(count, "CntInputFlag", "\t\t\t\t\t\t");
-    text.RisingEdge("CntInputFlag", "CntInputPrevFlag");
-    // At its limit the count stays where it is.
-    out_("\t\t\t\t\t\tLadder_Var12=Ladder_Var10;\n");
-    if (up) {
-      out_("\t\t\t\t\t\tif(Ladder_Var10<0xFFFFFFFF)\n", "\t\t\t\t\t\t{\n",
-           "\t\t\t\t\t\t\tLadder_Var12=Ladder_Var10+1;\n\n", "\t\t\t\t\t\t}\n");
-    } else {
-      out_("\t\t\t\t\t\tif(Ladder_Var10>0)\n", "\t\t\t\t\t\t{\n",
-           "\t\t\t\t\t\t\tLadder_Var12=Ladder_Var10-1;\n\n", "\t\t\t\t\t\t}\n");
-    }
-    text.Store("Ladder_Var12");
-    if (testsDone) {
-      out_(
-          up ? "\t\t\t\t\t\tif(Ladder_Var12>=Ladder_Var14)\n" : "\t\t\t\t\t\tif(Ladder_Var12==0)\n",
-          "\t\t\t\t\t\t{\n");
-      text.Done(true, "\t\t\t\t\t\t\t");
-      out_("\t\t\t\t\t\t\tCntState[", n, "]=2;\n", "\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse\n",
-           "\t\t\t\t\t\t{\n");
-      text.Done(false, "\t\t\t\t\t\t\t");
-      out_("\t\t\t\t\t\t}\n\n");
-    }
-    out_("\t\t\t\t\t}\n");
-    text.Remember("CntInputFlag", "CntInputPrevFlag");
-  };
-
-  LoadPreset(out_, preset);
-  if (hasCounter) text.LoadCount();
-  PresetHooks(out_, preset);
-  if (hasCounter) text.ReadHooks();
-  out_("\t\tswitch(CntState[", n, "])\n", "\t\t{\n\n");
-
-  out_("\t\t\tcase 0:\n", "\t\t\t{\n", reset, "\t\t\t\t{\n");
-  resetBlock(false);
-  out_("\t\t\t\t}\n", "\t\t\t\telse\n", "\t\t\t\t{\n");
-  if (up) {
-    LoadPreset(out_, preset);
-    if (hasCounter) text.LoadCount();
-    out_("\t\t\t\t\tif(Ladder_Var10>Ladder_Var14)\n");
-  } else {
-    out_("\t\t\t\t\tif(Ladder_Var10==0)\n");
-  }
-  out_("\t\t\t\t\t{\n", "\t\t\t\t\t\tCntrCarry[", n, "]=1;\n", "\t\t\t\t\t\tbreak;\n",
-       "\t\t\t\t\t}\n", "\t\t\t\t\telse\n", "\t\t\t\t\t{\n", "\t\t\t\t\t\tCntState[", n, "]=1;\n",
-       "\t\t\t\t\t}\n", "\t\t\t\t}\n", "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
-
-  for (const int state : {1, 2}) {
-    out_("\t\t\tcase ", state, ":\n", "\t\t\t{\n", reset, "\t\t\t\t{\n");
-    resetBlock(true);
-    out_("\t\t\t\t}\n", "\t\t\t\telse\n", "\t\t\t\t{\n\n\n");
-    if (state == 2) text.Done(true, "\t\t\t\t\t");
-    countBlock(state == 1);
-    out_("\t\t\t\t}\n\n\n", "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
-  }
-  out_("\t\t\tdefault:\n", "\t\t\t{\n", "\t\t\t\t\tCntState[", n, "]=0;\n", "\t\t\t\tbreak;\n",
-       "\t\t\t}\n\n", "\t\t}\n\n");
-  if (hasCounter) text.WriteHooks();
+  CounterBoxText(text, cell.code == UpCounter, PresetOf(cell.operand), counter.letter == 'C',
+                 "\t\t\t\t\tif(" + InputCondition(line, cellsLeft) + ")\n",
+                 "\t\t\t\tif(" + InputCondition(line + 1, cellsLeft) + ")\n")
+      .Write();
   boxMemo_ = cell.code;
-  counterNumber_ = static_cast<int>(n);
+  counterNumber_ = static_cast<int>(counter.number);
 }
 
 void Generator::UpDownCounterBox(const LadderCell& cell, int column, int line) {
   conditionCount_ = 0;
   if (cell.part != 1) {
+    // Each further cell of the box names the count's bytes once more.
     const int first = line - (cell.part - 1) / 2;
     const int firstColumn = column - (cell.part - 1) % 2;
     const Operand counter = ParseOperand(block_.Cell(firstColumn, first + 2).operand);
@@ -247,85 +365,19 @@ void Generator::UpDownCounterBox(const LadderCell& cell, int column, int line) {
     counterNumber_ = static_cast<int>(counter.number);
     return;
   }
-  const std::string& presetText = cell.operand;
-  const Operand constant = ParseOperand(block_.Cell(column, line + 1).operand);
   const Operand counter = ParseOperand(block_.Cell(column, line + 2).operand);
   const bool hasCounter = counter.letter == 'C';
-  const Preset preset = PresetOf(presetText);
-  CounterText text{out_, counter.number, UsesHelperCounterAccess()};
-  const unsigned n = text.n;
+  const CounterText text{out_, counter.number, UsesHelperCounterAccess()};
   const int cellsLeft = column - 1;
-  const std::string up = "\t\t\t\t\tif(" + InputCondition(line, cellsLeft) + ")\n";
-  const std::string down = "\t\t\t\t\tif(" + InputCondition(line + 1, cellsLeft) + ")\n";
-  const std::string reset = "\t\t\t\tif(" + InputCondition(line + 2, cellsLeft) + ")\n";
-
-  auto resetBlock = [&] {
-    out_(reset, "\t\t\t\t{\n");
-    text.ClearCount();
-    out_("\t\t\t\t\tLadder_Var12=0;\n");
-    text.Done(false, "\t\t\t\t\t");
-    out_("\t\t\t\t}\n");
-  };
-
-  LoadPreset(out_, preset);
-  out_("\t\tLadder_Var15=", constant.number, ";\n\n");
-  if (hasCounter) text.LoadCount();
-  PresetHooks(out_, preset);
-  if (hasCounter) text.ReadHooks();
-  out_("\t\tswitch(CntState[", n, "])\n", "\t\t{\n\n");
-
-  out_("\t\t\tcase 0:\n", "\t\t\t{\n");
-  resetBlock();
-  out_("\t\t\t\telse\n", "\t\t\t\t{\n", "\t\t\t\t\tCntState[", n, "]=1;\n", "\t\t\t\t}\n",
-       "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
-
-  out_("\t\t\tcase 1:\n", "\t\t\t{\n");
-  resetBlock();
-  out_("\t\t\t\telse\n", "\t\t\t\t{\n");
-
-  text.Flag(up, "CntInputFlag", "\t\t\t\t\t\t");
-  text.RisingEdge("CntInputFlag", "CntInputPrevFlag");
-  out_("\t\t\t\t\t\t\tLadder_Var12=Ladder_Var10+1;\n\n");
-  text.Store("Ladder_Var12");
-  out_("\t\t\t\t\t\tif(Ladder_Var12==Ladder_Var14)\n", "\t\t\t\t\t\t{\n");
-  text.Done(true, "\t\t\t\t\t\t\t");
-  out_("\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse if((Ladder_Var12)>(Ladder_Var14))\n",
-       "\t\t\t\t\t\t{\n");
-  text.Done(false, "\t\t\t\t\t\t\t");
-  out_("\t\t\t\t\t\tLadder_Var12=1;\n\n");
-  text.Store("Ladder_Var12");
-  out_("\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse\n", "\t\t\t\t\t\t{\n");
-  text.Done(false, "\t\t\t\t\t\t\t");
-  out_("\t\t\t\t\t\t}\n\n", "\t\t\t\t\t}\n");
-  text.Remember("CntInputFlag", "CntInputPrevFlag");
-
-  text.Flag(down, "CntDnInputFlag", "\t\t\t\t\t\t ");
-  text.RisingEdge("CntDnInputFlag", "CntDnInputPrevFlag");
-  out_("\t\t\t\t\t\tif(Ladder_Var10>0)\n", "\t\t\t\t\t\t{\n",
-       "\t\t\t\t\t\t\tLadder_Var12=Ladder_Var10-1;\n\n", "\t\t\t\t\t\t}\n",
-       "\t\t\t\t\t\telse if(Ladder_Var10==0)\n", "\t\t\t\t\t\t{\n",
-       "\t\t\t\t\t\t\tLadder_Var12=Ladder_Var14-1;\n\n", "\t\t\t\t\t\t}\n");
-  text.Store("Ladder_Var12");
-  out_("\t\t\t\t\t\tif((Ladder_Var12==0))\n", "\t\t\t\t\t\t{\n");
-  text.Done(true, "\t\t\t\t\t\t\t");
-  out_("\t\t\t\t\t\t\tUDCntDnPulseFlag[", text.Byte(), "]=UDCntDnPulseFlag[", text.Byte(), "] | ",
-       text.Set(), ";\n", "\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse if((UDCntDnPulseFlag[", text.Byte(),
-       "] & ", text.Set(), "))\n", "\t\t\t\t\t\t{\n");
-  text.Done(false, "\t\t\t\t\t\t\t");
-  out_("\t\t\t\t\t\tLadder_Var12=Ladder_Var14-1;\n\n");
-  text.Store("Ladder_Var12");
-  out_("\t\t\t\t\t\t\tUDCntDnPulseFlag[", text.Byte(), "]=UDCntDnPulseFlag[", text.Byte(), "] & ",
-       text.ClearMask(), ";\n", "\t\t\t\t\t\t}\n", "\t\t\t\t\t\telse\n", "\t\t\t\t\t\t{\n");
-  text.Done(false, "\t\t\t\t\t\t\t");
-  out_("\t\t\t\t\t\t}\n\n", "\t\t\t\t\t}\n");
-  text.Remember("CntDnInputFlag", "CntDnInputPrevFlag");
-
-  out_("\t\t\t\t}\n", "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
-  out_("\t\t\tdefault:\n", "\t\t\t{\n", "\t\t\t\t\tCntState[", n, "]=0;\n", "\t\t\t\tbreak;\n",
-       "\t\t\t}\n\n", "\t\t}\n\n");
+  UpDownText(text, PresetOf(cell.operand),
+             ParseOperand(block_.Cell(column, line + 1).operand).number, hasCounter,
+             {"\t\t\t\t\tif(" + InputCondition(line, cellsLeft) + ")\n",
+              "\t\t\t\t\tif(" + InputCondition(line + 1, cellsLeft) + ")\n",
+              "\t\t\t\tif(" + InputCondition(line + 2, cellsLeft) + ")\n"})
+      .Write();
   boxMemo_ = cell.code;
   if (hasCounter) text.WriteHooks();
-  counterNumber_ = static_cast<int>(n);
+  counterNumber_ = static_cast<int>(counter.number);
 }
 
 }  // namespace orvek::ladder

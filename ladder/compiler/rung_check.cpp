@@ -1,5 +1,6 @@
 #include "ladder/compiler/rung_check.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace orvek::ladder {

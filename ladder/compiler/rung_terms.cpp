@@ -104,9 +104,9 @@ class RungSolver {
 
 bool RungSolver::Solve() {
   if (CounterLinked()) return false;
-  // Every pass that changes something either removes a link or moves one outwards, so the passes
-  // end; the cap only guards against a pattern that undoes another.
-  int passesLeft = 16 + 8 * linkCount_ * (next_ - first_ + 1);
+  // A pass that applies a pattern moves conditions up or links outwards. The cap lies far above
+  // what any rung needs; it keeps patterns that undid each other from running on.
+  int passesLeft = 16 + 4 * (linkCount_ + kColumnCount * (next_ - first_));
   while (linkCount_ > 0) {
     bool applied = false;
     for (int line = first_; line < next_; ++line) {

@@ -170,6 +170,66 @@ void StoreData(CodeText& out, const Operand& data, std::string_view pointer, boo
   }
 }
 
+/// Puts a logarithm's source into LogObj: a register's double word, or a constant as it is.
+void LoadLogSource(CodeText& out, const Operand& source) {
+  if (source.letter == kConstantLetter) {
+    out("\t\tLogObj.Temp_Const=", source.number, ";\n");
+    return;
+  }
+  const bool indirect = source.letter == kIndirectLetter;
+  if (indirect) LoadPointer(out, "Ladder_Var5", source.number, true);
+  for (unsigned i = 0; i < 4; ++i) {
+    const std::string byte = indirect ? IndirectByte("Ladder_Var5", i)
+                                      : AreaByte(source.Device(), 2 * source.number + i);
+    if (i == 0) {
+      out("\t\tLogObj.Temp_Log[0]=", byte, ";\n");
+    } else {
+      out("\t\tLadder_Var0=", byte, ";\n", "\t\tLadder_Var0|=Ladder_Var0<<", 8 * i, ";\n",
+          "\t\tLogObj.Temp_Log[", i, "]=Ladder_Var0;\n");
+    }
+  }
+}
+
+/// Computes the result in hundredths; beyond the range of int it is the nearest end of it.
+void ComputeLogarithm(CodeText& out, Code code, bool constant) {
+  const std::string_view x = constant ? "LogObj.Temp_Const" : "Log_Temp";
+  if (!constant) {
+    out("\t\tLog_Temp=(float)LogObj.Log_Var;\n", "\t\tLog_Temp=(Log_Temp)/(100.0);\n");
+  }
+  switch (code) {
+    case Log:
+      out("\t\tLog_Temp=log10(", x, ");\n\n");
+      break;
+    case NaturalLog:
+      out("\t\tLog_Temp=log(", x, ");\n\n");
+      break;
+    case Antilog:
+      out("\t\tLog_Temp=pow(10,", x, ");\n\n");
+      break;
+    default:
+      out("\t\tLog_Temp=pow(2.718281828,", x, ");\n\n");
+      break;
+  }
+  out("\t\tLog_Temp=(Log_Temp)*(100.0);\n\n", "\t\tif(!(Log_Temp<2147483647.0))\n", "\t\t{\n",
+      "\t\tResultObj.Log_Result=2147483647;\n", "\t\t}\n",
+      "\t\telse if(!(Log_Temp>-2147483648.0))\n", "\t\t{\n",
+      "\t\tResultObj.Log_Result=-2147483647-1;\n", "\t\t}\n", "\t\telse\n", "\t\t{\n",
+      "\t\tResultObj.Log_Result=(int)Log_Temp;\n\n", "\t\t}\n");
+}
+
+/// Stores the result's four bytes; the register number of an indirect result is in Ladder_Var15.
+void StoreLogResult(CodeText& out, const Operand& target) {
+  for (unsigned i = 0; i < 4; ++i) {
+    CodeText value;
+    value("ResultObj.Temp_Result[", i, "]");
+    if (target.letter == kIndirectLetter) {
+      out(IndirectStore("\t\t", "Ladder_Var15", i, value.Text()));
+    } else if (2 * target.number + i < target.Device().areaSize) {
+      out("\t\t*(DataReg+", 2 * target.number + i, ")=", value.Text(), ";\n");
+    }
+  }
+}
+
 }  // namespace
 
 void Generator::Shift(const LadderCell& cell, int column, int line) {
@@ -241,59 +301,12 @@ void Generator::Logarithm(const LadderCell& cell, int column, int line) {
     CarryForm();
     conditionCount_ = 1;
   }
-
-  const bool constant = source.letter == kConstantLetter;
-  if (constant) {
-    out_("\t\tLogObj.Temp_Const=", source.number, ";\n");
-  } else {
-    const bool indirect = source.letter == kIndirectLetter;
-    if (indirect) LoadPointer(out_, "Ladder_Var5", source.number, true);
-    for (unsigned i = 0; i < 4; ++i) {
-      const std::string byte = indirect ? IndirectByte("Ladder_Var5", i)
-                                        : AreaByte(source.Device(), 2 * source.number + i);
-      if (i == 0) {
-        out_("\t\tLogObj.Temp_Log[0]=", byte, ";\n");
-      } else {
-        out_("\t\tLadder_Var0=", byte, ";\n", "\t\tLadder_Var0|=Ladder_Var0<<", 8 * i, ";\n",
-             "\t\tLogObj.Temp_Log[", i, "]=Ladder_Var0;\n");
-      }
-    }
+  LoadLogSource(out_, source);
+  if (boxTarget_.letter == kIndirectLetter) {
+    LoadPointer(out_, "Ladder_Var15", boxTarget_.number, true);
   }
-  const bool indirectResult = boxTarget_.letter == kIndirectLetter;
-  if (indirectResult) LoadPointer(out_, "Ladder_Var15", boxTarget_.number, true);
-
-  const std::string x = constant ? "LogObj.Temp_Const" : "Log_Temp";
-  if (!constant)
-    out_("\t\tLog_Temp=(float)LogObj.Log_Var;\n", "\t\tLog_Temp=(Log_Temp)/(100.0);\n");
-  switch (cell.code) {
-    case Log:
-      out_("\t\tLog_Temp=log10(", x, ");\n\n");
-      break;
-    case NaturalLog:
-      out_("\t\tLog_Temp=log(", x, ");\n\n");
-      break;
-    case Antilog:
-      out_("\t\tLog_Temp=pow(10,", x, ");\n\n");
-      break;
-    default:
-      out_("\t\tLog_Temp=pow(2.718281828,", x, ");\n\n");
-      break;
-  }
-  // Beyond the range of int the result is the nearest end of it.
-  out_("\t\tLog_Temp=(Log_Temp)*(100.0);\n\n", "\t\tif(!(Log_Temp<2147483647.0))\n", "\t\t{\n",
-       "\t\tResultObj.Log_Result=2147483647;\n", "\t\t}\n",
-       "\t\telse if(!(Log_Temp>-2147483648.0))\n", "\t\t{\n",
-       "\t\tResultObj.Log_Result=-2147483647-1;\n", "\t\t}\n", "\t\telse\n", "\t\t{\n",
-       "\t\tResultObj.Log_Result=(int)Log_Temp;\n\n", "\t\t}\n");
-  for (unsigned i = 0; i < 4; ++i) {
-    CodeText value;
-    value("ResultObj.Temp_Result[", i, "]");
-    if (indirectResult) {
-      out_(IndirectStore("\t\t", "Ladder_Var15", i, value.Text()));
-    } else if (2 * boxTarget_.number + i < boxTarget_.Device().areaSize) {
-      out_("\t\t*(DataReg+", 2 * boxTarget_.number + i, ")=", value.Text(), ";\n");
-    }
-  }
+  ComputeLogarithm(out_, cell.code, source.letter == kConstantLetter);
+  StoreLogResult(out_, boxTarget_);
   out_(WriteHooks(boxTarget_, 2 * boxTarget_.number, 4));
   EndBox(cell.code, conditionCount_ > 0);
 }

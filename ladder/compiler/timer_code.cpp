@@ -8,8 +8,8 @@ namespace {
 using enum LadderInstructionCode;
 
 constexpr unsigned kLastTenMillisecondTimer = 30;
-constexpr unsigned kFirstSecondTimer = 96;
 constexpr unsigned kFirstHundredMillisecondTimer = 31;
+constexpr unsigned kFirstSecondTimer = 96;
 
 /// How the five timers differ.
 struct TimerKind {
@@ -34,140 +34,175 @@ TimerKind KindOf(Code code) {
   }
 }
 
+/// The text of one timer, case by case of its state.
+class TimerText {
+ public:
+  TimerText(CodeText& out, Code code, unsigned timer, std::string condition, int cellsLeft)
+      : out_(out),
+        kind_(KindOf(code)),
+        t_(timer),
+        b_(timer / 8),
+        set_(1U << timer % 8),
+        clr_(255U & ~set_),
+        cond_(std::move(condition)),
+        cellsLeft_(cellsLeft) {}
+
+  void Head() const {
+    out_("\t\tSpShPtr=(unsigned short *)(TimerRegister+", 2 * t_, ");\n",
+         "\t\tLadder_Var10=*SpShPtr;\n\n", "\t\tswitch(TimerState[", t_, "])\n", "\t\t{\n");
+  }
+
+  void Idle(const Operand& preset) const {
+    out_("\t\t\tcase 0:\n", "\t\t\t{\n", cellsLeft_ == 1 ? "\t\t\t\tif(" : "\t\t\t\tif( ", cond_);
+    if (kind_.singleShot) out_(" && ", "(!(CounterCoil[", b_, "] & ", set_, "))");
+    out_(")\n", "\t\t\t\t{\n");
+    LoadPreset(preset);
+    if (t_ >= kFirstSecondTimer) {
+      out_("\t\t\t\t\tDelay1sec[", t_ - kFirstSecondTimer, "]=100;\n\n");
+    } else if (t_ > kLastTenMillisecondTimer) {
+      out_("\t\t\t\t\tDelay100ms[", t_ - kFirstHundredMillisecondTimer, "]=10;\n\n");
+    }
+    Output("\t\t\t\t\t", kind_.onAtStart);
+    // An expiry that the timer routine reported after the last stop must not end the new start.
+    out_("\t\t\t\t\tTimerDecrement[", t_, "]=0;\n", "\t\t\t\t\tTimerON[", b_, "]=TimerON[", b_,
+         "] | ", set_, ";\n", "\t\t\t\t\tTimerState[", t_, "]=1;\n", "\t\t\t\t}\n\n",
+         "\t\t\t\telse\n", "\t\t\t\t{\n", "\t\t\t\t\tTimerState[", t_, "]=0;\n", "\t\t\t\t}\n\n",
+         "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
+  }
+
+  void Timing() const {
+    out_("\t\t\tcase 1:\n", "\t\t\t{\n");
+    if (!kind_.singleShot) out_("\t\t\t\tif(", cond_, ")\n", "\t\t\t\t{\n");
+    Expiry();
+    if (!kind_.singleShot) out_("\t\t\t\t\t\tTimerON[", b_, "]=TimerON[", b_, "] | ", set_, ";\n");
+    out_("\t\t\t\t\t\tTimerState[", t_, "]=1;\n", "\t\t\t\t\t}\n\n");
+    if (!kind_.singleShot) {
+      out_("\t\t\t\t}\n\n", "\t\t\t\telse\n", "\t\t\t\t{\n");
+      Output("\t\t\t\t\t", kind_.onAtStart);
+      out_("\t\t\t\t\tTimerON[", b_, "]=TimerON[", b_, "] & ", clr_, ";\n");
+      if (kind_.retentive) out_("\t\t\t\t\tTimerState[", t_, "]=2;\n");
+      if (kind_.resetsCount) {
+        out_("\t\t\t\t\tTimerState[", t_, "]=0;\n", "\t\t\t\t\t\t*(TimerRegister+", 2 * t_,
+             ")=0;\n", "\t\t\t\t\t\t*(TimerRegister+", 2 * t_ + 1, ")=0;\n");
+      }
+      out_("\t\t\t\t}\n\n");
+    }
+    out_("\t\t\t\tbreak;\n", "\t\t\t}\n\n");
+  }
+
+  void Held() const {
+    out_("\t\t\tcase 2:\n", "\t\t\t{\n", "\t\t\t\tif(", cond_, ")\n", "\t\t\t\t{\n");
+    Expiry();
+    out_("\t\t\t\t\t\tTimerState[", t_, "]=1;\n", "\t\t\t\t\t}\n\n", "\t\t\t\t}\n\n",
+         "\t\t\t\telse\n", "\t\t\t\t{\n", "\t\t\t\t\tTimerState[", t_, "]=2;\n", "\t\t\t\t}\n\n",
+         "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
+  }
+
+  void Expired() const {
+    out_("\t\t\tcase 3:\n", "\t\t\t{\n");
+    if (!kind_.singleShot) out_("\t\t\t\tif(", cond_, ")\n", "\t\t\t\t{\n");
+    Output("\t\t\t\t\t", !kind_.onAtStart);
+    out_("\t\t\t\t\tTimerON[", b_, "]=TimerON[", b_, "] & ", clr_, ";\n",
+         "\t\t\t\t\tTimerDecrement[", t_, "]=0;\n");
+    if (kind_.singleShot) {
+      out_("\t\t\t\t\tTimerState[", t_, "]=0;\n");
+    } else {
+      out_("\t\t\t\t}\n\n", "\t\t\t\telse\n", "\t\t\t\t{\n");
+      Output("\t\t\t\t\t", false);
+      out_("\t\t\t\t\tTimerON[", b_, "]=TimerON[", b_, "] & ", clr_, ";\n", "\t\t\t\t\tTimerState[",
+           t_, "]=0;\n", "\t\t\t\t\tTimerDecrement[", t_, "]=0;\n", "\t\t\t\t}\n\n");
+    }
+    out_("\t\t\t\tbreak;\n", "\t\t\t}\n\n");
+  }
+
+  void Tail() const {
+    out_("\t\t\tdefault:\n", "\t\t\t{\n", "\t\t\t\tTimerState[", t_, "]=0;\n", "\t\t\t\tbreak;\n",
+         "\t\t\t}\n\n", "\t\t}\n\n");
+    if (kind_.singleShot) {
+      // After the switch, so that the next scan's start test sees this scan's input.
+      out_("\t\t\t\tif(", cond_, ")\n", "\t\t\t\t\t", "CounterCoil[", b_, "]=CounterCoil[", b_,
+           "] | ", set_, ";\n", "\n", "\t\t\t\telse\n", "\t\t\t\t{\n", "\t\t\t\t\t", "CounterCoil[",
+           b_, "]=CounterCoil[", b_, "] & ", clr_, ";\n", "\n", "\t\t\t\t}\n");
+    }
+    out_("\t\tWriteTimerRegister(", 2 * t_, ");\n", "\t\tWriteTimerRegister(", 2 * t_ + 1, ");\n",
+         "\n\t\t\tCarry=TimerOut[", b_, "] & ", set_, ";\n");
+  }
+
+ private:
+  void Output(std::string_view indent, bool on) const {
+    if (on) {
+      out_(indent, "TimerOut[", b_, "]=TimerOut[", b_, "] | ", set_, ";\n");
+    } else {
+      out_(indent, "TimerOut[", b_, "]=TimerOut[", b_, "] & ", clr_, ";\n");
+    }
+  }
+
+  void Expiry() const {
+    out_("\t\t\t\t\tif(TimerDecrement[", t_, "]==1)\n", "\t\t\t\t\t{\n", "\t\t\t\t\t\tTimerON[", b_,
+         "]=TimerON[", b_, "] & ", clr_, ";\n");
+    Output("\t\t\t\t\t\t", !kind_.onAtStart);
+    out_("\t\t\t\t\t\tTimerState[", t_, "]=3;\n", "\t\t\t\t\t}\n\n", "\t\t\t\t\telse\n",
+         "\t\t\t\t\t{\n");
+  }
+
+  /// Loads the count register from the preset, low byte first.
+  void LoadPreset(const Operand& preset) const {
+    const unsigned n = preset.number;
+    const unsigned low = 2 * t_;
+    const unsigned high = 2 * t_ + 1;
+    switch (preset.letter) {
+      case kIndirectLetter:
+        out_(ReadHooks(preset, 2 * n, 2), "\t\t\t\t\t\tLadder_Var11=*(DataReg+", 2 * n, ");\n",
+             "\t\t\t\t\t\tLadder_Var12=*(DataReg+", 2 * n + 1, ");\n",
+             "\t\t\t\t\t\tLadder_Var12=Ladder_Var12<<8;\n",
+             "\t\t\t\t\t\tLadder_Var13=Ladder_Var11|Ladder_Var12;\n\n",
+             "\t\t\t\t\t\t*(TimerRegister+", low, ")=", IndirectByte("Ladder_Var13", 0), ";\n",
+             "\t\t\t\t\t\t*(TimerRegister+", high, ")=", IndirectByte("Ladder_Var13", 1), ";\n");
+        break;
+      case kRetentiveLetter:
+        out_("\t\t\t\t\t\tunsigned char ReadEEPTemp[2];\n",
+             "\t\t\t\t\t\tEEPROM_sequential_read(&ReadEEPTemp[0],", (2 * n >> 8) & 255, ",",
+             2 * n & 255, ",2);\n", "\t\t\t\t\t\tLadder_Var12=ReadEEPTemp[0];\n",
+             "\t\t\t\t\t\tLadder_Var13=ReadEEPTemp[1];\n", "\t\t\t\t\t\t*(TimerRegister+", low,
+             ")=Ladder_Var12;\n", "\t\t\t\t\t\t*(TimerRegister+", high, ")=Ladder_Var13;\n");
+        break;
+      case kConstantLetter:
+        out_("\t\t\t\t\t\t*(TimerRegister+", low, ")=", n & 255, ";\n",
+             "\t\t\t\t\t\t*(TimerRegister+", high, ")=", (n >> 8) & 255, ";\n");
+        break;
+      default:
+        // A data register, or a system, coil, input or output word read alike.
+        out_(ReadHooks(preset, 2 * n, 2), "\t\t\t\t\t\t*(TimerRegister+", low,
+             ")=", AreaByte(preset.Device(), 2 * n), ";\n", "\t\t\t\t\t\t*(TimerRegister+", high,
+             ")=", AreaByte(preset.Device(), 2 * n + 1), ";\n");
+        break;
+    }
+  }
+
+  CodeText& out_;
+  TimerKind kind_;
+  unsigned t_;
+  unsigned b_;
+  unsigned set_;
+  unsigned clr_;
+  std::string cond_;
+  int cellsLeft_;
+};
+
 }  // namespace
 
 void Generator::Timer(const LadderCell& cell, int column, int line) {
   if (cell.part != 1) return;
-  const TimerKind kind = KindOf(cell.code);
-  const Operand preset = ParseOperand(cell.operand);
-  const unsigned t = ParseOperand(block_.Cell(column + 2, line).operand).number;
-  const BitPlace place{t / 8, t % 8};
-  const unsigned b = place.byte;
-  const unsigned set = place.SetMask();
-  const unsigned clr = place.ClearMask();
-  const unsigned low = 2 * t;
-  const unsigned high = 2 * t + 1;
+  const unsigned timer = ParseOperand(block_.Cell(column + 2, line).operand).number;
   const int cellsLeft = column - 1;
-
   conditionCount_ = 0;
-  const std::string cond = InputCondition(line, cellsLeft);
-  CodeText startTest;
-  startTest(cond);
-  if (kind.singleShot) startTest(" && ", "(!(CounterCoil[", b, "] & ", set, "))");
-
-  auto output = [&](std::string_view indent, bool on) {
-    if (on) {
-      out_(indent, "TimerOut[", b, "]=TimerOut[", b, "] | ", set, ";\n");
-    } else {
-      out_(indent, "TimerOut[", b, "]=TimerOut[", b, "] & ", clr, ";\n");
-    }
-  };
-  auto expiry = [&] {
-    out_("\t\t\t\t\tif(TimerDecrement[", t, "]==1)\n", "\t\t\t\t\t{\n", "\t\t\t\t\t\tTimerON[", b,
-         "]=TimerON[", b, "] & ", clr, ";\n");
-    output("\t\t\t\t\t\t", !kind.onAtStart);
-    out_("\t\t\t\t\t\tTimerState[", t, "]=3;\n", "\t\t\t\t\t}\n\n", "\t\t\t\t\telse\n",
-         "\t\t\t\t\t{\n");
-  };
-
-  out_("\t\tSpShPtr=(unsigned short *)(TimerRegister+", low, ");\n",
-       "\t\tLadder_Var10=*SpShPtr;\n\n");
-  out_("\t\tswitch(TimerState[", t, "])\n", "\t\t{\n");
-
-  // Idle: the input starts the timer.
-  out_("\t\t\tcase 0:\n", "\t\t\t{\n", cellsLeft == 1 ? "\t\t\t\tif(" : "\t\t\t\tif( ",
-       startTest.Text(), ")\n", "\t\t\t\t{\n");
-  const OperandDevice& source = preset.Device();
-  switch (preset.letter) {
-    case kIndirectLetter:
-      out_(ReadHooks(preset, 2 * preset.number, 2), "\t\t\t\t\t\tLadder_Var11=*(DataReg+",
-           2 * preset.number, ");\n", "\t\t\t\t\t\tLadder_Var12=*(DataReg+", 2 * preset.number + 1,
-           ");\n", "\t\t\t\t\t\tLadder_Var12=Ladder_Var12<<8;\n",
-           "\t\t\t\t\t\tLadder_Var13=Ladder_Var11|Ladder_Var12;\n\n",
-           "\t\t\t\t\t\t*(TimerRegister+", low, ")=", IndirectByte("Ladder_Var13", 0), ";\n",
-           "\t\t\t\t\t\t*(TimerRegister+", high, ")=", IndirectByte("Ladder_Var13", 1), ";\n");
-      break;
-    case kRetentiveLetter:
-      out_("\t\t\t\t\t\tunsigned char ReadEEPTemp[2];\n",
-           "\t\t\t\t\t\tEEPROM_sequential_read(&ReadEEPTemp[0],", (2 * preset.number >> 8) & 255,
-           ",", 2 * preset.number & 255, ",2);\n", "\t\t\t\t\t\tLadder_Var12=ReadEEPTemp[0];\n",
-           "\t\t\t\t\t\tLadder_Var13=ReadEEPTemp[1];\n", "\t\t\t\t\t\t*(TimerRegister+", low,
-           ")=Ladder_Var12;\n", "\t\t\t\t\t\t*(TimerRegister+", high, ")=Ladder_Var13;\n");
-      break;
-    case kConstantLetter:
-      out_("\t\t\t\t\t\t*(TimerRegister+", low, ")=", preset.number & 255, ";\n",
-           "\t\t\t\t\t\t*(TimerRegister+", high, ")=", (preset.number >> 8) & 255, ";\n");
-      break;
-    default:
-      out_(ReadHooks(preset, 2 * preset.number, 2), "\t\t\t\t\t\t*(TimerRegister+", low,
-           ")=", AreaByte(source, 2 * preset.number), ";\n", "\t\t\t\t\t\t*(TimerRegister+", high,
-           ")=", AreaByte(source, 2 * preset.number + 1), ";\n");
-      break;
-  }
-  if (t >= kFirstSecondTimer) {
-    out_("\t\t\t\t\tDelay1sec[", t - kFirstSecondTimer, "]=100;\n\n");
-  } else if (t > kLastTenMillisecondTimer) {
-    out_("\t\t\t\t\tDelay100ms[", t - kFirstHundredMillisecondTimer, "]=10;\n\n");
-  }
-  output("\t\t\t\t\t", kind.onAtStart);
-  // An expiry that the timer routine reported after the last stop must not end the new start.
-  out_("\t\t\t\t\tTimerDecrement[", t, "]=0;\n");
-  out_("\t\t\t\t\tTimerON[", b, "]=TimerON[", b, "] | ", set, ";\n", "\t\t\t\t\tTimerState[", t,
-       "]=1;\n", "\t\t\t\t}\n\n", "\t\t\t\telse\n", "\t\t\t\t{\n", "\t\t\t\t\tTimerState[", t,
-       "]=0;\n", "\t\t\t\t}\n\n", "\t\t\t\tbreak;\n", "\t\t\t}\n\n");
-
-  // Timing.
-  out_("\t\t\tcase 1:\n", "\t\t\t{\n");
-  if (!kind.singleShot) out_("\t\t\t\tif(", cond, ")\n", "\t\t\t\t{\n");
-  expiry();
-  if (!kind.singleShot) out_("\t\t\t\t\t\tTimerON[", b, "]=TimerON[", b, "] | ", set, ";\n");
-  out_("\t\t\t\t\t\tTimerState[", t, "]=1;\n", "\t\t\t\t\t}\n\n");
-  if (!kind.singleShot) {
-    out_("\t\t\t\t}\n\n", "\t\t\t\telse\n", "\t\t\t\t{\n");
-    output("\t\t\t\t\t", kind.onAtStart);
-    out_("\t\t\t\t\tTimerON[", b, "]=TimerON[", b, "] & ", clr, ";\n");
-    if (kind.retentive) out_("\t\t\t\t\tTimerState[", t, "]=2;\n");
-    if (kind.resetsCount) {
-      out_("\t\t\t\t\tTimerState[", t, "]=0;\n", "\t\t\t\t\t\t*(TimerRegister+", low, ")=0;\n",
-           "\t\t\t\t\t\t*(TimerRegister+", high, ")=0;\n");
-    }
-    out_("\t\t\t\t}\n\n");
-  }
-  out_("\t\t\t\tbreak;\n", "\t\t\t}\n\n");
-
-  // Held.
-  out_("\t\t\tcase 2:\n", "\t\t\t{\n", "\t\t\t\tif(", cond, ")\n", "\t\t\t\t{\n");
-  expiry();
-  out_("\t\t\t\t\t\tTimerState[", t, "]=1;\n", "\t\t\t\t\t}\n\n", "\t\t\t\t}\n\n", "\t\t\t\telse\n",
-       "\t\t\t\t{\n", "\t\t\t\t\tTimerState[", t, "]=2;\n", "\t\t\t\t}\n\n", "\t\t\t\tbreak;\n",
-       "\t\t\t}\n\n");
-
-  // Expired.
-  out_("\t\t\tcase 3:\n", "\t\t\t{\n");
-  if (!kind.singleShot) out_("\t\t\t\tif(", cond, ")\n", "\t\t\t\t{\n");
-  output("\t\t\t\t\t", !kind.onAtStart);
-  out_("\t\t\t\t\tTimerON[", b, "]=TimerON[", b, "] & ", clr, ";\n", "\t\t\t\t\tTimerDecrement[", t,
-       "]=0;\n");
-  if (kind.singleShot) {
-    out_("\t\t\t\t\tTimerState[", t, "]=0;\n");
-  } else {
-    out_("\t\t\t\t}\n\n", "\t\t\t\telse\n", "\t\t\t\t{\n");
-    output("\t\t\t\t\t", false);
-    out_("\t\t\t\t\tTimerON[", b, "]=TimerON[", b, "] & ", clr, ";\n", "\t\t\t\t\tTimerState[", t,
-         "]=0;\n", "\t\t\t\t\tTimerDecrement[", t, "]=0;\n", "\t\t\t\t}\n\n");
-  }
-  out_("\t\t\t\tbreak;\n", "\t\t\t}\n\n");
-
-  out_("\t\t\tdefault:\n", "\t\t\t{\n", "\t\t\t\tTimerState[", t, "]=0;\n", "\t\t\t\tbreak;\n",
-       "\t\t\t}\n\n", "\t\t}\n\n");
-
-  if (kind.singleShot) {
-    out_("\t\t\t\tif(", cond, ")\n", "\t\t\t\t\t", "CounterCoil[", b, "]=CounterCoil[", b, "] | ",
-         set, ";\n", "\n", "\t\t\t\telse\n", "\t\t\t\t{\n", "\t\t\t\t\t", "CounterCoil[", b,
-         "]=CounterCoil[", b, "] & ", clr, ";\n", "\n", "\t\t\t\t}\n");
-  }
-  out_("\t\tWriteTimerRegister(", low, ");\n", "\t\tWriteTimerRegister(", high, ");\n");
-  out_("\n\t\t\tCarry=TimerOut[", b, "] & ", set, ";\n");
+  const TimerText text(out_, cell.code, timer, InputCondition(line, cellsLeft), cellsLeft);
+  text.Head();
+  text.Idle(ParseOperand(cell.operand));
+  text.Timing();
+  text.Held();
+  text.Expired();
+  text.Tail();
   boxMemo_ = cell.code;
 }
 

@@ -51,6 +51,7 @@ std::vector<std::string> FirmwareObjects(const FirmwareBuildSettings& settings,
   const bool small = id == 511 || id == 514;
   if (!small) objects.push_back("Product_Info.o");
   objects.push_back("TotalizerInfo.o");
+  if (settings.functionBlockData) objects.push_back(kFunctionBlockData);
   if (!small)
     objects.push_back(settings.loggerPrints ? "loggerprinting.o" : "Emptyloggerprinting.o");
   if (family == ProcessorFamily::Sharp) {

@@ -38,6 +38,10 @@ struct ScriptJob {
 /// The linker scripts of a model, in the order they are written; none for a model without a map.
 std::vector<ScriptJob> ScriptJobs(model::ProductId product);
 
+/// The data of the function blocks, in the model folders of the lines whose firmware objects leave
+/// them out.
+inline constexpr const char* kFunctionBlockData = "FunctionBlocks.o";
+
 struct FirmwareBuildSettings {
   model::ProductId product = 0;
   std::string modelCode;
@@ -48,6 +52,8 @@ struct FirmwareBuildSettings {
   bool dh485 = false;
   /// The port drivers' objects for ports 1 to 3, in the family's driver folder.
   std::array<std::string, 3> drivers;
+  /// The model folder has `kFunctionBlockData`.
+  bool functionBlockData = false;
 };
 
 /// The compiles, links and copies of a build in the model's folder, with the images as results.

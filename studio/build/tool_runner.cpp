@@ -1,7 +1,10 @@
 #include "studio/build/tool_runner.h"
 
-#include <future>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/os/text.h"
 
@@ -43,19 +46,48 @@ Status RunToolPlan(const ToolPlan& plan, BuildProgress* progress, unsigned paral
   std::size_t done = 0;
   parallel = parallel == 0 ? 1 : parallel;
   for (const std::vector<ToolStep>& stage : plan.stages) {
+    // Workers take the stage's steps in turn; none starts a step once one has failed.
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::size_t next = 0;
+    std::vector<std::size_t> finished;
     std::optional<Refusal> failure;
-    for (std::size_t first = 0; first < stage.size() && !failure; first += parallel) {
-      const std::size_t end = std::min(stage.size(), first + parallel);
-      std::vector<std::future<std::optional<Refusal>>> running;
-      for (std::size_t k = first; k < end; ++k) {
-        running.push_back(std::async(std::launch::async, RunStep, std::cref(stage[k])));
-      }
-      for (std::size_t k = first; k < end; ++k) {
-        std::optional<Refusal> outcome = running[k - first].get();
+    const auto work = [&] {
+      std::unique_lock lock(mutex);
+      while (next < stage.size() && !failure) {
+        const std::size_t k = next++;
+        lock.unlock();
+        std::optional<Refusal> outcome = RunStep(stage[k]);
+        lock.lock();
         if (outcome && !failure) failure = std::move(outcome);
-        if (progress) progress->StepDone(++done, total, stage[k].title);
+        finished.push_back(k);
+        ended.notify_one();
+      }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < std::min<std::size_t>(parallel, stage.size()); ++w) {
+      workers.emplace_back(work);
+    }
+    {
+      // Reports each step as it ends, until no step runs and none will start.
+      std::unique_lock lock(mutex);
+      const auto over = [&] {
+        return finished.size() == next && (next == stage.size() || failure);
+      };
+      std::size_t reported = 0;
+      for (;;) {
+        ended.wait(lock, [&] { return finished.size() > reported || over(); });
+        while (reported < finished.size()) {
+          const std::string& title = stage[finished[reported++]].title;
+          if (!progress) continue;
+          lock.unlock();
+          progress->StepDone(++done, total, title);
+          lock.lock();
+        }
+        if (over()) break;
       }
     }
+    for (std::thread& worker : workers) worker.join();
     if (failure) {
       RemoveResults(plan);
       return *failure;

@@ -214,7 +214,7 @@ void SetDefaultAnalogChannels(AnalogModuleConfig& config, model::ProductId produ
   }
 }
 
-void WriteAnalogSection(const AnalogModuleConfig& config, ByteWriter& out) {
+void SaveAnalogModuleConfig(const AnalogModuleConfig& config, ByteWriter& out) {
   if (!config.inputs.enabled && !config.outputs.enabled) return;
   for (const Side* side : {&config.inputs, &config.outputs}) {
     out.U8(std::clamp(side->count, 0, model::kAnalogChannels));
@@ -227,11 +227,11 @@ void WriteAnalogSection(const AnalogModuleConfig& config, ByteWriter& out) {
 
 std::size_t AnalogSectionLength(const AnalogModuleConfig& config) {
   ByteWriter counter = ByteWriter::Counting();
-  WriteAnalogSection(config, counter);
+  SaveAnalogModuleConfig(config, counter);
   return counter.Size();
 }
 
-Status ReadAnalogSection(ByteReader& in, AnalogModuleConfig& config) {
+Status LoadAnalogModuleConfig(ByteReader& in, AnalogModuleConfig& config) {
   ClearAnalogModuleConfig(config);
   for (Side* side : {&config.inputs, &config.outputs}) {
     side->count = in.U8();

@@ -17,11 +17,11 @@ void SetDefaultAnalogChannels(model::AnalogModuleConfig& config, model::ProductI
                               int inputCount, int outputCount, int variant);
 
 /// The section, which is empty while neither side is enabled.
-void WriteAnalogSection(const model::AnalogModuleConfig& config, ByteWriter& out);
+void SaveAnalogModuleConfig(const model::AnalogModuleConfig& config, ByteWriter& out);
 std::size_t AnalogSectionLength(const model::AnalogModuleConfig& config);
 
 /// Clears the configuration and reads a section into it. Refuses a section that is cut short or
 /// counts more channels than there are.
-Status ReadAnalogSection(ByteReader& in, model::AnalogModuleConfig& config);
+Status LoadAnalogModuleConfig(ByteReader& in, model::AnalogModuleConfig& config);
 
 }  // namespace orvek::fblocks

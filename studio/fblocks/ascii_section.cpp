@@ -197,6 +197,8 @@ void OldRecord(Codec& codec, Port& port) {
 
 }  // namespace
 
+void ClearAsciiPortConfigs(AsciiPorts& ports) { ports = {}; }
+
 Status CheckAsciiPorts(const AsciiPorts& ports) {
   for (std::size_t k = 0; k < ports.size(); ++k) {
     const model::Operand& bit = ports[k].rxChecksumErrorBit;
@@ -208,19 +210,19 @@ Status CheckAsciiPorts(const AsciiPorts& ports) {
   return {};
 }
 
-void WriteAsciiSection(const AsciiPorts& ports, ByteWriter& out) {
+void SaveAsciiPortConfigs(const AsciiPorts& ports, ByteWriter& out) {
   SectionWriter writer(out);
   for (const AsciiPortConfig& port : ports) FullRecord(writer, port);
 }
 
 std::size_t AsciiSectionLength(const AsciiPorts& ports) {
   ByteWriter counter = ByteWriter::Counting();
-  WriteAsciiSection(ports, counter);
+  SaveAsciiPortConfigs(ports, counter);
   return counter.Size();
 }
 
-Status ReadAsciiSection(ByteReader& in, int formatVersion, AsciiPorts& ports) {
-  ports = {};
+Status LoadAsciiPortConfigs(ByteReader& in, int formatVersion, AsciiPorts& ports) {
+  ClearAsciiPortConfigs(ports);
   SectionReader reader(in);
   for (AsciiPortConfig& port : ports) {
     if (formatVersion >= kFullAsciiSectionVersion) {

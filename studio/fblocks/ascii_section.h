@@ -16,15 +16,18 @@ using AsciiPorts = std::array<model::AsciiPortConfig, 3>;
 /// and byte order.
 inline constexpr int kFullAsciiSectionVersion = 10;
 
+/// Every field of the three records zero and every text empty.
+void ClearAsciiPortConfigs(AsciiPorts& ports);
+
 /// Refuses a record that the section cannot hold: a receive checksum error bit above B0255.
 Status CheckAsciiPorts(const AsciiPorts& ports);
 
 /// The section; check the records first.
-void WriteAsciiSection(const AsciiPorts& ports, ByteWriter& out);
+void SaveAsciiPortConfigs(const AsciiPorts& ports, ByteWriter& out);
 std::size_t AsciiSectionLength(const AsciiPorts& ports);
 
 /// Clears the records and reads a section of a file of that format version into them. Refuses a
 /// section that is cut short or holds more block names, or longer ones, than a record has room for.
-Status ReadAsciiSection(ByteReader& in, int formatVersion, AsciiPorts& ports);
+Status LoadAsciiPortConfigs(ByteReader& in, int formatVersion, AsciiPorts& ports);
 
 }  // namespace orvek::fblocks

@@ -332,7 +332,7 @@ std::string LadderBlocks(const AsciiPortConfig& record, int port) {
 
 }  // namespace
 
-Result<std::string> AsciiCommSource(const AsciiSourceInputs& inputs) {
+Result<std::string> GenerateAsciiCommSource(const AsciiSourceInputs& inputs) {
   std::string externs = kSharedVariables;
   for (const char* port : {"1", "2"}) {
     for (const PortVariable& v : kPortVariables) {

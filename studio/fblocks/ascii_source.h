@@ -19,6 +19,6 @@ struct AsciiSourceInputs {
 };
 
 /// The whole source. Refuses a start or end byte that is not two hexadecimal digits.
-Result<std::string> AsciiCommSource(const AsciiSourceInputs& inputs);
+Result<std::string> GenerateAsciiCommSource(const AsciiSourceInputs& inputs);
 
 }  // namespace orvek::fblocks

@@ -1,6 +1,7 @@
 #include "studio/fblocks/block_sources.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/os/text.h"
 #include "studio/fblocks/c_text.h"
@@ -112,7 +113,7 @@ std::string LinearizationValue(const std::string& target, const model::Operand& 
       n, n, output ? "=" : "= ", target.c_str());
 }
 
-constexpr const char* kPidSource = R"(#include "math.h"
+constexpr const char* kPidHead = R"(#include "math.h"
 //------FUNCTION PROTOTYPE-----------
 void PID_CALL(void);
 void PID_Main(void);
@@ -140,28 +141,115 @@ float constantgain,resettime,derivativegain,deadband,setpoint,processvariable;
 	unsigned int FOR_REV[12] = {1,2,4,8,16,32,64,128,256,512,1024,2048};
 //------GLOBAL VARIABLES-----------
 
+/* The float in two data registers, a byte at a time: a register pair need not be word aligned. */
+static float PidFloat(unsigned int Offset)
+{
+	union { float Value; unsigned char Bytes[4]; } Float;
+	unsigned int k;
+	for(k=0;k<4;k++)
+		Float.Bytes[k]=(Offset+k<2000) ? Data_Reg_Arry[Offset+k] : 0;
+	return Float.Value;
+}
+
+/* A 16-bit data register; one outside D0000 to D0999 reads as 0. */
+static unsigned int PidRegister(unsigned int Number)
+{
+	if(Number>=1000)
+		return 0;
+	return Data_Reg_Arry[Number*2] | (Data_Reg_Arry[(Number*2)+1]<<8);
+}
+
 //------START OF FUNCTION PID_CALL()-----------
 void PID_CALL(void)
 {
 	int PID_VAR;
 	unsigned int temp1;
 
-}
-//------END OF FUNCTION PID_CALL()-----------
+)";
 
-//------START OF FUNCTION PID_Main()-----------
-void PID_Main(void)
-{
-	unsigned int temp1;
+// The loop acts in velocity form while the error lies within the band, in percent of the set
+// point, and drives its output fully on or off outside it: on when the process must rise for a
+// forward loop, when it must fall for a reverse one.
+constexpr const char* kPidCalculation = R"(	if(FOR_REV[BlockNumber]!=0)
+	{
+	PID_ferror[BlockNumber][4]=(float)processvariable - (float)setpoint;
+	temperror=(float)processvariable - (float)setpoint;
+	}
+	else
+	{
+	PID_ferror[BlockNumber][4]=(float)setpoint-(float)processvariable;
+	temperror=(float)setpoint-(float)processvariable;
+	}
+	deadbandvalue=(float)deadband*(float)setpoint*(float)0.01;
+	Tempiterm=0.0;
+	iterm[BlockNumber]=0.0;
+	if(fabsf((float)temperror)<(float)deadbandvalue)
+	{
+		pterm[BlockNumber]=((float)PID_ferror[BlockNumber][4]-(float)PID_ferror[BlockNumber][3])*(float)constantgain;
+		if((float)resettime==0.0)
+			IntegralComp=0.0;
+		else
+			IntegralComp=((float)constantgain/(float)resettime)*((float)(S[BlockNumber]+1.0));
+		if((float)setpoint==(float)processvariable)
+			PID_ferror[BlockNumber][4]=0.0;
+		iterm[BlockNumber]=((float)PID_ferror[BlockNumber][4]*(float)IntegralComp);
+		if((float)iterm[BlockNumber]>4095.0)
+			iterm[BlockNumber]=4095.0;
+		Tempiterm=iterm[BlockNumber];
+		DerivativeComp=((float)PID_ferror[BlockNumber][4]+(float)PID_ferror[BlockNumber][2]);
+		DerivativeComp=((float)DerivativeComp-((2.0)*(float)PID_ferror[BlockNumber][3]));
+		dterm[BlockNumber]=(float)derivativegain*(float)DerivativeComp;
 
-float *PGainPtr,*IGainPtr,*DGainPtr,*DeadBandPtr,*SpPtr,*PvPtr;
-float PGainVal,IGainVal,DGainVal,DeadBandVal,SpVal,PvVal;
+		if(BlockNumber<=7)
+			BlockRegNo=0;
+		else
+			BlockRegNo=1;
+		if((PID_Enablebit[BlockRegNo] & BitSetArray[BlockBitNo]) && !(Prev_PID_Enablebit[BlockRegNo] & BitSetArray[BlockBitNo]))
+		{
+				Temp_Result1=PidRegister(manipulatedvar);
+				result1[BlockNumber]=(float)Temp_Result1;
+		}
+		result1[BlockNumber]=(float)result1[BlockNumber]+((float)pterm[BlockNumber]);
+		result1[BlockNumber]=(float)result1[BlockNumber]+(float)iterm[BlockNumber]+(float)dterm[BlockNumber];
+
+	}
+	else
+	{
+		if(((float)setpoint>(float)processvariable) != (FOR_REV[BlockNumber]!=0))
+			result1[BlockNumber]=4095.0;
+		else
+			result1[BlockNumber]=0.0;
+	}
+	if((float)result1[BlockNumber]>4095.0)
+	{
+		result1[BlockNumber]=4095.0;
+		iterm[BlockNumber]=Tempiterm;
+	}
+	else if((float)result1[BlockNumber]<=0.0)
+	{
+		result1[BlockNumber]=0.0;
+		iterm[BlockNumber]=0.0;
+	}
+	PID_ferror[BlockNumber][0]=PID_ferror[BlockNumber][1];
+	PID_ferror[BlockNumber][1]=PID_ferror[BlockNumber][2];
+	PID_ferror[BlockNumber][2]=PID_ferror[BlockNumber][3];
+	PID_ferror[BlockNumber][3]=PID_ferror[BlockNumber][4];
+	if(FOR_REV[BlockNumber]==0 && (FWD_REV[BlockRegNo] & BitSetArray[BlockBitNo]))
+			result1[BlockNumber]=4095.0-(float)result1[BlockNumber];
+//------CALCULATIONS-----------
+
+//------OUTPUT-----------
+	tempoutput=(signed int)result1[BlockNumber];
+	return tempoutput;
+//------OUTPUT-----------
+
 }
-//------END OF FUNCTION PID_Main()-----------
+//------END OF FUNCTION NewPID_Cal()-----------
 
 )";
 
-constexpr const char* kTimePropPwmSource = R"(unsigned char PWM_EnableBit[2],PWM_OutputBit[2];
+// The cycle is counted in 32 bits: a cycle time above 655 would overflow 16 bits of ticks.
+constexpr const char* kTimePropPwmHead = R"(unsigned char PWM_EnableBit[2],PWM_OutputBit[2];
 unsigned short Cycle_Time[12],Duty_Cycle_Time[12];
 unsigned int Ramp_Time[12],Temp_Ramp_Time[12];
 float PWM_Compare[12];
@@ -175,18 +263,73 @@ void PWM_Call(void)
 	unsigned int Temp;
 	unsigned short Val;
 	float PWM_SlopeofLine[12];
-}
-
-void PWM_Ramp_Time(void)
-{
-	unsigned int Temp;
-	unsigned short Val;
-	float PWM_SlopeofLine[12];
-}
 )";
 
-// Totals are summed in double: a float stops growing once a step is below its resolution.
-constexpr const char* kTotalizerSource =
+constexpr const char* kPwmCallChannel =
+    R"(	//--------------------------------------------------------------------
+	//----------------ENABLE BIT----------------------
+{{ENABLE}}	//----------------ENABLE BIT----------------------
+
+	//----------------CYCLE TIME----------------------
+{{CYCLE}}	//----------------CYCLE TIME----------------------
+
+	//----------------DUTY CYCLE----------------------
+{{DUTY}}	//----------------DUTY CYCLE----------------------
+
+	//----------------CALCULATION----------------------
+		Ramp_Time[{{I}}]=((unsigned int)Cycle_Time[{{I}}]*100);
+
+		if(Duty_Cycle_Time[{{I}}]>=4095)
+		{
+		PWM_Compare[{{I}}]=(float)Ramp_Time[{{I}}]+1;
+
+		}
+		else
+		{
+		PWM_Compare[{{I}}]=((float)Cycle_Time[{{I}}]*(float)100.0*(float)Duty_Cycle_Time[{{I}}])/((float)4095.0);
+
+		}
+		if(PWM_Compare[{{I}}]<=1)
+		{
+			PWM_Compare[{{I}}]=1;
+		}
+	//----------------CALCULATION----------------------
+
+	//----------------OUTPUT BIT----------------------
+{{OUTPUT}}	//----------------OUTPUT BIT----------------------
+
+	//--------------------------------------------------------------------
+
+)";
+
+constexpr const char* kPwmTickChannel =
+    R"(	//START--------------------------------------------------------------------
+		if((PWM_EnableBit{{AT}} & {{SET}}) && (Cycle_Time[{{I}}]>0))
+		{
+			if(Temp_Ramp_Time[{{I}}]>=Ramp_Time[{{I}}])
+			{
+				Temp_Ramp_Time[{{I}}]=0;
+				PWM_OutputBit{{AT}}=PWM_OutputBit{{AT}} | {{SET}} ;
+			}
+
+			Temp_Ramp_Time[{{I}}]+=1;
+
+			if(Temp_Ramp_Time[{{I}}]==(unsigned int)PWM_Compare[{{I}}])
+			{
+				PWM_OutputBit{{AT}}=PWM_OutputBit{{AT}} & {{CLEAR}} ;
+			}
+		}
+		else
+		{
+			PWM_OutputBit{{AT}}=PWM_OutputBit{{AT}} & {{CLEAR}} ;
+		}
+	//END--------------------------------------------------------------------
+
+)";
+
+// Totals are summed in double: a float stops growing once a step is below its resolution. A
+// total is a double word, low word first, in two data registers or a counter register.
+constexpr const char* kTotalizerHead =
     R"(extern unsigned char Data_Reg_Arry[2000],CounterRegister[712],OutputCoil[14],InputCoil[14],InternalCoil[14];
 unsigned int NewTime,OldTime,AnalogTotalOutput[12],PrevAnalogInput[12];
 double AnalogTotal[12];
@@ -197,12 +340,58 @@ extern unsigned short *Access_Counter;
 void Update_totaliser_values(void);
 void AnalogTotaliser(void);
 
+/* A data register; one outside D0000 to D0999 reads as 0 and is not written. */
+static unsigned int TotalRegister(unsigned int Number)
+{
+	if(Number>=1000)
+		return 0;
+	return Data_Reg_Arry[Number*2] | (Data_Reg_Arry[(Number*2)+1]<<8);
+}
+
+static unsigned int TotalDouble(unsigned int Number)
+{
+	return TotalRegister(Number) | (TotalRegister(Number+1)<<16);
+}
+
+static void TotalStoreDouble(unsigned int Number, unsigned int Value)
+{
+	unsigned int k;
+	for(k=0;k<4;k++)
+		if(Number*2+k<2000)
+			Data_Reg_Arry[Number*2+k]=(Value>>(8*k)) & 0xFF;
+}
+
+static unsigned int TotalCounter(unsigned int Number)
+{
+	if(Number>=178)
+		return 0;
+{{COUNTER_READ}}}
+
+static void TotalStoreCounter(unsigned int Number, unsigned int Value)
+{
+	if(Number>=178)
+		return;
+{{COUNTER_WRITE}}}
+
 void Update_totaliser_values(void)
 {
 	unsigned int Temp;
 	unsigned short Val;
 	unsigned short *TempPtr1,*SpShPtr1;
-}
+)";
+
+constexpr const char* kWordCounterRead =
+    "\treturn Access_Counter[Number*2] | ((unsigned int)Access_Counter[Number*2+1]<<16);\n";
+constexpr const char* kWordCounterWrite =
+    "\tAccess_Counter[Number*2]=Value & 0xFFFF;\n\tAccess_Counter[Number*2+1]=Value>>16;\n";
+constexpr const char* kByteCounterRead =
+    "\treturn CounterRegister[Number*4] | (CounterRegister[Number*4+1]<<8) |\n"
+    "\t\t(CounterRegister[Number*4+2]<<16) | ((unsigned int)CounterRegister[Number*4+3]<<24);\n";
+constexpr const char* kByteCounterWrite =
+    "\tunsigned int k;\n\tfor(k=0;k<4;k++)\n\t\tCounterRegister[Number*4+k]=(Value>>(8*k)) & "
+    "0xFF;\n";
+
+constexpr const char* kTotaliserHead = R"(}
 
 void AnalogTotaliser(void)
 {
@@ -222,7 +411,55 @@ void AnalogTotaliser(void)
 
 //****************************************************************
 
-}
+)";
+
+// A total that reads 0 in its registers starts again from 0. The total grows by the trapezoid of
+// the last two input samples over the time since the last pass, in units of 100 us: an input of
+// 3600 adds 1 a second.
+constexpr const char* kTotaliserChannel =
+    R"(	//****************************************************************
+
+		TempOutputVal={{READ_TOTAL}};
+		if(TempOutputVal==0)
+		{
+			if(!(analogresetflag{{AT}} & {{SET}}))
+			{
+				AnalogTotal[{{I}}]=0.0;
+				AnalogTotalOutput[{{I}}]=0;
+				analogresetflag{{AT}}=analogresetflag{{AT}} | {{SET}};
+			}
+		}
+		else
+		{
+			analogresetflag{{AT}}=analogresetflag{{AT}} & {{CLEAR}};
+		}
+	//****************************************************************
+
+
+	//****************************************************************
+
+	//----------------ENABLE BIT----------------------
+{{ENABLE}}	//----------------ENABLE BIT----------------------
+
+		if(Total_Enablebit{{AT}} & {{SET}})
+		{
+		//----------------INPUT TAG----------------------
+			AnalogTotalInput[{{I}}]=(unsigned short)({{READ_INPUT}});
+
+		//----------------INPUT TAG----------------------
+
+		//----------------CALCULATION----------------------
+			DeltaTotal=((((double)PrevAnalogInput[{{I}}] + (double)AnalogTotalInput[{{I}}])*((double)DeltaTime))/(72000000.0));
+			PrevAnalogInput[{{I}}]=AnalogTotalInput[{{I}}];
+			AnalogTotal[{{I}}]=AnalogTotal[{{I}}] + DeltaTotal;
+			AnalogTotalOutput[{{I}}]=(unsigned int)AnalogTotal[{{I}}];
+		//----------------CALCULATION----------------------
+
+		//----------------OUTPUT TAG----------------------
+			{{STORE_TOTAL}};
+		//----------------OUTPUT TAG----------------------
+
+		}
 )";
 
 constexpr const char* kTimerDrivenTotalizerSource =
@@ -273,7 +510,7 @@ void DeltaTimeCalculation(void)
 
 }  // namespace
 
-std::string LinearizationSource(const model::LinearizationTable& table) {
+std::string GenerateLinearizationSource(const model::LinearizationTable& table) {
   const int count = std::clamp(table.count, 0, model::kLinearizationChannels);
   std::string text = kLinearizationHead + os::Format("\tNoOfChannels=%d;\n", count);
   for (int i = 0; i < count; ++i) {
@@ -302,19 +539,249 @@ std::string LinearizationSource(const model::LinearizationTable& table) {
   return text + "}\n\n" + kLinearizationHelpers;
 }
 
-Result<std::string> PidSource(const model::PidBlockTable& table) {
-  if (table.count > 0) return NotYet("PID blocks");
-  return std::string(kPidSource);
+Result<std::string> GeneratePidSource(const model::PidBlockTable& table) {
+  const int count = std::clamp(table.count, 0, model::kPidBlocks);
+  const auto number = [&table](int field, int block) {
+    const auto& text = table.addresses[field].texts[block];
+    const std::size_t length = std::min<std::size_t>(
+        std::clamp(table.addresses[field].lengths[block], 0, 5), strnlen(text.data(), text.size()));
+    return length < 2 ? 0 : static_cast<int>(os::LeadingInteger({text.data() + 1, length - 1}));
+  };
+  std::string text = kPidHead;
+  for (int i = 0; i < count; ++i) {
+    const char* at = i < 8 ? "[0]" : "[1]";
+    const int set = 1 << (i % 8);
+    text += FillHoles(R"(	if(PID_Enablebit{{AT}} & {{SET}})
+	{
+		PID_VAR=0;
+		if(S[{{I}}]==0)
+		{
+			if(!(SamplingTime_Enablebit{{AT}} & {{SET}}))
+			{
+				SamplingTime_Enablebit{{AT}}=SamplingTime_Enablebit{{AT}} | {{SET}};
+			}
+			PID_VAR=1;
+			stime = PidRegister({{SAMPLING}});
+
+			S[{{I}}]=stime;
+
+		}
+		if(S[{{I}}]>0)
+		{
+			S[{{I}}]--;
+		}
+	}
+)",
+                      {{"AT", at},
+                       {"SET", std::to_string(set)},
+                       {"I", std::to_string(i)},
+                       {"SAMPLING", std::to_string(number(8, i))}});
+  }
+  text +=
+      "}\n//------END OF FUNCTION PID_CALL()-----------\n\n"
+      "//------START OF FUNCTION PID_Main()-----------\nvoid PID_Main(void)\n{\n"
+      "\tunsigned int temp1;\n\n";
+  for (int i = 0; i < count; ++i) {
+    const char* at = i < 8 ? "[0]" : "[1]";
+    const int set = 1 << (i % 8);
+    const int enable = number(0, i);
+    const bool reverse = table.directions[i] != 0;
+    text +=
+        FillHoles(R"(		if(InternalCoil[{{ENABLE_BYTE}}] & {{ENABLE_MASK}})
+		{
+			PID_Enablebit{{AT}}=PID_Enablebit{{AT}} | {{SET}};
+		}
+		else
+		{
+			PID_Enablebit{{AT}}=PID_Enablebit{{AT}} & {{CLEAR}};
+		}
+		if((SamplingTime_Enablebit{{AT}} & {{SET}}) && (PID_Enablebit{{AT}} & {{SET}}))
+		{
+			SamplingTime_Enablebit{{AT}}=SamplingTime_Enablebit{{AT}} & {{CLEAR}};
+			mode = {{MODE}};
+			FWD_REV{{AT}}=FWD_REV{{AT}} {{DIRECTION}};
+			setpoint = PidFloat({{SET_POINT}});
+			processvarint = PidRegister({{PROCESS}});
+			processvariable = (float)processvarint;
+			deadband = PidFloat({{DEAD_BAND}});
+			constantgain = PidFloat({{GAIN}});
+			resettime = PidFloat({{RESET}});
+			derivativegain = PidFloat({{DERIVATIVE}});
+			manipulatedvar = {{MANIPULATED}};
+			bumplessfactor = {{BUMPLESS}};
+			BlockNumber={{I}};
+			output1=NewPID_Cal(BlockNumber);
+			if(manipulatedvar<1000)
+			{
+			Data_Reg_Arry[((manipulatedvar)*2)] = (output1) & (0x00ff);
+			Data_Reg_Arry[((manipulatedvar)*2)+1] = output1 >> 8;
+			}
+		}
+			if((PID_Enablebit{{AT}} & {{SET}}))
+			{
+				Prev_PID_Enablebit{{AT}}=Prev_PID_Enablebit{{AT}} | {{SET}};
+			}
+			else
+			{
+				Prev_PID_Enablebit{{AT}}=Prev_PID_Enablebit{{AT}} & {{CLEAR}};
+			}
+)",
+                  {{"AT", at},
+                   {"SET", std::to_string(set)},
+                   {"CLEAR", std::to_string(255 - set)},
+                   {"I", std::to_string(i)},
+                   {"ENABLE_BYTE", std::to_string(enable / 8)},
+                   {"ENABLE_MASK", std::to_string(1 << (enable % 8))},
+                   {"MODE", std::to_string(table.modes[i])},
+                   {"DIRECTION", reverse ? os::Format("| %d", set) : os::Format("& %d", 255 - set)},
+                   {"SET_POINT", std::to_string(2 * number(1, i))},
+                   {"PROCESS", std::to_string(number(2, i))},
+                   {"MANIPULATED", std::to_string(number(3, i))},
+                   {"DEAD_BAND", std::to_string(2 * number(4, i))},
+                   {"GAIN", std::to_string(2 * number(5, i))},
+                   {"RESET", std::to_string(2 * number(6, i))},
+                   {"DERIVATIVE", std::to_string(2 * number(7, i))},
+                   {"BUMPLESS", std::to_string(number(9, i))}});
+  }
+  text +=
+      "}\n//------END OF FUNCTION PID_Main()-----------\n\n"
+      "//------START OF FUNCTION NewPID_Cal()-----------\n"
+      "int NewPID_Cal(unsigned char BlockNumber)\n{\n//------VARIABLE DELARATION-----------\n"
+      "float pterm[12],dterm[12],iterm[12],deadbandvalue;\n"
+      "\tsigned int BlockRegNo,BlockBitNo,tempoutput,Bumpless_iterm;\n"
+      "\tfloat tempresult1,Tempiterm,temperror,IntegralComp,DerivativeComp;\n"
+      "\tunsigned short Temp_Result1;\n\tBlockRegNo=BlockNumber/8;\n\tBlockBitNo=BlockNumber%8;\n"
+      "//------VARIABLE DELARATION-----------\n\n//------CALCULATIONS-----------\n";
+  for (int i = 0; i < count; ++i) {
+    text += os::Format("\tFOR_REV[%d]=%d;\n", i, table.directions[i] != 0 ? 1 << i : 0);
+  }
+  return text + kPidCalculation;
 }
 
-Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table) {
-  if (table.count > 0) return NotYet("Time-proportional PWM channels");
-  return std::string(kTimePropPwmSource);
+Result<std::string> GenerateTimePropPwmSource(const model::TimePropPwmTable& table) {
+  const int count = std::clamp(table.count, 0, model::kTimePropPwmChannels);
+  const auto value = [](const model::Operand& operand, const std::string& target) -> std::string {
+    if (operand.kind == 0) {
+      return os::Format(
+          "\t\tTemp  = (Data_Reg_Arry[((%d)*2)+1]);\n\t\tVal = (Temp << 8) & (0xff00);\n"
+          "\t\tTemp = (Data_Reg_Arry[((%d)*2)]) & (0x00ff);\n"
+          "\t\tVal = (unsigned short)((Val) | (Temp));\n%s",
+          operand.number, operand.number, target.c_str());
+    }
+    if (operand.kind == 1)
+      return os::Format("\t\tVal=(unsigned short)%d;\n%s", operand.number, target.c_str());
+    return "";
+  };
+  std::string call = kTimePropPwmHead;
+  std::string tick =
+      "}\n\nvoid PWM_Ramp_Time(void)\n{\n\tunsigned int Temp;\n\tunsigned short Val;\n"
+      "\tfloat PWM_SlopeofLine[12];\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string at = i < 8 ? "[0]" : "[1]";
+    const int set = 1 << (i % 8);
+    const model::Operand& enable = table.enableBits[i];
+    constexpr const char* kEnableAreas[] = {"InternalCoil", "OutputCoil", "InputCoil"};
+    std::string enableText;
+    if (enable.kind >= 0 && enable.kind <= 2) {
+      enableText = os::Format(
+          "\t\tVal=(%s[%d])&(%d);\n\t\tif(Val)\n\t\t{\n\t\t\tPWM_EnableBit%s=PWM_EnableBit%s | "
+          "%d;\n"
+          "\t\t}\n\t\telse\n\t\t{\n\t\t\tPWM_EnableBit%s=PWM_EnableBit%s & %d;\n\t\t}\n",
+          kEnableAreas[enable.kind], enable.number / 8, 1 << (enable.number % 8), at.c_str(),
+          at.c_str(), set, at.c_str(), at.c_str(), 255 - set);
+    }
+    const model::Operand& output = table.outputBits[i];
+    std::string outputText;
+    if (output.kind == 0 || output.kind == 1) {
+      const char* area = output.kind == 0 ? "InternalCoil" : "OutputCoil";
+      const int byte = output.number / 8;
+      const int mask = 1 << (output.number % 8);
+      outputText = os::Format(
+          "\t\tif(PWM_OutputBit%s & %d)\n\t\t{\n\t\t\t(%s[%d])=(%s[%d])|(%d);\n\t\t}\n\t\telse\n"
+          "\t\t{\n\t\t\t(%s[%d])=(%s[%d])&(%d);\n\t\t}\n",
+          at.c_str(), set, area, byte, area, byte, mask, area, byte, area, byte, 255 - mask);
+    }
+    const std::string index = std::to_string(i);
+    call += FillHoles(
+        kPwmCallChannel,
+        {{"ENABLE", enableText},
+         {"CYCLE", value(table.cycleTimes[i], "\t\tCycle_Time[" + index + "]=Val;\n\n")},
+         {"DUTY", value(table.dutyCycles[i], "\t\tDuty_Cycle_Time[" + index + "]=Val;\n\n")},
+         {"I", index},
+         {"OUTPUT", outputText}});
+    tick += FillHoles(kPwmTickChannel, {{"AT", at},
+                                        {"SET", std::to_string(set)},
+                                        {"CLEAR", std::to_string(255 - set)},
+                                        {"I", index}});
+  }
+  return call + tick + "}\n";
 }
 
-Result<std::string> TotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm) {
-  if (table.count > 0) return NotYet("Analog totalizers");
-  return std::string(timerDrivenForm ? kTimerDrivenTotalizerSource : kTotalizerSource);
+Result<std::string> GenerateTotalizerSource(const model::TotalizerTable& table,
+                                            bool timerDrivenForm, bool wordCounters) {
+  if (timerDrivenForm) {
+    if (table.count > 0) return NotYet("Analog totalizers of this model");
+    return std::string(kTimerDrivenTotalizerSource);
+  }
+  const int count = std::clamp(table.count, 0, model::kTotalizerChannels);
+  const auto readTotal = [](const model::Operand& output) {
+    switch (output.kind) {
+      case 1:
+        return os::Format("TotalCounter(%d)", output.number);
+      case 2:
+        return os::Format("TotalDouble(TotalRegister(%d))", output.number);
+    }
+    return os::Format("TotalDouble(%d)", output.number);
+  };
+  const auto storeTotal = [](const model::Operand& output, int i) {
+    switch (output.kind) {
+      case 1:
+        return os::Format("TotalStoreCounter(%d,AnalogTotalOutput[%d])", output.number, i);
+      case 2:
+        return os::Format("TotalStoreDouble(TotalRegister(%d),AnalogTotalOutput[%d])",
+                          output.number, i);
+    }
+    return os::Format("TotalStoreDouble(%d,AnalogTotalOutput[%d])", output.number, i);
+  };
+  std::string restore;
+  std::string channels;
+  for (int i = 0; i < count; ++i) {
+    const std::string at = i < 8 ? "[0]" : "[1]";
+    const int set = 1 << (i % 8);
+    const model::Operand& input = table.inputs[i];
+    const model::Operand& enable = table.enableBits[i];
+    restore += os::Format(
+        "\t//--------------------------------------------------------------------\n"
+        "\t\tPrevAnalogInput[%d]=%s;\n\tAnalogTotal[%d]=(double)(PrevAnalogInput[%d]);\n"
+        "\tPrevAnalogInput[%d]=0;\n"
+        "\t//--------------------------------------------------------------------\n\n",
+        i, readTotal(table.outputs[i]).c_str(), i, i, i);
+    const std::string enableText =
+        enable.kind != 0 ? ""
+                         : os::Format(
+                               "\t\tVal=(InternalCoil[%d])&(%d);\n\t\tif(Val)\n\t\t{\n"
+                               "\t\t\tTotal_Enablebit%s=Total_Enablebit%s | %d;\n\t\t}\n"
+                               "\t\telse\n\t\t{\n\t\t\tTotal_Enablebit%s=Total_Enablebit%s & %d;\n"
+                               "\t\t}\n",
+                               enable.number / 8, 1 << (enable.number % 8), at.c_str(), at.c_str(),
+                               set, at.c_str(), at.c_str(), 255 - set);
+    const std::string inputText = input.kind == 1
+                                      ? os::Format("TotalRegister(TotalRegister(%d))", input.number)
+                                      : os::Format("TotalRegister(%d)", input.number);
+    channels += FillHoles(kTotaliserChannel, {{"AT", at},
+                                              {"SET", std::to_string(set)},
+                                              {"CLEAR", std::to_string(255 - set)},
+                                              {"I", std::to_string(i)},
+                                              {"READ_TOTAL", readTotal(table.outputs[i])},
+                                              {"ENABLE", enableText},
+                                              {"READ_INPUT", inputText},
+                                              {"STORE_TOTAL", storeTotal(table.outputs[i], i)}});
+  }
+  const std::string head = FillHoles(
+      kTotalizerHead, {{"COUNTER_READ", wordCounters ? kWordCounterRead : kByteCounterRead},
+                       {"COUNTER_WRITE", wordCounters ? kWordCounterWrite : kByteCounterWrite}});
+  return head + restore + kTotaliserHead + channels +
+         "\t//****************************************************************\n\n\n}\n";
 }
 
 }  // namespace orvek::fblocks

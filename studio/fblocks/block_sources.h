@@ -11,17 +11,22 @@
 namespace orvek::fblocks {
 
 /// `Linearization` and its curves.
-std::string LinearizationSource(const model::LinearizationTable& table);
+std::string GenerateLinearizationSource(const model::LinearizationTable& table);
 
-// These refuse configured blocks, whose code is not generated yet: a unit must not run without
-// the loops its project sets up.
+/// `PID_CALL`, which counts each loop's sampling time, and `PID_Main`, which runs the loops.
+Result<std::string> GeneratePidSource(const model::PidBlockTable& table);
 
-/// `PID_CALL` and `PID_Main`.
-Result<std::string> PidSource(const model::PidBlockTable& table);
-/// `PWM_Call` and `PWM_Ramp_Time`.
-Result<std::string> TimePropPwmSource(const model::TimePropPwmTable& table);
-/// `Update_totaliser_values` and `AnalogTotaliser`, and in the form for the timer-driven firmware
-/// `MoveAnalogInput` and `DeltaTimeCalculation`; both define `NewTime`.
-Result<std::string> TotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm);
+/// `PWM_Call`, which takes each channel's settings and sets its bit, and `PWM_Ramp_Time`, which
+/// counts its cycle on every tick of the periodic timer.
+Result<std::string> GenerateTimePropPwmSource(const model::TimePropPwmTable& table);
+
+/// `Update_totaliser_values`, which takes the totals back from their registers at start-up, and
+/// `AnalogTotaliser`, which adds each pass's share; in the form for the firmware whose timer
+/// samples the inputs also `MoveAnalogInput` and `DeltaTimeCalculation`. Both forms define
+/// `NewTime`. The timer-driven form refuses configured channels, whose code is not generated yet:
+/// a unit must not run without the totals its project sets up. Counters are reached as 16-bit
+/// words where the firmware keeps them so.
+Result<std::string> GenerateTotalizerSource(const model::TotalizerTable& table,
+                                            bool timerDrivenForm, bool wordCounters);
 
 }  // namespace orvek::fblocks

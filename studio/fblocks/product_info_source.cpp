@@ -254,7 +254,7 @@ std::optional<DriverMessages> FindDriverMessages(std::string_view driverMessages
   return found;
 }
 
-std::string ProductInfoSource(const ProductInfoInputs& in, bool simulation) {
+std::string GenerateProductInfoSource(const ProductInfoInputs& in, bool simulation) {
   const bool largeScreen = model::IsLargeScreenClass(model::DisplayClassOf(in.product));
   const bool panel320 = model::DisplayClassOf(in.product) == model::DisplayClass::Graphic320x240;
   const bool calibrates = (in.inputCalibration || in.outputCalibration) && !panel320 && !simulation;

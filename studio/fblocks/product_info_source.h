@@ -50,6 +50,6 @@ std::optional<DriverMessages> FindDriverMessages(std::string_view driverMessages
                                                  std::optional<std::uint8_t> protocol, int port);
 
 /// The whole source. The simulation's leaves the flash and EEPROM alone.
-std::string ProductInfoSource(const ProductInfoInputs& inputs, bool simulation);
+std::string GenerateProductInfoSource(const ProductInfoInputs& inputs, bool simulation);
 
 }  // namespace orvek::fblocks

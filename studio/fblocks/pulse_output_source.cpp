@@ -190,7 +190,7 @@ std::string Function(const char* name, const std::string& body) {
 
 }  // namespace
 
-std::string PulseOutputSource(const model::PulseOutputConfig& config) {
+std::string GeneratePulseOutputSource(const model::PulseOutputConfig& config) {
   std::string init = "\tunsigned int Temp;\n\tunsigned short *TempPtr1,*SpShPtr1;\n";
   const bool anySelected = config.pwmSelectors[0] == 0 || config.pwmSelectors[1] == 0 ||
                            config.trainSelectors[0] == 0 || config.trainSelectors[1] == 0;

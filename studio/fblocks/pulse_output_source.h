@@ -8,6 +8,6 @@
 
 namespace orvek::fblocks {
 
-std::string PulseOutputSource(const model::PulseOutputConfig& config);
+std::string GeneratePulseOutputSource(const model::PulseOutputConfig& config);
 
 }  // namespace orvek::fblocks

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os/numeric_text.h"
 #include "platform/os/text.h"
 
 namespace orvek::model {
@@ -211,10 +212,18 @@ std::string AddressAtOffset(const RegisterType& type, std::string_view start, in
 
 std::optional<int> OffsetOfAddress(const RegisterType& type, std::string_view start, int count,
                                    std::string_view address) {
-  for (int offset = 0; offset < count; ++offset) {
-    if (AddressAtOffset(type, start, offset) == address) return offset;
-  }
-  return std::nullopt;
+  if (type.parts.empty()) return address == start ? std::optional<int>(0) : std::nullopt;
+  const std::size_t varying = type.VaryingPart();
+  const AddressPart& part = type.parts[varying];
+  const std::int64_t step = WalkStep(part.radix);
+  const std::int64_t distance =
+      ReadPart(part.radix, SplitTagAddress(type, address).parts[varying]) -
+      ReadPart(part.radix, SplitTagAddress(type, start).parts[varying]);
+  if (distance < 0 || distance % step != 0 || distance / step >= count) return std::nullopt;
+  const int offset = static_cast<int>(distance / step);
+  // The other parts, and the shape of the text, must be those of the start.
+  if (AddressAtOffset(type, start, offset) != address) return std::nullopt;
+  return offset;
 }
 
 std::pair<std::string, std::string> BlockRange(const RegisterType& type, std::string_view start,
@@ -380,6 +389,106 @@ std::string ComputeBlockEndAddress(const RegisterType& type, const PlcBlock& blo
   }
   // A size written with more characters would leave the end at the start.
   return m > 3 ? lastRegister : start;
+}
+
+std::string RangeText(const AddressPart& part) {
+  if (!part.HasSecondRange()) return os::Format("[%s - %s]", part.first.c_str(), part.last.c_str());
+  if (part.first == part.last) {
+    return os::Format("[%s, %s - %s]", part.first.c_str(), part.secondFirst.c_str(),
+                      part.secondLast.c_str());
+  }
+  return os::Format("[%s - %s, %s - %s]", part.first.c_str(), part.last.c_str(),
+                    part.secondFirst.c_str(), part.secondLast.c_str());
+}
+
+std::string BitRangeText(char width) {
+  return os::Format("Bit - number [0 - %d]", LastBitNumber(width));
+}
+
+Result<std::string> AccessText(char access) {
+  switch (access) {
+    case '0':
+      return std::string("Read - Only");
+    case '1':
+      return std::string("Write - Only");
+    case '2':
+      return std::string("Read - Write");
+    default:
+      return Failure("Strange ReadWrite type.");
+  }
+}
+
+std::string SizeText(bool coil, int byteLength) {
+  if (coil) return "Size : 1 bit";
+  return byteLength == 1 ? "Size : 1 byte" : os::Format("Size : %d bytes", byteLength);
+}
+
+std::vector<std::string> ByteLengthTexts(char width) {
+  constexpr const char* kOneByte = "1-Byte";
+  constexpr const char* kWord = "2-Bytes (1-Word)";
+  constexpr const char* kDoubleWord = "4-Bytes (2-Words)";
+  switch (width) {
+    case '1':
+    case '2':
+      return {kOneByte, kWord, kDoubleWord};
+    case '4':
+      return {kWord, kDoubleWord};
+    case '8':
+      return {kDoubleWord};
+    default:
+      return {};
+  }
+}
+
+Status CheckFixedParts(const RegisterType& type) {
+  if (type.parts.size() == 2 && type.parts[1].IsFixed() && type.parts[1].digits > 3) {
+    return Failure("Part2-X-More than length 3.");
+  }
+  if (type.parts.size() == 3 && type.parts[2].IsFixed() && type.parts[2].digits > 2) {
+    return Failure("Part3-X-More than length 2.");
+  }
+  return {};
+}
+
+Status CheckPartCount(const RegisterType& type) {
+  if (type.parts.empty() || type.parts.size() > 3) return Failure("More than 3 parts required.");
+  return {};
+}
+
+Status CheckTypedPart(const RegisterType& type, std::size_t index, std::string& text) {
+  if (index >= type.parts.size()) return {};
+  const AddressPart& part = type.parts[index];
+  os::NumberKind kind = os::NumberKind::Unchecked;
+  switch (part.radix) {
+    case 'D':
+      kind = os::NumberKind::Decimal;
+      break;
+    case 'F':
+      kind = os::NumberKind::EvenDecimal;
+      break;
+    case 'H':
+      kind = os::NumberKind::Hexadecimal;
+      break;
+    case 'O':
+    case 'P':
+      kind = os::NumberKind::Octal;
+      break;
+    case 'Q':
+      kind = os::NumberKind::EvenOctal;
+      break;
+    case 'X':
+    case 0:
+      return {};
+    default:
+      return Failure(os::Format("More cases required in part-%d.", static_cast<int>(index) + 1));
+  }
+  os::NumericLimits limits{.low = part.first, .high = part.last};
+  if (index == 0 && (part.radix == 'D' || part.radix == 'F')) {
+    limits.alternativeLow = part.secondFirst;
+    limits.alternativeHigh = part.secondLast;
+  }
+  if (!os::ValidateNumericField(text, kind, limits)) return Cancelled();
+  return {};
 }
 
 int LastBitNumber(char width) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/status.h"
 #include "studio/model/plc_block.h"
 #include "studio/model/plc_definition.h"
 
@@ -89,5 +90,29 @@ struct ByteLengthChoices {
   int initial = 2;
 };
 ByteLengthChoices ByteLengthsFor(char width);
+
+/// The texts with which the tag dialogs show a register type.
+/// "[first - last]", "[first - last, first - last]" with a second range, "[value, first - last]"
+/// when the first of two ranges is one value.
+std::string RangeText(const AddressPart& part);
+/// "Bit - number [0 - 15]" and the like.
+std::string BitRangeText(char width);
+/// "Read - Only", "Write - Only" or "Read - Write"; "Strange ReadWrite type." for another access.
+Result<std::string> AccessText(char access);
+/// "Size : 1 bit" for a coil, "Size : 2 bytes" and the like for a register.
+std::string SizeText(bool coil, int byteLength);
+/// The entries of the byte-length list, such as "2-Bytes (1-Word)".
+std::vector<std::string> ByteLengthTexts(char width);
+
+/// Refuses a fixed last part that is longer than an address can end in: "Part2-X-More than length
+/// 3." or "Part3-X-More than length 2."; such a register type holds no address.
+Status CheckFixedParts(const RegisterType& type);
+/// Refuses more parts than an address can have: "More than 3 parts required."
+Status CheckPartCount(const RegisterType& type);
+
+/// Checks a typed part by its radix, dropping the characters that the radix has not. A value
+/// outside its range gives a refusal without text: the field shows its error mark. A radix that
+/// the check does not know gives "More cases required in part-N.", and the text stays as typed.
+Status CheckTypedPart(const RegisterType& type, std::size_t part, std::string& text);
 
 }  // namespace orvek::model

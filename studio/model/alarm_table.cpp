@@ -4,6 +4,10 @@
 
 namespace orvek::model {
 
+std::string_view AlarmDisplayModeText(AlarmDisplayMode mode) {
+  return mode == AlarmDisplayMode::Number ? "Alarm Number" : "Alarm Sequence";
+}
+
 AlarmTable AlarmTable::For(ProductId id) {
   AlarmTable table;
   table.mode = IsEV3OrLaterModel(id) ? AlarmDisplayMode::Sequence : AlarmDisplayMode::Number;

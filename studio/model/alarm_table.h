@@ -16,6 +16,9 @@ inline constexpr int kMaxAlarmTextLength = 54;
 
 enum class AlarmDisplayMode : std::uint8_t { Sequence = 0, Number = 1 };
 
+/// "Alarm Sequence" or "Alarm Number".
+std::string_view AlarmDisplayModeText(AlarmDisplayMode mode);
+
 struct AlarmTable {
   AlarmDisplayMode mode = AlarmDisplayMode::Sequence;
   std::array<std::uint8_t, kAlarms> options = {};

@@ -42,12 +42,12 @@ int CountTagsBeforePort3Node(const Application& app) {
   return count;
 }
 
-std::size_t FirstScreenIndex(const Application& app, bool skipPasswordScreen) {
+ScreenList::Iterator GetScreenList(const Application& app, bool skipPasswordScreen) {
   if (skipPasswordScreen && app.IsEv3() && !app.screens.empty() &&
       app.screens.front().IsPasswordScreen()) {
-    return 1;
+    return app.screens.begin() + 1;
   }
-  return 0;
+  return app.screens.begin();
 }
 
 namespace {

@@ -119,8 +119,9 @@ Application NewApplication(ProductId id, formats::Orientation orientation, const
 
 /// The tags before the first tag of a node on port 3, in list order.
 int CountTagsBeforePort3Node(const Application& app);
-/// Screens in list order, without screen 0 when `skipPasswordScreen` on EV3 and later models.
-std::size_t FirstScreenIndex(const Application& app, bool skipPasswordScreen);
+/// Where a walk over the screens starts: after the built-in password screen 0 that heads the
+/// list on EV3 and later models, when `skipPasswordScreen`.
+ScreenList::Iterator GetScreenList(const Application& app, bool skipPasswordScreen);
 bool HasGlobalCopyTagToSTRTask(const Application& app);
 /// An "Execute PLC Block" task in the power-on or global list or in any screen's lists.
 bool FindExecutePLCBlockTask(const Application& app);
@@ -128,6 +129,9 @@ bool HasASCIICommNode(const Application& app);
 bool IsASCIICommNodeOnPort(const Application& app, Port port);
 bool HasDH485Node(const Application& app);
 bool HasIdecNodeOnPort1Or2(const Application& app);
+/// What the node dialog notes where `HasIdecNodeOnPort1Or2`.
+inline constexpr std::string_view kIdecAddressNote =
+    "Note that default PLC address for Idec PLC is 0.";
 bool HasOmronNodeOnPort1Or2(const Application& app);
 bool HasDriverNodeOnPort1Or2(const Application& app, std::uint8_t driver);
 bool HasS7300NodeOnPort1(const Application& app);

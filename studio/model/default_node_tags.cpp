@@ -78,16 +78,20 @@ std::vector<Tag> ChannelTags(const NetworkNode& own, Port port, int model, int n
     for (int k = 1; k <= group.count; ++k) {
       const int number = group.first + k - 1;
       const TagAccess access = input ? TagAccess::ReadOnly : TagAccess::ReadWrite;
-      std::string name;
       if (module.registers) {
+        // The last register of model 1 in each direction carries the digital channels.
         const bool digital = model == 1 && k == group.count;
-        name = os::Format("%s %s %d for Com %d Node %02d", digital ? "Digital" : "Analog",
-                          input ? "I/P" : "O/P", digital ? 1 : k, p, address);
-        tags.push_back(OwnTag(own, DataKind::Register, access, os::Format("D%04d", number), name));
+        const char* format = input ? (digital ? "Digital I/P %d for Com %d Node %02d"
+                                              : "Analog I/P %d for Com %d Node %02d")
+                                   : (digital ? "Digital O/P %d for Com %d Node %02d"
+                                              : "Analog O/P %d for Com %d Node %02d");
+        tags.push_back(OwnTag(own, DataKind::Register, access, os::Format("D%04d", number),
+                              os::Format(format, digital ? 1 : k, p, address)));
       } else {
-        name = os::Format("%s Channel %d for Com %d Node %02d", input ? "Input" : "Output", k, p,
-                          address);
-        tags.push_back(OwnTag(own, DataKind::Coil, access, os::Format("B%04d", number), name));
+        const char* format = input ? "Input Channel %d for Com %d Node %02d"
+                                   : "Output Channel %d for Com %d Node %02d";
+        tags.push_back(OwnTag(own, DataKind::Coil, access, os::Format("B%04d", number),
+                              os::Format(format, k, p, address)));
       }
     }
   }
@@ -242,15 +246,16 @@ void AddOwnDataRegister(Application& app, int number, TagAccess access, std::str
 
 }  // namespace
 
-void AddMicroMasterTag(Application& app, int number, TagAccess access) {
+void AddMicroMasterTags(Application& app, int number, TagAccess access) {
   AddOwnDataRegister(app, number, access, os::Format("Tag D%04d ", number));
 }
 
 void AddDriveParameterTag(Application& app, int number, TagAccess access, std::string_view name,
                           Port port, std::uint8_t nodeAddress) {
+  const char* format =
+      port == Port::Com1 ? "%s for Com1 Node address %d " : "%s for Com2 Node address %d ";
   AddOwnDataRegister(app, number, access,
-                     os::Format("%s for Com%d Node address %d ", std::string(name).c_str(),
-                                port == Port::Com1 ? 1 : 2, nodeAddress));
+                     os::Format(format, std::string(name).c_str(), nodeAddress));
 }
 
 namespace {

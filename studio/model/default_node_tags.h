@@ -25,9 +25,10 @@ void AddDefaultPlcTagsForNodes(Application& app);
 /// The communication tag that a node dialog sets: register type 1 to 4 and number.
 void AddModbusAddressTag(Application& app, NodeId node, std::uint8_t registerType,
                          std::uint16_t number);
-/// A drive's parameter register of the own node: "Tag %s " of the frequency inverter, or
-/// "%s for ComN Node address %d " of the drive dialogs.
-void AddMicroMasterTag(Application& app, int number, TagAccess access);
+/// A drive's parameter register of the own node: "Tag %s " of the frequency inverter, called for
+/// each of its five registers, or "%s for Com1 Node address %d " of the drive dialogs, with a
+/// parameter name such as "Control Word", "Reference Value", "Status Word" or "Output frequency".
+void AddMicroMasterTags(Application& app, int number, TagAccess access);
 void AddDriveParameterTag(Application& app, int number, TagAccess access, std::string_view name,
                           Port port, std::uint8_t nodeAddress);
 /// The tags of a device file of the working folder: "DefRtp.txt" and "DefOrvekRtp.txt" take

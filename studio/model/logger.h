@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/logger_records.h"
 #include "studio/model/tag.h"
 
 namespace orvek::model {
@@ -17,14 +18,7 @@ inline constexpr int kLoggerFurtherTags = 12;
 inline constexpr int kLoggerPrintTexts = 11;
 inline constexpr int kMaxLoggerTextLength = 99;
 
-enum class LoggingMode : std::uint8_t {
-  Continuous = 0,
-  BetweenTimes = 1,
-  ByTasks = 2,          ///< Started and stopped by the key functions.
-  IntervalFromTag = 3,  ///< The interval tag holds minutes; 0 counts as 1.
-  WhileSystemBit = 4,   ///< While the group's system coil is set.
-  OnEventBit = 5,
-};
+using formats::LoggingMode;
 
 /// Seconds, minutes, hours.
 struct TimeOfDay {

@@ -292,6 +292,25 @@ Result<DriverModels> ReadPlcModelList(const os::Installation& installation, int 
   return models;
 }
 
+char GetRegisterLengthDigit(const os::Installation& installation, int driver, int model) {
+  const Result<DriverModels> models = ReadPlcModelList(installation, driver);
+  if (!models) return 0;
+  const PlcModel* found = models->definition.Model(model);
+  return found == nullptr ? 0 : found->registerLength;
+}
+
+Result<SpecialDataDefaults> ReadSpecialDataDefaults(const os::Installation& installation,
+                                                    int driver, int model) {
+  Result<DriverModels> models = ReadPlcModelList(installation, driver);
+  if (!models) return models.Why();
+  SpecialDataDefaults defaults{.nodeType = models->nodeType};
+  const PlcModel* found = models->definition.Model(model);
+  if (models->definition.specialDataFlag != '0' && found != nullptr) {
+    defaults.values = found->SpecialDefaults();
+  }
+  return defaults;
+}
+
 NetworkNode MakePlcNode(const CatalogueEntry& driver, const DriverModels& models, Port port,
                         std::uint8_t address, std::string name, std::uint8_t modelIndex) {
   NetworkNode node;

@@ -85,6 +85,18 @@ struct DriverModels {
 };
 Result<DriverModels> ReadPlcModelList(const os::Installation& installation, int driver);
 
+/// The register length digit of a model of the driver's newest definition; 0 when unreadable.
+char GetRegisterLengthDigit(const os::Installation& installation, int driver, int model);
+
+/// The node type that a driver's nodes have, 2 with special data and 1 without, and the defaults
+/// of a model's special values (all 0 without special data); refused when unreadable.
+struct SpecialDataDefaults {
+  std::uint8_t nodeType = 1;
+  std::array<std::uint8_t, 3> values = {};
+};
+Result<SpecialDataDefaults> ReadSpecialDataDefaults(const os::Installation& installation,
+                                                    int driver, int model);
+
 /// A PLC node of a driver as the node dialogs make it: the driver's name and definition, the
 /// chosen model with its register length and special values, and the timing of the driver.
 NetworkNode MakePlcNode(const CatalogueEntry& driver, const DriverModels& models, Port port,

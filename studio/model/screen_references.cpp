@@ -9,67 +9,78 @@ namespace orvek::model {
 
 namespace {
 
-bool Holds(const TaskList& list, const Task& probe) {
-  return std::any_of(list.begin(), list.end(),
-                     [&](const Task& task) { return task.SameStep(probe); });
+// The notices name where the probe is; their tail says what it keeps from happening.
+constexpr std::string_view kDeleteTail = ",\nhence this screen can not be deleted.";
+constexpr std::string_view kRenumberTail = ",\nhence the number of this screen can not be changed.";
+
+constexpr std::string_view kPowerOn = "This screen is used in 'power on' tasklist";
+constexpr std::string_view kGlobal = "This screen is used in 'global' tasklist";
+constexpr std::string_view kInterrupt = "This screen is used in 'interrupt' tasklist";
+constexpr std::array<std::string_view, kKeyPhases> kGlobalKeys = {
+    "This screen is used in 'press' tasklist of global keys",
+    "This screen is used in 'pressed' tasklist of global keys",
+    "This screen is used in 'Release' tasklist of global keys"};
+constexpr std::array<std::string_view, kScreenPhases> kScreenLists = {
+    "This screen is used in 'before showing' tasklist of screen number : %05d",
+    "This screen is used in 'while showing' tasklist of screen number : %05d",
+    "This screen is used in 'After hiding' tasklist of screen number : %05d"};
+constexpr std::array<std::string_view, kKeyPhases> kScreenKeys = {
+    "This screen is used in 'press' tasklist of screen number : %05d",
+    "This screen is used in 'pressed' tasklist of screen number : %05d",
+    "This screen is used in 'Release' tasklist of screen number : %05d"};
+constexpr std::array<std::string_view, kKeyPhases> kPushButtons = {
+    "This screen is used in 'press' tasklist of push button object of screen number : %05d",
+    "This screen is used in 'pressed' tasklist of push button object of screen number : %05d",
+    "This screen is used in 'Release' tasklist of push button object of screen number : %05d"};
+constexpr std::array<std::string_view, kKeyPhases> kMultiStateButtons = {
+    "This screen is used in 'press' tasklist of multi-state button object of screen number : %05d",
+    "This screen is used in 'pressed' tasklist of multi-state button object of screen number : "
+    "%05d",
+    "This screen is used in 'Release' tasklist of multi-state button object of screen number : "
+    "%05d"};
+
+std::string Notice(std::string_view text, std::string_view tail, unsigned screen = 0) {
+  return os::Format(std::string(text).c_str(), screen) + std::string(tail);
 }
 
-constexpr std::array<const char*, kKeyPhases> kPhaseNames = {"press", "pressed", "Release"};
-constexpr std::array<const char*, kScreenPhases> kScreenPhaseNames = {
-    "before showing", "while showing", "After hiding"};
-
-constexpr const char* kDeleteTail = ",\nhence this screen can not be deleted.";
-constexpr const char* kRenumberTail = ",\nhence the number of this screen can not be changed.";
-
-/// The notice of the first list that holds the probe, ending in `tail`, or none.
+/// The notice of the first list that holds the probe, or none.
 std::optional<std::string> FindProbe(const Application& app, const Task& probe,
-                                     const char* tail = kDeleteTail) {
-  if (Holds(app.List(ApplicationList::PowerOn), probe)) {
-    return std::string("This screen is used in 'power on' tasklist") + tail;
+                                     std::string_view tail = kDeleteTail) {
+  if (TaskListContainsTask(app.List(ApplicationList::PowerOn), probe)) {
+    return Notice(kPowerOn, tail);
   }
-  if (Holds(app.List(ApplicationList::Global), probe)) {
-    return std::string("This screen is used in 'global' tasklist") + tail;
-  }
+  if (TaskListContainsTask(app.List(ApplicationList::Global), probe)) return Notice(kGlobal, tail);
   for (const ApplicationList list : {ApplicationList::Interrupt1, ApplicationList::Interrupt2,
                                      ApplicationList::TimerInterrupt}) {
-    if (Holds(app.List(list), probe)) {
-      return std::string("This screen is used in 'interrupt' tasklist") + tail;
-    }
+    if (TaskListContainsTask(app.List(list), probe)) return Notice(kInterrupt, tail);
   }
   for (const KeyTaskLists& key : app.globalKeys) {
     for (unsigned phase = 0; phase < kKeyPhases; ++phase) {
-      if (Holds(key.lists[phase], probe)) {
-        return os::Format("This screen is used in '%s' tasklist of global keys%s",
-                          kPhaseNames[phase], tail);
-      }
+      if (TaskListContainsTask(key.lists[phase], probe)) return Notice(kGlobalKeys[phase], tail);
     }
   }
   for (const Screen& screen : app.screens) {
     for (unsigned phase = 0; phase < kScreenPhases; ++phase) {
-      if (Holds(screen.taskLists[phase], probe)) {
-        return os::Format("This screen is used in '%s' tasklist of screen number : %05d%s",
-                          kScreenPhaseNames[phase], screen.number, tail);
+      if (TaskListContainsTask(screen.taskLists[phase], probe)) {
+        return Notice(kScreenLists[phase], tail, screen.number);
       }
     }
     for (const KeyTaskLists& key : screen.keys) {
       for (unsigned phase = 0; phase < kKeyPhases; ++phase) {
-        if (Holds(key.lists[phase], probe)) {
-          return os::Format("This screen is used in '%s' tasklist of screen number : %05d%s",
-                            kPhaseNames[phase], screen.number, tail);
+        if (TaskListContainsTask(key.lists[phase], probe)) {
+          return Notice(kScreenKeys[phase], tail, screen.number);
         }
       }
     }
     for (const auto& object : screen.objects) {
-      const char* owner = nullptr;
-      if (object->Kind() == ObjectTypeCode::BitButton) owner = "push button";
-      if (object->Kind() == ObjectTypeCode::WordButton) owner = "multi-state button";
-      if (owner == nullptr) continue;
+      const std::array<std::string_view, kKeyPhases>* notices = nullptr;
+      if (object->Kind() == ObjectTypeCode::BitButton) notices = &kPushButtons;
+      if (object->Kind() == ObjectTypeCode::WordButton) notices = &kMultiStateButtons;
+      if (notices == nullptr) continue;
       std::optional<std::string> found;
       object->ForEachTaskList([&](const TaskList& list, KeyPhase phase, int) {
-        if (!found && Holds(list, probe)) {
-          found = os::Format(
-              "This screen is used in '%s' tasklist of %s object of screen number : %05d%s",
-              kPhaseNames[static_cast<std::size_t>(phase)], owner, screen.number, tail);
+        if (!found && TaskListContainsTask(list, probe)) {
+          found = Notice((*notices)[static_cast<std::size_t>(phase)], tail, screen.number);
         }
       });
       if (found) return found;
@@ -79,14 +90,14 @@ std::optional<std::string> FindProbe(const Application& app, const Task& probe,
 }
 
 /// The checks of a screen that tasks, other screens or data entries name.
-Status CheckProbe(const Application& app, const Task& probe, const char* tail) {
+Status CheckProbe(const Application& app, const Task& probe, std::string_view tail) {
   if (std::optional<std::string> found = FindProbe(app, probe, tail)) {
     return Refusal{*std::move(found)};
   }
   return {};
 }
 
-Status CheckScreenNotNamed(const Application& app, std::uint16_t number, const char* tail) {
+Status CheckScreenNotNamed(const Application& app, std::uint16_t number, std::string_view tail) {
   const Screen* screen = app.screens.FindByNumber(number);
   if (screen == nullptr) return {};
   ORVEK_TRY(CheckProbe(app, Task::GoToScreen(number), tail));
@@ -99,6 +110,11 @@ Status CheckScreenNotNamed(const Application& app, std::uint16_t number, const c
 }
 
 }  // namespace
+
+bool TaskListContainsTask(const TaskList& list, const Task& probe) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const Task& task) { return task.SameStep(probe); });
+}
 
 Status CheckTaskListsDoNotHold(const Application& app, const Task& probe) {
   return CheckProbe(app, probe, kDeleteTail);

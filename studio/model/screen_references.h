@@ -7,6 +7,9 @@
 
 namespace orvek::model {
 
+/// Some task of the list is the probe's step: code, sub-code, option, value, format and tags.
+bool TaskListContainsTask(const TaskList& list, const Task& probe);
+
 /// Refuses with the notice of the first list that holds the probe.
 Status CheckTaskListsDoNotHold(const Application& app, const Task& probe);
 /// Whether any list holds the probe, as the screen information dialog asks.

@@ -196,15 +196,21 @@ Tag* AddDefaultTag(Application& app, NetworkNode& node, Tag tag, char blockFlag,
   return &app.tags.InsertSorted(std::move(tag), app.nodes);
 }
 
+void CreateZetaSystemTags(Application& app) {
+  NetworkNode* own = app.nodes.FindOwnPanelNode();
+  if (own == nullptr) return;
+  for (std::string_view name : kZetaTags) {
+    const auto row = std::find_if(std::begin(kSystemTags), std::end(kSystemTags),
+                                  [&](const SystemTagRow& r) { return r.name == name; });
+    CreateRow(app, *own, *row, true);
+  }
+}
+
 void CreateSystemTags(Application& app) {
   NetworkNode* own = app.nodes.FindOwnPanelNode();
   if (own == nullptr) return;
   if (IsZetaModel(app.productId)) {
-    for (std::string_view name : kZetaTags) {
-      const auto row = std::find_if(std::begin(kSystemTags), std::end(kSystemTags),
-                                    [&](const SystemTagRow& r) { return r.name == name; });
-      CreateRow(app, *own, *row, true);
-    }
+    CreateZetaSystemTags(app);
   } else {
     for (const SystemTagRow& row : kSystemTags) {
       if (row.time == CompletionOnly || !Applies(app, row.models)) continue;

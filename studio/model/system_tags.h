@@ -39,6 +39,8 @@ std::span<const SystemTagRow> SystemTagTable();
 
 /// The system tags of a new application of an EV3-or-later model; the reduced set on ZETA models.
 void CreateSystemTags(Application& app);
+/// The reduced set of the ZETA remote I/O modules.
+void CreateZetaSystemTags(Application& app);
 /// Adds what an application of an older system-tag revision lacks.
 void EnsureSystemTags(Application& app, int revision);
 /// The port-3 tags, for a model converted to one with the third port.

@@ -135,6 +135,12 @@ int ParseTagAddressNumber(std::string_view address) {
 TagOperands::TagOperands(const Application& app, const AddressBook& addresses)
     : app_(app), addresses_(addresses), global_(GlobalUsedBlocks(app)) {}
 
+const BlockList& TagOperands::ScreenBlocks(const Screen& screen) {
+  const auto found = screens_.find(&screen);
+  if (found != screens_.end()) return found->second;
+  return screens_.emplace(&screen, ScreenUsedBlocks(app_, screen)).first->second;
+}
+
 std::optional<TagReference> TagOperands::Encode(TagId id, const Screen* screen) {
   const Tag* tag = app_.FindTag(id);
   const NetworkNode* node = tag == nullptr ? nullptr : app_.NodeOf(*tag);
@@ -154,7 +160,7 @@ std::optional<TagReference> TagOperands::Encode(TagId id, const Screen* screen) 
   if (ev3 && tag->byteCount == 0 && tag->IsBitOfRegister() && IsSlaveDriver(node->protocol)) {
     letter = Letter('e');
   }
-  const BlockList blocks = screen != nullptr ? ScreenUsedBlocks(app_, *screen) : global_;
+  const BlockList& blocks = screen != nullptr ? ScreenBlocks(*screen) : global_;
   int offset = 0;
   if (node->protocol == kDriverTagCounted) {
     // These drivers count the tags of the port in list order; the bits of one word share it.

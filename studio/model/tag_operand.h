@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include "formats/tag_reference.h"
 #include "studio/model/address_book.h"
@@ -14,7 +15,8 @@
 namespace orvek::model {
 
 /// Encodes and decodes the tag references of one application, with its used blocks as they stand
-/// when it is made. The listing collects the lines of the text listing of each PLC reference.
+/// when it is made: the application must not change while it is in use. The listing collects the
+/// lines of the text listing of each PLC reference.
 class TagOperands {
  public:
   TagOperands(const Application& app, const AddressBook& addresses);
@@ -33,9 +35,12 @@ class TagOperands {
   const std::string& Listing() const { return listing_; }
 
  private:
+  const BlockList& ScreenBlocks(const Screen& screen);
+
   const Application& app_;
   const AddressBook& addresses_;
   BlockList global_;
+  std::unordered_map<const Screen*, BlockList> screens_;
   std::string listing_;
 };
 

@@ -135,7 +135,7 @@ bool IsTagReferenced(const Application& app, TagId tag) {
   return found;
 }
 
-bool IsSystemTag(const Application& app, const Tag& tag) {
+bool CheckSystemTagAddress(const Application& app, const Tag& tag) {
   const NetworkNode* node = app.NodeOf(tag);
   if (node == nullptr || !node->IsOwn() || tag.address.size() < 2) return false;
   const std::optional<std::int64_t> number = os::ParseInteger(tag.address.substr(1));
@@ -157,68 +157,143 @@ struct ObjectNotices {
   std::string_view flash;
 };
 
-#define ORVEK_VALUE(name) \
-  "This Tag is used in '" name "' Object of Screen No:%d and hence can not be deleted."
-#define ORVEK_SHOW(name)                                      \
-  "This Tag is used in Show/Hide Animaton property of '" name \
-  "' Object of Screen No :%d "                                \
-  "and hence can not be deleted."
-#define ORVEK_FLASH(name)                                 \
-  "This Tag is used in Flash Animaton property of '" name \
-  "' Object of Screen No :%d "                            \
-  "and hence can not be deleted."
-#define ORVEK_ANIMATION(name)                          \
-  "This Tag is used in Animation properties of '" name \
-  "' Object of Screen No:%d and "                      \
-  "hence can not be deleted."
-
 constexpr ObjectNotices kObjectNotices[] = {
-    {ObjectTypeCode::Bitmap, "", "", ORVEK_FLASH("Bitmap")},
-    {ObjectTypeCode::Text, "", ORVEK_SHOW("Text"), ORVEK_FLASH("Text")},
-    {ObjectTypeCode::CoilEntry, ORVEK_VALUE("Data Entry Coil"), ORVEK_SHOW("Data Entry Coil"),
-     ORVEK_FLASH("Data Entry Coil")},
-    {ObjectTypeCode::RegisterEntry, ORVEK_VALUE("Data Entry Register"),
-     ORVEK_SHOW("Data Entry Register"), ORVEK_FLASH("Data Entry Register")},
-    {ObjectTypeCode::CoilDisplay, ORVEK_VALUE("Display coil"), ORVEK_SHOW("Display Coil"),
-     ORVEK_FLASH("Display Coil")},
-    {ObjectTypeCode::RegisterDisplay, ORVEK_VALUE("Display data register"),
-     ORVEK_SHOW("Display Register"), ORVEK_FLASH("Display Register")},
-    {ObjectTypeCode::RegisterText, ORVEK_VALUE("Display Register Text"),
-     ORVEK_SHOW("Register text"),
+    {ObjectTypeCode::Bitmap, "", "",
+     "This Tag is used in Flash Animaton property of 'Bitmap' Object of Screen No :%d and hence "
+     "can not be deleted."},
+    {ObjectTypeCode::Text, "",
+     "This Tag is used in Show/Hide Animaton property of 'Text' Object of Screen No :%d and hence "
+     "can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Text' Object of Screen No :%d and hence can "
+     "not be deleted."},
+    {ObjectTypeCode::CoilEntry,
+     "This Tag is used in 'Data Entry Coil' Object of Screen No:%d and hence can not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Data Entry Coil' Object of Screen No :%d "
+     "and hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Data Entry Coil' Object of Screen No :%d and "
+     "hence can not be deleted."},
+    {ObjectTypeCode::RegisterEntry,
+     "This Tag is used in 'Data Entry Register' Object of Screen No:%d and hence can not be "
+     "deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Data Entry Register' Object of Screen No "
+     ":%d and hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Data Entry Register' Object of Screen No :%d "
+     "and hence can not be deleted."},
+    {ObjectTypeCode::CoilDisplay,
+     "This Tag is used in 'Display coil' Object of Screen No:%d and hence can not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Display Coil' Object of Screen No :%d "
+     "and hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Display Coil' Object of Screen No :%d and "
+     "hence can not be deleted."},
+    {ObjectTypeCode::RegisterDisplay,
+     "This Tag is used in 'Display data register' Object of Screen No:%d and hence can not be "
+     "deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Display Register' Object of Screen No "
+     ":%d and hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Display Register' Object of Screen No :%d "
+     "and hence can not be deleted."},
+    {ObjectTypeCode::RegisterText,
+     "This Tag is used in 'Display Register Text' Object of Screen No:%d and hence can not be "
+     "deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Register text' Object of Screen No :%d "
+     "and hence can not be deleted.",
      "This Tag is used in Flash Animaton property  of 'Display Register Text' Object of Screen No "
      ":%d and hence can not be deleted."},
-    {ObjectTypeCode::Time, "", ORVEK_SHOW("Time"), ORVEK_FLASH("Time")},
-    {ObjectTypeCode::Date, "", ORVEK_SHOW("Date"), ORVEK_FLASH("Date")},
-    {ObjectTypeCode::Rectangle, ORVEK_ANIMATION("Rectangle"), ORVEK_SHOW("Rectangle"),
-     ORVEK_FLASH("Rectangle")},
-    {ObjectTypeCode::Ellipse, ORVEK_ANIMATION("Ellipse"), ORVEK_SHOW("Ellipse"),
-     ORVEK_FLASH("Ellipse")},
-    {ObjectTypeCode::RoundRectangle, ORVEK_ANIMATION("Round Rectangle"),
-     ORVEK_SHOW("Round rectangle"), ORVEK_FLASH("Round Rectangle")},
-    {ObjectTypeCode::AlarmWindow, "", ORVEK_SHOW("Alarm"), ORVEK_FLASH("Alarm Window")},
-    {ObjectTypeCode::HistoryAlarmWindow, "", "", ORVEK_FLASH(" Historical Alarm Window")},
-    {ObjectTypeCode::SingleBar, ORVEK_VALUE("Fillgauge"), ORVEK_SHOW("Fillgauge"),
-     ORVEK_FLASH("Fillgauge")},
-    {ObjectTypeCode::UnicodeText, "", ORVEK_SHOW("Text Wizard"), ORVEK_FLASH("Captioner")},
-    {ObjectTypeCode::PopupRegisterEntry, "", "", ORVEK_FLASH("Data Entry Register")},
-    {ObjectTypeCode::BitButton, ORVEK_VALUE("Bit button"), ORVEK_SHOW("Button"),
-     ORVEK_FLASH("Button")},
-    {ObjectTypeCode::BitLamp, ORVEK_VALUE(" Bit lamp"), ORVEK_SHOW("Lamp"), ORVEK_FLASH("Lamp")},
-    {ObjectTypeCode::WordButton, ORVEK_VALUE("Word button"), ORVEK_SHOW("Word button"), ""},
-    {ObjectTypeCode::WordLamp, ORVEK_VALUE("Word lamp"), ORVEK_SHOW("Word lamp"), ""},
-    {ObjectTypeCode::Meter, ORVEK_VALUE("Analog meter"), ORVEK_SHOW("Meter"),
-     ORVEK_FLASH("Analog Meter")},
-    {ObjectTypeCode::Multibar, ORVEK_VALUE("Multiple fillgauge"), ORVEK_SHOW("Multiple Fillgauge"),
-     ORVEK_FLASH("Multiple Fillgauge")},
-    {ObjectTypeCode::Trend, ORVEK_VALUE("Trend"), "", ORVEK_FLASH("Trend")},
-    {ObjectTypeCode::HistoryTrend, ORVEK_VALUE("Historical trend"), ORVEK_SHOW("Historical trend"),
-     ORVEK_FLASH(" Historical Trend")},
+    {ObjectTypeCode::Time, "",
+     "This Tag is used in Show/Hide Animaton property of 'Time' Object of Screen No :%d and hence "
+     "can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Time' Object of Screen No :%d and hence can "
+     "not be deleted."},
+    {ObjectTypeCode::Date, "",
+     "This Tag is used in Show/Hide Animaton property of 'Date' Object of Screen No :%d and hence "
+     "can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Date' Object of Screen No :%d and hence can "
+     "not be deleted."},
+    {ObjectTypeCode::Rectangle,
+     "This Tag is used in Animation properties of 'Rectangle' Object of Screen No:%d and hence can "
+     "not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Rectangle' Object of Screen No :%d and "
+     "hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Rectangle' Object of Screen No :%d and hence "
+     "can not be deleted."},
+    {ObjectTypeCode::Ellipse,
+     "This Tag is used in Animation properties of 'Ellipse' Object of Screen No:%d and hence can "
+     "not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Ellipse' Object of Screen No :%d and "
+     "hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Ellipse' Object of Screen No :%d and hence "
+     "can not be deleted."},
+    {ObjectTypeCode::RoundRectangle,
+     "This Tag is used in Animation properties of 'Round Rectangle' Object of Screen No:%d and "
+     "hence can not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Round rectangle' Object of Screen No :%d "
+     "and hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Round Rectangle' Object of Screen No :%d and "
+     "hence can not be deleted."},
+    {ObjectTypeCode::AlarmWindow, "",
+     "This Tag is used in Show/Hide Animaton property of 'Alarm' Object of Screen No :%d and hence "
+     "can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Alarm Window' Object of Screen No :%d and "
+     "hence can not be deleted."},
+    {ObjectTypeCode::HistoryAlarmWindow, "", "",
+     "This Tag is used in Flash Animaton property of ' Historical Alarm Window' Object of Screen "
+     "No :%d and hence can not be deleted."},
+    {ObjectTypeCode::SingleBar,
+     "This Tag is used in 'Fillgauge' Object of Screen No:%d and hence can not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Fillgauge' Object of Screen No :%d and "
+     "hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Fillgauge' Object of Screen No :%d and hence "
+     "can not be deleted."},
+    {ObjectTypeCode::UnicodeText, "",
+     "This Tag is used in Show/Hide Animaton property of 'Text Wizard' Object of Screen No :%d and "
+     "hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Captioner' Object of Screen No :%d and hence "
+     "can not be deleted."},
+    {ObjectTypeCode::PopupRegisterEntry, "", "",
+     "This Tag is used in Flash Animaton property of 'Data Entry Register' Object of Screen No :%d "
+     "and hence can not be deleted."},
+    {ObjectTypeCode::BitButton,
+     "This Tag is used in 'Bit button' Object of Screen No:%d and hence can not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Button' Object of Screen No :%d and "
+     "hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Button' Object of Screen No :%d and hence "
+     "can not be deleted."},
+    {ObjectTypeCode::BitLamp,
+     "This Tag is used in ' Bit lamp' Object of Screen No:%d and hence can not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Lamp' Object of Screen No :%d and hence "
+     "can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Lamp' Object of Screen No :%d and hence can "
+     "not be deleted."},
+    {ObjectTypeCode::WordButton,
+     "This Tag is used in 'Word button' Object of Screen No:%d and hence can not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Word button' Object of Screen No :%d and "
+     "hence can not be deleted.",
+     ""},
+    {ObjectTypeCode::WordLamp,
+     "This Tag is used in 'Word lamp' Object of Screen No:%d and hence can not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Word lamp' Object of Screen No :%d and "
+     "hence can not be deleted.",
+     ""},
+    {ObjectTypeCode::Meter,
+     "This Tag is used in 'Analog meter' Object of Screen No:%d and hence can not be deleted.",
+     "This Tag is used in Show/Hide Animaton property of 'Meter' Object of Screen No :%d and hence "
+     "can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Analog Meter' Object of Screen No :%d and "
+     "hence can not be deleted."},
+    {ObjectTypeCode::Multibar, "",
+     "This Tag is used in Show/Hide Animaton property of 'Multiple Fillgauge' Object of Screen No "
+     ":%d and hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of 'Multiple Fillgauge' Object of Screen No :%d "
+     "and hence can not be deleted."},
+    {ObjectTypeCode::Trend, "", "",
+     "This Tag is used in Flash Animaton property of 'Trend' Object of Screen No :%d and hence can "
+     "not be deleted."},
+    {ObjectTypeCode::HistoryTrend, "",
+     "This Tag is used in Show/Hide Animaton property of 'Historical trend' Object of Screen No "
+     ":%d and hence can not be deleted.",
+     "This Tag is used in Flash Animaton property of ' Historical Trend' Object of Screen No :%d "
+     "and hence can not be deleted."},
 };
-
-#undef ORVEK_VALUE
-#undef ORVEK_SHOW
-#undef ORVEK_FLASH
-#undef ORVEK_ANIMATION
 
 // The notices for the uses that have no notice of their own.
 constexpr std::string_view kObjectNotice =
@@ -232,11 +307,35 @@ constexpr std::string_view kFlashNotice =
 constexpr std::string_view kInterruptNotice =
     "This Tag is used in an Interrupt TaskList and hence can not be deleted.";
 
-constexpr std::array<std::string_view, kKeyPhases> kPhaseNames = {"Press", "Pressed", "Release"};
-constexpr std::array<std::string_view, kScreenPhases> kScreenPhaseNames = {
-    "Before Showing", "While Showing", "After Hiding"};
-constexpr std::array<std::string_view, kKeyPhases> kKeyPhaseNames = {"Key Press", "Key Pressed",
-                                                                     "Key Release"};
+constexpr std::array<std::string_view, kKeyPhases> kGlobalKeyNotices = {
+    "This Tag is used in 'Global Key Press TaskList' and hence can not be deleted.",
+    "This Tag is used in 'Global Key Pressed TaskList' and hence can not be deleted.",
+    "This Tag is used in 'Global Key Release TaskList' and hence can not be deleted."};
+// As they stand: a space flag, two blanks before "hence" and no full stop.
+constexpr std::array<std::string_view, kScreenPhases> kScreenTaskNotices = {
+    "This Tag is used in 'Before Showing' TaskList of Screen No : % d  hence can not be deleted",
+    "This Tag is used in 'While Showing' TaskList of Screen No : % d  hence can not be deleted",
+    "This Tag is used in 'After Hiding' TaskList of Screen No : % d  hence can not be deleted"};
+constexpr std::array<std::string_view, kKeyPhases> kScreenKeyNotices = {
+    "This Tag is used in 'Key Press' TaskList of Screen No : %d  hence can not be deleted",
+    "This Tag is used in 'Key Pressed' TaskList of Screen No : %d  hence can not be deleted",
+    "This Tag is used in 'Key Release' TaskList of Screen No : %d  hence can not be deleted"};
+
+/// The notices for the bars and pens of the kinds that have them.
+std::string_view PartNotice(ObjectTypeCode kind) {
+  switch (kind) {
+    case ObjectTypeCode::Multibar:
+      return "This Tag is used in 'Multiple fillgauge' Object of Screen No:%d and hence can not be "
+             "deleted.";
+    case ObjectTypeCode::Trend:
+      return "This Tag is used in 'Trend' Object of Screen No:%d and hence can not be deleted.";
+    case ObjectTypeCode::HistoryTrend:
+      return "This Tag is used in 'Historical trend' Object of Screen No:%d and hence can not be "
+             "deleted.";
+    default:
+      return kObjectNotice;
+  }
+}
 
 const ObjectNotices* NoticesOf(ObjectTypeCode kind) {
   for (const ObjectNotices& notices : kObjectNotices) {
@@ -250,9 +349,11 @@ std::string ObjectTagNotice(const TagUse& use) {
   std::string_view text;
   switch (use.role) {
     case ObjectTagRole::Value:
-    case ObjectTagRole::Part:
       text = notices != nullptr ? notices->value : "";
       if (text.empty()) text = kObjectNotice;
+      break;
+    case ObjectTagRole::Part:
+      text = PartNotice(use.object->Kind());
       break;
     case ObjectTagRole::ShowHide:
       text = notices != nullptr ? notices->showHide : "";
@@ -266,22 +367,34 @@ std::string ObjectTagNotice(const TagUse& use) {
   return os::Format(std::string(text).c_str(), use.screen->number);
 }
 
+constexpr std::array<std::string_view, kKeyPhases> kBitButtonNotices = {
+    "This Tag is used in Press TaskList of BitButton Object of Screen No :%d and hence can not be "
+    "deleted.",
+    "This Tag is used in Pressed TaskList of BitButton Object of Screen No :%d and hence can not "
+    "be deleted.",
+    "This Tag is used in Release TaskList of BitButton Object of Screen No :%d and hence can not "
+    "be deleted."};
+constexpr std::array<std::string_view, kKeyPhases> kWordButtonNotices = {
+    "This Tag is used in Press TaskList of WordButton Object of Screen No :%d and hence can not be "
+    "deleted.",
+    "This Tag is used in Pressed TaskList of WordButton Object of Screen No :%d and hence can not "
+    "be deleted.",
+    "This Tag is used in Release TaskList of WordButton Object of Screen No :%d and hence can not "
+    "be deleted."};
+constexpr std::array<std::string_view, kKeyPhases> kTouchNotices = {
+    "This Tag is used in Press TaskList of Touch Object of Screen No :%d and hence can not be "
+    "deleted.",
+    "This Tag is used in Pressed TaskList of Touch Object of Screen No :%d and hence can not be "
+    "deleted.",
+    "This Tag is used in Release TaskList of Touch Object of Screen No :%d and hence can not be "
+    "deleted."};
+
 std::string ObjectTasksNotice(const TagUse& use) {
-  const char* phase = kPhaseNames[static_cast<std::size_t>(use.keyPhase)].data();
-  const char* owner = "Touch";
-  switch (use.object->Kind()) {
-    case ObjectTypeCode::BitButton:
-      owner = "BitButton";
-      break;
-    case ObjectTypeCode::WordButton:
-      owner = "WordButton";
-      break;
-    default:
-      break;
-  }
-  return os::Format(
-      "This Tag is used in %s TaskList of %s Object of Screen No :%d and hence can not be deleted.",
-      phase, owner, use.screen->number);
+  const auto phase = static_cast<std::size_t>(use.keyPhase);
+  std::string_view text = kTouchNotices[phase];
+  if (use.object->Kind() == ObjectTypeCode::BitButton) text = kBitButtonNotices[phase];
+  if (use.object->Kind() == ObjectTypeCode::WordButton) text = kWordButtonNotices[phase];
+  return os::Format(std::string(text).c_str(), use.screen->number);
 }
 
 std::string NoticeFor(const TagUse& use) {
@@ -297,21 +410,19 @@ std::string NoticeFor(const TagUse& use) {
     case TagPlace::InterruptTasks:
       return std::string(kInterruptNotice);
     case TagPlace::GlobalKeyTasks:
-      return os::Format(
-          "This Tag is used in 'Global Key %s TaskList' and hence can not be deleted.",
-          kPhaseNames[static_cast<std::size_t>(use.keyPhase)].data());
+      return std::string(kGlobalKeyNotices[static_cast<std::size_t>(use.keyPhase)]);
     case TagPlace::ObjectTag:
       return ObjectTagNotice(use);
     case TagPlace::ObjectTasks:
       return ObjectTasksNotice(use);
     case TagPlace::ScreenTasks:
       return os::Format(
-          "This Tag is used in '%s' TaskList of Screen No : % d  hence can not be deleted",
-          kScreenPhaseNames[static_cast<std::size_t>(use.screenPhase)].data(), use.screen->number);
+          std::string(kScreenTaskNotices[static_cast<std::size_t>(use.screenPhase)]).c_str(),
+          use.screen->number);
     case TagPlace::ScreenKeyTasks:
       return os::Format(
-          "This Tag is used in '%s' TaskList of Screen No : %d  hence can not be deleted",
-          kKeyPhaseNames[static_cast<std::size_t>(use.keyPhase)].data(), use.screen->number);
+          std::string(kScreenKeyNotices[static_cast<std::size_t>(use.keyPhase)]).c_str(),
+          use.screen->number);
   }
   return {};
 }
@@ -330,7 +441,8 @@ bool KeepsFromDeletion(const TagUse& use) {
 Status CheckTagDeletable(const Application& app, TagId id) {
   const Tag* tag = app.FindTag(id);
   if (tag == nullptr) return {};
-  if (IsSystemTag(app, *tag)) return Refusal{"This tag is system tag, hence can not be deleted."};
+  if (CheckSystemTagAddress(app, *tag))
+    return Refusal{"This tag is system tag, hence can not be deleted."};
   std::optional<std::string> notice;
   ForEachTagReference(app, [&](TagId slot, const TagUse& use) {
     if (notice || !slot || !KeepsFromDeletion(use)) return;
@@ -371,7 +483,8 @@ bool IsTagUsedByLogger(const Application& app, TagId tag) {
 Status CheckTagChangeable(const Application& app, TagId id) {
   const Tag* tag = app.FindTag(id);
   if (tag == nullptr) return {};
-  if (IsSystemTag(app, *tag)) return Refusal{"This tag is system tag, hence can not be changed."};
+  if (CheckSystemTagAddress(app, *tag))
+    return Refusal{"This tag is system tag, hence can not be changed."};
   if (IsTagUsedByLogger(app, id)) {
     return Refusal{"This Tag is used in 'Data Logger' and hence can not be changed or deleted."};
   }

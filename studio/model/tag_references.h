@@ -64,6 +64,9 @@ bool IsTagReferenced(const Application& app, TagId tag);
 /// system tag.
 Status CheckTagDeletable(const Application& app, TagId tag);
 
+/// What the tag dialog asks before it deletes a tag that may go.
+inline constexpr std::string_view kDeleteTagQuestion = "Are you sure you want to delete this tag?";
+
 /// Deletes a tag that `CheckTagDeletable` allows, and its block when no other tag is left in it.
 /// Objects of the clipboard that use the tag are dropped, the clipboard emptied.
 Status DeleteTag(Application& app, TagId tag, Screen* clipboard = nullptr);
@@ -81,6 +84,6 @@ struct LoggerChannel {
 std::optional<LoggerChannel> FindLoggerChannelOfTag(const Application& app, TagId tag);
 
 /// A tag is a system tag: the panel's own "S" registers from 0 to 127 and "s" coils from 0 to 33.
-bool IsSystemTag(const Application& app, const Tag& tag);
+bool CheckSystemTagAddress(const Application& app, const Tag& tag);
 
 }  // namespace orvek::model

@@ -149,7 +149,12 @@ constexpr std::string_view kClockLines[] = {
     "Decrement Second by %u",      "Decrement Day of week by %u",
 };
 
-constexpr std::string_view kScrollSteps[] = {"Hour", "Minute", "Second"};
+constexpr std::string_view kScrollLeft[] = {"Scroll Historical Trend Left By 1 Hour",
+                                            "Scroll Historical Trend Left By 1 Minute",
+                                            "Scroll Historical Trend Left By 1 Second"};
+constexpr std::string_view kScrollRight[] = {"Scroll Historical Trend Right By 1 Hour",
+                                             "Scroll Historical Trend Right By 1 Minute",
+                                             "Scroll Historical Trend Right By 1 Second"};
 constexpr std::string_view kComparisons[] = {"=", "!=", "<", "<=", ">", ">="};
 
 std::string FloatText(double value) {
@@ -179,10 +184,9 @@ std::string KeyFunctionLine(const Task& task) {
     case ScrollTrendLeft:
     case ScrollTrendRight:
       if (task.value < 0 || task.value > 2) return {};
-      return os::Format(
-          "Scroll Historical Trend %s By 1 %s",
-          task.subCode == static_cast<std::uint8_t>(ScrollTrendLeft) ? "Left" : "Right",
-          kScrollSteps[task.value].data());
+      return std::string(task.subCode == static_cast<std::uint8_t>(ScrollTrendLeft)
+                             ? kScrollLeft[task.value]
+                             : kScrollRight[task.value]);
     case StartPrintingGroup:
       return os::Format("Start printing of group :%d with port :%d", task.value, task.port);
     case StopPrintingGroup:
@@ -364,12 +368,15 @@ Status CheckWriteOnlyTagInTask(const Application& app, const Task& task) {
     const Tag* tag = app.FindTag(id);
     return tag != nullptr && tag->access == TagAccess::WriteOnly;
   };
-  constexpr const char* kTail =
-      "selected in this task is Write only, hence this tag can not be used with task having "
-      "read/write operation.";
-  const Refusal tagRefusal{os::Format("Tag %s", kTail)};
-  const Refusal tagARefusal{os::Format("Tag A %s", kTail)};
-  const Refusal tagBRefusal{os::Format("Tag B %s", kTail)};
+  const Refusal tagRefusal{
+      "Tag selected in this task is Write only, hence this tag can not be used with task having "
+      "read/write operation."};
+  const Refusal tagARefusal{
+      "Tag A selected in this task is Write only, hence this tag can not be used with task having "
+      "read/write operation."};
+  const Refusal tagBRefusal{
+      "Tag B selected in this task is Write only, hence this tag can not be used with task having "
+      "read/write operation."};
   switch (task.code) {
     case Add:
     case Subtract:

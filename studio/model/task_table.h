@@ -40,6 +40,9 @@ int GetTaskTypeListIndex(const Task& task);
 /// Adding or removing a ladder block task means the ladder code must be built again.
 bool IsLadderBlockTask(const Task& task);
 
+/// What the task-list dialogs ask before they delete a task.
+inline constexpr std::string_view kDeleteTaskQuestion = "Are you sure you want delete this task?";
+
 /// Appends a task to one of the project's lists; a ladder block task marks the ladder code for
 /// building again.
 void AppendTask(Application& app, TaskList& list, Task task);

@@ -30,8 +30,13 @@ std::vector<OldPicture> OldPicturesIn(ByteView library) {
         .rows = reader.Take(head.length - OldPictureLibraryEntry::kSizeBytes),
     };
     reader.Skip(1);  // The copy of the last byte, which closes an entry.
-    if (!reader.Ok() || !IsWhole(picture)) break;
-    pictures.push_back(picture);
+    if (!reader.Ok()) break;
+    // Nothing reads the sizes of an unused entry, so only its length has to be right.
+    if (IsWhole(picture)) {
+      pictures.push_back(picture);
+    } else if (picture.mark != OldPictureLibraryEntry::kUnused) {
+      break;
+    }
   }
   return pictures;
 }

@@ -18,7 +18,7 @@ struct OldPicture {
 };
 
 /// The entries of an older picture library, in file order. They end at a length of 0, at the end
-/// of the file, or at an entry whose sizes do not agree.
+/// of the file, or at a used entry whose sizes do not agree; an unused one is stepped over.
 std::vector<OldPicture> OldPicturesIn(ByteView library);
 
 /// The picture as the panel takes it: for each column, its bands of eight rows from the top, the

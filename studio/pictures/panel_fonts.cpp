@@ -136,12 +136,14 @@ Status RestoreFontFile(const Path& folder, FontSize font, const GlyphTable& glyp
 Status BuildPanelFontFile(const Path& workingFolder, bool withMessagePictures) {
   const Path image = workingFolder / kPanelFontImageName;
   ByteWriter out;
-  if (const Status fonts = PutImageTables(workingFolder, Wording::CannotOpen, out); !fonts) {
-    static_cast<void>(os::RemoveFile(image));  // The font's refusal says more.
-    return fonts;
+  Status built = PutImageTables(workingFolder, Wording::CannotOpen, out);
+  if (built) {
+    if (withMessagePictures) PutMessagePictures(workingFolder, out);
+    built = os::ReplaceFile(image, out.Data());
   }
-  if (withMessagePictures) PutMessagePictures(workingFolder, out);
-  return os::ReplaceFile(image, out.Data());
+  // The image of an earlier build would pass for this one. The first refusal says more.
+  if (!built) static_cast<void>(os::RemoveFile(image));
+  return built;
 }
 
 Status WriteFourFontsToApplication(const Path& workingFolder, ByteWriter& application) {

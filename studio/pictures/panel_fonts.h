@@ -14,8 +14,8 @@ constexpr const char* kPanelFontImageName = "OrvekFont.bin";
 constexpr const char* kMessagePicturesName = "Message.ovp";
 
 /// Writes `OrvekFont.bin`, for the font download. Models of display class 53 also get the message
-/// pictures, where there are any. When a font file cannot be read no image is left at all, so that
-/// the download cannot send an old or a partial one.
+/// pictures, where there are any. When a font file cannot be read, or the image cannot be written,
+/// no image is left at all, so that the download cannot send an old or a partial one.
 Status BuildPanelFontFile(const Path& workingFolder, bool withMessagePictures);
 
 /// The font section of an application file: the four font tables of a font image on the models

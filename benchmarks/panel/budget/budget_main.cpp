@@ -16,14 +16,6 @@
 using namespace orvek;
 using namespace orvek::firmware;
 
-namespace {
-
-bool Holds(const formats::FlashArea& area) {
-  return formats::HoldsDownload(area, board::Flash(area.start));
-}
-
-}  // namespace
-
 /// What the interrupts of a board call.
 extern "C" [[gnu::used]] void BudgetInterrupts(std::uint8_t byte) {
   pclink::Receive(pclink::handshakes[0], byte);
@@ -37,8 +29,8 @@ int main() {
   touch::LoadCalibration(formats::RecordAt<formats::TouchCalibration>(
       board::Flash(build.flash->touchCalibration.start)));
   clock::InitRtc();
-  if (!Holds(build.flash->ladder)) DisplayLadderMessage();
-  if (!Holds(build.flash->application)) DisplayAppliMessage();
+  if (!CheckIfLadderPresent()) DisplayLadderMessage();
+  if (!CheckIfApplPresent()) DisplayAppliMessage();
   const auto& header =
       formats::RecordAt<formats::ApplicationHeader>(board::Flash(build.flash->application.start));
   if (header.extension.orientation != build.acceptedOrientation) ShowOrientationMismatch();

@@ -49,13 +49,14 @@ bool EraseFlashBlock(std::uint32_t) { return false; }
 bool ProgramFlash(std::uint32_t, std::span<const std::uint8_t>) { return false; }
 bool WriteEeprom(std::uint16_t, std::span<const std::uint8_t>) { return false; }
 std::size_t ReadEeprom(std::uint16_t, std::span<std::uint8_t>) { return 0; }
-std::uint8_t ReadClock(formats::board760::ClockRegister) { return 0; }
-void WriteClock(formats::board760::ClockRegister, std::uint8_t) {}
+std::uint8_t ReadClock(ClockRegister) { return 0; }
+void WriteClock(ClockRegister, std::uint8_t) {}
 raster::Canvas Screen() { return raster::Canvas(surface, raster::Rect::At({}, {128, 64})); }
+raster::Canvas FrameScreen() { return Screen(); }
 void SetBacklight(bool) {}
 void SetBuzzer(bool) {}
 void Beep(std::uint16_t) {}
 bool Beeping() { return false; }
-std::uint16_t ReadTouch(formats::board760::TouchCommand) { return 0; }
+std::uint16_t ReadTouch(TouchReading) { return 0; }
 
 }  // namespace orvek::firmware::board

@@ -8,10 +8,10 @@
 namespace orvek::firmware {
 namespace {
 
-using clock::ClockRegister;
 using clock::Field;
 using clock::FromBcd;
 using clock::ToBcd;
+using firmware::ClockRegister;
 using test::Board;
 
 void SetDate(int year, int month, int day) {

@@ -99,7 +99,7 @@ bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
 bool WriteEeprom(std::uint16_t, std::span<const std::uint8_t>) { return true; }
 std::size_t ReadEeprom(std::uint16_t, std::span<std::uint8_t> bytes) { return bytes.size(); }
 
-std::uint8_t ReadClock(formats::board760::ClockRegister reg) {
+std::uint8_t ReadClock(ClockRegister reg) {
   auto& scripted = Board().clockReads[static_cast<int>(reg)];
   if (!scripted.empty()) {
     const std::uint8_t value = scripted.front();
@@ -108,16 +108,17 @@ std::uint8_t ReadClock(formats::board760::ClockRegister reg) {
   }
   return Board().clock[static_cast<int>(reg)];
 }
-void WriteClock(formats::board760::ClockRegister reg, std::uint8_t value) {
+void WriteClock(ClockRegister reg, std::uint8_t value) {
   Board().clock[static_cast<int>(reg)] = value;
 }
 
 raster::Canvas Screen() { return raster::Canvas(Board().surface, Board().surface.Bounds()); }
+raster::Canvas FrameScreen() { return Screen(); }
 void SetBacklight(bool on) { Board().backlight = on; }
 void SetBuzzer(bool) {}
 void Beep(std::uint16_t) {}
 bool Beeping() { return false; }
-std::uint16_t ReadTouch(formats::board760::TouchCommand) { return 0; }
+std::uint16_t ReadTouch(TouchReading) { return 0; }
 
 }  // namespace board
 }  // namespace orvek::firmware

@@ -39,6 +39,7 @@ TEST(FlashBlocks, AnUnknownDeviceRefusesEveryEraseInsteadOfDividingByZero) {
   EXPECT_EQ(FlashBlockSize(), 0u);
   EXPECT_EQ(BlocksOf(kLargeFlashMap.application).count, 0u);
   EXPECT_FALSE(EraseFlashRange(0x1CC0000, 0x1EC0000));
+  ClearMemOk = Guard::Go;
   EXPECT_FALSE(EraseLoggerMemory());
   EXPECT_TRUE(Board().erasedBlocks.empty());
 }
@@ -49,12 +50,18 @@ TEST(FlashBlocks, ErasingTheLoggerMemoryErasesItsFlashPagesOnly) {
   ASSERT_TRUE(InitializeMemoryMap());
   Board().loggerRam[100] = 0x42;
   loggerSizeCode = 1;
+  ClearMemOk = Guard::Armed;
+  EXPECT_FALSE(EraseLoggerMemory()) << "erased without the go value";
+  EXPECT_TRUE(Board().erasedBlocks.empty());
+  ClearMemOk = Guard::Go;
   EXPECT_TRUE(EraseLoggerMemory());
+  EXPECT_EQ(Guard{ClearMemOk}, Guard::Spent);
   EXPECT_EQ(Board().loggerRam[100], 0);
   ASSERT_EQ(Board().erasedBlocks.size(), 0x500000u / 0x40000);
   EXPECT_EQ(Board().erasedBlocks.front(), 0x19C0000u);
   EXPECT_EQ(Board().erasedBlocks.back(), kLargeFlashMap.loggerEnd - 0x40000);
   loggerSizeCode = 9;
+  ClearMemOk = Guard::Go;
   EXPECT_FALSE(EraseLoggerMemory()) << "an unknown size code names no pages";
   loggerSizeCode = 0;
 }

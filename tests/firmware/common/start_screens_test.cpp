@@ -2,6 +2,7 @@
 
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
+#include "formats/flash_map.h"
 #include "tests/firmware/common/fake_board.h"
 
 namespace orvek::firmware {
@@ -45,6 +46,27 @@ TEST_F(StartScreens, EachDeadEndShowsItsTextAndTakesADownload) {
   SetUp();
   EXPECT_EQ(ServeUntilDownload(ShowOrientationMismatch, 0xEE), 0xEEu);
   EXPECT_TRUE(Board().AnyInk());
+}
+
+TEST_F(StartScreens, AnAreaHoldsADownloadOnlyWhenItsTrailerFitsAndChecks) {
+  const formats::FlashArea& area = Board().variant.flash->application;
+  const auto setTrailer = [&](std::uint32_t length, std::uint8_t check) {
+    formats::AreaTrailer trailer;
+    trailer.length = length;
+    trailer.check = check;
+    const auto bytes = formats::BytesOf(trailer);
+    Board().Write(area.TrailerAddress(), {bytes.begin(), bytes.end()});
+  };
+  EXPECT_FALSE(CheckIfApplPresent()) << "erased";
+  setTrailer(0, 0);
+  EXPECT_TRUE(CheckIfApplPresent()) << "an empty download whose check is 0";
+  Board().Download(area, {1, 2, 4});
+  EXPECT_TRUE(CheckIfApplPresent());
+  setTrailer(3, 6);
+  EXPECT_FALSE(CheckIfApplPresent()) << "a wrong check byte";
+  setTrailer(area.Capacity() + 1, 0);
+  EXPECT_FALSE(CheckIfApplPresent()) << "a length past the area";
+  EXPECT_FALSE(CheckIfLadderPresent());
 }
 
 TEST_F(StartScreens, TheMessageTableHoldsTheFirmwaresTexts) {

@@ -1,6 +1,8 @@
 // The generated C, built with the firmware build's helper sources and run on this machine.
 #include <gmock/gmock.h>
 
+#include <random>
+
 #include "ladder/compiler/compiler.h"
 #include "tests/ladder/block/support/drawn_block.h"
 #include "tests/ladder/compiler/support/ladder_program.h"
@@ -369,6 +371,161 @@ TEST(GeneratedCode, ArithmeticReportsInTheCarryBit) {
 	printf("%u %u", Word(DataReg,26), Word(DataReg,32));
 )C"),
             "24464 1 65534 1 1 1 738 3");
+}
+
+}  // namespace
+}  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedText, AnOutputFollowsItsOwnLine) {
+  const std::string code = CodeOf({"X0000 OUT(Y0000)", "X0001 TON-N(K0005,T0031)"});
+  EXPECT_THAT(code, testing::HasSubstr("\tLadder_Var0=( (*(InputCoil+0) & 1) && 1"));
+  EXPECT_THAT(code, testing::Not(testing::HasSubstr("\tif(Carry)")));
+  EXPECT_LT(code.find("BitOnOff"), code.find("switch(TimerState[31])"));
+}
+
+}  // namespace
+}  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+/// Rungs drawn at random from every kind of element, each with operands its check accepts.
+std::vector<std::vector<std::string>> RandomRungs(int count) {
+  struct Element {
+    std::string_view word;
+    int columns;
+  };
+  const Element inputs[] = {
+      {"X0001", 1},
+      {"/X0002", 1},
+      {"RISE(B0010)", 1},
+      {"FALL(b0011)", 1},
+      {"I-NO(X0004)", 1},
+      {"-", 1},
+      {"TON-N(K0005,T0031)", 3},
+      {"TSS(R0002,T0003)", 3},
+      {"TOFF-R(@0003,T0100)", 3},
+      {"GT-W(D0001,K0005)", 3},
+      {"EQ-F(D0002,K0001)", 3},
+      {"LTEQ-D(C0003,R0004)", 3},
+  };
+  const Element outputs[] = {
+      {"OUT(Y0001)", 1},
+      {"SET(B0002)", 1},
+      {"RST(s0001)", 1},
+      {"SKIP()", 1},
+      {"I-O/p(Y0003)", 1},
+      {"MOV-W(H0F2A,D0002)", 3},
+      {"MOV-D(C0001,D0004)", 3},
+      {"ADD-W(D0001,K0002,D0006)", 5},
+      {"DIV-D(D0001,K0000,D0008)", 5},
+      {"MUL-F(D0002,K0003,@0007)", 5},
+      {"SL-D(K0003,D0010)", 3},
+      {"RR-WC(D0001,@0012)", 3},
+      {"RL-D(S0004,S0062)", 3},
+      {"LOG10(D0014,D0016)", 3},
+      {"ALOGe(@0014,@0018)", 3},
+      {"I->F(D0001,D0020)", 3},
+      {"F->ID(D0020,D0022)", 3},
+  };
+  std::mt19937 random(7);
+  std::vector<std::vector<std::string>> rungs;
+  for (int rung = 0; rung < count; ++rung) {
+    const Element& output = outputs[random() % std::size(outputs)];
+    std::string line;
+    int column = 1;
+    const int last = kOutputColumn - output.columns;
+    if (random() % 4 == 0 && last >= 4) {
+      const bool upDown = random() % 2 == 0;
+      line = upDown ? "X0005 UP/DN(D0020,K0000000002,C0007) " : "X0005 DOWN(K0000000003,C0160) ";
+      rungs.push_back({line + std::string(output.word), "X0006", "X0007"});
+      if (!upDown) rungs.back().pop_back();
+      continue;
+    }
+    while (true) {
+      const Element& input = inputs[random() % std::size(inputs)];
+      if (column + input.columns - 1 > last || random() % 5 == 0) break;
+      line += std::string(input.word) + " ";
+      column += input.columns;
+    }
+    std::vector<std::string> drawing = {line + std::string(output.word)};
+    if (random() % 3 == 0 && column > 2) drawing = {"|" + line + std::string(output.word), "X0009"};
+    rungs.push_back(drawing);
+  }
+  return rungs;
+}
+
+TEST(GeneratedCode, EveryAcceptedRungIsValidC) {
+  std::string body;
+  int accepted = 0;
+  for (const std::vector<std::string>& rung : RandomRungs(300)) {
+    LadderBlockStore block = DrawnBlock(rung);
+    const CompiledBlock compiled =
+        CompileLadderBlock(block, StandardRangeProfile(ProfileProduct::Other));
+    if (!compiled.report.CompileSucceeded()) continue;
+    body += "\n{\n" + compiled.code + "\n}\n";
+    ++accepted;
+  }
+  EXPECT_GT(accepted, 150);
+  EXPECT_EQ(RunLadderProgram(body, {3, 31, 100}, R"C(
+	int scan;
+	for(scan=0;scan<20;scan++) { SetBit(InputCoil,1,scan%2); SetBit(InputCoil,5,scan%3==0); Scan(); Tick(); }
+	printf("ran");
+)C"),
+            "ran");
+}
+
+}  // namespace
+}  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedCode, ARestartedTimerRunsItsFullTime) {
+  // The timer routine reports the expiry after the input dropped; the next start must not see it.
+  const std::string code = CodeOf({"X0000 TON-N(K0002,T0004) OUT(Y0000)"});
+  EXPECT_EQ(RunLadderProgram(code, {4}, R"C(
+	SetBit(InputCoil,0,1); Scan(); Tick(); Tick(); Tick();
+	SetBit(InputCoil,0,0); Scan();
+	SetBit(InputCoil,0,1); Scan(); Scan();
+	printf("%d", Bit(OutputCoil,0));
+	Tick(); Tick(); Tick(); Scan();
+	printf("%d", Bit(OutputCoil,0));
+)C"),
+            "01");
+}
+
+}  // namespace
+}  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(GeneratedCode, RotatesTurnTheBitsRound) {
+  const std::string code = CodeOf({
+      "X0000 RL-W(K0004,D0001)",
+      "X0001 RR-D(K0008,D0002)",
+      "X0002 SR-W(K0001,D0004)",
+      "X0003 ID->F(D0040,D0042)",
+  });
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	float value;
+	SetWord(DataReg,1,0x1234); SetWord(DataReg,2,0x5678); SetWord(DataReg,3,0x1234);
+	SetWord(DataReg,4,3); SetWord(DataReg,40,70000&0xFFFF); SetWord(DataReg,41,1);
+	SetBit(InputCoil,0,1); Scan(); SetBit(InputCoil,0,0);
+	printf("%04X %d ", Word(DataReg,1), Bit(SystemCoil,0));
+	SetBit(InputCoil,1,1); Scan(); SetBit(InputCoil,1,0);
+	printf("%04X%04X %d ", Word(DataReg,3), Word(DataReg,2), Bit(SystemCoil,0));
+	SetBit(InputCoil,2,1); Scan(); SetBit(InputCoil,2,0);
+	printf("%u %d ", Word(DataReg,4), Bit(SystemCoil,0));
+	SetBit(InputCoil,3,1); Scan();
+	memcpy(&value, DataReg+84, 4);
+	printf("%g", value);
+)C"),
+            "2341 1 78123456 0 1 1 70000");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "studio/build/counter_sources.h"
 #include "studio/fblocks/ascii_source.h"
 #include "studio/fblocks/block_sources.h"
 #include "studio/fblocks/product_info_source.h"
+#include "studio/fblocks/pulse_output_source.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -21,11 +23,16 @@ using test::PanelToolchain;
 constexpr const char* kFirstObject =
     "void Reset_Handler(void) {}\nconst char *MSG[32], *MSG_USB[4];\n"
     "unsigned char ROW_UNIT,ROW_COM,COL_UNIT,COL_COM,FONT_UNIT,FONT_COMP,ROW_BY,COL_BY,FONT_BY;\n";
+constexpr const char* kBoard =
+    "void InitExInt(char a, char b, char c) {}\nvoid EnExInt(unsigned char a, unsigned char b) {}\n"
+    "void DisExInt(unsigned char a) {}\nvoid InitTimer3(void) {}\nvoid DisTimer3(void) {}\n"
+    "void (*ExecuteLogic)(unsigned char, unsigned char *);\n"
+    "unsigned char preset_flag[6][5];\nunsigned int CurrentRateVal[5], PrevRateVal[5];\n";
 constexpr const char* kSecondObject =
     "__attribute__((section(\".iwram\"))) int FastCode(int x) { return x + 1; }\n";
 constexpr const char* kRegisters =
     "unsigned char CounterRegister[712], Data_Reg_Arry[2000], Sys_Reg_Arry[256];\n"
-    "unsigned char TimerRegister[256];\nunsigned int CurrentRateVal[5], PrevRateVal[5];\n";
+    "unsigned char TimerRegister[256];\n";
 constexpr const char* kCoils =
     "unsigned char InternalCoil[626], OutputCoil[14], InputCoil[14], SystemCoil[14];\n"
     "volatile unsigned char SLV_REN;\n";
@@ -36,7 +43,7 @@ class FirmwareBuild : public testing::Test {
     const Path& model = folder.Get();
     for (const auto& [name, text] : {std::pair{"760one.c", kFirstObject},
                                      {"760two.c", kSecondObject},
-                                     {"760three.c", "int Three;\n"},
+                                     {"board.c", kBoard},
                                      {"Datareg.c", kRegisters},
                                      {"TUKCOIL.c", kCoils},
                                      {"LadderDatareg.c", kRegisters},
@@ -45,6 +52,19 @@ class FirmwareBuild : public testing::Test {
                                      {"EmptyEventlogger.c", "int Events;\n"}}) {
       ASSERT_EQ(CompileSource(model, name, text), "");
     }
+    // The third object carries the board's routines and the function blocks' data.
+    const Path data =
+        orvek::test::SourceFolder() / "firmware" / "fblocks" / "function_block_data.cpp";
+    ASSERT_EQ(Failures({.program = "arm-none-eabi-g++",
+                        .arguments = {"-mcpu=arm7tdmi", "-Os", "-std=gnu++20", "-I",
+                                      orvek::test::SourceFolder().string(), "-c", data.string(),
+                                      "-o", "data.o"},
+                        .workingFolder = model}),
+              "");
+    ASSERT_EQ(Failures({.program = "arm-none-eabi-ld",
+                        .arguments = {"-r", "board.o", "data.o", "-o", "760three.o"},
+                        .workingFolder = model}),
+              "");
     const Path runtime = orvek::test::SourceFolder() / "firmware" / "ladder-runtime";
     ASSERT_OK(os::CopyFile(runtime / "MonitorFunctions.c", model / "MonitorFunctions.c"));
     ASSERT_OK(os::CopyFile(runtime / "ImmediateIO.c", model / "ImmediateIO.c"));
@@ -67,15 +87,15 @@ class FirmwareBuild : public testing::Test {
       library.back().block.capture.code = blockCode;
     }
     std::vector<GeneratedFile> sources = GenerateLadderSources(ladder, library).files;
-    sources.push_back({"Product_Info.c", fblocks::ProductInfoSource({.product = 523}, false)});
-    sources.push_back({"ASCIIComm.c", *fblocks::AsciiCommSource({.product = 523})});
-    sources.push_back({"PID.c", *fblocks::PidSource({})});
-    sources.push_back({"Channel16.c", fblocks::LinearizationSource({})});
-    sources.push_back({"TimePropPWM.c", *fblocks::TimePropPwmSource({})});
-    sources.push_back({"TotalizerInfo.c", *fblocks::TotalizerSource({}, false)});
-    for (const char* name : {"ExIntr.c", "Cntr.c", "HSFreqPulseOut.c"}) {
-      sources.push_back({name, "typedef int Empty;\n"});
-    }
+    sources.push_back(
+        {"Product_Info.c", fblocks::GenerateProductInfoSource({.product = 523}, false)});
+    sources.push_back({"ASCIIComm.c", *fblocks::GenerateAsciiCommSource({.product = 523})});
+    sources.push_back({"PID.c", *fblocks::GeneratePidSource({})});
+    sources.push_back({"Channel16.c", fblocks::GenerateLinearizationSource({})});
+    sources.push_back({"TimePropPWM.c", *fblocks::GenerateTimePropPwmSource({})});
+    sources.push_back({"TotalizerInfo.c", *fblocks::GenerateTotalizerSource({}, false, false)});
+    sources.push_back({"HSFreqPulseOut.c", fblocks::GeneratePulseOutputSource({})});
+    for (GeneratedFile& file : *GenerateCounterSources({}, 523)) sources.push_back(std::move(file));
     return sources;
   }
 
@@ -102,7 +122,9 @@ TEST_F(FirmwareBuild, MakesTheImagesOfAnEmptyProjectAndRemovesWhatItWrote) {
   EXPECT_GT(progress.steps, 10U);
   EXPECT_TRUE(os::FileExists(folder / kFirmwareImage));
   const Bytes ladder = orvek::test::Must(os::ReadFile(folder / kLadderImage));
+  // The image is its code and data alone, with no gap to a section placed far away.
   EXPECT_GT(ladder.size(), 1000U);
+  EXPECT_LT(ladder.size(), 16000U);
   EXPECT_EQ(test::SymbolAddress(folder / "MainLadder.o", "ExecuteLogic"), 0x00400000U);
   for (const char* generated :
        {"Ladder.c", "ExecuteLogic.c", "PID.c", "link.txt", "ladder_link.txt"}) {

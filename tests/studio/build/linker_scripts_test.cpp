@@ -79,8 +79,10 @@ class LinkerScripts : public testing::Test {
     }
   }
 
-  /// Compiles the sources of a project without logic for the family.
+  /// Compiles the sources of a project without logic for the family, unless they are compiled.
   void CompileLogicFreeSources(ProcessorFamily family) {
+    if (compiledFamily == family) return;
+    compiledFamily = family;
     const LadderSourceSet sources =
         GenerateLadderSources({.kind = WriteKind::Download, .eepromFamily = family}, {});
     ASSERT_OK(WriteSourceSet(folder.Get(), sources));
@@ -97,6 +99,7 @@ class LinkerScripts : public testing::Test {
   }
 
   orvek::test::TemporaryFolder folder;
+  std::optional<ProcessorFamily> compiledFamily;
 };
 
 TEST_F(LinkerScripts, EveryMapLinksAndSharesItsRegistersWithItsLadderImage) {

@@ -53,7 +53,7 @@ model::AsciiPortConfig SendingPort() {
   return port;
 }
 
-TEST(AsciiCommSource, ALoneAsciiPortLinksWithTheFirmwaresVariables) {
+TEST(GenerateAsciiCommSource, ALoneAsciiPortLinksWithTheFirmwaresVariables) {
   const test::TemporaryFolder folder;
   const Path data = test::SourceFolder() / "firmware" / "fblocks" / "function_block_data.cpp";
   ASSERT_EQ(
@@ -63,7 +63,7 @@ TEST(AsciiCommSource, ALoneAsciiPortLinksWithTheFirmwaresVariables) {
                 .workingFolder = folder.Get()}),
       "");
   for (const bool ascii : {false, true}) {
-    const auto source = AsciiCommSource(
+    const auto source = GenerateAsciiCommSource(
         {.product = 523, .ports = {{{}, SendingPort()}}, .asciiPort = {false, ascii}});
     ASSERT_TRUE(source);
     ASSERT_EQ(CompileSource(folder.Get(), "ASCIIComm.c", *source), "") << *source;
@@ -82,9 +82,10 @@ TEST(AsciiCommSource, ALoneAsciiPortLinksWithTheFirmwaresVariables) {
   }
 }
 
-TEST(AsciiCommSource, WritesEachSettingAsTheDriverTakesIt) {
+TEST(GenerateAsciiCommSource, WritesEachSettingAsTheDriverTakesIt) {
   model::AsciiPortConfig port = SendingPort();
-  const auto source = AsciiCommSource({.product = 880, .ports = {port}, .asciiPort = {true}});
+  const auto source =
+      GenerateAsciiCommSource({.product = 880, .ports = {port}, .asciiPort = {true}});
   ASSERT_TRUE(source);
   for (const char* line : {"\tVal=(unsigned short)50;\n\tTimeOut1=Val;\n\tif(TimeOut1<80)\n",
                            "\tTXD_STX_ARRAY1[0]=0x02;\n\tTXD_STX_ARRAY1[1]=0x00;\n",
@@ -97,12 +98,12 @@ TEST(AsciiCommSource, WritesEachSettingAsTheDriverTakesIt) {
   }
 
   port.txFrameRulesEnabled = 0;
-  const auto unframed = AsciiCommSource({.ports = {port}, .asciiPort = {true}});
+  const auto unframed = GenerateAsciiCommSource({.ports = {port}, .asciiPort = {true}});
   EXPECT_FALSE(Has(*unframed, "TXD_NoOfSTXBytes1=1;") || Has(*unframed, "TXD_STX_ARRAY1[0]="));
 
   port.txFrameRulesEnabled = 1;
   port.txStx[3] = 'G';
-  EXPECT_EQ(test::RefusalText(AsciiCommSource({.ports = {port}, .asciiPort = {true}})),
+  EXPECT_EQ(test::RefusalText(GenerateAsciiCommSource({.ports = {port}, .asciiPort = {true}})),
             "A start or end byte of the ASCII communication is not two hexadecimal digits: "
             "\" G\".");
 }
@@ -113,7 +114,7 @@ constexpr const char* kUnitParameters =
 constexpr const char* kDriverMessages =
     "53|1|9|3|\"A\"|Err|\"B\"|\"C\"|\"D\"|\n53|1|10|1|\"X\"|Err|Err|Err|Err|\n";
 
-TEST(ProductInfoSource, TakesTheLayoutAndDriverTextsOfTheUnit) {
+TEST(GenerateProductInfoSource, TakesTheLayoutAndDriverTextsOfTheUnit) {
   EXPECT_EQ(FindUnitLayout(kUnitParameters, 523, false), (UnitLayout{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(FindUnitLayout(kUnitParameters, 601, true)[8], 29);
   EXPECT_EQ(FindUnitLayout(kUnitParameters, 506, false), UnitLayout{});
@@ -126,7 +127,7 @@ TEST(ProductInfoSource, TakesTheLayoutAndDriverTextsOfTheUnit) {
                                   std::nullopt, 1));
 }
 
-TEST(ProductInfoSource, CompilesForEachKindOfUnit) {
+TEST(GenerateProductInfoSource, CompilesForEachKindOfUnit) {
   const test::TemporaryFolder folder;
   ProductInfoInputs panel{.product = 523,
                           .version = "OVK 1.0",
@@ -142,22 +143,22 @@ TEST(ProductInfoSource, CompilesForEachKindOfUnit) {
   const ProductInfoInputs zeta{.product = 922};
   for (const auto& [inputs, simulation] :
        {std::pair{panel, false}, {unit, false}, {unit, true}, {zeta, false}}) {
-    const std::string source = ProductInfoSource(inputs, simulation);
+    const std::string source = GenerateProductInfoSource(inputs, simulation);
     EXPECT_EQ(CompileSource(folder.Get(), "Product_Info.c", source), "") << source;
   }
-  const std::string panelSource = ProductInfoSource(panel, false);
+  const std::string panelSource = GenerateProductInfoSource(panel, false);
   EXPECT_TRUE(Has(panelSource, "\tMSG[0]=\"OVK 1.0\";\n\tMSG_USB[0]=\"OVK 1.0\";\n"));
   EXPECT_TRUE(Has(panelSource, "\tMSG[2]=\"Hello\\\\world\";\n"));
   EXPECT_TRUE(Has(panelSource, "\tModelName=\"760 \\\"N\\\"\";\n"));
   EXPECT_FALSE(Has(panelSource, "get_ptr();"));
-  const std::string unitSource = ProductInfoSource(unit, false);
+  const std::string unitSource = GenerateProductInfoSource(unit, false);
   EXPECT_TRUE(Has(unitSource, "\tMsg_Cnt1=2;\n\tDriver1[0]=\"A\";\n\tDriver1[1]=\"B\";\n"));
   EXPECT_TRUE(Has(unitSource, "#define NO_IP_CHANNEL 6\n"));
   EXPECT_TRUE(Has(unitSource, "\tget_ptr();\n"));
-  const std::string simulated = ProductInfoSource(unit, true);
+  const std::string simulated = GenerateProductInfoSource(unit, true);
   EXPECT_TRUE(Has(simulated, "void CALIBRATION(void)\n{\n}\n"));
   EXPECT_TRUE(Has(simulated, "int ReadEEP2By(void)\n{\n\treturn 0;\n}\n"));
-  EXPECT_FALSE(Has(ProductInfoSource(zeta, false), "ModelName="));
+  EXPECT_FALSE(Has(GenerateProductInfoSource(zeta, false), "ModelName="));
 }
 
 TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
@@ -169,12 +170,12 @@ TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
   curve.inputPoints[0][1] = {.kind = 0, .value = 4000};
   curve.engineeringPoints[0][1] = {.kind = 0, .value = 1000};
   const std::vector<std::pair<std::string, std::string>> sources = {
-      {"Channel16.c", LinearizationSource({})},
-      {"Curve.c", LinearizationSource(curve)},
-      {"PID.c", *PidSource({})},
-      {"TimePropPWM.c", *TimePropPwmSource({})},
-      {"TotalizerInfo.c", *TotalizerSource({}, false)},
-      {"TotalizerTimer.c", *TotalizerSource({}, true)}};
+      {"Channel16.c", GenerateLinearizationSource({})},
+      {"Curve.c", GenerateLinearizationSource(curve)},
+      {"PID.c", *GeneratePidSource({})},
+      {"TimePropPWM.c", *GenerateTimePropPwmSource({})},
+      {"TotalizerInfo.c", *GenerateTotalizerSource({}, false, false)},
+      {"TotalizerTimer.c", *GenerateTotalizerSource({}, true, false)}};
   for (const auto& [name, text] : sources) {
     EXPECT_EQ(CompileSource(folder.Get(), name, text), "") << text;
   }
@@ -183,11 +184,10 @@ TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
   EXPECT_TRUE(Has(curveText, "\tVal=(unsigned short)4000;\n\tInputVal[0][1]=Val;\n"));
   EXPECT_TRUE(Has(curveText, "\t\tData_Reg_Arry[((101)*2)+1]=OutputTagVal[0]>>8;\n"));
 
-  EXPECT_EQ(test::RefusalText(PidSource({.count = 1})),
-            "PID blocks can not be built into the firmware yet. Remove them from the project to "
-            "build it.");
-  EXPECT_FALSE(TimePropPwmSource({.count = 1}));
-  EXPECT_FALSE(TotalizerSource({.count = 1}, false));
+  EXPECT_EQ(test::RefusalText(GenerateTotalizerSource({.count = 1}, true, false)),
+            "Analog totalizers of this model can not be built into the firmware yet. Remove them "
+            "from the "
+            "project to build it.");
 }
 
 }  // namespace

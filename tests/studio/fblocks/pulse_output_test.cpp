@@ -53,9 +53,9 @@ model::PulseOutputConfig Train() {
   return config;
 }
 
-TEST(PulseOutputSource, RampsUpHoldsAndRampsDown) {
+TEST(GeneratePulseOutputSource, RampsUpHoldsAndRampsDown) {
   const test::TemporaryFolder folder;
-  ASSERT_OK(os::ReplaceFile(folder / "HSFreqPulseOut.c", PulseOutputSource(Train())));
+  ASSERT_OK(os::ReplaceFile(folder / "HSFreqPulseOut.c", GeneratePulseOutputSource(Train())));
   ASSERT_OK(os::ReplaceFile(folder / "firmware.c", kFirmware));
   const auto compile = test::Must(
       os::RunProgram({.program = "cc",
@@ -71,19 +71,19 @@ TEST(PulseOutputSource, RampsUpHoldsAndRampsDown) {
             "20100\n");
 }
 
-TEST(PulseOutputSource, WritesEveryFunctionWhateverIsSelected) {
+TEST(GeneratePulseOutputSource, WritesEveryFunctionWhateverIsSelected) {
   const test::TemporaryFolder folder;
   model::PulseOutputConfig none;
   none.pwmSelectors = {1, 1};
   none.trainSelectors = {1, 1};
   for (const model::PulseOutputConfig& config : {model::PulseOutputConfig{}, none, Train()}) {
-    const std::string source = PulseOutputSource(config);
+    const std::string source = GeneratePulseOutputSource(config);
     EXPECT_EQ(build::test::CompileSource(folder.Get(), "HSFreqPulseOut.c", source), "") << source;
   }
-  const std::string empty = PulseOutputSource(none);
+  const std::string empty = GeneratePulseOutputSource(none);
   EXPECT_EQ(empty.find("\tHSPWM_Hardware_Config();"), std::string::npos);
   EXPECT_NE(empty.find("void HSPWM_Channel2_Frequency(void)\n{\n}\n"), std::string::npos);
-  const std::string both = PulseOutputSource({});
+  const std::string both = GeneratePulseOutputSource({});
   EXPECT_NE(
       both.find("HSPWM_Channel_Config | 1;\n\tHSPWM_Channel_Config=HSPWM_Channel_Config | 16;"),
       std::string::npos);

@@ -40,14 +40,14 @@ AnalogModuleConfig SomeAnalogChannels() {
 
 TEST(AnalogSection, KeepsEveryStoredSettingAndMeasuresItsLength) {
   const AnalogModuleConfig config = SomeAnalogChannels();
-  const Bytes section = Written([&](ByteWriter& out) { WriteAnalogSection(config, out); });
+  const Bytes section = Written([&](ByteWriter& out) { SaveAnalogModuleConfig(config, out); });
   EXPECT_EQ(section.size(), 2 + 2 * 70 + 2 + 70);
   EXPECT_EQ(AnalogSectionLength(config), section.size());
 
   ByteReader in(section);
   AnalogModuleConfig read;
   read.variantNumber = 2;
-  ASSERT_OK(ReadAnalogSection(in, read));
+  ASSERT_OK(LoadAnalogModuleConfig(in, read));
   EXPECT_TRUE(in.AtEnd());
   EXPECT_EQ(read, config);
 
@@ -58,16 +58,17 @@ TEST(AnalogSection, KeepsEveryStoredSettingAndMeasuresItsLength) {
 }
 
 TEST(AnalogSection, RefusesTooManyChannelsAndASectionCutShort) {
-  Bytes section = Written([](ByteWriter& out) { WriteAnalogSection(SomeAnalogChannels(), out); });
+  Bytes section =
+      Written([](ByteWriter& out) { SaveAnalogModuleConfig(SomeAnalogChannels(), out); });
   for (std::size_t size = 0; size < section.size(); ++size) {
     ByteReader in(ByteView(section).first(size));
     AnalogModuleConfig read;
-    EXPECT_FALSE(ReadAnalogSection(in, read)) << size;
+    EXPECT_FALSE(LoadAnalogModuleConfig(in, read)) << size;
   }
   section[0] = 33;
   ByteReader in(section);
   AnalogModuleConfig read;
-  EXPECT_EQ(test::RefusalText(ReadAnalogSection(in, read)),
+  EXPECT_EQ(test::RefusalText(LoadAnalogModuleConfig(in, read)),
             "The analog I/O settings of this file are damaged, so it can not be opened.");
 }
 
@@ -122,13 +123,13 @@ AsciiPortConfig SomePort() {
 TEST(AsciiSection, KeepsTheStoredSettingsOfEachPort) {
   const AsciiPorts ports = {SomePort(), {}, SomePort()};
   ASSERT_OK(CheckAsciiPorts(ports));
-  const Bytes section = Written([&](ByteWriter& out) { WriteAsciiSection(ports, out); });
+  const Bytes section = Written([&](ByteWriter& out) { SaveAsciiPortConfigs(ports, out); });
   EXPECT_EQ(section.size(), 3 * 277 + 2 * (8 + 21));
   EXPECT_EQ(AsciiSectionLength(ports), section.size());
 
   ByteReader in(section);
   AsciiPorts read;
-  ASSERT_OK(ReadAsciiSection(in, kFullAsciiSectionVersion, read));
+  ASSERT_OK(LoadAsciiPortConfigs(in, kFullAsciiSectionVersion, read));
   EXPECT_TRUE(in.AtEnd());
   EXPECT_EQ(read, ports);
 }
@@ -142,7 +143,7 @@ TEST(AsciiSection, AnOlderFileBringsOnlyAddressesCountsAndByteOrder) {
   for (int k = 0; k < 3; ++k) section.insert(section.end(), record.begin(), record.end());
   ByteReader in(section);
   AsciiPorts read;
-  ASSERT_OK(ReadAsciiSection(in, kFullAsciiSectionVersion - 1, read));
+  ASSERT_OK(LoadAsciiPortConfigs(in, kFullAsciiSectionVersion - 1, read));
   EXPECT_TRUE(in.AtEnd());
   EXPECT_EQ(read[2].txStartBit, 300);
   EXPECT_EQ(read[2].byteFormat, 1);
@@ -155,12 +156,12 @@ TEST(AsciiSection, RefusesWhatARecordCannotHold) {
             "The checksum error bit of port 1 must be B0000 to B0255.");
 
   const Bytes section = Written([&](ByteWriter& out) {
-    WriteAsciiSection({SomePort(), {}, {}}, out);
+    SaveAsciiPortConfigs({SomePort(), {}, {}}, out);
   });
   for (std::size_t size = 0; size < section.size(); size += 7) {
     ByteReader in(ByteView(section).first(size));
     AsciiPorts read;
-    EXPECT_FALSE(ReadAsciiSection(in, kFullAsciiSectionVersion, read)) << size;
+    EXPECT_FALSE(LoadAsciiPortConfigs(in, kFullAsciiSectionVersion, read)) << size;
   }
   // The block name count is the 226th byte of a record.
   for (const auto& [at, value] : {std::pair{225, 51}, {226, 50}}) {
@@ -168,7 +169,7 @@ TEST(AsciiSection, RefusesWhatARecordCannotHold) {
     damaged[at] = value;
     ByteReader in(damaged);
     AsciiPorts read;
-    EXPECT_FALSE(ReadAsciiSection(in, kFullAsciiSectionVersion, read)) << at;
+    EXPECT_FALSE(LoadAsciiPortConfigs(in, kFullAsciiSectionVersion, read)) << at;
   }
 }
 

@@ -121,3 +121,40 @@ TEST(NumberReaders, OctalAndHexadecimalDigits) {
 
 }  // namespace
 }  // namespace orvek::model
+
+namespace orvek::model {
+namespace {
+
+TEST(AddressTexts, WhatTheTagDialogsShow) {
+  AddressPart part{.radix = 'D', .digits = 4, .first = "0000", .last = "0099"};
+  EXPECT_EQ(RangeText(part), "[0000 - 0099]");
+  part.secondFirst = "0200";
+  part.secondLast = "0299";
+  EXPECT_EQ(RangeText(part), "[0000 - 0099, 0200 - 0299]");
+  part.last = "0000";
+  EXPECT_EQ(RangeText(part), "[0000, 0200 - 0299]");
+  EXPECT_EQ(BitRangeText('1'), "Bit - number [0 - 7]");
+  EXPECT_EQ(BitRangeText('8'), "Bit - number [0 - 63]");
+  EXPECT_EQ(*AccessText('0'), "Read - Only");
+  EXPECT_EQ(AccessText('7').Why().text, "Strange ReadWrite type.");
+  EXPECT_EQ(SizeText(true, 0), "Size : 1 bit");
+  EXPECT_EQ(SizeText(false, 1), "Size : 1 byte");
+  EXPECT_EQ(SizeText(false, 4), "Size : 4 bytes");
+  EXPECT_EQ(ByteLengthTexts('4'),
+            (std::vector<std::string>{"2-Bytes (1-Word)", "4-Bytes (2-Words)"}));
+
+  RegisterType type = OnePart('Z', "0000", "0999");
+  std::string typed = "12";
+  EXPECT_EQ(CheckTypedPart(type, 0, typed).Why().text, "More cases required in part-1.");
+  type.parts[0].radix = 'H';
+  typed = "0FG";
+  (void)CheckTypedPart(type, 0, typed);
+  EXPECT_EQ(typed, "0F");
+  type.parts.push_back({.radix = 'X', .digits = 4, .first = "ABCD", .last = "ABCD"});
+  EXPECT_EQ(CheckFixedParts(type).Why().text, "Part2-X-More than length 3.");
+  type.parts.clear();
+  EXPECT_EQ(CheckPartCount(type).Why().text, "More than 3 parts required.");
+}
+
+}  // namespace
+}  // namespace orvek::model

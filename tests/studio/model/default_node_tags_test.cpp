@@ -124,7 +124,7 @@ TEST(DefaultNodeTags, DriveAndFrequencyTags) {
   EXPECT_EQ(Named(app, "Start/Stop Jog of XtraDrive : Port2")->address, "s0013");
   EXPECT_EQ(app.BlockOf(*Named(app, "Start/Stop Jog of XtraDrive : Port2"))->registerType, '3');
   AddDriveParameterTag(app, 100, TagAccess::ReadOnly, "Status Word", Port::Com2, 4);
-  AddMicroMasterTag(app, 101, TagAccess::ReadWrite);
+  AddMicroMasterTags(app, 101, TagAccess::ReadWrite);
   EXPECT_EQ(Named(app, "Status Word for Com2 Node address 4 ")->address, "D0100");
   EXPECT_EQ(Named(app, "Tag D0101 ")->access, TagAccess::ReadWrite);
 }

@@ -153,7 +153,7 @@ TEST_F(TagUses, SystemTagsStay) {
   PlcBlock& user = AddBlock(own, "S0128", 1, "S");
   EXPECT_OK(CheckTagDeletable(fresh, AddTag(fresh, own, user, "S0128", "Mine").id));
   PlcBlock& plcS = AddBlock(plc, "S0005", 1, "S");
-  EXPECT_FALSE(IsSystemTag(app, AddTag(app, plc, plcS, "S0005", "PlcS")));
+  EXPECT_FALSE(CheckSystemTagAddress(app, AddTag(app, plc, plcS, "S0005", "PlcS")));
 }
 
 TEST_F(TagUses, TheLoggerFindsTheLastGroupThatLogsATag) {

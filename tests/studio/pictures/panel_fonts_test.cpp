@@ -168,12 +168,35 @@ TEST_F(PanelFonts, BuildsTheFontImageOfTheFourFonts) {
   EXPECT_EQ(image[t + 3], 0x7F);
 }
 
+TEST_F(PanelFonts, LeavesTheNewFontImageOrNoneWhicheverWriteFails) {
+  ASSERT_OK(BuildPanelFontFile(Folder(), false));
+  const Bytes built = Read(At(kPanelFontImageName));
+  const Bytes yesterday = Of("an image of yesterday");
+
+  for (int failing = 0;; ++failing) {
+    Write(At(kPanelFontImageName), yesterday);
+    const test::FailingWrite failure(failing);
+    const Status done = BuildPanelFontFile(Folder(), false);
+    if (!failure.HasFailed()) {
+      EXPECT_OK(done);
+      break;
+    }
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(os::FileExists(At(kPanelFontImageName))) << "write " << failing;
+  }
+  EXPECT_EQ(Read(At(kPanelFontImageName)), built);
+}
+
 TEST_F(PanelFonts, AddsTheMarkedMessagePicturesForTheirDisplayClass) {
-  // Two entries of 3 x 10 pixels; the first is unused. Row 0 is white, the rest black.
+  // Two entries with the rows of 3 x 10 pixels: row 0 white, the rest black. The first is unused,
+  // and its head says nothing sensible about its size.
+  const formats::OldPictureLibraryEntry heads[] = {
+      {.length = 10 + 4, .mark = 0, .width = 0, .height = 0},
+      {.length = 10 + 4, .mark = 'd', .width = 3, .height = 10},
+  };
   ByteWriter library;
-  for (const uint8_t mark : {uint8_t{0}, uint8_t{'d'}}) {
-    library.Record(
-        formats::OldPictureLibraryEntry{.length = 10 + 4, .mark = mark, .width = 3, .height = 10});
+  for (const formats::OldPictureLibraryEntry& head : heads) {
+    library.Record(head);
     library.U8(0xE0);
     library.Fill(9, 0);
     library.U8(0);  // The copy of the last byte.

@@ -86,9 +86,11 @@ std::string RunLadderProgram(std::string_view code, const std::vector<int>& time
   Write(folder / "main.c", std::string(kDriverHead) + std::string(driver) + "\n\treturn 0;\n}\n");
 
   const Path program = folder / "program";
-  const std::string compile = "cd " + Quoted(folder.Get()) +
-                              " && cc -std=gnu99 -w -o program Ladder.c tuktimerisr.c runtime.c "
-                              "main.c -lm > compile.log 2>&1";
+  const std::string compile =
+      "cd " + Quoted(folder.Get()) +
+      " && cc -std=gnu99 -w -g -fsanitize=address,undefined -fno-sanitize-recover=all -o program "
+      "Ladder.c tuktimerisr.c runtime.c "
+      "main.c -lm > compile.log 2>&1";
   if (std::system(compile.c_str()) != 0) {
     const Path log = folder / "compile.log";
     std::string text;

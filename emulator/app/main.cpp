@@ -1,0 +1,62 @@
+// panel-emulator: runs a 760 panel's firmware, ladder and application on an emulated board.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "emulator/app/options.h"
+#include "emulator/app/panel_session.h"
+#include "emulator/app/panel_window.h"
+#include "emulator/app/script.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "panel-emulator: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orvek::emulator;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto parsed = ParseOptions(arguments);
+  if (const auto* message = std::get_if<std::string>(&parsed)) return Fail(*message);
+  const EmulatorOptions& options = std::get<EmulatorOptions>(parsed);
+  // Ending by a signal still saves the state folder and removes the links.
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  try {
+    if (options.script) {
+      std::ifstream script(*options.script);
+      if (!script) return Fail("cannot open the script " + options.script->string());
+      PanelSession session(options, false);
+      const std::string failure =
+          RunScript(session, script, std::cout, [] { return stopRequested != 0; });
+      if (!failure.empty()) return Fail(failure);
+      return 0;
+    }
+    QApplication application(argc, argv);
+    PanelSession session(options, true);
+    PanelWindow window(session);
+    window.show();
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, [&] {
+      if (stopRequested) application.quit();
+    });
+    stopCheck.start(100);
+    return application.exec();
+  } catch (const std::runtime_error& error) {
+    return Fail(error.what());
+  }
+}

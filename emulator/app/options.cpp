@@ -1,0 +1,47 @@
+#include "emulator/app/options.h"
+
+#include <map>
+
+namespace orvek::emulator {
+
+std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::string> arguments) {
+  EmulatorOptions options;
+  using Path = std::optional<std::filesystem::path>;
+  const std::map<std::string_view, Path EmulatorOptions::*> paths = {
+      {"--firmware", &EmulatorOptions::firmware},
+      {"--ladder", &EmulatorOptions::ladder},
+      {"--application", &EmulatorOptions::application},
+      {"--fonts", &EmulatorOptions::fonts},
+      {"--com1", &EmulatorOptions::com1},
+      {"--com2", &EmulatorOptions::com2},
+      {"--script", &EmulatorOptions::script}};
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const bool valued = option == "--model" || option == "--state" || paths.contains(option);
+    if (valued && i + 1 >= arguments.size()) return option + " needs a value";
+    if (option == "--model") {
+      options.model = FindBoardModel(arguments[++i]);
+      if (!options.model) {
+        return "unknown model " + arguments[i] + "; the models are " + std::string(BoardModelIds());
+      }
+    } else if (option == "--state") {
+      options.state = arguments[++i];
+    } else if (const auto path = paths.find(option); path != paths.end()) {
+      options.*(path->second) = arguments[++i];
+    } else if (option == "--vertical") {
+      options.vertical = true;
+    } else if (option == "--calibrate") {
+      options.calibrate = true;
+    } else {
+      return "unknown option " + option + "; " + std::string(kUsage);
+    }
+  }
+  if (!options.model) return "--model is missing; " + std::string(kUsage);
+  if (options.state.empty()) return "--state is missing; " + std::string(kUsage);
+  if (options.calibrate && !options.model->touch) {
+    return "--calibrate needs a touch model, and " + std::string(options.model->id) + " has none";
+  }
+  return options;
+}
+
+}  // namespace orvek::emulator

@@ -1,0 +1,31 @@
+// The command line of panel-emulator.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "emulator/boards/board_model.h"
+
+namespace orvek::emulator {
+
+struct EmulatorOptions {
+  const BoardModel* model = nullptr;
+  bool vertical = false;
+  std::filesystem::path state;
+  std::optional<std::filesystem::path> firmware, ladder, application, fonts;
+  std::optional<std::filesystem::path> com1, com2;
+  bool calibrate = false;
+  std::optional<std::filesystem::path> script;
+};
+
+inline constexpr std::string_view kUsage =
+    "usage: panel-emulator --model ID [--vertical] --state DIR [--firmware F] [--ladder F] "
+    "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--calibrate] [--script FILE]";
+
+/// The options, or a one-line message that says what is wrong with them.
+std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::string> arguments);
+
+}  // namespace orvek::emulator

@@ -1,0 +1,128 @@
+#include "emulator/app/panel_session.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "emulator/bootloader/image_install.h"
+
+namespace orvek::emulator {
+
+namespace {
+
+std::vector<std::uint8_t> ReadImage(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot open the image " + path.string());
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  if (file.bad()) throw std::runtime_error("cannot read the image " + path.string());
+  if (bytes.empty()) throw std::runtime_error("the image " + path.string() + " is empty");
+  return bytes;
+}
+
+}  // namespace
+
+PanelSession::PanelSession(const EmulatorOptions& options, bool window)
+    : vertical_(options.vertical),
+      board_(std::make_unique<Board760>(*options.model, StateFolder(options.state))) {
+  bootLoader_ = std::make_unique<BootLoader>(*board_);
+  InstallImages(options);
+  if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Uart1(), *options.com1));
+  if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Uart2(), *options.com2));
+  std::vector<PtyLink*> links;
+  for (const auto& link : links_) links.push_back(link.get());
+  // A window keeps its own time; a script follows the wall clock only for the sake of a link.
+  runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks());
+  if (options.calibrate) Touch(ViewWidth() / 2, ViewHeight() / 2);
+  board_->PowerUp();
+}
+
+PanelSession::~PanelSession() {
+  links_.clear();
+  board_->PowerDown();
+}
+
+// As a download leaves them, so that the areas carry their length and check words.
+void PanelSession::InstallImages(const EmulatorOptions& options) {
+  const formats::FlashMap& map = *options.model->flash;
+  const std::pair<const std::optional<std::filesystem::path>*, const formats::FlashArea*> images[] =
+      {{&options.firmware, &map.firmware},
+       {&options.ladder, &map.ladder},
+       {&options.application, &map.application},
+       {&options.fonts, &map.fonts}};
+  for (const auto& [path, area] : images) {
+    if (!*path) continue;
+    std::filesystem::path elf = **path;
+    elf.replace_extension(".elf");
+    if (elf != **path && std::filesystem::exists(elf)) symbols_.AddElf(elf);
+    try {
+      InstallImage(board_->Flash(), *area, ReadImage(**path));
+    } catch (const std::runtime_error& error) {
+      throw std::runtime_error(path->value().string() + ": " + error.what());
+    }
+  }
+}
+
+int PanelSession::ViewWidth() const {
+  return vertical_ ? board_->Model().height : board_->Model().width;
+}
+int PanelSession::ViewHeight() const {
+  return vertical_ ? board_->Model().width : board_->Model().height;
+}
+
+// Upright, the view's (x, y) is the frame's column width - 1 - y, row x.
+QImage PanelSession::Picture() const {
+  const LcdPicture picture = board_->Lcd().Picture();
+  const int width = picture.width ? picture.width : board_->Model().width;
+  const int height = picture.width ? picture.height : board_->Model().height;
+  QImage frame(width, height, QImage::Format_RGB32);
+  frame.fill(Qt::black);
+  for (int y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
+    for (int x = 0; x < picture.width; ++x) {
+      const raster::Rgb rgb = picture.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+      row[x] = qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb));
+    }
+  }
+  if (!vertical_) return frame;
+  QImage upright(height, width, QImage::Format_RGB32);
+  for (int y = 0; y < width; ++y) {
+    for (int x = 0; x < height; ++x) upright.setPixel(x, y, frame.pixel(width - 1 - y, x));
+  }
+  return upright;
+}
+
+bool PanelSession::Touch(int x, int y) {
+  TouchController* touch = board_->Touch();
+  if (!touch) return false;
+  if (vertical_) {
+    touch->Touch({board_->Model().width - 1 - y, x});
+  } else {
+    touch->Touch({x, y});
+  }
+  return true;
+}
+
+void PanelSession::Release() {
+  if (TouchController* touch = board_->Touch()) touch->Release();
+}
+
+bool PanelSession::PressKey(int key) { return board_->Keys() && board_->Keys()->Press(key); }
+
+void PanelSession::ReleaseKeys() {
+  if (board_->Keys()) board_->Keys()->ReleaseAll();
+}
+
+void PanelSession::SetPower(bool on) {
+  if (on) {
+    board_->PowerUp();
+  } else {
+    board_->PowerDown();
+  }
+}
+
+void PanelSession::PowerCycle() {
+  board_->PowerDown();
+  board_->PowerUp();
+}
+
+}  // namespace orvek::emulator

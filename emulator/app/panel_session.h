@@ -1,0 +1,55 @@
+// One emulated panel as the program runs it: the board, its boot loader, its links and its
+// clock, set up from the command line.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QImage>
+
+#include "emulator/app/options.h"
+#include "emulator/boards/board_760.h"
+#include "emulator/boards/panel_runner.h"
+#include "emulator/boards/pty_link.h"
+#include "emulator/bootloader/boot_loader.h"
+
+namespace orvek::emulator {
+
+class PanelSession {
+ public:
+  /// Throws `std::runtime_error` with a one-line message when the options cannot be carried out.
+  explicit PanelSession(const EmulatorOptions& options, bool window);
+  ~PanelSession();
+
+  Board760& Board() { return *board_; }
+  /// The functions of the images that have an ELF file beside them (F.elf for F.bin).
+  const SymbolTable& Symbols() const { return symbols_; }
+  PanelRunner& Runner() { return *runner_; }
+  bool HasLinks() const { return !links_.empty(); }
+
+  /// The panel as it is mounted: turned upright with --vertical.
+  QImage Picture() const;
+  int ViewWidth() const;
+  int ViewHeight() const;
+
+  /// Points in the view's coordinates. False for a board without touch or keys.
+  bool Touch(int x, int y);
+  void Release();
+  bool PressKey(int key);
+  void ReleaseKeys();
+
+  void PowerCycle();
+  void SetPower(bool on);
+
+ private:
+  void InstallImages(const EmulatorOptions& options);
+
+  bool vertical_;
+  SymbolTable symbols_;
+  std::unique_ptr<Board760> board_;
+  std::unique_ptr<BootLoader> bootLoader_;
+  std::vector<std::unique_ptr<PtyLink>> links_;
+  std::unique_ptr<PanelRunner> runner_;
+};
+
+}  // namespace orvek::emulator

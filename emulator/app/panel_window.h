@@ -1,0 +1,36 @@
+// The panel in a window: the mouse is the finger, the buttons are the keypad, and a switch cuts
+// and restores the power. Panel time follows the wall clock.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+
+#include "emulator/app/panel_session.h"
+
+class QAction;
+class QLabel;
+
+namespace orvek::emulator {
+
+class PanelView;
+
+class PanelWindow : public QMainWindow {
+ public:
+  explicit PanelWindow(PanelSession& session);
+
+ private:
+  void Tick();
+  void Stopped(const BoardStop& stop);
+
+  PanelSession& session_;
+  PanelView* view_;
+  QAction* power_;
+  QLabel* status_;
+  QTimer timer_;
+  QElapsedTimer wall_;
+  PanelTime panelStart_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace orvek::emulator

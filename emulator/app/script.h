@@ -1,0 +1,26 @@
+// The commands of a --script file, one a line:
+//   wait SECONDS, touch X Y, release, key CODE, screenshot FILE.png (the rest of the line),
+//   peek ADDRESS COUNT,
+//   power-cycle
+// Blank lines and lines that start with # are skipped.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "emulator/app/panel_session.h"
+
+namespace orvek::emulator {
+
+/// How long `key` holds a key down.
+inline constexpr PanelTime kKeyPress = Milliseconds(100);
+
+/// Runs the script on the session; returns an empty text, or a one-line message for the first
+/// line that fails or the stop of the board. `interrupted` is asked now and then whether to end
+/// early.
+std::string RunScript(
+    PanelSession& session, std::istream& script, std::ostream& output,
+    std::function<bool()> interrupted = [] { return false; });
+
+}  // namespace orvek::emulator

@@ -1,0 +1,284 @@
+#include "emulator/boards/board_760.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "formats/board_760.h"
+#include "formats/panel_font.h"
+#include "raster/factory_fonts.h"
+
+namespace orvek::emulator {
+
+namespace board = formats::board760;
+using board::gpio::Port;
+
+namespace {
+
+constexpr std::string_view kModelFile = "board.txt";
+constexpr std::string_view kFlashFile = "flash.bin";
+constexpr std::string_view kEepromFile = "eeprom.bin";
+constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
+constexpr std::string_view kClockFile = "clock.bin";
+
+constexpr std::uint32_t kBoardSettingUpright = 0xFE;
+
+FlashGeometry GeometryOf(const BoardModel& model) {
+  if (model.SmallFlash()) {
+    return {.size = model.flash->flashSize,
+            .blockSize = board::flash::kSmallChipBlockSize,
+            .smallBlocksStart = board::flash::kSmallChipParameterBlocks,
+            .smallBlockSize = board::flash::kSmallChipParameterBlockSize,
+            .device = board::flash::kSmallChipDevice};
+  }
+  const auto device = formats::FlashDevice::LargeBlocks;
+  return {.size = model.flash->flashSize,
+          .blockSize = formats::EraseBlockSize(device),
+          .smallBlocksStart = model.flash->flashSize,
+          .smallBlockSize = 0,
+          .device = std::uint8_t(device)};
+}
+
+std::string Hex(std::uint32_t value) {
+  char text[12];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
+}
+
+void PutWord(std::span<std::uint8_t> bytes, std::uint32_t at, std::uint32_t word) {
+  std::memcpy(&bytes[at], &word, 4);
+}
+
+// The calibration that the firmware's calibration makes from this touch screen's readings at
+// its two crosses, with the same unsigned arithmetic.
+formats::TouchCalibration DefaultCalibration(const BoardModel& model,
+                                             const TouchController& touch) {
+  const bool large = !model.SmallFlash();
+  const std::uint32_t spanX = large ? 720 : 240, spanY = large ? 520 : 160;
+  const int left = 40, top = 40, right = large ? 760 : 280, bottom = large ? 560 : 200;
+  const std::uint32_t xBefore = touch.RawX(left), yBefore = touch.RawY(bottom);
+  const std::uint32_t xAfter = touch.RawX(right), yAfter = touch.RawY(top);
+  const std::uint32_t xVoltage = xAfter - xBefore, yVoltage = yAfter - yBefore;
+  return {.xSpan = xVoltage,
+          .xOffset = spanX * xAfter / xVoltage - std::uint32_t(right),
+          .ySpan = yVoltage,
+          .yOffset = spanY * yAfter / yVoltage - std::uint32_t(bottom)};
+}
+
+}  // namespace
+
+std::string BoardStop::Describe(const SymbolTable* symbols) const {
+  std::string place = Hex(address);
+  if (const auto function = symbols ? symbols->FunctionAt(address) : std::nullopt) {
+    place += " in " + *function;
+  }
+  return std::string(FaultKindName(fault.kind)) + " at " + place + ": " + fault.what;
+}
+
+Board760::Board760(const BoardModel& model, StateFolder state)
+    : model_(model),
+      state_(std::move(state)),
+      internalRam_(board::kInternalRamSize),
+      sdram_(board::kSdramSize),
+      batteryRam_(board::kBatteryRamSize),
+      interrupts_([this](bool active) { core_.SetIrqLine(active); }),
+      timer1_(queue_, interrupts_, board::source::kTimer1),
+      timer2_(queue_, interrupts_, board::source::kTimer2),
+      timer3_(queue_, interrupts_, board::source::kTimer3),
+      gpio_(interrupts_),
+      uart1_(queue_, interrupts_, board::source::kUart1),
+      uart2_(queue_, interrupts_, board::source::kUart2),
+      flash_(queue_, bus_, board::kFlashBase, GeometryOf(model)),
+      control_([this] { core_.WaitForInterrupt(); }),
+      watchdog_(queue_, [this] { WatchdogReset(); }),
+      lcd_(bus_),
+      touch_(model.width, model.height,
+             [this](bool high) { gpio_.SetInput(Port::F, board::gpio::kPenPin, high); }),
+      ssp_(queue_, interrupts_, [this](std::uint8_t out) { return touch_.Exchange(out); }),
+      buzzer_(queue_),
+      eeprom_(queue_, board::kEepromSize, board::kEepromPageSize),
+      clock_(queue_) {
+  Build();
+  if (state_.Load(kModelFile)) {
+    Load();
+  } else {
+    MakeNewBoard();
+    Save();
+  }
+}
+
+Board760::~Board760() = default;
+
+void Board760::Build() {
+  bus_.MapMemory(board::kInternalRamBase, internalRam_, true);
+  bus_.MapMemory(board::kSdramBase, sdram_, true);
+  bus_.MapMemory(board::kBatteryRamBase, batteryRam_, true);
+  bus_.MapDevice(board::kResetStatus, 0x100, control_);
+  bus_.MapDevice(board::kInterruptStatus, 0x100, interrupts_);
+  bus_.MapDevice(board::uart::kUart1Base, 0x100, uart1_);
+  bus_.MapDevice(board::uart::kUart2Base, 0x100, uart2_);
+  bus_.MapDevice(board::ssp::kBase, 0x100, ssp_);
+  bus_.MapDevice(board::timer::kTimer1Base, 0x20, timer1_);
+  bus_.MapDevice(board::timer::kTimer2Base, 0x20, timer2_);
+  bus_.MapDevice(board::timer::kTimer3Base, 0x20, timer3_);
+  bus_.MapDevice(board::gpio::kData[0], 0x100, gpio_);
+  bus_.MapDevice(board::kLcdInterface, board::kLcdInterfaceSize, lcdInterface_);
+  bus_.MapDevice(board::watchdog::kControl, 0x10, watchdog_);
+  bus_.MapDevice(board::kStaticMemoryConfiguration, 0x20, staticMemory_);
+  bus_.MapDevice(board::lcd::kBase, 0x400, lcd_);
+
+  if (model_.keypad) keypad_ = std::make_unique<Keypad>(gpio_, *model_.keypad);
+  gpio_.Listen([this](Port port, std::uint8_t levels) {
+    if (port == Port::A) {
+      SerialLines();
+      lcd_.SetBacklight(!((levels >> board::line::kBacklightOff) & 1));
+    } else if (port == Port::B) {
+      buzzer_.Line((levels >> board::line::kBuzzerOff) & 1);
+    }
+  });
+  core_.SetUndefinedHook([this](std::uint32_t address, std::uint32_t instruction) {
+    if (address != 0 || instruction != kHostEntry || !host_) return false;
+    held_ = true;
+    core_.RequestBreak();
+    host_->Enter();
+    return true;
+  });
+  held_ = true;
+}
+
+// The EEPROM and the clock chip share the clock and data lines; either may pull data low.
+void Board760::SerialLines() {
+  const bool enable = gpio_.Level(Port::A, board::line::kClockEnable);
+  const bool clock = gpio_.Level(Port::A, board::line::kSerialClock);
+  const bool data = gpio_.Level(Port::A, board::line::kSerialData);
+  eeprom_.Lines(clock, data);
+  clock_.Lines(enable, clock, data);
+  gpio_.SetInput(Port::A, board::line::kSerialData,
+                 !(eeprom_.PullsDataLow() || clock_.DrivesLow()));
+}
+
+// A new board holds the boot loader's vectors, which forward every exception to the firmware's,
+// the board setting, the default fonts and a touch calibration.
+void Board760::MakeNewBoard() {
+  const std::span<std::uint8_t> flash = flash_.Contents();
+  const formats::FlashMap& map = *model_.flash;
+  PutWord(flash, 0, kHostEntry);
+  for (std::uint32_t vector = 4; vector < 0x20; vector += 4) {
+    const std::uint32_t target = map.firmware.start + vector;
+    PutWord(flash, vector, 0xEA000000 | (((target - vector - 8) >> 2) & 0xFFFFFF));
+  }
+  flash[board::kBoardSettingAddress] = kBoardSettingUpright;
+  raster::WriteFactoryFonts(flash.subspan(map.fonts.start).first<formats::PanelFontImage::kSize>());
+  const formats::TouchCalibration calibration = DefaultCalibration(model_, touch_);
+  std::memcpy(&flash[map.touchCalibration.start], &calibration, sizeof calibration);
+}
+
+void Board760::Load() {
+  const auto model = state_.Load(kModelFile);
+  if (std::string_view(reinterpret_cast<const char*>(model->data()), model->size()) != model_.id) {
+    throw std::runtime_error(state_.Path().string() + " holds a board of another model");
+  }
+  auto restore = [&](std::string_view name, std::span<std::uint8_t> into) {
+    const auto bytes = state_.Load(name);
+    if (!bytes) return;
+    if (bytes->size() != into.size()) {
+      throw std::runtime_error(state_.Path().string() + "/" + std::string(name) +
+                               " has the wrong size");
+    }
+    std::ranges::copy(*bytes, into.begin());
+  };
+  restore(kFlashFile, flash_.Contents());
+  restore(kEepromFile, eeprom_.Contents());
+  restore(kBatteryRamFile, batteryRam_);
+  ClockChip::Registers clock = clock_.Values();
+  restore(kClockFile, clock);
+  clock_.SetValues(clock);
+}
+
+void Board760::Save() const {
+  const std::string_view id = model_.id;
+  state_.Save(kModelFile, {reinterpret_cast<const std::uint8_t*>(id.data()), id.size()});
+  state_.Save(kFlashFile, flash_.Contents());
+  state_.Save(kEepromFile, const_cast<Eeprom&>(eeprom_).Contents());
+  state_.Save(kBatteryRamFile, batteryRam_);
+  state_.Save(kClockFile, clock_.Values());
+}
+
+void Board760::ResetDevices(std::uint32_t cause, bool powerUp) {
+  control_.Reset(cause, powerUp);
+  interrupts_.Reset();
+  timer1_.Reset();
+  timer2_.Reset();
+  timer3_.Reset();
+  uart1_.Reset();
+  uart2_.Reset();
+  ssp_.Reset();
+  touch_.Reset();
+  watchdog_.Reset();
+  lcd_.Reset();
+  staticMemory_.Reset();
+  lcdInterface_.Reset();
+  eeprom_.Reset();
+  gpio_.Reset();
+  core_.Reset();
+  held_ = false;
+  stop_.reset();
+}
+
+void Board760::PowerUp() {
+  std::ranges::fill(sdram_, 0);
+  std::ranges::fill(internalRam_, 0);
+  ResetDevices(board::kResetStatusPowerOn, true);
+  powered_ = true;
+}
+
+void Board760::PowerDown() {
+  if (!powered_) return;
+  flash_.PowerCut();
+  powered_ = false;
+  held_ = true;
+  Save();
+}
+
+void Board760::PowerCut() { PowerDown(); }
+
+void Board760::WatchdogReset() { ResetDevices(board::kResetStatusWatchdog, false); }
+
+void Board760::StartProcessor(std::uint32_t address) {
+  core_.Reset();
+  core_.SetReg(15, address);
+  held_ = false;
+}
+
+const std::optional<BoardStop>& Board760::Run(PanelTime duration) {
+  const PanelTime end = Now() + duration;
+  try {
+    while (!stop_) {
+      queue_.RunDue();
+      if (Now() >= end) break;
+      const PanelTime next = std::min(queue_.NextTime(), end);
+      if (next <= Now()) continue;
+      if (!powered_ || held_) {
+        core_.PassTime(next - Now());
+        continue;
+      }
+      queue_.SetDeadline(next, [this] { core_.RequestBreak(); });
+      core_.Run(next - Now());
+      queue_.SetDeadline(0, nullptr);
+      if (core_.Stopped()) stop_ = BoardStop{core_.Stopped()->fault, core_.Stopped()->address};
+    }
+  } catch (const GuestFault& fault) {
+    stop_ = BoardStop{fault, core_.Reg(15)};
+  }
+  return stop_;
+}
+
+bool Board760::Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!bus_.Peek(address + std::uint32_t(i), bytes[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace orvek::emulator

@@ -1,0 +1,144 @@
+// The emulated board of the 760 line: the processor and its devices, as a list, on one bus and
+// one panel-time queue. The firmware and the boot loader see only its registers and memory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emulator/boards/board_model.h"
+#include "emulator/boards/state_folder.h"
+#include "emulator/boards/symbol_table.h"
+#include "emulator/cpu/arm_core.h"
+#include "emulator/devices/buzzer.h"
+#include "emulator/devices/clock_chip.h"
+#include "emulator/devices/eeprom.h"
+#include "emulator/devices/event_queue.h"
+#include "emulator/devices/gpio.h"
+#include "emulator/devices/interrupt_controller.h"
+#include "emulator/devices/keypad.h"
+#include "emulator/devices/lcd_controller.h"
+#include "emulator/devices/nor_flash.h"
+#include "emulator/devices/ssp.h"
+#include "emulator/devices/system_control.h"
+#include "emulator/devices/timer.h"
+#include "emulator/devices/touch_controller.h"
+#include "emulator/devices/uart.h"
+#include "emulator/devices/watchdog.h"
+
+namespace orvek::emulator {
+
+/// Why a board stopped: the processor's fault, with the function's name where it is known.
+struct BoardStop {
+  GuestFault fault;
+  std::uint32_t address = 0;
+
+  /// One line: what, where, and in which function when `symbols` knows it.
+  std::string Describe(const SymbolTable* symbols = nullptr) const;
+};
+
+/// Host code that serves the board when the processor reaches address 0: the boot loader.
+class BoardHost {
+ public:
+  virtual ~BoardHost() = default;
+  /// The processor is held from here until the host calls `Board760::StartProcessor`.
+  virtual void Enter() = 0;
+};
+
+class Board760 {
+ public:
+  /// The instruction at address 0 that hands the board to its host.
+  static constexpr std::uint32_t kHostEntry = 0xE7F000F0;
+
+  /// Loads the state folder, or makes a new board there. Throws `std::runtime_error` with a
+  /// message when the folder cannot be used.
+  Board760(const BoardModel& model, StateFolder state);
+  ~Board760();
+
+  const BoardModel& Model() const { return model_; }
+  PanelTime Now() const { return queue_.Now(); }
+
+  void SetHost(BoardHost* host) { host_ = host; }
+
+  /// Power: up starts at address 0 with the RAM cleared; down writes the state folder.
+  void PowerUp();
+  void PowerDown();
+  bool Powered() const { return powered_; }
+  /// The power goes at this instant: an operation of the flash is cut off half done.
+  void PowerCut();
+
+  /// Runs the board for `duration` of panel time, or until it stops.
+  const std::optional<BoardStop>& Run(PanelTime duration);
+  const std::optional<BoardStop>& Stopped() const { return stop_; }
+
+  /// For the host: lets the processor run from `address` in supervisor mode, interrupts masked.
+  void StartProcessor(std::uint32_t address);
+  bool ProcessorHeld() const { return held_; }
+
+  /// Writes the state folder now.
+  void Save() const;
+
+  // The devices, for hosts, tests and the window.
+  ArmCore& Core() { return core_; }
+  AddressSpace& Bus() { return bus_; }
+  EventQueue& Queue() { return queue_; }
+  NorFlash& Flash() { return flash_; }
+  Uart& Uart1() { return uart1_; }
+  Uart& Uart2() { return uart2_; }
+  SystemControl& Control() { return control_; }
+  LcdController& Lcd() { return lcd_; }
+  TouchController* Touch() { return model_.touch ? &touch_ : nullptr; }
+  Keypad* Keys() { return keypad_.get(); }
+  Buzzer& Beeper() { return buzzer_; }
+  Eeprom& SerialEeprom() { return eeprom_; }
+  ClockChip& Clock() { return clock_; }
+  std::span<std::uint8_t> BatteryRam() { return batteryRam_; }
+  std::span<std::uint8_t> Sdram() { return sdram_; }
+
+  /// Bytes of the bus, for scripts; false where nothing answers.
+  bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const;
+
+ private:
+  void Build();
+  void MakeNewBoard();
+  void Load();
+  void ResetDevices(std::uint32_t cause, bool powerUp);
+  void WatchdogReset();
+  void SerialLines();
+
+  const BoardModel& model_;
+  StateFolder state_;
+  AddressSpace bus_;
+  ArmCore core_{bus_};
+  EventQueue queue_{core_.Elapsed()};
+
+  std::vector<std::uint8_t> internalRam_;
+  std::vector<std::uint8_t> sdram_;
+  std::vector<std::uint8_t> batteryRam_;
+  InterruptController interrupts_;
+  Timer timer1_, timer2_, timer3_;
+  Gpio gpio_;
+  Uart uart1_, uart2_;
+  NorFlash flash_;
+  SystemControl control_;
+  Watchdog watchdog_;
+  LcdController lcd_;
+  TouchController touch_;
+  Ssp ssp_;
+  std::unique_ptr<Keypad> keypad_;
+  Buzzer buzzer_;
+  Eeprom eeprom_;
+  ClockChip clock_;
+  RegisterBlock staticMemory_{0x20};
+  RegisterBlock lcdInterface_{0x100};
+
+  BoardHost* host_ = nullptr;
+  bool powered_ = false;
+  bool held_ = false;
+  std::optional<BoardStop> stop_;
+};
+
+}  // namespace orvek::emulator

@@ -1,0 +1,54 @@
+#include "emulator/boards/board_model.h"
+
+#include <array>
+
+namespace orvek::emulator {
+
+namespace {
+
+using formats::kLargeFlashMap;
+using formats::kSmallFlashMap;
+using enum formats::board760::gpio::Port;
+
+constexpr GpioPin kLargeKeypadScan[] = {{H, 1}, {H, 3}, {G, 5}, {G, 6}, {G, 0}, {G, 1}};
+constexpr GpioPin kLargeKeypadReturn[] = {{F, 0}, {F, 1}, {F, 2}, {F, 3}};
+constexpr GpioPin kSmallKeypadScan[] = {{H, 1}, {H, 3}};
+constexpr GpioPin kSmallKeypadReturn[] = {{F, 0}, {F, 1}, {F, 2}};
+constexpr GpioPin kLedKeypadScan[] = {{F, 0}, {F, 1}, {F, 2}, {F, 3}};
+constexpr GpioPin kLedKeypadReturn[] = {{H, 1}, {H, 3}, {G, 5}, {G, 6}, {G, 0}, {G, 1}};
+
+constexpr KeypadWiring kLargeKeypad{kLargeKeypadScan, kLargeKeypadReturn};
+constexpr KeypadWiring kSmallKeypad{kSmallKeypadScan, kSmallKeypadReturn};
+constexpr KeypadWiring kLedKeypad{kLedKeypadScan, kLedKeypadReturn};
+
+const std::array kModels = {
+    BoardModel{"760", 800, 600, false, kLargeKeypad, &kLargeFlashMap},
+    BoardModel{"760p", 800, 600, false, kLargeKeypad, &kLargeFlashMap},
+    BoardModel{"760q", 320, 240, true, kSmallKeypad, &kSmallFlashMap},
+    BoardModel{"760t", 800, 600, true, std::nullopt, &kLargeFlashMap},
+    BoardModel{"760tp", 800, 600, true, std::nullopt, &kLargeFlashMap},
+    BoardModel{"760g", 320, 240, true, std::nullopt, &kSmallFlashMap},
+    BoardModel{"760c", 320, 240, true, std::nullopt, &kSmallFlashMap},
+    BoardModel{"760g2", 320, 240, true, std::nullopt, &kSmallFlashMap},
+    BoardModel{"760c2", 320, 240, true, std::nullopt, &kSmallFlashMap},
+    BoardModel{"760k", 320, 240, false, kLedKeypad, &kSmallFlashMap},
+    BoardModel{"760tn", 800, 600, true, std::nullopt, &kLargeFlashMap},
+    BoardModel{"760tnp", 800, 600, true, std::nullopt, &kLargeFlashMap},
+    BoardModel{"760tx", 800, 600, true, std::nullopt, &kLargeFlashMap},
+    BoardModel{"760txp", 800, 600, true, std::nullopt, &kLargeFlashMap},
+};
+
+}  // namespace
+
+const BoardModel* FindBoardModel(std::string_view id) {
+  for (const BoardModel& model : kModels) {
+    if (model.id == id) return &model;
+  }
+  return nullptr;
+}
+
+std::string_view BoardModelIds() {
+  return "760 760p 760q 760t 760tp 760g 760c 760g2 760c2 760k 760tn 760tnp 760tx 760txp";
+}
+
+}  // namespace orvek::emulator

@@ -1,0 +1,27 @@
+// The emulated boards of the 760 line, one row of data each.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "emulator/devices/keypad.h"
+#include "formats/flash_map.h"
+
+namespace orvek::emulator {
+
+struct BoardModel {
+  std::string_view id;  ///< The name of the firmware it runs, without "fw": "760t".
+  int width = 0;        ///< The display as it is wired, before any rotation.
+  int height = 0;
+  bool touch = false;
+  std::optional<KeypadWiring> keypad;
+  const formats::FlashMap* flash = nullptr;
+
+  bool SmallFlash() const { return flash == &formats::kSmallFlashMap; }
+};
+
+const BoardModel* FindBoardModel(std::string_view id);
+/// The identifiers, separated by blanks, for messages.
+std::string_view BoardModelIds();
+
+}  // namespace orvek::emulator

@@ -1,0 +1,50 @@
+#include "emulator/boards/panel_runner.h"
+
+#include <poll.h>
+
+#include <thread>
+
+namespace orvek::emulator {
+
+PanelRunner::PanelRunner(Board760& board, std::vector<PtyLink*> links, bool followWallClock)
+    : board_(board),
+      links_(std::move(links)),
+      followWallClock_(followWallClock),
+      wallStart_(std::chrono::steady_clock::now()),
+      panelStart_(board.Now()) {}
+
+void PanelRunner::HoldUntilAnswered(bool on, std::chrono::milliseconds patience) {
+  hold_ = on;
+  patience_ = patience;
+}
+
+// After the board has sent something and fallen silent, a held runner waits for the answer.
+void PanelRunner::Serve() {
+  const bool silent = board_.Uart1().TransmitterIdle() && board_.Uart2().TransmitterIdle();
+  std::vector<pollfd> descriptors;
+  for (PtyLink* link : links_) descriptors.push_back({link->Descriptor(), POLLIN, 0});
+  if (hold_ && awaiting_ && silent && !descriptors.empty()) {
+    poll(descriptors.data(), descriptors.size(), int(patience_.count()));
+    awaiting_ = false;
+  }
+  std::size_t received = 0;
+  for (PtyLink* link : links_) received += link->Poll();
+  if (received) awaiting_ = false;
+}
+
+const std::optional<BoardStop>& PanelRunner::Run(PanelTime duration) {
+  const PanelTime end = board_.Now() + duration;
+  while (board_.Now() < end && !board_.Stopped()) {
+    const std::uint64_t sentBefore = board_.Uart1().Sent() + board_.Uart2().Sent();
+    board_.Run(std::min(kStep, end - board_.Now()));
+    if (board_.Uart1().Sent() + board_.Uart2().Sent() != sentBefore) awaiting_ = true;
+    Serve();
+    if (followWallClock_ && !hold_) {
+      const auto due = wallStart_ + std::chrono::nanoseconds((board_.Now() - panelStart_) * 40);
+      std::this_thread::sleep_until(due);
+    }
+  }
+  return board_.Stopped();
+}
+
+}  // namespace orvek::emulator

@@ -1,0 +1,273 @@
+#include "emulator/bootloader/boot_loader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "emulator/bootloader/image_install.h"
+#include "formats/board_760.h"
+#include "formats/hand_over.h"
+
+namespace orvek::emulator {
+
+namespace board = formats::board760;
+namespace uart = board::uart;
+using formats::PcLinkCommand;
+
+namespace {
+
+constexpr std::uint32_t kPcLinkDivisor = uart::kClockHz / (16 * formats::kPcLinkBaudRate) - 1;
+constexpr std::size_t kSetupLength = sizeof(formats::DownloadSetupFrame);
+constexpr std::size_t kFrameHead = sizeof(formats::DownloadDataHead);
+
+}  // namespace
+
+BootLoader::BootLoader(Board760& board)
+    : board_(board),
+      map_(*board.Model().flash),
+      uarts_{&board.Uart1(), &board.Uart2()},
+      silence_([this] { Silence(); }) {
+  board_.SetHost(this);
+}
+
+BootLoader::~BootLoader() {
+  board_.SetHost(nullptr);
+  for (Uart* port : uarts_) port->OnReceived(nullptr);
+}
+
+bool BootLoader::FirmwareValid() const {
+  return formats::HoldsDownload(map_.firmware, &board_.Flash().Contents()[map_.firmware.start]);
+}
+
+void BootLoader::Enter() {
+  const std::uint32_t command = board_.Control().Scratch(0);
+  const std::uint32_t port = board_.Control().Scratch(1);
+  board_.Control().SetScratch(0, formats::kHandOverNothing);
+  board_.Control().SetScratch(1, formats::kHandOverNothing);
+  SetUpPorts();
+  const bool serial = port == std::uint32_t(formats::HandOverPort::Com1) ||
+                      port == std::uint32_t(formats::HandOverPort::Com2);
+  if (command <= 0xFF && formats::IsDownloadCommand(std::uint8_t(command)) && serial) {
+    port_ = port == std::uint32_t(formats::HandOverPort::Com1) ? 0 : 1;
+    BeginPart(std::uint8_t(command));
+  } else if (FirmwareValid()) {
+    StartFirmware();
+  } else {
+    Listen(false);
+  }
+}
+
+// Both ports at the PC-link settings, served without interrupts.
+void BootLoader::SetUpPorts() {
+  for (unsigned n = 0; n < uarts_.size(); ++n) {
+    Uart& port = *uarts_[n];
+    port.Write(uart::kInterruptEnable, 4, 0);
+    port.Write(uart::kControl, 4, uart::kUartEnable);
+    port.Write(uart::kFrameControl, 4, 3u << uart::kWordLengthShift);
+    port.Write(uart::kBaudDivisor, 4, kPcLinkDivisor);
+    port.OnReceived([this, n] { Received(n); });
+  }
+}
+
+void BootLoader::Received(unsigned port) {
+  std::uint32_t value = 0;
+  uarts_[port]->Read(uart::kData, 4, value);
+  if (step_ == Step::Idle) return;
+  if (port_ && *port_ != port) return;
+  Take(port, std::uint8_t(value));
+}
+
+void BootLoader::Send(std::uint8_t byte) { uarts_[*port_]->Write(uart::kData, 4, byte); }
+
+void BootLoader::Listen(bool afterPart) {
+  step_ = Step::Listening;
+  port_.reset();
+  if (afterPart && FirmwareValid()) {
+    board_.Queue().ScheduleIn(silence_, kSilenceBeforeStart);
+  } else {
+    board_.Queue().Cancel(silence_);
+  }
+}
+
+void BootLoader::Silence() {
+  if (step_ == Step::Listening) {
+    StartFirmware();
+  } else {
+    Listen(true);
+  }
+}
+
+void BootLoader::StartFirmware() {
+  step_ = Step::Idle;
+  port_.reset();
+  board_.Queue().Cancel(silence_);
+  for (Uart* port : uarts_) port->OnReceived(nullptr);
+  board_.StartProcessor(map_.firmware.start);
+}
+
+void BootLoader::Take(unsigned port, std::uint8_t byte) {
+  switch (step_) {
+    case Step::Listening:
+      if (formats::IsDownloadCommand(byte)) {
+        port_ = port;
+        BeginPart(byte);
+      } else if (byte == formats::kEndOfSession && FirmwareValid()) {
+        StartFirmware();
+      }
+      return;
+    case Step::Setup:
+      buffer_.push_back(byte);
+      if (buffer_.size() == kSetupLength) SetupFrame();
+      break;
+    case Step::FirmwareCheck:
+      firmwareCheck_ = byte;
+      Send(byte);
+      step_ = Step::Frame;
+      break;
+    case Step::Frame:
+      // Without a length in the setup frame, a frame head of 0xCC counts as the end frame.
+      if (buffer_.empty() && ((length_ != 0 && received_ == length_) ||
+                              (length_ == 0 && byte == formats::DownloadEndFrame::kMarker))) {
+        step_ = Step::EndCheck;
+        buffer_.clear();
+        return Take(port, byte);
+      }
+      buffer_.push_back(byte);
+      if (buffer_.size() >= kFrameHead &&
+          buffer_.size() ==
+              kFrameHead +
+                  formats::RecordAt<formats::DownloadDataHead>(buffer_.data()).DataLength() + 1) {
+        DataFrame();
+      }
+      break;
+    case Step::EndCheck:
+      if (buffer_.empty()) {
+        buffer_.push_back(byte);
+        if (byte != formats::DownloadEndFrame::kMarker) {
+          buffer_.clear();
+          Send(formats::kFrameRefused);
+          return Listen(true);
+        }
+        break;
+      }
+      buffer_.clear();
+      EndFrame(byte);
+      return;
+    case Step::Idle:
+    case Step::Writing:
+      return;
+  }
+  if (port_) board_.Queue().ScheduleIn(silence_, kSilenceInPart);
+}
+
+// The boot loader answers a command with the command itself.
+void BootLoader::BeginPart(std::uint8_t command) {
+  command_ = PcLinkCommand(command);
+  buffer_.clear();
+  step_ = Step::Setup;
+  Send(formats::AnswerTo(command_, formats::Speaker::BootLoader));
+  board_.Queue().ScheduleIn(silence_, kSilenceInPart);
+}
+
+const formats::FlashArea& BootLoader::Area() const {
+  switch (command_) {
+    case PcLinkCommand::Firmware:
+      return map_.firmware;
+    case PcLinkCommand::Ladder:
+      return map_.ladder;
+    case PcLinkCommand::Fonts:
+      return map_.fonts;
+    default:
+      return map_.application;
+  }
+}
+
+// The product code must be the family's and the image must fit its area; the memory code is
+// not checked.
+void BootLoader::SetupFrame() {
+  const auto& setup = formats::RecordAt<formats::DownloadSetupFrame>(buffer_.data());
+  buffer_.clear();
+  const std::uint16_t product = setup.productCode;
+  const std::uint32_t length = setup.imageLength;
+  if (setup.frameLength != kSetupLength ||
+      std::ranges::find(kProductCodes, product) == kProductCodes.end()) {
+    Send(std::uint8_t(formats::SetupAnswer::WrongProduct));
+    return Listen(true);
+  }
+  if (length > Area().Capacity()) {
+    Send(std::uint8_t(formats::SetupAnswer::MemoryMismatch));
+    return Listen(true);
+  }
+  length_ = length;
+  received_ = 0;
+  check_ = 0;
+  firmwareCheck_.reset();
+  erased_.clear();
+  step_ = Step::Writing;
+  auto go = [this] {
+    step_ = command_ == PcLinkCommand::Firmware ? Step::FirmwareCheck : Step::Frame;
+    Send(std::uint8_t(formats::SetupAnswer::Go));
+  };
+  if (!Area().hasTrailer) return go();
+  const std::uint32_t trailer = Area().TrailerAddress();
+  Erase(trailer, trailer + 1, go);
+}
+
+void BootLoader::DataFrame() {
+  const std::size_t length = buffer_.size() - kFrameHead - 1;
+  const std::span<const std::uint8_t> data(buffer_.data() + kFrameHead, length);
+  if (formats::CheckByte(data) != buffer_.back() || received_ + length > Area().Capacity()) {
+    buffer_.clear();
+    Send(formats::kFrameRefused);
+    return Listen(true);
+  }
+  step_ = Step::Writing;
+  const std::uint32_t at = Area().start + received_;
+  Erase(at, at + std::uint32_t(length), [this, at, length] {
+    board_.Flash().Program(at, {buffer_.data() + kFrameHead, length}, [this, length] {
+      check_ = formats::CheckByte({buffer_.data() + kFrameHead, length}, check_);
+      received_ += std::uint32_t(length);
+      buffer_.clear();
+      step_ = Step::Frame;
+      Send(formats::kFrameAccepted);
+    });
+  });
+}
+
+// The check word before the length, so that the length, written last, completes the area.
+void BootLoader::EndFrame(std::uint8_t check) {
+  const bool right = check == check_ && (!firmwareCheck_ || *firmwareCheck_ == check_) &&
+                     (length_ == 0 || received_ == length_);
+  if (!right) {
+    Send(formats::kFrameRefused);
+    return Listen(true);
+  }
+  auto done = [this] {
+    ++parts_;
+    Send(formats::DownloadEndFrame::kMarker);
+    Listen(true);
+  };
+  if (!Area().hasTrailer) return done();
+  step_ = Step::Writing;
+  const std::uint32_t trailer = Area().TrailerAddress();
+  const std::array<std::uint8_t, 2> checkWord = {check_, 0xFF};
+  const std::uint32_t length = received_;
+  const std::array<std::uint8_t, 4> lengthWord = {std::uint8_t(length), std::uint8_t(length >> 8),
+                                                  std::uint8_t(length >> 16),
+                                                  std::uint8_t(length >> 24)};
+  board_.Flash().Program(
+      trailer + offsetof(formats::AreaTrailer, check), checkWord,
+      [this, trailer, lengthWord, done] { board_.Flash().Program(trailer, lengthWord, done); });
+}
+
+void BootLoader::Erase(std::uint32_t from, std::uint32_t to, std::function<void()> then) {
+  const FlashGeometry& geometry = board_.Flash().Geometry();
+  for (std::uint32_t at = geometry.BlockStart(from); at < to; at += geometry.BlockSizeAt(at)) {
+    if (erased_.insert(at).second) {
+      board_.Flash().EraseBlock(at, [this, from, to, then] { Erase(from, to, then); });
+      return;
+    }
+  }
+  then();
+}
+
+}  // namespace orvek::emulator

@@ -1,0 +1,166 @@
+#include "emulator/devices/uart.h"
+
+#include "formats/board_760.h"
+
+namespace orvek::emulator {
+
+namespace uart = formats::board760::uart;
+
+Uart::Uart(EventQueue& queue, InterruptController& interrupts, std::uint32_t source)
+    : queue_(queue),
+      interrupts_(interrupts),
+      source_(source),
+      arrival_([this] { Arrive(); }),
+      transmitDone_([this] { TransmitDone(); }) {}
+
+void Uart::Reset() {
+  frameControl_ = divisor_ = control_ = interruptEnable_ = 0;
+  receiveFull_ = shifting_ = holdingFull_ = transmitInterrupt_ = false;
+  line_.clear();
+  queue_.Cancel(arrival_);
+  queue_.Cancel(transmitDone_);
+  UpdateInterrupt();
+}
+
+bool Uart::Enabled() const { return control_ & uart::kUartEnable; }
+
+SerialFrame Uart::Frame() const {
+  SerialFrame frame;
+  frame.baud = uart::kClockHz / (16 * (divisor_ + 1));
+  frame.dataBits = 5 + ((frameControl_ >> uart::kWordLengthShift) & 3);
+  frame.parity = frameControl_ & uart::kParityEnable;
+  frame.evenParity = frameControl_ & uart::kEvenParity;
+  frame.stopBits = frameControl_ & uart::kTwoStopBits ? 2 : 1;
+  return frame;
+}
+
+PanelTime Uart::ByteTime() const {
+  return ClockCycles(std::uint64_t{Frame().Bits()} * 16 * (divisor_ + 1), uart::kClockHz);
+}
+
+void Uart::Receive(std::uint8_t byte) {
+  line_.push_back(byte);
+  if (!arrival_.Pending()) queue_.ScheduleIn(arrival_, ByteTime());
+}
+
+// A byte that finds the register still full takes its place and is marked as overrun. A
+// disabled UART loses what arrives.
+void Uart::Arrive() {
+  if (line_.empty()) return;
+  const std::uint8_t byte = line_.front();
+  line_.pop_front();
+  if (Enabled()) {
+    received_ = byte | (receiveFull_ ? uart::kOverrunError : 0);
+    receiveFull_ = true;
+    UpdateInterrupt();
+    if (onReceived_) onReceived_();
+  }
+  if (!line_.empty()) queue_.ScheduleIn(arrival_, ByteTime());
+}
+
+void Uart::Transmit(std::uint8_t byte) {
+  transmitInterrupt_ = false;
+  if (shifting_) {
+    holding_ = byte;
+    holdingFull_ = true;
+  } else {
+    shifted_ = byte;
+    shifting_ = true;
+    queue_.ScheduleIn(transmitDone_, ByteTime());
+  }
+  UpdateInterrupt();
+}
+
+void Uart::TransmitDone() {
+  shifting_ = false;
+  ++sent_;
+  if (peer_) peer_->Transmitted(shifted_, Frame());
+  if (holdingFull_) {
+    holdingFull_ = false;
+    shifted_ = holding_;
+    shifting_ = true;
+    queue_.ScheduleIn(transmitDone_, ByteTime());
+  }
+  transmitInterrupt_ = true;
+  UpdateInterrupt();
+}
+
+void Uart::UpdateInterrupt() {
+  const bool receive = receiveFull_ && (interruptEnable_ & uart::kReceiveInterrupt);
+  const bool transmit = transmitInterrupt_ && (interruptEnable_ & uart::kTransmitInterrupt);
+  interrupts_.SetSource(source_, receive || transmit);
+}
+
+bool Uart::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
+  switch (offset) {
+    case uart::kData:
+      value = received_;
+      receiveFull_ = false;
+      received_ &= 0xFF;
+      UpdateInterrupt();
+      return true;
+    case uart::kFrameControl:
+      value = frameControl_;
+      return true;
+    case uart::kBaudDivisor:
+      value = divisor_;
+      return true;
+    case uart::kControl:
+      value = control_;
+      return true;
+    case uart::kStatus:
+      value = (shifting_ ? uart::kBusy : 0) |
+              (receiveFull_ ? uart::kReceiveFull : uart::kReceiveEmpty) |
+              (holdingFull_ ? 0 : uart::kTransmitEmpty);
+      return true;
+    case uart::kInterruptEnable:
+      value = interruptEnable_;
+      return true;
+    case uart::kInterruptStatus:
+      value =
+          (receiveFull_ && (interruptEnable_ & uart::kReceiveInterrupt) ? uart::kReceiveInterrupt
+                                                                        : 0) |
+          (transmitInterrupt_ && (interruptEnable_ & uart::kTransmitInterrupt)
+               ? uart::kTransmitInterrupt
+               : 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Uart::Write(std::uint32_t offset, unsigned, std::uint32_t value) {
+  switch (offset) {
+    case uart::kData:
+      Transmit(std::uint8_t(value));
+      return true;
+    case uart::kFrameControl:
+      frameControl_ = value & 0x7F;
+      break;
+    case uart::kBaudDivisor:
+      divisor_ = value & 0xFFFF;
+      break;
+    case uart::kControl:
+      control_ = value & 0xFF;
+      break;
+    case uart::kInterruptClear:
+      transmitInterrupt_ = false;
+      UpdateInterrupt();
+      return true;
+    case uart::kInterruptEnable: {
+      const bool transmitWasOn = interruptEnable_ & uart::kTransmitInterrupt;
+      interruptEnable_ = value & (uart::kReceiveInterrupt | uart::kTransmitInterrupt);
+      if (!transmitWasOn && (interruptEnable_ & uart::kTransmitInterrupt) && !holdingFull_) {
+        transmitInterrupt_ = true;
+      }
+      UpdateInterrupt();
+      return true;
+    }
+    default:
+      return false;
+  }
+  if (peer_) peer_->Configured(Frame());
+  return true;
+}
+
+}  // namespace orvek::emulator

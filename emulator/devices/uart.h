@@ -1,0 +1,73 @@
+// A UART without FIFOs: one byte each way, moving at the programmed baud rate. The receive
+// interrupt is the level "a byte is waiting"; the transmit interrupt fires when it is enabled
+// with the transmitter empty, and after each byte.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "emulator/cpu/address_space.h"
+#include "emulator/devices/event_queue.h"
+#include "emulator/devices/interrupt_controller.h"
+#include "emulator/devices/serial_link.h"
+
+namespace orvek::emulator {
+
+class Uart : public BusDevice {
+ public:
+  Uart(EventQueue& queue, InterruptController& interrupts, std::uint32_t source);
+
+  void Reset();
+  void Connect(SerialPeer* peer) { peer_ = peer; }
+
+  /// A byte from the peer. It takes one frame time on the line, after the bytes before it.
+  void Receive(std::uint8_t byte);
+  /// Called when a byte enters the receive register; for host code that serves the port.
+  void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
+
+  SerialFrame Frame() const;
+  /// The time one byte takes on the line.
+  PanelTime ByteTime() const;
+  bool Enabled() const;
+  /// Bytes that have left the UART since it was made.
+  std::uint64_t Sent() const { return sent_; }
+  /// Nothing is being sent or waits to be sent.
+  bool TransmitterIdle() const { return !shifting_ && !holdingFull_; }
+
+  bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
+  bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
+
+ private:
+  void Transmit(std::uint8_t byte);
+  void TransmitDone();
+  void Arrive();
+  void UpdateInterrupt();
+
+  EventQueue& queue_;
+  InterruptController& interrupts_;
+  std::uint32_t source_;
+  SerialPeer* peer_ = nullptr;
+  std::function<void()> onReceived_;
+
+  std::uint32_t frameControl_ = 0;
+  std::uint32_t divisor_ = 0;
+  std::uint32_t control_ = 0;
+  std::uint32_t interruptEnable_ = 0;
+
+  bool receiveFull_ = false;
+  std::uint32_t received_ = 0;  ///< With its error bits.
+  std::deque<std::uint8_t> line_;
+
+  bool shifting_ = false;
+  std::uint8_t shifted_ = 0;
+  bool holdingFull_ = false;
+  std::uint8_t holding_ = 0;
+  bool transmitInterrupt_ = false;
+  std::uint64_t sent_ = 0;
+
+  Event arrival_;
+  Event transmitDone_;
+};
+
+}  // namespace orvek::emulator

@@ -1,0 +1,119 @@
+#include "plugins/charboard/text_keypad_drawing.h"
+
+#include <algorithm>
+
+namespace orvek::charboard {
+namespace {
+
+constexpr Rgb kHighlight = 0xF0F0F0;
+constexpr Rgb kBlack = 0;
+
+constexpr int Scaled(int length, unsigned zoom) {
+  return static_cast<int>(zoom * static_cast<unsigned>(std::max(length, 0)) / 10);
+}
+
+raster::Rect Pixels(const raster::Rect& edges) {
+  return {edges.left, edges.top, edges.right - 1, edges.bottom - 1};
+}
+
+void DrawKeyText(const plugins::PluginCanvas& canvas, const raster::Rect& key,
+                 std::u16string_view text, int bandTop, formats::FontSize font, Rgb colour) {
+  const int width = plugins::TextWidth(text, font);
+  const int left = (key.left + key.right) / 2 - width / 2;
+  canvas.Text({left, bandTop}, plugins::PanelText(text), font, colour);
+}
+
+/// The key's texts in the current language, placed as its style places them.
+void DrawKeyTexts(const TextKeypadAttributes& a, const plugins::PluginCanvas& canvas, int index,
+                  formats::FontSize font) {
+  const TextKey& key = a.keys[static_cast<std::size_t>(index)];
+  const auto language = static_cast<std::size_t>(std::clamp(a.currentLanguage, 0, kLanguages - 1));
+  const std::u16string& lower = key.lower[language];
+  const std::u16string upper = a.style == TextKeypadStyle::Characters && index == 7
+                                   ? std::u16string(u"&")
+                                   : key.upper[language];
+  const int mid = (key.rect.top + key.rect.bottom) / 2;
+  const int cy = formats::CellOf(font).height;
+  const raster::Rect& r = key.rect;
+  if (a.style == TextKeypadStyle::Characters) {
+    if (index < 47) {
+      // The shifted character above the plain one, as on a keyboard.
+      DrawKeyText(canvas, r, upper, mid - cy - 1, font, key.textColour);
+      DrawKeyText(canvas, r, lower, mid + 1, font, key.textColour);
+    } else {
+      DrawKeyText(canvas, r, upper, mid - cy / 2, font, key.textColour);
+    }
+  } else {
+    DrawKeyText(canvas, r, index < 12 ? lower : upper, mid - cy / 2, font, key.textColour);
+  }
+}
+
+void DrawKeypad(const TextKeypadAttributes& a, const plugins::PluginCanvas& canvas,
+                const raster::Rect& keypad, unsigned zoom) {
+  canvas.Fill(Pixels(keypad), a.keypadColour);
+  canvas.Outline(Pixels(keypad), kBlack);
+  const formats::FontSize font = a.displayClass == 52 && zoom >= 20 ? formats::FontSize::Font10x14
+                                                                    : formats::FontSize::Font5x7;
+  for (int n = 0; n < std::min(a.keyCount, kKeySlots); ++n) {
+    const TextKey& key = a.keys[static_cast<std::size_t>(n)];
+    const raster::Rect face = Pixels(key.rect);
+    canvas.Fill(face, key.fill);
+    canvas.Outline(face, kBlack);
+    canvas.Line({face.left + 1, face.top + 1}, {face.left + 1, face.bottom - 1}, kHighlight);
+    canvas.Line({face.left + 1, face.top + 1}, {face.right - 1, face.top + 1}, kHighlight);
+    DrawKeyTexts(a, canvas, n, font);
+  }
+  if (a.labelOn) {
+    const raster::Rect bar = {keypad.left, keypad.top, keypad.right - 1,
+                              keypad.top + Scaled(a.labelHeight, zoom) - 1};
+    canvas.Fill(bar, a.labelBackColour);
+    canvas.Outline(bar, kBlack);
+    const auto language =
+        static_cast<std::size_t>(std::clamp(a.currentLanguage, 0, kLanguages - 1));
+    const formats::FontSize labelFont = a.labelHeight >= 18 && zoom >= 10
+                                            ? formats::FontSize::Font7x14
+                                            : formats::FontSize::Font5x7;
+    const plugins::PluginCanvas inBar = {canvas.canvas.Within(bar), canvas.colours};
+    inBar.Text({bar.left + 3,
+                bar.top + std::max(0, (bar.Height() - formats::CellOf(labelFont).height) / 2)},
+               plugins::PanelText(a.labelText[language]), labelFont, a.labelTextColour);
+  }
+  if (a.displayField) canvas.Fill(Pixels(a.displayRect), a.displayBackColour);
+}
+
+}  // namespace
+
+void LayoutKeys(TextKeypadAttributes& a, const raster::Rect& keypad, unsigned zoom) {
+  const int gapWidth = Scaled(a.gapWidth, zoom);
+  const int gapHeight = Scaled(a.gapHeight, zoom);
+  const int keyWidth = Scaled(a.keyWidth, zoom);
+  const int keyHeight = Scaled(a.keyHeight, zoom);
+  const int x0 = keypad.left + gapWidth;
+  int y0 = keypad.top + gapHeight;
+  if (a.displayField) y0 = keypad.top + 2 * gapHeight + Scaled(a.displayHeight, zoom);
+  if (a.labelOn) y0 += Scaled(a.labelHeight, zoom);
+  for (int row = 0; row < a.rowCount; ++row) {
+    for (int column = 0; column < a.columnCount; ++column) {
+      const int n = row * a.columnCount + column;
+      if (n >= std::min(a.keyCount, kKeySlots)) break;
+      const int left = x0 + column * (gapWidth + keyWidth);
+      const int top = y0 + row * (gapHeight + keyHeight);
+      a.keys[static_cast<std::size_t>(n)].rect = {left, top, left + keyWidth, top + keyHeight};
+    }
+  }
+  a.displayRect.left = keypad.left + 2 * gapWidth + keyWidth;
+  a.displayRect.right = keypad.right - 2 * gapWidth - keyWidth;
+  a.displayRect.top =
+      a.labelOn ? keypad.top + Scaled(a.labelHeight, zoom) + 2 : keypad.top + gapHeight;
+  a.displayRect.bottom = a.displayRect.top + Scaled(a.displayHeight, zoom);
+}
+
+void DisplayAsciiKeypadOnScreen(TextKeypadAttributes& attributes,
+                                const plugins::PluginCanvas* canvas, const raster::Rect& keypad,
+                                unsigned zoom) {
+  NormaliseDisplayClass(attributes);
+  LayoutKeys(attributes, keypad, zoom);
+  if (canvas != nullptr) DrawKeypad(attributes, *canvas, keypad, zoom);
+}
+
+}  // namespace orvek::charboard

@@ -1,0 +1,18 @@
+// Lays out and draws an ASCII keypad in a rectangle of the caller's, at a zoom in tenths.
+#pragma once
+
+#include "plugins/charboard/text_keypad_attributes.h"
+#include "plugins/common/plugin_canvas.h"
+
+namespace orvek::charboard {
+
+/// Computes the key rectangles and the display field for `keypad` (right and bottom just outside)
+/// at `zoom` tenths.
+void LayoutKeys(TextKeypadAttributes& attributes, const raster::Rect& keypad, unsigned zoom);
+
+/// Lays out, then draws with the routine of the keypad's style. A null canvas only lays out.
+void DisplayAsciiKeypadOnScreen(TextKeypadAttributes& attributes,
+                                const plugins::PluginCanvas* canvas, const raster::Rect& keypad,
+                                unsigned zoom);
+
+}  // namespace orvek::charboard

@@ -1,0 +1,13 @@
+// The ASCII keypad's settings as its object record keeps them, field after field.
+#pragma once
+
+#include "platform/os/bytes.h"
+#include "plugins/charboard/text_keypad_attributes.h"
+
+namespace orvek::charboard {
+
+void WriteTextKeypadAttributes(ByteWriter& out, const TextKeypadAttributes& attributes);
+/// False when the bytes end early or hold a text too long for any field.
+bool ReadTextKeypadAttributes(ByteReader& in, TextKeypadAttributes& attributes);
+
+}  // namespace orvek::charboard

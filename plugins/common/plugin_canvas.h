@@ -1,0 +1,45 @@
+// Where an object plug-in draws: a panel surface, with the colour model of the panel, so that the
+// editor at 1:1 shows the pixels that the panel will show. Colours arrive as 0x00BBGGRR.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "raster/canvas.h"
+#include "raster/palette.h"
+#include "raster/shapes.h"
+#include "raster/text.h"
+
+namespace orvek::plugins {
+
+struct PluginCanvas {
+  raster::Canvas canvas;
+  raster::ColourModel colours = raster::ColourModel::Palette;
+
+  raster::Colour Code(raster::Rgb rgb) const { return raster::ColourCodeOf(colours, rgb); }
+
+  void Fill(const raster::Rect& area, raster::Rgb rgb) const { canvas.Fill(area, Code(rgb)); }
+  void Line(raster::Point from, raster::Point to, raster::Rgb rgb) const {
+    raster::DrawLine(canvas, from, to, Code(rgb));
+  }
+  void Outline(const raster::Rect& area, raster::Rgb rgb) const {
+    raster::DrawOutline(canvas, area, Code(rgb));
+  }
+  /// The ink of a text alone, over what is there, in one of the panel fonts.
+  void Text(raster::Point at, std::string_view text, formats::FontSize size,
+            raster::Rgb rgb) const {
+    raster::DrawTextOver(canvas, at, text, raster::Font::BuiltIn(size), Code(rgb));
+  }
+};
+
+/// A text of the settings records as the panel fonts spell it: one byte a character, and '?' for a
+/// character beyond them.
+std::string PanelText(std::u16string_view text);
+
+/// The width of a text in a panel font.
+int TextWidth(std::u16string_view text, formats::FontSize size);
+
+/// The text without the spaces before and after it.
+std::u16string Trimmed(std::u16string_view text);
+
+}  // namespace orvek::plugins

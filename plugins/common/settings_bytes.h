@@ -1,0 +1,78 @@
+// The form in which object records keep a plug-in's settings: its fields one after another, little
+// endian, each text with its length before it.
+//
+// A record's fields are listed once, in a function template that hands each field to `io(field)`;
+// `FieldWriter` writes them from a const record and `FieldReader` fills a record, so that the two
+// directions cannot drift apart. A reader that runs short fails, and the fields after keep their
+// values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "platform/os/bytes.h"
+#include "raster/geometry.h"
+
+namespace orvek::plugins {
+
+class FieldWriter {
+ public:
+  explicit FieldWriter(ByteWriter& out) : out_(out) {}
+
+  void operator()(bool value) { out_.U8(value ? 1 : 0); }
+  void operator()(char value) { out_.U8(static_cast<std::uint8_t>(value)); }
+  void operator()(std::int8_t value) { out_.U8(static_cast<std::uint8_t>(value)); }
+  void operator()(std::uint8_t value) { out_.U8(value); }
+  void operator()(std::int32_t value) { out_.U32(static_cast<std::uint32_t>(value)); }
+  void operator()(std::uint32_t value) { out_.U32(value); }
+  void operator()(double value);
+  void operator()(const std::u16string& text);
+  void operator()(const std::string& text);
+  void operator()(const raster::Rect& rect);
+  template <typename E>
+  requires std::is_enum_v<E>
+  void operator()(E value) { (*this)(static_cast<std::int32_t>(value)); }
+  template <typename T, std::size_t N>
+  void operator()(const std::array<T, N>& values) {
+    for (const T& value : values) (*this)(value);
+  }
+
+ private:
+  ByteWriter& out_;
+};
+
+class FieldReader {
+ public:
+  explicit FieldReader(ByteReader& in) : in_(in) {}
+
+  bool Ok() const { return in_.Ok(); }
+
+  void operator()(bool& value) { value = in_.U8() != 0; }
+  void operator()(char& value) { value = static_cast<char>(in_.U8()); }
+  void operator()(std::int8_t& value) { value = static_cast<std::int8_t>(in_.U8()); }
+  void operator()(std::uint8_t& value) { value = in_.U8(); }
+  void operator()(std::int32_t& value) { value = in_.I32(); }
+  void operator()(std::uint32_t& value) { value = in_.U32(); }
+  void operator()(double& value);
+  void operator()(std::u16string& text);
+  void operator()(std::string& text);
+  void operator()(raster::Rect& rect);
+  template <typename E>
+  requires std::is_enum_v<E>
+  void operator()(E& value) {
+    std::int32_t number = 0;
+    (*this)(number);
+    value = static_cast<E>(number);
+  }
+  template <typename T, std::size_t N>
+  void operator()(std::array<T, N>& values) {
+    for (T& value : values) (*this)(value);
+  }
+
+ private:
+  ByteReader& in_;
+};
+
+}  // namespace orvek::plugins

@@ -1,0 +1,35 @@
+// Draws a numeric keypad from its settings, and lays it out while doing so: title bar, close
+// button, display area, key cells, merged keys and captions. Rectangles here are as the drawing
+// routines of the PC take them: right and bottom lie just outside.
+#pragma once
+
+#include "plugins/common/plugin_canvas.h"
+#include "plugins/numentry/keypad_settings.h"
+
+namespace orvek::numentry {
+
+/// A rectangle whose right and bottom edges lie outside it, as the keypad's geometry fields hold.
+struct EdgeRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  static EdgeRect Of(const raster::Rect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+  }
+  /// The pixels that a fill of it covers.
+  raster::Rect Pixels() const { return {left, top, right - 1, bottom - 1}; }
+};
+
+/// Draws the keypad with its outer rectangle spanning `topLeft` to `bottomRight`, enlarged to its
+/// least size where it is smaller, and writes the geometry of the drawing into `settings`. At a
+/// `zoom` of 2 the geometry written is that of the unzoomed drawing at half the coordinates. A
+/// null canvas lays out without drawing.
+void ShowKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSettings& settings,
+                const plugins::PluginCanvas* canvas);
+
+/// The least outer size of a keypad as drawn outside the property sheet at zoom 1.
+raster::Size KeypadMinimumSize(const KeypadSettings& settings);
+
+}  // namespace orvek::numentry

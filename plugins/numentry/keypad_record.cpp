@@ -1,0 +1,105 @@
+#include "plugins/numentry/keypad_record.h"
+
+#include "plugins/common/settings_bytes.h"
+
+namespace orvek::numentry {
+namespace {
+
+template <typename Io, typename Font>
+void VisitFont(Io& io, Font& font) {
+  io(font.height);
+  io(font.weight);
+  io(font.charSet);
+  io(font.face);
+}
+
+template <typename Io, typename Key>
+void VisitKey(Io& io, Key& key) {
+  io(key.shape.kind);
+  io(key.shape.owner);
+  io(key.shape.cellB);
+  io(key.shape.cellC);
+  io(key.shape.cellD);
+  io(key.enabled);
+  io(key.textOn);
+  io(key.colour);
+  io(key.textColour);
+  io(key.function);
+  io(key.text);
+  io(key.cell);
+  io(key.caption);
+  io(key.parts);
+}
+
+template <typename Io, typename Settings>
+void VisitSettings(Io& io, Settings& s) {
+  io(s.labelText);
+  io(s.displayFormat);
+  VisitFont(io, s.labelFont);
+  VisitFont(io, s.spareFont);
+  io(s.labelPointSize);
+  io(s.languageName);
+  io(s.languageLoadsLayout);
+  io(s.closeButton);
+  io(s.closeForeColour);
+  io(s.closeBackColour);
+  io(s.dataType);
+  io(s.vertical);
+  io(s.lowLimit);
+  io(s.highLimit);
+  io(s.displayArea);
+  io(s.allKeysColour);
+  io(s.allKeysTextColour);
+  io(s.tagIndex);
+  io(s.labelDrawnApart);
+  io(s.accepted);
+  for (auto& key : s.keys) VisitKey(io, key);
+  io(s.keyGapWidth);
+  io(s.keyGapHeight);
+  io(s.keyHeight);
+  io(s.keyWidth);
+  io(s.pictureIndex);
+  io(s.languagePicture);
+  io(s.savedPictureAddress);
+  io(s.carriedValue);
+  io(s.zoom);
+  io(s.labelOn);
+  io(s.labelLanguage);
+  io(s.labelFontSize);
+  io(s.labelAtBottom);
+  io(s.labelTextColour);
+  io(s.labelBackColour);
+  io(s.carriedLow);
+  io(s.carriedHigh);
+  io(s.model);
+  io(s.hostDisplay);
+  io(s.keypadBorder);
+  io(s.keypadBackColour);
+  io(s.style);
+  io(s.titleBarColour);
+  io(s.displayBackColour);
+  io(s.displayTextColour);
+  io(s.previewLanguage);
+  io(s.languageCount);
+  io(s.screenBackColour);
+  io(s.displayAreaAllowed);
+  io(s.editLanguage);
+  io(s.label);
+  io(s.display);
+  io(s.close);
+}
+
+}  // namespace
+
+void WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings) {
+  plugins::FieldWriter io(out);
+  VisitSettings(io, settings);
+}
+
+bool ReadKeypadSettings(ByteReader& in, KeypadSettings& settings) {
+  plugins::FieldReader io(in);
+  VisitSettings(io, settings);
+  return io.Ok();
+}
+
+}  // namespace orvek::numentry

@@ -1,0 +1,13 @@
+// The keypad's settings as its object record keeps them, field after field.
+#pragma once
+
+#include "platform/os/bytes.h"
+#include "plugins/numentry/keypad_settings.h"
+
+namespace orvek::numentry {
+
+void WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings);
+/// False when the bytes end early or hold a text too long for any field.
+bool ReadKeypadSettings(ByteReader& in, KeypadSettings& settings);
+
+}  // namespace orvek::numentry

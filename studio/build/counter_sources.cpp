@@ -1,0 +1,179 @@
+#include "studio/build/counter_sources.h"
+
+#include <cstring>
+
+#include "platform/os/text.h"
+#include "studio/build/firmware_build.h"
+#include "studio/fblocks/c_text.h"
+
+namespace orvek::build {
+namespace {
+
+using model::HscChannel;
+
+constexpr const char* kSharedDeclarations =
+    R"(extern unsigned char *DataReg,Data_Reg_Arry[2000],CounterRegister[712];
+extern unsigned char *Coil;
+extern unsigned int Temp;
+extern unsigned char Carry,CounterCoil[16],DnCoil[16],OutputCoil[14],InputCoil[14],SystemCoil[14];
+extern unsigned char TimerOut[16],TimerON[16],Delay100ms[68],Delay1sec[40];
+extern volatile unsigned char SLV_REN;
+
+extern unsigned char TimerState[128],TimerDecrement[128],CntState[178],CntInputFlag[23],CntInputPrevFlag[23],CntDnInputFlag[23],CntDnInputPrevFlag[23],CntrCarry[178],UDCntDnPulseFlag[23];
+extern unsigned char EEPROM_sequential_read(unsigned char *block, unsigned char HiAddr,unsigned char LoAddr, unsigned char size);
+extern unsigned char eeprom_page_WriteBy(unsigned char *block, unsigned char HiAddr,unsigned char LoAddr,unsigned char size);
+
+
+extern void (*ExecuteLogic)(unsigned char flag, unsigned char *BlockName);
+extern void EnExInt(unsigned char IntNo,unsigned char Detect);
+extern void DisExInt(unsigned char IntNo);
+)";
+
+constexpr const char* kInterruptHead =
+    R"({{SHARED}}void Rate_Timer(void);
+extern unsigned char Rate_Counter_Elapse_Flag,Rate_Timer_Elapse_Flag;
+extern unsigned int Totaliser_Count[5],Rate_Counter_Count[5],Rate_Timer_Count;
+float *AlarmRateResult[5];
+unsigned int *RateAlarm_Lo[5],*RateAlarm_Hi[5];
+extern volatile unsigned int *PHDR ;
+extern unsigned char InternalCoil[626];
+
+{{FAR_CODE}}extern unsigned char preset_flag[6][5];
+)";
+
+constexpr const char* kFarCode = R"(#pragma import(__use_no_semihosting_swi)
+#include"longcalls.h"
+void ExIntr1ISR(void)CODE_IN_IWRAM;
+void ExIntr2ISR(void)CODE_IN_IWRAM;
+void ExIntr3ISR(void)CODE_IN_IWRAM;
+void ExIntr4ISR(void)CODE_IN_IWRAM;
+)";
+
+constexpr const char* kCounterHead =
+    R"({{SHARED}}extern void InitExInt(char,char,char);
+extern void InitTimer3(void);
+extern void DisTimer3(void);
+
+
+extern unsigned int CurrentRateVal[5],PrevRateVal[5];
+int RateCal;
+void Rate_Timer(void);
+extern unsigned char Rate_Counter_Elapse_Flag,Rate_Timer_Elapse_Flag;
+extern unsigned int Totaliser_Count[5],Rate_Counter_Count[5],Rate_Timer_Count;
+extern float RateVal[5];
+float *RateResult[5];
+extern unsigned char preset_flag[6][5];
+)";
+
+constexpr int kInputs = 4;
+
+std::string NameOf(const model::BlockName& name) {
+  return std::string(name.data(), strnlen(name.data(), name.size()));
+}
+
+bool Counts(const HscChannel& channel) {
+  return channel.function != HscChannel::Interrupt && channel.counterEnabled;
+}
+
+/// The ticks of the rate timer in a counter wizard's time span: 3 s, 1 s, 100 ms or 10 ms.
+int RateSpan(std::uint8_t timeSpan) {
+  constexpr int kSpans[] = {3000, 1000, 100, 10};
+  return timeSpan < std::size(kSpans) ? kSpans[timeSpan] : 0;
+}
+
+std::string InterruptRoutine(const HscChannel& channel, int b) {
+  std::string body;
+  const std::string name = NameOf(channel.interruptBlock);
+  if (channel.function == HscChannel::Interrupt && channel.interruptEnabled && name != "None") {
+    body = os::Format("\t\tDisExInt(%d);\n", b) + "\t\tExecuteLogic(1,(unsigned char *)" +
+           fblocks::CStringLiteral(name) + ");\n" +
+           os::Format("\t\tEnExInt(%d,%d);\n", b, channel.interruptEdge == 1 ? 1 : 0);
+  }
+  return os::Format("void ExIntr%dISR(void)\n{\n", b) + body + "}\n";
+}
+
+std::string InitCalls(const HscChannel& channel, int b, model::ProductId product) {
+  const bool sharp = model::DisplayClassOf(product) == model::DisplayClass::Graphic320x240;
+  if (channel.function == HscChannel::Interrupt) {
+    if (!channel.interruptEnabled) return os::Format("InitExInt(%d,0,0);\n", b);
+    const bool first = sharp ? channel.interruptEdge == 0 : channel.interruptEdge != 0;
+    return os::Format("InitExInt(%d,1,%d);\n", b, first ? 1 : 0);
+  }
+  if (channel.function == HscChannel::CountedByInterrupt) {
+    const bool used = channel.rateEnabled || channel.counterEnabled;
+    return os::Format("InitExInt(%d,%d,%d);\n", b, used ? 1 : 0, used ? 1 : 0);
+  }
+  return "";
+}
+
+/// The rate of every input that measures one. One timer serves them all, so each divides by the
+/// span the timer runs for: that of the last such input.
+std::string CalculateRate(const model::HscChannelTable& table, model::ProductId product, int span) {
+  const int factor = model::IsLargeScreenModel(product) ? 1003 : 1005;
+  std::string text =
+      "void CalculateRate(void)\n{\n\t\tunsigned int TempRateVal;\n\tif(Rate_Timer_Elapse_Flag==0)"
+      "\n\t{\n\t\tif(Rate_Timer_Count!=0)\n\t\t{\n";
+  for (int b = 1; b <= kInputs; ++b) {
+    const HscChannel& channel = table.channels[b];
+    if (channel.function == HscChannel::Interrupt || !channel.rateEnabled || span == 0) continue;
+    text += os::Format(
+        "\t\t\tRateResult[%d]=(float *)(DataReg+%u);\n"
+        "\t\t\tRateVal[%d]=(float)Rate_Counter_Count[%d]*(%d);\n"
+        "\t\t\tRateVal[%d]=RateVal[%d]/(float)(%d);\n"
+        "\t\t\t*RateResult[%d]=RateVal[%d];\n\t\t\tRate_Counter_Count[%d]=0;\n",
+        b, 2U * static_cast<unsigned>(channel.rateRegister), b, b, factor, b, b, span, b, b, b);
+  }
+  text += "\t\t}\n";
+  const bool anyRate = std::any_of(table.channels.begin(), table.channels.end(), [](const auto& c) {
+    return c.function != HscChannel::Interrupt && c.rateEnabled;
+  });
+  if (anyRate)
+    text += "\t\tRate_Timer_Elapse_Flag=1;\n\t\tRate_Timer_Count=0;\n\t\tInitTimer3();\n";
+  return text + "\t}\n}\n\n";
+}
+
+}  // namespace
+
+bool HasCounterSources(model::ProductId product) {
+  const model::ProductId id = EffectiveModelId(product);
+  return (id >= 501 && id <= 505) || (id >= 507 && id <= 509) || (id >= 511 && id <= 514) ||
+         (id >= 521 && id <= 525) || id == 646 || id == 647 || (id >= 686 && id <= 688) ||
+         id == 721 || id == 722 || id == 921;
+}
+
+Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChannelTable& table,
+                                                          model::ProductId product) {
+  for (int b = 1; b <= kInputs; ++b) {
+    if (Counts(table.channels[b])) {
+      return Failure(
+          "High-speed counters can not be built into the firmware yet. Remove them "
+          "from the project to build it.");
+    }
+  }
+  const bool far = (product >= 641 && product <= 644) || (product >= 681 && product <= 684);
+  std::string interrupts = fblocks::FillHoles(
+      kInterruptHead, {{"SHARED", kSharedDeclarations}, {"FAR_CODE", far ? kFarCode : ""}});
+  std::string counters = fblocks::FillHoles(kCounterHead, {{"SHARED", kSharedDeclarations}});
+  counters += "void InitHiSpeedCntrs(void)\n{\n";
+  int span = 0;
+  for (int b = 1; b <= kInputs; ++b) {
+    const HscChannel& channel = table.channels[b];
+    interrupts += InterruptRoutine(channel, b);
+    counters += InitCalls(channel, b, product);
+    if (channel.rateEnabled && RateSpan(channel.timeSpan) != 0) span = RateSpan(channel.timeSpan);
+  }
+  counters +=
+      "}\nvoid CheckReset(void)\n{\n"
+      "unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,"
+      "Ladder_Var14,Ladder_Var19;\n\n}\n";
+  counters += CalculateRate(table, product, span);
+  counters += os::Format(
+      "void Rate_Timer(void)\n{\n\t\tRate_Counter_Elapse_Flag=1;\n\t\tRate_Timer_Count+=1;\n"
+      "\t\tif(Rate_Timer_Count>=(%d))\n\t\t{\n\t\t\tRate_Counter_Elapse_Flag=0;\n"
+      "\t\t\tDisTimer3();\n\t\t\tRate_Timer_Elapse_Flag=0;\n\t\t}\n}\n\n",
+      span == 0 ? 0 : span + 1);
+  counters += "void InitTotaliser(void)\n{\n}\n";
+  return std::vector<GeneratedFile>{{"ExIntr.c", interrupts}, {"Cntr.c", counters}};
+}
+
+}  // namespace orvek::build

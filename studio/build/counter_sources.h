@@ -1,0 +1,22 @@
+// "ExIntr.c" and "Cntr.c": the interrupt routines of the fast inputs X1 to X4, their start-up, and
+// the rate measurement of the counters.
+#pragma once
+
+#include <vector>
+
+#include "platform/os/status.h"
+#include "studio/build/ladder_sources.h"
+#include "studio/model/function_blocks.h"
+#include "studio/model/product.h"
+
+namespace orvek::build {
+
+/// Whether the model's firmware takes the counter sources at all.
+bool HasCounterSources(model::ProductId product);
+
+/// Both sources. Refuses inputs that count in their interrupt routine and hardware counters, whose
+/// code is not generated yet: a unit must not run without the counters its project sets up.
+Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChannelTable& table,
+                                                          model::ProductId product);
+
+}  // namespace orvek::build

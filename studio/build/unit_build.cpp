@@ -1,0 +1,147 @@
+#include "studio/build/unit_build.h"
+
+#include "platform/os/text.h"
+#include "studio/build/counter_sources.h"
+#include "studio/build/project_sources.h"
+#include "studio/fblocks/ascii_section.h"
+#include "studio/fblocks/block_sources.h"
+#include "studio/fblocks/product_texts.h"
+#include "studio/fblocks/pulse_output_source.h"
+
+namespace orvek::build {
+namespace {
+
+using model::Application;
+
+const char* FamilyFolder(ProcessorFamily family) {
+  switch (family) {
+    case ProcessorFamily::Lh7a400:
+      return "LH7A400";
+    case ProcessorFamily::Sharp:
+      return "Sharp";
+    default:
+      return "Oki";
+  }
+}
+
+Path DriverFolder(const os::Installation& installation, model::ProductId product) {
+  return installation.Resolve(std::string("..\\Tuk\\Object\\Drivers\\") +
+                              FamilyFolder(FamilyOf(product)));
+}
+
+bool LoggerPrints(const Application& app) {
+  for (const model::LoggerGroup& group : app.logger.groups) {
+    if (!group.printTags.empty()) return true;
+  }
+  return false;
+}
+
+bool LoggerOnEvents(const Application& app) {
+  for (const model::LoggerGroup& group : app.logger.groups) {
+    if (group.mode == model::LoggingMode::OnEventBit) return true;
+  }
+  return false;
+}
+
+/// The newest object of a node's driver for its port: driver number, port and a version.
+Result<std::string> DriverObject(const os::Installation& installation, model::ProductId product,
+                                 const model::NetworkNode& node, int port) {
+  const std::string pattern = os::Format("..\\Tuk\\Object\\Drivers\\%s\\%03u%02d*.o",
+                                         FamilyFolder(FamilyOf(product)), node.protocol, port);
+  const std::vector<Path> found = installation.Find(pattern);
+  if (found.empty()) {
+    return Failure(
+        os::Format("The driver of node %s on port %d (%03u%02d...o) is not installed, "
+                   "so no firmware can be built.",
+                   node.name.c_str(), port, node.protocol, port));
+  }
+  return found.back().filename().string();
+}
+
+}  // namespace
+
+Path ModelFolder(const os::Installation& installation, const Application& app) {
+  return installation.Resolve("..\\Tuk\\Object\\" + std::string(model::ModelCodeOf(app.productId)));
+}
+
+Result<FirmwareBuildSettings> FirmwareSettingsFor(const Application& app,
+                                                  const os::Installation& installation) {
+  FirmwareBuildSettings settings{.product = app.productId,
+                                 .modelCode = std::string(model::ModelCodeOf(app.productId)),
+                                 .vertical = app.orientation == formats::Orientation::Vertical,
+                                 .loggerPrints = LoggerPrints(app),
+                                 .eventLogger = LoggerOnEvents(app),
+                                 .dh485 = model::HasDH485Node(app)};
+  for (int port = 1; port <= 3; ++port) {
+    const model::NetworkNode* node = PlcNodeOnPort(app, static_cast<formats::Port>(port));
+    if (node) {
+      const auto driver = DriverObject(installation, app.productId, *node, port);
+      ORVEK_TRY(driver);
+      settings.drivers[port - 1] = *driver;
+    } else {
+      settings.drivers[port - 1] = os::Format("777%02da.o", port);
+    }
+  }
+  return settings;
+}
+
+Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
+                                                   const os::Installation& installation,
+                                                   const ladder::LibraryBlocks& library,
+                                                   std::vector<os::Notice>& notices) {
+  if (FamilyOf(app.productId) != ProcessorFamily::Lh7a400) {
+    return Failure("The firmware of models with their own I/O can not be built yet.");
+  }
+  const model::FunctionBlocks& blocks = app.functionBlocks;
+  ORVEK_TRY(fblocks::CheckAsciiPorts(blocks.asciiPorts));
+  const LadderSourceSet ladder =
+      GenerateLadderSources(LadderSettingsFor(app, WriteKind::Download), library);
+  if (!ladder.missingBlocks.empty()) {
+    return Failure(
+        os::Format("The ladder block %s is not in the library, so the firmware can "
+                   "not be built.",
+                   ladder.missingBlocks.front().c_str()));
+  }
+  std::vector<GeneratedFile> files = ladder.files;
+  const auto counters = GenerateCounterSources(blocks.highSpeedCounters, app.productId);
+  ORVEK_TRY(counters);
+  files.insert(files.end(), counters->begin(), counters->end());
+  const auto pid = fblocks::GeneratePidSource(blocks.pid);
+  ORVEK_TRY(pid);
+  const auto pwm = fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm);
+  ORVEK_TRY(pwm);
+  const auto totals = fblocks::GenerateTotalizerSource(
+      blocks.totalizers, false, FamilyOf(app.productId) == ProcessorFamily::Lh7a400);
+  ORVEK_TRY(totals);
+  const auto ascii = fblocks::GenerateAsciiCommSource(AsciiInputsFor(app));
+  ORVEK_TRY(ascii);
+  files.push_back({"PID.c", *pid});
+  files.push_back({"Channel16.c", fblocks::GenerateLinearizationSource(blocks.linearization)});
+  files.push_back({"TimePropPWM.c", *pwm});
+  files.push_back({"TotalizerInfo.c", *totals});
+  files.push_back({"ASCIIComm.c", *ascii});
+  files.push_back({"HSFreqPulseOut.c", fblocks::GeneratePulseOutputSource(blocks.pulseOutputs)});
+  files.push_back(
+      {"Product_Info.c", fblocks::GenerateProductInfoSource(
+                             fblocks::ProductInfoInputsFor(app, installation, notices), false)});
+  return files;
+}
+
+Status BuildUnitImages(const Application& app, const os::Installation& installation,
+                       const Toolchain& toolchain, BuildProgress* progress,
+                       std::vector<os::Notice>& notices) {
+  if (!app.IsEv3() || HasReadyMadeFirmware(app.productId)) return {};
+  const auto library =
+      ladder::LadderBlockLibrary(installation.WorkingFolder() / ladder::kLibraryFileName).Read();
+  ORVEK_TRY(library);
+  const auto settings = FirmwareSettingsFor(app, installation);
+  ORVEK_TRY(settings);
+  const auto sources = FirmwareSources(app, installation, *library, notices);
+  ORVEK_TRY(sources);
+  FirmwareBuildSettings withData = *settings;
+  withData.functionBlockData = os::FileExists(ModelFolder(installation, app) / kFunctionBlockData);
+  return BuildFirmware(withData, *sources, toolchain, ModelFolder(installation, app),
+                       DriverFolder(installation, app.productId), progress);
+}
+
+}  // namespace orvek::build

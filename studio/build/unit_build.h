@@ -1,0 +1,36 @@
+// The build of a project's unit: the sources its write generates, and the firmware and ladder
+// images that the download then sends.
+#pragma once
+
+#include <vector>
+
+#include "ladder/block/library.h"
+#include "platform/os/installation.h"
+#include "platform/os/prompts.h"
+#include "studio/build/firmware_build.h"
+#include "studio/model/application.h"
+
+namespace orvek::build {
+
+/// The model's folder of firmware objects and build results: "..\Tuk\Object\" and its model code.
+Path ModelFolder(const os::Installation& installation, const model::Application& app);
+
+/// What the firmware build takes of the project, with the port drivers found in the installation.
+/// Refuses a node whose driver object is not installed.
+Result<FirmwareBuildSettings> FirmwareSettingsFor(const model::Application& app,
+                                                  const os::Installation& installation);
+
+/// Every source of the model's build for a download. Refuses what cannot be built yet, and a
+/// project that runs blocks the library lacks.
+Result<std::vector<GeneratedFile>> FirmwareSources(const model::Application& app,
+                                                   const os::Installation& installation,
+                                                   const ladder::LibraryBlocks& library,
+                                                   std::vector<os::Notice>& notices);
+
+/// Builds the unit's images for a download in the model's folder; nothing for a model that has no
+/// firmware of its own to build. The notices are for the user, whatever the outcome.
+Status BuildUnitImages(const model::Application& app, const os::Installation& installation,
+                       const Toolchain& toolchain, BuildProgress* progress,
+                       std::vector<os::Notice>& notices);
+
+}  // namespace orvek::build

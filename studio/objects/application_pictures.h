@@ -1,0 +1,38 @@
+// The application's objects as users of the picture library: which picture each shows, where it
+// lies in the image, and how a read image gives them their library indexes again.
+#pragma once
+
+#include <optional>
+
+#include "studio/model/application.h"
+#include "studio/pictures/picture_section.h"
+
+namespace orvek::objects {
+
+/// The kind of the first object, in screen order, that shows library picture `index`.
+std::optional<model::ObjectTypeCode> FirstPictureUser(const model::Application& app, int index);
+
+/// Marks each library entry used or not by the application's objects.
+Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary& library);
+
+/// Gives every picture reference the image address of its picture, whose section starts at
+/// `sectionStart`; a picture that the section lacks gets 0.
+void AssignPictureAddresses(model::Application& app, const pictures::PictureLibrary& library,
+                            std::uint32_t sectionStart);
+
+class ApplicationPictureUsers final : public pictures::PictureUsers {
+ public:
+  explicit ApplicationPictureUsers(model::Application& app) : app_(app) {}
+  std::optional<raster::Size> GetPictureSizeFromUser(std::uint32_t address) override;
+  void RemapPictureReferences(std::uint32_t address, int index) override;
+
+ private:
+  model::Application& app_;
+};
+
+/// Reads a picture section into the library and marks the users: the library is filled again
+/// from the application, whatever it held before.
+Result<std::size_t> RestorePictures(model::Application& app, pictures::PictureLibrary& library,
+                                    ByteView section, std::uint32_t sectionStart);
+
+}  // namespace orvek::objects

@@ -1,0 +1,222 @@
+#include "studio/objects/button_object.h"
+
+#include <algorithm>
+
+#include "formats/object_parts.h"
+#include "plugins/common/settings_bytes.h"
+#include "raster/shapes.h"
+#include "studio/objects/object_records.h"
+
+namespace orvek::objects {
+namespace {
+
+constexpr Rgb kLight = 0xF0F0F0;
+constexpr Rgb kShadow = 0x808080;
+constexpr Rgb kBlack = 0;
+
+formats::FontSize CaptionFont(std::uint8_t size) {
+  switch (size) {
+    case 1:
+      return formats::FontSize::Font7x14;
+    case 2:
+      return formats::FontSize::Font10x14;
+    default:
+      return formats::FontSize::Font5x7;
+  }
+}
+
+const std::u16string& TextIn(const CaptionSet& set, int language) {
+  return set.text[static_cast<std::size_t>(std::clamp(language, 0, kLanguageSlots - 1))];
+}
+
+void DrawCentred(const plugins::PluginCanvas& canvas, const raster::Rect& area,
+                 const std::u16string& text, formats::FontSize font, Rgb colour) {
+  const raster::Size size = raster::TextSize(font, static_cast<int>(text.size()));
+  const plugins::PluginCanvas inside = {canvas.canvas.Within(area), canvas.colours};
+  inside.Text(area.Centred(size).TopLeft(), plugins::PanelText(text), font, colour);
+}
+
+void DrawBody(const plugins::PluginCanvas& canvas, const raster::Rect& body, std::uint8_t style,
+              Rgb fill, bool pressed) {
+  const raster::Brush brush = {canvas.Code(fill)};
+  switch (static_cast<ButtonStyle>(style)) {
+    case ButtonStyle::Rounded: {
+      const int corner = std::clamp(std::min(body.Width(), body.Height()) / 3, 2, 12);
+      raster::DrawRoundedBox(canvas.canvas, body, {corner, corner}, canvas.Code(kBlack), brush);
+      break;
+    }
+    case ButtonStyle::Round:
+      raster::DrawEllipse(canvas.canvas, body, canvas.Code(kBlack), brush);
+      break;
+    case ButtonStyle::Flat:
+      raster::DrawRectangle(canvas.canvas, body, canvas.Code(kBlack), brush);
+      break;
+    default: {
+      raster::DrawRectangle(canvas.canvas, body, canvas.Code(kBlack), brush);
+      const raster::Rect edge = body.Grown(-1);
+      const Rgb lit = pressed ? kShadow : kLight;
+      const Rgb dark = pressed ? kLight : kShadow;
+      canvas.Line({edge.left, edge.top}, {edge.right, edge.top}, lit);
+      canvas.Line({edge.left, edge.top}, {edge.left, edge.bottom}, lit);
+      canvas.Line({edge.left + 1, edge.bottom}, {edge.right, edge.bottom}, dark);
+      canvas.Line({edge.right, edge.top + 1}, {edge.right, edge.bottom}, dark);
+    }
+  }
+}
+
+template <typename Io, typename Set>
+void VisitCaptions(Io& io, Set& set) {
+  io(set.text);
+  io(set.font.height);
+  io(set.font.weight);
+  io(set.font.charSet);
+  io(set.font.face);
+  io(set.textColour);
+  io(set.background);
+}
+
+template <typename Io, typename Pictures>
+void VisitPictureSet(Io& io, Pictures& set) {
+  io(set.offIndex);
+  io(set.onIndex);
+  io(set.offAddress);
+  io(set.onAddress);
+}
+
+template <typename Io, typename Button>
+void VisitSettings(Io& io, Button& b) {
+  io(b.style);
+  io(b.actsAsButton);
+  io(b.showsState);
+  io(b.captionOutside);
+  io(b.captionSize);
+  io(b.captionBelow);
+  VisitCaptions(io, b.label);
+  VisitCaptions(io, b.on);
+  VisitCaptions(io, b.off);
+  io(b.languageCount);
+  VisitPictureSet(io, b.library);
+  for (auto& set : b.finished) VisitPictureSet(io, set);
+}
+
+void PutBytes(ByteWriter& out, const Bytes& bytes) {
+  out.U32(static_cast<std::uint32_t>(bytes.size()));
+  out.Put(bytes);
+}
+
+bool TakeBytes(ByteReader& in, Bytes& bytes) {
+  const std::size_t size = in.U32();
+  if (size > in.Remaining()) return false;
+  const ByteView taken = in.Take(size);
+  bytes.assign(taken.begin(), taken.end());
+  return in.Ok();
+}
+
+}  // namespace
+
+bool ButtonObject::IsPopupCloseButton() const {
+  const model::TaskList& press = lists[static_cast<std::size_t>(model::KeyPhase::Press)];
+  return !press.empty() && press.front().Is(formats::KeyFunction::HidePopup);
+}
+
+void ButtonObject::DrawState(const plugins::PluginCanvas& canvas, bool onState,
+                             int language) const {
+  const CaptionSet& state = onState ? on : off;
+  const formats::FontSize font = CaptionFont(captionSize);
+  const int band = raster::TextSize(font, 1).height + 2;
+  raster::Rect body = rect;
+  raster::Rect caption;
+  if (captionOutside && body.Height() > band + 4) {
+    caption = captionBelow
+                  ? raster::Rect{rect.left, rect.bottom - band + 1, rect.right, rect.bottom}
+                  : raster::Rect{rect.left, rect.top, rect.right, rect.top + band - 1};
+    if (captionBelow) {
+      body.bottom -= band;
+    } else {
+      body.top += band;
+    }
+    DrawCentred(canvas, caption, TextIn(label, language), font, label.textColour);
+  }
+  if (!IsPictureStyle()) DrawBody(canvas, body, style, state.background, onState);
+  DrawCentred(canvas, body.Grown(-2), TextIn(state, language), font, state.textColour);
+}
+
+void ButtonObject::VisitTaskLists(const model::TaskListVisitor& visit) {
+  if (Kind() != ObjectTypeCode::BitButton) return;
+  for (std::size_t phase = 0; phase < lists.size(); ++phase) {
+    visit(lists[phase], static_cast<model::KeyPhase>(phase), -1);
+  }
+}
+
+void ButtonObject::VisitPictureRefs(const PictureRefVisitor& visit) {
+  const raster::Size size = rect.Extent();
+  if (IsPictureStyle()) {
+    visit({&library.offIndex, &library.offAddress, size});
+    visit({&library.onIndex, &library.onAddress, size});
+  }
+  for (int language = 0; language < std::clamp(languageCount, 1, kLanguageSlots); ++language) {
+    StatePictureSet& set = finished[static_cast<std::size_t>(language)];
+    visit({&set.offIndex, &set.offAddress, size});
+    visit({&set.onIndex, &set.onAddress, size});
+  }
+}
+
+void ButtonObject::Draw(const plugins::PluginCanvas& canvas) const { DrawState(canvas, false, 0); }
+
+void ButtonObject::WritePart(ByteWriter& out, RecordContext&) const {
+  formats::ButtonPart part;
+  part.library.off = IsPictureStyle() ? library.offAddress : 0;
+  part.library.on = IsPictureStyle() ? library.onAddress : 0;
+  const int languages = std::clamp(languageCount, 1, kLanguageSlots);
+  part.languageCount = static_cast<std::uint16_t>(languages);
+  out.Record(part);
+  for (int language = 0; language < languages; ++language) {
+    const StatePictureSet& set = finished[static_cast<std::size_t>(language)];
+    out.U32(set.offAddress);
+    out.U32(set.onAddress);
+  }
+}
+
+void ButtonObject::WriteTail(ByteWriter& out, RecordContext& context) const {
+  plugins::FieldWriter io(out);
+  VisitSettings(io, *this);
+  PutBytes(out, offCopy);
+  PutBytes(out, onCopy);
+  ByteWriter keys;
+  if (Kind() == ObjectTypeCode::BitButton) WriteKeyRecord(keys, context, rect, lists);
+  PutBytes(out, keys.Data());
+}
+
+bool ButtonObject::ReadPart(ByteReader& in, RecordContext&) {
+  const auto part = in.Record<formats::ButtonPart>();
+  return in.Ok() && part.languageCount <= kLanguageSlots;
+}
+
+bool ButtonObject::ReadTail(ByteReader& in, RecordContext& context) {
+  plugins::FieldReader io(in);
+  VisitSettings(io, *this);
+  Bytes keys;
+  if (!io.Ok() || !TakeBytes(in, offCopy) || !TakeBytes(in, onCopy) || !TakeBytes(in, keys)) {
+    return false;
+  }
+  if (Kind() != ObjectTypeCode::BitButton) return true;
+  ByteReader keyReader(keys);
+  Result<ReadKey> key = ReadKeyRecord(keyReader, context);
+  if (!key) return false;
+  lists = std::move(key->lists);
+  return true;
+}
+
+void ButtonObject::WriteKeys(ByteWriter& out, RecordContext& context) const {
+  if (Kind() == ObjectTypeCode::BitButton) WriteKeyRecord(out, context, rect, lists);
+}
+
+bool ButtonObject::ReadKeys(ByteReader& in, RecordContext& context) {
+  if (Kind() != ObjectTypeCode::BitButton) return true;
+  Result<ReadKey> key = ReadKeyRecord(in, context);
+  if (!key) return false;
+  lists = std::move(key->lists);
+  return true;
+}
+
+}  // namespace orvek::objects

@@ -1,0 +1,100 @@
+#include "studio/objects/object_pictures.h"
+
+#include <algorithm>
+
+#include "studio/objects/button_object.h"
+#include "studio/objects/keypad_objects.h"
+
+namespace orvek::objects {
+namespace {
+
+/// Draws at screen coordinates into an image of the object's size.
+class ShiftedSurface final : public raster::Surface {
+ public:
+  ShiftedSurface(raster::PixelImage& image, raster::Point origin)
+      : image_(image), origin_(origin) {}
+  void Fill(const raster::Rect& area, raster::Colour colour) override {
+    image_.Fill(area.Moved(-origin_.x, -origin_.y), colour);
+  }
+  void PaintColumn(int x, int y, int count, std::uint32_t bits, raster::Colour ink,
+                   raster::Colour paper) override {
+    image_.PaintColumn(x - origin_.x, y - origin_.y, count, bits, ink, paper);
+  }
+
+ private:
+  raster::PixelImage& image_;
+  raster::Point origin_;
+};
+
+template <typename Paint>
+raster::PixelImage RenderWith(const PanelObject& object, raster::ColourModel colours,
+                              Rgb background, Paint paint) {
+  raster::PixelImage image(object.rect.Extent(), raster::ColourCodeOf(colours, background));
+  ShiftedSurface shifted(image, object.rect.TopLeft());
+  const plugins::PluginCanvas canvas = {raster::Canvas(shifted, object.rect), colours};
+  paint(canvas);
+  return image;
+}
+
+}  // namespace
+
+raster::ColourModel ColoursOf(model::ProductId id) {
+  if (model::UsesColorPictureLibrary(id)) return raster::ColourModel::Palette;
+  return model::IsLargeScreenModel(id) ? raster::ColourModel::Grey
+                                       : raster::ColourModel::Monochrome;
+}
+
+pictures::PictureLibraryKind LibraryKindOf(model::ProductId id) {
+  if (model::UsesColorPictureLibrary(id)) return pictures::PictureLibraryKind::Colour;
+  return model::IsLargeScreenModel(id) ? pictures::PictureLibraryKind::Grey
+                                       : pictures::PictureLibraryKind::Older;
+}
+
+raster::PixelImage RenderObject(const PanelObject& object, raster::ColourModel colours,
+                                Rgb background) {
+  return RenderWith(object, colours, background,
+                    [&](const plugins::PluginCanvas& canvas) { object.Draw(canvas); });
+}
+
+Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& library,
+                            raster::ColourModel colours, Rgb background) {
+  object.Refresh();
+  if (auto* keypad = dynamic_cast<KeypadObject*>(&object)) {
+    const int languages = std::clamp(keypad->settings.languageCount, 1, numentry::kLanguages);
+    for (int language = 0; language < languages; ++language) {
+      KeypadObject copy = *keypad;
+      copy.settings.previewLanguage = language;
+      Result<int> index =
+          library.AddPicture(RenderObject(copy, colours, background), object.Kind());
+      ORVEK_TRY(index);
+      keypad->settings.languagePicture[static_cast<std::size_t>(language)] = *index;
+    }
+    keypad->settings.pictureIndex = keypad->settings.languagePicture[0];
+  } else if (auto* textKeypad = dynamic_cast<TextKeypadObject*>(&object)) {
+    const int languages = std::clamp(textKeypad->settings.languageCount, 1, charboard::kLanguages);
+    for (int language = 0; language < languages; ++language) {
+      TextKeypadObject copy = *textKeypad;
+      copy.settings.currentLanguage = language;
+      Result<int> index =
+          library.AddPicture(RenderObject(copy, colours, background), object.Kind());
+      ORVEK_TRY(index);
+      textKeypad->settings.pictureIndex[static_cast<std::size_t>(language)] = *index;
+    }
+  } else if (auto* button = dynamic_cast<ButtonObject*>(&object)) {
+    const int languages = std::clamp(button->languageCount, 1, kLanguageSlots);
+    for (int language = 0; language < languages; ++language) {
+      StatePictureSet& set = button->finished[static_cast<std::size_t>(language)];
+      for (const bool on : {false, true}) {
+        const raster::PixelImage image = RenderWith(
+            object, colours, background,
+            [&](const plugins::PluginCanvas& canvas) { button->DrawState(canvas, on, language); });
+        Result<int> index = library.AddPicture(image, object.Kind());
+        ORVEK_TRY(index);
+        (on ? set.onIndex : set.offIndex) = *index;
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace orvek::objects

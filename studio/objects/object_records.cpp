@@ -1,0 +1,217 @@
+#include "studio/objects/object_records.h"
+
+#include "formats/key_records.h"
+#include "formats/object_tails.h"
+#include "studio/objects/object_factory.h"
+
+namespace orvek::objects {
+namespace {
+
+using formats::ObjectRecord;
+using formats::ObjectTail;
+
+formats::StoredRect StoredOf(const raster::Rect& rect) {
+  return {static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
+          static_cast<std::int16_t>(rect.right), static_cast<std::int16_t>(rect.bottom)};
+}
+
+raster::Rect RectOf(const formats::StoredRect& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+formats::ShowHideBlock BlockOf(const model::Animation& animation, RecordContext& context) {
+  formats::ShowHideBlock block;
+  block.tag = context.Operand(animation.tag);
+  block.mode = animation.mode;
+  block.low = animation.low;
+  block.high = animation.high;
+  return block;
+}
+
+void ReadAnimation(const formats::ShowHideBlock& block, model::Animation& animation) {
+  animation.mode = block.mode;
+  animation.low = block.low;
+  animation.high = block.high;
+}
+
+ObjectRecord HeadOf(const PanelObject& object, RecordContext& context, std::uint16_t number) {
+  ObjectRecord head;
+  head.kind = object.Kind();
+  head.rect = StoredOf(object.rect);
+  head.number = static_cast<std::uint8_t>(number);
+  head.options = object.RecordOptions();
+  head.font = object.font;
+  head.background = CodeOf(context, object.background);
+  head.foreground = CodeOf(context, object.foreground);
+  head.effect = static_cast<std::uint8_t>(static_cast<std::uint8_t>(object.effect) |
+                                          static_cast<std::uint8_t>(object.effectRate));
+  head.layer = object.layer;
+  head.border = object.border;
+  head.animations =
+      static_cast<std::uint8_t>((object.showHide.IsOn() ? ObjectRecord::kShowHide : 0) |
+                                (object.flash.IsOn() ? ObjectRecord::kFlash : 0));
+  head.colourAnimation = object.colourAnimation.on ? 1 : 0;
+  return head;
+}
+
+void WriteAnimations(ByteWriter& out, const PanelObject& object, RecordContext& context) {
+  if (object.showHide.IsOn()) out.Record(BlockOf(object.showHide, context));
+  if (object.flash.IsOn()) {
+    formats::FlashBlock flash;
+    flash.condition = BlockOf(object.flash, context);
+    flash.rate = object.flashRate;
+    out.Record(flash);
+  }
+  if (object.colourAnimation.on) {
+    formats::ColourBlock colours;
+    colours.backgroundRegister = object.colourAnimation.backgroundRegister;
+    colours.foregroundRegister = object.colourAnimation.foregroundRegister;
+    out.Record(colours);
+  }
+}
+
+ObjectTail TailOf(const PanelObject& object, RecordContext& context, std::uint16_t number,
+                  std::uint16_t nextInGroup, std::size_t kindTailLength) {
+  ObjectTail tail;
+  tail.number = number;
+  tail.nextInGroup = nextInGroup;
+  tail.background = object.background;
+  tail.foreground = object.foreground;
+  tail.valueTag = context.Stored(object.valueTag);
+  tail.showHideTag = context.Stored(object.showHide.tag);
+  tail.flashTag = context.Stored(object.flash.tag);
+  tail.kindTailLength = static_cast<std::uint32_t>(kindTailLength);
+  return tail;
+}
+
+bool ReadAnimations(ByteReader& in, const ObjectRecord& head, PanelObject& object) {
+  if ((head.animations & ObjectRecord::kShowHide) != 0) {
+    ReadAnimation(in.Record<formats::ShowHideBlock>(), object.showHide);
+  }
+  if ((head.animations & ObjectRecord::kFlash) != 0) {
+    const auto flash = in.Record<formats::FlashBlock>();
+    ReadAnimation(flash.condition, object.flash);
+    object.flashRate = flash.rate;
+  }
+  if (head.colourAnimation == 1) {
+    const auto colours = in.Record<formats::ColourBlock>();
+    object.colourAnimation = {true, colours.backgroundRegister, colours.foregroundRegister};
+  }
+  return in.Ok();
+}
+
+void TakeHead(const ObjectRecord& head, PanelObject& object) {
+  object.rect = RectOf(head.rect);
+  object.font = head.font;
+  object.effect = head.OwnEffect();
+  object.effectRate = head.OwnRate();
+  object.layer = head.layer;
+  object.border = head.border;
+}
+
+void TakeTail(const ObjectTail& tail, RecordContext& context, PanelObject& object) {
+  object.background = tail.background;
+  object.foreground = tail.foreground;
+  object.valueTag = context.TagAt(tail.valueTag);
+  object.showHide.tag = object.showHide.IsOn() ? context.TagAt(tail.showHideTag) : model::TagId{};
+  object.flash.tag = object.flash.IsOn() ? context.TagAt(tail.flashTag) : model::TagId{};
+}
+
+Refusal Damaged() { return Failure("The object record is damaged."); }
+
+}  // namespace
+
+void WriteObjectRecord(ByteWriter& out, const PanelObject& object, RecordContext& context,
+                       std::uint16_t number, std::uint16_t nextInGroup) {
+  ByteWriter body;
+  WriteAnimations(body, object, context);
+  if (object.IsDataEntry()) {
+    body.Record(context.Stored(object.valueTag));
+  } else {
+    body.Record(context.Operand(object.valueTag));
+  }
+  object.WritePart(body, context);
+  ByteWriter kindTail;
+  object.WriteTail(kindTail, context);
+  body.Put(kindTail.Data());
+  body.Record(TailOf(object, context, number, nextInGroup, kindTail.Size()));
+
+  ObjectRecord head = HeadOf(object, context, number);
+  head.length =
+      static_cast<std::uint32_t>(sizeof(ObjectRecord) - sizeof(head.length) + body.Size());
+  out.Record(head);
+  out.Put(body.Data());
+}
+
+Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
+  const auto head = in.Record<ObjectRecord>();
+  const std::size_t total = head.Size();
+  if (!in.Ok() || total < sizeof(ObjectRecord) + sizeof(ObjectTail) ||
+      total > in.Remaining() + sizeof(ObjectRecord)) {
+    return Damaged();
+  }
+  const ByteView body = in.Take(total - sizeof(ObjectRecord));
+  if (body.size() != total - sizeof(ObjectRecord)) return Damaged();
+  ByteReader tailReader(body.subspan(body.size() - sizeof(ObjectTail)));
+  const auto tail = tailReader.Record<ObjectTail>();
+  const std::size_t kindTailLength = tail.kindTailLength;
+  if (tail.version != ObjectTail::kVersion || kindTailLength > body.size() - sizeof(ObjectTail)) {
+    return Damaged();
+  }
+  std::unique_ptr<PanelObject> object = MakeObject(head.kind.Get());
+  if (!object) return Failure("The application holds an object of an unknown kind.");
+  TakeHead(head, *object);
+  ByteReader fields(body.first(body.size() - sizeof(ObjectTail) - kindTailLength));
+  if (!ReadAnimations(fields, head, *object)) return Damaged();
+  fields.Skip(sizeof(formats::TagReference));
+  ByteReader kindTail(
+      body.subspan(body.size() - sizeof(ObjectTail) - kindTailLength, kindTailLength));
+  TakeTail(tail, context, *object);
+  if (!fields.Ok() || !object->ReadPart(fields, context) || !object->ReadTail(kindTail, context)) {
+    return Damaged();
+  }
+  return ReadObject{std::move(object), tail.number, tail.nextInGroup};
+}
+
+void WriteKeyRecord(ByteWriter& out, RecordContext& context, const raster::Rect& area,
+                    const model::KeyTaskListSet& lists) {
+  formats::ObjectKeyRecord key;
+  key.area = StoredOf(area);
+  std::array<Bytes, model::kKeyPhases> entries;
+  std::size_t listBytes = 0;
+  for (std::size_t phase = 0; phase < lists.size(); ++phase) {
+    ByteWriter writer;
+    context.WriteTasks(writer, lists[phase]);
+    entries[phase] = writer.Finish();
+    key.lists.counts[phase] = static_cast<std::uint16_t>(lists[phase].size());
+    key.lists.lengths[phase] = static_cast<std::uint16_t>(entries[phase].size());
+    listBytes += entries[phase].size();
+  }
+  key.length = static_cast<std::uint32_t>(sizeof key + listBytes);
+  out.Record(key);
+  for (const Bytes& bytes : entries) out.Put(bytes);
+}
+
+Result<ReadKey> ReadKeyRecord(ByteReader& in, RecordContext& context) {
+  const auto key = in.Record<formats::ObjectKeyRecord>();
+  if (!in.Ok() || key.Size() < sizeof key || key.Size() - sizeof key > in.Remaining()) {
+    return Failure("The touch key record is damaged.");
+  }
+  ReadKey read;
+  read.area = RectOf(key.area);
+  for (std::size_t phase = 0; phase < model::kKeyPhases; ++phase) {
+    const ByteView entries = in.Take(key.lists.lengths[phase]);
+    Result<model::TaskList> tasks = context.ReadTasks(entries, key.lists.counts[phase]);
+    ORVEK_TRY(tasks);
+    read.lists[phase] = std::move(*tasks);
+  }
+  return read;
+}
+
+model::KeyTaskListSet PressOnly(const model::Task& task) {
+  model::KeyTaskListSet lists;
+  lists[static_cast<std::size_t>(model::KeyPhase::Press)].push_back(task);
+  return lists;
+}
+
+}  // namespace orvek::objects

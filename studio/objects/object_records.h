@@ -1,0 +1,40 @@
+// The record of a screen object in the application image, and its touch key records.
+// See docs/formats/objects.md.
+#pragma once
+
+#include <memory>
+
+#include "platform/os/status.h"
+#include "studio/objects/panel_object.h"
+
+namespace orvek::objects {
+
+/// The whole record: head, animation blocks, value tag, part, tails. `number` is the object's
+/// place in its screen's drawing order, from 1; `nextInGroup` that of the next of its group.
+void WriteObjectRecord(ByteWriter& out, const PanelObject& object, RecordContext& context,
+                       std::uint16_t number, std::uint16_t nextInGroup);
+
+struct ReadObject {
+  std::unique_ptr<PanelObject> object;
+  std::uint16_t number = 0;
+  std::uint16_t nextInGroup = 0;
+};
+
+/// One record, from its length field on. Refuses a record that does not hold together, or a kind
+/// that no class builds.
+Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context);
+
+/// A touch key: its area and its three task lists.
+void WriteKeyRecord(ByteWriter& out, RecordContext& context, const raster::Rect& area,
+                    const model::KeyTaskListSet& lists);
+
+struct ReadKey {
+  raster::Rect area;
+  model::KeyTaskListSet lists;
+};
+Result<ReadKey> ReadKeyRecord(ByteReader& in, RecordContext& context);
+
+/// The lists of a key whose only task is one press task.
+model::KeyTaskListSet PressOnly(const model::Task& task);
+
+}  // namespace orvek::objects

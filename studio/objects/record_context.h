@@ -1,0 +1,33 @@
+// What an object's record needs of the application it is written into or read from: the tags in
+// both of their forms, the task lists, and the colour codes of the model.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/tag_reference.h"
+#include "platform/os/bytes.h"
+#include "platform/os/status.h"
+#include "raster/palette.h"
+#include "studio/model/task.h"
+
+namespace orvek::objects {
+
+class RecordContext {
+ public:
+  virtual raster::ColourModel Colours() const = 0;
+  /// Where the panel reads the tag; all zeros for none.
+  virtual formats::TagReference Operand(model::TagId tag) = 0;
+  /// Where the tag's record lies in the node section; all zeros for none.
+  virtual formats::StoredTagReference Stored(model::TagId tag) = 0;
+  /// The tag at a stored position; none when nothing is there.
+  virtual model::TagId TagAt(const formats::StoredTagReference& stored) = 0;
+  /// The entries of a task list, one after another.
+  virtual void WriteTasks(ByteWriter& out, const model::TaskList& tasks) = 0;
+  /// A list of `count` tasks from their entries.
+  virtual Result<model::TaskList> ReadTasks(ByteView entries, std::size_t count) = 0;
+
+ protected:
+  ~RecordContext() = default;
+};
+
+}  // namespace orvek::objects

@@ -1,0 +1,214 @@
+#include "studio/objects/shape_kinds.h"
+
+#include <bit>
+
+#include "formats/object_tails.h"
+#include "formats/picture_entry.h"
+#include "raster/bar.h"
+#include "raster/picture.h"
+
+namespace orvek::objects {
+namespace {
+
+raster::Brush BrushOf(const plugins::PluginCanvas& canvas, Rgb colour, std::uint8_t pattern,
+                      Rgb patternColour) {
+  return {canvas.Code(colour), static_cast<raster::Pattern>(pattern), canvas.Code(patternColour)};
+}
+
+formats::FillAnimation FillRecord(const ShapeFill& fill) {
+  return {fill.minimum, static_cast<std::uint8_t>(fill.maximum), fill.direction};
+}
+
+void WriteShapeTail(ByteWriter& out, Rgb patternColour, const ShapeFill& fill) {
+  formats::ShapeTail tail;
+  tail.patternColour = patternColour;
+  tail.fillMaximum = fill.maximum;
+  tail.fillMinimum = fill.minimum;
+  tail.fillDirection = fill.direction;
+  out.Record(tail);
+}
+
+void ReadShapeTail(ByteReader& in, Rgb& patternColour, ShapeFill& fill) {
+  const auto tail = in.Record<formats::ShapeTail>();
+  patternColour = tail.patternColour;
+  fill.maximum = tail.fillMaximum;
+  fill.minimum = tail.fillMinimum;
+  fill.direction = tail.fillDirection;
+}
+
+/// A bar or shape value as a register of its type holds it: a float's bits, else the integer.
+std::uint32_t RegisterValue(double value, formats::NumberType type) {
+  if (type == formats::NumberType::Float)
+    return std::bit_cast<std::uint32_t>(static_cast<float>(value));
+  return static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
+}
+
+}  // namespace
+
+void ShapeObject::Draw(const plugins::PluginCanvas& canvas) const {
+  const raster::Brush brush = BrushOf(canvas, background, pattern, patternColour);
+  const raster::Colour pen = canvas.Code(foreground);
+  switch (Kind()) {
+    case ObjectTypeCode::Ellipse:
+      raster::DrawEllipse(canvas.canvas, rect, pen, brush);
+      break;
+    case ObjectTypeCode::RoundRectangle:
+      raster::DrawRoundRectangle(canvas.canvas, rect, pen, brush);
+      break;
+    default:
+      raster::DrawRectangle(canvas.canvas, rect, pen, brush);
+      break;
+  }
+}
+
+void ShapeObject::WritePart(ByteWriter& out, RecordContext& context) const {
+  formats::ShapePart part;
+  part.fillAnimated = fill.animated ? 1 : 0;
+  part.pattern = pattern;
+  part.patternColour = CodeOf(context, patternColour);
+  out.Record(part);
+  if (fill.animated) {
+    out.Record(FillRecord(fill));
+    out.U8(0);
+  }
+}
+
+void ShapeObject::WriteTail(ByteWriter& out, RecordContext&) const {
+  WriteShapeTail(out, patternColour, fill);
+}
+
+bool ShapeObject::ReadPart(ByteReader& in, RecordContext&) {
+  const auto part = in.Record<formats::ShapePart>();
+  fill.animated = part.fillAnimated != 0;
+  pattern = part.pattern;
+  return in.Ok();
+}
+
+bool ShapeObject::ReadTail(ByteReader& in, RecordContext&) {
+  ReadShapeTail(in, patternColour, fill);
+  return in.Ok();
+}
+
+void PointsObject::Draw(const plugins::PluginCanvas& canvas) const {
+  const raster::Colour pen = canvas.Code(foreground);
+  if (Kind() == ObjectTypeCode::Line) {
+    raster::DrawPolyline(canvas.canvas, points, pen);
+  } else if (points.size() >= 3) {
+    raster::DrawPolygon(canvas.canvas, points, pen, BrushOf(canvas, background, 0, 0));
+  }
+}
+
+void PointsObject::WritePart(ByteWriter& out, RecordContext&) const {
+  const std::size_t count = std::min(points.size(), raster::kMaxPolygonPoints);
+  if (Kind() == ObjectTypeCode::Polygon) {
+    out.Record(formats::PolygonPart{static_cast<std::uint8_t>(count),
+                                    static_cast<std::uint8_t>(fill.animated ? 1 : 0)});
+  } else {
+    out.U8(static_cast<std::uint8_t>(count));
+    out.U8(0);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    out.Record(formats::StoredPoint{static_cast<std::int16_t>(points[i].x),
+                                    static_cast<std::int16_t>(points[i].y)});
+  }
+  if (Kind() == ObjectTypeCode::Polygon && fill.animated) out.Record(FillRecord(fill));
+}
+
+void PointsObject::WriteTail(ByteWriter& out, RecordContext&) const {
+  if (Kind() == ObjectTypeCode::Polygon) WriteShapeTail(out, 0, fill);
+}
+
+bool PointsObject::ReadPart(ByteReader& in, RecordContext&) {
+  const std::size_t count = in.U8();
+  fill.animated = in.U8() != 0;
+  points.clear();
+  for (std::size_t i = 0; i < count && in.Ok(); ++i) {
+    const auto point = in.Record<formats::StoredPoint>();
+    points.push_back({point.x, point.y});
+  }
+  return in.Ok();
+}
+
+bool PointsObject::ReadTail(ByteReader& in, RecordContext&) {
+  if (Kind() != ObjectTypeCode::Polygon) return true;
+  Rgb unused = 0;
+  ReadShapeTail(in, unused, fill);
+  return in.Ok();
+}
+
+void SingleBarObject::Draw(const plugins::PluginCanvas& canvas) const {
+  raster::DrawOutline(canvas.canvas, rect, canvas.Code(foreground));
+  const raster::Rect inside = rect.Grown(-1);
+  raster::FillBar(canvas.canvas, inside, static_cast<raster::BarDirection>(direction),
+                  raster::kFullLevel / 2, BrushOf(canvas, foreground, pattern, patternColour),
+                  canvas.Code(background));
+}
+
+void SingleBarObject::WritePart(ByteWriter& out, RecordContext& context) const {
+  formats::SingleBarPart part;
+  part.direction = direction;
+  part.type = type;
+  part.pattern = pattern;
+  part.patternColour = CodeOf(context, patternColour);
+  part.minimum = RegisterValue(minimum, type);
+  part.maximum = RegisterValue(maximum, type);
+  out.Record(part);
+}
+
+void SingleBarObject::WriteTail(ByteWriter& out, RecordContext&) const {
+  formats::SingleBarTail tail;
+  tail.patternColour = patternColour;
+  tail.minimum = minimum;
+  tail.maximum = maximum;
+  out.Record(tail);
+}
+
+bool SingleBarObject::ReadPart(ByteReader& in, RecordContext&) {
+  const auto part = in.Record<formats::SingleBarPart>();
+  direction = part.direction;
+  type = part.type;
+  pattern = part.pattern;
+  return in.Ok();
+}
+
+bool SingleBarObject::ReadTail(ByteReader& in, RecordContext&) {
+  const auto tail = in.Record<formats::SingleBarTail>();
+  patternColour = tail.patternColour;
+  minimum = tail.minimum;
+  maximum = tail.maximum;
+  return in.Ok();
+}
+
+void BitmapObject::Draw(const plugins::PluginCanvas& canvas) const {
+  if (ownCopy.size() > sizeof(formats::PictureLibraryEntry)) {
+    raster::DrawRunPicture(canvas.canvas, rect,
+                           ByteView(ownCopy).subspan(sizeof(formats::PictureLibraryEntry)));
+  } else {
+    raster::DrawOutline(canvas.canvas, rect, canvas.Code(0));
+  }
+}
+
+void BitmapObject::WritePart(ByteWriter& out, RecordContext&) const { out.U32(savedAddress); }
+
+void BitmapObject::WriteTail(ByteWriter& out, RecordContext&) const {
+  out.U32(static_cast<std::uint32_t>(pictureIndex));
+  out.Put(ownCopy);
+}
+
+bool BitmapObject::ReadPart(ByteReader& in, RecordContext&) {
+  savedAddress = in.U32();
+  return in.Ok();
+}
+
+bool BitmapObject::ReadTail(ByteReader& in, RecordContext&) {
+  pictureIndex = in.I32();
+  const ByteView copy = in.Take(in.Remaining());
+  ownCopy.assign(copy.begin(), copy.end());
+  return in.Ok();
+}
+
+void BitmapObject::VisitPictureRefs(const PictureRefVisitor& visit) {
+  visit({&pictureIndex, &savedAddress, rect.Extent()});
+}
+
+}  // namespace orvek::objects

@@ -1,0 +1,86 @@
+// The drawn kinds: rectangles, ellipses, round rectangles, lines, polygons, the single bar graph
+// and the bitmap.
+#pragma once
+
+#include <vector>
+
+#include "studio/objects/text_kinds.h"
+
+namespace orvek::objects {
+
+/// The fill of a shape that follows its value tag between two limits.
+struct ShapeFill {
+  bool animated = false;
+  std::uint8_t minimum = 0;
+  std::uint32_t maximum = 100;
+  formats::FillDirection direction = formats::FillDirection::LeftToRight;
+  bool operator==(const ShapeFill&) const = default;
+};
+
+/// A rectangle (10), ellipse (11) or round rectangle (12). The font field holds the line thickness.
+class ShapeObject final : public KindOf<ShapeObject> {
+ public:
+  explicit ShapeObject(ObjectTypeCode kind) : KindOf(kind) {}
+  ShapeFill fill;
+  std::uint8_t pattern = 0;  ///< 0 for a plain fill, or 5, 10 ... 45.
+  Rgb patternColour = 0;
+
+  void Draw(const plugins::PluginCanvas& canvas) const override;
+  void WritePart(ByteWriter& out, RecordContext& context) const override;
+  void WriteTail(ByteWriter& out, RecordContext& context) const override;
+  bool ReadPart(ByteReader& in, RecordContext& context) override;
+  bool ReadTail(ByteReader& in, RecordContext& context) override;
+};
+
+/// A line (13) through its points, or a closed polygon (14).
+class PointsObject final : public KindOf<PointsObject> {
+ public:
+  explicit PointsObject(ObjectTypeCode kind) : KindOf(kind) {}
+  std::vector<raster::Point> points;
+  ShapeFill fill;  ///< Polygons only.
+
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
+  void Draw(const plugins::PluginCanvas& canvas) const override;
+  void WritePart(ByteWriter& out, RecordContext& context) const override;
+  void WriteTail(ByteWriter& out, RecordContext& context) const override;
+  bool ReadPart(ByteReader& in, RecordContext& context) override;
+  bool ReadTail(ByteReader& in, RecordContext& context) override;
+};
+
+class SingleBarObject final : public KindOf<SingleBarObject> {
+ public:
+  SingleBarObject() : KindOf(ObjectTypeCode::SingleBar) {}
+  formats::FillDirection direction = formats::FillDirection::BottomToTop;
+  formats::NumberType type = formats::NumberType::Unsigned;
+  std::uint8_t pattern = 0;
+  Rgb patternColour = 0;
+  double minimum = 0;
+  double maximum = 100;
+
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
+  void Draw(const plugins::PluginCanvas& canvas) const override;
+  void WritePart(ByteWriter& out, RecordContext& context) const override;
+  void WriteTail(ByteWriter& out, RecordContext& context) const override;
+  bool ReadPart(ByteReader& in, RecordContext& context) override;
+  bool ReadTail(ByteReader& in, RecordContext& context) override;
+};
+
+/// A picture of the library, with its own copy of the picture's entry so that a lost library can
+/// be filled again.
+class BitmapObject final : public KindOf<BitmapObject> {
+ public:
+  BitmapObject() : KindOf(ObjectTypeCode::Bitmap) {}
+  std::int32_t pictureIndex = -1;
+  std::uint32_t savedAddress = 0;
+  Bytes ownCopy;  ///< A library entry, head and runs; empty for none.
+
+  void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
+  void Draw(const plugins::PluginCanvas& canvas) const override;
+  void WritePart(ByteWriter& out, RecordContext& context) const override;
+  void WriteTail(ByteWriter& out, RecordContext& context) const override;
+  bool ReadPart(ByteReader& in, RecordContext& context) override;
+  bool ReadTail(ByteReader& in, RecordContext& context) override;
+  void VisitPictureRefs(const PictureRefVisitor& visit) override;
+};
+
+}  // namespace orvek::objects

@@ -1,0 +1,255 @@
+#include "studio/pictures/picture_library.h"
+
+#include <algorithm>
+
+#include "formats/picture_entry.h"
+#include "raster/picture.h"
+#include "studio/pictures/old_picture.h"
+
+namespace orvek::pictures {
+namespace {
+
+using formats::OldPictureLibraryEntry;
+using formats::PictureLibraryEntry;
+
+constexpr std::size_t kNewHead = sizeof(PictureLibraryEntry);
+constexpr std::size_t kOldHead = sizeof(OldPictureLibraryEntry);
+
+Refusal CannotOpen() { return Failure("Error in opening picture library 'ovp' file"); }
+
+std::vector<LibraryEntry> ParseEntries(ByteView bytes, PictureLibraryKind kind) {
+  std::vector<LibraryEntry> entries;
+  std::size_t offset = 0;
+  while (true) {
+    if (kind == PictureLibraryKind::Older) {
+      if (bytes.size() - offset < kOldHead) break;
+      OldPictureLibraryEntry head;
+      std::memcpy(&head, bytes.data() + offset, kOldHead);
+      const std::size_t size = 3 + head.length + 1;
+      if (head.length == 0 || bytes.size() - offset < size) break;
+      entries.push_back({offset, size, head.width, head.height,
+                         static_cast<formats::ObjectTypeCode>(head.mark), head.mark != 0});
+      offset += size;
+    } else {
+      if (bytes.size() - offset < kNewHead) break;
+      PictureLibraryEntry head;
+      std::memcpy(&head, bytes.data() + offset, kNewHead);
+      const std::size_t size = kNewHead + head.dataLength;
+      if (head.dataLength == 0 || bytes.size() - offset < size) break;
+      entries.push_back({offset, size, head.width, head.height,
+                         static_cast<formats::ObjectTypeCode>(head.userKind.Get() & 0xFF),
+                         head.used != 0});
+      offset += size;
+    }
+  }
+  return entries;
+}
+
+bool SamePicture(ByteView a, ByteView b, PictureLibraryKind kind) {
+  if (kind == PictureLibraryKind::Older) {
+    // The new picture lacks the closing byte, which copies its last.
+    const ByteView& entry = a.size() > b.size() ? a : b;
+    const ByteView& picture = a.size() > b.size() ? b : a;
+    return picture.size() > 3 && entry.size() == picture.size() + 1 &&
+           std::equal(picture.begin(), picture.begin() + 2, entry.begin()) &&
+           std::equal(picture.begin() + 3, picture.end(), entry.begin() + 3);
+  }
+  // Width, height, the two zeros, and from the data length on; not the index, use or user.
+  const ByteView sa = a.subspan(3), sb = b.subspan(3);
+  if (sa.size() != sb.size()) return false;
+  return std::equal(sa.begin(), sa.begin() + 4, sb.begin()) &&
+         std::equal(sa.begin() + 8, sa.end(), sb.begin() + 8);
+}
+
+}  // namespace
+
+Result<Bytes> PictureLibrary::Read() const {
+  if (!os::FileExists(File())) return Bytes{};
+  return os::ReadFile(File());
+}
+
+std::vector<LibraryEntry> PictureLibrary::Entries() const {
+  const Result<Bytes> bytes = Read();
+  return bytes ? ParseEntries(*bytes, kind_) : std::vector<LibraryEntry>{};
+}
+
+std::optional<raster::Size> PictureLibrary::GetLibraryPictureSize(int index) const {
+  const std::vector<LibraryEntry> entries = Entries();
+  if (index < 0 || index >= static_cast<int>(entries.size())) return std::nullopt;
+  return raster::Size{entries[static_cast<std::size_t>(index)].width,
+                      entries[static_cast<std::size_t>(index)].height};
+}
+
+Result<Bytes> PictureLibrary::EntryBytes(int index) const {
+  Result<Bytes> bytes = Read();
+  ORVEK_TRY(bytes);
+  const std::vector<LibraryEntry> entries = ParseEntries(*bytes, kind_);
+  if (index < 0 || index >= static_cast<int>(entries.size())) return CannotOpen();
+  const LibraryEntry& entry = entries[static_cast<std::size_t>(index)];
+  return Bytes(bytes->begin() + static_cast<std::ptrdiff_t>(entry.offset),
+               bytes->begin() + static_cast<std::ptrdiff_t>(entry.offset + entry.size));
+}
+
+std::optional<int> PictureLibrary::FindNewPictureInLibrary() const {
+  const Result<Bytes> library = Read();
+  const Result<Bytes> picture = os::ReadFile(NewPictureFile());
+  if (!library || !picture) return std::nullopt;
+  const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ByteView entry = ByteView(*library).subspan(entries[i].offset, entries[i].size);
+    if (SamePicture(entry, *picture, kind_)) {
+      if (kind_ == PictureLibraryKind::Older) return static_cast<int>(i);
+      PictureLibraryEntry head;
+      std::memcpy(&head, entry.data(), kNewHead);
+      return static_cast<int>(head.index.Get());
+    }
+  }
+  return std::nullopt;
+}
+
+Status PictureLibrary::AppendNewPictureToLibrary() {
+  Result<Bytes> library = Read();
+  const Result<Bytes> picture = os::ReadFile(NewPictureFile());
+  if (!library || !picture || picture->empty()) return CannotOpen();
+  if (ParseEntries(*library, kind_).size() >= kMaxLibraryPictures) {
+    return Failure("The picture library is full.");
+  }
+  library->insert(library->end(), picture->begin(), picture->end());
+  // An older entry closes with a copy of its last byte.
+  if (kind_ == PictureLibraryKind::Older) library->push_back(picture->back());
+  return os::ReplaceFile(File(), *library);
+}
+
+Status PictureLibrary::DeleteLibraryPicture(int index) {
+  Result<Bytes> library = Read();
+  ORVEK_TRY(library);
+  const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
+  if (index < 0 || index >= static_cast<int>(entries.size())) return {};
+  const LibraryEntry& entry = entries[static_cast<std::size_t>(index)];
+  library->erase(library->begin() + static_cast<std::ptrdiff_t>(entry.offset),
+                 library->begin() + static_cast<std::ptrdiff_t>(entry.offset + entry.size));
+  return os::ReplaceFile(File(), *library);
+}
+
+Status PictureLibrary::ReindexLibraryPictures() {
+  if (kind_ == PictureLibraryKind::Older) return {};
+  Result<Bytes> library = Read();
+  if (!library) return CannotOpen();
+  const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    (*library)[entries[i].offset] = static_cast<std::uint8_t>(i);
+    (*library)[entries[i].offset + 1] = static_cast<std::uint8_t>(i >> 8);
+  }
+  return os::ReplaceFile(File(), *library);
+}
+
+Status PictureLibrary::OverwriteLibraryPicture(int index) {
+  Result<Bytes> library = Read();
+  const Result<Bytes> picture = os::ReadFile(NewPictureFile());
+  if (!library || !picture) return CannotOpen();
+  const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
+  if (index < 0 || index >= static_cast<int>(entries.size())) return CannotOpen();
+  const LibraryEntry& entry = entries[static_cast<std::size_t>(index)];
+  Bytes replacement = *picture;
+  if (kind_ == PictureLibraryKind::Older && !replacement.empty())
+    replacement.push_back(replacement.back());
+  library->erase(library->begin() + static_cast<std::ptrdiff_t>(entry.offset),
+                 library->begin() + static_cast<std::ptrdiff_t>(entry.offset + entry.size));
+  library->insert(library->begin() + static_cast<std::ptrdiff_t>(entry.offset), replacement.begin(),
+                  replacement.end());
+  return os::ReplaceFile(File(), *library);
+}
+
+Status PictureLibrary::MarkPictureUsersInLibrary(const PictureUser& user) {
+  Result<Bytes> library = Read();
+  if (!library) return CannotOpen();
+  const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::uint8_t* head = library->data() + entries[i].offset;
+    const int index =
+        kind_ == PictureLibraryKind::Older ? static_cast<int>(i) : head[0] | head[1] << 8;
+    const std::optional<formats::ObjectTypeCode> kind = user(index);
+    if (kind_ == PictureLibraryKind::Older) {
+      head[2] = !kind                                      ? 0
+                : *kind == formats::ObjectTypeCode::Bitmap ? OldPictureLibraryEntry::kUsedByBitmap
+                                                           : static_cast<std::uint8_t>(*kind);
+      continue;
+    }
+    head[2] = kind ? 1 : 0;
+    if (kind) {
+      head[9] = static_cast<std::uint8_t>(*kind);
+      head[10] = 0;
+    }
+  }
+  return os::ReplaceFile(File(), *library);
+}
+
+Result<int> PictureLibrary::AddPicture(const raster::PixelImage& image,
+                                       formats::ObjectTypeCode userKind) {
+  const int count = CountLibraryPictures();
+  const Bytes entry = MakePictureEntry(image, {static_cast<std::uint16_t>(count), userKind});
+  ORVEK_TRY(os::ReplaceFile(NewPictureFile(), entry));
+  if (const std::optional<int> found = FindNewPictureInLibrary()) return *found;
+  ORVEK_TRY(AppendNewPictureToLibrary());
+  return count;
+}
+
+std::vector<int> PictureLibrary::BuildSelectablePictureList() const {
+  std::vector<int> selectable;
+  const Result<Bytes> library = Read();
+  if (!library) return selectable;
+  for (const LibraryEntry& entry : ParseEntries(*library, kind_)) {
+    if (entry.userKind == formats::ObjectTypeCode::Bitmap) {
+      selectable.push_back((*library)[entry.offset] | (*library)[entry.offset + 1] << 8);
+    }
+  }
+  return selectable;
+}
+
+int PictureLibrary::GetSelectablePictureIndex(int position) const {
+  const std::vector<int> selectable = BuildSelectablePictureList();
+  return position >= 0 && position < static_cast<int>(selectable.size())
+             ? selectable[static_cast<std::size_t>(position)]
+             : -1;
+}
+
+int PictureLibrary::GetSelectablePicturePosition(int index) const {
+  if (index == -1) return -1;
+  const std::vector<int> selectable = BuildSelectablePictureList();
+  const auto at = std::find(selectable.begin(), selectable.end(), index);
+  return at == selectable.end() ? -1 : static_cast<int>(at - selectable.begin());
+}
+
+Status PictureLibrary::ResetPictureUsageMark() {
+  Result<Bytes> library = Read();
+  if (!library) return CannotOpen();
+  if (ParseEntries(*library, kind_).empty()) return {};
+  (*library)[2] = 0;
+  return os::ReplaceFile(File(), *library);
+}
+
+bool PictureLibrary::DrawLibraryPicture(int index, const raster::Canvas& canvas,
+                                        raster::Point at) const {
+  const Result<Bytes> entry = EntryBytes(index);
+  if (!entry) return false;
+  const std::optional<raster::Size> size = GetLibraryPictureSize(index);
+  const raster::Rect area = raster::Rect::At(at, *size);
+  if (kind_ != PictureLibraryKind::Older) {
+    raster::DrawRunPicture(canvas, area, ByteView(*entry).subspan(kNewHead));
+    return true;
+  }
+  const std::vector<OldPicture> pictures = OldPicturesIn(*entry);
+  if (pictures.empty() || !IsWhole(pictures.front())) return false;
+  raster::DrawColumnPicture(canvas, area, OldPictureColumns(pictures.front()), 1, 0);
+  return true;
+}
+
+Status ClearPictureLibrary(const Path& folder) {
+  for (const char* name : {"NewBmp.ovp", "NewMonoBmp.ovp", "Pctrs.ovp", "MonoPctrs.ovp",
+                           "OvkPctrs.ovp", "NewPctr.ovp"}) {
+    ORVEK_TRY(os::RemoveFile(folder / name));
+  }
+  return {};
+}
+
+}  // namespace orvek::pictures

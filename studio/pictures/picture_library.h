@@ -1,0 +1,99 @@
+// The picture library of the working folder: a flat file of picture entries that screen objects
+// name by their index. Every change replaces the file whole or not at all.
+// See docs/formats/pictures.md.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/os/files.h"
+#include "platform/os/status.h"
+#include "raster/canvas.h"
+#include "raster/pixel_image.h"
+#include "studio/pictures/new_picture.h"
+
+namespace orvek::pictures {
+
+/// The library file of a kind of panel, relative to the working folder.
+constexpr const char* LibraryFileName(PictureLibraryKind kind) {
+  if (kind == PictureLibraryKind::Colour) return "Pctrs.ovp";
+  return kind == PictureLibraryKind::Grey ? "MonoPctrs.ovp" : "OvkPctrs.ovp";
+}
+
+/// The most pictures that a library holds.
+inline constexpr int kMaxLibraryPictures = 0xFFFF;
+
+/// Where one entry lies in the library file.
+struct LibraryEntry {
+  std::size_t offset = 0;
+  std::size_t size = 0;  ///< Head, data and, in the older format, the closing byte.
+  int width = 0;
+  int height = 0;
+  formats::ObjectTypeCode userKind = formats::ObjectTypeCode::Bitmap;
+  bool used = false;
+};
+
+/// Says which object kind first uses picture `index`, if any.
+using PictureUser = std::function<std::optional<formats::ObjectTypeCode>(int index)>;
+
+class PictureLibrary {
+ public:
+  PictureLibrary(Path folder, PictureLibraryKind kind) : folder_(std::move(folder)), kind_(kind) {}
+
+  Path File() const { return folder_ / LibraryFileName(kind_); }
+  Path NewPictureFile() const { return folder_ / NewPictureFileName(kind_); }
+  PictureLibraryKind Kind() const { return kind_; }
+
+  /// The entries in file order; none when the library cannot be read.
+  std::vector<LibraryEntry> Entries() const;
+  int CountLibraryPictures() const { return static_cast<int>(Entries().size()); }
+  std::optional<raster::Size> GetLibraryPictureSize(int index) const;
+
+  /// The index of the entry whose pixels equal the new picture's; the head's index, use and
+  /// user are not compared. None when there is no such entry or no new picture.
+  std::optional<int> FindNewPictureInLibrary() const;
+  /// Adds the new picture at the end. Refuses when either file cannot be read or written, or when
+  /// the library is full.
+  Status AppendNewPictureToLibrary();
+  /// Removes an entry; the library is kept as it was when that fails.
+  Status DeleteLibraryPicture(int index);
+  /// Writes every entry's position into its index field.
+  Status ReindexLibraryPictures();
+  /// Puts the new picture in the place of entry `index`.
+  Status OverwriteLibraryPicture(int index);
+  /// Sets each entry's use from the objects: used or not, and the kind of its first user.
+  Status MarkPictureUsersInLibrary(const PictureUser& user);
+  /// The bytes of entry `index`, head and data.
+  Result<Bytes> EntryBytes(int index) const;
+
+  /// The library index of an image: the entry of equal pixels, or a new one made from it.
+  Result<int> AddPicture(const raster::PixelImage& image, formats::ObjectTypeCode userKind);
+
+  /// The entries of user kind 0, which the library dialog offers; each holds its library index.
+  std::vector<int> BuildSelectablePictureList() const;
+  /// The library index at a position of that list; -1 beyond it.
+  int GetSelectablePictureIndex(int position) const;
+  /// The position in that list of a library index; -1 when it is not there.
+  int GetSelectablePicturePosition(int index) const;
+
+  /// A new application: the first entry counts as unused until the users are marked again.
+  Status ResetPictureUsageMark();
+
+  /// Draws entry `index` with its top left at `at`; false when there is no such entry.
+  bool DrawLibraryPicture(int index, const raster::Canvas& canvas, raster::Point at) const;
+
+ private:
+  Result<Bytes> Read() const;
+
+  Path folder_;
+  PictureLibraryKind kind_;
+};
+
+/// Removes the library files of every kind of panel and the new pictures; objects keep their
+/// own copies, from which the library fills again. The caller tells the user: "Picture Library
+/// is cleared successfully."
+Status ClearPictureLibrary(const Path& folder);
+
+}  // namespace orvek::pictures

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "emulator/app/options.h"
+#include "emulator/app/panel_session.h"
+#include "emulator/app/script.h"
+#include "tests/support/folders.h"
+
+namespace orvek::emulator {
+namespace {
+
+std::string ProgramPath(const char* name) {
+  return std::string(ORVEK_TEST_PROGRAMS) + "/" + name + ".bin";
+}
+
+EmulatorOptions Parse(std::vector<std::string> arguments) {
+  const auto parsed = ParseOptions(arguments);
+  if (const auto* message = std::get_if<std::string>(&parsed)) ADD_FAILURE() << *message;
+  return std::get<EmulatorOptions>(parsed);
+}
+
+TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--state", "s"},
+      {"--model", "760t"},
+      {"--model", "999", "--state", "s"},
+      {"--model", "760t", "--state"},
+      {"--model", "760t", "--state", "s", "--turbo"},
+      {"--model", "760", "--state", "s", "--calibrate"},
+  };
+  for (const auto& arguments : bad) {
+    const auto parsed = ParseOptions(arguments);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << arguments.back();
+    EXPECT_EQ(std::get<std::string>(parsed).find('\n'), std::string::npos);
+  }
+  const EmulatorOptions options = Parse({"--model", "760tp", "--vertical", "--state", "s",
+                                         "--firmware", "f.bin", "--com2", "link", "--calibrate"});
+  EXPECT_EQ(options.model->id, "760tp");
+  EXPECT_TRUE(options.vertical && options.calibrate);
+  EXPECT_EQ(options.firmware, std::filesystem::path("f.bin"));
+  EXPECT_EQ(options.com2, std::filesystem::path("link"));
+}
+
+class Scripts : public ::testing::Test {
+ protected:
+  std::string Run(const std::filesystem::path& state, const std::string& script,
+                  std::string* output = nullptr, const char* firmware = "frame_painter") {
+    EmulatorOptions options =
+        Parse({"--model", "760t", "--state", state.string(), "--firmware", ProgramPath(firmware)});
+    PanelSession session(options, false);
+    std::istringstream input(script);
+    std::ostringstream printed;
+    std::string failure = RunScript(session, input, printed);
+    if (output) *output = printed.str();
+    return failure;
+  }
+
+  orvek::test::TemporaryFolder folder_;
+};
+
+TEST_F(Scripts, TwoRunsFromCopiesOfOneStateFolderGiveIdenticalPictures) {
+  ASSERT_EQ(Run(folder_ / "state", "wait 0.01\n"), "");
+  std::filesystem::copy(folder_ / "state", folder_ / "copy");
+  const std::string script =
+      "# paints, then a touch marks rows\nwait 0.05\ntouch 100 100\n"
+      "wait 0.02\nrelease\nwait 0.013\nscreenshot " +
+      (folder_ / "%1.png").string() + "\n";
+  auto runOn = [&](const char* state, const char* picture) {
+    std::string text = script;
+    text.replace(text.find("%1"), 2, picture);
+    ASSERT_EQ(Run(folder_ / state, text), "");
+  };
+  runOn("state", "first");
+  runOn("copy", "second");
+  const QImage first(QString::fromStdString((folder_ / "first.png").string()));
+  const QImage second(QString::fromStdString((folder_ / "second.png").string()));
+  ASSERT_EQ(first.size(), QSize(800, 600));
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.pixel(0, 599), qRgb(0, 0, 248)) << "painted while touched";
+  EXPECT_NE(first.pixel(0, 300), first.pixel(0, 599));
+}
+
+TEST_F(Scripts, PeekPrintsHexadecimalBytesAndErrorsNameTheirLine) {
+  std::string output;
+  ASSERT_EQ(Run(folder_ / "state", "wait 0.001\npeek 0x100000 4\n", &output), "");
+  EXPECT_EQ(output, "00100000: 06 00 00 EA\n") << "the firmware's first branch";
+  EXPECT_EQ(Run(folder_ / "state", "wait 0.001\njump 3\n"), "script line 2: unknown command: jump");
+  EXPECT_EQ(Run(folder_ / "state", "key 1\n"), "script line 1: this panel has no key 1");
+  EXPECT_EQ(Run(folder_ / "state", "touch 800 1\n"),
+            "script line 1: touch takes a point on the screen");
+  const std::string stop = Run(folder_ / "other", "wait 1\n", nullptr, "reads_nowhere");
+  EXPECT_EQ(stop,
+            "script line 1: the panel stopped: unmapped access at 0x00100008 in start: "
+            "read of 0x40000000")
+      << "the function's name comes from the ELF file beside the image";
+}
+
+}  // namespace
+}  // namespace orvek::emulator

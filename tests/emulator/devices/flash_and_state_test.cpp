@@ -1,0 +1,119 @@
+#include <cstring>
+
+#include "formats/board_760.h"
+#include "formats/flash_map.h"
+#include "formats/panel_font.h"
+#include "raster/factory_fonts.h"
+#include "tests/emulator/devices/board_fixture.h"
+
+namespace orvek::emulator {
+namespace {
+
+namespace board = formats::board760;
+namespace flash = board::flash;
+
+class Flash : public test::BoardTest {
+ protected:
+  void Command(std::uint16_t command) {
+    Write16(flash::kUnlockAddress1, flash::kUnlockData1);
+    Write16(flash::kUnlockAddress2, flash::kUnlockData2);
+    Write16(flash::kUnlockAddress1, command);
+  }
+  void Program(std::uint32_t address, std::uint16_t value) {
+    Command(flash::kProgram);
+    Write16(address, value);
+  }
+  void EraseBlock(std::uint32_t address) {
+    Command(flash::kEraseSetup);
+    Write16(flash::kUnlockAddress1, flash::kUnlockData1);
+    Write16(flash::kUnlockAddress2, flash::kUnlockData2);
+    Write16(address, flash::kBlockErase);
+  }
+  std::uint32_t Read16(std::uint32_t address) { return Board().Bus().Read16(address); }
+
+  static constexpr std::uint32_t kBlock = 0x600000;  // the application area's first block
+};
+
+TEST_F(Flash, IdentifiesItselfAndProgramsInItsOwnTime) {
+  Command(flash::kAutoSelect);
+  EXPECT_EQ(Read16(0), flash::kManufacturer);
+  EXPECT_EQ(Read16(2) & 0xFF, std::uint32_t(formats::FlashDevice::LargeBlocks));
+  Write16(0, flash::kReset);
+
+  Program(kBlock, 0x1234);
+  const std::uint32_t first = Read16(kBlock), second = Read16(kBlock);
+  EXPECT_EQ(first & flash::kPollingBit, (~0x1234u) & flash::kPollingBit) << "data polling";
+  EXPECT_NE(first & flash::kToggleBit, second & flash::kToggleBit) << "the toggle bit";
+  Run(Microseconds(flash::kProgramMicroseconds));
+  EXPECT_EQ(Read16(kBlock), 0x1234u);
+  EXPECT_EQ(Read(kBlock + 4), 0xFFFFFFFFu) << "the rest stays erased";
+
+  Program(kBlock, 0x1030);  // clears further bits: allowed
+  Run(Microseconds(flash::kProgramMicroseconds));
+  EXPECT_EQ(Read16(kBlock), 0x1030u);
+  Command(flash::kProgram);
+  EXPECT_THROW(Write16(kBlock, 0x1234), GuestFault) << "a bit from 0 to 1 is refused";
+}
+
+TEST_F(Flash, RefusesWordWritesAndCommandsOutOfSequence) {
+  EXPECT_THROW(Write(kBlock, 0), GuestFault);
+  EXPECT_THROW(Write16(kBlock, 0x1234), GuestFault);
+}
+
+TEST_F(Flash, ErasesOneBlockAndAPowerCutLeavesItHalfErased) {
+  Board().Flash().Contents()[kBlock] = 0;
+  Board().Flash().Contents()[kBlock + 0x3FFFF] = 0;
+  Board().Flash().Contents()[kBlock + 0x40000] = 0;
+  EraseBlock(kBlock + 0x100);
+  Run(Milliseconds(flash::kEraseMilliseconds));
+  EXPECT_EQ(Read(kBlock), 0xFFFFFFFFu);
+  EXPECT_EQ(Board().Flash().Contents()[kBlock + 0x3FFFF], 0xFF);
+  EXPECT_EQ(Board().Flash().Contents()[kBlock + 0x40000], 0) << "the next block is kept";
+
+  Board().Flash().Contents()[kBlock] = 0;
+  Board().Flash().Contents()[kBlock + 0x3FFFF] = 0;
+  EraseBlock(kBlock);
+  Run(Milliseconds(flash::kEraseMilliseconds / 2));
+  Board().PowerCut();
+  EXPECT_EQ(Board().Flash().Contents()[kBlock], 0xFF);
+  EXPECT_EQ(Board().Flash().Contents()[kBlock + 0x3FFFF], 0) << "cut off half way";
+  Board().PowerUp();
+  EXPECT_EQ(Read(kBlock), 0xFFFFFFFFu) << "reads the array again";
+}
+
+TEST_F(Flash, ANewBoardHasItsVectorsFontsAndCalibration) {
+  const formats::FlashMap& map = formats::kLargeFlashMap;
+  EXPECT_EQ(Read(0), Board760::kHostEntry);
+  EXPECT_EQ(Read(0x18), 0xEA000000u | ((map.firmware.start + 0x18 - 0x18 - 8) >> 2))
+      << "IRQ goes to the firmware's vector";
+  EXPECT_EQ(Read(board::kBoardSettingAddress) & 0xFF, 0xFEu);
+  std::vector<std::uint8_t> fonts(formats::PanelFontImage::kSize);
+  raster::WriteFactoryFonts(std::span(fonts).first<formats::PanelFontImage::kSize>());
+  EXPECT_EQ(0,
+            std::memcmp(&Board().Flash().Contents()[map.fonts.start], fonts.data(), fonts.size()));
+  // The calibration converts the raw reading at (40, 40) back to 40 in x.
+  const std::uint32_t xSpan = Read(map.touchCalibration.start);
+  const std::uint32_t xOffset = Read(map.touchCalibration.start + 4);
+  const TouchController& touch = *Board().Touch();
+  EXPECT_EQ(touch.RawX(40) * 720 / xSpan - xOffset, 40u);
+  EXPECT_EQ(touch.RawX(760) * 720 / xSpan - xOffset, 760u);
+}
+
+TEST_F(Flash, TheStateFolderKeepsFlashEepromAndBatteryRamButNotSdram) {
+  Program(0x600000, 0x00AB);
+  Run(Milliseconds(1));
+  Write(board::kBatteryRamBase, 0x5A5A1234);
+  Write(board::kSdramBase, 0x11223344);
+  Board().SerialEeprom().Contents()[7] = 0x42;
+  Board().PowerDown();
+  Make("760t");
+  EXPECT_EQ(Read(0x600000) & 0xFFFF, 0x00ABu);
+  EXPECT_EQ(Read(board::kBatteryRamBase), 0x5A5A1234u);
+  EXPECT_EQ(Read(board::kSdramBase), 0u);
+  EXPECT_EQ(Board().SerialEeprom().Contents()[7], 0x42);
+  EXPECT_THROW(Board760(*FindBoardModel("760q"), StateFolder(folder_.Get())), std::runtime_error)
+      << "a folder belongs to one model";
+}
+
+}  // namespace
+}  // namespace orvek::emulator

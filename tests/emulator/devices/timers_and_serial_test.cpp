@@ -1,0 +1,102 @@
+#include "formats/board_760.h"
+#include "tests/emulator/devices/board_fixture.h"
+
+namespace orvek::emulator {
+namespace {
+
+namespace board = formats::board760;
+namespace uart = board::uart;
+namespace timer = board::timer;
+
+class TimersAndSerial : public test::BoardTest {};
+
+TEST_F(TimersAndSerial, TheTickInterruptsEveryFiftyCyclesOfItsClock) {
+  Write(board::kInterruptEnableSet, board::source::kTimer1);
+  Write(timer::kTimer1Base + timer::kLoad, 50);
+  Write(timer::kTimer1Base + timer::kControl, 0xC8);
+  const PanelTime period = ClockCycles(50, timer::kFastClockHz);
+  for (int tick = 0; tick < 3; ++tick) {
+    Run(period - 1);
+    EXPECT_EQ(Read(board::kInterruptStatus) & board::source::kTimer1, 0u) << tick;
+    EXPECT_FALSE(Board().Core().Stopped());
+    Run(1);
+    EXPECT_EQ(Read(board::kInterruptStatus), board::source::kTimer1) << tick;
+    Write(timer::kTimer1Base + timer::kEndOfInterrupt, 0xFFFFFFFF);
+    EXPECT_EQ(Read(board::kInterruptStatus), 0u);
+  }
+  Write(timer::kTimer1Base + timer::kControl, 0);
+  Run(10 * period);
+  EXPECT_EQ(Read(board::kInterruptStatus), 0u) << "a stopped timer stays quiet";
+}
+
+TEST_F(TimersAndSerial, TheWatchdogResetsTheBoardUnlessRestartedInTime) {
+  namespace watchdog = board::watchdog;
+  Write(board::kResetStatusClear, 3);
+  const int entries = host_.entries;
+  Write(watchdog::kControl, 0x31);  // enabled, 2^3 ms
+  for (int kick = 0; kick < 5; ++kick) {
+    Run(Milliseconds(7));
+    Write(watchdog::kCounterReset, 0x1234);  // not the restart value
+    Write(watchdog::kCounterReset, watchdog::kRestart);
+  }
+  EXPECT_EQ(Read(board::kResetStatus), 0u);
+  Run(Milliseconds(8));
+  EXPECT_EQ(Read(board::kResetStatus), board::kResetStatusWatchdog);
+  Run(Microseconds(1));
+  EXPECT_EQ(host_.entries, entries + 1) << "the boot loader takes the board again";
+  EXPECT_EQ(Read(watchdog::kControl), 0u) << "off after the reset";
+}
+
+class SerialPort : public test::BoardTest {
+ protected:
+  SerialPort() : peer_(Board().Queue()) {
+    Board().Uart1().Connect(&peer_);
+    Write(board::kInterruptEnableSet, board::source::kUart1);
+    Write(kBase + uart::kControl, uart::kUartEnable);
+    Write(kBase + uart::kFrameControl, 3u << uart::kWordLengthShift);
+    Write(kBase + uart::kBaudDivisor, 3);  // 115200 baud
+  }
+
+  static constexpr std::uint32_t kBase = uart::kUart1Base;
+  // Ten bits of 16 × 4 cycles of the 7.3728-MHz clock.
+  const PanelTime kByte = ClockCycles(10 * 16 * 4, uart::kClockHz);
+  test::RecordingPeer peer_;
+};
+
+TEST_F(SerialPort, SendsAtItsBaudRateAndInterruptsAfterEachByte) {
+  EXPECT_EQ(Board().Uart1().ByteTime(), kByte);
+  Write(kBase + uart::kInterruptEnable, uart::kTransmitInterrupt);
+  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), uart::kTransmitInterrupt)
+      << "enabled with the transmitter empty";
+  const PanelTime start = Board().Now();
+  Write(kBase + uart::kData, 'A');
+  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), 0u) << "the write clears it";
+  EXPECT_NE(Read(kBase + uart::kStatus) & uart::kBusy, 0u);
+  EXPECT_NE(Read(kBase + uart::kStatus) & uart::kTransmitEmpty, 0u) << "no FIFO, one holding byte";
+  Write(kBase + uart::kData, 'B');
+  EXPECT_EQ(Read(kBase + uart::kStatus) & uart::kTransmitEmpty, 0u);
+  Run(3 * kByte);
+  ASSERT_EQ(peer_.bytes, (std::deque<std::uint8_t>{'A', 'B'}));
+  EXPECT_EQ(peer_.times[0] - start, kByte);
+  EXPECT_EQ(peer_.times[1] - start, 2 * kByte);
+  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), uart::kTransmitInterrupt);
+  EXPECT_NE(Read(board::kInterruptStatus) & board::source::kUart1, 0u);
+  Write(kBase + uart::kInterruptClear, 0xFFFFFFFF);
+  EXPECT_EQ(Read(board::kInterruptStatus), 0u);
+}
+
+TEST_F(SerialPort, ReceivesOneByteAFrameAndMarksAnOverrun) {
+  Write(kBase + uart::kInterruptEnable, uart::kReceiveInterrupt);
+  for (const int byte : {0x99, int('T'), int('E')}) Board().Uart1().Receive(std::uint8_t(byte));
+  Run(kByte - 1);
+  EXPECT_NE(Read(kBase + uart::kStatus) & uart::kReceiveEmpty, 0u);
+  Run(1);
+  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), uart::kReceiveInterrupt);
+  EXPECT_EQ(Read(kBase + uart::kData), 0x99u);
+  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), 0u) << "reading the byte serves it";
+  Run(2 * kByte);
+  EXPECT_EQ(Read(kBase + uart::kData), 'E' | uart::kOverrunError) << "'T' was never read";
+}
+
+}  // namespace
+}  // namespace orvek::emulator

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emulator/boards/board_760.h"
+#include "emulator/bootloader/boot_loader.h"
+#include "emulator/bootloader/image_install.h"
+#include "formats/application_header.h"
+#include "formats/flash_map.h"
+#include "formats/pc_link.h"
+#include "raster/frame_surface.h"
+#include "raster/palette.h"
+#include "raster/pixel_image.h"
+#include "raster/text.h"
+#include "tests/firmware/760/panel_images.h"
+#include "tests/support/folders.h"
+
+namespace orvek::firmware {
+namespace {
+
+using emulator::Board760;
+using emulator::Milliseconds;
+using formats::FontSize;
+using formats::kLargeFlashMap;
+
+struct Text {
+  int column;
+  int row;
+  FontSize font;
+  std::string text;
+};
+
+/// What the PC at the other end of serial port 1 has received.
+struct Pc : emulator::SerialPeer {
+  std::vector<std::uint8_t> got;
+  void Transmitted(std::uint8_t byte, const emulator::SerialFrame&) override {
+    got.push_back(byte);
+  }
+};
+
+std::vector<std::uint8_t> Application(formats::Orientation orientation) {
+  formats::ApplicationHeader header;
+  header.common.panelPartLength = sizeof header;
+  header.common.productId = 523;
+  header.extension.orientation = orientation;
+  return {formats::StartOf(header), formats::EndOf(header)};
+}
+
+constexpr std::uint8_t kWord[] = {'T', 'E', 'V', 'O'};
+
+const std::vector<Text> kMismatch = {
+    {5, 2, FontSize::Font10x14, "Orientation mismatch."},
+    {5, 3, FontSize::Font10x14, "Please download application and firmware."}};
+
+class EmulatedPanel : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folders[0] = std::make_unique<orvek::test::TemporaryFolder>();
+    folders[1] = std::make_unique<orvek::test::TemporaryFolder>();
+    images[0] = test::LinkPanelImages(folders[0]->Get(), false);
+    images[1] = test::LinkPanelImages(folders[1]->Get(), true);
+  }
+  static void TearDownTestSuite() {
+    folders[0].reset();
+    folders[1].reset();
+  }
+
+  void Open(bool vertical) {
+    vertical_ = vertical;
+    loader_.reset();
+    board_.reset();
+    pc_.got.clear();
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(vertical ? "760txp" : "760tx"),
+                                        emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    board_->Uart1().Connect(&pc_);
+  }
+
+  const test::PanelImages& Images() const { return images[vertical_ ? 1 : 0]; }
+  void Install(const formats::FlashArea& area, const std::vector<std::uint8_t>& image) {
+    emulator::InstallImage(board_->Flash(), area, image);
+  }
+  void InstallAll(formats::Orientation orientation) {
+    Install(kLargeFlashMap.firmware, Images().firmware);
+    Install(kLargeFlashMap.ladder, Images().ladder);
+    Install(kLargeFlashMap.application, Application(orientation));
+  }
+
+  /// Powers the board up, and lets start-up run its course.
+  void Start() {
+    board_->PowerUp();
+    Run(1500);
+  }
+  void PowerCycle() {
+    board_->PowerDown();
+    Start();
+  }
+
+  void Run(int milliseconds) {
+    const auto& stop = board_->Run(Milliseconds(static_cast<std::uint64_t>(milliseconds)));
+    ASSERT_FALSE(stop) << stop->Describe();
+  }
+  void Send(std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t byte : bytes) {
+      board_->Uart1().Receive(byte);
+      Run(2);
+    }
+  }
+  void Send(std::uint8_t byte) { Send(std::span(&byte, 1)); }
+
+  std::uint32_t Symbol(const char* name) {
+    const auto address = test::SymbolAddress(Images().firmwareElf, name);
+    EXPECT_TRUE(address) << name;
+    return address.value_or(0);
+  }
+  std::vector<std::uint8_t> Peek(std::uint32_t address, std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    EXPECT_TRUE(board_->Peek(address, bytes));
+    return bytes;
+  }
+
+  /// Whether the display shows exactly these texts on the firmware's background, in the fonts of
+  /// the board's flash and the screen's orientation.
+  testing::AssertionResult Shows(const std::vector<Text>& texts) {
+    const raster::Size frame = {800, 600};
+    const raster::Size screen = vertical_ ? raster::Size{600, 800} : frame;
+    raster::PixelImage expected(screen, 26);
+    const std::uint8_t* fonts = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
+    for (const Text& text : texts) {
+      const raster::Font font = raster::Font::FromImage(fonts, text.font);
+      raster::DrawText(expected.MakeCanvas(),
+                       {text.column * font.Width(), text.row * font.Height()}, text.text, font, 240,
+                       26);
+    }
+    const emulator::LcdPicture picture = board_->Lcd().Picture();
+    if (picture.width != frame.width || picture.height != frame.height) {
+      return testing::AssertionFailure()
+             << "the display is " << picture.width << " x " << picture.height;
+    }
+    for (int y = 0; y < screen.height; ++y) {
+      for (int x = 0; x < screen.width; ++x) {
+        const int frameX = vertical_ ? frame.width - 1 - y : x;
+        const int frameY = vertical_ ? x : y;
+        const raster::Rgb shown =
+            picture.pixels[static_cast<std::size_t>(frameY * frame.width + frameX)];
+        if (raster::ToRgb555(shown) != raster::Color16Bit[expected.At(x, y)]) {
+          return testing::AssertionFailure() << "screen pixel (" << x << ", " << y << ") differs";
+        }
+      }
+    }
+    return testing::AssertionSuccess();
+  }
+
+  inline static std::unique_ptr<orvek::test::TemporaryFolder> folders[2];
+  inline static test::PanelImages images[2];
+
+  Pc pc_;
+  std::unique_ptr<orvek::test::TemporaryFolder> state_;
+  std::unique_ptr<Board760> board_;
+  std::unique_ptr<emulator::BootLoader> loader_;
+  bool vertical_ = false;
+};
+
+TEST_F(EmulatedPanel, ShowsWhatKeepsItFromRunning) {
+  Open(false);
+  Install(kLargeFlashMap.firmware, Images().firmware);
+  Start();
+  EXPECT_TRUE(Shows({{5, 4, FontSize::Font10x14, "No ladder found"},
+                     {5, 6, FontSize::Font10x14, "Download ladder"}}));
+
+  Install(kLargeFlashMap.ladder, Images().ladder);
+  PowerCycle();
+  EXPECT_TRUE(Shows({{2, 3, FontSize::Font5x7, "                            "},
+                     {5, 4, FontSize::Font10x14, "No setup loaded."},
+                     {5, 6, FontSize::Font10x14, "Download application."}}));
+
+  Install(kLargeFlashMap.application, Application(formats::Orientation::Vertical));
+  PowerCycle();
+  EXPECT_TRUE(Shows(kMismatch));
+}
+
+TEST_F(EmulatedPanel, ShowsTheMismatchOfAHorizontalApplicationUpright) {
+  Open(true);
+  InstallAll(formats::Orientation::Horizontal);
+  Start();
+  EXPECT_TRUE(Shows(kMismatch));
+}
+
+TEST_F(EmulatedPanel, HandsADownloadToTheBootLoaderOnlyAfterTheWord) {
+  Open(false);
+  InstallAll(formats::Orientation::Horizontal);
+  Start();
+  Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Application));
+  Run(100);
+  EXPECT_EQ(pc_.got, (std::vector<std::uint8_t>{0xF0}));
+  Send(kWord);
+  Run(300);
+  EXPECT_EQ(pc_.got, (std::vector<std::uint8_t>{0xF0, 0xEE})) << "the boot loader answers";
+  EXPECT_TRUE(Shows({{5, 4, FontSize::Font10x14, "Receiving application"},
+                     {5, 6, FontSize::Font10x14, "on IBM port."}}));
+}
+
+TEST_F(EmulatedPanel, UploadsTheApplicationAsItLiesInFlash) {
+  Open(false);
+  InstallAll(formats::Orientation::Horizontal);
+  Start();
+  Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Upload));
+  Send(kWord);
+  Run(500);
+  const std::vector<std::uint8_t>& got = pc_.got;
+  ASSERT_EQ(got.size(), 2u + sizeof(formats::UploadFrame) + sizeof(formats::UploadEndFrame));
+  EXPECT_EQ(got[0], 0xBD);
+  EXPECT_EQ(got[1], 0xBB);
+  const auto& frame = formats::RecordAt<formats::UploadFrame>(&got[2]);
+  const std::uint8_t* flash = &board_->Flash().Contents()[kLargeFlashMap.application.start];
+  EXPECT_EQ(std::memcmp(frame.data, flash, sizeof frame.data), 0);
+  EXPECT_EQ(frame.check, formats::CheckByte(frame.data));
+  const auto& end = formats::RecordAfter<formats::UploadEndFrame>(frame);
+  EXPECT_EQ(end.marker, formats::UploadEndFrame::kMarker);
+  EXPECT_EQ(end.check, frame.check);
+
+  Send(formats::kEndOfSession);
+  Run(3000);
+  EXPECT_EQ(got.size(), 2u + sizeof(formats::UploadFrame) + sizeof(formats::UploadEndFrame));
+  EXPECT_TRUE(Shows({})) << "the firmware runs again";
+}
+
+TEST_F(EmulatedPanel, KeepsTheClockRunningOverAPowerCycle) {
+  Open(false);
+  InstallAll(formats::Orientation::Horizontal);
+  Start();
+  const std::uint32_t time = Symbol("Sys_Reg_Arry") + 26;
+  const std::vector<std::uint8_t> before = Peek(time, 5);
+  Run(3000);
+  PowerCycle();
+  const std::vector<std::uint8_t> after = Peek(time, 5);
+  const auto seconds = [](const std::vector<std::uint8_t>& t) {
+    return t[0] * 3600 + t[2] * 60 + t[4];
+  };
+  EXPECT_GE(seconds(after) - seconds(before), 4) << "the clock lost time";
+  EXPECT_LE(seconds(after) - seconds(before), 6);
+}
+
+TEST_F(EmulatedPanel, ATouchLandsWithinTwoPixelsAfterTheCalibration) {
+  struct Touch {
+    raster::Point glass;   ///< Where the finger is, on the display as it is wired.
+    raster::Point screen;  ///< Where the application sees it.
+  };
+  for (const bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    Open(vertical);
+    InstallAll(vertical ? formats::Orientation::Vertical : formats::Orientation::Horizontal);
+    // Spoil the stored calibration, so that only a new one can place the touches.
+    const formats::TouchCalibration spoilt = {1, 0, 1, 0};
+    std::memcpy(&board_->Flash().Contents()[kLargeFlashMap.touchCalibration.start], &spoilt,
+                sizeof spoilt);
+
+    emulator::TouchController& touch = *board_->Touch();
+    touch.Touch({400, 300});
+    board_->PowerUp();
+    Run(1300);
+    // The crosses, where the calibration draws them on the glass.
+    for (const raster::Point cross :
+         {raster::Point{vertical ? 39 : 40, 560}, raster::Point{760, 40}}) {
+      touch.Touch({vertical && cross.x == 760 ? 759 : cross.x, cross.y});
+      Run(2500);
+      touch.Release();
+      Run(300);
+    }
+    Run(4000);
+
+    const Touch touches[] = {
+        {{100, 500}, vertical ? raster::Point{500, 699} : raster::Point{100, 500}},
+        {{700, 100}, vertical ? raster::Point{100, 99} : raster::Point{700, 100}},
+    };
+    const std::uint32_t queue = Symbol("_ZN5orvek8firmware5touch18KeyBufferIntrBasedE");
+    for (const Touch& t : touches) {
+      touch.Touch({t.glass.x, t.glass.y});
+      Run(300);
+      touch.Release();
+      Run(200);
+    }
+    const std::vector<std::uint8_t> entries = Peek(queue, 32);
+    std::vector<raster::Point> points;
+    for (std::size_t i = 0; i < entries.size(); i += 4) {
+      const std::uint32_t entry = entries[i] | entries[i + 1] << 8 | entries[i + 2] << 16 |
+                                  std::uint32_t{entries[i + 3]} << 24;
+      if (entry != 0xFFFFFFFF) points.push_back({int(entry >> 16), int(entry & 0xFFFF)});
+    }
+    ASSERT_EQ(points.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_LE(std::abs(points[i].x - touches[i].screen.x), 2) << i;
+      EXPECT_LE(std::abs(points[i].y - touches[i].screen.y), 2) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -1,0 +1,107 @@
+#include "tests/firmware/760/panel_images.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "studio/build/ladder_sources.h"
+#include "studio/build/linker_scripts.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::firmware::test {
+namespace {
+
+using build::LinkedImage;
+using build::LinkerMap;
+using build::ScriptForm;
+using build::test::Failures;
+using build::test::PanelToolchain;
+using orvek::test::Must;
+
+// What the code generated for a project without function blocks provides.
+constexpr const char* kEmptyProject = R"(
+void PRODUCT_NAME(void) {}
+void AnalogTotaliser(void) {}
+void Linearization(void) {}
+void PWM_Call(void) {}
+void PID_Main(void) {}
+void ASCIICommunication_Call(void) {}
+void Update_totaliser_values(void) {}
+void PWM_Ramp_Time(void) {}
+void PID_CALL(void) {}
+)";
+
+std::vector<std::uint8_t> ReadBytes(const Path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void CopyModelFolder(const Path& folder) {
+  const Path objects = orvek::test::BuildFolder() / "share" / "orvek" / "Tuk" / "Object";
+  for (const auto& entry : std::filesystem::directory_iterator(objects / "760")) {
+    std::filesystem::copy(entry.path(), folder / entry.path().filename(),
+                          std::filesystem::copy_options::overwrite_existing);
+  }
+  for (const char* driver : {"77701a.o", "77702a.o", "77703a.o"}) {
+    std::filesystem::copy(objects / "Drivers" / "LH7A400" / driver, folder / driver,
+                          std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+void LinkLadder(const Path& folder) {
+  const auto sources = build::GenerateLadderSources(
+      {.kind = build::WriteKind::Download, .eepromFamily = build::ProcessorFamily::Lh7a400}, {});
+  Must(build::WriteSourceSet(folder, sources));
+  for (const char* name : {"ExecuteLogic.c", "Ladder.c", "tuktimerisr.c"}) {
+    const std::string object = name == std::string("Ladder.c") ? "ladder.o" : "";
+    ASSERT_EQ(Failures(PanelToolchain().Compile(folder, name, false, object)), "");
+  }
+  const Path runtime = orvek::test::SourceFolder() / "firmware" / "ladder-runtime";
+  for (const char* name : {"ImmediateIO.c", "MonitorFunctions.c"}) {
+    Must(os::CopyFile(runtime / name, folder / name));
+    ASSERT_EQ(Failures(PanelToolchain().Compile(folder, name)), "");
+  }
+  Must(os::ReplaceFile(
+      folder / "ladder_link.txt",
+      build::LinkerScript(
+          LinkerMap::Panel760, ScriptForm::Lh7a400, LinkedImage::Ladder,
+          {.modelCode = "760", .libraryFolders = PanelToolchain().libraryFolders})));
+  ASSERT_EQ(Failures(PanelToolchain().Link(
+                folder, "ladder_link.txt", "LadderMap.txt",
+                {"ExecuteLogic.o", "ladder.o", "tuktimerisr.o", "LadderDatareg.o",
+                 "LadderTukcoil.o", "ImmediateIO.o", "MonitorFunctions.o", "-o", "ladder.elf"})),
+            "");
+  ASSERT_EQ(Failures(PanelToolchain().CopyToBinary(folder, "ladder.elf", "ladder.bin")), "");
+}
+
+}  // namespace
+
+PanelImages LinkPanelImages(const Path& folder, bool vertical) {
+  CopyModelFolder(folder);
+  Must(os::ReplaceFile(folder / "EmptyProject.c", kEmptyProject));
+  EXPECT_EQ(Failures(PanelToolchain().Compile(folder, "EmptyProject.c")), "");
+  const build::LinkerScriptInputs inputs{.modelCode = "760",
+                                         .vertical = vertical,
+                                         .productId = 523,
+                                         .libraryFolders = PanelToolchain().libraryFolders};
+  Must(os::ReplaceFile(folder / "link.txt",
+                       build::LinkerScript(LinkerMap::Panel760, ScriptForm::Lh7a400,
+                                           LinkedImage::Firmware, inputs)));
+  const std::string v = vertical ? "V" : "";
+  EXPECT_EQ(Failures(PanelToolchain().Link(
+                folder, "link.txt", "map.txt",
+                {"760" + v + "one.o", "760" + v + "two.o", "760" + v + "three.o", "Datareg.o",
+                 "TUKCOIL.o", "EmptyProject.o", "Emptyloggerprinting.o", "EmptyEventlogger.o",
+                 "77701a.o", "77702a.o", "77703a.o", "-o", "firmware.elf"})),
+            "");
+  EXPECT_EQ(Failures(PanelToolchain().CopyToBinary(folder, "firmware.elf", "Firmware.abs")), "");
+  LinkLadder(folder);
+  return {.firmware = ReadBytes(folder / "Firmware.abs"),
+          .ladder = ReadBytes(folder / "ladder.bin"),
+          .firmwareElf = folder / "firmware.elf"};
+}
+
+}  // namespace orvek::firmware::test

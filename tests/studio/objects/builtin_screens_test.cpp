@@ -1,0 +1,138 @@
+#include "studio/objects/builtin_screens.h"
+
+#include <gtest/gtest.h>
+
+#include "studio/model/tag_references.h"
+#include "studio/objects/application_pictures.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/shape_kinds.h"
+#include "tests/studio/model/fixtures.h"
+#include "tests/studio/objects/screen_pictures.h"
+#include "tests/support/folders.h"
+
+namespace orvek::objects {
+namespace {
+
+using model::Application;
+
+Application NewPanel(model::ProductId id) {
+  return model::NewApplication(id, formats::Orientation::Horizontal, {}, "");
+}
+
+class BuiltInScreens : public ::testing::Test {
+ protected:
+  test::TemporaryFolder folder;
+};
+
+TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
+  Application app = NewPanel(523);
+  pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  std::vector<std::uint16_t> numbers;
+  for (const model::Screen& screen : app.screens) numbers.push_back(screen.number);
+  EXPECT_EQ(numbers, (std::vector<std::uint16_t>{0, 65001, 65002, 65003, 65004}));
+
+  const model::Screen& numeric = *app.screens.FindByNumber(kNumericKeypadScreen);
+  EXPECT_EQ(numeric.name, "Numeric Keypad");
+  auto& keypad = dynamic_cast<KeypadObject&>(*numeric.objects.front());
+  std::vector<std::u16string> captions;
+  for (int cell = 0; cell < 16; ++cell) {
+    const numentry::KeypadKey& key = keypad.settings.keys[static_cast<std::size_t>(cell)];
+    if (key.shape.kind == numentry::KeyKind::Single || key.shape.owner == cell) {
+      captions.push_back(key.text[0]);
+    }
+  }
+  EXPECT_EQ(captions, (std::vector<std::u16string>{u"1", u"2", u"3", u"+/-", u"4", u"5", u"6",
+                                                   u"CLR", u"7", u"8", u"9", u"0", u"ENT"}));
+  EXPECT_EQ(keypad.settings.keys[12].shape.kind, numentry::KeyKind::Wide);
+  EXPECT_EQ(keypad.settings.keys[15].shape.kind, numentry::KeyKind::LShape);
+  // The L-shaped Enter key has two touch areas; the wide 0 one.
+  EXPECT_EQ(keypad.TouchKeys().size(), 14u);
+  EXPECT_GE(keypad.settings.languagePicture[0], 0);
+  EXPECT_EQ(numeric.popupArea.right, keypad.rect.right + 2);
+  const auto& close = dynamic_cast<ButtonObject&>(*numeric.objects.back());
+  EXPECT_TRUE(close.IsPopupCloseButton());
+  EXPECT_EQ(close.rect.right, numeric.popupArea.right);
+
+  const model::Screen& password = *app.screens.FindByNumber(0);
+  EXPECT_EQ(password.name, "Password Screen");
+  EXPECT_EQ(password.objects.size(), 4u);
+  EXPECT_EQ(password.objects[0]->rect.Extent(), (raster::Size{235, 239}));
+
+  for (const model::Screen& screen : app.screens) {
+    SaveScreenPicture(screen, app, {800, 600},
+                      "objects_523_screen_" + std::to_string(screen.number));
+  }
+}
+
+TEST_F(BuiltInScreens, TheSmallTouchModelsHaveFourKeypadsWithoutTheAsciiOne) {
+  Application app = NewPanel(512);
+  pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  EXPECT_TRUE(ScreenNumberExists(app, 65003));
+  EXPECT_FALSE(ScreenNumberExists(app, 65004));
+}
+
+TEST_F(BuiltInScreens, TheAlarmPopupIsMadeOnce) {
+  Application app = NewPanel(523);
+  CreateAlarmPopupScreen(app);
+  app.screens.FindByNumber(kAlarmPopupScreen)->name = "Mine";
+  CreateAlarmPopupScreen(app);
+  EXPECT_EQ(app.screens.FindByNumber(kAlarmPopupScreen)->name, "Mine");
+  EXPECT_EQ(app.screens.FindByNumber(kAlarmPopupScreen)->popupArea, (raster::Rect{0, 0, 600, 450}));
+}
+
+TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
+  Application app = NewPanel(523);
+  pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  // A picture that no object uses stays out of the section.
+  ASSERT_TRUE(library.AddPicture(raster::PixelImage({3, 3}, 5), ObjectTypeCode::Bitmap));
+  ASSERT_TRUE(MarkPictureUsers(app, library));
+  constexpr std::uint32_t kSectionStart = 4000;
+  AssignPictureAddresses(app, library, kSectionStart);
+  ByteWriter section;
+  ASSERT_TRUE(pictures::WritePictureSection(section, library));
+  std::vector<Bytes> shown;
+  const auto pictureOf = [&](int index) {
+    Bytes entry = *library.EntryBytes(index);
+    return Bytes(entry.begin() + 3, entry.end());  // Without the index and the use.
+  };
+  for (const model::Screen& screen : app.screens) {
+    for (const auto& object : screen.objects) {
+      AsPanelObject(*object)->VisitPictureRefs(
+          [&](const PictureRef& picture) { shown.push_back(pictureOf(*picture.index)); });
+    }
+  }
+  ASSERT_FALSE(shown.empty());
+
+  ASSERT_TRUE(os::RemoveFile(library.File()));
+  const Result<std::size_t> skipped = RestorePictures(app, library, section.Data(), kSectionStart);
+  ASSERT_TRUE(skipped);
+  EXPECT_EQ(*skipped, 0u);
+  std::size_t next = 0;
+  for (const model::Screen& screen : app.screens) {
+    for (const auto& object : screen.objects) {
+      AsPanelObject(*object)->VisitPictureRefs(
+          [&](const PictureRef& picture) { EXPECT_EQ(pictureOf(*picture.index), shown[next++]); });
+    }
+  }
+  EXPECT_EQ(pictures::GetPictureSectionSize(library), section.Size());
+}
+
+TEST(ScreenObjects, ATagThatAnObjectUsesCannotBeDeleted) {
+  Application app = model::sample::Bare(523);
+  auto& node = model::sample::AddPlcNode(app, formats::Port::Com1, 1, 1);
+  auto& block = model::sample::AddBlock(node, "400001", 10, "4");
+  const model::TagId speed = model::sample::AddTag(app, node, block, "400002", "Speed").id;
+  model::Screen& screen = model::sample::AddScreen(app, 1);
+  auto bar = std::make_unique<SingleBarObject>();
+  bar->showHide = {formats::RangeMode::Within, speed, 0, 1};
+  screen.InsertObject(std::move(bar));
+  EXPECT_FALSE(model::DeleteTag(app, speed));
+  screen.objects.clear();
+  EXPECT_TRUE(model::DeleteTag(app, speed));
+}
+
+}  // namespace
+}  // namespace orvek::objects

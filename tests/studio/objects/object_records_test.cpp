@@ -1,0 +1,356 @@
+#include "studio/objects/object_records.h"
+
+#include <gtest/gtest.h>
+
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_factory.h"
+#include "studio/objects/shape_kinds.h"
+#include "tests/studio/objects/screen_pictures.h"
+#include "tests/studio/objects/test_records.h"
+
+namespace orvek::objects {
+namespace {
+
+using model::TagId;
+using model::Task;
+using enum ObjectTypeCode;
+
+constexpr model::ProductId kPanel = 523;
+
+/// Settings away from the defaults that every kind shares.
+void SetCommon(PanelObject& object, std::uint32_t seed) {
+  object.rect = {10 + static_cast<int>(seed), 20, 90, 60};
+  object.layer = 3;
+  object.font = 3;
+  object.background = 0x102030 + seed;
+  object.foreground = 0x405060;
+  object.effect = formats::Effect::Flash;
+  object.effectRate = formats::BlinkRate::Fast;
+  object.border = formats::Border::Double;
+  object.colourAnimation = {true, 12, 13};
+  object.showHide = {formats::RangeMode::Within, TagId{0x101}, 2, 9};
+  object.flash = {formats::RangeMode::Outside, TagId{0x102}, 1, 4};
+  object.flashRate = formats::BlinkRate::Medium;
+  if (object.Kind() != Bitmap) object.valueTag = TagId{0x200 + seed};
+}
+
+model::KeyTaskListSet SomeLists() {
+  model::KeyTaskListSet lists;
+  lists[0] = {Task::GoToScreen(7), Task::Key(formats::KeyFunction::HidePopup)};
+  lists[2] = {Task::Of(model::TaskCode::KeyFunction, 3)};
+  return lists;
+}
+
+/// One object of every kind built here, each with its own settings set.
+std::vector<std::unique_ptr<PanelObject>> EveryKind() {
+  model::Application app =
+      model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");
+  model::Screen popup;
+  popup.type = model::ScreenType::Popup;
+  std::vector<std::unique_ptr<PanelObject>> objects;
+  for (const ObjectTypeCode kind : {Bitmap,         Text,           CoilEntry,
+                                    RegisterEntry,  CoilDisplay,    RegisterDisplay,
+                                    RegisterText,   Time,           Date,
+                                    Error,          Rectangle,      Ellipse,
+                                    RoundRectangle, Line,           Polygon,
+                                    AlarmWindow,    TouchArea,      HistoryAlarmWindow,
+                                    SingleBar,      PasswordKeypad, PasswordEntry,
+                                    TextKeypad,     PopupCoilEntry, PopupRegisterEntry,
+                                    BitButton,      BitLamp,        Keypad}) {
+    objects.push_back(MakeObject(kind));
+  }
+  std::uint32_t seed = 0;
+  for (auto& object : objects) SetCommon(*object, ++seed);
+
+  auto& bitmap = static_cast<BitmapObject&>(*objects[0]);
+  bitmap.pictureIndex = 4;
+  bitmap.savedAddress = 0x1234;
+  bitmap.ownCopy = {1, 2, 3};
+  static_cast<TextObject&>(*objects[1]).text = "Boiler 3";
+  for (const int i : {2, 4, 22}) {
+    auto& coil = static_cast<CoilObject&>(*objects[static_cast<std::size_t>(i)]);
+    coil.onText = "RUN";
+    coil.offText = "STOPPED";
+    coil.usesPopup = true;
+    coil.popupScreen = 65003;
+  }
+  for (const int i : {3, 5, 23}) {
+    auto& reg = static_cast<RegisterObject&>(*objects[static_cast<std::size_t>(i)]);
+    const bool entry = reg.IsDataEntry();
+    reg.type = formats::DataType::Signed;
+    reg.format = {'6', '2'};
+    reg.minimum = -500;
+    reg.maximum = 900;
+    reg.arithmetic.steps[0] = {formats::Operation::Multiply, 10};
+    reg.leadingZerosBlank = false;
+    reg.hideData = true;
+    reg.usesPopup = entry;
+    reg.popupScreen = entry ? 65001 : 0;
+  }
+  auto& texts = static_cast<RegisterTextObject&>(*objects[6]);
+  texts.Insert({5, 9, "High"});
+  texts.Insert({0, 4, "Low"});
+  static_cast<TimeObject&>(*objects[7]).format = formats::TimeFormat::HoursMinutes;
+  auto& date = static_cast<DateObject&>(*objects[8]);
+  date.format = formats::DateFormat::MonthDayYear;
+  date.showDayOfWeek = true;
+  for (const int i : {10, 11, 12}) {
+    auto& shape = static_cast<ShapeObject&>(*objects[static_cast<std::size_t>(i)]);
+    shape.fill = {true, 5, 90, formats::FillDirection::TopToBottom};
+    shape.pattern = 25;
+    shape.patternColour = 0x00FF00;
+  }
+  static_cast<PointsObject&>(*objects[13]).points = {{1, 2}, {30, 40}, {50, 10}};
+  auto& polygon = static_cast<PointsObject&>(*objects[14]);
+  polygon.points = {{1, 2}, {30, 40}, {50, 10}, {5, 50}};
+  polygon.fill = {true, 1, 80, formats::FillDirection::RightToLeft};
+  for (const int i : {15, 17}) {
+    auto& alarms = static_cast<AlarmWindowObject&>(*objects[static_cast<std::size_t>(i)]);
+    alarms.columnCount = 2;
+    alarms.columns[0] = {formats::AlarmField::Text, 20, "Message"};
+    alarms.columns[1] = {formats::AlarmField::OnTime, 1, "Since"};
+    alarms.titles = true;
+    alarms.columnSpacing = 2;
+    alarms.listOption = 1;
+  }
+  static_cast<TouchAreaObject&>(*objects[16]).lists = SomeLists();
+  auto& bar = static_cast<SingleBarObject&>(*objects[18]);
+  bar.direction = formats::FillDirection::LeftToRight;
+  bar.type = formats::NumberType::Float;
+  bar.minimum = -2.5;
+  bar.maximum = 75.25;
+  bar.patternColour = 0x0000FF;
+  auto& password = static_cast<PasswordKeypadObject&>(*objects[19]);
+  password.rect = {100, 100, 335, 339};
+  password.keyFace = 0xF00000;
+  password.largeKeys = true;
+  password.Refresh();
+  auto& ascii = static_cast<TextKeypadObject&>(*objects[21]);
+  ascii.settings = InitAsciiKeyGridLayout(app, popup);
+  ascii.settings.keys[3].lower[1] = u"é";
+  ascii.settings.labelText[2] = u"Tastatur";
+  for (const int i : {24, 25}) {
+    const raster::Rect rect = objects[static_cast<std::size_t>(i)]->rect;
+    objects[static_cast<std::size_t>(i)] =
+        NewBitButton(app, objects[static_cast<std::size_t>(i)]->Kind());
+    SetCommon(*objects[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(i));
+    objects[static_cast<std::size_t>(i)]->rect = rect;
+    auto& button = static_cast<ButtonObject&>(*objects[static_cast<std::size_t>(i)]);
+    button.style = i == 24 ? 0 : 2;
+    button.showsState = true;
+    button.captionOutside = true;
+    button.captionBelow = true;
+    button.captionSize = 1;
+    button.on.text[1] = u"Ein";
+    button.on.background = 0x00F000;
+    button.languageCount = 2;
+    button.finished[1] = {7, 8, 0x100, 0x200};
+    button.onCopy = {9, 9};
+    if (button.Kind() == BitButton) button.lists = SomeLists();
+  }
+  auto& keypad = static_cast<KeypadObject&>(*objects[26]);
+  keypad.settings = NewKeypadSettings(app, popup, 5);
+  keypad.settings.keys[4].text[0] = u"X";
+  keypad.settings.languagePicture[0] = 11;
+  keypad.rect = {0, 0, 200, 160};
+  keypad.Refresh();
+  return objects;
+}
+
+Bytes RecordOf(const PanelObject& object, test::TestRecords& context) {
+  ByteWriter out;
+  WriteObjectRecord(out, object, context, 5, 9);
+  return out.Finish();
+}
+
+Bytes KeysOf(const PanelObject& object, test::TestRecords& context) {
+  ByteWriter out;
+  object.WriteKeys(out, context);
+  return out.Finish();
+}
+
+TEST(ObjectRecords, EveryKindComesBackEqualFromItsRecordAndItsKeys) {
+  test::TestRecords context;
+  for (const auto& object : EveryKind()) {
+    SCOPED_TRACE(static_cast<int>(object->Kind()));
+    const Bytes record = RecordOf(*object, context);
+    ByteReader in(record);
+    Result<ReadObject> read = ReadObjectRecord(in, context);
+    ASSERT_TRUE(read) << read.Why().text;
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(read->number, 5);
+    EXPECT_EQ(read->nextInGroup, 9);
+    PanelObject& back = *read->object;
+    EXPECT_EQ(back.Kind(), object->Kind());
+    EXPECT_EQ(back.rect, object->rect);
+    EXPECT_EQ(back.valueTag, object->valueTag);
+    EXPECT_EQ(back.showHide, object->showHide);
+    EXPECT_EQ(back.flash, object->flash);
+    EXPECT_EQ(back.colourAnimation, object->colourAnimation);
+    EXPECT_EQ(RecordOf(back, context), record);
+
+    const Bytes keys = KeysOf(*object, context);
+    ByteReader keyReader(keys);
+    ASSERT_TRUE(back.ReadKeys(keyReader, context));
+    EXPECT_TRUE(keyReader.AtEnd());
+    EXPECT_EQ(KeysOf(back, context), keys);
+    int lists = 0;
+    back.ForEachTaskList([&](const model::TaskList& list, model::KeyPhase, int) {
+      lists += static_cast<int>(list.size());
+    });
+    int expected = 0;
+    object->ForEachTaskList([&](const model::TaskList& list, model::KeyPhase, int) {
+      expected += static_cast<int>(list.size());
+    });
+    EXPECT_EQ(lists, expected);
+  }
+}
+
+/// What the editor copies of an object itself before a paste: its place and its look.
+void LoadCommon(const PanelObject& object, ObjectEditBuffer& buffer) {
+  buffer.rect = object.rect;
+  buffer.textFont = buffer.shapeStyle = object.font;
+  buffer.textBackColour = buffer.fillColour = object.background;
+  buffer.textForeColour = buffer.lineColour = object.foreground;
+  buffer.textBorder = object.border;
+  buffer.effect = object.effect;
+  buffer.effectRate = object.effectRate;
+  buffer.layer = object.layer;
+  buffer.showHide = object.showHide;
+  buffer.flash = object.flash;
+  buffer.flashSpeed = object.flashRate;
+  buffer.colourAnimation = object.colourAnimation;
+}
+
+TEST(ObjectEditBuffer, AKindBuiltFromTheSettingsItLoadedIsItsCopy) {
+  const model::Application app =
+      model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");
+  test::TestRecords context;
+  ObjectEditBuffer buffer;
+  for (const auto& object : EveryKind()) {
+    const ObjectTypeCode kind = object->Kind();
+    if (kind != Text && kind != CoilEntry && kind != CoilDisplay && kind != RegisterDisplay &&
+        kind != RegisterText && kind != Time && kind != Date && kind != Line && kind != SingleBar &&
+        kind != AlarmWindow && kind != HistoryAlarmWindow && kind != TextKeypad) {
+      continue;
+    }
+    SCOPED_TRACE(static_cast<int>(kind));
+    LoadCommon(*object, buffer);
+    object->LoadObjectEditBuffer(buffer);
+    // These kinds show no tag's value, and so keep none.
+    for (const ObjectTypeCode untagged :
+         {Text, Time, Date, Line, AlarmWindow, HistoryAlarmWindow, TextKeypad}) {
+      if (kind == untagged) object->valueTag = {};
+    }
+    // The drawn kinds have no border.
+    if (kind == Line || kind == SingleBar || kind == TextKeypad)
+      object->border = formats::Border::None;
+    if (auto* bar = dynamic_cast<SingleBarObject*>(object.get())) {
+      buffer.hatchPattern = bar->pattern;
+      buffer.hatchColour = bar->patternColour;
+    }
+    Result<std::unique_ptr<PanelObject>> copy = CreateObjectFromEditSettings(kind, buffer, app);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(RecordOf(**copy, context), RecordOf(*object, context));
+  }
+  EXPECT_FALSE(CreateObjectFromEditSettings(static_cast<ObjectTypeCode>(99), buffer, app));
+}
+
+TEST(ObjectEditBuffer, TheBuiltObjectTakesTheAttributesOfItsGroup) {
+  const model::Application app =
+      model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");
+  ObjectEditBuffer buffer;
+  buffer.textBackColour = 0x111111;
+  buffer.fillColour = 0x222222;
+  buffer.valueTag = TagId{7};
+  buffer.pointList = {{1, 1}, {5, 5}};
+  const auto touch = *CreateObjectFromEditSettings(TouchArea, buffer, app);
+  EXPECT_EQ(touch->layer, 5);
+  EXPECT_FALSE(touch->valueTag);
+  const auto text = *CreateObjectFromEditSettings(Text, buffer, app);
+  EXPECT_EQ(text->background, 0x111111u);
+  EXPECT_FALSE(text->valueTag);
+  const auto bar = *CreateObjectFromEditSettings(OlderSingleBar, buffer, app);
+  EXPECT_EQ(bar->Kind(), SingleBar);
+  EXPECT_EQ(bar->background, 0x222222u);
+  EXPECT_EQ(bar->valueTag, TagId{7});
+  const auto line = *CreateObjectFromEditSettings(Line, buffer, app);
+  EXPECT_EQ(static_cast<PointsObject&>(*line).points.size(), 2u);
+  EXPECT_TRUE(buffer.pointList.empty());
+  // A button without its tag flag shows no tag.
+  const auto button = *CreateObjectFromEditSettings(BitButton, buffer, app);
+  EXPECT_FALSE(button->valueTag);
+  const auto keypad = *CreateObjectFromEditSettings(OlderKeypad, buffer, app);
+  EXPECT_EQ(static_cast<KeypadObject&>(*keypad).settings.labelFont.height, -8);
+  EXPECT_TRUE(buffer.keypadSettings);
+}
+
+TEST(ObjectRecords, ADamagedRecordIsRefused) {
+  test::TestRecords context;
+  const auto objects = EveryKind();
+  const Bytes record = RecordOf(*objects[1], context);
+  for (const std::size_t cut : {std::size_t{3}, std::size_t{30}, record.size() - 1}) {
+    const Bytes shortened(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(cut));
+    ByteReader in(shortened);
+    EXPECT_FALSE(ReadObjectRecord(in, context)) << cut;
+  }
+  Bytes wrongVersion = record;
+  wrongVersion.back() = 9;
+  ByteReader in(wrongVersion);
+  EXPECT_FALSE(ReadObjectRecord(in, context));
+}
+
+TEST(ObjectRecords, ADataEntryHoldsTheTagItWritesWhereOthersHoldTheirValueTag) {
+  test::TestRecords context;
+  const auto objects = EveryKind();
+  const Bytes entry = RecordOf(*objects[3], context);
+  const auto& head = formats::RecordAt<formats::ObjectRecord>(entry.data());
+  EXPECT_EQ(head.EntryTag().block.Get(), objects[3]->valueTag.value >> 8);
+  EXPECT_EQ(head.options & formats::ObjectRecord::kHideData, formats::ObjectRecord::kHideData);
+  const Bytes display = RecordOf(*objects[5], context);
+  const auto& displayHead = formats::RecordAt<formats::ObjectRecord>(display.data());
+  EXPECT_EQ(displayHead.ValueTag().number.Get(), objects[5]->valueTag.value);
+}
+
+TEST(ObjectRecords, EveryKindDrawsItselfTidily) {
+  // The small kinds on a grid of cells, the keypads below them at their own sizes.
+  model::Screen screen;
+  screen.background = 0xF0F0F0;
+  int cell = 0;
+  const raster::Point keypadPlaces[] = {{8, 240}, {256, 240}, {664, 240}};
+  int keypad = 0;
+  for (auto& object : EveryKind()) {
+    object->background = 0xFFFFFF;
+    object->foreground = 0;
+    object->border = formats::Border::Single;
+    object->font = 0;
+    object->showHide = {};
+    const bool large = dynamic_cast<KeypadObject*>(object.get()) != nullptr ||
+                       dynamic_cast<TextKeypadObject*>(object.get()) != nullptr ||
+                       dynamic_cast<PasswordKeypadObject*>(object.get()) != nullptr;
+    const raster::Point at =
+        large ? keypadPlaces[keypad++] : raster::Point{8 + (cell % 8) * 98, 8 + (cell / 8) * 72};
+    const raster::Size size = large ? object->rect.Extent() : raster::Size{90, 40};
+    if (auto* points = dynamic_cast<PointsObject*>(object.get())) {
+      object->background = 0x00F000;
+      points->points = {{at.x, at.y + 40}, {at.x + 45, at.y}, {at.x + 90, at.y + 40}};
+    }
+    if (auto* ascii = dynamic_cast<TextKeypadObject*>(object.get())) {
+      object->rect =
+          raster::Rect::At(at, {ascii->settings.objectWidth + 1, ascii->settings.objectHeight + 1});
+    } else {
+      object->rect = raster::Rect::At(at, size);
+    }
+    if (auto* password = dynamic_cast<PasswordKeypadObject*>(object.get())) password->font = 1;
+    object->Refresh();
+    if (!large) ++cell;
+    screen.InsertObject(std::move(object));
+  }
+  const model::Application app =
+      model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");
+  SaveScreenPicture(screen, app, {880, 600}, "objects_every_kind");
+}
+
+}  // namespace
+}  // namespace orvek::objects

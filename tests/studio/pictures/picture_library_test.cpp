@@ -1,0 +1,138 @@
+#include "studio/pictures/picture_library.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/picture_entry.h"
+#include "formats/picture_section.h"
+#include "studio/pictures/picture_section.h"
+#include "tests/support/failing_write.h"
+#include "tests/support/folders.h"
+
+namespace orvek::pictures {
+namespace {
+
+raster::PixelImage Striped(int width, int height, raster::Colour colour) {
+  raster::PixelImage image({width, height}, 26);
+  for (int x = 0; x < width; x += 2) image.Fill({x, 0, x, height - 1}, colour);
+  return image;
+}
+
+class Library : public ::testing::Test {
+ protected:
+  test::TemporaryFolder folder;
+  PictureLibrary library{folder.Get(), PictureLibraryKind::Colour};
+
+  int Add(const raster::PixelImage& image,
+          formats::ObjectTypeCode kind = formats::ObjectTypeCode::Bitmap) {
+    Result<int> index = library.AddPicture(image, kind);
+    EXPECT_TRUE(index);
+    return index.ValueOr(-1);
+  }
+};
+
+TEST_F(Library, AMissingLibraryIsEmptyAndAnAppendMakesIt) {
+  EXPECT_EQ(library.CountLibraryPictures(), 0);
+  EXPECT_FALSE(library.FindNewPictureInLibrary());
+  EXPECT_EQ(Add(Striped(8, 4, 3)), 0);
+  EXPECT_EQ(Add(Striped(9, 4, 3)), 1);
+  EXPECT_EQ(library.CountLibraryPictures(), 2);
+  EXPECT_EQ(library.GetLibraryPictureSize(1), (raster::Size{9, 4}));
+}
+
+TEST_F(Library, EqualPixelsAreOnePictureWhateverTheirUsersAndUse) {
+  EXPECT_EQ(Add(Striped(8, 4, 3), formats::ObjectTypeCode::BitButton), 0);
+  EXPECT_EQ(Add(Striped(8, 4, 5)), 1);
+  EXPECT_EQ(Add(Striped(8, 4, 3), formats::ObjectTypeCode::Keypad), 0);
+  EXPECT_EQ(library.CountLibraryPictures(), 2);
+  // Only pictures of user kind 0 are offered to choose from.
+  EXPECT_EQ(library.BuildSelectablePictureList(), (std::vector<int>{1}));
+  EXPECT_EQ(library.GetSelectablePicturePosition(1), 0);
+  EXPECT_EQ(library.GetSelectablePictureIndex(1), -1);
+}
+
+TEST_F(Library, DeletingKeepsTheOthersInOrderAndReindexingNumbersThem) {
+  for (const int width : {4, 5, 6, 7}) Add(Striped(width, 3, 3));
+  ASSERT_TRUE(library.DeleteLibraryPicture(1));
+  ASSERT_TRUE(library.ReindexLibraryPictures());
+  std::vector<int> widths;
+  for (const LibraryEntry& entry : library.Entries()) widths.push_back(entry.width);
+  EXPECT_EQ(widths, (std::vector<int>{4, 6, 7}));
+  ASSERT_TRUE(
+      os::ReplaceFile(library.NewPictureFile(), MakePictureEntry(Striped(7, 3, 3), {9, {}})));
+  EXPECT_EQ(library.FindNewPictureInLibrary(), 2);
+}
+
+TEST_F(Library, AFailedAppendOrDeleteSaysSoAndKeepsTheLibrary) {
+  for (const int width : {4, 5}) Add(Striped(width, 3, 3));
+  const Result<Bytes> before = os::ReadFile(library.File());
+  ASSERT_TRUE(
+      os::ReplaceFile(library.NewPictureFile(), MakePictureEntry(Striped(6, 3, 3), {2, {}})));
+  for (int step = 0;; ++step) {
+    test::FailingWrite failing(step);
+    const Status appended = library.AppendNewPictureToLibrary();
+    if (!failing.HasFailed()) break;
+    EXPECT_FALSE(appended) << step;
+    EXPECT_EQ(*os::ReadFile(library.File()), *before) << step;
+  }
+  for (int step = 0;; ++step) {
+    const Bytes kept = *os::ReadFile(library.File());
+    test::FailingWrite failing(step);
+    const Status deleted = library.DeleteLibraryPicture(0);
+    if (!failing.HasFailed()) break;
+    EXPECT_FALSE(deleted) << step;
+    EXPECT_EQ(*os::ReadFile(library.File()), kept) << step;
+  }
+  ASSERT_TRUE(os::RemoveFile(library.NewPictureFile()));
+  EXPECT_FALSE(library.AppendNewPictureToLibrary());
+}
+
+TEST_F(Library, MarkingTheUsersSetsUseAndKindAndTheSectionCarriesTheUsedOnes) {
+  for (const int width : {4, 5, 6}) Add(Striped(width, 3, 3));
+  ASSERT_TRUE(library.MarkPictureUsersInLibrary([](int index) {
+    return index == 1 ? std::optional(formats::ObjectTypeCode::Keypad) : std::nullopt;
+  }));
+  const std::vector<LibraryEntry> entries = library.Entries();
+  EXPECT_FALSE(entries[0].used);
+  EXPECT_TRUE(entries[1].used);
+  EXPECT_EQ(entries[1].userKind, formats::ObjectTypeCode::Keypad);
+  ByteWriter section;
+  ASSERT_TRUE(WritePictureSection(section, library));
+  EXPECT_EQ(section.Size(), GetPictureSectionSize(library));
+  EXPECT_EQ(section.Size(), entries[1].size - sizeof(formats::PictureLibraryEntry) +
+                                sizeof(formats::PictureRecord));
+}
+
+TEST_F(Library, AnOlderEntryClosesWithACopyOfItsLastByte) {
+  PictureLibrary older(folder.Get(), PictureLibraryKind::Older);
+  const Bytes picture = {6, 0, 0, 8, 0, 2, 0, 0xAA, 0x55};  // 8 x 2 pixels.
+  ASSERT_TRUE(os::ReplaceFile(older.NewPictureFile(), picture));
+  ASSERT_TRUE(older.AppendNewPictureToLibrary());
+  EXPECT_EQ(os::ReadFile(older.File())->size(), picture.size() + 1);
+  EXPECT_EQ(older.FindNewPictureInLibrary(), 0);
+  ASSERT_TRUE(older.AppendNewPictureToLibrary());
+  EXPECT_EQ(older.CountLibraryPictures(), 2);
+  ASSERT_TRUE(older.DeleteLibraryPicture(0));
+  EXPECT_EQ(older.CountLibraryPictures(), 1);
+}
+
+TEST(OldPictureSection, ColumnsComeBackAsRowsAndAnOversizedPictureIsRefused) {
+  // A 10 x 9 picture: two bands a column.
+  Bytes columns;
+  for (int x = 0; x < 10; ++x) {
+    columns.push_back(x % 2 == 0 ? 0xFF : 0x01);
+    columns.push_back(0x01);
+  }
+  ByteReader in(columns);
+  const Result<Bytes> rows = ReadOldPictureFromApplication(in, 10, 9);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->size(), 2u * 9u);
+  EXPECT_EQ((*rows)[0], 0xFF);  // Row 0 is set in every column.
+  EXPECT_EQ((*rows)[2], 0xAA);  // Row 1 only in the even ones.
+  for (const auto& [width, height] : {std::pair{193, 8}, std::pair{8, 193}, std::pair{0, 8}}) {
+    ByteReader big(columns);
+    EXPECT_FALSE(ReadOldPictureFromApplication(big, width, height)) << width << " " << height;
+  }
+}
+
+}  // namespace
+}  // namespace orvek::pictures
