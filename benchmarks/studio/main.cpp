@@ -7,7 +7,9 @@
 
 #include "benchmarks/figure.h"
 #include "studio/appfile/application_file.h"
+#include "studio/appfile/panel_object_records.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/objects/object_factory.h"
 #include "tests/studio/appfile/projects.h"
 
 namespace {
@@ -47,8 +49,10 @@ model::Application LargeProject(int screens, int tags) {
     for (int i = 0; i < kObjectsPerScreen; ++i) {
       const auto kind = i % 10 == 0 ? formats::ObjectTypeCode::RegisterEntry
                                     : formats::ObjectTypeCode::RegisterDisplay;
-      auto& object = appfile::test::Place(screen, kind, {i, i, i + 40, i + 10});
-      object.valueTag = ids[static_cast<std::size_t>(number * 7 + i) % ids.size()];
+      std::unique_ptr<objects::PanelObject> object = objects::MakeObject(kind);
+      object->rect = {i, i, i + 40, i + 10};
+      object->valueTag = ids[static_cast<std::size_t>(number * 7 + i) % ids.size()];
+      screen.InsertObject(std::move(object));
     }
   }
   return app;
@@ -64,7 +68,7 @@ Timing Measure(int screens, int tags) {
   home.Write(
       "..\\Tuk\\Object\\Drivers\\" + std::string(model::DriverObjectFolder(523)) + "\\00901a.o",
       "");
-  appfile::test::PlainRecords records;
+  appfile::PanelObjectRecords records;
   appfile::test::RefusingPrompts prompts;
   const appfile::ImageServices services{home, records, prompts};
   model::Application app = LargeProject(screens, tags);
@@ -75,6 +79,10 @@ Timing Measure(int screens, int tags) {
       3, [&] { ok = ok && static_cast<bool>(appfile::SaveApplication(app, file, services)); });
   timing.open = bench::MedianSeconds(
       3, [&] { ok = ok && static_cast<bool>(appfile::OpenApplication(file, services)); });
+  if (std::getenv("ORVEK_BENCH_DETAIL")) {
+    std::fprintf(stderr, "%d screens: save %.3f open %.3f size %ju\n", screens, timing.save,
+                 timing.open, static_cast<std::uintmax_t>(std::filesystem::file_size(file)));
+  }
   if (!ok) {
     std::fprintf(stderr, "The large project could not be saved and opened.\n");
     std::exit(1);
