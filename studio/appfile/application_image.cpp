@@ -10,6 +10,7 @@
 #include "studio/appfile/task_sections.h"
 #include "studio/appfile/unit_settings_block.h"
 #include "studio/model/address_book.h"
+#include "studio/model/default_node_tags.h"
 #include "studio/model/used_blocks.h"
 
 namespace orvek::appfile {
@@ -332,11 +333,15 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
   const std::size_t trailerOffset = header.unit.trailerOffset;
   if (upload || trailerOffset == 0) {
     AssignDefaultNames(app, opened.grid);
-    return opened;
+  } else {
+    if (trailerOffset > file.size()) return Damaged();
+    ByteReader trailer(file.subspan(trailerOffset));
+    ORVEK_TRY(ReadApplicationTrailer(context, trailer, opened.grid));
   }
-  if (trailerOffset > file.size()) return Damaged();
-  ByteReader trailer(file.subspan(trailerOffset));
-  ORVEK_TRY(ReadApplicationTrailer(context, trailer, opened.grid));
+  if (generation.ev3) {
+    model::AddDefaultPlcTagsForNodes(app);
+    app.nodes.CopyPortSettingsFromNodes(app.portSettings);
+  }
   return opened;
 }
 

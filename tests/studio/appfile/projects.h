@@ -5,6 +5,7 @@
 
 #include "studio/appfile/application_file.h"
 #include "studio/model/application.h"
+#include "studio/model/default_node_tags.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/model/text_order.h"
 #include "tests/studio/appfile/test_kind.h"
@@ -127,6 +128,7 @@ inline model::Application FullProject(model::ProductId id) {
 
   model::Screen& second = AddScreen(app, 2, "Second");
   second.associatedScreen = 1;
+  if (app.IsEv3()) model::AddDefaultPlcTagsForNodes(app);  // As the node dialog does.
   return app;
 }
 
