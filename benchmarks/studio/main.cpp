@@ -23,16 +23,7 @@ constexpr int kTagsPerBlock = 200;
 model::Application LargeProject(int screens, int tags) {
   model::Application app =
       model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
-  model::NetworkNode plc;
-  plc.type = formats::NodeType::Plc;
-  plc.port = formats::Port::Com1;
-  plc.address = 1;
-  plc.protocol = formats::kPlcModbusRtuMaster;
-  plc.registerLength = '6';
-  plc.name = "Line";
-  plc.definitionFile = "..\\plc\\0009_001.plc";
-  model::NetworkNode& node = app.nodes.InsertByAddress(std::move(plc));
-  app.unit.portFunctions[0] = formats::PortFunction::Plc;
+  model::NetworkNode& node = appfile::test::AddModbusNode(app, "Line");
   std::vector<model::TagId> ids;
   for (int first = 0; first < tags; first += kTagsPerBlock) {
     const std::string start = std::to_string(400001 + first);

@@ -193,24 +193,21 @@ Status CheckLadderBlocksPresent(const model::Application& app,
   if (refusal) return *refusal;
   auto functionBlocks = app.functionBlocks;
   bool counterMissing = false;
-  for (model::HscChannel& channel : functionBlocks.highSpeedCounters.channels) {
-    model::FunctionBlocks one;
-    one.highSpeedCounters.channels[0] = channel;
-    one.highSpeedTimer.timers = {};
-    ForEachFunctionBlockName(one, [&](model::BlockName& name) {
-      counterMissing = counterMissing || (NamesBlock(NameIn(name)) && missing(NameIn(name)));
-    });
-  }
+  model::FunctionBlocks counters = functionBlocks;
+  counters.highSpeedTimer = {};
+  ForEachFunctionBlockName(counters, [&](model::BlockName& name) {
+    counterMissing = counterMissing || (NamesBlock(NameIn(name)) && missing(NameIn(name)));
+  });
   if (counterMissing) {
     return Failure(
-        "Ladder block defined in high speed counter wizard not found in ladder "
-        "library. Hence can not download/save application.");
+        "Ladder block defined in high speed counter wizard not found in ladder library. Hence "
+        "can not download/save application.");
   }
   for (const model::HstTimer& timer : app.functionBlocks.highSpeedTimer.timers) {
     if (timer.enabled != 0 && NamesBlock(NameIn(timer.block)) && missing(NameIn(timer.block))) {
       return Failure(
-          "Ladder block defined in high speed timer wizard not found in ladder "
-          "library. Hence can not download/save application.");
+          "Ladder block defined in high speed timer wizard not found in ladder library. Hence can "
+          "not download/save application.");
     }
   }
   std::optional<std::string> asciiMissing;

@@ -167,7 +167,6 @@ class ScreenWriter {
  private:
   void WriteHead(formats::ScreenRecord head, std::size_t rest) {
     const Generation& generation = context_.generation;
-    const auto bytes = BytesOf(head);
     if (generation.ev3) {
       head.length = static_cast<std::uint32_t>(sizeof head - sizeof head.length + rest);
       out_.Record(head);
@@ -180,7 +179,6 @@ class ScreenWriter {
     older.objectCountAndPrintMode = countAndMode;
     if (head.ObjectCount() > 0xFF)
       context_.limits.Fit(head.ObjectCount(), 1, Need::File, "The objects of a screen");
-    const auto olderBytes = BytesOf(older);
     if (generation.newerIds) {
       older.length =
           static_cast<std::uint32_t>(formats::kOlderScreenHeadSize - sizeof head.length + rest);
@@ -193,8 +191,6 @@ class ScreenWriter {
     out_.Record(formats::OldestScreenHeadEnd{.dataEntryCount = head.dataEntryCount,
                                              .blockListLength = head.blockListLength,
                                              .associatedCount = head.associatedCount});
-    static_cast<void>(bytes);
-    static_cast<void>(olderBytes);
   }
 
   ObjectWriting Writing(std::size_t index) const {
@@ -411,9 +407,7 @@ class ScreenReader {
   Status ReadObjects(ByteReader& in, unsigned count, std::vector<ReadObject>& read) {
     const ObjectReading reading = Reading();
     for (unsigned i = 0; i < count; ++i) {
-      const std::size_t at = in.Position();
       const std::uint32_t length = in.U32();
-      static_cast<void>(at);
       if (!in.Ok() || length > in.Remaining()) return Damaged();
       ByteWriter whole;
       whole.U32(length);
