@@ -14,10 +14,11 @@ namespace orvek::firmware {
 /// objects are drawn on every pass.
 inline constexpr unsigned kRememberedObjects = 256;
 
+/// Zero at start-up, so that it takes no initialised data; `InitScreenPara` starts each screen.
 struct ScreenState {
   bool screenFound = false;  ///< The screen register names an existing screen.
-  bool newScreen = true;     ///< The next pass starts the screen from a cleared display.
-  bool updateScr = true;     ///< The whole screen is being drawn this pass.
+  bool newScreen = false;    ///< The next pass starts the screen from a cleared display.
+  bool updateScr = false;    ///< The whole screen is being drawn this pass.
   bool notDefinedShown = false;
   bool powerUp = false;  ///< A screen has been drawn since power-on.
   const formats::ScreenRecord* screen = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "firmware/common/ladder.h"
+#include "firmware/common/pc_link.h"
 #include "formats/object_parts.h"
 #include "raster/palette.h"
 #include "tests/firmware/common/fake_board.h"
@@ -35,6 +36,7 @@ class Screens : public testing::Test {
     test::ResetBoard();
     LadderMemory() = {};
     screenState = {};
+    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
     test::LoadImage({.screens = test::Concat({
                          test::Screen({.number = 0,
                                        .background = 5,
