@@ -276,6 +276,7 @@ void DoTask(const TaskEntry& entry) {
 
 void ClearScreenTasks() {
   taskState.delayArmed = false;
+  taskState.prevDelayTrans = false;
   taskState.waitDelayFlag = false;
   taskState.waitTillFlag = false;
 }

@@ -17,6 +17,7 @@ struct TaskState {
   bool delayArmed = false;        ///< The screen's delay runs; cleared on every screen change.
   std::uint32_t delayStart = 0;   ///< In 10-ms steps.
   std::uint16_t delaySeconds = 0;
+  bool prevDelayTrans = false;    ///< The delay's phase on the pass before.
   std::uint16_t lastTrigger = 0;  ///< The screen trigger's value the time before.
   bool powerOnRunning = false;    ///< The power-on list runs: PLC values are fetched anew.
   bool inGlobalList = false;
