@@ -103,6 +103,8 @@ Bytes Screen(const ScreenParts& parts) {
   screen.whileTasksLength = static_cast<std::uint16_t>(parts.whileShowing.size());
   screen.afterTasksLength = static_cast<std::uint16_t>(parts.after.size());
   screen.waitForPlcData = parts.waitForPlcData;
+  screen.keyCount = parts.keyCount;
+  screen.keysLength = static_cast<std::uint32_t>(parts.touchKeys.size());
   Bytes body;
   if (parts.associated) {
     screen.associatedCount = 1;
@@ -113,6 +115,7 @@ Bytes Screen(const ScreenParts& parts) {
   Append(body, parts.before);
   Append(body, parts.whileShowing);
   Append(body, parts.after);
+  Append(body, parts.touchKeys);
   screen.length = static_cast<std::uint32_t>(sizeof(screen) - 4 + body.size());
   Bytes bytes;
   Append(bytes, screen);
@@ -125,6 +128,23 @@ Bytes TaskOf(formats::TaskCode code, std::uint8_t subCode, const Bytes& paramete
   Append(entry, formats::TaskEntry::For(code, subCode, parameters.size()));
   Append(entry, parameters);
   return entry;
+}
+
+Bytes TouchKey(formats::StoredRect area, const Bytes& press, const Bytes& pressed,
+               const Bytes& release) {
+  formats::ObjectKeyRecord key;
+  key.area = area;
+  const Bytes* lists[] = {&press, &pressed, &release};
+  for (unsigned i = 0; i < formats::kKeyPhases; ++i) {
+    key.lists.counts[i] = CountTasks(*lists[i]);
+    key.lists.lengths[i] = static_cast<std::uint16_t>(lists[i]->size());
+  }
+  key.length =
+      static_cast<std::uint32_t>(sizeof(key) + press.size() + pressed.size() + release.size());
+  Bytes bytes;
+  Append(bytes, key);
+  for (const Bytes* list : lists) Append(bytes, *list);
+  return bytes;
 }
 
 std::uint16_t CountTasks(const Bytes& list) {

@@ -46,6 +46,8 @@ struct ScreenParts {
   std::optional<std::uint16_t> associated;
   /// Task lists, as `TaskList` makes them.
   Bytes before, whileShowing, after;
+  std::uint16_t keyCount = 0;
+  Bytes touchKeys;
   std::uint8_t waitForPlcData = 0;
 };
 Bytes Screen(const ScreenParts& parts);
@@ -57,6 +59,10 @@ struct ImageParts {
   Bytes global;
   Bytes screens;
 };
+
+/// A touch area with its press, pressed and release lists.
+Bytes TouchKey(formats::StoredRect area, const Bytes& press, const Bytes& pressed = {},
+               const Bytes& release = {});
 
 /// A task entry of a code and its parameters.
 Bytes TaskOf(formats::TaskCode code, std::uint8_t subCode, const Bytes& parameters = {});
