@@ -172,6 +172,7 @@ void LoadImage(const ImageParts& parts) {
   header.common.powerOnTaskCount = CountTasks(parts.powerOn);
   header.common.globalTaskCount = CountTasks(parts.global);
   add(Section::Screens, parts.screens);
+  add(Section::Alarms, parts.alarms);
   header.common.panelPartLength = static_cast<std::uint32_t>(sizeof(header) + sections.size());
   Bytes image;
   Append(image, header);

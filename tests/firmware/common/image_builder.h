@@ -58,6 +58,7 @@ struct ImageParts {
   Bytes powerOn;
   Bytes global;
   Bytes screens;
+  Bytes alarms;
 };
 
 /// A touch area with its press, pressed and release lists.
