@@ -24,21 +24,22 @@ inline constexpr std::uint8_t kUnstamped = '?';
 /// Seconds, minutes, hours; or day, month, year; each as the clock gives it, packed BCD.
 using Stamp = std::uint8_t[3];
 
+/// Zero until `FillAlarmTables` fills it, so that the tables take no initialised data.
 struct AlarmEntry {
   const formats::AlarmRecord* record = nullptr;
   std::uint8_t number = 0;  ///< The group in the high four bits, the bit in the low four.
   std::uint8_t flags = 0;
-  Stamp onTime = {kUnstamped, kUnstamped, kUnstamped};
-  Stamp offTime = {kUnstamped, kUnstamped, kUnstamped};
-  Stamp onDate = {kUnstamped, kUnstamped, kUnstamped};
-  Stamp offDate = {kUnstamped, kUnstamped, kUnstamped};
+  Stamp onTime = {};
+  Stamp offTime = {};
+  Stamp onDate = {};
+  Stamp offDate = {};
 };
 
 struct AlarmState {
   AlarmEntry Alarmtxt[kMaxAlarms];
   std::uint16_t alarms = 0;
   const formats::TagReference* groupTags[formats::kAlarmGroups] = {};  ///< Null: no tag.
-  std::uint8_t AlarmNo[kMaxAlarms];  ///< Entry indexes, in the order the alarms were listed.
+  std::uint8_t AlarmNo[kMaxAlarms] = {};  ///< Entry indexes, in the order the alarms were listed.
   std::uint16_t alarmpos = 0;
   bool alarmchange = false;       ///< The list or an entry changed: alarm windows draw again.
   bool next_prev_flag = false;    ///< The list may be scrolled.
