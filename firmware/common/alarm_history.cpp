@@ -8,6 +8,8 @@
 
 namespace orvek::firmware {
 
+HistoryWindow historyWindow;
+
 namespace {
 
 /// The slot of each alarm's latest record; in ordinary RAM, as it is only valid while listed.
@@ -98,6 +100,8 @@ void ClearHistAlrmRAM() {
   Empty(AlarmHistory());
   for (std::uint16_t& slot : HistPtr) slot = kHistoryRecords;
   UpdateHistCounter();
+  historyWindow.histalrmdispptr = 0;
+  historyWindow.histalarmchange = true;
   for (unsigned e = 0; e < alarmState.alarms; ++e) {
     AlarmEntry& entry = alarmState.Alarmtxt[e];
     if ((entry.flags & kAlarmActive) != 0) {
@@ -107,6 +111,30 @@ void ClearHistAlrmRAM() {
     }
   }
   alarmState.alarmchange = true;
+}
+
+void PreviousHistAlarm() {
+  if (historyWindow.histalrmdispptr > 0) --historyWindow.histalrmdispptr;
+  historyWindow.histalarmchange = true;
+}
+
+void NextHistAlarm() {
+  if (historyWindow.histalrmdispptr + 1 < AlarmHistory().count) ++historyWindow.histalrmdispptr;
+  historyWindow.histalarmchange = true;
+}
+
+void MoveToOldestHisAlm() {
+  historyWindow.histalrmdispptr = 0;
+  historyWindow.histalarmchange = true;
+}
+
+void MoveToLatestHisAlm() {
+  const unsigned count = AlarmHistory().count;
+  if (count > historyWindow.TotalNoHisAlmInWindow) {
+    historyWindow.histalrmdispptr =
+        static_cast<std::uint16_t>(count - historyWindow.TotalNoHisAlmInWindow);
+  }
+  historyWindow.histalarmchange = true;
 }
 
 void UpdateHistCounter() {

@@ -34,6 +34,19 @@ struct HistoryRing {
   HistoryRecord records[kHistoryRecords];
 };
 
+/// What a historical alarm window shows.
+struct HistoryWindow {
+  std::uint16_t histalrmdispptr = 0;  ///< The record in the top row, counted from the oldest.
+  std::uint16_t TotalNoHisAlmInWindow = 0;
+  bool histalarmchange = false;  ///< The window must be drawn again.
+};
+extern HistoryWindow historyWindow;
+
+void PreviousHistAlarm();
+void NextHistAlarm();
+void MoveToOldestHisAlm();
+void MoveToLatestHisAlm();
+
 /// At start-up: takes the ring as the battery RAM kept it, or empties it when its counters show
 /// that it holds no ring.
 void InitAlarmHistory();

@@ -4,6 +4,7 @@
 
 #include "firmware/common/alarm_history.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/task_interpreter.h"
 #include "formats/system_tags.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
@@ -192,6 +193,28 @@ TEST_F(Alarms, TheHistoryRingOverwritesItsOldestRecord) {
   EXPECT_EQ(ring.count, kHistoryRecords);
   EXPECT_EQ(ring.writeIndex, 2);
   EXPECT_EQ(ring.records[1].number, (kHistoryRecords + 1) % 10);
+}
+
+TEST_F(Alarms, KeyTasksAcknowledgeAndClearTheHistory) {
+  const auto key = [](formats::KeyFunction function) {
+    const test::Bytes entry =
+        test::TaskOf(formats::TaskCode::KeyFunction, static_cast<std::uint8_t>(function));
+    DoTask(formats::RecordAt<formats::TaskEntry>(entry.data()));
+  };
+  ClearHistAlrmRAM();
+  SetBits(0b11);
+  FillContainer();
+  SetBits(0b01);
+  FillContainer();
+  key(formats::KeyFunction::AcknowledgeAllAlarms);
+  FillContainer();
+  EXPECT_EQ(alarmState.alarmpos, 1) << "the alarm that went off leaves the list";
+  EXPECT_FALSE(UnacknowledgedCoil());
+  EXPECT_EQ(AlarmHistory().count, 2);
+
+  key(formats::KeyFunction::ClearHistoricalAlarms);
+  EXPECT_EQ(AlarmHistory().count, 0);
+  EXPECT_EQ(SystemRegister(4), 0);
 }
 
 TEST_F(Alarms, ABatteryRamWithoutARingStartsEmpty) {
