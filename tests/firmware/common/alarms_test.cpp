@@ -209,7 +209,8 @@ TEST_F(Alarms, KeyTasksAcknowledgeAndClearTheHistory) {
   key(formats::KeyFunction::AcknowledgeAllAlarms);
   FillContainer();
   EXPECT_EQ(alarmState.alarmpos, 1) << "the alarm that went off leaves the list";
-  EXPECT_FALSE(UnacknowledgedCoil());
+  FillContainer();
+  EXPECT_FALSE(UnacknowledgedCoil()) << "from the scan after its removal";
   EXPECT_EQ(AlarmHistory().count, 2);
 
   key(formats::KeyFunction::ClearHistoricalAlarms);
