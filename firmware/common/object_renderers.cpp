@@ -1,5 +1,6 @@
 #include "firmware/common/object_renderers.h"
 
+#include "firmware/common/alarm_window.h"
 #include "firmware/common/application_reader.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/tag_values.h"
@@ -146,6 +147,7 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::Ellipse:
     case ObjectTypeCode::RoundRectangle:
     case ObjectTypeCode::Line:
+    case ObjectTypeCode::AlarmWindow:
       return true;
     default:
       return false;
@@ -154,6 +156,10 @@ bool RendersKind(ObjectTypeCode kind) {
 
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   if (!RendersKind(state.record->kind)) return false;
+  if (state.record->kind == ObjectTypeCode::AlarmWindow) {
+    if (state.record->Part<formats::AlarmWindowPart>().historical != 0) return false;
+    return AlarmWindow(state, last, target);
+  }
   const DrawnObject now{.drawn = true,
                         .blank = state.Blank(),
                         .background = state.background,
