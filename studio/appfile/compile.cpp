@@ -5,6 +5,8 @@
 #include "platform/os/text.h"
 #include "studio/appfile/project_ladder.h"
 #include "studio/model/used_blocks.h"
+#include "studio/objects/application_pictures.h"
+#include "studio/objects/object_pictures.h"
 
 namespace orvek::appfile {
 
@@ -102,12 +104,23 @@ Status RebuildLadderAddressFile(model::Application& app, const os::Installation&
 /// takes a number from it.
 void AssignBlockAndTagNumbers(model::Application& app) { app.tags.Sort(app.nodes); }
 
+/// The pictures that the objects show, and where in the image each will lie.
+Status AssignLibraryPictures(model::Application& app, const ImageServices& services) {
+  if (!model::IsLargeScreenModel(app.productId)) return {};
+  pictures::PictureLibrary library(services.installation.WorkingFolder(),
+                                   objects::LibraryKindOf(app.productId));
+  if (!os::FileExists(library.File())) return {};
+  ORVEK_TRY(objects::MarkPictureUsers(app, library));
+  objects::AssignPictureAddresses(app, library, PictureSectionStart(app, services));
+  return {};
+}
+
 }  // namespace
 
-Status CompileApplication(model::Application& app, OutputKind kind,
-                          const os::Installation& installation, const StatusLine& status) {
-  if (status && kind == OutputKind::Project) status("Saving application.Please wait...");
-  if (status && kind == OutputKind::Download) status("Creating downloadable.Please wait...");
+Status CompileApplication(model::Application& app, OutputKind kind, const ImageServices& services) {
+  const os::Installation& installation = services.installation;
+  if (kind == OutputKind::Project) services.status("Saving application.Please wait...");
+  if (kind == OutputKind::Download) services.status("Creating downloadable.Please wait...");
   if (app.IsEv3()) app.nodes.CopyPortSettingsToNodes(app.portSettings);
   StoreDriverValues(app);
   if (kind == OutputKind::Project) ORVEK_TRY(CheckTagNames(app));
@@ -119,7 +132,8 @@ Status CompileApplication(model::Application& app, OutputKind kind,
   if (app.IsEv3()) ORVEK_TRY(CheckLadderBlocksPresent(app, library));
   const auto blocks = library.Read();
   ORVEK_TRY(blocks);
-  return RebuildLadderAddressFile(app, installation, *blocks);
+  ORVEK_TRY(RebuildLadderAddressFile(app, installation, *blocks));
+  return AssignLibraryPictures(app, services);
 }
 
 }  // namespace orvek::appfile

@@ -5,6 +5,9 @@
 #include "studio/appfile/application_file.h"
 #include "studio/appfile/panel_object_records.h"
 #include "studio/objects/object_factory.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/shape_kinds.h"
+#include "studio/pictures/picture_library.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/outcomes.h"
 
@@ -61,6 +64,41 @@ TEST_P(EveryKind, ReopensInItsOrderAndSavesTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, EveryKind, testing::Values(509, 523));
+
+}  // namespace
+}  // namespace orvek::appfile
+
+namespace orvek::appfile {
+namespace {
+
+TEST(Pictures, ComeBackIntoTheLibraryFromTheProject) {
+  orvek::test::TemporaryHome home;
+  test::InstallModbusDriver(home, 523);
+  PanelObjectRecords records;
+  test::RefusingPrompts prompts;
+  const ImageServices services{home, records, prompts};
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(523));
+  raster::PixelImage image({6, 4}, 3);
+  image.MakeCanvas().Fill({1, 1, 3, 2}, 200);
+  const int index = orvek::test::Must(library.AddPicture(image, formats::ObjectTypeCode::Bitmap));
+
+  model::Application app = test::FullProject(523);
+  app.screens.FindByNumber(1)->objects.clear();
+  auto bitmap = std::make_unique<objects::BitmapObject>();
+  bitmap->rect = {10, 10, 15, 13};
+  bitmap->pictureIndex = index;
+  app.screens.FindByNumber(1)->InsertObject(std::move(bitmap));
+  const Path file = home.Resolve("..\\Projects\\pictures.ovk");
+  orvek::test::Must(SaveApplication(app, file, services));
+  orvek::test::Must(os::RemoveFile(library.File()));
+
+  OpenedImage again = orvek::test::Must(OpenApplication(file, services));
+  const auto& read =
+      dynamic_cast<const objects::BitmapObject&>(*again.app.screens.FindByNumber(1)->objects[0]);
+  ASSERT_EQ(library.CountLibraryPictures(), 1);
+  EXPECT_EQ(read.pictureIndex, 0);
+  EXPECT_EQ(library.GetLibraryPictureSize(0), (raster::Size{6, 4}));
+}
 
 }  // namespace
 }  // namespace orvek::appfile
