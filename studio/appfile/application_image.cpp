@@ -6,6 +6,7 @@
 #include "studio/appfile/feature_sections.h"
 #include "studio/appfile/image_context.h"
 #include "studio/appfile/node_sections.h"
+#include "studio/appfile/older_pictures.h"
 #include "studio/appfile/screen_section.h"
 #include "studio/appfile/task_sections.h"
 #include "studio/appfile/unit_settings_block.h"
@@ -64,7 +65,9 @@ Status ReadLogger(ReadContext& context, ByteReader& in) {
 /// Large-screen models carry the library's pictures; the others' sections are kept as read.
 std::optional<pictures::PictureLibrary> PicturesOf(const model::Application& app,
                                                    const os::Installation& installation) {
-  if (!model::IsLargeScreenModel(app.productId)) return std::nullopt;
+  if (!model::IsLargeScreenModel(app.productId) && !HasOlderPictureSection(app.productId)) {
+    return std::nullopt;
+  }
   return pictures::PictureLibrary(installation.WorkingFolder(),
                                   objects::LibraryKindOf(app.productId));
 }
@@ -72,6 +75,9 @@ std::optional<pictures::PictureLibrary> PicturesOf(const model::Application& app
 void WritePictures(WriteContext& context, ByteWriter& out) {
   const auto library = PicturesOf(context.app, context.installation);
   if (!library) return WriteKept(context.app, Section::Pictures, out);
+  if (HasOlderPictureSection(context.app.productId)) {
+    return WriteOlderPictureSection(context.app, *library, out);
+  }
   if (const Status written = pictures::WritePictureSection(out, *library); !written) {
     context.limits.Refuse(written.Why());
   }
@@ -81,8 +87,11 @@ Status ReadPictures(ReadContext& context, ByteReader& in, const ApplicationHeade
   auto library = PicturesOf(context.app, context.installation);
   if (!library) return ReadKept(context.app, Section::Pictures, in);
   const std::uint32_t start = header.common.panelPartLength - header.common.picturesLength;
-  const auto restored =
-      objects::RestorePictures(context.app, *library, in.Take(in.Remaining()), start);
+  const ByteView section = in.Take(in.Remaining());
+  if (HasOlderPictureSection(context.app.productId)) {
+    return ReadOlderPictureSection(context.app, *library, section, start);
+  }
+  const auto restored = objects::RestorePictures(context.app, *library, section, start);
   ORVEK_TRY(restored);
   return {};
 }

@@ -3,6 +3,7 @@
 #include "ladder/block/library.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
+#include "studio/appfile/older_pictures.h"
 #include "studio/appfile/project_ladder.h"
 #include "studio/model/used_blocks.h"
 #include "studio/objects/application_pictures.h"
@@ -106,12 +107,18 @@ void AssignBlockAndTagNumbers(model::Application& app) { app.tags.Sort(app.nodes
 
 /// The pictures that the objects show, and where in the image each will lie.
 Status AssignLibraryPictures(model::Application& app, const ImageServices& services) {
-  if (!model::IsLargeScreenModel(app.productId)) return {};
+  const bool older = HasOlderPictureSection(app.productId);
+  if (!model::IsLargeScreenModel(app.productId) && !older) return {};
   pictures::PictureLibrary library(services.installation.WorkingFolder(),
                                    objects::LibraryKindOf(app.productId));
   if (!os::FileExists(library.File())) return {};
   ORVEK_TRY(objects::MarkPictureUsers(app, library));
-  objects::AssignPictureAddresses(app, library, PictureSectionStart(app, services));
+  const std::uint32_t start = PictureSectionStart(app, services);
+  if (older) {
+    AssignOlderPictureAddresses(app, library, start);
+  } else {
+    objects::AssignPictureAddresses(app, library, start);
+  }
   return {};
 }
 

@@ -71,21 +71,53 @@ INSTANTIATE_TEST_SUITE_P(Models, EveryKind, testing::Values(509, 523));
 namespace orvek::appfile {
 namespace {
 
-TEST(Pictures, ComeBackIntoTheLibraryFromTheProject) {
+/// Another picture, then this one, whose index it gives back.
+int AddTwoPictures(pictures::PictureLibrary& library, const raster::PixelImage& image) {
+  if (library.Kind() != pictures::PictureLibraryKind::Older) {
+    orvek::test::Must(
+        library.AddPicture(raster::PixelImage({6, 4}, 0), model::ObjectTypeCode::Bitmap));
+    return orvek::test::Must(library.AddPicture(image, model::ObjectTypeCode::Bitmap));
+  }
+  // The older library's entries: length, mark, width, height, the rows (a set bit is white,
+  // the leftmost pixel in bit 7) and a copy of the last byte.
+  Bytes file = {8, 0, 0, 6, 0, 4, 0, 0, 0, 0, 0, 0};
+  const Bytes head = {28, 0, 0, 10, 0, 12, 0};
+  file.insert(file.end(), head.begin(), head.end());
+  for (int y = 0; y < 12; ++y) {
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    for (int x = 0; x < 10; ++x) {
+      if (image.At(x, y) == 0) continue;
+      (x < 8 ? first : second) |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    }
+    file.push_back(first);
+    file.push_back(second);
+  }
+  file.push_back(file.back());
+  orvek::test::Must(os::ReplaceFile(library.File(), file));
+  return 1;
+}
+
+class Pictures : public testing::TestWithParam<model::ProductId> {};
+
+TEST_P(Pictures, ComeBackIntoTheLibraryFromTheProject) {
+  const model::ProductId id = GetParam();
   orvek::test::TemporaryHome home;
-  test::InstallModbusDriver(home, 523);
+  test::InstallModbusDriver(home, id);
   PanelObjectRecords records;
   test::RefusingPrompts prompts;
   const ImageServices services{home, records, prompts};
-  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(523));
-  raster::PixelImage image({6, 4}, 3);
-  image.MakeCanvas().Fill({1, 1, 3, 2}, 200);
-  const int index = orvek::test::Must(library.AddPicture(image, formats::ObjectTypeCode::Bitmap));
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(id));
+  const raster::Colour white = raster::WhiteOf(pictures::ColourModelOf(library.Kind()));
+  raster::PixelImage image({10, 12}, white);
+  image.MakeCanvas().Fill({1, 1, 3, 9}, 0);
+  // A picture that no object shows stays out of the file.
+  const int index = AddTwoPictures(library, image);
 
-  model::Application app = test::FullProject(523);
+  model::Application app = test::FullProject(id);
   app.screens.FindByNumber(1)->objects.clear();
   auto bitmap = std::make_unique<objects::BitmapObject>();
-  bitmap->rect = {10, 10, 15, 13};
+  bitmap->rect = {10, 10, 19, 21};
   bitmap->pictureIndex = index;
   app.screens.FindByNumber(1)->InsertObject(std::move(bitmap));
   const Path file = home.Resolve("..\\Projects\\pictures.ovk");
@@ -97,8 +129,14 @@ TEST(Pictures, ComeBackIntoTheLibraryFromTheProject) {
       dynamic_cast<const objects::BitmapObject&>(*again.app.screens.FindByNumber(1)->objects[0]);
   ASSERT_EQ(library.CountLibraryPictures(), 1);
   EXPECT_EQ(read.pictureIndex, 0);
-  EXPECT_EQ(library.GetLibraryPictureSize(0), (raster::Size{6, 4}));
+  EXPECT_EQ(library.GetLibraryPictureSize(0), (raster::Size{10, 12}));
+  raster::PixelImage drawn({10, 12}, 77);
+  ASSERT_TRUE(library.DrawLibraryPicture(0, drawn.MakeCanvas(), {0, 0}));
+  EXPECT_EQ(drawn.At(2, 5), 0);
+  EXPECT_EQ(drawn.At(6, 5), white);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, Pictures, testing::Values(523, 509, 500));
 
 }  // namespace
 }  // namespace orvek::appfile
