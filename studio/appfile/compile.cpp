@@ -8,6 +8,8 @@
 #include "studio/model/used_blocks.h"
 #include "studio/objects/application_pictures.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/objects/panel_object.h"
+#include "studio/pictures/panel_fonts.h"
 
 namespace orvek::appfile {
 
@@ -105,6 +107,15 @@ Status RebuildLadderAddressFile(model::Application& app, const os::Installation&
 /// takes a number from it.
 void AssignBlockAndTagNumbers(model::Application& app) { app.tags.Sort(app.nodes); }
 
+/// Every object lays itself out again, so that its record holds what its settings say.
+void RefreshObjects(model::Application& app) {
+  for (model::Screen& screen : app.screens) {
+    for (auto& object : screen.objects) {
+      if (auto* panel = dynamic_cast<objects::PanelObject*>(object.get())) panel->Refresh();
+    }
+  }
+}
+
 /// The pictures that the objects show, and where in the image each will lie.
 Status AssignLibraryPictures(model::Application& app, const ImageServices& services) {
   const bool older = HasOlderPictureSection(app.productId);
@@ -130,6 +141,7 @@ Status CompileApplication(model::Application& app, OutputKind kind, const ImageS
   if (kind == OutputKind::Download) services.status("Creating downloadable.Please wait...");
   if (app.IsEv3()) app.nodes.CopyPortSettingsToNodes(app.portSettings);
   StoreDriverValues(app);
+  RefreshObjects(app);
   if (kind == OutputKind::Project) ORVEK_TRY(CheckTagNames(app));
   ORVEK_TRY(model::CheckBlockTagCounts(app));
   ORVEK_TRY(model::CheckAddressLengths(app));
@@ -140,7 +152,13 @@ Status CompileApplication(model::Application& app, OutputKind kind, const ImageS
   const auto blocks = library.Read();
   ORVEK_TRY(blocks);
   ORVEK_TRY(RebuildLadderAddressFile(app, installation, *blocks));
-  return AssignLibraryPictures(app, services);
+  ORVEK_TRY(AssignLibraryPictures(app, services));
+  const bool graphic = model::Number(app.Display()) >= 50;
+  if ((app.IsEv3() && graphic) || kind == OutputKind::Simulation) {
+    return pictures::BuildPanelFontFile(installation.WorkingFolder(),
+                                        app.Display() == model::DisplayClass::Graphic192x64);
+  }
+  return {};
 }
 
 }  // namespace orvek::appfile

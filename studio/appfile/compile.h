@@ -14,6 +14,7 @@ namespace orvek::appfile {
 /// is numbered, gives the nodes the values that their drivers take from elsewhere and the
 /// ladder tasks the sizes of their blocks' code, and writes "Address.bin". On large-screen models
 /// the library's pictures are marked by their users, who get their pictures' image addresses.
+/// The graphic models of the EV3 generation, and every simulation, get the panel's font file.
 Status CompileApplication(model::Application& app, OutputKind kind, const ImageServices& services);
 
 }  // namespace orvek::appfile
