@@ -37,6 +37,13 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
 }
 
 EmulatedPanel::~EmulatedPanel() {
+  try {
+    Close();
+  } catch (const std::runtime_error&) {
+  }
+}
+
+void EmulatedPanel::Close() {
   links_.clear();
   board_->PowerDown();
 }

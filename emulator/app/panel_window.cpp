@@ -1,6 +1,7 @@
 #include "emulator/app/panel_window.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include <QAction>
 #include <QLabel>
@@ -57,7 +58,12 @@ PanelWindow::PanelWindow(EmulatedPanel& panel)
   power_->setToolTip("Switches the panel's power off and on");
   connect(power_, &QAction::toggled, this, [this](bool on) {
     stopped_ = false;
-    panel_.SetPower(on);
+    status_->clear();
+    try {
+      panel_.SetPower(on);
+    } catch (const std::runtime_error& error) {
+      status_->setText(QString::fromStdString(error.what()));
+    }
   });
   if (Keypad* keys = panel.Board().Keys()) {
     QToolBar* keypad = new QToolBar("Keys");
