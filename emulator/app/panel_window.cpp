@@ -46,7 +46,10 @@ class PanelView : public QWidget {
 };
 
 PanelWindow::PanelWindow(EmulatedPanel& panel)
-    : panel_(panel), view_(new PanelView(panel)), status_(new QLabel) {
+    : panel_(panel),
+      view_(new PanelView(panel)),
+      status_(new QLabel),
+      buzzer_(new QLabel("Buzzer")) {
   setWindowTitle(QString("Panel %1")
                      .arg(QString::fromUtf8(panel.Board().Model().id.data(),
                                             int(panel.Board().Model().id.size()))));
@@ -77,7 +80,9 @@ PanelWindow::PanelWindow(EmulatedPanel& panel)
       keypad->addWidget(button);
     }
   }
-  statusBar()->addWidget(status_);
+  statusBar()->addWidget(status_, 1);
+  buzzer_->setToolTip("Lights while the buzzer sounds");
+  statusBar()->addPermanentWidget(buzzer_);
   wall_.start();
   panelStart_ = panel.Board().Now();
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -96,6 +101,7 @@ void PanelWindow::Tick() {
       panelStart_ = panel_.Board().Now() - Milliseconds(std::uint64_t(wall_.elapsed()));
     }
   }
+  buzzer_->setEnabled(panel_.Board().Beeper().Sounding());
   view_->Refresh();
 }
 
