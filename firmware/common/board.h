@@ -46,7 +46,7 @@ formats::HandOverPort PcLinkPort();
 
 /// Stops every interrupt source, the touch pen's included.
 void StopInterrupts();
-/// Lets the tick run again alone, for work that only needs time to pass.
+/// Runs the tick alone, started if need be, for work that only needs time to pass.
 void StartTickAlone();
 
 /// Counts 10-ms steps from power-up; the tick advances it.
