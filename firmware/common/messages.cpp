@@ -102,10 +102,10 @@ void ClearScreen() {
   screen.Fill(screen.Bounds(), kMessagePaper);
 }
 
-void ShowText(TextPlace place, std::string_view text) {
+void ShowText(TextPlace place, std::string_view text, raster::Colour ink) {
   const raster::Font font = FontOf(place.font);
   const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
-  raster::DrawText(Canvas(), at, text, font, kMessageInk, kMessagePaper);
+  raster::DrawText(Canvas(), at, text, font, ink, kMessagePaper);
 }
 
 void ShowAt(raster::Point at, char character) {

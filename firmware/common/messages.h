@@ -46,7 +46,7 @@ void ShowTransferMessages();
 /// Fills the screen with the firmware's background.
 void ClearScreen();
 /// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.
-void ShowText(TextPlace place, std::string_view text);
+void ShowText(TextPlace place, std::string_view text, raster::Colour ink = kMessageInk);
 void DispMsg(TextPlace place, Message message);
 /// Draws one character of the 10 x 14 font with its cell's top left at a pixel.
 void ShowAt(raster::Point at, char character);
