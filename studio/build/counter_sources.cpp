@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/os/text.h"
+#include "studio/build/counter_channel_code.h"
 #include "studio/build/firmware_build.h"
 #include "studio/fblocks/c_text.h"
 
@@ -81,10 +82,23 @@ int RateSpan(std::uint8_t timeSpan) {
   return timeSpan < std::size(kSpans) ? kSpans[timeSpan] : 0;
 }
 
-std::string InterruptRoutine(const HscChannel& channel, int b) {
+Result<std::string> InterruptRoutine(const HscChannel& channel, int b, model::ProductId product) {
   std::string body;
   const std::string name = NameOf(channel.interruptBlock);
-  if (channel.function == HscChannel::Interrupt && channel.interruptEnabled && name != "None") {
+  if (channel.function == HscChannel::CountedByInterrupt && channel.counterEnabled) {
+    body =
+        "\tvolatile unsigned int *pdwCounterRegister = (volatile unsigned int*)CounterRegister;\n"
+        "\tvolatile unsigned int dwCounterValue, dwTemp, dwCompareValue, dwResetValue;\n";
+    if (model::IsLargeScreenModel(product)) {
+      body += "\tunsigned int temp1=0;\n";
+    } else {
+      body += "\tvolatile unsigned short *GPPIE = (unsigned short *)0xB7A01084;\n";
+    }
+    const auto counting = CountingBody(channel, b, product);
+    ORVEK_TRY(counting);
+    body += *counting;
+  } else if (channel.function != HscChannel::CountedByInterrupt && channel.interruptEnabled &&
+             name != "None") {
     body = os::Format("\t\tDisExInt(%d);\n", b) + "\t\tExecuteLogic(1,(unsigned char *)" +
            fblocks::CStringLiteral(name) + ");\n" +
            os::Format("\t\tEnExInt(%d,%d);\n", b, channel.interruptEdge == 1 ? 1 : 0);
@@ -117,11 +131,10 @@ std::string CalculateRate(const model::HscChannelTable& table, model::ProductId 
     const HscChannel& channel = table.channels[b];
     if (channel.function == HscChannel::Interrupt || !channel.rateEnabled || span == 0) continue;
     text += os::Format(
-        "\t\t\tRateResult[%d]=(float *)(DataReg+%u);\n"
         "\t\t\tRateVal[%d]=(float)Rate_Counter_Count[%d]*(%d);\n"
         "\t\t\tRateVal[%d]=RateVal[%d]/(float)(%d);\n"
-        "\t\t\t*RateResult[%d]=RateVal[%d];\n\t\t\tRate_Counter_Count[%d]=0;\n",
-        b, 2U * static_cast<unsigned>(channel.rateRegister), b, b, factor, b, b, span, b, b, b);
+        "\t\t\tCounterStoreFloat(%u,RateVal[%d]);\n\t\t\tRate_Counter_Count[%d]=0;\n",
+        b, b, factor, b, b, span, static_cast<unsigned>(channel.rateRegister), b, b);
   }
   text += "\t\t}\n";
   const bool anyRate = std::any_of(table.channels.begin(), table.channels.end(), [](const auto& c) {
@@ -144,36 +157,164 @@ bool HasCounterSources(model::ProductId product) {
 Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChannelTable& table,
                                                           model::ProductId product) {
   for (int b = 1; b <= kInputs; ++b) {
-    if (Counts(table.channels[b])) {
+    const HscChannel& channel = table.channels[b];
+    if (Counts(channel) && (channel.counterRegister < 0 || channel.counterRegister >= 178)) {
       return Failure(
-          "High-speed counters can not be built into the firmware yet. Remove them "
-          "from the project to build it.");
+          os::Format("The high-speed counter of input X%d must count in C0000 to C0177.", b));
+    }
+    if (channel.function == HscChannel::HardwareCounter && channel.counterEnabled) {
+      return Failure(
+          "Hardware counters can not be built into the firmware yet. Remove them from the "
+          "project to build it.");
     }
   }
   const bool far = (product >= 641 && product <= 644) || (product >= 681 && product <= 684);
   std::string interrupts = fblocks::FillHoles(
       kInterruptHead, {{"SHARED", kSharedDeclarations}, {"FAR_CODE", far ? kFarCode : ""}});
+  interrupts += CounterAccessHelpers();
   std::string counters = fblocks::FillHoles(kCounterHead, {{"SHARED", kSharedDeclarations}});
+  counters += CounterAccessHelpers();
   counters += "void InitHiSpeedCntrs(void)\n{\n";
   int span = 0;
   for (int b = 1; b <= kInputs; ++b) {
     const HscChannel& channel = table.channels[b];
-    interrupts += InterruptRoutine(channel, b);
+    const auto routine = InterruptRoutine(channel, b, product);
+    ORVEK_TRY(routine);
+    interrupts += *routine;
     counters += InitCalls(channel, b, product);
     if (channel.rateEnabled && RateSpan(channel.timeSpan) != 0) span = RateSpan(channel.timeSpan);
   }
   counters +=
       "}\nvoid CheckReset(void)\n{\n"
       "unsigned int Ladder_Var0,Ladder_Var10,Ladder_Var11,Ladder_Var12,Ladder_Var13,"
-      "Ladder_Var14,Ladder_Var19;\n\n}\n";
+      "Ladder_Var14,Ladder_Var19;\n";
+  std::string totaliser = "void InitTotaliser(void)\n{\n";
+  for (int b = 1; b <= kInputs; ++b) {
+    const HscChannel& channel = table.channels[b];
+    if (!Counts(channel)) continue;
+    counters += ResetShare(channel, b);
+    const int c = channel.counterRegister;
+    totaliser += os::Format(
+        "\t\tTotaliser_Count[%d]=((unsigned int)*(CounterRegister+%d)<<24);\n"
+        "\t\tTotaliser_Count[%d]|=(*(CounterRegister+%d)<<16);\n"
+        "\t\tTotaliser_Count[%d]|=(*(CounterRegister+%d)<<8);\n"
+        "\t\tTotaliser_Count[%d]|=(*(CounterRegister+%d));\n",
+        b, 4 * c + 3, b, 4 * c + 2, b, 4 * c + 1, b, 4 * c);
+  }
+  counters += "\n}\n";
   counters += CalculateRate(table, product, span);
   counters += os::Format(
       "void Rate_Timer(void)\n{\n\t\tRate_Counter_Elapse_Flag=1;\n\t\tRate_Timer_Count+=1;\n"
       "\t\tif(Rate_Timer_Count>=(%d))\n\t\t{\n\t\t\tRate_Counter_Elapse_Flag=0;\n"
       "\t\t\tDisTimer3();\n\t\t\tRate_Timer_Elapse_Flag=0;\n\t\t}\n}\n\n",
       span == 0 ? 0 : span + 1);
-  counters += "void InitTotaliser(void)\n{\n}\n";
+  counters += totaliser + "}\n";
   return std::vector<GeneratedFile>{{"ExIntr.c", interrupts}, {"Cntr.c", counters}};
+}
+
+std::vector<GeneratedFile> GenerateCounterConfigHeaders(const model::HscChannelTable& table,
+                                                        model::ProductId product) {
+  std::string h = model::DisplayClassOf(product) == model::DisplayClass::Graphic320x240
+                      ? "#define\t\tSHARP\n\n"
+                      : "#define\t\tOKI\n\n";
+  std::string irq;
+  if (!model::IsModelWithoutBuiltInIO(product)) {
+    h += "#define\t\tTuk\n\n";
+    irq += "Tuk=1;\n\n";
+  }
+  const auto hardware = [&](int b, int type) {
+    const HscChannel& c = table.channels[b];
+    return c.function == HscChannel::HardwareCounter && c.counterType == type && c.counterEnabled;
+  };
+  for (int b = 1; b <= kInputs; ++b) {
+    if (hardware(b, 0)) h += os::Format("#define\t\tNORMAL_CNTR%d\n\n", b);
+  }
+  std::vector<int> quadInputs;
+  for (int b = 1; b <= kInputs; ++b) {
+    if (hardware(b, 1)) {
+      quadInputs.push_back(b);
+      h += os::Format("#define\t\tQUAD_CNTR%zu\n\n", quadInputs.size());
+    }
+  }
+  for (int b = 1; b <= kInputs; ++b) {
+    if (!hardware(b, 0)) continue;
+    h += os::Format("volatile unsigned char X%d_FUNC =NC;\n", b);
+    irq += os::Format("X%d_HSC =1;\n", b);
+  }
+  std::vector<int> secondInputs;
+  for (std::size_t m = 0; m < quadInputs.size(); ++m) {
+    const int b = quadInputs[m];
+    const int q = table.channels[b].directionInput;
+    for (const int input : {b, q}) {
+      h += os::Format("volatile unsigned char X%d_FUNC =QC%zu;\n", input, m + 1);
+      irq += os::Format("X%d_HSC =1;\n", input);
+    }
+    if (secondInputs.size() < 2) secondInputs.push_back(q);
+  }
+  for (int b = 1; b <= kInputs; ++b) {
+    const HscChannel& c = table.channels[b];
+    if (c.function > HscChannel::HardwareCounter) continue;
+    const bool second =
+        std::find(secondInputs.begin(), secondInputs.end(), b) != secondInputs.end();
+    const bool unused = (c.counterEnabled && c.function != HscChannel::HardwareCounter) ||
+                        (!c.counterEnabled && c.counterType <= 1 && !second);
+    if (unused) {
+      h += os::Format("volatile unsigned char X%d_FUNC =NA;\n", b);
+      irq += os::Format("X%d_HSC =0;\n", b);
+    }
+  }
+  h += "\n";
+  const auto block = [&](const HscChannel& c, const std::string& suffix, bool normal) {
+    std::string text;
+    if (normal)
+      text += os::Format("#define\t\tDIRTN_%s\t%s\n", suffix.c_str(),
+                         c.direction != 0 ? "0xBB" : "0xAA");
+    text += os::Format("#define\t\tCNT_REG_OFFSET_%s  %d\n", suffix.c_str(), c.counterRegister);
+    if (!normal) {
+      text += os::Format("#define\t\tDIRCTN_BIT_%s  %d\n", suffix.c_str(), c.directionOutputBit);
+    }
+    if (c.resetBitKind <= 1) {
+      text += os::Format("#define\t\tRESET_REG_%s  %s\n", suffix.c_str(),
+                         c.resetBitKind == 0 ? "B" : "X");
+    }
+    text += os::Format("#define\t\tRESET_BIT_%s  %d\n", suffix.c_str(), c.resetBit);
+    if (c.resetValueKind == 0) {
+      text += os::Format("#define\t\tRESET_CNT_REG_OFFSET_%s  %d\n", suffix.c_str(), c.resetValue);
+      text +=
+          os::Format("#define\t\tRST_COUNT_%s  *(pdwDataRegister + (RESET_CNT_REG_OFFSET_%s/2))\n",
+                     suffix.c_str(), suffix.c_str());
+    } else {
+      text += os::Format("#define\t\tRESET_CNT_REG_OFFSET_%s  0\n", suffix.c_str());
+      text += os::Format("#define\t\tRST_COUNT_%s  %d\n", suffix.c_str(), c.resetValue);
+    }
+    const unsigned preset = static_cast<unsigned>(c.presetValues[0]);
+    if (c.presetValueKinds[0] == 0) {
+      text += os::Format("#define\t\tCOMP_REG_OFFSET_%s  %u\n", suffix.c_str(), preset);
+      text += os::Format("#define\t\tCOMP_VAL_%s  *(pdwDataRegister + (COMP_REG_OFFSET_%s/2))\n",
+                         suffix.c_str(), suffix.c_str());
+    } else {
+      text += os::Format("#define\t\tCOMP_REG_OFFSET_%s  0\n", suffix.c_str());
+      text += os::Format("#define\t\tCOMP_VAL_%s  %u\n", suffix.c_str(), preset);
+    }
+    text += os::Format("#define\t\tPRESET_OP_REG_%s  %s\n", suffix.c_str(),
+                       c.presetOutputKinds[0] != 0 ? "Y" : "B");
+    text += os::Format("#define\t\tPRESET_OP_BIT_%s  %d\n%s", suffix.c_str(), c.presetOutputBits[0],
+                       normal ? "\n" : "");
+    return text;
+  };
+  for (int b = 1; b <= kInputs; ++b) {
+    if (hardware(b, 0)) h += block(table.channels[b], "NC" + std::to_string(b), true);
+    h += "\n";
+  }
+  for (std::size_t m = 0; m < quadInputs.size(); ++m) {
+    const int b = quadInputs[m];
+    const HscChannel& c = table.channels[b];
+    h += os::Format(
+        "#ifdef\t\tQUAD_CNTR%zu\n#define\t\tX%d_INPUTA_Q%zu\n#define\t\tX%d_INPUTB_Q%zu\n", m + 1,
+        b, m + 1, c.directionInput, m + 1);
+    h += block(c, "Q" + std::to_string(m + 1), false) + "#endif\n\n";
+  }
+  return {{"HSC_Config_Params.h", h}, {"IRQ_Config_Params.h", irq}};
 }
 
 }  // namespace orvek::build

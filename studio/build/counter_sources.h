@@ -19,4 +19,9 @@ bool HasCounterSources(model::ProductId product);
 Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChannelTable& table,
                                                           model::ProductId product);
 
+/// "HSC_Config_Params.h" and "IRQ_Config_Params.h": the settings of the hardware counters for the
+/// installation's counter code.
+std::vector<GeneratedFile> GenerateCounterConfigHeaders(const model::HscChannelTable& table,
+                                                        model::ProductId product);
+
 }  // namespace orvek::build

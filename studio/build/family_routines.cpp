@@ -164,6 +164,7 @@ struct EepromPins {
 };
 
 constexpr EepromPins kEepromPins[] = {
+    // The data line is read on the port's pin level register, which shows what the EEPROM drives.
     {ProcessorFamily::Lh7a400, R"(#define GPIO_BASE 0x80000E00
 #define GPIO_PAD				(GPIO_BASE + 0x00)
 #define GPIO_PADD				(GPIO_BASE + 0x10)
@@ -189,7 +190,7 @@ constexpr EepromPins kEepromPins[] = {
 #define SDA_1					SDA_ON
 #define SDA_IN					SDA_DIRECTION_IN
 #define SDA_OP					SDA_DIRECTION_OUT
-#define SDA_ACK				(*(volatile unsigned int*)GPIO_PAD & 0x10)
+#define SDA_ACK				(*(volatile unsigned int*)GPIO_PAPD & 0x10)
 )",
      30, 140},
     {ProcessorFamily::Sharp, R"(volatile unsigned char *Gpiofdir = (unsigned char *)0xfffdd008 ;

@@ -106,19 +106,16 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   const auto counters = GenerateCounterSources(blocks.highSpeedCounters, app.productId);
   ORVEK_TRY(counters);
   files.insert(files.end(), counters->begin(), counters->end());
-  const auto pid = fblocks::GeneratePidSource(blocks.pid);
-  ORVEK_TRY(pid);
-  const auto pwm = fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm);
-  ORVEK_TRY(pwm);
-  const auto totals = fblocks::GenerateTotalizerSource(
+  const std::string pid = fblocks::GeneratePidSource(blocks.pid);
+  const std::string pwm = fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm);
+  const std::string totals = fblocks::GenerateTotalizerSource(
       blocks.totalizers, false, FamilyOf(app.productId) == ProcessorFamily::Lh7a400);
-  ORVEK_TRY(totals);
   const auto ascii = fblocks::GenerateAsciiCommSource(AsciiInputsFor(app));
   ORVEK_TRY(ascii);
-  files.push_back({"PID.c", *pid});
+  files.push_back({"PID.c", pid});
   files.push_back({"Channel16.c", fblocks::GenerateLinearizationSource(blocks.linearization)});
-  files.push_back({"TimePropPWM.c", *pwm});
-  files.push_back({"TotalizerInfo.c", *totals});
+  files.push_back({"TimePropPWM.c", pwm});
+  files.push_back({"TotalizerInfo.c", totals});
   files.push_back({"ASCIIComm.c", *ascii});
   files.push_back({"HSFreqPulseOut.c", fblocks::GeneratePulseOutputSource(blocks.pulseOutputs)});
   files.push_back(

@@ -9,13 +9,6 @@
 namespace orvek::fblocks {
 namespace {
 
-Refusal NotYet(const char* blocks) {
-  return Failure(
-      os::Format("%s can not be built into the firmware yet. Remove them from the "
-                 "project to build it.",
-                 blocks));
-}
-
 constexpr const char* kLinearizationHead = R"(#include "math.h"
 
 extern unsigned char Data_Reg_Arry[2000];
@@ -340,7 +333,15 @@ extern unsigned short *Access_Counter;
 void Update_totaliser_values(void);
 void AnalogTotaliser(void);
 
-/* A data register; one outside D0000 to D0999 reads as 0 and is not written. */
+{{HELPERS}}void Update_totaliser_values(void)
+{
+	unsigned int Temp;
+	unsigned short Val;
+	unsigned short *TempPtr1,*SpShPtr1;
+)";
+
+constexpr const char* kTotalHelpers =
+    R"(/* A data register; one outside D0000 to D0999 reads as 0 and is not written. */
 static unsigned int TotalRegister(unsigned int Number)
 {
 	if(Number>=1000)
@@ -373,11 +374,6 @@ static void TotalStoreCounter(unsigned int Number, unsigned int Value)
 		return;
 {{COUNTER_WRITE}}}
 
-void Update_totaliser_values(void)
-{
-	unsigned int Temp;
-	unsigned short Val;
-	unsigned short *TempPtr1,*SpShPtr1;
 )";
 
 constexpr const char* kWordCounterRead =
@@ -413,13 +409,7 @@ void AnalogTotaliser(void)
 
 )";
 
-// A total that reads 0 in its registers starts again from 0. The total grows by the trapezoid of
-// the last two input samples over the time since the last pass, in units of 100 us: an input of
-// 3600 adds 1 a second.
-constexpr const char* kTotaliserChannel =
-    R"(	//****************************************************************
-
-		TempOutputVal={{READ_TOTAL}};
+constexpr const char* kTotalResetCheck = R"(		TempOutputVal={{READ_TOTAL}};
 		if(TempOutputVal==0)
 		{
 			if(!(analogresetflag{{AT}} & {{SET}}))
@@ -433,7 +423,15 @@ constexpr const char* kTotaliserChannel =
 		{
 			analogresetflag{{AT}}=analogresetflag{{AT}} & {{CLEAR}};
 		}
-	//****************************************************************
+)";
+
+// A total that reads 0 in its registers starts again from 0. The total grows by the trapezoid of
+// the last two input samples over the time since the last pass, in units of 100 us: an input of
+// 3600 adds 1 a second.
+constexpr const char* kTotaliserChannel =
+    R"(	//****************************************************************
+
+{{RESET_CHECK}}	//****************************************************************
 
 
 	//****************************************************************
@@ -462,7 +460,9 @@ constexpr const char* kTotaliserChannel =
 		}
 )";
 
-constexpr const char* kTimerDrivenTotalizerSource =
+// The firmware's timer samples the inputs into `AnalogTotalInput`, and each channel keeps its own
+// time stamps.
+constexpr const char* kTimerDrivenTotalizerHead =
     R"(extern unsigned char Data_Reg_Arry[2000],CounterRegister[712],OutputCoil[14],InputCoil[14],InternalCoil[14];
 volatile unsigned long NewTime=0,TempNewTime[12]={0},OldTime[12]={0},DeltaTime[12]={0};
 unsigned int AnalogTotalOutput[12],PrevAnalogInputInt[12]={0};
@@ -474,38 +474,30 @@ void MoveAnalogInput(void);
 void DeltaTimeCalculation(void);
 void AnalogTotaliser(void);
 
-void Update_totaliser_values(void)
-{
-	unsigned int Temp;
-	unsigned short Val;
-	unsigned short *TempPtr1,*SpShPtr1;
-}
+{{HELPERS}})";
 
-void AnalogTotaliser(void)
-{
-//****************************************************************
-	unsigned int Temp,TempOutputVal;
-	unsigned short Val;
-	unsigned short *TempPtr1,*SpShPtr1;
-}
+constexpr const char* kTimerDrivenChannel =
+    R"(	//****************************************************************
 
-void MoveAnalogInput(void)
-{
-//****************************************************************
-unsigned int Temp;
-unsigned short Val;
-	//****************************************************************
+{{RESET_CHECK}}	//****************************************************************
 
-
-}
-
-void DeltaTimeCalculation(void)
-{
-//****************************************************************
-	//****************************************************************
-
-
-}
+{{ENABLE}}		if(Total_Enablebit{{AT}} & {{SET}})
+		{
+			TempNewTime[{{I}}]=NewTime;
+			DeltaTime[{{I}}]=TempNewTime[{{I}}]-OldTime[{{I}}];
+			OldTime[{{I}}]=TempNewTime[{{I}}];
+			DeltaTotal=((double)AnalogTotalInput[{{I}}])*(((double)DeltaTime[{{I}}]* 1.00174 )*10.00000/3600000.0);
+			AnalogTotal[{{I}}]=(AnalogTotal[{{I}}] + DeltaTotal);
+			AnalogTotalOutput[{{I}}]=(unsigned int)AnalogTotal[{{I}}];
+			{{STORE_TOTAL}};
+		}
+		else
+		{
+			OldTime[{{I}}]=NewTime;
+			PrevAnalogInput[{{I}}]=(double){{READ_TOTAL}};
+			AnalogTotal[{{I}}]=(PrevAnalogInput[{{I}}]);
+			PrevAnalogInput[{{I}}]=0;
+		}
 )";
 
 }  // namespace
@@ -539,7 +531,7 @@ std::string GenerateLinearizationSource(const model::LinearizationTable& table) 
   return text + "}\n\n" + kLinearizationHelpers;
 }
 
-Result<std::string> GeneratePidSource(const model::PidBlockTable& table) {
+std::string GeneratePidSource(const model::PidBlockTable& table) {
   const int count = std::clamp(table.count, 0, model::kPidBlocks);
   const auto number = [&table](int field, int block) {
     const auto& text = table.addresses[field].texts[block];
@@ -658,7 +650,7 @@ Result<std::string> GeneratePidSource(const model::PidBlockTable& table) {
   return text + kPidCalculation;
 }
 
-Result<std::string> GenerateTimePropPwmSource(const model::TimePropPwmTable& table) {
+std::string GenerateTimePropPwmSource(const model::TimePropPwmTable& table) {
   const int count = std::clamp(table.count, 0, model::kTimePropPwmChannels);
   const auto value = [](const model::Operand& operand, const std::string& target) -> std::string {
     if (operand.kind == 0) {
@@ -717,13 +709,11 @@ Result<std::string> GenerateTimePropPwmSource(const model::TimePropPwmTable& tab
   return call + tick + "}\n";
 }
 
-Result<std::string> GenerateTotalizerSource(const model::TotalizerTable& table,
-                                            bool timerDrivenForm, bool wordCounters) {
-  if (timerDrivenForm) {
-    if (table.count > 0) return NotYet("Analog totalizers of this model");
-    return std::string(kTimerDrivenTotalizerSource);
-  }
+std::string GenerateTotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm,
+                                    bool wordCounters) {
   const int count = std::clamp(table.count, 0, model::kTotalizerChannels);
+  // The timer-driven form always reaches counters a byte at a time.
+  const bool words = wordCounters && !timerDrivenForm;
   const auto readTotal = [](const model::Operand& output) {
     switch (output.kind) {
       case 1:
@@ -743,12 +733,14 @@ Result<std::string> GenerateTotalizerSource(const model::TotalizerTable& table,
     }
     return os::Format("TotalStoreDouble(%d,AnalogTotalOutput[%d])", output.number, i);
   };
-  std::string restore;
-  std::string channels;
+  const auto readInput = [](const model::Operand& input) {
+    return input.kind == 1 ? os::Format("TotalRegister(TotalRegister(%d))", input.number)
+                           : os::Format("TotalRegister(%d)", input.number);
+  };
+  std::string restore, channels, samples, times;
   for (int i = 0; i < count; ++i) {
     const std::string at = i < 8 ? "[0]" : "[1]";
     const int set = 1 << (i % 8);
-    const model::Operand& input = table.inputs[i];
     const model::Operand& enable = table.enableBits[i];
     restore += os::Format(
         "\t//--------------------------------------------------------------------\n"
@@ -757,31 +749,44 @@ Result<std::string> GenerateTotalizerSource(const model::TotalizerTable& table,
         "\t//--------------------------------------------------------------------\n\n",
         i, readTotal(table.outputs[i]).c_str(), i, i, i);
     const std::string enableText =
-        enable.kind != 0 ? ""
-                         : os::Format(
-                               "\t\tVal=(InternalCoil[%d])&(%d);\n\t\tif(Val)\n\t\t{\n"
-                               "\t\t\tTotal_Enablebit%s=Total_Enablebit%s | %d;\n\t\t}\n"
-                               "\t\telse\n\t\t{\n\t\t\tTotal_Enablebit%s=Total_Enablebit%s & %d;\n"
-                               "\t\t}\n",
-                               enable.number / 8, 1 << (enable.number % 8), at.c_str(), at.c_str(),
-                               set, at.c_str(), at.c_str(), 255 - set);
-    const std::string inputText = input.kind == 1
-                                      ? os::Format("TotalRegister(TotalRegister(%d))", input.number)
-                                      : os::Format("TotalRegister(%d)", input.number);
-    channels += FillHoles(kTotaliserChannel, {{"AT", at},
-                                              {"SET", std::to_string(set)},
-                                              {"CLEAR", std::to_string(255 - set)},
-                                              {"I", std::to_string(i)},
-                                              {"READ_TOTAL", readTotal(table.outputs[i])},
-                                              {"ENABLE", enableText},
-                                              {"READ_INPUT", inputText},
-                                              {"STORE_TOTAL", storeTotal(table.outputs[i], i)}});
+        enable.kind != 0
+            ? ""
+            : os::Format(
+                  "\t\tVal=(InternalCoil[%d])&(%d);\n\t\tif(Val)\n\t\t{\n"
+                  "\t\t\tTotal_Enablebit%s=Total_Enablebit%s | %d;\n\t\t}\n"
+                  "\t\telse\n\t\t{\n\t\t\tTotal_Enablebit%s=Total_Enablebit%s & %d;\n\t\t}\n",
+                  enable.number / 8, 1 << (enable.number % 8), at.c_str(), at.c_str(), set,
+                  at.c_str(), at.c_str(), 255 - set);
+    const std::string total = readTotal(table.outputs[i]);
+    const std::string store = storeTotal(table.outputs[i], i);
+    const std::string input = readInput(table.inputs[i]);
+    const std::string channel = FillHoles(timerDrivenForm ? kTimerDrivenChannel : kTotaliserChannel,
+                                          {{"RESET_CHECK", kTotalResetCheck}});
+    channels += FillHoles(channel, {{"AT", at},
+                                    {"SET", std::to_string(set)},
+                                    {"CLEAR", std::to_string(255 - set)},
+                                    {"I", std::to_string(i)},
+                                    {"READ_TOTAL", total},
+                                    {"ENABLE", enableText},
+                                    {"READ_INPUT", input},
+                                    {"STORE_TOTAL", store}});
+    samples += os::Format("\t\t\tAnalogTotalInput[%d]=(unsigned short)(%s);\n", i, input.c_str());
+    times += os::Format("\t\t\tDeltaTime[%d]=NewTime-OldTime[%d];\n", i, i);
   }
-  const std::string head = FillHoles(
-      kTotalizerHead, {{"COUNTER_READ", wordCounters ? kWordCounterRead : kByteCounterRead},
-                       {"COUNTER_WRITE", wordCounters ? kWordCounterWrite : kByteCounterWrite}});
-  return head + restore + kTotaliserHead + channels +
-         "\t//****************************************************************\n\n\n}\n";
+  const std::string helpers =
+      FillHoles(kTotalHelpers, {{"COUNTER_READ", words ? kWordCounterRead : kByteCounterRead},
+                                {"COUNTER_WRITE", words ? kWordCounterWrite : kByteCounterWrite}});
+  if (!timerDrivenForm) {
+    return FillHoles(kTotalizerHead, {{"HELPERS", helpers}}) + restore + kTotaliserHead + channels +
+           "\t//****************************************************************\n\n\n}\n";
+  }
+  return FillHoles(kTimerDrivenTotalizerHead, {{"HELPERS", helpers}}) +
+         "void Update_totaliser_values(void)\n{\n" + restore +
+         "}\n\nvoid AnalogTotaliser(void)\n{\n"
+         "//****************************************************************\n"
+         "\tunsigned int Temp,TempOutputVal;\n\tunsigned short Val;\n" +
+         channels + "}\n\nvoid MoveAnalogInput(void)\n{\n" + samples +
+         "}\n\nvoid DeltaTimeCalculation(void)\n{\n" + times + "}\n";
 }
 
 }  // namespace orvek::fblocks

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "platform/os/status.h"
 #include "studio/model/function_blocks.h"
 
 namespace orvek::fblocks {
@@ -14,19 +13,17 @@ namespace orvek::fblocks {
 std::string GenerateLinearizationSource(const model::LinearizationTable& table);
 
 /// `PID_CALL`, which counts each loop's sampling time, and `PID_Main`, which runs the loops.
-Result<std::string> GeneratePidSource(const model::PidBlockTable& table);
+std::string GeneratePidSource(const model::PidBlockTable& table);
 
 /// `PWM_Call`, which takes each channel's settings and sets its bit, and `PWM_Ramp_Time`, which
 /// counts its cycle on every tick of the periodic timer.
-Result<std::string> GenerateTimePropPwmSource(const model::TimePropPwmTable& table);
+std::string GenerateTimePropPwmSource(const model::TimePropPwmTable& table);
 
 /// `Update_totaliser_values`, which takes the totals back from their registers at start-up, and
 /// `AnalogTotaliser`, which adds each pass's share; in the form for the firmware whose timer
 /// samples the inputs also `MoveAnalogInput` and `DeltaTimeCalculation`. Both forms define
-/// `NewTime`. The timer-driven form refuses configured channels, whose code is not generated yet:
-/// a unit must not run without the totals its project sets up. Counters are reached as 16-bit
-/// words where the firmware keeps them so.
-Result<std::string> GenerateTotalizerSource(const model::TotalizerTable& table,
-                                            bool timerDrivenForm, bool wordCounters);
+/// `NewTime`. Counters are reached as 16-bit words where the firmware keeps them so.
+std::string GenerateTotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm,
+                                    bool wordCounters);
 
 }  // namespace orvek::fblocks

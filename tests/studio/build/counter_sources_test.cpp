@@ -48,11 +48,114 @@ TEST(GenerateCounterSources, RunTheInterruptBlocksAndMeasureRatesOverTheSharedTi
   EXPECT_TRUE(Has(counters, "\t\t\tRateVal[2]=RateVal[2]/(float)(100);\n"));
   EXPECT_TRUE(Has(counters, "\t\tif(Rate_Timer_Count>=(101))\n"));
 
-  table.channels[4].function = model::HscChannel::HardwareCounter;
+  table.channels[4].function = model::HscChannel::HardwareCounter;  // Not generated yet.
   table.channels[4].counterEnabled = 1;
   EXPECT_FALSE(GenerateCounterSources(table, 881));
   EXPECT_TRUE(HasCounterSources(523));
   EXPECT_FALSE(HasCounterSources(701));
+}
+
+}  // namespace
+}  // namespace orvek::build
+
+namespace orvek::build {
+namespace {
+
+constexpr const char* kFirmware = R"(#include <stdio.h>
+unsigned char *DataReg, Data_Reg_Arry[2000], CounterRegister[712], InternalCoil[626];
+unsigned char *Coil = InternalCoil, Carry, CounterCoil[16], DnCoil[16], OutputCoil[14];
+unsigned char InputCoil[14], SystemCoil[14], preset_flag[6][5];
+unsigned int Temp, Totaliser_Count[5], Rate_Counter_Count[5], Rate_Timer_Count;
+unsigned int CurrentRateVal[5], PrevRateVal[5];
+unsigned char Rate_Counter_Elapse_Flag, Rate_Timer_Elapse_Flag;
+float RateVal[5];
+volatile unsigned int *PHDR;
+unsigned char ReadEEPROM(unsigned char hi, unsigned char lo) { return lo == 0x20 ? 7 : 0; }
+static void Run(unsigned char flag, unsigned char *name) {
+  if (flag == 1) printf("%s@%u ", name, CounterRegister[12]);
+}
+void (*ExecuteLogic)(unsigned char, unsigned char *) = Run;
+void EnExInt(unsigned char a, unsigned char b) {}
+void DisExInt(unsigned char a) {}
+void InitExInt(char a, char b, char c) {}
+void InitTimer3(void) {}
+void DisTimer3(void) {}
+void ExIntr1ISR(void);
+void CheckReset(void);
+int main(void) {
+  int pulse;
+  Data_Reg_Arry[10] = 3; /* D0005: the first preset. */
+  for (pulse = 0; pulse < 6; ++pulse) ExIntr1ISR();
+  printf("count %u, B0100 %u\n", CounterRegister[12], InternalCoil[12] & 16);
+  InternalCoil[25] = 1; /* B0200, the reset bit. */
+  CheckReset();
+  printf("reset to %u, B0100 %u\n", CounterRegister[12], InternalCoil[12] & 16);
+  return 0;
+}
+)";
+
+TEST(GenerateCounterSources, CountsPulsesThroughItsPresetsAndResets) {
+  model::HscChannelTable table;
+  model::HscChannel& counter = table.channels[1];
+  counter.function = model::HscChannel::CountedByInterrupt;
+  counter.counterEnabled = 1;
+  counter.counterRegister = 3;
+  counter.presetCount = 2;
+  counter.presetValues = {5, 16, 5, 5};
+  counter.presetValueKinds = {0, 1, 2, 2};  // D0005 and the EEPROM's R0016.
+  counter.presetOutputBits = {100, 101, 102, 103};
+  std::strcpy(counter.risingBlocks[0].data(), "At 3");
+  std::strcpy(counter.risingBlocks[1].data(), "At 7");
+  std::strcpy(counter.resetBlock.data(), "Reset");
+  counter.resetValueKind = 1;
+  counter.resetValue = 16;
+  const auto sources = GenerateCounterSources(table, 881);
+  ASSERT_TRUE(sources);
+  const orvek::test::TemporaryFolder folder;
+  for (const GeneratedFile& file : *sources) {
+    ASSERT_OK(os::ReplaceFile(folder / file.name, file.text));
+    EXPECT_EQ(test::CompileSource(folder.Get(), file.name, file.text), "") << file.text;
+  }
+  ASSERT_OK(os::ReplaceFile(folder / "firmware.c", kFirmware));
+  const auto compile = orvek::test::Must(
+      os::RunProgram({.program = "cc",
+                      .arguments = {"-fsanitize=address,undefined", "-fno-sanitize-recover=all",
+                                    "ExIntr.c", "Cntr.c", "firmware.c", "-o", "counter"},
+                      .workingFolder = folder.Get()}));
+  ASSERT_EQ(compile.exitCode, 0) << compile.output;
+  const auto run = orvek::test::Must(
+      os::RunProgram({.program = folder / "counter", .workingFolder = folder.Get()}));
+  EXPECT_EQ(run.output, "At 3@3 count 6, B0100 16\nReset@7 reset to 7, B0100 16\n");
+}
+
+}  // namespace
+}  // namespace orvek::build
+
+namespace orvek::build {
+namespace {
+
+TEST(GenerateCounterConfigHeaders, NameEachInputsFunctionForTheCounterCode) {
+  model::HscChannelTable table;
+  table.channels[1] = {.function = model::HscChannel::HardwareCounter,
+                       .counterEnabled = 1,
+                       .counterType = 1,
+                       .counterRegister = 4,
+                       .directionInput = 3};
+  table.channels[2] = {
+      .function = model::HscChannel::HardwareCounter, .counterEnabled = 1, .counterRegister = 105};
+  const std::vector<GeneratedFile> headers = GenerateCounterConfigHeaders(table, 881);
+  const std::string& h = headers[0].text;
+  const std::string& irq = headers[1].text;
+  for (const char* line :
+       {"#define\t\tOKI\n\n#define\t\tTuk\n\n#define\t\tNORMAL_CNTR2\n\n#define\t\tQUAD_CNTR1\n\n",
+        "volatile unsigned char X1_FUNC =QC1;\nvolatile unsigned char X3_FUNC =QC1;\n",
+        "#define\t\tCNT_REG_OFFSET_NC2  105\n", "#define\t\tX3_INPUTB_Q1\n"}) {
+    EXPECT_NE(h.find(line), std::string::npos) << line;
+  }
+  // The second input of the quadrature counter is not idle, though its own record is.
+  EXPECT_EQ(h.find("X3_FUNC =NA"), std::string::npos);
+  EXPECT_NE(h.find("X4_FUNC =NA"), std::string::npos);
+  EXPECT_NE(irq.find("X1_HSC =1;\nX3_HSC =1;\n"), std::string::npos);
 }
 
 }  // namespace

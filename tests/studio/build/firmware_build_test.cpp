@@ -90,10 +90,10 @@ class FirmwareBuild : public testing::Test {
     sources.push_back(
         {"Product_Info.c", fblocks::GenerateProductInfoSource({.product = 523}, false)});
     sources.push_back({"ASCIIComm.c", *fblocks::GenerateAsciiCommSource({.product = 523})});
-    sources.push_back({"PID.c", *fblocks::GeneratePidSource({})});
+    sources.push_back({"PID.c", fblocks::GeneratePidSource({})});
     sources.push_back({"Channel16.c", fblocks::GenerateLinearizationSource({})});
-    sources.push_back({"TimePropPWM.c", *fblocks::GenerateTimePropPwmSource({})});
-    sources.push_back({"TotalizerInfo.c", *fblocks::GenerateTotalizerSource({}, false, false)});
+    sources.push_back({"TimePropPWM.c", fblocks::GenerateTimePropPwmSource({})});
+    sources.push_back({"TotalizerInfo.c", fblocks::GenerateTotalizerSource({}, false, false)});
     sources.push_back({"HSFreqPulseOut.c", fblocks::GeneratePulseOutputSource({})});
     for (GeneratedFile& file : *GenerateCounterSources({}, 523)) sources.push_back(std::move(file));
     return sources;

@@ -172,10 +172,10 @@ TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
   const std::vector<std::pair<std::string, std::string>> sources = {
       {"Channel16.c", GenerateLinearizationSource({})},
       {"Curve.c", GenerateLinearizationSource(curve)},
-      {"PID.c", *GeneratePidSource({})},
-      {"TimePropPWM.c", *GenerateTimePropPwmSource({})},
-      {"TotalizerInfo.c", *GenerateTotalizerSource({}, false, false)},
-      {"TotalizerTimer.c", *GenerateTotalizerSource({}, true, false)}};
+      {"PID.c", GeneratePidSource({})},
+      {"TimePropPWM.c", GenerateTimePropPwmSource({})},
+      {"TotalizerInfo.c", GenerateTotalizerSource({}, false, false)},
+      {"TotalizerTimer.c", GenerateTotalizerSource({}, true, false)}};
   for (const auto& [name, text] : sources) {
     EXPECT_EQ(CompileSource(folder.Get(), name, text), "") << text;
   }
@@ -184,10 +184,11 @@ TEST(BlockSources, AProjectWithoutBlocksGetsEveryFunctionTheFirmwareCalls) {
   EXPECT_TRUE(Has(curveText, "\tVal=(unsigned short)4000;\n\tInputVal[0][1]=Val;\n"));
   EXPECT_TRUE(Has(curveText, "\t\tData_Reg_Arry[((101)*2)+1]=OutputTagVal[0]>>8;\n"));
 
-  EXPECT_EQ(test::RefusalText(GenerateTotalizerSource({.count = 1}, true, false)),
-            "Analog totalizers of this model can not be built into the firmware yet. Remove them "
-            "from the "
-            "project to build it.");
+  model::TotalizerTable sampled{.count = 2};
+  sampled.inputs[1] = {1, 20};
+  sampled.outputs[1] = {2, 30};
+  EXPECT_EQ(CompileSource(folder.Get(), "Sampled.c", GenerateTotalizerSource(sampled, true, false)),
+            "");
 }
 
 }  // namespace

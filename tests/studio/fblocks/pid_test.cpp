@@ -63,9 +63,8 @@ TEST(GeneratePidSource, DrivesForwardAndReverseLoopsTheirWays) {
     SetText(table, 3, block, block == 0 ? "D0020" : "D0021");
   }
   const auto source = GeneratePidSource(table);
-  ASSERT_TRUE(source);
   const test::TemporaryFolder folder;
-  EXPECT_EQ(build::test::CompileSource(folder.Get(), "PID.c", *source), "");
+  EXPECT_EQ(build::test::CompileSource(folder.Get(), "PID.c", source), "");
   ASSERT_OK(os::ReplaceFile(folder / "firmware.c", kFirmware));
   const auto compile = test::Must(
       os::RunProgram({.program = "cc",

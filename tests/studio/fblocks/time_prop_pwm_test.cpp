@@ -38,9 +38,8 @@ TEST(GenerateTimePropPwmSource, CountsLongCyclesAndKeepsTheDuty) {
   table.dutyCycles = {model::Operand{1, 4095}, model::Operand{1, 2048}};
   table.outputBits = {model::Operand{1, 10}, model::Operand{0, 20}};
   const auto source = GenerateTimePropPwmSource(table);
-  ASSERT_TRUE(source);
   const test::TemporaryFolder folder;
-  EXPECT_EQ(build::test::CompileSource(folder.Get(), "TimePropPWM.c", *source), "") << *source;
+  EXPECT_EQ(build::test::CompileSource(folder.Get(), "TimePropPWM.c", source), "") << source;
   ASSERT_OK(os::ReplaceFile(folder / "firmware.c", kFirmware));
   const auto compile = test::Must(
       os::RunProgram({.program = "cc",

@@ -47,13 +47,12 @@ TEST(GenerateTotalizerSource, AddsTinyStepsToLargeTotalsThatItRestores) {
   table.outputs[0] = {0, 10};
   table.outputs[1] = {2, 20};
   const auto source = GenerateTotalizerSource(table, false, false);
-  ASSERT_TRUE(source);
   const test::TemporaryFolder folder;
-  EXPECT_EQ(build::test::CompileSource(folder.Get(), "TotalizerInfo.c", *source), "") << *source;
+  EXPECT_EQ(build::test::CompileSource(folder.Get(), "TotalizerInfo.c", source), "") << source;
   EXPECT_EQ(
       build::test::CompileSource(
           folder.Get(), "Words.c",
-          *GenerateTotalizerSource({.count = 1, .outputs = {model::Operand{1, 3}}}, false, true)),
+          GenerateTotalizerSource({.count = 1, .outputs = {model::Operand{1, 3}}}, false, true)),
       "");
   ASSERT_OK(os::ReplaceFile(folder / "firmware.c", kFirmware));
   const auto compile = test::Must(
