@@ -14,6 +14,11 @@ unsigned char ROW_BY = 0, COL_BY = 0, FONT_BY = 0;
 unsigned char ROW_COM = 0, COL_COM = 0, FONT_COMP = 0;
 }
 
+extern "C" void DispDriverMsg(unsigned char column, unsigned char row, const char* text,
+                              unsigned char fontSize) {
+  orvek::firmware::ShowText({column, row, orvek::formats::FontSizeOf(fontSize)}, text);
+}
+
 namespace orvek::firmware {
 namespace {
 

@@ -19,6 +19,10 @@ extern const char* MSG_USB[1];
 extern unsigned char ROW_UNIT, COL_UNIT, FONT_UNIT;
 extern unsigned char ROW_BY, COL_BY, FONT_BY;
 extern unsigned char ROW_COM, COL_COM, FONT_COMP;
+
+/// For the port drivers: a line of text in the firmware's colours.
+void DispDriverMsg(unsigned char column, unsigned char row, const char* text,
+                   unsigned char fontSize);
 }
 
 namespace orvek::firmware {
