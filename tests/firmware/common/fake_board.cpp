@@ -84,6 +84,7 @@ int TakeReceived(int port) {
   return byte;
 }
 void SilencePort(int port) { Board().silenced[port - 1] = true; }
+void SetTransmitInterrupt(int port, bool on) { Board().transmitInterrupt[port - 1] = on; }
 void OpenPort(int, const LineSettings&, bool) {}
 
 const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() + address; }
