@@ -66,3 +66,17 @@ function(orvek_arm_test_programs target)
   add_dependencies(${target} ${target}_programs)
   target_compile_definitions(${target} PRIVATE ORVEK_TEST_PROGRAMS="${programs}")
 endfunction()
+
+# orvek_arm_prelink(OUTPUT object OBJECTS objects...)
+# Links objects into one, as the firmware build's linker scripts take them: each function's and
+# datum's own section folded into its kind's, each kind ending on a word, and no unwind tables.
+function(orvek_arm_prelink)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT" "OBJECTS")
+  set(script ${PROJECT_SOURCE_DIR}/cmake/arm_prelink.ld)
+  cmake_path(GET arg_OUTPUT PARENT_PATH folder)
+  cmake_path(GET arg_OUTPUT FILENAME name)
+  add_custom_command(OUTPUT ${arg_OUTPUT} DEPENDS ${arg_OBJECTS} ${script}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${ARM_LD} -r --force-group-allocation -T ${script} -o ${arg_OUTPUT} ${arg_OBJECTS}
+    COMMENT "Linking ${name}" VERBATIM)
+endfunction()

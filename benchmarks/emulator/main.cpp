@@ -3,9 +3,12 @@
 // emulated board runs in a wall second with its processor always busy.
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "benchmarks/emulator/cpu_time.h"
 #include "benchmarks/emulator/realtime.h"
 #include "benchmarks/figure.h"
 #include "emulator/cpu/arm_core.h"
@@ -32,38 +35,66 @@ std::vector<std::uint8_t> Code() {
   return code;
 }
 
-double OurInstructionsASecond() {
-  std::vector<std::uint8_t> code = Code();
-  std::vector<std::uint8_t> frame(kFrameBytes);
-  AddressSpace bus;
-  bus.MapMemory(kCode, code, false);
-  bus.MapMemory(kFrame, frame, true);
-  ArmCore core(bus);
-  const double seconds = bench::MedianSeconds(5, [&] {
+class OurCore {
+ public:
+  OurCore() : code_(Code()), frame_(kFrameBytes) {
+    bus_.MapMemory(kCode, code_, false);
+    bus_.MapMemory(kFrame, frame_, true);
+  }
+  void Frames() {
     for (int i = 0; i < kFrames; ++i) {
-      core.SetReg(15, kCode);
-      core.Run(kInstructionsAFrame);
-      if (core.Reg(15) != kEnd) std::abort();
+      core_.SetReg(15, kCode);
+      core_.Run(kInstructionsAFrame);
+      if (core_.Reg(15) != kEnd) std::abort();
     }
-  });
-  return kFrames * kInstructionsAFrame / seconds;
-}
+  }
 
-double UnicornInstructionsASecond() {
-  uc_engine* uc = nullptr;
-  if (uc_open(UC_ARCH_ARM, UC_MODE_ARM, &uc) != UC_ERR_OK) std::abort();
-  uc_ctl_set_cpu_model(uc, UC_CPU_ARM_TI925T);
-  uc_mem_map(uc, kCode, AddressSpace::kPageSize, UC_PROT_ALL);
-  uc_mem_map(uc, kFrame, kFrameBytes, UC_PROT_ALL);
-  const std::vector<std::uint8_t> code = Code();
-  uc_mem_write(uc, kCode, code.data(), code.size());
-  const double seconds = bench::MedianSeconds(5, [&] {
+ private:
+  std::vector<std::uint8_t> code_;
+  std::vector<std::uint8_t> frame_;
+  AddressSpace bus_;
+  ArmCore core_{bus_};
+};
+
+class Unicorn {
+ public:
+  Unicorn() {
+    if (uc_open(UC_ARCH_ARM, UC_MODE_ARM, &uc_) != UC_ERR_OK) std::abort();
+    uc_ctl_set_cpu_model(uc_, UC_CPU_ARM_TI925T);
+    uc_mem_map(uc_, kCode, AddressSpace::kPageSize, UC_PROT_ALL);
+    uc_mem_map(uc_, kFrame, kFrameBytes, UC_PROT_ALL);
+    const std::vector<std::uint8_t> code = Code();
+    uc_mem_write(uc_, kCode, code.data(), code.size());
+  }
+  ~Unicorn() { uc_close(uc_); }
+  void Frames() {
     for (int i = 0; i < kFrames; ++i) {
-      if (uc_emu_start(uc, kCode, kEnd, 0, 0) != UC_ERR_OK) std::abort();
+      if (uc_emu_start(uc_, kCode, kEnd, 0, 0) != UC_ERR_OK) std::abort();
     }
-  });
-  uc_close(uc);
-  return kFrames * kInstructionsAFrame / seconds;
+  }
+
+ private:
+  uc_engine* uc_ = nullptr;
+};
+
+// Each round times both, one right after the other, so that what else the machine does weighs
+// on both alike; the figure is the median of the rounds' ratios.
+double FillRatio() {
+  OurCore ours;
+  Unicorn theirs;
+  std::vector<double> ratios;
+  double oursBest = 0, theirsBest = 0;
+  for (int round = 0; round < 7; ++round) {
+    const double ourSeconds = MedianCpuSeconds(1, [&] { ours.Frames(); });
+    const double theirSeconds = MedianCpuSeconds(1, [&] { theirs.Frames(); });
+    ratios.push_back(theirSeconds / ourSeconds);
+    oursBest = std::max(oursBest, kFrames * kInstructionsAFrame / ourSeconds);
+    theirsBest = std::max(theirsBest, kFrames * kInstructionsAFrame / theirSeconds);
+  }
+  std::fprintf(stderr, "at best: ours %.0f, Unicorn %.0f million instructions a second\n",
+               oursBest / 1e6, theirsBest / 1e6);
+  std::ranges::sort(ratios);
+  return ratios[ratios.size() / 2];
 }
 
 }  // namespace
@@ -71,10 +102,6 @@ double UnicornInstructionsASecond() {
 
 int main() {
   using namespace orvek::emulator;
-  const double ours = OurInstructionsASecond();
-  const double theirs = UnicornInstructionsASecond();
-  orvek::bench::PrintFigure("emulator.fill_vs_unicorn", ours / theirs, "times");
-  std::fprintf(stderr, "ours %.0f, Unicorn %.0f million instructions a second\n", ours / 1e6,
-               theirs / 1e6);
+  orvek::bench::PrintFigure("emulator.fill_vs_unicorn", FillRatio(), "times");
   orvek::bench::PrintFigure("emulator.realtime", PanelSecondsAWallSecond(), "times");
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "benchmarks/emulator/cpu_time.h"
 #include "benchmarks/figure.h"
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/boot_loader.h"
@@ -25,12 +26,12 @@ double PanelSecondsAWallSecond() {
     const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(file), {}};
     InstallImage(board.Flash(), board.Model().flash->firmware, image);
     board.PowerUp();
-    constexpr PanelTime kRun = Seconds(2);
-    const double seconds = bench::MedianSeconds(3, [&] {
+    constexpr PanelTime kRun = Seconds(1);
+    const double seconds = MedianCpuSeconds(5, [&] {
       if (board.Run(kRun)) std::abort();
     });
     if (board.Core().IsWaiting() || board.ProcessorHeld()) std::abort();
-    result = 2.0 / seconds;
+    result = 1.0 / seconds;
   }
   std::filesystem::remove_all(state);
   return result;

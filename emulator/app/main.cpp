@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "emulator/app/emulated_panel.h"
 #include "emulator/app/options.h"
-#include "emulator/app/panel_session.h"
 #include "emulator/app/panel_window.h"
 #include "emulator/app/script.h"
 
@@ -40,15 +40,15 @@ int main(int argc, char** argv) {
     if (options.script) {
       std::ifstream script(*options.script);
       if (!script) return Fail("cannot open the script " + options.script->string());
-      PanelSession session(options, false);
+      EmulatedPanel panel(options, false);
       const std::string failure =
-          RunScript(session, script, std::cout, [] { return stopRequested != 0; });
+          RunScript(panel, script, std::cout, [] { return stopRequested != 0; });
       if (!failure.empty()) return Fail(failure);
       return 0;
     }
     QApplication application(argc, argv);
-    PanelSession session(options, true);
-    PanelWindow window(session);
+    EmulatedPanel panel(options, true);
+    PanelWindow window(panel);
     window.show();
     QTimer stopCheck;
     QObject::connect(&stopCheck, &QTimer::timeout, [&] {

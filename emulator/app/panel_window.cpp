@@ -14,12 +14,12 @@ namespace orvek::emulator {
 
 class PanelView : public QWidget {
  public:
-  explicit PanelView(PanelSession& session) : session_(session) {
-    setFixedSize(session.ViewWidth(), session.ViewHeight());
+  explicit PanelView(EmulatedPanel& panel) : panel_(panel) {
+    setFixedSize(panel.ViewWidth(), panel.ViewHeight());
     setCursor(Qt::CrossCursor);
   }
   void Refresh() {
-    picture_ = session_.Picture();
+    picture_ = panel_.Picture();
     update();
   }
 
@@ -32,23 +32,23 @@ class PanelView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override {
     if (event->buttons() & Qt::LeftButton) Touch(event);
   }
-  void mouseReleaseEvent(QMouseEvent*) override { session_.Release(); }
+  void mouseReleaseEvent(QMouseEvent*) override { panel_.Release(); }
 
  private:
   void Touch(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    if (rect().contains(point)) session_.Touch(point.x(), point.y());
+    if (rect().contains(point)) panel_.Touch(point.x(), point.y());
   }
 
-  PanelSession& session_;
+  EmulatedPanel& panel_;
   QImage picture_;
 };
 
-PanelWindow::PanelWindow(PanelSession& session)
-    : session_(session), view_(new PanelView(session)), status_(new QLabel) {
+PanelWindow::PanelWindow(EmulatedPanel& panel)
+    : panel_(panel), view_(new PanelView(panel)), status_(new QLabel) {
   setWindowTitle(QString("Panel %1")
-                     .arg(QString::fromUtf8(session.Board().Model().id.data(),
-                                            int(session.Board().Model().id.size()))));
+                     .arg(QString::fromUtf8(panel.Board().Model().id.data(),
+                                            int(panel.Board().Model().id.size()))));
   setCentralWidget(view_);
   QToolBar* tools = addToolBar("Panel");
   power_ = tools->addAction("Power");
@@ -57,23 +57,23 @@ PanelWindow::PanelWindow(PanelSession& session)
   power_->setToolTip("Switches the panel's power off and on");
   connect(power_, &QAction::toggled, this, [this](bool on) {
     stopped_ = false;
-    session_.SetPower(on);
+    panel_.SetPower(on);
   });
-  if (Keypad* keys = session.Board().Keys()) {
+  if (Keypad* keys = panel.Board().Keys()) {
     QToolBar* keypad = new QToolBar("Keys");
     addToolBar(Qt::BottomToolBarArea, keypad);
     for (int key = 1; key <= keys->Keys(); ++key) {
       auto* button = new QToolButton;
       button->setText(QString::number(key));
       button->setToolTip(QString("Key %1").arg(key));
-      connect(button, &QToolButton::pressed, this, [this, key] { session_.PressKey(key); });
-      connect(button, &QToolButton::released, this, [this] { session_.ReleaseKeys(); });
+      connect(button, &QToolButton::pressed, this, [this, key] { panel_.PressKey(key); });
+      connect(button, &QToolButton::released, this, [this] { panel_.ReleaseKeys(); });
       keypad->addWidget(button);
     }
   }
   statusBar()->addWidget(status_);
   wall_.start();
-  panelStart_ = session.Board().Now();
+  panelStart_ = panel.Board().Now();
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
   timer_.start(20);
 }
@@ -82,12 +82,12 @@ PanelWindow::PanelWindow(PanelSession& session)
 void PanelWindow::Tick() {
   if (!stopped_) {
     const PanelTime due = panelStart_ + Milliseconds(std::uint64_t(wall_.elapsed()));
-    if (due > session_.Board().Now()) {
-      const PanelTime step = std::min(due - session_.Board().Now(), Milliseconds(100));
-      if (const auto& stop = session_.Runner().Run(step)) Stopped(*stop);
+    if (due > panel_.Board().Now()) {
+      const PanelTime step = std::min(due - panel_.Board().Now(), Milliseconds(100));
+      if (const auto& stop = panel_.Runner().Run(step)) Stopped(*stop);
     }
-    if (session_.Board().Now() + Milliseconds(100) < due) {
-      panelStart_ = session_.Board().Now() - Milliseconds(std::uint64_t(wall_.elapsed()));
+    if (panel_.Board().Now() + Milliseconds(100) < due) {
+      panelStart_ = panel_.Board().Now() - Milliseconds(std::uint64_t(wall_.elapsed()));
     }
   }
   view_->Refresh();
@@ -95,7 +95,7 @@ void PanelWindow::Tick() {
 
 void PanelWindow::Stopped(const BoardStop& stop) {
   stopped_ = true;
-  const std::string text = "The panel stopped: " + stop.Describe(&session_.Symbols());
+  const std::string text = "The panel stopped: " + stop.Describe(&panel_.Symbols());
   std::fprintf(stderr, "panel-emulator: %s\n", text.c_str());
   status_->setText(QString::fromStdString(text));
 }

@@ -6,7 +6,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
-#include "emulator/app/panel_session.h"
+#include "emulator/app/emulated_panel.h"
 
 class QAction;
 class QLabel;
@@ -17,13 +17,13 @@ class PanelView;
 
 class PanelWindow : public QMainWindow {
  public:
-  explicit PanelWindow(PanelSession& session);
+  explicit PanelWindow(EmulatedPanel& panel);
 
  private:
   void Tick();
   void Stopped(const BoardStop& stop);
 
-  PanelSession& session_;
+  EmulatedPanel& panel_;
   PanelView* view_;
   QAction* power_;
   QLabel* status_;

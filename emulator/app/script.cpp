@@ -30,22 +30,22 @@ bool Number(const std::string& text, long long& value, int base = 10) {
 
 class Script {
  public:
-  Script(PanelSession& session, std::ostream& output, std::function<bool()> interrupted)
-      : session_(session), output_(output), interrupted_(std::move(interrupted)) {}
+  Script(EmulatedPanel& panel, std::ostream& output, std::function<bool()> interrupted)
+      : panel_(panel), output_(output), interrupted_(std::move(interrupted)) {}
 
   /// An empty text when the line ran.
   std::string Line(const std::string& line, const std::vector<std::string>& words);
 
  private:
   std::string Run(PanelTime time) {
-    if (const auto& stop = session_.Runner().Run(time))
-      return "the panel stopped: " + stop->Describe(&session_.Symbols());
+    if (const auto& stop = panel_.Runner().Run(time))
+      return "the panel stopped: " + stop->Describe(&panel_.Symbols());
     return {};
   }
   std::string Wait(const std::vector<std::string>& words);
   std::string Peek(const std::vector<std::string>& words);
 
-  PanelSession& session_;
+  EmulatedPanel& panel_;
   std::ostream& output_;
   std::function<bool()> interrupted_;
 };
@@ -66,7 +66,7 @@ std::string Script::Peek(const std::vector<std::string>& words) {
     return "peek takes a hexadecimal address and a count";
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
-  if (!session_.Board().Peek(std::uint32_t(address), bytes)) {
+  if (!panel_.Board().Peek(std::uint32_t(address), bytes)) {
     return "nothing answers within " + words[2] + " bytes of " + words[1];
   }
   char text[16];
@@ -86,24 +86,24 @@ std::string Script::Line(const std::string& line, const std::vector<std::string>
   if (command == "wait" && arguments == 1) return Wait(words);
   if (command == "touch" && arguments == 2) {
     long long x = 0, y = 0;
-    if (!Number(words[1], x) || !Number(words[2], y) || x < 0 || y < 0 ||
-        x >= session_.ViewWidth() || y >= session_.ViewHeight()) {
+    if (!Number(words[1], x) || !Number(words[2], y) || x < 0 || y < 0 || x >= panel_.ViewWidth() ||
+        y >= panel_.ViewHeight()) {
       return "touch takes a point on the screen";
     }
-    if (!session_.Touch(int(x), int(y))) return "this panel has no touch screen";
+    if (!panel_.Touch(int(x), int(y))) return "this panel has no touch screen";
     return {};
   }
   if (command == "release" && arguments == 0) {
-    session_.Release();
+    panel_.Release();
     return {};
   }
   if (command == "key" && arguments == 1) {
     long long key = 0;
-    if (!Number(words[1], key) || key < 1 || key > 0xFF || !session_.PressKey(int(key))) {
+    if (!Number(words[1], key) || key < 1 || key > 0xFF || !panel_.PressKey(int(key))) {
       return "this panel has no key " + words[1];
     }
     std::string stopped = Run(kKeyPress);
-    session_.ReleaseKeys();
+    panel_.ReleaseKeys();
     return stopped;
   }
   if (command == "screenshot" && arguments >= 1) {
@@ -111,14 +111,14 @@ std::string Script::Line(const std::string& line, const std::vector<std::string>
     std::string file = line.substr(line.find(command) + command.size());
     file.erase(0, file.find_first_not_of(" \t"));
     file.erase(file.find_last_not_of(" \t\r") + 1);
-    if (!session_.Picture().save(QString::fromStdString(file), "PNG")) {
+    if (!panel_.Picture().save(QString::fromStdString(file), "PNG")) {
       return "cannot write " + file;
     }
     return {};
   }
   if (command == "peek" && arguments == 2) return Peek(words);
   if (command == "power-cycle" && arguments == 0) {
-    session_.PowerCycle();
+    panel_.PowerCycle();
     return {};
   }
   return "unknown command: " + command;
@@ -126,9 +126,9 @@ std::string Script::Line(const std::string& line, const std::vector<std::string>
 
 }  // namespace
 
-std::string RunScript(PanelSession& session, std::istream& input, std::ostream& output,
+std::string RunScript(EmulatedPanel& panel, std::istream& input, std::ostream& output,
                       std::function<bool()> interrupted) {
-  Script script(session, output, interrupted);
+  Script script(panel, output, interrupted);
   std::string line;
   for (int number = 1; !interrupted() && std::getline(input, line); ++number) {
     const std::vector<std::string> words = Words(line);

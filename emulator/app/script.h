@@ -9,18 +9,18 @@
 #include <iosfwd>
 #include <string>
 
-#include "emulator/app/panel_session.h"
+#include "emulator/app/emulated_panel.h"
 
 namespace orvek::emulator {
 
 /// How long `key` holds a key down.
 inline constexpr PanelTime kKeyPress = Milliseconds(100);
 
-/// Runs the script on the session; returns an empty text, or a one-line message for the first
+/// Runs the script on the panel; returns an empty text, or a one-line message for the first
 /// line that fails or the stop of the board. `interrupted` is asked now and then whether to end
 /// early.
 std::string RunScript(
-    PanelSession& session, std::istream& script, std::ostream& output,
+    EmulatedPanel& panel, std::istream& script, std::ostream& output,
     std::function<bool()> interrupted = [] { return false; });
 
 }  // namespace orvek::emulator

@@ -114,19 +114,27 @@ void Board760::Build() {
   bus_.MapMemory(board::kInternalRamBase, internalRam_, true);
   bus_.MapMemory(board::kSdramBase, sdram_, true);
   bus_.MapMemory(board::kBatteryRamBase, batteryRam_, true);
-  bus_.MapDevice(board::kResetStatus, 0x100, control_);
-  bus_.MapDevice(board::kInterruptStatus, 0x100, interrupts_);
-  bus_.MapDevice(board::uart::kUart1Base, 0x100, uart1_);
-  bus_.MapDevice(board::uart::kUart2Base, 0x100, uart2_);
-  bus_.MapDevice(board::ssp::kBase, 0x100, ssp_);
-  bus_.MapDevice(board::timer::kTimer1Base, 0x20, timer1_);
-  bus_.MapDevice(board::timer::kTimer2Base, 0x20, timer2_);
-  bus_.MapDevice(board::timer::kTimer3Base, 0x20, timer3_);
-  bus_.MapDevice(board::gpio::kData[0], 0x100, gpio_);
-  bus_.MapDevice(board::kLcdInterface, board::kLcdInterfaceSize, lcdInterface_);
-  bus_.MapDevice(board::watchdog::kControl, 0x10, watchdog_);
-  bus_.MapDevice(board::kStaticMemoryConfiguration, 0x20, staticMemory_);
-  bus_.MapDevice(board::lcd::kBase, 0x400, lcd_);
+  // The board's register windows, one device each.
+  const struct {
+    std::uint32_t address;
+    std::uint32_t size;
+    BusDevice* device;
+  } windows[] = {
+      {board::kResetStatus, 0x100, &control_},
+      {board::kInterruptStatus, 0x100, &interrupts_},
+      {board::uart::kUart1Base, 0x100, &uart1_},
+      {board::uart::kUart2Base, 0x100, &uart2_},
+      {board::ssp::kBase, 0x100, &ssp_},
+      {board::timer::kTimer1Base, 0x20, &timer1_},
+      {board::timer::kTimer2Base, 0x20, &timer2_},
+      {board::timer::kTimer3Base, 0x20, &timer3_},
+      {board::gpio::kData[0], 0x100, &gpio_},
+      {board::kLcdInterface, board::kLcdInterfaceSize, &lcdInterface_},
+      {board::watchdog::kControl, 0x10, &watchdog_},
+      {board::kStaticMemoryConfiguration, 0x20, &staticMemory_},
+      {board::lcd::kBase, 0x400, &lcd_},
+  };
+  for (const auto& window : windows) bus_.MapDevice(window.address, window.size, *window.device);
 
   if (model_.keypad) keypad_ = std::make_unique<Keypad>(gpio_, *model_.keypad);
   gpio_.Listen([this](Port port, std::uint8_t levels) {
@@ -190,7 +198,7 @@ void Board760::Load() {
   };
   restore(kFlashFile, flash_.Contents());
   restore(kEepromFile, eeprom_.Contents());
-  restore(kBatteryRamFile, batteryRam_);
+  restore(kBatteryRamFile, batteryRam_.Bytes());
   ClockChip::Registers clock = clock_.Values();
   restore(kClockFile, clock);
   clock_.SetValues(clock);
@@ -200,8 +208,8 @@ void Board760::Save() const {
   const std::string_view id = model_.id;
   state_.Save(kModelFile, {reinterpret_cast<const std::uint8_t*>(id.data()), id.size()});
   state_.Save(kFlashFile, flash_.Contents());
-  state_.Save(kEepromFile, const_cast<Eeprom&>(eeprom_).Contents());
-  state_.Save(kBatteryRamFile, batteryRam_);
+  state_.Save(kEepromFile, eeprom_.Contents());
+  state_.Save(kBatteryRamFile, batteryRam_.Bytes());
   state_.Save(kClockFile, clock_.Values());
 }
 
@@ -227,8 +235,8 @@ void Board760::ResetDevices(std::uint32_t cause, bool powerUp) {
 }
 
 void Board760::PowerUp() {
-  std::ranges::fill(sdram_, 0);
-  std::ranges::fill(internalRam_, 0);
+  sdram_.Clear();
+  internalRam_.Clear();
   ResetDevices(board::kResetStatusPowerOn, true);
   powered_ = true;
 }

@@ -22,6 +22,7 @@
 #include "emulator/devices/keypad.h"
 #include "emulator/devices/lcd_controller.h"
 #include "emulator/devices/nor_flash.h"
+#include "emulator/devices/ram.h"
 #include "emulator/devices/ssp.h"
 #include "emulator/devices/system_control.h"
 #include "emulator/devices/timer.h"
@@ -95,8 +96,8 @@ class Board760 {
   Buzzer& Beeper() { return buzzer_; }
   Eeprom& SerialEeprom() { return eeprom_; }
   ClockChip& Clock() { return clock_; }
-  std::span<std::uint8_t> BatteryRam() { return batteryRam_; }
-  std::span<std::uint8_t> Sdram() { return sdram_; }
+  std::span<std::uint8_t> BatteryRam() { return batteryRam_.Bytes(); }
+  std::span<std::uint8_t> Sdram() { return sdram_.Bytes(); }
 
   /// Bytes of the bus, for scripts; false where nothing answers.
   bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const;
@@ -115,9 +116,9 @@ class Board760 {
   ArmCore core_{bus_};
   EventQueue queue_{core_.Elapsed()};
 
-  std::vector<std::uint8_t> internalRam_;
-  std::vector<std::uint8_t> sdram_;
-  std::vector<std::uint8_t> batteryRam_;
+  Ram internalRam_;
+  Ram sdram_;
+  Ram batteryRam_;
   InterruptController interrupts_;
   Timer timer1_, timer2_, timer3_;
   Gpio gpio_;

@@ -90,6 +90,11 @@ class AddressSpace {
     return page ? page + address % kPageSize : nullptr;
   }
 
+  /// The page tables behind the fast paths: an entry is the memory of a page, or null where a
+  /// device answers. The tables stay where they are for the life of this object.
+  const std::uint8_t* const* ReadPages() const { return reads_.get(); }
+  std::uint8_t* const* WritePages() const { return writes_.get(); }
+
   /// Reads without stopping anything: false where nothing answers. A device register answers as
   /// it would to the processor.
   bool Peek(std::uint32_t address, std::uint8_t& byte) const;

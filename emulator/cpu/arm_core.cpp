@@ -62,7 +62,10 @@ Sum AddWithCarry(std::uint32_t x, std::uint32_t y, bool carryIn) {
 
 }  // namespace
 
-ArmCore::ArmCore(AddressSpace& bus) : bus_(bus) { Reset(); }
+ArmCore::ArmCore(AddressSpace& bus)
+    : bus_(bus), readPages_(bus.ReadPages()), writePages_(bus.WritePages()) {
+  Reset();
+}
 
 std::optional<ArmCore::Bank> ArmCore::BankOf(std::uint32_t modeBits) {
   switch (Mode(modeBits)) {
@@ -227,7 +230,7 @@ std::uint64_t ArmCore::Run(std::uint64_t instructions) {
       }
       const std::uint32_t address = pc_;
       r_[kProgramCounter] = address + 8;
-      const std::uint32_t instruction = bus_.Read32(address);
+      const std::uint32_t instruction = Word(address);
       pc_ = address + 4;
       const unsigned condition = instruction >> 28;
       if ((kConditionPasses[condition] >> (cpsr_ >> 28)) & 1) {
@@ -306,7 +309,8 @@ void ArmCore::Execute(std::uint32_t instruction) {
 }
 
 // A register operand read while the shift amount comes from a register sees the PC 12 ahead.
-std::uint32_t ArmCore::ShiftedRegister(std::uint32_t instruction, bool& carry) const {
+[[gnu::always_inline]] inline std::uint32_t ArmCore::ShiftedRegister(std::uint32_t instruction,
+                                                                     bool& carry) const {
   const unsigned rm = instruction & 15;
   std::uint32_t value = r_[rm];
   const bool carryIn = (cpsr_ & psr::kC) != 0;
@@ -365,7 +369,9 @@ std::uint32_t ArmCore::ShiftedRegister(std::uint32_t instruction, bool& carry) c
   }
 }
 
-void ArmCore::DataProcessing(std::uint32_t instruction, std::uint32_t operand, bool shifterCarry) {
+[[gnu::always_inline]] inline void ArmCore::DataProcessing(std::uint32_t instruction,
+                                                           std::uint32_t operand,
+                                                           bool shifterCarry) {
   const unsigned rn = (instruction >> 16) & 15;
   const unsigned rd = (instruction >> 12) & 15;
   const bool setFlags = Bit(instruction, 20);
@@ -373,58 +379,39 @@ void ArmCore::DataProcessing(std::uint32_t instruction, std::uint32_t operand, b
   if (rn == kProgramCounter && (instruction & 0x02000010) == 0x10) first += 4;
   const bool carryIn = (cpsr_ & psr::kC) != 0;
 
-  std::uint32_t result;
-  bool logical = true;
-  bool writes = true;
-  Sum sum{};
-  switch ((instruction >> 21) & 15) {
+  // Opcodes 8 to 11 (TST, TEQ, CMP, CMN) only set the flags.
+  const unsigned opcode = (instruction >> 21) & 15;
+  const bool writes = opcode < 8 || opcode > 11;
+  std::uint32_t result = 0;
+  std::optional<Sum> sum;
+  switch (opcode) {
     case 0x0:
+    case 0x8:
       result = first & operand;
       break;
     case 0x1:
+    case 0x9:
       result = first ^ operand;
       break;
     case 0x2:
+    case 0xA:
       sum = AddWithCarry(first, ~operand, true);
-      logical = false;
       break;
     case 0x3:
       sum = AddWithCarry(operand, ~first, true);
-      logical = false;
       break;
     case 0x4:
+    case 0xB:
       sum = AddWithCarry(first, operand, false);
-      logical = false;
       break;
     case 0x5:
       sum = AddWithCarry(first, operand, carryIn);
-      logical = false;
       break;
     case 0x6:
       sum = AddWithCarry(first, ~operand, carryIn);
-      logical = false;
       break;
     case 0x7:
       sum = AddWithCarry(operand, ~first, carryIn);
-      logical = false;
-      break;
-    case 0x8:
-      result = first & operand;
-      writes = false;
-      break;
-    case 0x9:
-      result = first ^ operand;
-      writes = false;
-      break;
-    case 0xA:
-      sum = AddWithCarry(first, ~operand, true);
-      logical = false;
-      writes = false;
-      break;
-    case 0xB:
-      sum = AddWithCarry(first, operand, false);
-      logical = false;
-      writes = false;
       break;
     case 0xC:
       result = first | operand;
@@ -439,7 +426,8 @@ void ArmCore::DataProcessing(std::uint32_t instruction, std::uint32_t operand, b
       result = ~operand;
       break;
   }
-  if (!logical) result = sum.value;
+  const bool logical = !sum;
+  if (sum) result = sum->value;
   if (writes) WriteResult(rd, result);
   if (!setFlags) return;
   if (rd == kProgramCounter) {
@@ -447,9 +435,9 @@ void ArmCore::DataProcessing(std::uint32_t instruction, std::uint32_t operand, b
     return;
   }
   SetNz(result);
-  const bool carry = logical ? shifterCarry : sum.carry;
+  const bool carry = logical ? shifterCarry : sum->carry;
   cpsr_ = (cpsr_ & ~psr::kC) | (carry ? psr::kC : 0);
-  if (!logical) cpsr_ = (cpsr_ & ~psr::kV) | (sum.overflow ? psr::kV : 0);
+  if (sum) cpsr_ = (cpsr_ & ~psr::kV) | (sum->overflow ? psr::kV : 0);
 }
 
 // The flags C and V are left as they were; the ARMv4 cores leave them meaningless.
@@ -496,9 +484,9 @@ void ArmCore::Swap(std::uint32_t instruction) {
   WriteResult((instruction >> 12) & 15, loaded);
 }
 
-std::uint32_t ArmCore::Load32(std::uint32_t address) const {
+[[gnu::always_inline]] inline std::uint32_t ArmCore::Load32(std::uint32_t address) const {
   if (address & 3) throw GuestFault{FaultKind::Misaligned, address, "word at " + Hex(address)};
-  return bus_.Read32(address);
+  return Word(address);
 }
 
 std::uint32_t ArmCore::Load16(std::uint32_t address) const {
@@ -506,9 +494,9 @@ std::uint32_t ArmCore::Load16(std::uint32_t address) const {
   return bus_.Read16(address);
 }
 
-void ArmCore::Store32(std::uint32_t address, std::uint32_t value) {
+[[gnu::always_inline]] inline void ArmCore::Store32(std::uint32_t address, std::uint32_t value) {
   if (address & 3) throw GuestFault{FaultKind::Misaligned, address, "word at " + Hex(address)};
-  bus_.Write32(address, value);
+  PutWord(address, value);
 }
 
 void ArmCore::Store16(std::uint32_t address, std::uint32_t value) {
@@ -517,7 +505,8 @@ void ArmCore::Store16(std::uint32_t address, std::uint32_t value) {
 }
 
 // A stored PC is the instruction's address plus 12, as on the ARM7TDMI.
-void ArmCore::SingleTransfer(std::uint32_t instruction, std::uint32_t offset) {
+[[gnu::always_inline]] inline void ArmCore::SingleTransfer(std::uint32_t instruction,
+                                                           std::uint32_t offset) {
   const unsigned rn = (instruction >> 16) & 15;
   const unsigned rd = (instruction >> 12) & 15;
   const bool preIndexed = Bit(instruction, 24);
@@ -595,7 +584,7 @@ void ArmCore::BlockTransfer(std::uint32_t instruction) {
   if (!load) {
     for (unsigned n = 0; n < 16; ++n) {
       if (!(list & (1u << n))) continue;
-      bus_.Write32(address, n == kProgramCounter ? r_[n] + 4 : slot(n));
+      PutWord(address, n == kProgramCounter ? r_[n] + 4 : slot(n));
       address += 4;
     }
     if (Bit(instruction, 21)) r_[rn] = written;
@@ -604,7 +593,7 @@ void ArmCore::BlockTransfer(std::uint32_t instruction) {
   std::array<std::uint32_t, 16> values;
   for (unsigned n = 0; n < 16; ++n) {
     if (!(list & (1u << n))) continue;
-    values[n] = bus_.Read32(address);
+    values[n] = Word(address);
     address += 4;
   }
   if (Bit(instruction, 21)) r_[rn] = written;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -140,8 +141,26 @@ class ArmCore {
   std::uint32_t Load16(std::uint32_t address) const;
   void Store32(std::uint32_t address, std::uint32_t value);
   void Store16(std::uint32_t address, std::uint32_t value);
+  // The bus's fast paths, without its checks of alignment.
+  std::uint32_t Word(std::uint32_t address) const {
+    if (const std::uint8_t* page = readPages_[address / AddressSpace::kPageSize]) {
+      std::uint32_t value;
+      std::memcpy(&value, page + address % AddressSpace::kPageSize, 4);
+      return value;
+    }
+    return bus_.Read32(address);
+  }
+  void PutWord(std::uint32_t address, std::uint32_t value) {
+    if (std::uint8_t* page = writePages_[address / AddressSpace::kPageSize]) {
+      std::memcpy(page + address % AddressSpace::kPageSize, &value, 4);
+    } else {
+      bus_.Write32(address, value);
+    }
+  }
 
   AddressSpace& bus_;
+  const std::uint8_t* const* readPages_;
+  std::uint8_t* const* writePages_;
   /// r_[15] holds the executing instruction's address plus 8, as the instruction reads it.
   std::array<std::uint32_t, 16> r_{};
   std::uint32_t pc_ = 0;  ///< The next instruction.

@@ -17,6 +17,7 @@ class Eeprom {
   Eeprom(EventQueue& queue, std::uint32_t size, std::uint32_t pageSize);
 
   std::vector<std::uint8_t>& Contents() { return contents_; }
+  const std::vector<std::uint8_t>& Contents() const { return contents_; }
 
   /// Follows the two lines.
   void Lines(bool clock, bool data);

@@ -7,6 +7,13 @@
 
 const char* MSG[32] = {};
 
+extern "C" {
+const char* MSG_USB[1] = {};
+unsigned char ROW_UNIT = 0, COL_UNIT = 0, FONT_UNIT = 0;
+unsigned char ROW_BY = 0, COL_BY = 0, FONT_BY = 0;
+unsigned char ROW_COM = 0, COL_COM = 0, FONT_COMP = 0;
+}
+
 namespace orvek::firmware {
 namespace {
 

@@ -11,6 +11,16 @@
 /// 20 to 28 the lines that the port drivers set; the firmware sets the rest.
 extern "C" const char* MSG[32];
 
+extern "C" {
+/// The power-up message of the USB download screen, which the build's product code sets.
+extern const char* MSG_USB[1];
+/// Where the power-up message's three lines go (the unit's name, "by" and the company): row,
+/// column and font of each, set by the build's product code.
+extern unsigned char ROW_UNIT, COL_UNIT, FONT_UNIT;
+extern unsigned char ROW_BY, COL_BY, FONT_BY;
+extern unsigned char ROW_COM, COL_COM, FONT_COMP;
+}
+
 namespace orvek::firmware {
 
 enum class Message : std::uint8_t {

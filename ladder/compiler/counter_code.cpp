@@ -52,12 +52,16 @@ void LoadPreset(CodeText& out, const Preset& preset) {
           2 * p & 255, ",2);\n", "\t\t\t\t\t\tLadder_Var14=ReadEEPTemp_Cnt[0];\n",
           "\t\tLadder_Var14=(Ladder_Var14)|(ReadEEPTemp_Cnt[1]<<8);\n");
       break;
-    case kIndirectLetter:
-      out("\t\tTempPtr=(unsigned short *)(DataReg+", 2 * p, ");\n",
-          "\t\tLadder_Var14=", IndirectByte("(*TempPtr)", 0), "|(", IndirectByte("(*TempPtr)", 1),
-          "<<8);\n\n", "\t\tLadder_Var14=Ladder_Var14 | (", IndirectByte("(*TempPtr)", 2),
-          "<<16)|(", IndirectByte("(*TempPtr)", 3), "<<24);\n\n");
+    case kIndirectLetter: {
+      // The bytes of the register that the pointer register names; none outside the registers.
+      std::string bytes[4];
+      for (unsigned i = 0; i < 4; ++i)
+        bytes[i] = "((unsigned int)" + IndirectByte("(*TempPtr)", i) + ")";
+      out("\t\tTempPtr=(unsigned short *)(DataReg+", 2 * p, ");\n", "\t\tLadder_Var14=", bytes[0],
+          "|(", bytes[1], "<<8);\n\n", "\t\tLadder_Var14=Ladder_Var14 | (", bytes[2], "<<16)|(",
+          bytes[3], "<<24);\n\n");
       break;
+    }
     default:
       out("\t\tLadder_Var14=", preset.value, ";\n\n");
       break;

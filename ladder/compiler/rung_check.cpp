@@ -28,8 +28,9 @@ class StructureCheck {
   };
   struct LineMarks {
     std::array<CellMarks, kColumnCount> cells = {};
-    /// On a counter's lower line: the counter's column, left of which every cell is an input.
-    int counterColumn = 0;
+    /// The column of the rightmost timer or counter on the line: every cell left of it is an
+    /// input of the box and must pass power.
+    int inputColumn = 0;
   };
   struct Branch {
     int line;
@@ -150,27 +151,32 @@ void StructureCheck::MarkLineCells(int line) {
 }
 
 int StructureCheck::MarkCounterLines(int line) {
+  int lastCounterLine = -1;
   for (int column = kFirstColumn; column < kColumnCount; ++column) {
     const LadderCell& cell = Cell(column, line);
-    if (cell.Info().family != Family::Counter || cell.part != 1) continue;
+    if (!cell.Info().IsTimerOrCounter() || cell.part != 1) continue;
     const int lastLine = std::min(line + cell.Info().Lines() - 1, endLine_);
-    for (int below = line + 1; below <= lastLine; ++below) {
-      marks_[below].counterColumn = column;
+    for (int input = line; input <= lastLine; ++input) {
+      int& inputColumn = marks_[input].inputColumn;
+      inputColumn = std::max(inputColumn, column);
       for (int c = kFirstColumn; c < kColumnCount; ++c) {
-        if (Holds(c, below) || c < column) Marks(c, below).reached = true;
+        const bool lower = input > line;
+        if ((lower && Holds(c, input)) || c < column) Marks(c, input).reached = true;
       }
     }
-    return lastLine;
+    if (cell.Info().family == Family::Counter && lastCounterLine < 0) lastCounterLine = lastLine;
   }
-  return -1;
+  return lastCounterLine;
 }
 
 void StructureCheck::ReportFaults() {
   for (int line = 0; line <= endLine_; ++line) {
-    const int counterColumn = marks_[line].counterColumn;
+    const int inputColumn = marks_[line].inputColumn;
     for (int m = kFirstColumn; m < kColumnCount; ++m) {
       const LadderCell& cell = Cell(m, line);
-      const bool gap = cell.code == Empty || cell.code == VerticalLink;
+      // The lower cells of a counter pass nothing on.
+      const bool lowerCounterCell = cell.Info().family == Family::Counter && cell.part > 2;
+      const bool gap = cell.code == Empty || cell.code == VerticalLink || lowerCounterCell;
       // The constant line of an up-down counter may stay blank.
       const bool optional = cell.code == UpDownCounter && cell.part == 3;
       const bool missing = cell.TakesOperand() && IsBlankOperand(cell.operand) && !optional;
@@ -179,7 +185,7 @@ void StructureCheck::ReportFaults() {
         report_.ReportCompileError(CompileErrorKind::NoOperand, m, line);
       }
       if (Marks(m, line).reached) {
-        if (gap && (Holds(kOutputColumn, line) || m < counterColumn)) {
+        if (gap && (Holds(kOutputColumn, line) || m < inputColumn)) {
           report_.ReportCompileError(CompileErrorKind::OpenCircuit, m, line);
         } else {
           if (!Holds(kOutputColumn, 0) && Holds(1, 0)) {

@@ -287,7 +287,32 @@ bool EdgesPulse(const LadderBlockStore& block, const RungSolver& solver, int fir
   return true;
 }
 
+/// The inputs of a timer or counter are the conditions left of it on its lines, which its code
+/// reads on its own: folding must not have moved them away.
+bool BoxInputsKept(const LadderBlockStore& block, const RungTerms& terms, int first, int next) {
+  for (int line = first; line < next; ++line) {
+    for (int column = kFirstColumn; column < kColumnCount; ++column) {
+      const LadderCell& box = block.Cell(column, line);
+      if (!box.Info().IsTimerOrCounter() || box.part != 1) continue;
+      for (int input = line; input < line + box.Info().Lines(); ++input) {
+        for (int left = kFirstColumn; left < column; ++left) {
+          const bool moved =
+              terms.Condition(left, input).empty() && !CellCondition(block, left, input).empty();
+          if (moved) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+const std::string& RungTerms::Condition(int column, int line) const {
+  static const std::string kNone;
+  const bool inside = line >= 0 && line < static_cast<int>(conditions.size());
+  return inside && column >= 0 && column < kColumnCount ? conditions[line][column] : kNone;
+}
 
 std::string RungTerms::Joined(int line, int first, int last) const {
   std::string joined;
@@ -320,7 +345,8 @@ RungTerms BuildCellTerms(const LadderBlockStore& block, CompileReport& report) {
     const int first = terms.rungStarts[rung];
     const int next = terms.rungStarts[rung + 1];
     RungSolver solver(block, terms, first, next);
-    if (!solver.Solve() || !EdgesPulse(block, solver, first, next)) {
+    const bool solved = solver.Solve() && EdgesPulse(block, solver, first, next);
+    if (!solved || !BoxInputsKept(block, terms, first, next)) {
       terms.unsolved = true;
       report.ReportCompileError(CompileErrorKind::UnsolvedBranch);
     }

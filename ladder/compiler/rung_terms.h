@@ -23,7 +23,8 @@ struct RungTerms {
 
   int RungCount() const { return rungStarts.empty() ? 0 : static_cast<int>(rungStarts.size()) - 1; }
   std::string& Condition(int column, int line) { return conditions[line][column]; }
-  const std::string& Condition(int column, int line) const { return conditions[line][column]; }
+  /// Empty for a line beyond END, which a box of a damaged block may reach.
+  const std::string& Condition(int column, int line) const;
   /// The conditions of columns `first` to `last` of a line, joined by " && ".
   std::string Joined(int line, int first, int last) const;
 };

@@ -23,33 +23,43 @@ void DrawKeyText(const plugins::PluginCanvas& canvas, const raster::Rect& key,
   canvas.Text({left, bandTop}, plugins::PanelText(text), font, colour);
 }
 
-/// The key's texts in the current language, placed as its style places them.
-void DrawKeyTexts(const TextKeypadAttributes& a, const plugins::PluginCanvas& canvas, int index,
-                  formats::FontSize font) {
+std::size_t LanguageOf(const TextKeypadAttributes& a) {
+  return static_cast<std::size_t>(std::clamp(a.currentLanguage, 0, kLanguages - 1));
+}
+
+/// The characters of the 56-key keyboard show their shifted text above the plain one, as on a
+/// keyboard; its function keys show one text.
+void PlaceStyle1Texts(const TextKeypadAttributes& a, const plugins::PluginCanvas& canvas, int index,
+                      formats::FontSize font) {
   const TextKey& key = a.keys[static_cast<std::size_t>(index)];
-  const auto language = static_cast<std::size_t>(std::clamp(a.currentLanguage, 0, kLanguages - 1));
-  const std::u16string& lower = key.lower[language];
-  const std::u16string upper = a.style == TextKeypadStyle::Characters && index == 7
-                                   ? std::u16string(u"&")
-                                   : key.upper[language];
+  const std::size_t language = LanguageOf(a);
+  // Key 7 always shows a single ampersand above its 7.
+  const std::u16string upper = index == 7 ? std::u16string(u"&") : key.upper[language];
   const int mid = (key.rect.top + key.rect.bottom) / 2;
   const int cy = formats::CellOf(font).height;
-  const raster::Rect& r = key.rect;
-  if (a.style == TextKeypadStyle::Characters) {
-    if (index < 47) {
-      // The shifted character above the plain one, as on a keyboard.
-      DrawKeyText(canvas, r, upper, mid - cy - 1, font, key.textColour);
-      DrawKeyText(canvas, r, lower, mid + 1, font, key.textColour);
-    } else {
-      DrawKeyText(canvas, r, upper, mid - cy / 2, font, key.textColour);
-    }
+  if (index < 47) {
+    DrawKeyText(canvas, key.rect, upper, mid - cy - 1, font, key.textColour);
+    DrawKeyText(canvas, key.rect, key.lower[language], mid + 1, font, key.textColour);
   } else {
-    DrawKeyText(canvas, r, index < 12 ? lower : upper, mid - cy / 2, font, key.textColour);
+    DrawKeyText(canvas, key.rect, upper, mid - cy / 2, font, key.textColour);
   }
 }
 
+/// The numeric block shows the plain texts of its twelve keys.
+void PlaceStyle2Texts(const TextKeypadAttributes& a, const plugins::PluginCanvas& canvas, int index,
+                      formats::FontSize font) {
+  const TextKey& key = a.keys[static_cast<std::size_t>(index)];
+  const std::size_t language = LanguageOf(a);
+  const int mid = (key.rect.top + key.rect.bottom) / 2;
+  DrawKeyText(canvas, key.rect, index < 12 ? key.lower[language] : key.upper[language],
+              mid - formats::CellOf(font).height / 2, font, key.textColour);
+}
+
+using TextPlacer = void (*)(const TextKeypadAttributes&, const plugins::PluginCanvas&, int,
+                            formats::FontSize);
+
 void DrawKeypad(const TextKeypadAttributes& a, const plugins::PluginCanvas& canvas,
-                const raster::Rect& keypad, unsigned zoom) {
+                const raster::Rect& keypad, unsigned zoom, TextPlacer placeTexts) {
   canvas.Fill(Pixels(keypad), a.keypadColour);
   canvas.Outline(Pixels(keypad), kBlack);
   const formats::FontSize font = a.displayClass == 52 && zoom >= 20 ? formats::FontSize::Font10x14
@@ -61,19 +71,18 @@ void DrawKeypad(const TextKeypadAttributes& a, const plugins::PluginCanvas& canv
     canvas.Outline(face, kBlack);
     canvas.Line({face.left + 1, face.top + 1}, {face.left + 1, face.bottom - 1}, kHighlight);
     canvas.Line({face.left + 1, face.top + 1}, {face.right - 1, face.top + 1}, kHighlight);
-    DrawKeyTexts(a, canvas, n, font);
+    placeTexts(a, canvas, n, font);
   }
   if (a.labelOn) {
     const raster::Rect bar = {keypad.left, keypad.top, keypad.right - 1,
                               keypad.top + Scaled(a.labelHeight, zoom) - 1};
     canvas.Fill(bar, a.labelBackColour);
     canvas.Outline(bar, kBlack);
-    const auto language =
-        static_cast<std::size_t>(std::clamp(a.currentLanguage, 0, kLanguages - 1));
+    const std::size_t language = LanguageOf(a);
     const formats::FontSize labelFont = a.labelHeight >= 18 && zoom >= 10
                                             ? formats::FontSize::Font7x14
                                             : formats::FontSize::Font5x7;
-    const plugins::PluginCanvas inBar = {canvas.canvas.Within(bar), canvas.colours};
+    const plugins::PluginCanvas inBar = canvas.Within(bar);
     inBar.Text({bar.left + 3,
                 bar.top + std::max(0, (bar.Height() - formats::CellOf(labelFont).height) / 2)},
                plugins::PanelText(a.labelText[language]), labelFont, a.labelTextColour);
@@ -108,12 +117,27 @@ void LayoutKeys(TextKeypadAttributes& a, const raster::Rect& keypad, unsigned zo
   a.displayRect.bottom = a.displayRect.top + Scaled(a.displayHeight, zoom);
 }
 
-void DisplayAsciiKeypadOnScreen(TextKeypadAttributes& attributes,
-                                const plugins::PluginCanvas* canvas, const raster::Rect& keypad,
-                                unsigned zoom) {
+void DrawStyle1(const TextKeypadAttributes& attributes, const plugins::PluginCanvas& canvas,
+                const raster::Rect& keypad, unsigned zoom) {
+  DrawKeypad(attributes, canvas, keypad, zoom, PlaceStyle1Texts);
+}
+
+void DrawStyle2(const TextKeypadAttributes& attributes, const plugins::PluginCanvas& canvas,
+                const raster::Rect& keypad, unsigned zoom) {
+  DrawKeypad(attributes, canvas, keypad, zoom, PlaceStyle2Texts);
+}
+
+void DisplayAscii_KeypadOnScreen(TextKeypadAttributes& attributes,
+                                 const plugins::PluginCanvas* canvas, const raster::Rect& keypad,
+                                 unsigned zoom) {
   NormaliseDisplayClass(attributes);
   LayoutKeys(attributes, keypad, zoom);
-  if (canvas != nullptr) DrawKeypad(attributes, *canvas, keypad, zoom);
+  if (canvas == nullptr) return;
+  if (attributes.style == TextKeypadStyle::Characters) {
+    DrawStyle1(attributes, *canvas, keypad, zoom);
+  } else {
+    DrawStyle2(attributes, *canvas, keypad, zoom);
+  }
 }
 
 }  // namespace orvek::charboard

@@ -10,9 +10,15 @@ namespace orvek::charboard {
 /// at `zoom` tenths.
 void LayoutKeys(TextKeypadAttributes& attributes, const raster::Rect& keypad, unsigned zoom);
 
+/// Draw a keypad laid out at `zoom`: the 56-key keyboard, and the numeric block.
+void DrawStyle1(const TextKeypadAttributes& attributes, const plugins::PluginCanvas& canvas,
+                const raster::Rect& keypad, unsigned zoom);
+void DrawStyle2(const TextKeypadAttributes& attributes, const plugins::PluginCanvas& canvas,
+                const raster::Rect& keypad, unsigned zoom);
+
 /// Lays out, then draws with the routine of the keypad's style. A null canvas only lays out.
-void DisplayAsciiKeypadOnScreen(TextKeypadAttributes& attributes,
-                                const plugins::PluginCanvas* canvas, const raster::Rect& keypad,
-                                unsigned zoom);
+void DisplayAscii_KeypadOnScreen(TextKeypadAttributes& attributes,
+                                 const plugins::PluginCanvas* canvas, const raster::Rect& keypad,
+                                 unsigned zoom);
 
 }  // namespace orvek::charboard

@@ -2,6 +2,7 @@
 // editor at 1:1 shows the pixels that the panel will show. Colours arrive as 0x00BBGGRR.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,20 @@ namespace orvek::plugins {
 struct PluginCanvas {
   raster::Canvas canvas;
   raster::ColourModel colours = raster::ColourModel::Palette;
+  /// The panel's four fonts by their codes, as its font image gives them; null for the fonts that
+  /// the program carries.
+  const std::array<raster::Font, 4>* fonts = nullptr;
 
   raster::Colour Code(raster::Rgb rgb) const { return raster::ColourCodeOf(colours, rgb); }
+  raster::Font FontOf(formats::FontSize size) const {
+    return fonts != nullptr ? (*fonts)[static_cast<std::size_t>(
+                                  formats::FontSizeOf(static_cast<unsigned>(size)))]
+                            : raster::Font::BuiltIn(size);
+  }
+  /// The same surface and fonts, drawing only within `area`.
+  PluginCanvas Within(const raster::Rect& area) const {
+    return {canvas.Within(area), colours, fonts};
+  }
 
   void Fill(const raster::Rect& area, raster::Rgb rgb) const { canvas.Fill(area, Code(rgb)); }
   void Line(raster::Point from, raster::Point to, raster::Rgb rgb) const {
@@ -28,7 +41,7 @@ struct PluginCanvas {
   /// The ink of a text alone, over what is there, in one of the panel fonts.
   void Text(raster::Point at, std::string_view text, formats::FontSize size,
             raster::Rgb rgb) const {
-    raster::DrawTextOver(canvas, at, text, raster::Font::BuiltIn(size), Code(rgb));
+    raster::DrawTextOver(canvas, at, text, FontOf(size), Code(rgb));
   }
 };
 

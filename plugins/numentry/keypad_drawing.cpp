@@ -12,8 +12,9 @@ constexpr Rgb kBlack = 0;
 /// One drawing of a keypad: its working settings and the rectangles that it lays out.
 class KeypadPainter {
  public:
-  KeypadPainter(KeypadSettings& settings, EdgeRect outer, const plugins::PluginCanvas* canvas)
-      : s_(settings), outer_(outer), canvas_(canvas) {
+  KeypadPainter(KeypadSettings& settings, EdgeRect outer, const plugins::PluginCanvas* canvas,
+                bool compact = false)
+      : s_(settings), outer_(outer), canvas_(canvas), compact_(compact) {
     display_ = DisplayOf(settings);
     grid_ = GridOf(settings.style, display_, settings.vertical);
     titlePresent_ = settings.closeButton || settings.labelOn;
@@ -27,9 +28,11 @@ class KeypadPainter {
   }
 
  private:
-  int TitleHeight() const { return s_.zoom == 2 ? 40 : 20; }
-  int Margin() const { return s_.zoom == 2 ? 10 : 5; }
-  int DisplayDepth() const { return s_.zoom == 2 ? 18 : 9; }
+  // The property sheet's previews are drawn smaller.
+  int TitleHeight() const { return compact_ ? 15 : s_.zoom == 2 ? 40 : 20; }
+  int Margin() const { return compact_ ? 3 : s_.zoom == 2 ? 10 : 5; }
+  int DisplayDepth() const { return compact_ ? 15 : s_.zoom == 2 ? 18 : 9; }
+  int FitTitleHeight() const { return s_.zoom == 2 ? 40 : 20; }
 
   void Fit();
   void DrawFrame();
@@ -51,6 +54,7 @@ class KeypadPainter {
   KeypadSettings& s_;
   EdgeRect outer_;
   const plugins::PluginCanvas* canvas_;
+  bool compact_ = false;
   plugins::PluginDisplay display_;
   Grid grid_;
   bool titlePresent_ = false;
@@ -74,7 +78,7 @@ void KeypadPainter::Fit() {
     outer_.right = middle + width / 2;
   }
   const int height = (s_.keyHeight + s_.keyGapHeight) * grid_.rows + 15 * s_.displayArea +
-                     TitleHeight() * titlePresent_ + 5;
+                     FitTitleHeight() * titlePresent_ + 5;
   if (outer_.bottom - outer_.top < height) {
     const int middle = (outer_.top + outer_.bottom) / 2;
     outer_.top = middle - height / 2;
@@ -237,8 +241,7 @@ void KeypadPainter::DrawCaptions() {
     }
     key.caption = {left, top, left + 6 * n, top + 8};
     if (canvas_ == nullptr) continue;
-    const plugins::PluginCanvas clipped = {
-        canvas_->canvas.Within(EdgeRect::Of(key.caption).Pixels()), canvas_->colours};
+    const plugins::PluginCanvas clipped = canvas_->Within(EdgeRect::Of(key.caption).Pixels());
     clipped.Fill(EdgeRect::Of(key.caption).Pixels(), key.colour);
     clipped.Text({left, top}, plugins::PanelText(text), formats::FontSize::Font5x7, key.textColour);
   }
@@ -247,7 +250,7 @@ void KeypadPainter::DrawCaptions() {
 void KeypadPainter::DrawLabel() {
   if (!s_.labelOn || canvas_ == nullptr || s_.labelDrawnApart) return;
   const EdgeRect area = {outer_.left + 4, title_.top + 1, outer_.right, title_.bottom};
-  const plugins::PluginCanvas clipped = {canvas_->canvas.Within(area.Pixels()), canvas_->colours};
+  const plugins::PluginCanvas clipped = canvas_->Within(area.Pixels());
   const std::u16string& text =
       s_.labelText[static_cast<std::size_t>(std::clamp(s_.previewLanguage, 0, kLanguages - 1))];
   const auto font = formats::FontSizeOf(static_cast<unsigned>(s_.labelFontSize));
@@ -268,9 +271,14 @@ raster::Size KeypadMinimumSize(const KeypadSettings& settings) {
               20 * title + 5};
 }
 
+void DrawKeypadPreview(const raster::Rect& outer, KeypadSettings& settings,
+                       const plugins::PluginCanvas& canvas) {
+  KeypadPainter(settings, EdgeRect::Of(outer), &canvas, true).Draw();
+}
+
 void ShowKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSettings& settings,
                 const plugins::PluginCanvas* canvas) {
-  settings.model = plugins::NormalisedKeypadModel(settings.model);
+  settings.model = plugins::GetBaseModelId(plugins::NormalisedKeypadModel(settings.model));
   const int zoom = std::max(settings.zoom, 1);
   std::optional<KeypadSettings> unzoomed;
   if (zoom == 2) {

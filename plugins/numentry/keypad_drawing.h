@@ -29,6 +29,11 @@ struct EdgeRect {
 void ShowKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSettings& settings,
                 const plugins::PluginCanvas* canvas);
 
+/// Draws the keypad as the property sheet's pages preview it, with a lower title bar, into
+/// `outer` (right and bottom just outside), and writes the geometry of that drawing.
+void DrawKeypadPreview(const raster::Rect& outer, KeypadSettings& settings,
+                       const plugins::PluginCanvas& canvas);
+
 /// The least outer size of a keypad as drawn outside the property sheet at zoom 1.
 raster::Size KeypadMinimumSize(const KeypadSettings& settings);
 

@@ -22,6 +22,7 @@ Grid GridOf(int style, plugins::PluginDisplay display, bool vertical) {
 }
 
 plugins::PluginDisplay DisplayOf(const KeypadSettings& settings) {
+  // Drawing leaves the model as its base model, 0 for one of no family.
   const plugins::PluginDisplay display =
       plugins::DisplayOfModel(plugins::NormalisedKeypadModel(settings.model));
   return display != plugins::PluginDisplay::Unknown ? display : settings.hostDisplay;

@@ -10,6 +10,7 @@
 #include "studio/appfile/task_sections.h"
 #include "studio/appfile/unit_settings_block.h"
 #include "studio/model/address_book.h"
+#include "studio/model/default_node_tags.h"
 #include "studio/model/used_blocks.h"
 
 namespace orvek::appfile {
@@ -37,14 +38,22 @@ std::size_t LoggerHeadSize(const Generation& generation) {
   return generation.id <= 500 ? formats::kOldestLoggerHeadSize : formats::kLoggerHeadSize;
 }
 
+void WriteLoggerHead(const Generation& generation, ByteWriter& out) {
+  out.Fill(LoggerHeadSize(generation));
+}
+
+bool ReadLoggerHead(const Generation& generation, ByteReader& in) {
+  in.Skip(LoggerHeadSize(generation));
+  return in.Ok();
+}
+
 void WriteLogger(WriteContext& context, ByteWriter& out) {
-  out.Fill(LoggerHeadSize(context.generation));
+  WriteLoggerHead(context.generation, out);
   if (context.generation.ev3) WriteKept(context.app, Section::Logger, out);
 }
 
 Status ReadLogger(ReadContext& context, ByteReader& in) {
-  in.Skip(LoggerHeadSize(context.generation));
-  if (!in.Ok()) return Damaged();
+  if (!ReadLoggerHead(context.generation, in)) return Damaged();
   if (!context.generation.ev3) return {};
   return ReadKept(context.app, Section::Logger, in);
 }
@@ -100,13 +109,13 @@ constexpr SectionCodec kSections[] = {
        return ReadTaskList(context, in, header.common.globalTaskCount,
                            context.app.List(model::ApplicationList::Global));
      }},
-    {Section::GlobalKeys, WriteGlobalKeys,
+    {Section::GlobalKeys, WriteKeySection,
      [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
-       return ReadGlobalKeys(context, in, header.common.globalKeyCount);
+       return ReadKeySection(context, in, header.common.globalKeyCount);
      }},
     {Section::Screens, WriteScreenSection,
      [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
-       return ReadScreenSection(context, in, header.common.screenCount);
+       return ReadScreens(context, in, header.common.screenCount);
      }},
     {Section::Alarms,
      [](WriteContext& context, ByteWriter& out) {
@@ -207,7 +216,7 @@ Result<Bytes> WriteApplicationImage(const model::Application& app, OutputKind ki
 
   ApplicationHeader header;
   FillCounts(app, limits, header.common);
-  header.unit = MakeUnitSettingsBlock(app, generation);
+  header.unit = WriteUnitSettingsBlock(app, generation);
   const bool melsec = model::HasMelsecNode(app);
   ByteWriter sections;
   for (const SectionCodec& codec : kSections) {
@@ -312,6 +321,11 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
                       .installation = services.installation,
                       .objects = services.objects,
                       .prompts = services.prompts};
+  services.status("Opening application, please wait...");
+  const struct ClearStatus {
+    const StatusLine& status;
+    ~ClearStatus() { status(""); }
+  } clear{services.status};
   ORVEK_TRY(ReadUnitSettingsBlock(context, header.unit));
   std::size_t end = 0;
   ORVEK_TRY(ReadSections(context, file, header, end));
@@ -319,11 +333,15 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
   const std::size_t trailerOffset = header.unit.trailerOffset;
   if (upload || trailerOffset == 0) {
     AssignDefaultNames(app, opened.grid);
-    return opened;
+  } else {
+    if (trailerOffset > file.size()) return Damaged();
+    ByteReader trailer(file.subspan(trailerOffset));
+    ORVEK_TRY(ReadApplicationTrailer(context, trailer, opened.grid));
   }
-  if (trailerOffset > file.size()) return Damaged();
-  ByteReader trailer(file.subspan(trailerOffset));
-  ORVEK_TRY(ReadApplicationTrailer(context, trailer, opened.grid));
+  if (generation.ev3) {
+    model::AddDefaultPlcTagsForNodes(app);
+    app.nodes.CopyPortSettingsFromNodes(app.portSettings);
+  }
   return opened;
 }
 

@@ -3,6 +3,9 @@
 // in its header are those of the sections as they are written.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "platform/os/bytes.h"
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
@@ -17,11 +20,15 @@ namespace orvek::appfile {
 /// small for them stops a download or a simulation, never a save.
 enum class OutputKind : std::uint8_t { Project = 0, Download = 1, Simulation = 2 };
 
+/// Shows a line in the status field of the progress window; an empty text clears it.
+using StatusLine = std::function<void(std::string_view text)>;
+
 /// What the writer and the reader work with besides the project.
 struct ImageServices {
   const os::Installation& installation;
   ObjectRecords& objects;
   os::Prompts& prompts;
+  StatusLine status = [](std::string_view) {};
 };
 
 /// The whole file, panel part and trailer. Refuses, and writes nothing, when a count or length

@@ -97,17 +97,23 @@ Status RebuildLadderAddressFile(model::Application& app, const os::Installation&
   return os::ReplaceFile(folder / kLadderAddressFile, out.Data());
 }
 
+/// The numbers that name a tag by position are derived from the lists: the blocks' order in
+/// their node and the tags' order in the sorted list. So the list is sorted before anything
+/// takes a number from it.
+void AssignBlockAndTagNumbers(model::Application& app) { app.tags.Sort(app.nodes); }
+
 }  // namespace
 
 Status CompileApplication(model::Application& app, OutputKind kind,
-                          const os::Installation& installation) {
+                          const os::Installation& installation, const StatusLine& status) {
+  if (status && kind == OutputKind::Project) status("Saving application.Please wait...");
+  if (status && kind == OutputKind::Download) status("Creating downloadable.Please wait...");
   if (app.IsEv3()) app.nodes.CopyPortSettingsToNodes(app.portSettings);
   StoreDriverValues(app);
   if (kind == OutputKind::Project) ORVEK_TRY(CheckTagNames(app));
   ORVEK_TRY(model::CheckBlockTagCounts(app));
   ORVEK_TRY(model::CheckAddressLengths(app));
-  // The stored references count the tags in list order, so the list is sorted first.
-  app.tags.Sort(app.nodes);
+  AssignBlockAndTagNumbers(app);
   if (kind == OutputKind::Download) ORVEK_TRY(CheckScreenWords(app));
   const ladder::LadderBlockLibrary library(installation.WorkingFolder() / ladder::kLibraryFileName);
   if (app.IsEv3()) ORVEK_TRY(CheckLadderBlocksPresent(app, library));

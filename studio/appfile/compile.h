@@ -14,6 +14,6 @@ namespace orvek::appfile {
 /// is numbered, gives the nodes the values that their drivers take from elsewhere and the
 /// ladder tasks the sizes of their blocks' code, and writes "Address.bin".
 Status CompileApplication(model::Application& app, OutputKind kind,
-                          const os::Installation& installation);
+                          const os::Installation& installation, const StatusLine& status = {});
 
 }  // namespace orvek::appfile

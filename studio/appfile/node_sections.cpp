@@ -324,7 +324,8 @@ Status ReadTags(ReadContext& context, ByteReader& in, model::NetworkNode& node,
       widenBlock = true;
     }
     if (tag.byteSelect == 1) tag.byteCount = 1;
-    const model::Tag& added = context.app.tags.InsertSorted(std::move(tag), context.app.nodes);
+    // The list is sorted once, when all nodes are read.
+    const model::Tag& added = context.app.tags.Append(std::move(tag));
     context.tags[{port, node.address, blockNumber, static_cast<std::uint8_t>(number)}] = added.id;
   }
   return {};

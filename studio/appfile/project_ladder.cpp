@@ -24,21 +24,38 @@ bool RunsLadderBlock(const model::Task& task) {
 }
 
 /// The lists in which a task may run a block, in the order of the file.
+/// `missing` is the message of a block that the library lacks, with the block's name and, for a
+/// screen's list, the screen's number.
 void ForEachLadderList(const model::Application& app,
-                       const std::function<void(const model::TaskList&, std::string_view where,
+                       const std::function<void(const model::TaskList&, const char* missing,
                                                 const model::Screen*)>& visit) {
-  visit(app.List(model::ApplicationList::PowerOn), "power on", nullptr);
-  visit(app.List(model::ApplicationList::Global), "Global", nullptr);
+  visit(app.List(model::ApplicationList::PowerOn),
+        "Ladder block '%s' defined in power on tasklist not found in ladder library. Hence can not "
+        "download/save application.",
+        nullptr);
+  visit(app.List(model::ApplicationList::Global),
+        "Ladder block '%s' defined in Global tasklist not found in ladder library. Hence can not "
+        "download/save application.",
+        nullptr);
   for (const model::Screen& screen : app.screens) {
-    visit(screen.List(model::ScreenPhase::BeforeShowing), "screen before showing", &screen);
-    visit(screen.List(model::ScreenPhase::WhileShowing), "screen while showing", &screen);
-    visit(screen.List(model::ScreenPhase::AfterHiding), "screen after showing", &screen);
+    visit(screen.List(model::ScreenPhase::BeforeShowing),
+          "Ladder block '%s' defined in screen before showing tasklist of screen number '%05d' not "
+          "found in ladder library. Hence can not download/save application.",
+          &screen);
+    visit(screen.List(model::ScreenPhase::WhileShowing),
+          "Ladder block '%s' defined in screen while showing tasklist of screen number '%05d' not "
+          "found in ladder library. Hence can not download/save application.",
+          &screen);
+    visit(screen.List(model::ScreenPhase::AfterHiding),
+          "Ladder block '%s' defined in screen after showing tasklist of screen number '%05d' not "
+          "found in ladder library. Hence can not download/save application.",
+          &screen);
   }
 }
 
 std::vector<std::string> TaskBlocks(const model::Application& app) {
   std::vector<std::string> names;
-  ForEachLadderList(app, [&](const model::TaskList& tasks, std::string_view, const model::Screen*) {
+  ForEachLadderList(app, [&](const model::TaskList& tasks, const char*, const model::Screen*) {
     for (const model::Task& task : tasks) {
       if (RunsLadderBlock(task) && !task.text.empty() &&
           std::find(names.begin(), names.end(), task.text) == names.end()) {
@@ -106,11 +123,11 @@ std::vector<std::string> ReservedNames(const os::Installation& installation) {
   return names;
 }
 
-/// A name for the imported block that neither the library nor the reserved list has, or none
-/// when the user cancels.
-std::optional<std::string> AskNewBlockName(const ladder::LadderBlockLibrary& library,
-                                           const os::Installation& installation,
-                                           os::Prompts& prompts, std::string_view old) {
+/// Asks for the name under which an imported block joins the library: one that neither the
+/// library nor the reserved list has. None when the user cancels.
+std::optional<std::string> GetLadder_Para(const ladder::LadderBlockLibrary& library,
+                                          const os::Installation& installation,
+                                          os::Prompts& prompts, std::string_view old) {
   const std::vector<std::string> reserved = ReservedNames(installation);
   os::TextRequest request{.label = "Name of the imported block:",
                           .caption = "Tuk",
@@ -125,6 +142,20 @@ std::optional<std::string> AskNewBlockName(const ladder::LadderBlockLibrary& lib
     request.label = "That name is in use. Name of the imported block:";
     request.proposal = *name;
   }
+}
+
+/// The library's record of a block, without its number.
+Status WriteLibraryBlockToApplication(const ladder::LibraryBlocks& library, std::string_view name,
+                                      ByteWriter& out) {
+  const ladder::LadderLibraryEntry* entry = library.Find(name);
+  if (entry == nullptr) {
+    return Failure(
+        os::Format("Ladder block '%.*s' not found in ladder library. Hence can not "
+                   "download/save application.",
+                   static_cast<int>(name.size()), name.data()));
+  }
+  ladder::WriteStoredBlock(entry->block, out);
+  return {};
 }
 
 }  // namespace
@@ -151,44 +182,32 @@ Status CheckLadderBlocksPresent(const model::Application& app,
   ORVEK_TRY(blocks);
   const auto missing = [&](std::string_view name) { return blocks->Find(name) == nullptr; };
   std::optional<Refusal> refusal;
-  ForEachLadderList(app, [&](const model::TaskList& tasks, std::string_view where,
+  ForEachLadderList(app, [&](const model::TaskList& tasks, const char* message,
                              const model::Screen* screen) {
     for (const model::Task& task : tasks) {
       if (refusal || !RunsLadderBlock(task) || !missing(task.text)) continue;
-      if (screen == nullptr) {
-        refusal =
-            Failure(os::Format("Ladder block '%s' defined in %.*s tasklist not found in "
-                               "ladder library. Hence can not download/save application.",
-                               task.text.c_str(), static_cast<int>(where.size()), where.data()));
-      } else {
-        refusal = Failure(os::Format(
-            "Ladder block '%s' defined in %.*s tasklist of screen number '%05d' not found in "
-            "ladder library. Hence can not download/save application.",
-            task.text.c_str(), static_cast<int>(where.size()), where.data(), screen->number));
-      }
+      refusal = Failure(screen == nullptr ? os::Format(message, task.text.c_str())
+                                          : os::Format(message, task.text.c_str(), screen->number));
     }
   });
   if (refusal) return *refusal;
   auto functionBlocks = app.functionBlocks;
   bool counterMissing = false;
-  for (model::HscChannel& channel : functionBlocks.highSpeedCounters.channels) {
-    model::FunctionBlocks one;
-    one.highSpeedCounters.channels[0] = channel;
-    one.highSpeedTimer.timers = {};
-    ForEachFunctionBlockName(one, [&](model::BlockName& name) {
-      counterMissing = counterMissing || (NamesBlock(NameIn(name)) && missing(NameIn(name)));
-    });
-  }
+  model::FunctionBlocks counters = functionBlocks;
+  counters.highSpeedTimer = {};
+  ForEachFunctionBlockName(counters, [&](model::BlockName& name) {
+    counterMissing = counterMissing || (NamesBlock(NameIn(name)) && missing(NameIn(name)));
+  });
   if (counterMissing) {
     return Failure(
-        "Ladder block defined in high speed counter wizard not found in ladder "
-        "library. Hence can not download/save application.");
+        "Ladder block defined in high speed counter wizard not found in ladder library. Hence "
+        "can not download/save application.");
   }
   for (const model::HstTimer& timer : app.functionBlocks.highSpeedTimer.timers) {
     if (timer.enabled != 0 && NamesBlock(NameIn(timer.block)) && missing(NameIn(timer.block))) {
       return Failure(
-          "Ladder block defined in high speed timer wizard not found in ladder "
-          "library. Hence can not download/save application.");
+          "Ladder block defined in high speed timer wizard not found in ladder library. Hence can "
+          "not download/save application.");
     }
   }
   std::optional<std::string> asciiMissing;
@@ -237,16 +256,9 @@ Status WriteProjectLadderBlocks(const model::Application& app,
   ORVEK_TRY(blocks);
   out.U16(static_cast<std::uint16_t>(names.size()));
   for (const std::string& name : names) {
-    const ladder::LadderLibraryEntry* entry = blocks->Find(name);
-    if (entry == nullptr) {
-      return Failure(
-          os::Format("Ladder block '%s' not found in ladder library. Hence can not "
-                     "download/save application.",
-                     name.c_str()));
-    }
     out.U8(static_cast<std::uint8_t>(name.size()));
     out.Text(name);
-    ladder::WriteStoredBlock(entry->block, out);
+    ORVEK_TRY(WriteLibraryBlockToApplication(*blocks, name, out));
   }
   return {};
 }
@@ -285,16 +297,15 @@ Status ImportProjectLadderBlocks(model::Application& app, ByteReader& in,
       ORVEK_TRY(library.ImportBlock(name, std::move(block)));
       continue;
     }
-    const std::optional<std::string> newName =
-        AskNewBlockName(library, installation, prompts, name);
+    const std::optional<std::string> newName = GetLadder_Para(library, installation, prompts, name);
     if (!newName) continue;
     ORVEK_TRY(library.ImportBlock(*newName, std::move(block)));
-    RenameLadderBlock(app, name, *newName);
+    RenameLadderBlockInTasks(app, name, *newName);
   }
   return {};
 }
 
-void RenameLadderBlock(model::Application& app, std::string_view from, std::string_view to) {
+void RenameLadderBlockInTasks(model::Application& app, std::string_view from, std::string_view to) {
   const auto rename = [&](model::TaskList& tasks) {
     for (model::Task& task : tasks) {
       if (RunsLadderBlock(task) && task.text == from) task.text = std::string(to);

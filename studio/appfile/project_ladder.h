@@ -46,7 +46,8 @@ Status WriteProjectLadderBlocks(const model::Application& app,
 Status ImportProjectLadderBlocks(model::Application& app, ByteReader& in,
                                  const os::Installation& installation, os::Prompts& prompts);
 
-/// Every place that runs the block `from` runs `to` instead.
-void RenameLadderBlock(model::Application& app, std::string_view from, std::string_view to);
+/// Every place that runs the block `from` runs `to` instead: the tasks, and the counters, timers
+/// and ports.
+void RenameLadderBlockInTasks(model::Application& app, std::string_view from, std::string_view to);
 
 }  // namespace orvek::appfile

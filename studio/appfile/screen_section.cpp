@@ -73,7 +73,7 @@ class ScreenWriter {
   ScreenWriter(WriteContext& context, const model::Screen& screen, ByteWriter& out)
       : context_(context), screen_(screen), out_(out), places_(PlacesOf(screen, context.limits)) {}
 
-  void Write() {
+  void WriteScreen() {
     const Generation& generation = context_.generation;
     ByteWriter associated = Beside(out_);
     if (screen_.associatedScreen) associated.U16(*screen_.associatedScreen);
@@ -167,7 +167,6 @@ class ScreenWriter {
  private:
   void WriteHead(formats::ScreenRecord head, std::size_t rest) {
     const Generation& generation = context_.generation;
-    const auto bytes = BytesOf(head);
     if (generation.ev3) {
       head.length = static_cast<std::uint32_t>(sizeof head - sizeof head.length + rest);
       out_.Record(head);
@@ -180,7 +179,6 @@ class ScreenWriter {
     older.objectCountAndPrintMode = countAndMode;
     if (head.ObjectCount() > 0xFF)
       context_.limits.Fit(head.ObjectCount(), 1, Need::File, "The objects of a screen");
-    const auto olderBytes = BytesOf(older);
     if (generation.newerIds) {
       older.length =
           static_cast<std::uint32_t>(formats::kOlderScreenHeadSize - sizeof head.length + rest);
@@ -193,8 +191,6 @@ class ScreenWriter {
     out_.Record(formats::OldestScreenHeadEnd{.dataEntryCount = head.dataEntryCount,
                                              .blockListLength = head.blockListLength,
                                              .associatedCount = head.associatedCount});
-    static_cast<void>(bytes);
-    static_cast<void>(olderBytes);
   }
 
   ObjectWriting Writing(std::size_t index) const {
@@ -252,14 +248,14 @@ bool WritesKeypadKeys(const Generation& generation) {
   return !generation.touch || HasTouchAndKeys(generation.id);
 }
 
-void WriteGlobalKeys(WriteContext& context, ByteWriter& out) {
+void WriteKeySection(WriteContext& context, ByteWriter& out) {
   if (!WritesKeypadKeys(context.generation)) return;
   for (const model::KeyTaskLists& key : context.app.globalKeys) {
     WriteKeyRecord(context, key, nullptr, out);
   }
 }
 
-Status ReadGlobalKeys(ReadContext& context, ByteReader& in, std::size_t count) {
+Status ReadKeySection(ReadContext& context, ByteReader& in, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     ORVEK_TRY(ReadKeyRecord(context, in, context.app.globalKeys));
   }
@@ -269,7 +265,7 @@ Status ReadGlobalKeys(ReadContext& context, ByteReader& in, std::size_t count) {
 
 void WriteScreenSection(WriteContext& context, ByteWriter& out) {
   for (const model::Screen& screen : context.app.screens) {
-    ScreenWriter(context, screen, out).Write();
+    ScreenWriter(context, screen, out).WriteScreen();
   }
 }
 
@@ -279,7 +275,7 @@ class ScreenReader {
  public:
   ScreenReader(ReadContext& context, ByteReader& in) : context_(context), in_(in) {}
 
-  Status Read() {
+  Status ReadScreen() {
     const Generation& generation = context_.generation;
     formats::ScreenRecord head;
     head.waitFlagIsValid = 0;
@@ -411,9 +407,7 @@ class ScreenReader {
   Status ReadObjects(ByteReader& in, unsigned count, std::vector<ReadObject>& read) {
     const ObjectReading reading = Reading();
     for (unsigned i = 0; i < count; ++i) {
-      const std::size_t at = in.Position();
       const std::uint32_t length = in.U32();
-      static_cast<void>(at);
       if (!in.Ok() || length > in.Remaining()) return Damaged();
       ByteWriter whole;
       whole.U32(length);
@@ -495,8 +489,8 @@ class ScreenReader {
 
 }  // namespace
 
-Status ReadScreenSection(ReadContext& context, ByteReader& in, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) ORVEK_TRY(ScreenReader(context, in).Read());
+Status ReadScreens(ReadContext& context, ByteReader& in, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) ORVEK_TRY(ScreenReader(context, in).ReadScreen());
   if (!in.AtEnd()) return Damaged();
   return {};
 }

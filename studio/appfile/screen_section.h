@@ -8,10 +8,10 @@ namespace orvek::appfile {
 /// Touch-screen models keep keypad keys only where they also have a keypad.
 bool WritesKeypadKeys(const Generation& generation);
 
-void WriteGlobalKeys(WriteContext& context, ByteWriter& out);
-Status ReadGlobalKeys(ReadContext& context, ByteReader& in, std::size_t count);
+void WriteKeySection(WriteContext& context, ByteWriter& out);
+Status ReadKeySection(ReadContext& context, ByteReader& in, std::size_t count);
 
 void WriteScreenSection(WriteContext& context, ByteWriter& out);
-Status ReadScreenSection(ReadContext& context, ByteReader& in, std::size_t count);
+Status ReadScreens(ReadContext& context, ByteReader& in, std::size_t count);
 
 }  // namespace orvek::appfile

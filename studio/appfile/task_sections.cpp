@@ -118,7 +118,7 @@ class TaskWriter {
         ev3_(context.generation.ev3),
         newer_(context.generation.newerIds) {}
 
-  void Write(const model::Task& task) {
+  void WriteTaskEntry(const model::Task& task) {
     for (const Field field : FieldsOf(task.code, task.subCode)) Put(field, task);
   }
 
@@ -351,7 +351,7 @@ void WriteTaskList(WriteContext& context, const model::TaskList& tasks, const mo
   const bool newer = context.generation.newerIds;
   for (const model::Task& task : tasks) {
     ByteWriter parameters = Beside(out);
-    TaskWriter(context, screen, parameters).Write(task);
+    TaskWriter(context, screen, parameters).WriteTaskEntry(task);
     // The length counts from the code on.
     out.U8(static_cast<std::uint8_t>(2 + parameters.Size()));
     if (newer) out.U8(0);

@@ -13,6 +13,8 @@ using Need = FieldLimits::Need;
 namespace {
 
 constexpr std::uint8_t kDefaultGridCell = 40;
+/// The names that an upload gives the PLC nodes of ports 1 to 3, counted on each port.
+constexpr const char* kPortNodeNames[] = {"Com1 : Node%u", "Com2 : Node%u", "Com3 : Node%u"};
 /// The longest block name and register prefix that the trailer holds.
 constexpr std::size_t kMaxBlockNameLength = 10;
 
@@ -27,6 +29,23 @@ bool FontsInTrailer(const model::Application& app) {
   const model::ProductId id = app.productId;
   if (model::IsEV3OrLaterModel(id) && model::IsTextModel(id)) return false;
   return model::IsLargeScreenModel(id) || model::IsEV3OrLaterModel(id);
+}
+
+/// The glyphs of the panel fonts, where the trailer carries them.
+Status WritePanelFontsToImage(const WriteContext& context, const os::Installation& installation,
+                              ByteWriter& out) {
+  if (!FontsInTrailer(context.app)) return {};
+  const Path folder = installation.WorkingFolder();
+  return context.generation.ev3 ? pictures::WriteFourFontsToApplication(folder, out)
+                                : pictures::WriteThreeFontsToApplication(folder, out);
+}
+
+/// Rebuilds the font files of the working folder from the glyphs that the trailer carries.
+Status ReinstallPanelFonts(const ReadContext& context, ByteReader& in) {
+  if (!FontsInTrailer(context.app)) return {};
+  const Path folder = context.installation.WorkingFolder();
+  return context.generation.ev3 ? pictures::RestoreFourFontFiles(folder, in)
+                                : pictures::RestoreThreeFontFiles(folder, in);
 }
 
 std::string ReadText(ByteReader& in, std::size_t capacity) {
@@ -66,11 +85,7 @@ Status WriteApplicationTrailer(WriteContext& context, const os::Installation& in
     Text(context, screen.name, out);
     Text(context, screen.description, out);
   }
-  if (FontsInTrailer(app)) {
-    const Path folder = installation.WorkingFolder();
-    ORVEK_TRY(context.generation.ev3 ? pictures::WriteFourFontsToApplication(folder, out)
-                                     : pictures::WriteThreeFontsToApplication(folder, out));
-  }
+  ORVEK_TRY(WritePanelFontsToImage(context, installation, out));
   out.U8(grid.width);
   out.U8(grid.height);
   const ladder::LadderBlockLibrary library(installation.WorkingFolder() / ladder::kLibraryFileName);
@@ -122,11 +137,7 @@ Status ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& g
     screen.description = ReadText(in, model::kMaxScreenDescriptionLength);
   }
   if (!in.Ok()) return Damaged();
-  if (FontsInTrailer(app)) {
-    const Path folder = context.installation.WorkingFolder();
-    ORVEK_TRY(context.generation.ev3 ? pictures::RestoreFourFontFiles(folder, in)
-                                     : pictures::RestoreThreeFontFiles(folder, in));
-  }
+  ORVEK_TRY(ReinstallPanelFonts(context, in));
   grid.width = in.U8();
   grid.height = in.U8();
   if (!in.Ok()) return Damaged();
@@ -147,10 +158,9 @@ void AssignDefaultNames(model::Application& app, TouchGrid& grid) {
       node.name = "Opertator Panel";
     } else if (!ev3) {
       node.name = os::Format("Node%u", ++older);
-    } else if (node.port == formats::Port::Com1 || node.port == formats::Port::Com2 ||
-               node.port == formats::Port::Ethernet) {
+    } else if (node.port != formats::Port::Own) {
       const auto port = static_cast<unsigned>(node.port);
-      node.name = os::Format("Com%u : Node%u", port, ++perPort[port]);
+      node.name = os::Format(kPortNodeNames[port - 1], ++perPort[port]);
     } else {
       node.name.clear();
     }

@@ -25,8 +25,8 @@ constexpr std::uint16_t kAllCharacters = 1590;
 
 }  // namespace
 
-UnitSettingsBlock MakeUnitSettingsBlock(const model::Application& app,
-                                        const Generation& generation) {
+UnitSettingsBlock WriteUnitSettingsBlock(const model::Application& app,
+                                         const Generation& generation) {
   const model::UnitSettings& unit = app.unit;
   const model::PortDataFormats& formats = app.portFormats;
   UnitSettingsBlock block;

@@ -8,8 +8,8 @@ namespace orvek::appfile {
 
 /// The block as it is written; the section lengths that it holds and the trailer offset are
 /// filled in by the image writer.
-formats::UnitSettingsBlock MakeUnitSettingsBlock(const model::Application& app,
-                                                 const Generation& generation);
+formats::UnitSettingsBlock WriteUnitSettingsBlock(const model::Application& app,
+                                                  const Generation& generation);
 
 /// Takes the block into the application: asks for the upload password where there is one, and
 /// refuses the models and revisions that cannot be opened. Sets `context.revision`.

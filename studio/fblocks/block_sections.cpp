@@ -126,7 +126,7 @@ Status LoadPidBlocks(ByteReader& in, model::PidBlockTable& table) {
       }
       const ByteView bytes = in.Take(length);
       text = {};
-      if (!bytes.empty()) std::memcpy(text.data(), bytes.data(), bytes.size());
+      std::ranges::copy(bytes, text.begin());
       table.addresses[f].lengths[b] = static_cast<std::int32_t>(length);
     }
     in.Skip(44);

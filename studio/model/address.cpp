@@ -402,7 +402,16 @@ std::string RangeText(const AddressPart& part) {
 }
 
 std::string BitRangeText(char width) {
-  return os::Format("Bit - number [0 - %d]", LastBitNumber(width));
+  switch (LastBitNumber(width)) {
+    case 7:
+      return "Bit - number [0 - 7]";
+    case 31:
+      return "Bit - number [0 - 31]";
+    case 63:
+      return "Bit - number [0 - 63]";
+    default:
+      return "Bit - number [0 - 15]";
+  }
 }
 
 Result<std::string> AccessText(char access) {
@@ -420,7 +429,16 @@ Result<std::string> AccessText(char access) {
 
 std::string SizeText(bool coil, int byteLength) {
   if (coil) return "Size : 1 bit";
-  return byteLength == 1 ? "Size : 1 byte" : os::Format("Size : %d bytes", byteLength);
+  switch (byteLength) {
+    case 1:
+      return "Size : 1 byte";
+    case 2:
+      return "Size : 2 bytes";
+    case 4:
+      return "Size : 4 bytes";
+    default:
+      return os::Format("Size : %d bytes", byteLength);
+  }
 }
 
 std::vector<std::string> ByteLengthTexts(char width) {
@@ -438,6 +456,19 @@ std::vector<std::string> ByteLengthTexts(char width) {
     default:
       return {};
   }
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> ByteSelectCaptions(char width,
+                                                                                int byteLength) {
+  if (byteLength == 1)
+    return std::pair{std::string_view("Low-byte"), std::string_view("High-byte")};
+  if (byteLength == 2 && width == '4') {
+    return std::pair{std::string_view("Low-word"), std::string_view("High-word")};
+  }
+  if (byteLength == 4 && width == '8') {
+    return std::pair{std::string_view("Low-doubleword"), std::string_view("High-doubleword")};
+  }
+  return std::nullopt;
 }
 
 Status CheckFixedParts(const RegisterType& type) {
@@ -479,8 +510,12 @@ Status CheckTypedPart(const RegisterType& type, std::size_t index, std::string& 
     case 'X':
     case 0:
       return {};
-    default:
-      return Failure(os::Format("More cases required in part-%d.", static_cast<int>(index) + 1));
+    default: {
+      constexpr const char* kUnknownRadix[] = {"More cases required in part-1.",
+                                               "More cases required in part-2.",
+                                               "More cases required in part-3."};
+      return Failure(kUnknownRadix[std::min<std::size_t>(index, 2)]);
+    }
   }
   os::NumericLimits limits{.low = part.first, .high = part.last};
   if (index == 0 && (part.radix == 'D' || part.radix == 'F')) {

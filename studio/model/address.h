@@ -104,6 +104,11 @@ std::string SizeText(bool coil, int byteLength);
 /// The entries of the byte-length list, such as "2-Bytes (1-Word)".
 std::vector<std::string> ByteLengthTexts(char width);
 
+/// The captions of the two halves that a tag of that length may select in a register of that
+/// width: bytes, words or double words; none where there is no choice.
+std::optional<std::pair<std::string_view, std::string_view>> ByteSelectCaptions(char width,
+                                                                                int byteLength);
+
 /// Refuses a fixed last part that is longer than an address can end in: "Part2-X-More than length
 /// 3." or "Part3-X-More than length 2."; such a register type holds no address.
 Status CheckFixedParts(const RegisterType& type);

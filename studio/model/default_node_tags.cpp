@@ -258,6 +258,14 @@ void AddDriveParameterTag(Application& app, int number, TagAccess access, std::s
                      os::Format(format, std::string(name).c_str(), nodeAddress));
 }
 
+void AddDriveParameterTags(Application& app, const std::array<int, 4>& numbers, Port port,
+                           std::uint8_t nodeAddress) {
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    AddDriveParameterTag(app, numbers[i], i < 2 ? TagAccess::ReadWrite : TagAccess::ReadOnly,
+                         kDriveParameterNames[i], port, nodeAddress);
+  }
+}
+
 namespace {
 
 /// A line of a device tag file: address, name, bytes and kind, perhaps after a node address.

@@ -1,6 +1,7 @@
 // The tags that defining a node brings: its status bit, and what some drivers need.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "platform/os/installation.h"
@@ -31,6 +32,14 @@ void AddModbusAddressTag(Application& app, NodeId node, std::uint8_t registerTyp
 void AddMicroMasterTags(Application& app, int number, TagAccess access);
 void AddDriveParameterTag(Application& app, int number, TagAccess access, std::string_view name,
                           Port port, std::uint8_t nodeAddress);
+/// The four parameter registers of a drive that the Modbus data dialogs set, in this order: the
+/// control word and the reference value, read and written, and the status word and the output
+/// frequency, read only.
+inline constexpr std::string_view kDriveParameterNames[] = {"Control Word", "Reference Value",
+                                                            "Status Word", "Output frequency"};
+void AddDriveParameterTags(Application& app, const std::array<int, 4>& numbers, Port port,
+                           std::uint8_t nodeAddress);
+
 /// The tags of a device file of the working folder: "DefRtp.txt" and "DefOrvekRtp.txt" take
 /// address, name, bytes and kind; the gas analyser files take the node address first and are
 /// read for that node only.

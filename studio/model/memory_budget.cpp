@@ -1,7 +1,11 @@
 #include "studio/model/memory_budget.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+
+#include "platform/os/text.h"
+#include "studio/model/used_blocks.h"
 
 namespace orvek::model {
 
@@ -102,6 +106,55 @@ std::string LoggerMemoryText(const Application& app) {
     return std::to_string(*share / kMegabyte) + " MB";
   }
   return std::to_string(*share / kKilobyte) + " KB";
+}
+
+namespace {
+
+/// A real as "%03f" shows it, cut to so many characters.
+std::string Cut(double value, std::size_t characters) {
+  std::string text = std::to_string(value);
+  text.resize(std::min(text.size(), characters));
+  return text;
+}
+
+}  // namespace
+
+MemoryStatus ComputeMemoryStatus(const Application& app, std::size_t imageSize,
+                                 std::optional<std::size_t> ladderCodeSize) {
+  MemoryStatus status;
+  const bool megabytes = app.IsEv3() && IsLargeScreenModel(app.productId);
+  const double unit = megabytes ? static_cast<double>(kMegabyte) : static_cast<double>(kKilobyte);
+  status.scaledHeading = megabytes ? "  MB" : "KB";
+  const std::size_t total = UnitMemory(app);
+  const std::size_t used = imageSize;
+  const std::size_t free = total > used ? total - used : 0;
+  const double percent =
+      total == 0 ? 0.0 : static_cast<double>(used) * 100.0 / static_cast<double>(total);
+  status.available = {
+      std::to_string(total),
+      megabytes ? Cut(static_cast<double>(total) / unit, 6) : std::to_string(total / kKilobyte),
+      "100"};
+  status.used = {std::to_string(used), Cut(static_cast<double>(used) / unit, 5), Cut(percent, 5)};
+  status.free = {std::to_string(free), Cut(static_cast<double>(free) / unit, 5),
+                 Cut(std::max(0.0, 100.0 - percent), 5)};
+  status.loggerShare = LoggerMemoryText(app);
+  if (const std::optional<std::size_t> ladder = LadderMemory(app)) {
+    MemoryStatus::Ladder rows;
+    rows.available = {std::to_string(*ladder), std::to_string(*ladder / kKilobyte), ""};
+    const std::size_t code = FindExecutePLCBlockTask(app) ? ladderCodeSize.value_or(0) : 0;
+    const std::size_t left = *ladder > code ? *ladder - code : 0;
+    rows.used = {std::to_string(code), Cut(static_cast<double>(code) / kKilobyte, 5), ""};
+    rows.free = {std::to_string(left), Cut(static_cast<double>(left) / kKilobyte, 6), ""};
+    status.ladder = rows;
+  }
+  for (const BlockId id : GlobalUsedBlocks(app)) {
+    const NetworkNode* node = app.nodes.OwnerOf(id);
+    const PlcBlock* block = app.nodes.FindBlock(id);
+    if (node == nullptr || block == nullptr) continue;
+    status.globalBlocks.push_back(
+        os::Format("%03d                     %s", node->address, block->start.c_str()));
+  }
+  return status;
 }
 
 }  // namespace orvek::model

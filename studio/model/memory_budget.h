@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/os/status.h"
 #include "studio/model/application.h"
@@ -27,5 +29,37 @@ std::optional<std::size_t> LadderMemory(const Application& app);
 
 /// The logger share's text in the memory status: "256 KB" to "2048 KB", or "2 MB" to "20 MB".
 std::string LoggerMemoryText(const Application& app);
+
+/// One row of the memory status: bytes, the same in kilobytes or megabytes, and a percentage.
+struct MemoryRow {
+  std::string bytes;
+  std::string scaled;
+  std::string percent;
+  bool operator==(const MemoryRow&) const = default;
+};
+
+/// What the memory status shows of the application's memory and of the ladder memory.
+struct MemoryStatus {
+  std::string scaledHeading;  ///< "KB", or "  MB" on the large EV3 panels.
+  MemoryRow available;
+  MemoryRow used;
+  MemoryRow free;
+  /// The logger's share, where the logger takes one.
+  std::string loggerShare;
+  /// The ladder memory (the percentage is empty), on the models that run ladder code.
+  struct Ladder {
+    MemoryRow available;
+    MemoryRow used;
+    MemoryRow free;
+  };
+  std::optional<Ladder> ladder;
+  /// "%03d" of each used global block's node address, blanks, and the block's start address.
+  std::vector<std::string> globalBlocks;
+};
+
+/// The memory status of an image of that size; `ladderCodeSize` is the size of the model's ladder
+/// image where the application runs a ladder block and the image can be read.
+MemoryStatus ComputeMemoryStatus(const Application& app, std::size_t imageSize,
+                                 std::optional<std::size_t> ladderCodeSize);
 
 }  // namespace orvek::model

@@ -61,6 +61,17 @@ Result<std::vector<CatalogueEntry>> ReadCatalogue(const os::Installation& instal
   return ParseCatalogue(*text);
 }
 
+std::vector<std::string> ProtocolChoices(const std::vector<CatalogueEntry>& available,
+                                         ProductId id) {
+  std::vector<std::string> choices;
+  if (IsEV3OrLaterModel(id)) {
+    choices.emplace_back(kPcLinkEntry);
+    choices.emplace_back(kSerialPrinterEntry);
+  }
+  for (const CatalogueEntry& entry : available) choices.push_back(entry.name);
+  return choices;
+}
+
 Result<CatalogueEntry> FindDriver(const std::vector<CatalogueEntry>& catalogue, int driver) {
   for (const CatalogueEntry& entry : catalogue) {
     if (entry.driver == driver) return entry;
@@ -336,11 +347,16 @@ PortSettings ParseDefaultPortSettings(std::string_view text, int driver) {
   for (const std::string_view line : os::Lines(text)) {
     const std::vector<std::string_view> fields = os::Split(line, '|');
     if (fields.size() < 5 || os::LeadingInteger(fields[0]) != driver) continue;
-    const auto value = [&](std::size_t i) {
-      return static_cast<std::uint8_t>(
-          std::clamp<std::int64_t>(os::LeadingInteger(fields[i]), 0, 255));
-    };
-    found = PortSettings{value(1), value(2), value(3), value(4), 0};
+    // A line whose values are no choices of the port settings is damaged: it is passed over.
+    constexpr std::int64_t kHighest[] = {0, 6, 2, 1, 1};
+    std::array<std::uint8_t, 5> values = {};
+    bool valid = true;
+    for (std::size_t i = 1; i < 5; ++i) {
+      const std::optional<std::int64_t> value = os::ParseInteger(fields[i]);
+      valid = valid && value && *value >= 0 && *value <= kHighest[i];
+      if (valid) values[i] = static_cast<std::uint8_t>(*value);
+    }
+    if (valid) found = PortSettings{values[1], values[2], values[3], values[4], 0};
   }
   return found.value_or(PortSettings::Standard());
 }

@@ -37,6 +37,11 @@ std::vector<CatalogueEntry> ParseCatalogue(std::string_view text);
 Result<std::vector<CatalogueEntry>> ReadCatalogue(const os::Installation& installation,
                                                   std::string_view name);
 
+/// The entries of a protocol list over the available drivers: on EV3 and later models the PC link
+/// and the serial printer come first, so that a driver's position is its line's plus 2.
+std::vector<std::string> ProtocolChoices(const std::vector<CatalogueEntry>& available,
+                                         ProductId id);
+
 /// The entry of a driver, or "PLC driver for selected Orvek model is not found."
 Result<CatalogueEntry> FindDriver(const std::vector<CatalogueEntry>& catalogue, int driver);
 

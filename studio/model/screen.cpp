@@ -163,6 +163,56 @@ void Screen::ResetLargeScreenGroups() {
   for (const auto& object : objects) object->group = kNoGroup;
 }
 
+raster::Rect ClampObjectToDisplay(raster::Rect rect, formats::Border border,
+                                  const DisplayGeometry& display, bool meter) {
+  int margin = 0;
+  int inset = 1;
+  if (border == formats::Border::Single) margin = 2, inset = 3;
+  if (border == formats::Border::Double) margin = 4, inset = 5;
+  const int right = display.width - inset;
+  const int bottom = display.height - inset;
+  if (rect.right >= right) rect = rect.Moved(right - rect.right, 0);
+  if (rect.bottom >= bottom) {
+    if (meter && rect.Height() > bottom) {
+      rect = {0, 0, 2 * bottom, bottom};
+    } else {
+      rect = rect.Moved(0, bottom - rect.bottom);
+    }
+  }
+  if (rect.left <= margin) rect = rect.Moved(margin - rect.left, 0);
+  if (rect.top <= margin) rect = rect.Moved(0, margin - rect.top);
+  if (rect.left < 0) rect = rect.Moved(-rect.left, 0);
+  if (rect.top < 0) rect = rect.Moved(0, -rect.top);
+  return rect;
+}
+
+void FitObjectIntoPopup(raster::Rect& object, raster::Rect& area, const DisplayGeometry& display,
+                        bool largeScreen) {
+  const int lastX = display.width - 1;
+  const int lastY = display.height - 1;
+  if (object.bottom >= area.bottom) {
+    if (object.Height() > area.Height()) area.bottom = std::min(area.top + object.Height(), lastY);
+    object = object.Moved(0, std::min(area.bottom - 1, lastY) - object.bottom);
+  }
+  if (object.right >= area.right) {
+    const int width = object.Width() + (largeScreen ? 0 : 12);
+    if (width > area.Width()) area.right = std::min(area.left + width, lastX);
+    object = object.Moved(std::min(area.right - 1, lastX) - object.right, 0);
+  }
+  if (object.left < area.left) object = object.Moved(area.left - object.left, 0);
+  if (object.top < area.top) object = object.Moved(0, area.top + 12 - object.top);
+  if (object.left < 0) object = object.Moved(-object.left, 0);
+  if (object.top < 0) object = object.Moved(0, -object.top);
+  object.right = std::min(object.right, lastX);
+  object.bottom = std::min(object.bottom, lastY);
+}
+
+raster::Rect PopupCloseButtonRect(const raster::Rect& area, bool largeScreen) {
+  const int right = area.right - 1;
+  return {area.right - (largeScreen ? 30 : 12), area.top, right,
+          area.top + (largeScreen ? 20 : 12)};
+}
+
 Screen& ScreenList::InsertSorted(Screen screen) {
   const auto at =
       UpperBound(screen, [](const Screen& a, const Screen& b) { return a.number < b.number; });

@@ -12,6 +12,7 @@
 #include "raster/geometry.h"
 #include "studio/model/indexed_list.h"
 #include "studio/model/key.h"
+#include "studio/model/product.h"
 #include "studio/model/screen_object.h"
 
 namespace orvek::model {
@@ -98,6 +99,21 @@ struct Screen {
   /// A screen of more than 255 objects cannot store its groups: they are dissolved.
   void ResetLargeScreenGroups();
 };
+
+/// Where an object drawn on a graphic display goes so that it and its border stay on the display:
+/// moved back from the right and bottom edges and off the margin of its border. A meter taller
+/// than the display becomes the largest that fits.
+raster::Rect ClampObjectToDisplay(raster::Rect rect, formats::Border border,
+                                  const DisplayGeometry& display, bool meter);
+
+/// Fits an object into a popup's area, growing the area where the object is larger, within the
+/// display. `largeScreen` models count the width of an object exactly; the others 12 more.
+void FitObjectIntoPopup(raster::Rect& object, raster::Rect& area, const DisplayGeometry& display,
+                        bool largeScreen);
+
+/// Where a popup's close button goes: in the top right corner of its area, 30 by 20 pixels on the
+/// large screens and 12 by 12 on the others.
+raster::Rect PopupCloseButtonRect(const raster::Rect& area, bool largeScreen);
 
 /// The application's screens, ordered by number; equal numbers keep their insertion order.
 class ScreenList : public IndexedList<Screen> {

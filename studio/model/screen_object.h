@@ -39,8 +39,11 @@ enum class ObjectTagRole : std::uint8_t {
 };
 
 /// Called for each tag slot of an object. `booksBlock` says whether the slot makes the tag's PLC
-/// block one that the screen reads, as the object's own settings decide (a trend's unused pen
-/// does not); the model adds the rules that depend on the model and the kind.
+/// block one that the screen reads, as the object's own settings decide: a multiple bar graph's
+/// four bars only while its first is set, a trend's pens up to its pen count and its further
+/// tags whose option is on, a historical trend's pens, its twelve further tags and its two
+/// optional ones where on. Every slot is visited, booked or not: a tag in any slot is in use. The
+/// model adds the rules that depend on the model and the kind.
 using TagSlotVisitor = std::function<void(TagId& tag, ObjectTagRole role, bool booksBlock)>;
 
 /// Called for each task list of a touch object. `state` counts the states of a multi-state

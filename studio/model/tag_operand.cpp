@@ -415,8 +415,8 @@ std::optional<TagId> TagOperands::Decode(TagReference reference, const Screen* s
              letter == 'w') {
     if (ev3) {
       const NetworkNode* slave = app_.nodes.FindPlcNodeOnPort(location);
-      if (slave != nullptr && IsSlaveDriver(slave->protocol)) {
-        if (letter != 'c' && letter != 'e' && letter != 'w') return std::nullopt;
+      if (slave != nullptr && IsSlaveDriver(slave->protocol) &&
+          (letter == 'c' || letter == 'e' || letter == 'w')) {
         const std::string text = os::Format(letter == 'c' ? "0%05u" : "4%05u", number);
         const Tag* tag = FindModbusTagByOperand(app_, *slave, text, letter, selector);
         if (tag == nullptr) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "formats/task_records.h"
 #include "platform/os/text.h"
 
 namespace orvek::model {
@@ -25,32 +26,38 @@ struct SizeRow {
 
 constexpr std::uint8_t kAnySub = 255;
 
+/// On EV3 and later models an entry is its code and sub-code and the record of its parameters.
+constexpr std::uint8_t Ev3(std::size_t parameters) {
+  return static_cast<std::uint8_t>(sizeof(formats::TaskEntry) - formats::TaskEntry::kUncounted +
+                                   parameters);
+}
+
 constexpr SizeRow kSizes[] = {
-    {GoToScreen, 0, 0, 4, 4, 4},
-    {GoToScreen, 1, kAnySub, 2, 2, 2},
-    {Write, 0, kAnySub, 9, 14, 14},
-    {Add, 0, 0, 9, 8, 20},
-    {Add, 1, 1, 10, 10, 26},
+    {GoToScreen, 0, 0, 4, 4, Ev3(sizeof(formats::NumberTask))},
+    {GoToScreen, 1, kAnySub, 2, 2, Ev3(0)},
+    {Write, 0, kAnySub, 9, 14, Ev3(sizeof(formats::WriteTask))},
+    {Add, 0, 0, 9, 8, Ev3(sizeof(formats::ConstantTask))},
+    {Add, 1, 1, 10, 10, Ev3(sizeof(formats::TwoTagTask))},
     {Add, 2, kAnySub, 2, 2, 14},
-    {Subtract, 0, 0, 9, 8, 20},
-    {Subtract, 1, 1, 10, 10, 26},
+    {Subtract, 0, 0, 9, 8, Ev3(sizeof(formats::ConstantTask))},
+    {Subtract, 1, 1, 10, 10, Ev3(sizeof(formats::TwoTagTask))},
     {Subtract, 2, kAnySub, 2, 2, 14},
-    {Bit, 0, kAnySub, 6, 6, 14},
-    {Copy, 0, kAnySub, 10, 10, 26},
-    {Swap, 0, kAnySub, 10, 10, 26},
-    {Print, 0, kAnySub, 2, 2, 2},
-    {StepClock, 0, kAnySub, 4, 4, 4},
-    {CopyToDevice, 0, 1, 6, 6, 14},
-    {CopyToDevice, 2, kAnySub, 2, 2, 2},
+    {Bit, 0, kAnySub, 6, 6, Ev3(sizeof(formats::OneTagTask))},
+    {Copy, 0, kAnySub, 10, 10, Ev3(sizeof(formats::TwoTagTask))},
+    {Swap, 0, kAnySub, 10, 10, Ev3(sizeof(formats::TwoTagTask))},
+    {Print, 0, kAnySub, 2, 2, Ev3(0)},
+    {StepClock, 0, kAnySub, 4, 4, Ev3(sizeof(formats::NumberTask))},
+    {CopyToDevice, 0, 1, 6, 6, Ev3(sizeof(formats::OneTagTask))},
+    {CopyToDevice, 2, kAnySub, 2, 2, Ev3(0)},
     {OpenCollector, 0, 1, 6, 6, 14},
-    {OpenCollector, 2, kAnySub, 2, 2, 2},
-    {Delay, 0, kAnySub, 5, 6, 6},
-    {RunLadderBlock, 0, kAnySub, 40, 40, 40},
-    {CopyPlcBlockToPanel, 0, kAnySub, 12, 12, 16},
-    {CopyPanelBlock, 0, kAnySub, 12, 12, 16},
-    {CopyClockToPlc, 0, kAnySub, 8, 8, 10},
-    {MultiStateKey, 0, kAnySub, 2, 2, 2},
-    {GoToPopup, 0, kAnySub, 8, 8, 8},
+    {OpenCollector, 2, kAnySub, 2, 2, Ev3(0)},
+    {Delay, 0, kAnySub, 5, 6, Ev3(sizeof(formats::DelayTask))},
+    {RunLadderBlock, 0, kAnySub, 40, 40, Ev3(sizeof(formats::LadderBlockTask))},
+    {CopyPlcBlockToPanel, 0, kAnySub, 12, 12, Ev3(sizeof(formats::PlcBlockTask))},
+    {CopyPanelBlock, 0, kAnySub, 12, 12, Ev3(sizeof(formats::PanelBlockTask))},
+    {CopyClockToPlc, 0, kAnySub, 8, 8, Ev3(sizeof(formats::ClockCopyTask))},
+    {MultiStateKey, 0, kAnySub, 2, 2, Ev3(0)},
+    {GoToPopup, 0, kAnySub, 8, 8, Ev3(sizeof(formats::PopupTask))},
 };
 
 /// The key functions that carry a number: a group, a scroll step or a printer group and port.
@@ -70,7 +77,11 @@ bool KeyFunctionHasNumber(std::uint8_t sub) {
 }
 
 std::size_t WaitSize(const Task& task, const Application& app) {
-  if (app.IsEv3()) return task.valueFormat != 0 ? 30 : 22;
+  if (app.IsEv3()) {
+    // The second operand is a tag parameter, or four bytes of a constant.
+    return Ev3(sizeof(formats::WaitTask) +
+               (task.valueFormat != 0 ? sizeof(formats::TagParameter) : sizeof(formats::Le32)));
+  }
   const Tag* tag = app.FindTag(task.tagA);
   if (tag == nullptr) return 2;
   if (tag->kind != DataKind::Register) return app.productId <= 500 ? 7 : 8;
@@ -229,7 +240,9 @@ std::size_t TaskRecordOverhead(ProductId id) { return IsEV3OrLaterModel(id) ? 2 
 
 std::size_t TaskRecordSize(const Task& task, const Application& app) {
   if (task.code == Wait) return WaitSize(task, app);
-  if (task.code == TaskCode::KeyFunction) return KeyFunctionHasNumber(task.subCode) ? 4 : 2;
+  if (task.code == TaskCode::KeyFunction) {
+    return KeyFunctionHasNumber(task.subCode) ? Ev3(sizeof(formats::NumberTask)) : Ev3(0);
+  }
   for (const SizeRow& row : kSizes) {
     if (row.code != task.code || task.subCode < row.firstSub || task.subCode > row.lastSub) {
       continue;

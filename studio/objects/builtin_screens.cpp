@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "plugins/numentry/keypad_styles.h"
+#include "studio/model/tag_lists.h"
+#include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/text_kinds.h"
 
@@ -23,6 +25,10 @@ Rgb Light(const Application& app) { return Large(app) ? kLightGrey : kWhite; }
 bool Vertical230(const Application& app) {
   return model::IsVertical230LineDisplay(app.productId, app.orientation);
 }
+int LanguageCountOf(const Application& app) {
+  return std::clamp(app.unit.languageCount, 1, model::kLanguageSlots);
+}
+
 raster::Size DisplayOf(const Application& app) {
   const auto geometry = app.Geometry();
   return geometry ? raster::Size{geometry->width, geometry->height} : raster::Size{320, 240};
@@ -39,16 +45,22 @@ Screen& AddScreen(Application& app, std::uint16_t number, std::string name, Rgb 
   return app.screens.InsertSorted(std::move(screen));
 }
 
-std::unique_ptr<TextObject> NewText(std::string text, raster::Point at, raster::Size cell,
-                                    std::uint8_t font, Rgb background, int extra = 0) {
-  auto object = std::make_unique<TextObject>();
-  object->rect =
-      raster::Rect::At(at, {cell.width * static_cast<int>(text.size()) + extra, cell.height});
-  object->font = font;
-  object->background = background;
-  object->foreground = 0;
-  object->text = std::move(text);
-  return object;
+/// A text in the editor's current text settings and flash animation, on the screen's ground.
+std::unique_ptr<PanelObject> NewText(const Application& app, const ObjectEditBuffer& current,
+                                     std::string text, raster::Rect rect, std::uint8_t font,
+                                     Rgb background) {
+  ObjectEditBuffer settings = current;
+  settings.staticText = std::move(text);
+  settings.rect = rect;
+  settings.textFont = font;
+  settings.textBackColour = background;
+  settings.textBorder = formats::Border::None;
+  settings.showHide = {};
+  return std::move(*CreateObjectFromEditSettings(ObjectTypeCode::Text, settings, app));
+}
+
+raster::Rect TextRect(raster::Point at, raster::Size cell, std::size_t length, int extra = 0) {
+  return raster::Rect::At(at, {cell.width * static_cast<int>(length) + extra, cell.height});
 }
 
 struct KeypadPopup {
@@ -66,17 +78,27 @@ std::vector<KeypadPopup> PopupsOf(const Application& app) {
   return popups;
 }
 
+int KeypadHeight(const numentry::KeypadSettings& s) {
+  const numentry::Grid grid = numentry::GridOf(s.style, numentry::DisplayOf(s), s.vertical);
+  return grid.rows * (s.keyHeight + s.keyGapHeight) + 5 + ((s.closeButton || s.labelOn) ? 20 : 0) +
+         (s.displayArea ? 27 : 0);
+}
+
 /// Sizes a popup's keypad to its key grid and keeps it on the display.
 void SizeKeypad(const Application& app, KeypadObject& keypad) {
-  const numentry::KeypadSettings& s = keypad.settings;
+  numentry::KeypadSettings& s = keypad.settings;
   const numentry::Grid grid = numentry::GridOf(s.style, numentry::DisplayOf(s), s.vertical);
+  const raster::Size display = DisplayOf(app);
+  // A display that is too low for the keys and the field of the value typed shows the keys
+  // alone; the entry on the screen below shows the value.
+  if (s.displayArea && keypad.rect.top + KeypadHeight(s) >= display.height - 1) {
+    s.displayArea = false;
+  }
   const int width = grid.columns * (s.keyWidth + s.keyGapWidth) + (Vertical230(app) ? 0 : 5);
-  const int height = grid.rows * (s.keyHeight + s.keyGapHeight) + 5 +
-                     ((s.closeButton || s.labelOn) ? 20 : 0) + (s.displayArea ? 27 : 0);
+  const int height = KeypadHeight(s);
   raster::Rect& r = keypad.rect;
   r.right = r.left + width;
   r.bottom = r.top + height;
-  const raster::Size display = DisplayOf(app);
   if (r.right >= display.width - 1) {
     r.right = display.width - 2;
     r.left = r.right - width;
@@ -112,30 +134,42 @@ bool ScreenNumberExists(const Application& app, std::uint16_t number) {
   return app.screens.FindByNumber(number) != nullptr;
 }
 
-std::unique_ptr<PasswordKeypadObject> NewPasswordKeypad(const Application& app) {
-  struct Size {
-    int width, height;
-  };
+raster::Rect PasswordKeypadRect(const Application& app) {
   const bool classic = app.Display() == model::DisplayClass::Graphic800x600;
-  const Size size = Large(app)         ? (classic ? Size{235, 239} : Size{140, 128})
-                    : Vertical230(app) ? Size{58, 116}
-                                       : Size{118, 60};
+  const raster::Size size = Large(app) ? (classic ? raster::Size{235, 239} : raster::Size{140, 128})
+                            : Vertical230(app) ? raster::Size{58, 116}
+                                               : raster::Size{118, 60};
   const raster::Size display = DisplayOf(app);
   const int top = Large(app) || Vertical230(app) ? display.height / 2 - size.height / 2 : 2;
-  auto keypad = std::make_unique<PasswordKeypadObject>();
-  keypad->rect =
-      raster::Rect::At({display.width / 2 - size.width / 2, top}, {size.width, size.height});
-  keypad->font = classic ? 1 : 0;
-  if (Large(app)) {
-    const bool colour = model::UsesColorPictureLibrary(app.productId);
-    keypad->keypadBackground = colour ? kSilver : kLightGrey;
-    keypad->fieldColour = kLightGrey;
-    keypad->keyFace = colour ? kBlue : 0;
-    keypad->keyText = kLightGrey;
-    keypad->largeKeys = classic;
+  return raster::Rect::At({display.width / 2 - size.width / 2, top}, size);
+}
+
+Result<std::unique_ptr<PanelObject>> CreateObjectForCurrentTool(
+    StoredPointTool tool, const Application& app, const Screen& screen, ObjectEditBuffer& buffer,
+    raster::Rect place, int keypadStyle) {
+  if (app.productId > 500) {
+    place = place.Moved(std::max(0, -place.left), std::max(0, -place.top));
   }
-  keypad->Refresh();
-  return keypad;
+  switch (tool) {
+    case StoredPointTool::PasswordKeypad:
+      buffer.rect = PasswordKeypadRect(app);
+      return CreateObjectFromEditSettings(ObjectTypeCode::PasswordKeypad, buffer, app);
+    case StoredPointTool::PasswordEntry:
+      buffer.rect = place;
+      return CreateObjectFromEditSettings(ObjectTypeCode::PasswordEntry, buffer, app);
+    case StoredPointTool::PopupCloseButton:
+      return std::unique_ptr<PanelObject>(NewPopupCloseButton(app, place));
+    case StoredPointTool::Keypad:
+      return std::unique_ptr<PanelObject>(NewKeypad(app, screen, keypadStyle, place.TopLeft()));
+    case StoredPointTool::TextKeypad: {
+      auto keypad = std::make_unique<TextKeypadObject>();
+      keypad->settings = InitAsciiKeyGridLayout(app, screen);
+      keypad->rect = raster::Rect::At(
+          place.TopLeft(), {keypad->settings.objectWidth + 1, keypad->settings.objectHeight + 1});
+      return std::unique_ptr<PanelObject>(std::move(keypad));
+    }
+  }
+  return Failure("Can not create new Object.");
 }
 
 numentry::KeypadSettings NewKeypadSettings(const Application& app, const Screen& screen,
@@ -168,6 +202,8 @@ numentry::KeypadSettings NewKeypadSettings(const Application& app, const Screen&
   s.displayAreaAllowed = screen.IsPopup() ? 1 : 0;
   s.vertical = app.orientation != formats::Orientation::Horizontal;
   s.labelFont = {-8, 400, 77, u"Arial"};
+  s.languageCount = LanguageCountOf(app);
+  s.languageName = app.unit.languageNames;
   for (numentry::KeypadKey& key : s.keys) key.colour = large ? kSilver : kWhite;
   numentry::ApplyStyleDefaults(s);
   return s;
@@ -214,7 +250,8 @@ charboard::TextKeypadAttributes InitAsciiKeyGridLayout(const Application& app,
   a.objectWidth = a.gapWidth + a.columnCount * (a.gapWidth + a.keyWidth);
   a.objectHeight = a.rowCount * (a.gapHeight + a.keyHeight) + 2 * a.gapHeight +
                    (a.labelOn ? a.labelHeight : 0) + (a.displayField ? a.displayHeight : 0);
-  a.languageCount = 1;
+  a.languageCount = LanguageCountOf(app);
+  a.languageName = app.unit.languageNames;
   return a;
 }
 
@@ -225,6 +262,7 @@ std::unique_ptr<ButtonObject> NewBitButton(const Application& app, ObjectTypeCod
   button->on = Captions(u"ON", u"On", Light(app));
   button->off = Captions(u"OFF", u"Off", Light(app));
   button->actsAsButton = kind == ObjectTypeCode::BitButton;
+  button->languageCount = LanguageCountOf(app);
   button->rect = raster::Rect::At({}, Large(app) ? raster::Size{60, 48} : raster::Size{18, 24});
   return button;
 }
@@ -244,11 +282,12 @@ std::unique_ptr<ButtonObject> NewPopupCloseButton(const Application& app,
   return button;
 }
 
-void CreatePasswordScreenZero(Application& app) {
+void CreatePasswordScreenZero(Application& app, const ObjectEditBuffer& current) {
   Screen& screen = AddScreen(app, formats::kPasswordScreen, "pasword Screen", kWhite, false);
   const bool text = model::IsTextModel(app.productId);
   const raster::Size cell = text ? raster::Size{12, 15} : raster::Size{6, 8};
-  screen.InsertObject(NewText("Enter password", {0, 0}, cell, text ? 1 : 0, kWhite));
+  screen.InsertObject(
+      NewText(app, current, "Enter password", TextRect({0, 0}, cell, 14), text ? 1 : 0, kWhite));
   auto entry = std::make_unique<PasswordEntryObject>();
   switch (app.Display()) {
     case model::DisplayClass::Text2x16:
@@ -267,10 +306,12 @@ void CreatePasswordScreenZero(Application& app) {
   screen.InsertObject(std::move(entry));
 }
 
-void CreatePasswordScreenWithLegends(Application& app) {
+void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& current) {
   const Rgb background = Large(app) ? kLightGrey : kWhite;
   Screen& screen = AddScreen(app, formats::kPasswordScreen, "Password Screen", background, false);
-  auto keypad = NewPasswordKeypad(app);
+  ObjectEditBuffer settings = current;
+  std::unique_ptr<PanelObject> keypad = std::move(
+      *CreateObjectForCurrentTool(StoredPointTool::PasswordKeypad, app, screen, settings, {}, 0));
   const raster::Rect keypadRect = keypad->rect;
   screen.InsertObject(std::move(keypad));
   if (Large(app)) {
@@ -290,42 +331,72 @@ void CreatePasswordScreenWithLegends(Application& app) {
                                : portrait ? legend.portrait
                                           : legend.landscape;
       const bool heading = &legend == &legends[0];
-      screen.InsertObject(heading ? NewText(legend.text, at, {12, 15}, 1, background)
-                                  : NewText(legend.text, at, {6, 8}, 0, background, 4));
+      const std::size_t length = std::string_view(legend.text).size();
+      screen.InsertObject(
+          heading
+              ? NewText(app, current, legend.text, TextRect(at, {12, 15}, length), 1, background)
+              : NewText(app, current, legend.text, TextRect(at, {6, 7}, length, 4), 0, background));
     }
   } else if (!Vertical230(app)) {
-    auto label = NewText("Password", {keypadRect.left + 18, keypadRect.top + 4}, {6, 8}, 0, kWhite);
-    label->rect = {keypadRect.left + 18, keypadRect.top + 4, keypadRect.left + 18 + 48,
-                   keypadRect.top + 12};
-    screen.InsertObject(std::move(label));
+    const raster::Rect rect = {keypadRect.left + 18, keypadRect.top + 4, keypadRect.left + 18 + 48,
+                               keypadRect.top + 12};
+    screen.InsertObject(NewText(app, current, "Password", rect, 0, kWhite));
   }
 }
 
-Status CreateKeypadPopupScreens(Application& app, pictures::PictureLibrary& library) {
+Status CreateKeypadPopupScreens(Application& app, pictures::PictureLibrary& library,
+                                const ObjectEditBuffer& current) {
   const raster::ColourModel colours = ColoursOf(app.productId);
+  ObjectEditBuffer settings = current;
   for (const KeypadPopup& popup : PopupsOf(app)) {
     const Rgb background = popup.style == 0 || Large(app) ? kLightGrey : kWhite;
     Screen& screen = AddScreen(app, popup.number, popup.name, background, true);
-    std::unique_ptr<PanelObject> keypad;
-    if (popup.style == 0) {
-      auto ascii = std::make_unique<TextKeypadObject>();
-      ascii->settings = InitAsciiKeyGridLayout(app, screen);
-      ascii->rect = raster::Rect::At(
-          {0, 0}, {ascii->settings.objectWidth + 1, ascii->settings.objectHeight + 1});
-      keypad = std::move(ascii);
-    } else {
-      auto numeric =
-          NewKeypad(app, screen, popup.style, Large(app) ? raster::Point{2, 0} : raster::Point{});
+    const bool ascii = popup.style == 0;
+    const raster::Point at = Large(app) && !ascii ? raster::Point{2, 0} : raster::Point{};
+    Result<std::unique_ptr<PanelObject>> made = CreateObjectForCurrentTool(
+        ascii ? StoredPointTool::TextKeypad : StoredPointTool::Keypad, app, screen, settings,
+        raster::Rect::At(at, {1, 1}), popup.style);
+    ORVEK_TRY(made);
+    std::unique_ptr<PanelObject> keypad = std::move(*made);
+    if (auto* numeric = dynamic_cast<KeypadObject*>(keypad.get())) {
       if (popup.number == 65002 && !Large(app)) numeric->settings.keyGapWidth = 2;
       SizeKeypad(app, *numeric);
-      keypad = std::move(numeric);
     }
     ORVEK_TRY(RenderObjectPictures(*keypad, library, colours, background));
     screen.popupArea = PopupAreaFor(app, keypad->rect);
     screen.InsertObject(std::move(keypad));
-    auto close = NewPopupCloseButton(app, screen.popupArea);
-    ORVEK_TRY(RenderObjectPictures(*close, library, colours, background));
-    screen.InsertObject(std::move(close));
+    made = CreateObjectForCurrentTool(StoredPointTool::PopupCloseButton, app, screen, settings,
+                                      screen.popupArea, 0);
+    ORVEK_TRY(made);
+    ORVEK_TRY(RenderObjectPictures(**made, library, colours, background));
+    screen.InsertObject(std::move(*made));
+  }
+  return {};
+}
+
+Status RebindPasswordScreenTags(Application& app, model::Screen& screen,
+                                pictures::PictureLibrary& library) {
+  const auto bind = [&](model::ScreenObject& object, std::string_view address) {
+    if (const model::Tag* tag = model::FindPanelTagByAddress(app, address))
+      object.valueTag = tag->id;
+  };
+  int entries = 0;
+  for (const auto& object : screen.objects) {
+    switch (object->Kind()) {
+      case ObjectTypeCode::RegisterEntry:
+        if (entries < 2) bind(*object, entries == 0 ? "S0117" : "S0125");
+        ++entries;
+        break;
+      case ObjectTypeCode::RegisterText:
+        bind(*object, "S0116");
+        break;
+      case ObjectTypeCode::BitButton:
+        ORVEK_TRY(RenderObjectPictures(*AsPanelObject(*object), library, ColoursOf(app.productId),
+                                       screen.background));
+        break;
+      default:
+        break;
+    }
   }
   return {};
 }
@@ -339,15 +410,16 @@ void CreateAlarmPopupScreen(Application& app) {
                                 : raster::Rect{0, 0, display.width / 2, display.height / 2};
 }
 
-Status CreateNewApplicationScreens(Application& app, pictures::PictureLibrary& library) {
+Status CreateNewApplicationScreens(Application& app, pictures::PictureLibrary& library,
+                                   const ObjectEditBuffer& current) {
   if (!app.IsEv3()) return {};
   if (!model::IsTouchScreenModel(app.productId)) {
-    CreatePasswordScreenZero(app);
+    CreatePasswordScreenZero(app, current);
     return {};
   }
-  CreatePasswordScreenWithLegends(app);
+  CreatePasswordScreenWithLegends(app, current);
   if (app.productId == 514 || model::IsZetaModel(app.productId)) return {};
-  return CreateKeypadPopupScreens(app, library);
+  return CreateKeypadPopupScreens(app, library, current);
 }
 
 std::pair<std::string, std::string> DefaultNodeCaption(int port) {

@@ -14,25 +14,51 @@
 
 namespace orvek::objects {
 
+struct ObjectEditBuffer;
+
 inline constexpr std::uint16_t kNumericKeypadScreen = 65001;
 inline constexpr std::uint16_t kAlarmPopupScreen = 65005;
 
 bool ScreenNumberExists(const model::Application& app, std::uint16_t number);
 
-/// The screens that File New gives a new application of its model.
-Status CreateNewApplicationScreens(model::Application& app, pictures::PictureLibrary& library);
+/// The screens that File New gives a new application of its model. Their texts take the editor's
+/// current text settings from `current`.
+Status CreateNewApplicationScreens(model::Application& app, pictures::PictureLibrary& library,
+                                   const ObjectEditBuffer& current);
 
-/// Screen 0 of the models with keys: "Enter password", the entry and the screen's keys.
-void CreatePasswordScreenZero(model::Application& app);
+/// Screen 0 of the models with keys: "Enter password" and the entry. The screen's keys are the
+/// key definitions' to make.
+void CreatePasswordScreenZero(model::Application& app, const ObjectEditBuffer& current);
 /// Screen 0 of the touch models: the password keypad and its legends.
-void CreatePasswordScreenWithLegends(model::Application& app);
+void CreatePasswordScreenWithLegends(model::Application& app, const ObjectEditBuffer& current);
 /// The keypad popups of a touch model, with their pictures rendered.
-Status CreateKeypadPopupScreens(model::Application& app, pictures::PictureLibrary& library);
+Status CreateKeypadPopupScreens(model::Application& app, pictures::PictureLibrary& library,
+                                const ObjectEditBuffer& current);
+/// Binds the objects of the imported screen-saver password screen to the panel's own registers,
+/// and renders its pictures again: the first two register entries take S0117 and S0125, every
+/// register text S0116. An object whose register the panel node lacks keeps its tag.
+Status RebindPasswordScreenTags(model::Application& app, model::Screen& screen,
+                                pictures::PictureLibrary& library);
+
 /// Screen 65005, unless it exists.
 void CreateAlarmPopupScreen(model::Application& app);
 
+/// The tools whose objects are made at a point that the caller gives, without a dialog.
+enum class StoredPointTool : std::uint8_t {
+  PasswordKeypad = 180,    ///< Sized for the model and centred on its display.
+  PasswordEntry = 181,     ///< In the rectangle given.
+  PopupCloseButton = 189,  ///< In the top right corner of the popup area given.
+  Keypad = 227,            ///< Of the style given, at the top left given.
+  TextKeypad = 244,        ///< At the top left given, with the model's default layout.
+};
+
+/// The object of a tool at a stored place, as the built-in screens are made: no dialog asks, and
+/// the caller renders the pictures. A negative start becomes 0 on the EV3 and later models.
+Result<std::unique_ptr<PanelObject>> CreateObjectForCurrentTool(
+    StoredPointTool tool, const model::Application& app, const model::Screen& screen,
+    ObjectEditBuffer& buffer, raster::Rect place, int keypadStyle);
+
 // The defaults of the objects that these screens hold, and of new ones of their kinds.
-std::unique_ptr<PasswordKeypadObject> NewPasswordKeypad(const model::Application& app);
 numentry::KeypadSettings NewKeypadSettings(const model::Application& app,
                                            const model::Screen& screen, int style);
 std::unique_ptr<KeypadObject> NewKeypad(const model::Application& app, const model::Screen& screen,

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "formats/object_parts.h"
+#include "formats/picture_entry.h"
 #include "plugins/common/settings_bytes.h"
+#include "raster/picture.h"
 #include "raster/shapes.h"
 #include "studio/objects/object_records.h"
 
@@ -32,7 +34,7 @@ const std::u16string& TextIn(const CaptionSet& set, int language) {
 void DrawCentred(const plugins::PluginCanvas& canvas, const raster::Rect& area,
                  const std::u16string& text, formats::FontSize font, Rgb colour) {
   const raster::Size size = raster::TextSize(font, static_cast<int>(text.size()));
-  const plugins::PluginCanvas inside = {canvas.canvas.Within(area), canvas.colours};
+  const plugins::PluginCanvas inside = canvas.Within(area);
   inside.Text(area.Centred(size).TopLeft(), plugins::PanelText(text), font, colour);
 }
 
@@ -137,7 +139,14 @@ void ButtonObject::DrawState(const plugins::PluginCanvas& canvas, bool onState,
     }
     DrawCentred(canvas, caption, TextIn(label, language), font, label.textColour);
   }
-  if (!IsPictureStyle()) DrawBody(canvas, body, style, state.background, onState);
+  if (!IsPictureStyle()) {
+    DrawBody(canvas, body, style, state.background, onState);
+  } else if (const Bytes& copy = onState ? onCopy : offCopy;
+             copy.size() > sizeof(formats::PictureLibraryEntry)) {
+    // The picture of the state, from the object's own copy of its library entry.
+    raster::DrawRunPicture(canvas.canvas, body,
+                           ByteView(copy).subspan(sizeof(formats::PictureLibraryEntry)));
+  }
   DrawCentred(canvas, body.Grown(-2), TextIn(state, language), font, state.textColour);
 }
 

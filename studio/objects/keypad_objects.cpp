@@ -65,6 +65,24 @@ void VisitLanguagePictures(Settings& settings, std::span<std::int32_t> indexes,
   }
 }
 
+/// The settings laid out for the object's rectangle at 1:1, as the panel has it; what is written
+/// does not depend on where or how the editor drew the object last.
+numentry::KeypadSettings LaidOut(const KeypadObject& keypad) {
+  numentry::KeypadSettings laid = keypad.settings;
+  laid.zoom = 1;
+  numentry::ShowKeyPad(keypad.rect.TopLeft(), {keypad.rect.right + 1, keypad.rect.bottom + 1}, laid,
+                       nullptr);
+  return laid;
+}
+
+charboard::TextKeypadAttributes LaidOut(const TextKeypadObject& keypad) {
+  charboard::TextKeypadAttributes laid = keypad.settings;
+  const raster::Rect& r = keypad.rect;
+  charboard::DisplayAscii_KeypadOnScreen(laid, nullptr, {r.left, r.top, r.right + 1, r.bottom + 1},
+                                         10);
+  return laid;
+}
+
 }  // namespace
 
 std::uint8_t GetKeypadKeyTaskCode(int function) {
@@ -88,10 +106,11 @@ int KeypadKeyCount(int style) {
 }
 
 std::vector<KeypadObject::TouchKey> KeypadObject::TouchKeys() const {
+  const numentry::KeypadSettings laid = LaidOut(*this);
   std::vector<TouchKey> keys;
   const int count = std::min(KeypadKeyCount(settings.style), numentry::kKeyCells);
   for (int cell = 0; cell < count; ++cell) {
-    const numentry::KeypadKey& key = settings.keys[static_cast<std::size_t>(cell)];
+    const numentry::KeypadKey& key = laid.keys[static_cast<std::size_t>(cell)];
     if (!key.enabled) continue;
     const std::uint8_t code = GetKeypadKeyTaskCode(key.function);
     if (key.shape.kind == KeyKind::Single) {
@@ -122,7 +141,7 @@ void KeypadObject::Draw(const plugins::PluginCanvas& canvas) const {
 
 void KeypadObject::WritePart(ByteWriter& out, RecordContext& context) const {
   const raster::Rect display =
-      settings.displayArea ? Inclusive(settings.display) : raster::Rect{0, 0, 0, 0};
+      settings.displayArea ? Inclusive(LaidOut(*this).display) : raster::Rect{0, 0, 0, 0};
   WriteKeypadPart(out, context, display, settings.displayBackColour, settings.displayTextColour,
                   static_cast<std::uint8_t>(settings.labelFontSize),
                   static_cast<std::uint8_t>(settings.style), settings.languageCount,
@@ -151,8 +170,8 @@ bool KeypadObject::ReadKeys(ByteReader& in, RecordContext& context) {
 }
 
 void TextKeypadObject::Refresh() {
-  charboard::DisplayAsciiKeypadOnScreen(settings, nullptr,
-                                        {rect.left, rect.top, rect.right + 1, rect.bottom + 1}, 10);
+  charboard::DisplayAscii_KeypadOnScreen(
+      settings, nullptr, {rect.left, rect.top, rect.right + 1, rect.bottom + 1}, 10);
 }
 
 void TextKeypadObject::VisitPictureRefs(const PictureRefVisitor& visit) {
@@ -162,13 +181,13 @@ void TextKeypadObject::VisitPictureRefs(const PictureRefVisitor& visit) {
 
 void TextKeypadObject::Draw(const plugins::PluginCanvas& canvas) const {
   charboard::TextKeypadAttributes drawn = settings;
-  charboard::DisplayAsciiKeypadOnScreen(drawn, &canvas,
-                                        {rect.left, rect.top, rect.right + 1, rect.bottom + 1}, 10);
+  charboard::DisplayAscii_KeypadOnScreen(
+      drawn, &canvas, {rect.left, rect.top, rect.right + 1, rect.bottom + 1}, 10);
 }
 
 void TextKeypadObject::WritePart(ByteWriter& out, RecordContext& context) const {
   const raster::Rect display =
-      settings.displayField ? Inclusive(settings.displayRect) : raster::Rect{0, 0, 0, 0};
+      settings.displayField ? Inclusive(LaidOut(*this).displayRect) : raster::Rect{0, 0, 0, 0};
   WriteKeypadPart(out, context, display, settings.displayBackColour, settings.displayTextColour,
                   settings.displayFont, static_cast<std::uint8_t>(settings.style),
                   settings.languageCount, settings.savedPictureAddress);
@@ -189,8 +208,9 @@ int TextKeypadObject::KeyRecordCount() const {
 }
 
 void TextKeypadObject::WriteKeys(ByteWriter& out, RecordContext& context) const {
+  const charboard::TextKeypadAttributes laid = LaidOut(*this);
   for (int n = 0; n < KeyRecordCount(); ++n) {
-    const charboard::TextKey& key = settings.keys[static_cast<std::size_t>(n)];
+    const charboard::TextKey& key = laid.keys[static_cast<std::size_t>(n)];
     WriteKeyRecord(out, context, Inclusive(key.rect),
                    PressOnly(model::Task::Of(model::TaskCode::KeyFunction,
                                              static_cast<std::uint8_t>(key.code))));

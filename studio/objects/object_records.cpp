@@ -193,14 +193,18 @@ void WriteKeyRecord(ByteWriter& out, RecordContext& context, const raster::Rect&
 }
 
 Result<ReadKey> ReadKeyRecord(ByteReader& in, RecordContext& context) {
+  const Refusal damaged = Failure("The touch key record is damaged.");
   const auto key = in.Record<formats::ObjectKeyRecord>();
   if (!in.Ok() || key.Size() < sizeof key || key.Size() - sizeof key > in.Remaining()) {
-    return Failure("The touch key record is damaged.");
+    return damaged;
   }
+  // The lists lie within the record; whatever follows them up to its length is stepped over.
+  ByteReader body(in.Take(key.Size() - sizeof key));
   ReadKey read;
   read.area = RectOf(key.area);
   for (std::size_t phase = 0; phase < model::kKeyPhases; ++phase) {
-    const ByteView entries = in.Take(key.lists.lengths[phase]);
+    const ByteView entries = body.Take(key.lists.lengths[phase]);
+    if (!body.Ok()) return damaged;
     Result<model::TaskList> tasks = context.ReadTasks(entries, key.lists.counts[phase]);
     ORVEK_TRY(tasks);
     read.lists[phase] = std::move(*tasks);

@@ -136,6 +136,32 @@ bool PointsObject::ReadTail(ByteReader& in, RecordContext&) {
   return in.Ok();
 }
 
+void RotatePointList(std::vector<raster::Point>& points, raster::Point centre, int degrees) {
+  if (degrees != 90 && degrees != -90) return;
+  const int cx = centre.x;
+  const int cy = centre.y;
+  for (raster::Point& point : points) {
+    point = degrees == 90 ? raster::Point{cy + cx - point.y, point.x + cy - cx}
+                          : raster::Point{cx + point.y - cy, cy + cx - point.x};
+  }
+}
+
+std::vector<raster::Point> ScalePointList(const std::vector<raster::Point>& points, double factor,
+                                          raster::Point origin) {
+  std::vector<raster::Point> scaled;
+  scaled.reserve(points.size());
+  for (const raster::Point& point : points) {
+    scaled.push_back({static_cast<int>(origin.x + factor * point.x),
+                      static_cast<int>(origin.y + factor * point.y)});
+  }
+  return scaled;
+}
+
+raster::Rect GetPointListBounds(const std::vector<raster::Point>& points, raster::Rect box) {
+  for (const raster::Point& point : points) box = box.Union({point.x, point.y, point.x, point.y});
+  return box;
+}
+
 void SingleBarObject::Draw(const plugins::PluginCanvas& canvas) const {
   raster::DrawOutline(canvas.canvas, rect, canvas.Code(foreground));
   const raster::Rect inside = rect.Grown(-1);

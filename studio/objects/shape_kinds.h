@@ -47,6 +47,17 @@ class PointsObject final : public KindOf<PointsObject> {
   bool ReadTail(ByteReader& in, RecordContext& context) override;
 };
 
+/// Turns the points a quarter about `centre`: +90 or -90 degrees, with y growing downwards. Any
+/// other angle leaves them.
+void RotatePointList(std::vector<raster::Point>& points, raster::Point centre, int degrees);
+
+/// Each point as origin + factor x point, truncated: how the editor draws them at its zoom.
+std::vector<raster::Point> ScalePointList(const std::vector<raster::Point>& points, double factor,
+                                          raster::Point origin);
+
+/// `box` widened to hold every point.
+raster::Rect GetPointListBounds(const std::vector<raster::Point>& points, raster::Rect box);
+
 class SingleBarObject final : public KindOf<SingleBarObject> {
  public:
   SingleBarObject() : KindOf(ObjectTypeCode::SingleBar) {}

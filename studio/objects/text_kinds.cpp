@@ -56,12 +56,12 @@ bool TakeCoilTexts(ByteReader& in, std::string& on, std::string& off) {
 
 void DrawTextLine(const plugins::PluginCanvas& canvas, const PanelObject& object,
                   std::string_view text) {
-  const plugins::PluginCanvas inside = {canvas.canvas.Within(object.rect), canvas.colours};
+  const plugins::PluginCanvas inside = canvas.Within(object.rect);
   inside.Fill(object.rect, object.background);
   // A border lies on the rectangle's edge; the text stands clear of it.
   const int inset = object.border == formats::Border::None ? 0 : 2;
   raster::DrawText(inside.canvas, {object.rect.left + inset, object.rect.top + inset}, text,
-                   raster::Font::BuiltIn(FontOf(object)), inside.Code(object.foreground),
+                   inside.FontOf(FontOf(object)), inside.Code(object.foreground),
                    inside.Code(object.background));
   if (object.border != formats::Border::None) inside.Outline(object.rect, object.foreground);
   if (object.border == formats::Border::Double)
@@ -137,6 +137,14 @@ void CoilObject::WriteKeys(ByteWriter& out, RecordContext& context) const {
 
 bool CoilObject::ReadKeys(ByteReader& in, RecordContext& context) {
   return !IsDataEntry() || ReadEntryKey(in, context);
+}
+
+void RegisterObject::UpgradeFloatFormat() {
+  if (type != formats::DataType::Float || format.Decimals() != 0) return;
+  constexpr char kHex[] = "0123456789ABCDEF";
+  format.digits = kHex[std::min(format.Digits(type) + 1, 15u)];
+  format.decimals = '1';
+  rect.right += 2 * raster::TextSize(FontOf(*this), 1).width;
 }
 
 std::optional<std::uint16_t> RegisterObject::PopupScreen() const {
@@ -246,6 +254,12 @@ void RegisterTextObject::Insert(RegisterTextEntry entry) {
       entries.begin(), entries.end(), entry.low,
       [](std::uint32_t low, const RegisterTextEntry& other) { return low < other.low; });
   entries.insert(after, std::move(entry));
+}
+
+std::size_t RegisterTextObject::LongestText() const {
+  std::size_t longest = 0;
+  for (const RegisterTextEntry& entry : entries) longest = std::max(longest, entry.text.size());
+  return longest;
 }
 
 void RegisterTextObject::Draw(const plugins::PluginCanvas& canvas) const {

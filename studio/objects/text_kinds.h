@@ -74,6 +74,10 @@ class RegisterObject final : public KindOf<RegisterObject> {
   bool usesPopup = false;
   std::uint16_t popupScreen = 0;
 
+  /// Older files kept floats without decimals; such a register gets one, with one digit more
+  /// and two more characters of width.
+  void UpgradeFloatFormat();
+
   std::optional<std::uint16_t> PopupScreen() const override;
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
@@ -107,6 +111,8 @@ class RegisterTextObject final : public KindOf<RegisterTextObject> {
   std::vector<RegisterTextEntry> entries;
 
   void Insert(RegisterTextEntry entry);
+  /// The length of the longest text.
+  std::size_t LongestText() const;
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;

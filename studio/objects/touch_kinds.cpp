@@ -100,7 +100,7 @@ void AlarmWindowObject::Draw(const plugins::PluginCanvas& canvas) const {
     if (column != 0) heading.append(columnSpacing, ' ');
     heading += titles ? columns[column].title : std::string("----");
   }
-  const plugins::PluginCanvas inside = {canvas.canvas.Within(rect.Grown(-1)), canvas.colours};
+  const plugins::PluginCanvas inside = canvas.Within(rect.Grown(-1));
   inside.Text({rect.left + 2, rect.top + 2}, heading, formats::FontSizeOf(font), foreground);
 }
 
@@ -156,8 +156,10 @@ bool AlarmWindowObject::ReadTail(ByteReader& in, RecordContext&) {
 }
 
 void PasswordKeypadObject::Refresh() {
-  const int margin = largeKeys ? 8 : 4;
-  const int fieldHeight = largeKeys ? 24 : std::max(10, rect.Height() / 6);
+  // The field holds a line of the object's font, with a pixel above and below it.
+  const int margin = largeKeys ? 8 : rect.Height() >= 100 ? 4 : 2;
+  const int fieldHeight =
+      largeKeys ? 24 : raster::TextSize(formats::FontSizeOf(font), 1).height + 4;
   field = {rect.left + margin, rect.top + margin, rect.right - margin,
            rect.top + margin + fieldHeight - 1};
   const int gap = largeKeys ? 6 : 2;
@@ -175,13 +177,20 @@ void PasswordKeypadObject::Refresh() {
   }
 }
 
+PasswordKeypadObject PasswordKeypadObject::LaidOut() const {
+  PasswordKeypadObject laid = *this;
+  laid.Refresh();
+  return laid;
+}
+
 void PasswordKeypadObject::Draw(const plugins::PluginCanvas& canvas) const {
+  const PasswordKeypadObject laid = LaidOut();
   canvas.Fill(rect, keypadBackground);
   canvas.Outline(rect, outline);
-  canvas.Fill(field, fieldColour);
-  canvas.Outline(field, outline);
+  canvas.Fill(laid.field, fieldColour);
+  canvas.Outline(laid.field, outline);
   const formats::FontSize face = formats::FontSizeOf(font);
-  for (const PasswordKeyCell& key : keys) {
+  for (const PasswordKeyCell& key : laid.keys) {
     canvas.Fill(key.rect, keyFace);
     canvas.Outline(key.rect, outline);
     DrawCentredText(canvas, key.rect, key.caption, face, keyText);
@@ -189,6 +198,7 @@ void PasswordKeypadObject::Draw(const plugins::PluginCanvas& canvas) const {
 }
 
 void PasswordKeypadObject::WritePart(ByteWriter& out, RecordContext& context) const {
+  const PasswordKeypadObject laid = LaidOut();
   formats::PasswordKeypadPart part;
   part.background = CodeOf(context, keypadBackground);
   part.fieldColour = CodeOf(context, fieldColour);
@@ -196,11 +206,11 @@ void PasswordKeypadObject::WritePart(ByteWriter& out, RecordContext& context) co
   part.keyText = CodeOf(context, keyText);
   part.outline = CodeOf(context, outline);
   part.largeKeys = largeKeys ? 1 : 0;
-  part.field = Stored(field);
+  part.field = Stored(laid.field);
   for (std::size_t key = 0; key < kKeys; ++key) {
-    part.keys[key].rect = Stored(keys[key].rect);
-    part.keys[key].function = keys[key].function;
-    keys[key].caption.copy(part.keys[key].caption, sizeof part.keys[key].caption - 1);
+    part.keys[key].rect = Stored(laid.keys[key].rect);
+    part.keys[key].function = laid.keys[key].function;
+    laid.keys[key].caption.copy(part.keys[key].caption, sizeof part.keys[key].caption - 1);
   }
   out.Record(part);
 }
@@ -239,7 +249,7 @@ bool PasswordKeypadObject::ReadTail(ByteReader& in, RecordContext&) {
 }
 
 void PasswordKeypadObject::WriteKeys(ByteWriter& out, RecordContext& context) const {
-  for (const PasswordKeyCell& key : keys) {
+  for (const PasswordKeyCell& key : LaidOut().keys) {
     WriteKeyRecord(out, context, key.rect, PressOnly(model::Task::Key(key.function)));
   }
 }

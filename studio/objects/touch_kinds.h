@@ -78,6 +78,8 @@ class PasswordKeypadObject final : public KindOf<PasswordKeypadObject> {
 
   /// Lays out the field and the keys in the object's rectangle.
   void Refresh() override;
+  /// The object laid out afresh where it stands now.
+  PasswordKeypadObject LaidOut() const;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;

@@ -15,6 +15,35 @@ using formats::PictureLibraryEntry;
 constexpr std::size_t kNewHead = sizeof(PictureLibraryEntry);
 constexpr std::size_t kOldHead = sizeof(OldPictureLibraryEntry);
 
+/// The rows of output that picture row `y` takes at `zoom` tenths.
+int RowsAtZoom(int y, int zoom) {
+  if (zoom == 15) return y % 2 == 0 ? 2 : 1;
+  if (zoom == 25) return y % 3 == 0 ? 3 : 2;
+  return zoom / 10;
+}
+
+void DrawOlderPicture(const OldPicture& picture, const raster::Canvas& canvas, raster::Point at,
+                      int zoom, bool blackBits) {
+  // The editor of a monochrome panel draws in true colours' codes of its own palette.
+  const raster::ColourModel model = raster::ColourModel::Palette;
+  const raster::Colour white = raster::ColourCodeOf(model, raster::kWhiteRgb);
+  const raster::Colour dark = raster::ColourCodeOf(model, blackBits ? raster::kBlackRgb : 0x808080);
+  const std::size_t rowBytes = formats::BytesForPixels(picture.width);
+  const int columns = zoom * picture.width / 10;
+  int top = at.y;
+  for (int y = 0; y < picture.height; ++y) {
+    const int rows = RowsAtZoom(y, zoom);
+    for (int k = 0; k < columns; ++k) {
+      const int x = k * 10 / zoom;
+      const std::uint8_t byte =
+          picture.rows[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8)];
+      const bool set = (byte << x % 8 & 0x80) != 0;
+      canvas.Fill({at.x + k, top, at.x + k, top + rows - 1}, set ? white : dark);
+    }
+    top += rows;
+  }
+}
+
 Refusal CannotOpen() { return Failure("Error in opening picture library 'ovp' file"); }
 
 std::vector<LibraryEntry> ParseEntries(ByteView bytes, PictureLibraryKind kind) {
@@ -228,28 +257,39 @@ Status PictureLibrary::ResetPictureUsageMark() {
   return os::ReplaceFile(File(), *library);
 }
 
-bool PictureLibrary::DrawLibraryPicture(int index, const raster::Canvas& canvas,
-                                        raster::Point at) const {
+bool PictureLibrary::DrawLibraryPicture(int index, const raster::Canvas& canvas, raster::Point at,
+                                        int zoom, bool blackBits) const {
   const Result<Bytes> entry = EntryBytes(index);
   if (!entry) return false;
-  const std::optional<raster::Size> size = GetLibraryPictureSize(index);
-  const raster::Rect area = raster::Rect::At(at, *size);
+  const raster::Point place = {at.x * zoom / 10, at.y * zoom / 10};
   if (kind_ != PictureLibraryKind::Older) {
-    raster::DrawRunPicture(canvas, area, ByteView(*entry).subspan(kNewHead));
+    const raster::Size size = *GetLibraryPictureSize(index);
+    const raster::ColourModel model = ColourModelOf(kind_);
+    const raster::PixelImage image = DecodeRuns(ByteView(*entry).subspan(kNewHead), size, model);
+    const int scale = zoom == 10 ? 1 : zoom == 20 ? 2 : 0;
+    for (int y = 0; scale != 0 && y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        canvas.Fill(raster::Rect::At({place.x + x * scale, place.y + y * scale}, {scale, scale}),
+                    image.At(x, y));
+      }
+    }
     return true;
   }
   const std::vector<OldPicture> pictures = OldPicturesIn(*entry);
-  if (pictures.empty() || !IsWhole(pictures.front())) return false;
-  raster::DrawColumnPicture(canvas, area, OldPictureColumns(pictures.front()), 1, 0);
+  if (pictures.empty()) return false;
+  DrawOlderPicture(pictures.front(), canvas, place, zoom, blackBits);
   return true;
 }
 
-Status ClearPictureLibrary(const Path& folder) {
+void ClearPictureLibrary(const Path& folder, os::Prompts& prompts) {
+  const os::Question question = {
+      "Are you sure you want to delete all unused pictures from picture Library?"};
+  if (prompts.Ask(question) != os::Answer::Yes) return;
   for (const char* name : {"NewBmp.ovp", "NewMonoBmp.ovp", "Pctrs.ovp", "MonoPctrs.ovp",
                            "OvkPctrs.ovp", "NewPctr.ovp"}) {
-    ORVEK_TRY(os::RemoveFile(folder / name));
+    if (!prompts.Report(os::RemoveFile(folder / name))) return;
   }
-  return {};
+  prompts.Notify({"Picture Library is cleared successfully."});
 }
 
 }  // namespace orvek::pictures

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "platform/os/prompts.h"
 #include "platform/os/status.h"
 #include "raster/canvas.h"
 #include "raster/pixel_image.h"
@@ -81,8 +82,11 @@ class PictureLibrary {
   /// A new application: the first entry counts as unused until the users are marked again.
   Status ResetPictureUsageMark();
 
-  /// Draws entry `index` with its top left at `at`; false when there is no such entry.
-  bool DrawLibraryPicture(int index, const raster::Canvas& canvas, raster::Point at) const;
+  /// Draws entry `index` with its top left at `at` for an editor at `zoom` tenths: a colour or
+  /// grey picture at 10 and 20 only, an older one at any zoom, its clear bits black or, without
+  /// `blackBits`, grey. False when there is no such entry.
+  bool DrawLibraryPicture(int index, const raster::Canvas& canvas, raster::Point at, int zoom,
+                          bool blackBits) const;
 
  private:
   Result<Bytes> Read() const;
@@ -91,9 +95,8 @@ class PictureLibrary {
   PictureLibraryKind kind_;
 };
 
-/// Removes the library files of every kind of panel and the new pictures; objects keep their
-/// own copies, from which the library fills again. The caller tells the user: "Picture Library
-/// is cleared successfully."
-Status ClearPictureLibrary(const Path& folder);
+/// The command that removes the library files of every kind of panel and the new pictures, after
+/// the user agrees. Objects keep their own copies, from which the library fills again.
+void ClearPictureLibrary(const Path& folder, os::Prompts& prompts);
 
 }  // namespace orvek::pictures

@@ -7,6 +7,7 @@
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/printing.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
 #include "firmware/common/status_screens.h"
@@ -47,6 +48,8 @@ int main() {
     clock::ChangeRTC();
     RunScreenSaver();
     SoundKeyBeeps();
+    StartPassThrough();
+    if (Print == 0) Printing(1);
     touch::UpdateBatteryStatus(0);
   }
 }

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "emulator/app/emulated_panel.h"
 #include "emulator/app/options.h"
-#include "emulator/app/panel_session.h"
 #include "emulator/app/script.h"
 #include "tests/support/folders.h"
 
@@ -43,16 +43,31 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
   EXPECT_EQ(options.com2, std::filesystem::path("link"));
 }
 
+TEST(EmulatedPanelView, StandsUprightWithVertical) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel panel(
+      Parse({"--model", "760tp", "--vertical", "--state", (folder / "s").string(), "--calibrate"}),
+      false);
+  EXPECT_EQ(panel.Picture().size(), QSize(600, 800));
+  ASSERT_TRUE(panel.Board().Touch()->Touched()) << "--calibrate holds a finger";
+  EXPECT_EQ(panel.Board().Touch()->Touched()->x, 799 - 400);
+  EXPECT_EQ(panel.Board().Touch()->Touched()->y, 300);
+  ASSERT_TRUE(panel.Touch(10, 20));
+  EXPECT_EQ(panel.Board().Touch()->Touched()->x, 799 - 20);
+  EXPECT_EQ(panel.Board().Touch()->Touched()->y, 10);
+  EXPECT_FALSE(panel.PressKey(1)) << "a touch model has no keypad";
+}
+
 class Scripts : public ::testing::Test {
  protected:
   std::string Run(const std::filesystem::path& state, const std::string& script,
                   std::string* output = nullptr, const char* firmware = "frame_painter") {
     EmulatorOptions options =
         Parse({"--model", "760t", "--state", state.string(), "--firmware", ProgramPath(firmware)});
-    PanelSession session(options, false);
+    EmulatedPanel panel(options, false);
     std::istringstream input(script);
     std::ostringstream printed;
-    std::string failure = RunScript(session, input, printed);
+    std::string failure = RunScript(panel, input, printed);
     if (output) *output = printed.str();
     return failure;
   }

@@ -3,6 +3,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "emulator/boards/memory_link.h"
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
@@ -73,6 +76,36 @@ TEST_F(Links, APseudoTerminalLinkSurvivesItsPeerClosingAndReopeningIt) {
       << "the link goes with the emulator";
   std::filesystem::create_directory(path);
   EXPECT_THROW(PtyLink(board_.Uart1(), path), std::runtime_error) << "only a link is replaced";
+}
+
+// A peer that takes 300 ms of wall time to answer still answers within a few panel
+// milliseconds, however busy the machine.
+TEST_F(Links, AHeldRunnerWaitsForTheAnswerOfARealPeer) {
+  const std::filesystem::path path = folder_ / "COM1";
+  PtyLink link(board_.Uart1(), path);
+  PanelRunner runner(board_, {&link}, false);
+  runner.HoldUntilAnswered(true, std::chrono::seconds(20));
+  std::thread peer([&] {
+    const int descriptor = OpenRaw(path);
+    std::uint8_t byte = 0;
+    if (read(descriptor, &byte, 1) == 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      byte = std::uint8_t(byte + 2);
+      [[maybe_unused]] const ssize_t written = write(descriptor, &byte, 1);
+    }
+    close(descriptor);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the peer opens the terminal
+  board_.Uart1().Write(uart::kData, 4, 0x99);
+  const PanelTime sent = board_.Now();
+  std::uint32_t status = 0;
+  while (!(status & uart::kReceiveFull) && board_.Now() - sent < Seconds(100)) {
+    runner.Run(Milliseconds(1));
+    board_.Uart1().Read(uart::kStatus, 4, status);
+  }
+  peer.join();
+  EXPECT_EQ(Take(), 0x9Bu);
+  EXPECT_LT(board_.Now() - sent, Milliseconds(5));
 }
 
 TEST_F(Links, AMemoryLinkMovesBytesOnPanelTime) {

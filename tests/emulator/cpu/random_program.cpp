@@ -166,6 +166,13 @@ void Generator::Transfer() {
 }
 
 void Generator::BlockTransfer() {
+  if (InExceptionMode() && Chance(25)) {
+    // The user registers, with the S bit; no write-back, which the S bit leaves unpredictable.
+    std::uint32_t list = 0;
+    while (list == 0) list = random_() & 0x63FF;
+    Emit(Cond() << 28 | 4u << 25 | Any(4) << 23 | 1u << 22 | Any(2) << 20 | kBase << 16 | list);
+    return;
+  }
   const bool moving = Chance(50);
   std::uint32_t list = 0;
   while (list == 0) {
@@ -206,7 +213,9 @@ void Generator::Status() {
 // Forward only, over plain instructions, so that the mode stays known.
 void Generator::Branch() {
   const unsigned skip = Any(3);
-  if (Chance(50)) {
+  if (Chance(20)) {
+    Emit(Cond() << 28 | 0x028FF000 | (4 * skip));  // add pc, pc, #4 * skip
+  } else if (Chance(50)) {
     Emit(Cond() << 28 | 0x0A000000 | std::uint32_t(Any(2)) << 24 | skip);
   } else {
     const unsigned target = Writable();

@@ -17,6 +17,7 @@
 #include "raster/text.h"
 #include "tests/firmware/760/panel_images.h"
 #include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
 
 namespace orvek::firmware {
 namespace {
@@ -57,15 +58,16 @@ const std::vector<Text> kMismatch = {
 
 class EmulatedPanel : public testing::Test {
  protected:
+  // The firmware build's images of an empty project, in both orientations.
   static void SetUpTestSuite() {
-    folders[0] = std::make_unique<orvek::test::TemporaryFolder>();
-    folders[1] = std::make_unique<orvek::test::TemporaryFolder>();
-    images[0] = test::LinkPanelImages(folders[0]->Get(), false);
-    images[1] = test::LinkPanelImages(folders[1]->Get(), true);
+    for (const bool vertical : {false, true}) {
+      homes[vertical] = std::make_unique<orvek::test::TemporaryHome>();
+      images[vertical] = test::BuildPanelImages(*homes[vertical], vertical);
+    }
   }
   static void TearDownTestSuite() {
-    folders[0].reset();
-    folders[1].reset();
+    homes[0].reset();
+    homes[1].reset();
   }
 
   void Open(bool vertical) {
@@ -155,7 +157,7 @@ class EmulatedPanel : public testing::Test {
     return testing::AssertionSuccess();
   }
 
-  inline static std::unique_ptr<orvek::test::TemporaryFolder> folders[2];
+  inline static std::unique_ptr<orvek::test::TemporaryHome> homes[2];
   inline static test::PanelImages images[2];
 
   Pc pc_;
@@ -243,6 +245,42 @@ TEST_F(EmulatedPanel, KeepsTheClockRunningOverAPowerCycle) {
   };
   EXPECT_GE(seconds(after) - seconds(before), 4) << "the clock lost time";
   EXPECT_LE(seconds(after) - seconds(before), 6);
+}
+
+// Reads a register of the EEPROM into SDRAM, then writes the next value into it.
+constexpr const char* kEepromProbe = R"(
+#include "firmware/760/registers.h"
+#include "firmware/common/board.h"
+using namespace orvek::firmware;
+int main() {
+  using namespace board760;
+  MakeOutput(gpio::A, 1u << line::kClockEnable | 1u << line::kSerialClock | 1u << line::kSerialData);
+  auto* report = reinterpret_cast<volatile std::uint8_t*>(0xC1F00000);
+  std::uint8_t value[2] = {};
+  report[0] = static_cast<std::uint8_t>(board::ReadEeprom(0x0042, value));
+  report[1] = value[0];
+  report[2] = value[1];
+  const std::uint8_t next[2] = {static_cast<std::uint8_t>(value[0] + 1), 0x5A};
+  report[3] = board::WriteEeprom(0x0042, next) ? 1 : 0;
+  report[4] = 0xD0;
+  for (;;) {
+  }
+}
+)";
+
+TEST_F(EmulatedPanel, KeepsAnEepromRegisterOverAPowerCycle) {
+  orvek::test::TemporaryFolder probeFolder;
+  const std::vector<std::uint8_t> probe = test::LinkProbe(probeFolder.Get(), kEepromProbe);
+  Open(false);
+  Install(kLargeFlashMap.firmware, probe);
+  Start();
+  EXPECT_EQ(Peek(0xC1F00000, 5), (std::vector<std::uint8_t>{2, 0xFF, 0xFF, 1, 0xD0}))
+      << "a new EEPROM reads all ones";
+  PowerCycle();
+  EXPECT_EQ(Peek(0xC1F00000, 5), (std::vector<std::uint8_t>{2, 0x00, 0x5A, 1, 0xD0}))
+      << "the value written before the power cycle";
+  PowerCycle();
+  EXPECT_EQ(Peek(0xC1F00000, 5), (std::vector<std::uint8_t>{2, 0x01, 0x5A, 1, 0xD0}));
 }
 
 TEST_F(EmulatedPanel, ATouchLandsWithinTwoPixelsAfterTheCalibration) {

@@ -8,6 +8,8 @@
 
 #include "studio/build/ladder_sources.h"
 #include "studio/build/linker_scripts.h"
+#include "studio/build/unit_build.h"
+#include "studio/model/application.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -79,10 +81,10 @@ void LinkLadder(const Path& folder) {
 
 }  // namespace
 
-PanelImages LinkPanelImages(const Path& folder, bool vertical) {
-  CopyModelFolder(folder);
-  Must(os::ReplaceFile(folder / "EmptyProject.c", kEmptyProject));
-  EXPECT_EQ(Failures(PanelToolchain().Compile(folder, "EmptyProject.c")), "");
+namespace {
+
+std::string LinkFirmware(const Path& folder, bool vertical,
+                         const std::vector<std::string>& extraObjects) {
   const build::LinkerScriptInputs inputs{.modelCode = "760",
                                          .vertical = vertical,
                                          .productId = 523,
@@ -91,13 +93,73 @@ PanelImages LinkPanelImages(const Path& folder, bool vertical) {
                        build::LinkerScript(LinkerMap::Panel760, ScriptForm::Lh7a400,
                                            LinkedImage::Firmware, inputs)));
   const std::string v = vertical ? "V" : "";
-  EXPECT_EQ(Failures(PanelToolchain().Link(
-                folder, "link.txt", "map.txt",
-                {"760" + v + "one.o", "760" + v + "two.o", "760" + v + "three.o", "Datareg.o",
-                 "TUKCOIL.o", "EmptyProject.o", "Emptyloggerprinting.o", "EmptyEventlogger.o",
-                 "77701a.o", "77702a.o", "77703a.o", "-o", "firmware.elf"})),
+  std::vector<std::string> objects = {"760" + v + "one.o",
+                                      "760" + v + "two.o",
+                                      "760" + v + "three.o",
+                                      "Datareg.o",
+                                      "TUKCOIL.o",
+                                      "EmptyProject.o",
+                                      "FunctionBlocks.o",
+                                      "Emptyloggerprinting.o",
+                                      "EmptyEventlogger.o",
+                                      "77701a.o",
+                                      "77702a.o",
+                                      "77703a.o"};
+  objects.insert(objects.end(), extraObjects.begin(), extraObjects.end());
+  objects.insert(objects.end(), {"-o", "firmware.elf"});
+  std::string failures = Failures(PanelToolchain().Link(folder, "link.txt", "map.txt", objects));
+  if (failures.empty()) {
+    failures = Failures(PanelToolchain().CopyToBinary(folder, "firmware.elf", "Firmware.abs"));
+  }
+  return failures;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source) {
+  CopyModelFolder(folder);
+  Must(os::ReplaceFile(folder / "EmptyProject.c", kEmptyProject));
+  EXPECT_EQ(Failures(PanelToolchain().Compile(folder, "EmptyProject.c")), "");
+  EXPECT_EQ(Failures({.program = "arm-none-eabi-objcopy",
+                      .arguments = {"--weaken-symbol=main", "760one.o"},
+                      .workingFolder = folder}),
             "");
-  EXPECT_EQ(Failures(PanelToolchain().CopyToBinary(folder, "firmware.elf", "Firmware.abs")), "");
+  Must(os::ReplaceFile(folder / "probe.cpp", source));
+  EXPECT_EQ(Failures({.program = PanelToolchain().compiler,
+                      .arguments = {"-mcpu=arm7tdmi", "-marm", "-Os", "-std=gnu++20",
+                                    "-ffreestanding", "-fno-exceptions", "-fno-rtti",
+                                    "-I" + orvek::test::SourceFolder().string(), "-c", "probe.cpp",
+                                    "-o", "probe.o"},
+                      .workingFolder = folder}),
+            "");
+  // Folded into the sections that the script names, as the model objects are.
+  const Path fold = orvek::test::SourceFolder() / "cmake" / "arm_prelink.ld";
+  EXPECT_EQ(Failures({.program = PanelToolchain().linker,
+                      .arguments = {"-r", "--force-group-allocation", "-T", fold.string(), "-o",
+                                    "probe_folded.o", "probe.o"},
+                      .workingFolder = folder}),
+            "");
+  EXPECT_EQ(LinkFirmware(folder, false, {"probe_folded.o"}), "");
+  return ReadBytes(folder / "Firmware.abs");
+}
+
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical) {
+  model::Application app;
+  app.productId = 523;
+  app.orientation = vertical ? formats::Orientation::Vertical : formats::Orientation::Horizontal;
+  std::vector<os::Notice> notices;
+  EXPECT_OK(build::BuildUnitImages(app, home, PanelToolchain(), nullptr, notices));
+  EXPECT_TRUE(notices.empty());
+  return {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
+          .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
+          .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
+}
+
+PanelImages LinkPanelImages(const Path& folder, bool vertical) {
+  CopyModelFolder(folder);
+  Must(os::ReplaceFile(folder / "EmptyProject.c", kEmptyProject));
+  EXPECT_EQ(Failures(PanelToolchain().Compile(folder, "EmptyProject.c")), "");
+  EXPECT_EQ(LinkFirmware(folder, vertical, {}), "");
   LinkLadder(folder);
   return {.firmware = ReadBytes(folder / "Firmware.abs"),
           .ladder = ReadBytes(folder / "ladder.bin"),

@@ -8,6 +8,7 @@
 
 #include "platform/os/files.h"
 #include "tests/studio/build/support/panel_tools.h"
+#include "tests/support/folders.h"
 
 namespace orvek::firmware::test {
 
@@ -22,5 +23,13 @@ struct PanelImages {
 /// Links the firmware of one orientation and the ladder image in `folder`; fails the test on any
 /// tool's failure.
 PanelImages LinkPanelImages(const Path& folder, bool vertical);
+
+/// The images that the firmware build makes for an empty project of the 760 line, in a home of
+/// its own that lives as long as the images are needed.
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical);
+
+/// The horizontal firmware with its `main` replaced by that of a probe, a C++ source that may call
+/// the board support: for what no part of the firmware does by itself yet.
+std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source);
 
 }  // namespace orvek::firmware::test

@@ -77,11 +77,24 @@ TEST(Check, FaultsAreReportedWithTheirCells) {
       {{"X0000 . UP/DN(K0000000005,K0000000001,C0005) OUT(Y0000)", "X0001 -", "X0002 -"},
        {"ERROR:Open Circuit at Cell 2, 0"}},
       {{"X0000 A->H(D0001,D0002)"}, {"ERROR:Instruction can not be compiled at 9, 0"}},
+      // The input of a timer is the line left of it, with or without an output.
+      {{"X0000 OUT(Y0000)", "X0001 . TON-N(K0005,T0031)"}, {"ERROR:Open Circuit at Cell 2, 1"}},
   };
   for (const Case& item : cases) {
     EXPECT_THAT(PaneOf(item.drawing), ElementsAreArray(Failed(item.errors)))
         << testing::PrintToString(item.drawing);
   }
+}
+
+TEST(Check, ACutBoxIsAnOpenCircuit) {
+  LadderBlockStore block = DrawnBlock({"X0000 TON-N(K0005,T0031) OUT(Y0000)"});
+  block.EditCell(4, 0) = {};
+  EXPECT_THAT(PaneOf(block), ElementsAreArray(Failed({"ERROR:Open Circuit at Cell 2, 0",
+                                                      "ERROR:Open Circuit at Cell 4, 0"})));
+  // An output box stands in the output area.
+  block = DrawnBlock({"X0000 OUT(Y0000)"});
+  block.PutElement(Code::MoveWord, 3, 0);
+  EXPECT_THAT(PaneOf(block)[1], "ERROR:Open Circuit at Cell 3, 0");
 }
 
 TEST(Check, MissingOperandsAreReported) {
@@ -128,6 +141,7 @@ TEST(Check, RungsWhoseCodeCouldNotKeepTheirMeaningAreRefused) {
       {"X0000 RISE(B0000) |- OUT(Y0000)", "X0001 -"},        // An edge in a branch.
       {"X0000 TON-N(K0005,T0031) RISE(B0000) OUT(Y0000)"},   // An edge after a box.
       {"X0000 - RISE(B0000) OUT(Y0000)"},                    // An edge after a link.
+      {"X0000 X0001 |- OUT(Y0000)", "X0002 X0003 TON-N(K0005,T0031)"},  // A timer's input.
   };
   for (const auto& drawing : refused) {
     EXPECT_THAT(PaneOf(drawing), ElementsAre(kUnsolved, kHalted))

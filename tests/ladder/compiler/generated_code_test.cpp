@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ladder/compiler/compiler.h"
+#include "ladder/compiler/operand_check.h"
 #include "tests/ladder/block/support/drawn_block.h"
 #include "tests/ladder/compiler/support/ladder_program.h"
 
@@ -526,6 +527,80 @@ TEST(GeneratedCode, RotatesTurnTheBitsRound) {
 	printf("%g", value);
 )C"),
             "2341 1 78123456 0 1 1 70000");
+}
+
+}  // namespace
+}  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+/// Blocks of every instruction at random places, with boxes cut, links anywhere and operands
+/// from every device: the compiler refuses them or writes C that builds and runs.
+TEST(GeneratedCode, RandomBlocksAreRefusedOrBuild) {
+  const std::string_view operands[] = {
+      "X0001", "  Y12", "B4999",   "s0001",       "D0999",       "@0003",       "K0007",
+      "T0031", "C0177", "R0002",   "J0312",       "U0006",       "H0F2A",       "S0063",
+      "b0001", "     ", "     K5", "         C5", "K0000000003", "      D0010", "L0006"};
+  const LadderRangeProfile profile = StandardRangeProfile(ProfileProduct::Other);
+  std::mt19937 random(11);
+  std::string body;
+  int accepted = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    LadderBlockStore block;
+    const int lines = 1 + random() % 5;
+    for (int line = 0; line < lines; ++line) {
+      for (int column = 1; column < kOutputColumn; ++column) {
+        block.PutElement(Code::HorizontalLink, column, line);
+      }
+      for (int placed = 0; placed < static_cast<int>(random() % 3); ++placed) {
+        const Instruction& element = Instructions()[random() % Instructions().size()];
+        if (element.IsOutput() || element.code == Code::End) continue;
+        block.PutElement(element.code, 1 + random() % 9, line);
+      }
+      const Instruction* output = &Instructions()[random() % Instructions().size()];
+      while (!output->IsOutput() || output->code == Code::AsciiToHex ||
+             output->code == Code::HexToAscii) {
+        output = &Instructions()[random() % Instructions().size()];
+      }
+      if (line == 0 || random() % 2 == 0) {
+        block.PutElement(output->code, kColumnCount - output->Columns(), line);
+      }
+    }
+    for (int line = 0; line < lines; ++line) {
+      for (int column = 1; column < kColumnCount; ++column) {
+        LadderCell& cell = block.EditCell(column, line);
+        if (random() % 400 == 0) cell = {};
+        if (random() % 200 == 0) block.PutVerticalLink(column, line);
+        // Mostly an operand that the cell's check takes, sometimes any.
+        for (int attempt = 0; attempt < 200; ++attempt) {
+          std::string operand(operands[random() % std::size(operands)]);
+          if (operand.size() < cell.FieldWidth()) {
+            operand.insert(0, cell.FieldWidth() - operand.size(), ' ');
+          }
+          LadderCell tried = cell;
+          tried.operand = operand;
+          cell.operand = operand;
+          if (CheckOperand(tried, profile) && !IsBlankOperand(operand)) break;
+        }
+      }
+    }
+    for (int column = 1; column < kOutputColumn; ++column) {
+      block.PutElement(Code::HorizontalLink, column, lines);
+    }
+    block.PutElement(Code::End, kOutputColumn, lines);
+    const CompiledBlock compiled = CompileLadderBlock(block, profile);
+    if (!compiled.report.CompileSucceeded()) continue;
+    body += "\n{\n" + compiled.code + "\n}\n";
+    ++accepted;
+  }
+  EXPECT_GT(accepted, 20);
+  EXPECT_EQ(RunLadderProgram(body, {31}, R"C(
+	int scan;
+	for(scan=0;scan<10;scan++) { InputCoil[0]=scan*37; InputCoil[1]=scan*11; Scan(); Tick(); }
+	printf("ran");
+)C"),
+            "ran");
 }
 
 }  // namespace

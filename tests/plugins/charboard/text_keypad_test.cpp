@@ -2,6 +2,7 @@
 
 #include "plugins/charboard/text_keypad_drawing.h"
 #include "plugins/charboard/text_keypad_record.h"
+#include "plugins/charboard/text_keypad_sheet.h"
 
 namespace orvek::charboard {
 namespace {
@@ -77,6 +78,21 @@ TEST(TextKeypadRecord, EveryFieldComesBack) {
   ByteReader in(out.Data());
   ASSERT_TRUE(ReadTextKeypadAttributes(in, back));
   EXPECT_EQ(back, a);
+}
+
+TEST(TextKeypadSheet, TheCopyComesBackEitherWayWithItsAnswer) {
+  TextKeypadAttributes a;
+  a.displayClass = 56;
+  a.model = 523;
+  const TextKeypadAttributes cancelled = DisplayCharboardDlg(a, [](TextKeypadAttributes& working) {
+    working.keyWidth = 50;
+    return false;
+  });
+  EXPECT_FALSE(cancelled.accepted);
+  EXPECT_EQ(cancelled.keyWidth, 50);
+  EXPECT_EQ(cancelled.displayClass, 52);
+  EXPECT_EQ(cancelled.model, 521u);
+  EXPECT_TRUE(DisplayCharboardDlg(a, [](TextKeypadAttributes&) { return true; }).accepted);
 }
 
 }  // namespace

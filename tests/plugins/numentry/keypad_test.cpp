@@ -2,6 +2,7 @@
 
 #include "plugins/numentry/keypad_drawing.h"
 #include "plugins/numentry/keypad_record.h"
+#include "plugins/numentry/keypad_sheet.h"
 #include "plugins/numentry/keypad_styles.h"
 #include "raster/pixel_image.h"
 
@@ -109,6 +110,25 @@ TEST(KeypadDrawing, AtZoomTwoTheGeometryIsThatOfTheUnzoomedDrawingAtHalfTheCorne
   EXPECT_EQ(twice.zoom, 2);
 }
 
+TEST(KeypadDrawing, TheTitleBarIs15High20Or40AsPreviewedOrDrawnAtZoomOneOrTwo) {
+  raster::PixelImage image({420, 340});
+  const plugins::PluginCanvas canvas = {image.MakeCanvas(), raster::ColourModel::Palette};
+  KeypadSettings s = Plain();
+  s.labelOn = true;
+  DrawKeypadPreview({0, 0, 200, 160}, s, canvas);
+  EXPECT_EQ(s.label.bottom - s.label.top, 16);
+  ShowKeyPad({0, 0}, {200, 160}, s, &canvas);
+  EXPECT_EQ(s.label.bottom - s.label.top, 21);
+  s.zoom = 2;
+  KeypadSettings zoomed = s;
+  ShowKeyPad({0, 0}, {400, 320}, zoomed, &canvas);
+  // The record keeps the unzoomed geometry; the picture has the 40-pixel bar.
+  EXPECT_EQ(zoomed.label.bottom - zoomed.label.top, 21);
+  const raster::Colour bar = canvas.Code(s.titleBarColour);
+  EXPECT_EQ(image.At(300, 38), bar);
+  EXPECT_NE(image.At(300, 44), bar);
+}
+
 TEST(KeypadDrawing, ADisabledCellKeepsItsRectangleButDrawsNothing) {
   KeypadSettings s = Plain();
   s.keys[0].enabled = false;
@@ -140,6 +160,37 @@ TEST(KeypadRecord, EveryFieldComesBack) {
   EXPECT_EQ(back, s);
   ByteReader shortened(ByteView(bytes).first(bytes.size() - 1));
   EXPECT_FALSE(ReadKeypadSettings(shortened, back));
+}
+
+TEST(KeypadSheet, OkCentresTheTextsAndACancelChangesOnlyTheModel) {
+  KeypadSettings s = Colour(1);
+  s.model = 522;
+  s.languageCount = 2;
+  s.labelText[0] = u" AB ";
+  s.labelText[1] = u"ABCDE";
+  KeypadSettings before = s;
+  DisplayKeyPad({0, 0}, {100, 100}, s, [](KeypadSettings& working, const raster::Rect& preview) {
+    EXPECT_EQ(working.labelText[0], u"AB");
+    EXPECT_EQ(preview, (raster::Rect{145, 104, 245, 173}));
+    return false;
+  });
+  EXPECT_EQ(s.model, 521u);
+  before.model = 521;
+  EXPECT_EQ(s, before);
+  DisplayKeyPad({0, 0}, {100, 100}, s, [](KeypadSettings&, const raster::Rect&) { return true; });
+  EXPECT_EQ(s.labelText[0], u" AB  ");
+  EXPECT_EQ(s.labelText[1], u"ABCDE");
+  EXPECT_TRUE(s.accepted);
+  EXPECT_TRUE(s.labelDrawnApart);
+}
+
+TEST(KeypadSheet, AModelOfNoFamilyDrawsForTheClassItsHostGives) {
+  KeypadSettings s = Plain();
+  s.model = 511;
+  s.hostDisplay = plugins::PluginDisplay::Small;
+  ShowKeyPad({0, 0}, {200, 160}, s, nullptr);
+  EXPECT_EQ(s.model, 0u);
+  EXPECT_EQ(DisplayOf(s), plugins::PluginDisplay::Small);
 }
 
 }  // namespace

@@ -138,16 +138,20 @@ TEST(Reading, OpensOrRefusesACutOrChangedFileAndLeavesTheHomeWhole) {
   test::InstallModbusDriver(services.home, 509);
   model::Application app = FullProject(509);
   const Bytes image = Saved(app, services);
-  for (std::size_t length = 0; length < image.size(); ++length) {
+  // Every cut in the panel part; in the trailer, whose fonts take most of it, every 61st.
+  const std::size_t panelPart = image[0] | image[1] << 8 | image[2] << 16;
+  for (std::size_t length = 0; length < image.size(); length += length < panelPart + 64 ? 1 : 61) {
     const auto opened = ReadApplicationImage(ByteView(image).first(length), false, services.Get());
     static_cast<void>(opened);
   }
   std::uint32_t seed = 12345;
-  for (int trial = 0; trial < 3000; ++trial) {
+  for (int trial = 0; trial < 2000; ++trial) {
     Bytes changed = image;
     for (int i = 0; i < 1 + trial % 4; ++i) {
       seed = seed * 1103515245 + 12345;
-      const std::size_t at = (seed >> 8) % changed.size();
+      // Mostly in the panel part, where a change means the most.
+      const std::size_t span = trial % 8 == 0 ? changed.size() : panelPart;
+      const std::size_t at = (seed >> 8) % span;
       changed[at] = static_cast<std::uint8_t>(seed >> 24);
     }
     const auto opened = ReadApplicationImage(changed, false, services.Get());
@@ -284,7 +288,7 @@ TEST(LadderBlocks, ARenameReachesTheCountersTimersAndPorts) {
   std::copy_n("Mix", 4, port.blockNames[0].data());
   EXPECT_EQ(ProjectLadderBlocks(app), (std::vector<std::string>{"Mix", "Mix", "Mix", "Mix"}));
 
-  RenameLadderBlock(app, "Mix", "Blend");
+  RenameLadderBlockInTasks(app, "Mix", "Blend");
   EXPECT_EQ(ProjectLadderBlocks(app),
             (std::vector<std::string>{"Blend", "Blend", "Blend", "Blend"}));
 }

@@ -5,6 +5,7 @@
 
 #include "studio/appfile/application_file.h"
 #include "studio/model/application.h"
+#include "studio/model/default_node_tags.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/model/text_order.h"
 #include "tests/studio/appfile/test_kind.h"
@@ -56,6 +57,20 @@ inline model::Screen& AddScreen(model::Application& app, std::uint16_t number, s
   return app.screens.InsertSorted(std::move(screen));
 }
 
+/// A Modbus PLC at address 1 of port 1, which serves PLCs from then on.
+inline model::NetworkNode& AddModbusNode(model::Application& app, std::string name) {
+  model::NetworkNode plc;
+  plc.type = formats::NodeType::Plc;
+  plc.port = formats::Port::Com1;
+  plc.address = 1;
+  plc.protocol = formats::kPlcModbusRtuMaster;
+  plc.registerLength = '6';
+  plc.name = std::move(name);
+  plc.definitionFile = "..\\plc\\0009_001.plc";
+  app.unit.portFunctions[0] = formats::PortFunction::Plc;
+  return app.nodes.InsertByAddress(std::move(plc));
+}
+
 /// A project with nodes, tags, objects of several kinds, a group, tasks, keys and alarms.
 inline model::Application FullProject(model::ProductId id) {
   model::Application app =
@@ -68,16 +83,7 @@ inline model::Application FullProject(model::ProductId id) {
   std::string firstAddress = "D0001";
   std::string secondAddress = "D0002";
   if (app.IsEv3()) {
-    model::NetworkNode plc;
-    plc.type = formats::NodeType::Plc;
-    plc.port = formats::Port::Com1;
-    plc.address = 1;
-    plc.protocol = formats::kPlcModbusRtuMaster;
-    plc.registerLength = '6';
-    plc.name = "Drive";
-    plc.definitionFile = "..\\plc\\0009_001.plc";
-    node = &app.nodes.InsertByAddress(std::move(plc));
-    app.unit.portFunctions[0] = formats::PortFunction::Plc;
+    node = &AddModbusNode(app, "Drive");
     firstAddress = "400001";
     secondAddress = "400002";
   }
@@ -127,6 +133,7 @@ inline model::Application FullProject(model::ProductId id) {
 
   model::Screen& second = AddScreen(app, 2, "Second");
   second.associatedScreen = 1;
+  if (app.IsEv3()) model::AddDefaultPlcTagsForNodes(app);  // As the node dialog does.
   return app;
 }
 

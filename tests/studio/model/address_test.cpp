@@ -143,6 +143,10 @@ TEST(AddressTexts, WhatTheTagDialogsShow) {
   EXPECT_EQ(ByteLengthTexts('4'),
             (std::vector<std::string>{"2-Bytes (1-Word)", "4-Bytes (2-Words)"}));
 
+  EXPECT_EQ(ByteSelectCaptions('2', 1)->second, "High-byte");
+  EXPECT_EQ(ByteSelectCaptions('4', 2)->first, "Low-word");
+  EXPECT_EQ(ByteSelectCaptions('2', 2), std::nullopt);
+
   RegisterType type = OnePart('Z', "0000", "0999");
   std::string typed = "12";
   EXPECT_EQ(CheckTypedPart(type, 0, typed).Why().text, "More cases required in part-1.");

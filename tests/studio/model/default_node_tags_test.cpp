@@ -123,7 +123,9 @@ TEST(DefaultNodeTags, DriveAndFrequencyTags) {
   AddDriveJogAndErrorTags(app, Port::Com2);
   EXPECT_EQ(Named(app, "Start/Stop Jog of XtraDrive : Port2")->address, "s0013");
   EXPECT_EQ(app.BlockOf(*Named(app, "Start/Stop Jog of XtraDrive : Port2"))->registerType, '3');
-  AddDriveParameterTag(app, 100, TagAccess::ReadOnly, "Status Word", Port::Com2, 4);
+  AddDriveParameterTags(app, {98, 99, 100, 103}, Port::Com2, 4);
+  EXPECT_EQ(Named(app, "Control Word for Com2 Node address 4 ")->access, TagAccess::ReadWrite);
+  EXPECT_EQ(Named(app, "Output frequency for Com2 Node address 4 ")->access, TagAccess::ReadOnly);
   AddMicroMasterTags(app, 101, TagAccess::ReadWrite);
   EXPECT_EQ(Named(app, "Status Word for Com2 Node address 4 ")->address, "D0100");
   EXPECT_EQ(Named(app, "Tag D0101 ")->access, TagAccess::ReadWrite);

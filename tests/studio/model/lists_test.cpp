@@ -148,5 +148,26 @@ TEST(ScreenList, ScreensGoByNumberAndObjectsByLayer) {
   EXPECT_EQ(GetScreenList(app, true)->number, 3);
 }
 
+TEST(ScreenGeometry, ObjectsStayOnTheDisplayAndInTheirPopup) {
+  const DisplayGeometry display{.width = 320, .height = 240};
+  EXPECT_EQ(ClampObjectToDisplay({300, 10, 330, 20}, formats::Border::None, display, false),
+            (raster::Rect{289, 10, 319, 20}));
+  EXPECT_EQ(ClampObjectToDisplay({1, 1, 10, 10}, formats::Border::Double, display, false),
+            (raster::Rect{4, 4, 13, 13}));
+  EXPECT_EQ(ClampObjectToDisplay({0, 0, 300, 300}, formats::Border::None, display, true),
+            (raster::Rect{0, 0, 478, 239}));
+
+  raster::Rect area{10, 10, 209, 109};   // 100 pixels high.
+  raster::Rect object{20, 20, 69, 169};  // 150 pixels high.
+  FitObjectIntoPopup(object, area, display, true);
+  EXPECT_EQ(area.bottom - area.top, 150);
+  EXPECT_EQ(object.top, area.top);
+  EXPECT_EQ(object.bottom, area.bottom - 1);
+  raster::Rect above{20, 0, 30, 5};
+  FitObjectIntoPopup(above, area, display, true);
+  EXPECT_EQ(above.top, area.top + 12);
+  EXPECT_EQ(PopupCloseButtonRect(area, true), (raster::Rect{179, 10, 208, 30}));
+}
+
 }  // namespace
 }  // namespace orvek::model

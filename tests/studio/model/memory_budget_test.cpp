@@ -47,6 +47,26 @@ TEST(MemoryBudget, AnImageAsLargeAsTheMemoryFits) {
             "not download/save application. Delete some of the entities to avoid overflow.");
 }
 
+TEST(MemoryBudget, TheStatusInBytesKilobytesAndPercent) {
+  Application app = sample::Bare(509);
+  const MemoryStatus status = ComputeMemoryStatus(app, 12288, 4096);
+  EXPECT_EQ(status.scaledHeading, "KB");
+  EXPECT_EQ(status.available, (MemoryRow{"122880", "120", "100"}));
+  EXPECT_EQ(status.used, (MemoryRow{"12288", "12.00", "10.00"}));
+  EXPECT_EQ(status.free, (MemoryRow{"110592", "108.0", "90.00"}));
+  ASSERT_TRUE(status.ladder);
+  EXPECT_EQ(status.ladder->used.scaled, "0.000") << "no ladder block runs";
+  EXPECT_EQ(status.ladder->free.bytes, "63488");
+  app.List(ApplicationList::Global).push_back(Task::Of(TaskCode::RunLadderBlock));
+  EXPECT_EQ(ComputeMemoryStatus(app, 0, 4096).ladder->free.bytes, "59392");
+
+  const MemoryStatus large = ComputeMemoryStatus(sample::Bare(523), 26214400 * 2, std::nullopt);
+  EXPECT_EQ(large.scaledHeading, "  MB");
+  EXPECT_EQ(large.available.scaled, "25.000");
+  EXPECT_EQ(large.free.bytes, "0");
+  EXPECT_EQ(large.free.percent, "0.000");
+}
+
 TEST(MemoryBudget, LadderMemory) {
   EXPECT_EQ(LadderMemory(sample::Bare(909)), std::nullopt);
   EXPECT_EQ(LadderMemory(sample::Bare(509)), 63488u);

@@ -63,6 +63,22 @@ TEST(PlcDefinition, ACutOrDamagedFileGivesWhatItHolds) {
   EXPECT_EQ(special.models[0].SpecialDefaults()[0], 0x1F);
 }
 
+TEST(PlcCatalogue, CutOrDamagedListsGiveWhatTheyHold) {
+  TemporaryHome home;
+  const std::string catalogue = home.Read("..\\plc\\orvk_all.PLC");
+  const std::string ports = home.Read("DefCOM1.txt");
+  for (const std::string& text : {catalogue, ports}) {
+    for (std::size_t length = 0; length <= text.size(); ++length) {
+      const std::string_view cut = std::string_view(text).substr(0, length);
+      EXPECT_LE(ParseCatalogue(cut).size(), 2u);
+      (void)ParseDefaultPortSettings(cut, 9);
+    }
+  }
+  EXPECT_TRUE(ParseCatalogue("|||\n|99999999999999999999|\n\x01|-3|\n").empty());
+  EXPECT_EQ(ParseDefaultPortSettings("9|2|0|1|0|\n9|999|-4|x|\n", 9), (PortSettings{2, 0, 1, 0, 0}))
+      << "a damaged line is passed over";
+}
+
 TEST(PlcDefinition, AMissingFileGivesItsMessage) {
   TemporaryHome home;
   EXPECT_EQ(RefusalText(ReadPlcDefinition(home, "..\\plc\\0077_001.plc")), "Cannot open PLC file");
@@ -122,6 +138,10 @@ TEST(PlcCatalogue, LinesAndSelection) {
   EXPECT_EQ(entries[0].line, "Modbus RTU  |9|x|");
   EXPECT_EQ(RefusalText(FindDriver(entries, 7)),
             "PLC driver for selected Orvek model is not found.");
+  EXPECT_EQ(
+      ProtocolChoices(entries, 523),
+      (std::vector<std::string>{"IBM Communication", "Serial printer", "Modbus RTU", "Slave"}));
+  EXPECT_EQ(ProtocolChoices(entries, 40).size(), 2u);
   EXPECT_FALSE(CanAddToSelection({"Modbus RTU"}, "modbus"));
   EXPECT_TRUE(CanAddToSelection({"Modbus RTU"}, "Omron"));
 

@@ -145,6 +145,31 @@ TEST_F(Operands, ASlaveNodeNamesTheRegisterItself) {
   EXPECT_EQ(operands.Decode(reference, nullptr, {}, {}, formats::kFileRevision), tag);
 }
 
+TEST_F(Operands, ADriverThatCountsTagsGivesTheBitsOfAWordOneOffset) {
+  Application counted = sample::Bare(523);
+  NetworkNode& node = AddPlcNode(counted, Port::Com1, 1, 29);
+  PlcBlock& first = AddBlock(node, "400001", 1, "4");
+  PlcBlock& second = AddBlock(node, "400002", 1, "4");
+  const TagId bit0 = AddTag(counted, node, first, "400001", "B0", DataKind::RegisterBit, 0,
+                            TagAccess::ReadWrite, 0)
+                         .id;
+  const TagId bit1 = AddTag(counted, node, first, "400001", "B1", DataKind::RegisterBit, 0,
+                            TagAccess::ReadWrite, 1)
+                         .id;
+  const TagId word = AddTag(counted, node, second, "400002", "W").id;
+  Screen& screen = AddScreen(counted, 1);
+  for (const TagId tag : {bit0, bit1, word}) {
+    Place(screen, ObjectTypeCode::RegisterDisplay).valueTag = tag;
+  }
+  AddressBook book;
+  book.Set(node.id, {Holding()});
+  TagOperands operands(counted, book);
+  EXPECT_EQ(operands.Encode(bit0, &screen)->number, 0);
+  EXPECT_EQ(operands.Encode(bit1, &screen)->number, 0);
+  EXPECT_EQ(operands.Encode(word, &screen)->number, 1);
+  EXPECT_EQ(operands.Encode(word, &screen)->letter, OperandLetter::PlcWord);
+}
+
 TEST_F(Operands, NothingMatchesGivesNone) {
   TagOperands operands(app, addresses);
   EXPECT_EQ(operands.Encode({}, nullptr), std::nullopt);

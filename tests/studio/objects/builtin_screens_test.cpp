@@ -4,6 +4,8 @@
 
 #include "studio/model/tag_references.h"
 #include "studio/objects/application_pictures.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "tests/studio/model/fixtures.h"
@@ -27,7 +29,7 @@ class BuiltInScreens : public ::testing::Test {
 TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
   Application app = NewPanel(523);
   pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
-  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library, {}));
   std::vector<std::uint16_t> numbers;
   for (const model::Screen& screen : app.screens) numbers.push_back(screen.number);
   EXPECT_EQ(numbers, (std::vector<std::uint16_t>{0, 65001, 65002, 65003, 65004}));
@@ -65,10 +67,41 @@ TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
   }
 }
 
+TEST_F(BuiltInScreens, EveryDisplayClassGetsItsScreensInPictures) {
+  struct Panel {
+    model::ProductId id;
+    formats::Orientation orientation;
+    const char* name;
+  };
+  const Panel panels[] = {
+      {511, formats::Orientation::Horizontal, "511"},
+      {512, formats::Orientation::Horizontal, "512"},
+      {512, formats::Orientation::Vertical, "512_vertical"},
+      {513, formats::Orientation::Horizontal, "513"},
+      {521, formats::Orientation::Horizontal, "521"},
+  };
+  for (const Panel& panel : panels) {
+    Application app = model::NewApplication(panel.id, panel.orientation, {}, "");
+    pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+    ASSERT_TRUE(CreateNewApplicationScreens(app, library, {})) << panel.name;
+    const auto geometry = app.Geometry();
+    ASSERT_TRUE(geometry);
+    for (const model::Screen& screen : app.screens) {
+      for (const auto& object : screen.objects) {
+        EXPECT_LE(object->rect.right, geometry->width - 1) << panel.name << " " << screen.number;
+        EXPECT_LE(object->rect.bottom, geometry->height - 1) << panel.name << " " << screen.number;
+      }
+      SaveScreenPicture(
+          screen, app, {geometry->width, geometry->height},
+          std::string("objects_") + panel.name + "_screen_" + std::to_string(screen.number));
+    }
+  }
+}
+
 TEST_F(BuiltInScreens, TheSmallTouchModelsHaveFourKeypadsWithoutTheAsciiOne) {
   Application app = NewPanel(512);
   pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
-  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library, {}));
   EXPECT_TRUE(ScreenNumberExists(app, 65003));
   EXPECT_FALSE(ScreenNumberExists(app, 65004));
 }
@@ -85,7 +118,7 @@ TEST_F(BuiltInScreens, TheAlarmPopupIsMadeOnce) {
 TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
   Application app = NewPanel(523);
   pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
-  ASSERT_TRUE(CreateNewApplicationScreens(app, library));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library, {}));
   // A picture that no object uses stays out of the section.
   ASSERT_TRUE(library.AddPicture(raster::PixelImage({3, 3}, 5), ObjectTypeCode::Bitmap));
   ASSERT_TRUE(MarkPictureUsers(app, library));
@@ -118,6 +151,53 @@ TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
     }
   }
   EXPECT_EQ(pictures::GetPictureSectionSize(library), section.Size());
+}
+
+TEST_F(BuiltInScreens, TheImportedPasswordScreenReadsThePanelsOwnRegisters) {
+  Application app = NewPanel(523);
+  pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+  model::Screen screen;
+  for (const ObjectTypeCode kind : {ObjectTypeCode::RegisterEntry, ObjectTypeCode::RegisterText,
+                                    ObjectTypeCode::RegisterEntry, ObjectTypeCode::RegisterEntry}) {
+    auto object = MakeObject(kind);
+    object->valueTag = model::TagId{999};
+    screen.InsertObject(std::move(object));
+  }
+  ASSERT_TRUE(RebindPasswordScreenTags(app, screen, library));
+  const auto addressOf = [&](std::size_t i) {
+    const model::Tag* tag = app.FindTag(screen.objects[i]->valueTag);
+    return tag != nullptr ? tag->address : std::string("kept");
+  };
+  EXPECT_EQ(addressOf(0), "S0117");
+  EXPECT_EQ(addressOf(1), "S0116");
+  EXPECT_EQ(addressOf(2), "S0125");
+  EXPECT_EQ(addressOf(3), "kept");
+}
+
+TEST(StoredPointObjects, EachToolMakesItsObjectWhereTheModelWantsIt) {
+  const Application small = NewPanel(512);
+  const model::Screen screen;
+  ObjectEditBuffer buffer;
+  buffer.colourAnimation = {true, 4, 5};
+  const auto make = [&](StoredPointTool tool, raster::Rect place, int style = 0) {
+    return std::move(*CreateObjectForCurrentTool(tool, small, screen, buffer, place, style));
+  };
+  const auto password = make(StoredPointTool::PasswordKeypad, {});
+  EXPECT_EQ(password->rect.Extent(), (raster::Size{118, 60}));
+  EXPECT_EQ(password->rect.top, 2);
+  EXPECT_EQ(make(StoredPointTool::PasswordEntry, {90, 0, 114, 8})->rect,
+            (raster::Rect{90, 0, 114, 8}));
+  const auto keypad = make(StoredPointTool::Keypad, {-5, 3, 0, 0}, 8);
+  EXPECT_EQ(keypad->rect.left, 0);
+  EXPECT_EQ(KeypadKeyCount(static_cast<KeypadObject&>(*keypad).settings.style), 3);
+  const auto close = make(StoredPointTool::PopupCloseButton, {0, 0, 100, 60});
+  const auto& button = static_cast<ButtonObject&>(*close);
+  EXPECT_EQ(button.lists[0].size(), 1u);
+  EXPECT_TRUE(button.IsPopupCloseButton());
+  EXPECT_EQ(button.on.text[6], u"X");
+  EXPECT_EQ(close->rect, (raster::Rect{88, 0, 100, 12}));
+  // What the animation dialog set stays for the next object.
+  EXPECT_TRUE(buffer.colourAnimation.on);
 }
 
 TEST(ScreenObjects, ATagThatAnObjectUsesCannotBeDeleted) {

@@ -286,6 +286,66 @@ TEST(ObjectEditBuffer, TheBuiltObjectTakesTheAttributesOfItsGroup) {
   EXPECT_TRUE(buffer.keypadSettings);
 }
 
+TEST(ObjectRecords, AMovedKeypadWritesItsKeysWhereItNowStands) {
+  test::TestRecords context;
+  auto objects = EveryKind();
+  for (const std::size_t i : {std::size_t{19}, std::size_t{21}, std::size_t{26}}) {
+    PanelObject& keypad = *objects[i];
+    SCOPED_TRACE(static_cast<int>(keypad.Kind()));
+    const Bytes before = KeysOf(keypad, context);
+    keypad.rect = keypad.rect.Moved(10, 4);
+    const Bytes after = KeysOf(keypad, context);
+    ByteReader first(before);
+    ByteReader second(after);
+    const raster::Rect was = ReadKeyRecord(first, context)->area;
+    EXPECT_EQ(ReadKeyRecord(second, context)->area, was.Moved(10, 4));
+  }
+}
+
+TEST(PointLists, AQuarterTurnAboutTheCentreAndBack) {
+  std::vector<raster::Point> points = {{10, 0}, {12, 4}};
+  RotatePointList(points, {10, 2}, 90);
+  EXPECT_EQ(points, (std::vector<raster::Point>{{12, 2}, {8, 4}}));
+  RotatePointList(points, {10, 2}, -90);
+  EXPECT_EQ(points, (std::vector<raster::Point>{{10, 0}, {12, 4}}));
+  RotatePointList(points, {10, 2}, 45);
+  EXPECT_EQ(points.front(), (raster::Point{10, 0}));
+  EXPECT_EQ(ScalePointList(points, 1.5, {3, 1}), (std::vector<raster::Point>{{18, 1}, {21, 7}}));
+  EXPECT_EQ(GetPointListBounds(points, {11, 1, 11, 1}), (raster::Rect{10, 0, 12, 4}));
+}
+
+TEST(RegisterObjects, AnOlderFloatWithoutDecimalsGetsOne) {
+  RegisterObject display(RegisterDisplay);
+  display.rect = {0, 0, 29, 7};
+  display.type = formats::DataType::Float;
+  display.format = {'5', '0'};
+  display.UpgradeFloatFormat();
+  EXPECT_EQ(display.format.digits, '6');
+  EXPECT_EQ(display.format.decimals, '1');
+  EXPECT_EQ(display.rect.right, 41);
+  display.UpgradeFloatFormat();
+  EXPECT_EQ(display.format.digits, '6');
+}
+
+TEST(ObjectRecords, AKeyRecordIsReadToItsLengthAndNoFurther) {
+  test::TestRecords context;
+  ByteWriter out;
+  WriteKeyRecord(out, context, {1, 2, 3, 4}, SomeLists());
+  Bytes longer = out.Finish();
+  longer.insert(longer.end(), {7, 7});
+  longer[0] = static_cast<std::uint8_t>(longer[0] + 2);
+  longer.push_back(0xAB);
+  ByteReader in(longer);
+  const Result<ReadKey> key = ReadKeyRecord(in, context);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->lists, SomeLists());
+  EXPECT_EQ(in.U8(), 0xAB);
+  Bytes lying = longer;
+  lying[4 + 8 + 6] = 200;  // The press list claims more bytes than the record has.
+  ByteReader lied(lying);
+  EXPECT_FALSE(ReadKeyRecord(lied, context));
+}
+
 TEST(ObjectRecords, ADamagedRecordIsRefused) {
   test::TestRecords context;
   const auto objects = EveryKind();

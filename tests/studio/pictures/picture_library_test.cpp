@@ -7,6 +7,7 @@
 #include "studio/pictures/picture_section.h"
 #include "tests/support/failing_write.h"
 #include "tests/support/folders.h"
+#include "tests/support/scripted_prompts.h"
 
 namespace orvek::pictures {
 namespace {
@@ -113,6 +114,32 @@ TEST_F(Library, AnOlderEntryClosesWithACopyOfItsLastByte) {
   EXPECT_EQ(older.CountLibraryPictures(), 2);
   ASSERT_TRUE(older.DeleteLibraryPicture(0));
   EXPECT_EQ(older.CountLibraryPictures(), 1);
+}
+
+TEST_F(Library, AColourPictureIsDrawnAtOneAndTwoTimesOnly) {
+  Add(Striped(4, 2, 3));
+  for (const auto& [zoom, drawn] : {std::pair{10, 4}, std::pair{20, 8}, std::pair{15, 0}}) {
+    raster::PixelImage screen({20, 10}, 9);
+    EXPECT_TRUE(library.DrawLibraryPicture(0, screen.MakeCanvas(), {1, 1}, zoom, true));
+    int striped = 0;
+    for (int x = 0; x < 20; ++x) striped += screen.At(x, zoom / 10 + 1) == 3 ? 1 : 0;
+    EXPECT_EQ(striped, drawn / 2) << zoom;
+  }
+  raster::PixelImage screen({4, 4});
+  EXPECT_FALSE(library.DrawLibraryPicture(5, screen.MakeCanvas(), {}, 10, true));
+}
+
+TEST_F(Library, ClearingAsksFirstAndRemovesEveryLibrary) {
+  Add(Striped(4, 2, 3));
+  test::ScriptedPrompts prompts;
+  prompts.WillAnswer(os::Answer::No);
+  ClearPictureLibrary(folder.Get(), prompts);
+  EXPECT_EQ(library.CountLibraryPictures(), 1);
+  prompts.WillAnswer(os::Answer::Yes);
+  ClearPictureLibrary(folder.Get(), prompts);
+  EXPECT_EQ(prompts.Last(), "Picture Library is cleared successfully.");
+  EXPECT_FALSE(os::FileExists(library.File()));
+  EXPECT_FALSE(os::FileExists(library.NewPictureFile()));
 }
 
 TEST(OldPictureSection, ColumnsComeBackAsRowsAndAnOversizedPictureIsRefused) {

@@ -1,4 +1,4 @@
-#include "emulator/app/panel_session.h"
+#include "emulator/app/emulated_panel.h"
 
 #include <fstream>
 #include <iterator>
@@ -21,7 +21,7 @@ std::vector<std::uint8_t> ReadImage(const std::filesystem::path& path) {
 
 }  // namespace
 
-PanelSession::PanelSession(const EmulatorOptions& options, bool window)
+EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
     : vertical_(options.vertical),
       board_(std::make_unique<Board760>(*options.model, StateFolder(options.state))) {
   bootLoader_ = std::make_unique<BootLoader>(*board_);
@@ -36,13 +36,13 @@ PanelSession::PanelSession(const EmulatorOptions& options, bool window)
   board_->PowerUp();
 }
 
-PanelSession::~PanelSession() {
+EmulatedPanel::~EmulatedPanel() {
   links_.clear();
   board_->PowerDown();
 }
 
 // As a download leaves them, so that the areas carry their length and check words.
-void PanelSession::InstallImages(const EmulatorOptions& options) {
+void EmulatedPanel::InstallImages(const EmulatorOptions& options) {
   const formats::FlashMap& map = *options.model->flash;
   const std::pair<const std::optional<std::filesystem::path>*, const formats::FlashArea*> images[] =
       {{&options.firmware, &map.firmware},
@@ -62,15 +62,15 @@ void PanelSession::InstallImages(const EmulatorOptions& options) {
   }
 }
 
-int PanelSession::ViewWidth() const {
+int EmulatedPanel::ViewWidth() const {
   return vertical_ ? board_->Model().height : board_->Model().width;
 }
-int PanelSession::ViewHeight() const {
+int EmulatedPanel::ViewHeight() const {
   return vertical_ ? board_->Model().width : board_->Model().height;
 }
 
 // Upright, the view's (x, y) is the frame's column width - 1 - y, row x.
-QImage PanelSession::Picture() const {
+QImage EmulatedPanel::Picture() const {
   const LcdPicture picture = board_->Lcd().Picture();
   const int width = picture.width ? picture.width : board_->Model().width;
   const int height = picture.width ? picture.height : board_->Model().height;
@@ -91,7 +91,7 @@ QImage PanelSession::Picture() const {
   return upright;
 }
 
-bool PanelSession::Touch(int x, int y) {
+bool EmulatedPanel::Touch(int x, int y) {
   TouchController* touch = board_->Touch();
   if (!touch) return false;
   if (vertical_) {
@@ -102,17 +102,17 @@ bool PanelSession::Touch(int x, int y) {
   return true;
 }
 
-void PanelSession::Release() {
+void EmulatedPanel::Release() {
   if (TouchController* touch = board_->Touch()) touch->Release();
 }
 
-bool PanelSession::PressKey(int key) { return board_->Keys() && board_->Keys()->Press(key); }
+bool EmulatedPanel::PressKey(int key) { return board_->Keys() && board_->Keys()->Press(key); }
 
-void PanelSession::ReleaseKeys() {
+void EmulatedPanel::ReleaseKeys() {
   if (board_->Keys()) board_->Keys()->ReleaseAll();
 }
 
-void PanelSession::SetPower(bool on) {
+void EmulatedPanel::SetPower(bool on) {
   if (on) {
     board_->PowerUp();
   } else {
@@ -120,7 +120,7 @@ void PanelSession::SetPower(bool on) {
   }
 }
 
-void PanelSession::PowerCycle() {
+void EmulatedPanel::PowerCycle() {
   board_->PowerDown();
   board_->PowerUp();
 }

@@ -1,6 +1,6 @@
-/* Pre-links the objects of one build into one object whose sections the build's linker script
-   names: every function's and datum's own section folded into its kind's. Each ends on a word,
-   since the script lays them one after the other and copies the data word by word. */
+/* Pre-links objects into one, as the firmware build's linker scripts take them: every function's
+   and datum's own section folded into its kind's. Each kind ends on a word, since the scripts lay
+   them one after the other and copy the data word by word. */
 SECTIONS
 {
   .text : { *(.text .text.*) . = ALIGN(4); }

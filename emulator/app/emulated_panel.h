@@ -15,11 +15,11 @@
 
 namespace orvek::emulator {
 
-class PanelSession {
+class EmulatedPanel {
  public:
   /// Throws `std::runtime_error` with a one-line message when the options cannot be carried out.
-  explicit PanelSession(const EmulatorOptions& options, bool window);
-  ~PanelSession();
+  explicit EmulatedPanel(const EmulatorOptions& options, bool window);
+  ~EmulatedPanel();
 
   Board760& Board() { return *board_; }
   /// The functions of the images that have an ELF file beside them (F.elf for F.bin).

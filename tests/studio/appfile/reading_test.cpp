@@ -1,0 +1,121 @@
+// What the reader makes of files that it is not simply given back: uploads, protected projects,
+// the older models' node addresses.
+
+#include <gtest/gtest.h>
+
+#include "studio/appfile/application_file.h"
+#include "studio/appfile/compile.h"
+#include "studio/model/plc_catalogue.h"
+#include "tests/studio/appfile/projects.h"
+#include "tests/support/outcomes.h"
+#include "tests/support/scripted_prompts.h"
+
+namespace orvek::appfile {
+namespace {
+
+using orvek::test::Must;
+using orvek::test::RefusalText;
+
+Bytes Written(const model::Application& app, test::Services& services) {
+  return Must(WriteApplicationImage(app, OutputKind::Project, services.Get()));
+}
+
+TEST(Upload, NamesWhatTheTrailerWouldHaveNamed) {
+  test::Services services;
+  test::InstallModbusDriver(services.home, 509);
+  model::Application app = test::FullProject(509);
+  app.unit.downloadTagNames = false;
+  const OpenedImage opened =
+      Must(ReadApplicationImage(Written(app, services), true, services.Get()));
+  const model::Application& uploaded = opened.app;
+  EXPECT_EQ(uploaded.nodes.FindOwnPanelNode()->name, "Opertator Panel");
+  EXPECT_EQ(uploaded.nodes.FindPlcNodeOnPort(formats::Port::Com1)->name, "Com1 : Node1");
+  EXPECT_EQ(uploaded.tags.front().name, "Tag1");
+  EXPECT_EQ(uploaded.screens.FindByNumber(2)->name, "Screen2");
+  EXPECT_EQ(uploaded.title, "");
+}
+
+TEST(Upload, KeepsTheTagNamesThatThePanelHolds) {
+  test::Services services;
+  test::InstallModbusDriver(services.home, 509);
+  const model::Application app = test::FullProject(509);
+  const OpenedImage opened =
+      Must(ReadApplicationImage(Written(app, services), true, services.Get()));
+  ASSERT_EQ(opened.app.tags.size(), app.tags.size());
+  for (std::size_t i = 0; i < app.tags.size(); ++i) {
+    EXPECT_EQ(opened.app.tags[i].name, app.tags[i].name);
+  }
+  EXPECT_EQ(opened.app.screens.FindByNumber(1)->name, "Main");
+}
+
+TEST(UploadPassword, IsAskedForUntilItIsRightOrCancelled) {
+  test::Services services;
+  test::InstallModbusDriver(services.home, 509);
+  model::Application app = test::FullProject(509);
+  app.uploadPassword = "Secret";
+  const Bytes image = Written(app, services);
+  orvek::test::ScriptedPrompts prompts;
+  prompts.WillType("secret");
+  prompts.WillType("Secret");
+  EXPECT_TRUE(ReadApplicationImage(image, false, services.Get(&prompts)));
+  prompts.WillCancel();
+  EXPECT_EQ(RefusalText(ReadApplicationImage(image, false, services.Get(&prompts))), "");
+}
+
+TEST(OlderModels, KeepANodeAddressAbove63) {
+  test::Services services;
+  services.home.Write(
+      "..\\drivers\\" + std::to_string(model::DriverBinaryModelNumber(500)) + "009aa.abs", "");
+  model::Application app = test::FullProject(500);
+  model::NetworkNode plc;
+  plc.type = formats::NodeType::Plc;
+  plc.address = 65;
+  plc.protocol = formats::kPlcModbusRtuMaster;
+  plc.registerLength = '6';
+  model::NetworkNode& node = app.nodes.InsertByAddress(std::move(plc));
+  model::PlcBlock& block = test::AddBlock(node, "400001", 1, "4");
+  const model::TagId tag = test::AddTag(app, node, block, "400001", "Far").id;
+  model::Task write = model::Task::Of(formats::TaskCode::Write);
+  write.tagA = tag;
+  app.List(model::ApplicationList::Global).push_back(write);
+
+  const model::Application again =
+      Must(ReadApplicationImage(Written(app, services), false, services.Get())).app;
+  const model::Task& read = again.List(model::ApplicationList::Global).back();
+  ASSERT_NE(again.FindTag(read.tagA), nullptr);
+  EXPECT_EQ(again.FindTag(read.tagA)->name, "Far");
+  EXPECT_EQ(again.NodeOf(*again.FindTag(read.tagA))->address, 65);
+}
+
+TEST(Saving, FailsWithoutItsFontsOrLadderBlocksAndKeepsTheOldFile) {
+  test::Services services;
+  test::InstallModbusDriver(services.home, 509);
+  const Path file = services.home.Resolve("..\\Projects\\fonts.ovk");
+  model::Application app = test::FullProject(509);
+  Must(SaveApplication(app, file, services.Get()));
+  const Bytes before = Must(os::ReadFile(file));
+
+  model::Task run = model::Task::Of(formats::TaskCode::RunLadderBlock);
+  run.text = "Gone";
+  app.List(model::ApplicationList::Global).push_back(run);
+  EXPECT_EQ(RefusalText(SaveApplication(app, file, services.Get())),
+            "Ladder block 'Gone' defined in Global tasklist not found in ladder library. Hence "
+            "can not download/save application.");
+  app.List(model::ApplicationList::Global).pop_back();
+
+  services.home.Remove("Orvek5x7.fnt");
+  EXPECT_FALSE(SaveApplication(app, file, services.Get()));
+  EXPECT_EQ(Must(os::ReadFile(file)), before);
+}
+
+TEST(Saving, RefusesATagWithoutANameButTheDownloadDoesNot) {
+  test::Services services;
+  model::Application app = test::FullProject(509);
+  app.tags.back().name.clear();
+  EXPECT_EQ(RefusalText(CompileApplication(app, OutputKind::Project, services.home)),
+            "Tag's name lost !.");
+  EXPECT_TRUE(CompileApplication(app, OutputKind::Download, services.home));
+}
+
+}  // namespace
+}  // namespace orvek::appfile
