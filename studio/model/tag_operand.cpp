@@ -194,7 +194,10 @@ std::optional<TagReference> TagOperands::Encode(TagId id, const Screen* screen) 
         const auto uses = std::count(blocks.begin(), blocks.end(), block.id);
         for (std::ptrdiff_t use = 0; use < uses && !found; ++use) {
           if (block.id == tag->block) {
-            offset += std::max(0, addresses_.PositionInBlock(app_, *tag));
+            const int position = addresses_.PositionInBlock(app_, *tag);
+            // A tag outside its block would read another tag's value.
+            if (position < 0) return std::nullopt;
+            offset += position;
             found = true;
           } else if (!ev3 || owner.port == node->port) {
             offset += block.size;
