@@ -87,6 +87,16 @@ std::uint8_t* LoggerRam();
 /// Room for the print map of the board's largest screen.
 std::span<std::uint8_t> PrintMemory();
 
+// The PLC ports' tables.
+
+/// Room for the tables of PLC port 1, 2 or 3, as large as the build's `TableSizes` make them.
+struct PortMemory {
+  std::span<std::uint16_t> tagTable;   ///< One slot a 16-bit register of the port's poll list.
+  std::span<std::uint8_t> tagStatus;   ///< One bit a slot: 1 while its value is unreadable.
+  std::span<std::uint32_t> blockList;  ///< The poll list.
+};
+PortMemory PortTables(int port);
+
 // Storage: the flash, the serial EEPROM and the clock chip.
 
 /// The flash, read in place.

@@ -97,8 +97,23 @@ bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) Board().flash[address + i] &= bytes[i];
   return true;
 }
-bool WriteEeprom(std::uint16_t, std::span<const std::uint8_t>) { return true; }
-std::size_t ReadEeprom(std::uint16_t, std::span<std::uint8_t> bytes) { return bytes.size(); }
+bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
+  auto& eeprom = Board().eeprom;
+  if (address + bytes.size() > eeprom.size()) return false;
+  std::ranges::copy(bytes, eeprom.begin() + address);
+  return true;
+}
+std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
+  const auto& eeprom = Board().eeprom;
+  if (address + bytes.size() > eeprom.size()) return 0;
+  std::copy_n(eeprom.begin() + address, bytes.size(), bytes.begin());
+  return bytes.size();
+}
+
+PortMemory PortTables(int port) {
+  auto& storage = Board().ports[port - 1];
+  return {storage.tagTable, storage.tagStatus, storage.blockList};
+}
 
 std::uint8_t ReadClock(ClockRegister reg) {
   auto& scripted = Board().clockReads[static_cast<int>(reg)];

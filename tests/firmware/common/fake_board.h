@@ -38,6 +38,13 @@ struct FakeBoard {
   std::vector<std::uint16_t> frame;
   raster::FrameSurface<std::uint16_t> surface{nullptr, {1, 1}};
   bool backlight = false;
+  std::vector<std::uint8_t> eeprom = std::vector<std::uint8_t>(8192, 0xFF);
+  /// Each PLC port's tables, as small as a test needs them.
+  struct PortStorage {
+    std::vector<std::uint16_t> tagTable = std::vector<std::uint16_t>(64);
+    std::vector<std::uint8_t> tagStatus = std::vector<std::uint8_t>(8);
+    std::vector<std::uint32_t> blockList = std::vector<std::uint32_t>(8);
+  } ports[3];
 
   /// Puts `bytes` at `address` of the flash.
   void Write(std::uint32_t address, const std::vector<std::uint8_t>& bytes);
