@@ -70,6 +70,7 @@ formats::HandOverPort PcLinkPort() { return formats::HandOverPort::Com1; }
 void StopInterrupts() {}
 void StartTickAlone() {}
 std::uint32_t TenMilliseconds() { return Board().time; }
+std::uint8_t BlinkerPhases() { return Board().blinkers; }
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 std::uint8_t* LoggerRam() { return Board().loggerRam.data(); }
 std::span<std::uint8_t> PrintMemory() { return Board().printMemory; }

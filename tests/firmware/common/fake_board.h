@@ -27,6 +27,7 @@ struct FakeBoard {
   std::vector<std::uint8_t> loggerRam;
   std::vector<std::uint8_t> printMemory = std::vector<std::uint8_t>(100 * 100);
   std::uint32_t time = 0;
+  std::uint8_t blinkers = 0;
   std::uint8_t deviceCode = 0x4D;
   std::vector<std::uint32_t> erasedBlocks;
   std::deque<std::uint8_t> received[2];  ///< What the PC sends, taken by `TakeReceived`.

@@ -92,11 +92,21 @@ Bytes Screen(const ScreenParts& parts) {
   formats::ScreenRecord screen;
   screen.number = parts.number;
   screen.password = parts.password;
+  screen.background = parts.background;
+  screen.SetObjectCountAndPrintMode(parts.objectCount, formats::PrintMode::DisplayOnly);
+  screen.objectsLength = static_cast<std::uint32_t>(parts.objects.size());
   screen.blockListLength = static_cast<std::uint16_t>(parts.blockList.size());
-  screen.length = static_cast<std::uint32_t>(sizeof(screen) - 4 + parts.blockList.size());
+  Bytes body;
+  if (parts.associated) {
+    screen.associatedCount = 1;
+    Append(body, formats::Le16(*parts.associated));
+  }
+  Append(body, parts.blockList);
+  Append(body, parts.objects);
+  screen.length = static_cast<std::uint32_t>(sizeof(screen) - 4 + body.size());
   Bytes bytes;
   Append(bytes, screen);
-  Append(bytes, parts.blockList);
+  Append(bytes, body);
   return bytes;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct ScreenParts {
   std::uint16_t number = 1;
   std::uint16_t password = 0;
   Bytes blockList;
+  std::uint8_t background = 0;
+  std::uint16_t objectCount = 0;
+  Bytes objects;
+  std::optional<std::uint16_t> associated;
 };
 Bytes Screen(const ScreenParts& parts);
 
