@@ -138,17 +138,22 @@ bool HasMelsecNode(const Application& app) {
          app.nodes.IsDriverOnPort(kDriverMelsecSerial, Port::Com2);
 }
 
-Status CheckScreenNotUsedByDataEntry(const Application& app, std::uint16_t popup) {
+const Screen* FindDataEntryScreenOfPopup(const Application& app, std::uint16_t popup) {
   for (const Screen& screen : app.screens) {
     if (screen.IsPasswordScreen()) continue;
     for (const auto& object : screen.objects) {
-      if (object->IsDataEntry() && object->PopupScreen() == popup) {
-        return Refusal{
-            os::Format("This screen is used in data entry object of screen number : "
-                       "%05d\nhence can not be deleted.",
-                       screen.number)};
-      }
+      if (object->IsDataEntry() && object->PopupScreen() == popup) return &screen;
     }
+  }
+  return nullptr;
+}
+
+Status CheckScreenNotUsedByDataEntry(const Application& app, std::uint16_t popup) {
+  if (const Screen* screen = FindDataEntryScreenOfPopup(app, popup)) {
+    return Refusal{os::Format(
+        "This screen is used in data entry object of screen number : %05d\nhence can not be "
+        "deleted.",
+        screen->number)};
   }
   return {};
 }
