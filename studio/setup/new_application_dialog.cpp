@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/ui/form_dialog.h"
@@ -307,7 +308,7 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   picker_->setMovement(QListView::Static);
   picker_->setIconSize(QSize(96, 72));
   picker_->setGridSize(QSize(116, 112));
-  picker_->setFixedHeight(136);
+  picker_->setFixedHeight(112 + picker_->horizontalScrollBar()->sizeHint().height() + 4);
   picker_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   picker_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (const unsigned index : kPickerOrder) {
@@ -359,7 +360,7 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   connect(picker_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
   Select(3);
   picker_->setFocus();
-  resize(640, sizeHint().height());
+  setMinimumWidth(660);
 }
 
 void NewApplicationDialog::Select(unsigned typeIndex) {

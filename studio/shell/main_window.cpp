@@ -155,6 +155,7 @@ void MainWindow::BuildMenusAndToolBar() {
       tools->addSeparator();
     } else {
       tools->addAction(actions_.at(id));
+      tools->widgetForAction(actions_.at(id))->setObjectName(QString("tool%1").arg(id));
     }
   }
 }
