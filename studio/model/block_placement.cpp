@@ -121,12 +121,6 @@ BlockPlacement Place(const Application& app, NetworkNode& node, const RegisterTy
                                .registerPrefix = type.prefix}};
 }
 
-PlcBlock& InsertBlock(NetworkNode& node, PlcBlock block) {
-  const auto at = node.blocks.UpperBound(
-      block, [](const PlcBlock& a, const PlcBlock& b) { return Before(a.start, b.start); });
-  return node.blocks.Insert(at, std::move(block));
-}
-
 /// A four-byte tag's second register lies in its block too.
 void FitFourByteTag(const RegisterType& type, PlcBlock& block, const Tag& tag) {
   if (tag.byteCount != 4) return;
@@ -149,8 +143,8 @@ BlockPlacement PlaceTag(const Application& app, const NetworkNode& node, const R
 
 Tag& AddTagInPlace(Application& app, NetworkNode& node, const RegisterType& type, Tag tag) {
   const BlockPlacement placement = Place(app, node, type, tag, nullptr);
-  PlcBlock& block =
-      placement.join ? *node.blocks.Find(placement.join) : InsertBlock(node, placement.newBlock);
+  PlcBlock& block = placement.join ? *node.blocks.Find(placement.join)
+                                   : InsertBlockSorted(node, placement.newBlock);
   tag.node = node.id;
   tag.block = block.id;
   tag.registerPrefix = type.prefix;
@@ -168,8 +162,8 @@ Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Ta
   changed.node = node->id;
   changed.registerPrefix = type.prefix;
   const BlockPlacement placement = Place(app, *node, type, changed, tag);
-  PlcBlock& block =
-      placement.join ? *node->blocks.Find(placement.join) : InsertBlock(*node, placement.newBlock);
+  PlcBlock& block = placement.join ? *node->blocks.Find(placement.join)
+                                   : InsertBlockSorted(*node, placement.newBlock);
   changed.block = block.id;
   FitFourByteTag(type, block, changed);
   *tag = std::move(changed);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "studio/model/text_order.h"
+
 namespace orvek::model {
 
 namespace {
@@ -64,6 +66,13 @@ NetworkNode MakeOwnNode() {
   node.modelNames = {""};
   node.port = Port::Own;
   return node;
+}
+
+PlcBlock& InsertBlockSorted(NetworkNode& node, PlcBlock block) {
+  const auto at = node.blocks.UpperBound(block, [](const PlcBlock& a, const PlcBlock& b) {
+    return CompareText(a.start, b.start) < 0;
+  });
+  return node.blocks.Insert(at, std::move(block));
 }
 
 NetworkNode& NodeList::InsertByAddress(NetworkNode node) {
