@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "studio/model/address.h"
+#include "studio/model/drivers.h"
 #include "studio/model/text_order.h"
 
 namespace orvek::model {
@@ -10,10 +11,15 @@ namespace orvek::model {
 namespace {
 
 /// The blocks of these drivers may take their largest size where the rule would give 1.
-bool KeepsLargestSize(std::uint8_t driver) { return driver == 9 || driver == 67 || driver == 170; }
+bool KeepsLargestSize(std::uint8_t driver) {
+  return driver == drivers::kModbusRtuMaster || driver == drivers::kModbus67 ||
+         driver == drivers::kModbus170;
+}
 
 /// These drivers' blocks of files and special registers take no further tags.
-bool HasSeparateSpecialBlocks(std::uint8_t driver) { return driver == 27 || driver == 7; }
+bool HasSeparateSpecialBlocks(std::uint8_t driver) {
+  return driver == 27 || driver == drivers::kDh485;
+}
 
 /// The part whose values count the registers of a block.
 std::size_t SizingPart(const RegisterType& type) {

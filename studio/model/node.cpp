@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "studio/model/drivers.h"
 #include "studio/model/text_order.h"
 
 namespace orvek::model {
@@ -16,7 +17,8 @@ bool ByAddress(const NetworkNode& a, const NetworkNode& b) { return a.address < 
 }  // namespace
 
 NodeTiming DefaultNodeTiming(std::uint8_t protocol) {
-  if (protocol == 77) return {.interFrameDelayMs = 10, .responseTimeoutMs = 1000, .retryCount = 1};
+  if (protocol == drivers::kS7)
+    return {.interFrameDelayMs = 10, .responseTimeoutMs = 1000, .retryCount = 1};
   return {};
 }
 
