@@ -112,9 +112,9 @@ TEST(Saving, RefusesATagWithoutANameButTheDownloadDoesNot) {
   test::Services services;
   model::Application app = test::FullProject(509);
   app.tags.back().name.clear();
-  EXPECT_EQ(RefusalText(CompileApplication(app, OutputKind::Project, services.home)),
+  EXPECT_EQ(RefusalText(CompileApplication(app, OutputKind::Project, services.Get())),
             "Tag's name lost !.");
-  EXPECT_TRUE(CompileApplication(app, OutputKind::Download, services.home));
+  EXPECT_TRUE(CompileApplication(app, OutputKind::Download, services.Get()));
 }
 
 }  // namespace
