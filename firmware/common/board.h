@@ -46,7 +46,7 @@ formats::HandOverPort PcLinkPort();
 
 /// Stops every interrupt source, the touch pen's included.
 void StopInterrupts();
-/// Lets the tick run again alone, for work that only needs time to pass.
+/// Runs the tick alone, started if need be, for work that only needs time to pass.
 void StartTickAlone();
 
 /// Bits of `BlinkerPhases`.
@@ -78,6 +78,8 @@ void SendNow(int port, std::uint8_t byte);
 void SendAndDrain(int port, std::uint8_t byte);
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
+/// Lets a port's transmitter interrupt when it is empty, or stops it.
+void SetTransmitInterrupt(int port, bool on);
 /// Stops a port's interrupts, so that a PC-link handshake is not disturbed any more.
 void SilencePort(int port);
 /// Opens a port with the line settings: in PC-link mode it takes only received bytes, for the PC

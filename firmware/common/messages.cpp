@@ -14,6 +14,11 @@ unsigned char ROW_BY = 0, COL_BY = 0, FONT_BY = 0;
 unsigned char ROW_COM = 0, COL_COM = 0, FONT_COMP = 0;
 }
 
+extern "C" void DispDriverMsg(unsigned char column, unsigned char row, const char* text,
+                              unsigned char fontSize) {
+  orvek::firmware::ShowText({column, row, orvek::formats::FontSizeOf(fontSize)}, text);
+}
+
 namespace orvek::firmware {
 namespace {
 
@@ -102,10 +107,10 @@ void ClearScreen() {
   screen.Fill(screen.Bounds(), kMessagePaper);
 }
 
-void ShowText(TextPlace place, std::string_view text) {
+void ShowText(TextPlace place, std::string_view text, raster::Colour ink) {
   const raster::Font font = FontOf(place.font);
   const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
-  raster::DrawText(Canvas(), at, text, font, kMessageInk, kMessagePaper);
+  raster::DrawText(Canvas(), at, text, font, ink, kMessagePaper);
 }
 
 void ShowAt(raster::Point at, char character) {

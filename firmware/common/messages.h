@@ -20,6 +20,10 @@ extern const char* MSG_USB[1];
 extern unsigned char ROW_UNIT, COL_UNIT, FONT_UNIT;
 extern unsigned char ROW_BY, COL_BY, FONT_BY;
 extern unsigned char ROW_COM, COL_COM, FONT_COMP;
+
+/// For the port drivers: a line of text in the firmware's colours.
+void DispDriverMsg(unsigned char column, unsigned char row, const char* text,
+                   unsigned char fontSize);
 }
 
 namespace orvek::firmware {
@@ -50,7 +54,7 @@ raster::Font FontOf(formats::FontSize size);
 /// Fills the screen with the firmware's background.
 void ClearScreen();
 /// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.
-void ShowText(TextPlace place, std::string_view text);
+void ShowText(TextPlace place, std::string_view text, raster::Colour ink = kMessageInk);
 void DispMsg(TextPlace place, Message message);
 /// Draws one character of the 10 x 14 font with its cell's top left at a pixel.
 void ShowAt(raster::Point at, char character);

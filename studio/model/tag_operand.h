@@ -21,7 +21,8 @@ class TagOperands {
  public:
   TagOperands(const Application& app, const AddressBook& addresses);
 
-  /// None for a tag without a node. `screen` is the screen that the reference lies in, or null.
+  /// None for a tag without a node, or one that does not lie in its block by its node's register
+  /// types. `screen` is the screen that the reference lies in, or null.
   std::optional<formats::TagReference> Encode(TagId tag, const Screen* screen);
 
   /// The tag that a reference read from a file names, with `blocks` the block list of its

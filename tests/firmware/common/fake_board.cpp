@@ -86,6 +86,7 @@ int TakeReceived(int port) {
   return byte;
 }
 void SilencePort(int port) { Board().silenced[port - 1] = true; }
+void SetTransmitInterrupt(int port, bool on) { Board().transmitInterrupt[port - 1] = on; }
 void OpenPort(int, const LineSettings&, bool) {}
 
 const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() + address; }
@@ -101,6 +102,7 @@ bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
 bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   auto& eeprom = Board().eeprom;
   if (address + bytes.size() > eeprom.size()) return false;
+  Board().eepromWrites.emplace_back(address, bytes.size());
   std::ranges::copy(bytes, eeprom.begin() + address);
   return true;
 }
