@@ -4,6 +4,7 @@
 #include "firmware/common/application_reader.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/messages.h"
+#include "firmware/common/register_format.h"
 #include "firmware/common/tag_values.h"
 #include "formats/object_parts.h"
 #include "formats/picture_section.h"
@@ -55,6 +56,48 @@ std::string_view RangeText(const ObjectRecord& record, std::uint32_t value) {
   return {};
 }
 
+/// What a register display, or a register entry at rest, shows and of which tag.
+struct RegisterShown {
+  RegisterFormat format;
+  const formats::TagReference* tag;
+  const formats::AsciiLayout* ascii;
+};
+RegisterShown RegisterOf(const ObjectRecord& record) {
+  if (record.kind == ObjectTypeCode::RegisterEntry) {
+    const auto& part = formats::RecordAfter<formats::RegisterEntryPart>(record.EntryTag());
+    const formats::RegisterEntrySettings& settings = part.settings;
+    return {{.type = settings.type,
+             .format = settings.format,
+             .leadingZerosBlank = true,
+             .arithmetic = &settings.arithmetic,
+             .tagBytes = formats::ByteCount(part.operand.letter)},
+            &part.operand,
+            &settings.ascii};
+  }
+  const auto& part = record.Part<formats::RegisterDisplayPart>();
+  return {{.type = part.type,
+           .format = part.format,
+           .leadingZerosBlank = part.leadingZerosBlank != 0,
+           .arithmetic = &part.arithmetic,
+           .tagBytes = formats::ByteCount(record.ValueTag().letter)},
+          &record.ValueTag(),
+          &part.ascii};
+}
+
+RegisterText RegisterTextOf(const ObjectRecord& record) {
+  const RegisterShown shown = RegisterOf(record);
+  if ((record.options & ObjectRecord::kHideData) != 0) return HiddenText(shown.format);
+  if (formats::IsAscii(shown.format.type)) return AsciiText(*shown.tag, *shown.ascii);
+  return FormatRegister(shown.format, ReadDataFromTagTable(*shown.tag).value);
+}
+
+/// A value that changes with the text, so that the text is drawn again only when it changed.
+std::uint32_t Checksum(std::string_view text) {
+  std::uint32_t sum = 2166136261u;
+  for (const char c : text) sum = (sum ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return sum;
+}
+
 constexpr std::uint32_t Packed(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d = 0) {
   return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
 }
@@ -67,6 +110,9 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
       return ReadDataFromTagTable(*CoilOf(record).tag).value != 0 ? 1 : 0;
     case ObjectTypeCode::RegisterText:
       return ReadDataFromTagTable(record.ValueTag()).value;
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+      return Checksum(RegisterTextOf(record).View());
     case ObjectTypeCode::Time:
       return Packed(clock::Read_Hr(), clock::Read_Min(), clock::Read_Sec());
     case ObjectTypeCode::Date:
@@ -203,6 +249,10 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
     case ObjectTypeCode::RegisterText:
       DrawText(state, target, RangeText(*state.record, value));
       break;
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+      DrawText(state, target, RegisterTextOf(*state.record).View());
+      break;
     case ObjectTypeCode::Time:
       DrawTime(state, target, value);
       break;
@@ -240,6 +290,8 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::CoilDisplay:
     case ObjectTypeCode::CoilEntry:
     case ObjectTypeCode::RegisterText:
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
     case ObjectTypeCode::Time:
     case ObjectTypeCode::Date:
       return true;

@@ -238,6 +238,18 @@ TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
     Render(Record(c.kind, kRect, c.part, 70, 80), last);
     EXPECT_EQ(test::Board().frame, WithText(kRect, c.shown, 70, 80)) << c.shown;
   }
+
+  const formats::RegisterDisplayPart part{
+      .type = formats::DataType::Signed, .format = {'6', '1'}, .leadingZerosBlank = 1};
+  test::Bytes display = Record(ObjectTypeCode::RegisterDisplay, kRect, bytes(part), 70, 80);
+  SetD0(0xFF85);
+  DrawnObject last;
+  Render(display, last);
+  EXPECT_EQ(test::Board().frame, WithText(kRect, "  -12.3", 70, 80));
+  display[offsetof(ObjectRecord, options)] = ObjectRecord::kHideData;
+  DrawnObject hidden;
+  Render(display, hidden);
+  EXPECT_EQ(test::Board().frame, WithText(kRect, "******", 70, 80));
 }
 
 }  // namespace
