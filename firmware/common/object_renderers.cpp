@@ -1,7 +1,10 @@
 #include "firmware/common/object_renderers.h"
 
+#include <bit>
+
 #include "firmware/common/alarm_window.h"
 #include "firmware/common/application_reader.h"
+#include "firmware/common/bcd.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/register_format.h"
@@ -113,6 +116,8 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
     case ObjectTypeCode::RegisterDisplay:
     case ObjectTypeCode::RegisterEntry:
       return Checksum(RegisterTextOf(record).View());
+    case ObjectTypeCode::SingleBar:
+      return ReadDataFromTagTable(record.ValueTag()).value;
     case ObjectTypeCode::Time:
       return Packed(clock::Read_Hr(), clock::Read_Min(), clock::Read_Sec());
     case ObjectTypeCode::Date:
@@ -193,6 +198,45 @@ void DrawShape(const ObjectState& state, const RenderTarget& target, std::uint32
               raster::Brush{target.screenBackground});
 }
 
+/// A bar's value or limit as a number of its type, a register of `bytes` bytes holding it.
+std::int64_t BarNumber(std::uint32_t raw, formats::NumberType type, unsigned bytes) {
+  const std::uint32_t mask = bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+  switch (type) {
+    case formats::NumberType::Signed: {
+      const std::uint32_t sign = (mask >> 1) + 1;
+      return static_cast<std::int64_t>((raw & mask) ^ sign) - static_cast<std::int64_t>(sign);
+    }
+    case formats::NumberType::Bcd:
+      return BCD_Hex(raw & mask);
+    default:
+      return raw & mask;
+  }
+}
+
+/// Filled from its minimum up to the value, clamped to the limits; limits that leave no range
+/// show the minimum.
+void DrawBar(const ObjectState& state, const RenderTarget& target, std::uint32_t raw) {
+  const ObjectRecord& record = *state.record;
+  const raster::Rect rect = RectOf(record);
+  const auto& part = record.Part<formats::SingleBarPart>();
+  raster::Level level = 0;
+  if (part.type == formats::NumberType::Float) {
+    level =
+        raster::LevelOfFloat(std::bit_cast<float>(raw), std::bit_cast<float>(part.minimum.Get()),
+                             std::bit_cast<float>(part.maximum.Get()));
+  } else {
+    const unsigned bytes = formats::ByteCount(record.ValueTag().letter);
+    level = raster::LevelOf(BarNumber(raw, part.type, bytes == 0 ? 2 : bytes),
+                            BarNumber(part.minimum, part.type, 4),
+                            BarNumber(part.maximum, part.type, 4));
+  }
+  raster::DrawOutline(target.canvas, rect, state.foreground);
+  raster::FillBar(
+      target.canvas, rect.Grown(-1), static_cast<raster::BarDirection>(part.direction), level,
+      {state.foreground, static_cast<raster::Pattern>(part.pattern), part.patternColour},
+      state.background);
+}
+
 void DrawLineObject(const ObjectState& state, const RenderTarget& target, raster::Colour pen) {
   const auto& line = state.record->Part<formats::LinePart>();
   raster::DrawLine(target.canvas, {line.from.x, line.from.y}, {line.to.x, line.to.y}, pen);
@@ -256,6 +300,9 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
     case ObjectTypeCode::Time:
       DrawTime(state, target, value);
       break;
+    case ObjectTypeCode::SingleBar:
+      DrawBar(state, target, value);
+      break;
     case ObjectTypeCode::Date:
       DrawDate(state, target, value);
       break;
@@ -294,6 +341,7 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::RegisterEntry:
     case ObjectTypeCode::Time:
     case ObjectTypeCode::Date:
+    case ObjectTypeCode::SingleBar:
       return true;
     default:
       return false;
