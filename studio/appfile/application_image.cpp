@@ -10,6 +10,10 @@
 #include "studio/appfile/screen_section.h"
 #include "studio/appfile/task_sections.h"
 #include "studio/appfile/unit_settings_block.h"
+#include "studio/fblocks/analog_section.h"
+#include "studio/fblocks/ascii_section.h"
+#include "studio/fblocks/block_sections.h"
+#include "studio/fblocks/counter_section.h"
 #include "studio/model/address_book.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/model/used_blocks.h"
@@ -105,15 +109,6 @@ struct SectionCodec {
   Reader read;
 };
 
-template <Section kSection>
-void WriteKeptSection(WriteContext& context, ByteWriter& out) {
-  WriteKept(context.app, kSection, out);
-}
-template <Section kSection>
-Status ReadKeptSection(ReadContext& context, ByteReader& in, const ApplicationHeader&) {
-  return ReadKept(context.app, kSection, in);
-}
-
 template <Status (*Read)(ReadContext&, ByteReader&)>
 Status Plain(ReadContext& context, ByteReader& in, const ApplicationHeader&) {
   return Read(context, in);
@@ -167,28 +162,88 @@ constexpr SectionCodec kSections[] = {
        return in.AtEnd() ? Status() : Status(Damaged());
      }},
     {Section::Logger, WriteLogger, Plain<ReadLogger>},
-    {Section::HighSpeedCounters, WriteKeptSection<Section::HighSpeedCounters>,
-     ReadKeptSection<Section::HighSpeedCounters>},
-    {Section::HighSpeedTimer, WriteKeptSection<Section::HighSpeedTimer>,
-     ReadKeptSection<Section::HighSpeedTimer>},
-    {Section::PidBlocks, WriteKeptSection<Section::PidBlocks>, ReadKeptSection<Section::PidBlocks>},
-    {Section::Linearization, WriteKeptSection<Section::Linearization>,
-     ReadKeptSection<Section::Linearization>},
+    {Section::HighSpeedCounters,
+     [](WriteContext& context, ByteWriter& out) {
+       fblocks::SaveHscChannels(context.app.functionBlocks.highSpeedCounters, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) -> Status {
+       const int format = in.Remaining() == fblocks::kFormat3CounterSectionLength
+                              ? 3
+                              : context.app.unit.counterLayoutRevision;
+       ORVEK_TRY(
+           fblocks::LoadHscChannels(in, format, context.app.functionBlocks.highSpeedCounters));
+       context.app.unit.counterLayoutRevision = fblocks::kCounterSectionFormat;
+       return {};
+     }},
+    {Section::HighSpeedTimer,
+     [](WriteContext& context, ByteWriter& out) {
+       fblocks::SaveHstConfig(context.app.functionBlocks.highSpeedTimer, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadHstConfig(in, context.app.functionBlocks.highSpeedTimer);
+     }},
+    {Section::PidBlocks,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::PidBlockTable& pid = context.app.functionBlocks.pid;
+       if (pid.count > 0) fblocks::SavePidBlocks(pid, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadPidBlocks(in, context.app.functionBlocks.pid);
+     }},
+    {Section::Linearization,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::LinearizationTable& table = context.app.functionBlocks.linearization;
+       if (table.count > 0) fblocks::SaveLinearizationTable(table, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadLinearizationTable(in, context.app.functionBlocks.linearization);
+     }},
     {Section::Languages, WriteLanguageSection, Plain<ReadLanguageSection>},
-    {Section::TimeProportionalPwm, WriteKeptSection<Section::TimeProportionalPwm>,
-     ReadKeptSection<Section::TimeProportionalPwm>},
-    {Section::Totalizers, WriteKeptSection<Section::Totalizers>,
-     ReadKeptSection<Section::Totalizers>},
-    {Section::AsciiPorts, WriteKeptSection<Section::AsciiPorts>,
-     ReadKeptSection<Section::AsciiPorts>},
-    {Section::PulseOutputs, WriteKeptSection<Section::PulseOutputs>,
-     ReadKeptSection<Section::PulseOutputs>},
+    {Section::TimeProportionalPwm,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::TimePropPwmTable& table = context.app.functionBlocks.timeProportionalPwm;
+       if (table.count > 0) fblocks::SaveTimePropPwmTable(table, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadTimePropPwmTable(in, context.app.functionBlocks.timeProportionalPwm);
+     }},
+    {Section::Totalizers,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::TotalizerTable& table = context.app.functionBlocks.totalizers;
+       if (table.count > 0) fblocks::SaveTotalizerTable(table, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadTotalizerTable(in, context.app.functionBlocks.totalizers);
+     }},
+    {Section::AsciiPorts,
+     [](WriteContext& context, ByteWriter& out) {
+       if (model::HasASCIICommNode(context.app)) {
+         fblocks::SaveAsciiPortConfigs(context.app.functionBlocks.asciiPorts, out);
+       }
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadAsciiPortConfigs(in, context.revision,
+                                            context.app.functionBlocks.asciiPorts);
+     }},
+    {Section::PulseOutputs,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::PulseOutputConfig& config = context.app.functionBlocks.pulseOutputs;
+       if (config != model::PulseOutputConfig{}) fblocks::SavePulseOutputConfig(config, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadPulseOutputConfig(in, context.app.functionBlocks.pulseOutputs);
+     }},
     {Section::TagNames, WriteTagNameSection,
      [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
        return ReadTagNameSection(context, in, header.unit.tagNamesLayout);
      }},
-    {Section::AnalogModules, WriteKeptSection<Section::AnalogModules>,
-     ReadKeptSection<Section::AnalogModules>},
+    {Section::AnalogModules,
+     [](WriteContext& context, ByteWriter& out) {
+       fblocks::SaveAnalogModuleConfig(context.app.functionBlocks.analog, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadAnalogModuleConfig(in, context.app.functionBlocks.analog);
+     }},
     {Section::Broadcast, WriteBroadcastSection, Plain<ReadBroadcastSection>},
     {Section::Code158Nodes, WriteCode158Section, Plain<ReadCode158Section>},
     {Section::Code170Nodes, WriteCode170Section, Plain<ReadCode170Section>},
