@@ -16,6 +16,7 @@
 #include "studio/fblocks/counter_section.h"
 #include "studio/model/address_book.h"
 #include "studio/model/default_node_tags.h"
+#include "studio/model/logger_section.h"
 #include "studio/model/used_blocks.h"
 #include "studio/objects/application_pictures.h"
 #include "studio/objects/object_pictures.h"
@@ -42,28 +43,20 @@ Status ReadKept(model::Application& app, Section section, ByteReader& in) {
   return {};
 }
 
-std::size_t LoggerHeadSize(const Generation& generation) {
-  return generation.id <= 500 ? formats::kOldestLoggerHeadSize : formats::kLoggerHeadSize;
-}
-
-void WriteLoggerHead(const Generation& generation, ByteWriter& out) {
-  out.Fill(LoggerHeadSize(generation));
-}
-
-bool ReadLoggerHead(const Generation& generation, ByteReader& in) {
-  in.Skip(LoggerHeadSize(generation));
-  return in.Ok();
-}
-
 void WriteLogger(WriteContext& context, ByteWriter& out) {
-  WriteLoggerHead(context.generation, out);
-  if (context.generation.ev3) WriteKept(context.app, Section::Logger, out);
+  if (const Status written =
+          model::WriteLoggerSection(context.app, context.numbering, context.operands, out);
+      !written) {
+    context.limits.Refuse(written.Why());
+  }
 }
 
 Status ReadLogger(ReadContext& context, ByteReader& in) {
-  if (!ReadLoggerHead(context.generation, in)) return Damaged();
-  if (!context.generation.ev3) return {};
-  return ReadKept(context.app, Section::Logger, in);
+  const model::TagNumbering numbering(context.app);
+  const model::AddressBook addresses(context.app, context.installation);
+  model::TagOperands operands(context.app, addresses);
+  return model::ReadLoggerSection(context.app, numbering, operands, context.globalBlocks,
+                                  context.revision, in.Take(in.Remaining()));
 }
 
 /// Large-screen models carry the library's pictures; the others' sections are kept as read.
@@ -125,7 +118,9 @@ constexpr SectionCodec kSections[] = {
      [](WriteContext& context, ByteWriter& out) {
        WriteBlockList(context, model::GlobalUsedBlocks(context.app), out);
      },
-     Plain<ReadBlockList>},
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return ReadBlockList(context, in, &context.globalBlocks);
+     }},
     {Section::PowerOnTasks,
      [](WriteContext& context, ByteWriter& out) {
        WriteTaskList(context, context.app.List(model::ApplicationList::PowerOn), nullptr, out);

@@ -139,6 +139,9 @@ inline model::Application FullProject(model::ProductId id) {
     timer.enabled = 1;
     timer.preset = 250;
     app.functionBlocks.highSpeedCounters.channels[2].counterRegister = 321;
+    app.logger.groupCount = 1;
+    app.logger.groups[0].channels[0] = flow;
+    app.logger.groups[0].channelCount = 1;
   }
   return app;
 }
