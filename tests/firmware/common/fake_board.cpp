@@ -101,6 +101,7 @@ bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
 bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   auto& eeprom = Board().eeprom;
   if (address + bytes.size() > eeprom.size()) return false;
+  Board().eepromWrites.emplace_back(address, bytes.size());
   std::ranges::copy(bytes, eeprom.begin() + address);
   return true;
 }
