@@ -30,19 +30,6 @@ using Need = FieldLimits::Need;
 
 namespace {
 
-/// The sections that are kept byte for byte as the file gave them.
-void WriteKept(const model::Application& app, Section section, ByteWriter& out) {
-  if (const auto kept = app.keptSections.find(section); kept != app.keptSections.end()) {
-    out.Put(kept->second);
-  }
-}
-
-Status ReadKept(model::Application& app, Section section, ByteReader& in) {
-  const ByteView bytes = in.Take(in.Remaining());
-  if (!bytes.empty()) app.keptSections[section].assign(bytes.begin(), bytes.end());
-  return {};
-}
-
 void WriteLogger(WriteContext& context, ByteWriter& out) {
   if (const Status written =
           model::WriteLoggerSection(context.app, context.numbering, context.operands, out);
@@ -59,7 +46,8 @@ Status ReadLogger(ReadContext& context, ByteReader& in) {
                                   context.revision, in.Take(in.Remaining()));
 }
 
-/// Large-screen models carry the library's pictures; the others' sections are kept as read.
+/// The library of the models whose files carry pictures: the large-screen models and the small
+/// graphic ones.
 std::optional<pictures::PictureLibrary> PicturesOf(const model::Application& app,
                                                    const os::Installation& installation) {
   if (!model::IsLargeScreenModel(app.productId) && !HasOlderPictureSection(app.productId)) {
@@ -71,7 +59,7 @@ std::optional<pictures::PictureLibrary> PicturesOf(const model::Application& app
 
 void WritePictures(WriteContext& context, ByteWriter& out) {
   const auto library = PicturesOf(context.app, context.installation);
-  if (!library) return WriteKept(context.app, Section::Pictures, out);
+  if (!library) return;  // Models without pictures have no section.
   if (HasOlderPictureSection(context.app.productId)) {
     return WriteOlderPictureSection(context.app, *library, out);
   }
@@ -82,7 +70,7 @@ void WritePictures(WriteContext& context, ByteWriter& out) {
 
 Status ReadPictures(ReadContext& context, ByteReader& in, const ApplicationHeader& header) {
   auto library = PicturesOf(context.app, context.installation);
-  if (!library) return ReadKept(context.app, Section::Pictures, in);
+  if (!library) return {};
   const std::uint32_t start = header.common.panelPartLength - header.common.picturesLength;
   const ByteView section = in.Take(in.Remaining());
   if (HasOlderPictureSection(context.app.productId)) {
@@ -426,7 +414,6 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
   app.globalKeys.clear();
   for (model::TaskList& list : app.taskLists) list.clear();
   app.alarms.reset();
-  app.keptSections.clear();
   if (generation.ev3) {
     app.orientation = header.extension.orientation == formats::Orientation::Vertical
                           ? formats::Orientation::Vertical
