@@ -287,11 +287,11 @@ Status LadderEditor::MoveCursor(EditKey key) {
 }
 
 void LadderEditor::CopyElementToBuffer(CellPosition start, const Instruction& element) {
-  buffer_.slots = {};
+  buffer_.cells = {};
   for (int index = 0; index < element.Cells(); ++index) {
     const LadderCell& cell = block_.Cell(start.column + index % element.Columns(),
                                          start.line + index / element.Columns());
-    buffer_.slots[index] = {.code = cell.code, .part = cell.part, .operand = cell.operand};
+    buffer_.cells[index] = {.code = cell.code, .part = cell.part, .operand = cell.operand};
   }
 }
 
@@ -359,7 +359,7 @@ bool LadderEditor::ToolbarCut() {
 void LadderEditor::ToolbarCopy() { EditCopy(); }
 
 bool LadderEditor::ToolbarPaste() {
-  const Code code = buffer_.slots[0].code;
+  const Code code = buffer_.cells[0].code;
   if (code == Empty) return false;
   const Instruction& element = InstructionOf(code);
   const bool pastable = code != HorizontalLink && code != VerticalLink &&
@@ -370,11 +370,12 @@ bool LadderEditor::ToolbarPaste() {
       lastLine > kLastEditableLine) {
     return true;
   }
+  ClearBoxesUnder(block_, code, cursor_.column, cursor_.line);
   for (int index = 0; index < element.Cells(); ++index) {
     LadderCell& cell = block_.EditCell(cursor_.column + index % element.Columns(),
                                        cursor_.line + index / element.Columns());
     const bool linked = index == 0 && (cell.linksDown || cell.code == VerticalLink);
-    cell = buffer_.slots[index];
+    cell = buffer_.cells[index];
     cell.linksDown = linked && element.Cells() > 1;
   }
   changed_ = true;

@@ -64,7 +64,7 @@ struct CopyBuffer {
   /// What the Edit menu's Paste places anew, without operands.
   Code remembered = Code::Empty;
   /// The cells that the tool bar's Paste writes back, in reading order.
-  std::array<LadderCell, 6> slots = {};
+  std::array<LadderCell, 6> cells = {};
 };
 
 class LadderEditor {

@@ -119,9 +119,9 @@ TEST(ElementCommands, CopyTakesTheWholeBoxFromAnyOfItsCells) {
   editor.MoveCursorTo({4, 0});
   editor.EditCopy();
   EXPECT_EQ(editor.Buffer().remembered, EqualWord);
-  EXPECT_EQ(editor.Buffer().slots[0].part, 1);
-  EXPECT_EQ(editor.Buffer().slots[0].operand, "D0001");
-  EXPECT_EQ(editor.Buffer().slots[2].part, 3);
+  EXPECT_EQ(editor.Buffer().cells[0].part, 1);
+  EXPECT_EQ(editor.Buffer().cells[0].operand, "D0001");
+  EXPECT_EQ(editor.Buffer().cells[2].part, 3);
 
   // The Edit menu pastes a fresh element, the tool bar the cells with their operands.
   editor.MoveCursorTo({3, 2});
@@ -150,7 +150,7 @@ TEST(ElementCommands, CutTakesTheElementAndMarksTheBlockChanged) {
     EXPECT_EQ(editor.Block().Cell(2, line).code, Empty);
     EXPECT_EQ(editor.Block().Cell(3, line).code, Empty);
   }
-  EXPECT_EQ(editor.Buffer().slots[3].part, 4);
+  EXPECT_EQ(editor.Buffer().cells[3].part, 4);
 
   ASSERT_TRUE(Press(editor, EditKey::Escape));
   editor.MoveCursorTo({2, 5});
@@ -181,6 +181,40 @@ TEST(ElementCommands, ARefusedPasteLeavesTheInstructionArmed) {
   EXPECT_EQ(editor.Block().Cell(3, 6).code, UpCounter);
 }
 
+/// True when every cell of a box stands with the rest of its box.
+bool BoxesAreWhole(const LadderBlockStore& block, int& badColumn, int& badLine) {
+  for (int line = 0; line < kLineCount; ++line) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      const LadderCell& cell = block.Cell(column, line);
+      const Instruction& element = cell.Info();
+      if (cell.part == 0 && element.Cells() == 1) continue;
+      badColumn = column;
+      badLine = line;
+      if (cell.part < 1 || cell.part > element.Cells()) return false;
+      const CellPosition start = ElementStart(block, column, line);
+      for (int index = 0; index < element.Cells(); ++index) {
+        const LadderCell& part = block.Cell(start.column + index % element.Columns(),
+                                            start.line + index / element.Columns());
+        if (part.code != cell.code || part.part != index + 1) return false;
+      }
+    }
+  }
+  return true;
+}
+
+/// The codes and parts of the lines around one, for a failure to show.
+std::string LinesAround(const LadderBlockStore& block, int line) {
+  std::string text;
+  for (int l = std::max(0, line - 3); l <= line + 3; ++l) {
+    text += std::to_string(l) + ":";
+    for (const LadderCell& cell : block.lines[l].cells) {
+      text += " " + std::to_string(int(cell.code)) + "/" + std::to_string(cell.part);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
 // Whatever the keys and clicks leave is a block that its file keeps.
 TEST(RandomEditing, LeavesBlocksThatTheirFileKeeps) {
   std::mt19937 random(12);
@@ -195,6 +229,8 @@ TEST(RandomEditing, LeavesBlocksThatTheirFileKeeps) {
   LadderEditor editor;
   for (int round = 0; round < 6000; ++round) {
     const int what = pick(20);
+    const LadderBlockStore previous = editor.Block();
+    const CellPosition was = editor.Cursor();
     if (what < 14) {
       KeyStroke stroke{.key = kKeys[pick(std::size(kKeys))],
                        .character = kTyped[pick(kTyped.size())],
@@ -214,8 +250,15 @@ TEST(RandomEditing, LeavesBlocksThatTheirFileKeeps) {
       editor.MoveCursorTo({pick(12), pick(12)});
       (void)editor.ToolbarCut();
     }
+    const LadderBlockStore& block = editor.Block();
+    int column = 0;
+    int line = 0;
+    ASSERT_TRUE(BoxesAreWhole(block, column, line))
+        << "round " << round << " step " << what << " cell " << column << "," << line << " cursor "
+        << was.column << "," << was.line << " pending " << int(editor.Pending()) << "\n"
+        << LinesAround(previous, line) << "became\n"
+        << LinesAround(block, line);
     if (round % 50 == 0) {
-      const LadderBlockStore& block = editor.Block();
       const auto read = ReadBlockFile(WriteBlockFile(block));
       ASSERT_TRUE(read) << "round " << round << ": " << read.Why().text;
       const int last = block.EndLine().value_or(kLineCount - 1);
