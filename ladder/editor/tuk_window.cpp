@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ladder/editing/cursor_context.h"
 #include "ladder/editor/comment_dialogs.h"
 #include "ladder/editor/ladder_view.h"
 #include "platform/ui/help_window.h"
@@ -122,6 +123,7 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
 
 TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
     : prompts_(prompts),
+      rangeProfile_(installation.Resolve(kRangeProfileName)),
       editor_(ReadLadderRangeProfile(installation.Resolve(kRangeProfileName))),
       document_(editor_,
                 {installation.Resolve(kLibraryFileName), installation.Resolve(kTitleRecordName),
@@ -254,8 +256,8 @@ void TukWindow::BuildMenus() {
   blockActions_.push_back(Add(editComments, "&Tag", {}, [this] { EditTagComments(); }));
 
   QMenu* help = menuBar()->addMenu("&Help");
-  Add(help, "&Contents", {}, [this] { help_->ShowPage("index.htm"); });
-  Add(help, "&Index", {}, [this] { help_->ShowPage("index.htm"); });
+  Add(help, "&Contents", {}, [this] { help_->ShowPage(kIndexHelpPage); });
+  Add(help, "&Index", {}, [this] { help_->ShowPage(kIndexHelpPage); });
 }
 
 void TukWindow::BuildBars() {
@@ -419,17 +421,21 @@ void TukWindow::UpdateState() {
   if (editor_.Bar() != InstructionBar::Main && familyBar_->isHidden()) ShowBar(editor_.Bar());
   if (editor_.Bar() == InstructionBar::Main && !familyBar_->isHidden())
     ShowBar(InstructionBar::Main);
+  if (!editor_.EditMode()) return;
+  // The profile is read afresh, so that a change by the configuration program shows at once.
+  editor_.SetRangeProfile(ReadLadderRangeProfile(rangeProfile_));
   const CellPosition at = editor_.Cursor();
+  const CursorContext context = CursorContextOf(editor_.Block().Cell(at.column, at.line));
+  helpPage_ = std::string(context.helpPage);
+  statusBar()->showMessage(context.rangeKey.empty()
+                               ? QString("EDIT LOGIC BLOCK")
+                               : Qs(editor_.RangeProfile().ReadLadderRange(context.rangeKey)));
   const LadderCell& cell = editor_.Block().Cell(at.column, at.line);
   rangeText_->setText(cell.code == Empty ? QString() : Qs(cell.Info().name));
 }
 
 void TukWindow::ShowHelp() {
-  const CellPosition at = editor_.Cursor();
-  const LadderCell& cell = editor_.Block().Cell(at.column, at.line);
-  const std::string page =
-      cell.code == Empty ? "index.htm" : "code" + std::to_string(int(cell.code)) + ".htm";
-  if (!help_->ShowPage(page)) help_->ShowPage("index.htm");
+  if (!help_->ShowPage(helpPage_)) help_->ShowPage(kIndexHelpPage);
 }
 
 void TukWindow::EditRungComments() {

@@ -36,6 +36,8 @@ class TukWindow : public QMainWindow {
   BlockDocument& Document() { return document_; }
   LadderEditor& Editor() { return editor_; }
   LadderView& View() { return *view_; }
+  /// The help page of the instruction under the cursor.
+  const std::string& HelpPage() const { return helpPage_; }
 
   /// Prints the open block, page by page, to a printer or a PDF file.
   void PrintBlock(QPrinter& printer);
@@ -63,6 +65,8 @@ class TukWindow : public QMainWindow {
                std::function<void()> run);
 
   os::Prompts& prompts_;
+  Path rangeProfile_;
+  std::string helpPage_ = "index.htm";
   LadderEditor editor_;
   BlockDocument document_;
   LadderView* view_ = nullptr;

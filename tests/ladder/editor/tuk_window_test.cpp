@@ -80,6 +80,9 @@ TEST_F(Tuk, DrawsSavesAndOpensABlockFromTheKeyboard) {
   EXPECT_EQ(block.Cell(11, 0).code, Output);
   EXPECT_EQ(block.Cell(11, 1).code, End);
   test::SavePicture(window, "tuk_contact_coil_end");
+  window.Editor().MoveCursorTo({1, 0});
+  Key(Qt::Key_Home);
+  EXPECT_EQ(window.HelpPage(), "normallyopen.htm");
 
   {
     test::WhenModal name(Names("Pump"));
