@@ -46,7 +46,7 @@ QTableWidgetItem* Fixed(const QString& text) {
 
 }  // namespace
 
-bool RunRungCommentDialog(QWidget* parent, LadderBlockStore& block, int line) {
+bool RungCommentDialog(QWidget* parent, LadderBlockStore& block, int line) {
   QDialog dialog(parent);
   dialog.setWindowTitle("Rung Comment");
   auto* layout = new QVBoxLayout(&dialog);
@@ -66,7 +66,7 @@ bool RunRungCommentDialog(QWidget* parent, LadderBlockStore& block, int line) {
   return true;
 }
 
-bool RunRungCommentsDialog(QWidget* parent, LadderBlockStore& block) {
+bool RungCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
   std::vector<int> lines;
   for (int line = 0; line <= kLastEditableLine; ++line) {
     if (IsOutputInstructionLine(block, line)) lines.push_back(line);
@@ -88,7 +88,7 @@ bool RunRungCommentsDialog(QWidget* parent, LadderBlockStore& block) {
   return changed;
 }
 
-bool RunTagCommentsDialog(QWidget* parent, LadderBlockStore& block) {
+bool TagCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
   QTableWidget grid(static_cast<int>(block.tagComments.size()), 8);
   grid.setHorizontalHeaderLabels({"Operand", "Synonym 1", "Synonym 2", "Synonym 3", "Comment 1",
                                   "Comment 2", "Comment 3", "Comment 4"});

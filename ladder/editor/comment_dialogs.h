@@ -8,10 +8,10 @@ class QWidget;
 namespace orvek::ladder {
 
 /// Each returns true when a comment was changed.
-bool RunRungCommentDialog(QWidget* parent, LadderBlockStore& block, int line);
+bool RungCommentDialog(QWidget* parent, LadderBlockStore& block, int line);
 /// A grid of every line that ends in an output, with its comment.
-bool RunRungCommentsDialog(QWidget* parent, LadderBlockStore& block);
+bool RungCommentsGridDialog(QWidget* parent, LadderBlockStore& block);
 /// A grid of every operand of the block, with its synonyms and comment lines.
-bool RunTagCommentsDialog(QWidget* parent, LadderBlockStore& block);
+bool TagCommentsGridDialog(QWidget* parent, LadderBlockStore& block);
 
 }  // namespace orvek::ladder

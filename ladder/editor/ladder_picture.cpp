@@ -193,7 +193,7 @@ void TagComments(QPainter& p, const LadderBlockStore& block, const LadderLayout&
 }  // namespace
 
 LadderLayout::LadderLayout(const LadderBlockStore& block, bool commentView, bool tagView)
-    : rowOfLine_(kShownLines), tagView_(tagView) {
+    : rowOfLine_(kShownLines), tagViewAction_(tagView) {
   for (int line = 0; line < kShownLines; ++line) {
     if (commentView && IsOutputInstructionLine(block, line) &&
         !block.lines[line].rungComment.empty()) {

@@ -24,10 +24,10 @@ class LadderLayout {
  public:
   LadderLayout(const LadderBlockStore& block, bool commentView, bool tagView);
 
-  int LineHeight() const { return tagView_ ? 150 : 50; }
+  int LineHeight() const { return tagViewAction_ ? 150 : 50; }
   int HalfLine() const { return LineHeight() / 2; }
-  int RowInset() const { return tagView_ ? 50 : 0; }
-  bool TagView() const { return tagView_; }
+  int RowInset() const { return tagViewAction_ ? 50 : 0; }
+  bool TagView() const { return tagViewAction_; }
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
   /// The line that a row shows; a comment row gives the line it describes.
@@ -42,7 +42,7 @@ class LadderLayout {
   };
   std::vector<Row> rows_;
   std::vector<int> rowOfLine_;
-  bool tagView_;
+  bool tagViewAction_;
 };
 
 /// Draws the rows from `firstRow` to `lastRow` in logical units, row `firstRow` at the top. The

@@ -18,7 +18,7 @@ LadderView::LadderView(LadderEditor& editor, os::Prompts& prompts, QWidget* pare
 }
 
 LadderLayout LadderView::Layout() const {
-  return LadderLayout(editor_.Block(), commentView_, tagView_);
+  return LadderLayout(editor_.Block(), commentViewFlag_, tagViewFlag_);
 }
 
 QSize LadderView::sizeHint() const {
@@ -27,12 +27,12 @@ QSize LadderView::sizeHint() const {
 }
 
 void LadderView::SetCommentView(bool on) {
-  commentView_ = on;
+  commentViewFlag_ = on;
   Refresh();
 }
 
 void LadderView::SetTagView(bool on) {
-  tagView_ = on;
+  tagViewFlag_ = on;
   Refresh();
 }
 

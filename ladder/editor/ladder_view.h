@@ -18,8 +18,8 @@ class LadderView : public QWidget {
 
   void SetCommentView(bool on);
   void SetTagView(bool on);
-  bool CommentView() const { return commentView_; }
-  bool TagView() const { return tagView_; }
+  bool CommentViewFlag() const { return commentViewFlag_; }
+  bool TagViewFlag() const { return tagViewFlag_; }
 
   /// A tool button arms its instruction for the next click.
   void ArmTool(Code code);
@@ -48,8 +48,8 @@ class LadderView : public QWidget {
 
   LadderEditor& editor_;
   os::Prompts& prompts_;
-  bool commentView_ = false;
-  bool tagView_ = false;
+  bool commentViewFlag_ = false;
+  bool tagViewFlag_ = false;
   bool toolArmed_ = false;
   std::optional<CellPosition> framed_;
 };

@@ -62,7 +62,7 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
                                      BlockName proposal) {
   QDialog dialog(parent);
   dialog.setWindowTitle(title);
-  dialog.setObjectName("blockDialog");
+  dialog.setObjectName(QString(title).remove(' ') + "Dialog");
   auto* layout = new QVBoxLayout(&dialog);
   const std::vector<std::string> names = LadderBlockLibrary(library).BlockNames();
   layout->addWidget(new QLabel("Block List"));
@@ -87,6 +87,7 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
     QObject::connect(description, &QPushButton::clicked, &dialog, [&] {
       QDialog edit(&dialog);
       edit.setWindowTitle("Block Description");
+      edit.setObjectName("BlockDescriptionDialog");
       auto* editLayout = new QVBoxLayout(&edit);
       auto* text = new QLineEdit(Qs(proposal.description));
       text->setMaxLength(50);
@@ -178,14 +179,14 @@ QAction* TukWindow::Add(QMenu* menu, const QString& text, const QKeySequence& ke
 
 void TukWindow::BuildMenus() {
   QMenu* block = menuBar()->addMenu("&Block");
-  Add(block, "&New", QKeySequence::New, [this] {
+  browseActions_.push_back(Add(block, "&New", QKeySequence::New, [this] {
     if (document_.New()) view_->Refresh();
     UpdateState();
-  });
-  Add(block, "&Open", QKeySequence::Open, [this] {
+  }));
+  browseActions_.push_back(Add(block, "&Open", QKeySequence::Open, [this] {
     if (document_.Open()) view_->Refresh();
     UpdateState();
-  });
+  }));
   blockActions_.push_back(Add(block, "&Save", QKeySequence::Save, [this] {
     document_.Save();
     UpdateState();
@@ -194,13 +195,13 @@ void TukWindow::BuildMenus() {
     document_.SaveAs();
     UpdateState();
   }));
-  blockActions_.push_back(Add(block, "&Close", {}, [this] {
+  closeAction_ = Add(block, "&Close", {}, [this] {
     document_.Close();
     view_->Refresh();
     UpdateState();
-  }));
+  });
   block->addSeparator();
-  Add(block, "&Delete", {}, [this] { document_.Delete(); });
+  browseActions_.push_back(Add(block, "&Delete", {}, [this] { document_.Delete(); }));
   block->addSeparator();
   blockActions_.push_back(Add(block, "&Print Block", QKeySequence::Print, [this] { Print(); }));
   blockActions_.push_back(Add(block, "Print Pre&view", {}, [this] { PrintPreview(); }));
@@ -224,36 +225,37 @@ void TukWindow::BuildMenus() {
       Add(edit, "Cu&t", QKeySequence::Cut, [=, this] { reportAndRefresh(editor_.EditCut()); }));
   blockActions_.push_back(
       Add(edit, "&Copy", QKeySequence::Copy, [=, this] { editor_.EditCopy(); }));
-  blockActions_.push_back(Add(edit, "&Paste", QKeySequence::Paste, [=, this] {
+  editingActions_.push_back(Add(edit, "&Paste", QKeySequence::Paste, [=, this] {
     const Status pasted = editor_.EditPaste();
     if (!pasted) view_->ArmTool(editor_.Buffer().remembered);
     reportAndRefresh(pasted);
   }));
   edit->addSeparator();
-  blockActions_.push_back(Add(edit, "&Insert Rung", QKeySequence("Ctrl+I"), [=, this] {
-    reportAndRefresh(editor_.InsertRungAtCursor(view_->CommentView()));
+  editingActions_.push_back(Add(edit, "&Insert Rung", QKeySequence("Ctrl+I"), [=, this] {
+    reportAndRefresh(editor_.InsertRungAtCursor(view_->CommentViewFlag()));
   }));
-  blockActions_.push_back(Add(edit, "&Delete Rung", QKeySequence("Ctrl+D"), [=, this] {
-    reportAndRefresh(editor_.DeleteRungAtCursor(view_->CommentView()));
+  editingActions_.push_back(Add(edit, "&Delete Rung", QKeySequence("Ctrl+D"), [=, this] {
+    reportAndRefresh(editor_.DeleteRungAtCursor(view_->CommentViewFlag()));
   }));
   edit->addSeparator();
-  blockActions_.push_back(Add(edit, "Compi&le", {}, [this] { Compile(); }));
+  editingActions_.push_back(Add(edit, "Compi&le", {}, [this] { Compile(); }));
   blockActions_.push_back(
       Add(edit, "Rung Comment", QKeySequence("Ctrl+R"), [this] { EditRungComment(); }));
   view_->menuRequested = [edit](QPoint at) { edit->exec(at); };
 
   QMenu* comments = menuBar()->addMenu("&Comments");
   QMenu* viewMenu = comments->addMenu("&View");
-  commentView_ = Add(viewMenu, "&Rung", {}, [this] {
-    view_->SetCommentView(commentView_->isChecked());
+  commentViewAction_ = Add(viewMenu, "&Rung", {}, [this] {
+    view_->SetCommentView(commentViewAction_->isChecked());
     UpdateState();
   });
-  tagView_ = Add(viewMenu, "&Tag", {}, [this] { view_->SetTagView(tagView_->isChecked()); });
-  commentView_->setCheckable(true);
-  tagView_->setCheckable(true);
+  tagViewAction_ =
+      Add(viewMenu, "&Tag", {}, [this] { view_->SetTagView(tagViewAction_->isChecked()); });
+  commentViewAction_->setCheckable(true);
+  tagViewAction_->setCheckable(true);
   QMenu* editComments = comments->addMenu("&Edit");
-  blockActions_.push_back(Add(editComments, "&Rung", {}, [this] { EditRungComments(); }));
-  blockActions_.push_back(Add(editComments, "&Tag", {}, [this] { EditTagComments(); }));
+  editingActions_.push_back(Add(editComments, "&Rung", {}, [this] { EditRungComments(); }));
+  editingActions_.push_back(Add(editComments, "&Tag", {}, [this] { EditTagComments(); }));
 
   QMenu* help = menuBar()->addMenu("&Help");
   Add(help, "&Contents", {}, [this] { help_->ShowPage(kIndexHelpPage); });
@@ -261,6 +263,16 @@ void TukWindow::BuildMenus() {
 }
 
 void TukWindow::BuildBars() {
+  fileBar_ = addToolBar("File");
+  fileBar_->setObjectName("FileBar");
+  fileBar_->addAction("New", this, [this] {
+    if (document_.New()) view_->Refresh();
+    UpdateState();
+  });
+  fileBar_->addAction("Open", this, [this] {
+    if (document_.Open()) view_->Refresh();
+    UpdateState();
+  });
   mainBar_ = addToolBar("Main");
   mainBar_->setObjectName("mainBar");
   const auto command = [this](const QString& text, const QString& tip, auto run) {
@@ -277,19 +289,20 @@ void TukWindow::BuildBars() {
   });
   command("Save", "Save block", [this] { document_.Save(); });
   command("Cut", "Cut the selection and put it on the Clipboard", [this] {
-    if (editor_.ToolbarCut()) view_->Refresh();
+    if (editor_.OnToolbarCut()) view_->Refresh();
   });
   command("Copy", "Copy the selection and put it on the Clipboard",
-          [this] { editor_.ToolbarCopy(); });
+          [this] { editor_.OnToolbarCopy(); });
   command("Paste", "Insert Clipboard contents", [this] {
-    if (editor_.ToolbarPaste()) view_->Refresh();
+    if (editor_.OnToolbarPaste()) view_->Refresh();
   });
   command("Compile", "Compile", [this] {
-    if (!editor_.ValidateCursorOperand()) {
-    }
+    // A refused operand has been shown; the compile reports it again in its place.
+    prompts_.Report(editor_.ValidateCursorOperand());
     Compile();
   });
-  command("Comments", "Show/Hide comments", [this] { commentView_->trigger(); });
+  mainBar_->actions().back()->setStatusTip("Compile program");
+  command("Comments", "Show/Hide comments", [this] { commentViewAction_->trigger(); });
   command("Help", "Help", [this] { ShowHelp(); });
 
   addToolBarBreak();
@@ -328,7 +341,7 @@ void TukWindow::BuildBars() {
 }
 
 void TukWindow::SelectTool(const ToolboxButton& button) {
-  if (button.family != InstructionBar::Main) {
+  if (button.family != InstructionBarState::Main) {
     editor_.ShowFamilyBar(button.family);
     view_->ArmTool(Empty);
     ShowBar(button.family);
@@ -338,9 +351,9 @@ void TukWindow::SelectTool(const ToolboxButton& button) {
   view_->setFocus();
 }
 
-void TukWindow::ShowBar(InstructionBar bar) {
+void TukWindow::ShowBar(InstructionBarState bar) {
   familyBar_->clear();
-  if (bar == InstructionBar::Main) {
+  if (bar == InstructionBarState::Main) {
     familyBar_->hide();
     toolbox1_->show();
     toolbox2_->show();
@@ -359,7 +372,7 @@ void TukWindow::ShowBar(InstructionBar bar) {
   familyBar_->addAction("Previous Instructions", this, [this] {
     editor_.ShowMainBars();
     view_->ArmTool(Empty);
-    ShowBar(InstructionBar::Main);
+    ShowBar(InstructionBarState::Main);
   });
   toolbox1_->hide();
   toolbox2_->hide();
@@ -367,37 +380,37 @@ void TukWindow::ShowBar(InstructionBar bar) {
 }
 
 void TukWindow::BuildResultsPane() {
-  resultsDock_ = new QDockWidget(Qs(kResultsPaneTitle), this);
-  resultsDock_->setObjectName("results");
-  resultsDock_->setAllowedAreas(Qt::BottomDockWidgetArea);
-  results_ = new QTableWidget(0, 1);
-  results_->setObjectName("resultsList");
-  results_->setHorizontalHeaderLabels({Qs(kResultsHeader)});
-  results_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
-  results_->horizontalHeader()->setStretchLastSection(true);
-  results_->verticalHeader()->hide();
-  results_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  connect(results_, &QTableWidget::cellClicked, this,
-          [this](int row, int) { OnResultClicked(row); });
-  resultsDock_->setWidget(results_);
-  addDockWidget(Qt::BottomDockWidgetArea, resultsDock_);
-  resultsDock_->hide();
+  compileResultsBar_ = new QDockWidget(Qs(kResultsPaneTitle), this);
+  compileResultsBar_->setObjectName("results");
+  compileResultsBar_->setAllowedAreas(Qt::BottomDockWidgetArea);
+  compileResultsList_ = new QTableWidget(0, 1);
+  compileResultsList_->setObjectName("resultsList");
+  compileResultsList_->setHorizontalHeaderLabels({Qs(kResultsHeader)});
+  compileResultsList_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+  compileResultsList_->horizontalHeader()->setStretchLastSection(true);
+  compileResultsList_->verticalHeader()->hide();
+  compileResultsList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  compileResultsList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(compileResultsList_, &QTableWidget::cellClicked, this,
+          [this](int row, int) { OnCompileResultClicked(row); });
+  compileResultsBar_->setWidget(compileResultsList_);
+  addDockWidget(Qt::BottomDockWidgetArea, compileResultsBar_);
+  compileResultsBar_->hide();
 }
 
 void TukWindow::ShowReport(const CompileReport& report) {
   resultLines_ = report.Lines();
-  results_->setRowCount(static_cast<int>(resultLines_.size()));
+  compileResultsList_->setRowCount(static_cast<int>(resultLines_.size()));
   const QColor colour = report.Outcome() == CompileOutcome::Succeeded ? QColor(0, 128, 0) : Qt::red;
-  for (int row = 0; row < results_->rowCount(); ++row) {
+  for (int row = 0; row < compileResultsList_->rowCount(); ++row) {
     auto* item = new QTableWidgetItem(Qs(resultLines_[row].text));
     item->setForeground(colour);
-    results_->setItem(row, 0, item);
+    compileResultsList_->setItem(row, 0, item);
   }
-  resultsDock_->show();
+  compileResultsBar_->show();
 }
 
-void TukWindow::OnResultClicked(int row) {
+void TukWindow::OnCompileResultClicked(int row) {
   if (row < 0 || row >= static_cast<int>(resultLines_.size())) return;
   const ResultLine& line = resultLines_[row];
   if (line.column == 0) return;
@@ -416,17 +429,33 @@ void TukWindow::Compile() {
 void TukWindow::UpdateState() {
   const bool open = document_.IsOpen();
   view_->setEnabled(open);
+  const bool editing = open && editor_.EditMode();
+  const bool commentView = view_->CommentViewFlag();
   for (QAction* action : blockActions_) action->setEnabled(open);
+  for (QAction* action : editingActions_) action->setEnabled(editing);
+  // While comments are shown in rows of their own, the block stays as it is.
+  for (QAction* action : browseActions_) action->setEnabled(!commentView);
+  closeAction_->setEnabled(open && !commentView);
+  mainBar_->setVisible(editing);
+  fileBar_->setVisible(!editing);
+  if (!editing) {
+    toolbox1_->hide();
+    toolbox2_->hide();
+    familyBar_->hide();
+  } else if (editor_.Bar() == InstructionBarState::Main) {
+    toolbox1_->show();
+    toolbox2_->show();
+  }
   editMode_->setChecked(editor_.EditMode());
-  if (editor_.Bar() != InstructionBar::Main && familyBar_->isHidden()) ShowBar(editor_.Bar());
-  if (editor_.Bar() == InstructionBar::Main && !familyBar_->isHidden())
-    ShowBar(InstructionBar::Main);
+  if (editor_.Bar() != InstructionBarState::Main && familyBar_->isHidden()) ShowBar(editor_.Bar());
+  if (editor_.Bar() == InstructionBarState::Main && !familyBar_->isHidden())
+    ShowBar(InstructionBarState::Main);
   if (!editor_.EditMode()) return;
   // The profile is read afresh, so that a change by the configuration program shows at once.
   editor_.SetRangeProfile(ReadLadderRangeProfile(rangeProfile_));
   const CellPosition at = editor_.Cursor();
   const CursorContext context = CursorContextOf(editor_.Block().Cell(at.column, at.line));
-  helpPage_ = std::string(context.helpPage);
+  currentHelpPage_ = std::string(context.helpPage);
   statusBar()->showMessage(context.rangeKey.empty()
                                ? QString("EDIT LOGIC BLOCK")
                                : Qs(editor_.RangeProfile().ReadLadderRange(context.rangeKey)));
@@ -435,18 +464,18 @@ void TukWindow::UpdateState() {
 }
 
 void TukWindow::ShowHelp() {
-  if (!help_->ShowPage(helpPage_)) help_->ShowPage(kIndexHelpPage);
+  if (!help_->ShowPage(currentHelpPage_)) help_->ShowPage(kIndexHelpPage);
 }
 
 void TukWindow::EditRungComments() {
-  if (RunRungCommentsDialog(this, editor_.Block())) {
+  if (RungCommentsGridDialog(this, editor_.Block())) {
     editor_.MarkChanged();
     view_->Refresh();
   }
 }
 
 void TukWindow::EditTagComments() {
-  if (RunTagCommentsDialog(this, editor_.Block())) {
+  if (TagCommentsGridDialog(this, editor_.Block())) {
     editor_.MarkChanged();
     view_->Refresh();
   }
@@ -455,7 +484,7 @@ void TukWindow::EditTagComments() {
 void TukWindow::EditRungComment() {
   const int line = editor_.Cursor().line;
   if (!IsOutputInstructionLine(editor_.Block(), line)) return;
-  if (RunRungCommentDialog(this, editor_.Block(), line)) {
+  if (RungCommentDialog(this, editor_.Block(), line)) {
     editor_.MarkChanged();
     view_->Refresh();
   }
@@ -463,7 +492,7 @@ void TukWindow::EditRungComment() {
 
 void TukWindow::PrintBlock(QPrinter& printer) {
   QPainter painter(&printer);
-  const LadderLayout layout(editor_.Block(), view_->CommentView(), view_->TagView());
+  const LadderLayout layout(editor_.Block(), view_->CommentViewFlag(), view_->TagViewFlag());
   const int last = std::min(layout.RowCount() - 1,
                             layout.RowOfLine(editor_.Block().EndLine().value_or(kShownLines - 1)));
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());

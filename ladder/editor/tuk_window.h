@@ -37,7 +37,7 @@ class TukWindow : public QMainWindow {
   LadderEditor& Editor() { return editor_; }
   LadderView& View() { return *view_; }
   /// The help page of the instruction under the cursor.
-  const std::string& HelpPage() const { return helpPage_; }
+  const std::string& CurrentHelpPage() const { return currentHelpPage_; }
 
   /// Prints the open block, page by page, to a printer or a PDF file.
   void PrintBlock(QPrinter& printer);
@@ -49,10 +49,10 @@ class TukWindow : public QMainWindow {
   void BuildMenus();
   void BuildBars();
   void BuildResultsPane();
-  void ShowBar(InstructionBar bar);
+  void ShowBar(InstructionBarState bar);
   void SelectTool(const ToolboxButton& button);
   void ShowReport(const CompileReport& report);
-  void OnResultClicked(int row);
+  void OnCompileResultClicked(int row);
   void UpdateState();
   void Compile();
   void ShowHelp();
@@ -66,7 +66,7 @@ class TukWindow : public QMainWindow {
 
   os::Prompts& prompts_;
   Path rangeProfile_;
-  std::string helpPage_ = "index.htm";
+  std::string currentHelpPage_ = "index.htm";
   LadderEditor editor_;
   BlockDocument document_;
   LadderView* view_ = nullptr;
@@ -75,14 +75,19 @@ class TukWindow : public QMainWindow {
   QToolBar* toolbox1_ = nullptr;
   QToolBar* toolbox2_ = nullptr;
   QToolBar* familyBar_ = nullptr;
-  QDockWidget* resultsDock_ = nullptr;
-  QTableWidget* results_ = nullptr;
+  QDockWidget* compileResultsBar_ = nullptr;
+  QTableWidget* compileResultsList_ = nullptr;
   QLabel* rangeText_ = nullptr;
   std::vector<ResultLine> resultLines_;
   std::vector<QAction*> blockActions_;
+  std::vector<QAction*> editingActions_;
+  /// New, Open and Delete: what may change which block is open.
+  std::vector<QAction*> browseActions_;
+  QAction* closeAction_ = nullptr;
+  QToolBar* fileBar_ = nullptr;
   QAction* editMode_ = nullptr;
-  QAction* commentView_ = nullptr;
-  QAction* tagView_ = nullptr;
+  QAction* commentViewAction_ = nullptr;
+  QAction* tagViewAction_ = nullptr;
   ui::HelpWindow* help_ = nullptr;
 };
 

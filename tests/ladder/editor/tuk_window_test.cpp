@@ -82,7 +82,7 @@ TEST_F(Tuk, DrawsSavesAndOpensABlockFromTheKeyboard) {
   test::SavePicture(window, "tuk_contact_coil_end");
   window.Editor().MoveCursorTo({1, 0});
   Key(Qt::Key_Home);
-  EXPECT_EQ(window.HelpPage(), "normallyopen.htm");
+  EXPECT_EQ(window.CurrentHelpPage(), "normallyopen.htm");
 
   {
     test::WhenModal name(Names("Pump"));
