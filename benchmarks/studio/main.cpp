@@ -70,10 +70,6 @@ Timing Measure(int screens, int tags) {
       3, [&] { ok = ok && static_cast<bool>(appfile::SaveApplication(app, file, services)); });
   timing.open = bench::MedianSeconds(
       3, [&] { ok = ok && static_cast<bool>(appfile::OpenApplication(file, services)); });
-  if (std::getenv("ORVEK_BENCH_DETAIL")) {
-    std::fprintf(stderr, "%d screens: save %.3f open %.3f size %ju\n", screens, timing.save,
-                 timing.open, static_cast<std::uintmax_t>(std::filesystem::file_size(file)));
-  }
   if (!ok) {
     std::fprintf(stderr, "The large project could not be saved and opened.\n");
     std::exit(1);

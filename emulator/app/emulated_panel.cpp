@@ -1,7 +1,5 @@
 #include "emulator/app/emulated_panel.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "emulator/bootloader/image_install.h"
@@ -11,12 +9,12 @@ namespace orvek::emulator {
 namespace {
 
 std::vector<std::uint8_t> ReadImage(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot open the image " + path.string());
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  if (file.bad()) throw std::runtime_error("cannot read the image " + path.string());
-  if (bytes.empty()) throw std::runtime_error("the image " + path.string() + " is empty");
-  return bytes;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes || std::filesystem::is_directory(path)) {
+    throw std::runtime_error("cannot open the image " + path.string());
+  }
+  if (bytes->empty()) throw std::runtime_error("the image " + path.string() + " is empty");
+  return std::move(*bytes);
 }
 
 }  // namespace
@@ -37,6 +35,13 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
 }
 
 EmulatedPanel::~EmulatedPanel() {
+  try {
+    Close();
+  } catch (const std::runtime_error&) {
+  }
+}
+
+void EmulatedPanel::Close() {
   links_.clear();
   board_->PowerDown();
 }

@@ -19,7 +19,12 @@ class EmulatedPanel {
  public:
   /// Throws `std::runtime_error` with a one-line message when the options cannot be carried out.
   explicit EmulatedPanel(const EmulatorOptions& options, bool window);
+  /// Switches the board off without a word if `Close` was not called.
   ~EmulatedPanel();
+
+  /// Switches the board off, which writes its state folder, and removes the links. Throws
+  /// `std::runtime_error` when the state cannot be written.
+  void Close();
 
   Board760& Board() { return *board_; }
   /// The functions of the images that have an ELF file beside them (F.elf for F.bin).

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
       EmulatedPanel panel(options, false);
       const std::string failure =
           RunScript(panel, script, std::cout, [] { return stopRequested != 0; });
+      panel.Close();
       if (!failure.empty()) return Fail(failure);
       return 0;
     }
@@ -55,7 +56,9 @@ int main(int argc, char** argv) {
       if (stopRequested) application.quit();
     });
     stopCheck.start(100);
-    return application.exec();
+    const int result = application.exec();
+    panel.Close();
+    return result;
   } catch (const std::runtime_error& error) {
     return Fail(error.what());
   }

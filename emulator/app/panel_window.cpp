@@ -1,6 +1,7 @@
 #include "emulator/app/panel_window.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include <QAction>
 #include <QLabel>
@@ -45,7 +46,10 @@ class PanelView : public QWidget {
 };
 
 PanelWindow::PanelWindow(EmulatedPanel& panel)
-    : panel_(panel), view_(new PanelView(panel)), status_(new QLabel) {
+    : panel_(panel),
+      view_(new PanelView(panel)),
+      status_(new QLabel),
+      buzzer_(new QLabel("Buzzer")) {
   setWindowTitle(QString("Panel %1")
                      .arg(QString::fromUtf8(panel.Board().Model().id.data(),
                                             int(panel.Board().Model().id.size()))));
@@ -57,7 +61,12 @@ PanelWindow::PanelWindow(EmulatedPanel& panel)
   power_->setToolTip("Switches the panel's power off and on");
   connect(power_, &QAction::toggled, this, [this](bool on) {
     stopped_ = false;
-    panel_.SetPower(on);
+    status_->clear();
+    try {
+      panel_.SetPower(on);
+    } catch (const std::runtime_error& error) {
+      status_->setText(QString::fromStdString(error.what()));
+    }
   });
   if (Keypad* keys = panel.Board().Keys()) {
     QToolBar* keypad = new QToolBar("Keys");
@@ -71,7 +80,9 @@ PanelWindow::PanelWindow(EmulatedPanel& panel)
       keypad->addWidget(button);
     }
   }
-  statusBar()->addWidget(status_);
+  statusBar()->addWidget(status_, 1);
+  buzzer_->setToolTip("Lights while the buzzer sounds");
+  statusBar()->addPermanentWidget(buzzer_);
   wall_.start();
   panelStart_ = panel.Board().Now();
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -90,6 +101,7 @@ void PanelWindow::Tick() {
       panelStart_ = panel_.Board().Now() - Milliseconds(std::uint64_t(wall_.elapsed()));
     }
   }
+  buzzer_->setEnabled(panel_.Board().Beeper().Sounding());
   view_->Refresh();
 }
 

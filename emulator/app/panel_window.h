@@ -1,5 +1,6 @@
 // The panel in a window: the mouse is the finger, the buttons are the keypad, and a switch cuts
-// and restores the power. Panel time follows the wall clock.
+// and restores the power; the status bar shows when the buzzer sounds. Panel time follows the
+// wall clock.
 #pragma once
 
 #include <QElapsedTimer>
@@ -27,6 +28,7 @@ class PanelWindow : public QMainWindow {
   PanelView* view_;
   QAction* power_;
   QLabel* status_;
+  QLabel* buzzer_;
   QTimer timer_;
   QElapsedTimer wall_;
   PanelTime panelStart_ = 0;

@@ -6,17 +6,23 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace orvek::emulator {
 
 std::optional<std::vector<std::uint8_t>> StateFolder::Load(std::string_view name) const {
-  const std::filesystem::path path = folder_ / name;
-  if (!std::filesystem::exists(path)) return std::nullopt;
+  return ReadWholeFile(folder_ / name);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
   std::ifstream file(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  if (file.bad()) throw std::runtime_error("Cannot read " + path.string());
+  std::vector<std::uint8_t> bytes(error ? 0 : size);
+  if (error || !file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+    throw std::runtime_error("Cannot read " + path.string());
+  }
   return bytes;
 }
 

@@ -12,6 +12,10 @@
 
 namespace orvek::emulator {
 
+/// A file's bytes; nothing when it does not exist. Throws `std::runtime_error` when it exists but
+/// cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+
 class StateFolder {
  public:
   explicit StateFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}

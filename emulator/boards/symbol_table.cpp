@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
+
+#include "emulator/boards/state_folder.h"
 
 namespace orvek::emulator {
 
@@ -44,9 +45,12 @@ class Reader {
 }  // namespace
 
 bool SymbolTable::AddElf(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  return AddElf(std::vector<std::uint8_t>{std::istreambuf_iterator<char>(file), {}});
+  try {
+    const auto file = ReadWholeFile(path);
+    return file && AddElf(*file);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
 }
 
 bool SymbolTable::AddElf(const std::vector<std::uint8_t>& file) {

@@ -15,7 +15,7 @@ Uart::Uart(EventQueue& queue, InterruptController& interrupts, std::uint32_t sou
 
 void Uart::Reset() {
   frameControl_ = divisor_ = control_ = interruptEnable_ = 0;
-  receiveFull_ = shifting_ = holdingFull_ = transmitInterrupt_ = false;
+  receiveFull_ = shifting_ = holdingFull_ = false;
   line_.clear();
   queue_.Cancel(arrival_);
   queue_.Cancel(transmitDone_);
@@ -59,7 +59,6 @@ void Uart::Arrive() {
 }
 
 void Uart::Transmit(std::uint8_t byte) {
-  transmitInterrupt_ = false;
   if (shifting_) {
     holding_ = byte;
     holdingFull_ = true;
@@ -81,15 +80,16 @@ void Uart::TransmitDone() {
     shifting_ = true;
     queue_.ScheduleIn(transmitDone_, ByteTime());
   }
-  transmitInterrupt_ = true;
   UpdateInterrupt();
 }
 
-void Uart::UpdateInterrupt() {
+std::uint32_t Uart::PendingInterrupts() const {
   const bool receive = receiveFull_ && (interruptEnable_ & uart::kReceiveInterrupt);
-  const bool transmit = transmitInterrupt_ && (interruptEnable_ & uart::kTransmitInterrupt);
-  interrupts_.SetSource(source_, receive || transmit);
+  const bool transmit = !holdingFull_ && (interruptEnable_ & uart::kTransmitInterrupt);
+  return (receive ? uart::kReceiveInterrupt : 0) | (transmit ? uart::kTransmitInterrupt : 0);
 }
+
+void Uart::UpdateInterrupt() { interrupts_.SetSource(source_, PendingInterrupts() != 0); }
 
 bool Uart::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
   switch (offset) {
@@ -117,12 +117,7 @@ bool Uart::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
       value = interruptEnable_;
       return true;
     case uart::kInterruptStatus:
-      value =
-          (receiveFull_ && (interruptEnable_ & uart::kReceiveInterrupt) ? uart::kReceiveInterrupt
-                                                                        : 0) |
-          (transmitInterrupt_ && (interruptEnable_ & uart::kTransmitInterrupt)
-               ? uart::kTransmitInterrupt
-               : 0);
+      value = PendingInterrupts();
       return true;
     default:
       return false;
@@ -144,18 +139,11 @@ bool Uart::Write(std::uint32_t offset, unsigned, std::uint32_t value) {
       control_ = value & 0xFF;
       break;
     case uart::kInterruptClear:
-      transmitInterrupt_ = false;
-      UpdateInterrupt();
-      return true;
-    case uart::kInterruptEnable: {
-      const bool transmitWasOn = interruptEnable_ & uart::kTransmitInterrupt;
+      return true;  // both interrupts are levels, served by reading or writing the data
+    case uart::kInterruptEnable:
       interruptEnable_ = value & (uart::kReceiveInterrupt | uart::kTransmitInterrupt);
-      if (!transmitWasOn && (interruptEnable_ & uart::kTransmitInterrupt) && !holdingFull_) {
-        transmitInterrupt_ = true;
-      }
       UpdateInterrupt();
       return true;
-    }
     default:
       return false;
   }

@@ -1,6 +1,7 @@
-// A UART without FIFOs: one byte each way, moving at the programmed baud rate. The receive
-// interrupt is the level "a byte is waiting"; the transmit interrupt fires when it is enabled
-// with the transmitter empty, and after each byte.
+// A UART without FIFOs: one byte each way, moving at the programmed baud rate, with a holding
+// register in front of the transmitter. Both interrupts are levels: "a byte is waiting", and "the
+// holding register is empty", so that the transmit interrupt fires when it is enabled with the
+// transmitter empty, and after each byte; a driver switches it off when it has no more to send.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,7 @@ class Uart : public BusDevice {
   void Transmit(std::uint8_t byte);
   void TransmitDone();
   void Arrive();
+  std::uint32_t PendingInterrupts() const;
   void UpdateInterrupt();
 
   EventQueue& queue_;
@@ -63,7 +65,6 @@ class Uart : public BusDevice {
   std::uint8_t shifted_ = 0;
   bool holdingFull_ = false;
   std::uint8_t holding_ = 0;
-  bool transmitInterrupt_ = false;
   std::uint64_t sent_ = 0;
 
   Event arrival_;

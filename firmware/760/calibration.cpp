@@ -17,6 +17,7 @@ constexpr int kHoldReadings = 1024;
 constexpr int kCrossReadings = 4096;
 constexpr int kSettleReadings = 901;
 constexpr raster::Colour kCrossInk = 0;
+constexpr raster::Colour kHoldInk = 0x39;
 
 void EmptyLoop(int turns) {
   for (int i = 0; i < turns; ++i) asm volatile("");
@@ -83,7 +84,7 @@ void SPI_TouchScreenCalibration() {
       if (reading > 0) ShowText(hold, "                                                    ");
       return;
     }
-    if (reading == 0) ShowText(hold, "Hold to Enter Touch-Screen Calibration");
+    if (reading == 0) ShowText(hold, "Hold to Enter Touch-Screen Calibration", kHoldInk);
   }
   ClearScreen();
   ShowText({3, 3, FontSize::Font7x14}, "TouchScreen Calibration Mode");

@@ -47,34 +47,6 @@ void ReceiveOnDevice(int port) {
   }
 }
 
-/// Relays what one port received to the other port's transmitter.
-void StartRelay(int from) {
-  SerialPort& source = State(from);
-  SerialPort& target = State(3 - from);
-  source.passThroughCountdown = kPassThroughSilence;
-  source.passThroughTimedOut = 0;
-  if (target.passThroughIdle && source.counter > target.sendCount) {
-    target.passThroughIdle = 0;
-    SetBits(Wiring(3 - from).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
-  }
-  // What the other port received and had not yet relayed is dropped.
-  source.sendCount = 0;
-  target.counter = 0;
-}
-
-void RelayNext(int port) {
-  SerialPort& target = State(port);
-  const SerialPort& source = State(3 - port);
-  if (target.sendCount < source.counter) {
-    UartReg(port, uart::kData) = source.buffer[target.sendCount];
-    target.sendCount = static_cast<std::uint16_t>(target.sendCount + 1);
-    target.passThroughIdle = 0;
-  } else {
-    target.passThroughIdle = 1;
-    ClearBits(Wiring(port).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
-  }
-}
-
 }  // namespace
 
 void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
@@ -134,7 +106,7 @@ void ServeUart(int port) {
     }
     ReceiveOnDevice(port);
     if (passThrough) {
-      StartRelay(port);
+      PassThroughReceived(port);
     }
     return;
   }
@@ -142,7 +114,7 @@ void ServeUart(int port) {
     UartReg(port, uart::kInterruptClear) = 0xFFFFFFFF;
     if (state.mode != PortMode::Device) return;
     if (passThrough) {
-      RelayNext(port);
+      PassThroughTransmit(port);
     } else if (port == 1) {
       PLC1trmit();
     } else {
@@ -168,6 +140,15 @@ void SendAndDrain(int port, std::uint8_t byte) {
 int TakeReceived(int port) {
   if (Reg(Wiring(port).base + uart::kStatus) & uart::kReceiveEmpty) return -1;
   return static_cast<int>(Reg(Wiring(port).base + uart::kData) & 0xFF);
+}
+
+void SetTransmitInterrupt(int port, bool on) {
+  const std::uint32_t enable = Wiring(port).base + uart::kInterruptEnable;
+  if (on) {
+    SetBits(enable, uart::kTransmitInterrupt);
+  } else {
+    ClearBits(enable, uart::kTransmitInterrupt);
+  }
 }
 
 void SilencePort(int port) { ClearBits(Wiring(port).base + uart::kInterruptEnable, 0x0F); }

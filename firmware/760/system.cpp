@@ -29,7 +29,9 @@ void StopInterrupts() {
   INT_Disable(kAllSources);
 }
 
-void StartTickAlone() { INT_Enable(source::kTimer1); }
+// The tick may not have been started yet: an upload from a panel without a ladder image still
+// needs its time-out, and a wait its wake-up.
+void StartTickAlone() { InitTimerInt(); }
 
 void Restart() {
   StopInterrupts();

@@ -46,8 +46,15 @@ formats::HandOverPort PcLinkPort();
 
 /// Stops every interrupt source, the touch pen's included.
 void StopInterrupts();
-/// Lets the tick run again alone, for work that only needs time to pass.
+/// Runs the tick alone, started if need be, for work that only needs time to pass.
 void StartTickAlone();
+
+/// Bits of `BlinkerPhases`.
+inline constexpr std::uint8_t kSlowBlinker = 0x01;  ///< Toggles every second.
+inline constexpr std::uint8_t kMediumBlinker = 0x02;
+inline constexpr std::uint8_t kFastBlinker = 0x04;
+/// The present phases of the three blinkers that the tick toggles.
+std::uint8_t BlinkerPhases();
 
 /// Counts 10-ms steps from power-up; the tick advances it.
 std::uint32_t TenMilliseconds();
@@ -71,6 +78,8 @@ void SendNow(int port, std::uint8_t byte);
 void SendAndDrain(int port, std::uint8_t byte);
 /// The next received byte, or -1 when none has come.
 int TakeReceived(int port);
+/// Lets a port's transmitter interrupt when it is empty, or stops it.
+void SetTransmitInterrupt(int port, bool on);
 /// Stops a port's interrupts, so that a PC-link handshake is not disturbed any more.
 void SilencePort(int port);
 /// Opens a port with the line settings: in PC-link mode it takes only received bytes, for the PC
@@ -84,6 +93,16 @@ std::uint8_t* LoggerRam();
 
 /// Room for the print map of the board's largest screen.
 std::span<std::uint8_t> PrintMemory();
+
+// The PLC ports' tables.
+
+/// Room for the tables of PLC port 1, 2 or 3, as large as the build's `TableSizes` make them.
+struct PortMemory {
+  std::span<std::uint16_t> tagTable;   ///< One slot a 16-bit register of the port's poll list.
+  std::span<std::uint8_t> tagStatus;   ///< One bit a slot: 1 while its value is unreadable.
+  std::span<std::uint32_t> blockList;  ///< The poll list.
+};
+PortMemory PortTables(int port);
 
 // Storage: the flash, the serial EEPROM and the clock chip.
 

@@ -14,6 +14,11 @@ unsigned char ROW_BY = 0, COL_BY = 0, FONT_BY = 0;
 unsigned char ROW_COM = 0, COL_COM = 0, FONT_COMP = 0;
 }
 
+extern "C" void DispDriverMsg(unsigned char column, unsigned char row, const char* text,
+                              unsigned char fontSize) {
+  orvek::firmware::ShowText({column, row, orvek::formats::FontSizeOf(fontSize)}, text);
+}
+
 namespace orvek::firmware {
 namespace {
 
@@ -47,15 +52,6 @@ bool transferMessages = false;
 
 raster::Canvas Canvas() { return transferMessages ? board::FrameScreen() : board::Screen(); }
 
-raster::Font FontOf(formats::FontSize size) {
-  const formats::FlashArea& fonts = ThisBuild().flash->fonts;
-  const std::uint8_t* image = board::Flash(fonts.start);
-  // An erased area holds no fonts yet.
-  bool erased = true;
-  for (std::size_t i = 0; i < 16; ++i) erased = erased && image[i] == 0xFF;
-  return erased ? raster::Font::BuiltIn(size) : raster::Font::FromImage(image, size);
-}
-
 /// Serves the PC link, and so a download, for ever.
 [[noreturn]] void ServeDownloadsOnly() {
   for (;;) {
@@ -72,6 +68,15 @@ void OpenBothForPcLink() {
 }
 
 }  // namespace
+
+raster::Font FontOf(formats::FontSize size) {
+  const formats::FlashArea& fonts = ThisBuild().flash->fonts;
+  const std::uint8_t* image = board::Flash(fonts.start);
+  // An erased area holds no fonts yet.
+  bool erased = true;
+  for (std::size_t i = 0; i < 16; ++i) erased = erased && image[i] == 0xFF;
+  return erased ? raster::Font::BuiltIn(size) : raster::Font::FromImage(image, size);
+}
 
 void InitMsg() {
   for (const Entry& entry : kTexts) MSG[static_cast<int>(entry.message)] = entry.text;
@@ -102,10 +107,10 @@ void ClearScreen() {
   screen.Fill(screen.Bounds(), kMessagePaper);
 }
 
-void ShowText(TextPlace place, std::string_view text) {
+void ShowText(TextPlace place, std::string_view text, raster::Colour ink) {
   const raster::Font font = FontOf(place.font);
   const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
-  raster::DrawText(Canvas(), at, text, font, kMessageInk, kMessagePaper);
+  raster::DrawText(Canvas(), at, text, font, ink, kMessagePaper);
 }
 
 void ShowAt(raster::Point at, char character) {

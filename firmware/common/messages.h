@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "firmware/common/variant.h"
+#include "raster/text.h"
 
 /// The message table. Entries 0 to 2 are the power-up lines that the build's product code sets,
 /// 20 to 28 the lines that the port drivers set; the firmware sets the rest.
@@ -19,6 +20,10 @@ extern const char* MSG_USB[1];
 extern unsigned char ROW_UNIT, COL_UNIT, FONT_UNIT;
 extern unsigned char ROW_BY, COL_BY, FONT_BY;
 extern unsigned char ROW_COM, COL_COM, FONT_COMP;
+
+/// For the port drivers: a line of text in the firmware's colours.
+void DispDriverMsg(unsigned char column, unsigned char row, const char* text,
+                   unsigned char fontSize);
 }
 
 namespace orvek::firmware {
@@ -43,10 +48,13 @@ std::string_view MessageText(Message message);
 /// From the announcement of a transfer on, texts go onto the display as it lies (`Downloadmsg`).
 void ShowTransferMessages();
 
+/// A panel font: the downloaded one, or the built-in one while the font area is erased.
+raster::Font FontOf(formats::FontSize size);
+
 /// Fills the screen with the firmware's background.
 void ClearScreen();
 /// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.
-void ShowText(TextPlace place, std::string_view text);
+void ShowText(TextPlace place, std::string_view text, raster::Colour ink = kMessageInk);
 void DispMsg(TextPlace place, Message message);
 /// Draws one character of the 10 x 14 font with its cell's top left at a pixel.
 void ShowAt(raster::Point at, char character);

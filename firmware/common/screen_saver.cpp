@@ -8,6 +8,7 @@ namespace orvek::firmware {
 volatile std::uint16_t ScrSvrDelay = 0;
 volatile std::uint8_t ScreenSaver = 0;
 std::uint8_t EnableScrSvrPass = 0;
+std::uint8_t ScrZeroLoaded = 0;
 
 namespace {
 
@@ -22,7 +23,6 @@ std::uint16_t lastTime = 0;
 bool backlightOff = false;
 bool darkenedByPassword = false;
 bool darkenedOnScreenZero = false;
-std::uint8_t screenZeroLoaded = 0;
 
 void Light() {
   if (!backlightOff) return;
@@ -56,9 +56,9 @@ void UpdateScrSvrInfo() {
   ScreenSaver = 0;
   if (EnableScrSvrPass && darkenedByPassword) {
     if (SystemRegister(kScreenRegister) != kPasswordScreen) {
-      screenZeroLoaded = 1;
+      ScrZeroLoaded = 1;
       SetSystemRegister(kScreenRegister, kPasswordScreen);
-      if (darkenedOnScreenZero) screenZeroLoaded = 0;
+      if (darkenedOnScreenZero) ScrZeroLoaded = 0;
     }
     if (backlightOff) LadderMemory().Sys_Reg_Arry[kBacklightByte] = 0;
     Light();

@@ -10,6 +10,9 @@ extern volatile std::uint16_t ScrSvrDelay;
 extern volatile std::uint8_t ScreenSaver;
 /// The saver's password is enabled, as the application's settings say.
 extern std::uint8_t EnableScrSvrPass;
+/// 1 when the saver's end led to the password screen from a screen other than 0, for the screen
+/// engine.
+extern std::uint8_t ScrZeroLoaded;
 
 /// At start-up: the enable coil and the time from the application's header.
 void ReadScrSvrInfo(bool enabled, std::uint16_t seconds);

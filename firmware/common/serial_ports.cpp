@@ -14,6 +14,32 @@ SerialPort serialPorts[2] = {{.buffer = Comm1Buff, .bufferSize = sizeof(Comm1Buf
                              {.buffer = Comm2Buff, .bufferSize = sizeof(Comm2Buff)}};
 volatile std::uint8_t passThrough = 0;
 
+void PassThroughReceived(int port) {
+  SerialPort& source = serialPorts[port - 1];
+  SerialPort& target = serialPorts[2 - port];
+  source.passThroughCountdown = kPassThroughSilence;
+  source.passThroughTimedOut = 0;
+  if (target.passThroughIdle && source.counter > target.sendCount) {
+    target.passThroughIdle = 0;
+    board::SetTransmitInterrupt(3 - port, true);
+  }
+  source.sendCount = 0;
+  target.counter = 0;
+}
+
+void PassThroughTransmit(int port) {
+  SerialPort& target = serialPorts[port - 1];
+  const SerialPort& source = serialPorts[2 - port];
+  if (target.sendCount < source.counter) {
+    board::SendNow(port, source.buffer[target.sendCount]);
+    target.sendCount = static_cast<std::uint16_t>(target.sendCount + 1);
+    target.passThroughIdle = 0;
+  } else {
+    target.passThroughIdle = 1;
+    board::SetTransmitInterrupt(port, false);
+  }
+}
+
 void StartPassThrough() {
   if (passThrough != 0) return;
   constexpr unsigned kRequestBytes[] = {224, 226};

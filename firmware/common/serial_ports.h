@@ -45,6 +45,14 @@ inline constexpr std::uint32_t kPassThroughSilence = 300;
 /// register byte 224 (the PC on port 1) or 226 (the PC on port 2), with the PLC port's settings.
 void StartPassThrough();
 
+/// Pass-through, from a port's receive interrupt once the byte is stored: the silence starts
+/// again, the other port's transmitter starts if it is idle, and what that port received and had
+/// not relayed yet is dropped.
+void PassThroughReceived(int port);
+/// Pass-through, from a port's transmit interrupt: the next byte that the other port received, or
+/// the end of the relay.
+void PassThroughTransmit(int port);
+
 /// Stores a received byte, unless the buffer is full. Returns whether it was stored.
 inline bool StoreReceived(SerialPort& port, std::uint8_t byte) {
   if (port.counter >= port.bufferSize) return false;

@@ -6,7 +6,7 @@ namespace orvek::appfile {
 
 Status SaveApplication(model::Application& app, const Path& file, const ImageServices& services,
                        TouchGrid grid) {
-  ORVEK_TRY(CompileApplication(app, OutputKind::Project, services.installation, services.status));
+  ORVEK_TRY(CompileApplication(app, OutputKind::Project, services));
   const auto image = WriteApplicationImage(app, OutputKind::Project, services, grid);
   ORVEK_TRY(image);
   return os::ReplaceFile(file, *image);

@@ -6,12 +6,16 @@
 #include "studio/appfile/feature_sections.h"
 #include "studio/appfile/image_context.h"
 #include "studio/appfile/node_sections.h"
+#include "studio/appfile/older_pictures.h"
 #include "studio/appfile/screen_section.h"
 #include "studio/appfile/task_sections.h"
 #include "studio/appfile/unit_settings_block.h"
 #include "studio/model/address_book.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/model/used_blocks.h"
+#include "studio/objects/application_pictures.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/pictures/picture_section.h"
 
 namespace orvek::appfile {
 
@@ -56,6 +60,40 @@ Status ReadLogger(ReadContext& context, ByteReader& in) {
   if (!ReadLoggerHead(context.generation, in)) return Damaged();
   if (!context.generation.ev3) return {};
   return ReadKept(context.app, Section::Logger, in);
+}
+
+/// Large-screen models carry the library's pictures; the others' sections are kept as read.
+std::optional<pictures::PictureLibrary> PicturesOf(const model::Application& app,
+                                                   const os::Installation& installation) {
+  if (!model::IsLargeScreenModel(app.productId) && !HasOlderPictureSection(app.productId)) {
+    return std::nullopt;
+  }
+  return pictures::PictureLibrary(installation.WorkingFolder(),
+                                  objects::LibraryKindOf(app.productId));
+}
+
+void WritePictures(WriteContext& context, ByteWriter& out) {
+  const auto library = PicturesOf(context.app, context.installation);
+  if (!library) return WriteKept(context.app, Section::Pictures, out);
+  if (HasOlderPictureSection(context.app.productId)) {
+    return WriteOlderPictureSection(context.app, *library, out);
+  }
+  if (const Status written = pictures::WritePictureSection(out, *library); !written) {
+    context.limits.Refuse(written.Why());
+  }
+}
+
+Status ReadPictures(ReadContext& context, ByteReader& in, const ApplicationHeader& header) {
+  auto library = PicturesOf(context.app, context.installation);
+  if (!library) return ReadKept(context.app, Section::Pictures, in);
+  const std::uint32_t start = header.common.panelPartLength - header.common.picturesLength;
+  const ByteView section = in.Take(in.Remaining());
+  if (HasOlderPictureSection(context.app.productId)) {
+    return ReadOlderPictureSection(context.app, *library, section, start);
+  }
+  const auto restored = objects::RestorePictures(context.app, *library, section, start);
+  ORVEK_TRY(restored);
+  return {};
 }
 
 using Writer = void (*)(WriteContext&, ByteWriter&);
@@ -156,7 +194,7 @@ constexpr SectionCodec kSections[] = {
     {Section::Code170Nodes, WriteCode170Section, Plain<ReadCode170Section>},
     {Section::Login, WriteScreenSaverLoginSection, Plain<ReadScreenSaverLoginSection>},
     {Section::Melsec, WriteMelsecSection, Plain<ReadMelsecSection>},
-    {Section::Pictures, WriteKeptSection<Section::Pictures>, ReadKeptSection<Section::Pictures>},
+    {Section::Pictures, WritePictures, ReadPictures},
 };
 static_assert(std::size(kSections) == static_cast<std::size_t>(Section::Pictures) + 1);
 
@@ -203,16 +241,45 @@ void FillCounts(const model::Application& app, FieldLimits& limits, formats::Com
       limits.Word(app.List(model::ApplicationList::Global).size(), Need::File, "The global tasks");
 }
 
+/// What writing one image, or measuring it, works with.
+struct ImageWriting {
+  ImageWriting(const model::Application& app, const ImageServices& services)
+      : generation(Generation::Of(app.productId)),
+        numbering(app),
+        addresses(app, services.installation),
+        operands(app, addresses),
+        context{app,    generation,           numbering, operands, services.objects,
+                limits, services.installation} {}
+
+  Generation generation;
+  model::TagNumbering numbering;
+  model::AddressBook addresses;
+  model::TagOperands operands;
+  FieldLimits limits;
+  WriteContext context;
+};
+
 }  // namespace
+
+std::uint32_t PictureSectionStart(const model::Application& app, const ImageServices& services) {
+  ImageWriting writing(app, services);
+  std::size_t offset = writing.generation.HeaderSize();
+  for (const SectionCodec& codec : kSections) {
+    if (codec.section == Section::Pictures) break;
+    if (!HasSection(writing.generation, codec.section)) continue;
+    ByteWriter counting = ByteWriter::Counting();
+    codec.write(writing.context, counting);
+    offset += counting.Size();
+  }
+  return static_cast<std::uint32_t>(offset);
+}
 
 Result<Bytes> WriteApplicationImage(const model::Application& app, OutputKind kind,
                                     const ImageServices& services, TouchGrid grid) {
-  const Generation generation = Generation::Of(app.productId);
-  const model::TagNumbering numbering(app);
-  const model::AddressBook addresses(app, services.installation);
-  model::TagOperands operands(app, addresses);
-  FieldLimits limits;
-  WriteContext context{app, generation, numbering, operands, services.objects, limits};
+  ImageWriting writing(app, services);
+  const Generation& generation = writing.generation;
+  FieldLimits& limits = writing.limits;
+  WriteContext& context = writing.context;
 
   ApplicationHeader header;
   FillCounts(app, limits, header.common);

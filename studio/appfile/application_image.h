@@ -36,6 +36,9 @@ struct ImageServices {
 Result<Bytes> WriteApplicationImage(const model::Application& app, OutputKind kind,
                                     const ImageServices& services, TouchGrid grid = {});
 
+/// Where the picture section will start: the header and every section before it, measured.
+std::uint32_t PictureSectionStart(const model::Application& app, const ImageServices& services);
+
 struct OpenedImage {
   model::Application app;
   TouchGrid grid;

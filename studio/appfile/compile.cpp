@@ -3,8 +3,13 @@
 #include "ladder/block/library.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
+#include "studio/appfile/older_pictures.h"
 #include "studio/appfile/project_ladder.h"
 #include "studio/model/used_blocks.h"
+#include "studio/objects/application_pictures.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/panel_object.h"
+#include "studio/pictures/panel_fonts.h"
 
 namespace orvek::appfile {
 
@@ -102,14 +107,41 @@ Status RebuildLadderAddressFile(model::Application& app, const os::Installation&
 /// takes a number from it.
 void AssignBlockAndTagNumbers(model::Application& app) { app.tags.Sort(app.nodes); }
 
+/// Every object lays itself out again, so that its record holds what its settings say.
+void RefreshObjects(model::Application& app) {
+  for (model::Screen& screen : app.screens) {
+    for (auto& object : screen.objects) {
+      if (auto* panel = dynamic_cast<objects::PanelObject*>(object.get())) panel->Refresh();
+    }
+  }
+}
+
+/// The pictures that the objects show, and where in the image each will lie.
+Status AssignLibraryPictures(model::Application& app, const ImageServices& services) {
+  const bool older = HasOlderPictureSection(app.productId);
+  if (!model::IsLargeScreenModel(app.productId) && !older) return {};
+  pictures::PictureLibrary library(services.installation.WorkingFolder(),
+                                   objects::LibraryKindOf(app.productId));
+  if (!os::FileExists(library.File())) return {};
+  ORVEK_TRY(objects::MarkPictureUsers(app, library));
+  const std::uint32_t start = PictureSectionStart(app, services);
+  if (older) {
+    AssignOlderPictureAddresses(app, library, start);
+  } else {
+    objects::AssignPictureAddresses(app, library, start);
+  }
+  return {};
+}
+
 }  // namespace
 
-Status CompileApplication(model::Application& app, OutputKind kind,
-                          const os::Installation& installation, const StatusLine& status) {
-  if (status && kind == OutputKind::Project) status("Saving application.Please wait...");
-  if (status && kind == OutputKind::Download) status("Creating downloadable.Please wait...");
+Status CompileApplication(model::Application& app, OutputKind kind, const ImageServices& services) {
+  const os::Installation& installation = services.installation;
+  if (kind == OutputKind::Project) services.status("Saving application.Please wait...");
+  if (kind == OutputKind::Download) services.status("Creating downloadable.Please wait...");
   if (app.IsEv3()) app.nodes.CopyPortSettingsToNodes(app.portSettings);
   StoreDriverValues(app);
+  RefreshObjects(app);
   if (kind == OutputKind::Project) ORVEK_TRY(CheckTagNames(app));
   ORVEK_TRY(model::CheckBlockTagCounts(app));
   ORVEK_TRY(model::CheckAddressLengths(app));
@@ -119,7 +151,14 @@ Status CompileApplication(model::Application& app, OutputKind kind,
   if (app.IsEv3()) ORVEK_TRY(CheckLadderBlocksPresent(app, library));
   const auto blocks = library.Read();
   ORVEK_TRY(blocks);
-  return RebuildLadderAddressFile(app, installation, *blocks);
+  ORVEK_TRY(RebuildLadderAddressFile(app, installation, *blocks));
+  ORVEK_TRY(AssignLibraryPictures(app, services));
+  const bool graphic = model::Number(app.Display()) >= 50;
+  if ((app.IsEv3() && graphic) || kind == OutputKind::Simulation) {
+    return pictures::BuildPanelFontFile(installation.WorkingFolder(),
+                                        app.Display() == model::DisplayClass::Graphic192x64);
+  }
+  return {};
 }
 
 }  // namespace orvek::appfile

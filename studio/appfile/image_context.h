@@ -50,6 +50,11 @@ class FieldLimits {
     return static_cast<std::uint16_t>(Fit(value, 2, need, what));
   }
 
+  /// Notes a failure that stops every write, such as a file that could not be read.
+  void Refuse(Refusal refusal) {
+    if (!file_) file_ = std::move(refusal);
+  }
+
   /// The first field that is too big for a write for that purpose.
   Status Check(bool forPanel) const;
 
@@ -65,6 +70,7 @@ struct WriteContext {
   model::TagOperands& operands;
   ObjectRecords& objects;
   FieldLimits& limits;
+  const os::Installation& installation;
 
   /// All zeros for a tag that is not set.
   formats::StoredTagReference Stored(model::TagId tag) const;

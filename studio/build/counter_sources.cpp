@@ -145,6 +145,47 @@ std::string CalculateRate(const model::HscChannelTable& table, model::ProductId 
   return text + "\t}\n}\n\n";
 }
 
+/// The settings of one hardware counter, its names ending in the suffix: "NC" and the input for a
+/// counter of one input, "Q" and its number for a quadrature counter.
+std::string CounterBlock(const HscChannel& c, const std::string& suffix, bool normal) {
+  std::string text;
+  if (normal)
+    text +=
+        os::Format("#define\t\tDIRTN_%s\t%s\n", suffix.c_str(), c.direction != 0 ? "0xBB" : "0xAA");
+  text += os::Format("#define\t\tCNT_REG_OFFSET_%s  %d\n", suffix.c_str(), c.counterRegister);
+  if (!normal) {
+    text += os::Format("#define\t\tDIRCTN_BIT_%s  %d\n", suffix.c_str(), c.directionOutputBit);
+  }
+  if (c.resetBitKind <= 1) {
+    text += os::Format("#define\t\tRESET_REG_%s  %s\n", suffix.c_str(),
+                       c.resetBitKind == 0 ? "B" : "X");
+  }
+  text += os::Format("#define\t\tRESET_BIT_%s  %d\n", suffix.c_str(), c.resetBit);
+  if (c.resetValueKind == 0) {
+    text += os::Format("#define\t\tRESET_CNT_REG_OFFSET_%s  %d\n", suffix.c_str(), c.resetValue);
+    text +=
+        os::Format("#define\t\tRST_COUNT_%s  *(pdwDataRegister + (RESET_CNT_REG_OFFSET_%s/2))\n",
+                   suffix.c_str(), suffix.c_str());
+  } else {
+    text += os::Format("#define\t\tRESET_CNT_REG_OFFSET_%s  0\n", suffix.c_str());
+    text += os::Format("#define\t\tRST_COUNT_%s  %d\n", suffix.c_str(), c.resetValue);
+  }
+  const unsigned preset = static_cast<unsigned>(c.presetValues[0]);
+  if (c.presetValueKinds[0] == 0) {
+    text += os::Format("#define\t\tCOMP_REG_OFFSET_%s  %u\n", suffix.c_str(), preset);
+    text += os::Format("#define\t\tCOMP_VAL_%s  *(pdwDataRegister + (COMP_REG_OFFSET_%s/2))\n",
+                       suffix.c_str(), suffix.c_str());
+  } else {
+    text += os::Format("#define\t\tCOMP_REG_OFFSET_%s  0\n", suffix.c_str());
+    text += os::Format("#define\t\tCOMP_VAL_%s  %u\n", suffix.c_str(), preset);
+  }
+  text += os::Format("#define\t\tPRESET_OP_REG_%s  %s\n", suffix.c_str(),
+                     c.presetOutputKinds[0] != 0 ? "Y" : "B");
+  text += os::Format("#define\t\tPRESET_OP_BIT_%s  %d\n%s", suffix.c_str(), c.presetOutputBits[0],
+                     normal ? "\n" : "");
+  return text;
+}
+
 }  // namespace
 
 bool HasCounterSources(model::ProductId product) {
@@ -264,46 +305,8 @@ std::vector<GeneratedFile> GenerateCounterConfigHeaders(const model::HscChannelT
     }
   }
   h += "\n";
-  const auto block = [&](const HscChannel& c, const std::string& suffix, bool normal) {
-    std::string text;
-    if (normal)
-      text += os::Format("#define\t\tDIRTN_%s\t%s\n", suffix.c_str(),
-                         c.direction != 0 ? "0xBB" : "0xAA");
-    text += os::Format("#define\t\tCNT_REG_OFFSET_%s  %d\n", suffix.c_str(), c.counterRegister);
-    if (!normal) {
-      text += os::Format("#define\t\tDIRCTN_BIT_%s  %d\n", suffix.c_str(), c.directionOutputBit);
-    }
-    if (c.resetBitKind <= 1) {
-      text += os::Format("#define\t\tRESET_REG_%s  %s\n", suffix.c_str(),
-                         c.resetBitKind == 0 ? "B" : "X");
-    }
-    text += os::Format("#define\t\tRESET_BIT_%s  %d\n", suffix.c_str(), c.resetBit);
-    if (c.resetValueKind == 0) {
-      text += os::Format("#define\t\tRESET_CNT_REG_OFFSET_%s  %d\n", suffix.c_str(), c.resetValue);
-      text +=
-          os::Format("#define\t\tRST_COUNT_%s  *(pdwDataRegister + (RESET_CNT_REG_OFFSET_%s/2))\n",
-                     suffix.c_str(), suffix.c_str());
-    } else {
-      text += os::Format("#define\t\tRESET_CNT_REG_OFFSET_%s  0\n", suffix.c_str());
-      text += os::Format("#define\t\tRST_COUNT_%s  %d\n", suffix.c_str(), c.resetValue);
-    }
-    const unsigned preset = static_cast<unsigned>(c.presetValues[0]);
-    if (c.presetValueKinds[0] == 0) {
-      text += os::Format("#define\t\tCOMP_REG_OFFSET_%s  %u\n", suffix.c_str(), preset);
-      text += os::Format("#define\t\tCOMP_VAL_%s  *(pdwDataRegister + (COMP_REG_OFFSET_%s/2))\n",
-                         suffix.c_str(), suffix.c_str());
-    } else {
-      text += os::Format("#define\t\tCOMP_REG_OFFSET_%s  0\n", suffix.c_str());
-      text += os::Format("#define\t\tCOMP_VAL_%s  %u\n", suffix.c_str(), preset);
-    }
-    text += os::Format("#define\t\tPRESET_OP_REG_%s  %s\n", suffix.c_str(),
-                       c.presetOutputKinds[0] != 0 ? "Y" : "B");
-    text += os::Format("#define\t\tPRESET_OP_BIT_%s  %d\n%s", suffix.c_str(), c.presetOutputBits[0],
-                       normal ? "\n" : "");
-    return text;
-  };
   for (int b = 1; b <= kInputs; ++b) {
-    if (hardware(b, 0)) h += block(table.channels[b], "NC" + std::to_string(b), true);
+    if (hardware(b, 0)) h += CounterBlock(table.channels[b], "NC" + std::to_string(b), true);
     h += "\n";
   }
   for (std::size_t m = 0; m < quadInputs.size(); ++m) {
@@ -312,7 +315,7 @@ std::vector<GeneratedFile> GenerateCounterConfigHeaders(const model::HscChannelT
     h += os::Format(
         "#ifdef\t\tQUAD_CNTR%zu\n#define\t\tX%d_INPUTA_Q%zu\n#define\t\tX%d_INPUTB_Q%zu\n", m + 1,
         b, m + 1, c.directionInput, m + 1);
-    h += block(c, "Q" + std::to_string(m + 1), false) + "#endif\n\n";
+    h += CounterBlock(c, "Q" + std::to_string(m + 1), false) + "#endif\n\n";
   }
   return {{"HSC_Config_Params.h", h}, {"IRQ_Config_Params.h", irq}};
 }

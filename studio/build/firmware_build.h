@@ -16,6 +16,9 @@
 
 namespace orvek::build {
 
+/// What the progress of a build says while it runs.
+inline constexpr const char* kBuildingNotice = "Compiling the project. Please wait...";
+
 /// The images a build leaves in the model's folder.
 inline constexpr const char* kFirmwareImage = "Firmware.abs";
 inline constexpr const char* kSecondFirmwareImage = "FirmwareA.abs";

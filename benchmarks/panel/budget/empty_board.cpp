@@ -40,6 +40,7 @@ void SendNow(int, std::uint8_t) {}
 void SendAndDrain(int, std::uint8_t) {}
 int TakeReceived(int) { return -1; }
 void SilencePort(int) {}
+void SetTransmitInterrupt(int, bool) {}
 void OpenPort(int, const LineSettings&, bool) {}
 const std::uint8_t* Flash(std::uint32_t address) {
   return reinterpret_cast<const std::uint8_t*>(address);

@@ -70,19 +70,32 @@ TEST_F(SerialPort, SendsAtItsBaudRateAndInterruptsAfterEachByte) {
       << "enabled with the transmitter empty";
   const PanelTime start = Board().Now();
   Write(kBase + uart::kData, 'A');
-  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), 0u) << "the write clears it";
   EXPECT_NE(Read(kBase + uart::kStatus) & uart::kBusy, 0u);
   EXPECT_NE(Read(kBase + uart::kStatus) & uart::kTransmitEmpty, 0u) << "no FIFO, one holding byte";
   Write(kBase + uart::kData, 'B');
   EXPECT_EQ(Read(kBase + uart::kStatus) & uart::kTransmitEmpty, 0u);
-  Run(3 * kByte);
+  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), 0u) << "nothing can be taken now";
+  Run(kByte);
+  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), uart::kTransmitInterrupt) << "after 'A'";
+  Run(2 * kByte);
   ASSERT_EQ(peer_.bytes, (std::deque<std::uint8_t>{'A', 'B'}));
   EXPECT_EQ(peer_.times[0] - start, kByte);
   EXPECT_EQ(peer_.times[1] - start, 2 * kByte);
-  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), uart::kTransmitInterrupt);
   EXPECT_NE(Read(board::kInterruptStatus) & board::source::kUart1, 0u);
+  Write(kBase + uart::kInterruptEnable, uart::kReceiveInterrupt);
+  EXPECT_EQ(Read(board::kInterruptStatus), 0u) << "switched off when there is no more to send";
+}
+
+// Served first, the receive interrupt's clear leaves the transmit interrupt for the next entry.
+TEST_F(SerialPort, KeepsTheTransmitInterruptOverTheReceivesClear) {
+  Write(kBase + uart::kInterruptEnable, uart::kReceiveInterrupt | uart::kTransmitInterrupt);
+  Board().Uart1().Receive(0x55);
+  Run(kByte);
+  EXPECT_EQ(Read(kBase + uart::kInterruptStatus),
+            uart::kReceiveInterrupt | uart::kTransmitInterrupt);
   Write(kBase + uart::kInterruptClear, 0xFFFFFFFF);
-  EXPECT_EQ(Read(board::kInterruptStatus), 0u);
+  EXPECT_EQ(Read(kBase + uart::kData), 0x55u);
+  EXPECT_EQ(Read(kBase + uart::kInterruptStatus), uart::kTransmitInterrupt);
 }
 
 TEST_F(SerialPort, ReceivesOneByteAFrameAndMarksAnOverrun) {

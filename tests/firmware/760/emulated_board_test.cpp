@@ -231,6 +231,20 @@ TEST_F(EmulatedPanel, UploadsTheApplicationAsItLiesInFlash) {
   EXPECT_TRUE(Shows({})) << "the firmware runs again";
 }
 
+TEST_F(EmulatedPanel, AnUploadFromAPanelWithoutLadderEndsAfterTheSilence) {
+  Open(false);
+  Install(kLargeFlashMap.firmware, Images().firmware);
+  Start();
+  Send(static_cast<std::uint8_t>(formats::PcLinkCommand::Upload));
+  Send(kWord);
+  Run(500);
+  ASSERT_EQ(pc_.got.size(), 2u + sizeof(formats::UploadFrame) + sizeof(formats::UploadEndFrame));
+  // The PC says nothing more: after 10 s the panel starts again.
+  Run(11000);
+  EXPECT_TRUE(Shows({{5, 4, FontSize::Font10x14, "No ladder found"},
+                     {5, 6, FontSize::Font10x14, "Download ladder"}}));
+}
+
 TEST_F(EmulatedPanel, KeepsTheClockRunningOverAPowerCycle) {
   Open(false);
   InstallAll(formats::Orientation::Horizontal);

@@ -70,6 +70,7 @@ formats::HandOverPort PcLinkPort() { return formats::HandOverPort::Com1; }
 void StopInterrupts() {}
 void StartTickAlone() {}
 std::uint32_t TenMilliseconds() { return Board().time; }
+std::uint8_t BlinkerPhases() { return Board().blinkers; }
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 std::uint8_t* LoggerRam() { return Board().loggerRam.data(); }
 std::span<std::uint8_t> PrintMemory() { return Board().printMemory; }
@@ -84,6 +85,7 @@ int TakeReceived(int port) {
   return byte;
 }
 void SilencePort(int port) { Board().silenced[port - 1] = true; }
+void SetTransmitInterrupt(int port, bool on) { Board().transmitInterrupt[port - 1] = on; }
 void OpenPort(int, const LineSettings&, bool) {}
 
 const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() + address; }
@@ -96,8 +98,24 @@ bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) Board().flash[address + i] &= bytes[i];
   return true;
 }
-bool WriteEeprom(std::uint16_t, std::span<const std::uint8_t>) { return true; }
-std::size_t ReadEeprom(std::uint16_t, std::span<std::uint8_t> bytes) { return bytes.size(); }
+bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
+  auto& eeprom = Board().eeprom;
+  if (address + bytes.size() > eeprom.size()) return false;
+  Board().eepromWrites.emplace_back(address, bytes.size());
+  std::ranges::copy(bytes, eeprom.begin() + address);
+  return true;
+}
+std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
+  const auto& eeprom = Board().eeprom;
+  if (address + bytes.size() > eeprom.size()) return 0;
+  std::copy_n(eeprom.begin() + address, bytes.size(), bytes.begin());
+  return bytes.size();
+}
+
+PortMemory PortTables(int port) {
+  auto& storage = Board().ports[port - 1];
+  return {storage.tagTable, storage.tagStatus, storage.blockList};
+}
 
 std::uint8_t ReadClock(ClockRegister reg) {
   auto& scripted = Board().clockReads[static_cast<int>(reg)];

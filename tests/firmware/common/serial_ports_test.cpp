@@ -59,3 +59,52 @@ TEST_F(PassThrough, StartsOnRequestWithTheOtherPortsSettings) {
 
 }  // namespace
 }  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+using test::Board;
+
+/// A byte arrives on a port in pass-through, as its receive interrupt takes it.
+void Arrives(int port, std::uint8_t byte) {
+  SerialPort& state = serialPorts[port - 1];
+  if (StoreReceived(state, byte)) state.counter = static_cast<std::uint16_t>(state.counter + 1);
+  PassThroughReceived(port);
+}
+
+/// The port's transmitter sends while its interrupt is on.
+void Drains(int port) {
+  for (int i = 0; i < 4000 && Board().transmitInterrupt[port - 1]; ++i) PassThroughTransmit(port);
+}
+
+TEST_F(PassThrough, RelaysABurstInOrderAndDropsWhatTheOtherSideLeftWhenItSpeaks) {
+  LadderMemory().Sys_Reg_Arry[224] = 1;
+  StartPassThrough();
+  std::vector<std::uint8_t> burst;
+  for (int i = 0; i < 255; ++i) {
+    burst.push_back(static_cast<std::uint8_t>(i * 7));
+    Arrives(1, burst.back());
+  }
+  Drains(2);
+  EXPECT_EQ(Board().sent[1], burst);
+
+  // Port 2 answers while a byte of port 1 is still unrelayed: that byte is dropped.
+  Arrives(1, 0xEE);
+  Arrives(2, 0x42);
+  Drains(1);
+  Drains(2);
+  EXPECT_EQ(Board().sent[0], (std::vector<std::uint8_t>{0x42}));
+  EXPECT_EQ(Board().sent[1].size(), burst.size());
+}
+
+TEST_F(PassThrough, StoresNoMoreThanItsBufferHolds) {
+  LadderMemory().Sys_Reg_Arry[226] = 1;
+  StartPassThrough();
+  for (int i = 0; i < 300; ++i) Arrives(2, 0x55);
+  EXPECT_EQ(serialPorts[1].counter, serialPorts[1].bufferSize);
+  Drains(1);
+  EXPECT_EQ(Board().sent[0].size(), serialPorts[1].bufferSize);
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -5,6 +5,9 @@
 #include "studio/appfile/application_file.h"
 #include "studio/appfile/panel_object_records.h"
 #include "studio/objects/object_factory.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/shape_kinds.h"
+#include "studio/pictures/picture_library.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/outcomes.h"
 
@@ -61,6 +64,79 @@ TEST_P(EveryKind, ReopensInItsOrderAndSavesTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, EveryKind, testing::Values(509, 523));
+
+}  // namespace
+}  // namespace orvek::appfile
+
+namespace orvek::appfile {
+namespace {
+
+/// Another picture, then this one, whose index it gives back.
+int AddTwoPictures(pictures::PictureLibrary& library, const raster::PixelImage& image) {
+  if (library.Kind() != pictures::PictureLibraryKind::Older) {
+    orvek::test::Must(
+        library.AddPicture(raster::PixelImage({6, 4}, 0), model::ObjectTypeCode::Bitmap));
+    return orvek::test::Must(library.AddPicture(image, model::ObjectTypeCode::Bitmap));
+  }
+  // The older library's entries: length, mark, width, height, the rows (a set bit is white,
+  // the leftmost pixel in bit 7) and a copy of the last byte.
+  Bytes file = {8, 0, 0, 6, 0, 4, 0, 0, 0, 0, 0, 0};
+  const Bytes head = {28, 0, 0, 10, 0, 12, 0};
+  file.insert(file.end(), head.begin(), head.end());
+  for (int y = 0; y < 12; ++y) {
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    for (int x = 0; x < 10; ++x) {
+      if (image.At(x, y) == 0) continue;
+      (x < 8 ? first : second) |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    }
+    file.push_back(first);
+    file.push_back(second);
+  }
+  file.push_back(file.back());
+  orvek::test::Must(os::ReplaceFile(library.File(), file));
+  return 1;
+}
+
+class Pictures : public testing::TestWithParam<model::ProductId> {};
+
+TEST_P(Pictures, ComeBackIntoTheLibraryFromTheProject) {
+  const model::ProductId id = GetParam();
+  orvek::test::TemporaryHome home;
+  test::InstallModbusDriver(home, id);
+  PanelObjectRecords records;
+  test::RefusingPrompts prompts;
+  const ImageServices services{home, records, prompts};
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(id));
+  const raster::Colour white = raster::WhiteOf(pictures::ColourModelOf(library.Kind()));
+  raster::PixelImage image({10, 12}, white);
+  image.MakeCanvas().Fill({1, 1, 3, 9}, 0);
+  // A picture that no object shows stays out of the file.
+  const int index = AddTwoPictures(library, image);
+
+  model::Application app = test::FullProject(id);
+  app.screens.FindByNumber(1)->objects.clear();
+  auto bitmap = std::make_unique<objects::BitmapObject>();
+  bitmap->rect = {10, 10, 19, 21};
+  bitmap->pictureIndex = index;
+  app.screens.FindByNumber(1)->InsertObject(std::move(bitmap));
+  const Path file = home.Resolve("..\\Projects\\pictures.ovk");
+  orvek::test::Must(SaveApplication(app, file, services));
+  orvek::test::Must(os::RemoveFile(library.File()));
+
+  OpenedImage again = orvek::test::Must(OpenApplication(file, services));
+  const auto& read =
+      dynamic_cast<const objects::BitmapObject&>(*again.app.screens.FindByNumber(1)->objects[0]);
+  ASSERT_EQ(library.CountLibraryPictures(), 1);
+  EXPECT_EQ(read.pictureIndex, 0);
+  EXPECT_EQ(library.GetLibraryPictureSize(0), (raster::Size{10, 12}));
+  raster::PixelImage drawn({10, 12}, 77);
+  ASSERT_TRUE(library.DrawLibraryPicture(0, drawn.MakeCanvas(), {0, 0}, 10, true));
+  EXPECT_EQ(drawn.At(2, 5), 0);
+  EXPECT_NE(drawn.At(6, 5), 0);  // White, in whichever colours the library draws.
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Pictures, testing::Values(523, 509, 500));
 
 }  // namespace
 }  // namespace orvek::appfile

@@ -62,6 +62,16 @@ TEST(UploadPassword, IsAskedForUntilItIsRightOrCancelled) {
   EXPECT_EQ(RefusalText(ReadApplicationImage(image, false, services.Get(&prompts))), "");
 }
 
+TEST(Reading, OpensAPlcNodeOnlyWhereItsDriverIsInstalled) {
+  test::Services services;
+  const model::Application app = test::FullProject(509);
+  const Bytes image = Written(app, services);
+  EXPECT_EQ(RefusalText(ReadApplicationImage(image, false, services.Get())),
+            "PLC driver for selected Orvek model is not found.");
+  test::InstallModbusDriver(services.home, 509);
+  EXPECT_TRUE(ReadApplicationImage(image, false, services.Get()));
+}
+
 TEST(OlderModels, KeepANodeAddressAbove63) {
   test::Services services;
   services.home.Write(
@@ -112,9 +122,9 @@ TEST(Saving, RefusesATagWithoutANameButTheDownloadDoesNot) {
   test::Services services;
   model::Application app = test::FullProject(509);
   app.tags.back().name.clear();
-  EXPECT_EQ(RefusalText(CompileApplication(app, OutputKind::Project, services.home)),
+  EXPECT_EQ(RefusalText(CompileApplication(app, OutputKind::Project, services.Get())),
             "Tag's name lost !.");
-  EXPECT_TRUE(CompileApplication(app, OutputKind::Download, services.home));
+  EXPECT_TRUE(CompileApplication(app, OutputKind::Download, services.Get()));
 }
 
 }  // namespace

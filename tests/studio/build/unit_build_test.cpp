@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ladder/block/block_file.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -11,12 +12,6 @@ namespace {
 
 TEST(UnitBuild, AnEmptyProjectOfThe760LineBuildsAgainstTheInstalledFirmware) {
   const orvek::test::TemporaryHome home;
-  // The power-on screen's texts and layout are the firmware's to define.
-  const Path first = home.Resolve("..\\Tuk\\Object\\760\\760one.o");
-  const Path third = home.Resolve("..\\Tuk\\Object\\760\\760three.o");
-  if (!test::SymbolAddress(first, "MSG_USB") && !test::SymbolAddress(third, "MSG_USB")) {
-    GTEST_SKIP() << "The installed 760 firmware does not define MSG_USB and the layout bytes yet.";
-  }
   model::Application app;
   app.productId = 523;
   std::vector<os::Notice> notices;
@@ -25,6 +20,24 @@ TEST(UnitBuild, AnEmptyProjectOfThe760LineBuildsAgainstTheInstalledFirmware) {
   EXPECT_TRUE(notices.empty());
   EXPECT_TRUE(home.Has("..\\Tuk\\Object\\760\\Firmware.abs"));
   EXPECT_TRUE(home.Has("..\\Tuk\\Object\\760\\Ladder.bin"));
+}
+
+TEST(UnitBuild, ABlockOfTheGlobalListLinksIntoTheLadderImage) {
+  const orvek::test::TemporaryHome home;
+  ladder::LadderLibraryEntry entry{.name = "Pump"};
+  entry.block.blockFile = ladder::WriteBlockFile({});
+  entry.block.capture.code = "\tMove('D',0,'D',2,1);\n\tMath('D',0,'K',3,'@',4,1,'3');\n";
+  ASSERT_OK(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
+                .SaveBlockToLibrary(entry));
+  model::Application app;
+  app.productId = 523;
+  app.List(model::ApplicationList::Global)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Pump"});
+  std::vector<os::Notice> notices;
+  EXPECT_OK(BuildUnitImages(app, home, test::PanelToolchain(), nullptr, notices));
+  const Path image = home.Resolve("..\\Tuk\\Object\\760\\MainLadder.o");
+  EXPECT_EQ(test::SymbolAddress(image, "ExecuteLogic"), 0x00400000U);
+  EXPECT_TRUE(test::SymbolAddress(image, "Math"));
 }
 
 TEST(UnitBuild, RefusesWhatItCannotBuildYet) {

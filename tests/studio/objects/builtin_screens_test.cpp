@@ -200,17 +200,37 @@ TEST(StoredPointObjects, EachToolMakesItsObjectWhereTheModelWantsIt) {
   EXPECT_TRUE(buffer.colourAnimation.on);
 }
 
-TEST(ScreenObjects, ATagThatAnObjectUsesCannotBeDeleted) {
+TEST(ScreenObjects, ATagThatAnObjectOfAnyKindUsesCannotBeDeleted) {
   Application app = model::sample::Bare(523);
   auto& node = model::sample::AddPlcNode(app, formats::Port::Com1, 1, 1);
   auto& block = model::sample::AddBlock(node, "400001", 10, "4");
   const model::TagId speed = model::sample::AddTag(app, node, block, "400002", "Speed").id;
   model::Screen& screen = model::sample::AddScreen(app, 1);
-  auto bar = std::make_unique<SingleBarObject>();
-  bar->showHide = {formats::RangeMode::Within, speed, 0, 1};
-  screen.InsertObject(std::move(bar));
-  EXPECT_FALSE(model::DeleteTag(app, speed));
-  screen.objects.clear();
+  using enum ObjectTypeCode;
+  for (const ObjectTypeCode kind : {Bitmap,         Text,           CoilEntry,
+                                    RegisterEntry,  CoilDisplay,    RegisterDisplay,
+                                    RegisterText,   Time,           Date,
+                                    Error,          Rectangle,      Ellipse,
+                                    RoundRectangle, Line,           Polygon,
+                                    AlarmWindow,    TouchArea,      HistoryAlarmWindow,
+                                    SingleBar,      PasswordKeypad, PasswordEntry,
+                                    TextKeypad,     PopupCoilEntry, PopupRegisterEntry,
+                                    BitButton,      BitLamp,        Keypad}) {
+    for (const model::ObjectTagRole role :
+         {model::ObjectTagRole::Value, model::ObjectTagRole::ShowHide,
+          model::ObjectTagRole::Flash}) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      auto object = MakeObject(kind);
+      if (role == model::ObjectTagRole::Value) object->valueTag = speed;
+      if (role == model::ObjectTagRole::ShowHide)
+        object->showHide = {formats::RangeMode::Within, speed, 0, 1};
+      if (role == model::ObjectTagRole::Flash)
+        object->flash = {formats::RangeMode::Outside, speed, 0, 1};
+      screen.InsertObject(std::move(object));
+      EXPECT_FALSE(model::DeleteTag(app, speed));
+      screen.objects.clear();
+    }
+  }
   EXPECT_TRUE(model::DeleteTag(app, speed));
 }
 

@@ -1,0 +1,67 @@
+#include "firmware/common/port_tables.h"
+
+#include "firmware/common/application_reader.h"
+
+namespace orvek::firmware {
+
+PortTables portTables[kPlcPorts];
+volatile std::uint8_t UpdatingBlockList = 0;
+
+namespace {
+
+bool IsSlaveCode(std::uint8_t plcCode) {
+  return plcCode == formats::kPlcModbusRtuSlave || plcCode == formats::kPlcModbusTcpSlave;
+}
+
+PortTables* PollingPort(formats::Port port) {
+  const auto index = static_cast<unsigned>(port);
+  if (index < 1 || index > kPlcPorts) return nullptr;
+  PortTables& tables = portTables[index - 1];
+  return tables.slave ? nullptr : &tables;
+}
+
+void AddBlocks(formats::RecordRun<formats::BlockGroup> list) {
+  for (const formats::BlockGroup& group : list) {
+    PortTables* port = PollingPort(group.port);
+    if (port == nullptr) continue;
+    for (const formats::Le16 block : group.Blocks()) {
+      if (port->blockCount >= port->memory.blockList.size()) break;
+      port->memory.blockList[port->blockCount++] =
+          std::uint32_t{group.nodeAddress} << 16 | block.Get();
+    }
+  }
+}
+
+}  // namespace
+
+void InitPortTables() {
+  for (int port = 1; port <= kPlcPorts; ++port) {
+    TablesOf(port) = PortTables{.memory = board::PortTables(port)};
+  }
+  for (const formats::NodeRecord& node : Nodes()) {
+    const auto index = static_cast<unsigned>(node.port);
+    if (index >= 1 && index <= kPlcPorts && IsSlaveCode(node.plc.plcCode)) {
+      portTables[index - 1].slave = true;
+    }
+  }
+}
+
+void UpdateBlockList(const formats::ScreenRecord* screen) {
+  UpdatingBlockList = 1;
+  for (PortTables& port : portTables) port.blockCount = 0;
+  AddBlocks(GlobalBlockList());
+  for (PortTables& port : portTables) port.globalBlockCount = port.blockCount;
+  if (screen != nullptr) AddBlocks(screen->BlockList());
+  for (PortTables& port : portTables) {
+    if (port.slave || port.blockCount == 0) port.tagTableUpdated = 1;
+  }
+  UpdatingBlockList = 0;
+}
+
+bool TagFailed(const PortTables& port, std::uint32_t slot) {
+  const std::span<std::uint8_t> status = port.memory.tagStatus;
+  if (slot / 8 >= status.size()) return true;
+  return (status[slot / 8] >> slot % 8 & 1) != 0;
+}
+
+}  // namespace orvek::firmware

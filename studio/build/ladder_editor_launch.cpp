@@ -1,0 +1,16 @@
+#include "studio/build/ladder_editor_launch.h"
+
+#include "ladder/block/editor_exchange.h"
+#include "studio/build/range_profile.h"
+
+namespace orvek::build {
+
+Status StartLadderEditor(const os::Installation& installation, model::ProductId product,
+                         const std::optional<std::string>& blockName, const Path& editor) {
+  ORVEK_TRY(ladder::WriteEditorLaunchRecord(installation.Resolve(ladder::kLaunchRecordName),
+                                            {.blockName = blockName}));
+  ORVEK_TRY(WriteLadderRangeProfile(installation, product));
+  return os::StartProgram({.program = editor, .workingFolder = installation.WorkingFolder()});
+}
+
+}  // namespace orvek::build

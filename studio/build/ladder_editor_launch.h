@@ -1,0 +1,18 @@
+// Starting the ladder editor on a library block or on a new one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/os/installation.h"
+#include "platform/os/process.h"
+#include "studio/model/product.h"
+
+namespace orvek::build {
+
+/// Tells the editor what to open and for which kind of panel, then starts it from the working
+/// folder without waiting for it. The editor takes its work from the files alone.
+Status StartLadderEditor(const os::Installation& installation, model::ProductId product,
+                         const std::optional<std::string>& blockName, const Path& editor);
+
+}  // namespace orvek::build

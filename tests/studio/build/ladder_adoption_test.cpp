@@ -1,0 +1,48 @@
+#include "studio/build/ladder_adoption.h"
+
+#include <gtest/gtest.h>
+
+#include "ladder/block/block_file.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::build {
+namespace {
+
+TEST(LadderAdoption, TakesACompiledBlockWithItsTagsAndMarks) {
+  const test::TemporaryFolder folder;
+  const ladder::LadderBlockLibrary library(folder / "TukLibrary.bin");
+  ladder::LadderBlockStore contact;
+  contact.PutElement(ladder::Code::NormallyOpen, 1, 0);
+  contact.EditCell(1, 0).operand = "X0003";
+  contact.PutElement(ladder::Code::End, ladder::kOutputColumn, 1);
+  ladder::LadderLibraryEntry large{.name = "Large"};
+  large.block.blockFile = ladder::WriteBlockFile(contact);
+  large.block.capture.code = std::string(65536, ' ');  // Its low 16 bits of length are 0.
+  ladder::LadderLibraryEntry draft{.name = "Draft"};
+  draft.block.blockFile = ladder::WriteBlockFile({});
+  ASSERT_OK(library.SaveBlockToLibrary(large));
+  ASSERT_OK(library.SaveBlockToLibrary(draft));
+  ASSERT_OK(library.SetLibraryBlockUsedFlag("Draft", true));
+
+  model::Application app =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  const auto task = AdoptLadderBlock(app, library, "Large", "Draft");
+  ASSERT_TRUE(task) << task.Why().text;
+  EXPECT_TRUE(task->Is(formats::TaskCode::RunLadderBlock, 0));
+  EXPECT_EQ(task->text, "Large");
+  EXPECT_TRUE(library.IsLibraryBlockUsed("Large"));
+  EXPECT_FALSE(library.IsLibraryBlockUsed("Draft"));
+  bool tagged = false;
+  for (const model::Tag& tag : app.tags) tagged = tagged || tag.name == "X0003_Ladder";
+  EXPECT_TRUE(tagged);
+
+  EXPECT_EQ(test::RefusalText(AdoptLadderBlock(app, library, "Draft", "Large")),
+            "This logic block is not compiled, hence can not be added.");
+  EXPECT_TRUE(library.IsLibraryBlockUsed("Large"));
+  EXPECT_EQ(test::RefusalText(AdoptLadderBlock(app, library, "Absent", "")),
+            "PLC logic block is not selected");
+}
+
+}  // namespace
+}  // namespace orvek::build
