@@ -22,6 +22,7 @@
 #include "studio/model/plc_catalogue.h"
 #include "studio/resources/icons.h"
 #include "studio/setup/new_application_dialog.h"
+#include "studio/setup/nodes_dialog.h"
 
 namespace orvek::studio {
 namespace {
@@ -43,7 +44,7 @@ constexpr Command kCommands[] = {
     {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
 
     {475, "Define", "&Unit Settings...", "F3", A::NotBuilt, "settings", "Unit Settings", "Unit settings.", nullptr},
-    {450, "Define", "&Network Configuration...", "F4", A::NotBuilt, "network", "Network Configuration", "Configure network for the application.", nullptr},
+    {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
     {456, "Define", "&Tag database...", "F5", A::NotBuilt, "tags", "Tags ", "Define Tags.", nullptr},
     {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
     {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "", "", "", nullptr},
@@ -205,6 +206,8 @@ void MainWindow::UpdateForProject() {
         break;
     }
   }
+  // The network of the older models, whose nodes have no ports, comes in a later release.
+  actions_.at(450)->setEnabled(open && session_.App()->IsEv3());
 }
 
 void MainWindow::Run(int id) {
@@ -296,6 +299,11 @@ void MainWindow::OpenRecentFile() {
   const std::string file = session_.Recent()[static_cast<std::size_t>(runningRecent_)];
   if (file.empty() || !CloseFirst()) return;
   OpenFile(Path(file));
+}
+
+void MainWindow::ConfigureNetwork() {
+  if (!session_.App()->IsEv3()) return;
+  setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
 }
 
 void MainWindow::CloseApplication() { CloseFirst(); }

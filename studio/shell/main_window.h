@@ -46,6 +46,7 @@ class MainWindow : public QMainWindow {
   void OpenRecentFile();
   void Exit();
   void ShowMemoryStatus();
+  void ConfigureNetwork();
   void ChooseCommunicationMode();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
