@@ -139,6 +139,8 @@ bool HasBeckhoffAdsNodeOnPort(const Application& app, Port port);
 bool HasGasAnalyserNodeOnPort(const Application& app, Port port);
 bool HasMelsecNode(const Application& app);
 
+/// The first screen with a data entry that opens the popup, or null.
+const Screen* FindDataEntryScreenOfPopup(const Application& app, std::uint16_t popup);
 /// Refuses a data entry's popup screen: "This screen is used in data entry object of screen
 /// number : %05d\nhence can not be deleted."
 Status CheckScreenNotUsedByDataEntry(const Application& app, std::uint16_t popup);
