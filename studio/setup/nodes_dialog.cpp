@@ -18,6 +18,7 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
+#include "studio/setup/port_dialogs.h"
 
 namespace orvek::setup {
 namespace {
@@ -132,13 +133,10 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   add_ = Button("&Add ", "add");
   change_ = Button("&Change ", "change");
   delete_ = Button("&Delete ", "delete");
-  auto* portSettings = Button("Port settings", "portSettings");
-  auto* specific = Button("PLC specific settings", "plcSettings");
-  // The port and driver settings dialogs come in a later release.
-  portSettings->setEnabled(false);
-  specific->setEnabled(false);
+  portSettings_ = Button("Port settings", "portSettings");
+  specific_ = Button("PLC specific settings", "plcSettings");
   auto* close = Button("&Close", "close");
-  for (QPushButton* button : {add_, change_, delete_, portSettings, specific}) {
+  for (QPushButton* button : {add_, change_, delete_, portSettings_, specific_}) {
     buttons->addWidget(button);
   }
   buttons->addStretch();
@@ -152,6 +150,12 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   connect(change_, &QPushButton::clicked, this, [this] { Change(); });
   connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
   connect(close, &QPushButton::clicked, this, &NodesDialog::reject);
+  connect(portSettings_, &QPushButton::clicked, this, [this] { EditPortSettings(); });
+  connect(specific_, &QPushButton::clicked, this, [this] {
+    if (app_.nodes.Find(current_) != nullptr) {
+      RunModbusPlcDataDialog(this, prompts_, app_, current_);
+    }
+  });
 
   FillNodeList();
   port_->setCurrentIndex(0);
@@ -248,6 +252,7 @@ void NodesDialog::ChoosePort() {
     model_->clear();
   }
   range_->setText(ui::ShownText(AddressRangeText(app_, port, 0)));
+  UpdateSettingsButtons();
 }
 
 void NodesDialog::ChooseProtocol() {
@@ -257,12 +262,14 @@ void NodesDialog::ChooseProtocol() {
   if (choice == kPcLinkChoice) {
     EnableNodeFields(false);
     app_.unit.portFunctions[function] = formats::PortFunction::PcLink;
+    UpdateSettingsButtons();
     return;
   }
   const model::CatalogueEntry* driver = ChosenDriver();
   if (driver == nullptr) {
     app_.unit.portFunctions[function] = formats::PortFunction::Printer;
     EnableNodeFields(false);
+    UpdateSettingsButtons();
     return;
   }
   EnableNodeFields(true);
@@ -289,6 +296,26 @@ void NodesDialog::ChooseProtocol() {
   range_->setText(
       ui::ShownText(AddressRangeText(app_, port, static_cast<std::uint8_t>(driver->driver))));
   current_ = app_.nodes.FindOwnPanelNode() ? app_.nodes.FindOwnPanelNode()->id : model::NodeId{};
+  UpdateSettingsButtons();
+}
+
+void NodesDialog::UpdateSettingsButtons() {
+  const bool serial = CurrentPort() == Port::Com1 || CurrentPort() == Port::Com2;
+  portSettings_->setEnabled(serial && protocol_->currentIndex() >= kPrinterChoice);
+  const model::NetworkNode* node = app_.nodes.Find(current_);
+  // The settings of the other protocols come in a later release.
+  specific_->setEnabled(node != nullptr && !node->IsOwn() && HasModbusSettings(node->protocol) &&
+                        change_->isEnabled());
+}
+
+void NodesDialog::EditPortSettings() {
+  const Port port = CurrentPort();
+  if (port != Port::Com1 && port != Port::Com2) return;
+  if (protocol_->currentIndex() == kPrinterChoice) {
+    RunSerialPrinterDialog(this, prompts_, app_, port);
+  } else if (const model::CatalogueEntry* driver = ChosenDriver()) {
+    RunPlcPortSettingsDialog(this, prompts_, app_, port, driver->driver);
+  }
 }
 
 void NodesDialog::ShowFields(const NodeFields& fields) {
@@ -370,6 +397,7 @@ void NodesDialog::SelectRow() {
   protocol_->setEnabled(false);
   change_->setEnabled(true);
   delete_->setEnabled(true);
+  UpdateSettingsButtons();
 }
 
 void NodesDialog::Add() {
@@ -397,6 +425,7 @@ void NodesDialog::Change() {
   if (!prompts_.Report(ChangeNode(app_, installation_, current_, TypedFields()))) return;
   change_->setEnabled(false);
   FillNodeList();
+  UpdateSettingsButtons();
 }
 
 void NodesDialog::Delete() {

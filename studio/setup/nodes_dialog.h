@@ -49,6 +49,8 @@ class NodesDialog : public QDialog {
   void Change();
   void Delete();
   void EditOwnAddresses();
+  void EditPortSettings();
+  void UpdateSettingsButtons();
 
   os::Prompts& prompts_;
   const os::Installation& installation_;
@@ -73,6 +75,8 @@ class NodesDialog : public QDialog {
   QPushButton* add_;
   QPushButton* change_;
   QPushButton* delete_;
+  QPushButton* portSettings_;
+  QPushButton* specific_;
 };
 
 /// Runs the dialog on the application.
