@@ -23,6 +23,7 @@
 #include "studio/resources/icons.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
+#include "studio/setup/unit_settings_dialog.h"
 
 namespace orvek::studio {
 namespace {
@@ -43,7 +44,7 @@ constexpr Command kCommands[] = {
     {904, "File", "&Print...", "", A::NotBuilt, "", "", "", nullptr, true},
     {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
 
-    {475, "Define", "&Unit Settings...", "F3", A::NotBuilt, "settings", "Unit Settings", "Unit settings.", nullptr},
+    {475, "Define", "&Unit Settings...", "F3", A::WithProject, "settings", "Unit Settings", "Unit settings.", &M::EditUnitSettings},
     {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
     {456, "Define", "&Tag database...", "F5", A::NotBuilt, "tags", "Tags ", "Define Tags.", nullptr},
     {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
@@ -304,6 +305,10 @@ void MainWindow::OpenRecentFile() {
 void MainWindow::ConfigureNetwork() {
   if (!session_.App()->IsEv3()) return;
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::EditUnitSettings() {
+  setup::RunUnitSettingsDialog(this, prompts_, *session_.App());
 }
 
 void MainWindow::CloseApplication() { CloseFirst(); }

@@ -47,6 +47,7 @@ class MainWindow : public QMainWindow {
   void Exit();
   void ShowMemoryStatus();
   void ConfigureNetwork();
+  void EditUnitSettings();
   void ChooseCommunicationMode();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
