@@ -49,6 +49,7 @@ class MainWindow : public QMainWindow {
   void ConfigureNetwork();
   void EditUnitSettings();
   void ChooseCommunicationMode();
+  void ShowApplicationInformation();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
   void ShowAbout();
