@@ -151,11 +151,7 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
   connect(close, &QPushButton::clicked, this, &NodesDialog::reject);
   connect(portSettings_, &QPushButton::clicked, this, [this] { EditPortSettings(); });
-  connect(specific_, &QPushButton::clicked, this, [this] {
-    if (app_.nodes.Find(current_) != nullptr) {
-      RunModbusPlcDataDialog(this, prompts_, app_, current_);
-    }
-  });
+  connect(specific_, &QPushButton::clicked, this, [this] { EditSpecificSettings(); });
 
   FillNodeList();
   port_->setCurrentIndex(0);
@@ -303,9 +299,34 @@ void NodesDialog::UpdateSettingsButtons() {
   const bool serial = CurrentPort() == Port::Com1 || CurrentPort() == Port::Com2;
   portSettings_->setEnabled(serial && protocol_->currentIndex() >= kPrinterChoice);
   const model::NetworkNode* node = app_.nodes.Find(current_);
-  // The settings of the other protocols come in a later release.
-  specific_->setEnabled(node != nullptr && !node->IsOwn() && HasModbusSettings(node->protocol) &&
+  // The special data of other drivers' definitions comes in a later release.
+  specific_->setEnabled(node != nullptr && !node->IsOwn() && HasSpecificSettings(*node) &&
                         change_->isEnabled());
+}
+
+bool NodesDialog::HasSpecificSettings(const model::NetworkNode& node) {
+  const std::uint8_t protocol = node.protocol;
+  if (HasModbusSettings(protocol)) return true;
+  // A driver's own special data has a dialog of its own, which comes in a later release.
+  if (node.type == model::NodeType::PlcWithSpecialData) return false;
+  return protocol == 25 || protocol == 158 || protocol == 180 || protocol == 181;
+}
+
+void NodesDialog::EditSpecificSettings() {
+  const model::NetworkNode* node = app_.nodes.Find(current_);
+  if (node == nullptr) return;
+  const std::uint8_t protocol = node->protocol;
+  if (HasModbusSettings(protocol)) {
+    RunModbusPlcDataDialog(this, prompts_, app_, current_);
+  } else if (!HasSpecificSettings(*node)) {
+    return;
+  } else if (protocol == 25) {
+    RunPlcDataFormatDialog(this, prompts_, app_, node->port);
+  } else if (protocol == 158) {
+    RunMicroMasterDialog(this, prompts_, app_, current_);
+  } else if (protocol == 180 || protocol == 181) {
+    RunMelsecQSeriesDialog(this, prompts_, app_, current_);
+  }
 }
 
 void NodesDialog::EditPortSettings() {

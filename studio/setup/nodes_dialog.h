@@ -50,6 +50,8 @@ class NodesDialog : public QDialog {
   void Delete();
   void EditOwnAddresses();
   void EditPortSettings();
+  void EditSpecificSettings();
+  static bool HasSpecificSettings(const model::NetworkNode& node);
   void UpdateSettingsButtons();
 
   os::Prompts& prompts_;

@@ -306,3 +306,84 @@ void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Applic
 }
 
 }  // namespace orvek::setup
+
+namespace orvek::setup {
+
+void RunPlcDataFormatDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                            model::Port port) {
+  if (port != Port::Com1 && port != Port::Com2) return;
+  ui::FormDialog dialog(parent, prompts, "PLC specific settings", "PLC_DATA_FORMAT");
+  auto& floatFormat = dialog.AddRadios("4 bytes Float Format", "float",
+                                       {"High Word - Low Word", "Low Word - High Word"});
+  auto& integerFormat = dialog.AddRadios("4 bytes Integer Format", "integer",
+                                         {"High Word - Low Word", "Low Word - High Word"});
+  auto& byteFormat =
+      dialog.AddRadios("2 bytes Format", "bytes", {"High Byte - Low Byte", "Low Byte - High Byte"});
+  std::uint8_t& floatOrder =
+      port == Port::Com2 ? app.unit.floatWordOrder2 : app.unit.floatWordOrder1;
+  const std::size_t at = static_cast<std::size_t>(port) - 1;
+  floatFormat.button(floatOrder != 0)->setChecked(true);
+  integerFormat.button(app.portFormats.integerWordOrder[at] != 0)->setChecked(true);
+  byteFormat.button(app.portFormats.byteOrder[at] != 0)->setChecked(true);
+  dialog.OnAccept([&]() -> Status {
+    floatOrder = static_cast<std::uint8_t>(floatFormat.checkedId());
+    app.portFormats.integerWordOrder[at] = static_cast<std::uint8_t>(integerFormat.checkedId());
+    app.portFormats.byteOrder[at] = static_cast<std::uint8_t>(byteFormat.checkedId());
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+void RunMicroMasterDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                          model::NodeId id) {
+  model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return;
+  ui::FormDialog dialog(parent, prompts, "PLC Specific setting", "MICRO_MASTER");
+  static constexpr const char* kNames[] = {"Control Word 1", "Control Word 2", "Control Word 3",
+                                           "Status Word 1", "Status Word 2"};
+  std::array<ui::NumericField*, 5> words = {};
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    words[at] = &dialog.AddNumber(kNames[at], QString("word%1").arg(at + 1),
+                                  os::NumberKind::Decimal, {"0", "1999"}, "( 0 to1999 )");
+    words[at]->SetNumber(node->driveWordsA[at]);
+  }
+  dialog.OnAccept([&]() -> Status {
+    for (std::size_t at = 0; at < words.size(); ++at) {
+      const auto number = static_cast<int>(words[at]->Number().value_or(0));
+      app.nodes.Find(id)->driveWordsA[at] = static_cast<std::uint32_t>(number);
+      model::AddMicroMasterTags(app, number, model::TagAccess::ReadWrite);
+    }
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+void RunMelsecQSeriesDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                            model::NodeId id) {
+  model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return;
+  ui::FormDialog dialog(parent, prompts, "PLC Specific setting", "MITS_QSERIES");
+  const os::NumericLimits byte{"0", "255"};
+  auto& network =
+      dialog.AddNumber("N/W Number", "network", os::NumberKind::Decimal, byte, "( 0 to 255 )");
+  auto& pc = dialog.AddNumber("PC Number", "pc", os::NumberKind::Decimal, byte, "( 0 to 255 )");
+  auto& module = dialog.AddNumber("Module IO Number", "module", os::NumberKind::Decimal,
+                                  {"0", "65535"}, "( 0 to 65535 )");
+  auto& station = dialog.AddNumber("Module Station Number", "station", os::NumberKind::Decimal,
+                                   byte, "( 0 to 255 )");
+  network.SetNumber(node->networkNumber);
+  pc.SetNumber(node->pcNumber);
+  module.SetNumber(node->moduleIoNumber);
+  station.SetNumber(node->moduleStationNumber);
+  dialog.OnAccept([&]() -> Status {
+    model::NetworkNode* stored = app.nodes.Find(id);
+    stored->networkNumber = static_cast<std::uint8_t>(network.Number().value_or(0));
+    stored->pcNumber = static_cast<std::uint8_t>(pc.Number().value_or(0));
+    stored->moduleIoNumber = static_cast<std::uint32_t>(module.Number().value_or(0));
+    stored->moduleStationNumber = static_cast<std::uint8_t>(station.Number().value_or(0));
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+}  // namespace orvek::setup

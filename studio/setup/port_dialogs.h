@@ -37,6 +37,14 @@ void RunPlcPortSettingsDialog(QWidget* parent, os::Prompts& prompts, model::Appl
 void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
                             model::NodeId node);
 
+/// "PLC_DATA_FORMAT", "MICRO_MASTER" and "MITS_QSERIES".
+void RunPlcDataFormatDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                            model::Port port);
+void RunMicroMasterDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                          model::NodeId node);
+void RunMelsecQSeriesDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                            model::NodeId node);
+
 /// The protocols whose nodes have the Modbus settings.
 bool HasModbusSettings(std::uint8_t protocol);
 
