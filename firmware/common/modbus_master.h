@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "firmware/common/modbus_rtu.h"
+#include "firmware/common/plc_engine.h"
 
 namespace orvek::firmware::modbus {
 
@@ -67,5 +68,8 @@ Answer TakeBlockAnswer(const Request& request, std::span<const std::uint8_t> ans
 /// Takes the answer to a queued read into the command's data words; a bad answer changes none.
 Answer TakeQueuedRead(const Request& request, std::span<const std::uint8_t> answer,
                       std::span<std::uint16_t> words);
+
+/// The master's part of the port engine.
+extern const PlcDriver kMasterDriver;
 
 }  // namespace orvek::firmware::modbus
