@@ -45,7 +45,7 @@ bool SendRead(PlcPort& port, const std::optional<Request>& request) {
 
 bool SendProbe(PlcPort& port) {
   const PlcNode& node = port.nodes[port.node];
-  return SendRead(port, Probe(node.address, node.firstRegisterType, node.firstAddress));
+  return SendRead(port, Request{node.address, node.probeFunction, node.probeAddress, 1});
 }
 
 bool SendBlockRead(PlcPort& port) {
@@ -122,10 +122,6 @@ std::optional<Request> BlockRead(std::uint8_t node, std::string_view addressText
   // The answer must fit the part of the buffer below the saved request.
   if (request.quantity == 0 || request.quantity > kMostRegisters) return std::nullopt;
   return request;
-}
-
-Request Probe(std::uint8_t node, std::uint8_t firstRegisterType, std::uint16_t firstAddress) {
-  return {node, ProbeFunctionOf(firstRegisterType), firstAddress, 1};
 }
 
 std::optional<BuiltFrame> BuildWrite(const WriteCommand& command, bool multipleWrite,

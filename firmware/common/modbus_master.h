@@ -35,8 +35,6 @@ struct SavedFrame {
 /// Empty when the address text is not one or the block cannot be read in one frame.
 std::optional<Request> BlockRead(std::uint8_t node, std::string_view addressText,
                                  std::uint16_t registers);
-/// The probe of a node by its first register type and address (counted from 0): one register.
-Request Probe(std::uint8_t node, std::uint8_t firstRegisterType, std::uint16_t firstAddress);
 
 /// A queued write, as the task interpreter left it.
 struct WriteCommand {

@@ -3,6 +3,7 @@
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/modbus_rtu.h"
 
 namespace orvek::firmware {
 
@@ -252,6 +253,37 @@ const PlcNode* NodeAt(const PlcPort& port, std::uint8_t index) {
 
 bool NodeIsAttached(const PlcPort& port, std::uint8_t address) {
   return (port.NodeAttached[address / 8] >> address % 8 & 1) != 0;
+}
+
+void LoadNodes(PlcPort& port, board::LineSettings& line) {
+  port.nodeCount = 0;
+  for (const formats::NodeRecord& record : Nodes()) {
+    if (record.type == formats::NodeType::Own) continue;
+    if (static_cast<int>(record.port) != port.number || port.nodeCount == kMostNodes) continue;
+    const formats::PlcDescriptor& plc = record.plc;
+    const formats::SerialLink& serial = record.serial;
+    // The stored probe types 1 to 4 read coils, inputs, input registers and holding registers.
+    constexpr std::uint8_t kProbeFunctions[5] = {modbus::kReadHoldingRegisters, modbus::kReadCoils,
+                                                 modbus::kReadInputs, modbus::kReadInputRegisters,
+                                                 modbus::kReadHoldingRegisters};
+    const std::uint8_t type = plc.special1 & formats::PlcDescriptor::kProbeTypeMask;
+    const std::uint16_t probe = plc.ProbeAddress();
+    port.nodes[port.nodeCount++] = {
+        .address = static_cast<std::uint8_t>(record.address.Get()),
+        .retries = serial.retryCount,
+        .interFrameDelayMs = serial.interFrameDelayMs.Get(),
+        .timeoutMs = serial.responseTimeoutMs.Get(),
+        .probeFunction = kProbeFunctions[type < 5 ? type : 0],
+        .probeAddress = static_cast<std::uint16_t>(probe != 0 ? probe - 1 : 0),
+        .multipleWrite = (plc.special1 & formats::PlcDescriptor::kMultipleWrite) != 0,
+    };
+    line = {.baudCode = serial.baudRate,
+            .parity = static_cast<std::uint8_t>(serial.parity),
+            .eightBits = serial.dataBits != 0,
+            .twoStopBits = serial.stopBits != 0};
+  }
+  const std::uint8_t gap = modbus::ThreeAndHalfCharacters(line.baudCode);
+  if (gap != 0) port.gapTicks = gap;
 }
 
 void StartPolling(PlcPort& port) {

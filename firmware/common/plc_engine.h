@@ -18,8 +18,8 @@ struct PlcNode {
   std::uint8_t retries = 0;             ///< Repeats of a frame that got no answer.
   std::uint16_t interFrameDelayMs = 0;  ///< 0: the protocol's own gap.
   std::uint16_t timeoutMs = 0;
-  std::uint8_t firstRegisterType = 4;  ///< What a probe reads, and where.
-  std::uint16_t firstAddress = 0;
+  std::uint8_t probeFunction = 3;  ///< What a probe reads, and where (counted from 0).
+  std::uint16_t probeAddress = 0;
   bool multipleWrite = false;  ///< The node takes writes of several values only.
 };
 
@@ -123,6 +123,10 @@ struct PlcPort {
 /// The engines of ports 1 and 2.
 extern PlcPort plcPorts[2];
 inline PlcPort& PlcPortOf(int number) { return plcPorts[number == 2 ? 1 : 0]; }
+
+/// Fills the port's node table and line settings from the application's nodes of the port; the
+/// line's 3.5-character gap follows its baud rate.
+void LoadNodes(PlcPort& port, board::LineSettings& line);
 
 /// Starts a master port: every node is probed once, then the poll runs by itself.
 void StartPolling(PlcPort& port);

@@ -240,6 +240,42 @@ TEST_F(PlcEngine, QueuedRequestsGoFirstAndARefusedWriteIsRepeatedThenDropped) {
   EXPECT_EQ(command.words[0], 77);
 }
 
+TEST(PlcNodes, TheNodeTableAndLineComeFromThePortsNodeRecords) {
+  test::ResetBoard();
+  formats::NodeRecord record{.type = formats::NodeType::Plc,
+                             .port = Port::Com2,
+                             .address = 0x0111,
+                             .plc = {.plcCode = formats::kPlcModbusRtuMaster,
+                                     .special1 = formats::PlcDescriptor::kMultipleWrite | 3,
+                                     .special2 = 10}};
+  record.serial = {.baudRate = 3,
+                   .parity = formats::Parity::Even,
+                   .dataBits = 1,
+                   .retryCount = 2,
+                   .interFrameDelayMs = 5,
+                   .responseTimeoutMs = 250};
+  record.length = sizeof(record) - 4;
+  Bytes nodes = Node(Port::Com1, 9, formats::kPlcModbusRtuMaster, {});
+  test::Append(nodes, record);
+  test::LoadImage({.nodes = nodes});
+
+  PlcPort port{.number = 2};
+  board::LineSettings line;
+  LoadNodes(port, line);
+  ASSERT_EQ(port.nodeCount, 1);
+  const PlcNode& node = port.nodes[0];
+  EXPECT_EQ(node.address, 0x11);
+  EXPECT_EQ(node.retries, 2);
+  EXPECT_EQ(node.interFrameDelayMs, 5);
+  EXPECT_EQ(node.timeoutMs, 250);
+  EXPECT_EQ(node.probeFunction, modbus::kReadInputRegisters);  // Stored type 3.
+  EXPECT_EQ(node.probeAddress, 9);
+  EXPECT_TRUE(node.multipleWrite);
+  EXPECT_EQ(line.baudCode, 3);
+  EXPECT_EQ(line.parity, 1);
+  EXPECT_EQ(port.gapTicks, 10);
+}
+
 TEST_F(PlcEngine, AnyBytesAtAllCorruptNothing) {
   std::mt19937 random(77);
   peer = [&](const Bytes& request) {
