@@ -2,9 +2,11 @@
 
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
+#include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/status_screens.h"
+#include "firmware/common/task_interpreter.h"
 #include "firmware/common/variant.h"
 #include "formats/system_tags.h"
 
@@ -104,6 +106,8 @@ bool ValidateScreenNumber() {
 void InitScreenPara() {
   screenState.updateScr = true;
   screenState.newScreen = true;
+  ClearScreenTasks();
+  ClearKeyBuffers();
 }
 
 unsigned show_screen() {

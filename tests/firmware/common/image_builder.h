@@ -11,6 +11,7 @@
 #include "formats/application_header.h"
 #include "formats/node_records.h"
 #include "formats/screen_record.h"
+#include "formats/task_records.h"
 
 namespace orvek::firmware::test {
 
@@ -43,14 +44,31 @@ struct ScreenParts {
   std::uint16_t objectCount = 0;
   Bytes objects;
   std::optional<std::uint16_t> associated;
+  /// Task lists, as `TaskList` makes them.
+  Bytes before, whileShowing, after;
+  std::uint16_t keyCount = 0;
+  Bytes touchKeys;
+  std::uint8_t waitForPlcData = 0;
 };
 Bytes Screen(const ScreenParts& parts);
 
 struct ImageParts {
   Bytes nodes;
   Bytes blockList;
+  Bytes powerOn;
+  Bytes global;
   Bytes screens;
+  Bytes alarms;
 };
+
+/// A touch area with its press, pressed and release lists.
+Bytes TouchKey(formats::StoredRect area, const Bytes& press, const Bytes& pressed = {},
+               const Bytes& release = {});
+
+/// A task entry of a code and its parameters.
+Bytes TaskOf(formats::TaskCode code, std::uint8_t subCode, const Bytes& parameters = {});
+/// The number of entries in a list of task entries.
+std::uint16_t CountTasks(const Bytes& list);
 /// Builds the image and stores it where the firmware reads it.
 void LoadImage(const ImageParts& parts);
 

@@ -529,6 +529,29 @@ TEST(GeneratedCode, RotatesTurnTheBitsRound) {
             "2341 1 78123456 0 1 1 70000");
 }
 
+TEST(GeneratedCode, RotatesThroughTheCarryTurnUpToOneLessThanTheirWidth) {
+  const std::string code = CodeOf({
+      "X0000 RL-DC(K0031,D0001)",
+      "X0001 RR-DC(K0031,D0003)",
+      "X0002 RL-WC(K0015,D0005)",
+      "X0003 RR-WC(K0015,D0006)",
+  });
+  // The carry and the value turn as one ring of width + 1 bits.
+  EXPECT_EQ(RunLadderProgram(code, {}, R"C(
+	int i;
+	SetWord(DataReg,1,2); SetWord(DataReg,3,0); SetWord(DataReg,4,0x4000);
+	SetWord(DataReg,5,2); SetWord(DataReg,6,0x4000);
+	for(i=0;i<4;i++)
+	{
+		SetBit(SystemCoil,0,1); SetBit(InputCoil,i,1); Scan(); SetBit(InputCoil,i,0);
+		printf("%d ", Bit(SystemCoil,0));
+	}
+	printf("%04X%04X %04X%04X %04X %04X", Word(DataReg,2), Word(DataReg,1), Word(DataReg,4),
+		Word(DataReg,3), Word(DataReg,5), Word(DataReg,6));
+)C"),
+            "1 1 1 1 40000000 00000002 4000 0002");
+}
+
 }  // namespace
 }  // namespace orvek::ladder
 
