@@ -4,6 +4,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/modbus_rtu.h"
+#include "firmware/common/variant.h"
 
 namespace orvek::firmware {
 
@@ -13,6 +14,10 @@ namespace {
 
 /// The system registers that hold each port's re-attach interval, in seconds.
 constexpr unsigned kReattachRegister[2] = {18, 19};
+/// The system registers that show each port's last poll-cycle time.
+constexpr unsigned kScanTimeRegister[2] = {20, 21};
+/// The first byte of the system registers that show each port's attached nodes.
+constexpr unsigned kNodeStatusByte[2] = {128, 160};
 
 void SetBits(std::span<std::uint8_t> bits, std::uint32_t first, std::uint32_t count, bool on) {
   for (std::uint32_t n = first; n < first + count; ++n) {
@@ -88,6 +93,11 @@ void NextBlock(PlcPort& port) {
   port.block = 0;
   port.firstSlot = 0;
   port.tables->tagTableUpdated = 1;
+  // The time of the pass, in 100-us ticks, for the application.
+  const std::uint32_t ticks = port.scanTicks;
+  port.scanTicks = 0;
+  SetSystemRegister(kScanTimeRegister[port.number == 2 ? 1 : 0],
+                    static_cast<std::uint16_t>(ticks < 0xFFFF ? ticks : 0xFFFF));
 }
 
 /// Sends the read of the next block whose node is attached; false when a pass found none.
@@ -103,7 +113,6 @@ bool SendNextBlock(PlcPort& port) {
     if (known && node != nullptr && NodeIsAttached(port, node->address)) {
       port.exchange = Exchange::Block;
       if (port.driver->sendBlockRead(port)) {
-        port.quietPasses = 0;
         return true;
       }
       Finish(port);
@@ -257,9 +266,12 @@ bool NodeIsAttached(const PlcPort& port, std::uint8_t address) {
 
 void LoadNodes(PlcPort& port, board::LineSettings& line) {
   port.nodeCount = 0;
+  std::size_t room = ThisBuild().tables.nodesPerPort;
+  if (room > port.nodes.size()) room = port.nodes.size();
+  if (room > kMostNodes) room = kMostNodes;
   for (const formats::NodeRecord& record : Nodes()) {
     if (record.type == formats::NodeType::Own) continue;
-    if (static_cast<int>(record.port) != port.number || port.nodeCount == kMostNodes) continue;
+    if (static_cast<int>(record.port) != port.number || port.nodeCount == room) continue;
     const formats::PlcDescriptor& plc = record.plc;
     const formats::SerialLink& serial = record.serial;
     // The stored probe types 1 to 4 read coils, inputs, input registers and holding registers.
@@ -332,7 +344,16 @@ void Resend(PlcPort& port) {
   port.delayTicks = port.gapTicks;
 }
 
+void LoadNodeStatus(const PlcPort& port) {
+  std::uint8_t* status = LadderMemory().Sys_Reg_Arry + kNodeStatusByte[port.number == 2 ? 1 : 0];
+  for (std::uint8_t i = 0; i < port.nodeCount; ++i) {
+    const std::uint8_t address = port.nodes[i].address;
+    SetBits({status, 32}, address, 1, NodeIsAttached(port, address));
+  }
+}
+
 void PlcTick(PlcPort& port) {
+  port.scanTicks = port.scanTicks + 1;
   if (port.delayTicks == 0) return;
   port.delayTicks = static_cast<std::uint16_t>(port.delayTicks - 1);
   if (port.delayTicks != 0) return;

@@ -73,7 +73,8 @@ struct PlcPort {
   const PlcDriver* driver = nullptr;
   PortTables* tables = nullptr;
 
-  PlcNode nodes[kMostNodes];
+  /// Room for the port's nodes, which the board gives as its build's table sizes allow.
+  std::span<PlcNode> nodes;
   std::uint8_t nodeCount = 0;
   std::uint8_t NodeAttached[32] = {};  ///< One bit a node address: the node answered.
   std::uint8_t plcPresent = 0;         ///< Something answered on the port.
@@ -95,7 +96,7 @@ struct PlcPort {
   char blockAddress[16] = {};
   std::uint8_t blockAddressLength = 0;
   bool blockIsBit = false;
-  std::uint8_t quietPasses = 0;  ///< Passes over the list that found no attached node.
+  volatile std::uint32_t scanTicks = 0;  ///< 100-us ticks since the pass over the list began.
 
   // Probing failed nodes again.
   volatile std::uint16_t reattachCountdown = kReattachSeconds;  ///< Seconds; the clock's tick.
@@ -124,9 +125,13 @@ struct PlcPort {
 extern PlcPort plcPorts[2];
 inline PlcPort& PlcPortOf(int number) { return plcPorts[number == 2 ? 1 : 0]; }
 
-/// Fills the port's node table and line settings from the application's nodes of the port; the
-/// line's 3.5-character gap follows its baud rate.
+/// Fills the port's node table and line settings from the application's nodes of the port, as many
+/// as `nodes` and the build's table sizes hold; the line's 3.5-character gap follows its baud rate.
 void LoadNodes(PlcPort& port, board::LineSettings& line);
+
+/// Copies the attached bit of each configured node into the system registers from byte 128 (port
+/// 1) or 160 (port 2) on, byte + address / 8, bit address % 8; other bits stay as they are.
+void LoadNodeStatus(const PlcPort& port);
 
 /// Starts a master port: every node is probed once, then the poll runs by itself.
 void StartPolling(PlcPort& port);

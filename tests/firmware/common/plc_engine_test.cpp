@@ -62,7 +62,8 @@ class PlcEngine : public testing::Test {
     });
     InitPortTables();
     UpdateBlockList(nullptr);
-    port = PlcPort{.number = 1, .driver = &modbus::kMasterDriver, .tables = &TablesOf(1)};
+    port = PlcPort{
+        .number = 1, .driver = &modbus::kMasterDriver, .tables = &TablesOf(1), .nodes = nodes};
     port.nodes[0] = {.address = 5, .retries = 1, .timeoutMs = 100};
     port.nodes[1] = {.address = 6, .retries = 1, .timeoutMs = 100};
     port.nodeCount = 2;
@@ -89,6 +90,7 @@ class PlcEngine : public testing::Test {
   std::uint16_t Slot(int n) const { return port.tables->memory.tagTable[n]; }
   bool Failed(int n) const { return TagFailed(*port.tables, n); }
 
+  PlcNode nodes[2];
   PlcPort port;
   std::function<Bytes(const Bytes&)> peer = AnswerAsPlc;
   std::function<void()> check;
@@ -108,6 +110,12 @@ TEST_F(PlcEngine, ProbesTheNodesThenPollsEveryBlock) {
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[0][0], 5);  // The probes come first, in node order.
   EXPECT_EQ(requests[1][0], 6);
+  EXPECT_GT(SystemRegister(20), 0);  // The poll-cycle time.
+
+  // The application sees the attached nodes, and keeps the bits of nodes the port lacks.
+  LadderMemory().Sys_Reg_Arry[128] = 0x01;
+  LoadNodeStatus(port);
+  EXPECT_EQ(LadderMemory().Sys_Reg_Arry[128], 0x61);
 }
 
 TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItself) {
@@ -259,7 +267,8 @@ TEST(PlcNodes, TheNodeTableAndLineComeFromThePortsNodeRecords) {
   test::Append(nodes, record);
   test::LoadImage({.nodes = nodes});
 
-  PlcPort port{.number = 2};
+  PlcNode room[4];
+  PlcPort port{.number = 2, .nodes = room};
   board::LineSettings line;
   LoadNodes(port, line);
   ASSERT_EQ(port.nodeCount, 1);
