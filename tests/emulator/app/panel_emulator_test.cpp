@@ -99,8 +99,12 @@ TEST_F(Scripts, TwoRunsFromCopiesOfOneStateFolderGiveIdenticalPictures) {
 
 TEST_F(Scripts, PeekPrintsHexadecimalBytesAndErrorsNameTheirLine) {
   std::string output;
-  ASSERT_EQ(Run(folder_ / "state", "wait 0.001\npeek 0x100000 4\n", &output), "");
-  EXPECT_EQ(output, "00100000: 06 00 00 EA\n") << "the firmware's first branch";
+  ASSERT_EQ(Run(folder_ / "state", "wait 0.001\npeek 0x100000 4\npeek 0x80000400 2\n", &output),
+            "");
+  EXPECT_EQ(output,
+            "00100000: 06 00 00 EA\n"
+            "80000400: 00 20\n")
+      << "the firmware's first branch, and the power-up bit of the reset status";
   EXPECT_EQ(Run(folder_ / "state", "wait 0.001\njump 3\n"), "script line 2: unknown command: jump");
   EXPECT_EQ(Run(folder_ / "state", "key 1\n"), "script line 1: this panel has no key 1");
   EXPECT_EQ(Run(folder_ / "state", "touch 800 1\n"),
