@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "emulator/app/emulated_panel.h"
@@ -41,6 +42,28 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
   EXPECT_TRUE(options.vertical && options.calibrate);
   EXPECT_EQ(options.firmware, std::filesystem::path("f.bin"));
   EXPECT_EQ(options.com2, std::filesystem::path("link"));
+}
+
+TEST(EmulatedPanelImages, AreRefusedInOneLineThatNamesTheFile) {
+  orvek::test::TemporaryFolder folder;
+  const std::filesystem::path empty = folder / "empty.bin";
+  std::ofstream{empty};
+  const std::filesystem::path missing = folder / "missing.bin";
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {missing, missing.string() + ": there is no image file"},
+      {folder.Get(), folder.Get().string() + ": there is no image file"},
+      {empty, empty.string() + ": the image is empty"},
+  };
+  for (const auto& [image, message] : cases) {
+    try {
+      EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder / "s").string(),
+                                 "--firmware", image.string()}),
+                          false);
+      ADD_FAILURE() << image << " was taken";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
 }
 
 TEST(EmulatedPanelView, StandsUprightWithVertical) {
