@@ -159,6 +159,7 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
   BuildBars();
   BuildResultsPane();
   rangeText_ = new QLabel;
+  rangeText_->setMinimumWidth(280);
   statusBar()->addPermanentWidget(rangeText_);
   statusBar()->showMessage("EDIT LOGIC BLOCK");
   help_ = new ui::HelpWindow(os::HelpFolder() / "tuk", this);
@@ -493,24 +494,31 @@ void TukWindow::EditRungComment() {
 void TukWindow::PrintBlock(QPrinter& printer) {
   QPainter painter(&printer);
   const LadderLayout layout(editor_.Block(), view_->CommentViewFlag(), view_->TagViewFlag());
-  const int last = std::min(layout.RowCount() - 1,
-                            layout.RowOfLine(editor_.Block().EndLine().value_or(kShownLines - 1)));
+  const auto end = editor_.Block().EndLine();
+  const int last = end ? layout.RowOfLine(*end) : layout.RowCount() - 1;
+  // A page holds a fixed number of rows; a comment never takes the last row, so that it stays
+  // with its line.
+  const int rowsPerPage = view_->TagViewFlag() ? kTagRowsPerPage : kRowsPerPage;
+  std::vector<std::pair<int, int>> pages;
+  for (int first = 0; first <= last;) {
+    int rows = std::min(rowsPerPage, last - first + 1);
+    if (rows == rowsPerPage && layout.IsCommentRow(first + rows - 1)) --rows;
+    pages.emplace_back(first, first + rows - 1);
+    first += rows;
+  }
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const double scale = page.width() / double(kPictureWidth + 20);
   const int header = 60;
-  const int rowsPerPage =
-      std::max(1, int((page.height() / scale - header - 30) / layout.LineHeight()));
-  int number = 1;
-  for (int first = 0; first <= last; first += rowsPerPage, ++number) {
-    if (first > 0) printer.newPage();
+  const double scale = std::min(page.width() / double(kPictureWidth + 20),
+                                page.height() / double(header + rowsPerPage * layout.LineHeight()));
+  for (std::size_t number = 0; number < pages.size(); ++number) {
+    if (number > 0) printer.newPage();
     painter.resetTransform();
     painter.scale(scale, scale);
-    painter.setFont(QFont("Sans", 10));
+    painter.setFont(QFont("Times New Roman", 10));
     painter.drawText(10, 20, Qs(document_.Title()));
-    painter.drawText(10, 40, QString("Page %1").arg(number));
+    painter.drawText(10, 40, QString("Page %1 of %2").arg(number + 1).arg(pages.size()));
     painter.translate(10, header);
-    DrawLadder(painter, editor_.Block(), layout, first, std::min(first + rowsPerPage - 1, last),
-               false);
+    DrawLadder(painter, editor_.Block(), layout, pages[number].first, pages[number].second, false);
   }
 }
 

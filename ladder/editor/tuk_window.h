@@ -25,6 +25,10 @@ namespace orvek::ladder {
 
 class LadderView;
 
+/// The rows of one printed page, in the normal and in the tag view.
+inline constexpr int kRowsPerPage = 16;
+inline constexpr int kTagRowsPerPage = 5;
+
 class TukWindow : public QMainWindow {
  public:
   TukWindow(const os::Installation& installation, os::Prompts& prompts);
