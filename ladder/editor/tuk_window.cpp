@@ -26,6 +26,7 @@
 #include "ladder/editing/cursor_context.h"
 #include "ladder/editor/comment_dialogs.h"
 #include "ladder/editor/ladder_view.h"
+#include "ladder/editor/search_instruction_dialog.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 
@@ -257,6 +258,16 @@ void TukWindow::BuildMenus() {
   QMenu* editComments = comments->addMenu("&Edit");
   editingActions_.push_back(Add(editComments, "&Rung", {}, [this] { EditRungComments(); }));
   editingActions_.push_back(Add(editComments, "&Tag", {}, [this] { EditTagComments(); }));
+
+  QMenu* search = menuBar()->addMenu("&Search");
+  editingActions_.push_back(Add(search, "Search &Instruction...", QKeySequence::Find, [this] {
+    if (!search_) {
+      search_ = new SearchInstructionDialog(editor_.Block(), this);
+      search_->positionChosen = [this](CellPosition at) { view_->FrameCell(at); };
+    }
+    search_->show();
+    search_->raise();
+  }));
 
   QMenu* help = menuBar()->addMenu("&Help");
   Add(help, "&Contents", {}, [this] { help_->ShowPage(kIndexHelpPage); });

@@ -24,6 +24,7 @@ class HelpWindow;
 namespace orvek::ladder {
 
 class LadderView;
+class SearchInstructionDialog;
 
 /// The rows of one printed page, in the normal and in the tag view.
 inline constexpr int kRowsPerPage = 16;
@@ -93,6 +94,7 @@ class TukWindow : public QMainWindow {
   QAction* commentViewAction_ = nullptr;
   QAction* tagViewAction_ = nullptr;
   ui::HelpWindow* help_ = nullptr;
+  SearchInstructionDialog* search_ = nullptr;
 };
 
 }  // namespace orvek::ladder
