@@ -314,7 +314,12 @@ void TukWindow::BuildBars() {
     Compile();
   });
   mainBar_->actions().back()->setStatusTip("Compile program");
-  command("Comments", "Show/Hide comments", [this] { commentViewAction_->trigger(); });
+  command("Comments", "Show/Hide comments", [this] {
+    if (CommentWindowDialog(this, editor_.Block())) {
+      editor_.MarkChanged();
+      view_->Refresh();
+    }
+  });
   command("Help", "Help", [this] { ShowHelp(); });
 
   addToolBarBreak();

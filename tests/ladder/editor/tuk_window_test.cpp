@@ -178,6 +178,25 @@ TEST_F(Tuk, ShowsCommentsInTheirViews) {
   window.Editor().MarkSaved();
 }
 
+TEST_F(Tuk, ARungCommentMarksTheBlockChanged) {
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  window.Editor().MarkSaved();
+  window.Editor().MoveCursorTo({1, 0});
+  {
+    test::WhenModal comment([](QDialog& dialog) {
+      test::Child<QLineEdit>(dialog, "rungComment").setText("Starts the pump");
+      dialog.accept();
+    });
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(comment.Came());
+    EXPECT_EQ(comment.Title(), "Insert/Edit Rung Comments");
+  }
+  EXPECT_EQ(window.Editor().Block().lines[0].rungComment, "Starts the pump");
+  EXPECT_TRUE(window.Editor().Changed());
+  window.Editor().MarkSaved();
+}
+
 TEST_F(Tuk, PrintsALongBlockOnSeveralPages) {
   for (int line = 0; line < 60; ++line) {
     window.Editor().MoveCursorTo({1, line});
