@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -223,9 +224,9 @@ void TukWindow::BuildMenus() {
     view_->Refresh();
     UpdateState();
   };
-  blockActions_.push_back(
+  editingActions_.push_back(
       Add(edit, "Cu&t", QKeySequence::Cut, [=, this] { reportAndRefresh(editor_.EditCut()); }));
-  blockActions_.push_back(
+  editingActions_.push_back(
       Add(edit, "&Copy", QKeySequence::Copy, [=, this] { editor_.EditCopy(); }));
   editingActions_.push_back(Add(edit, "&Paste", QKeySequence::Paste, [=, this] {
     const Status pasted = editor_.EditPaste();
@@ -240,9 +241,11 @@ void TukWindow::BuildMenus() {
     reportAndRefresh(editor_.DeleteRungAtCursor(view_->CommentViewFlag()));
   }));
   edit->addSeparator();
-  editingActions_.push_back(Add(edit, "Compi&le", {}, [this] { Compile(); }));
-  blockActions_.push_back(
-      Add(edit, "Rung Comment", QKeySequence("Ctrl+R"), [this] { EditRungComment(); }));
+  editingActions_.push_back(Add(edit, "Compi&le", QKeySequence("Ctrl+F5"), [this] { Compile(); }));
+  editingActions_.back()->setStatusTip("Compile ladder Program");
+  rungCommentAction_ =
+      Add(edit, "Rung Comment", QKeySequence("Ctrl+R"), [this] { EditRungComment(); });
+  editingActions_.push_back(rungCommentAction_);
   view_->menuRequested = [edit](QPoint at) { edit->exec(at); };
 
   QMenu* comments = menuBar()->addMenu("&Comments");
@@ -436,11 +439,21 @@ void TukWindow::OnCompileResultClicked(int row) {
 
 void TukWindow::Compile() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  statusBar()->showMessage("LADDER COMPILATION");
+  // The bar stands in the status bar while the block compiles, with its message on the left.
+  auto* label = new QLabel("LADDER COMPILATION");
+  auto* progress = new QProgressBar;
+  progress->setRange(0, 0);
+  progress->setMaximumWidth(statusBar()->width() * 2 / 5);
+  progress->setStyleSheet("QProgressBar::chunk { background: rgb(0, 255, 0); }");
+  statusBar()->addWidget(label);
+  statusBar()->addWidget(progress, 1);
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   document_.Compile();
-  statusBar()->showMessage("EDIT LOGIC BLOCK");
+  delete progress;
+  delete label;
   QApplication::restoreOverrideCursor();
   view_->Refresh();
+  UpdateState();
 }
 
 void TukWindow::UpdateState() {
@@ -453,6 +466,8 @@ void TukWindow::UpdateState() {
   // While comments are shown in rows of their own, the block stays as it is.
   for (QAction* action : browseActions_) action->setEnabled(!commentView);
   closeAction_->setEnabled(open && !commentView);
+  rungCommentAction_->setEnabled(editing &&
+                                 IsOutputInstructionLine(editor_.Block(), editor_.Cursor().line));
   mainBar_->setVisible(editing);
   fileBar_->setVisible(!editing);
   if (!editing) {

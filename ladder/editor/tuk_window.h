@@ -89,6 +89,7 @@ class TukWindow : public QMainWindow {
   /// New, Open and Delete: what may change which block is open.
   std::vector<QAction*> browseActions_;
   QAction* closeAction_ = nullptr;
+  QAction* rungCommentAction_ = nullptr;
   QToolBar* fileBar_ = nullptr;
   QAction* editMode_ = nullptr;
   QAction* commentViewAction_ = nullptr;
