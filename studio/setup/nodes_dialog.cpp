@@ -18,6 +18,7 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
+#include "studio/setup/older_nodes_dialog.h"
 #include "studio/setup/port_dialogs.h"
 
 namespace orvek::setup {
@@ -512,6 +513,11 @@ void NodesDialog::reject() {
 
 void RunNodesDialog(QWidget* parent, os::Prompts& prompts, const os::Installation& installation,
                     model::Application& app) {
+  if (!app.IsEv3()) {
+    OlderNodesDialog dialog(parent, prompts, installation, app);
+    ui::RunModalDialog(dialog);
+    return;
+  }
   NodesDialog dialog(parent, prompts, installation, app);
   ui::RunModalDialog(dialog);
 }

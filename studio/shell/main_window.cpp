@@ -211,8 +211,6 @@ void MainWindow::UpdateForProject() {
         break;
     }
   }
-  // The network of the older models, whose nodes have no ports, comes in a later release.
-  actions_.at(450)->setEnabled(open && session_.App()->IsEv3());
 }
 
 void MainWindow::Run(int id) {
@@ -307,7 +305,6 @@ void MainWindow::OpenRecentFile() {
 }
 
 void MainWindow::ConfigureNetwork() {
-  if (!session_.App()->IsEv3()) return;
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
 }
 
