@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -96,6 +98,19 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   Click(window, "tool475");
   EXPECT_EQ(window.Session().App()->unit.keypadQueueSize, 3);
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+}
+
+TEST_F(Orvek32, F1OpensTheGuide) {
+  QTest::keyClick(&window, Qt::Key_F1);
+  ui::HelpWindow* help = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* found = dynamic_cast<ui::HelpWindow*>(widget)) help = found;
+  }
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->CurrentPage(), "frontpage.htm");
+  SavePicture(*help, "orvek32_help");
+  help->close();
 }
 
 TEST_F(Orvek32, ThePickerRefusesTheModelsThisVersionLacks) {
