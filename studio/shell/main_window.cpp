@@ -63,7 +63,7 @@ constexpr Command kCommands[] = {
     {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
     {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
     {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
-    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", nullptr},
+    {1018, "Define", "Analog &Configuration...", "", A::WithProject, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
 
     {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
@@ -211,6 +211,10 @@ void MainWindow::UpdateForProject() {
         break;
     }
   }
+  // Analog channels, on the models of the families with built-in analog I/O.
+  actions_.at(1018)->setEnabled(
+      open && setup::AnalogFamilyAndVariant(session_.App()->productId) &&
+      !model::ProductList::Read(installation_).ModelHasNoAnalogIO(session_.App()->productId));
 }
 
 void MainWindow::Run(int id) {
@@ -306,6 +310,10 @@ void MainWindow::OpenRecentFile() {
 
 void MainWindow::ConfigureNetwork() {
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::ConfigureAnalogChannels() {
+  setup::RunAnalogConfigurationDialog(this, prompts_, installation_, *session_.App());
 }
 
 void MainWindow::EditUnitSettings() {

@@ -48,6 +48,7 @@ class MainWindow : public QMainWindow {
   void ShowMemoryStatus();
   void ConfigureNetwork();
   void EditUnitSettings();
+  void ConfigureAnalogChannels();
   void ChooseCommunicationMode();
   void ShowApplicationInformation();
   void ShowPlcSelectionNote();
