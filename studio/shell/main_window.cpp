@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -331,6 +332,19 @@ void MainWindow::SaveApplicationAs() {
 }
 
 void MainWindow::Exit() { close(); }
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.setObjectName("rb_orvek");
+  for (const int id : {451, 452, 0, 477, 453, 0, 475, 450, 456, 458, 459, 460}) {
+    if (id == 0) {
+      menu.addSeparator();
+    } else {
+      menu.addAction(actions_.at(id));
+    }
+  }
+  menu.exec(event->globalPos());
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The settings are written first, and stay written even when the user then keeps working.

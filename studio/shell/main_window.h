@@ -57,6 +57,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// The project commands, on a right click into the window.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void BuildMenusAndToolBar();

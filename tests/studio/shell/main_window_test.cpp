@@ -160,7 +160,10 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   }
   ASSERT_NE(recent, nullptr);
   EXPECT_TRUE(recent->text().contains(QString::fromStdString(file.string())));
-  SavePicture(again, "orvek32_recent_files");
+  fileMenu.popup(again.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
+  SavePicture(fileMenu, "orvek32_recent_files");
+  fileMenu.hide();
   recent->trigger();
   EXPECT_EQ(again.Session().CurrentFile(), file.string());
   EXPECT_EQ(again.Session().State(), studio::ProjectState::Unchanged);
