@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTime>
@@ -26,6 +27,7 @@
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/resources/icons.h"
+#include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
@@ -498,22 +500,48 @@ void MainWindow::ShowHelpIndex() {
   help_->ShowPage("frontpage.htm");
 }
 
-void MainWindow::ShowAbout() {
+void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
+
+void MainWindow::ShowSplash(SplashForm form) {
   QDialog dialog(this);
   dialog.setObjectName("splash");
   dialog.setWindowTitle("About ORVEK");
   auto* layout = new QVBoxLayout(&dialog);
-  auto* picture = new QLabel;
-  picture->setPixmap(resources::ProgramIcon().pixmap(64, 64));
-  picture->setAlignment(Qt::AlignCenter);
-  layout->addWidget(picture);
-  auto* text = new QLabel("<h2>ORVEK</h2><p>Configuration software for Orvek operator panels.</p>");
-  text->setAlignment(Qt::AlignCenter);
-  layout->addWidget(text);
+  auto* picture = new QPushButton;
+  picture->setObjectName("picture");
+  picture->setFlat(true);
+  picture->setIcon(resources::ProgramIcon());
+  picture->setIconSize(QSize(72, 72));
+  connect(picture, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(picture, 0, Qt::AlignCenter);
+  auto* name = new QLabel("<h2>ORVEK</h2>");
+  name->setAlignment(Qt::AlignCenter);
+  layout->addWidget(name);
+  auto* purpose = new QLabel("Configuration software for Orvek and Tuk series products.");
+  purpose->setAlignment(Qt::AlignCenter);
+  layout->addWidget(purpose);
+  auto* version = new QLabel;
+  version->setObjectName("version");
+  version->setAlignment(Qt::AlignCenter);
+  if (const auto text = os::ReadTextFile(installation_.Resolve("Version.txt"))) {
+    version->setText(ui::ShownText(text->substr(0, std::min(text->find('\n'), std::size_t{400}))));
+  }
+  layout->addWidget(version);
+  // The models, as the product table draws them.
+  auto* models = new QHBoxLayout;
+  for (const unsigned index : {3u, 6u, 11u, 8u, 14u}) {
+    auto* model = new QLabel;
+    model->setPixmap(setup::DrawModelPicture(index, 64));
+    models->addWidget(model);
+  }
+  layout->addLayout(models);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   layout->addWidget(buttons);
+  // It closes itself after a while: a short one at start, a longer one from About.
+  QTimer::singleShot(form == SplashForm::Startup ? 10'000 : 40'000, &dialog, &QDialog::accept);
+  picture->setFocus();
   ui::RunModalDialog(dialog);
 }
 

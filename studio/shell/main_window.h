@@ -55,6 +55,10 @@ class MainWindow : public QMainWindow {
   void ShowHelpIndex();
   void ShowAbout();
 
+  enum class SplashForm { Startup, About };
+  /// The program's name, version and models; it closes itself after a while.
+  void ShowSplash(SplashForm form);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   /// The project commands, on a right click into the window.
