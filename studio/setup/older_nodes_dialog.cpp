@@ -13,20 +13,10 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
+#include "studio/setup/node_list.h"
 #include "studio/setup/node_rules.h"
 
 namespace orvek::setup {
-namespace {
-
-QPushButton* Button(const char* text, const char* name) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
-}  // namespace
-
 OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
                                    const os::Installation& installation, model::Application& app)
     : QDialog(parent),
@@ -37,19 +27,13 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
   setObjectName("nodes");
   setWindowTitle("Network Configuration");
   auto* layout = new QVBoxLayout(this);
-  list_ = new QTreeWidget;
-  list_->setObjectName("nodeList");
-  list_->setRootIsDecorated(false);
-  list_->setHeaderLabels({"Address", "Name", "Orvek / PLC", "Blocks"});
-  list_->header()->setStretchLastSection(false);
-  list_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-  list_->setMinimumHeight(150);
+  list_ = MakeNodeList({"Address", "Name", "Orvek / PLC", "Blocks"}, 2);
   layout->addWidget(list_);
 
   auto* listButtons = new QHBoxLayout;
-  add_ = Button("&Add a node", "add");
-  delete_ = Button("&Delete the node", "delete");
-  auto* blocks = Button("&Blocks", "blocks");
+  add_ = DialogButton("&Add a node", "add");
+  delete_ = DialogButton("&Delete the node", "delete");
+  auto* blocks = DialogButton("&Blocks", "blocks");
   blocks->setEnabled(false);  // The tag blocks come with the tag database.
   listButtons->addWidget(add_);
   listButtons->addWidget(delete_);
@@ -75,9 +59,9 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
   layout->addLayout(form);
 
   auto* buttons = new QHBoxLayout;
-  ok_ = Button("&Ok", "ok");
-  cancel_ = Button("&Cancel", "cancel");
-  close_ = Button("&Close", "close");
+  ok_ = DialogButton("&Ok", "ok");
+  cancel_ = DialogButton("&Cancel", "cancel");
+  close_ = DialogButton("&Close", "close");
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
   buttons->addStretch();
@@ -106,31 +90,16 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
 }
 
 void OlderNodesDialog::FillNodeList() {
-  list_->clear();
-  for (const model::NetworkNode& node : app_.nodes) {
-    const std::string row = model::NodeRow(app_, node, products_);
-    QStringList columns;
-    for (const std::string_view column : os::Split(row, '\t')) {
-      columns << ui::ShownText(column);
-    }
-    auto* item = new QTreeWidgetItem(columns);
-    item->setData(0, Qt::UserRole, static_cast<qulonglong>(node.id.value));
-    list_->addTopLevelItem(item);
-  }
-  for (int column = 0; column < list_->columnCount(); ++column) {
-    if (column != 2) list_->resizeColumnToContents(column);
-  }
+  setup::FillNodeList(*list_, app_, [this](const model::NetworkNode& node) {
+    return model::NodeRow(app_, node, products_);
+  });
 }
 
 void OlderNodesDialog::SelectFirstRow() {
   if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
 }
 
-model::NodeId OlderNodesDialog::SelectedNode() const {
-  const QTreeWidgetItem* item = list_->currentItem();
-  if (item == nullptr) return {};
-  return model::NodeId{static_cast<std::uint32_t>(item->data(0, Qt::UserRole).toULongLong())};
-}
+model::NodeId OlderNodesDialog::SelectedNode() const { return NodeOfRow(list_->currentItem()); }
 
 void OlderNodesDialog::Rest() {
   adding_ = false;
@@ -232,20 +201,7 @@ void OlderNodesDialog::Save() {
 }
 
 void OlderNodesDialog::Delete() {
-  const model::NodeId id = SelectedNode();
-  const model::NetworkNode* node = app_.nodes.Find(id);
-  if (node == nullptr) return;
-  if (node->IsOwn()) {
-    prompts_.Notify({"Deleting of Orvek node is not allowed.", "Information"});
-    return;
-  }
-  if (app_.tags.AnyOn(id)) {
-    prompts_.Notify(
-        {"Tags are defined for the selected node, hence node can not be deleted.", "Information"});
-    return;
-  }
-  if (!prompts_.Confirm({"Are you sure you want to delete this node?", "Confirmation"})) return;
-  if (!prompts_.Report(model::DeleteNode(app_, id))) return;
+  if (!AskAndDeleteNode(app_, SelectedNode(), prompts_)) return;
   FillNodeList();
   Rest();
 }
