@@ -101,6 +101,17 @@ const PlcDriver kMasterDriver = {SendProbe,       SendBlockRead, SendQueuedRead,
                                  SendWrite,       TakeProbe,     TakeBlock,
                                  TakeCommandRead, TakeWrite,     ExpectedLength};
 
+void StartMaster(PlcPort& port) {
+  SetDriverTexts(port.number, port.number == 2 ? "MODBUS PLC on port2" : "MODBUS PLC on port1",
+                 "Driver Version 09.00E");
+  port.driver = &kMasterDriver;
+  port.tables = &TablesOf(port.number);
+  board::LineSettings line;
+  LoadNodes(port, line);
+  board::OpenPort(port.number, line, false);
+  StartPolling(port);
+}
+
 std::optional<PlcAddress> ParseAddressText(std::string_view text) {
   if (text.size() < 2 || text[0] < '0' || text[0] > '9') return std::nullopt;
   std::uint32_t number = 0;

@@ -3,6 +3,7 @@
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
 #include "firmware/common/modbus_rtu.h"
 #include "firmware/common/variant.h"
 
@@ -296,6 +297,13 @@ void LoadNodes(PlcPort& port, board::LineSettings& line) {
   }
   const std::uint8_t gap = modbus::ThreeAndHalfCharacters(line.baudCode);
   if (gap != 0) port.gapTicks = gap;
+}
+
+void SetDriverTexts(int port, const char* name, const char* version) {
+  const int first = 20 + 3 * (port - 1);
+  MSG[first] = version;
+  MSG[first + 1] = "Communicating with";
+  MSG[first + 2] = name;
 }
 
 void StartPolling(PlcPort& port) {

@@ -133,6 +133,10 @@ void LoadNodes(PlcPort& port, board::LineSettings& line);
 /// 1) or 160 (port 2) on, byte + address / 8, bit address % 8; other bits stay as they are.
 void LoadNodeStatus(const PlcPort& port);
 
+/// Puts a driver's three lines of the start-up screens in the message table: its name, its
+/// version, and "Communicating with".
+void SetDriverTexts(int port, const char* name, const char* version);
+
 /// Starts a master port: every node is probed once, then the poll runs by itself.
 void StartPolling(PlcPort& port);
 /// Restarts the poll at the list's first block, after the poll list changed.

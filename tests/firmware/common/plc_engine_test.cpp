@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
 #include "firmware/common/modbus_master.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
@@ -116,6 +117,18 @@ TEST_F(PlcEngine, ProbesTheNodesThenPollsEveryBlock) {
   LadderMemory().Sys_Reg_Arry[128] = 0x01;
   LoadNodeStatus(port);
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[128], 0x61);
+}
+
+TEST_F(PlcEngine, AMasterPortStartsFromTheApplicationsNodes) {
+  PlcNode room[4];
+  port = PlcPort{.number = 1, .nodes = room};
+  modbus::StartMaster(port);
+  EXPECT_EQ(port.nodeCount, 2);
+  EXPECT_STREQ(MSG[22], "MODBUS PLC on port1");
+  EXPECT_STREQ(MSG[20], "Driver Version 09.00E");
+  Run(300);
+  EXPECT_TRUE(NodeIsAttached(port, 6));
+  EXPECT_EQ(Slot(3), PlcValue(6, 0));
 }
 
 TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItself) {
