@@ -265,6 +265,13 @@ bool NodeIsAttached(const PlcPort& port, std::uint8_t address) {
   return (port.NodeAttached[address / 8] >> address % 8 & 1) != 0;
 }
 
+board::LineSettings LineOf(const formats::SerialLink& serial) {
+  return {.baudCode = serial.baudRate,
+          .parity = static_cast<std::uint8_t>(serial.parity),
+          .eightBits = serial.dataBits != 0,
+          .twoStopBits = serial.stopBits != 0};
+}
+
 void LoadNodes(PlcPort& port, board::LineSettings& line) {
   port.nodeCount = 0;
   std::size_t room = ThisBuild().tables.nodesPerPort;
@@ -290,10 +297,7 @@ void LoadNodes(PlcPort& port, board::LineSettings& line) {
         .probeAddress = static_cast<std::uint16_t>(probe != 0 ? probe - 1 : 0),
         .multipleWrite = (plc.special1 & formats::PlcDescriptor::kMultipleWrite) != 0,
     };
-    line = {.baudCode = serial.baudRate,
-            .parity = static_cast<std::uint8_t>(serial.parity),
-            .eightBits = serial.dataBits != 0,
-            .twoStopBits = serial.stopBits != 0};
+    line = LineOf(serial);
   }
   const std::uint8_t gap = modbus::ThreeAndHalfCharacters(line.baudCode);
   if (gap != 0) port.gapTicks = gap;

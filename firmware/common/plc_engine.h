@@ -9,6 +9,7 @@
 #include <span>
 
 #include "firmware/common/port_tables.h"
+#include "formats/node_records.h"
 
 namespace orvek::firmware {
 
@@ -124,6 +125,9 @@ struct PlcPort {
 /// The engines of ports 1 and 2.
 extern PlcPort plcPorts[2];
 inline PlcPort& PlcPortOf(int number) { return plcPorts[number == 2 ? 1 : 0]; }
+
+/// The line settings of a node record.
+board::LineSettings LineOf(const formats::SerialLink& serial);
 
 /// Fills the port's node table and line settings from the application's nodes of the port, as many
 /// as `nodes` and the build's table sizes hold; the line's 3.5-character gap follows its baud rate.

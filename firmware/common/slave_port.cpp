@@ -29,11 +29,7 @@ void StartSlave(SlavePort& port) {
       port.self =
           port.number == 2 ? record.plc.special1 : static_cast<std::uint8_t>(record.address.Get());
     } else if (static_cast<int>(record.port) == port.number) {
-      const formats::SerialLink& serial = record.serial;
-      line = {.baudCode = serial.baudRate,
-              .parity = static_cast<std::uint8_t>(serial.parity),
-              .eightBits = serial.dataBits != 0,
-              .twoStopBits = serial.stopBits != 0};
+      line = LineOf(record.serial);
     }
   }
   const std::uint8_t gap = modbus::ThreeAndHalfCharacters(line.baudCode);
