@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     stopCheck.start(100);
     const int result = application.exec();
     panel.Close();
-    return result;
+    // The stop has been reported when it happened; the window stays open to show it.
+    return window.PanelStopped() ? 1 : result;
   } catch (const std::runtime_error& error) {
     return Fail(error.what());
   }

@@ -97,10 +97,12 @@ bool AddressSpace::Peek(std::uint32_t address, std::uint8_t& byte) const {
     byte = *direct;
     return true;
   }
-  const Window* window = FindWindow(address);
+  // Registers answer whole words, so a byte is taken from the word that holds it.
+  const std::uint32_t word = address & ~3u;
+  const Window* window = FindWindow(word);
   std::uint32_t value = 0;
-  if (!window || !window->device->Read(address - window->start, 1, value)) return false;
-  byte = static_cast<std::uint8_t>(value);
+  if (!window || !window->device->Read(word - window->start, 4, value)) return false;
+  byte = static_cast<std::uint8_t>(value >> (8 * (address & 3)));
   return true;
 }
 

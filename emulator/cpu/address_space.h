@@ -96,7 +96,7 @@ class AddressSpace {
   std::uint8_t* const* WritePages() const { return writes_.get(); }
 
   /// Reads without stopping anything: false where nothing answers. A device register answers as
-  /// it would to the processor.
+  /// it would to a word read of the processor.
   bool Peek(std::uint32_t address, std::uint8_t& byte) const;
 
  private:

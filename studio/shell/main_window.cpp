@@ -5,9 +5,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -22,6 +26,8 @@
 #include "studio/model/plc_catalogue.h"
 #include "studio/resources/icons.h"
 #include "studio/setup/new_application_dialog.h"
+#include "studio/setup/nodes_dialog.h"
+#include "studio/setup/unit_settings_dialog.h"
 
 namespace orvek::studio {
 namespace {
@@ -36,14 +42,14 @@ constexpr Command kCommands[] = {
     {902, "File", "&Close", "Ctrl+F4", A::WithProject, "", "", "Close the application.", &M::CloseApplication},
     {454, "File", "&Save", "F2", A::WithProject, "save", "Save Application", "Save the application.", &M::SaveApplication, true},
     {903, "File", "Save &As...", "", A::WithProject, "", "", "Save the application under another name.", &M::SaveApplicationAs},
-    {931, "File", "I&nformation...", "", A::NotBuilt, "", "", "", nullptr},
+    {931, "File", "I&nformation...", "", A::WithProject, "", "", "Title, author and description of the application.", &M::ShowApplicationInformation},
     {906, "File", "&Import...", "", A::NotBuilt, "", "", "", nullptr, true},
     {907, "File", "&Export...", "", A::NotBuilt, "", "", "", nullptr},
     {904, "File", "&Print...", "", A::NotBuilt, "", "", "", nullptr, true},
     {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
 
-    {475, "Define", "&Unit Settings...", "F3", A::NotBuilt, "settings", "Unit Settings", "Unit settings.", nullptr},
-    {450, "Define", "&Network Configuration...", "F4", A::NotBuilt, "network", "Network Configuration", "Configure network for the application.", nullptr},
+    {475, "Define", "&Unit Settings...", "F3", A::WithProject, "settings", "Unit Settings", "Unit settings.", &M::EditUnitSettings},
+    {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
     {456, "Define", "&Tag database...", "F5", A::NotBuilt, "tags", "Tags ", "Define Tags.", nullptr},
     {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
     {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "", "", "", nullptr},
@@ -205,6 +211,8 @@ void MainWindow::UpdateForProject() {
         break;
     }
   }
+  // The network of the older models, whose nodes have no ports, comes in a later release.
+  actions_.at(450)->setEnabled(open && session_.App()->IsEv3());
 }
 
 void MainWindow::Run(int id) {
@@ -298,6 +306,15 @@ void MainWindow::OpenRecentFile() {
   OpenFile(Path(file));
 }
 
+void MainWindow::ConfigureNetwork() {
+  if (!session_.App()->IsEv3()) return;
+  setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::EditUnitSettings() {
+  setup::RunUnitSettingsDialog(this, prompts_, *session_.App());
+}
+
 void MainWindow::CloseApplication() { CloseFirst(); }
 
 void MainWindow::SaveApplication() {
@@ -381,12 +398,66 @@ void MainWindow::ShowMemoryStatus() {
 }
 
 void MainWindow::ChooseCommunicationMode() {
-  ui::FormDialog dialog(this, prompts_, "Communication Mode", "MODE");
-  QButtonGroup& modes =
-      dialog.AddRadios("Transfers to the unit", "mode", {"&Serial", "&USB", "&Ethernet"});
-  modes.button(static_cast<int>(mode_))->setChecked(true);
+  QDialog dialog(this);
+  dialog.setObjectName("MODE");
+  dialog.setWindowTitle("Communication Mode");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* box = new QGroupBox("Mode");
+  auto* boxLayout = new QVBoxLayout(box);
+  const char* names[] = {"Serial", "USB", "Ethernet"};
+  const model::Application* app = session_.App();
+  for (int mode = 0; mode < 3; ++mode) {
+    auto* button = new QRadioButton(names[mode]);
+    button->setObjectName(names[mode]);
+    button->setChecked(static_cast<int>(mode_) == mode);
+    if (app != nullptr && mode == 1) button->setEnabled(model::ModelHasUSBPort(app->productId));
+    if (app != nullptr && mode == 2) {
+      button->setEnabled(model::ModelHasEthernetPort(app->productId));
+    }
+    // The mode is taken at once; it is written when the program closes.
+    connect(button, &QRadioButton::toggled, &dialog, [this, mode](bool on) {
+      if (on) mode_ = static_cast<CommunicationMode>(mode);
+    });
+    boxLayout->addWidget(button);
+  }
+  layout->addWidget(box);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton("&Close", QDialogButtonBox::RejectRole)->setObjectName("close");
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  ui::RunModalDialog(dialog);
+}
+
+void MainWindow::ShowApplicationInformation() {
+  model::Application& app = *session_.App();
+  ui::FormDialog dialog(this, prompts_, "Application Information", "app_info");
+  QLineEdit& title = dialog.AddText("Title", "title", 50);
+  QLineEdit& author = dialog.AddText("Author", "author", 50);
+  QLineEdit& password = dialog.AddText("Upload password ( Max 8 char )", "password", 8);
+  // A secret: typed, never shown.
+  password.setEchoMode(QLineEdit::Password);
+  auto* description = new QPlainTextEdit;
+  description->setObjectName("description");
+  dialog.AddRow("Description", "description", description);
+  const os::DateTime& edited = app.lastEdited;
+  dialog.AddRow(
+      "Date", "date",
+      new QLabel(QString::asprintf("%02d/%02d/%d", edited.day, edited.month, edited.year)));
+  dialog.AddRow(
+      "Time", "time",
+      new QLabel(QString::asprintf("%02d:%02d:%02d", edited.hour, edited.minute, edited.second)));
+  title.setText(ui::FromAnsi(app.title));
+  author.setText(ui::FromAnsi(app.author));
+  password.setText(ui::FromAnsi(app.uploadPassword));
+  description->setPlainText(ui::FromAnsi(app.description));
   dialog.OnAccept([&]() -> Status {
-    mode_ = static_cast<CommunicationMode>(modes.checkedId());
+    const auto text = ui::ToAnsi(description->toPlainText());
+    if (!text) return Refusal{"The description holds a character that the panel lacks."};
+    if (text->size() > 500) return Refusal{"The description can have at most 500 characters."};
+    app.title = ui::ToAnsi(title.text()).value_or("");
+    app.author = ui::ToAnsi(author.text()).value_or("");
+    app.uploadPassword = ui::ToAnsi(password.text()).value_or("");
+    app.description = *text;
     return {};
   });
   ui::RunModalDialog(dialog);

@@ -46,7 +46,10 @@ class MainWindow : public QMainWindow {
   void OpenRecentFile();
   void Exit();
   void ShowMemoryStatus();
+  void ConfigureNetwork();
+  void EditUnitSettings();
   void ChooseCommunicationMode();
+  void ShowApplicationInformation();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
   void ShowAbout();

@@ -4,10 +4,13 @@
 
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
 #include "formats/object_parts.h"
 #include "formats/picture_entry.h"
 #include "formats/picture_section.h"
+#include "raster/frame_surface.h"
 #include "raster/palette.h"
+#include "raster/text.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
 
@@ -159,6 +162,82 @@ TEST_F(Renderers, APictureComesFromThePictureSectionAndAMissingOneIsOutlined) {
   Render(Record(ObjectTypeCode::Bitmap, {40, 40, 49, 49}, missing, 0, 0), other);
   EXPECT_EQ(Pixel(40, 45), Rgb(0));
   EXPECT_EQ(Pixel(45, 45), Rgb(kPaper));
+}
+
+/// The frame as it must look with `text` in a text object's place, written by hand.
+std::vector<std::uint16_t> WithText(raster::Rect rect, std::string_view text, raster::Colour paper,
+                                    raster::Colour ink) {
+  std::vector<std::uint16_t> frame = test::Board().frame;
+  raster::FrameSurface<std::uint16_t> surface(frame.data(), {800, 600});
+  const raster::Canvas inside = raster::Canvas(surface, surface.Bounds()).Within(rect);
+  inside.Fill(rect, paper);
+  raster::DrawText(inside, {rect.left, rect.top}, text, FontOf(formats::FontSize::Font5x7), ink,
+                   paper);
+  return frame;
+}
+
+test::Bytes CoilPart(std::string_view on, std::string_view off) {
+  test::Bytes part;
+  test::Append(part, formats::CoilTexts{.onLength = static_cast<std::uint8_t>(on.size()),
+                                        .offLength = static_cast<std::uint8_t>(off.size())});
+  part.insert(part.end(), on.begin(), on.end());
+  part.insert(part.end(), off.begin(), off.end());
+  if ((on.size() + off.size()) % 2 != 0) part.push_back(0);
+  return part;
+}
+
+test::Bytes RangesPart() {
+  test::Bytes part;
+  test::Append(part, formats::Le16(2));
+  for (const auto& [low, high, text] : {std::tuple{0u, 9u, std::string_view("Idle")},
+                                        std::tuple{10u, 20u, std::string_view("Run")}}) {
+    test::Append(
+        part, formats::TextRange{
+                  .low = low, .high = high, .textLength = static_cast<std::uint16_t>(text.size())});
+    test::AppendText(part, text);
+  }
+  return part;
+}
+
+TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
+  constexpr raster::Rect kRect{50, 50, 149, 57};
+  auto& clock = test::Board().clock;
+  clock[static_cast<int>(ClockRegister::Hours)] = 0x09;
+  clock[static_cast<int>(ClockRegister::Minutes)] = 0x05;
+  clock[static_cast<int>(ClockRegister::Seconds)] = 0x59;
+  clock[static_cast<int>(ClockRegister::Date)] = 0x28;
+  clock[static_cast<int>(ClockRegister::Month)] = 0x12;
+  clock[static_cast<int>(ClockRegister::Year)] = 0x26;
+  clock[static_cast<int>(ClockRegister::DayOfWeek)] = 0x02;
+  const auto bytes = [](auto part) {
+    test::Bytes b;
+    test::Append(b, part);
+    return b;
+  };
+  const struct {
+    ObjectTypeCode kind;
+    test::Bytes part;
+    std::uint16_t d0;
+    std::string_view shown;
+  } kCases[] = {
+      {ObjectTypeCode::CoilDisplay, CoilPart("ON", "OFF"), 0, "OFF"},
+      {ObjectTypeCode::CoilDisplay, CoilPart("ON", "OFF"), 7, "ON"},
+      {ObjectTypeCode::RegisterText, RangesPart(), 3, "Idle"},
+      {ObjectTypeCode::RegisterText, RangesPart(), 20, "Run"},
+      {ObjectTypeCode::RegisterText, RangesPart(), 21, ""},
+      {ObjectTypeCode::Time, bytes(formats::TimePart{}), 0, "09:05:59"},
+      {ObjectTypeCode::Time, bytes(formats::TimePart{formats::TimeFormat::HoursMinutes}), 0,
+       "09:05"},
+      {ObjectTypeCode::Date, bytes(formats::DatePart{}), 0, "28/12/26"},
+      {ObjectTypeCode::Date, bytes(formats::DatePart{formats::DateFormat::MonthDayYear, 1}), 0,
+       "12/28/26 MON"},
+  };
+  for (const auto& c : kCases) {
+    SetD0(c.d0);
+    DrawnObject last;
+    Render(Record(c.kind, kRect, c.part, 70, 80), last);
+    EXPECT_EQ(test::Board().frame, WithText(kRect, c.shown, 70, 80)) << c.shown;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -84,6 +85,17 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_EQ(window.Session().App()->productId, 523u);
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled());
+
+  WhenModal settings([&](QDialog& dialog) {
+    SavePicture(dialog, "orvek32_unit_settings");
+    Type(dialog, "saverTime", "");
+    Type(dialog, "queue", "3");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "saverTime").text(), "600") << "an empty time is 600";
+    Click(dialog, "ok");
+  });
+  Click(window, "tool475");
+  EXPECT_EQ(window.Session().App()->unit.keypadQueueSize, 3);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
 }
 
 TEST_F(Orvek32, ThePickerRefusesTheModelsThisVersionLacks) {
