@@ -8,15 +8,11 @@
 
 namespace orvek::emulator {
 
-namespace {
-
 std::string Hex(std::uint32_t value) {
   char text[12];
   std::snprintf(text, sizeof text, "0x%08X", value);
   return text;
 }
-
-}  // namespace
 
 const char* FaultKindName(FaultKind kind) {
   switch (kind) {

@@ -1,7 +1,6 @@
 #include "emulator/cpu/arm_core.h"
 
 #include <bit>
-#include <cstdio>
 #include <string>
 
 namespace orvek::emulator {
@@ -41,12 +40,6 @@ constexpr std::array<std::uint16_t, 16> MakeConditionTable() {
 }
 constexpr std::array<std::uint16_t, 16> kConditionPasses = MakeConditionTable();
 constexpr unsigned kConditionNever = 0xF;
-
-std::string Hex(std::uint32_t value) {
-  char text[12];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
-}
 
 struct Sum {
   std::uint32_t value;

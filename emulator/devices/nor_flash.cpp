@@ -1,7 +1,6 @@
 #include "emulator/devices/nor_flash.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -10,16 +9,6 @@
 namespace orvek::emulator {
 
 namespace flash = formats::board760::flash;
-
-namespace {
-
-std::string Hex(std::uint32_t value) {
-  char text[12];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
-}
-
-}  // namespace
 
 std::uint32_t FlashGeometry::BlockSizeAt(std::uint32_t address) const {
   return address >= smallBlocksStart ? smallBlockSize : blockSize;
