@@ -73,6 +73,13 @@ FoundTag SearchTag(const formats::StoredTagReference& reference) {
   return found;
 }
 
+const std::uint8_t* ImageAt(std::uint32_t offset, std::uint32_t length) {
+  const formats::ApplicationHeader& header = ApplicationHeader();
+  const std::uint32_t size = header.common.panelPartLength;
+  if (offset > size || length > size - offset) return nullptr;
+  return reinterpret_cast<const std::uint8_t*>(&header) + offset;
+}
+
 std::uint32_t ImageOffset(const void* inImage) {
   const auto* start = reinterpret_cast<const std::uint8_t*>(&ApplicationHeader());
   return static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(inImage) - start);

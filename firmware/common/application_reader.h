@@ -46,6 +46,9 @@ struct FoundTag {
 /// Null members when the reference names no tag of the application.
 FoundTag SearchTag(const formats::StoredTagReference& reference);
 
+/// The `length` bytes at an offset of the application, or null when they leave its panel part.
+const std::uint8_t* ImageAt(std::uint32_t offset, std::uint32_t length);
+
 /// The offset in the application area of something that lies in it.
 std::uint32_t ImageOffset(const void* inImage);
 

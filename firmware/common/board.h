@@ -49,6 +49,13 @@ void StopInterrupts();
 /// Runs the tick alone, started if need be, for work that only needs time to pass.
 void StartTickAlone();
 
+/// Bits of `BlinkerPhases`.
+inline constexpr std::uint8_t kSlowBlinker = 0x01;  ///< Toggles every second.
+inline constexpr std::uint8_t kMediumBlinker = 0x02;
+inline constexpr std::uint8_t kFastBlinker = 0x04;
+/// The present phases of the three blinkers that the tick toggles.
+std::uint8_t BlinkerPhases();
+
 /// Counts 10-ms steps from power-up; the tick advances it.
 std::uint32_t TenMilliseconds();
 
@@ -83,6 +90,9 @@ inline void OpenForPcLink(int port) { OpenPort(port, LineSettings{}, true); }
 
 /// The logger's pages in battery-backed RAM, which an upload sends before those in flash.
 std::uint8_t* LoggerRam();
+
+/// The battery-backed RAM that keeps the alarm history over a power cycle.
+std::span<std::uint8_t> AlarmHistoryMemory();
 
 /// Room for the print map of the board's largest screen.
 std::span<std::uint8_t> PrintMemory();

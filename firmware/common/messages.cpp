@@ -52,15 +52,6 @@ bool transferMessages = false;
 
 raster::Canvas Canvas() { return transferMessages ? board::FrameScreen() : board::Screen(); }
 
-raster::Font FontOf(formats::FontSize size) {
-  const formats::FlashArea& fonts = ThisBuild().flash->fonts;
-  const std::uint8_t* image = board::Flash(fonts.start);
-  // An erased area holds no fonts yet.
-  bool erased = true;
-  for (std::size_t i = 0; i < 16; ++i) erased = erased && image[i] == 0xFF;
-  return erased ? raster::Font::BuiltIn(size) : raster::Font::FromImage(image, size);
-}
-
 /// Serves the PC link, and so a download, for ever.
 [[noreturn]] void ServeDownloadsOnly() {
   for (;;) {
@@ -77,6 +68,15 @@ void OpenBothForPcLink() {
 }
 
 }  // namespace
+
+raster::Font FontOf(formats::FontSize size) {
+  const formats::FlashArea& fonts = ThisBuild().flash->fonts;
+  const std::uint8_t* image = board::Flash(fonts.start);
+  // An erased area holds no fonts yet.
+  bool erased = true;
+  for (std::size_t i = 0; i < 16; ++i) erased = erased && image[i] == 0xFF;
+  return erased ? raster::Font::BuiltIn(size) : raster::Font::FromImage(image, size);
+}
 
 void InitMsg() {
   for (const Entry& entry : kTexts) MSG[static_cast<int>(entry.message)] = entry.text;

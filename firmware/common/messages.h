@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "firmware/common/variant.h"
+#include "raster/text.h"
 
 /// The message table. Entries 0 to 2 are the power-up lines that the build's product code sets,
 /// 20 to 28 the lines that the port drivers set; the firmware sets the rest.
@@ -46,6 +47,9 @@ std::string_view MessageText(Message message);
 
 /// From the announcement of a transfer on, texts go onto the display as it lies (`Downloadmsg`).
 void ShowTransferMessages();
+
+/// A panel font: the downloaded one, or the built-in one while the font area is erased.
+raster::Font FontOf(formats::FontSize size);
 
 /// Fills the screen with the firmware's background.
 void ClearScreen();

@@ -79,7 +79,7 @@ void RotateStatements(CodeText& out, Motion motion, int width) {
       break;
     case Motion::CarryLeft:
       out("\t\tif((*(SystemCoil+", 0, ") & ", 1, "))\n", "\t\t{\n",
-          "\t\tLadder_Var5=1<<Ladder_Var0;\n", "\t\t}\n", "\t\telse\n", "\t\t{\n",
+          "\t\tLadder_Var5=1U<<Ladder_Var0;\n", "\t\t}\n", "\t\telse\n", "\t\t{\n",
           "\t\tLadder_Var5=0;\n", "\t\t}\n", "\t\tLadder_Var3=Ladder_Var0-1;\n",
           "\t\tLadder_Var4=Ladder_Var1&RotateLeft", w, "[Ladder_Var3];\n",
           "\t\tLadder_Var4=Ladder_Var4>>(", w, "-Ladder_Var0);\n",

@@ -5,6 +5,7 @@
 
 #include "formats/older_records.h"
 #include "formats/screen_record.h"
+#include "platform/os/text.h"
 #include "raster/palette.h"
 #include "studio/appfile/node_sections.h"
 #include "studio/appfile/task_sections.h"
@@ -113,7 +114,9 @@ class ScreenWriter {
     head.password = screen_.password;
     const unsigned objectCount = static_cast<unsigned>(screen_.objects.size());
     if (objectCount > formats::ScreenRecord::kMaxObjects) {
-      limits.Fit(objectCount, 1, Need::File, "The objects of a screen");
+      limits.Refuse(
+          Failure(os::Format("The objects of a screen are %u, more than the file can hold (%u).",
+                             objectCount, formats::ScreenRecord::kMaxObjects)));
     }
     head.SetObjectCountAndPrintMode(objectCount & formats::ScreenRecord::kMaxObjects,
                                     StoredPrintMode(screen_.printMode));

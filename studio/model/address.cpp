@@ -213,6 +213,8 @@ std::string AddressAtOffset(const RegisterType& type, std::string_view start, in
 std::optional<int> OffsetOfAddress(const RegisterType& type, std::string_view start, int count,
                                    std::string_view address) {
   if (type.parts.empty()) return address == start ? std::optional<int>(0) : std::nullopt;
+  // A start of another fixed part is a block of another register.
+  if (!FixedTextMatches(type, start)) return std::nullopt;
   const std::size_t varying = type.VaryingPart();
   const AddressPart& part = type.parts[varying];
   const std::int64_t step = WalkStep(part.radix);

@@ -1,16 +1,16 @@
 #include "studio/model/address_book.h"
 
+#include "studio/model/drivers.h"
+
 namespace orvek::model {
 
 namespace {
 
 const std::vector<RegisterType> kNoTypes;
 
-/// The drivers whose word registers are counted in bytes: their positions are halved.
-constexpr std::uint8_t kDriverS7 = 77;
-
 bool IsByteAddressedWord(const NetworkNode& node, const PlcBlock& block) {
-  return node.protocol == kDriverS7 &&
+  // Their word registers are counted in bytes: the positions are halved.
+  return node.protocol == drivers::kS7 &&
          (block.registerPrefix == "MW" || block.registerPrefix == "IW" ||
           block.registerPrefix == "QW");
 }

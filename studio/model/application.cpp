@@ -4,6 +4,7 @@
 
 #include "platform/os/text.h"
 #include "studio/model/default_keys.h"
+#include "studio/model/drivers.h"
 #include "studio/model/system_tags.h"
 #include "studio/model/tag_references.h"
 
@@ -77,10 +78,8 @@ bool FindExecutePLCBlockTask(const Application& app) {
 
 namespace {
 
-constexpr std::uint8_t kDriverDh485 = 7;
 constexpr std::uint8_t kDriverOmron = 6;
 constexpr std::uint8_t kDriverIdec = 25;
-constexpr std::uint8_t kDriverS7300 = 77;
 constexpr std::uint8_t kDriverAsciiComm = 116;
 constexpr std::uint8_t kDriverBeckhoffAds = 176;
 constexpr std::uint8_t kDriverGasAnalyser = 178;
@@ -97,7 +96,7 @@ bool IsASCIICommNodeOnPort(const Application& app, Port port) {
   return app.nodes.IsDriverOnPort(kDriverAsciiComm, port);
 }
 
-bool HasDH485Node(const Application& app) { return app.nodes.AnyNodeUsesDriver(kDriverDh485); }
+bool HasDH485Node(const Application& app) { return app.nodes.AnyNodeUsesDriver(drivers::kDh485); }
 
 bool HasDriverNodeOnPort1Or2(const Application& app, std::uint8_t driver) {
   if (!app.IsEv3()) {
@@ -120,7 +119,7 @@ bool HasOmronNodeOnPort1Or2(const Application& app) {
 }
 
 bool HasS7300NodeOnPort1(const Application& app) {
-  return UsesOkiProcessor(app.productId) && app.nodes.IsDriverOnPort(kDriverS7300, Port::Com1);
+  return UsesOkiProcessor(app.productId) && app.nodes.IsDriverOnPort(drivers::kS7, Port::Com1);
 }
 
 bool HasBeckhoffAdsNodeOnPort(const Application& app, Port port) {
@@ -138,17 +137,22 @@ bool HasMelsecNode(const Application& app) {
          app.nodes.IsDriverOnPort(kDriverMelsecSerial, Port::Com2);
 }
 
-Status CheckScreenNotUsedByDataEntry(const Application& app, std::uint16_t popup) {
+const Screen* FindDataEntryScreenOfPopup(const Application& app, std::uint16_t popup) {
   for (const Screen& screen : app.screens) {
     if (screen.IsPasswordScreen()) continue;
     for (const auto& object : screen.objects) {
-      if (object->IsDataEntry() && object->PopupScreen() == popup) {
-        return Refusal{
-            os::Format("This screen is used in data entry object of screen number : "
-                       "%05d\nhence can not be deleted.",
-                       screen.number)};
-      }
+      if (object->IsDataEntry() && object->PopupScreen() == popup) return &screen;
     }
+  }
+  return nullptr;
+}
+
+Status CheckScreenNotUsedByDataEntry(const Application& app, std::uint16_t popup) {
+  if (const Screen* screen = FindDataEntryScreenOfPopup(app, popup)) {
+    return Refusal{os::Format(
+        "This screen is used in data entry object of screen number : %05d\nhence can not be "
+        "deleted.",
+        screen->number)};
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "studio/model/address.h"
+#include "studio/model/drivers.h"
 #include "studio/model/text_order.h"
 
 namespace orvek::model {
@@ -10,10 +11,15 @@ namespace orvek::model {
 namespace {
 
 /// The blocks of these drivers may take their largest size where the rule would give 1.
-bool KeepsLargestSize(std::uint8_t driver) { return driver == 9 || driver == 67 || driver == 170; }
+bool KeepsLargestSize(std::uint8_t driver) {
+  return driver == drivers::kModbusRtuMaster || driver == drivers::kModbus67 ||
+         driver == drivers::kModbus170;
+}
 
 /// These drivers' blocks of files and special registers take no further tags.
-bool HasSeparateSpecialBlocks(std::uint8_t driver) { return driver == 27 || driver == 7; }
+bool HasSeparateSpecialBlocks(std::uint8_t driver) {
+  return driver == 27 || driver == drivers::kDh485;
+}
 
 /// The part whose values count the registers of a block.
 std::size_t SizingPart(const RegisterType& type) {
@@ -37,6 +43,28 @@ std::int64_t AddressesLeft(const RegisterType& type, std::string_view address) {
 }
 
 bool Before(std::string_view a, std::string_view b) { return CompareText(a, b) < 0; }
+
+/// Timers and counters of the multi-part types keep several registers under one number, told
+/// apart by a letter near the end of the address; their blocks are found by that letter.
+bool GroupsBySubRegister(const RegisterType& type, const PlcBlock& startingBlock) {
+  constexpr std::uint8_t kUngroupedSize = 49;
+  return (type.prefix == "T" || type.prefix == "C" || type.prefix == "CT") &&
+         (type.parts.size() == 2 || type.parts.size() == 3) && startingBlock.size != kUngroupedSize;
+}
+
+/// The block's start names the same register within a timer or counter as the address: the last
+/// character with two parts; with three, part 1 and the character before the last.
+bool SameSubRegister(const PlcBlock& block, std::string_view address, const AddressParts& edited,
+                     std::size_t parts) {
+  const std::string_view start = block.start;
+  const std::size_t fromEnd = parts == 2 ? 1 : 2;
+  if (start.size() < fromEnd + 1 || address.size() < start.size()) return false;
+  const std::size_t at = start.size() - fromEnd;
+  if (start[at] != address[at]) return false;
+  if (parts == 2) return true;
+  const std::string_view part1 = edited.parts[0];
+  return start.substr(1, part1.size()) == part1;
+}
 
 struct Candidate {
   const PlcBlock* block = nullptr;
@@ -68,6 +96,16 @@ Candidate FindCandidate(const Application& app, NetworkNode& node, const Registe
   const auto skipped = [&](const PlcBlock& block) {
     return moving != nullptr && moving->block == block.id && app.tags.CountIn(block.id) == 1;
   };
+  if (GroupsBySubRegister(type, *start)) {
+    for (auto at = start; at != node.blocks.end(); ++at) {
+      if (at->registerPrefix != type.prefix || skipped(*at) ||
+          !SameSubRegister(*at, registerAddress, edited, type.parts.size())) {
+        continue;
+      }
+      std::string end = ComputeBlockEndAddress(type, *at, edited);
+      if (!Before(end, registerAddress)) return {&*at, std::move(end)};
+    }
+  }
   Candidate candidate;
   for (auto at = start; at != node.blocks.end(); ++at) {
     if (skipped(*at)) continue;
@@ -89,6 +127,10 @@ BlockPlacement Place(const Application& app, NetworkNode& node, const RegisterTy
 
   bool joins =
       samePrefix && !Before(candidate.end, registerAddress) && !Before(key, candidate.block->start);
+  // The text order can put the register next to a block of another register of its type.
+  joins =
+      joins && OffsetOfAddress(type, candidate.block->start, candidate.block->size, registerAddress)
+                   .has_value();
   if (type.parts.size() == 1 && type.IsCoilType()) joins = false;
   if (fourBytes && largest == 1) joins = false;
   if (joins) return {.join = candidate.block->id};
@@ -121,12 +163,6 @@ BlockPlacement Place(const Application& app, NetworkNode& node, const RegisterTy
                                .registerPrefix = type.prefix}};
 }
 
-PlcBlock& InsertBlock(NetworkNode& node, PlcBlock block) {
-  const auto at = node.blocks.UpperBound(
-      block, [](const PlcBlock& a, const PlcBlock& b) { return Before(a.start, b.start); });
-  return node.blocks.Insert(at, std::move(block));
-}
-
 /// A four-byte tag's second register lies in its block too.
 void FitFourByteTag(const RegisterType& type, PlcBlock& block, const Tag& tag) {
   if (tag.byteCount != 4) return;
@@ -149,8 +185,8 @@ BlockPlacement PlaceTag(const Application& app, const NetworkNode& node, const R
 
 Tag& AddTagInPlace(Application& app, NetworkNode& node, const RegisterType& type, Tag tag) {
   const BlockPlacement placement = Place(app, node, type, tag, nullptr);
-  PlcBlock& block =
-      placement.join ? *node.blocks.Find(placement.join) : InsertBlock(node, placement.newBlock);
+  PlcBlock& block = placement.join ? *node.blocks.Find(placement.join)
+                                   : InsertBlockSorted(node, placement.newBlock);
   tag.node = node.id;
   tag.block = block.id;
   tag.registerPrefix = type.prefix;
@@ -168,8 +204,8 @@ Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Ta
   changed.node = node->id;
   changed.registerPrefix = type.prefix;
   const BlockPlacement placement = Place(app, *node, type, changed, tag);
-  PlcBlock& block =
-      placement.join ? *node->blocks.Find(placement.join) : InsertBlock(*node, placement.newBlock);
+  PlcBlock& block = placement.join ? *node->blocks.Find(placement.join)
+                                   : InsertBlockSorted(*node, placement.newBlock);
   changed.block = block.id;
   FitFourByteTag(type, block, changed);
   *tag = std::move(changed);

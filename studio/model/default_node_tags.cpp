@@ -4,20 +4,18 @@
 
 #include "platform/os/files.h"
 #include "platform/os/text.h"
+#include "studio/model/drivers.h"
 #include "studio/model/system_tags.h"
 
 namespace orvek::model {
 
 namespace {
 
-constexpr std::uint8_t kDriverModbusMaster = 9;
-constexpr std::uint8_t kDriver67 = 67;
-constexpr std::uint8_t kDriver170 = 170;
-
 /// The drivers whose nodes carry a Modbus communication tag.
 bool IsModbusType(std::uint8_t driver) {
-  return driver == kDriverModbusMaster || driver == kDriver67 || driver == 90 || driver == 132 ||
-         driver == kDriver170;
+  return driver == drivers::kModbusRtuMaster || driver == drivers::kModbus67 ||
+         driver == drivers::kModbus90 || driver == drivers::kModbus132 ||
+         driver == drivers::kModbus170;
 }
 
 int PortNumber(Port port) { return static_cast<int>(port); }
@@ -190,12 +188,14 @@ void AddDefaultPlcTagsForNodes(Application& app) {
   bool added = false;
   for (NetworkNode& node : app.nodes) {
     if (!node.IsPlc() || !IsModbusType(node.protocol)) continue;
-    if (node.protocol == kDriver67 && ModbusTag::Of(node).registerType != 4) node.special = {};
+    if (node.protocol == drivers::kModbus67 && ModbusTag::Of(node).registerType != 4)
+      node.special = {};
     if (node.special != std::array<std::uint8_t, 3>{}) continue;
     // The second model of these drivers reads every register alone.
     const bool singleRegisters =
-        node.modelIndex == 2 && (node.protocol == kDriverModbusMaster || node.protocol == 132 ||
-                                 node.protocol == kDriver170 || node.protocol == kDriver67);
+        node.modelIndex == 2 &&
+        (node.protocol == drivers::kModbusRtuMaster || node.protocol == drivers::kModbus132 ||
+         node.protocol == drivers::kModbus170 || node.protocol == drivers::kModbus67);
     const std::string address = os::Format("4%05d", 20);
     Tag tag = MakeTag(DataKind::Register, TagAccess::ReadWrite, address, 0,
                       os::Format("PLC tag %s for Com %d Node %02d", address.c_str(),
@@ -223,9 +223,9 @@ void AddModbusAddressTag(Application& app, NodeId id, std::uint8_t registerType,
                       std::string(1, digit), {});
     added = AddInto(app, *node, std::move(tag), nullptr, '1', 1);
   } else {
-    const bool single =
-        node->modelIndex == 2 && (node->protocol == kDriverModbusMaster || node->protocol == 132 ||
-                                  node->protocol == kDriver170);
+    const bool single = node->modelIndex == 2 && (node->protocol == drivers::kModbusRtuMaster ||
+                                                  node->protocol == drivers::kModbus132 ||
+                                                  node->protocol == drivers::kModbus170);
     Tag tag = MakeTag(DataKind::Register, TagAccess::ReadWrite, address, 0, name, 2, 0, *node,
                       std::string(1, digit), {});
     added = AddInto(app, *node, std::move(tag), FindBlockHolding(*node, digit, number), '2',

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "studio/model/drivers.h"
+#include "studio/model/text_order.h"
+
 namespace orvek::model {
 
 namespace {
@@ -14,7 +17,8 @@ bool ByAddress(const NetworkNode& a, const NetworkNode& b) { return a.address < 
 }  // namespace
 
 NodeTiming DefaultNodeTiming(std::uint8_t protocol) {
-  if (protocol == 77) return {.interFrameDelayMs = 10, .responseTimeoutMs = 1000, .retryCount = 1};
+  if (protocol == drivers::kS7)
+    return {.interFrameDelayMs = 10, .responseTimeoutMs = 1000, .retryCount = 1};
   return {};
 }
 
@@ -64,6 +68,13 @@ NetworkNode MakeOwnNode() {
   node.modelNames = {""};
   node.port = Port::Own;
   return node;
+}
+
+PlcBlock& InsertBlockSorted(NetworkNode& node, PlcBlock block) {
+  const auto at = node.blocks.UpperBound(block, [](const PlcBlock& a, const PlcBlock& b) {
+    return CompareText(a.start, b.start) < 0;
+  });
+  return node.blocks.Insert(at, std::move(block));
 }
 
 NetworkNode& NodeList::InsertByAddress(NetworkNode node) {

@@ -109,6 +109,9 @@ struct ModbusTag {
 /// The own node that a new application has.
 NetworkNode MakeOwnNode();
 
+/// Inserts a block in the order of start addresses, after those of an equal start.
+PlcBlock& InsertBlockSorted(NetworkNode& node, PlcBlock block);
+
 /// The application's nodes, ordered by address; nodes of equal address stay in insertion order.
 class NodeList : public IndexedList<NetworkNode> {
  public:

@@ -39,6 +39,12 @@ constexpr std::array<std::string_view, kKeyPhases> kMultiStateButtons = {
     "This screen is used in 'Release' tasklist of multi-state button object of screen number : "
     "%05d"};
 
+constexpr std::string_view kAssociated =
+    "This screen is associated with screen screen number : %05d";
+// A data entry's popup has a deletion notice of its own (see `CheckScreenNotUsedByDataEntry`).
+constexpr std::string_view kDataEntry =
+    "This screen is used in data entry object of screen number : %05d";
+
 std::string Notice(std::string_view text, std::string_view tail, unsigned screen = 0) {
   return os::Format(std::string(text).c_str(), screen) + std::string(tail);
 }
@@ -97,14 +103,24 @@ Status CheckProbe(const Application& app, const Task& probe, std::string_view ta
   return {};
 }
 
+Status CheckNotAssociated(const Application& app, std::uint16_t screen, std::string_view tail) {
+  if (const Screen* other = app.screens.FindScreenAssociatedWith(screen)) {
+    return Refusal{Notice(kAssociated, tail, other->number)};
+  }
+  return {};
+}
+
 Status CheckScreenNotNamed(const Application& app, std::uint16_t number, std::string_view tail) {
   const Screen* screen = app.screens.FindByNumber(number);
   if (screen == nullptr) return {};
   ORVEK_TRY(CheckProbe(app, Task::GoToScreen(number), tail));
-  ORVEK_TRY(CheckScreenNotAssociated(app, number));
+  ORVEK_TRY(CheckNotAssociated(app, number, tail));
   if (screen->IsPopup() && IsTouchScreenModel(app.productId)) {
     ORVEK_TRY(CheckProbe(app, Task::GoToPopup(number), tail));
-    ORVEK_TRY(CheckScreenNotUsedByDataEntry(app, number));
+    if (tail == kDeleteTail) return CheckScreenNotUsedByDataEntry(app, number);
+    if (const Screen* entry = FindDataEntryScreenOfPopup(app, number)) {
+      return Refusal{Notice(kDataEntry, tail, entry->number)};
+    }
   }
   return {};
 }
@@ -125,13 +141,7 @@ bool IsScreenUsedInTaskLists(const Application& app, const Task& probe) {
 }
 
 Status CheckScreenNotAssociated(const Application& app, std::uint16_t screen) {
-  if (const Screen* other = app.screens.FindScreenAssociatedWith(screen)) {
-    return Refusal{os::Format(
-        "This screen is associated with screen screen number : %05d,\nhence this screen can not "
-        "be deleted.",
-        other->number)};
-  }
-  return {};
+  return CheckNotAssociated(app, screen, kDeleteTail);
 }
 
 Status CheckScreenDeletable(const Application& app, std::uint16_t screen) {

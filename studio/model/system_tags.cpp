@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/os/text.h"
-#include "studio/model/text_order.h"
 
 namespace orvek::model {
 
@@ -187,10 +186,7 @@ Tag* AddDefaultTag(Application& app, NetworkNode& node, Tag tag, char blockFlag,
                   .registerType = blockFlag,
                   .name = std::string(blockName),
                   .registerPrefix = tag.registerPrefix};
-    const auto at = node.blocks.UpperBound(made, [](const PlcBlock& a, const PlcBlock& b) {
-      return CompareText(a.start, b.start) < 0;
-    });
-    block = &node.blocks.Insert(at, std::move(made));
+    block = &InsertBlockSorted(node, std::move(made));
   }
   tag.block = block->id;
   return &app.tags.InsertSorted(std::move(tag), app.nodes);

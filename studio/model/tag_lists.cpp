@@ -1,6 +1,7 @@
 #include "studio/model/tag_lists.h"
 
 #include "platform/os/text.h"
+#include "studio/model/drivers.h"
 
 namespace orvek::model {
 
@@ -121,7 +122,7 @@ TagListRows ListTags(Application& app) {
     }
     const NetworkNode* node = app.NodeOf(tag);
     if (app.IsEv3() && node != nullptr && node->address == 0 &&
-        (node->protocol == 9 || node->protocol == 170)) {
+        (node->protocol == drivers::kModbusRtuMaster || node->protocol == drivers::kModbus170)) {
       tag.access = (node->special[0] & ModbusTag::kBroadcast) != 0 ? TagAccess::WriteOnly
                                                                    : TagAccess::ReadWrite;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/os/text.h"
+#include "studio/model/drivers.h"
 
 namespace orvek::model {
 
@@ -11,15 +12,13 @@ namespace {
 using formats::OperandLetter;
 using formats::TagReference;
 
-constexpr std::uint8_t kDriverModbusSlave = formats::kPlcModbusRtuSlave;
-constexpr std::uint8_t kDriverModbusTcpSlave = formats::kPlcModbusTcpSlave;
 /// A driver whose tags of one block are counted tag by tag, not by register.
 constexpr std::uint8_t kDriverTagCounted = 29;
 /// A driver whose word tags of one register class name one half of a double word.
 constexpr std::uint8_t kDriverWordHalves = 86;
 
 bool IsSlaveDriver(std::uint8_t protocol) {
-  return protocol == kDriverModbusSlave || protocol == kDriverModbusTcpSlave;
+  return protocol == drivers::kModbusRtuSlave || protocol == drivers::kModbusTcpSlave;
 }
 
 OperandLetter Letter(char c) { return static_cast<OperandLetter>(c); }

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "platform/os/installation.h"
+#include "platform/os/instance.h"
 #include "platform/ui/desktop_look.h"
 #include "platform/ui/message_box_prompts.h"
 #include "studio/shell/main_window.h"
@@ -15,8 +16,13 @@ int main(int argc, char** argv) {
     prompts.Report(installation);
     return 1;
   }
+  const orvek::os::InstanceLock instance(*installation, "Orvek32");
+  if (!instance.IsHeld()) {
+    prompts.Notify({"Orvek software is running.\nCan not start another instance.", "Information"});
+    return 0;
+  }
 
-  orvek::studio::MainWindow window;
+  orvek::studio::MainWindow window(*installation, prompts);
   prompts.SetOwner(&window);
   window.showMaximized();
   return application.exec();

@@ -1,11 +1,501 @@
 #include "studio/shell/main_window.h"
 
-namespace orvek::studio {
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 
-MainWindow::MainWindow() {
+#include "platform/ui/form_dialog.h"
+#include "platform/ui/help_window.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/shown_text.h"
+#include "studio/model/memory_budget.h"
+#include "studio/model/plc_catalogue.h"
+#include "studio/resources/icons.h"
+#include "studio/setup/new_application_dialog.h"
+#include "studio/setup/nodes_dialog.h"
+#include "studio/setup/unit_settings_dialog.h"
+
+namespace orvek::studio {
+namespace {
+
+using A = Availability;
+using M = MainWindow;
+
+// clang-format off
+constexpr Command kCommands[] = {
+    {451, "File", "&New...", "", A::Always, "new", "New Application", "Start a new application.", &M::NewApplication},
+    {452, "File", "&Open...", "", A::Always, "open", "Open Application", "Open an existing application.", &M::OpenApplication},
+    {902, "File", "&Close", "Ctrl+F4", A::WithProject, "", "", "Close the application.", &M::CloseApplication},
+    {454, "File", "&Save", "F2", A::WithProject, "save", "Save Application", "Save the application.", &M::SaveApplication, true},
+    {903, "File", "Save &As...", "", A::WithProject, "", "", "Save the application under another name.", &M::SaveApplicationAs},
+    {931, "File", "I&nformation...", "", A::WithProject, "", "", "Title, author and description of the application.", &M::ShowApplicationInformation},
+    {906, "File", "&Import...", "", A::NotBuilt, "", "", "", nullptr, true},
+    {907, "File", "&Export...", "", A::NotBuilt, "", "", "", nullptr},
+    {904, "File", "&Print...", "", A::NotBuilt, "", "", "", nullptr, true},
+    {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
+
+    {475, "Define", "&Unit Settings...", "F3", A::WithProject, "settings", "Unit Settings", "Unit settings.", &M::EditUnitSettings},
+    {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
+    {456, "Define", "&Tag database...", "F5", A::NotBuilt, "tags", "Tags ", "Define Tags.", nullptr},
+    {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
+    {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "", "", "", nullptr},
+    {459, "Define", "&Alarms...", "F8", A::NotBuilt, "alarms", "Define Alarms", "Define Alarms.", nullptr},
+    {460, "Define", "Application Tas&klists...", "F9", A::NotBuilt, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", nullptr},
+    {1006, "Define", "&Ladder Logic Block...", "F10", A::NotBuilt, "", "Ladder logic block", "Ladder logic block", nullptr, true},
+    {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
+    {1011, "Define", "High speed Ti&mer...", "", A::NotBuilt, "", "High speed timer interrupt", "High speed timer interrupt", nullptr},
+    {455, "Define", "&Data Logger...", "", A::NotBuilt, "", "Data Logger", "Data Logger", nullptr},
+    {1013, "Define", "Configure &PID Block...", "", A::NotBuilt, "", "PID Block", "PID Block", nullptr},
+    {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
+    {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
+    {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
+    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", nullptr},
+    {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
+
+    {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
+    {477, "Communicate", "&Download...", "", A::NotBuilt, "download", "Download", "Downloading to the Orvek.", nullptr},
+    {453, "Communicate", "&Upload...", "", A::NotBuilt, "upload", "Upload", "Uploading from the Orvek.", nullptr},
+    {1021, "Communicate", "&Ethernet Settings...", "", A::NotBuilt, "", "", "", nullptr, true},
+    {1020, "Communicate", "Communication &Mode...", "", A::Always, "", "", "Serial, USB or Ethernet transfers.", &M::ChooseCommunicationMode},
+
+    {1003, "Utilities", "&Off Line Simulation...", "", A::NotBuilt, "", "", "", nullptr},
+    {1022, "Utilities", "On Line &Ladder Monitor...", "", A::NotBuilt, "", "", "", nullptr},
+    {1023, "Utilities", "On Line &Screen Monitor...", "", A::NotBuilt, "", "", "", nullptr},
+    {924, "Utilities", "&Memory Status...", "", A::WithProject, "memory", "Memory Status", "How much of the unit's memory the application takes.", &M::ShowMemoryStatus, true},
+    {905, "Utilities", "&PLC Selection...", "", A::Always, "", "", "Choose the PLCs that new applications offer.", &M::ShowPlcSelectionNote},
+    {1001, "Utilities", "&Font Editor...", "", A::NotBuilt, "", "", "", nullptr, true},
+    {1012, "Utilities", "Display Logged &Data...", "", A::NotBuilt, "", "", "", nullptr},
+    {1005, "Utilities", "&Image Conversion to bmp...", "", A::NotBuilt, "", "", "", nullptr},
+    {1002, "Utilities", "&Clear Picture Library", "", A::NotBuilt, "", "", "", nullptr},
+    {1009, "Utilities", "Con&vert Application...", "", A::NotBuilt, "", "", "", nullptr},
+
+    {461, "Help", "&Index", "F1", A::Always, "help", "Help ", "Help.", &M::ShowHelpIndex},
+    {926, "Help", "&About ORVEK...", "", A::Always, "", "", "", &M::ShowAbout, true},
+};
+// clang-format on
+
+constexpr std::string_view kMenus[] = {"File", "Define", "Communicate", "Utilities", "Help"};
+// The tool bar, in its order; 0 is a separator.
+constexpr int kToolBar[] = {451, 452, 454, 0,   475, 450, 456, 457,
+                            459, 460, 0,   477, 453, 0,   924, 461};
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), text.size()); }
+
+}  // namespace
+
+std::span<const Command> CommandTable() { return kCommands; }
+
+const Command* FindCommand(int id) {
+  for (const Command& command : kCommands) {
+    if (command.id == id) return &command;
+  }
+  return nullptr;
+}
+
+MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompts)
+    : installation_(installation),
+      prompts_(prompts),
+      session_(installation, prompts, objects_, clock_) {
   setObjectName("ORVEK");
-  setWindowTitle("ORVEK");
+  setWindowIcon(resources::ProgramIcon());
   resize(620, 450);
+  setMinimumSize(620, 450);
+
+  settings_ = ReadUserSettings(installation_);
+  mode_ = ReadModeFile(installation_);
+  session_.Recent() = settings_.recent;
+  session_.onStateChanged = [this] { UpdateForProject(); };
+
+  BuildMenusAndToolBar();
+  BuildStatusBar();
+  RebuildRecentFilesMenu();
+  UpdateForProject();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenusAndToolBar() {
+  std::map<std::string_view, QMenu*> menus;
+  for (const std::string_view name : kMenus) {
+    QMenu* menu = menuBar()->addMenu("&" + Text(name));
+    menu->setObjectName(Text(name));
+    menus[name] = menu;
+  }
+  fileMenu_ = menus["File"];
+  for (const Command& command : kCommands) {
+    QMenu* menu = menus[command.menu];
+    if (command.separatorBefore) menu->addSeparator();
+    if (command.id == kExitCommand) recentEnd_ = menu->addSeparator();
+    QAction* action = menu->addAction(Text(command.text));
+    action->setObjectName(QString::number(command.id));
+    if (!command.shortcut.empty()) action->setShortcut(QKeySequence(Text(command.shortcut)));
+    if (!command.icon.empty()) action->setIcon(resources::CommandIcon(command.icon));
+    action->setToolTip(command.tip.empty() ? Text(command.text).remove('&').remove("...")
+                                           : Text(command.tip).trimmed());
+    action->setStatusTip(Text(command.status));
+    const int id = command.id;
+    connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+    actions_[id] = action;
+  }
+
+  QToolBar* tools = addToolBar("Project Tools");
+  tools->setObjectName("toolstation");
+  tools->setMovable(false);
+  tools->setIconSize(QSize(24, 24));
+  for (const int id : kToolBar) {
+    if (id == 0) {
+      tools->addSeparator();
+    } else {
+      tools->addAction(actions_.at(id));
+      tools->widgetForAction(actions_.at(id))->setObjectName(QString("tool%1").arg(id));
+    }
+  }
+}
+
+void MainWindow::BuildStatusBar() {
+  message_ = new QLabel(this);
+  message_->setObjectName("message");
+  statusBar()->addWidget(message_, 1);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("progress");
+  progress_->setFixedSize(200, 15);
+  progress_->setVisible(false);
+  statusBar()->addPermanentWidget(progress_);
+  clock_label_ = new QLabel(this);
+  clock_label_->setObjectName("clock");
+  clock_label_->setMinimumWidth(48);
+  clock_label_->setAlignment(Qt::AlignCenter);
+  statusBar()->addPermanentWidget(clock_label_);
+  const auto tick = [this] { clock_label_->setText(QTime::currentTime().toString("hh:mm")); };
+  tick();
+  timer_ = new QTimer(this);
+  connect(timer_, &QTimer::timeout, this, tick);
+  timer_->start(10'000);
+}
+
+QAction* MainWindow::ActionOf(int id) const {
+  const auto found = actions_.find(id);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainWindow::ShowStatus(const QString& text) { message_->setText(text); }
+
+void MainWindow::UpdateForProject() {
+  setWindowTitle(ui::ShownText(session_.Title()));
+  const bool open = session_.IsOpen();
+  for (const Command& command : kCommands) {
+    QAction* action = actions_.at(command.id);
+    switch (command.availability) {
+      case A::Always:
+        action->setEnabled(true);
+        break;
+      case A::WithProject:
+        action->setEnabled(open);
+        break;
+      case A::NotBuilt:
+        action->setEnabled(false);
+        break;
+    }
+  }
+  // The network of the older models, whose nodes have no ports, comes in a later release.
+  actions_.at(450)->setEnabled(open && session_.App()->IsEv3());
+}
+
+void MainWindow::Run(int id) {
+  if (id >= kFirstRecentCommand && id < kFirstRecentCommand + int(kRecentFiles)) {
+    runningRecent_ = id - kFirstRecentCommand;
+    OpenRecentFile();
+    return;
+  }
+  const Command* command = FindCommand(id);
+  if (command == nullptr || command->handler == nullptr) return;
+  if (command->availability == A::NotBuilt) return;
+  if (command->availability == A::WithProject && !session_.IsOpen()) return;
+  (this->*command->handler)();
+  // Every other command may have changed the project.
+  if (id != kNewCommand && id != kOpenCommand && id != kSaveCommand && id != kSaveAsCommand &&
+      id != kCloseCommand && id != kExitCommand) {
+    session_.MarkChanged();
+  }
+}
+
+void MainWindow::RebuildRecentFilesMenu() {
+  for (QAction* action : recentActions_) {
+    fileMenu_->removeAction(action);
+    action->deleteLater();
+  }
+  recentActions_.clear();
+  const auto& recent = session_.Recent();
+  for (std::size_t entry = 0; entry < kRecentFiles && !recent[entry].empty(); ++entry) {
+    auto* action =
+        new QAction(QString("&%1 %2").arg(entry + 1).arg(ui::FromPath(recent[entry])), fileMenu_);
+    const int id = kFirstRecentCommand + static_cast<int>(entry);
+    action->setObjectName(QString::number(id));
+    connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+    fileMenu_->insertAction(recentEnd_, action);
+    recentActions_.push_back(action);
+  }
+  // The recent files stand between two separators, the second being the one before Exit.
+  if (!recentActions_.empty()) {
+    auto* separator = new QAction(fileMenu_);
+    separator->setSeparator(true);
+    fileMenu_->insertAction(recentActions_.front(), separator);
+    recentActions_.push_back(separator);
+  }
+}
+
+bool MainWindow::CloseFirst() { return session_.Close(); }
+
+void MainWindow::NewApplication() {
+  if (!CloseFirst()) return;
+  const auto choice = setup::RunNewApplicationDialog(this, prompts_, installation_);
+  if (!choice) return;
+  model::Application app = model::NewApplication(choice->productId, choice->orientation,
+                                                 clock_.LocalTime(), "English (United States)");
+  if (choice->analog) app.functionBlocks.analog = *choice->analog;
+  if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
+      (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
+    mode_ = CommunicationMode::Serial;
+  }
+  if (!model::BuildAvailablePLCDriverFile(installation_, app.productId)) {
+    prompts_.Notify({"Failed to create 'orvk_avl.PLC' file.", "Error"});
+  }
+  lastProductId_ = app.productId;
+  session_.StartNew(std::move(app));
+}
+
+void MainWindow::OpenFile(const Path& file) {
+  if (!session_.Open(file)) return;
+  lastProductId_ = session_.App()->productId;
+  (void)model::BuildAvailablePLCDriverFile(installation_, lastProductId_);
+  RebuildRecentFilesMenu();
+}
+
+void MainWindow::OpenApplication() {
+  if (!CloseFirst()) return;
+  os::FileRequest request;
+  request.caption = "Open Application";
+  request.filter = "Orvek Applications(*.ovk)";
+  request.defaultSuffix = "ovk";
+  request.start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
+                      ? installation_.Resolve("..\\Projects")
+                      : Path(settings_.currentFile).parent_path();
+  const auto chosen = prompts_.ChooseFile(request);
+  if (!chosen) return;
+  // The path is opened as it was chosen: on this system letter case names another file.
+  OpenFile(*chosen);
+}
+
+void MainWindow::OpenRecentFile() {
+  const std::string file = session_.Recent()[static_cast<std::size_t>(runningRecent_)];
+  if (file.empty() || !CloseFirst()) return;
+  OpenFile(Path(file));
+}
+
+void MainWindow::ConfigureNetwork() {
+  if (!session_.App()->IsEv3()) return;
+  setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::EditUnitSettings() {
+  setup::RunUnitSettingsDialog(this, prompts_, *session_.App());
+}
+
+void MainWindow::CloseApplication() { CloseFirst(); }
+
+void MainWindow::SaveApplication() {
+  if (session_.Save()) RebuildRecentFilesMenu();
+}
+
+void MainWindow::SaveApplicationAs() {
+  if (session_.SaveAs()) RebuildRecentFilesMenu();
+}
+
+void MainWindow::Exit() { close(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The settings are written first, and stay written even when the user then keeps working.
+  settings_.recent = session_.Recent();
+  settings_.currentFile = session_.CurrentFile();
+  (void)WriteUserSettings(installation_, settings_);
+  (void)WriteModeFile(installation_, mode_);
+  if (!session_.Close()) {
+    event->ignore();
+    return;
+  }
+  if (help_ != nullptr) help_->close();
+  event->accept();
+}
+
+void MainWindow::ShowMemoryStatus() {
+  const model::Application& app = *session_.App();
+  std::size_t size = session_.ImageSize().value_or(0);
+  if (!session_.ImageSize()) {
+    const appfile::ImageServices services{installation_, objects_, prompts_};
+    if (const auto image =
+            appfile::WriteApplicationImage(app, appfile::OutputKind::Project, services)) {
+      size = PanelPartLength(*image).value_or(image->size());
+    }
+  }
+  const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, std::nullopt);
+  QDialog dialog(this);
+  dialog.setObjectName("ovkmem");
+  dialog.setWindowTitle("Memory Status");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  const QStringList headings = {"", "Bytes", ui::ShownText(status.scaledHeading).trimmed(), "%"};
+  for (int column = 0; column < headings.size(); ++column) {
+    auto* heading = new QLabel("<b>" + headings[column] + "</b>");
+    heading->setAlignment(Qt::AlignRight);
+    grid->addWidget(heading, 0, column);
+  }
+  int row = 1;
+  const auto addRow = [&](const QString& name, const QString& object,
+                          const model::MemoryRow& values) {
+    grid->addWidget(new QLabel(name), row, 0);
+    const QString texts[] = {ui::ShownText(values.bytes), ui::ShownText(values.scaled),
+                             ui::ShownText(values.percent)};
+    for (int column = 0; column < 3; ++column) {
+      auto* label = new QLabel(texts[column].trimmed());
+      label->setObjectName(object + QString::number(column));
+      label->setAlignment(Qt::AlignRight);
+      grid->addWidget(label, row, column + 1);
+    }
+    ++row;
+  };
+  addRow("Available", "available", status.available);
+  addRow("Used", "used", status.used);
+  addRow("Free", "free", status.free);
+  if (status.ladder) {
+    grid->addWidget(new QLabel("<b>Ladder memory</b>"), row++, 0, 1, 4);
+    addRow("Available", "ladderAvailable", status.ladder->available);
+    addRow("Used", "ladderUsed", status.ladder->used);
+    addRow("Free", "ladderFree", status.ladder->free);
+  }
+  if (!status.loggerShare.empty()) {
+    layout->addWidget(new QLabel("Data logger memory: " + ui::ShownText(status.loggerShare)));
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  ui::RunModalDialog(dialog);
+}
+
+void MainWindow::ChooseCommunicationMode() {
+  QDialog dialog(this);
+  dialog.setObjectName("MODE");
+  dialog.setWindowTitle("Communication Mode");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* box = new QGroupBox("Mode");
+  auto* boxLayout = new QVBoxLayout(box);
+  const char* names[] = {"Serial", "USB", "Ethernet"};
+  const model::Application* app = session_.App();
+  for (int mode = 0; mode < 3; ++mode) {
+    auto* button = new QRadioButton(names[mode]);
+    button->setObjectName(names[mode]);
+    button->setChecked(static_cast<int>(mode_) == mode);
+    if (app != nullptr && mode == 1) button->setEnabled(model::ModelHasUSBPort(app->productId));
+    if (app != nullptr && mode == 2) {
+      button->setEnabled(model::ModelHasEthernetPort(app->productId));
+    }
+    // The mode is taken at once; it is written when the program closes.
+    connect(button, &QRadioButton::toggled, &dialog, [this, mode](bool on) {
+      if (on) mode_ = static_cast<CommunicationMode>(mode);
+    });
+    boxLayout->addWidget(button);
+  }
+  layout->addWidget(box);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton("&Close", QDialogButtonBox::RejectRole)->setObjectName("close");
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  ui::RunModalDialog(dialog);
+}
+
+void MainWindow::ShowApplicationInformation() {
+  model::Application& app = *session_.App();
+  ui::FormDialog dialog(this, prompts_, "Application Information", "app_info");
+  QLineEdit& title = dialog.AddText("Title", "title", 50);
+  QLineEdit& author = dialog.AddText("Author", "author", 50);
+  QLineEdit& password = dialog.AddText("Upload password ( Max 8 char )", "password", 8);
+  // A secret: typed, never shown.
+  password.setEchoMode(QLineEdit::Password);
+  auto* description = new QPlainTextEdit;
+  description->setObjectName("description");
+  dialog.AddRow("Description", "description", description);
+  const os::DateTime& edited = app.lastEdited;
+  dialog.AddRow(
+      "Date", "date",
+      new QLabel(QString::asprintf("%02d/%02d/%d", edited.day, edited.month, edited.year)));
+  dialog.AddRow(
+      "Time", "time",
+      new QLabel(QString::asprintf("%02d:%02d:%02d", edited.hour, edited.minute, edited.second)));
+  title.setText(ui::FromAnsi(app.title));
+  author.setText(ui::FromAnsi(app.author));
+  password.setText(ui::FromAnsi(app.uploadPassword));
+  description->setPlainText(ui::FromAnsi(app.description));
+  dialog.OnAccept([&]() -> Status {
+    const auto text = ui::ToAnsi(description->toPlainText());
+    if (!text) return Refusal{"The description holds a character that the panel lacks."};
+    if (text->size() > 500) return Refusal{"The description can have at most 500 characters."};
+    app.title = ui::ToAnsi(title.text()).value_or("");
+    app.author = ui::ToAnsi(author.text()).value_or("");
+    app.uploadPassword = ui::ToAnsi(password.text()).value_or("");
+    app.description = *text;
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+void MainWindow::ShowPlcSelectionNote() {
+  if (session_.IsOpen()) {
+    prompts_.Notify({"To add or remove PLC's, Close present application.", "Information"});
+    return;
+  }
+  setup::RunPlcSelectionDialog(this, prompts_, installation_, lastProductId_);
+}
+
+void MainWindow::ShowHelpIndex() {
+  if (help_ == nullptr) {
+    help_ = new ui::HelpWindow(os::HelpFolder(), nullptr);
+    help_->setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+  help_->ShowPage("frontpage.htm");
+}
+
+void MainWindow::ShowAbout() {
+  QDialog dialog(this);
+  dialog.setObjectName("splash");
+  dialog.setWindowTitle("About ORVEK");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* picture = new QLabel;
+  picture->setPixmap(resources::ProgramIcon().pixmap(64, 64));
+  picture->setAlignment(Qt::AlignCenter);
+  layout->addWidget(picture);
+  auto* text = new QLabel("<h2>ORVEK</h2><p>Configuration software for Orvek operator panels.</p>");
+  text->setAlignment(Qt::AlignCenter);
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  ui::RunModalDialog(dialog);
 }
 
 }  // namespace orvek::studio

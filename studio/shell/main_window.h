@@ -1,13 +1,91 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include <QMainWindow>
+
+#include "platform/os/clock.h"
+#include "platform/os/installation.h"
+#include "platform/os/prompts.h"
+#include "studio/appfile/panel_object_records.h"
+#include "studio/shell/commands.h"
+#include "studio/shell/project_session.h"
+#include "studio/shell/settings_files.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTimer;
+
+namespace orvek::ui {
+class HelpWindow;
+}
 
 namespace orvek::studio {
 
-/// The window of Orvek32 that all others belong to.
+/// The window of Orvek32 that all others belong to: its menus, tool bar and status bar run the
+/// commands of the command table on the one open project.
 class MainWindow : public QMainWindow {
  public:
-  MainWindow();
+  MainWindow(const os::Installation& installation, os::Prompts& prompts);
+  ~MainWindow() override;
+
+  ProjectSession& Session() { return session_; }
+  /// Runs a command as its menu item does; one that is not available does nothing.
+  void Run(int id);
+  QAction* ActionOf(int id) const;
+
+  // The handlers of the command table.
+  void NewApplication();
+  void OpenApplication();
+  void CloseApplication();
+  void SaveApplication();
+  void SaveApplicationAs();
+  void OpenRecentFile();
+  void Exit();
+  void ShowMemoryStatus();
+  void ConfigureNetwork();
+  void EditUnitSettings();
+  void ChooseCommunicationMode();
+  void ShowApplicationInformation();
+  void ShowPlcSelectionNote();
+  void ShowHelpIndex();
+  void ShowAbout();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenusAndToolBar();
+  void BuildStatusBar();
+  void RebuildRecentFilesMenu();
+  void UpdateForProject();
+  void ShowStatus(const QString& text);
+  /// Closes the open project, asking first where it changed; false if the user cancelled.
+  bool CloseFirst();
+  void OpenFile(const Path& file);
+
+  const os::Installation& installation_;
+  os::Prompts& prompts_;
+  appfile::PanelObjectRecords objects_;
+  os::SystemClock clock_;
+  ProjectSession session_;
+  UserSettings settings_;
+  CommunicationMode mode_ = CommunicationMode::Serial;
+
+  std::map<int, QAction*> actions_;
+  QMenu* fileMenu_ = nullptr;
+  QAction* recentEnd_ = nullptr;
+  std::vector<QAction*> recentActions_;
+  int runningRecent_ = 0;
+  model::ProductId lastProductId_ = 0;
+  QLabel* message_ = nullptr;
+  QLabel* clock_label_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QTimer* timer_ = nullptr;
+  ui::HelpWindow* help_ = nullptr;
 };
 
 }  // namespace orvek::studio

@@ -70,9 +70,11 @@ formats::HandOverPort PcLinkPort() { return formats::HandOverPort::Com1; }
 void StopInterrupts() {}
 void StartTickAlone() {}
 std::uint32_t TenMilliseconds() { return Board().time; }
+std::uint8_t BlinkerPhases() { return Board().blinkers; }
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 std::uint8_t* LoggerRam() { return Board().loggerRam.data(); }
 std::span<std::uint8_t> PrintMemory() { return Board().printMemory; }
+std::span<std::uint8_t> AlarmHistoryMemory() { return Board().alarmHistory; }
 
 void SendNow(int port, std::uint8_t byte) { Board().sent[port - 1].push_back(byte); }
 void SendAndDrain(int port, std::uint8_t byte) { SendNow(port, byte); }
@@ -100,6 +102,7 @@ bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
 bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   auto& eeprom = Board().eeprom;
   if (address + bytes.size() > eeprom.size()) return false;
+  Board().eepromWrites.emplace_back(address, bytes.size());
   std::ranges::copy(bytes, eeprom.begin() + address);
   return true;
 }

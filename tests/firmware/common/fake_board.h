@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "firmware/common/board.h"
@@ -25,8 +26,10 @@ struct FakeBoard {
   Variant variant;
   std::vector<std::uint8_t> flash;
   std::vector<std::uint8_t> loggerRam;
+  std::vector<std::uint8_t> alarmHistory = std::vector<std::uint8_t>(40 * 1024, 0xA5);
   std::vector<std::uint8_t> printMemory = std::vector<std::uint8_t>(100 * 100);
   std::uint32_t time = 0;
+  std::uint8_t blinkers = 0;
   std::uint8_t deviceCode = 0x4D;
   std::vector<std::uint32_t> erasedBlocks;
   std::deque<std::uint8_t> received[2];  ///< What the PC sends, taken by `TakeReceived`.
@@ -39,6 +42,8 @@ struct FakeBoard {
   raster::FrameSurface<std::uint16_t> surface{nullptr, {1, 1}};
   bool backlight = false;
   std::vector<std::uint8_t> eeprom = std::vector<std::uint8_t>(8192, 0xFF);
+  /// Each write's first address and length, so that a test sees how a write was split.
+  std::vector<std::pair<std::uint16_t, std::size_t>> eepromWrites;
   /// Each PLC port's tables, as small as a test needs them.
   struct PortStorage {
     std::vector<std::uint16_t> tagTable = std::vector<std::uint16_t>(64);

@@ -92,12 +92,68 @@ Bytes Screen(const ScreenParts& parts) {
   formats::ScreenRecord screen;
   screen.number = parts.number;
   screen.password = parts.password;
+  screen.background = parts.background;
+  screen.SetObjectCountAndPrintMode(parts.objectCount, formats::PrintMode::DisplayOnly);
+  screen.objectsLength = static_cast<std::uint32_t>(parts.objects.size());
   screen.blockListLength = static_cast<std::uint16_t>(parts.blockList.size());
-  screen.length = static_cast<std::uint32_t>(sizeof(screen) - 4 + parts.blockList.size());
+  screen.beforeTaskCount = static_cast<std::uint8_t>(CountTasks(parts.before));
+  screen.whileTaskCount = CountTasks(parts.whileShowing);
+  screen.afterTaskCount = CountTasks(parts.after);
+  screen.beforeTasksLength = static_cast<std::uint16_t>(parts.before.size());
+  screen.whileTasksLength = static_cast<std::uint16_t>(parts.whileShowing.size());
+  screen.afterTasksLength = static_cast<std::uint16_t>(parts.after.size());
+  screen.waitForPlcData = parts.waitForPlcData;
+  screen.keyCount = parts.keyCount;
+  screen.keysLength = static_cast<std::uint32_t>(parts.touchKeys.size());
+  Bytes body;
+  if (parts.associated) {
+    screen.associatedCount = 1;
+    Append(body, formats::Le16(*parts.associated));
+  }
+  Append(body, parts.blockList);
+  Append(body, parts.objects);
+  Append(body, parts.before);
+  Append(body, parts.whileShowing);
+  Append(body, parts.after);
+  Append(body, parts.touchKeys);
+  screen.length = static_cast<std::uint32_t>(sizeof(screen) - 4 + body.size());
   Bytes bytes;
   Append(bytes, screen);
-  Append(bytes, parts.blockList);
+  Append(bytes, body);
   return bytes;
+}
+
+Bytes TaskOf(formats::TaskCode code, std::uint8_t subCode, const Bytes& parameters) {
+  Bytes entry;
+  Append(entry, formats::TaskEntry::For(code, subCode, parameters.size()));
+  Append(entry, parameters);
+  return entry;
+}
+
+Bytes TouchKey(formats::StoredRect area, const Bytes& press, const Bytes& pressed,
+               const Bytes& release) {
+  formats::ObjectKeyRecord key;
+  key.area = area;
+  const Bytes* lists[] = {&press, &pressed, &release};
+  for (unsigned i = 0; i < formats::kKeyPhases; ++i) {
+    key.lists.counts[i] = CountTasks(*lists[i]);
+    key.lists.lengths[i] = static_cast<std::uint16_t>(lists[i]->size());
+  }
+  key.length =
+      static_cast<std::uint32_t>(sizeof(key) + press.size() + pressed.size() + release.size());
+  Bytes bytes;
+  Append(bytes, key);
+  for (const Bytes* list : lists) Append(bytes, *list);
+  return bytes;
+}
+
+std::uint16_t CountTasks(const Bytes& list) {
+  std::uint16_t count = 0;
+  for ([[maybe_unused]] const formats::TaskEntry& entry :
+       formats::TaskRun(list.data(), list.size())) {
+    ++count;
+  }
+  return count;
 }
 
 void LoadImage(const ImageParts& parts) {
@@ -110,7 +166,13 @@ void LoadImage(const ImageParts& parts) {
   };
   add(Section::Nodes, parts.nodes);
   add(Section::BlockList, parts.blockList);
+  add(Section::PowerOnTasks, parts.powerOn);
+  add(Section::GlobalTasks, parts.global);
+  (void)header.SetSectionLength(Section::GlobalKeys, 0);
+  header.common.powerOnTaskCount = CountTasks(parts.powerOn);
+  header.common.globalTaskCount = CountTasks(parts.global);
   add(Section::Screens, parts.screens);
+  add(Section::Alarms, parts.alarms);
   header.common.panelPartLength = static_cast<std::uint32_t>(sizeof(header) + sections.size());
   Bytes image;
   Append(image, header);

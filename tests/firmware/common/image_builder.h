@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "formats/application_header.h"
 #include "formats/node_records.h"
 #include "formats/screen_record.h"
+#include "formats/task_records.h"
 
 namespace orvek::firmware::test {
 
@@ -38,14 +40,35 @@ struct ScreenParts {
   std::uint16_t number = 1;
   std::uint16_t password = 0;
   Bytes blockList;
+  std::uint8_t background = 0;
+  std::uint16_t objectCount = 0;
+  Bytes objects;
+  std::optional<std::uint16_t> associated;
+  /// Task lists, as `TaskList` makes them.
+  Bytes before, whileShowing, after;
+  std::uint16_t keyCount = 0;
+  Bytes touchKeys;
+  std::uint8_t waitForPlcData = 0;
 };
 Bytes Screen(const ScreenParts& parts);
 
 struct ImageParts {
   Bytes nodes;
   Bytes blockList;
+  Bytes powerOn;
+  Bytes global;
   Bytes screens;
+  Bytes alarms;
 };
+
+/// A touch area with its press, pressed and release lists.
+Bytes TouchKey(formats::StoredRect area, const Bytes& press, const Bytes& pressed = {},
+               const Bytes& release = {});
+
+/// A task entry of a code and its parameters.
+Bytes TaskOf(formats::TaskCode code, std::uint8_t subCode, const Bytes& parameters = {});
+/// The number of entries in a list of task entries.
+std::uint16_t CountTasks(const Bytes& list);
 /// Builds the image and stores it where the firmware reads it.
 void LoadImage(const ImageParts& parts);
 

@@ -62,6 +62,16 @@ TEST(UploadPassword, IsAskedForUntilItIsRightOrCancelled) {
   EXPECT_EQ(RefusalText(ReadApplicationImage(image, false, services.Get(&prompts))), "");
 }
 
+TEST(Reading, OpensAPlcNodeOnlyWhereItsDriverIsInstalled) {
+  test::Services services;
+  const model::Application app = test::FullProject(509);
+  const Bytes image = Written(app, services);
+  EXPECT_EQ(RefusalText(ReadApplicationImage(image, false, services.Get())),
+            "PLC driver for selected Orvek model is not found.");
+  test::InstallModbusDriver(services.home, 509);
+  EXPECT_TRUE(ReadApplicationImage(image, false, services.Get()));
+}
+
 TEST(OlderModels, KeepANodeAddressAbove63) {
   test::Services services;
   services.home.Write(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "studio/model/address.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/support/outcomes.h"
 
@@ -74,6 +75,34 @@ TEST_F(Placement, AChangedTagMovesAndLeavesNoEmptyBlock) {
   EXPECT_EQ(app.FindTag(moving)->block, target.id);
   EXPECT_EQ(plc.blocks.size(), 1u);
   EXPECT_EQ(app.tags.front().address, "D0000");
+}
+
+/// A timer's registers: its number, then the letter of the register within it.
+RegisterType TimerRegisters(std::string letter) {
+  RegisterType type;
+  type.prefix = "T";
+  type.parts.push_back({.radix = 'D', .digits = 3, .first = "000", .last = "127"});
+  type.parts.push_back({.radix = 'X', .digits = 1, .first = letter, .last = letter});
+  type.maxBlockSizeText = "16";
+  return type;
+}
+
+TEST_F(Placement, TimerRegistersGoToTheBlocksOfTheirOwnLetter) {
+  const auto add = [&](const std::string& address) -> const PlcBlock& {
+    const RegisterType type = TimerRegisters(address.substr(4));
+    return BlockOf(AddTagInPlace(app, plc, type,
+                                 MakeTag(DataKind::Register, TagAccess::ReadWrite, address, 0,
+                                         "T" + address, 2, 0, plc, "T", {})));
+  };
+  const PlcBlock& accumulated = add("T010A");
+  const PlcBlock& preset = add("T012P");
+  EXPECT_NE(preset.id, accumulated.id) << "a preset is not read from the accumulated block";
+  EXPECT_EQ(preset.start, "T012P");
+  EXPECT_EQ(add("T014P").id, preset.id);
+  EXPECT_EQ(add("T011A").id, accumulated.id);
+  EXPECT_EQ(plc.blocks.size(), 2u);
+  EXPECT_EQ(OffsetOfAddress(TimerRegisters("P"), "T010A", 16, "T012P"), std::nullopt)
+      << "a preset has no position in the accumulated block";
 }
 
 }  // namespace

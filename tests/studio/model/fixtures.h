@@ -4,7 +4,6 @@
 #include <string>
 
 #include "studio/model/application.h"
-#include "studio/model/text_order.h"
 
 namespace orvek::model::sample {
 
@@ -29,15 +28,11 @@ inline NetworkNode& AddPlcNode(Application& app, Port port, std::uint8_t address
 
 inline PlcBlock& AddBlock(NetworkNode& node, std::string start, std::uint8_t size,
                           std::string prefix, char registerType = '2') {
-  PlcBlock block{.start = std::move(start),
-                 .size = size,
-                 .registerType = registerType,
-                 .name = "block",
-                 .registerPrefix = std::move(prefix)};
-  const auto at = node.blocks.UpperBound(block, [](const PlcBlock& a, const PlcBlock& b) {
-    return CompareText(a.start, b.start) < 0;
-  });
-  return node.blocks.Insert(at, std::move(block));
+  return InsertBlockSorted(node, {.start = std::move(start),
+                                  .size = size,
+                                  .registerType = registerType,
+                                  .name = "block",
+                                  .registerPrefix = std::move(prefix)});
 }
 
 inline Tag& AddTag(Application& app, const NetworkNode& node, const PlcBlock& block,

@@ -115,6 +115,17 @@ TEST(TagList, TagsGoByNodeAddressThenAddress) {
   EXPECT_EQ(BlockRecordSize(PlcBlock{.start = "D0005"}, 521), 10u);
 }
 
+TEST(BlockList, BlocksGoByStartAddressCaseBlindLowerCaseFirst) {
+  Application app = sample::Bare(523);
+  NetworkNode& own = app.nodes.front();
+  for (const char* start : {"S0003", "s0010", "s0003", "S0002", "s0003"}) {
+    AddBlock(own, start, 1, std::string(1, start[0]));
+  }
+  std::vector<std::string> order;
+  for (const PlcBlock& block : own.blocks) order.push_back(block.start);
+  EXPECT_EQ(order, (std::vector<std::string>{"S0002", "s0003", "s0003", "S0003", "s0010"}));
+}
+
 TEST(ScreenList, ScreensGoByNumberAndObjectsByLayer) {
   Application app = sample::Bare(523);
   AddScreen(app, 5).name = "first five";

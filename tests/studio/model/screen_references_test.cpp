@@ -13,6 +13,13 @@ using ::orvek::test::RefusalText;
 using sample::AddScreen;
 using sample::Place;
 
+/// The notice that refuses a new number for what refuses the deletion.
+std::string RenumberNotice(std::string notice) {
+  const std::string deleting = ",\nhence this screen can not be deleted.";
+  if (notice.ends_with(deleting)) notice.resize(notice.size() - deleting.size());
+  return notice + ",\nhence the number of this screen can not be changed.";
+}
+
 class ScreenReferences : public testing::Test {
  protected:
   Application app = sample::Bare(523);
@@ -76,7 +83,7 @@ TEST_F(ScreenReferences, ATaskThatGoesToAScreenKeepsItAndItsNumber) {
     const ScreenId id = used.screens.FindByNumber(7)->id;
     EXPECT_EQ(RefusalText(DeleteScreen(used, id)), c.notice);
     EXPECT_NE(used.screens.FindByNumber(7), nullptr);
-    EXPECT_FALSE(RenumberScreen(used, id, 8)) << c.notice;
+    EXPECT_EQ(RefusalText(RenumberScreen(used, id, 8)), RenumberNotice(c.notice));
     EXPECT_NE(used.screens.FindByNumber(7), nullptr);
   }
 }
@@ -111,7 +118,9 @@ TEST_F(ScreenReferences, APopupThatATaskOrADataEntryOpensStays) {
   EXPECT_EQ(RefusalText(DeleteScreen(app, popup.id)),
             "This screen is used in data entry object of screen number : 00012\nhence can not be "
             "deleted.");
-  EXPECT_FALSE(CheckScreenRenumberable(app, 65001));
+  EXPECT_EQ(RefusalText(CheckScreenRenumberable(app, 65001)),
+            "This screen is used in data entry object of screen number : 00012,\nhence the number "
+            "of this screen can not be changed.");
 }
 
 }  // namespace

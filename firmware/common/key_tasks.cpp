@@ -1,0 +1,138 @@
+#include "firmware/common/key_tasks.h"
+
+#include "firmware/common/application_reader.h"
+#include "firmware/common/beeps.h"
+#include "firmware/common/screen_engine.h"
+#include "firmware/common/tag_values.h"
+#include "firmware/common/task_interpreter.h"
+#include "firmware/common/touch.h"
+
+namespace orvek::firmware {
+
+KeyState keyState;
+
+namespace {
+
+using formats::KeyPhase;
+using touch::KeyBufferIntrBased;
+using touch::kLifted;
+
+constexpr std::uint8_t kPressed = 255;
+
+bool Holds(const formats::StoredRect& area, std::uint32_t point) {
+  const auto x = static_cast<int>(point >> 16);
+  const auto y = static_cast<int>(point & 0xFFFF);
+  return area.left <= x && x <= area.right && area.top <= y && y <= area.bottom;
+}
+
+/// A multi-state key runs the lists of the first range that holds its tag's value.
+const formats::KeyLists* ListsOf(const formats::ObjectKeyRecord& key) {
+  const formats::MultiStateKey* multi = key.MultiState();
+  if (multi == nullptr) return &key.lists;
+  const std::uint32_t value = ReadDataFromTagTable(multi->tag).value;
+  unsigned left = multi->rangeCount;
+  for (const formats::KeyRange& range : key.Ranges()) {
+    if (left-- == 0) break;
+    if (range.low <= value && value <= range.high) return &range.lists;
+  }
+  return nullptr;
+}
+
+const formats::ObjectKeyRecord* KeyOf(const formats::ScreenRecord& screen, std::uint32_t point) {
+  if (screen.keyCount == 0) return nullptr;
+  for (const formats::ObjectKeyRecord& key : screen.TouchKeys()) {
+    if (Holds(key.area, point)) return &key;
+  }
+  return nullptr;
+}
+
+void RunList(const formats::KeyLists* lists, KeyPhase phase, bool whilePressed = false) {
+  if (lists == nullptr) return;
+  unsigned left = lists->counts[static_cast<unsigned>(phase)];
+  for (const formats::TaskEntry& entry : lists->Tasks(phase)) {
+    if (left-- == 0) break;
+    if (whilePressed && !keyState.whilePressedTask) break;
+    DoTask(entry);
+  }
+}
+
+/// Drops the first `count` entries of the touch queue.
+void Drop(unsigned count) {
+  // The touch interrupt may be appending; the main loop waits until it has.
+  while (KeyBufferIntrBased.writePtrAccess == 1) {
+  }
+  for (int i = 0; i < touch::kQueueLength; ++i) {
+    const int from = i + static_cast<int>(count);
+    KeyBufferIntrBased.entries[i] =
+        from < touch::kQueueLength ? KeyBufferIntrBased.entries[from] : kLifted;
+  }
+  const unsigned held = KeyBufferIntrBased.writePtr;
+  KeyBufferIntrBased.writePtr = static_cast<std::uint8_t>(held > count ? held - count : 0);
+}
+
+void ForgetKey() {
+  keyState.pressDun = 0;
+  keyState.localKeyFound = false;
+  keyState.lists = nullptr;
+}
+
+}  // namespace
+
+const formats::ObjectKeyRecord* FindTouchKey(std::uint32_t point, const formats::KeyLists** lists) {
+  const formats::ScreenRecord* screen = screenState.screen;
+  if (screen == nullptr || !screenState.screenFound) return nullptr;
+  const formats::ObjectKeyRecord* key = nullptr;
+  for (const formats::Le16 number : screen->AssociatedScreens()) {
+    if (const formats::ScreenRecord* associated = FindScreen(number)) {
+      key = KeyOf(*associated, point);
+    }
+  }
+  if (key == nullptr) key = KeyOf(*screen, point);
+  if (key != nullptr) *lists = ListsOf(*key);
+  return key;
+}
+
+void ClearKeyBuffers() {
+  while (KeyBufferIntrBased.writePtrAccess == 1) {
+  }
+  for (volatile std::uint32_t& entry : KeyBufferIntrBased.entries) entry = kLifted;
+  KeyBufferIntrBased.writePtr = 0;
+  ForgetKey();
+  keyState.newKey = 0;
+  keyState.nextKey = 0;
+}
+
+void KeyTaskIntrBased() {
+  const unsigned held = KeyBufferIntrBased.writePtr;
+  if (held == 0) return;
+  keyState.newKey = KeyBufferIntrBased.entries[0];
+  keyState.nextKey = held > 1 ? KeyBufferIntrBased.entries[1] : 0;
+  keyState.whilePressedTask = true;
+
+  const formats::KeyLists* lists = nullptr;
+  const bool found = keyState.newKey != kLifted && FindTouchKey(keyState.newKey, &lists);
+  if (found) {
+    keyState.localKeyFound = true;
+    keyState.lists = lists;
+  }
+  if (!found && keyState.pressDun == 0) {
+    if (keyState.newKey != 0 && keyState.newKey != kLifted) InValKey = 1;
+    Drop(1);
+    return;
+  }
+  if (keyState.pressDun == 0) {
+    ValKey = 1;
+    RunList(keyState.lists, KeyPhase::Press);
+    keyState.pressDun = kPressed;
+  }
+  if (keyState.nextKey == kLifted && keyState.newKey != 0) {
+    RunList(keyState.lists, KeyPhase::Release);
+    Drop(2);
+    ForgetKey();
+    return;
+  }
+  RunList(keyState.lists, KeyPhase::Pressed, true);
+  keyState.whilePressedTask = false;
+}
+
+}  // namespace orvek::firmware

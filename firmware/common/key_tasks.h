@@ -1,0 +1,33 @@
+// The key tasks of touch screens: the head of the touch queue against the touch areas of the
+// screen and its associated screen, which run their press tasks once, their pressed tasks on every
+// pass while the point is held, and their release tasks once when the pen is lifted.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/key_records.h"
+
+namespace orvek::firmware {
+
+struct KeyState {
+  std::uint8_t pressDun = 0;  ///< 255 once the press tasks of the head point have run.
+  bool localKeyFound = false;
+  const formats::KeyLists* lists = nullptr;  ///< The found key's lists; null for none to run.
+  bool whilePressedTask = false;
+  std::uint32_t newKey = 0;   ///< The head of the queue: 0 when it is empty.
+  std::uint32_t nextKey = 0;  ///< The entry after it.
+};
+extern KeyState keyState;
+
+/// Once a main-loop pass while the touch queue holds a point.
+void KeyTaskIntrBased();
+
+/// Empties the touch queue and forgets a held key, as a screen change does: a touch that changes
+/// the screen does not fire again on the new one.
+void ClearKeyBuffers();
+
+/// The touch area of `screen` and its associated screen that holds a point, with the lists that
+/// it runs now; null when none holds it.
+const formats::ObjectKeyRecord* FindTouchKey(std::uint32_t point, const formats::KeyLists** lists);
+
+}  // namespace orvek::firmware

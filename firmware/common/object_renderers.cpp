@@ -1,0 +1,278 @@
+#include "firmware/common/object_renderers.h"
+
+#include "firmware/common/alarm_window.h"
+#include "firmware/common/application_reader.h"
+#include "firmware/common/clock.h"
+#include "firmware/common/messages.h"
+#include "firmware/common/tag_values.h"
+#include "formats/object_parts.h"
+#include "formats/picture_section.h"
+#include "raster/bar.h"
+#include "raster/picture.h"
+#include "raster/shapes.h"
+#include "raster/text.h"
+
+namespace orvek::firmware {
+
+namespace {
+
+using formats::ObjectRecord;
+using formats::ObjectTypeCode;
+
+raster::Rect RectOf(const ObjectRecord& record) {
+  return {record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
+}
+
+/// A shape's fill animation, when it has one.
+const formats::FillAnimation* FillOf(const ObjectRecord& record) {
+  const auto& part = record.Part<formats::ShapePart>();
+  return part.fillAnimated != 0 ? &formats::RecordAfter<formats::FillAnimation>(part) : nullptr;
+}
+
+/// The texts of a coil display or a coil entry, and the tag whose state chooses between them.
+struct CoilShown {
+  const formats::CoilTexts* texts;
+  const formats::TagReference* tag;
+};
+CoilShown CoilOf(const ObjectRecord& record) {
+  if (record.kind == ObjectTypeCode::CoilEntry) {
+    const auto& part = formats::RecordAfter<formats::CoilEntryPart>(record.EntryTag());
+    return {&part.texts, &part.operand};
+  }
+  return {&record.Part<formats::CoilTexts>(), &record.ValueTag()};
+}
+
+/// The text of the first range of a register text that holds the value; empty for none.
+std::string_view RangeText(const ObjectRecord& record, std::uint32_t value) {
+  const auto& part = record.Part<formats::RegisterTextPart>();
+  const std::uint8_t* start = formats::EndOf(part);
+  formats::RecordRun<formats::TextRange> ranges(start, formats::StartOf(record) + record.Size());
+  unsigned left = part.rangeCount;
+  for (const formats::TextRange& range : ranges) {
+    if (left-- == 0) break;
+    if (range.low <= value && value <= range.high) return range.Text();
+  }
+  return {};
+}
+
+constexpr std::uint32_t Packed(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d = 0) {
+  return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
+}
+
+/// The value that the object's look depends on, besides its head.
+std::uint32_t ShownValue(const ObjectRecord& record) {
+  switch (record.kind.Get()) {
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+      return ReadDataFromTagTable(*CoilOf(record).tag).value != 0 ? 1 : 0;
+    case ObjectTypeCode::RegisterText:
+      return ReadDataFromTagTable(record.ValueTag()).value;
+    case ObjectTypeCode::Time:
+      return Packed(clock::Read_Hr(), clock::Read_Min(), clock::Read_Sec());
+    case ObjectTypeCode::Date:
+      return Packed(clock::Read_Day(), clock::Read_Month(), clock::Read_Year(),
+                    clock::Read_Day_Week());
+    case ObjectTypeCode::Rectangle:
+    case ObjectTypeCode::Ellipse:
+    case ObjectTypeCode::RoundRectangle:
+      return FillOf(record) != nullptr ? ReadDataFromTagTable(record.ValueTag()).value : 0;
+    default:
+      return 0;
+  }
+}
+
+void DrawPicture(const ObjectState& state, const RenderTarget& target) {
+  const raster::Rect rect = RectOf(*state.record);
+  const std::uint32_t address = state.record->Part<formats::BitmapPart>().picture;
+  const std::uint8_t* head =
+      address != 0 ? ImageAt(address, sizeof(formats::PictureRecord)) : nullptr;
+  const auto* picture = reinterpret_cast<const formats::PictureRecord*>(head);
+  const std::uint8_t* runs =
+      picture != nullptr ? ImageAt(address + sizeof(formats::PictureRecord), picture->dataLength)
+                         : nullptr;
+  if (runs == nullptr) {
+    raster::DrawOutline(target.canvas, rect, 0);
+    return;
+  }
+  raster::DrawRunPicture(target.canvas, rect, {runs, picture->dataLength.Get()});
+}
+
+void DrawText(const ObjectState& state, const RenderTarget& target, std::string_view text) {
+  const ObjectRecord& record = *state.record;
+  const raster::Rect rect = RectOf(record);
+  const raster::Canvas inside = target.canvas.Within(rect);
+  inside.Fill(rect, state.background);
+  // A border lies on the rectangle's edge; the text stands clear of it.
+  const int inset = record.border == formats::Border::None ? 0 : 2;
+  raster::DrawText(inside, {rect.left + inset, rect.top + inset}, text,
+                   FontOf(formats::FontSizeOf(record.font)), state.foreground, state.background);
+  if (record.border != formats::Border::None) raster::DrawOutline(inside, rect, state.foreground);
+  if (record.border == formats::Border::Double) {
+    raster::DrawOutline(inside, rect.Grown(-2), state.foreground);
+  }
+}
+
+void DrawShapeOf(ObjectTypeCode kind, const raster::Canvas& canvas, const raster::Rect& rect,
+                 raster::Colour pen, const raster::Brush& brush) {
+  switch (kind) {
+    case ObjectTypeCode::Ellipse:
+      raster::DrawEllipse(canvas, rect, pen, brush);
+      break;
+    case ObjectTypeCode::RoundRectangle:
+      raster::DrawRoundRectangle(canvas, rect, pen, brush);
+      break;
+    default:
+      raster::DrawRectangle(canvas, rect, pen, brush);
+      break;
+  }
+}
+
+void DrawShape(const ObjectState& state, const RenderTarget& target, std::uint32_t value) {
+  const ObjectRecord& record = *state.record;
+  const raster::Rect rect = RectOf(record);
+  const auto& part = record.Part<formats::ShapePart>();
+  const raster::Brush brush{state.background, static_cast<raster::Pattern>(part.pattern),
+                            part.patternColour};
+  const formats::FillAnimation* fill = FillOf(record);
+  if (fill == nullptr) {
+    DrawShapeOf(record.kind, target.canvas, rect, state.foreground, brush);
+    return;
+  }
+  // Filled as far as the value has come, the rest of the inside in the screen's background.
+  const raster::Level level = raster::LevelOf(value, fill->minimum, fill->maximum);
+  const raster::BarParts parts =
+      raster::SplitBar(rect, static_cast<raster::BarDirection>(fill->direction), level);
+  DrawShapeOf(record.kind, target.canvas.Within(parts.filled), rect, state.foreground, brush);
+  DrawShapeOf(record.kind, target.canvas.Within(parts.rest), rect, state.foreground,
+              raster::Brush{target.screenBackground});
+}
+
+void DrawLineObject(const ObjectState& state, const RenderTarget& target, raster::Colour pen) {
+  const auto& line = state.record->Part<formats::LinePart>();
+  raster::DrawLine(target.canvas, {line.from.x, line.from.y}, {line.to.x, line.to.y}, pen);
+}
+
+/// Two digits of a packed BCD byte.
+void PutBcd(char* at, std::uint32_t bcd) {
+  at[0] = static_cast<char>('0' + (bcd >> 4 & 0x0F));
+  at[1] = static_cast<char>('0' + (bcd & 0x0F));
+}
+
+/// "HH:MM:SS" or "HH:MM" from hour, minute and second packed into one value.
+void DrawTime(const ObjectState& state, const RenderTarget& target, std::uint32_t time) {
+  char text[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+  PutBcd(text, time >> 24);
+  PutBcd(text + 3, time >> 16);
+  PutBcd(text + 6, time >> 8);
+  const bool seconds =
+      state.record->Part<formats::TimePart>().format == formats::TimeFormat::HoursMinutesSeconds;
+  DrawText(state, target, {text, seconds ? 8u : 5u});
+}
+
+constexpr std::string_view kDayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+
+/// "DD/MM/YY" or "MM/DD/YY", and the day of the week after it when the object asks for it.
+void DrawDate(const ObjectState& state, const RenderTarget& target, std::uint32_t date) {
+  const auto& part = state.record->Part<formats::DatePart>();
+  const bool monthFirst = part.format == formats::DateFormat::MonthDayYear;
+  char text[12] = {0, 0, '/', 0, 0, '/', 0, 0, ' ', 0, 0, 0};
+  PutBcd(text + (monthFirst ? 3 : 0), date >> 24);
+  PutBcd(text + (monthFirst ? 0 : 3), date >> 16);
+  PutBcd(text + 6, date >> 8);
+  std::size_t length = 8;
+  const unsigned day = date & 0xFF;
+  if (part.showDayOfWeek != 0 && day >= 1 && day <= 7) {
+    for (std::size_t i = 0; i < 3; ++i) text[9 + i] = kDayNames[day - 1][i];
+    length = 12;
+  }
+  DrawText(state, target, {text, length});
+}
+
+void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t value) {
+  switch (state.record->kind.Get()) {
+    case ObjectTypeCode::Bitmap:
+      DrawPicture(state, target);
+      break;
+    case ObjectTypeCode::Text:
+      DrawText(state, target, state.record->Part<formats::TextPart>().Text());
+      break;
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+      DrawText(state, target, CoilOf(*state.record).texts->Text(value != 0));
+      break;
+    case ObjectTypeCode::RegisterText:
+      DrawText(state, target, RangeText(*state.record, value));
+      break;
+    case ObjectTypeCode::Time:
+      DrawTime(state, target, value);
+      break;
+    case ObjectTypeCode::Date:
+      DrawDate(state, target, value);
+      break;
+    case ObjectTypeCode::Line:
+      DrawLineObject(state, target, state.foreground);
+      break;
+    default:
+      DrawShape(state, target, value);
+      break;
+  }
+}
+
+void Erase(const ObjectState& state, const RenderTarget& target) {
+  if (state.record->kind.Get() == ObjectTypeCode::Line) {
+    DrawLineObject(state, target, target.screenBackground);
+  } else {
+    target.canvas.Fill(RectOf(*state.record), target.screenBackground);
+  }
+}
+
+}  // namespace
+
+bool RendersKind(ObjectTypeCode kind) {
+  switch (kind) {
+    case ObjectTypeCode::Bitmap:
+    case ObjectTypeCode::Text:
+    case ObjectTypeCode::Rectangle:
+    case ObjectTypeCode::Ellipse:
+    case ObjectTypeCode::RoundRectangle:
+    case ObjectTypeCode::Line:
+    case ObjectTypeCode::AlarmWindow:
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+    case ObjectTypeCode::RegisterText:
+    case ObjectTypeCode::Time:
+    case ObjectTypeCode::Date:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
+  if (!RendersKind(state.record->kind)) return false;
+  if (state.record->kind == ObjectTypeCode::AlarmWindow) {
+    if (state.record->Part<formats::AlarmWindowPart>().historical != 0) return false;
+    return AlarmWindow(state, last, target);
+  }
+  const DrawnObject now{.drawn = true,
+                        .blank = state.Blank(),
+                        .background = state.background,
+                        .foreground = state.foreground,
+                        .value = ShownValue(*state.record)};
+  if (last.drawn && last.blank && now.blank) return false;
+  if (last.drawn && last.blank == now.blank && last.background == now.background &&
+      last.foreground == now.foreground && last.value == now.value) {
+    return false;
+  }
+  // A cleared screen holds nothing to erase.
+  const bool wrote = !now.blank || last.drawn;
+  if (now.blank) {
+    if (last.drawn) Erase(state, target);
+  } else {
+    Draw(state, target, now.value);
+  }
+  last = now;
+  return wrote;
+}
+
+}  // namespace orvek::firmware

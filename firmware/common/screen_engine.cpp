@@ -1,0 +1,172 @@
+#include "firmware/common/screen_engine.h"
+
+#include "firmware/common/alarms.h"
+#include "firmware/common/application_reader.h"
+#include "firmware/common/board.h"
+#include "firmware/common/key_tasks.h"
+#include "firmware/common/ladder.h"
+#include "firmware/common/pc_link.h"
+#include "firmware/common/status_screens.h"
+#include "firmware/common/task_interpreter.h"
+#include "firmware/common/variant.h"
+#include "formats/system_tags.h"
+
+namespace orvek::firmware {
+
+ScreenState screenState;
+
+namespace {
+
+using formats::SystemRegister;
+
+/// "Screen not defined " stays for one to two seconds.
+constexpr std::uint32_t kNotDefinedSteps = 150;
+
+BlinkPhases Blinkers() {
+  const std::uint8_t phases = board::BlinkerPhases();
+  return {.slow = (phases & board::kSlowBlinker) != 0,
+          .medium = (phases & board::kMediumBlinker) != 0,
+          .fast = (phases & board::kFastBlinker) != 0};
+}
+
+void ClearDisplay(std::uint8_t background) {
+  const raster::Canvas screen = board::Screen();
+  screen.Fill(screen.Bounds(), background);
+}
+
+void ForgetDrawnObjects() {
+  for (DrawnObject& drawn : screenState.drawn) drawn = {};
+}
+
+/// Draws the objects of a screen record, remembering them from `first` on. Returns how many wrote.
+unsigned ShowObjects(const formats::ScreenRecord& screen, unsigned first) {
+  ScreenState& state = screenState;
+  const RenderTarget target{board::Screen(), state.background};
+  const BlinkPhases phases = Blinkers();
+  const std::uint16_t product = ReadProductID();
+  unsigned index = first;
+  unsigned wrote = 0;
+  unsigned left = screen.ObjectCount();
+  for (const formats::ObjectRecord& object : screen.Objects()) {
+    if (left-- == 0) break;
+    board::ToggleWdi();
+    const ObjectState evaluated =
+        EvaluateObject(object, phases, state.flash, state.powerUp, product);
+    state.flash = evaluated.flash;
+    DrawnObject scratch;
+    DrawnObject& drawn = index < kRememberedObjects ? state.drawn[index] : scratch;
+    if (RenderObject(evaluated, drawn, target)) ++wrote;
+    ++index;
+  }
+  return wrote;
+}
+
+/// Starts the screen in the register: its record, its colours, and its password.
+void EnterScreen() {
+  ScreenState& state = screenState;
+  const std::uint16_t number = CurrentScreen();
+  state.screen = FindScreen(number);
+  if (state.screen == nullptr) {
+    state.screenFound = false;
+    return;
+  }
+  state.background = state.screen->background;
+  state.printType = state.screen->Printing();
+  state.newScreen = false;
+  ForgetDrawnObjects();
+
+  if (state.screen->password != 0 && !state.passverify) {
+    state.passwordScreenUp = true;
+    state.askedPassword = state.screen->password;
+    state.previousScreen = state.tempscreen;
+    state.lastScreen = number;
+    SetCurrentScreen(formats::kPasswordScreen);
+    state.screen = FindScreen(formats::kPasswordScreen);
+    if (state.screen == nullptr) return;
+    state.background = state.screen->background;
+  }
+  if (CurrentScreen() != formats::kPasswordScreen) state.tempscreen = CurrentScreen();
+  ClearDisplay(state.background);
+}
+
+}  // namespace
+
+std::uint16_t CurrentScreen() {
+  return firmware::SystemRegister(static_cast<unsigned>(SystemRegister::Screen));
+}
+
+void SetCurrentScreen(std::uint16_t number) {
+  SetSystemRegister(static_cast<unsigned>(SystemRegister::Screen), number);
+}
+
+bool ValidateScreenNumber() {
+  screenState.screenFound = FindScreen(CurrentScreen()) != nullptr;
+  return screenState.screenFound;
+}
+
+void InitScreenPara() {
+  screenState.updateScr = true;
+  screenState.newScreen = true;
+  ClearScreenTasks();
+  ClearKeyBuffers();
+}
+
+unsigned show_screen() {
+  ScreenState& state = screenState;
+  if (CurrentScreen() == formats::kPasswordScreen) state.updateScr = false;
+  if (state.newScreen && CurrentScreen() != formats::kPasswordScreen) EnterScreen();
+  if (state.screen == nullptr) return 0;
+  if (state.lastScreen != CurrentScreen()) state.passverify = false;
+
+  unsigned wrote = ShowObjects(*state.screen, 0);
+  for (const formats::Le16 number : state.screen->AssociatedScreens()) {
+    if (const formats::ScreenRecord* associated = FindScreen(number)) {
+      wrote += ShowObjects(*associated, state.screen->ObjectCount());
+    }
+  }
+  state.updateScr = false;
+  alarmState.alarmchange = false;
+  return wrote;
+}
+
+void DisplayScreen() {
+  ScreenState& state = screenState;
+  if (!state.screenFound) {
+    if (!state.notDefinedShown) ClearDisplay(kMessagePaper);
+    state.notDefinedShown = true;
+    DispScrnNotDefinMsg();
+    const std::uint32_t start = board::TenMilliseconds();
+    while (board::TenMilliseconds() - start < kNotDefinedSteps) {
+      board::ToggleWdi();
+      pclink::IbmComm();
+      board::Idle();
+    }
+    ClearDisplay(kMessagePaper);
+    state.updateScr = true;
+    state.newScreen = true;
+    return;
+  }
+  state.notDefinedShown = false;
+  show_screen();
+  state.powerUp = true;
+}
+
+bool AcceptPassword(std::uint16_t typed) {
+  ScreenState& state = screenState;
+  if (!state.passwordScreenUp || typed != state.askedPassword) return false;
+  state.passwordScreenUp = false;
+  state.passverify = true;
+  SetCurrentScreen(state.lastScreen);
+  InitScreenPara();
+  return true;
+}
+
+void AbortPassword() {
+  ScreenState& state = screenState;
+  if (!state.passwordScreenUp) return;
+  state.passwordScreenUp = false;
+  SetCurrentScreen(state.previousScreen != 0 ? state.previousScreen : state.lastScreen);
+  InitScreenPara();
+}
+
+}  // namespace orvek::firmware

@@ -1,0 +1,323 @@
+#include "firmware/common/task_interpreter.h"
+
+#include <bit>
+
+#include "firmware/common/alarm_history.h"
+#include "firmware/common/alarms.h"
+#include "firmware/common/application_reader.h"
+#include "firmware/common/bcd.h"
+#include "firmware/common/board.h"
+#include "firmware/common/screen_engine.h"
+#include "firmware/common/tag_values.h"
+
+namespace orvek::firmware {
+
+TaskState taskState;
+
+namespace {
+
+using formats::TagParameter;
+using formats::TaskCode;
+using formats::TaskEntry;
+
+constexpr std::uint32_t kStepsPerSecond = 100;
+
+/// An entry's parameters, or null when the entry is too short to hold them.
+template <typename Parameters>
+const Parameters* ParametersOf(const TaskEntry& entry) {
+  if (entry.Size() < sizeof(TaskEntry) + sizeof(Parameters)) return nullptr;
+  return &entry.As<Parameters>();
+}
+
+std::uint32_t ValueOf(const TagParameter& tag) { return ReadDataFromTagTable(tag.operand).value; }
+
+bool IsBit(const TagParameter& tag) { return formats::IsBitOperand(tag.operand.letter); }
+
+void Write(const TagParameter& tag, std::uint32_t value) {
+  // A PLC's tags go out through the port engine's command queue, which this panel part does not
+  // serve: such a write is dropped.
+  (void)WriteTag(SearchTag(tag.stored), value);
+}
+
+/// The width of a tag's value in bytes, 2 for a bit's register.
+unsigned WidthOf(const TagParameter& tag) {
+  const unsigned bytes = formats::ByteCount(tag.operand.letter);
+  return bytes == 0 ? 2 : bytes > 4 ? 4 : bytes;
+}
+
+bool ScreenChangesAllowed() { return !screenState.passwordScreenUp; }
+
+void ChangeScreenTo(std::uint16_t number) {
+  SetCurrentScreen(number);
+  screenState.screenFound = true;
+  taskState.ignoreGlobalTask = true;
+}
+
+void GoToScreen(const TaskEntry& entry) {
+  if (!ScreenChangesAllowed()) return;
+  switch (static_cast<formats::ScreenStep>(entry.subCode)) {
+    case formats::ScreenStep::Numbered:
+      if (const auto* task = ParametersOf<formats::NumberTask>(entry)) ChangeScreenTo(task->number);
+      break;
+    case formats::ScreenStep::Next: {
+      const formats::ScreenRecord* current = FindScreen(CurrentScreen());
+      const formats::ScreenRecord* next = current ? NextScreenRecord(*current) : nullptr;
+      if (next == nullptr) {
+        screenState.screenFound = false;
+      } else if (!formats::IsPopupScreen(next->number)) {
+        ChangeScreenTo(next->number);
+      }
+      taskState.validCheckOk = true;
+      break;
+    }
+    case formats::ScreenStep::Previous: {
+      const std::uint16_t current = CurrentScreen();
+      std::uint16_t number = current;
+      while (number > 1 && FindScreen(--number) == nullptr) {
+      }
+      if (number >= 1 && number != current && FindScreen(number) != nullptr) {
+        ChangeScreenTo(number);
+      } else {
+        screenState.screenFound = false;
+      }
+      taskState.validCheckOk = true;
+      break;
+    }
+  }
+}
+
+void WriteValue(const TaskEntry& entry) {
+  const auto* task = ParametersOf<formats::WriteTask>(entry);
+  if (task != nullptr) (void)WriteTag(SearchTag(task->tag), task->value.bits);
+}
+
+std::uint32_t Arithmetic(bool add, std::uint32_t a, std::uint32_t b, formats::ConstantType type,
+                         unsigned bytes) {
+  switch (type) {
+    case formats::ConstantType::Float: {
+      const float x = std::bit_cast<float>(a);
+      const float y = std::bit_cast<float>(b);
+      return std::bit_cast<std::uint32_t>(add ? x + y : x - y);
+    }
+    case formats::ConstantType::Bcd:
+      return add ? Add_BCD(a, b, bytes) : Subtract_BCD(a, b, bytes);
+    default:
+      return add ? a + b : a - b;
+  }
+}
+
+void AddOrSubtract(const TaskEntry& entry) {
+  const bool add = entry.code == TaskCode::Add;
+  if (static_cast<formats::SecondOperand>(entry.subCode) == formats::SecondOperand::Constant) {
+    const auto* task = ParametersOf<formats::ConstantTask>(entry);
+    if (task == nullptr) return;
+    const unsigned bytes = WidthOf(task->tag) == 4 ? 4 : 2;
+    Write(task->tag,
+          Arithmetic(add, ValueOf(task->tag), task->value.bits, task->value.type, bytes));
+  } else if (entry.subCode == static_cast<std::uint8_t>(formats::SecondOperand::Tag)) {
+    const auto* task = ParametersOf<formats::TwoTagTask>(entry);
+    if (task == nullptr) return;
+    const std::uint32_t a = ValueOf(task->a);
+    const std::uint32_t b = ValueOf(task->b);
+    Write(task->a, add ? a + b : a - b);
+  }
+}
+
+void Bit(const TaskEntry& entry) {
+  const auto* task = ParametersOf<formats::OneTagTask>(entry);
+  if (task == nullptr) return;
+  const TagParameter& tag = task->tag;
+  switch (static_cast<formats::BitAction>(entry.subCode)) {
+    case formats::BitAction::On:
+      Write(tag, 1);
+      break;
+    case formats::BitAction::Off:
+      Write(tag, 0);
+      break;
+    case formats::BitAction::Toggle:
+      Write(tag, ValueOf(tag) == 0 ? 1 : 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void Copy(const TaskEntry& entry) {
+  const auto* task = ParametersOf<formats::TwoTagTask>(entry);
+  if (task == nullptr) return;
+  const std::uint32_t b = ValueOf(task->b);
+  Write(task->a, IsBit(task->a) ? b & 1 : b);
+}
+
+void Swap(const TaskEntry& entry) {
+  const auto* task = ParametersOf<formats::TwoTagTask>(entry);
+  if (task == nullptr) return;
+  const std::uint32_t a = ValueOf(task->a);
+  const std::uint32_t b = ValueOf(task->b);
+  Write(task->b, IsBit(task->b) ? a & 1 : a);
+  Write(task->a, IsBit(task->a) ? b & 1 : b);
+}
+
+void CopyToDevice(const TaskEntry& entry) {
+  if (static_cast<formats::CopyTarget>(entry.subCode) != formats::CopyTarget::ScreenTrigger) {
+    return;
+  }
+  const auto* task = ParametersOf<formats::OneTagTask>(entry);
+  if (task == nullptr || !ScreenChangesAllowed()) return;
+  if (taskState.inGlobalList) taskState.triggerInGlobal = true;
+  const auto number = static_cast<std::uint16_t>(ValueOf(task->tag));
+  if (number != 0 && FindScreen(number) != nullptr) {
+    if (number != taskState.lastTrigger) {
+      taskState.lastTrigger = number;
+      taskState.ignoreGlobalTask = true;
+    }
+    if (number != CurrentScreen()) screenState.passverify = false;
+    SetCurrentScreen(number);
+    screenState.screenFound = true;
+  } else {
+    screenState.screenFound = false;
+  }
+  taskState.validCheckOk = true;
+}
+
+void Delay(const TaskEntry& entry) {
+  const auto* task = ParametersOf<formats::DelayTask>(entry);
+  if (task == nullptr) return;
+  if (!taskState.delayArmed) {
+    taskState.delayArmed = true;
+    taskState.delaySeconds = task->time;
+    taskState.delayStart = board::TenMilliseconds();
+  }
+  taskState.waitDelayFlag = true;
+}
+
+/// A value of `bytes` bytes, sign-extended when the numbers are signed.
+std::int64_t AtWidth(std::uint32_t value, unsigned bytes, bool isSigned) {
+  const unsigned bits = 8 * bytes;
+  const std::uint64_t mask = bits >= 32 ? 0xFFFFFFFFu : (std::uint64_t{1} << bits) - 1;
+  const std::uint64_t masked = value & mask;
+  if (!isSigned || (masked >> (bits - 1) & 1) == 0) return static_cast<std::int64_t>(masked);
+  return static_cast<std::int64_t>(masked) - static_cast<std::int64_t>(mask) - 1;
+}
+
+template <typename T>
+std::optional<bool> Compare(formats::Comparison comparison, T a, T b) {
+  switch (comparison) {
+    case formats::Comparison::Equal:
+      return a == b;
+    case formats::Comparison::NotEqual:
+      return a != b;
+    case formats::Comparison::Less:
+      return a < b;
+    case formats::Comparison::LessOrEqual:
+      return a <= b;
+    case formats::Comparison::Greater:
+      return a > b;
+    case formats::Comparison::GreaterOrEqual:
+      return a >= b;
+  }
+  return std::nullopt;
+}
+
+void Wait(const TaskEntry& entry) {
+  const auto* task = ParametersOf<formats::WaitTask>(entry);
+  if (task == nullptr) return;
+  const std::uint32_t a = ValueOf(task->tag);
+  if (IsBit(task->tag)) {
+    if (task->condition <= 1) taskState.waitTillFlag = (a != 0) == (task->condition == 1);
+    return;
+  }
+  const bool byTag = task->operand == formats::SecondOperand::Tag;
+  const std::size_t operandSize = byTag ? sizeof(TagParameter) : sizeof(formats::Le32);
+  if (entry.Size() < sizeof(TaskEntry) + sizeof(formats::WaitTask) + operandSize) return;
+  const std::uint8_t* operand = formats::EndOf(*task);
+  const std::uint32_t b = byTag ? ValueOf(formats::RecordAt<TagParameter>(operand))
+                                : formats::RecordAt<formats::Le32>(operand).Get();
+  const auto comparison = static_cast<formats::Comparison>(task->condition);
+  std::optional<bool> holds;
+  if (task->type == formats::NumberType::Float) {
+    holds = Compare(comparison, std::bit_cast<float>(a), std::bit_cast<float>(b));
+  } else {
+    // Both at the tag's width, signed for signed numbers.
+    const unsigned bytes = WidthOf(task->tag);
+    const bool isSigned = task->type == formats::NumberType::Signed;
+    holds = Compare(comparison, AtWidth(a, bytes, isSigned), AtWidth(b, bytes, isSigned));
+  }
+  if (holds) taskState.waitTillFlag = *holds;
+}
+
+struct KeyHandler {
+  formats::KeyFunction function;
+  void (*run)();
+};
+
+/// The key functions of the alarm lists.
+constexpr KeyHandler kKeyHandlers[] = {
+    {formats::KeyFunction::AcknowledgeAlarm, AcknowledgeAlarm},
+    {formats::KeyFunction::PreviousAlarm, PreviousAlarm},
+    {formats::KeyFunction::NextAlarm, NextAlarm},
+    {formats::KeyFunction::AcknowledgeAllAlarms, AcknowledgeAllAlarms},
+    {formats::KeyFunction::OldestAlarm, MoveToOldestAlm},
+    {formats::KeyFunction::LatestAlarm, MoveToLatestAlm},
+    {formats::KeyFunction::PreviousHistoricalAlarm, PreviousHistAlarm},
+    {formats::KeyFunction::NextHistoricalAlarm, NextHistAlarm},
+    {formats::KeyFunction::OldestHistoricalAlarm, MoveToOldestHisAlm},
+    {formats::KeyFunction::LatestHistoricalAlarm, MoveToLatestHisAlm},
+    {formats::KeyFunction::ClearHistoricalAlarms, ClearHistAlrmRAM},
+};
+
+void KeyFunctionTask(const TaskEntry& entry) {
+  for (const KeyHandler& handler : kKeyHandlers) {
+    if (static_cast<std::uint8_t>(handler.function) == entry.subCode) {
+      handler.run();
+      return;
+    }
+  }
+}
+
+struct Handler {
+  TaskCode code;
+  void (*run)(const TaskEntry& entry);
+};
+
+constexpr Handler kHandlers[] = {
+    {TaskCode::GoToScreen, GoToScreen},
+    {TaskCode::Write, WriteValue},
+    {TaskCode::Add, AddOrSubtract},
+    {TaskCode::Subtract, AddOrSubtract},
+    {TaskCode::Bit, Bit},
+    {TaskCode::Copy, Copy},
+    {TaskCode::Swap, Swap},
+    {TaskCode::CopyToDevice, CopyToDevice},
+    {TaskCode::Delay, Delay},
+    {TaskCode::Wait, Wait},
+    {TaskCode::KeyFunction, KeyFunctionTask},
+};
+
+}  // namespace
+
+void DoTask(const TaskEntry& entry) {
+  board::ToggleWdi();
+  for (const Handler& handler : kHandlers) {
+    if (handler.code == entry.code) {
+      handler.run(entry);
+      return;
+    }
+  }
+}
+
+void ClearScreenTasks() {
+  taskState.delayArmed = false;
+  taskState.prevDelayTrans = false;
+  taskState.waitDelayFlag = false;
+  taskState.waitTillFlag = false;
+}
+
+bool DelayFlag() {
+  if (!taskState.delayArmed || taskState.delaySeconds == 0) return false;
+  const std::uint32_t elapsed = board::TenMilliseconds() - taskState.delayStart;
+  // Set from the first delay on, inverted every period.
+  return (elapsed / (kStepsPerSecond * taskState.delaySeconds)) % 2 == 0;
+}
+
+}  // namespace orvek::firmware

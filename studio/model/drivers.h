@@ -1,0 +1,23 @@
+// The protocol drivers that the model treats apart from the others, by their number in the driver
+// catalogue. A rule that only one place knows keeps its driver's name beside it.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/node_records.h"
+
+namespace orvek::model::drivers {
+
+inline constexpr std::uint8_t kDh485 = 7;
+inline constexpr std::uint8_t kModbusRtuMaster = formats::kPlcModbusRtuMaster;
+inline constexpr std::uint8_t kModbusRtuSlave = formats::kPlcModbusRtuSlave;
+/// Counts the registers of its word blocks in bytes.
+inline constexpr std::uint8_t kS7 = 77;
+inline constexpr std::uint8_t kModbusTcpSlave = formats::kPlcModbusTcpSlave;
+// Drivers that speak Modbus to other devices and carry a Modbus communication tag.
+inline constexpr std::uint8_t kModbus67 = 67;
+inline constexpr std::uint8_t kModbus90 = 90;
+inline constexpr std::uint8_t kModbus132 = 132;
+inline constexpr std::uint8_t kModbus170 = 170;
+
+}  // namespace orvek::model::drivers

@@ -1,0 +1,254 @@
+#include "studio/resources/icons.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <string>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace orvek::resources {
+namespace {
+
+// The drawings are on a square of 32 by 32 units, scaled to the size asked for.
+using Drawing = std::function<void(QPainter&)>;
+
+const QColor kInk(40, 52, 72);
+const QColor kBlue(52, 120, 200);
+const QColor kPaper(250, 250, 246);
+const QColor kAmber(232, 168, 40);
+const QColor kGreen(60, 150, 90);
+const QColor kRed(200, 60, 50);
+
+QPen Outline(double width = 1.6) {
+  QPen pen(kInk, width);
+  pen.setJoinStyle(Qt::RoundJoin);
+  pen.setCapStyle(Qt::RoundCap);
+  return pen;
+}
+
+void Page(QPainter& p) {
+  QPainterPath page;
+  page.moveTo(7, 3);
+  page.lineTo(20, 3);
+  page.lineTo(26, 9);
+  page.lineTo(26, 29);
+  page.lineTo(7, 29);
+  page.closeSubpath();
+  p.setPen(Outline());
+  p.setBrush(kPaper);
+  p.drawPath(page);
+  p.drawPolyline(QPolygonF({{20, 3}, {20, 9}, {26, 9}}));
+}
+
+void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& colour) {
+  p.setPen(QPen(colour, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawLine(from, to);
+  const double dy = to.y() > from.y() ? -5 : 5;
+  p.drawPolyline(QPolygonF({{to.x() - 5, to.y() + dy}, to, {to.x() + 5, to.y() + dy}}));
+}
+
+void Panel(QPainter& p, QRectF body) {
+  p.setPen(Outline());
+  p.setBrush(QColor(70, 80, 96));
+  p.drawRoundedRect(body, 2.5, 2.5);
+  p.setBrush(QColor(120, 200, 230));
+  p.setPen(Qt::NoPen);
+  p.drawRect(body.adjusted(3, 3, -3, -6));
+}
+
+const std::map<std::string, Drawing, std::less<>>& Drawings() {
+  static const std::map<std::string, Drawing, std::less<>> drawings = {
+      {"new",
+       [](QPainter& p) {
+         Page(p);
+         p.setPen(QPen(kAmber, 2.4, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(16.5, 13), QPointF(16.5, 23));
+         p.drawLine(QPointF(11.5, 18), QPointF(21.5, 18));
+       }},
+      {"open",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(QColor(214, 170, 80));
+         p.drawPolygon(QPolygonF({{3, 8}, {12, 8}, {14, 11}, {27, 11}, {27, 27}, {3, 27}}));
+         p.setBrush(kAmber);
+         p.drawPolygon(QPolygonF({{3, 27}, {8, 15}, {31, 15}, {27, 27}}));
+       }},
+      {"save",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(kBlue);
+         p.drawPolygon(QPolygonF({{4, 4}, {24, 4}, {28, 8}, {28, 28}, {4, 28}}));
+         p.setBrush(kPaper);
+         p.drawRect(QRectF(9, 4, 13, 8));
+         p.drawRect(QRectF(8, 17, 16, 11));
+         p.setPen(QPen(kInk, 1.2));
+         p.drawLine(QPointF(11, 21), QPointF(21, 21));
+         p.drawLine(QPointF(11, 24), QPointF(21, 24));
+       }},
+      {"network",
+       [](QPainter& p) {
+         p.setPen(QPen(kInk, 2));
+         p.drawLine(QPointF(16, 11), QPointF(16, 17));
+         p.drawLine(QPointF(7, 17), QPointF(25, 17));
+         p.drawLine(QPointF(7, 17), QPointF(7, 21));
+         p.drawLine(QPointF(25, 17), QPointF(25, 21));
+         p.setPen(Outline());
+         p.setBrush(kBlue);
+         p.drawRoundedRect(QRectF(10, 3, 12, 8), 1.5, 1.5);
+         p.setBrush(kGreen);
+         p.drawRoundedRect(QRectF(2, 21, 10, 8), 1.5, 1.5);
+         p.drawRoundedRect(QRectF(20, 21, 10, 8), 1.5, 1.5);
+       }},
+      {"tags",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(kAmber);
+         p.drawPolygon(QPolygonF({{4, 16}, {14, 5}, {28, 5}, {28, 27}, {14, 27}}));
+         p.setBrush(kPaper);
+         p.drawEllipse(QPointF(12, 16), 2.6, 2.6);
+         p.setPen(QPen(kInk, 1.6));
+         p.drawLine(QPointF(18, 12), QPointF(25, 12));
+         p.drawLine(QPointF(18, 16), QPointF(25, 16));
+         p.drawLine(QPointF(18, 20), QPointF(23, 20));
+       }},
+      {"screens",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(QColor(70, 80, 96));
+         p.drawRoundedRect(QRectF(3, 4, 26, 19), 2, 2);
+         p.setBrush(QColor(120, 200, 230));
+         p.setPen(Qt::NoPen);
+         p.drawRect(QRectF(6, 7, 20, 13));
+         p.setBrush(kAmber);
+         p.drawRect(QRectF(8, 9, 7, 4));
+         p.setBrush(kGreen);
+         p.drawRect(QRectF(17, 14, 7, 4));
+         p.setPen(Outline());
+         p.drawLine(QPointF(16, 23), QPointF(16, 27));
+         p.drawLine(QPointF(10, 28), QPointF(22, 28));
+       }},
+      {"alarms",
+       [](QPainter& p) {
+         QPainterPath bell;
+         bell.moveTo(6, 24);
+         bell.cubicTo(9, 21, 8, 15, 9, 12);
+         bell.cubicTo(10, 6, 22, 6, 23, 12);
+         bell.cubicTo(24, 15, 23, 21, 26, 24);
+         bell.closeSubpath();
+         p.setPen(Outline());
+         p.setBrush(kRed);
+         p.drawPath(bell);
+         p.setBrush(kInk);
+         p.drawEllipse(QPointF(16, 26.5), 2.4, 2.4);
+         p.drawLine(QPointF(16, 4), QPointF(16, 7));
+       }},
+      {"tasks",
+       [](QPainter& p) {
+         Page(p);
+         for (int row = 0; row < 4; ++row) {
+           const double y = 12 + row * 4.5;
+           p.setPen(QPen(kGreen, 2, Qt::SolidLine, Qt::RoundCap));
+           p.drawPolyline(QPolygonF({{10, y}, {11.5, y + 1.5}, {14, y - 1.5}}));
+           p.setPen(QPen(kInk, 1.4, Qt::SolidLine, Qt::RoundCap));
+           p.drawLine(QPointF(16, y), QPointF(23, y));
+         }
+       }},
+      {"settings",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(QColor(150, 160, 176));
+         QPainterPath gear;
+         constexpr int kTeeth = 8;
+         for (int tooth = 0; tooth < kTeeth * 2; ++tooth) {
+           const double angle = tooth * std::numbers::pi / kTeeth;
+           const double radius = tooth % 2 == 0 ? 13 : 9.5;
+           const QPointF at(16 + radius * std::cos(angle), 16 + radius * std::sin(angle));
+           tooth == 0 ? gear.moveTo(at) : gear.lineTo(at);
+         }
+         gear.closeSubpath();
+         p.drawPath(gear);
+         p.setBrush(kPaper);
+         p.drawEllipse(QPointF(16, 16), 4, 4);
+       }},
+      {"download",
+       [](QPainter& p) {
+         Panel(p, QRectF(4, 16, 24, 14));
+         Arrow(p, QPointF(16, 2), QPointF(16, 16), kGreen);
+       }},
+      {"upload",
+       [](QPainter& p) {
+         Panel(p, QRectF(4, 16, 24, 14));
+         Arrow(p, QPointF(16, 15), QPointF(16, 2), kBlue);
+       }},
+      {"memory",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(kGreen);
+         p.drawRect(QRectF(6, 8, 20, 16));
+         p.setPen(QPen(kInk, 1.6));
+         for (int pin = 0; pin < 4; ++pin) {
+           const double x = 9 + pin * 4.7;
+           p.drawLine(QPointF(x, 4), QPointF(x, 8));
+           p.drawLine(QPointF(x, 24), QPointF(x, 28));
+         }
+         p.setBrush(kAmber);
+         p.setPen(Qt::NoPen);
+         p.drawRect(QRectF(9, 11, 9, 10));
+       }},
+      {"help",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(kBlue);
+         p.drawEllipse(QPointF(16, 16), 13, 13);
+         QFont font = p.font();
+         font.setBold(true);
+         font.setPixelSize(19);
+         p.setFont(font);
+         p.setPen(Qt::white);
+         p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, "?");
+       }},
+  };
+  return drawings;
+}
+
+QPixmap Draw(const Drawing& drawing, int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(size / 32.0, size / 32.0);
+  drawing(painter);
+  return pixmap;
+}
+
+QIcon IconOf(const Drawing& drawing) {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48}) icon.addPixmap(Draw(drawing, size));
+  return icon;
+}
+
+}  // namespace
+
+QIcon CommandIcon(std::string_view name) {
+  const auto& drawings = Drawings();
+  const auto found = drawings.find(name);
+  return found == drawings.end() ? QIcon() : IconOf(found->second);
+}
+
+QIcon ProgramIcon() {
+  return IconOf([](QPainter& p) {
+    Panel(p, QRectF(2, 4, 28, 24));
+    p.setBrush(kAmber);
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(7, 9, 8, 5));
+    p.setBrush(kGreen);
+    p.drawRect(QRectF(17, 14, 8, 5));
+  });
+}
+
+}  // namespace orvek::resources

@@ -1,0 +1,535 @@
+#include "studio/setup/new_application_dialog.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "platform/ui/form_dialog.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/shown_text.h"
+#include "studio/model/plc_catalogue.h"
+#include "studio/setup/model_pictures.h"
+
+namespace orvek::setup {
+namespace {
+
+// clang-format off
+const ModelDescription kDescriptions[] = {
+    {{"Orvek / Tuk 10", "2 lines of 16 characters"}, 6, ""},
+    {{"Orvek 20", "4 lines of 16 characters"}, 8, ""},
+    {{"Orvek 40", "2 lines of 20 characters"}, 28, ""},
+    {{"Orvek / Tuk 50", "4 lines of 20 characters"}, 20, ""},
+    {{"Orvek 80", "4 lines of 20 characters"}, 32, ""},
+    {{"Orvek 120", "128 x 64 pixels"}, 4, ""},
+    {{"Orvek / Tuk 140", "128 x 64 pixels"}, 18, ""},
+    {{"320 x 240 pixels", "5.7\" monochrome touchscreen", "Ports : 2 serial ports"}, -1, "Orvek / Tuk 285"},
+    {{"320 x 240 pixels", "5.7\" color touchscreen", "Ports : 2 serial ports"}, -1, "Orvek / Tuk 545"},
+    {{"Orvek 15", "2 lines of 16 characters"}, 20, ""},
+    {{"Orvek 210", "128 x 64 pixels", "3\" monochrome touchscreen"}, -1, ""},
+    {{"Orvek / Tuk 230", "192 x 64 pixels", "4.1\" monochrome touchscreen"}, -1, ""},
+    {{"Tuk 05", "128 x 64 pixels"}, 8, ""},
+    {{"PLC Card", "I/O's only ( No Display )", ""}, -1, ""},
+    {{"Orvek760", "800 x 600 pixels", "12.1\" color touchscreen"}, -1, ""},
+    {{"Orvek 12", "2 lines of 16 characters"}, 8, ""},
+    {{"Orvek 18", "2 lines of 16 characters"}, 20, ""},
+    {{"Orvek 22", "4 lines of 16 characters"}, 12, ""},
+    {{"      ZETA-1612", "  Inputs : 16", "Outputs : 12"}, -1, ""},
+    {{"        ZETA-0808", "  Inputs : 8", "Outputs : 8"}, -1, ""},
+    {{"Orvek 290", "320 x 240 pixels", "5.7\" monochrome touchscreen"}, -1, ""},
+    {{"Orvek 550", "320 x 240 pixels", "5.7\" color touchscreen"}, -1, ""},
+    {{"MURA", "( Analog field I/O board )", ""}, -1, ""},
+    {{"Orvek720", "320 x 240 pixels", "3.5\" TFT color touchscreen"}, -1, ""},
+    {{"KP 5", "2 lines of 16 characters"}, 11, ""},
+};
+// clang-format on
+
+constexpr unsigned kModels = std::size(kDescriptions);
+
+/// The older generation is chosen with the model for these; the others start as EV3.
+bool StartsAsEv3(unsigned index) {
+  return index != 1 && index != 2 && index != 4 && index != 9 && index != 11;
+}
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), text.size()); }
+
+QDialogButtonBox* OkCancel(QDialog& dialog, QLayout* layout) {
+  auto* buttons = new QDialogButtonBox(&dialog);
+  auto* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
+  ok->setObjectName("ok");
+  ok->setDefault(true);
+  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  return buttons;
+}
+
+/// "PRODUCT_TYPE": the older generation or EV3, for the models that come in both.
+std::optional<bool> AskGeneration(QWidget* parent, unsigned index) {
+  struct Texts {
+    unsigned index;
+    const char* older;
+    const char* ev3;
+  };
+  static constexpr Texts kTexts[] = {
+      {0, "Orvek 10 ( EV1/EV2 ) *", "Orvek / Tuk 10 ( EV3 )"},
+      {3, "Orvek 50 ( EV1/EV2 ) *", "Orvek / Tuk 50 ( EV3 )"},
+      {5, "Orvek 120", "Orvek 120 (EV3)"},
+      {6, "Orvek 140 ( EV1/EV2 ) *", "Orvek / Tuk 140 ( EV3 )"},
+  };
+  const Texts* texts = &kTexts[0];
+  for (const Texts& candidate : kTexts) {
+    if (candidate.index == index) texts = &candidate;
+  }
+  QDialog dialog(parent);
+  dialog.setObjectName("PRODUCT_TYPE");
+  dialog.setWindowTitle("Select  product type");
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel("Please select product type."));
+  auto* older = new QRadioButton(texts->older);
+  older->setObjectName("older");
+  auto* ev3 = new QRadioButton(texts->ev3);
+  ev3->setObjectName("ev3");
+  ev3->setChecked(true);
+  layout->addWidget(older);
+  layout->addWidget(ev3);
+  auto* note = new QLabel(index == 0 ? "EV3 products supports 1 PLC Port and  I/O functionality."
+                                     : "EV1 / EV2 products supports 1 PLC Port.");
+  layout->addWidget(note);
+  layout->addWidget(new QLabel(
+      "Note : ' * ' indicates older version products not recommended for new projects."));
+  OkCancel(dialog, layout);
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
+  return ev3->isChecked();
+}
+
+struct VariantAndOrientation {
+  unsigned variant = 0;
+  formats::Orientation orientation = formats::Orientation::Horizontal;
+};
+
+/// "PRODUCT_TYPE_760": the variant and the orientation of the large and the newer touch models.
+std::optional<VariantAndOrientation> AskVariant(QWidget* parent, unsigned index, QLabel* sizeLine) {
+  struct Entry {
+    const char* name;
+    const char* description;
+  };
+  std::vector<Entry> entries;
+  QString horizontal = "Horizontal ( 320 x 240 pixels )";
+  QString vertical = "Vertical ( 240 x 320 pixels )";
+  int first = 0;
+  bool verticalAllowed = true;
+  if (index == 14) {
+    entries = {{"Orvek760", "Supports 2 serial ports."},
+               {"Orvek760N", "Supports 2 serial ports and 1 Ethernet port."},
+               {"Orvek760E", "Supports 2 serial ports, Ethernet, USB and Compact Flash."},
+               {"Orvek760N-S0",
+                "Special keypad based Orvek760 with 2 serial ports, Ethernet port and Compact "
+                "Flash."}};
+    horizontal = "Horizontal ( 800 x 600 pixels )";
+    vertical = "Vertical ( 600 x 800 pixels )";
+    first = 1;
+  } else if (index == 23) {
+    entries = {{"Orvek720", "Supports 2 serial ports and USB."},
+               {"Orvek720N", "Supports 2 serial ports, Ethernet and USB."}};
+    verticalAllowed = false;
+  } else {
+    const bool is290 = index == 20;
+    entries = {{is290 ? "Orvek290N" : "Orvek550N", "Supports 2 serial ports, Ethernet and USB."},
+               {is290 ? "Orvek290E" : "Orvek550E",
+                "Supports 2 serial ports, Ethernet, USB and Compact Flash."}};
+  }
+  QDialog dialog(parent);
+  dialog.setObjectName("PRODUCT_TYPE_760");
+  dialog.setWindowTitle("Select Model");
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel("Model List"));
+  auto* list = new QListWidget;
+  list->setObjectName("models");
+  for (const Entry& entry : entries) list->addItem(entry.name);
+  list->setFixedHeight(list->sizeHintForRow(0) * 4 + 8);
+  layout->addWidget(list);
+  auto* description = new QLabel;
+  description->setObjectName("description");
+  description->setWordWrap(true);
+  description->setMinimumHeight(description->fontMetrics().height() * 2);
+  layout->addWidget(description);
+  auto* box = new QGroupBox("Display Orientation");
+  auto* boxLayout = new QVBoxLayout(box);
+  auto* across = new QRadioButton(horizontal);
+  across->setObjectName("horizontal");
+  across->setChecked(true);
+  auto* upright = new QRadioButton(vertical);
+  upright->setObjectName("vertical");
+  upright->setEnabled(verticalAllowed);
+  boxLayout->addWidget(across);
+  boxLayout->addWidget(upright);
+  layout->addWidget(box);
+  QObject::connect(list, &QListWidget::currentRowChanged, &dialog, [&](int row) {
+    if (row >= 0) description->setText(entries[static_cast<std::size_t>(row)].description);
+  });
+  if (index == 14 && sizeLine != nullptr) {
+    QObject::connect(across, &QRadioButton::toggled, &dialog, [sizeLine](bool on) {
+      sizeLine->setText(on ? "800 x 600 pixels" : "600 x 800 pixels");
+    });
+  }
+  list->setCurrentRow(first);
+  OkCancel(dialog, layout);
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted) {
+    if (index == 14 && sizeLine != nullptr) sizeLine->setText("800 x 600 pixels");
+    return std::nullopt;
+  }
+  return VariantAndOrientation{
+      static_cast<unsigned>(std::max(list->currentRow(), 0)),
+      upright->isChecked() ? formats::Orientation::Vertical : formats::Orientation::Horizontal};
+}
+
+/// The analog configuration of a new application: the variant of the family, its orientation
+/// where it has a display, and the analog channels that the variant has.
+std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(QWidget* parent,
+                                                                os::Prompts& prompts,
+                                                                const model::ProductList& products,
+                                                                int familyNumber,
+                                                                bool withDisplay) {
+  const std::string section = std::to_string(familyNumber);
+  const int count = products.Value(section, "ModelCount");
+  QStringList names;
+  for (int model = 0; model < count; ++model) {
+    names << ui::ShownText(products.ModelEntry(section, model).value_or("1"));
+  }
+  if (names.isEmpty()) names << ui::ShownText(section);
+
+  ui::FormDialog dialog(parent, prompts, "Analog Configuration", "chanconf");
+  dialog.AddGroup("Model");
+  QComboBox& variant = dialog.AddChoice("&Model:", "variant", names);
+  QButtonGroup* orientation = nullptr;
+  if (withDisplay) {
+    orientation =
+        &dialog.AddRadios("Display Orientation", "orientation", {"&Horizontal", "&Vertical"});
+  }
+  dialog.AddGroup("Analog channels");
+  auto* inputs = new QLabel;
+  auto* outputs = new QLabel;
+  dialog.AddRow("Analog inputs:", "inputs", inputs);
+  dialog.AddRow("Analog outputs:", "outputs", outputs);
+  const auto channels = [&](int model, std::string_view key) {
+    return products.Value(section, std::string(key) + std::to_string(model + 1));
+  };
+  const auto showChannels = [&](int model) {
+    const int in = count == 0 ? 0 : channels(model, "AnaInput");
+    const int out = count == 0 ? 0 : channels(model, "AnaOutput");
+    inputs->setText(QString::number(in));
+    outputs->setText(QString::number(out));
+  };
+  QObject::connect(&variant, &QComboBox::currentIndexChanged, &dialog, showChannels);
+  showChannels(0);
+
+  model::AnalogModuleConfig config;
+  dialog.OnAccept([&]() -> Status {
+    const int model = variant.currentIndex();
+    config.variantNumber = model;
+    config.chosenOrientation = orientation != nullptr ? orientation->checkedId() : 0;
+    config.inputs.count = count == 0 ? 0 : channels(model, "AnaInput");
+    config.outputs.count = count == 0 ? 0 : channels(model, "AnaOutput");
+    config.inputs.enabled = config.inputs.count > 0 ? 1 : 0;
+    config.outputs.enabled = config.outputs.count > 0 ? 1 : 0;
+    config.accepted = 1;
+    return {};
+  });
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
+  return config;
+}
+
+/// The family number by which the analog configuration knows a model.
+int AnalogFamilyOf(unsigned index) {
+  switch (index) {
+    case 0:
+      return 10;
+    case 3:
+      return 50;
+    case 6:
+      return 140;
+    case 7:
+      return 285;
+    case 8:
+      return 545;
+    case 11:
+      return 230;
+    case 12:
+      return 5;
+    case 15:
+      return 12;
+    case 16:
+      return 18;
+    case 18:
+      return 1612;
+    case 19:
+      return 808;
+    case 22:
+      return 402;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+const ModelDescription& DescriptionOf(unsigned typeIndex) {
+  return kDescriptions[typeIndex < kModels ? typeIndex : 0];
+}
+
+std::string ModelName(unsigned typeIndex) {
+  const ModelDescription& description = DescriptionOf(typeIndex);
+  if (!description.fourth.empty()) return std::string(description.fourth);
+  std::string_view name = description.lines[0];
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  return std::string(name);
+}
+
+NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts,
+                                           const os::Installation& installation)
+    : QDialog(parent), prompts_(prompts), products_(model::ProductList::Read(installation)) {
+  setObjectName("new_application");
+  setWindowTitle("New Application");
+  auto* layout = new QVBoxLayout(this);
+
+  picker_ = new QListWidget;
+  picker_->setObjectName("ALL_PRODUCTS");
+  picker_->setViewMode(QListView::IconMode);
+  picker_->setFlow(QListView::LeftToRight);
+  picker_->setWrapping(false);
+  picker_->setMovement(QListView::Static);
+  picker_->setIconSize(QSize(96, 72));
+  picker_->setGridSize(QSize(116, 112));
+  picker_->setFixedHeight(112 + picker_->horizontalScrollBar()->sizeHint().height() + 4);
+  picker_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  picker_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (const unsigned index : kPickerOrder) {
+    auto* item =
+        new QListWidgetItem(QIcon(DrawModelPicture(index, 96)), ui::ShownText(ModelName(index)));
+    item->setData(Qt::UserRole, index);
+    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    picker_->addItem(item);
+  }
+  layout->addWidget(picker_);
+
+  auto* chosen = new QHBoxLayout;
+  picture_ = new QLabel;
+  picture_->setObjectName("picture");
+  picture_->setFixedSize(260, 195);
+  picture_->setAlignment(Qt::AlignCenter);
+  chosen->addWidget(picture_);
+  auto* description = new QVBoxLayout;
+  description->addStretch();
+  for (int line = 0; line < 4; ++line) {
+    lines_[line] = new QLabel;
+    lines_[line]->setObjectName(QString::number(804 + line));
+    if (line == 0) {
+      QFont bold = lines_[line]->font();
+      bold.setBold(true);
+      bold.setPointSizeF(bold.pointSizeF() * 1.25);
+      lines_[line]->setFont(bold);
+    }
+    description->addWidget(lines_[line]);
+  }
+  description->addStretch();
+  chosen->addLayout(description, 1);
+  layout->addLayout(chosen);
+
+  auto* buttons = new QDialogButtonBox;
+  auto* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
+  ok->setObjectName("ok");
+  ok->setDefault(true);
+  buttons->addButton("&Close", QDialogButtonBox::RejectRole)->setObjectName("close");
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+
+  connect(picker_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (item == nullptr) return;
+    selected_ = item->data(Qt::UserRole).toUInt();
+    ShowSelected();
+  });
+  connect(picker_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+  Select(3);
+  picker_->setFocus();
+  setMinimumWidth(660);
+}
+
+void NewApplicationDialog::Select(unsigned typeIndex) {
+  for (int row = 0; row < picker_->count(); ++row) {
+    if (picker_->item(row)->data(Qt::UserRole).toUInt() == typeIndex) {
+      picker_->setCurrentRow(row);
+      picker_->scrollToItem(picker_->item(row));
+    }
+  }
+  selected_ = typeIndex;
+  ShowSelected();
+}
+
+void NewApplicationDialog::ShowSelected() {
+  picture_->setPixmap(DrawModelPicture(selected_, 250));
+  const ModelDescription& description = DescriptionOf(selected_);
+  for (int line = 0; line < 3; ++line) {
+    lines_[line]->setText(Q(description.lines[line]));
+  }
+  if (description.functionKeys >= 0) {
+    lines_[2]->setText(QString("Function keys : %1").arg(description.functionKeys));
+  }
+  lines_[3]->setText(Q(description.fourth));
+}
+
+void NewApplicationDialog::accept() {
+  const unsigned index = selected_;
+  if (index == 10 || index == 13) {
+    prompts_.Notify({"Selected model is not available with this version.", "Information"});
+    return;
+  }
+  if (index == 17) {
+    prompts_.Notify({"This model is not supported.", "Information"});
+    return;
+  }
+  bool ev3 = StartsAsEv3(index);
+  ProductChoice choice;
+  unsigned variant = 0;
+  if (index == 14 || index == 23 || index == 20 || index == 21) {
+    const auto picked = AskVariant(this, index, lines_[1]);
+    if (!picked) return;
+    variant = picked->variant;
+    choice.orientation = picked->orientation;
+  } else {
+    bool analog = AnalogFamilyOf(index) != 0;
+    if (index == 0 || index == 3 || index == 5 || index == 6) {
+      const auto generation = AskGeneration(this, index);
+      if (!generation) return;
+      ev3 = *generation;
+      analog = ev3 && index != 5;
+    }
+    if (analog) {
+      const bool withDisplay = index != 18 && index != 19 && index != 22;
+      choice.analog =
+          AskAnalogConfiguration(this, prompts_, products_, AnalogFamilyOf(index), withDisplay);
+      if (!choice.analog) return;
+      variant = static_cast<unsigned>(choice.analog->variantNumber);
+      choice.orientation = choice.analog->chosenOrientation == 1 ? formats::Orientation::Vertical
+                                                                 : formats::Orientation::Horizontal;
+    }
+  }
+  const auto id = model::ProductIdForChoice(index, ev3, variant);
+  if (!id) {
+    prompts_.Notify({"Can not start new application.", "Error"});
+    return;
+  }
+  choice.productId = *id;
+  choice_ = choice;
+  QDialog::accept();
+}
+
+std::optional<ProductChoice> RunNewApplicationDialog(QWidget* parent, os::Prompts& prompts,
+                                                     const os::Installation& installation) {
+  NewApplicationDialog dialog(parent, prompts, installation);
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
+  return dialog.Choice();
+}
+
+void RunPlcSelectionDialog(QWidget* parent, os::Prompts& prompts,
+                           const os::Installation& installation, model::ProductId lastModel) {
+  const auto all = model::ReadCatalogue(installation, model::kAllDriversFile);
+  if (!all) prompts.Notify({"Cannot open PLC file", "Error"});
+  const auto selected = model::ReadCatalogue(installation, model::kSelectedDriversFile);
+  if (!selected) prompts.Notify({"Cannot open PLC file", "Error"});
+
+  QDialog dialog(parent);
+  dialog.setObjectName("PLCs_selection");
+  dialog.setWindowTitle("Add or Remove PLCs");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* lists = new QHBoxLayout;
+  layout->addLayout(lists);
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel("S&upported PLCs"));
+  auto* supported = new QListWidget;
+  supported->setObjectName("supported");
+  if (all) {
+    for (const auto& entry : *all) supported->addItem(ui::ShownText(entry.name));
+  }
+  left->addWidget(supported);
+  lists->addLayout(left, 1);
+  auto* middle = new QVBoxLayout;
+  middle->addStretch();
+  auto* add = new QPushButton("&Add  ->");
+  add->setObjectName("add");
+  auto* remove = new QPushButton("&Remove");
+  remove->setObjectName("remove");
+  middle->addWidget(add);
+  middle->addWidget(remove);
+  middle->addStretch();
+  lists->addLayout(middle);
+  auto* right = new QVBoxLayout;
+  right->addWidget(new QLabel("Selected &PLCs"));
+  auto* chosen = new QListWidget;
+  chosen->setObjectName("selected");
+  chosen->setSortingEnabled(true);
+  if (selected) {
+    for (const auto& entry : *selected) chosen->addItem(ui::ShownText(entry.name));
+  }
+  right->addWidget(chosen);
+  lists->addLayout(right, 1);
+  supported->setCurrentRow(0);
+  chosen->setCurrentRow(0);
+
+  bool changed = false;
+  const auto names = [&] {
+    std::vector<std::string> result;
+    for (int row = 0; row < chosen->count(); ++row) {
+      result.push_back(ui::ToAnsi(chosen->item(row)->text()).value_or(""));
+    }
+    return result;
+  };
+  const auto updateAdd = [&] {
+    const QListWidgetItem* item = supported->currentItem();
+    add->setEnabled(item != nullptr &&
+                    model::CanAddToSelection(names(), ui::ToAnsi(item->text()).value_or("")));
+  };
+  QObject::connect(supported, &QListWidget::currentRowChanged, &dialog, updateAdd);
+  QObject::connect(add, &QPushButton::clicked, &dialog, [&] {
+    if (supported->currentItem() == nullptr) return;
+    chosen->addItem(supported->currentItem()->text());
+    changed = true;
+    updateAdd();
+    supported->setFocus();
+  });
+  QObject::connect(remove, &QPushButton::clicked, &dialog, [&] {
+    if (chosen->currentItem() == nullptr) return;
+    delete chosen->takeItem(chosen->currentRow());
+    chosen->setCurrentRow(0);
+    changed = true;
+    updateAdd();
+    chosen->setFocus();
+  });
+  updateAdd();
+
+  auto* buttons = new QDialogButtonBox;
+  auto* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
+  ok->setObjectName("ok");
+  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+    if (changed) {
+      const Status saved = model::SavePlcSelection(installation, lastModel, names());
+      if (!prompts.Report(saved)) return;
+    }
+    dialog.accept();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(520, 360);
+  ui::RunModalDialog(dialog);
+}
+
+}  // namespace orvek::setup

@@ -1,0 +1,43 @@
+// Every command of Orvek32 in one table: menus, shortcuts, tool bar and tool tips come from it.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace orvek::studio {
+
+class MainWindow;
+
+enum class Availability {
+  Always,       ///< Also with no project open.
+  WithProject,  ///< Only while a project is open.
+  NotBuilt,     ///< Shown, greyed: this release does not have the feature.
+};
+
+struct Command {
+  int id = 0;
+  std::string_view menu;  ///< "File", "Define", "Communicate", "Utilities" or "Help".
+  std::string_view text;
+  std::string_view shortcut;
+  Availability availability = Availability::NotBuilt;
+  std::string_view icon;    ///< Its tool bar picture; commands without one are not on the bar.
+  std::string_view tip;     ///< The tool tip.
+  std::string_view status;  ///< The longer hint in the status bar.
+  void (MainWindow::*handler)() = nullptr;
+  bool separatorBefore = false;
+};
+
+/// In menu order.
+std::span<const Command> CommandTable();
+const Command* FindCommand(int id);
+
+// The identifiers that the program refers to by name.
+inline constexpr int kNewCommand = 451;
+inline constexpr int kOpenCommand = 452;
+inline constexpr int kSaveCommand = 454;
+inline constexpr int kSaveAsCommand = 903;
+inline constexpr int kCloseCommand = 902;
+inline constexpr int kExitCommand = 216;
+inline constexpr int kFirstRecentCommand = 500;
+
+}  // namespace orvek::studio

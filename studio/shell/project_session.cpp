@@ -1,0 +1,154 @@
+#include "studio/shell/project_session.h"
+
+#include "platform/os/instance.h"
+#include "platform/os/text.h"
+#include "studio/appfile/compile.h"
+#include "studio/model/memory_budget.h"
+
+namespace orvek::studio {
+namespace {
+
+constexpr std::string_view kSimulators[] = {"Simulation230", "Simulation545", "Simulation285",
+                                            "Simulation760"};
+constexpr std::string_view kProjectLadderLibrary = "TukLibrary.bin";
+
+}  // namespace
+
+std::optional<std::size_t> PanelPartLength(ByteView image) {
+  ByteReader in(image);
+  const std::uint32_t length = in.U32();
+  if (!in.Ok()) return std::nullopt;
+  return length;
+}
+
+ProjectSession::ProjectSession(const os::Installation& installation, os::Prompts& prompts,
+                               appfile::ObjectRecords& objects, const os::Clock& clock)
+    : installation_(installation), prompts_(prompts), objects_(objects), clock_(clock) {}
+
+appfile::ImageServices ProjectSession::Services() { return {installation_, objects_, prompts_}; }
+
+std::string ProjectSession::Title() const {
+  switch (state_) {
+    case ProjectState::None:
+      return "ORVEK";
+    case ProjectState::Untitled:
+      return "ORVEK - [untitled]";
+    default:
+      return "ORVEK - [" + os::ToLower(file_.empty() ? "Untitled" : file_) + "]";
+  }
+}
+
+void ProjectSession::SetState(ProjectState state) {
+  state_ = state;
+  onStateChanged();
+}
+
+void ProjectSession::StartNew(model::Application app) {
+  app_ = std::make_unique<model::Application>(std::move(app));
+  grid_ = {};
+  file_.clear();
+  imageSize_.reset();
+  SetState(ProjectState::Untitled);
+}
+
+bool ProjectSession::Open(const Path& file) {
+  state_ = ProjectState::Loading;
+  const auto bytes = os::ReadFile(file);
+  auto opened = bytes ? appfile::ReadApplicationImage(*bytes, false, Services())
+                      : Result<appfile::OpenedImage>(bytes.Why());
+  if (!opened) {
+    app_.reset();
+    file_.clear();
+    prompts_.Notify({"Can not load " + file.string(), "Information"});
+    SetState(ProjectState::None);
+    return false;
+  }
+  imageSize_ = PanelPartLength(*bytes);
+  app_ = std::make_unique<model::Application>(std::move(opened->app));
+  grid_ = opened->grid;
+  file_ = file.string();
+  PushRecentFile(recent_, file_);
+  SetState(ProjectState::Unchanged);
+  return true;
+}
+
+bool ProjectSession::SaveTo(const std::string& file) {
+  const auto fail = [&](const Status& why) {
+    if (!why && !why.Why().text.empty()) prompts_.Notify({why.Why().text, why.Why().caption});
+    prompts_.Notify({std::string(kSaveFailed), "Error"});
+    return false;
+  };
+  app_->lastEdited = clock_.LocalTime();
+  if (const Status compiled =
+          appfile::CompileApplication(*app_, appfile::OutputKind::Project, Services());
+      !compiled) {
+    return fail(compiled);
+  }
+  const auto image =
+      appfile::WriteApplicationImage(*app_, appfile::OutputKind::Project, Services(), grid_);
+  if (!image) return fail(image);
+  const std::size_t panelPart = PanelPartLength(*image).value_or(image->size());
+  if (const Status fits = model::CheckApplicationMemoryFits(*app_, panelPart); !fits) {
+    prompts_.Report(fits);
+    return false;
+  }
+  // The file is replaced whole or not at all, so a full or read-only disk keeps the old one.
+  if (const Status written = os::ReplaceFile(Path(file), *image); !written) return fail(written);
+  imageSize_ = panelPart;
+  file_ = file;
+  PushRecentFile(recent_, file_);
+  SetState(ProjectState::Unchanged);
+  return true;
+}
+
+bool ProjectSession::Save() {
+  if (!IsOpen()) return false;
+  if (state_ == ProjectState::Untitled || file_.empty()) return SaveAs();
+  return SaveTo(file_);
+}
+
+bool ProjectSession::SaveAs() {
+  if (!IsOpen()) return false;
+  os::FileRequest request;
+  request.purpose = os::FileRequest::Purpose::Save;
+  request.caption = "Save Application";
+  request.filter = "Orvek Applications(*.ovk)";
+  request.defaultSuffix = "ovk";
+  request.start = file_.empty() ? installation_.Resolve("..\\Projects") : Path(file_);
+  const auto chosen = prompts_.ChooseFile(request);
+  if (!chosen) return false;
+  return SaveTo(chosen->string());
+}
+
+int ProjectSession::AskSaveChanges() {
+  const std::string name = state_ == ProjectState::Untitled ? "Untitled" : file_;
+  const os::Answer answer =
+      prompts_.Ask({"Application ( " + name + " ) has been changed.\nDo you want to save?",
+                    "Confirmation", os::Choices::YesNoCancel});
+  if (answer == os::Answer::No) return 0;
+  if (answer != os::Answer::Yes) return -1;
+  return Save() ? 1 : -1;
+}
+
+bool ProjectSession::Close() {
+  if (!IsOpen()) return true;
+  if (state_ != ProjectState::Unchanged && AskSaveChanges() < 0) return false;
+  for (const std::string_view simulator : kSimulators) {
+    os::RequestClose(installation_, simulator);
+  }
+  if (app_->ladderLibraryCopy) (void)os::RemoveFile(installation_.Resolve(kProjectLadderLibrary));
+  app_.reset();
+  grid_ = {};
+  file_.clear();
+  imageSize_.reset();
+  SetState(ProjectState::None);
+  return true;
+}
+
+void ProjectSession::MarkChanged() {
+  if (state_ == ProjectState::Unchanged || state_ == ProjectState::Loading) {
+    SetState(ProjectState::Changed);
+  }
+}
+
+}  // namespace orvek::studio

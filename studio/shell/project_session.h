@@ -1,0 +1,87 @@
+// The one project that Orvek32 holds: opening, saving and closing it, and whether it changed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/os/clock.h"
+#include "platform/os/installation.h"
+#include "platform/os/prompts.h"
+#include "studio/appfile/application_image.h"
+#include "studio/model/application.h"
+#include "studio/shell/settings_files.h"
+
+namespace orvek::studio {
+
+enum class ProjectState { None = -1, Untitled = 0, Loading = 1, Unchanged = 2, Changed = 3 };
+
+inline constexpr std::string_view kSaveFailed = "Can not save the applicaion.";
+
+/// The length of the panel's part of an image, which its first field holds.
+std::optional<std::size_t> PanelPartLength(ByteView image);
+
+class ProjectSession {
+ public:
+  ProjectSession(const os::Installation& installation, os::Prompts& prompts,
+                 appfile::ObjectRecords& objects, const os::Clock& clock);
+
+  bool IsOpen() const { return app_ != nullptr; }
+  ProjectState State() const { return state_; }
+  model::Application* App() { return app_.get(); }
+  const model::Application* App() const { return app_.get(); }
+  /// The project file, empty while untitled.
+  const std::string& CurrentFile() const { return file_; }
+  std::array<std::string, kRecentFiles>& Recent() { return recent_; }
+
+  /// "ORVEK", or "ORVEK - [name]" with the file or "untitled", lower-cased.
+  std::string Title() const;
+
+  /// Takes over a new project, untitled. The open one must have been closed.
+  void StartNew(model::Application app);
+
+  /// Reads a project file, as chosen: any open project must have been closed. A file that cannot
+  /// be read is named to the user and leaves no project open.
+  bool Open(const Path& file);
+
+  /// Saves under the project's name, or asks for one when it has none. On every failure the old
+  /// file stays as it was, the user is told and the project stays changed.
+  bool Save();
+  /// Asks for a name and saves under it. The name and the recent files change only if it saved.
+  bool SaveAs();
+
+  /// Asks, where the project changed, whether to save it first. False when the user cancelled,
+  /// or the save he asked for did not happen: then the project stays open.
+  bool Close();
+
+  /// Yes saves (-1 when that did not happen), No gives 0, Cancel -1.
+  int AskSaveChanges();
+
+  /// After a command that may have changed the project.
+  void MarkChanged();
+
+  /// The length of the panel's part of the image last saved or opened: what the unit holds.
+  std::optional<std::size_t> ImageSize() const { return imageSize_; }
+
+  /// Called when the title or the state changed.
+  std::function<void()> onStateChanged = [] {};
+
+ private:
+  appfile::ImageServices Services();
+  bool SaveTo(const std::string& file);
+  void SetState(ProjectState state);
+
+  const os::Installation& installation_;
+  os::Prompts& prompts_;
+  appfile::ObjectRecords& objects_;
+  const os::Clock& clock_;
+  std::unique_ptr<model::Application> app_;
+  appfile::TouchGrid grid_;
+  ProjectState state_ = ProjectState::None;
+  std::string file_;
+  std::array<std::string, kRecentFiles> recent_;
+  std::optional<std::size_t> imageSize_;
+};
+
+}  // namespace orvek::studio

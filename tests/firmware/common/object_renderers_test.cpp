@@ -1,0 +1,244 @@
+#include "firmware/common/object_renderers.h"
+
+#include <gtest/gtest.h>
+
+#include "firmware/common/board.h"
+#include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
+#include "formats/object_parts.h"
+#include "formats/picture_entry.h"
+#include "formats/picture_section.h"
+#include "raster/frame_surface.h"
+#include "raster/palette.h"
+#include "raster/text.h"
+#include "tests/firmware/common/fake_board.h"
+#include "tests/firmware/common/image_builder.h"
+
+namespace orvek::firmware {
+namespace {
+
+using formats::ObjectRecord;
+using formats::ObjectTypeCode;
+using formats::OperandLetter;
+using formats::TagReference;
+
+constexpr raster::Colour kPaper = 26;
+constexpr TagReference kD0{.letter = OperandLetter::DataWord, .number = 0};
+
+/// A record without animation blocks: head, value tag, kind part.
+test::Bytes Record(ObjectTypeCode kind, raster::Rect rect, const test::Bytes& part,
+                   std::uint8_t background, std::uint8_t foreground,
+                   formats::Border border = formats::Border::None) {
+  ObjectRecord head;
+  head.kind = kind;
+  head.rect = {static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
+               static_cast<std::int16_t>(rect.right), static_cast<std::int16_t>(rect.bottom)};
+  head.background = background;
+  head.foreground = foreground;
+  head.border = border;
+  test::Bytes body;
+  test::Append(body, kD0);
+  test::Append(body, part);
+  head.length = static_cast<std::uint32_t>(sizeof(head) - 4 + body.size());
+  test::Bytes bytes;
+  test::Append(bytes, head);
+  test::Append(bytes, body);
+  return bytes;
+}
+
+test::Bytes FillPart(std::uint8_t minimum, std::uint8_t maximum) {
+  test::Bytes part;
+  test::Append(part, formats::ShapePart{.fillAnimated = 1});
+  test::Append(part, formats::FillAnimation{.minimum = minimum,
+                                            .maximum = maximum,
+                                            .direction = formats::FillDirection::LeftToRight});
+  part.push_back(0);
+  return part;
+}
+
+class Renderers : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetBoard();
+    LadderMemory() = {};
+  }
+
+  static std::uint16_t Pixel(int x, int y) { return test::Board().frame[y * 800 + x]; }
+  static std::uint16_t Rgb(raster::Colour code) { return raster::Color16Bit[code]; }
+
+  bool Render(const test::Bytes& record, DrawnObject& last, BlinkPhases phases = {}) {
+    const auto& head = formats::RecordAt<ObjectRecord>(record.data());
+    const ObjectState state = EvaluateObject(head, phases, false, true, 0);
+    return RenderObject(state, last, {board::Screen(), kPaper});
+  }
+  static void SetD0(std::uint16_t value) {
+    LadderMemory().Data_Reg_Arry[0] = static_cast<std::uint8_t>(value);
+    LadderMemory().Data_Reg_Arry[1] = static_cast<std::uint8_t>(value >> 8);
+  }
+};
+
+TEST_F(Renderers, AnAnimatedFillFollowsItsTagAndStaysWithinItsLimits) {
+  const test::Bytes box = Record(ObjectTypeCode::Rectangle, {100, 100, 199, 119}, FillPart(0, 100),
+                                 /*fill=*/50, /*line=*/60);
+  const struct {
+    std::uint16_t value;
+    int filledTo;  ///< The last filled column inside the outline, or 100 for none.
+  } kCases[] = {{0, 100}, {50, 149}, {100, 198}, {250, 198}};
+  for (const auto& c : kCases) {
+    SetD0(c.value);
+    DrawnObject last;
+    Render(box, last);
+    EXPECT_EQ(Pixel(100, 110), Rgb(60)) << c.value << ": the outline";
+    EXPECT_EQ(Pixel(c.filledTo, 110), c.filledTo == 100 ? Rgb(60) : Rgb(50)) << c.value;
+    if (c.filledTo < 198) {
+      EXPECT_EQ(Pixel(c.filledTo + 2, 110), Rgb(kPaper)) << c.value;
+    }
+  }
+
+  const test::Bytes flat =
+      Record(ObjectTypeCode::Rectangle, {100, 200, 199, 219}, FillPart(40, 40), 50, 60);
+  SetD0(99);
+  DrawnObject last;
+  Render(flat, last);
+  EXPECT_EQ(Pixel(150, 210), Rgb(kPaper)) << "equal limits show the minimum";
+}
+
+TEST_F(Renderers, AnObjectIsDrawnAgainOnlyWhenItChanges) {
+  const test::Bytes box =
+      Record(ObjectTypeCode::Rectangle, {10, 10, 29, 29}, FillPart(0, 10), 50, 60);
+  DrawnObject last;
+  SetD0(5);
+  EXPECT_TRUE(Render(box, last));
+  const std::vector<std::uint16_t> drawn = test::Board().frame;
+  EXPECT_FALSE(Render(box, last));
+  EXPECT_EQ(test::Board().frame, drawn) << "no pixel is written while nothing changes";
+  SetD0(6);
+  EXPECT_TRUE(Render(box, last));
+  EXPECT_NE(test::Board().frame, drawn);
+}
+
+TEST_F(Renderers, ABlinkingObjectIsErasedInItsDarkPhaseAndComesBack) {
+  test::Bytes part;
+  test::Append(part, formats::Le16(2));
+  test::AppendText(part, "Hi");
+  test::Bytes text = Record(ObjectTypeCode::Text, {10, 10, 69, 25}, part, 70, 80);
+  text[offsetof(ObjectRecord, effect)] = 0x80 | 2;  // flashing, fast
+
+  DrawnObject last;
+  EXPECT_TRUE(Render(text, last, {.fast = false}));
+  EXPECT_EQ(Pixel(68, 24), Rgb(70));
+  EXPECT_TRUE(Render(text, last, {.fast = true}));
+  EXPECT_EQ(Pixel(68, 24), Rgb(kPaper));
+  EXPECT_FALSE(Render(text, last, {.fast = true}));
+  EXPECT_TRUE(Render(text, last, {.fast = false}));
+  EXPECT_EQ(Pixel(68, 24), Rgb(70));
+
+  DrawnObject fresh;
+  EXPECT_FALSE(Render(text, fresh, {.fast = true})) << "a cleared screen needs no erasing";
+}
+
+TEST_F(Renderers, APictureComesFromThePictureSectionAndAMissingOneIsOutlined) {
+  test::Bytes runs;
+  test::Append(runs, formats::PixelRun{.colour = 90, .count = 4});
+  test::Append(runs, formats::PixelRun{.colour = 91, .count = 4});
+  formats::PictureRecord picture;
+  picture.dataLength = static_cast<std::uint32_t>(runs.size());
+  test::Bytes section;
+  test::Append(section, picture);
+  test::Append(section, runs);
+  test::LoadImage({.screens = section});
+  const std::uint32_t address = sizeof(formats::ApplicationHeader);
+
+  test::Bytes part;
+  test::Append(part, formats::Le32(address));
+  DrawnObject last;
+  Render(Record(ObjectTypeCode::Bitmap, {20, 20, 23, 21}, part, 0, 0), last);
+  EXPECT_EQ(Pixel(20, 20), Rgb(90));
+  EXPECT_EQ(Pixel(23, 21), Rgb(91));
+
+  test::Bytes missing;
+  test::Append(missing, formats::Le32(0x7FFFFFF0));
+  DrawnObject other;
+  Render(Record(ObjectTypeCode::Bitmap, {40, 40, 49, 49}, missing, 0, 0), other);
+  EXPECT_EQ(Pixel(40, 45), Rgb(0));
+  EXPECT_EQ(Pixel(45, 45), Rgb(kPaper));
+}
+
+/// The frame as it must look with `text` in a text object's place, written by hand.
+std::vector<std::uint16_t> WithText(raster::Rect rect, std::string_view text, raster::Colour paper,
+                                    raster::Colour ink) {
+  std::vector<std::uint16_t> frame = test::Board().frame;
+  raster::FrameSurface<std::uint16_t> surface(frame.data(), {800, 600});
+  const raster::Canvas inside = raster::Canvas(surface, surface.Bounds()).Within(rect);
+  inside.Fill(rect, paper);
+  raster::DrawText(inside, {rect.left, rect.top}, text, FontOf(formats::FontSize::Font5x7), ink,
+                   paper);
+  return frame;
+}
+
+test::Bytes CoilPart(std::string_view on, std::string_view off) {
+  test::Bytes part;
+  test::Append(part, formats::CoilTexts{.onLength = static_cast<std::uint8_t>(on.size()),
+                                        .offLength = static_cast<std::uint8_t>(off.size())});
+  part.insert(part.end(), on.begin(), on.end());
+  part.insert(part.end(), off.begin(), off.end());
+  if ((on.size() + off.size()) % 2 != 0) part.push_back(0);
+  return part;
+}
+
+test::Bytes RangesPart() {
+  test::Bytes part;
+  test::Append(part, formats::Le16(2));
+  for (const auto& [low, high, text] : {std::tuple{0u, 9u, std::string_view("Idle")},
+                                        std::tuple{10u, 20u, std::string_view("Run")}}) {
+    test::Append(
+        part, formats::TextRange{
+                  .low = low, .high = high, .textLength = static_cast<std::uint16_t>(text.size())});
+    test::AppendText(part, text);
+  }
+  return part;
+}
+
+TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
+  constexpr raster::Rect kRect{50, 50, 149, 57};
+  auto& clock = test::Board().clock;
+  clock[static_cast<int>(ClockRegister::Hours)] = 0x09;
+  clock[static_cast<int>(ClockRegister::Minutes)] = 0x05;
+  clock[static_cast<int>(ClockRegister::Seconds)] = 0x59;
+  clock[static_cast<int>(ClockRegister::Date)] = 0x28;
+  clock[static_cast<int>(ClockRegister::Month)] = 0x12;
+  clock[static_cast<int>(ClockRegister::Year)] = 0x26;
+  clock[static_cast<int>(ClockRegister::DayOfWeek)] = 0x02;
+  const auto bytes = [](auto part) {
+    test::Bytes b;
+    test::Append(b, part);
+    return b;
+  };
+  const struct {
+    ObjectTypeCode kind;
+    test::Bytes part;
+    std::uint16_t d0;
+    std::string_view shown;
+  } kCases[] = {
+      {ObjectTypeCode::CoilDisplay, CoilPart("ON", "OFF"), 0, "OFF"},
+      {ObjectTypeCode::CoilDisplay, CoilPart("ON", "OFF"), 7, "ON"},
+      {ObjectTypeCode::RegisterText, RangesPart(), 3, "Idle"},
+      {ObjectTypeCode::RegisterText, RangesPart(), 20, "Run"},
+      {ObjectTypeCode::RegisterText, RangesPart(), 21, ""},
+      {ObjectTypeCode::Time, bytes(formats::TimePart{}), 0, "09:05:59"},
+      {ObjectTypeCode::Time, bytes(formats::TimePart{formats::TimeFormat::HoursMinutes}), 0,
+       "09:05"},
+      {ObjectTypeCode::Date, bytes(formats::DatePart{}), 0, "28/12/26"},
+      {ObjectTypeCode::Date, bytes(formats::DatePart{formats::DateFormat::MonthDayYear, 1}), 0,
+       "12/28/26 MON"},
+  };
+  for (const auto& c : kCases) {
+    SetD0(c.d0);
+    DrawnObject last;
+    Render(Record(c.kind, kRect, c.part, 70, 80), last);
+    EXPECT_EQ(test::Board().frame, WithText(kRect, c.shown, 70, 80)) << c.shown;
+  }
+}
+
+}  // namespace
+}  // namespace orvek::firmware

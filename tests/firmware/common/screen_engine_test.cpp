@@ -1,0 +1,119 @@
+#include "firmware/common/screen_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "firmware/common/ladder.h"
+#include "firmware/common/pc_link.h"
+#include "formats/object_parts.h"
+#include "raster/palette.h"
+#include "tests/firmware/common/fake_board.h"
+#include "tests/firmware/common/image_builder.h"
+
+namespace orvek::firmware {
+namespace {
+
+using formats::ObjectRecord;
+
+/// A filled rectangle.
+test::Bytes Box(raster::Rect rect, std::uint8_t fill) {
+  ObjectRecord head;
+  head.kind = formats::ObjectTypeCode::Rectangle;
+  head.rect = {static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
+               static_cast<std::int16_t>(rect.right), static_cast<std::int16_t>(rect.bottom)};
+  head.background = fill;
+  head.foreground = fill;
+  head.length = sizeof(head) - 4 + sizeof(formats::TagReference) + sizeof(formats::ShapePart);
+  test::Bytes bytes;
+  test::Append(bytes, head);
+  test::Append(bytes, formats::TagReference{});
+  test::Append(bytes, formats::ShapePart{});
+  return bytes;
+}
+
+class Screens : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetBoard();
+    LadderMemory() = {};
+    screenState = {};
+    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    test::LoadImage({.screens = test::Concat({
+                         test::Screen({.number = 0,
+                                       .background = 5,
+                                       .objectCount = 1,
+                                       .objects = Box({0, 0, 9, 9}, 40)}),
+                         test::Screen({.number = 1,
+                                       .background = 6,
+                                       .objectCount = 1,
+                                       .objects = Box({100, 100, 109, 109}, 41)}),
+                         test::Screen({.number = 2,
+                                       .background = 7,
+                                       .objectCount = 1,
+                                       .objects = Box({200, 200, 209, 209}, 42),
+                                       .associated = 1}),
+                         test::Screen({.number = 3,
+                                       .password = 77,
+                                       .objectCount = 1,
+                                       .objects = Box({300, 300, 309, 309}, 43)}),
+                     })});
+  }
+
+  static std::uint16_t Pixel(int x, int y) { return test::Board().frame[y * 800 + x]; }
+  static std::uint16_t Rgb(raster::Colour code) { return raster::Color16Bit[code]; }
+
+  /// What the main loop does when the screen register changes, and one pass of the display.
+  static void GoTo(std::uint16_t number) {
+    SetCurrentScreen(number);
+    ValidateScreenNumber();
+    InitScreenPara();
+    DisplayScreen();
+  }
+};
+
+TEST_F(Screens, TheRegisterChoosesTheScreenAndItsAssociatedScreensObjects) {
+  GoTo(2);
+  EXPECT_EQ(Pixel(205, 205), Rgb(42));
+  EXPECT_EQ(Pixel(105, 105), Rgb(41)) << "the associated screen's object";
+  EXPECT_EQ(Pixel(400, 400), Rgb(7)) << "the screen's background";
+
+  const std::vector<std::uint16_t> frame = test::Board().frame;
+  EXPECT_EQ(show_screen(), 0u);
+  EXPECT_EQ(test::Board().frame, frame) << "an idle pass writes no pixel";
+
+  GoTo(1);
+  EXPECT_EQ(Pixel(205, 205), Rgb(6));
+  EXPECT_EQ(Pixel(105, 105), Rgb(41));
+}
+
+TEST_F(Screens, ANumberWithoutAScreenShowsScreenNotDefinedForOneToTwoSeconds) {
+  GoTo(99);
+  EXPECT_FALSE(screenState.screenFound);
+  EXPECT_GE(test::Board().time, 100u);
+  EXPECT_LE(test::Board().time, 200u);
+  GoTo(1);
+  EXPECT_EQ(Pixel(105, 105), Rgb(41));
+}
+
+TEST_F(Screens, AProtectedScreenOpensOnlyWithItsPassword) {
+  GoTo(1);
+  GoTo(3);
+  EXPECT_EQ(CurrentScreen(), 0) << "the password screen";
+  EXPECT_EQ(Pixel(5, 5), Rgb(40));
+  EXPECT_NE(Pixel(305, 305), Rgb(43));
+
+  EXPECT_FALSE(AcceptPassword(76));
+  EXPECT_TRUE(AcceptPassword(77));
+  EXPECT_EQ(CurrentScreen(), 3);
+  ValidateScreenNumber();
+  DisplayScreen();
+  EXPECT_EQ(Pixel(305, 305), Rgb(43));
+
+  GoTo(1);
+  GoTo(3);
+  EXPECT_EQ(CurrentScreen(), 0) << "leaving a protected screen forgets its password";
+  AbortPassword();
+  EXPECT_EQ(CurrentScreen(), 1);
+}
+
+}  // namespace
+}  // namespace orvek::firmware

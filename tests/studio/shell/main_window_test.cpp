@@ -1,0 +1,156 @@
+#include "studio/shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+
+#include "platform/ui/message_box_prompts.h"
+#include "tests/support/folders.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::test {
+namespace {
+
+/// Message boxes as the program shows them, and files chosen as a test says.
+class Prompts final : public ui::MessageBoxPrompts {
+ public:
+  std::optional<Path> ChooseFile(const os::FileRequest&) override {
+    std::optional<Path> file = std::move(next);
+    next.reset();
+    return file;
+  }
+  std::optional<Path> next;
+};
+
+/// Clicks the model of that type index in the picker of the new-application dialog.
+void ClickModel(QDialog& dialog, unsigned typeIndex) {
+  auto& picker = Child<QListWidget>(dialog, "ALL_PRODUCTS");
+  for (int row = 0; row < picker.count(); ++row) {
+    if (picker.item(row)->data(Qt::UserRole).toUInt() != typeIndex) continue;
+    picker.scrollToItem(picker.item(row));
+    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {},
+                      picker.visualItemRect(picker.item(row)).center());
+    return;
+  }
+  FAIL() << "no model " << typeIndex;
+}
+
+class Orvek32 : public testing::Test {
+ protected:
+  Orvek32() {
+    prompts.SetOwner(&window);
+    Open(window);
+  }
+
+  /// New, 760, first entry of its model list.
+  void NewOrvek760() {
+    WhenModal picker([&](QDialog& dialog) {
+      ClickModel(dialog, 14);
+      EXPECT_EQ(Child<QLabel>(dialog, "804").text(), "Orvek760");
+      SavePicture(dialog, "orvek32_new_application");
+      Click(dialog, "ok");
+    });
+    WhenModal variant([&](QDialog& dialog) {
+      auto& models = Child<QListWidget>(dialog, "models");
+      QTest::mouseClick(models.viewport(), Qt::LeftButton, {},
+                        models.visualItemRect(models.item(0)).center());
+      SavePicture(dialog, "orvek32_select_model");
+      Click(dialog, "ok");
+    });
+    Click(window, "tool451");
+  }
+
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+};
+
+TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
+  EXPECT_EQ(window.windowTitle(), "ORVEK");
+  EXPECT_TRUE(window.ActionOf(451)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(454)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database is not built yet";
+  SavePicture(window, "orvek32_main_window");
+  NewOrvek760();
+  EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
+  EXPECT_EQ(window.Session().App()->productId, 523u);
+  EXPECT_TRUE(window.ActionOf(454)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(456)->isEnabled());
+
+  WhenModal settings([&](QDialog& dialog) {
+    SavePicture(dialog, "orvek32_unit_settings");
+    Type(dialog, "saverTime", "");
+    Type(dialog, "queue", "3");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "saverTime").text(), "600") << "an empty time is 600";
+    Click(dialog, "ok");
+  });
+  Click(window, "tool475");
+  EXPECT_EQ(window.Session().App()->unit.keypadQueueSize, 3);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+}
+
+TEST_F(Orvek32, ThePickerRefusesTheModelsThisVersionLacks) {
+  WhenModal picker([&](QDialog& dialog) {
+    WhenModal refusal(ClickOn("OK"));
+    ClickModel(dialog, 10);
+    Click(dialog, "ok");
+    EXPECT_EQ(refusal.Text(), "Selected model is not available with this version.");
+    EXPECT_TRUE(dialog.isVisible());
+    Click(dialog, "close");
+  });
+  Click(window, "tool451");
+  EXPECT_FALSE(window.Session().IsOpen());
+}
+
+TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
+  NewOrvek760();
+  const Path file = home.Resolve("..\\Projects") / "Line 1.ovk";
+  prompts.next = file;
+  Click(window, "tool454");
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  const Bytes bytes = os::ReadFile(file).ValueOr({});
+  ASSERT_GE(bytes.size(), 4u);
+  const std::size_t length = bytes[0] | bytes[1] << 8 | bytes[2] << 16;
+
+  WhenModal memory([&](QDialog& dialog) {
+    EXPECT_EQ(Child<QLabel>(dialog, "used0").text(), QString::number(length));
+    SavePicture(dialog, "orvek32_memory_status");
+    Click(dialog, "ok");
+  });
+  Click(window, "tool924");
+
+  // Close with the window, then a new window opens it again from the recent files.
+  window.Session().MarkChanged();  // Memory Status counts as a command that may change.
+  WhenModal ask(ClickOn("No"));
+  window.close();
+  EXPECT_EQ(ask.Text(), QString::fromStdString("Application ( " + file.string() +
+                                               " ) has been changed.\nDo you want to save?"));
+  EXPECT_FALSE(window.Session().IsOpen());
+
+  studio::MainWindow again(home, prompts);
+  Open(again);
+  QMenu& fileMenu = Child<QMenu>(again, "File");
+  QAction* recent = nullptr;
+  for (QAction* action : fileMenu.actions()) {
+    if (action->objectName() == "500") recent = action;
+  }
+  ASSERT_NE(recent, nullptr);
+  EXPECT_TRUE(recent->text().contains(QString::fromStdString(file.string())));
+  SavePicture(again, "orvek32_recent_files");
+  recent->trigger();
+  EXPECT_EQ(again.Session().CurrentFile(), file.string());
+  EXPECT_EQ(again.Session().State(), studio::ProjectState::Unchanged);
+  again.close();
+}
+
+}  // namespace
+}  // namespace orvek::test

@@ -1,0 +1,162 @@
+#include "studio/shell/project_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/os/text.h"
+#include "studio/appfile/panel_object_records.h"
+#include "tests/support/failing_write.h"
+#include "tests/support/folders.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/outcomes.h"
+#include "tests/support/scripted_prompts.h"
+
+namespace orvek::studio {
+namespace {
+
+using os::Answer;
+
+class Session : public testing::Test {
+ protected:
+  Session() { session.StartNew(New760()); }
+
+  static model::Application New760() {
+    return model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
+  }
+  Path ProjectFile(std::string_view name) const {
+    return home.Resolve("..\\Projects") / std::string(name);
+  }
+  std::string Saved(std::string_view name) {
+    prompts.WillChoose(ProjectFile(name));
+    EXPECT_TRUE(session.Save());
+    return ProjectFile(name).string();
+  }
+
+  test::TemporaryHome home;
+  test::ScriptedPrompts prompts;
+  appfile::PanelObjectRecords objects;
+  test::ManualClock clock;
+  ProjectSession session{home, prompts, objects, clock};
+};
+
+TEST_F(Session, ANewProjectIsUntitledUntilItIsSavedUnderAName) {
+  EXPECT_EQ(session.Title(), "ORVEK - [untitled]");
+  prompts.WillCancel();
+  EXPECT_FALSE(session.Save());
+  EXPECT_EQ(session.State(), ProjectState::Untitled);
+  EXPECT_TRUE(session.Recent()[0].empty()) << "a cancelled Save As leaves the list alone";
+
+  const std::string file = Saved("Line A.ovk");
+  EXPECT_EQ(session.State(), ProjectState::Unchanged);
+  EXPECT_EQ(session.CurrentFile(), file);
+  EXPECT_EQ(session.Recent()[0], file);
+  EXPECT_EQ(session.Title(), "ORVEK - [" + os::ToLower(file) + "]");
+}
+
+TEST_F(Session, AfterASaveTheImageSizeIsTheLengthTheFileStartsWith) {
+  const std::string file = Saved("sized.ovk");
+  const Bytes bytes = test::Must(os::ReadFile(file));
+  ASSERT_GE(bytes.size(), 4u);
+  const std::uint32_t length =
+      bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+  ASSERT_TRUE(session.ImageSize());
+  EXPECT_EQ(*session.ImageSize(), length);
+}
+
+TEST_F(Session, AFailedSaveKeepsTheOldFileAndTheProjectChanged) {
+  const std::string file = Saved("kept.ovk");
+  const Bytes before = test::Must(os::ReadFile(file));
+  session.App()->title = "changed since";
+  session.MarkChanged();
+  prompts.TakeShown();
+  {
+    // Every step of writing that can fail on a full disk.
+    for (int step = 0;; ++step) {
+      test::FailingWrite failing(step);
+      const bool saved = session.Save();
+      if (!failing.HasFailed()) {
+        EXPECT_TRUE(saved);
+        break;
+      }
+      EXPECT_FALSE(saved) << step;
+      EXPECT_EQ(session.State(), ProjectState::Changed) << step;
+      EXPECT_EQ(prompts.Last(), kSaveFailed) << step;
+      EXPECT_EQ(test::Must(os::ReadFile(file)), before) << step;
+      prompts.TakeShown();
+      session.MarkChanged();
+    }
+  }
+  // A read-only project file.
+  session.MarkChanged();
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  EXPECT_FALSE(session.Save());
+  EXPECT_EQ(session.State(), ProjectState::Changed);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+}
+
+TEST_F(Session, AFailedSaveAsKeepsTheOldNameAndTheRecentList) {
+  const std::string file = Saved("first.ovk");
+  session.MarkChanged();
+  const Path blocked = home.Resolve("..\\Projects") / "no folder" / "second.ovk";
+  prompts.WillChoose(blocked);
+  EXPECT_FALSE(session.SaveAs());
+  EXPECT_EQ(session.CurrentFile(), file);
+  EXPECT_EQ(session.Recent()[0], file);
+  EXPECT_TRUE(session.Recent()[1].empty());
+  EXPECT_EQ(session.State(), ProjectState::Changed);
+}
+
+TEST_F(Session, ClosingAChangedProjectAsksAndNeverLosesWorkWithoutAnAnswer) {
+  // Cancel, and a Yes whose save does not happen, both keep the project open.
+  prompts.WillCancel();
+  EXPECT_FALSE(session.Close());
+  EXPECT_EQ(prompts.Last(), "Application ( Untitled ) has been changed.\nDo you want to save?");
+  prompts.WillAnswer(Answer::Yes);
+  prompts.WillCancel();  // the file dialog
+  EXPECT_FALSE(session.Close());
+  EXPECT_TRUE(session.IsOpen());
+
+  const std::string file = Saved("closing.ovk");
+  session.MarkChanged();
+  prompts.WillAnswer(Answer::Yes);
+  {
+    test::FailingWrite failing(0);
+    EXPECT_FALSE(session.Close());
+  }
+  EXPECT_TRUE(session.IsOpen());
+  EXPECT_EQ(session.State(), ProjectState::Changed);
+
+  prompts.WillAnswer(Answer::No);
+  EXPECT_TRUE(session.Close());
+  EXPECT_EQ(session.Title(), "ORVEK");
+  EXPECT_FALSE(session.IsOpen());
+  prompts.TakeShown();
+
+  // An unchanged project closes without a question.
+  ASSERT_TRUE(session.Open(file));
+  EXPECT_TRUE(session.Close());
+  EXPECT_TRUE(prompts.TakeShown().empty());
+}
+
+TEST_F(Session, OpensAFileAsChosenAndRefusesOneThatIsNotAProject) {
+  const std::string file = Saved("Mixed Case.ovk");
+  prompts.TakeShown();
+  ASSERT_TRUE(session.Close());
+  ASSERT_TRUE(session.Open(file));
+  EXPECT_EQ(session.CurrentFile(), file);
+  EXPECT_EQ(session.App()->productId, 523u);
+  EXPECT_EQ(session.State(), ProjectState::Unchanged);
+  ASSERT_TRUE(session.Close());
+
+  home.Write("..\\Projects\\junk.ovk", "not a project");
+  const Path junk = ProjectFile("junk.ovk");
+  EXPECT_FALSE(session.Open(junk));
+  EXPECT_EQ(prompts.Last(), "Can not load " + junk.string());
+  EXPECT_FALSE(session.IsOpen());
+  EXPECT_EQ(session.State(), ProjectState::None);
+  EXPECT_EQ(session.Recent()[0], file) << "a file that did not open is not a recent one";
+}
+
+}  // namespace
+}  // namespace orvek::studio
