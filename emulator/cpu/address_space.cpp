@@ -81,6 +81,15 @@ std::uint32_t AddressSpace::SlowRead(std::uint32_t address, unsigned size) const
   return value;
 }
 
+std::uint32_t AddressSpace::SlowFetch(std::uint32_t address) const {
+  std::uint32_t value = 0;
+  const Window* window = FindWindow(address);
+  if (!window || !window->device->Fetch(address - window->start, value)) {
+    throw GuestFault{FaultKind::Unmapped, address, "instruction fetch at " + Hex(address)};
+  }
+  return value;
+}
+
 void AddressSpace::SlowWrite(std::uint32_t address, unsigned size, std::uint32_t value) {
   const Window* window = FindWindow(address);
   if (!window || !window->device->Write(address - window->start, size, value)) {

@@ -223,7 +223,7 @@ std::uint64_t ArmCore::Run(std::uint64_t instructions) {
       }
       const std::uint32_t address = pc_;
       r_[kProgramCounter] = address + 8;
-      const std::uint32_t instruction = Word(address);
+      const std::uint32_t instruction = Fetch(address);
       pc_ = address + 4;
       const unsigned condition = instruction >> 28;
       if ((kConditionPasses[condition] >> (cpsr_ >> 28)) & 1) {

@@ -62,6 +62,15 @@ bool NorFlash::Read(std::uint32_t offset, unsigned size, std::uint32_t& value) {
   return true;
 }
 
+bool NorFlash::Fetch(std::uint32_t offset, std::uint32_t& value) {
+  if (mode_ == Mode::Busy || mode_ == Mode::AutoSelect) {
+    throw GuestFault{FaultKind::GuestError, base_ + offset,
+                     "instruction fetched from flash at " + Hex(base_ + offset) + " while " +
+                         (mode_ == Mode::Busy ? "it programs or erases" : "it identifies itself")};
+  }
+  return Read(offset, 4, value);
+}
+
 bool NorFlash::Write(std::uint32_t offset, unsigned size, std::uint32_t value) {
   if (size != 2) {
     throw GuestFault{FaultKind::GuestError, base_ + offset,
