@@ -277,16 +277,13 @@ void NodesDialog::UpdateSettingsButtons() {
   const bool serial = CurrentPort() == Port::Com1 || CurrentPort() == Port::Com2;
   portSettings_->setEnabled(serial && protocol_->currentIndex() >= kPrinterChoice);
   const model::NetworkNode* node = app_.nodes.Find(current_);
-  // The special data of other drivers' definitions comes in a later release.
   specific_->setEnabled(node != nullptr && !node->IsOwn() && HasSpecificSettings(*node) &&
                         change_->isEnabled());
 }
 
 bool NodesDialog::HasSpecificSettings(const model::NetworkNode& node) {
   const std::uint8_t protocol = node.protocol;
-  if (HasModbusSettings(protocol)) return true;
-  // A driver's own special data has a dialog of its own, which comes in a later release.
-  if (node.type == model::NodeType::PlcWithSpecialData) return false;
+  if (HasModbusSettings(protocol) || node.type == model::NodeType::PlcWithSpecialData) return true;
   return protocol == 25 || protocol == 158 || protocol == 180 || protocol == 181;
 }
 
@@ -296,8 +293,8 @@ void NodesDialog::EditSpecificSettings() {
   const std::uint8_t protocol = node->protocol;
   if (HasModbusSettings(protocol)) {
     RunModbusPlcDataDialog(this, prompts_, app_, current_);
-  } else if (!HasSpecificSettings(*node)) {
-    return;
+  } else if (node->type == model::NodeType::PlcWithSpecialData) {
+    RunSpecialPlcDataDialog(this, prompts_, installation_, app_, current_, /*ev3Form=*/true);
   } else if (protocol == 25) {
     RunPlcDataFormatDialog(this, prompts_, app_, node->port);
   } else if (protocol == 158) {

@@ -15,6 +15,7 @@
 #include "studio/model/node_rows.h"
 #include "studio/setup/node_list.h"
 #include "studio/setup/node_rules.h"
+#include "studio/setup/port_dialogs.h"
 
 namespace orvek::setup {
 OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
@@ -38,6 +39,9 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
   listButtons->addWidget(add_);
   listButtons->addWidget(delete_);
   listButtons->addWidget(blocks);
+  special_ = DialogButton("Special PLC-data", "special");
+  special_->hide();
+  listButtons->addWidget(special_);
   listButtons->addStretch();
   layout->addLayout(listButtons);
 
@@ -83,6 +87,11 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
   connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
     const model::NetworkNode* node = app_.nodes.Find(SelectedNode());
     delete_->setEnabled(node != nullptr && !node->IsOwn() && list_->isEnabled());
+    special_->setVisible(node != nullptr && node->type == model::NodeType::PlcWithSpecialData);
+  });
+  connect(special_, &QPushButton::clicked, this, [this] {
+    RunSpecialPlcDataDialog(this, prompts_, installation_, app_, SelectedNode(),
+                            /*ev3Form=*/false);
   });
   FillNodeList();
   Rest();

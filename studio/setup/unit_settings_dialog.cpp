@@ -52,8 +52,8 @@ bool RunLanguagesDialog(QWidget* parent, os::Prompts& prompts, model::Applicatio
     names[slot] =
         &dialog.AddText(QString("Language %1").arg(at + 1), QString("name%1").arg(at), 49);
     names[slot]->setText(ui::FromAnsi(editing.languageNames[slot]));
-    flags[slot] = &dialog.AddCheck(QString("Language %1 is written right to left").arg(at + 1),
-                                   QString("flag%1").arg(at));
+    flags[slot] =
+        &dialog.AddCheck(QString("Flag of language %1").arg(at + 1), QString("flag%1").arg(at));
     flags[slot]->setChecked(app.languageFlags[slot] != 0);
   }
   const auto follow = [&] {
