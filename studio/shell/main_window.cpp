@@ -26,6 +26,9 @@
 #include "platform/ui/shown_text.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_pictures.h"
 #include "studio/resources/icons.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
@@ -272,6 +275,13 @@ void MainWindow::NewApplication() {
   model::Application app = model::NewApplication(choice->productId, choice->orientation,
                                                  clock_.LocalTime(), "English (United States)");
   if (choice->analog) app.functionBlocks.analog = *choice->analog;
+  if (app.IsEv3() && model::ModelHasScreens(app.productId)) {
+    // The panel starts at screen 1.
+    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  }
+  pictures::PictureLibrary library(installation_.WorkingFolder(),
+                                   objects::LibraryKindOf(app.productId));
+  if (!prompts_.Report(objects::CreateNewApplicationScreens(app, library, {}))) return;
   if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
       (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
     mode_ = CommunicationMode::Serial;
