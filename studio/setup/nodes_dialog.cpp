@@ -124,8 +124,12 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   delete_ = DialogButton("&Delete ", "delete");
   portSettings_ = DialogButton("Port settings", "portSettings");
   specific_ = DialogButton("PLC specific settings", "plcSettings");
+  // The ASCII communication wizard of protocol 116 comes in a later release.
+  driverSettings_ = DialogButton("Driver settings", "driverSettings");
+  driverSettings_->setEnabled(false);
+  driverSettings_->hide();
   auto* close = DialogButton("&Close", "close");
-  for (QPushButton* button : {add_, change_, delete_, portSettings_, specific_}) {
+  for (QPushButton* button : {add_, change_, delete_, portSettings_, specific_, driverSettings_}) {
     buttons->addWidget(button);
   }
   buttons->addStretch();
@@ -274,6 +278,8 @@ void NodesDialog::ChooseProtocol() {
 }
 
 void NodesDialog::UpdateSettingsButtons() {
+  const model::CatalogueEntry* driver = ChosenDriver();
+  driverSettings_->setVisible(driver != nullptr && driver->driver == 116);
   const bool serial = CurrentPort() == Port::Com1 || CurrentPort() == Port::Com2;
   portSettings_->setEnabled(serial && protocol_->currentIndex() >= kPrinterChoice);
   const model::NetworkNode* node = app_.nodes.Find(current_);
