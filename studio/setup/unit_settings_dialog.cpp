@@ -14,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
+#include "studio/setup/help_topics.h"
 
 namespace orvek::setup {
 namespace {
@@ -89,6 +90,7 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts, model::Applica
   const bool large = model::IsLargeScreenModel(id);
 
   ui::FormDialog dialog(parent, prompts, "Unit Settings", "orvek_settings");
+  dialog.OnHelp([] { ShowHelpTopic(5031); });
   QGroupBox& unitGroup = dialog.AddGroup("Unit");
   auto& memory = dialog.AddChoice("Memory", "memory", MemoryChoices(id));
   memory.setCurrentIndex(std::min(static_cast<int>(editing.memorySize), memory.count() - 1));

@@ -1,6 +1,7 @@
 #include "studio/shell/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -30,6 +31,7 @@
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/resources/icons.h"
+#include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
@@ -368,7 +370,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (help_ != nullptr) help_->close();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (dynamic_cast<ui::HelpWindow*>(widget) != nullptr) widget->close();
+  }
   event->accept();
 }
 
@@ -502,13 +506,7 @@ void MainWindow::ShowPlcSelectionNote() {
   setup::RunPlcSelectionDialog(this, prompts_, installation_, lastProductId_);
 }
 
-void MainWindow::ShowHelpIndex() {
-  if (help_ == nullptr) {
-    help_ = new ui::HelpWindow(os::HelpFolder(), nullptr);
-    help_->setAttribute(Qt::WA_DeleteOnClose, false);
-  }
-  help_->ShowPage("frontpage.htm");
-}
+void MainWindow::ShowHelpIndex() { setup::ShowHelpPage("frontpage.htm"); }
 
 void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
 
