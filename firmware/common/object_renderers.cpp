@@ -1,9 +1,13 @@
 #include "firmware/common/object_renderers.h"
 
+#include <bit>
+
 #include "firmware/common/alarm_window.h"
 #include "firmware/common/application_reader.h"
+#include "firmware/common/bcd.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/messages.h"
+#include "firmware/common/register_format.h"
 #include "firmware/common/tag_values.h"
 #include "formats/object_parts.h"
 #include "formats/picture_section.h"
@@ -55,6 +59,48 @@ std::string_view RangeText(const ObjectRecord& record, std::uint32_t value) {
   return {};
 }
 
+/// What a register display, or a register entry at rest, shows and of which tag.
+struct RegisterShown {
+  RegisterFormat format;
+  const formats::TagReference* tag;
+  const formats::AsciiLayout* ascii;
+};
+RegisterShown RegisterOf(const ObjectRecord& record) {
+  if (record.kind == ObjectTypeCode::RegisterEntry) {
+    const auto& part = formats::RecordAfter<formats::RegisterEntryPart>(record.EntryTag());
+    const formats::RegisterEntrySettings& settings = part.settings;
+    return {{.type = settings.type,
+             .format = settings.format,
+             .leadingZerosBlank = true,
+             .arithmetic = &settings.arithmetic,
+             .tagBytes = formats::ByteCount(part.operand.letter)},
+            &part.operand,
+            &settings.ascii};
+  }
+  const auto& part = record.Part<formats::RegisterDisplayPart>();
+  return {{.type = part.type,
+           .format = part.format,
+           .leadingZerosBlank = part.leadingZerosBlank != 0,
+           .arithmetic = &part.arithmetic,
+           .tagBytes = formats::ByteCount(record.ValueTag().letter)},
+          &record.ValueTag(),
+          &part.ascii};
+}
+
+RegisterText RegisterTextOf(const ObjectRecord& record) {
+  const RegisterShown shown = RegisterOf(record);
+  if ((record.options & ObjectRecord::kHideData) != 0) return HiddenText(shown.format);
+  if (formats::IsAscii(shown.format.type)) return AsciiText(*shown.tag, *shown.ascii);
+  return FormatRegister(shown.format, ReadDataFromTagTable(*shown.tag).value);
+}
+
+/// A value that changes with the text, so that the text is drawn again only when it changed.
+std::uint32_t Checksum(std::string_view text) {
+  std::uint32_t sum = 2166136261u;
+  for (const char c : text) sum = (sum ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return sum;
+}
+
 constexpr std::uint32_t Packed(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d = 0) {
   return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
 }
@@ -66,6 +112,11 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
     case ObjectTypeCode::CoilEntry:
       return ReadDataFromTagTable(*CoilOf(record).tag).value != 0 ? 1 : 0;
     case ObjectTypeCode::RegisterText:
+      return ReadDataFromTagTable(record.ValueTag()).value;
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+      return Checksum(RegisterTextOf(record).View());
+    case ObjectTypeCode::SingleBar:
       return ReadDataFromTagTable(record.ValueTag()).value;
     case ObjectTypeCode::Time:
       return Packed(clock::Read_Hr(), clock::Read_Min(), clock::Read_Sec());
@@ -147,6 +198,45 @@ void DrawShape(const ObjectState& state, const RenderTarget& target, std::uint32
               raster::Brush{target.screenBackground});
 }
 
+/// A bar's value or limit as a number of its type, a register of `bytes` bytes holding it.
+std::int64_t BarNumber(std::uint32_t raw, formats::NumberType type, unsigned bytes) {
+  const std::uint32_t mask = bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+  switch (type) {
+    case formats::NumberType::Signed: {
+      const std::uint32_t sign = (mask >> 1) + 1;
+      return static_cast<std::int64_t>((raw & mask) ^ sign) - static_cast<std::int64_t>(sign);
+    }
+    case formats::NumberType::Bcd:
+      return BCD_Hex(raw & mask);
+    default:
+      return raw & mask;
+  }
+}
+
+/// Filled from its minimum up to the value, clamped to the limits; limits that leave no range
+/// show the minimum.
+void DrawBar(const ObjectState& state, const RenderTarget& target, std::uint32_t raw) {
+  const ObjectRecord& record = *state.record;
+  const raster::Rect rect = RectOf(record);
+  const auto& part = record.Part<formats::SingleBarPart>();
+  raster::Level level = 0;
+  if (part.type == formats::NumberType::Float) {
+    level =
+        raster::LevelOfFloat(std::bit_cast<float>(raw), std::bit_cast<float>(part.minimum.Get()),
+                             std::bit_cast<float>(part.maximum.Get()));
+  } else {
+    const unsigned bytes = formats::ByteCount(record.ValueTag().letter);
+    level = raster::LevelOf(BarNumber(raw, part.type, bytes == 0 ? 2 : bytes),
+                            BarNumber(part.minimum, part.type, 4),
+                            BarNumber(part.maximum, part.type, 4));
+  }
+  raster::DrawOutline(target.canvas, rect, state.foreground);
+  raster::FillBar(
+      target.canvas, rect.Grown(-1), static_cast<raster::BarDirection>(part.direction), level,
+      {state.foreground, static_cast<raster::Pattern>(part.pattern), part.patternColour},
+      state.background);
+}
+
 void DrawLineObject(const ObjectState& state, const RenderTarget& target, raster::Colour pen) {
   const auto& line = state.record->Part<formats::LinePart>();
   raster::DrawLine(target.canvas, {line.from.x, line.from.y}, {line.to.x, line.to.y}, pen);
@@ -203,8 +293,15 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
     case ObjectTypeCode::RegisterText:
       DrawText(state, target, RangeText(*state.record, value));
       break;
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+      DrawText(state, target, RegisterTextOf(*state.record).View());
+      break;
     case ObjectTypeCode::Time:
       DrawTime(state, target, value);
+      break;
+    case ObjectTypeCode::SingleBar:
+      DrawBar(state, target, value);
       break;
     case ObjectTypeCode::Date:
       DrawDate(state, target, value);
@@ -240,8 +337,11 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::CoilDisplay:
     case ObjectTypeCode::CoilEntry:
     case ObjectTypeCode::RegisterText:
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
     case ObjectTypeCode::Time:
     case ObjectTypeCode::Date:
+    case ObjectTypeCode::SingleBar:
       return true;
     default:
       return false;

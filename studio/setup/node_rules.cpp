@@ -283,6 +283,68 @@ Status SetOwnAddresses(model::Application& app, const std::array<std::uint8_t, 3
   return {};
 }
 
+Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installation& installation,
+                                    const model::CatalogueEntry& driver, const NodeFields& fields,
+                                    model::NodeId editing) {
+  const bool ev3 = false;
+  const auto typed = os::ParseInteger(os::Trim(fields.address));
+  if (os::Trim(fields.address).empty()) return Error("Node address is not defined.");
+  if (!typed || *typed < 1 || *typed > 255) return Error("Node address is invalid.");
+  const auto address = static_cast<std::uint8_t>(*typed);
+  if (!app.nodes.IsNodeAddressUnused(address, Port::Own, ev3, editing)) {
+    return Error("Node address is already defined.");
+  }
+  if (fields.name.empty()) return Error("Node name is not defined.");
+  if (!app.nodes.IsNodeNameUnused(fields.name, editing)) {
+    return Error("Node name is already defined.");
+  }
+  model::NetworkNode* edited = app.nodes.Find(editing);
+  const bool own = edited != nullptr && edited->IsOwn();
+  if (!own && driver.driver == 39 && fields.modelIndex == 2) {
+    return Error("Selected PLC model is supported for Ev3 series products only.");
+  }
+  if (edited != nullptr) {
+    edited->address = address;
+    edited->name = fields.name.substr(0, model::kMaxNodeNameLength);
+    if (!own) {
+      const auto models = model::ReadPlcModelList(installation, driver.driver);
+      ORVEK_TRY(models);
+      model::NetworkNode fresh =
+          model::MakePlcNode(driver, *models, Port::Own, address, edited->name,
+                             static_cast<std::uint8_t>(fields.modelIndex));
+      edited->type = fresh.type;
+      edited->protocol = fresh.protocol;
+      edited->modelIndex = fresh.modelIndex;
+      edited->registerLength = fresh.registerLength;
+      if (fresh.type == model::NodeType::PlcWithSpecialData) edited->special = fresh.special;
+      edited->definitionFile = fresh.definitionFile;
+      edited->plcName = fresh.plcName;
+      edited->modelNames = fresh.modelNames;
+    }
+    app.nodes.SortByAddress();
+    app.tags.Sort(app.nodes);
+    return editing;
+  }
+  if (app.nodes.size() >= kMaxOlderNodes) return Error("More than 255 nodes not allowed.");
+  const auto models = model::ReadPlcModelList(installation, driver.driver);
+  ORVEK_TRY(models);
+  model::NetworkNode node = model::MakePlcNode(driver, *models, Port::Own, address, fields.name,
+                                               static_cast<std::uint8_t>(fields.modelIndex));
+  const model::NodeId id = app.nodes.InsertByAddress(std::move(node)).id;
+  if (driver.driver == 77) {
+    if (model::NetworkNode* panel = app.nodes.FindOwnPanelNode()) panel->address = 1;
+    app.nodes.SortByAddress();
+  }
+  if (driver.driver == 69) {
+    (void)model::AddDefaultNodeTagsFromFile(app, installation, "DefRtp.txt", id);
+    if (const model::NetworkNode* panel = app.nodes.FindOwnPanelNode()) {
+      (void)model::AddDefaultNodeTagsFromFile(app, installation, "DefOrvekRtp.txt", panel->id);
+    }
+  }
+  app.tags.Sort(app.nodes);
+  return id;
+}
+
 std::vector<std::string> ClosingNotes(const model::Application& app) {
   std::vector<std::string> notes;
   struct Note {

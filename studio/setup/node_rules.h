@@ -65,6 +65,16 @@ Status ChangeNode(model::Application& app, const os::Installation& installation,
 /// The panel's own addresses on COM1, COM2 and port 3: all are checked before any is stored.
 Status SetOwnAddresses(model::Application& app, const std::array<std::uint8_t, 3>& addresses);
 
+// The older models, whose nodes have no port.
+
+/// The most nodes, the panel's own included, that an older model's application holds.
+inline constexpr std::size_t kMaxOlderNodes = 255;
+
+/// Adds a node, or changes the one given, of the older node dialog.
+Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installation& installation,
+                                    const model::CatalogueEntry& driver, const NodeFields& fields,
+                                    model::NodeId editing = {});
+
 /// The notes that closing the dialog shows, in their order.
 std::vector<std::string> ClosingNotes(const model::Application& app);
 

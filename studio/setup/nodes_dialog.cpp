@@ -18,6 +18,8 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
+#include "studio/setup/node_list.h"
+#include "studio/setup/older_nodes_dialog.h"
 #include "studio/setup/port_dialogs.h"
 
 namespace orvek::setup {
@@ -33,13 +35,6 @@ ui::NumericField* Number(const char* name, int low, int high) {
   field->setObjectName(name);
   field->setMaxLength(static_cast<int>(std::to_string(high).size()));
   return field;
-}
-
-QPushButton* Button(const char* text, const char* name) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
 }
 
 std::array<std::uint8_t, 4> ParseIp(const QString& text) {
@@ -65,13 +60,7 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   setWindowTitle("Network Configuration");
   auto* layout = new QVBoxLayout(this);
 
-  list_ = new QTreeWidget;
-  list_->setObjectName("nodeList");
-  list_->setRootIsDecorated(false);
-  list_->setHeaderLabels({"Com1", "Com2", "Ethernet", "Name", "Orvek / PLC", "Blocks"});
-  list_->header()->setStretchLastSection(false);
-  list_->header()->setSectionResizeMode(4, QHeaderView::Stretch);
-  list_->setMinimumHeight(150);
+  list_ = MakeNodeList({"Com1", "Com2", "Ethernet", "Name", "Orvek / PLC", "Blocks"}, 4);
   layout->addWidget(list_);
 
   auto* fields = new QHBoxLayout;
@@ -130,12 +119,12 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   fields->addWidget(timing, 2);
 
   auto* buttons = new QHBoxLayout;
-  add_ = Button("&Add ", "add");
-  change_ = Button("&Change ", "change");
-  delete_ = Button("&Delete ", "delete");
-  portSettings_ = Button("Port settings", "portSettings");
-  specific_ = Button("PLC specific settings", "plcSettings");
-  auto* close = Button("&Close", "close");
+  add_ = DialogButton("&Add ", "add");
+  change_ = DialogButton("&Change ", "change");
+  delete_ = DialogButton("&Delete ", "delete");
+  portSettings_ = DialogButton("Port settings", "portSettings");
+  specific_ = DialogButton("PLC specific settings", "plcSettings");
+  auto* close = DialogButton("&Close", "close");
   for (QPushButton* button : {add_, change_, delete_, portSettings_, specific_}) {
     buttons->addWidget(button);
   }
@@ -165,20 +154,9 @@ Port NodesDialog::CurrentPort() const {
 }
 
 void NodesDialog::FillNodeList() {
-  list_->clear();
-  for (const model::NetworkNode& node : app_.nodes) {
-    const std::string row = model::NodeRowEv3(app_, node, products_);
-    QStringList columns;
-    for (const std::string_view column : os::Split(row, '\t')) {
-      columns << ui::ShownText(column);
-    }
-    auto* item = new QTreeWidgetItem(columns);
-    item->setData(0, Qt::UserRole, static_cast<qulonglong>(node.id.value));
-    list_->addTopLevelItem(item);
-  }
-  for (int column = 0; column < list_->columnCount(); ++column) {
-    if (column != 4) list_->resizeColumnToContents(column);
-  }
+  setup::FillNodeList(*list_, app_, [this](const model::NetworkNode& node) {
+    return model::NodeRowEv3(app_, node, products_);
+  });
 }
 
 void NodesDialog::EnableNodeFields(bool enable) {
@@ -395,9 +373,7 @@ NodeFields NodesDialog::TypedFields() const {
 }
 
 void NodesDialog::SelectRow() {
-  QTreeWidgetItem* item = list_->currentItem();
-  if (item == nullptr) return;
-  const model::NodeId id{static_cast<std::uint32_t>(item->data(0, Qt::UserRole).toULongLong())};
+  const model::NodeId id = NodeOfRow(list_->currentItem());
   const model::NetworkNode* node = app_.nodes.Find(id);
   if (node == nullptr) return;
   if (node->IsOwn()) {
@@ -450,24 +426,13 @@ void NodesDialog::Change() {
 }
 
 void NodesDialog::Delete() {
-  QTreeWidgetItem* item = list_->currentItem();
-  if (item == nullptr) return;
-  const model::NodeId id{static_cast<std::uint32_t>(item->data(0, Qt::UserRole).toULongLong())};
+  const model::NodeId id = NodeOfRow(list_->currentItem());
   const model::NetworkNode* node = app_.nodes.Find(id);
   if (node == nullptr) return;
-  if (node->IsOwn()) {
-    prompts_.Notify({"Deleting of Orvek node is not allowed.", "Information"});
-    return;
-  }
-  if (app_.tags.AnyOn(id)) {
-    prompts_.Notify(
-        {"Tags are defined for the selected node, hence node can not be deleted.", "Information"});
-    return;
-  }
-  if (!prompts_.Confirm({"Are you sure you want to delete this node?", "Confirmation"})) return;
   const Port port = node->port;
-  if (!prompts_.Report(model::DeleteNode(app_, id))) return;
+  if (!AskAndDeleteNode(app_, id, prompts_)) return;
   if (app_.nodes.FindPlcNodeOnPort(port) == nullptr) {
+    // The port's last PLC is gone: it is the PC's link again, and the panel's address on it 0.
     app_.unit.portFunctions[static_cast<std::size_t>(port) - 1] = formats::PortFunction::PcLink;
     if (model::NetworkNode* own = app_.nodes.FindOwnPanelNode()) {
       if (port == Port::Com1) own->address = 0;
@@ -512,6 +477,11 @@ void NodesDialog::reject() {
 
 void RunNodesDialog(QWidget* parent, os::Prompts& prompts, const os::Installation& installation,
                     model::Application& app) {
+  if (!app.IsEv3()) {
+    OlderNodesDialog dialog(parent, prompts, installation, app);
+    ui::RunModalDialog(dialog);
+    return;
+  }
   NodesDialog dialog(parent, prompts, installation, app);
   ui::RunModalDialog(dialog);
 }

@@ -81,7 +81,7 @@ class NodesDialog : public QDialog {
   QPushButton* specific_;
 };
 
-/// Runs the dialog on the application.
+/// Runs the dialog of the application's generation on it.
 void RunNodesDialog(QWidget* parent, os::Prompts& prompts, const os::Installation& installation,
                     model::Application& app);
 

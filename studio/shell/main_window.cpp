@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTime>
@@ -25,6 +27,7 @@
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/resources/icons.h"
+#include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
@@ -63,7 +66,7 @@ constexpr Command kCommands[] = {
     {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
     {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
     {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
-    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", nullptr},
+    {1018, "Define", "Analog &Configuration...", "", A::WithProject, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
 
     {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
@@ -211,8 +214,10 @@ void MainWindow::UpdateForProject() {
         break;
     }
   }
-  // The network of the older models, whose nodes have no ports, comes in a later release.
-  actions_.at(450)->setEnabled(open && session_.App()->IsEv3());
+  // Analog channels, on the models of the families with built-in analog I/O.
+  actions_.at(1018)->setEnabled(
+      open && setup::AnalogFamilyAndVariant(session_.App()->productId) &&
+      !model::ProductList::Read(installation_).ModelHasNoAnalogIO(session_.App()->productId));
 }
 
 void MainWindow::Run(int id) {
@@ -307,8 +312,11 @@ void MainWindow::OpenRecentFile() {
 }
 
 void MainWindow::ConfigureNetwork() {
-  if (!session_.App()->IsEv3()) return;
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::ConfigureAnalogChannels() {
+  setup::RunAnalogConfigurationDialog(this, prompts_, installation_, *session_.App());
 }
 
 void MainWindow::EditUnitSettings() {
@@ -326,6 +334,19 @@ void MainWindow::SaveApplicationAs() {
 }
 
 void MainWindow::Exit() { close(); }
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.setObjectName("rb_orvek");
+  for (const int id : {451, 452, 0, 477, 453, 0, 475, 450, 456, 458, 459, 460}) {
+    if (id == 0) {
+      menu.addSeparator();
+    } else {
+      menu.addAction(actions_.at(id));
+    }
+  }
+  menu.exec(event->globalPos());
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The settings are written first, and stay written even when the user then keeps working.
@@ -479,22 +500,48 @@ void MainWindow::ShowHelpIndex() {
   help_->ShowPage("frontpage.htm");
 }
 
-void MainWindow::ShowAbout() {
+void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
+
+void MainWindow::ShowSplash(SplashForm form) {
   QDialog dialog(this);
   dialog.setObjectName("splash");
   dialog.setWindowTitle("About ORVEK");
   auto* layout = new QVBoxLayout(&dialog);
-  auto* picture = new QLabel;
-  picture->setPixmap(resources::ProgramIcon().pixmap(64, 64));
-  picture->setAlignment(Qt::AlignCenter);
-  layout->addWidget(picture);
-  auto* text = new QLabel("<h2>ORVEK</h2><p>Configuration software for Orvek operator panels.</p>");
-  text->setAlignment(Qt::AlignCenter);
-  layout->addWidget(text);
+  auto* picture = new QPushButton;
+  picture->setObjectName("picture");
+  picture->setFlat(true);
+  picture->setIcon(resources::ProgramIcon());
+  picture->setIconSize(QSize(72, 72));
+  connect(picture, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(picture, 0, Qt::AlignCenter);
+  auto* name = new QLabel("<h2>ORVEK</h2>");
+  name->setAlignment(Qt::AlignCenter);
+  layout->addWidget(name);
+  auto* purpose = new QLabel("Configuration software for Orvek and Tuk series products.");
+  purpose->setAlignment(Qt::AlignCenter);
+  layout->addWidget(purpose);
+  auto* version = new QLabel;
+  version->setObjectName("version");
+  version->setAlignment(Qt::AlignCenter);
+  if (const auto text = os::ReadTextFile(installation_.Resolve("Version.txt"))) {
+    version->setText(ui::ShownText(text->substr(0, std::min(text->find('\n'), std::size_t{400}))));
+  }
+  layout->addWidget(version);
+  // The models, as the product table draws them.
+  auto* models = new QHBoxLayout;
+  for (const unsigned index : {3u, 6u, 11u, 8u, 14u}) {
+    auto* model = new QLabel;
+    model->setPixmap(setup::DrawModelPicture(index, 64));
+    models->addWidget(model);
+  }
+  layout->addLayout(models);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   layout->addWidget(buttons);
+  // It closes itself after a while: a short one at start, a longer one from About.
+  QTimer::singleShot(form == SplashForm::Startup ? 10'000 : 40'000, &dialog, &QDialog::accept);
+  picture->setFocus();
   ui::RunModalDialog(dialog);
 }
 

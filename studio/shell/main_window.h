@@ -48,14 +48,21 @@ class MainWindow : public QMainWindow {
   void ShowMemoryStatus();
   void ConfigureNetwork();
   void EditUnitSettings();
+  void ConfigureAnalogChannels();
   void ChooseCommunicationMode();
   void ShowApplicationInformation();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
   void ShowAbout();
 
+  enum class SplashForm { Startup, About };
+  /// The program's name, version and models; it closes itself after a while.
+  void ShowSplash(SplashForm form);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// The project commands, on a right click into the window.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void BuildMenusAndToolBar();

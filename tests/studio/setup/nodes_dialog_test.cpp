@@ -7,8 +7,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "platform/os/text.h"
 #include "platform/ui/message_box_prompts.h"
 #include "studio/model/default_node_tags.h"
+#include "studio/setup/older_nodes_dialog.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
@@ -135,6 +137,62 @@ TEST_F(Nodes, OwnAddressesAreStoredOnlyWhenAllThreeAreFree) {
   EXPECT_TRUE(SetOwnAddresses(app, {9, 8, 0}));
   EXPECT_EQ(app.nodes.FindOwnPanelNode()->OwnAddressOn(Port::Com1), 9);
   EXPECT_EQ(app.nodes.FindOwnPanelNode()->OwnAddressOn(Port::Com2), 8);
+}
+
+}  // namespace
+}  // namespace orvek::setup
+
+namespace orvek::setup {
+namespace {
+
+TEST(OlderNodes, HaveNoPortsAndAtMost255) {
+  test::TemporaryHome home;
+  const model::ProductId id = 10;
+  ASSERT_FALSE(model::IsEV3OrLaterModel(id));
+  home.Write("..\\drivers\\" + os::Format("%03d009", model::DriverBinaryModelNumber(id)) + "01.abs",
+             "");
+  test::Must(model::BuildAvailablePLCDriverFile(home, id));
+  model::Application app = model::NewApplication(id, formats::Orientation::Horizontal, {}, "");
+  const auto all = test::Must(model::ReadCatalogue(home, model::kAllDriversFile));
+  const model::CatalogueEntry modbus = test::Must(model::FindDriver(all, 9));
+  NodeFields fields;
+  fields.address = "3";
+  fields.name = "Node3";
+  const model::NodeId node = test::Must(SaveOlderNode(app, home, modbus, fields));
+  EXPECT_EQ(SaveOlderNode(app, home, modbus, fields).Why().text,
+            "Node address is already defined.");
+  fields.address = "4";
+  EXPECT_EQ(SaveOlderNode(app, home, modbus, fields).Why().text, "Node name is already defined.");
+  {
+    ui::MessageBoxPrompts prompts;
+    OlderNodesDialog dialog(nullptr, prompts, home, app);
+    test::Open(dialog);
+    test::Click(dialog, "add");
+    EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "4");
+    EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Node4");
+    test::SavePicture(dialog, "orvek32_older_network_configuration");
+    test::Click(dialog, "ok");
+    EXPECT_NE(app.nodes.FindByAddress(4, model::Port::Own, false), nullptr);
+  }
+  // Editing a node may keep its own address and name.
+  fields.address = "3";
+  EXPECT_TRUE(SaveOlderNode(app, home, modbus, fields, node));
+
+  // The panel and 254 PLCs: the 255th node is the last one.
+  int address = 1;
+  while (app.nodes.size() < kMaxOlderNodes) {
+    while (!app.nodes.IsNodeAddressUnused(static_cast<std::uint8_t>(address), model::Port::Own,
+                                          false)) {
+      ++address;
+    }
+    fields.address = std::to_string(address);
+    fields.name = "N" + std::to_string(address++);
+    ASSERT_TRUE(SaveOlderNode(app, home, modbus, fields)) << app.nodes.size();
+  }
+  fields.address = std::to_string(address);
+  fields.name = "Too many";
+  EXPECT_EQ(SaveOlderNode(app, home, modbus, fields).Why().text,
+            "More than 255 nodes not allowed.");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -98,6 +100,19 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
 }
 
+TEST_F(Orvek32, F1OpensTheGuide) {
+  QTest::keyClick(&window, Qt::Key_F1);
+  ui::HelpWindow* help = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* found = dynamic_cast<ui::HelpWindow*>(widget)) help = found;
+  }
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->CurrentPage(), "frontpage.htm");
+  SavePicture(*help, "orvek32_help");
+  help->close();
+}
+
 TEST_F(Orvek32, ThePickerRefusesTheModelsThisVersionLacks) {
   WhenModal picker([&](QDialog& dialog) {
     WhenModal refusal(ClickOn("OK"));
@@ -145,7 +160,10 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   }
   ASSERT_NE(recent, nullptr);
   EXPECT_TRUE(recent->text().contains(QString::fromStdString(file.string())));
-  SavePicture(again, "orvek32_recent_files");
+  fileMenu.popup(again.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
+  SavePicture(fileMenu, "orvek32_recent_files");
+  fileMenu.hide();
   recent->trigger();
   EXPECT_EQ(again.Session().CurrentFile(), file.string());
   EXPECT_EQ(again.Session().State(), studio::ProjectState::Unchanged);
