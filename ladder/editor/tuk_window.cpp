@@ -545,7 +545,10 @@ void TukWindow::PrintBlock(QPrinter& printer) {
     if (number > 0) printer.newPage();
     painter.resetTransform();
     painter.scale(scale, scale);
-    painter.setFont(QFont("Times New Roman", 10));
+    // Sized in the scaled picture's units: a point size would grow with the printer's resolution.
+    QFont heading("Liberation Serif");
+    heading.setPixelSize(14);
+    painter.setFont(heading);
     painter.drawText(10, 20, Qs(document_.Title()));
     painter.drawText(10, 40, QString("Page %1 of %2").arg(number + 1).arg(pages.size()));
     painter.translate(10, header);
