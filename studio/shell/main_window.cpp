@@ -126,12 +126,12 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   settings_ = ReadUserSettings(installation_);
   mode_ = ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
-  session_.onStateChanged = [this] { UpdateForProject(); };
+  session_.onStateChanged = [this] { UpdateMenusForApplication(); };
 
   BuildMenusAndToolBar();
   BuildStatusBar();
   RebuildRecentFilesMenu();
-  UpdateForProject();
+  UpdateMenusForApplication();
 }
 
 MainWindow::~MainWindow() = default;
@@ -202,8 +202,8 @@ QAction* MainWindow::ActionOf(int id) const {
 
 void MainWindow::ShowStatus(const QString& text) { message_->setText(text); }
 
-void MainWindow::UpdateForProject() {
-  setWindowTitle(ui::ShownText(session_.Title()));
+void MainWindow::UpdateMenusForApplication() {
+  UpdateWindowTitle();
   const bool open = session_.IsOpen();
   for (const Command& command : kCommands) {
     QAction* action = actions_.at(command.id);
@@ -224,6 +224,8 @@ void MainWindow::UpdateForProject() {
       open && setup::AnalogFamilyAndVariant(session_.App()->productId) &&
       !model::ProductList::Read(installation_).ModelHasNoAnalogIO(session_.App()->productId));
 }
+
+void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
 
 void MainWindow::Run(int id) {
   if (id >= kFirstRecentCommand && id < kFirstRecentCommand + int(kRecentFiles)) {
@@ -304,14 +306,10 @@ void MainWindow::OpenFile(const Path& file) {
 
 void MainWindow::OpenApplication() {
   if (!CloseFirst()) return;
-  os::FileRequest request;
-  request.caption = "Open Application";
-  request.filter = "Orvek Applications(*.ovk)";
-  request.defaultSuffix = "ovk";
-  request.start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
-                      ? installation_.Resolve("..\\Projects")
-                      : Path(settings_.currentFile).parent_path();
-  const auto chosen = prompts_.ChooseFile(request);
+  const Path start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
+                         ? installation_.Resolve("..\\Projects")
+                         : Path(settings_.currentFile).parent_path();
+  const auto chosen = BrowseApplicationFile(prompts_, BrowseMode::Open, start);
   if (!chosen) return;
   // The path is opened as it was chosen: on this system letter case names another file.
   OpenFile(*chosen);

@@ -64,7 +64,9 @@ class MainWindow : public QMainWindow {
   void BuildMenusAndToolBar();
   void BuildStatusBar();
   void RebuildRecentFilesMenu();
-  void UpdateForProject();
+  /// Enables the commands that the project state and the model allow.
+  void UpdateMenusForApplication();
+  void UpdateWindowTitle();
   void ShowStatus(const QString& text);
   /// Closes the open project, asking first where it changed; false if the user cancelled.
   bool CloseFirst();
