@@ -8,15 +8,11 @@
 
 namespace orvek::emulator {
 
-namespace {
-
 std::string Hex(std::uint32_t value) {
   char text[12];
   std::snprintf(text, sizeof text, "0x%08X", value);
   return text;
 }
-
-}  // namespace
 
 const char* FaultKindName(FaultKind kind) {
   switch (kind) {
@@ -81,6 +77,15 @@ std::uint32_t AddressSpace::SlowRead(std::uint32_t address, unsigned size) const
   const Window* window = FindWindow(address);
   if (!window || !window->device->Read(address - window->start, size, value)) {
     throw GuestFault{FaultKind::Unmapped, address, "read of " + Hex(address)};
+  }
+  return value;
+}
+
+std::uint32_t AddressSpace::SlowFetch(std::uint32_t address) const {
+  std::uint32_t value = 0;
+  const Window* window = FindWindow(address);
+  if (!window || !window->device->Fetch(address - window->start, value)) {
+    throw GuestFault{FaultKind::Unmapped, address, "instruction fetch at " + Hex(address)};
   }
   return value;
 }

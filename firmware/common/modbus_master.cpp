@@ -1,5 +1,7 @@
 #include "firmware/common/modbus_master.h"
 
+#include "firmware/common/ladder.h"
+
 namespace orvek::firmware::modbus {
 
 namespace {
@@ -76,6 +78,24 @@ bool SendWrite(PlcPort& port) {
   return true;
 }
 
+bool SendBroadcast(PlcPort& port) {
+  const BroadcastSettings& settings = port.broadcast;
+  std::uint16_t values[123];
+  const std::uint16_t count = settings.registers < 123 ? settings.registers : 123;
+  const std::uint8_t* data = LadderMemory().Data_Reg_Arry;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const std::uint32_t at = 2u * (settings.firstDataRegister + i);
+    if (at + 1 >= sizeof(LadderMemory().Data_Reg_Arry)) return false;
+    values[i] = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
+  }
+  const Request request{kBroadcast, kWriteRegisters, settings.address, count};
+  const std::size_t length = BuildRegisterWrite(request, std::span(values, count), port.frame);
+  if (length == 0) return false;
+  InFlight(port) = request;
+  SendFrame(port, static_cast<std::uint16_t>(length), false);
+  return true;
+}
+
 Verdict TakeProbe(PlcPort& port) { return VerdictOf(CheckAnswer(InFlight(port), Received(port))); }
 
 Verdict TakeBlock(PlcPort& port) {
@@ -97,9 +117,27 @@ std::uint16_t ExpectedLength(const PlcPort& port) {
 
 }  // namespace
 
-const PlcDriver kMasterDriver = {SendProbe,       SendBlockRead, SendQueuedRead,
-                                 SendWrite,       TakeProbe,     TakeBlock,
-                                 TakeCommandRead, TakeWrite,     ExpectedLength};
+const PlcDriver kMasterDriver = {.sendProbe = SendProbe,
+                                 .sendBlockRead = SendBlockRead,
+                                 .sendQueuedRead = SendQueuedRead,
+                                 .sendWrite = SendWrite,
+                                 .sendBroadcast = SendBroadcast,
+                                 .takeProbe = TakeProbe,
+                                 .takeBlock = TakeBlock,
+                                 .takeQueuedRead = TakeCommandRead,
+                                 .takeWrite = TakeWrite,
+                                 .answerLength = ExpectedLength};
+
+void StartMaster(PlcPort& port) {
+  SetDriverTexts(port.number, port.number == 2 ? "MODBUS PLC on port2" : "MODBUS PLC on port1",
+                 "Driver Version 09.00E");
+  port.driver = &kMasterDriver;
+  port.tables = &TablesOf(port.number);
+  board::LineSettings line;
+  LoadNodes(port, line);
+  board::OpenPort(port.number, line, false);
+  StartPolling(port);
+}
 
 std::optional<PlcAddress> ParseAddressText(std::string_view text) {
   if (text.size() < 2 || text[0] < '0' || text[0] > '9') return std::nullopt;

@@ -70,4 +70,8 @@ Answer TakeQueuedRead(const Request& request, std::span<const std::uint8_t> answ
 /// The master's part of the port engine.
 extern const PlcDriver kMasterDriver;
 
+/// Starts a port as Modbus RTU master: its texts, its nodes from the application, the line, and
+/// the poll, which probes every node first.
+void StartMaster(PlcPort& port);
+
 }  // namespace orvek::firmware::modbus

@@ -1,10 +1,13 @@
 #include "firmware/common/plc_engine.h"
 
+#include "firmware/common/application_area.h"
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
 #include "firmware/common/modbus_rtu.h"
 #include "firmware/common/variant.h"
+#include "formats/feature_records.h"
 
 namespace orvek::firmware {
 
@@ -43,6 +46,8 @@ void Finish(PlcPort& port) { port.exchange = Exchange::None; }
 
 bool Probe(PlcPort& port, std::uint8_t index) {
   if (index >= port.nodeCount) return false;
+  // The broadcast address is every node and no node: it is never asked.
+  if (port.broadcast.enabled && port.nodes[index].address == modbus::kBroadcast) return false;
   port.node = index;
   port.exchange = Exchange::Probe;
   if (port.driver->sendProbe(port)) return true;
@@ -93,6 +98,7 @@ void NextBlock(PlcPort& port) {
   port.block = 0;
   port.firstSlot = 0;
   port.tables->tagTableUpdated = 1;
+  if (port.broadcast.enabled && port.broadcast.on != 0) port.broadcast.due = 1;
   // The time of the pass, in 100-us ticks, for the application.
   const std::uint32_t ticks = port.scanTicks;
   port.scanTicks = 0;
@@ -171,6 +177,14 @@ void SendNext(PlcPort& port) {
     port.command.pending = 0;
     Finish(port);
   }
+  if (port.broadcast.due != 0 && port.broadcast.on != 0) {
+    // A failed node that is due is probed first.
+    if (port.reattachDue != 0 && ProbeFailedNode(port)) return;
+    port.broadcast.due = 0;
+    port.exchange = Exchange::Broadcast;
+    if (port.driver->sendBroadcast(port)) return;
+    Finish(port);
+  }
   if (port.reattachDue != 0 && ProbeFailedNode(port)) return;
   if (UpdatingBlockList == 0 && port.tables->blockCount != 0 && SendNextBlock(port)) return;
   // Nothing to read from an attached node: the nodes are asked in turn, so that a node that
@@ -219,6 +233,7 @@ void Conclude(PlcPort& port, Verdict verdict, bool timedOut) {
       if (timedOut) MarkNode(port, port.node, false);
       port.command.pending = 0;
       break;
+    case Exchange::Broadcast:
     case Exchange::None:
       break;
   }
@@ -247,6 +262,7 @@ void AnswerComplete(PlcPort& port) {
     case Exchange::Write:
       verdict = driver.takeWrite(port);
       break;
+    case Exchange::Broadcast:
     case Exchange::None:
       return;
   }
@@ -264,8 +280,16 @@ bool NodeIsAttached(const PlcPort& port, std::uint8_t address) {
   return (port.NodeAttached[address / 8] >> address % 8 & 1) != 0;
 }
 
+board::LineSettings LineOf(const formats::SerialLink& serial) {
+  return {.baudCode = serial.baudRate,
+          .parity = static_cast<std::uint8_t>(serial.parity),
+          .eightBits = serial.dataBits != 0,
+          .twoStopBits = serial.stopBits != 0};
+}
+
 void LoadNodes(PlcPort& port, board::LineSettings& line) {
   port.nodeCount = 0;
+  port.broadcast.enabled = false;
   std::size_t room = ThisBuild().tables.nodesPerPort;
   if (room > port.nodes.size()) room = port.nodes.size();
   if (room > kMostNodes) room = kMostNodes;
@@ -278,6 +302,12 @@ void LoadNodes(PlcPort& port, board::LineSettings& line) {
     constexpr std::uint8_t kProbeFunctions[5] = {modbus::kReadHoldingRegisters, modbus::kReadCoils,
                                                  modbus::kReadInputs, modbus::kReadInputRegisters,
                                                  modbus::kReadHoldingRegisters};
+    const bool modbus =
+        plc.plcCode == 9 || plc.plcCode == 67 || plc.plcCode == 90 || plc.plcCode == 170;
+    if (record.address.Get() == 0 && modbus &&
+        (plc.special1 & formats::PlcDescriptor::kBroadcast) != 0) {
+      port.broadcast.enabled = true;
+    }
     const std::uint8_t type = plc.special1 & formats::PlcDescriptor::kProbeTypeMask;
     const std::uint16_t probe = plc.ProbeAddress();
     port.nodes[port.nodeCount++] = {
@@ -289,13 +319,17 @@ void LoadNodes(PlcPort& port, board::LineSettings& line) {
         .probeAddress = static_cast<std::uint16_t>(probe != 0 ? probe - 1 : 0),
         .multipleWrite = (plc.special1 & formats::PlcDescriptor::kMultipleWrite) != 0,
     };
-    line = {.baudCode = serial.baudRate,
-            .parity = static_cast<std::uint8_t>(serial.parity),
-            .eightBits = serial.dataBits != 0,
-            .twoStopBits = serial.stopBits != 0};
+    line = LineOf(serial);
   }
   const std::uint8_t gap = modbus::ThreeAndHalfCharacters(line.baudCode);
   if (gap != 0) port.gapTicks = gap;
+}
+
+void SetDriverTexts(int port, const char* name, const char* version) {
+  const int first = 20 + 3 * (port - 1);
+  MSG[first] = version;
+  MSG[first + 1] = "Communicating with";
+  MSG[first + 2] = name;
 }
 
 void StartPolling(PlcPort& port) {
@@ -342,6 +376,32 @@ void Resend(PlcPort& port) {
   port.overrun = 0;
   port.timeoutSteps = 0;
   port.delayTicks = port.gapTicks;
+}
+
+void ReadBroadcastInfo(PlcPort& port) {
+  BroadcastSettings& settings = port.broadcast;
+  if (!settings.enabled) return;
+  // The record of port 2 follows that of port 1 when both have one.
+  const std::size_t index = port.number == 2 && PlcPortOf(1).broadcast.enabled ? 1 : 0;
+  const std::span<const std::uint8_t> section =
+      ApplicationHeader().SectionBytes(formats::Section::Broadcast);
+  const std::size_t at = index * sizeof(formats::BroadcastRecord);
+  if (section.size() < at + sizeof(formats::BroadcastRecord) ||
+      ImageAt(ImageOffset(section.data()), static_cast<std::uint32_t>(section.size())) == nullptr) {
+    settings.on = 0;
+    return;
+  }
+  const auto& record = formats::RecordAt<formats::BroadcastRecord>(section.data() + at);
+  std::uint32_t bytes = record.count.Get();
+  if (record.countIsInRegister != 0) {
+    const std::uint32_t byte = 2u * record.count.Get();
+    bytes = byte < sizeof(LadderMemory().Data_Reg_Arry) ? LadderMemory().Data_Reg_Arry[byte] : 0;
+  }
+  settings.registers = static_cast<std::uint16_t>((bytes + 1) / 2);
+  settings.area = static_cast<std::uint8_t>(record.area);
+  settings.address = static_cast<std::uint16_t>(record.modbusAddress.Get() - 1);
+  settings.firstDataRegister = record.firstDataRegister.Get();
+  settings.on = SystemCoil(record.enableCoil.Get()) ? 1 : 0;
 }
 
 void LoadNodeStatus(const PlcPort& port) {

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "firmware/common/port_tables.h"
+#include "formats/node_records.h"
 
 namespace orvek::firmware {
 
@@ -51,6 +52,8 @@ struct PlcDriver {
   bool (*sendBlockRead)(PlcPort& port);
   bool (*sendQueuedRead)(PlcPort& port);
   bool (*sendWrite)(PlcPort& port);
+  /// The broadcast block write of the port's settings, which no node answers.
+  bool (*sendBroadcast)(PlcPort& port);
   Verdict (*takeProbe)(PlcPort& port);
   Verdict (*takeBlock)(PlcPort& port);
   Verdict (*takeQueuedRead)(PlcPort& port);
@@ -59,7 +62,19 @@ struct PlcDriver {
   std::uint16_t (*answerLength)(const PlcPort& port);
 };
 
-enum class Exchange : std::uint8_t { None, Probe, Block, QueuedRead, Write };
+enum class Exchange : std::uint8_t { None, Probe, Block, QueuedRead, Write, Broadcast };
+
+/// A port's broadcast: after each pass over the poll list, while its system coil is set, a block of
+/// data registers goes to node 0, which every node takes and none answers.
+struct BroadcastSettings {
+  bool enabled = false;  ///< The port has a broadcast node.
+  volatile std::uint8_t on = 0;
+  volatile std::uint8_t due = 0;
+  std::uint16_t registers = 0;  ///< The byte count of the settings, rounded up to registers.
+  std::uint8_t area = 3;        ///< 0 coils, 1 inputs, 2 input registers, 3 holding registers.
+  std::uint16_t address = 0;    ///< As on the wire.
+  std::uint16_t firstDataRegister = 0;
+};
 
 /// Attempts at an answer that cannot be used, for a block, a queued read and a write.
 inline constexpr std::uint8_t kAttempts = 3;
@@ -103,6 +118,7 @@ struct PlcPort {
   volatile std::uint8_t reattachDue = 0;
   std::uint8_t reattachNode = 0;
 
+  BroadcastSettings broadcast;
   CommandEntry command;
   volatile std::uint8_t taskIgnore = 0;  ///< A queued read was given up.
   volatile std::uint8_t pause = 0;       ///< 1 asks the port to fall silent, 2 says it has.
@@ -125,13 +141,24 @@ struct PlcPort {
 extern PlcPort plcPorts[2];
 inline PlcPort& PlcPortOf(int number) { return plcPorts[number == 2 ? 1 : 0]; }
 
+/// The line settings of a node record.
+board::LineSettings LineOf(const formats::SerialLink& serial);
+
 /// Fills the port's node table and line settings from the application's nodes of the port, as many
 /// as `nodes` and the build's table sizes hold; the line's 3.5-character gap follows its baud rate.
 void LoadNodes(PlcPort& port, board::LineSettings& line);
 
+/// Follows the port's broadcast record: its enabling coil and a count kept in a data register.
+/// On every main-loop pass.
+void ReadBroadcastInfo(PlcPort& port);
+
 /// Copies the attached bit of each configured node into the system registers from byte 128 (port
 /// 1) or 160 (port 2) on, byte + address / 8, bit address % 8; other bits stay as they are.
 void LoadNodeStatus(const PlcPort& port);
+
+/// Puts a driver's three lines of the start-up screens in the message table: its name, its
+/// version, and "Communicating with".
+void SetDriverTexts(int port, const char* name, const char* version);
 
 /// Starts a master port: every node is probed once, then the poll runs by itself.
 void StartPolling(PlcPort& port);

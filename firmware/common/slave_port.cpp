@@ -1,6 +1,8 @@
 #include "firmware/common/slave_port.h"
 
+#include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
+#include "firmware/common/plc_engine.h"
 
 namespace orvek::firmware {
 
@@ -17,6 +19,26 @@ void StartAnswer(SlavePort& port, std::uint16_t length) {
 }
 
 }  // namespace
+
+void StartSlave(SlavePort& port) {
+  SetDriverTexts(port.number, port.number == 2 ? "MODBUS PLC on port2" : "MODBUS PLC on port1",
+                 "Driver Version 39.00B");
+  board::LineSettings line;
+  for (const formats::NodeRecord& record : Nodes()) {
+    if (record.type == formats::NodeType::Own) {
+      port.self =
+          port.number == 2 ? record.plc.special1 : static_cast<std::uint8_t>(record.address.Get());
+    } else if (static_cast<int>(record.port) == port.number) {
+      line = LineOf(record.serial);
+    }
+  }
+  const std::uint8_t gap = modbus::ThreeAndHalfCharacters(line.baudCode);
+  if (gap != 0) port.gapTicks = gap;
+  port.received = 0;
+  port.sendLength = 0;
+  port.eepromPending = 0;
+  board::OpenPort(port.number, line, false);
+}
 
 void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
   // What comes while the panel answers, or while the main loop holds a request, is no request.

@@ -28,6 +28,10 @@ struct SlavePort {
 extern SlavePort slavePorts[2];
 inline SlavePort& SlavePortOf(int number) { return slavePorts[number == 2 ? 1 : 0]; }
 
+/// Starts a port as Modbus RTU slave: its texts, its address (the panel's own node gives it: its
+/// address on port 1, its port-2 byte on port 2), and the line of the port's slave node.
+void StartSlave(SlavePort& port);
+
 /// From the receive interrupt.
 void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error);
 /// Every 100 us: the silence that ends a request.

@@ -69,9 +69,9 @@ CompiledBlock BlockDocument::Compile() {
   if (compiled.report.CompileSucceeded()) {
     const Status written = os::ReplaceFile(files_.ladderCode, compiled.code);
     if (!written) {
-      prompts_.Report(written);
+      prompts_.Notify(
+          {"The compiled code can not be written to \"Ladder.c\": " + written.Why().text, "Error"});
       compiled.code.clear();
-      compiled.report.errors.push_back({CompileErrorKind::MemoryOverflow, 0, 0});
     }
   } else {
     (void)os::RemoveFile(files_.ladderCode);
@@ -90,6 +90,8 @@ bool BlockDocument::Store(bool askName) {
   }
   const CompiledBlock compiled = Compile();
   const bool clean = compiled.report.CompileSucceeded();
+  // A block whose code could not be written is not stored as if it had none.
+  if (clean && compiled.code.empty()) return false;
   if (!clean && !prompts_.Confirm(YesNo(kSaveWithErrorsText))) return false;
 
   BlockName target{name_.value_or(""), description_};

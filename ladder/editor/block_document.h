@@ -84,7 +84,7 @@ class BlockDocument {
   void Delete();
 
   /// Compiles the present cells, shows the report and writes or removes "Ladder.c". The code is
-  /// empty unless the compile succeeded; a failure to write it is a failed compile.
+  /// empty unless the compile succeeded and the code was written; a failure to write it is told.
   CompiledBlock Compile();
 
  private:

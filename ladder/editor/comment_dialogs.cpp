@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -20,9 +23,28 @@ std::string Cut(const QString& text, std::size_t length) {
   return text.toLatin1().left(static_cast<qsizetype>(length)).toStdString();
 }
 
-bool RunGrid(QWidget* parent, const QString& title, QTableWidget& grid) {
+/// The grid's editor takes no more than a comment field holds.
+class CommentInPlaceEdit : public QStyledItemDelegate {
+ public:
+  CommentInPlaceEdit(std::size_t limit, QObject* parent)
+      : QStyledItemDelegate(parent), limit_(static_cast<int>(limit)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(limit_);
+    return editor;
+  }
+
+ private:
+  int limit_;
+};
+
+bool RunGrid(QWidget* parent, const QString& title, QTableWidget& grid, std::size_t limit) {
   QDialog dialog(parent);
   dialog.setWindowTitle(title);
+  dialog.setObjectName(QString(title).remove(' ') + "GridDialog");
+  grid.setItemDelegate(new CommentInPlaceEdit(limit, &grid));
   auto* layout = new QVBoxLayout(&dialog);
   grid.setParent(&dialog);
   grid.verticalHeader()->hide();
@@ -48,9 +70,10 @@ QTableWidgetItem* Fixed(const QString& text) {
 
 bool RungCommentDialog(QWidget* parent, LadderBlockStore& block, int line) {
   QDialog dialog(parent);
-  dialog.setWindowTitle("Rung Comment");
+  dialog.setWindowTitle("Insert/Edit Rung Comments");
+  dialog.setObjectName("RungCommentDialog");
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(QString("Comment of rung %1").arg(line + 1)));
+  layout->addWidget(new QLabel(QString("Rung No. %1").arg(line + 1)));
   auto* text = new QLineEdit(Qs(block.lines[line].rungComment));
   text->setObjectName("rungComment");
   text->setMaxLength(static_cast<int>(kRungCommentLength));
@@ -68,16 +91,17 @@ bool RungCommentDialog(QWidget* parent, LadderBlockStore& block, int line) {
 
 bool RungCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
   std::vector<int> lines;
-  for (int line = 0; line <= kLastEditableLine; ++line) {
+  const int last = block.EndLine().value_or(kLineCount - 1);
+  for (int line = 0; line <= last; ++line) {
     if (IsOutputInstructionLine(block, line)) lines.push_back(line);
   }
   QTableWidget grid(static_cast<int>(lines.size()), 2);
-  grid.setHorizontalHeaderLabels({"Rung", "Comment"});
+  grid.setHorizontalHeaderLabels({"Rung", "Comments"});
   for (int row = 0; row < grid.rowCount(); ++row) {
     grid.setItem(row, 0, Fixed(QString::number(lines[row] + 1)));
     grid.setItem(row, 1, new QTableWidgetItem(Qs(block.lines[lines[row]].rungComment)));
   }
-  if (!RunGrid(parent, "Rung Comments", grid)) return false;
+  if (!RunGrid(parent, "Rung Comments", grid, kRungCommentLength)) return false;
   bool changed = false;
   for (int row = 0; row < grid.rowCount(); ++row) {
     std::string& comment = block.lines[lines[row]].rungComment;
@@ -89,26 +113,47 @@ bool RungCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
 }
 
 bool TagCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
-  QTableWidget grid(static_cast<int>(block.tagComments.size()), 8);
-  grid.setHorizontalHeaderLabels({"Operand", "Synonym 1", "Synonym 2", "Synonym 3", "Comment 1",
-                                  "Comment 2", "Comment 3", "Comment 4"});
+  QTableWidget grid(static_cast<int>(block.tagComments.size()), 5);
+  grid.setHorizontalHeaderLabels({"Tag", "Line 1", "Line 2", "Line 3", "Line 4"});
   for (int row = 0; row < grid.rowCount(); ++row) {
     const TagComment& tag = block.tagComments[row];
     grid.setItem(row, 0, Fixed(Qs(tag.operand)));
-    for (int k = 0; k < 3; ++k) grid.setItem(row, 1 + k, new QTableWidgetItem(Qs(tag.synonyms[k])));
-    for (int k = 0; k < 4; ++k) grid.setItem(row, 4 + k, new QTableWidgetItem(Qs(tag.comments[k])));
+    for (int k = 0; k < 4; ++k) {
+      grid.setItem(row, 1 + k, new QTableWidgetItem(Qs(tag.comments[k])));
+    }
   }
-  if (!RunGrid(parent, "Tag Comments", grid)) return false;
+  if (!RunGrid(parent, "Tag Comments", grid, kTagCommentLength)) return false;
   bool changed = false;
   for (int row = 0; row < grid.rowCount(); ++row) {
     TagComment& tag = block.tagComments[row];
     const TagComment before = tag;
-    for (int k = 0; k < 3; ++k)
-      tag.synonyms[k] = Cut(grid.item(row, 1 + k)->text(), kTagCommentLength);
-    for (int k = 0; k < 4; ++k)
-      tag.comments[k] = Cut(grid.item(row, 4 + k)->text(), kTagCommentLength);
+    for (int k = 0; k < 4; ++k) {
+      tag.comments[k] = Cut(grid.item(row, 1 + k)->text(), kTagCommentLength);
+    }
     changed |= !(before == tag);
   }
+  return changed;
+}
+
+bool CommentWindowDialog(QWidget* parent, LadderBlockStore& block) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Comment Window ");
+  dialog.setObjectName("CommentWindowDialog");
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel("Select appropriate option to provide comments"));
+  auto* rung = new QRadioButton("Rung Comments");
+  auto* tag = new QRadioButton("Tag Comments");
+  layout->addWidget(rung);
+  layout->addWidget(tag);
+  auto* exit = new QPushButton("Exit");
+  layout->addWidget(exit);
+  bool changed = false;
+  QObject::connect(rung, &QRadioButton::clicked, &dialog,
+                   [&] { changed |= RungCommentsGridDialog(&dialog, block); });
+  QObject::connect(tag, &QRadioButton::clicked, &dialog,
+                   [&] { changed |= TagCommentsGridDialog(&dialog, block); });
+  QObject::connect(exit, &QPushButton::clicked, &dialog, &QDialog::accept);
+  ui::RunModalDialog(dialog);
   return changed;
 }
 

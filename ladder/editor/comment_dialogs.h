@@ -11,7 +11,9 @@ namespace orvek::ladder {
 bool RungCommentDialog(QWidget* parent, LadderBlockStore& block, int line);
 /// A grid of every line that ends in an output, with its comment.
 bool RungCommentsGridDialog(QWidget* parent, LadderBlockStore& block);
-/// A grid of every operand of the block, with its synonyms and comment lines.
+/// Offers the two grids; true when either changed a comment.
+bool CommentWindowDialog(QWidget* parent, LadderBlockStore& block);
+/// A grid of every operand of the block, with its four comment lines.
 bool TagCommentsGridDialog(QWidget* parent, LadderBlockStore& block);
 
 }  // namespace orvek::ladder

@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -26,6 +27,7 @@
 #include "ladder/editing/cursor_context.h"
 #include "ladder/editor/comment_dialogs.h"
 #include "ladder/editor/ladder_view.h"
+#include "ladder/editor/search_instruction_dialog.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 
@@ -159,6 +161,7 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
   BuildBars();
   BuildResultsPane();
   rangeText_ = new QLabel;
+  rangeText_->setMinimumWidth(280);
   statusBar()->addPermanentWidget(rangeText_);
   statusBar()->showMessage("EDIT LOGIC BLOCK");
   help_ = new ui::HelpWindow(os::HelpFolder() / "tuk", this);
@@ -221,9 +224,9 @@ void TukWindow::BuildMenus() {
     view_->Refresh();
     UpdateState();
   };
-  blockActions_.push_back(
+  editingActions_.push_back(
       Add(edit, "Cu&t", QKeySequence::Cut, [=, this] { reportAndRefresh(editor_.EditCut()); }));
-  blockActions_.push_back(
+  editingActions_.push_back(
       Add(edit, "&Copy", QKeySequence::Copy, [=, this] { editor_.EditCopy(); }));
   editingActions_.push_back(Add(edit, "&Paste", QKeySequence::Paste, [=, this] {
     const Status pasted = editor_.EditPaste();
@@ -238,9 +241,11 @@ void TukWindow::BuildMenus() {
     reportAndRefresh(editor_.DeleteRungAtCursor(view_->CommentViewFlag()));
   }));
   edit->addSeparator();
-  editingActions_.push_back(Add(edit, "Compi&le", {}, [this] { Compile(); }));
-  blockActions_.push_back(
-      Add(edit, "Rung Comment", QKeySequence("Ctrl+R"), [this] { EditRungComment(); }));
+  editingActions_.push_back(Add(edit, "Compi&le", QKeySequence("Ctrl+F5"), [this] { Compile(); }));
+  editingActions_.back()->setStatusTip("Compile ladder Program");
+  rungCommentAction_ =
+      Add(edit, "Rung Comment", QKeySequence("Ctrl+R"), [this] { EditRungComment(); });
+  editingActions_.push_back(rungCommentAction_);
   view_->menuRequested = [edit](QPoint at) { edit->exec(at); };
 
   QMenu* comments = menuBar()->addMenu("&Comments");
@@ -256,6 +261,16 @@ void TukWindow::BuildMenus() {
   QMenu* editComments = comments->addMenu("&Edit");
   editingActions_.push_back(Add(editComments, "&Rung", {}, [this] { EditRungComments(); }));
   editingActions_.push_back(Add(editComments, "&Tag", {}, [this] { EditTagComments(); }));
+
+  QMenu* search = menuBar()->addMenu("&Search");
+  editingActions_.push_back(Add(search, "Search &Instruction...", QKeySequence::Find, [this] {
+    if (!search_) {
+      search_ = new SearchInstructionDialog(editor_.Block(), this);
+      search_->positionChosen = [this](CellPosition at) { view_->FrameCell(at); };
+    }
+    search_->show();
+    search_->raise();
+  }));
 
   QMenu* help = menuBar()->addMenu("&Help");
   Add(help, "&Contents", {}, [this] { help_->ShowPage(kIndexHelpPage); });
@@ -302,7 +317,12 @@ void TukWindow::BuildBars() {
     Compile();
   });
   mainBar_->actions().back()->setStatusTip("Compile program");
-  command("Comments", "Show/Hide comments", [this] { commentViewAction_->trigger(); });
+  command("Comments", "Show/Hide comments", [this] {
+    if (CommentWindowDialog(this, editor_.Block())) {
+      editor_.MarkChanged();
+      view_->Refresh();
+    }
+  });
   command("Help", "Help", [this] { ShowHelp(); });
 
   addToolBarBreak();
@@ -419,11 +439,21 @@ void TukWindow::OnCompileResultClicked(int row) {
 
 void TukWindow::Compile() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  statusBar()->showMessage("LADDER COMPILATION");
+  // The bar stands in the status bar while the block compiles, with its message on the left.
+  auto* label = new QLabel("LADDER COMPILATION");
+  auto* progress = new QProgressBar;
+  progress->setRange(0, 0);
+  progress->setMaximumWidth(statusBar()->width() * 2 / 5);
+  progress->setStyleSheet("QProgressBar::chunk { background: rgb(0, 255, 0); }");
+  statusBar()->addWidget(label);
+  statusBar()->addWidget(progress, 1);
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   document_.Compile();
-  statusBar()->showMessage("EDIT LOGIC BLOCK");
+  delete progress;
+  delete label;
   QApplication::restoreOverrideCursor();
   view_->Refresh();
+  UpdateState();
 }
 
 void TukWindow::UpdateState() {
@@ -436,6 +466,8 @@ void TukWindow::UpdateState() {
   // While comments are shown in rows of their own, the block stays as it is.
   for (QAction* action : browseActions_) action->setEnabled(!commentView);
   closeAction_->setEnabled(open && !commentView);
+  rungCommentAction_->setEnabled(editing &&
+                                 IsOutputInstructionLine(editor_.Block(), editor_.Cursor().line));
   mainBar_->setVisible(editing);
   fileBar_->setVisible(!editing);
   if (!editing) {
@@ -493,24 +525,34 @@ void TukWindow::EditRungComment() {
 void TukWindow::PrintBlock(QPrinter& printer) {
   QPainter painter(&printer);
   const LadderLayout layout(editor_.Block(), view_->CommentViewFlag(), view_->TagViewFlag());
-  const int last = std::min(layout.RowCount() - 1,
-                            layout.RowOfLine(editor_.Block().EndLine().value_or(kShownLines - 1)));
+  const auto end = editor_.Block().EndLine();
+  const int last = end ? layout.RowOfLine(*end) : layout.RowCount() - 1;
+  // A page holds a fixed number of rows; a comment never takes the last row, so that it stays
+  // with its line.
+  const int rowsPerPage = view_->TagViewFlag() ? kTagRowsPerPage : kRowsPerPage;
+  std::vector<std::pair<int, int>> pages;
+  for (int first = 0; first <= last;) {
+    int rows = std::min(rowsPerPage, last - first + 1);
+    if (rows == rowsPerPage && layout.IsCommentRow(first + rows - 1)) --rows;
+    pages.emplace_back(first, first + rows - 1);
+    first += rows;
+  }
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const double scale = page.width() / double(kPictureWidth + 20);
   const int header = 60;
-  const int rowsPerPage =
-      std::max(1, int((page.height() / scale - header - 30) / layout.LineHeight()));
-  int number = 1;
-  for (int first = 0; first <= last; first += rowsPerPage, ++number) {
-    if (first > 0) printer.newPage();
+  const double scale = std::min(page.width() / double(kPictureWidth + 20),
+                                page.height() / double(header + rowsPerPage * layout.LineHeight()));
+  for (std::size_t number = 0; number < pages.size(); ++number) {
+    if (number > 0) printer.newPage();
     painter.resetTransform();
     painter.scale(scale, scale);
-    painter.setFont(QFont("Sans", 10));
+    // Sized in the scaled picture's units: a point size would grow with the printer's resolution.
+    QFont heading("Liberation Serif");
+    heading.setPixelSize(14);
+    painter.setFont(heading);
     painter.drawText(10, 20, Qs(document_.Title()));
-    painter.drawText(10, 40, QString("Page %1").arg(number));
+    painter.drawText(10, 40, QString("Page %1 of %2").arg(number + 1).arg(pages.size()));
     painter.translate(10, header);
-    DrawLadder(painter, editor_.Block(), layout, first, std::min(first + rowsPerPage - 1, last),
-               false);
+    DrawLadder(painter, editor_.Block(), layout, pages[number].first, pages[number].second, false);
   }
 }
 

@@ -24,6 +24,11 @@ class HelpWindow;
 namespace orvek::ladder {
 
 class LadderView;
+class SearchInstructionDialog;
+
+/// The rows of one printed page, in the normal and in the tag view.
+inline constexpr int kRowsPerPage = 16;
+inline constexpr int kTagRowsPerPage = 5;
 
 class TukWindow : public QMainWindow {
  public:
@@ -84,11 +89,13 @@ class TukWindow : public QMainWindow {
   /// New, Open and Delete: what may change which block is open.
   std::vector<QAction*> browseActions_;
   QAction* closeAction_ = nullptr;
+  QAction* rungCommentAction_ = nullptr;
   QToolBar* fileBar_ = nullptr;
   QAction* editMode_ = nullptr;
   QAction* commentViewAction_ = nullptr;
   QAction* tagViewAction_ = nullptr;
   ui::HelpWindow* help_ = nullptr;
+  SearchInstructionDialog* search_ = nullptr;
 };
 
 }  // namespace orvek::ladder

@@ -120,6 +120,18 @@ TEST_F(Scripts, TwoRunsFromCopiesOfOneStateFolderGiveIdenticalPictures) {
   EXPECT_NE(first.pixel(0, 300), first.pixel(0, 599));
 }
 
+TEST_F(Scripts, EndALongWaitWhenInterrupted) {
+  EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder_ / "s").string(), "--firmware",
+                             ProgramPath("frame_painter")}),
+                      false);
+  std::istringstream input("wait 3600\nscreenshot never.png\n");
+  std::ostringstream printed;
+  int asked = 0;
+  EXPECT_EQ(RunScript(panel, input, printed, [&] { return ++asked > 3; }), "");
+  EXPECT_LT(panel.Board().Now(), Seconds(1));
+  EXPECT_FALSE(std::filesystem::exists("never.png"));
+}
+
 TEST_F(Scripts, PeekPrintsHexadecimalBytesAndErrorsNameTheirLine) {
   std::string output;
   ASSERT_EQ(Run(folder_ / "state", "wait 0.001\npeek 0x100000 4\npeek 0x80000400 2\n", &output),

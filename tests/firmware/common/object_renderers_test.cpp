@@ -103,6 +103,80 @@ TEST_F(Renderers, AnAnimatedFillFollowsItsTagAndStaysWithinItsLimits) {
   EXPECT_EQ(Pixel(150, 210), Rgb(kPaper)) << "equal limits show the minimum";
 }
 
+TEST_F(Renderers, ABarFollowsItsTagWithinItsLimitsInItsNumberType) {
+  using formats::NumberType;
+  constexpr raster::Rect kBar{100, 300, 201, 319};  // 100 columns inside the outline
+  const auto bar = [](NumberType type, std::uint32_t minimum, std::uint32_t maximum) {
+    const formats::SingleBarPart part{.direction = formats::FillDirection::LeftToRight,
+                                      .type = type,
+                                      .minimum = minimum,
+                                      .maximum = maximum};
+    test::Bytes bytes;
+    test::Append(bytes, part);
+    return Record(ObjectTypeCode::SingleBar, kBar, bytes, /*empty=*/50, /*bar=*/60);
+  };
+  const struct {
+    test::Bytes record;
+    std::uint16_t value;
+    int filled;  ///< Columns filled of the 100 inside.
+  } kCases[] = {
+      {bar(NumberType::Unsigned, 0, 100), 0, 0},
+      {bar(NumberType::Unsigned, 0, 100), 50, 50},
+      {bar(NumberType::Unsigned, 0, 100), 100, 100},
+      {bar(NumberType::Unsigned, 0, 100), 500, 100},
+      {bar(NumberType::Signed, static_cast<std::uint32_t>(-100), 100), 0xFFCE, 25},  // -50
+      {bar(NumberType::Signed, static_cast<std::uint32_t>(-100), 100), 0x8000, 0},
+      {bar(NumberType::Bcd, 0, 0x100), 0x0050, 50},
+      {bar(NumberType::Unsigned, 40, 40), 99, 0},
+  };
+  for (const auto& c : kCases) {
+    SetD0(c.value);
+    DrawnObject last;
+    Render(c.record, last);
+    EXPECT_EQ(Pixel(100, 310), Rgb(60)) << c.value << ": the outline";
+    if (c.filled > 0) {
+      EXPECT_EQ(Pixel(100 + c.filled, 310), Rgb(60)) << c.value;
+    }
+    if (c.filled < 100) {
+      EXPECT_EQ(Pixel(101 + c.filled, 310), Rgb(50)) << c.value;
+    }
+  }
+}
+
+TEST_F(Renderers, ALampShowsThePictureOfItsStateInTheLanguageShown) {
+  // Four pictures of one run each: off and on in two languages, colours 90 to 93.
+  test::Bytes section;
+  std::uint32_t addresses[4];
+  for (std::uint16_t i = 0; i < 4; ++i) {
+    addresses[i] = static_cast<std::uint32_t>(sizeof(formats::ApplicationHeader) + section.size());
+    formats::PictureRecord picture;
+    picture.dataLength = sizeof(formats::PixelRun);
+    test::Append(section, picture);
+    test::Append(section,
+                 formats::PixelRun{.colour = static_cast<std::uint16_t>(90 + i), .count = 4});
+  }
+  test::LoadImage({.screens = section});
+  test::Bytes part;
+  test::Append(part, formats::ButtonPart{.languageCount = 2});
+  for (int language = 0; language < 2; ++language) {
+    test::Append(part, formats::StatePictures{.off = addresses[2 * language],
+                                              .on = addresses[2 * language + 1]});
+  }
+  const test::Bytes lamp = Record(ObjectTypeCode::BitLamp, {20, 20, 23, 20}, part, 0, 0);
+  const struct {
+    std::uint16_t d0;
+    std::uint8_t language;
+    raster::Colour shown;
+  } kCases[] = {{0, 1, 90}, {1, 1, 91}, {0, 2, 92}, {1, 2, 93}, {1, 0, 91}, {1, 3, 91}};
+  for (const auto& c : kCases) {
+    SetD0(c.d0);
+    LadderMemory().Sys_Reg_Arry[2] = c.language;
+    DrawnObject last;
+    Render(lamp, last);
+    EXPECT_EQ(Pixel(21, 20), Rgb(c.shown)) << c.d0 << " in language " << int{c.language};
+  }
+}
+
 TEST_F(Renderers, AnObjectIsDrawnAgainOnlyWhenItChanges) {
   const test::Bytes box =
       Record(ObjectTypeCode::Rectangle, {10, 10, 29, 29}, FillPart(0, 10), 50, 60);
@@ -238,6 +312,18 @@ TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
     Render(Record(c.kind, kRect, c.part, 70, 80), last);
     EXPECT_EQ(test::Board().frame, WithText(kRect, c.shown, 70, 80)) << c.shown;
   }
+
+  const formats::RegisterDisplayPart part{
+      .type = formats::DataType::Signed, .format = {'6', '1'}, .leadingZerosBlank = 1};
+  test::Bytes display = Record(ObjectTypeCode::RegisterDisplay, kRect, bytes(part), 70, 80);
+  SetD0(0xFF85);
+  DrawnObject last;
+  Render(display, last);
+  EXPECT_EQ(test::Board().frame, WithText(kRect, "  -12.3", 70, 80));
+  display[offsetof(ObjectRecord, options)] = ObjectRecord::kHideData;
+  DrawnObject hidden;
+  Render(display, hidden);
+  EXPECT_EQ(test::Board().frame, WithText(kRect, "******", 70, 80));
 }
 
 }  // namespace

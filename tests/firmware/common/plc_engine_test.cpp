@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
 #include "firmware/common/modbus_master.h"
+#include "formats/feature_records.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
 
@@ -116,6 +118,18 @@ TEST_F(PlcEngine, ProbesTheNodesThenPollsEveryBlock) {
   LadderMemory().Sys_Reg_Arry[128] = 0x01;
   LoadNodeStatus(port);
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[128], 0x61);
+}
+
+TEST_F(PlcEngine, AMasterPortStartsFromTheApplicationsNodes) {
+  PlcNode room[4];
+  port = PlcPort{.number = 1, .nodes = room};
+  modbus::StartMaster(port);
+  EXPECT_EQ(port.nodeCount, 2);
+  EXPECT_STREQ(MSG[22], "MODBUS PLC on port1");
+  EXPECT_STREQ(MSG[20], "Driver Version 09.00E");
+  Run(300);
+  EXPECT_TRUE(NodeIsAttached(port, 6));
+  EXPECT_EQ(Slot(3), PlcValue(6, 0));
 }
 
 TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItself) {
@@ -283,6 +297,56 @@ TEST(PlcNodes, TheNodeTableAndLineComeFromThePortsNodeRecords) {
   EXPECT_EQ(line.baudCode, 3);
   EXPECT_EQ(line.parity, 1);
   EXPECT_EQ(port.gapTicks, 10);
+}
+
+TEST(PlcBroadcast, EachPassEndsWithABlockOfDataRegistersToEveryNode) {
+  test::ResetBoard();
+  formats::NodeRecord everyNode{.type = formats::NodeType::Plc,
+                                .port = Port::Com1,
+                                .address = 0,
+                                .plc = {.plcCode = formats::kPlcModbusRtuMaster,
+                                        .special1 = formats::PlcDescriptor::kBroadcast}};
+  everyNode.length = sizeof(everyNode) - 4;
+  Bytes nodes = Node(Port::Com1, 5, formats::kPlcModbusRtuMaster, {Block("400001", 1, {})});
+  test::Append(nodes, everyNode);
+  Bytes broadcast;
+  test::Append(broadcast, formats::BroadcastRecord{.enableCoil = 40,
+                                                   .count = 5,
+                                                   .area = formats::BroadcastArea::HoldingRegisters,
+                                                   .modbusAddress = 101,
+                                                   .firstDataRegister = 10});
+  test::LoadImage({.nodes = nodes, .blockList = Group(Port::Com1, 5, {0}), .broadcast = broadcast});
+  InitPortTables();
+  UpdateBlockList(nullptr);
+  LadderMemory() = {};
+  for (std::uint8_t i = 0; i < 6; ++i) LadderMemory().Data_Reg_Arry[20 + i] = i + 1;
+  SetSystemCoil(40, true);
+
+  PlcNode room[4];
+  PlcPort port{.number = 1, .nodes = room};
+  modbus::StartMaster(port);
+  ReadBroadcastInfo(port);
+  std::vector<Bytes> requests;
+  for (int tick = 0; tick < 3000; ++tick) {
+    PlcTick(port);
+    if (tick % 100 == 99) PlcTenMilliseconds(port);
+    if (!test::Board().transmitInterrupt[0]) continue;
+    PlcTransmitEmpty(port);
+    if (test::Board().transmitInterrupt[0]) continue;
+    requests.push_back(test::Board().sent[0]);
+    test::Board().sent[0].clear();
+    for (const std::uint8_t byte : AnswerAsPlc(requests.back())) PlcByteReceived(port, byte, false);
+  }
+  const Bytes expected = {0, 16, 0, 100, 0, 3, 6, 2, 1, 4, 3, 6, 5, 0xA8, 0xDB};
+  EXPECT_GE(std::ranges::count(requests, expected), 2);
+
+  EXPECT_EQ(std::ranges::count_if(requests, [](const Bytes& r) { return r[0] == 0 && r[1] != 16; }),
+            0);
+  EXPECT_EQ(port.tables->memory.tagTable[0], PlcValue(5, 0));
+
+  SetSystemCoil(40, false);
+  ReadBroadcastInfo(port);
+  EXPECT_EQ(port.broadcast.on, 0);
 }
 
 TEST_F(PlcEngine, AnyBytesAtAllCorruptNothing) {

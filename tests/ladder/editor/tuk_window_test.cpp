@@ -161,6 +161,42 @@ TEST_F(Tuk, AClickOnAnErrorLineFramesTheCell) {
   window.Editor().MarkSaved();
 }
 
+TEST_F(Tuk, ShowsCommentsInTheirViews) {
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  LadderBlockStore& block = window.Editor().Block();
+  block.lines[0].rungComment = "Starts the pump";
+  block.AddOperandTag("B0000");
+  block.FindOperandTag("B0000")->comments = {"Start", "button", "", ""};
+  window.View().SetCommentView(true);
+  const LadderLayout layout(block, true, false);
+  EXPECT_TRUE(layout.IsCommentRow(0));
+  EXPECT_EQ(layout.LineOfRow(1), 0);
+  EXPECT_EQ(layout.RowOfLine(1), 2);
+  window.View().SetTagView(true);
+  test::SavePicture(window, "tuk_comment_views");
+  window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, ARungCommentMarksTheBlockChanged) {
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  window.Editor().MarkSaved();
+  window.Editor().MoveCursorTo({1, 0});
+  {
+    test::WhenModal comment([](QDialog& dialog) {
+      test::Child<QLineEdit>(dialog, "rungComment").setText("Starts the pump");
+      dialog.accept();
+    });
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(comment.Came());
+    EXPECT_EQ(comment.Title(), "Insert/Edit Rung Comments");
+  }
+  EXPECT_EQ(window.Editor().Block().lines[0].rungComment, "Starts the pump");
+  EXPECT_TRUE(window.Editor().Changed());
+  window.Editor().MarkSaved();
+}
+
 TEST_F(Tuk, PrintsALongBlockOnSeveralPages) {
   for (int line = 0; line < 60; ++line) {
     window.Editor().MoveCursorTo({1, line});
@@ -171,18 +207,19 @@ TEST_F(Tuk, PrintsALongBlockOnSeveralPages) {
   }
   window.Editor().MoveCursorTo({1, 60});
   Key(Qt::Key_F3, Qt::ShiftModifier);
-  test::TemporaryFolder folder;
+  // The file stays beside the pictures, for a person to look at.
+  const Path file = test::PicturePath("tuk_print").replace_extension(".pdf");
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString((folder / "block.pdf").string()));
+  printer.setOutputFileName(QString::fromStdString(file.string()));
   window.PrintBlock(printer);
-  const std::string pdf = Must(os::ReadTextFile(folder / "block.pdf"));
+  const std::string pdf = Must(os::ReadTextFile(file));
   int pages = 0;
   for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos;
        at = pdf.find("/Type /Page\n", at + 1)) {
     ++pages;
   }
-  EXPECT_GE(pages, 2);
+  EXPECT_EQ(pages, 4);
   window.Editor().MarkSaved();
 }
 
