@@ -1,5 +1,6 @@
 #include "studio/shell/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -130,11 +132,29 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
 
   BuildMenusAndToolBar();
   BuildStatusBar();
+  qApp->installEventFilter(this);
   RebuildRecentFilesMenu();
   UpdateMenusForApplication();
 }
 
 MainWindow::~MainWindow() = default;
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
+  // elsewhere the guide's front page.
+  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+      static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* help = modal->findChild<QAbstractButton*>("help");
+        help != nullptr && help->isEnabled()) {
+      help->click();
+    }
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::BuildMenusAndToolBar() {
   std::map<std::string_view, QMenu*> menus;
