@@ -144,7 +144,8 @@ inline constexpr std::uint32_t kSlowClockHz = 1984;
 /// The GPIO ports A to H, and the interrupts of port F.
 namespace gpio {
 inline constexpr unsigned kPorts = 8;
-/// Data and direction (1 = output) register of each port.
+/// Data and direction (1 = output) register of each port. A data register reads the levels of
+/// the port's input pins and the latched values of its outputs.
 inline constexpr std::uint32_t kData[kPorts] = {0x80000E00, 0x80000E04, 0x80000E08, 0x80000E0C,
                                                 0x80000E20, 0x80000E30, 0x80000E38, 0x80000E40};
 inline constexpr std::uint32_t kDirection[kPorts] = {

@@ -8,12 +8,19 @@ namespace orvek::emulator {
 
 namespace {
 
+// The caller names the file in front of the message.
 std::vector<std::uint8_t> ReadImage(const std::filesystem::path& path) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes || std::filesystem::is_directory(path)) {
-    throw std::runtime_error("cannot open the image " + path.string());
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw std::runtime_error("there is no image file");
   }
-  if (bytes->empty()) throw std::runtime_error("the image " + path.string() + " is empty");
+  std::optional<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = ReadWholeFile(path);
+  } catch (const std::runtime_error&) {
+    throw std::runtime_error("the image cannot be read");
+  }
+  if (!bytes || bytes->empty()) throw std::runtime_error("the image is empty");
   return std::move(*bytes);
 }
 

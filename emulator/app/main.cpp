@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
       if (!failure.empty()) return Fail(failure);
       return 0;
     }
-    QApplication application(argc, argv);
+    // The board first, so that a bad image is reported even where no display can be opened.
     EmulatedPanel panel(options, true);
+    QApplication application(argc, argv);
     PanelWindow window(panel);
     window.show();
     QTimer stopCheck;
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     stopCheck.start(100);
     const int result = application.exec();
     panel.Close();
-    return result;
+    // The stop has been reported when it happened; the window stays open to show it.
+    return window.PanelStopped() ? 1 : result;
   } catch (const std::runtime_error& error) {
     return Fail(error.what());
   }

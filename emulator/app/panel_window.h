@@ -20,6 +20,9 @@ class PanelWindow : public QMainWindow {
  public:
   explicit PanelWindow(EmulatedPanel& panel);
 
+  /// The panel stopped, and the power has not been switched since.
+  bool PanelStopped() const { return stopped_; }
+
  private:
   void Tick();
   void Stopped(const BoardStop& stop);

@@ -37,11 +37,17 @@ class Script {
   std::string Line(const std::string& line, const std::vector<std::string>& words);
 
  private:
+  // In steps, so that a signal ends a long wait.
   std::string Run(PanelTime time) {
-    if (const auto& stop = panel_.Runner().Run(time))
-      return "the panel stopped: " + stop->Describe(&panel_.Symbols());
+    const PanelTime end = panel_.Board().Now() + time;
+    while (panel_.Board().Now() < end && !interrupted_()) {
+      const PanelTime step = std::min(kInterruptCheck, end - panel_.Board().Now());
+      if (const auto& stop = panel_.Runner().Run(step))
+        return "the panel stopped: " + stop->Describe(&panel_.Symbols());
+    }
     return {};
   }
+  static constexpr PanelTime kInterruptCheck = Milliseconds(100);
   std::string Wait(const std::vector<std::string>& words);
   std::string Peek(const std::vector<std::string>& words);
 

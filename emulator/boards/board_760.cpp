@@ -1,7 +1,6 @@
 #include "emulator/boards/board_760.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -38,12 +37,6 @@ FlashGeometry GeometryOf(const BoardModel& model) {
           .smallBlocksStart = model.flash->flashSize,
           .smallBlockSize = 0,
           .device = std::uint8_t(device)};
-}
-
-std::string Hex(std::uint32_t value) {
-  char text[12];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
 }
 
 void PutWord(std::span<std::uint8_t> bytes, std::uint32_t at, std::uint32_t word) {

@@ -1,6 +1,7 @@
 #include "emulator/boards/board_model.h"
 
 #include <array>
+#include <string>
 
 namespace orvek::emulator {
 
@@ -48,7 +49,13 @@ const BoardModel* FindBoardModel(std::string_view id) {
 }
 
 std::string_view BoardModelIds() {
-  return "760 760p 760q 760t 760tp 760g 760c 760g2 760c2 760k 760tn 760tnp 760tx 760txp";
+  static const std::string ids = [] {
+    std::string text;
+    for (const BoardModel& model : kModels)
+      text += (text.empty() ? "" : " ") + std::string(model.id);
+    return text;
+  }();
+  return ids;
 }
 
 }  // namespace orvek::emulator

@@ -32,9 +32,10 @@ void InstallImage(NorFlash& flash, const formats::FlashArea& area,
        at = geometry.BlockStart(at) + geometry.BlockSizeAt(at)) {
     erase(at);
   }
+  // Before the image, which may reach into the trailer's block.
+  if (area.hasTrailer) erase(area.TrailerAddress());
   std::ranges::copy(image, contents.begin() + area.start);
   if (area.hasTrailer) {
-    erase(area.TrailerAddress());
     const formats::AreaTrailer trailer = TrailerOf(image);
     std::memcpy(&contents[area.TrailerAddress()], &trailer, sizeof trailer);
   }

@@ -8,15 +8,11 @@
 
 namespace orvek::emulator {
 
-namespace {
-
 std::string Hex(std::uint32_t value) {
   char text[12];
   std::snprintf(text, sizeof text, "0x%08X", value);
   return text;
 }
-
-}  // namespace
 
 const char* FaultKindName(FaultKind kind) {
   switch (kind) {
@@ -85,6 +81,15 @@ std::uint32_t AddressSpace::SlowRead(std::uint32_t address, unsigned size) const
   return value;
 }
 
+std::uint32_t AddressSpace::SlowFetch(std::uint32_t address) const {
+  std::uint32_t value = 0;
+  const Window* window = FindWindow(address);
+  if (!window || !window->device->Fetch(address - window->start, value)) {
+    throw GuestFault{FaultKind::Unmapped, address, "instruction fetch at " + Hex(address)};
+  }
+  return value;
+}
+
 void AddressSpace::SlowWrite(std::uint32_t address, unsigned size, std::uint32_t value) {
   const Window* window = FindWindow(address);
   if (!window || !window->device->Write(address - window->start, size, value)) {
@@ -97,10 +102,12 @@ bool AddressSpace::Peek(std::uint32_t address, std::uint8_t& byte) const {
     byte = *direct;
     return true;
   }
-  const Window* window = FindWindow(address);
+  // Registers answer whole words, so a byte is taken from the word that holds it.
+  const std::uint32_t word = address & ~3u;
+  const Window* window = FindWindow(word);
   std::uint32_t value = 0;
-  if (!window || !window->device->Read(address - window->start, 1, value)) return false;
-  byte = static_cast<std::uint8_t>(value);
+  if (!window || !window->device->Read(word - window->start, 4, value)) return false;
+  byte = static_cast<std::uint8_t>(value >> (8 * (address & 3)));
   return true;
 }
 

@@ -20,6 +20,8 @@ class BusDevice {
   /// Returns false where no register answers; the processor then stops.
   virtual bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) = 0;
   virtual bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) = 0;
+  /// An instruction fetched from the window; a word read unless the device refuses it.
+  virtual bool Fetch(std::uint32_t offset, std::uint32_t& value) { return Read(offset, 4, value); }
 };
 
 class AddressSpace {
@@ -47,6 +49,14 @@ class AddressSpace {
       return value;
     }
     return SlowRead(address, 4);
+  }
+  std::uint32_t Fetch32(std::uint32_t address) const {
+    if (const std::uint8_t* page = reads_[address / kPageSize]) {
+      std::uint32_t value;
+      std::memcpy(&value, page + address % kPageSize, 4);
+      return value;
+    }
+    return SlowFetch(address);
   }
   std::uint32_t Read16(std::uint32_t address) const {
     if (const std::uint8_t* page = reads_[address / kPageSize]) {
@@ -96,7 +106,7 @@ class AddressSpace {
   std::uint8_t* const* WritePages() const { return writes_.get(); }
 
   /// Reads without stopping anything: false where nothing answers. A device register answers as
-  /// it would to the processor.
+  /// it would to a word read of the processor.
   bool Peek(std::uint32_t address, std::uint8_t& byte) const;
 
  private:
@@ -110,6 +120,7 @@ class AddressSpace {
 
   const Window* FindWindow(std::uint32_t address) const;
   std::uint32_t SlowRead(std::uint32_t address, unsigned size) const;
+  std::uint32_t SlowFetch(std::uint32_t address) const;
   void SlowWrite(std::uint32_t address, unsigned size, std::uint32_t value);
 
   struct FreeTable {

@@ -1,7 +1,6 @@
 #include "emulator/cpu/arm_core.h"
 
 #include <bit>
-#include <cstdio>
 #include <string>
 
 namespace orvek::emulator {
@@ -41,12 +40,6 @@ constexpr std::array<std::uint16_t, 16> MakeConditionTable() {
 }
 constexpr std::array<std::uint16_t, 16> kConditionPasses = MakeConditionTable();
 constexpr unsigned kConditionNever = 0xF;
-
-std::string Hex(std::uint32_t value) {
-  char text[12];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
-}
 
 struct Sum {
   std::uint32_t value;
@@ -230,7 +223,7 @@ std::uint64_t ArmCore::Run(std::uint64_t instructions) {
       }
       const std::uint32_t address = pc_;
       r_[kProgramCounter] = address + 8;
-      const std::uint32_t instruction = Word(address);
+      const std::uint32_t instruction = Fetch(address);
       pc_ = address + 4;
       const unsigned condition = instruction >> 28;
       if ((kConditionPasses[condition] >> (cpsr_ >> 28)) & 1) {

@@ -150,6 +150,14 @@ class ArmCore {
     }
     return bus_.Read32(address);
   }
+  std::uint32_t Fetch(std::uint32_t address) const {
+    if (const std::uint8_t* page = readPages_[address / AddressSpace::kPageSize]) {
+      std::uint32_t value;
+      std::memcpy(&value, page + address % AddressSpace::kPageSize, 4);
+      return value;
+    }
+    return bus_.Fetch32(address);
+  }
   void PutWord(std::uint32_t address, std::uint32_t value) {
     if (std::uint8_t* page = writePages_[address / AddressSpace::kPageSize]) {
       std::memcpy(page + address % AddressSpace::kPageSize, &value, 4);

@@ -18,6 +18,9 @@ enum class FaultKind : std::uint8_t {
 
 const char* FaultKindName(FaultKind kind);
 
+/// An address or value as the messages print it: "0x" and eight hexadecimal digits.
+std::string Hex(std::uint32_t value);
+
 /// Thrown from inside an instruction or a device access; the processor catches it, stops and keeps
 /// it, together with the address of the instruction.
 struct GuestFault {

@@ -62,8 +62,9 @@ void Gpio::UpdateInterrupts() {
 }
 
 bool Gpio::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
+  // A data register reads its input pins' levels, and what it drives onto its outputs.
   if (const int port = PortOf(gpio::kData, offset); port >= 0) {
-    value = data_[port];
+    value = Levels(GpioPort(port));
   } else if (const int port = PortOf(gpio::kDirection, offset); port >= 0) {
     value = direction_[port];
   } else if (const int port = PortOf(gpio::kPinLevel, offset); port >= 0) {

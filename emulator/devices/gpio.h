@@ -1,5 +1,6 @@
 // The eight GPIO ports and the interrupts of port F. A pin is driven by its port when it is an
-// output, else by the board (pulled high when nothing drives it low).
+// output, else by the board (pulled high when nothing drives it low). Reading a port's data
+// register, like its pin-level register, gives the levels of its pins.
 #pragma once
 
 #include <array>

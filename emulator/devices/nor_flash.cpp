@@ -1,7 +1,6 @@
 #include "emulator/devices/nor_flash.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -10,16 +9,6 @@
 namespace orvek::emulator {
 
 namespace flash = formats::board760::flash;
-
-namespace {
-
-std::string Hex(std::uint32_t value) {
-  char text[12];
-  std::snprintf(text, sizeof text, "0x%08X", value);
-  return text;
-}
-
-}  // namespace
 
 std::uint32_t FlashGeometry::BlockSizeAt(std::uint32_t address) const {
   return address >= smallBlocksStart ? smallBlockSize : blockSize;
@@ -71,6 +60,15 @@ bool NorFlash::Read(std::uint32_t offset, unsigned size, std::uint32_t& value) {
   value = 0;
   std::memcpy(&value, &contents_[offset], size);
   return true;
+}
+
+bool NorFlash::Fetch(std::uint32_t offset, std::uint32_t& value) {
+  if (mode_ == Mode::Busy || mode_ == Mode::AutoSelect) {
+    throw GuestFault{FaultKind::GuestError, base_ + offset,
+                     "instruction fetched from flash at " + Hex(base_ + offset) + " while " +
+                         (mode_ == Mode::Busy ? "it programs or erases" : "it identifies itself")};
+  }
+  return Read(offset, 4, value);
 }
 
 bool NorFlash::Write(std::uint32_t offset, unsigned size, std::uint32_t value) {

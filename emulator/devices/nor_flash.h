@@ -49,6 +49,8 @@ class NorFlash : public BusDevice {
 
   bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
   bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
+  /// Refused while it answers with its status: a real board would run the status as code.
+  bool Fetch(std::uint32_t offset, std::uint32_t& value) override;
 
  private:
   enum class Mode {

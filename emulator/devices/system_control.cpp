@@ -11,7 +11,7 @@ constexpr std::uint32_t Offset(std::uint32_t address) { return address - board::
 }  // namespace
 
 void SystemControl::Reset(std::uint32_t cause, bool powerUp) {
-  resetStatus_ |= cause;
+  resetStatus_ = powerUp ? cause : resetStatus_ | cause;
   if (powerUp) scratch_[0] = scratch_[1] = 0;
   usbReset_ = 0;
 }

@@ -15,7 +15,8 @@ class SystemControl : public BusDevice {
  public:
   explicit SystemControl(std::function<void()> halt) : halt_(std::move(halt)) {}
 
-  /// `cause` is one of the reset status bits; a power-up clears the scratch registers too.
+  /// `cause` is one of the reset status bits; a power-up clears the earlier causes and the
+  /// scratch registers.
   void Reset(std::uint32_t cause, bool powerUp);
 
   std::uint32_t Scratch(unsigned n) const { return scratch_[n]; }

@@ -1,5 +1,6 @@
 #include "firmware/common/alarms.h"
 
+#include "firmware/common/alarm_history.h"
 #include "firmware/common/application_area.h"
 #include "firmware/common/application_reader.h"
 #include "firmware/common/clock.h"
@@ -14,6 +15,11 @@ AlarmState alarmState;
 namespace {
 
 std::uint8_t HistoryMode(const AlarmEntry& entry) { return entry.flags & kAlarmHistoryModes; }
+
+/// A record when the alarm enters the list; a new activation while listed renews its on time.
+constexpr std::uint8_t kHistoryOnListing = 2;
+/// A record on every activation.
+constexpr std::uint8_t kHistoryEveryTime = 3;
 
 void Unstamp(Stamp& stamp) {
   for (std::uint8_t& field : stamp) field = kUnstamped;
@@ -46,14 +52,20 @@ void AlarmCameOn(std::uint8_t index) {
   StampDate(entry.onDate);
   Unstamp(entry.offTime);
   Unstamp(entry.offDate);
-  if (!IsListed(index) && alarmState.alarmpos < kMaxAlarms) {
-    alarmState.AlarmNo[alarmState.alarmpos++] = index;
+  const std::uint8_t mode = HistoryMode(entry);
+  if (!IsListed(index)) {
+    if (mode == kHistoryOnListing) AddtoHistory(index);
+    if (alarmState.alarmpos < kMaxAlarms) alarmState.AlarmNo[alarmState.alarmpos++] = index;
+  } else if (mode == kHistoryOnListing) {
+    ChangeONtime(index);
   }
+  if (mode == kHistoryEveryTime) AddtoHistory(index);
   entry.flags |= kAlarmListed;
   alarmState.alarmchange = true;
 }
 
-void AlarmWentOff(AlarmEntry& entry) {
+void AlarmWentOff(std::uint8_t index) {
+  AlarmEntry& entry = alarmState.Alarmtxt[index];
   alarmState.next_prev_flag = true;
   if ((entry.flags & kAlarmAcknowledged) != 0) {
     entry.flags |= kAlarmToRemove;
@@ -62,6 +74,7 @@ void AlarmWentOff(AlarmEntry& entry) {
     StampDate(entry.offDate);
     entry.flags &= static_cast<std::uint8_t>(~kAlarmActive);
   }
+  if ((entry.flags & formats::AlarmRecord::kHistory) != 0) ChangeOFFtime(index);
   alarmState.alarmchange = true;
 }
 
@@ -129,6 +142,7 @@ void FillAlarmTables() {
       Unstamp(*stamp);
     }
   }
+  UpdateHistCounter();
 }
 
 void FillContainer() {
@@ -142,7 +156,7 @@ void FillContainer() {
     state.next_prev_flag = state.alarmpos != 0;
     const bool active = (entry.flags & kAlarmActive) != 0;
     if (bit && !active) AlarmCameOn(static_cast<std::uint8_t>(e));
-    if (!bit && active) AlarmWentOff(entry);
+    if (!bit && active) AlarmWentOff(static_cast<std::uint8_t>(e));
   }
   const bool unacknowledged = RemoveMarked();
   SetSystemCoil(static_cast<unsigned>(formats::SystemBit::UnacknowledgedAlarm),

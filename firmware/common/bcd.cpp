@@ -18,7 +18,7 @@ std::uint32_t BCD_Hex(std::uint32_t bcd, unsigned digits) {
   std::uint32_t value = 0;
   for (unsigned i = digits; i-- > 0;) {
     const std::uint32_t nibble = bcd >> (4 * i) & 0x0F;
-    value = value * 10 + (nibble > 9 ? 9 : nibble);
+    value = value * 10 + nibble;
   }
   return value;
 }

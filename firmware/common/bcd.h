@@ -10,7 +10,7 @@ constexpr std::uint8_t BCDToInt(std::uint8_t bcd) {
   return static_cast<std::uint8_t>((bcd >> 4) * 10 + (bcd & 0x0F));
 }
 
-/// The plain number of a BCD value of `digits` digits; a nibble above 9 counts as 9.
+/// The plain number of a BCD value of `digits` digits; a nibble above 9 counts with its face value.
 std::uint32_t BCD_Hex(std::uint32_t bcd, unsigned digits = 8);
 /// The BCD form of the lowest `digits` decimal digits of a number.
 std::uint32_t Hex_BCD(std::uint32_t value, unsigned digits = 8);

@@ -91,6 +91,9 @@ inline void OpenForPcLink(int port) { OpenPort(port, LineSettings{}, true); }
 /// The logger's pages in battery-backed RAM, which an upload sends before those in flash.
 std::uint8_t* LoggerRam();
 
+/// The battery-backed RAM that keeps the alarm history over a power cycle.
+std::span<std::uint8_t> AlarmHistoryMemory();
+
 /// Room for the print map of the board's largest screen.
 std::span<std::uint8_t> PrintMemory();
 

@@ -1,5 +1,7 @@
 #include "firmware/common/modbus_master.h"
 
+#include "firmware/common/ladder.h"
+
 namespace orvek::firmware::modbus {
 
 namespace {
@@ -13,7 +15,129 @@ void SetBit(std::span<std::uint8_t> bits, std::size_t index, bool on) {
       static_cast<std::uint8_t>(on ? bits[index / 8] | mask : bits[index / 8] & ~mask);
 }
 
+/// What the frame in flight on each port asked for.
+Request inFlight[2];
+
+Request& InFlight(const PlcPort& port) { return inFlight[port.number == 2 ? 1 : 0]; }
+
+std::span<const std::uint8_t> Received(const PlcPort& port) {
+  return {port.frame, port.received < sizeof(port.frame) ? port.received : sizeof(port.frame)};
+}
+
+Verdict VerdictOf(Answer answer) {
+  switch (answer) {
+    case Answer::Good:
+      return Verdict::Good;
+    case Answer::Exception:
+      return Verdict::Refused;
+    case Answer::Unusable:
+      break;
+  }
+  return Verdict::Unusable;
+}
+
+bool SendRead(PlcPort& port, const std::optional<Request>& request) {
+  if (!request) return false;
+  const std::size_t length = BuildRead(*request, port.frame);
+  if (length == 0) return false;
+  InFlight(port) = *request;
+  SendFrame(port, static_cast<std::uint16_t>(length));
+  return true;
+}
+
+bool SendProbe(PlcPort& port) {
+  const PlcNode& node = port.nodes[port.node];
+  return SendRead(port, Request{node.address, node.probeFunction, node.probeAddress, 1});
+}
+
+bool SendBlockRead(PlcPort& port) {
+  const std::string_view text(port.blockAddress, port.blockAddressLength);
+  return SendRead(port, BlockRead(port.nodes[port.node].address, text, port.blockWords));
+}
+
+bool SendQueuedRead(PlcPort& port) {
+  const CommandEntry& command = port.command;
+  const std::string_view text(command.address, command.addressLength);
+  const auto words = static_cast<std::uint16_t>(command.dataBytes < 2 ? 1 : command.dataBytes / 2);
+  return SendRead(port, BlockRead(command.node, text, words));
+}
+
+bool SendWrite(PlcPort& port) {
+  const CommandEntry& command = port.command;
+  const std::uint8_t count = command.dataBytes < 2 ? 1 : command.dataBytes / 2;
+  const WriteCommand write{command.node, command.letter == 'B' ? 'B' : 'W',
+                           std::string_view(command.address, command.addressLength),
+                           command.dataBytes,
+                           std::span(command.words).first(count < 18 ? count : 18)};
+  const PlcNode* node = NodeAt(port, port.node);
+  const bool multiple = node != nullptr && node->address == command.node && node->multipleWrite;
+  const std::optional<BuiltFrame> built = BuildWrite(write, multiple, port.frame);
+  if (!built) return false;
+  InFlight(port) = built->request;
+  SendFrame(port, built->length, command.node != kBroadcast);
+  return true;
+}
+
+bool SendBroadcast(PlcPort& port) {
+  const BroadcastSettings& settings = port.broadcast;
+  std::uint16_t values[123];
+  const std::uint16_t count = settings.registers < 123 ? settings.registers : 123;
+  const std::uint8_t* data = LadderMemory().Data_Reg_Arry;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const std::uint32_t at = 2u * (settings.firstDataRegister + i);
+    if (at + 1 >= sizeof(LadderMemory().Data_Reg_Arry)) return false;
+    values[i] = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
+  }
+  const Request request{kBroadcast, kWriteRegisters, settings.address, count};
+  const std::size_t length = BuildRegisterWrite(request, std::span(values, count), port.frame);
+  if (length == 0) return false;
+  InFlight(port) = request;
+  SendFrame(port, static_cast<std::uint16_t>(length), false);
+  return true;
+}
+
+Verdict TakeProbe(PlcPort& port) { return VerdictOf(CheckAnswer(InFlight(port), Received(port))); }
+
+Verdict TakeBlock(PlcPort& port) {
+  const board::PortMemory& memory = port.tables->memory;
+  return VerdictOf(TakeBlockAnswer(InFlight(port), Received(port), memory.tagTable,
+                                   memory.tagStatus, port.firstSlot));
+}
+
+Verdict TakeCommandRead(PlcPort& port) {
+  return VerdictOf(TakeQueuedRead(InFlight(port), Received(port), port.command.words));
+}
+
+Verdict TakeWrite(PlcPort& port) { return VerdictOf(CheckAnswer(InFlight(port), Received(port))); }
+
+std::uint16_t ExpectedLength(const PlcPort& port) {
+  if (port.received >= 2 && (port.frame[1] & kExceptionBit) != 0) return kExceptionLength;
+  return static_cast<std::uint16_t>(AnswerLength(InFlight(port)));
+}
+
 }  // namespace
+
+const PlcDriver kMasterDriver = {.sendProbe = SendProbe,
+                                 .sendBlockRead = SendBlockRead,
+                                 .sendQueuedRead = SendQueuedRead,
+                                 .sendWrite = SendWrite,
+                                 .sendBroadcast = SendBroadcast,
+                                 .takeProbe = TakeProbe,
+                                 .takeBlock = TakeBlock,
+                                 .takeQueuedRead = TakeCommandRead,
+                                 .takeWrite = TakeWrite,
+                                 .answerLength = ExpectedLength};
+
+void StartMaster(PlcPort& port) {
+  SetDriverTexts(port.number, port.number == 2 ? "MODBUS PLC on port2" : "MODBUS PLC on port1",
+                 "Driver Version 09.00E");
+  port.driver = &kMasterDriver;
+  port.tables = &TablesOf(port.number);
+  board::LineSettings line;
+  LoadNodes(port, line);
+  board::OpenPort(port.number, line, false);
+  StartPolling(port);
+}
 
 std::optional<PlcAddress> ParseAddressText(std::string_view text) {
   if (text.size() < 2 || text[0] < '0' || text[0] > '9') return std::nullopt;
@@ -36,10 +160,6 @@ std::optional<Request> BlockRead(std::uint8_t node, std::string_view addressText
   // The answer must fit the part of the buffer below the saved request.
   if (request.quantity == 0 || request.quantity > kMostRegisters) return std::nullopt;
   return request;
-}
-
-Request Probe(std::uint8_t node, std::uint8_t firstRegisterType, std::uint16_t firstAddress) {
-  return {node, ProbeFunctionOf(firstRegisterType), firstAddress, 1};
 }
 
 std::optional<BuiltFrame> BuildWrite(const WriteCommand& command, bool multipleWrite,

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "firmware/common/modbus_rtu.h"
+#include "firmware/common/plc_engine.h"
 
 namespace orvek::firmware::modbus {
 
@@ -34,8 +35,6 @@ struct SavedFrame {
 /// Empty when the address text is not one or the block cannot be read in one frame.
 std::optional<Request> BlockRead(std::uint8_t node, std::string_view addressText,
                                  std::uint16_t registers);
-/// The probe of a node by its first register type and address (counted from 0): one register.
-Request Probe(std::uint8_t node, std::uint8_t firstRegisterType, std::uint16_t firstAddress);
 
 /// A queued write, as the task interpreter left it.
 struct WriteCommand {
@@ -67,5 +66,12 @@ Answer TakeBlockAnswer(const Request& request, std::span<const std::uint8_t> ans
 /// Takes the answer to a queued read into the command's data words; a bad answer changes none.
 Answer TakeQueuedRead(const Request& request, std::span<const std::uint8_t> answer,
                       std::span<std::uint16_t> words);
+
+/// The master's part of the port engine.
+extern const PlcDriver kMasterDriver;
+
+/// Starts a port as Modbus RTU master: its texts, its nodes from the application, the line, and
+/// the poll, which probes every node first.
+void StartMaster(PlcPort& port);
 
 }  // namespace orvek::firmware::modbus

@@ -87,10 +87,6 @@ std::uint8_t ReadFunctionOf(char referenceType) {
   }
 }
 
-std::uint8_t ProbeFunctionOf(std::uint8_t firstRegisterType) {
-  return ReadFunctionOf(static_cast<char>('0' + firstRegisterType));
-}
-
 std::size_t BuildRead(const Request& request, std::span<std::uint8_t> frame) {
   const std::uint16_t most = IsBitRead(request.function) ? kMostCoils : kMostRegisters;
   if (request.quantity == 0 || request.quantity > most || frame.size() < 8) return 0;

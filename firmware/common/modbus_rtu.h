@@ -52,9 +52,6 @@ struct Request {
 /// The function that reads an address of a reference type: '0' coils, '1' inputs, '3' input
 /// registers, any other holding registers.
 std::uint8_t ReadFunctionOf(char referenceType);
-/// The function that a node's probe uses for its first register type (0 coil, 1 input, 3 input
-/// register, any other holding register).
-std::uint8_t ProbeFunctionOf(std::uint8_t firstRegisterType);
 
 /// Builds the read request into `frame`; returns its length, 0 when the request cannot be read in
 /// one frame.

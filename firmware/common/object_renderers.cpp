@@ -1,10 +1,19 @@
 #include "firmware/common/object_renderers.h"
 
+#include <bit>
+
+#include "firmware/common/alarm_window.h"
 #include "firmware/common/application_reader.h"
+#include "firmware/common/bcd.h"
+#include "firmware/common/clock.h"
+#include "firmware/common/key_tasks.h"
+#include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
+#include "firmware/common/register_format.h"
 #include "firmware/common/tag_values.h"
 #include "formats/object_parts.h"
 #include "formats/picture_section.h"
+#include "formats/system_tags.h"
 #include "raster/bar.h"
 #include "raster/picture.h"
 #include "raster/shapes.h"
@@ -27,9 +36,127 @@ const formats::FillAnimation* FillOf(const ObjectRecord& record) {
   return part.fillAnimated != 0 ? &formats::RecordAfter<formats::FillAnimation>(part) : nullptr;
 }
 
+/// The texts of a coil display or a coil entry, and the tag whose state chooses between them.
+struct CoilShown {
+  const formats::CoilTexts* texts;
+  const formats::TagReference* tag;
+};
+CoilShown CoilOf(const ObjectRecord& record) {
+  if (record.kind == ObjectTypeCode::CoilEntry) {
+    const auto& part = formats::RecordAfter<formats::CoilEntryPart>(record.EntryTag());
+    return {&part.texts, &part.operand};
+  }
+  return {&record.Part<formats::CoilTexts>(), &record.ValueTag()};
+}
+
+/// The text of the first range of a register text that holds the value; empty for none.
+std::string_view RangeText(const ObjectRecord& record, std::uint32_t value) {
+  const auto& part = record.Part<formats::RegisterTextPart>();
+  const std::uint8_t* start = formats::EndOf(part);
+  formats::RecordRun<formats::TextRange> ranges(start, formats::StartOf(record) + record.Size());
+  unsigned left = part.rangeCount;
+  for (const formats::TextRange& range : ranges) {
+    if (left-- == 0) break;
+    if (range.low <= value && value <= range.high) return range.Text();
+  }
+  return {};
+}
+
+/// What a register display, or a register entry at rest, shows and of which tag.
+struct RegisterShown {
+  RegisterFormat format;
+  const formats::TagReference* tag;
+  const formats::AsciiLayout* ascii;
+};
+RegisterShown RegisterOf(const ObjectRecord& record) {
+  if (record.kind == ObjectTypeCode::RegisterEntry) {
+    const auto& part = formats::RecordAfter<formats::RegisterEntryPart>(record.EntryTag());
+    const formats::RegisterEntrySettings& settings = part.settings;
+    return {{.type = settings.type,
+             .format = settings.format,
+             .leadingZerosBlank = true,
+             .arithmetic = &settings.arithmetic,
+             .tagBytes = formats::ByteCount(part.operand.letter)},
+            &part.operand,
+            &settings.ascii};
+  }
+  const auto& part = record.Part<formats::RegisterDisplayPart>();
+  return {{.type = part.type,
+           .format = part.format,
+           .leadingZerosBlank = part.leadingZerosBlank != 0,
+           .arithmetic = &part.arithmetic,
+           .tagBytes = formats::ByteCount(record.ValueTag().letter)},
+          &record.ValueTag(),
+          &part.ascii};
+}
+
+RegisterText RegisterTextOf(const ObjectRecord& record) {
+  const RegisterShown shown = RegisterOf(record);
+  if ((record.options & ObjectRecord::kHideData) != 0) return HiddenText(shown.format);
+  if (formats::IsAscii(shown.format.type)) return AsciiText(*shown.tag, *shown.ascii);
+  return FormatRegister(shown.format, ReadDataFromTagTable(*shown.tag).value);
+}
+
+/// A value that changes with the text, so that the text is drawn again only when it changed.
+std::uint32_t Checksum(std::string_view text) {
+  std::uint32_t sum = 2166136261u;
+  for (const char c : text) sum = (sum ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return sum;
+}
+
+/// The language shown, counted from 1: system register 1, or 1 when it names none of them.
+unsigned Language(unsigned languages) {
+  const unsigned language =
+      firmware::SystemRegister(static_cast<unsigned>(formats::SystemRegister::Language)) & 0xFF;
+  return language == 0 || language > languages ? 1 : language;
+}
+
+/// A bit button or lamp is on while its tag is; a button without a tag while it is held.
+bool ButtonOn(const ObjectRecord& record) {
+  const formats::TagReference& tag = record.ValueTag();
+  if (!tag.IsNone()) return ReadDataFromTagTable(tag).value != 0;
+  const std::uint32_t point = keyState.newKey;
+  const auto x = static_cast<int>(point >> 16);
+  const auto y = static_cast<int>(point & 0xFFFF);
+  return keyState.pressDun != 0 && x >= record.rect.left && x <= record.rect.right &&
+         y >= record.rect.top && y <= record.rect.bottom;
+}
+
+/// The address of the picture that a bit button or lamp shows now.
+std::uint32_t ButtonPicture(const ObjectRecord& record) {
+  const auto& part = record.Part<formats::ButtonPart>();
+  const std::span<const formats::StatePictures> languages = part.Languages();
+  if (languages.empty()) return 0;
+  const formats::StatePictures& pictures =
+      languages[Language(static_cast<unsigned>(languages.size())) - 1];
+  return ButtonOn(record) ? pictures.on : pictures.off;
+}
+
+constexpr std::uint32_t Packed(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d = 0) {
+  return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
+}
+
 /// The value that the object's look depends on, besides its head.
 std::uint32_t ShownValue(const ObjectRecord& record) {
   switch (record.kind.Get()) {
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+      return ReadDataFromTagTable(*CoilOf(record).tag).value != 0 ? 1 : 0;
+    case ObjectTypeCode::RegisterText:
+      return ReadDataFromTagTable(record.ValueTag()).value;
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+      return Checksum(RegisterTextOf(record).View());
+    case ObjectTypeCode::SingleBar:
+      return ReadDataFromTagTable(record.ValueTag()).value;
+    case ObjectTypeCode::BitButton:
+    case ObjectTypeCode::BitLamp:
+      return ButtonPicture(record);
+    case ObjectTypeCode::Time:
+      return Packed(clock::Read_Hr(), clock::Read_Min(), clock::Read_Sec());
+    case ObjectTypeCode::Date:
+      return Packed(clock::Read_Day(), clock::Read_Month(), clock::Read_Year(),
+                    clock::Read_Day_Week());
     case ObjectTypeCode::Rectangle:
     case ObjectTypeCode::Ellipse:
     case ObjectTypeCode::RoundRectangle:
@@ -39,9 +166,8 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
   }
 }
 
-void DrawPicture(const ObjectState& state, const RenderTarget& target) {
+void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint32_t address) {
   const raster::Rect rect = RectOf(*state.record);
-  const std::uint32_t address = state.record->Part<formats::BitmapPart>().picture;
   const std::uint8_t* head =
       address != 0 ? ImageAt(address, sizeof(formats::PictureRecord)) : nullptr;
   const auto* picture = reinterpret_cast<const formats::PictureRecord*>(head);
@@ -55,15 +181,14 @@ void DrawPicture(const ObjectState& state, const RenderTarget& target) {
   raster::DrawRunPicture(target.canvas, rect, {runs, picture->dataLength.Get()});
 }
 
-void DrawText(const ObjectState& state, const RenderTarget& target) {
+void DrawText(const ObjectState& state, const RenderTarget& target, std::string_view text) {
   const ObjectRecord& record = *state.record;
   const raster::Rect rect = RectOf(record);
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, state.background);
   // A border lies on the rectangle's edge; the text stands clear of it.
   const int inset = record.border == formats::Border::None ? 0 : 2;
-  raster::DrawText(inside, {rect.left + inset, rect.top + inset},
-                   record.Part<formats::TextPart>().Text(),
+  raster::DrawText(inside, {rect.left + inset, rect.top + inset}, text,
                    FontOf(formats::FontSizeOf(record.font)), state.foreground, state.background);
   if (record.border != formats::Border::None) raster::DrawOutline(inside, rect, state.foreground);
   if (record.border == formats::Border::Double) {
@@ -106,18 +231,117 @@ void DrawShape(const ObjectState& state, const RenderTarget& target, std::uint32
               raster::Brush{target.screenBackground});
 }
 
+/// A bar's value or limit as a number of its type, a register of `bytes` bytes holding it.
+std::int64_t BarNumber(std::uint32_t raw, formats::NumberType type, unsigned bytes) {
+  const std::uint32_t mask = bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+  switch (type) {
+    case formats::NumberType::Signed: {
+      const std::uint32_t sign = (mask >> 1) + 1;
+      return static_cast<std::int64_t>((raw & mask) ^ sign) - static_cast<std::int64_t>(sign);
+    }
+    case formats::NumberType::Bcd:
+      return BCD_Hex(raw & mask);
+    default:
+      return raw & mask;
+  }
+}
+
+/// Filled from its minimum up to the value, clamped to the limits; limits that leave no range
+/// show the minimum.
+void DrawBar(const ObjectState& state, const RenderTarget& target, std::uint32_t raw) {
+  const ObjectRecord& record = *state.record;
+  const raster::Rect rect = RectOf(record);
+  const auto& part = record.Part<formats::SingleBarPart>();
+  raster::Level level = 0;
+  if (part.type == formats::NumberType::Float) {
+    level =
+        raster::LevelOfFloat(std::bit_cast<float>(raw), std::bit_cast<float>(part.minimum.Get()),
+                             std::bit_cast<float>(part.maximum.Get()));
+  } else {
+    const unsigned bytes = formats::ByteCount(record.ValueTag().letter);
+    level = raster::LevelOf(BarNumber(raw, part.type, bytes == 0 ? 2 : bytes),
+                            BarNumber(part.minimum, part.type, 4),
+                            BarNumber(part.maximum, part.type, 4));
+  }
+  raster::DrawOutline(target.canvas, rect, state.foreground);
+  raster::FillBar(
+      target.canvas, rect.Grown(-1), static_cast<raster::BarDirection>(part.direction), level,
+      {state.foreground, static_cast<raster::Pattern>(part.pattern), part.patternColour},
+      state.background);
+}
+
 void DrawLineObject(const ObjectState& state, const RenderTarget& target, raster::Colour pen) {
   const auto& line = state.record->Part<formats::LinePart>();
   raster::DrawLine(target.canvas, {line.from.x, line.from.y}, {line.to.x, line.to.y}, pen);
 }
 
+/// Two digits of a packed BCD byte.
+void PutBcd(char* at, std::uint32_t bcd) {
+  at[0] = static_cast<char>('0' + (bcd >> 4 & 0x0F));
+  at[1] = static_cast<char>('0' + (bcd & 0x0F));
+}
+
+/// "HH:MM:SS" or "HH:MM" from hour, minute and second packed into one value.
+void DrawTime(const ObjectState& state, const RenderTarget& target, std::uint32_t time) {
+  char text[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+  PutBcd(text, time >> 24);
+  PutBcd(text + 3, time >> 16);
+  PutBcd(text + 6, time >> 8);
+  const bool seconds =
+      state.record->Part<formats::TimePart>().format == formats::TimeFormat::HoursMinutesSeconds;
+  DrawText(state, target, {text, seconds ? 8u : 5u});
+}
+
+constexpr std::string_view kDayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+
+/// "DD/MM/YY" or "MM/DD/YY", and the day of the week after it when the object asks for it.
+void DrawDate(const ObjectState& state, const RenderTarget& target, std::uint32_t date) {
+  const auto& part = state.record->Part<formats::DatePart>();
+  const bool monthFirst = part.format == formats::DateFormat::MonthDayYear;
+  char text[12] = {0, 0, '/', 0, 0, '/', 0, 0, ' ', 0, 0, 0};
+  PutBcd(text + (monthFirst ? 3 : 0), date >> 24);
+  PutBcd(text + (monthFirst ? 0 : 3), date >> 16);
+  PutBcd(text + 6, date >> 8);
+  std::size_t length = 8;
+  const unsigned day = date & 0xFF;
+  if (part.showDayOfWeek != 0 && day >= 1 && day <= 7) {
+    for (std::size_t i = 0; i < 3; ++i) text[9 + i] = kDayNames[day - 1][i];
+    length = 12;
+  }
+  DrawText(state, target, {text, length});
+}
+
 void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t value) {
   switch (state.record->kind.Get()) {
     case ObjectTypeCode::Bitmap:
-      DrawPicture(state, target);
+      DrawPicture(state, target, state.record->Part<formats::BitmapPart>().picture);
+      break;
+    case ObjectTypeCode::BitButton:
+    case ObjectTypeCode::BitLamp:
+      DrawPicture(state, target, value);
       break;
     case ObjectTypeCode::Text:
-      DrawText(state, target);
+      DrawText(state, target, state.record->Part<formats::TextPart>().Text());
+      break;
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+      DrawText(state, target, CoilOf(*state.record).texts->Text(value != 0));
+      break;
+    case ObjectTypeCode::RegisterText:
+      DrawText(state, target, RangeText(*state.record, value));
+      break;
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+      DrawText(state, target, RegisterTextOf(*state.record).View());
+      break;
+    case ObjectTypeCode::Time:
+      DrawTime(state, target, value);
+      break;
+    case ObjectTypeCode::SingleBar:
+      DrawBar(state, target, value);
+      break;
+    case ObjectTypeCode::Date:
+      DrawDate(state, target, value);
       break;
     case ObjectTypeCode::Line:
       DrawLineObject(state, target, state.foreground);
@@ -146,6 +370,17 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::Ellipse:
     case ObjectTypeCode::RoundRectangle:
     case ObjectTypeCode::Line:
+    case ObjectTypeCode::AlarmWindow:
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+    case ObjectTypeCode::RegisterText:
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+    case ObjectTypeCode::Time:
+    case ObjectTypeCode::Date:
+    case ObjectTypeCode::SingleBar:
+    case ObjectTypeCode::BitButton:
+    case ObjectTypeCode::BitLamp:
       return true;
     default:
       return false;
@@ -154,6 +389,10 @@ bool RendersKind(ObjectTypeCode kind) {
 
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   if (!RendersKind(state.record->kind)) return false;
+  if (state.record->kind == ObjectTypeCode::AlarmWindow) {
+    if (state.record->Part<formats::AlarmWindowPart>().historical != 0) return false;
+    return AlarmWindow(state, last, target);
+  }
   const DrawnObject now{.drawn = true,
                         .blank = state.Blank(),
                         .background = state.background,

@@ -1,5 +1,6 @@
-// The renderers of the screen objects that are drawn from their record alone: pictures, texts,
-// rectangles, ellipses, round rectangles and lines. They draw through `raster` exactly as the
+// The renderers of the screen objects that show their record and a value as it stands: pictures,
+// texts, coil displays (and coil entries at rest), register texts, time, date, rectangles,
+// ellipses, round rectangles, lines and alarm windows. They draw through `raster` exactly as the
 // editor draws the same records at 1:1, and leave an object untouched while nothing of it changes.
 #pragma once
 

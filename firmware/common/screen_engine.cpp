@@ -1,5 +1,6 @@
 #include "firmware/common/screen_engine.h"
 
+#include "firmware/common/alarms.h"
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
 #include "firmware/common/key_tasks.h"
@@ -124,6 +125,7 @@ unsigned show_screen() {
     }
   }
   state.updateScr = false;
+  alarmState.alarmchange = false;
   return wrote;
 }
 

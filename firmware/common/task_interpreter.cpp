@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "firmware/common/alarm_history.h"
+#include "firmware/common/alarms.h"
 #include "firmware/common/application_reader.h"
 #include "firmware/common/bcd.h"
 #include "firmware/common/board.h"
@@ -244,6 +246,35 @@ void Wait(const TaskEntry& entry) {
   if (holds) taskState.waitTillFlag = *holds;
 }
 
+struct KeyHandler {
+  formats::KeyFunction function;
+  void (*run)();
+};
+
+/// The key functions of the alarm lists.
+constexpr KeyHandler kKeyHandlers[] = {
+    {formats::KeyFunction::AcknowledgeAlarm, AcknowledgeAlarm},
+    {formats::KeyFunction::PreviousAlarm, PreviousAlarm},
+    {formats::KeyFunction::NextAlarm, NextAlarm},
+    {formats::KeyFunction::AcknowledgeAllAlarms, AcknowledgeAllAlarms},
+    {formats::KeyFunction::OldestAlarm, MoveToOldestAlm},
+    {formats::KeyFunction::LatestAlarm, MoveToLatestAlm},
+    {formats::KeyFunction::PreviousHistoricalAlarm, PreviousHistAlarm},
+    {formats::KeyFunction::NextHistoricalAlarm, NextHistAlarm},
+    {formats::KeyFunction::OldestHistoricalAlarm, MoveToOldestHisAlm},
+    {formats::KeyFunction::LatestHistoricalAlarm, MoveToLatestHisAlm},
+    {formats::KeyFunction::ClearHistoricalAlarms, ClearHistAlrmRAM},
+};
+
+void KeyFunctionTask(const TaskEntry& entry) {
+  for (const KeyHandler& handler : kKeyHandlers) {
+    if (static_cast<std::uint8_t>(handler.function) == entry.subCode) {
+      handler.run();
+      return;
+    }
+  }
+}
+
 struct Handler {
   TaskCode code;
   void (*run)(const TaskEntry& entry);
@@ -260,6 +291,7 @@ constexpr Handler kHandlers[] = {
     {TaskCode::CopyToDevice, CopyToDevice},
     {TaskCode::Delay, Delay},
     {TaskCode::Wait, Wait},
+    {TaskCode::KeyFunction, KeyFunctionTask},
 };
 
 }  // namespace

@@ -306,6 +306,24 @@ bool BoxInputsKept(const LadderBlockStore& block, const RungTerms& terms, int fi
   return true;
 }
 
+/// The code of a timer or counter sets the carry that the rest of its line follows, so nothing
+/// right of the box may condition that line further: no contact, compare, edge or second box.
+bool NothingConditionsABoxOutput(const LadderBlockStore& block, int first, int next) {
+  for (int line = first; line < next; ++line) {
+    int boxColumn = 0;
+    for (int column = kFirstColumn; column <= kLastInputColumn; ++column) {
+      const LadderCell& cell = block.Cell(column, line);
+      const Family family = cell.Info().family;
+      const bool conditions = family == Family::Contact || family == Family::Edge ||
+                              family == Family::Compare || cell.Info().IsTimerOrCounter();
+      const bool sameBox = cell.Info().IsTimerOrCounter() && !cell.StartsElement();
+      if (boxColumn > 0 && conditions && !sameBox) return false;
+      if (boxColumn == 0 && cell.Info().IsTimerOrCounter()) boxColumn = column;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::string& RungTerms::Condition(int column, int line) const {
@@ -346,7 +364,8 @@ RungTerms BuildCellTerms(const LadderBlockStore& block, CompileReport& report) {
     const int next = terms.rungStarts[rung + 1];
     RungSolver solver(block, terms, first, next);
     const bool solved = solver.Solve() && EdgesPulse(block, solver, first, next);
-    if (!solved || !BoxInputsKept(block, terms, first, next)) {
+    if (!solved || !BoxInputsKept(block, terms, first, next) ||
+        !NothingConditionsABoxOutput(block, first, next)) {
       terms.unsolved = true;
       report.ReportCompileError(CompileErrorKind::UnsolvedBranch);
     }

@@ -4,7 +4,7 @@ namespace orvek::ladder {
 namespace {
 
 using enum LadderInstructionCode;
-using B = InstructionBar;
+using B = InstructionBarState;
 
 constexpr ToolboxButton kToolbox1[] = {
     {"Select"},
@@ -89,7 +89,7 @@ std::span<const ToolboxButton> ToolboxButtons(int bar) {
   return kToolbox2;
 }
 
-const FamilyBar& FamilyBarOf(InstructionBar bar) {
+const FamilyBar& FamilyBarOf(InstructionBarState bar) {
   for (const FamilyBar& family : kFamilies) {
     if (family.bar == bar) return family;
   }

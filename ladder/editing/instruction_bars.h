@@ -10,7 +10,7 @@
 namespace orvek::ladder {
 
 /// The bar that is shown: the two TOOLBOX bars, or one family's bar.
-enum class InstructionBar {
+enum class InstructionBarState {
   Main = 0,
   Math = 1,
   Compare = 2,
@@ -30,11 +30,11 @@ enum class InstructionBar {
 struct ToolboxButton {
   std::string_view tip;
   Code code = Code::Empty;
-  InstructionBar family = InstructionBar::Main;
+  InstructionBarState family = InstructionBarState::Main;
 };
 
 struct FamilyBar {
-  InstructionBar bar;
+  InstructionBarState bar;
   std::string_view title;
   /// In button order; the function keys F2 to F9, F11 and F12 choose them in this order.
   std::vector<Code> codes;
@@ -43,7 +43,7 @@ struct FamilyBar {
 };
 
 std::span<const ToolboxButton> ToolboxButtons(int bar);
-const FamilyBar& FamilyBarOf(InstructionBar bar);
+const FamilyBar& FamilyBarOf(InstructionBarState bar);
 std::span<const FamilyBar> FamilyBars();
 
 }  // namespace orvek::ladder

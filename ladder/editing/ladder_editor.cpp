@@ -35,12 +35,12 @@ struct MainKey {
   EditKey key;
   Code plain;
   Code shifted;
-  InstructionBar shiftedBar = InstructionBar::Main;
-  InstructionBar plainBar = InstructionBar::Main;
-  InstructionBar controlBar = InstructionBar::Main;
+  InstructionBarState shiftedBar = InstructionBarState::Main;
+  InstructionBarState plainBar = InstructionBarState::Main;
+  InstructionBarState controlBar = InstructionBarState::Main;
 };
 
-using B = InstructionBar;
+using B = InstructionBarState;
 constexpr MainKey kMainKeys[] = {
     {EditKey::F2, NormallyOpen, Empty, B::Move, B::Main, B::Conversion},
     {EditKey::F3, NormallyClosed, End, B::Main, B::Main, B::FloatMath},
@@ -70,22 +70,22 @@ void LadderEditor::Reset(LadderBlockStore block) {
   pending_ = Empty;
   changed_ = false;
   operandValid_ = true;
-  rungOffset_ = 0;
+  rungOffsetCount_ = 0;
   rungDeleted_ = false;
   ResetTyping();
 }
 
 void LadderEditor::ArmInstruction(Code code) {
   pending_ = code;
-  if (InstructionOf(code).family == Family::Timer) timerFamily_ = 1;
+  if (InstructionOf(code).family == Family::Timer) timerFamilyFlag_ = 1;
 }
 
-void LadderEditor::ShowFamilyBar(InstructionBar bar) {
+void LadderEditor::ShowFamilyBar(InstructionBarState bar) {
   bar_ = bar;
   pending_ = Empty;
 }
 
-void LadderEditor::ShowMainBars() { ShowFamilyBar(InstructionBar::Main); }
+void LadderEditor::ShowMainBars() { ShowFamilyBar(InstructionBarState::Main); }
 
 void LadderEditor::ResetTyping() {
   buffer5_.assign(kOperandFieldWidth, ' ');
@@ -105,10 +105,10 @@ Status LadderEditor::ValidateCursorOperand() {
 
 Status LadderEditor::Place(Code code, PlacementRoute route) {
   // Lines given up by deleted rungs count against the last editable line, as inserted ones add.
-  const int line = cursor_.line - (rungDeleted_ ? rungOffset_ : 0);
+  const int line = cursor_.line - (rungDeleted_ ? rungOffsetCount_ : 0);
   if (line > kLastEditableLine || cursor_.line > kLastEditableLine) return PositionError();
   const Placement placed =
-      PlaceElement(block_, code, cursor_.column, cursor_.line, route, timerFamily_);
+      PlaceElement(block_, code, cursor_.column, cursor_.line, route, timerFamilyFlag_);
   if (!placed.Placed()) return RefusalOf(placed);
   if (code != Empty) changed_ = true;
   cursor_.column = placed.column;
@@ -127,7 +127,7 @@ Status LadderEditor::Click(int column, int line, bool selectionTool) {
   if (pending_ != Empty) {
     LadderBlockStore trial = block_;
     const Placement placed =
-        PlaceElement(trial, pending_, cursor_.column, cursor_.line, route, timerFamily_);
+        PlaceElement(trial, pending_, cursor_.column, cursor_.line, route, timerFamilyFlag_);
     if (!placed.Placed()) return RefusalOf(placed);
   }
   if (HoldsTypedOperand(block_.Cell(leaving.column, leaving.line))) {
@@ -142,7 +142,7 @@ Status LadderEditor::Click(int column, int line, bool selectionTool) {
 
 Status LadderEditor::InstructionKey(Code code) {
   pending_ = code;
-  if (InstructionOf(code).family == Family::Timer) timerFamily_ = 1;
+  if (InstructionOf(code).family == Family::Timer) timerFamilyFlag_ = 1;
   ORVEK_TRY(Place(code, PlacementRoute::Key));
   pending_ = Empty;
   if (code == HorizontalLink) cursor_.column = std::min(cursor_.column + 1, kOutputColumn);
@@ -156,7 +156,7 @@ Status LadderEditor::Key(const KeyStroke& stroke, KeyAction* action) {
     return {};
   }
   if (IsFunctionKey(stroke.key)) {
-    if (bar_ != InstructionBar::Main) {
+    if (bar_ != InstructionBarState::Main) {
       const auto& codes = FamilyBarOf(bar_).codes;
       const auto index = std::ranges::find(kFamilyKeys, stroke.key) - std::begin(kFamilyKeys);
       if (static_cast<std::size_t>(index) >= codes.size()) return {};
@@ -164,14 +164,14 @@ Status LadderEditor::Key(const KeyStroke& stroke, KeyAction* action) {
     }
     const MainKey& key = *std::ranges::find(kMainKeys, stroke.key, &MainKey::key);
     if (stroke.control) {
-      if (key.controlBar != InstructionBar::Main) ShowFamilyBar(key.controlBar);
+      if (key.controlBar != InstructionBarState::Main) ShowFamilyBar(key.controlBar);
       return {};
     }
     if (stroke.shift) {
-      if (key.shiftedBar != InstructionBar::Main) ShowFamilyBar(key.shiftedBar);
+      if (key.shiftedBar != InstructionBarState::Main) ShowFamilyBar(key.shiftedBar);
       return key.shifted == Empty ? Status() : InstructionKey(key.shifted);
     }
-    if (key.plainBar != InstructionBar::Main) ShowFamilyBar(key.plainBar);
+    if (key.plainBar != InstructionBarState::Main) ShowFamilyBar(key.plainBar);
     return key.plain == Empty ? Status() : InstructionKey(key.plain);
   }
   if (!editMode_) return {};
@@ -287,11 +287,11 @@ Status LadderEditor::MoveCursor(EditKey key) {
 }
 
 void LadderEditor::CopyElementToBuffer(CellPosition start, const Instruction& element) {
-  buffer_.slots = {};
+  buffer_.cells = {};
   for (int index = 0; index < element.Cells(); ++index) {
     const LadderCell& cell = block_.Cell(start.column + index % element.Columns(),
                                          start.line + index / element.Columns());
-    buffer_.slots[index] = {.code = cell.code, .part = cell.part, .operand = cell.operand};
+    buffer_.cells[index] = {.code = cell.code, .part = cell.part, .operand = cell.operand};
   }
 }
 
@@ -336,7 +336,7 @@ Status LadderEditor::EditPaste() {
   return {};
 }
 
-bool LadderEditor::ToolbarCut() {
+bool LadderEditor::OnToolbarCut() {
   const LadderCell& cell = block_.Cell(cursor_.column, cursor_.line);
   if (cell.code == Empty) return false;
   if (cell.part != 0 && cell.linksDown) return false;
@@ -356,10 +356,10 @@ bool LadderEditor::ToolbarCut() {
   return true;
 }
 
-void LadderEditor::ToolbarCopy() { EditCopy(); }
+void LadderEditor::OnToolbarCopy() { EditCopy(); }
 
-bool LadderEditor::ToolbarPaste() {
-  const Code code = buffer_.slots[0].code;
+bool LadderEditor::OnToolbarPaste() {
+  const Code code = buffer_.cells[0].code;
   if (code == Empty) return false;
   const Instruction& element = InstructionOf(code);
   const bool pastable = code != HorizontalLink && code != VerticalLink &&
@@ -370,11 +370,12 @@ bool LadderEditor::ToolbarPaste() {
       lastLine > kLastEditableLine) {
     return true;
   }
+  ClearBoxesUnder(block_, code, cursor_.column, cursor_.line);
   for (int index = 0; index < element.Cells(); ++index) {
     LadderCell& cell = block_.EditCell(cursor_.column + index % element.Columns(),
                                        cursor_.line + index / element.Columns());
     const bool linked = index == 0 && (cell.linksDown || cell.code == VerticalLink);
-    cell = buffer_.slots[index];
+    cell = buffer_.cells[index];
     cell.linksDown = linked && element.Cells() > 1;
   }
   changed_ = true;
@@ -385,7 +386,7 @@ Status LadderEditor::InsertRungAtCursor(bool commentView) {
   if (commentView) return Refusal{std::string(kRungCommandInCommentView), "Tuk"};
   if (!InsertRung(block_, cursor_.line)) return Refusal{std::string(kNoMoreRungsText), "Tuk"};
   changed_ = true;
-  --rungOffset_;
+  --rungOffsetCount_;
   return {};
 }
 
@@ -394,7 +395,7 @@ Status LadderEditor::DeleteRungAtCursor(bool commentView) {
   DeleteRung(block_, cursor_.line);
   changed_ = true;
   rungDeleted_ = true;
-  ++rungOffset_;
+  ++rungOffsetCount_;
   return {};
 }
 

@@ -64,7 +64,7 @@ struct CopyBuffer {
   /// What the Edit menu's Paste places anew, without operands.
   Code remembered = Code::Empty;
   /// The cells that the tool bar's Paste writes back, in reading order.
-  std::array<LadderCell, 6> slots = {};
+  std::array<LadderCell, 6> cells = {};
 };
 
 class LadderEditor {
@@ -85,8 +85,8 @@ class LadderEditor {
   void Reset(LadderBlockStore block);
 
   CellPosition Cursor() const { return cursor_; }
-  Code Pending() const { return pending_; }
-  InstructionBar Bar() const { return bar_; }
+  Code PendingInstruction() const { return pending_; }
+  InstructionBarState Bar() const { return bar_; }
   bool Changed() const { return changed_; }
   void MarkSaved() { changed_ = false; }
   void MarkChanged() { changed_ = true; }
@@ -95,7 +95,7 @@ class LadderEditor {
 
   /// Arms an instruction for the next click or key, as a tool button does.
   void ArmInstruction(Code code);
-  void ShowFamilyBar(InstructionBar bar);
+  void ShowFamilyBar(InstructionBarState bar);
   void ShowMainBars();
 
   /// A click on a cell; `selectionTool` is true while the arrow cursor shows. A click outside
@@ -108,9 +108,9 @@ class LadderEditor {
   void EditCopy();
   Status EditPaste();
   /// The tool bar's element commands: the cells travel with their operands.
-  bool ToolbarCut();
-  void ToolbarCopy();
-  bool ToolbarPaste();
+  bool OnToolbarCut();
+  void OnToolbarCopy();
+  bool OnToolbarPaste();
 
   Status InsertRungAtCursor(bool commentView = false);
   Status DeleteRungAtCursor(bool commentView = false);
@@ -138,13 +138,13 @@ class LadderEditor {
   LadderBlockStore block_;
   CellPosition cursor_ = {kFirstColumn, 0};
   Code pending_ = Code::Empty;
-  std::uint8_t timerFamily_ = 0;
-  InstructionBar bar_ = InstructionBar::Main;
+  std::uint8_t timerFamilyFlag_ = 0;
+  InstructionBarState bar_ = InstructionBarState::Main;
   std::string buffer5_ = std::string(kOperandFieldWidth, ' ');
   std::string counterBuffer_ = std::string(kCounterFieldWidth, ' ');
   bool operandValid_ = true;
   bool changed_ = false;
-  int rungOffset_ = 0;
+  int rungOffsetCount_ = 0;
   bool rungDeleted_ = false;
   CopyBuffer buffer_;
 };

@@ -311,6 +311,34 @@ int Write(LadderBlockStore& block, Code code, int c, int l, std::uint8_t timerFa
   return c;
 }
 
+/// Removes every box that the element's cells would cut into, so that no box is left in part.
+void ClearCutBoxes(LadderBlockStore& block, Code code, int c, int l) {
+  const Instruction& element = InstructionOf(code);
+  int from = c;
+  int columns = element.Columns();
+  if (IsSingleOutput(code) || code == End || IsWideOutput(code)) {
+    from = code == End ? kFirstColumn : c;
+    columns = kOutputColumn - from + 1;
+  }
+  for (int line = l; line < l + element.Lines() && line < kLineCount; ++line) {
+    for (int col = from; col < from + columns && col <= kOutputColumn; ++col) {
+      const LadderCell cell = block.Cell(col, line);
+      if (cell.part == 0 || cell.Info().Cells() <= 1) continue;
+      const CellPosition start = ElementStart(block, col, line);
+      const Code boxCode = cell.code;
+      for (int index = 0; index < cell.Info().Cells(); ++index) {
+        const int boxColumn = start.column + index % cell.Info().Columns();
+        const int boxLine = start.line + index / cell.Info().Columns();
+        if (!LadderBlockStore::Contains(boxColumn, boxLine)) continue;
+        LadderCell& part = block.EditCell(boxColumn, boxLine);
+        if (part.code != boxCode) continue;
+        const bool keepsLink = index == 0 && part.linksDown;
+        part = keepsLink ? LadderCell{.code = VerticalLink, .linksDown = true} : LadderCell{};
+      }
+    }
+  }
+}
+
 bool FitsGrid(Code code, int c, int l) {
   const Instruction& element = InstructionOf(code);
   if (IsWideOutput(code) || IsSingleOutput(code) || code == End) return c >= kFirstColumn;
@@ -319,6 +347,10 @@ bool FitsGrid(Code code, int c, int l) {
 }
 
 }  // namespace
+
+void ClearBoxesUnder(LadderBlockStore& block, Code code, int column, int line) {
+  ClearCutBoxes(block, code, column, line);
+}
 
 Placement PlaceElement(LadderBlockStore& block, Code code, int column, int line,
                        PlacementRoute route, std::uint8_t timerFamily) {
@@ -359,6 +391,7 @@ Placement PlaceElement(LadderBlockStore& block, Code code, int column, int line,
       !FitsGrid(code, column, line)) {
     return refused;
   }
+  if (code != VerticalLink) ClearCutBoxes(trial, code, column, line);
   const int cursor = Write(trial, code, column, line, timerFamily);
   block = std::move(trial);
   return {PlacementRefusal::None, cursor};
@@ -429,7 +462,7 @@ void DeleteRung(LadderBlockStore& block, int line) {
     block.lines[l - 1].rungComment = block.lines[l].rungComment;
 
   for (int col = 0; col < kColumnCount; ++col) {
-    const LadderCell& cell = block.Cell(col, line);
+    const LadderCell cell = block.Cell(col, line);
     if (IsCounter(cell.code) && cell.part > 0) {
       const int top = line - (cell.part - 1) / 2;
       for (int l = top; l < top + cell.Info().Lines(); ++l) {

@@ -35,6 +35,10 @@ struct Placement {
 Placement PlaceElement(LadderBlockStore& block, Code code, int column, int line,
                        PlacementRoute route, std::uint8_t timerFamily = 1);
 
+/// Removes the boxes that an element placed at the cell would cut into, so that none is left in
+/// part.
+void ClearBoxesUnder(LadderBlockStore& block, Code code, int column, int line);
+
 /// Erases the element that the cell belongs to; on the line that holds END it deletes the line.
 void EraseElement(LadderBlockStore& block, int column, int line);
 

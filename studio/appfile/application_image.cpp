@@ -10,8 +10,13 @@
 #include "studio/appfile/screen_section.h"
 #include "studio/appfile/task_sections.h"
 #include "studio/appfile/unit_settings_block.h"
+#include "studio/fblocks/analog_section.h"
+#include "studio/fblocks/ascii_section.h"
+#include "studio/fblocks/block_sections.h"
+#include "studio/fblocks/counter_section.h"
 #include "studio/model/address_book.h"
 #include "studio/model/default_node_tags.h"
+#include "studio/model/logger_section.h"
 #include "studio/model/used_blocks.h"
 #include "studio/objects/application_pictures.h"
 #include "studio/objects/object_pictures.h"
@@ -25,44 +30,24 @@ using Need = FieldLimits::Need;
 
 namespace {
 
-/// The sections that are kept byte for byte as the file gave them.
-void WriteKept(const model::Application& app, Section section, ByteWriter& out) {
-  if (const auto kept = app.keptSections.find(section); kept != app.keptSections.end()) {
-    out.Put(kept->second);
+void WriteLogger(WriteContext& context, ByteWriter& out) {
+  if (const Status written =
+          model::WriteLoggerSection(context.app, context.numbering, context.operands, out);
+      !written) {
+    context.limits.Refuse(written.Why());
   }
 }
 
-Status ReadKept(model::Application& app, Section section, ByteReader& in) {
-  const ByteView bytes = in.Take(in.Remaining());
-  if (!bytes.empty()) app.keptSections[section].assign(bytes.begin(), bytes.end());
-  return {};
-}
-
-std::size_t LoggerHeadSize(const Generation& generation) {
-  return generation.id <= 500 ? formats::kOldestLoggerHeadSize : formats::kLoggerHeadSize;
-}
-
-void WriteLoggerHead(const Generation& generation, ByteWriter& out) {
-  out.Fill(LoggerHeadSize(generation));
-}
-
-bool ReadLoggerHead(const Generation& generation, ByteReader& in) {
-  in.Skip(LoggerHeadSize(generation));
-  return in.Ok();
-}
-
-void WriteLogger(WriteContext& context, ByteWriter& out) {
-  WriteLoggerHead(context.generation, out);
-  if (context.generation.ev3) WriteKept(context.app, Section::Logger, out);
-}
-
 Status ReadLogger(ReadContext& context, ByteReader& in) {
-  if (!ReadLoggerHead(context.generation, in)) return Damaged();
-  if (!context.generation.ev3) return {};
-  return ReadKept(context.app, Section::Logger, in);
+  const model::TagNumbering numbering(context.app);
+  const model::AddressBook addresses(context.app, context.installation);
+  model::TagOperands operands(context.app, addresses);
+  return model::ReadLoggerSection(context.app, numbering, operands, context.globalBlocks,
+                                  context.revision, in.Take(in.Remaining()));
 }
 
-/// Large-screen models carry the library's pictures; the others' sections are kept as read.
+/// The library of the models whose files carry pictures: the large-screen models and the small
+/// graphic ones.
 std::optional<pictures::PictureLibrary> PicturesOf(const model::Application& app,
                                                    const os::Installation& installation) {
   if (!model::IsLargeScreenModel(app.productId) && !HasOlderPictureSection(app.productId)) {
@@ -74,7 +59,7 @@ std::optional<pictures::PictureLibrary> PicturesOf(const model::Application& app
 
 void WritePictures(WriteContext& context, ByteWriter& out) {
   const auto library = PicturesOf(context.app, context.installation);
-  if (!library) return WriteKept(context.app, Section::Pictures, out);
+  if (!library) return;  // Models without pictures have no section.
   if (HasOlderPictureSection(context.app.productId)) {
     return WriteOlderPictureSection(context.app, *library, out);
   }
@@ -85,7 +70,7 @@ void WritePictures(WriteContext& context, ByteWriter& out) {
 
 Status ReadPictures(ReadContext& context, ByteReader& in, const ApplicationHeader& header) {
   auto library = PicturesOf(context.app, context.installation);
-  if (!library) return ReadKept(context.app, Section::Pictures, in);
+  if (!library) return {};
   const std::uint32_t start = header.common.panelPartLength - header.common.picturesLength;
   const ByteView section = in.Take(in.Remaining());
   if (HasOlderPictureSection(context.app.productId)) {
@@ -105,15 +90,6 @@ struct SectionCodec {
   Reader read;
 };
 
-template <Section kSection>
-void WriteKeptSection(WriteContext& context, ByteWriter& out) {
-  WriteKept(context.app, kSection, out);
-}
-template <Section kSection>
-Status ReadKeptSection(ReadContext& context, ByteReader& in, const ApplicationHeader&) {
-  return ReadKept(context.app, kSection, in);
-}
-
 template <Status (*Read)(ReadContext&, ByteReader&)>
 Status Plain(ReadContext& context, ByteReader& in, const ApplicationHeader&) {
   return Read(context, in);
@@ -130,7 +106,9 @@ constexpr SectionCodec kSections[] = {
      [](WriteContext& context, ByteWriter& out) {
        WriteBlockList(context, model::GlobalUsedBlocks(context.app), out);
      },
-     Plain<ReadBlockList>},
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return ReadBlockList(context, in, &context.globalBlocks);
+     }},
     {Section::PowerOnTasks,
      [](WriteContext& context, ByteWriter& out) {
        WriteTaskList(context, context.app.List(model::ApplicationList::PowerOn), nullptr, out);
@@ -167,28 +145,88 @@ constexpr SectionCodec kSections[] = {
        return in.AtEnd() ? Status() : Status(Damaged());
      }},
     {Section::Logger, WriteLogger, Plain<ReadLogger>},
-    {Section::HighSpeedCounters, WriteKeptSection<Section::HighSpeedCounters>,
-     ReadKeptSection<Section::HighSpeedCounters>},
-    {Section::HighSpeedTimer, WriteKeptSection<Section::HighSpeedTimer>,
-     ReadKeptSection<Section::HighSpeedTimer>},
-    {Section::PidBlocks, WriteKeptSection<Section::PidBlocks>, ReadKeptSection<Section::PidBlocks>},
-    {Section::Linearization, WriteKeptSection<Section::Linearization>,
-     ReadKeptSection<Section::Linearization>},
+    {Section::HighSpeedCounters,
+     [](WriteContext& context, ByteWriter& out) {
+       fblocks::SaveHscChannels(context.app.functionBlocks.highSpeedCounters, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) -> Status {
+       const int format = in.Remaining() == fblocks::kFormat3CounterSectionLength
+                              ? 3
+                              : context.app.unit.counterLayoutRevision;
+       ORVEK_TRY(
+           fblocks::LoadHscChannels(in, format, context.app.functionBlocks.highSpeedCounters));
+       context.app.unit.counterLayoutRevision = fblocks::kCounterSectionFormat;
+       return {};
+     }},
+    {Section::HighSpeedTimer,
+     [](WriteContext& context, ByteWriter& out) {
+       fblocks::SaveHstConfig(context.app.functionBlocks.highSpeedTimer, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadHstConfig(in, context.app.functionBlocks.highSpeedTimer);
+     }},
+    {Section::PidBlocks,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::PidBlockTable& pid = context.app.functionBlocks.pid;
+       if (pid.count > 0) fblocks::SavePidBlocks(pid, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadPidBlocks(in, context.app.functionBlocks.pid);
+     }},
+    {Section::Linearization,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::LinearizationTable& table = context.app.functionBlocks.linearization;
+       if (table.count > 0) fblocks::SaveLinearizationTable(table, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadLinearizationTable(in, context.app.functionBlocks.linearization);
+     }},
     {Section::Languages, WriteLanguageSection, Plain<ReadLanguageSection>},
-    {Section::TimeProportionalPwm, WriteKeptSection<Section::TimeProportionalPwm>,
-     ReadKeptSection<Section::TimeProportionalPwm>},
-    {Section::Totalizers, WriteKeptSection<Section::Totalizers>,
-     ReadKeptSection<Section::Totalizers>},
-    {Section::AsciiPorts, WriteKeptSection<Section::AsciiPorts>,
-     ReadKeptSection<Section::AsciiPorts>},
-    {Section::PulseOutputs, WriteKeptSection<Section::PulseOutputs>,
-     ReadKeptSection<Section::PulseOutputs>},
+    {Section::TimeProportionalPwm,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::TimePropPwmTable& table = context.app.functionBlocks.timeProportionalPwm;
+       if (table.count > 0) fblocks::SaveTimePropPwmTable(table, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadTimePropPwmTable(in, context.app.functionBlocks.timeProportionalPwm);
+     }},
+    {Section::Totalizers,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::TotalizerTable& table = context.app.functionBlocks.totalizers;
+       if (table.count > 0) fblocks::SaveTotalizerTable(table, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadTotalizerTable(in, context.app.functionBlocks.totalizers);
+     }},
+    {Section::AsciiPorts,
+     [](WriteContext& context, ByteWriter& out) {
+       if (model::HasASCIICommNode(context.app)) {
+         fblocks::SaveAsciiPortConfigs(context.app.functionBlocks.asciiPorts, out);
+       }
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadAsciiPortConfigs(in, context.revision,
+                                            context.app.functionBlocks.asciiPorts);
+     }},
+    {Section::PulseOutputs,
+     [](WriteContext& context, ByteWriter& out) {
+       const model::PulseOutputConfig& config = context.app.functionBlocks.pulseOutputs;
+       if (config != model::PulseOutputConfig{}) fblocks::SavePulseOutputConfig(config, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadPulseOutputConfig(in, context.app.functionBlocks.pulseOutputs);
+     }},
     {Section::TagNames, WriteTagNameSection,
      [](ReadContext& context, ByteReader& in, const ApplicationHeader& header) -> Status {
        return ReadTagNameSection(context, in, header.unit.tagNamesLayout);
      }},
-    {Section::AnalogModules, WriteKeptSection<Section::AnalogModules>,
-     ReadKeptSection<Section::AnalogModules>},
+    {Section::AnalogModules,
+     [](WriteContext& context, ByteWriter& out) {
+       fblocks::SaveAnalogModuleConfig(context.app.functionBlocks.analog, out);
+     },
+     [](ReadContext& context, ByteReader& in, const ApplicationHeader&) {
+       return fblocks::LoadAnalogModuleConfig(in, context.app.functionBlocks.analog);
+     }},
     {Section::Broadcast, WriteBroadcastSection, Plain<ReadBroadcastSection>},
     {Section::Code158Nodes, WriteCode158Section, Plain<ReadCode158Section>},
     {Section::Code170Nodes, WriteCode170Section, Plain<ReadCode170Section>},
@@ -376,7 +414,6 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
   app.globalKeys.clear();
   for (model::TaskList& list : app.taskLists) list.clear();
   app.alarms.reset();
-  app.keptSections.clear();
   if (generation.ev3) {
     app.orientation = header.extension.orientation == formats::Orientation::Vertical
                           ? formats::Orientation::Vertical

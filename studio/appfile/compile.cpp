@@ -5,6 +5,7 @@
 #include "platform/os/text.h"
 #include "studio/appfile/older_pictures.h"
 #include "studio/appfile/project_ladder.h"
+#include "studio/fblocks/ascii_section.h"
 #include "studio/model/used_blocks.h"
 #include "studio/objects/application_pictures.h"
 #include "studio/objects/object_pictures.h"
@@ -147,6 +148,8 @@ Status CompileApplication(model::Application& app, OutputKind kind, const ImageS
   ORVEK_TRY(model::CheckAddressLengths(app));
   AssignBlockAndTagNumbers(app);
   if (kind == OutputKind::Download) ORVEK_TRY(CheckScreenWords(app));
+  if (model::HasASCIICommNode(app))
+    ORVEK_TRY(fblocks::CheckAsciiPorts(app.functionBlocks.asciiPorts));
   const ladder::LadderBlockLibrary library(installation.WorkingFolder() / ladder::kLibraryFileName);
   if (app.IsEv3()) ORVEK_TRY(CheckLadderBlocksPresent(app, library));
   const auto blocks = library.Read();

@@ -99,6 +99,8 @@ struct ReadContext {
   std::map<std::tuple<formats::Port, std::uint16_t, std::uint16_t, std::uint8_t>, model::TagId>
       tags;
   std::map<std::tuple<formats::Port, std::uint16_t, std::uint16_t>, model::BlockId> blocks;
+  /// The application's block list as the file gives it.
+  std::vector<model::BlockId> globalBlocks;
 
   std::optional<model::TagId> FindTag(const formats::StoredTagReference& reference) const;
   /// The older form; on models older than EV3 the whole node byte is the address.

@@ -400,7 +400,7 @@ Status ReadNodeSection(ReadContext& context, ByteReader& in, std::size_t count) 
   return {};
 }
 
-Status ReadBlockList(ReadContext& context, ByteReader& in) {
+Status ReadBlockList(ReadContext& context, ByteReader& in, std::vector<model::BlockId>* blocks) {
   const Generation& generation = context.generation;
   if (in.Remaining() > 0 && in.Remaining() < 5) return Damaged();
   while (!in.AtEnd()) {
@@ -429,7 +429,9 @@ Status ReadBlockList(ReadContext& context, ByteReader& in) {
     }
     if (!in.Ok() || count == 0) return Damaged();
     for (std::uint16_t i = 0; i < count; ++i) {
-      if (!context.FindBlock(port, address, in.U16()) || !in.Ok()) return Damaged();
+      const std::optional<model::BlockId> block = context.FindBlock(port, address, in.U16());
+      if (!block || !in.Ok()) return Damaged();
+      if (blocks != nullptr) blocks->push_back(*block);
     }
   }
   return {};

@@ -14,8 +14,10 @@ void WriteAlarmSection(WriteContext& context, ByteWriter& out);
 
 /// Reads `count` nodes; refuses a driver that the installation lacks.
 Status ReadNodeSection(ReadContext& context, ByteReader& in, std::size_t count);
-/// Checks a block list against the nodes read; the lists themselves are derived again.
-Status ReadBlockList(ReadContext& context, ByteReader& in);
+/// Checks a block list against the nodes read, and gives its blocks where `blocks` is not null;
+/// the lists themselves are derived again.
+Status ReadBlockList(ReadContext& context, ByteReader& in,
+                     std::vector<model::BlockId>* blocks = nullptr);
 Status ReadAlarmSection(ReadContext& context, ByteReader& in, std::size_t count);
 
 }  // namespace orvek::appfile

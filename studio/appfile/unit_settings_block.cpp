@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "studio/fblocks/counter_section.h"
+
 namespace orvek::appfile {
 
 using formats::UnitSettingsBlock;
@@ -75,7 +77,7 @@ UnitSettingsBlock WriteUnitSettingsBlock(const model::Application& app,
   block.integerWordOrder2 = formats.integerWordOrder[1];
   block.generation = UnitSettingsBlock::kCurrent;
   block.fileRevision = formats::kFileRevision;
-  block.counterLayoutRevision = unit.counterLayoutRevision;
+  block.counterLayoutRevision = fblocks::kCounterSectionFormat;
   block.tagNamesLayout = UnitSettingsBlock::kCurrent;
   return block;
 }

@@ -224,7 +224,7 @@ unsigned int GetBytes(unsigned char TypeOfOp1, unsigned int Op1, unsigned char T
 	default:
 		return 0;
 	}
-		ReturnValue = ( Data[3] << 24 ) | ( Data[2] << 16 ) | ( Data[1] << 8 ) | Data[0];
+		ReturnValue = ( (unsigned int)Data[3] << 24 ) | ( Data[2] << 16 ) | ( Data[1] << 8 ) | Data[0];
 	return ReturnValue;
 }
 

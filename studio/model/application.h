@@ -85,9 +85,6 @@ struct Application {
   /// The serial settings of ports 1 and 2 for their nodes.
   std::array<PortSettings, 2> portSettings = {};
   PortDataFormats portFormats;
-  /// The sections that this program does not build from the project itself, byte for byte as
-  /// the file held them, so that opening and saving a project keeps them.
-  std::map<formats::Section, std::vector<std::uint8_t>> keptSections;
 
   TaskList& List(ApplicationList list) { return taskLists[static_cast<std::size_t>(list)]; }
   const TaskList& List(ApplicationList list) const {

@@ -15,6 +15,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 
 namespace orvek::setup {
@@ -193,11 +194,10 @@ std::optional<VariantAndOrientation> AskVariant(QWidget* parent, unsigned index,
 
 /// The analog configuration of a new application: the variant of the family, its orientation
 /// where it has a display, and the analog channels that the variant has.
-std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(QWidget* parent,
-                                                                os::Prompts& prompts,
-                                                                const model::ProductList& products,
-                                                                int familyNumber,
-                                                                bool withDisplay) {
+std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(
+    QWidget* parent, os::Prompts& prompts, const model::ProductList& products, int familyNumber,
+    bool withDisplay, std::optional<int> fixedVariant = std::nullopt,
+    model::AnalogModuleConfig config = {}) {
   const std::string section = std::to_string(familyNumber);
   const int count = products.Value(section, "ModelCount");
   QStringList names;
@@ -209,6 +209,11 @@ std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(QWidget* parent,
   ui::FormDialog dialog(parent, prompts, "Analog Configuration", "chanconf");
   dialog.AddGroup("Model");
   QComboBox& variant = dialog.AddChoice("&Model:", "variant", names);
+  if (fixedVariant) {
+    // The application's model is settled; only its channels are shown here.
+    variant.setCurrentIndex(std::min(*fixedVariant, static_cast<int>(names.size()) - 1));
+    variant.setEnabled(false);
+  }
   QButtonGroup* orientation = nullptr;
   if (withDisplay) {
     orientation =
@@ -229,11 +234,10 @@ std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(QWidget* parent,
     outputs->setText(QString::number(out));
   };
   QObject::connect(&variant, &QComboBox::currentIndexChanged, &dialog, showChannels);
-  showChannels(0);
+  showChannels(variant.currentIndex());
 
-  model::AnalogModuleConfig config;
   dialog.OnAccept([&]() -> Status {
-    const int model = variant.currentIndex();
+    const int model = fixedVariant.value_or(variant.currentIndex());
     config.variantNumber = model;
     config.chosenOrientation = orientation != nullptr ? orientation->checkedId() : 0;
     config.inputs.count = count == 0 ? 0 : channels(model, "AnaInput");
@@ -279,7 +283,54 @@ int AnalogFamilyOf(unsigned index) {
   }
 }
 
+/// The family number and analog variant of the models whose analog channels are configured.
+struct AnalogModel {
+  int family;
+  std::initializer_list<model::ProductId> ids;  ///< By variant; 0 for none.
+};
+// clang-format off
+const AnalogModel kAnalogModels[] = {
+    {5, {508, 801, 802, 803, 804}},
+    {10, {501, 821, 822, 823, 824, 825}},
+    {12, {502, 841, 842, 843, 844}},
+    {18, {503, 861, 862, 863, 864, 845}},
+    {50, {505, 881, 882, 883, 884, 885, 886, 887, 888}},
+    {140, {509, 901, 902, 903, 904, 905, 906, 907, 908}},
+    {230, {512, 601, 602, 603, 604, 605}},
+    {285, {513, 641, 642, 643, 644}},
+    {402, {701, 703, 0, 704, 705, 706, 707, 708, 709, 710}},
+    {545, {521, 681, 682, 683, 684}},
+    {808, {931, 932}},
+    {1612, {921, 922, 923, 924}},
+};
+// clang-format on
+
 }  // namespace
+
+std::optional<std::pair<int, int>> AnalogFamilyAndVariant(model::ProductId id) {
+  for (const AnalogModel& family : kAnalogModels) {
+    int variant = 0;
+    for (const model::ProductId member : family.ids) {
+      if (member == id && id != 0) return std::pair{family.family, variant};
+      ++variant;
+    }
+  }
+  return std::nullopt;
+}
+
+bool RunAnalogConfigurationDialog(QWidget* parent, os::Prompts& prompts,
+                                  const os::Installation& installation, model::Application& app) {
+  const auto family = AnalogFamilyAndVariant(app.productId);
+  if (!family) return false;
+  const model::ProductList products = model::ProductList::Read(installation);
+  model::AnalogModuleConfig current = app.functionBlocks.analog;
+  current.accepted = 0;
+  const auto chosen = AskAnalogConfiguration(parent, prompts, products, family->first,
+                                             /*withDisplay=*/false, family->second, current);
+  if (!chosen || chosen->accepted != 1) return false;
+  app.functionBlocks.analog = *chosen;
+  return true;
+}
 
 const ModelDescription& DescriptionOf(unsigned typeIndex) {
   return kDescriptions[typeIndex < kModels ? typeIndex : 0];
@@ -348,6 +399,9 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   ok->setObjectName("ok");
   ok->setDefault(true);
   buttons->addButton("&Close", QDialogButtonBox::RejectRole)->setObjectName("close");
+  auto* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+  help->setObjectName("help");
+  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(5026); });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -8,6 +8,7 @@
 #include "formats/application_header.h"
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
+#include "studio/model/application.h"
 #include "studio/model/function_blocks.h"
 #include "studio/model/product.h"
 #include "studio/model/product_list.h"
@@ -66,6 +67,13 @@ class NewApplicationDialog : public QDialog {
 /// Runs the dialog; none when the user closed it.
 std::optional<ProductChoice> RunNewApplicationDialog(QWidget* parent, os::Prompts& prompts,
                                                      const os::Installation& installation);
+
+/// The family number of a model with configurable analog channels, and its variant in it.
+std::optional<std::pair<int, int>> AnalogFamilyAndVariant(model::ProductId id);
+
+/// The analog channels of the open application's model; true when the user took them.
+bool RunAnalogConfigurationDialog(QWidget* parent, os::Prompts& prompts,
+                                  const os::Installation& installation, model::Application& app);
 
 /// "PLCs_selection": the drivers that new nodes offer, chosen from those the installation knows.
 void RunPlcSelectionDialog(QWidget* parent, os::Prompts& prompts,

@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
   orvek::studio::MainWindow window(*installation, prompts);
   prompts.SetOwner(&window);
   window.showMaximized();
+  window.ShowSplash(orvek::studio::MainWindow::SplashForm::Startup);
   return application.exec();
 }

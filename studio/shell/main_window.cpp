@@ -1,13 +1,20 @@
 #include "studio/shell/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -20,8 +27,15 @@
 #include "platform/ui/shown_text.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_pictures.h"
 #include "studio/resources/icons.h"
+#include "studio/setup/help_topics.h"
+#include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
+#include "studio/setup/nodes_dialog.h"
+#include "studio/setup/unit_settings_dialog.h"
 
 namespace orvek::studio {
 namespace {
@@ -36,14 +50,14 @@ constexpr Command kCommands[] = {
     {902, "File", "&Close", "Ctrl+F4", A::WithProject, "", "", "Close the application.", &M::CloseApplication},
     {454, "File", "&Save", "F2", A::WithProject, "save", "Save Application", "Save the application.", &M::SaveApplication, true},
     {903, "File", "Save &As...", "", A::WithProject, "", "", "Save the application under another name.", &M::SaveApplicationAs},
-    {931, "File", "I&nformation...", "", A::NotBuilt, "", "", "", nullptr},
+    {931, "File", "I&nformation...", "", A::WithProject, "", "", "Title, author and description of the application.", &M::ShowApplicationInformation},
     {906, "File", "&Import...", "", A::NotBuilt, "", "", "", nullptr, true},
     {907, "File", "&Export...", "", A::NotBuilt, "", "", "", nullptr},
     {904, "File", "&Print...", "", A::NotBuilt, "", "", "", nullptr, true},
     {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
 
-    {475, "Define", "&Unit Settings...", "F3", A::NotBuilt, "settings", "Unit Settings", "Unit settings.", nullptr},
-    {450, "Define", "&Network Configuration...", "F4", A::NotBuilt, "network", "Network Configuration", "Configure network for the application.", nullptr},
+    {475, "Define", "&Unit Settings...", "F3", A::WithProject, "settings", "Unit Settings", "Unit settings.", &M::EditUnitSettings},
+    {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
     {456, "Define", "&Tag database...", "F5", A::NotBuilt, "tags", "Tags ", "Define Tags.", nullptr},
     {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
     {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "", "", "", nullptr},
@@ -57,7 +71,7 @@ constexpr Command kCommands[] = {
     {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
     {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
     {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
-    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", nullptr},
+    {1018, "Define", "Analog &Configuration...", "", A::WithProject, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
 
     {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
@@ -205,6 +219,10 @@ void MainWindow::UpdateForProject() {
         break;
     }
   }
+  // Analog channels, on the models of the families with built-in analog I/O.
+  actions_.at(1018)->setEnabled(
+      open && setup::AnalogFamilyAndVariant(session_.App()->productId) &&
+      !model::ProductList::Read(installation_).ModelHasNoAnalogIO(session_.App()->productId));
 }
 
 void MainWindow::Run(int id) {
@@ -259,6 +277,13 @@ void MainWindow::NewApplication() {
   model::Application app = model::NewApplication(choice->productId, choice->orientation,
                                                  clock_.LocalTime(), "English (United States)");
   if (choice->analog) app.functionBlocks.analog = *choice->analog;
+  if (app.IsEv3() && model::ModelHasScreens(app.productId)) {
+    // The panel starts at screen 1.
+    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  }
+  pictures::PictureLibrary library(installation_.WorkingFolder(),
+                                   objects::LibraryKindOf(app.productId));
+  if (!prompts_.Report(objects::CreateNewApplicationScreens(app, library, {}))) return;
   if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
       (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
     mode_ = CommunicationMode::Serial;
@@ -298,6 +323,18 @@ void MainWindow::OpenRecentFile() {
   OpenFile(Path(file));
 }
 
+void MainWindow::ConfigureNetwork() {
+  setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::ConfigureAnalogChannels() {
+  setup::RunAnalogConfigurationDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::EditUnitSettings() {
+  setup::RunUnitSettingsDialog(this, prompts_, *session_.App());
+}
+
 void MainWindow::CloseApplication() { CloseFirst(); }
 
 void MainWindow::SaveApplication() {
@@ -310,6 +347,19 @@ void MainWindow::SaveApplicationAs() {
 
 void MainWindow::Exit() { close(); }
 
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.setObjectName("rb_orvek");
+  for (const int id : {451, 452, 0, 477, 453, 0, 475, 450, 456, 458, 459, 460}) {
+    if (id == 0) {
+      menu.addSeparator();
+    } else {
+      menu.addAction(actions_.at(id));
+    }
+  }
+  menu.exec(event->globalPos());
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The settings are written first, and stay written even when the user then keeps working.
   settings_.recent = session_.Recent();
@@ -320,7 +370,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (help_ != nullptr) help_->close();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (dynamic_cast<ui::HelpWindow*>(widget) != nullptr) widget->close();
+  }
   event->accept();
 }
 
@@ -381,12 +433,66 @@ void MainWindow::ShowMemoryStatus() {
 }
 
 void MainWindow::ChooseCommunicationMode() {
-  ui::FormDialog dialog(this, prompts_, "Communication Mode", "MODE");
-  QButtonGroup& modes =
-      dialog.AddRadios("Transfers to the unit", "mode", {"&Serial", "&USB", "&Ethernet"});
-  modes.button(static_cast<int>(mode_))->setChecked(true);
+  QDialog dialog(this);
+  dialog.setObjectName("MODE");
+  dialog.setWindowTitle("Communication Mode");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* box = new QGroupBox("Mode");
+  auto* boxLayout = new QVBoxLayout(box);
+  const char* names[] = {"Serial", "USB", "Ethernet"};
+  const model::Application* app = session_.App();
+  for (int mode = 0; mode < 3; ++mode) {
+    auto* button = new QRadioButton(names[mode]);
+    button->setObjectName(names[mode]);
+    button->setChecked(static_cast<int>(mode_) == mode);
+    if (app != nullptr && mode == 1) button->setEnabled(model::ModelHasUSBPort(app->productId));
+    if (app != nullptr && mode == 2) {
+      button->setEnabled(model::ModelHasEthernetPort(app->productId));
+    }
+    // The mode is taken at once; it is written when the program closes.
+    connect(button, &QRadioButton::toggled, &dialog, [this, mode](bool on) {
+      if (on) mode_ = static_cast<CommunicationMode>(mode);
+    });
+    boxLayout->addWidget(button);
+  }
+  layout->addWidget(box);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton("&Close", QDialogButtonBox::RejectRole)->setObjectName("close");
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  ui::RunModalDialog(dialog);
+}
+
+void MainWindow::ShowApplicationInformation() {
+  model::Application& app = *session_.App();
+  ui::FormDialog dialog(this, prompts_, "Application Information", "app_info");
+  QLineEdit& title = dialog.AddText("Title", "title", 50);
+  QLineEdit& author = dialog.AddText("Author", "author", 50);
+  QLineEdit& password = dialog.AddText("Upload password ( Max 8 char )", "password", 8);
+  // A secret: typed, never shown.
+  password.setEchoMode(QLineEdit::Password);
+  auto* description = new QPlainTextEdit;
+  description->setObjectName("description");
+  dialog.AddRow("Description", "description", description);
+  const os::DateTime& edited = app.lastEdited;
+  dialog.AddRow(
+      "Date", "date",
+      new QLabel(QString::asprintf("%02d/%02d/%d", edited.day, edited.month, edited.year)));
+  dialog.AddRow(
+      "Time", "time",
+      new QLabel(QString::asprintf("%02d:%02d:%02d", edited.hour, edited.minute, edited.second)));
+  title.setText(ui::FromAnsi(app.title));
+  author.setText(ui::FromAnsi(app.author));
+  password.setText(ui::FromAnsi(app.uploadPassword));
+  description->setPlainText(ui::FromAnsi(app.description));
   dialog.OnAccept([&]() -> Status {
-    mode_ = static_cast<CommunicationMode>(modes.checkedId());
+    const auto text = ui::ToAnsi(description->toPlainText());
+    if (!text) return Refusal{"The description holds a character that the panel lacks."};
+    if (text->size() > 500) return Refusal{"The description can have at most 500 characters."};
+    app.title = ui::ToAnsi(title.text()).value_or("");
+    app.author = ui::ToAnsi(author.text()).value_or("");
+    app.uploadPassword = ui::ToAnsi(password.text()).value_or("");
+    app.description = *text;
     return {};
   });
   ui::RunModalDialog(dialog);
@@ -400,30 +506,50 @@ void MainWindow::ShowPlcSelectionNote() {
   setup::RunPlcSelectionDialog(this, prompts_, installation_, lastProductId_);
 }
 
-void MainWindow::ShowHelpIndex() {
-  if (help_ == nullptr) {
-    help_ = new ui::HelpWindow(os::HelpFolder(), nullptr);
-    help_->setAttribute(Qt::WA_DeleteOnClose, false);
-  }
-  help_->ShowPage("frontpage.htm");
-}
+void MainWindow::ShowHelpIndex() { setup::ShowHelpPage("frontpage.htm"); }
 
-void MainWindow::ShowAbout() {
+void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
+
+void MainWindow::ShowSplash(SplashForm form) {
   QDialog dialog(this);
   dialog.setObjectName("splash");
   dialog.setWindowTitle("About ORVEK");
   auto* layout = new QVBoxLayout(&dialog);
-  auto* picture = new QLabel;
-  picture->setPixmap(resources::ProgramIcon().pixmap(64, 64));
-  picture->setAlignment(Qt::AlignCenter);
-  layout->addWidget(picture);
-  auto* text = new QLabel("<h2>ORVEK</h2><p>Configuration software for Orvek operator panels.</p>");
-  text->setAlignment(Qt::AlignCenter);
-  layout->addWidget(text);
+  auto* picture = new QPushButton;
+  picture->setObjectName("picture");
+  picture->setFlat(true);
+  picture->setIcon(resources::ProgramIcon());
+  picture->setIconSize(QSize(72, 72));
+  connect(picture, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(picture, 0, Qt::AlignCenter);
+  auto* name = new QLabel("<h2>ORVEK</h2>");
+  name->setAlignment(Qt::AlignCenter);
+  layout->addWidget(name);
+  auto* purpose = new QLabel("Configuration software for Orvek and Tuk series products.");
+  purpose->setAlignment(Qt::AlignCenter);
+  layout->addWidget(purpose);
+  auto* version = new QLabel;
+  version->setObjectName("version");
+  version->setAlignment(Qt::AlignCenter);
+  if (const auto text = os::ReadTextFile(installation_.Resolve("Version.txt"))) {
+    version->setText(ui::ShownText(text->substr(0, std::min(text->find('\n'), std::size_t{400}))));
+  }
+  layout->addWidget(version);
+  // The models, as the product table draws them.
+  auto* models = new QHBoxLayout;
+  for (const unsigned index : {3u, 6u, 11u, 8u, 14u}) {
+    auto* model = new QLabel;
+    model->setPixmap(setup::DrawModelPicture(index, 64));
+    models->addWidget(model);
+  }
+  layout->addLayout(models);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   layout->addWidget(buttons);
+  // It closes itself after a while: a short one at start, a longer one from About.
+  QTimer::singleShot(form == SplashForm::Startup ? 10'000 : 40'000, &dialog, &QDialog::accept);
+  picture->setFocus();
   ui::RunModalDialog(dialog);
 }
 

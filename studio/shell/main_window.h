@@ -19,10 +19,6 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 
-namespace orvek::ui {
-class HelpWindow;
-}
-
 namespace orvek::studio {
 
 /// The window of Orvek32 that all others belong to: its menus, tool bar and status bar run the
@@ -46,13 +42,23 @@ class MainWindow : public QMainWindow {
   void OpenRecentFile();
   void Exit();
   void ShowMemoryStatus();
+  void ConfigureNetwork();
+  void EditUnitSettings();
+  void ConfigureAnalogChannels();
   void ChooseCommunicationMode();
+  void ShowApplicationInformation();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
   void ShowAbout();
 
+  enum class SplashForm { Startup, About };
+  /// The program's name, version and models; it closes itself after a while.
+  void ShowSplash(SplashForm form);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// The project commands, on a right click into the window.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void BuildMenusAndToolBar();
@@ -82,7 +88,6 @@ class MainWindow : public QMainWindow {
   QLabel* clock_label_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QTimer* timer_ = nullptr;
-  ui::HelpWindow* help_ = nullptr;
 };
 
 }  // namespace orvek::studio

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "emulator/app/emulated_panel.h"
@@ -41,6 +42,28 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
   EXPECT_TRUE(options.vertical && options.calibrate);
   EXPECT_EQ(options.firmware, std::filesystem::path("f.bin"));
   EXPECT_EQ(options.com2, std::filesystem::path("link"));
+}
+
+TEST(EmulatedPanelImages, AreRefusedInOneLineThatNamesTheFile) {
+  orvek::test::TemporaryFolder folder;
+  const std::filesystem::path empty = folder / "empty.bin";
+  std::ofstream{empty};
+  const std::filesystem::path missing = folder / "missing.bin";
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {missing, missing.string() + ": there is no image file"},
+      {folder.Get(), folder.Get().string() + ": there is no image file"},
+      {empty, empty.string() + ": the image is empty"},
+  };
+  for (const auto& [image, message] : cases) {
+    try {
+      EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder / "s").string(),
+                                 "--firmware", image.string()}),
+                          false);
+      ADD_FAILURE() << image << " was taken";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
 }
 
 TEST(EmulatedPanelView, StandsUprightWithVertical) {
@@ -97,10 +120,26 @@ TEST_F(Scripts, TwoRunsFromCopiesOfOneStateFolderGiveIdenticalPictures) {
   EXPECT_NE(first.pixel(0, 300), first.pixel(0, 599));
 }
 
+TEST_F(Scripts, EndALongWaitWhenInterrupted) {
+  EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder_ / "s").string(), "--firmware",
+                             ProgramPath("frame_painter")}),
+                      false);
+  std::istringstream input("wait 3600\nscreenshot never.png\n");
+  std::ostringstream printed;
+  int asked = 0;
+  EXPECT_EQ(RunScript(panel, input, printed, [&] { return ++asked > 3; }), "");
+  EXPECT_LT(panel.Board().Now(), Seconds(1));
+  EXPECT_FALSE(std::filesystem::exists("never.png"));
+}
+
 TEST_F(Scripts, PeekPrintsHexadecimalBytesAndErrorsNameTheirLine) {
   std::string output;
-  ASSERT_EQ(Run(folder_ / "state", "wait 0.001\npeek 0x100000 4\n", &output), "");
-  EXPECT_EQ(output, "00100000: 06 00 00 EA\n") << "the firmware's first branch";
+  ASSERT_EQ(Run(folder_ / "state", "wait 0.001\npeek 0x100000 4\npeek 0x80000400 2\n", &output),
+            "");
+  EXPECT_EQ(output,
+            "00100000: 06 00 00 EA\n"
+            "80000400: 00 20\n")
+      << "the firmware's first branch, and the power-up bit of the reset status";
   EXPECT_EQ(Run(folder_ / "state", "wait 0.001\njump 3\n"), "script line 2: unknown command: jump");
   EXPECT_EQ(Run(folder_ / "state", "key 1\n"), "script line 1: this panel has no key 1");
   EXPECT_EQ(Run(folder_ / "state", "touch 800 1\n"),

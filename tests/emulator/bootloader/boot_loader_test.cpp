@@ -138,6 +138,16 @@ TEST_F(BootLoaderTest, RefusesAnotherProductAnImageTooLargeAndABadFrame) {
   EXPECT_FALSE(formats::HoldsDownload(area, Start(area)));
 }
 
+// An image that reaches into the block of its area's length and check words.
+TEST_F(BootLoaderTest, InstallsAnImageThatFillsItsArea) {
+  for (const PcLinkCommand command : {PcLinkCommand::Firmware, PcLinkCommand::Ladder}) {
+    const formats::FlashArea& area = AreaOf(command);
+    const std::vector<std::uint8_t> image = RandomImage(area.Capacity(), 8);
+    InstallImage(board_->Flash(), area, image);
+    EXPECT_TRUE(Holds(area, image)) << int(command);
+  }
+}
+
 // A firmware that only waits, padded to `size` bytes.
 std::vector<std::uint8_t> IdleFirmware(std::size_t size, unsigned seed) {
   std::vector<std::uint8_t> image = RandomImage(size, seed);

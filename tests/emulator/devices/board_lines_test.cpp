@@ -166,6 +166,8 @@ TEST_F(Keys, APressedKeyJoinsItsScanLineToItsReturnLine) {
   EXPECT_EQ(Read(gpio::kPinLevel[gpio::F]) & 0xF, 0xFu) << "no line driven low";
   Write(gpio::kData[gpio::G], 0x63 & ~0x20);
   EXPECT_EQ(Read(gpio::kPinLevel[gpio::F]) & 0xF, 0xDu);
+  EXPECT_EQ(Read(gpio::kData[gpio::F]) & 0xF, 0xDu) << "the data register reads input pins";
+  EXPECT_EQ(Read(gpio::kData[gpio::G]) & 0x63, 0x63u & ~0x20u) << "and the latch of outputs";
   Board().Keys()->Release(10);
   EXPECT_EQ(Read(gpio::kPinLevel[gpio::F]) & 0xF, 0xFu);
   EXPECT_FALSE(Board().Keys()->Press(25));

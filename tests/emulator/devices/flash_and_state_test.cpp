@@ -55,6 +55,15 @@ TEST_F(Flash, IdentifiesItselfAndProgramsInItsOwnTime) {
   EXPECT_THROW(Write16(kBlock, 0x1234), GuestFault) << "a bit from 0 to 1 is refused";
 }
 
+TEST_F(Flash, StopsAProcessorThatRunsFromItWhileItWorks) {
+  Program(kBlock, 0x1234);
+  Board().StartProcessor(kBlock);
+  const std::optional<BoardStop>& stop = Board().Run(1);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->fault.kind, FaultKind::GuestError);
+  EXPECT_EQ(stop->address, kBlock);
+}
+
 TEST_F(Flash, RefusesWordWritesAndCommandsOutOfSequence) {
   EXPECT_THROW(Write(kBlock, 0), GuestFault);
   EXPECT_THROW(Write16(kBlock, 0x1234), GuestFault);

@@ -45,6 +45,9 @@ TEST_F(TimersAndSerial, TheWatchdogResetsTheBoardUnlessRestartedInTime) {
   Run(Microseconds(1));
   EXPECT_EQ(host_.entries, entries + 1) << "the boot loader takes the board again";
   EXPECT_EQ(Read(watchdog::kControl), 0u) << "off after the reset";
+  Board().PowerDown();
+  Board().PowerUp();
+  EXPECT_EQ(Read(board::kResetStatus), board::kResetStatusPowerOn) << "a power-up is all it shows";
 }
 
 class SerialPort : public test::BoardTest {

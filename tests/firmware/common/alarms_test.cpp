@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "firmware/common/alarm_history.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/task_interpreter.h"
 #include "formats/system_tags.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
@@ -12,8 +14,9 @@ namespace {
 
 using formats::OperandLetter;
 
-/// Alarms 0 to `count` - 1 of group 0 on D0, and alarm 16 of group 1, which has no tag.
-test::Bytes AlarmSection(unsigned count) {
+/// Alarms 0 to `count` - 1 of group 0 on D0, and alarm 16 of group 1, which has no tag; all with
+/// the history mode `flags`.
+test::Bytes AlarmSection(unsigned count, std::uint8_t flags = formats::AlarmRecord::kHistory) {
   test::Bytes bytes;
   test::Append(bytes, formats::AlarmSectionHead{.mode = 0, .groupCount = 2});
   test::Append(bytes, formats::AlarmGroupRecord{
@@ -25,7 +28,7 @@ test::Bytes AlarmSection(unsigned count) {
     const std::string text = "Alarm " + std::to_string(n);
     formats::AlarmRecord record;
     record.number = static_cast<std::uint8_t>(n == count ? 16 : n);
-    record.flags = formats::AlarmRecord::kHistory;
+    record.flags = flags;
     record.textLength = static_cast<std::uint8_t>(text.size());
     record.length = static_cast<std::uint8_t>(3 + formats::MadeEven(text.size()));
     test::Append(bytes, record);
@@ -52,8 +55,16 @@ class Alarms : public testing::Test {
     test::Board().clock[static_cast<int>(ClockRegister::Minutes)] = 0x34;
     test::Board().clock[static_cast<int>(ClockRegister::Date)] = 0x28;
     test::Board().clock[static_cast<int>(ClockRegister::Month)] = 0x12;
-    test::LoadImage({.alarms = AlarmSection(10)});
+    Load(formats::AlarmRecord::kHistory);
+  }
+  /// The image, and the start-up of the alarm code.
+  static void Load(std::uint8_t flags) {
+    test::LoadImage({.alarms = AlarmSection(10, flags)});
+    InitAlarmHistory();
     FillAlarmTables();
+  }
+  static void SetMinute(std::uint8_t bcd) {
+    test::Board().clock[static_cast<int>(ClockRegister::Minutes)] = bcd;
   }
   static const AlarmEntry& Entry(unsigned n) { return alarmState.Alarmtxt[n]; }
 };
@@ -128,6 +139,90 @@ TEST_F(Alarms, AnAlarmOfAGroupWithoutATagIsNeverListed) {
   FillContainer();
   EXPECT_EQ(alarmState.alarmpos, 10);
   for (unsigned p = 0; p < alarmState.alarmpos; ++p) EXPECT_NE(alarmState.AlarmNo[p], 10);
+}
+
+TEST_F(Alarms, HistoryOnListingRecordsOnceAndRenewsTheOnTime) {
+  for (const auto& [flags, records] :
+       {std::pair{std::uint8_t{2}, 1}, std::pair{std::uint8_t{3}, 2}}) {
+    ClearHistAlrmRAM();
+    Load(flags);
+    SetBits(1);
+    FillContainer();
+    SetMinute(0x35);
+    SetBits(0);
+    FillContainer();
+    SetMinute(0x36);
+    SetBits(1);
+    FillContainer();
+    const HistoryRing& ring = AlarmHistory();
+    ASSERT_EQ(ring.count, records) << int{flags};
+    EXPECT_EQ(ring.records[records - 1].onTime[1], 0x36) << int{flags};
+    EXPECT_EQ(ring.records[records - 1].offTime[1], kHistoryUnstamped) << int{flags};
+    EXPECT_EQ(SystemRegister(4), records);
+  }
+}
+
+TEST_F(Alarms, TheHistoryKeepsAnAcknowledgedAlarmOverAPowerCycle) {
+  ClearHistAlrmRAM();
+  SetBits(1);
+  FillContainer();
+  alarmState.firstalno = 0;
+  AcknowledgeAlarm();
+  SetMinute(0x50);
+  SetBits(0);
+  FillContainer();
+  EXPECT_EQ(alarmState.alarmpos, 0);
+
+  // The power goes: RAM is lost, the battery RAM stays.
+  LadderMemory() = {};
+  Load(formats::AlarmRecord::kHistory);
+  const HistoryRing& ring = AlarmHistory();
+  ASSERT_EQ(ring.count, 1);
+  EXPECT_EQ(std::string_view(ring.records[0].text, ring.records[0].length), "Alarm 0");
+  EXPECT_EQ(ring.records[0].onTime[0], 0x12);
+  EXPECT_EQ(ring.records[0].onTime[1], 0x34);
+  EXPECT_EQ(ring.records[0].offTime[1], 0x50);
+  EXPECT_EQ(ring.records[0].onDate[0], 0x28);
+  EXPECT_EQ(SystemRegister(4), 1);
+}
+
+TEST_F(Alarms, TheHistoryRingOverwritesItsOldestRecord) {
+  ClearHistAlrmRAM();
+  for (unsigned i = 0; i < kHistoryRecords + 2; ++i) AddtoHistory(i % 10);
+  const HistoryRing& ring = AlarmHistory();
+  EXPECT_EQ(ring.count, kHistoryRecords);
+  EXPECT_EQ(ring.writeIndex, 2);
+  EXPECT_EQ(ring.records[1].number, (kHistoryRecords + 1) % 10);
+}
+
+TEST_F(Alarms, KeyTasksAcknowledgeAndClearTheHistory) {
+  const auto key = [](formats::KeyFunction function) {
+    const test::Bytes entry =
+        test::TaskOf(formats::TaskCode::KeyFunction, static_cast<std::uint8_t>(function));
+    DoTask(formats::RecordAt<formats::TaskEntry>(entry.data()));
+  };
+  ClearHistAlrmRAM();
+  SetBits(0b11);
+  FillContainer();
+  SetBits(0b01);
+  FillContainer();
+  key(formats::KeyFunction::AcknowledgeAllAlarms);
+  FillContainer();
+  EXPECT_EQ(alarmState.alarmpos, 1) << "the alarm that went off leaves the list";
+  FillContainer();
+  EXPECT_FALSE(UnacknowledgedCoil()) << "from the scan after its removal";
+  EXPECT_EQ(AlarmHistory().count, 2);
+
+  key(formats::KeyFunction::ClearHistoricalAlarms);
+  EXPECT_EQ(AlarmHistory().count, 0);
+  EXPECT_EQ(SystemRegister(4), 0);
+}
+
+TEST_F(Alarms, ABatteryRamWithoutARingStartsEmpty) {
+  std::fill(test::Board().alarmHistory.begin(), test::Board().alarmHistory.end(), 0xFF);
+  InitAlarmHistory();
+  EXPECT_EQ(AlarmHistory().count, 0);
+  EXPECT_EQ(AlarmHistory().writeIndex, 0);
 }
 
 }  // namespace

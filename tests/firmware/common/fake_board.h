@@ -26,6 +26,7 @@ struct FakeBoard {
   Variant variant;
   std::vector<std::uint8_t> flash;
   std::vector<std::uint8_t> loggerRam;
+  std::vector<std::uint8_t> alarmHistory = std::vector<std::uint8_t>(40 * 1024, 0xA5);
   std::vector<std::uint8_t> printMemory = std::vector<std::uint8_t>(100 * 100);
   std::uint32_t time = 0;
   std::uint8_t blinkers = 0;

@@ -173,6 +173,7 @@ void LoadImage(const ImageParts& parts) {
   header.common.globalTaskCount = CountTasks(parts.global);
   add(Section::Screens, parts.screens);
   add(Section::Alarms, parts.alarms);
+  add(Section::Broadcast, parts.broadcast);
   header.common.panelPartLength = static_cast<std::uint32_t>(sizeof(header) + sections.size());
   Bytes image;
   Append(image, header);

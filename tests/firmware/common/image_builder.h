@@ -59,6 +59,7 @@ struct ImageParts {
   Bytes global;
   Bytes screens;
   Bytes alarms;
+  Bytes broadcast;
 };
 
 /// A touch area with its press, pressed and release lists.

@@ -32,7 +32,7 @@ TEST(ModbusFrames, RequestsCarryTheStandardChecksumLowByteFirst) {
   EXPECT_EQ(AnswerLength(coil), 6u);
 }
 
-TEST(ModbusFrames, AddressTextsAndProbesChooseTheFunction) {
+TEST(ModbusFrames, AddressTextsChooseTheFunction) {
   struct Case {
     const char* text;
     std::uint8_t function;
@@ -48,10 +48,6 @@ TEST(ModbusFrames, AddressTextsAndProbesChooseTheFunction) {
     }
   }
   EXPECT_FALSE(BlockRead(7, "400001", 126));
-  EXPECT_EQ(Probe(3, 0, 5).function, kReadCoils);
-  EXPECT_EQ(Probe(3, 1, 5).function, kReadInputs);
-  EXPECT_EQ(Probe(3, 3, 5).function, kReadInputRegisters);
-  EXPECT_EQ(Probe(3, 4, 5).function, kReadHoldingRegisters);
   EXPECT_EQ(ThreeAndHalfCharacters(2), 18);
   EXPECT_EQ(ThreeAndHalfCharacters(6), 0);
 }

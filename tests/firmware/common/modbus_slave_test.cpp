@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "firmware/common/ladder.h"
+#include "firmware/common/slave_port.h"
 #include "tests/firmware/common/fake_board.h"
 
 namespace orvek::firmware::modbus {
@@ -151,6 +152,42 @@ TEST_F(ModbusSlave, EepromRegistersAreEchoedAndNeverWrittenAcrossAPage) {
             WithCrc({kSelf, 3, 6, 0xA1, 0xA2, 0xB1, 0xB2, 0xC1, 0xC2}));
   EXPECT_EQ(test::Board().eeprom[128], 0xB2);
   EXPECT_EQ(Answer({kSelf, 3, 0x7A, 0xF8, 0, 1}), WithCrc({kSelf, 0x83, 2}));
+}
+
+// On the line: a request ends with the silence, the answer goes out byte by byte, and a request
+// on the EEPROM is answered from the main loop once the silence has passed.
+TEST_F(ModbusSlave, ThePortAnswersAfterTheSilenceAndTheMainLoopAnswersForTheEeprom) {
+  SlavePort port{.number = 2, .self = kSelf};
+  const auto send = [&](const Bytes& request) {
+    for (const std::uint8_t byte : WithCrc(request)) {
+      SlaveByteReceived(port, byte, false);
+      SlaveTick(port);
+    }
+  };
+  const auto answer = [&] {
+    Bytes& sent = test::Board().sent[1];
+    for (int tick = 0; tick < 40; ++tick) SlaveTick(port);
+    ServeSlaveFromMainLoop(port);
+    while (test::Board().transmitInterrupt[1]) SlaveTransmitEmpty(port);
+    Bytes out = sent;
+    sent.clear();
+    return out;
+  };
+  LadderMemory().Data_Reg_Arry[0] = 0x34;
+  send({kSelf, 3, 0xC3, 0x50, 0, 1});
+  EXPECT_TRUE(test::Board().sent[1].empty());  // Not before the silence.
+  EXPECT_EQ(answer(), WithCrc({kSelf, 3, 2, 0, 0x34}));
+
+  send({kSelf, 6, 0x75, 0x30, 0xBE, 0xEF});
+  EXPECT_EQ(port.eepromPending, 0);
+  EXPECT_EQ(answer(), WithCrc({kSelf, 6, 0x75, 0x30, 0xBE, 0xEF}));
+  EXPECT_EQ(test::Board().eeprom[0], 0xEF);
+
+  // A damaged byte drops the request.
+  for (const std::uint8_t byte : WithCrc({kSelf, 3, 0xC3, 0x50, 0, 1})) {
+    SlaveByteReceived(port, byte, byte == 3);
+  }
+  EXPECT_TRUE(answer().empty());
 }
 
 TEST_F(ModbusSlave, AnyBytesAtAllCorruptNothing) {

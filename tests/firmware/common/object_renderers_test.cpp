@@ -4,10 +4,13 @@
 
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
 #include "formats/object_parts.h"
 #include "formats/picture_entry.h"
 #include "formats/picture_section.h"
+#include "raster/frame_surface.h"
 #include "raster/palette.h"
+#include "raster/text.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
 
@@ -100,6 +103,80 @@ TEST_F(Renderers, AnAnimatedFillFollowsItsTagAndStaysWithinItsLimits) {
   EXPECT_EQ(Pixel(150, 210), Rgb(kPaper)) << "equal limits show the minimum";
 }
 
+TEST_F(Renderers, ABarFollowsItsTagWithinItsLimitsInItsNumberType) {
+  using formats::NumberType;
+  constexpr raster::Rect kBar{100, 300, 201, 319};  // 100 columns inside the outline
+  const auto bar = [](NumberType type, std::uint32_t minimum, std::uint32_t maximum) {
+    const formats::SingleBarPart part{.direction = formats::FillDirection::LeftToRight,
+                                      .type = type,
+                                      .minimum = minimum,
+                                      .maximum = maximum};
+    test::Bytes bytes;
+    test::Append(bytes, part);
+    return Record(ObjectTypeCode::SingleBar, kBar, bytes, /*empty=*/50, /*bar=*/60);
+  };
+  const struct {
+    test::Bytes record;
+    std::uint16_t value;
+    int filled;  ///< Columns filled of the 100 inside.
+  } kCases[] = {
+      {bar(NumberType::Unsigned, 0, 100), 0, 0},
+      {bar(NumberType::Unsigned, 0, 100), 50, 50},
+      {bar(NumberType::Unsigned, 0, 100), 100, 100},
+      {bar(NumberType::Unsigned, 0, 100), 500, 100},
+      {bar(NumberType::Signed, static_cast<std::uint32_t>(-100), 100), 0xFFCE, 25},  // -50
+      {bar(NumberType::Signed, static_cast<std::uint32_t>(-100), 100), 0x8000, 0},
+      {bar(NumberType::Bcd, 0, 0x100), 0x0050, 50},
+      {bar(NumberType::Unsigned, 40, 40), 99, 0},
+  };
+  for (const auto& c : kCases) {
+    SetD0(c.value);
+    DrawnObject last;
+    Render(c.record, last);
+    EXPECT_EQ(Pixel(100, 310), Rgb(60)) << c.value << ": the outline";
+    if (c.filled > 0) {
+      EXPECT_EQ(Pixel(100 + c.filled, 310), Rgb(60)) << c.value;
+    }
+    if (c.filled < 100) {
+      EXPECT_EQ(Pixel(101 + c.filled, 310), Rgb(50)) << c.value;
+    }
+  }
+}
+
+TEST_F(Renderers, ALampShowsThePictureOfItsStateInTheLanguageShown) {
+  // Four pictures of one run each: off and on in two languages, colours 90 to 93.
+  test::Bytes section;
+  std::uint32_t addresses[4];
+  for (std::uint16_t i = 0; i < 4; ++i) {
+    addresses[i] = static_cast<std::uint32_t>(sizeof(formats::ApplicationHeader) + section.size());
+    formats::PictureRecord picture;
+    picture.dataLength = sizeof(formats::PixelRun);
+    test::Append(section, picture);
+    test::Append(section,
+                 formats::PixelRun{.colour = static_cast<std::uint16_t>(90 + i), .count = 4});
+  }
+  test::LoadImage({.screens = section});
+  test::Bytes part;
+  test::Append(part, formats::ButtonPart{.languageCount = 2});
+  for (int language = 0; language < 2; ++language) {
+    test::Append(part, formats::StatePictures{.off = addresses[2 * language],
+                                              .on = addresses[2 * language + 1]});
+  }
+  const test::Bytes lamp = Record(ObjectTypeCode::BitLamp, {20, 20, 23, 20}, part, 0, 0);
+  const struct {
+    std::uint16_t d0;
+    std::uint8_t language;
+    raster::Colour shown;
+  } kCases[] = {{0, 1, 90}, {1, 1, 91}, {0, 2, 92}, {1, 2, 93}, {1, 0, 91}, {1, 3, 91}};
+  for (const auto& c : kCases) {
+    SetD0(c.d0);
+    LadderMemory().Sys_Reg_Arry[2] = c.language;
+    DrawnObject last;
+    Render(lamp, last);
+    EXPECT_EQ(Pixel(21, 20), Rgb(c.shown)) << c.d0 << " in language " << int{c.language};
+  }
+}
+
 TEST_F(Renderers, AnObjectIsDrawnAgainOnlyWhenItChanges) {
   const test::Bytes box =
       Record(ObjectTypeCode::Rectangle, {10, 10, 29, 29}, FillPart(0, 10), 50, 60);
@@ -159,6 +236,94 @@ TEST_F(Renderers, APictureComesFromThePictureSectionAndAMissingOneIsOutlined) {
   Render(Record(ObjectTypeCode::Bitmap, {40, 40, 49, 49}, missing, 0, 0), other);
   EXPECT_EQ(Pixel(40, 45), Rgb(0));
   EXPECT_EQ(Pixel(45, 45), Rgb(kPaper));
+}
+
+/// The frame as it must look with `text` in a text object's place, written by hand.
+std::vector<std::uint16_t> WithText(raster::Rect rect, std::string_view text, raster::Colour paper,
+                                    raster::Colour ink) {
+  std::vector<std::uint16_t> frame = test::Board().frame;
+  raster::FrameSurface<std::uint16_t> surface(frame.data(), {800, 600});
+  const raster::Canvas inside = raster::Canvas(surface, surface.Bounds()).Within(rect);
+  inside.Fill(rect, paper);
+  raster::DrawText(inside, {rect.left, rect.top}, text, FontOf(formats::FontSize::Font5x7), ink,
+                   paper);
+  return frame;
+}
+
+test::Bytes CoilPart(std::string_view on, std::string_view off) {
+  test::Bytes part;
+  test::Append(part, formats::CoilTexts{.onLength = static_cast<std::uint8_t>(on.size()),
+                                        .offLength = static_cast<std::uint8_t>(off.size())});
+  part.insert(part.end(), on.begin(), on.end());
+  part.insert(part.end(), off.begin(), off.end());
+  if ((on.size() + off.size()) % 2 != 0) part.push_back(0);
+  return part;
+}
+
+test::Bytes RangesPart() {
+  test::Bytes part;
+  test::Append(part, formats::Le16(2));
+  for (const auto& [low, high, text] : {std::tuple{0u, 9u, std::string_view("Idle")},
+                                        std::tuple{10u, 20u, std::string_view("Run")}}) {
+    test::Append(
+        part, formats::TextRange{
+                  .low = low, .high = high, .textLength = static_cast<std::uint16_t>(text.size())});
+    test::AppendText(part, text);
+  }
+  return part;
+}
+
+TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
+  constexpr raster::Rect kRect{50, 50, 149, 57};
+  auto& clock = test::Board().clock;
+  clock[static_cast<int>(ClockRegister::Hours)] = 0x09;
+  clock[static_cast<int>(ClockRegister::Minutes)] = 0x05;
+  clock[static_cast<int>(ClockRegister::Seconds)] = 0x59;
+  clock[static_cast<int>(ClockRegister::Date)] = 0x28;
+  clock[static_cast<int>(ClockRegister::Month)] = 0x12;
+  clock[static_cast<int>(ClockRegister::Year)] = 0x26;
+  clock[static_cast<int>(ClockRegister::DayOfWeek)] = 0x02;
+  const auto bytes = [](auto part) {
+    test::Bytes b;
+    test::Append(b, part);
+    return b;
+  };
+  const struct {
+    ObjectTypeCode kind;
+    test::Bytes part;
+    std::uint16_t d0;
+    std::string_view shown;
+  } kCases[] = {
+      {ObjectTypeCode::CoilDisplay, CoilPart("ON", "OFF"), 0, "OFF"},
+      {ObjectTypeCode::CoilDisplay, CoilPart("ON", "OFF"), 7, "ON"},
+      {ObjectTypeCode::RegisterText, RangesPart(), 3, "Idle"},
+      {ObjectTypeCode::RegisterText, RangesPart(), 20, "Run"},
+      {ObjectTypeCode::RegisterText, RangesPart(), 21, ""},
+      {ObjectTypeCode::Time, bytes(formats::TimePart{}), 0, "09:05:59"},
+      {ObjectTypeCode::Time, bytes(formats::TimePart{formats::TimeFormat::HoursMinutes}), 0,
+       "09:05"},
+      {ObjectTypeCode::Date, bytes(formats::DatePart{}), 0, "28/12/26"},
+      {ObjectTypeCode::Date, bytes(formats::DatePart{formats::DateFormat::MonthDayYear, 1}), 0,
+       "12/28/26 MON"},
+  };
+  for (const auto& c : kCases) {
+    SetD0(c.d0);
+    DrawnObject last;
+    Render(Record(c.kind, kRect, c.part, 70, 80), last);
+    EXPECT_EQ(test::Board().frame, WithText(kRect, c.shown, 70, 80)) << c.shown;
+  }
+
+  const formats::RegisterDisplayPart part{
+      .type = formats::DataType::Signed, .format = {'6', '1'}, .leadingZerosBlank = 1};
+  test::Bytes display = Record(ObjectTypeCode::RegisterDisplay, kRect, bytes(part), 70, 80);
+  SetD0(0xFF85);
+  DrawnObject last;
+  Render(display, last);
+  EXPECT_EQ(test::Board().frame, WithText(kRect, "  -12.3", 70, 80));
+  display[offsetof(ObjectRecord, options)] = ObjectRecord::kHideData;
+  DrawnObject hidden;
+  Render(display, hidden);
+  EXPECT_EQ(test::Board().frame, WithText(kRect, "******", 70, 80));
 }
 
 }  // namespace

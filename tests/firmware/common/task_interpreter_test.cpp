@@ -89,6 +89,7 @@ TEST_F(Tasks, ConstantArithmeticFollowsTheConstantsType) {
       {TaskCode::Add, kDouble, 0xFFFFFFFF, Constant(2), 1},
       {TaskCode::Subtract, kWord, 0x0005, Constant(0x0008, ConstantType::Bcd), 0x0003},
       {TaskCode::Add, kWord, 0x9999, Constant(0x0001, ConstantType::Bcd), 0x0000},
+      {TaskCode::Add, kWord, 0x001A, Constant(0x0001, ConstantType::Bcd), 0x0021},
       {TaskCode::Add, kDouble, 0x00009999, Constant(0x0001, ConstantType::Bcd), 0x00010000},
       {TaskCode::Add, kDouble, std::bit_cast<std::uint32_t>(1.5f),
        Constant(std::bit_cast<std::uint32_t>(2.25f), ConstantType::Float),

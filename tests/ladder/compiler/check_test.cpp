@@ -142,6 +142,10 @@ TEST(Check, RungsWhoseCodeCouldNotKeepTheirMeaningAreRefused) {
       {"X0000 TON-N(K0005,T0031) RISE(B0000) OUT(Y0000)"},   // An edge after a box.
       {"X0000 - RISE(B0000) OUT(Y0000)"},                    // An edge after a link.
       {"X0000 X0001 |- OUT(Y0000)", "X0002 X0003 TON-N(K0005,T0031)"},  // A timer's input.
+      // What stands right of a timer or counter would be dropped from the line it ends.
+      {"X0000 TON-N(K0005,T0031) X0001 OUT(Y0000)"},
+      {"X0000 TON-N(K0005,T0031) TON-N(K0005,T0032) OUT(Y0000)"},
+      {"X0000 UP(K0000000005,C0005) GT-W(D0001,K0001) OUT(Y0000)", "X0001"},
   };
   for (const auto& drawing : refused) {
     EXPECT_THAT(PaneOf(drawing), ElementsAre(kUnsolved, kHalted))

@@ -252,6 +252,25 @@ TEST(GeneratedText, IsWrittenAsTheFirmwareBuildExpectsIt) {
             "1 && 1 && 1);\n"
             "\tBitOnOff('1',0,1,'0',Ladder_Var0,'0');\n"
             "\t\tWriteOutputCoil(0);\n");
+  // Counter 10: its count at bytes 40 to 43, its flags in bit 2 of byte 1.
+  const std::string counter =
+      CodeOf({"X0000 UP/DN(D0004,K0000000001,C0010) OUT(Y0000)", "X0001", "X0002"});
+  EXPECT_THAT(counter, testing::HasSubstr("\t\t\t\t\t\t*(CounterRegister+40)=Ladder_Var12 & "
+                                          "0x000000FF;\n"
+                                          "\t\t\t\t\t\t*(CounterRegister+41)=(Ladder_Var12 & "
+                                          "0x0000FF00)>>8;\n"
+                                          "\t\t\t\t\t\t*(CounterRegister+42)=(Ladder_Var12 & "
+                                          "0x00FF0000)>>16;\n"
+                                          "\t\t\t\t\t\t*(CounterRegister+43)=(Ladder_Var12 & "
+                                          "0xFF000000)>>24;\n\n"));
+  EXPECT_THAT(counter, testing::HasSubstr("\t\t\t\t\t\t CntDnInputFlag[1]=CntDnInputFlag[1] | 4;\n"
+                                          "\t\t\t\t\t}\n\t\t\t\t\telse\n\t\t\t\t\t{\n"
+                                          "\t\t\t\t\t\t CntDnInputFlag[1]=CntDnInputFlag[1] & "
+                                          "251;\n"));
+  EXPECT_THAT(CodeOf({"X0000 DOWN(D0004,C0010) OUT(Y0000)", "X0001"}),
+              testing::HasSubstr("\t\t\t\t\t\t*(CounterRegister+43)=(Ladder_Var14 & "
+                                 "0xFF000000)>>24;\n\n"
+                                 "\t\t\t\t\t\tDnCoil[1]=DnCoil[1] & 251;\n\n"));
 }
 
 TEST(GeneratedCode, TimersOfEveryKindSwitchAsTheirKindSays) {

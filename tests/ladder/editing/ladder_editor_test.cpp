@@ -45,7 +45,7 @@ TEST(KeyboardEditing, DrawsAContactACoilAndEnd) {
 TEST(KeyboardEditing, FamilyKeysFollowTheBarShown) {
   LadderEditor editor;
   ASSERT_TRUE(Press(editor, EditKey::F9));
-  EXPECT_EQ(editor.Bar(), InstructionBar::Compare);
+  EXPECT_EQ(editor.Bar(), InstructionBarState::Compare);
   editor.MoveCursorTo({3, 0});
   ASSERT_TRUE(Press(editor, EditKey::F2));
   EXPECT_EQ(editor.Block().Cell(3, 0).code, EqualWord);
@@ -119,21 +119,21 @@ TEST(ElementCommands, CopyTakesTheWholeBoxFromAnyOfItsCells) {
   editor.MoveCursorTo({4, 0});
   editor.EditCopy();
   EXPECT_EQ(editor.Buffer().remembered, EqualWord);
-  EXPECT_EQ(editor.Buffer().slots[0].part, 1);
-  EXPECT_EQ(editor.Buffer().slots[0].operand, "D0001");
-  EXPECT_EQ(editor.Buffer().slots[2].part, 3);
+  EXPECT_EQ(editor.Buffer().cells[0].part, 1);
+  EXPECT_EQ(editor.Buffer().cells[0].operand, "D0001");
+  EXPECT_EQ(editor.Buffer().cells[2].part, 3);
 
   // The Edit menu pastes a fresh element, the tool bar the cells with their operands.
   editor.MoveCursorTo({3, 2});
   ASSERT_TRUE(editor.EditPaste());
   EXPECT_EQ(editor.Block().Cell(3, 2).operand, "     ");
   editor.MoveCursorTo({3, 4});
-  ASSERT_TRUE(editor.ToolbarPaste());
+  ASSERT_TRUE(editor.OnToolbarPaste());
   EXPECT_EQ(editor.Block().Cell(3, 4).operand, "D0001");
 
   const LadderBlockStore before = editor.Block();
   editor.MoveCursorTo({10, 6});
-  editor.ToolbarPaste();
+  editor.OnToolbarPaste();
   EXPECT_TRUE(editor.Block() == before);
 }
 
@@ -144,13 +144,13 @@ TEST(ElementCommands, CutTakesTheElementAndMarksTheBlockChanged) {
   ASSERT_TRUE(Press(editor, EditKey::F3));
   editor.MarkSaved();
   editor.MoveCursorTo({3, 1});
-  ASSERT_TRUE(editor.ToolbarCut());
+  ASSERT_TRUE(editor.OnToolbarCut());
   EXPECT_TRUE(editor.Changed());
   for (int line : {0, 1}) {
     EXPECT_EQ(editor.Block().Cell(2, line).code, Empty);
     EXPECT_EQ(editor.Block().Cell(3, line).code, Empty);
   }
-  EXPECT_EQ(editor.Buffer().slots[3].part, 4);
+  EXPECT_EQ(editor.Buffer().cells[3].part, 4);
 
   ASSERT_TRUE(Press(editor, EditKey::Escape));
   editor.MoveCursorTo({2, 5});
@@ -176,9 +176,77 @@ TEST(ElementCommands, ARefusedPasteLeavesTheInstructionArmed) {
   editor.MoveCursorTo({3, 3});
   EXPECT_FALSE(editor.EditPaste());
   EXPECT_TRUE(editor.Block() == before);
-  EXPECT_EQ(editor.Pending(), UpCounter);
+  EXPECT_EQ(editor.PendingInstruction(), UpCounter);
   EXPECT_TRUE(editor.Click(3, 6, true));
   EXPECT_EQ(editor.Block().Cell(3, 6).code, UpCounter);
+}
+
+TEST(ElementCommands, EveryInstructionIsPlacedCopiedPastedAndErased) {
+  for (const Instruction& instruction : Instructions()) {
+    const Code code = instruction.code;
+    LadderEditor editor;
+    const int column = instruction.family == Family::Edge ? 3 : 2;
+    if (instruction.family == Family::Edge) {
+      editor.MoveCursorTo({2, 0});
+      ASSERT_TRUE(Press(editor, EditKey::F2));
+      editor.MoveCursorTo({2, 4});
+      ASSERT_TRUE(Press(editor, EditKey::F2));
+    }
+    editor.MoveCursorTo({column, 0});
+    editor.ArmInstruction(code);
+    ASSERT_TRUE(editor.Click(column, 0)) << instruction.name;
+    const CellPosition first = editor.Cursor();
+    ASSERT_EQ(editor.Block().Cell(first.column, 0).code, code) << instruction.name;
+    if (editor.Block().Cell(first.column, 0).TakesOperand()) {
+      TypeText(editor, "D0001");
+      EXPECT_THAT(editor.Block().Cell(first.column, 0).operand, testing::EndsWith("D0001"));
+    }
+
+    editor.EditCopy();
+    editor.MoveCursorTo({column, 4});
+    ASSERT_TRUE(editor.EditPaste()) << instruction.name;
+    const LadderCell& pasted = editor.Block().Cell(editor.Cursor().column, 4);
+    EXPECT_EQ(pasted.code, code) << instruction.name;
+    EXPECT_TRUE(IsBlankOperand(pasted.operand)) << instruction.name;
+
+    editor.MoveCursorTo({editor.Cursor().column, 4});
+    ASSERT_TRUE(Press(editor, EditKey::Delete));
+    EXPECT_NE(editor.Block().Cell(editor.Cursor().column, 4).code, code) << instruction.name;
+  }
+}
+
+/// True when every cell of a box stands with the rest of its box.
+bool BoxesAreWhole(const LadderBlockStore& block, int& badColumn, int& badLine) {
+  for (int line = 0; line < kLineCount; ++line) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      const LadderCell& cell = block.Cell(column, line);
+      const Instruction& element = cell.Info();
+      if (cell.part == 0 && element.Cells() == 1) continue;
+      badColumn = column;
+      badLine = line;
+      if (cell.part < 1 || cell.part > element.Cells()) return false;
+      const CellPosition start = ElementStart(block, column, line);
+      for (int index = 0; index < element.Cells(); ++index) {
+        const LadderCell& part = block.Cell(start.column + index % element.Columns(),
+                                            start.line + index / element.Columns());
+        if (part.code != cell.code || part.part != index + 1) return false;
+      }
+    }
+  }
+  return true;
+}
+
+/// The codes and parts of the lines around one, for a failure to show.
+std::string LinesAround(const LadderBlockStore& block, int line) {
+  std::string text;
+  for (int l = std::max(0, line - 3); l <= line + 3; ++l) {
+    text += std::to_string(l) + ":";
+    for (const LadderCell& cell : block.lines[l].cells) {
+      text += " " + std::to_string(int(cell.code)) + "/" + std::to_string(cell.part);
+    }
+    text += "\n";
+  }
+  return text;
 }
 
 // Whatever the keys and clicks leave is a block that its file keeps.
@@ -195,6 +263,8 @@ TEST(RandomEditing, LeavesBlocksThatTheirFileKeeps) {
   LadderEditor editor;
   for (int round = 0; round < 6000; ++round) {
     const int what = pick(20);
+    const LadderBlockStore previous = editor.Block();
+    const CellPosition was = editor.Cursor();
     if (what < 14) {
       KeyStroke stroke{.key = kKeys[pick(std::size(kKeys))],
                        .character = kTyped[pick(kTyped.size())],
@@ -207,15 +277,22 @@ TEST(RandomEditing, LeavesBlocksThatTheirFileKeeps) {
     } else if (what == 16) {
       pick(2) ? editor.EditCopy() : (void)editor.EditCut();
     } else if (what == 17) {
-      pick(2) ? (void)editor.EditPaste() : (void)editor.ToolbarPaste();
+      pick(2) ? (void)editor.EditPaste() : (void)editor.OnToolbarPaste();
     } else if (what == 18) {
       pick(2) ? (void)editor.InsertRungAtCursor() : (void)editor.DeleteRungAtCursor();
     } else {
       editor.MoveCursorTo({pick(12), pick(12)});
-      (void)editor.ToolbarCut();
+      (void)editor.OnToolbarCut();
     }
+    const LadderBlockStore& block = editor.Block();
+    int column = 0;
+    int line = 0;
+    ASSERT_TRUE(BoxesAreWhole(block, column, line))
+        << "round " << round << " step " << what << " cell " << column << "," << line << " cursor "
+        << was.column << "," << was.line << " pending " << int(editor.PendingInstruction()) << "\n"
+        << LinesAround(previous, line) << "became\n"
+        << LinesAround(block, line);
     if (round % 50 == 0) {
-      const LadderBlockStore& block = editor.Block();
       const auto read = ReadBlockFile(WriteBlockFile(block));
       ASSERT_TRUE(read) << "round " << round << ": " << read.Why().text;
       const int last = block.EndLine().value_or(kLineCount - 1);

@@ -117,6 +117,14 @@ TEST(PlaceElement, NeverWritesCodesThatNameNoInstruction) {
   }
 }
 
+TEST(PlaceElement, NeverLeavesABoxInPart) {
+  LadderBlockStore block;
+  ASSERT_TRUE(Put(block, IntegerToFloat, 5, 6).Placed());
+  ASSERT_TRUE(Put(block, NormallyClosed, 9, 6, PlacementRoute::SelectionClick).Placed());
+  EXPECT_EQ(block.Cell(10, 6).code, Empty);
+  EXPECT_EQ(block.Cell(11, 6).code, Empty);
+}
+
 TEST(EraseElement, ClearsTheWholeBoxOrTheEndLine) {
   LadderBlockStore block;
   ASSERT_TRUE(Put(block, AddWord, 2).Placed());

@@ -61,6 +61,13 @@ TEST_P(ReopenedProject, HoldsWhatWasSavedAndSavesTheSameBytes) {
     EXPECT_EQ(again.tags[i].name, app.tags[i].name);
     EXPECT_EQ(again.tags[i].address, app.tags[i].address);
   }
+  if (app.IsEv3()) {
+    ASSERT_EQ(again.logger.groupCount, 1);
+    ASSERT_NE(again.FindTag(again.logger.groups[0].channels[0]), nullptr);
+    EXPECT_EQ(again.FindTag(again.logger.groups[0].channels[0])->name, "Flow");
+  }
+  EXPECT_EQ(again.functionBlocks.highSpeedTimer, app.functionBlocks.highSpeedTimer);
+  EXPECT_EQ(again.functionBlocks.highSpeedCounters, app.functionBlocks.highSpeedCounters);
   EXPECT_EQ(again.alarms->texts, app.alarms->texts);
   EXPECT_EQ(again.alarms->options, app.alarms->options);
   const model::Screen& main = *again.screens.FindByNumber(1);

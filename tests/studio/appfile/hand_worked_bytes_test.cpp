@@ -96,6 +96,12 @@ TEST(HandWorkedBytes, OfTheEv3Generation) {
   at += alarms.size();
   EXPECT_EQ(Slice(image, at, logger), Image(logger, 0));
   at += logger;
+  // The high-speed counters and timer, whose records are the function blocks' own: the counters
+  // take 1766 bytes in the layout of today.
+  const std::size_t counters = Word(image, 50), timer = Word(image, 52);
+  EXPECT_EQ(counters, 1766u);
+  EXPECT_NE(timer, 0u);
+  at += counters + timer;
   Image language(languages, 0);
   language[40] = 1;  // The first slot's option.
   EXPECT_EQ(Slice(image, at, languages), language);

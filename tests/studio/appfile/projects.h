@@ -133,7 +133,16 @@ inline model::Application FullProject(model::ProductId id) {
 
   model::Screen& second = AddScreen(app, 2, "Second");
   second.associatedScreen = 1;
-  if (app.IsEv3()) model::AddDefaultPlcTagsForNodes(app);  // As the node dialog does.
+  if (app.IsEv3()) {
+    model::AddDefaultPlcTagsForNodes(app);  // As the node dialog does.
+    model::HstTimer& timer = app.functionBlocks.highSpeedTimer.timers[0];
+    timer.enabled = 1;
+    timer.preset = 250;
+    app.functionBlocks.highSpeedCounters.channels[2].counterRegister = 321;
+    app.logger.groupCount = 1;
+    app.logger.groups[0].channels[0] = flow;
+    app.logger.groups[0].channelCount = 1;
+  }
   return app;
 }
 

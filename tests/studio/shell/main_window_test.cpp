@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 
+#include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -82,8 +85,34 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
   EXPECT_EQ(window.Session().App()->productId, 523u);
+  EXPECT_TRUE(window.Session().App()->screens.HasPasswordScreenZero());
+  EXPECT_FALSE(window.Session().App()->List(model::ApplicationList::PowerOn).empty());
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled());
+
+  WhenModal settings([&](QDialog& dialog) {
+    SavePicture(dialog, "orvek32_unit_settings");
+    Type(dialog, "saverTime", "");
+    Type(dialog, "queue", "3");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "saverTime").text(), "600") << "an empty time is 600";
+    Click(dialog, "ok");
+  });
+  Click(window, "tool475");
+  EXPECT_EQ(window.Session().App()->unit.keypadQueueSize, 3);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+}
+
+TEST_F(Orvek32, F1OpensTheGuide) {
+  QTest::keyClick(&window, Qt::Key_F1);
+  ui::HelpWindow* help = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* found = dynamic_cast<ui::HelpWindow*>(widget)) help = found;
+  }
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->CurrentPage(), "frontpage.htm");
+  SavePicture(*help, "orvek32_help");
+  help->close();
 }
 
 TEST_F(Orvek32, ThePickerRefusesTheModelsThisVersionLacks) {
@@ -133,7 +162,10 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   }
   ASSERT_NE(recent, nullptr);
   EXPECT_TRUE(recent->text().contains(QString::fromStdString(file.string())));
-  SavePicture(again, "orvek32_recent_files");
+  fileMenu.popup(again.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
+  SavePicture(fileMenu, "orvek32_recent_files");
+  fileMenu.hide();
   recent->trigger();
   EXPECT_EQ(again.Session().CurrentFile(), file.string());
   EXPECT_EQ(again.Session().State(), studio::ProjectState::Unchanged);

@@ -1,0 +1,68 @@
+// The history of alarm occurrences, in battery-backed RAM so that it survives a power cycle: a
+// ring of the last 666 times that alarms came on, each with its text, number and on time, and the
+// off time once the alarm went off.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/little_endian.h"
+
+namespace orvek::firmware {
+
+inline constexpr unsigned kHistoryRecords = 666;
+
+/// A field of a time or date that has not been stamped.
+inline constexpr std::uint8_t kHistoryUnstamped = 0x3F;
+
+struct HistoryRecord {
+  static constexpr unsigned kTextLength = 40;
+
+  char text[kTextLength];  ///< The alarm's text, zeros after it.
+  std::uint8_t length;
+  std::uint8_t number;
+  std::uint8_t onTime[3];  ///< Hour, minute, second, BCD.
+  std::uint8_t offTime[3];
+  std::uint8_t onDate[3];  ///< Day, month, year, BCD.
+  std::uint8_t offDate[3];
+};
+static_assert(formats::kIsRecordOf<HistoryRecord, 54>);
+
+/// As it lies in the battery RAM.
+struct HistoryRing {
+  formats::Le16 writeIndex;  ///< The slot of the next record.
+  formats::Le16 count;       ///< Records held.
+  HistoryRecord records[kHistoryRecords];
+};
+
+/// What a historical alarm window shows.
+struct HistoryWindow {
+  std::uint16_t histalrmdispptr = 0;  ///< The record in the top row, counted from the oldest.
+  std::uint16_t TotalNoHisAlmInWindow = 0;
+  bool histalarmchange = false;  ///< The window must be drawn again.
+};
+extern HistoryWindow historyWindow;
+
+void PreviousHistAlarm();
+void NextHistAlarm();
+void MoveToOldestHisAlm();
+void MoveToLatestHisAlm();
+
+/// At start-up: takes the ring as the battery RAM kept it, or empties it when its counters show
+/// that it holds no ring.
+void InitAlarmHistory();
+
+/// The ring, in the board's battery RAM.
+HistoryRing& AlarmHistory();
+
+/// A record for alarm `index` of the alarm table, on now, which becomes its latest record.
+void AddtoHistory(unsigned index);
+/// Stamps the alarm's latest record as on now, and not yet off.
+void ChangeONtime(unsigned index);
+/// Stamps the alarm's latest record as off now.
+void ChangeOFFtime(unsigned index);
+/// Empties the ring; the listed alarms are acknowledged, and those that went off leave the list.
+void ClearHistAlrmRAM();
+/// Publishes the number of records in system register 4.
+void UpdateHistCounter();
+
+}  // namespace orvek::firmware

@@ -1,0 +1,47 @@
+// The characters with which register displays and entries show a value: as many places as the
+// object's format gives, a point before its decimals, leading zeros or blanks, a minus sign within
+// the places, and the whole field as '#' when the value does not fit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "formats/object_parts.h"
+#include "formats/tag_reference.h"
+
+namespace orvek::firmware {
+
+inline constexpr std::size_t kMaxRegisterText = 48;
+
+class RegisterText {
+ public:
+  void Put(char c) {
+    if (length_ < kMaxRegisterText) text_[length_++] = c;
+  }
+  std::string_view View() const { return {text_, length_}; }
+
+ private:
+  char text_[kMaxRegisterText];
+  std::size_t length_ = 0;
+};
+
+/// How a value is shown.
+struct RegisterFormat {
+  formats::DataType type = formats::DataType::Unsigned;
+  formats::FormatCode format;
+  bool leadingZerosBlank = false;
+  const formats::Arithmetic* arithmetic = nullptr;  ///< Null for none.
+  unsigned tagBytes = 2;                            ///< The width of the tag's value.
+};
+
+/// The shown text of a register's raw value. The ASCII types are `AsciiText`'s.
+RegisterText FormatRegister(const RegisterFormat& format, std::uint32_t raw);
+
+/// The text that lies in the registers from `first` on, two characters in each.
+RegisterText AsciiText(const formats::TagReference& first, const formats::AsciiLayout& layout);
+
+/// As many '*' as the field has places: what a hidden value shows.
+RegisterText HiddenText(const RegisterFormat& format);
+
+}  // namespace orvek::firmware

@@ -1,0 +1,44 @@
+// A serial port on which the panel is a Modbus RTU slave: it collects a master's request until
+// 3.5 characters of silence end it, answers from the panel's memory, and leaves the requests on the
+// EEPROM registers to the main loop.
+#pragma once
+
+#include <cstdint>
+
+#include "firmware/common/modbus_slave.h"
+
+namespace orvek::firmware {
+
+struct SlavePort {
+  int number = 2;
+  std::uint8_t self = 1;  ///< The panel's node address on the port.
+  std::uint8_t frame[modbus::kMostFrame] = {};
+  volatile std::uint16_t received = 0;
+  volatile std::uint8_t damaged = 0;        ///< A byte of the request came with an error.
+  volatile std::uint16_t silenceTicks = 0;  ///< 100-us ticks until the request counts as ended.
+  std::uint8_t gapTicks = 18;
+  volatile std::uint16_t sendLength = 0;  ///< The answer on the line; 0 while none is.
+  volatile std::uint16_t sendIndex = 0;
+  /// A request on the EEPROM registers waits for the main loop.
+  volatile std::uint8_t eepromPending = 0;
+  modbus::EepromRequest eeprom;
+};
+
+/// The slave sides of ports 1 and 2.
+extern SlavePort slavePorts[2];
+inline SlavePort& SlavePortOf(int number) { return slavePorts[number == 2 ? 1 : 0]; }
+
+/// Starts a port as Modbus RTU slave: its texts, its address (the panel's own node gives it: its
+/// address on port 1, its port-2 byte on port 2), and the line of the port's slave node.
+void StartSlave(SlavePort& port);
+
+/// From the receive interrupt.
+void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error);
+/// Every 100 us: the silence that ends a request.
+void SlaveTick(SlavePort& port);
+/// From the transmit interrupt.
+void SlaveTransmitEmpty(SlavePort& port);
+/// On every main-loop pass: answers a request on the EEPROM registers.
+void ServeSlaveFromMainLoop(SlavePort& port);
+
+}  // namespace orvek::firmware

@@ -1,0 +1,149 @@
+#include "ladder/editor/block_document.h"
+
+#include "ladder/block/editor_exchange.h"
+
+namespace orvek::ladder {
+namespace {
+
+os::Question YesNo(std::string_view text) {
+  return {std::string(text), std::string(kApplicationTitle), os::Choices::YesNo};
+}
+
+}  // namespace
+
+std::string BlockDocument::Title() const { return EditorTitle(name_); }
+
+void BlockDocument::PublishTitle() {
+  if (!WriteEditorTitleRecord(files_.titleRecord, Title())) {
+    prompts_.Notify({"Can not open file", std::string(kApplicationTitle)});
+  }
+  if (titleChanged) titleChanged();
+}
+
+void BlockDocument::Start(LadderBlockStore block, std::optional<std::string> name) {
+  editor_.Reset(std::move(block));
+  name_ = std::move(name);
+  open_ = true;
+  editor_.SetEditMode(true);
+  PublishTitle();
+}
+
+bool BlockDocument::New() {
+  if (open_ && !OfferToSave(kSaveOnCloseText)) return false;
+  Start({}, std::nullopt);
+  description_ = "BlockComment";
+  return true;
+}
+
+void BlockDocument::Load(const std::string& name) {
+  const LadderBlockLibrary library(files_.library);
+  Result<LadderBlockStore> block = library.ExtractLibraryBlock(name);
+  if (!block) {
+    prompts_.Report(block);
+    Start({}, name);
+    return;
+  }
+  if (const auto blocks = library.Read()) {
+    if (const LadderLibraryEntry* entry = blocks->Find(name)) description_ = entry->description;
+  }
+  Start(std::move(*block), name);
+}
+
+bool BlockDocument::Open() {
+  if (open_ && !OfferToSave(kSaveOnOpenText)) return false;
+  const auto name = dialogs_.open ? dialogs_.open() : std::nullopt;
+  if (!name) return false;
+  Load(*name);
+  return true;
+}
+
+bool BlockDocument::OfferToSave(std::string_view question) {
+  if (!editor_.Changed()) return true;
+  const os::Answer answer = prompts_.Ask(YesNo(question));
+  if (answer != os::Answer::Yes) return true;
+  return Store(IsUntitled());
+}
+
+CompiledBlock BlockDocument::Compile() {
+  CompiledBlock compiled = CompileLadderBlock(editor_.Block(), editor_.RangeProfile());
+  if (compiled.report.CompileSucceeded()) {
+    const Status written = os::ReplaceFile(files_.ladderCode, compiled.code);
+    if (!written) {
+      prompts_.Notify(
+          {"The compiled code can not be written to \"Ladder.c\": " + written.Why().text, "Error"});
+      compiled.code.clear();
+    }
+  } else {
+    (void)os::RemoveFile(files_.ladderCode);
+  }
+  if (reported) reported(compiled.report);
+  return compiled;
+}
+
+bool BlockDocument::Store(bool askName) {
+  if (!editor_.Block().HasEndInstruction()) {
+    prompts_.Notify({std::string(kInsertEndText), std::string(kApplicationTitle)});
+    CompileReport report;
+    report.ReportCompileError(CompileErrorKind::NoEnd);
+    if (reported) reported(report);
+    return false;
+  }
+  const CompiledBlock compiled = Compile();
+  const bool clean = compiled.report.CompileSucceeded();
+  // A block whose code could not be written is not stored as if it had none.
+  if (clean && compiled.code.empty()) return false;
+  if (!clean && !prompts_.Confirm(YesNo(kSaveWithErrorsText))) return false;
+
+  BlockName target{name_.value_or(""), description_};
+  if (askName || !name_) {
+    const auto chosen = dialogs_.saveAs ? dialogs_.saveAs(target) : std::nullopt;
+    if (!chosen || chosen->name.empty()) return false;
+    target = *chosen;
+  }
+  const LadderBlockLibrary library(files_.library);
+  if (library.LibraryBlockExists(target.name)) {
+    if (!prompts_.Confirm(YesNo(kOverwriteText))) return false;
+    if (!clean && library.IsLibraryBlockUsed(target.name)) {
+      prompts_.Notify({std::string(kUsedWithErrorsText), std::string(kApplicationTitle)});
+      return false;
+    }
+  }
+  LadderLibraryEntry entry{.name = target.name,
+                           .description = target.description,
+                           .hasErrors = !clean,
+                           .block = {WriteBlockFile(editor_.Block()), {compiled.code}}};
+  if (!prompts_.Report(library.SaveBlockToLibrary(std::move(entry)))) return false;
+  name_ = target.name;
+  description_ = target.description;
+  editor_.MarkSaved();
+  PublishTitle();
+  return true;
+}
+
+bool BlockDocument::Save() { return open_ && Store(IsUntitled()); }
+
+bool BlockDocument::SaveAs() { return open_ && Store(true); }
+
+bool BlockDocument::Close() {
+  if (!open_) return true;
+  if (!OfferToSave(kSaveOnCloseText)) return false;
+  open_ = false;
+  editor_.Reset({});
+  name_.reset();
+  return true;
+}
+
+void BlockDocument::Delete() {
+  const auto name = dialogs_.remove ? dialogs_.remove() : std::nullopt;
+  if (!name) return;
+  const LadderBlockLibrary library(files_.library);
+  if (open_ && name_ == *name) {
+    prompts_.Notify({std::string(kDeleteOpenText), std::string(kApplicationTitle)});
+  } else if (library.IsLibraryBlockUsed(*name)) {
+    prompts_.Notify({std::string(kDeleteUsedText), std::string(kApplicationTitle)});
+  } else {
+    prompts_.Report(library.DeleteLibraryBlock(*name));
+  }
+}
+
+}  // namespace orvek::ladder

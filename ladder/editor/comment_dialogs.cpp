@@ -1,0 +1,160 @@
+#include "ladder/editor/comment_dialogs.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ladder/editing/placement.h"
+#include "platform/ui/modal.h"
+
+namespace orvek::ladder {
+namespace {
+
+QString Qs(const std::string& text) { return QString::fromLatin1(text.c_str()); }
+
+std::string Cut(const QString& text, std::size_t length) {
+  return text.toLatin1().left(static_cast<qsizetype>(length)).toStdString();
+}
+
+/// The grid's editor takes no more than a comment field holds.
+class CommentInPlaceEdit : public QStyledItemDelegate {
+ public:
+  CommentInPlaceEdit(std::size_t limit, QObject* parent)
+      : QStyledItemDelegate(parent), limit_(static_cast<int>(limit)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(limit_);
+    return editor;
+  }
+
+ private:
+  int limit_;
+};
+
+bool RunGrid(QWidget* parent, const QString& title, QTableWidget& grid, std::size_t limit) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  dialog.setObjectName(QString(title).remove(' ') + "GridDialog");
+  grid.setItemDelegate(new CommentInPlaceEdit(limit, &grid));
+  auto* layout = new QVBoxLayout(&dialog);
+  grid.setParent(&dialog);
+  grid.verticalHeader()->hide();
+  grid.horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(&grid);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(720, 420);
+  const bool accepted = ui::RunModalDialog(dialog) == QDialog::Accepted;
+  grid.setParent(nullptr);
+  return accepted;
+}
+
+QTableWidgetItem* Fixed(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  return item;
+}
+
+}  // namespace
+
+bool RungCommentDialog(QWidget* parent, LadderBlockStore& block, int line) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Insert/Edit Rung Comments");
+  dialog.setObjectName("RungCommentDialog");
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QString("Rung No. %1").arg(line + 1)));
+  auto* text = new QLineEdit(Qs(block.lines[line].rungComment));
+  text->setObjectName("rungComment");
+  text->setMaxLength(static_cast<int>(kRungCommentLength));
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return false;
+  const std::string comment = Cut(text->text(), kRungCommentLength);
+  if (comment == block.lines[line].rungComment) return false;
+  block.lines[line].rungComment = comment;
+  return true;
+}
+
+bool RungCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
+  std::vector<int> lines;
+  const int last = block.EndLine().value_or(kLineCount - 1);
+  for (int line = 0; line <= last; ++line) {
+    if (IsOutputInstructionLine(block, line)) lines.push_back(line);
+  }
+  QTableWidget grid(static_cast<int>(lines.size()), 2);
+  grid.setHorizontalHeaderLabels({"Rung", "Comments"});
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    grid.setItem(row, 0, Fixed(QString::number(lines[row] + 1)));
+    grid.setItem(row, 1, new QTableWidgetItem(Qs(block.lines[lines[row]].rungComment)));
+  }
+  if (!RunGrid(parent, "Rung Comments", grid, kRungCommentLength)) return false;
+  bool changed = false;
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    std::string& comment = block.lines[lines[row]].rungComment;
+    const std::string typed = Cut(grid.item(row, 1)->text(), kRungCommentLength);
+    changed |= typed != comment;
+    comment = typed;
+  }
+  return changed;
+}
+
+bool TagCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
+  QTableWidget grid(static_cast<int>(block.tagComments.size()), 5);
+  grid.setHorizontalHeaderLabels({"Tag", "Line 1", "Line 2", "Line 3", "Line 4"});
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    const TagComment& tag = block.tagComments[row];
+    grid.setItem(row, 0, Fixed(Qs(tag.operand)));
+    for (int k = 0; k < 4; ++k) {
+      grid.setItem(row, 1 + k, new QTableWidgetItem(Qs(tag.comments[k])));
+    }
+  }
+  if (!RunGrid(parent, "Tag Comments", grid, kTagCommentLength)) return false;
+  bool changed = false;
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    TagComment& tag = block.tagComments[row];
+    const TagComment before = tag;
+    for (int k = 0; k < 4; ++k) {
+      tag.comments[k] = Cut(grid.item(row, 1 + k)->text(), kTagCommentLength);
+    }
+    changed |= !(before == tag);
+  }
+  return changed;
+}
+
+bool CommentWindowDialog(QWidget* parent, LadderBlockStore& block) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Comment Window ");
+  dialog.setObjectName("CommentWindowDialog");
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel("Select appropriate option to provide comments"));
+  auto* rung = new QRadioButton("Rung Comments");
+  auto* tag = new QRadioButton("Tag Comments");
+  layout->addWidget(rung);
+  layout->addWidget(tag);
+  auto* exit = new QPushButton("Exit");
+  layout->addWidget(exit);
+  bool changed = false;
+  QObject::connect(rung, &QRadioButton::clicked, &dialog,
+                   [&] { changed |= RungCommentsGridDialog(&dialog, block); });
+  QObject::connect(tag, &QRadioButton::clicked, &dialog,
+                   [&] { changed |= TagCommentsGridDialog(&dialog, block); });
+  QObject::connect(exit, &QPushButton::clicked, &dialog, &QDialog::accept);
+  ui::RunModalDialog(dialog);
+  return changed;
+}
+
+}  // namespace orvek::ladder

@@ -1,0 +1,592 @@
+#include "ladder/editor/tuk_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ladder/editing/cursor_context.h"
+#include "ladder/editor/comment_dialogs.h"
+#include "ladder/editor/ladder_view.h"
+#include "ladder/editor/search_instruction_dialog.h"
+#include "platform/ui/help_window.h"
+#include "platform/ui/modal.h"
+
+namespace orvek::ladder {
+namespace {
+
+using enum LadderInstructionCode;
+
+QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+/// The picture that a tool button shows: the element as a rung shows it.
+QIcon InstructionIcon(Code code) {
+  if (code == VerticalLink) {
+    QPixmap link(kColumnWidth - 2, 34);
+    link.fill(Qt::white);
+    QPainter painter(&link);
+    painter.drawLine(kColumnWidth / 2, 2, kColumnWidth / 2, 32);
+    return QIcon(link);
+  }
+  LadderBlockStore block;
+  block.PutElement(code, 1, 0);
+  const LadderLayout layout(block, false, false);
+  QPixmap whole(kPictureWidth, 50);
+  whole.fill(Qt::white);
+  QPainter painter(&whole);
+  DrawLadder(painter, block, layout, 0, 0, false);
+  painter.end();
+  return QIcon(whole.copy(kColumnWidth + 1, 8, kColumnWidth - 2, 34));
+}
+
+/// A small list dialog for choosing a library block, as Open, Save As and Delete need.
+std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, const Path& library,
+                                     const QString& title, const QString& ok, bool typed,
+                                     BlockName proposal) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  dialog.setObjectName(QString(title).remove(' ') + "Dialog");
+  auto* layout = new QVBoxLayout(&dialog);
+  const std::vector<std::string> names = LadderBlockLibrary(library).BlockNames();
+  layout->addWidget(new QLabel("Block List"));
+  auto* list = new QListWidget;
+  list->setObjectName("blockList");
+  for (const std::string& name : names) list->addItem(Qs(name));
+  layout->addWidget(list);
+  auto* count = new QLabel(QString("Total Blocks : %1").arg(names.size()));
+  QLineEdit* name = nullptr;
+  if (typed) {
+    layout->addWidget(new QLabel("Block Name"));
+    name = new QLineEdit(Qs(proposal.name));
+    name->setObjectName("blockName");
+    name->setMaxLength(20);
+    layout->addWidget(name);
+  }
+  layout->addWidget(count);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setText(ok);
+  if (typed && ok == "Save") {
+    auto* description = buttons->addButton("Block Description", QDialogButtonBox::ActionRole);
+    QObject::connect(description, &QPushButton::clicked, &dialog, [&] {
+      QDialog edit(&dialog);
+      edit.setWindowTitle("Block Description");
+      edit.setObjectName("BlockDescriptionDialog");
+      auto* editLayout = new QVBoxLayout(&edit);
+      auto* text = new QLineEdit(Qs(proposal.description));
+      text->setMaxLength(50);
+      editLayout->addWidget(text);
+      auto* close = new QDialogButtonBox(QDialogButtonBox::Ok);
+      QObject::connect(close, &QDialogButtonBox::accepted, &edit, &QDialog::accept);
+      editLayout->addWidget(close);
+      if (ui::RunModalDialog(edit) == QDialog::Accepted) {
+        proposal.description = text->text().toStdString();
+      }
+    });
+  }
+  layout->addWidget(buttons);
+  QObject::connect(list, &QListWidget::currentTextChanged, &dialog, [&](const QString& text) {
+    if (name) name->setText(text);
+  });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, [&] { dialog.accept(); });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+    const QString chosen =
+        name ? name->text() : (list->currentItem() ? list->currentItem()->text() : "");
+    if (chosen.isEmpty()) {
+      if (name) prompts.Notify({"Please enter name for block", "Tuk"});
+      return;
+    }
+    dialog.accept();
+  });
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
+  proposal.name = name ? name->text().toStdString() : list->currentItem()->text().toStdString();
+  return proposal;
+}
+
+}  // namespace
+
+TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
+    : prompts_(prompts),
+      rangeProfile_(installation.Resolve(kRangeProfileName)),
+      editor_(ReadLadderRangeProfile(installation.Resolve(kRangeProfileName))),
+      document_(editor_,
+                {installation.Resolve(kLibraryFileName), installation.Resolve(kTitleRecordName),
+                 installation.Resolve("Ladder.c")},
+                prompts, {}) {
+  const Path library = installation.Resolve(kLibraryFileName);
+  document_.SetDialogs(
+      {.saveAs =
+           [this, library](const BlockName& proposal) {
+             return ChooseBlock(this, prompts_, library, "Save Block As", "Save", true, proposal);
+           },
+       .open = [this, library]() -> std::optional<std::string> {
+         auto chosen = ChooseBlock(this, prompts_, library, "Open Block", "Open", true, {});
+         return chosen ? std::optional(chosen->name) : std::nullopt;
+       },
+       .remove = [this, library]() -> std::optional<std::string> {
+         auto chosen = ChooseBlock(this, prompts_, library, "Delete Block", "Delete", false, {});
+         return chosen ? std::optional(chosen->name) : std::nullopt;
+       }});
+  document_.titleChanged = [this] { setWindowTitle(Qs(document_.Title())); };
+  document_.reported = [this](const CompileReport& report) { ShowReport(report); };
+
+  view_ = new LadderView(editor_, prompts_);
+  view_->compileRequested = [this] { Compile(); };
+  view_->edited = [this] { UpdateState(); };
+  scroll_ = new QScrollArea;
+  scroll_->setWidget(view_);
+  scroll_->setBackgroundRole(QPalette::Base);
+  setCentralWidget(scroll_);
+
+  BuildMenus();
+  BuildBars();
+  BuildResultsPane();
+  rangeText_ = new QLabel;
+  rangeText_->setMinimumWidth(280);
+  statusBar()->addPermanentWidget(rangeText_);
+  statusBar()->showMessage("EDIT LOGIC BLOCK");
+  help_ = new ui::HelpWindow(os::HelpFolder() / "tuk", this);
+  help_->setWindowFlag(Qt::Window);
+  resize(1000, 760);
+}
+
+TukWindow::~TukWindow() = default;
+
+QAction* TukWindow::Add(QMenu* menu, const QString& text, const QKeySequence& keys,
+                        std::function<void()> run) {
+  QAction* action = menu->addAction(text);
+  action->setShortcut(keys);
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  return action;
+}
+
+void TukWindow::BuildMenus() {
+  QMenu* block = menuBar()->addMenu("&Block");
+  browseActions_.push_back(Add(block, "&New", QKeySequence::New, [this] {
+    if (document_.New()) view_->Refresh();
+    UpdateState();
+  }));
+  browseActions_.push_back(Add(block, "&Open", QKeySequence::Open, [this] {
+    if (document_.Open()) view_->Refresh();
+    UpdateState();
+  }));
+  blockActions_.push_back(Add(block, "&Save", QKeySequence::Save, [this] {
+    document_.Save();
+    UpdateState();
+  }));
+  blockActions_.push_back(Add(block, "Save &As", {}, [this] {
+    document_.SaveAs();
+    UpdateState();
+  }));
+  closeAction_ = Add(block, "&Close", {}, [this] {
+    document_.Close();
+    view_->Refresh();
+    UpdateState();
+  });
+  block->addSeparator();
+  browseActions_.push_back(Add(block, "&Delete", {}, [this] { document_.Delete(); }));
+  block->addSeparator();
+  blockActions_.push_back(Add(block, "&Print Block", QKeySequence::Print, [this] { Print(); }));
+  blockActions_.push_back(Add(block, "Print Pre&view", {}, [this] { PrintPreview(); }));
+  block->addSeparator();
+  Add(block, "E&xit", {}, [this] { close(); });
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  editMode_ = Add(edit, "Edit &mode", {}, [this] {
+    editor_.SetEditMode(!editor_.EditMode());
+    UpdateState();
+    view_->Refresh();
+  });
+  editMode_->setCheckable(true);
+  edit->addSeparator();
+  const auto reportAndRefresh = [this](Status status) {
+    prompts_.Report(status);
+    view_->Refresh();
+    UpdateState();
+  };
+  editingActions_.push_back(
+      Add(edit, "Cu&t", QKeySequence::Cut, [=, this] { reportAndRefresh(editor_.EditCut()); }));
+  editingActions_.push_back(
+      Add(edit, "&Copy", QKeySequence::Copy, [=, this] { editor_.EditCopy(); }));
+  editingActions_.push_back(Add(edit, "&Paste", QKeySequence::Paste, [=, this] {
+    const Status pasted = editor_.EditPaste();
+    if (!pasted) view_->ArmTool(editor_.Buffer().remembered);
+    reportAndRefresh(pasted);
+  }));
+  edit->addSeparator();
+  editingActions_.push_back(Add(edit, "&Insert Rung", QKeySequence("Ctrl+I"), [=, this] {
+    reportAndRefresh(editor_.InsertRungAtCursor(view_->CommentViewFlag()));
+  }));
+  editingActions_.push_back(Add(edit, "&Delete Rung", QKeySequence("Ctrl+D"), [=, this] {
+    reportAndRefresh(editor_.DeleteRungAtCursor(view_->CommentViewFlag()));
+  }));
+  edit->addSeparator();
+  editingActions_.push_back(Add(edit, "Compi&le", QKeySequence("Ctrl+F5"), [this] { Compile(); }));
+  editingActions_.back()->setStatusTip("Compile ladder Program");
+  rungCommentAction_ =
+      Add(edit, "Rung Comment", QKeySequence("Ctrl+R"), [this] { EditRungComment(); });
+  editingActions_.push_back(rungCommentAction_);
+  view_->menuRequested = [edit](QPoint at) { edit->exec(at); };
+
+  QMenu* comments = menuBar()->addMenu("&Comments");
+  QMenu* viewMenu = comments->addMenu("&View");
+  commentViewAction_ = Add(viewMenu, "&Rung", {}, [this] {
+    view_->SetCommentView(commentViewAction_->isChecked());
+    UpdateState();
+  });
+  tagViewAction_ =
+      Add(viewMenu, "&Tag", {}, [this] { view_->SetTagView(tagViewAction_->isChecked()); });
+  commentViewAction_->setCheckable(true);
+  tagViewAction_->setCheckable(true);
+  QMenu* editComments = comments->addMenu("&Edit");
+  editingActions_.push_back(Add(editComments, "&Rung", {}, [this] { EditRungComments(); }));
+  editingActions_.push_back(Add(editComments, "&Tag", {}, [this] { EditTagComments(); }));
+
+  QMenu* search = menuBar()->addMenu("&Search");
+  editingActions_.push_back(Add(search, "Search &Instruction...", QKeySequence::Find, [this] {
+    if (!search_) {
+      search_ = new SearchInstructionDialog(editor_.Block(), this);
+      search_->positionChosen = [this](CellPosition at) { view_->FrameCell(at); };
+    }
+    search_->show();
+    search_->raise();
+  }));
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  Add(help, "&Contents", {}, [this] { help_->ShowPage(kIndexHelpPage); });
+  Add(help, "&Index", {}, [this] { help_->ShowPage(kIndexHelpPage); });
+}
+
+void TukWindow::BuildBars() {
+  fileBar_ = addToolBar("File");
+  fileBar_->setObjectName("FileBar");
+  fileBar_->addAction("New", this, [this] {
+    if (document_.New()) view_->Refresh();
+    UpdateState();
+  });
+  fileBar_->addAction("Open", this, [this] {
+    if (document_.Open()) view_->Refresh();
+    UpdateState();
+  });
+  mainBar_ = addToolBar("Main");
+  mainBar_->setObjectName("mainBar");
+  const auto command = [this](const QString& text, const QString& tip, auto run) {
+    QAction* action = mainBar_->addAction(text, this, run);
+    action->setToolTip(tip);
+  };
+  command("New", "New block", [this] {
+    if (document_.New()) view_->Refresh();
+    UpdateState();
+  });
+  command("Open", "Open block", [this] {
+    if (document_.Open()) view_->Refresh();
+    UpdateState();
+  });
+  command("Save", "Save block", [this] { document_.Save(); });
+  command("Cut", "Cut the selection and put it on the Clipboard", [this] {
+    if (editor_.OnToolbarCut()) view_->Refresh();
+  });
+  command("Copy", "Copy the selection and put it on the Clipboard",
+          [this] { editor_.OnToolbarCopy(); });
+  command("Paste", "Insert Clipboard contents", [this] {
+    if (editor_.OnToolbarPaste()) view_->Refresh();
+  });
+  command("Compile", "Compile", [this] {
+    // A refused operand has been shown; the compile reports it again in its place.
+    prompts_.Report(editor_.ValidateCursorOperand());
+    Compile();
+  });
+  mainBar_->actions().back()->setStatusTip("Compile program");
+  command("Comments", "Show/Hide comments", [this] {
+    if (CommentWindowDialog(this, editor_.Block())) {
+      editor_.MarkChanged();
+      view_->Refresh();
+    }
+  });
+  command("Help", "Help", [this] { ShowHelp(); });
+
+  addToolBarBreak();
+  const auto toolbox = [this](int number) {
+    QToolBar* bar = addToolBar("TOOLBOX");
+    bar->setObjectName(QString("toolbox%1").arg(number));
+    bar->setIconSize({48, 32});
+    for (const ToolboxButton& button : ToolboxButtons(number)) {
+      QAction* action =
+          bar->addAction(Qs(button.tip), this, [this, &button] { SelectTool(button); });
+      action->setToolTip(Qs(button.tip));
+      if (button.code != Empty) {
+        const Instruction& info = InstructionOf(button.code);
+        if ((info.Cells() == 1 && info.mnemonic.empty()) || button.code == End ||
+            button.code == Set || button.code == Reset || button.code == SkipBlock) {
+          action->setIcon(InstructionIcon(button.code));
+        }
+      }
+    }
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QAction* action : bar->actions()) {
+      if (action->icon().isNull()) {
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+          button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+      }
+    }
+    return bar;
+  };
+  toolbox1_ = toolbox(1);
+  addToolBarBreak();
+  toolbox2_ = toolbox(2);
+  familyBar_ = addToolBar("FUNCTION BOX");
+  familyBar_->setObjectName("familyBar");
+  familyBar_->hide();
+}
+
+void TukWindow::SelectTool(const ToolboxButton& button) {
+  if (button.family != InstructionBarState::Main) {
+    editor_.ShowFamilyBar(button.family);
+    view_->ArmTool(Empty);
+    ShowBar(button.family);
+    return;
+  }
+  view_->ArmTool(button.code);
+  view_->setFocus();
+}
+
+void TukWindow::ShowBar(InstructionBarState bar) {
+  familyBar_->clear();
+  if (bar == InstructionBarState::Main) {
+    familyBar_->hide();
+    toolbox1_->show();
+    toolbox2_->show();
+    return;
+  }
+  const FamilyBar& family = FamilyBarOf(bar);
+  for (int index = 0; index < family.buttonCount; ++index) {
+    const Code code = family.codes[index];
+    const Instruction& info = InstructionOf(code);
+    QAction* action = familyBar_->addAction(Qs(info.mnemonic), this, [this, code] {
+      view_->ArmTool(code);
+      view_->setFocus();
+    });
+    action->setToolTip(Qs(info.name));
+  }
+  familyBar_->addAction("Previous Instructions", this, [this] {
+    editor_.ShowMainBars();
+    view_->ArmTool(Empty);
+    ShowBar(InstructionBarState::Main);
+  });
+  toolbox1_->hide();
+  toolbox2_->hide();
+  familyBar_->show();
+}
+
+void TukWindow::BuildResultsPane() {
+  compileResultsBar_ = new QDockWidget(Qs(kResultsPaneTitle), this);
+  compileResultsBar_->setObjectName("results");
+  compileResultsBar_->setAllowedAreas(Qt::BottomDockWidgetArea);
+  compileResultsList_ = new QTableWidget(0, 1);
+  compileResultsList_->setObjectName("resultsList");
+  compileResultsList_->setHorizontalHeaderLabels({Qs(kResultsHeader)});
+  compileResultsList_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+  compileResultsList_->horizontalHeader()->setStretchLastSection(true);
+  compileResultsList_->verticalHeader()->hide();
+  compileResultsList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  compileResultsList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  connect(compileResultsList_, &QTableWidget::cellClicked, this,
+          [this](int row, int) { OnCompileResultClicked(row); });
+  compileResultsBar_->setWidget(compileResultsList_);
+  addDockWidget(Qt::BottomDockWidgetArea, compileResultsBar_);
+  compileResultsBar_->hide();
+}
+
+void TukWindow::ShowReport(const CompileReport& report) {
+  resultLines_ = report.Lines();
+  compileResultsList_->setRowCount(static_cast<int>(resultLines_.size()));
+  const QColor colour = report.Outcome() == CompileOutcome::Succeeded ? QColor(0, 128, 0) : Qt::red;
+  for (int row = 0; row < compileResultsList_->rowCount(); ++row) {
+    auto* item = new QTableWidgetItem(Qs(resultLines_[row].text));
+    item->setForeground(colour);
+    compileResultsList_->setItem(row, 0, item);
+  }
+  compileResultsBar_->show();
+}
+
+void TukWindow::OnCompileResultClicked(int row) {
+  if (row < 0 || row >= static_cast<int>(resultLines_.size())) return;
+  const ResultLine& line = resultLines_[row];
+  if (line.column == 0) return;
+  view_->FrameCell({line.column, line.line});
+}
+
+void TukWindow::Compile() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The bar stands in the status bar while the block compiles, with its message on the left.
+  auto* label = new QLabel("LADDER COMPILATION");
+  auto* progress = new QProgressBar;
+  progress->setRange(0, 0);
+  progress->setMaximumWidth(statusBar()->width() * 2 / 5);
+  progress->setStyleSheet("QProgressBar::chunk { background: rgb(0, 255, 0); }");
+  statusBar()->addWidget(label);
+  statusBar()->addWidget(progress, 1);
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  document_.Compile();
+  delete progress;
+  delete label;
+  QApplication::restoreOverrideCursor();
+  view_->Refresh();
+  UpdateState();
+}
+
+void TukWindow::UpdateState() {
+  const bool open = document_.IsOpen();
+  view_->setEnabled(open);
+  const bool editing = open && editor_.EditMode();
+  const bool commentView = view_->CommentViewFlag();
+  for (QAction* action : blockActions_) action->setEnabled(open);
+  for (QAction* action : editingActions_) action->setEnabled(editing);
+  // While comments are shown in rows of their own, the block stays as it is.
+  for (QAction* action : browseActions_) action->setEnabled(!commentView);
+  closeAction_->setEnabled(open && !commentView);
+  rungCommentAction_->setEnabled(editing &&
+                                 IsOutputInstructionLine(editor_.Block(), editor_.Cursor().line));
+  mainBar_->setVisible(editing);
+  fileBar_->setVisible(!editing);
+  if (!editing) {
+    toolbox1_->hide();
+    toolbox2_->hide();
+    familyBar_->hide();
+  } else if (editor_.Bar() == InstructionBarState::Main) {
+    toolbox1_->show();
+    toolbox2_->show();
+  }
+  editMode_->setChecked(editor_.EditMode());
+  if (editor_.Bar() != InstructionBarState::Main && familyBar_->isHidden()) ShowBar(editor_.Bar());
+  if (editor_.Bar() == InstructionBarState::Main && !familyBar_->isHidden())
+    ShowBar(InstructionBarState::Main);
+  if (!editor_.EditMode()) return;
+  // The profile is read afresh, so that a change by the configuration program shows at once.
+  editor_.SetRangeProfile(ReadLadderRangeProfile(rangeProfile_));
+  const CellPosition at = editor_.Cursor();
+  const CursorContext context = CursorContextOf(editor_.Block().Cell(at.column, at.line));
+  currentHelpPage_ = std::string(context.helpPage);
+  statusBar()->showMessage(context.rangeKey.empty()
+                               ? QString("EDIT LOGIC BLOCK")
+                               : Qs(editor_.RangeProfile().ReadLadderRange(context.rangeKey)));
+  const LadderCell& cell = editor_.Block().Cell(at.column, at.line);
+  rangeText_->setText(cell.code == Empty ? QString() : Qs(cell.Info().name));
+}
+
+void TukWindow::ShowHelp() {
+  if (!help_->ShowPage(currentHelpPage_)) help_->ShowPage(kIndexHelpPage);
+}
+
+void TukWindow::EditRungComments() {
+  if (RungCommentsGridDialog(this, editor_.Block())) {
+    editor_.MarkChanged();
+    view_->Refresh();
+  }
+}
+
+void TukWindow::EditTagComments() {
+  if (TagCommentsGridDialog(this, editor_.Block())) {
+    editor_.MarkChanged();
+    view_->Refresh();
+  }
+}
+
+void TukWindow::EditRungComment() {
+  const int line = editor_.Cursor().line;
+  if (!IsOutputInstructionLine(editor_.Block(), line)) return;
+  if (RungCommentDialog(this, editor_.Block(), line)) {
+    editor_.MarkChanged();
+    view_->Refresh();
+  }
+}
+
+void TukWindow::PrintBlock(QPrinter& printer) {
+  QPainter painter(&printer);
+  const LadderLayout layout(editor_.Block(), view_->CommentViewFlag(), view_->TagViewFlag());
+  const auto end = editor_.Block().EndLine();
+  const int last = end ? layout.RowOfLine(*end) : layout.RowCount() - 1;
+  // A page holds a fixed number of rows; a comment never takes the last row, so that it stays
+  // with its line.
+  const int rowsPerPage = view_->TagViewFlag() ? kTagRowsPerPage : kRowsPerPage;
+  std::vector<std::pair<int, int>> pages;
+  for (int first = 0; first <= last;) {
+    int rows = std::min(rowsPerPage, last - first + 1);
+    if (rows == rowsPerPage && layout.IsCommentRow(first + rows - 1)) --rows;
+    pages.emplace_back(first, first + rows - 1);
+    first += rows;
+  }
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const int header = 60;
+  const double scale = std::min(page.width() / double(kPictureWidth + 20),
+                                page.height() / double(header + rowsPerPage * layout.LineHeight()));
+  for (std::size_t number = 0; number < pages.size(); ++number) {
+    if (number > 0) printer.newPage();
+    painter.resetTransform();
+    painter.scale(scale, scale);
+    // Sized in the scaled picture's units: a point size would grow with the printer's resolution.
+    QFont heading("Liberation Serif");
+    heading.setPixelSize(14);
+    painter.setFont(heading);
+    painter.drawText(10, 20, Qs(document_.Title()));
+    painter.drawText(10, 40, QString("Page %1 of %2").arg(number + 1).arg(pages.size()));
+    painter.translate(10, header);
+    DrawLadder(painter, editor_.Block(), layout, pages[number].first, pages[number].second, false);
+  }
+}
+
+void TukWindow::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (ui::RunModalDialog(dialog) == QDialog::Accepted) PrintBlock(printer);
+}
+
+void TukWindow::PrintPreview() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog preview(&printer, this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* p) { PrintBlock(*p); });
+  preview.exec();
+}
+
+void TukWindow::Launch(const EditorLaunchRecord& record) {
+  if (record.blockName) {
+    document_.Load(*record.blockName);
+  } else {
+    document_.New();
+  }
+  view_->Refresh();
+  UpdateState();
+  view_->setFocus();
+}
+
+void TukWindow::closeEvent(QCloseEvent* event) {
+  if (document_.Close()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace orvek::ladder

@@ -1,0 +1,101 @@
+// Tuk's main window: menus, instruction bars, the ladder view and the results pane.
+#pragma once
+
+#include <QMainWindow>
+
+#include "ladder/block/editor_exchange.h"
+#include "ladder/editing/ladder_editor.h"
+#include "ladder/editor/block_document.h"
+#include "platform/os/installation.h"
+#include "platform/ui/message_box_prompts.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QTableWidget;
+class QToolBar;
+
+namespace orvek::ui {
+class HelpWindow;
+}
+
+namespace orvek::ladder {
+
+class LadderView;
+class SearchInstructionDialog;
+
+/// The rows of one printed page, in the normal and in the tag view.
+inline constexpr int kRowsPerPage = 16;
+inline constexpr int kTagRowsPerPage = 5;
+
+class TukWindow : public QMainWindow {
+ public:
+  TukWindow(const os::Installation& installation, os::Prompts& prompts);
+  ~TukWindow() override;
+
+  /// Starts as the launch record asks: the named library block, or a new one.
+  void Launch(const EditorLaunchRecord& record);
+
+  BlockDocument& Document() { return document_; }
+  LadderEditor& Editor() { return editor_; }
+  LadderView& View() { return *view_; }
+  /// The help page of the instruction under the cursor.
+  const std::string& CurrentHelpPage() const { return currentHelpPage_; }
+
+  /// Prints the open block, page by page, to a printer or a PDF file.
+  void PrintBlock(QPrinter& printer);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildBars();
+  void BuildResultsPane();
+  void ShowBar(InstructionBarState bar);
+  void SelectTool(const ToolboxButton& button);
+  void ShowReport(const CompileReport& report);
+  void OnCompileResultClicked(int row);
+  void UpdateState();
+  void Compile();
+  void ShowHelp();
+  void EditRungComments();
+  void EditTagComments();
+  void EditRungComment();
+  void Print();
+  void PrintPreview();
+  QAction* Add(QMenu* menu, const QString& text, const QKeySequence& keys,
+               std::function<void()> run);
+
+  os::Prompts& prompts_;
+  Path rangeProfile_;
+  std::string currentHelpPage_ = "index.htm";
+  LadderEditor editor_;
+  BlockDocument document_;
+  LadderView* view_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QToolBar* mainBar_ = nullptr;
+  QToolBar* toolbox1_ = nullptr;
+  QToolBar* toolbox2_ = nullptr;
+  QToolBar* familyBar_ = nullptr;
+  QDockWidget* compileResultsBar_ = nullptr;
+  QTableWidget* compileResultsList_ = nullptr;
+  QLabel* rangeText_ = nullptr;
+  std::vector<ResultLine> resultLines_;
+  std::vector<QAction*> blockActions_;
+  std::vector<QAction*> editingActions_;
+  /// New, Open and Delete: what may change which block is open.
+  std::vector<QAction*> browseActions_;
+  QAction* closeAction_ = nullptr;
+  QAction* rungCommentAction_ = nullptr;
+  QToolBar* fileBar_ = nullptr;
+  QAction* editMode_ = nullptr;
+  QAction* commentViewAction_ = nullptr;
+  QAction* tagViewAction_ = nullptr;
+  ui::HelpWindow* help_ = nullptr;
+  SearchInstructionDialog* search_ = nullptr;
+};
+
+}  // namespace orvek::ladder

@@ -1,0 +1,373 @@
+#include "studio/setup/node_rules.h"
+
+#include <algorithm>
+
+#include "platform/os/text.h"
+#include "studio/model/default_node_tags.h"
+
+namespace orvek::setup {
+namespace {
+
+// clang-format off
+constexpr ProtocolRule kRules[] = {
+    // protocol, one per port, slave, inter-frame delay, first node address, address fixed,
+    // closing note, default PLC tags, specific settings, single serial port
+    {2,   false, false, false, 0,  false, true,  false, false, false},
+    {3,   true,  false, false, -1, false, false, false, false, false},
+    {6,   false, false, false, 0,  false, true,  false, false, false},
+    {7,   false, false, false, -1, false, false, false, true,  false},
+    {8,   true,  false, false, -1, false, false, false, false, false},
+    {9,   false, false, true,  -1, false, false, true,  true,  false},
+    {15,  false, false, false, -1, false, false, false, true,  false},
+    {18,  true,  false, false, -1, false, false, false, false, false},
+    {19,  true,  false, false, -1, false, false, false, false, false},
+    {23,  true,  false, false, -1, false, false, false, false, false},
+    {25,  false, false, false, 0,  false, true,  false, true,  false},
+    {29,  false, false, false, 2,  false, false, false, false, false},
+    {37,  true,  false, false, -1, false, false, false, false, false},
+    {39,  false, true,  false, -1, false, false, false, false, false},
+    {52,  true,  false, false, -1, false, false, false, false, false},
+    {67,  false, false, true,  -1, false, false, true,  true,  false},
+    {77,  true,  false, false, 2,  true,  false, false, false, false},
+    {90,  false, false, true,  -1, false, false, true,  true,  false},
+    {100, false, false, true,  -1, false, false, false, false, false},
+    {106, false, false, false, 0,  false, true,  false, false, false},
+    {108, false, false, true,  -1, false, false, false, false, false},
+    {112, false, false, true,  -1, false, false, false, false, false},
+    {115, false, false, false, -1, false, false, false, true,  false},
+    {116, true,  false, false, -1, true,  false, false, false, false},
+    {132, false, false, false, -1, false, false, true,  true,  false},
+    {158, false, false, true,  -1, false, false, false, true,  false},
+    {170, false, false, true,  -1, false, false, true,  true,  false},
+    {176, false, false, false, -1, false, false, false, false, true},
+    {178, false, false, true,  -1, false, false, false, false, true},
+    {180, false, false, false, -1, false, false, false, true,  false},
+    {181, false, false, false, -1, false, false, false, true,  false},
+    {183, false, false, false, -1, false, false, true,  true,  false},
+};
+// clang-format on
+
+constexpr ProtocolRule kCommon{};
+
+Refusal Error(std::string text) { return Refusal{std::move(text), "Error"}; }
+
+Port OtherSerialPort(Port port) { return port == Port::Com1 ? Port::Com2 : Port::Com1; }
+
+/// The checks that do not depend on whether the node is new.
+Status CheckNodeFields(const model::Application& app, std::uint8_t driver, const NodeFields& fields,
+                       std::optional<std::uint8_t>& address) {
+  const Port port = fields.port;
+  if (port == Port::Com2) {
+    if (app.nodes.IsDriverOnPort(77, Port::Com1) && model::UsesOkiProcessor(app.productId)) {
+      return Refusal{"With S7300 PLC protocol defined on port1, no protocol is allowed on Port2."};
+    }
+  }
+  if ((port == Port::Com1 || port == Port::Com2) &&
+      app.Display() != model::DisplayClass::Graphic800x600 &&
+      !model::ModelHasEthernetPort(app.productId) &&
+      app.nodes.IsDriverOnPort(176, OtherSerialPort(port))) {
+    return Refusal{"BeckHoff ADS driver can be used with only one port."};
+  }
+  if ((port == Port::Com1 || port == Port::Com2) && driver == 178 &&
+      app.nodes.IsDriverOnPort(178, OtherSerialPort(port))) {
+    return Refusal{"Siemens Gas Analyser can be used with only one port."};
+  }
+  const auto number = os::ParseInteger(fields.address);
+  if (!number || *number < 0 || *number > 255) return Error("Node address is invalid.");
+  if (driver == 26) {
+    return Refusal{
+        "Telemecanique PLC driver is not supported for V3 series products.\nHowever, you can use "
+        "Unitelway PLC driver as a replacement for Telemecanique."};
+  }
+  if (driver == 112) {
+    if (fields.modelIndex == 1 && *number > 10) {
+      return Refusal{"For selected protocol node address should be within range ( 1 to 10 )"};
+    }
+    if (fields.modelIndex != 1 && *number > 32) {
+      return Refusal{"For selected protocol node address should be within range ( 1 to 32 )"};
+    }
+  }
+  if (driver == 39 && *number == 0) {
+    return Refusal{
+        "For Modbus slave protocol node address 0 is not allowed. Valid address range for this "
+        "protocol is ( 1 to 255 )"};
+  }
+  address = static_cast<std::uint8_t>(*number);
+  return {};
+}
+
+model::NodeTiming TimingOf(const NodeFields& fields) {
+  model::NodeTiming timing = fields.timing;
+  if (timing.responseTimeoutMs < 10) timing.responseTimeoutMs = 800;
+  return timing;
+}
+
+void SetOwnAddressOn(model::NetworkNode& own, Port port, std::uint8_t address) {
+  switch (port) {
+    case Port::Com2:
+      own.special[0] = address;
+      break;
+    case Port::Ethernet:
+      own.special[1] = address;
+      break;
+    default:
+      own.address = address;
+      break;
+  }
+}
+
+void AddGasAnalyserTags(model::Application& app, const os::Installation& installation,
+                        model::NodeId node, std::uint8_t address) {
+  (void)model::AddGasAnalyserTags(app, installation, "DefGasAnz.txt", node, address);
+  if (const model::NetworkNode* own = app.nodes.FindOwnPanelNode()) {
+    (void)model::AddGasAnalyserTags(app, installation, "DefOrvekGasAnz.txt", own->id, address);
+  }
+}
+
+void AddDriverTags(model::Application& app, const os::Installation& installation,
+                   const model::NetworkNode& node) {
+  const ProtocolRule& rule = RuleOf(node.protocol);
+  if (node.protocol == 101) model::AddFrequencyReferenceTag(app, node.port);
+  if (node.protocol == 112) {
+    model::AddIoModuleChannelTags(app, node.port, node.modelIndex, node.address - 1);
+  }
+  if (node.protocol == 109) model::AddDriveJogAndErrorTags(app, node.port);
+  if (rule.defaultPlcTags) model::AddDefaultPlcTagsForNodes(app);
+  if (node.protocol == 178) AddGasAnalyserTags(app, installation, node.id, node.address);
+  model::AddNodeStatusTag(app, node.port, node.address);
+  app.tags.Sort(app.nodes);
+}
+
+}  // namespace
+
+const ProtocolRule& RuleOf(std::uint8_t protocol) {
+  for (const ProtocolRule& rule : kRules) {
+    if (rule.protocol == protocol) return rule;
+  }
+  return kCommon;
+}
+
+int AddressLimit(const model::Application& app, Port port, std::uint8_t protocol, int model) {
+  if (protocol == 7) return 31;
+  if (protocol == 112) return model == 1 ? 10 : 32;
+  if (port == Port::Ethernet) return 255;
+  if (model::IsLargeScreenModel(app.productId) || protocol == 39) return 255;
+  if (protocol == 9) return 63;
+  return 31;
+}
+
+std::string AddressRangeText(const model::Application& app, Port port, std::uint8_t protocol) {
+  return os::Format("[ 0 to %d ]", AddressLimit(app, port, protocol, 1));
+}
+
+NodeFields ProposeNode(const model::Application& app, Port port, bool afterAdding) {
+  NodeFields fields;
+  fields.port = port;
+  const int address = afterAdding ? app.nodes.HighestAddressOnPort(port) + 1 : 1;
+  fields.address = os::Format("%02d", address);
+  fields.name = os::Format("Com%d : Node%d", static_cast<int>(port), address);
+  return fields;
+}
+
+Result<model::NodeId> AddNode(model::Application& app, const os::Installation& installation,
+                              const model::CatalogueEntry& driver, const NodeFields& fields) {
+  const Port port = fields.port;
+  const auto protocol = static_cast<std::uint8_t>(driver.driver);
+  if (const model::NetworkNode* first = app.nodes.FindPlcNodeOnPort(port)) {
+    if (RuleOf(first->protocol).slave) {
+      return Refusal{
+          "This port has slave protocol already defined.\nMultidropping with slave protocol is "
+          "not allowed."};
+    }
+    if (RuleOf(first->protocol).onePerPort) {
+      return Refusal{"Multinode is not supported for selected protocol."};
+    }
+  }
+  if (os::Trim(fields.address).empty()) return Error("Node address is not defined.");
+  const auto typed = os::ParseInteger(fields.address);
+  if (typed && *typed >= 0 && *typed <= 255 &&
+      !app.nodes.IsNodeAddressUnusedOnPort(static_cast<std::uint8_t>(*typed), port)) {
+    return Error("Node address is already defined.");
+  }
+  if (fields.name.empty()) return Error("Node name is not defined.");
+  if (!app.nodes.IsNodeNameUnusedOnPort(fields.name, port)) {
+    return Error("Node name is already defined.");
+  }
+  std::optional<std::uint8_t> address;
+  ORVEK_TRY(CheckNodeFields(app, protocol, fields, address));
+
+  const auto models = model::ReadPlcModelList(installation, driver.driver);
+  ORVEK_TRY(models);
+  const bool firstOnPort = app.nodes.FindPlcNodeOnPort(port) == nullptr;
+  model::NetworkNode node = model::MakePlcNode(driver, *models, port, *address, fields.name,
+                                               static_cast<std::uint8_t>(fields.modelIndex));
+  const ProtocolRule& rule = RuleOf(protocol);
+  model::NetworkNode* own = app.nodes.FindOwnPanelNode();
+  if (firstOnPort && rule.firstNodeAddress >= 0 && own != nullptr &&
+      (port == Port::Com1 || port == Port::Com2)) {
+    SetOwnAddressOn(*own, port, *address);
+    node.address = static_cast<std::uint8_t>(rule.firstNodeAddress);
+  }
+  node.timing = TimingOf(fields);
+  if (port == Port::Ethernet) {
+    node.ipAddress = fields.ipAddress;
+    node.tcpPort = fields.tcpPort;
+  }
+  if (protocol == 77 && own != nullptr) own->address = 1;
+  model::NetworkNode& added = app.nodes.InsertByAddress(std::move(node));
+  const model::NodeId id = added.id;
+  app.unit.portFunctions[static_cast<std::size_t>(port) - 1] = formats::PortFunction::Plc;
+  app.nodes.SortByAddress();
+  AddDriverTags(app, installation, *app.nodes.Find(id));
+  return id;
+}
+
+Status ChangeNode(model::Application& app, const os::Installation& installation, model::NodeId id,
+                  const NodeFields& fields) {
+  model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr || node->IsOwn()) return {};
+  if (os::Trim(fields.address).empty()) return Error("Node address is not defined.");
+  if (fields.name.empty()) return Error("Node name is not defined.");
+  NodeFields checked = fields;
+  checked.port = node->port;
+  std::optional<std::uint8_t> address;
+  ORVEK_TRY(CheckNodeFields(app, node->protocol, checked, address));
+  if (node->protocol != 2 && node->protocol != 106 && fields.modelIndex != node->modelIndex) {
+    return Refusal{"Node change across PLC models is not allowed."};
+  }
+  if (*address != node->address && !app.nodes.IsNodeAddressUnusedOnPort(*address, node->port)) {
+    return Error("Node address is already defined.");
+  }
+  // The name must be free on the node's own port, whichever that is.
+  if (fields.name != node->name && !app.nodes.IsNodeNameUnusedOnPort(fields.name, node->port)) {
+    return Error("Node name is already defined.");
+  }
+  const auto models = model::ReadPlcModelList(installation, node->protocol);
+  if (models) {
+    node->definitionFile = models->definitionFile;
+    node->modelNames = models->modelNames;
+    node->type = models->nodeType == 2 ? model::NodeType::PlcWithSpecialData : model::NodeType::Plc;
+  }
+  node->modelIndex = static_cast<std::uint8_t>(fields.modelIndex);
+  node->registerLength =
+      model::GetRegisterLengthDigit(installation, node->protocol, node->modelIndex);
+  node->address = *address;
+  node->name = fields.name.substr(0, model::kMaxNodeNameLength);
+  node->timing = TimingOf(fields);
+  if (node->port == Port::Ethernet) {
+    node->ipAddress = fields.ipAddress;
+    node->tcpPort = fields.tcpPort;
+  }
+  const Port port = node->port;
+  const std::uint8_t protocol = node->protocol;
+  app.nodes.SortByAddress();
+  if (protocol == 178) AddGasAnalyserTags(app, installation, id, *address);
+  model::AddNodeStatusTag(app, port, *address);
+  app.tags.Sort(app.nodes);
+  return {};
+}
+
+Status SetOwnAddresses(model::Application& app, const std::array<std::uint8_t, 3>& addresses) {
+  model::NetworkNode* own = app.nodes.FindOwnPanelNode();
+  if (own == nullptr) return {};
+  constexpr Port kPorts[] = {Port::Com1, Port::Com2, Port::Ethernet};
+  for (std::size_t at = 0; at < 3; ++at) {
+    if (app.nodes.NodeAddressUsedOnPort(addresses[at], kPorts[at])) {
+      return Refusal{"This Node-address is already defined for Com" + std::to_string(at + 1)};
+    }
+  }
+  // Stored only after every check passed, so that a refusal leaves all three as they were.
+  for (std::size_t at = 0; at < 3; ++at) SetOwnAddressOn(*own, kPorts[at], addresses[at]);
+  app.nodes.SortByAddress();
+  app.tags.Sort(app.nodes);
+  return {};
+}
+
+Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installation& installation,
+                                    const model::CatalogueEntry& driver, const NodeFields& fields,
+                                    model::NodeId editing) {
+  const bool ev3 = false;
+  const auto typed = os::ParseInteger(os::Trim(fields.address));
+  if (os::Trim(fields.address).empty()) return Error("Node address is not defined.");
+  if (!typed || *typed < 1 || *typed > 255) return Error("Node address is invalid.");
+  const auto address = static_cast<std::uint8_t>(*typed);
+  if (!app.nodes.IsNodeAddressUnused(address, Port::Own, ev3, editing)) {
+    return Error("Node address is already defined.");
+  }
+  if (fields.name.empty()) return Error("Node name is not defined.");
+  if (!app.nodes.IsNodeNameUnused(fields.name, editing)) {
+    return Error("Node name is already defined.");
+  }
+  model::NetworkNode* edited = app.nodes.Find(editing);
+  const bool own = edited != nullptr && edited->IsOwn();
+  if (!own && driver.driver == 39 && fields.modelIndex == 2) {
+    return Error("Selected PLC model is supported for Ev3 series products only.");
+  }
+  if (edited != nullptr) {
+    edited->address = address;
+    edited->name = fields.name.substr(0, model::kMaxNodeNameLength);
+    if (!own) {
+      const auto models = model::ReadPlcModelList(installation, driver.driver);
+      ORVEK_TRY(models);
+      model::NetworkNode fresh =
+          model::MakePlcNode(driver, *models, Port::Own, address, edited->name,
+                             static_cast<std::uint8_t>(fields.modelIndex));
+      edited->type = fresh.type;
+      edited->protocol = fresh.protocol;
+      edited->modelIndex = fresh.modelIndex;
+      edited->registerLength = fresh.registerLength;
+      if (fresh.type == model::NodeType::PlcWithSpecialData) edited->special = fresh.special;
+      edited->definitionFile = fresh.definitionFile;
+      edited->plcName = fresh.plcName;
+      edited->modelNames = fresh.modelNames;
+    }
+    app.nodes.SortByAddress();
+    app.tags.Sort(app.nodes);
+    return editing;
+  }
+  if (app.nodes.size() >= kMaxOlderNodes) return Error("More than 255 nodes not allowed.");
+  const auto models = model::ReadPlcModelList(installation, driver.driver);
+  ORVEK_TRY(models);
+  model::NetworkNode node = model::MakePlcNode(driver, *models, Port::Own, address, fields.name,
+                                               static_cast<std::uint8_t>(fields.modelIndex));
+  const model::NodeId id = app.nodes.InsertByAddress(std::move(node)).id;
+  if (driver.driver == 77) {
+    if (model::NetworkNode* panel = app.nodes.FindOwnPanelNode()) panel->address = 1;
+    app.nodes.SortByAddress();
+  }
+  if (driver.driver == 69) {
+    (void)model::AddDefaultNodeTagsFromFile(app, installation, "DefRtp.txt", id);
+    if (const model::NetworkNode* panel = app.nodes.FindOwnPanelNode()) {
+      (void)model::AddDefaultNodeTagsFromFile(app, installation, "DefOrvekRtp.txt", panel->id);
+    }
+  }
+  app.tags.Sort(app.nodes);
+  return id;
+}
+
+std::vector<std::string> ClosingNotes(const model::Application& app) {
+  std::vector<std::string> notes;
+  struct Note {
+    std::uint8_t protocol;
+    const char* plc;
+  };
+  for (const Note note :
+       {Note{25, "Idec"}, Note{6, "Omron"}, Note{2, "GE SNP"}, Note{106, "GE SNP-X"}}) {
+    const bool shown = std::any_of(app.nodes.begin(), app.nodes.end(), [&](const auto& node) {
+      return node.protocol == note.protocol && node.address != 0 &&
+             (node.port == Port::Com1 || node.port == Port::Com2);
+    });
+    if (shown) {
+      notes.push_back(std::string("Note that default PLC address for ") + note.plc + " PLC is 0.");
+    }
+  }
+  if (app.unit.portFunctions[0] == formats::PortFunction::Plc &&
+      app.unit.portFunctions[1] == formats::PortFunction::Plc) {
+    notes.push_back(
+        "Both ports are defined to communicate with external devices. To download configuration "
+        "data from the IBM PC, simply disconnect the device connected to either of the ports.");
+  }
+  return notes;
+}
+
+}  // namespace orvek::setup

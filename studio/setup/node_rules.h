@@ -1,0 +1,81 @@
+// What the node dialogs allow: the rules of each protocol, and the checks by which a node is
+// added, changed or deleted and the panel's own addresses are set.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/os/installation.h"
+#include "platform/os/status.h"
+#include "studio/model/application.h"
+#include "studio/model/plc_catalogue.h"
+
+namespace orvek::setup {
+
+using model::Port;
+
+/// How a protocol's nodes differ from the common case.
+struct ProtocolRule {
+  std::uint8_t protocol = 0;
+  bool onePerPort = false;       ///< No second node on the port.
+  bool slave = false;            ///< The panel is the slave: no further node on its port at all.
+  bool interFrameDelay = false;  ///< The inter-frame delay can be set.
+  /// The first node of a port takes this address, and the panel the address typed; -1 for none.
+  int firstNodeAddress = -1;
+  bool addressFixed = false;  ///< The address field is not used.
+  bool closingNote = false;   ///< Closing notes an address other than 0.
+  bool defaultPlcTags = false;
+  bool specificSettings = false;  ///< Has a dialog of its own settings.
+  bool singleSerialPort = false;  ///< Only one of COM1 and COM2 may use it.
+};
+
+/// The rule of a protocol; the common one for a protocol without a row.
+const ProtocolRule& RuleOf(std::uint8_t protocol);
+
+/// The highest address that a node of the protocol may have on the port.
+int AddressLimit(const model::Application& app, Port port, std::uint8_t protocol, int model);
+/// "[ 0 to 31 ]" and the like, as the dialog shows the range.
+std::string AddressRangeText(const model::Application& app, Port port, std::uint8_t protocol);
+
+/// What the user typed for a node.
+struct NodeFields {
+  Port port = Port::Com1;
+  std::string address;
+  std::string name;
+  int modelIndex = 1;  ///< From 1.
+  model::NodeTiming timing;
+  std::array<std::uint8_t, 4> ipAddress = {};
+  std::uint32_t tcpPort = 0;
+};
+
+/// The address and name proposed for the next node of a port: "01" and "Com1 : Node1" before
+/// the first, then the highest address + 1.
+NodeFields ProposeNode(const model::Application& app, Port port, bool afterAdding);
+
+/// Adds a node of a driver, or refuses with the message that the dialog shows. The panel's own
+/// address on the port follows for the protocols whose first node takes a fixed address.
+Result<model::NodeId> AddNode(model::Application& app, const os::Installation& installation,
+                              const model::CatalogueEntry& driver, const NodeFields& fields);
+
+/// Applies the fields to a node; its address and name must stay free on its own port.
+Status ChangeNode(model::Application& app, const os::Installation& installation, model::NodeId node,
+                  const NodeFields& fields);
+
+/// The panel's own addresses on COM1, COM2 and port 3: all are checked before any is stored.
+Status SetOwnAddresses(model::Application& app, const std::array<std::uint8_t, 3>& addresses);
+
+// The older models, whose nodes have no port.
+
+/// The most nodes, the panel's own included, that an older model's application holds.
+inline constexpr std::size_t kMaxOlderNodes = 255;
+
+/// Adds a node, or changes the one given, of the older node dialog.
+Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installation& installation,
+                                    const model::CatalogueEntry& driver, const NodeFields& fields,
+                                    model::NodeId editing = {});
+
+/// The notes that closing the dialog shows, in their order.
+std::vector<std::string> ClosingNotes(const model::Application& app);
+
+}  // namespace orvek::setup

@@ -1,0 +1,89 @@
+// "Network Configuration" of the EV3 and later models: the PLC nodes of each port of the panel.
+#pragma once
+
+#include <vector>
+
+#include <QDialog>
+
+#include "platform/os/installation.h"
+#include "platform/os/prompts.h"
+#include "studio/model/application.h"
+#include "studio/model/plc_catalogue.h"
+#include "studio/model/product_list.h"
+#include "studio/setup/node_rules.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace orvek::ui {
+class NumericField;
+}
+
+namespace orvek::setup {
+
+class NodesDialog : public QDialog {
+ public:
+  NodesDialog(QWidget* parent, os::Prompts& prompts, const os::Installation& installation,
+              model::Application& app);
+
+  /// Closing shows the notes of the nodes defined.
+  void reject() override;
+
+ private:
+  Port CurrentPort() const;
+  void FillNodeList();
+  void ChoosePort();
+  void ChooseProtocol();
+  void SelectRow();
+  void ShowNode(const model::NetworkNode& node);
+  void ShowFields(const NodeFields& fields);
+  NodeFields TypedFields() const;
+  void EnableNodeFields(bool enable);
+  /// The driver of the protocol combo's entry; none for the PC link and the printer.
+  const model::CatalogueEntry* ChosenDriver() const;
+  void FillModels(int driver);
+  void Add();
+  void Change();
+  void Delete();
+  void EditOwnAddresses();
+  void EditPortSettings();
+  void EditSpecificSettings();
+  static bool HasSpecificSettings(const model::NetworkNode& node);
+  void UpdateSettingsButtons();
+
+  os::Prompts& prompts_;
+  const os::Installation& installation_;
+  model::Application& app_;
+  model::ProductList products_;
+  std::vector<model::CatalogueEntry> available_;
+  std::vector<Port> ports_;
+  model::NodeId current_;
+
+  QTreeWidget* list_;
+  QComboBox* port_;
+  QComboBox* protocol_;
+  QComboBox* model_;
+  ui::NumericField* address_;
+  QLabel* range_;
+  QLineEdit* name_;
+  ui::NumericField* delay_;
+  ui::NumericField* timeout_;
+  ui::NumericField* retries_;
+  QLineEdit* ip_;
+  ui::NumericField* tcpPort_;
+  QPushButton* add_;
+  QPushButton* change_;
+  QPushButton* delete_;
+  QPushButton* portSettings_;
+  QPushButton* specific_;
+  QPushButton* driverSettings_;
+};
+
+/// Runs the dialog of the application's generation on it.
+void RunNodesDialog(QWidget* parent, os::Prompts& prompts, const os::Installation& installation,
+                    model::Application& app);
+
+}  // namespace orvek::setup

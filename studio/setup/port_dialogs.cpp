@@ -1,0 +1,448 @@
+#include "studio/setup/port_dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include "platform/ui/form_dialog.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/numeric_field.h"
+#include "platform/ui/shown_text.h"
+#include "studio/model/default_node_tags.h"
+#include "studio/model/plc_catalogue.h"
+
+namespace orvek::setup {
+namespace {
+
+using model::Port;
+
+std::size_t PortIndex(Port port) { return port == Port::Com2 ? 1 : 0; }
+
+std::uint8_t& FloatOrderOf(model::Application& app, Port port) {
+  switch (port) {
+    case Port::Com2:
+      return app.unit.floatWordOrder2;
+    case Port::Ethernet:
+      return app.portFormats.port3FloatWordOrder;
+    default:
+      return app.unit.floatWordOrder1;
+  }
+}
+
+std::size_t FormatIndex(Port port) {
+  return std::clamp<std::size_t>(static_cast<std::size_t>(port), 1, 3) - 1;
+}
+
+bool IsBroadcastCapable(const model::NetworkNode& node) {
+  return (node.protocol == 9 || node.protocol == 170) && node.address == 0;
+}
+
+const QStringList kRegisterTypes = {"Coils", "Input Coils", "Input Register", "Holding Register"};
+
+}  // namespace
+
+bool HasModbusSettings(std::uint8_t protocol) {
+  return protocol == 9 || protocol == 67 || protocol == 90 || protocol == 132 || protocol == 170 ||
+         protocol == 183;
+}
+
+Status CheckPrinterBaudRate(const model::Application& app, Port port, int baud) {
+  if (port == Port::Com2 && baud <= 1 && model::DriverObjectFolder(app.productId) == "Oki") {
+    return Failure("Selected baud rate is not supported for COM2.");
+  }
+  return {};
+}
+
+Status CheckPlcBaudRate(const model::Application& app, int driver, int baud) {
+  constexpr int k19200 = 2;
+  constexpr int k187500 = 6;
+  if (driver != 77) {
+    if (baud == k187500) return Refusal{"This baud rate is not supported."};
+    return {};
+  }
+  const bool onlyFast = app.productId == 721 ||
+                        app.Display() == model::DisplayClass::Graphic800x600 ||
+                        model::ModelHasEthernetPort(app.productId);
+  if (onlyFast && baud != k19200) {
+    return Refusal{
+        "For selected model, Siemens-S7 300 protocol is supported with baudrate 19.2k only."};
+  }
+  if (!onlyFast && baud != k19200 && baud != k187500) {
+    return Refusal{
+        "For selected model, Siemens-S7 300 protocol is supported with baudrate 19.2k and 187.5k "
+        "only"};
+  }
+  return {};
+}
+
+ModbusChoice ModbusChoiceOf(const model::Application& app, const model::NetworkNode& node) {
+  ModbusChoice choice;
+  const std::uint8_t settings = node.special[0];
+  choice.registerType = std::clamp((settings & 0x3F) - 1, 0, 3);
+  choice.broadcast = (settings & 0x80) != 0;
+  choice.forceMultipleWrites = (settings & 0x40) != 0;
+  choice.address = node.special[1] | node.special[2] << 8;
+  if (node.port == Port::Com1 || node.port == Port::Com2) {
+    choice.broadcastSettings = app.broadcast[PortIndex(node.port)];
+  }
+  choice.floatOrder = FloatOrderOf(const_cast<model::Application&>(app), node.port);
+  choice.integerOrder = app.portFormats.integerWordOrder[FormatIndex(node.port)];
+  choice.byteOrder = app.portFormats.byteOrder[FormatIndex(node.port)];
+  for (std::size_t at = 0; at < 4; ++at)
+    choice.driveWords[at] = static_cast<int>(node.driveWordsB[at]);
+  return choice;
+}
+
+Status StoreModbusChoice(model::Application& app, model::NodeId id, const ModbusChoice& choice) {
+  model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return {};
+  // Checked before anything is stored, so that a refusal and then Cancel leave the node as it was.
+  if (choice.address < 1 || choice.address > 65535) return Failure("Invalid address");
+  std::uint8_t settings =
+      node->protocol == 67 ? 4 : static_cast<std::uint8_t>(choice.registerType + 1);
+  if (choice.broadcast) settings |= 0x80;
+  if (choice.forceMultipleWrites) settings |= 0x40;
+  node->special[0] = settings;
+  node->special[1] = static_cast<std::uint8_t>(choice.address & 0xFF);
+  node->special[2] = static_cast<std::uint8_t>(choice.address >> 8);
+  const Port port = node->port;
+  const std::uint8_t protocol = node->protocol;
+  const std::uint8_t address = node->address;
+  if (port == Port::Com1 || port == Port::Com2)
+    app.broadcast[PortIndex(port)] = choice.broadcastSettings;
+  model::AddModbusAddressTag(app, id, static_cast<std::uint8_t>(settings & 0x3F),
+                             static_cast<std::uint16_t>(choice.address));
+  for (const model::NetworkNode& each : app.nodes) {
+    if (!IsBroadcastCapable(each)) continue;
+    for (model::Tag& tag : app.tags) {
+      if (tag.node == each.id) {
+        tag.access = choice.broadcast ? model::TagAccess::WriteOnly : model::TagAccess::ReadWrite;
+      }
+    }
+  }
+  FloatOrderOf(app, port) = choice.floatOrder;
+  app.portFormats.integerWordOrder[FormatIndex(port)] = choice.integerOrder;
+  app.portFormats.byteOrder[FormatIndex(port)] = choice.byteOrder;
+  if (protocol == 170 && !choice.broadcast) {
+    model::NetworkNode* stored = app.nodes.Find(id);
+    static constexpr const char* kNames[] = {"Control Word", "Reference Value", "Status Word",
+                                             "Output frequency"};
+    for (std::size_t at = 0; at < 4; ++at) {
+      stored->driveWordsB[at] = static_cast<std::uint32_t>(choice.driveWords[at]);
+      model::AddDriveParameterTag(app, choice.driveWords[at],
+                                  at < 2 ? model::TagAccess::ReadWrite : model::TagAccess::ReadOnly,
+                                  kNames[at], port, address);
+    }
+  }
+  return {};
+}
+
+void RunSerialPrinterDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                            Port port) {
+  model::PortPrinter& printer = port == Port::Com2 ? app.unit.printer2 : app.unit.printer1;
+  ui::FormDialog dialog(parent, prompts, "Serial Printer Settings", "SERIAL_DATA");
+  auto& baud = dialog.AddChoice(
+      "&Baud Rate", "baud", {"1200", "2400", "4800", "9600", "19.2K", "38.4K", "57.6K", "115.2K"});
+  auto& parity = dialog.AddChoice("&Parity", "parity", {"None", "Even", "Odd"});
+  auto& bits = dialog.AddChoice("N&umber of Bits", "bits", {"7", "8"});
+  auto& lineEnd =
+      dialog.AddChoice("Terminating c&haracter", "lineEnd", {"None", "CR", "LF", "CR + LF"});
+  auto& columns = dialog.AddNumber("Printer columns", "columns", os::NumberKind::Decimal,
+                                   {"00", "256"}, "[ 01 - 256 ]");
+  baud.setCurrentIndex(printer.baudRate);
+  parity.setCurrentIndex(printer.parity);
+  bits.setCurrentIndex(printer.dataBits);
+  lineEnd.setCurrentIndex(printer.lineEnd);
+  columns.SetNumber(printer.columns);
+  dialog.OnAccept([&]() -> Status {
+    ORVEK_TRY(CheckPrinterBaudRate(app, port, baud.currentIndex()));
+    printer.baudRate = static_cast<std::uint8_t>(baud.currentIndex());
+    printer.parity = static_cast<std::uint8_t>(parity.currentIndex());
+    printer.dataBits = static_cast<std::uint8_t>(bits.currentIndex());
+    printer.lineEnd = static_cast<std::uint8_t>(lineEnd.currentIndex());
+    printer.columns =
+        static_cast<std::uint8_t>(std::clamp<std::int64_t>(columns.Number().value_or(80), 1, 255));
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+void RunPlcPortSettingsDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                              Port port, int driver) {
+  model::PortSettings& settings = app.portSettings[PortIndex(port)];
+  ui::FormDialog dialog(parent, prompts, "Port settings", "PLC_DATA");
+  dialog.AddGroup("Cummunication Setting");
+  auto& baud = dialog.AddChoice("&Baud Rate", "baud",
+                                {"4800", "9600", "19.2K", "38.4K", "57.6K", "115.2K", "187.5K"});
+  auto& parity = dialog.AddChoice("&Parity", "parity", {"None", "Even", "Odd"});
+  auto& bits = dialog.AddChoice("&Data Bits", "bits", {"7", "8"});
+  auto& stop = dialog.AddChoice("&Stop Bits", "stop", {"1", "2"});
+  auto& delay = dialog.AddNumber("Power on PLC Communication time", "delay",
+                                 os::NumberKind::Decimal, {"0", "255"}, "( 0 to 255 Seconds )");
+  baud.setCurrentIndex(settings.baudRate);
+  parity.setCurrentIndex(settings.parity);
+  bits.setCurrentIndex(settings.dataBits);
+  stop.setCurrentIndex(settings.stopBits);
+  delay.SetNumber(settings.powerOnDelaySeconds);
+  dialog.OnAccept([&]() -> Status {
+    ORVEK_TRY(CheckPlcBaudRate(app, driver, baud.currentIndex()));
+    settings.baudRate = static_cast<std::uint8_t>(baud.currentIndex());
+    settings.parity = static_cast<std::uint8_t>(parity.currentIndex());
+    settings.dataBits = static_cast<std::uint8_t>(bits.currentIndex());
+    settings.stopBits = static_cast<std::uint8_t>(stop.currentIndex());
+    settings.powerOnDelaySeconds = static_cast<std::uint8_t>(delay.Number().value_or(0));
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                            model::NodeId id) {
+  const model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return;
+  ModbusChoice choice = ModbusChoiceOf(app, *node);
+  const std::uint8_t protocol = node->protocol;
+  const bool serial = node->port == Port::Com1 || node->port == Port::Com2;
+  const bool canBroadcast = IsBroadcastCapable(*node) && serial;
+
+  ui::FormDialog dialog(parent, prompts, "PLC specific settings", "Modbus_Plc_Data");
+  dialog.AddGroup("Default communication register");
+  auto& type = dialog.AddChoice("Type", "type",
+                                protocol == 67 ? QStringList{"Holding Register"} : kRegisterTypes);
+  auto& address = dialog.AddNumber("Address", "address", os::NumberKind::Decimal, {"0", "65535"},
+                                   "( 1 to 65535 )");
+  auto& force = dialog.AddCheck("Force Modbus command 15 and 16 for single point writes.", "force");
+  force.setEnabled(protocol != 132 && protocol != 183);
+  type.setCurrentIndex(protocol == 67 ? 0 : choice.registerType);
+  address.SetNumber(choice.address);
+  force.setChecked(choice.forceMultipleWrites);
+
+  dialog.AddGroup(node->port == Port::Com2 ? "Broadcast settings for COM2"
+                                           : "Broadcast settings for COM1");
+  auto& broadcast = dialog.AddCheck("Broadcast Node", "broadcast");
+  broadcast.setEnabled(canBroadcast);
+  broadcast.setChecked(choice.broadcast && canBroadcast);
+  auto& enableBit = dialog.AddNumber("Enable bit  s", "enableBit", os::NumberKind::Decimal,
+                                     {"0", "99"}, "( 00 to 99 )");
+  auto& broadcastType =
+      dialog.AddChoice("Modbus Register Start Address: Type", "broadcastType", kRegisterTypes);
+  auto& modbusAddress = dialog.AddNumber("Modbus Register Start Address", "modbusAddress",
+                                         os::NumberKind::Decimal, {"0", "65535"}, "( 1 to 65535 )");
+  auto& dataAddress = dialog.AddNumber("Orvek Register Start Address  D", "dataAddress",
+                                       os::NumberKind::Decimal, {"0", "999"}, "( 000 to 999 )");
+  auto& blockType = dialog.AddRadios("No. of Registers", "blockType", {"Fixed", "From Tag"});
+  auto& fixed = dialog.AddNumber("Fixed", "fixed", os::NumberKind::Decimal, {"0", "999"});
+  auto& fromTag = dialog.AddNumber("From Tag  D", "fromTag", os::NumberKind::Decimal, {"0", "999"},
+                                   "( 000 to 999 )");
+  const model::BroadcastSettings& stored = choice.broadcastSettings;
+  enableBit.SetNumber(stored.enableBit);
+  broadcastType.setCurrentIndex(stored.modbusTag);
+  modbusAddress.SetNumber(stored.modbusAddress);
+  dataAddress.SetNumber(stored.dataAddress);
+  blockType.button(stored.blockType == 1 ? 1 : 0)->setChecked(true);
+  fixed.SetNumber(stored.registerCount);
+  fromTag.SetNumber(stored.countRegister);
+
+  dialog.AddGroup("Data formats");
+  auto& floatFormat = dialog.AddRadios("4 bytes Float Format", "float",
+                                       {"High Word - Low Word", "Low Word - High Word"});
+  auto& integerFormat = dialog.AddRadios("4 bytes Integer Format", "integer",
+                                         {"High Word - Low Word", "Low Word - High Word"});
+  auto& byteFormat =
+      dialog.AddRadios("2 bytes Format", "bytes", {"High Byte - Low Byte", "Low Byte - High Byte"});
+  floatFormat.button(choice.floatOrder != 0)->setChecked(true);
+  integerFormat.button(choice.integerOrder != 0)->setChecked(true);
+  byteFormat.button(choice.byteOrder != 0)->setChecked(true);
+
+  dialog.AddGroup("Drive words");
+  std::array<ui::NumericField*, 4> words = {};
+  const char* kWordNames[] = {"Control Word", "Reference value", "Status Word", "Output frequency"};
+  for (std::size_t at = 0; at < 4; ++at) {
+    words[at] = &dialog.AddNumber(kWordNames[at], QString("word%1").arg(at),
+                                  os::NumberKind::Decimal, {"0", "1999"}, "( 0 to1999 )");
+    words[at]->SetNumber(choice.driveWords[at]);
+  }
+
+  const auto follow = [&] {
+    const bool on = broadcast.isChecked();
+    for (QWidget* field : std::initializer_list<QWidget*>{&enableBit, &broadcastType,
+                                                          &modbusAddress, &dataAddress}) {
+      field->setEnabled(on);
+    }
+    for (QAbstractButton* button : blockType.buttons()) button->setEnabled(on);
+    fixed.setEnabled(on && blockType.checkedId() == 0);
+    fromTag.setEnabled(on && blockType.checkedId() == 1);
+    for (ui::NumericField* word : words) word->setEnabled(protocol == 170 && !on);
+  };
+  QObject::connect(&broadcast, &QCheckBox::toggled, &dialog, follow);
+  QObject::connect(&blockType, &QButtonGroup::idClicked, &dialog, follow);
+  follow();
+
+  dialog.OnAccept([&]() -> Status {
+    ModbusChoice typed = choice;
+    typed.registerType = protocol == 67 ? 3 : type.currentIndex();
+    typed.address = static_cast<int>(address.Number().value_or(0));
+    typed.broadcast = broadcast.isChecked();
+    typed.forceMultipleWrites = force.isChecked();
+    typed.broadcastSettings.enableBit = static_cast<std::int32_t>(enableBit.Number().value_or(0));
+    typed.broadcastSettings.modbusTag = static_cast<std::uint8_t>(broadcastType.currentIndex());
+    typed.broadcastSettings.modbusAddress =
+        static_cast<std::int32_t>(modbusAddress.Number().value_or(1));
+    typed.broadcastSettings.dataAddress =
+        static_cast<std::int32_t>(dataAddress.Number().value_or(0));
+    typed.broadcastSettings.blockType = static_cast<std::uint8_t>(blockType.checkedId() == 1);
+    typed.broadcastSettings.registerCount = static_cast<std::int32_t>(fixed.Number().value_or(0));
+    typed.broadcastSettings.countRegister = static_cast<std::int32_t>(fromTag.Number().value_or(0));
+    typed.floatOrder = static_cast<std::uint8_t>(floatFormat.checkedId());
+    typed.integerOrder = static_cast<std::uint8_t>(integerFormat.checkedId());
+    typed.byteOrder = static_cast<std::uint8_t>(byteFormat.checkedId());
+    for (std::size_t at = 0; at < 4; ++at) {
+      typed.driveWords[at] = static_cast<int>(words[at]->Number().value_or(0));
+    }
+    return StoreModbusChoice(app, id, typed);
+  });
+  ui::RunModalDialog(dialog);
+}
+
+}  // namespace orvek::setup
+
+namespace orvek::setup {
+
+void RunPlcDataFormatDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                            model::Port port) {
+  if (port != Port::Com1 && port != Port::Com2) return;
+  ui::FormDialog dialog(parent, prompts, "PLC specific settings", "PLC_DATA_FORMAT");
+  auto& floatFormat = dialog.AddRadios("4 bytes Float Format", "float",
+                                       {"High Word - Low Word", "Low Word - High Word"});
+  auto& integerFormat = dialog.AddRadios("4 bytes Integer Format", "integer",
+                                         {"High Word - Low Word", "Low Word - High Word"});
+  auto& byteFormat =
+      dialog.AddRadios("2 bytes Format", "bytes", {"High Byte - Low Byte", "Low Byte - High Byte"});
+  std::uint8_t& floatOrder =
+      port == Port::Com2 ? app.unit.floatWordOrder2 : app.unit.floatWordOrder1;
+  const std::size_t at = static_cast<std::size_t>(port) - 1;
+  floatFormat.button(floatOrder != 0)->setChecked(true);
+  integerFormat.button(app.portFormats.integerWordOrder[at] != 0)->setChecked(true);
+  byteFormat.button(app.portFormats.byteOrder[at] != 0)->setChecked(true);
+  dialog.OnAccept([&]() -> Status {
+    floatOrder = static_cast<std::uint8_t>(floatFormat.checkedId());
+    app.portFormats.integerWordOrder[at] = static_cast<std::uint8_t>(integerFormat.checkedId());
+    app.portFormats.byteOrder[at] = static_cast<std::uint8_t>(byteFormat.checkedId());
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+void RunMicroMasterDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                          model::NodeId id) {
+  model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return;
+  ui::FormDialog dialog(parent, prompts, "PLC Specific setting", "MICRO_MASTER");
+  static constexpr const char* kNames[] = {"Control Word 1", "Control Word 2", "Control Word 3",
+                                           "Status Word 1", "Status Word 2"};
+  std::array<ui::NumericField*, 5> words = {};
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    words[at] = &dialog.AddNumber(kNames[at], QString("word%1").arg(at + 1),
+                                  os::NumberKind::Decimal, {"0", "1999"}, "( 0 to1999 )");
+    words[at]->SetNumber(node->driveWordsA[at]);
+  }
+  dialog.OnAccept([&]() -> Status {
+    for (std::size_t at = 0; at < words.size(); ++at) {
+      const auto number = static_cast<int>(words[at]->Number().value_or(0));
+      app.nodes.Find(id)->driveWordsA[at] = static_cast<std::uint32_t>(number);
+      model::AddMicroMasterTags(app, number, model::TagAccess::ReadWrite);
+    }
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+void RunMelsecQSeriesDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
+                            model::NodeId id) {
+  model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return;
+  ui::FormDialog dialog(parent, prompts, "PLC Specific setting", "MITS_QSERIES");
+  const os::NumericLimits byte{"0", "255"};
+  auto& network =
+      dialog.AddNumber("N/W Number", "network", os::NumberKind::Decimal, byte, "( 0 to 255 )");
+  auto& pc = dialog.AddNumber("PC Number", "pc", os::NumberKind::Decimal, byte, "( 0 to 255 )");
+  auto& module = dialog.AddNumber("Module IO Number", "module", os::NumberKind::Decimal,
+                                  {"0", "65535"}, "( 0 to 65535 )");
+  auto& station = dialog.AddNumber("Module Station Number", "station", os::NumberKind::Decimal,
+                                   byte, "( 0 to 255 )");
+  network.SetNumber(node->networkNumber);
+  pc.SetNumber(node->pcNumber);
+  module.SetNumber(node->moduleIoNumber);
+  station.SetNumber(node->moduleStationNumber);
+  dialog.OnAccept([&]() -> Status {
+    model::NetworkNode* stored = app.nodes.Find(id);
+    stored->networkNumber = static_cast<std::uint8_t>(network.Number().value_or(0));
+    stored->pcNumber = static_cast<std::uint8_t>(pc.Number().value_or(0));
+    stored->moduleIoNumber = static_cast<std::uint32_t>(module.Number().value_or(0));
+    stored->moduleStationNumber = static_cast<std::uint8_t>(station.Number().value_or(0));
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+}  // namespace orvek::setup
+
+namespace orvek::setup {
+
+void RunSpecialPlcDataDialog(QWidget* parent, os::Prompts& prompts,
+                             const os::Installation& installation, model::Application& app,
+                             model::NodeId id, bool ev3Form) {
+  const model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return;
+  const auto file = model::FindNewestDefinitionFile(installation, node->protocol);
+  const auto definition = file ? model::ReadPlcDefinition(installation, *file)
+                               : Result<model::PlcDefinition>(file.Why());
+  if (!definition) {
+    prompts.Report(definition);
+    return;
+  }
+  const model::PlcModel* plcModel = definition->Model(node->modelIndex);
+  const int count = definition->specialCount;
+  const int rows = plcModel == nullptr || (count != 1 && count != 3)
+                       ? 0
+                       : std::min<int>(count, static_cast<int>(plcModel->specials.size()));
+
+  ui::FormDialog dialog(parent, prompts, "Special PLC-data", "spl_plc_data");
+  std::vector<ui::NumericField*> fields;
+  for (int row = 0; row < rows; ++row) {
+    const model::PlcModel::Special& special = plcModel->specials[static_cast<std::size_t>(row)];
+    const bool hex = special.format == 'H';
+    auto& field = dialog.AddNumber(ui::ShownText(special.label), QString("special%1").arg(row + 1),
+                                   hex ? os::NumberKind::Hexadecimal : os::NumberKind::Decimal,
+                                   {special.low, special.high},
+                                   ui::ShownText("[ " + special.low + " - " + special.high + " ]"));
+    if (special.maxDigits > 0) field.setMaxLength(special.maxDigits);
+    const std::uint8_t value = node->special[static_cast<std::size_t>(row)];
+    const QString shown = hex ? QString::number(value, 16).toUpper() : QString::number(value);
+    field.setText(shown);
+    // An edit left empty takes the node's value back.
+    QObject::connect(&field, &QLineEdit::editingFinished, &field, [&field, shown] {
+      if (field.text().isEmpty()) field.setText(shown);
+    });
+    field.setEnabled(!(ev3Form && row < 2 && node->protocol == 7 && app.IsEv3()));
+    fields.push_back(&field);
+  }
+  dialog.OnAccept([&]() -> Status {
+    model::NetworkNode* stored = app.nodes.Find(id);
+    for (std::size_t row = 0; row < 3; ++row) {
+      std::uint8_t value = 0;
+      if (row < fields.size()) {
+        const auto number = fields[row]->Number();
+        value = static_cast<std::uint8_t>(number.value_or(0));
+      }
+      stored->special[row] = value;
+    }
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+}  // namespace orvek::setup

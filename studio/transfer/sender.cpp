@@ -1,0 +1,430 @@
+#include "studio/transfer/sender.h"
+
+#include <algorithm>
+#include <string>
+
+#include "formats/check_byte.h"
+#include "formats/little_endian.h"
+#include "platform/os/text.h"
+
+namespace orvek::transfer {
+
+namespace {
+
+using formats::PcLinkCommand;
+
+constexpr const char* kNotResponding = "\nOrvek is not responding.";
+constexpr const char* kUnknownSetupAnswer = "Unknown response from unit for setup frame.";
+constexpr std::uint8_t kTrailer = formats::kEndOfSession;
+
+bool IsClass56(model::ProductId product) {
+  return model::DisplayClassOf(product) == model::DisplayClass::Graphic800x600;
+}
+
+bool IsBigGraphicBase(model::ProductId product) {
+  switch (product) {
+    case 646:
+    case 647:
+    case 686:
+    case 687:
+    case 688:
+    case 721:
+    case 722:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// The I/O units 701, 703, 704 and 705 to 710, which take neither ladder nor options.
+bool IsFixedPartsUnit(model::ProductId product) {
+  return product == 701 || product == 703 || (product >= 704 && product <= 710);
+}
+
+std::size_t FirmwareLimit(model::ProductId product) {
+  if (!model::IsLargeScreenModel(product)) return 241664;
+  if (IsClass56(product)) return 1048576;
+  return IsBigGraphicBase(product) ? 720896 : 262144;
+}
+
+std::size_t LadderLimit(model::ProductId product) {
+  if (!model::IsLargeScreenModel(product)) return product == 909 ? 8192 : 63488;
+  if (IsClass56(product)) return 2097152;
+  return IsBigGraphicBase(product) ? 524288 : 131072;
+}
+
+int BetweenPartsWait(model::ProductId product, LinkKind kind) {
+  if (kind == LinkKind::Usb) return 25000;
+  return IsClass56(product) ? 7000 : 4000;
+}
+
+}  // namespace
+
+struct DownloadSender::Rules {
+  ImageKind kind;
+  PcLinkCommand command;
+  int tries;
+  int setupTimeoutMs;
+  bool waitAfterGo;
+  bool trailer;
+  const char* unknownSetupText;
+  const char* memoryMismatchText;
+  const char* readFailureText;
+};
+
+std::uint16_t BuildProductCode(model::ProductId product) {
+  model::ProductId code = product;
+  if (model::IsTukFamilyModel(product)) {
+    code = model::Number(model::DisplayClassOf(product)) <= 50
+               ? model::GetIOFamilyBaseProductId(product)
+               : model::GetGraphicFamilyBaseProductId(product);
+  }
+  if (model::IsZetaModel(product)) code = model::GetZetaBaseProductId(product);
+  if (model::IsZeta1612Model(product)) code = 515;
+  if (model::IsZeta0808Model(product)) code = 931;
+  if (product == 909) return 909;
+  if (code == 509) code = 500;
+  return static_cast<std::uint16_t>(code);
+}
+
+Status DownloadSender::Fail(std::string text) {
+  session_.View().ShowStatus(text);
+  return Failure(std::move(text));
+}
+
+Result<std::uint8_t> DownloadSender::Handshake(const Rules& rules) {
+  const auto command = static_cast<std::uint8_t>(rules.command);
+  Link& link = session_.GetLink();
+  link.DiscardInput();
+  if (!session_.Send(command)) return Failure("Error in Sending data to Com Port");
+  if (session_.Kind() == LinkKind::Usb) session_.Wait(200);
+  std::optional<std::uint8_t> answer = session_.ReadHandshake(command, 10000);
+  for (int tried = 1; !answer && tried < rules.tries && !session_.AbortRequested(); ++tried) {
+    if (!session_.Send(command)) return Failure("Error in Sending data to Com Port");
+    answer = session_.ReadHandshake(command, 10000);
+  }
+  const auto firmware = formats::AnswerTo(rules.command, formats::Speaker::Firmware);
+  if (answer == firmware) {
+    if (!session_.Send(formats::kTevoWord)) return Failure("Error in Sending data to Com Port");
+    answer = session_.ReadHandshake(command, IsClass56(target_.product) ? 12000 : 10000);
+  }
+  if (!answer || *answer == firmware) return Failure(kNotResponding);
+  return *answer;
+}
+
+Status DownloadSender::SendSetupFrame(const Rules& rules, std::uint32_t byteCount) {
+  formats::DownloadSetupFrame frame;
+  frame.productCode = BuildProductCode(target_.product);
+  frame.memoryCode = target_.memoryCode;
+  frame.imageLength = byteCount;
+  session_.GetLink().DiscardInput();
+  if (!session_.Send(formats::BytesOf(frame))) return Fail("Error in sending data to port");
+  const auto answer = session_.ReadByte(rules.setupTimeoutMs);
+  using formats::SetupAnswer;
+  switch (answer ? SetupAnswer{*answer} : SetupAnswer{0}) {
+    case SetupAnswer::Go:
+      return {};
+    case SetupAnswer::MemoryMismatch:
+      return Fail(rules.memoryMismatchText);
+    case SetupAnswer::LoggerMemoryTooLarge:
+      return Fail("Selected Logger memory is more than the Orvek's log-memory.\n Can not proceed.");
+    case SetupAnswer::NoTouchScreen:
+      return Fail("Touch-screen is not available in the connected Orvek model.\n Can not proceed.");
+    case SetupAnswer::WrongProduct:
+      return Fail("Selected model is not matching with unit connected on IBM port.");
+  }
+  return Fail(rules.unknownSetupText);
+}
+
+Status DownloadSender::SendFrames(const Rules& rules, ByteView image) {
+  const std::size_t block =
+      session_.Kind() == LinkKind::Usb ? formats::kUsbBlockSize : formats::kSerialBlockSize;
+  const auto total = static_cast<unsigned>((image.size() + block - 1) / block);
+  Link& link = session_.GetLink();
+  std::uint8_t running = 0;
+  unsigned frame = 1;
+  std::size_t position = 0;
+  while (position < image.size()) {
+    const std::size_t n = std::min(block, image.size() - position);
+    const ByteView data = image.subspan(position, n);
+    Bytes bytes;
+    bytes.reserve(n + 4);
+    const auto head = formats::DownloadDataHead::For(n);
+    const auto headBytes = formats::BytesOf(head);
+    bytes.insert(bytes.end(), headBytes.begin(), headBytes.end());
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    bytes.push_back(formats::CheckByte(data));
+    running = formats::CheckByte(data, running);
+    if (bytes.size() >= 204) {
+      // No single write may exceed 200 bytes; a write that fails shows in the acknowledgement.
+      session_.Wait(10);
+      (void)session_.Send(ByteView(bytes).first(200));
+      (void)session_.Send(ByteView(bytes).subspan(200));
+    } else if (!session_.Send(bytes)) {
+      return Fail(os::Format("\nError in writing the frame of number %u", frame));
+    }
+    const auto answer = session_.ReadByte(10000);
+    if (answer != formats::kFrameAccepted) {
+      if (answer == formats::kFrameRefused && session_.Kind() == LinkKind::Serial) {
+        session_.View().ShowStatus(
+            os::Format("\nOrvek has not received the right frame of number %u", frame));
+      } else if (answer) {
+        session_.Wait(1000);
+      }
+      return Fail(os::Format("Incorrect response from unit for frame No: %d  ", frame));
+    }
+    position += n;
+    session_.View().ShowProgress(frame, total, false);
+    if (position < image.size()) ++frame;
+  }
+  link.DiscardInput();
+  const formats::DownloadEndFrame end{.check = running};
+  if (!session_.Send(formats::BytesOf(end))) {
+    Status failed = Fail(os::Format("\nError in writing the frame of number %u", frame));
+    if (rules.trailer) (void)session_.Send(kTrailer);
+    return failed;
+  }
+  const auto answer = session_.ReadByte(10000);
+  if (rules.trailer) (void)session_.Send(kTrailer);
+  if (answer == formats::DownloadEndFrame::kMarker) return {};
+  if (answer == formats::kFrameRefused) session_.View().ShowStatus("\nFinal CRC mismatch.");
+  return Fail("\nDownload is not completed succesfully.");
+}
+
+Status DownloadSender::SendPart(const PartImage& image) {
+  const model::ProductId product = target_.product;
+  const bool large = model::IsLargeScreenModel(product);
+  const char* memoryMismatch =
+      "Application memory mismatch error.Application memory settings defined in 'Orvek Settings' "
+      "screen does not matches with the orvek unit.";
+  Rules rules{};
+  switch (image.kind) {
+    case ImageKind::Application:
+      rules = {ImageKind::Application,
+               PcLinkCommand::Application,
+               3,
+               IsClass56(product) ? 300000 : 90000,
+               !large,
+               true,
+               kNotResponding,
+               memoryMismatch,
+               "ReadFromOvkFile failed for application."};
+      break;
+    case ImageKind::Firmware:
+      rules = {ImageKind::Firmware,
+               PcLinkCommand::Firmware,
+               4,
+               30000,
+               !large,
+               false,
+               kNotResponding,
+               memoryMismatch,
+               "ReadFromOvkFile Failed for firmware."};
+      break;
+    case ImageKind::Fonts:
+      rules = {ImageKind::Fonts,
+               PcLinkCommand::Fonts,
+               3,
+               10000,
+               false,
+               true,
+               kUnknownSetupAnswer,
+               "Application memory mismatch error.Application memory settings defined in 'Orvek "
+               "Settings' screen does not matches with the unit.",
+               "ReadFromOvkFile failed for fonts."};
+      break;
+    case ImageKind::Ladder:
+      rules = {ImageKind::Ladder,
+               PcLinkCommand::Ladder,
+               4,
+               10000,
+               false,
+               false,
+               kUnknownSetupAnswer,
+               memoryMismatch,
+               "ReadFromOvkFile failed for ladder."};
+      break;
+  }
+
+  ByteView bytes = image.bytes;
+  std::uint32_t byteCount = static_cast<std::uint32_t>(bytes.size());
+  if (image.kind == ImageKind::Application) {
+    // The panel part is sent with an even length, taking the next byte of the file.
+    const std::size_t even = formats::MadeEven(image.panelLength.value_or(bytes.size()));
+    if (even > bytes.size()) return Fail(rules.readFailureText);
+    bytes = bytes.first(even);
+    byteCount = static_cast<std::uint32_t>(even);
+  } else if (image.kind == ImageKind::Firmware && bytes.size() > FirmwareLimit(product)) {
+    session_.View().ShowStatus("");
+    return Refusal{
+        "Firmware size has exceeded the limit.\nIt can be reduced by-\n1. Reducing number of "
+        "channels configured in 16-point Linearization.\n2. Reducing number of blocks configured "
+        "in PID or Time Proportional PWM.\n3. Reducing number of channels configured as High "
+        "Speed Interrupt or Pulse Output",
+        "Information"};
+  } else if (image.kind == ImageKind::Ladder) {
+    session_.View().ClearProgress();
+    if (bytes.empty()) {
+      return Fail("Incorrect ladder downladable file.\nHence can not proceed for ladder download.");
+    }
+  }
+
+  const auto command = static_cast<std::uint8_t>(rules.command);
+  if (image.kind == ImageKind::Firmware) hardwareRevision1_ = false;
+  const auto answer = Handshake(rules);
+  if (!answer) return Fail(answer.Why().text);
+  const bool revisionAnswer =
+      *answer == formats::AnswerTo(rules.command, formats::Speaker::BootLoaderOfRevision1);
+  (void)command;
+
+  if (image.kind == ImageKind::Firmware) {
+    hardwareRevision1_ = revisionAnswer;
+    if (model::IsModel10Family(product) && product != 826 && revisionAnswer) {
+      if (!image.revision1) {
+        return Fail(
+            "\nFirmware file for hardware revision(1) not found for selected model.\nCan not "
+            "proceed.");
+      }
+      bytes = *image.revision1;
+      byteCount = static_cast<std::uint32_t>(bytes.size());
+    }
+  } else if (image.kind == ImageKind::Ladder) {
+    if (revisionAnswer) hardwareRevision1_ = true;
+    if (model::IsZetaModel(product)) hardwareRevision1_ = false;
+    if (product != 826 && hardwareRevision1_) {
+      if (!image.revision1) {
+        return Fail(
+            "\nLadder downloadable file for hardware revision(1) not found for selected "
+            "model.\nCan not proceed.");
+      }
+      bytes = *image.revision1;
+      byteCount = static_cast<std::uint32_t>(bytes.size());
+    }
+    hardwareRevision1_ = false;
+    if (bytes.size() > LadderLimit(product)) {
+      return Fail(large ? "Ladder size has exceeded the max limit of 128k.\nHowever you can "
+                          "reduce the ladder size by optimizing ladder logic."
+                        : "Ladder size has exceeded the max limit of 62k.\nHowever you can "
+                          "reduce the ladder size by optimizing ladder logic.");
+    }
+  }
+
+  const bool countInSetup = image.kind != ImageKind::Fonts || product > 500;
+  if (Status set = SendSetupFrame(rules, countInSetup ? byteCount : 0); !set) return set;
+  if (rules.waitAfterGo) session_.Wait(1000);
+
+  if (image.kind == ImageKind::Firmware) {
+    const std::uint8_t check = formats::CheckByte(bytes);
+    session_.GetLink().DiscardInput();
+    session_.Wait(100);
+    if (session_.Kind() == LinkKind::Serial) {
+      if (!session_.Send(check)) return Fail("Error in sending Firmware CRC to port");
+      // Silence is told apart from an echo, so a check byte of 0 must really come back.
+      const auto echo = session_.ReadByte(product > 509 ? 30000 : 10000);
+      if (echo != check) return Fail("Incorrect response from unit for firmware CRC byte.");
+    }
+  }
+  return SendFrames(rules, bytes);
+}
+
+Status DownloadSender::EraseLoggerMemory() {
+  constexpr auto kErase = static_cast<std::uint8_t>(PcLinkCommand::EraseLogger);
+  const auto firmware = formats::AnswerTo(PcLinkCommand::EraseLogger, formats::Speaker::Firmware);
+  session_.GetLink().DiscardInput();
+  if (!session_.Send(kErase)) session_.View().ShowStatus("Error in Sending data to COM Port");
+  if (session_.Kind() == LinkKind::Usb) session_.Wait(200);
+  bool started = false;
+  for (int read = 0; read < 4 && !started && !session_.AbortRequested(); ++read) {
+    if (read > 0) (void)session_.Send(kErase);
+    started = session_.ReadHandshake(kErase, 10000) == firmware;
+  }
+  if (!started) {
+    return Fail("No response for logger erasing start signal. Logger memory erasing failed.");
+  }
+  (void)session_.Send(formats::kTevoWord);
+  (void)session_.ReadHandshake(kErase, IsClass56(target_.product) ? 12000 : 10000);
+  return {};
+}
+
+Status DownloadParts(TransferSession& session, const DownloadTarget& target,
+                     const DownloadRequest& request) {
+  session.ClearAbort();
+  TransferView& view = session.View();
+  DownloadSender sender(session, target);
+  bool first = true;
+  auto part = [&](const std::optional<PartImage>& image, ImageKind kind, const char* text,
+                  bool wait) -> Status {
+    if (wait && !first) session.Wait(BetweenPartsWait(target.product, session.Kind()));
+    first = false;
+    view.ClearProgress();
+    view.ShowStatus(text);
+    if (!image) {
+      switch (kind) {
+        case ImageKind::Application:
+          return Failure("\nError in opening application downloadable file.");
+        case ImageKind::Firmware:
+          return Failure("\nFirmware file not found for selected model.\nCan not proceed.");
+        case ImageKind::Fonts:
+          return Failure("\nCan not open font downloadable file.");
+        case ImageKind::Ladder:
+          return Failure("\nLadder downloadable file not found.\nCan not proceed.");
+      }
+    }
+    return sender.SendPart(*image);
+  };
+  auto failed = [&](Status why) -> Status {
+    (void)session.Send(kTrailer);
+    if (session.AbortRequested()) {
+      session.ClearAbort();
+      view.ShowStatus("\nDownloading Aborted.");
+      return Failure("\nDownloading Aborted.");
+    }
+    view.ShowStatus(why.Why().text);
+    return why;
+  };
+
+  // The ladder goes right after the firmware, which would not run without it.
+  const bool ladderFollowsFirmware =
+      session.Kind() == LinkKind::Usb || !IsFixedPartsUnit(target.product);
+  if (request.application) {
+    if (Status s =
+            part(request.application, ImageKind::Application, "\nDownloading application...", true);
+        !s) {
+      return failed(s);
+    }
+  }
+  if (request.firmware) {
+    if (Status s = part(request.firmware, ImageKind::Firmware, "\nDownloading firmware...", true);
+        !s) {
+      return failed(s);
+    }
+    if (ladderFollowsFirmware) {
+      if (Status s = part(request.ladder, ImageKind::Ladder, "\nDownloading ladder...", false);
+          !s) {
+        return failed(s);
+      }
+    }
+  }
+  if (request.fonts) {
+    if (Status s = part(request.fonts, ImageKind::Fonts, "\nDownloading fonts...", true); !s) {
+      return failed(s);
+    }
+  }
+  if (request.ladder && !request.firmware) {
+    if (Status s = part(request.ladder, ImageKind::Ladder, "\nDownloading ladder...", true); !s) {
+      return failed(s);
+    }
+  }
+  if (request.eraseLogger) {
+    view.ShowStatus("Erasing logger memory...");
+    session.Wait(session.Kind() == LinkKind::Usb
+                     ? 10000
+                     : BetweenPartsWait(target.product, LinkKind::Serial));
+    // A failed erase leaves its own text: the download did not do all it was asked.
+    if (Status erased = sender.EraseLoggerMemory(); !erased) return erased;
+  }
+  view.ShowStatus("\nDownload is completed successfully.");
+  return {};
+}
+
+}  // namespace orvek::transfer

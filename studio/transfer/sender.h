@@ -1,0 +1,78 @@
+// The download direction of the PC link: the four images and the logger erase, each a complete
+// exchange with the panel's running firmware or boot loader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "formats/pc_link.h"
+#include "platform/os/bytes.h"
+#include "platform/os/status.h"
+#include "studio/model/product.h"
+#include "studio/transfer/session.h"
+
+namespace orvek::transfer {
+
+enum class ImageKind { Application, Firmware, Fonts, Ladder };
+
+/// One image to download, read from its file by the caller.
+struct PartImage {
+  ImageKind kind = ImageKind::Application;
+  Bytes bytes;
+  /// The application's panel part, without the PC-only trailer; the whole file otherwise.
+  std::optional<std::size_t> panelLength;
+  /// The image for a panel of hardware revision 1 (firmware of the 10 family, ladder), if any.
+  std::optional<Bytes> revision1;
+};
+
+/// What the panel is told about the application's model in the setup frame.
+struct DownloadTarget {
+  model::ProductId product = 0;
+  /// `MemoryCode` of the application's memory size.
+  std::uint16_t memoryCode = 0;
+};
+
+/// The product code that the boot loader compares with its own.
+std::uint16_t BuildProductCode(model::ProductId product);
+
+class DownloadSender {
+ public:
+  DownloadSender(TransferSession& session, const DownloadTarget& target)
+      : session_(session), target_(target) {}
+
+  /// Sends one image; on failure the status line holds why, and so does the refusal.
+  Status SendPart(const PartImage& image);
+  /// Asks the running firmware to erase its logged data.
+  Status EraseLoggerMemory();
+
+ private:
+  struct Rules;
+
+  Status Fail(std::string text);
+  Result<std::uint8_t> Handshake(const Rules& rules);
+  Status SendSetupFrame(const Rules& rules, std::uint32_t byteCount);
+  Status SendFrames(const Rules& rules, ByteView image);
+
+  TransferSession& session_;
+  DownloadTarget target_;
+  bool hardwareRevision1_ = false;
+};
+
+/// The parts of a download, sent in this order: application, firmware (with the ladder after it),
+/// fonts, ladder.
+struct DownloadRequest {
+  std::optional<PartImage> application;
+  std::optional<PartImage> firmware;
+  std::optional<PartImage> fonts;
+  std::optional<PartImage> ladder;
+  bool eraseLogger = false;
+};
+
+/// The whole download. Ends with "\nDownload is completed successfully." or with the text of the
+/// step that failed; an abort is reported as "\nDownloading Aborted.".
+Status DownloadParts(TransferSession& session, const DownloadTarget& target,
+                     const DownloadRequest& request);
+
+}  // namespace orvek::transfer

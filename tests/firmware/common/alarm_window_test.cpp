@@ -1,0 +1,130 @@
+#include "firmware/common/alarm_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "firmware/common/alarm_history.h"
+#include "firmware/common/alarms.h"
+#include "firmware/common/board.h"
+#include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
+#include "formats/object_parts.h"
+#include "raster/frame_surface.h"
+#include "raster/palette.h"
+#include "raster/text.h"
+#include "tests/firmware/common/fake_board.h"
+#include "tests/firmware/common/image_builder.h"
+
+namespace orvek::firmware {
+namespace {
+
+using formats::AlarmField;
+using formats::OperandLetter;
+
+constexpr raster::Rect kWindow{100, 100, 399, 123};  // three rows of the 5 x 7 font
+constexpr raster::Colour kPaper = 26, kInk = 0, kBack = 15;
+
+test::Bytes AlarmSection() {
+  test::Bytes bytes;
+  test::Append(bytes, formats::AlarmSectionHead{.groupCount = 1});
+  test::Append(bytes, formats::AlarmGroupRecord{
+                          .group = 0,
+                          .alarmCount = 2,
+                          .tag = {.operand = {.letter = OperandLetter::DataWord, .number = 0}}});
+  const std::string_view texts[] = {"Pump hot", "Tank low"};
+  for (std::uint8_t number = 0; number < 2; ++number) {
+    const std::string_view text = texts[number];
+    formats::AlarmRecord record{.length = static_cast<std::uint8_t>(3 + text.size()),
+                                .number = number,
+                                .textLength = static_cast<std::uint8_t>(text.size())};
+    test::Append(bytes, record);
+    test::AppendText(bytes, text);
+  }
+  return bytes;
+}
+
+test::Bytes Window() {
+  formats::ObjectRecord head;
+  head.kind = formats::ObjectTypeCode::AlarmWindow;
+  head.rect = {static_cast<std::int16_t>(kWindow.left), static_cast<std::int16_t>(kWindow.top),
+               static_cast<std::int16_t>(kWindow.right), static_cast<std::int16_t>(kWindow.bottom)};
+  head.background = kBack;
+  head.foreground = kInk;
+  test::Bytes body;
+  test::Append(body, formats::TagReference{});
+  test::Append(body, formats::AlarmWindowPart{.columnSpacing = 1, .columnCount = 5});
+  for (const auto& [field, format] :
+       {std::pair{AlarmField::Number, 0}, std::pair{AlarmField::Text, 10},
+        std::pair{AlarmField::OnTime, 1}, std::pair{AlarmField::Acknowledged, 0},
+        std::pair{AlarmField::OffDate, 0}}) {
+    test::Append(body,
+                 formats::AlarmColumn{.field = field, .format = static_cast<std::uint8_t>(format)});
+  }
+  head.length = static_cast<std::uint32_t>(sizeof(head) - 4 + body.size());
+  test::Bytes bytes;
+  test::Append(bytes, head);
+  test::Append(bytes, body);
+  return bytes;
+}
+
+/// The window as it must look: each row's text written by hand, in the window's font.
+std::vector<std::uint16_t> Expected(std::initializer_list<std::string_view> rows) {
+  std::vector<std::uint16_t> frame = test::Board().frame;
+  raster::FrameSurface<std::uint16_t> surface(frame.data(), {800, 600});
+  const raster::Canvas canvas(surface, surface.Bounds());
+  const raster::Canvas inside = canvas.Within(kWindow);
+  inside.Fill(kWindow, kBack);
+  const raster::Font font = FontOf(formats::FontSize::Font5x7);
+  int y = kWindow.top;
+  for (const std::string_view row : rows) {
+    raster::DrawText(inside, {kWindow.left, y}, row, font, kInk, kBack);
+    y += font.Height();
+  }
+  return frame;
+}
+
+class AlarmWindows : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetBoard();
+    LadderMemory() = {};
+    test::Board().clock[static_cast<int>(ClockRegister::Minutes)] = 0x34;
+    test::Board().clock[static_cast<int>(ClockRegister::Seconds)] = 0x56;
+    test::LoadImage({.alarms = AlarmSection()});
+    InitAlarmHistory();
+    FillAlarmTables();
+  }
+  bool Draw(DrawnObject& last) {
+    const auto& record = formats::RecordAt<formats::ObjectRecord>(window_.data());
+    return AlarmWindow(EvaluateObject(record, {}, false, true, 0), last, {board::Screen(), kPaper});
+  }
+  test::Bytes window_ = Window();
+};
+
+TEST_F(AlarmWindows, ShowTheListedAlarmsInTheirColumnsAndBlankTheRest) {
+  LadderMemory().Data_Reg_Arry[0] = 0b10;
+  FillContainer();
+  LadderMemory().Data_Reg_Arry[0] = 0b11;
+  FillContainer();
+  alarmState.firstalno = 1;
+  AcknowledgeAlarm();
+  DrawnObject last;
+  ASSERT_TRUE(Draw(last));
+  EXPECT_EQ(test::Board().frame,
+            Expected({"001 Tank low   34:56 Y ?\?/?\?/??", "000 Pump hot   34:56 N ?\?/?\?/??"}));
+  EXPECT_EQ(alarmState.TotalNoAlmInWindow, 3);
+  EXPECT_EQ(alarmState.firstalno, 1);
+
+  alarmState.alarmchange = false;
+  EXPECT_FALSE(Draw(last)) << "nothing changed";
+  LadderMemory().Data_Reg_Arry[0] = 0b01;
+  FillContainer();
+  ASSERT_TRUE(Draw(last));
+  EXPECT_EQ(test::Board().frame, Expected({"000 Pump hot   34:56 N ?\?/?\?/??"}))
+      << "the acknowledged alarm that went off leaves no stale row";
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -1,0 +1,378 @@
+#include "firmware/common/plc_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
+#include "firmware/common/modbus_master.h"
+#include "formats/feature_records.h"
+#include "tests/firmware/common/fake_board.h"
+#include "tests/firmware/common/image_builder.h"
+
+namespace orvek::firmware {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using formats::Port;
+using test::Block;
+using test::Group;
+using test::Node;
+
+/// The value that register `address` of node `node` holds in the simulated PLCs.
+std::uint16_t PlcValue(std::uint8_t node, std::uint16_t address) {
+  return static_cast<std::uint16_t>(node * 1000 + address);
+}
+
+/// A PLC on the line: answers reads of holding registers with `PlcValue`, and writes by echo.
+Bytes AnswerAsPlc(const Bytes& request) {
+  if (request.size() < 8 || !modbus::CrcMatches(request)) return {};
+  const std::uint8_t node = request[0];
+  const auto address = static_cast<std::uint16_t>(request[2] << 8 | request[3]);
+  const auto quantity = static_cast<std::uint16_t>(request[4] << 8 | request[5]);
+  Bytes answer = {node, request[1]};
+  if (request[1] == modbus::kReadHoldingRegisters) {
+    answer.push_back(static_cast<std::uint8_t>(2 * quantity));
+    for (std::uint16_t i = 0; i < quantity; ++i) {
+      const std::uint16_t value = PlcValue(node, static_cast<std::uint16_t>(address + i));
+      answer.push_back(static_cast<std::uint8_t>(value >> 8));
+      answer.push_back(static_cast<std::uint8_t>(value));
+    }
+  } else {
+    answer.insert(answer.end(), request.begin() + 2, request.begin() + 6);
+  }
+  answer.resize(answer.size() + 2);
+  modbus::AppendCrc(answer, answer.size() - 2);
+  return answer;
+}
+
+class PlcEngine : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetBoard();
+    test::LoadImage({
+        .nodes = test::Concat({
+            Node(Port::Com1, 5, formats::kPlcModbusRtuMaster,
+                 {Block("400001", 2, {}), Block("400011", 1, {})}),
+            Node(Port::Com1, 6, formats::kPlcModbusRtuMaster, {Block("400001", 1, {})}),
+        }),
+        .blockList = test::Concat({Group(Port::Com1, 5, {0, 1}), Group(Port::Com1, 6, {0})}),
+    });
+    InitPortTables();
+    UpdateBlockList(nullptr);
+    port = PlcPort{
+        .number = 1, .driver = &modbus::kMasterDriver, .tables = &TablesOf(1), .nodes = nodes};
+    port.nodes[0] = {.address = 5, .retries = 1, .timeoutMs = 100};
+    port.nodes[1] = {.address = 6, .retries = 1, .timeoutMs = 100};
+    port.nodeCount = 2;
+    StartPolling(port);
+  }
+
+  /// Runs the port for `ms` milliseconds of line time; `peer` answers each frame sent.
+  void Run(int ms) {
+    auto& sent = test::Board().sent[0];
+    for (int tick = 0; tick < 10 * ms; ++tick) {
+      PlcTick(port);
+      if (tick % 100 == 99) PlcTenMilliseconds(port);
+      if (!test::Board().transmitInterrupt[0]) continue;
+      PlcTransmitEmpty(port);
+      if (test::Board().transmitInterrupt[0]) continue;
+      const Bytes request = sent;
+      sent.clear();
+      requests.push_back(request);
+      for (const std::uint8_t byte : peer(request)) PlcByteReceived(port, byte, false);
+      if (check) check();
+    }
+  }
+
+  std::uint16_t Slot(int n) const { return port.tables->memory.tagTable[n]; }
+  bool Failed(int n) const { return TagFailed(*port.tables, n); }
+
+  PlcNode nodes[2];
+  PlcPort port;
+  std::function<Bytes(const Bytes&)> peer = AnswerAsPlc;
+  std::function<void()> check;
+  std::vector<Bytes> requests;
+};
+
+TEST_F(PlcEngine, ProbesTheNodesThenPollsEveryBlock) {
+  Run(200);
+  EXPECT_TRUE(NodeIsAttached(port, 5));
+  EXPECT_TRUE(NodeIsAttached(port, 6));
+  EXPECT_EQ(port.tables->tagTableUpdated, 1);
+  EXPECT_EQ(Slot(0), PlcValue(5, 0));
+  EXPECT_EQ(Slot(1), PlcValue(5, 1));
+  EXPECT_EQ(Slot(2), PlcValue(5, 10));
+  EXPECT_EQ(Slot(3), PlcValue(6, 0));
+  for (int n = 0; n < 4; ++n) EXPECT_FALSE(Failed(n)) << n;
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[0][0], 5);  // The probes come first, in node order.
+  EXPECT_EQ(requests[1][0], 6);
+  EXPECT_GT(SystemRegister(20), 0);  // The poll-cycle time.
+
+  // The application sees the attached nodes, and keeps the bits of nodes the port lacks.
+  LadderMemory().Sys_Reg_Arry[128] = 0x01;
+  LoadNodeStatus(port);
+  EXPECT_EQ(LadderMemory().Sys_Reg_Arry[128], 0x61);
+}
+
+TEST_F(PlcEngine, AMasterPortStartsFromTheApplicationsNodes) {
+  PlcNode room[4];
+  port = PlcPort{.number = 1, .nodes = room};
+  modbus::StartMaster(port);
+  EXPECT_EQ(port.nodeCount, 2);
+  EXPECT_STREQ(MSG[22], "MODBUS PLC on port1");
+  EXPECT_STREQ(MSG[20], "Driver Version 09.00E");
+  Run(300);
+  EXPECT_TRUE(NodeIsAttached(port, 6));
+  EXPECT_EQ(Slot(3), PlcValue(6, 0));
+}
+
+TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItself) {
+  bool silent = true;
+  peer = [&](const Bytes& request) {
+    return silent && request[0] == 6 ? Bytes{} : AnswerAsPlc(request);
+  };
+  SetSystemRegister(18, 1);  // Failed nodes are probed again every second.
+  StartPolling(port);
+  for (int second = 0; second < 3; ++second) {
+    Run(1000);
+    PlcSecond(port);
+  }
+  EXPECT_FALSE(NodeIsAttached(port, 6));
+  EXPECT_TRUE(Failed(3));
+  EXPECT_EQ(Slot(3), 0);
+  EXPECT_FALSE(Failed(0));
+  EXPECT_EQ(Slot(0), PlcValue(5, 0));
+
+  silent = false;
+  for (int second = 0; second < 3; ++second) {
+    PlcSecond(port);
+    Run(1000);
+  }
+  EXPECT_TRUE(NodeIsAttached(port, 6));
+  EXPECT_FALSE(Failed(3));
+  EXPECT_EQ(Slot(3), PlcValue(6, 0));
+}
+
+TEST_F(PlcEngine, NoWrongValueIsEverShownAsGoodOnACutOrNoisyLine) {
+  Run(200);
+  std::mt19937 random(2812);
+  enum class Line { Cut, Noise, Late, Good } line = Line::Cut;
+  Bytes previous;
+  peer = [&](const Bytes& request) {
+    Bytes answer = AnswerAsPlc(request);
+    switch (line) {
+      case Line::Cut:
+        return Bytes{};
+      case Line::Noise:
+        for (std::uint8_t& byte : answer) {
+          if (random() % 6 == 0) byte = static_cast<std::uint8_t>(random());
+        }
+        if (random() % 5 == 0) answer.resize(random() % (answer.size() + 1));
+        return answer;
+      case Line::Late: {
+        // The answer to the request before, as from a node that answers too late.
+        Bytes late = AnswerAsPlc(previous.empty() ? request : previous);
+        previous = request;
+        return late;
+      }
+      case Line::Good:
+        break;
+    }
+    return answer;
+  };
+  const std::uint8_t nodes[] = {5, 5, 5, 6};
+  const std::uint16_t addresses[] = {0, 1, 10, 0};
+  check = [&] {
+    for (int n = 0; n < 4; ++n) {
+      if (!Failed(n)) {
+        ASSERT_EQ(Slot(n), PlcValue(nodes[n], addresses[n])) << n;
+      }
+    }
+  };
+  for (const Line kind : {Line::Cut, Line::Noise, Line::Late, Line::Good}) {
+    line = kind;
+    for (int second = 0; second < 4; ++second) {
+      Run(1000);
+      PlcSecond(port);
+    }
+  }
+  for (int second = 0; second < 70; ++second) {
+    Run(100);
+    PlcSecond(port);
+  }
+  for (int n = 0; n < 4; ++n) EXPECT_FALSE(Failed(n)) << n;
+  EXPECT_TRUE(NodeIsAttached(port, 5));
+  EXPECT_TRUE(NodeIsAttached(port, 6));
+}
+
+TEST_F(PlcEngine, QueuedRequestsGoFirstAndARefusedWriteIsRepeatedThenDropped) {
+  Run(100);
+  CommandEntry& command = port.command;
+  const char address[] = "400021";
+  std::copy(address, address + 6, command.address);
+  command.addressLength = 6;
+  command.node = 5;
+  command.letter = 'W';
+  command.dataBytes = 4;
+  command.words[0] = 0x5678;
+  command.words[1] = 0x1234;
+  requests.clear();
+  command.pending = 1;
+  Run(50);
+  EXPECT_EQ(command.pending, 0);
+  const auto write = std::ranges::find_if(
+      requests, [](const Bytes& request) { return request[1] == modbus::kWriteRegisters; });
+  ASSERT_NE(write, requests.end());
+  EXPECT_EQ(*write, (Bytes{5, 16, 0, 20, 0, 2, 4, 0x56, 0x78, 0x12, 0x34, 0x7A, 0x86}));
+
+  int refusals = 0;
+  peer = [&](const Bytes& request) {
+    if (request[1] != modbus::kWriteRegisters) return AnswerAsPlc(request);
+    ++refusals;
+    Bytes answer = {request[0], 0x90, 2, 0, 0};
+    modbus::AppendCrc(answer, 3);
+    return answer;
+  };
+  command.pending = 1;
+  Run(100);
+  EXPECT_EQ(refusals, static_cast<int>(kAttempts));
+  EXPECT_EQ(command.pending, 0);
+
+  // A queued read that gets exception answers only is given up, and the task told so.
+  peer = [&](const Bytes& request) {
+    if (request[1] != modbus::kReadHoldingRegisters || request[3] != 20)
+      return AnswerAsPlc(request);
+    Bytes answer = {request[0], 0x83, 2, 0, 0};
+    modbus::AppendCrc(answer, 3);
+    return answer;
+  };
+  command.letter = 'R';
+  command.dataBytes = 2;
+  command.words[0] = 77;
+  command.pending = 1;
+  Run(100);
+  EXPECT_EQ(command.pending, 0);
+  EXPECT_EQ(port.taskIgnore, 1);
+  EXPECT_EQ(command.words[0], 77);
+}
+
+TEST(PlcNodes, TheNodeTableAndLineComeFromThePortsNodeRecords) {
+  test::ResetBoard();
+  formats::NodeRecord record{.type = formats::NodeType::Plc,
+                             .port = Port::Com2,
+                             .address = 0x0111,
+                             .plc = {.plcCode = formats::kPlcModbusRtuMaster,
+                                     .special1 = formats::PlcDescriptor::kMultipleWrite | 3,
+                                     .special2 = 10}};
+  record.serial = {.baudRate = 3,
+                   .parity = formats::Parity::Even,
+                   .dataBits = 1,
+                   .retryCount = 2,
+                   .interFrameDelayMs = 5,
+                   .responseTimeoutMs = 250};
+  record.length = sizeof(record) - 4;
+  Bytes nodes = Node(Port::Com1, 9, formats::kPlcModbusRtuMaster, {});
+  test::Append(nodes, record);
+  test::LoadImage({.nodes = nodes});
+
+  PlcNode room[4];
+  PlcPort port{.number = 2, .nodes = room};
+  board::LineSettings line;
+  LoadNodes(port, line);
+  ASSERT_EQ(port.nodeCount, 1);
+  const PlcNode& node = port.nodes[0];
+  EXPECT_EQ(node.address, 0x11);
+  EXPECT_EQ(node.retries, 2);
+  EXPECT_EQ(node.interFrameDelayMs, 5);
+  EXPECT_EQ(node.timeoutMs, 250);
+  EXPECT_EQ(node.probeFunction, modbus::kReadInputRegisters);  // Stored type 3.
+  EXPECT_EQ(node.probeAddress, 9);
+  EXPECT_TRUE(node.multipleWrite);
+  EXPECT_EQ(line.baudCode, 3);
+  EXPECT_EQ(line.parity, 1);
+  EXPECT_EQ(port.gapTicks, 10);
+}
+
+TEST(PlcBroadcast, EachPassEndsWithABlockOfDataRegistersToEveryNode) {
+  test::ResetBoard();
+  formats::NodeRecord everyNode{.type = formats::NodeType::Plc,
+                                .port = Port::Com1,
+                                .address = 0,
+                                .plc = {.plcCode = formats::kPlcModbusRtuMaster,
+                                        .special1 = formats::PlcDescriptor::kBroadcast}};
+  everyNode.length = sizeof(everyNode) - 4;
+  Bytes nodes = Node(Port::Com1, 5, formats::kPlcModbusRtuMaster, {Block("400001", 1, {})});
+  test::Append(nodes, everyNode);
+  Bytes broadcast;
+  test::Append(broadcast, formats::BroadcastRecord{.enableCoil = 40,
+                                                   .count = 5,
+                                                   .area = formats::BroadcastArea::HoldingRegisters,
+                                                   .modbusAddress = 101,
+                                                   .firstDataRegister = 10});
+  test::LoadImage({.nodes = nodes, .blockList = Group(Port::Com1, 5, {0}), .broadcast = broadcast});
+  InitPortTables();
+  UpdateBlockList(nullptr);
+  LadderMemory() = {};
+  for (std::uint8_t i = 0; i < 6; ++i) LadderMemory().Data_Reg_Arry[20 + i] = i + 1;
+  SetSystemCoil(40, true);
+
+  PlcNode room[4];
+  PlcPort port{.number = 1, .nodes = room};
+  modbus::StartMaster(port);
+  ReadBroadcastInfo(port);
+  std::vector<Bytes> requests;
+  for (int tick = 0; tick < 3000; ++tick) {
+    PlcTick(port);
+    if (tick % 100 == 99) PlcTenMilliseconds(port);
+    if (!test::Board().transmitInterrupt[0]) continue;
+    PlcTransmitEmpty(port);
+    if (test::Board().transmitInterrupt[0]) continue;
+    requests.push_back(test::Board().sent[0]);
+    test::Board().sent[0].clear();
+    for (const std::uint8_t byte : AnswerAsPlc(requests.back())) PlcByteReceived(port, byte, false);
+  }
+  const Bytes expected = {0, 16, 0, 100, 0, 3, 6, 2, 1, 4, 3, 6, 5, 0xA8, 0xDB};
+  EXPECT_GE(std::ranges::count(requests, expected), 2);
+
+  EXPECT_EQ(std::ranges::count_if(requests, [](const Bytes& r) { return r[0] == 0 && r[1] != 16; }),
+            0);
+  EXPECT_EQ(port.tables->memory.tagTable[0], PlcValue(5, 0));
+
+  SetSystemCoil(40, false);
+  ReadBroadcastInfo(port);
+  EXPECT_EQ(port.broadcast.on, 0);
+}
+
+TEST_F(PlcEngine, AnyBytesAtAllCorruptNothing) {
+  std::mt19937 random(77);
+  peer = [&](const Bytes& request) {
+    Bytes answer(random() % 400);
+    for (std::uint8_t& byte : answer) byte = static_cast<std::uint8_t>(random());
+    if (!answer.empty() && random() % 2 == 0) answer[0] = request[0];
+    if (answer.size() > 1 && random() % 2 == 0)
+      answer[1] = request[1] | (random() % 4 == 0 ? 0x80 : 0);
+    if (answer.size() >= 4 && random() % 2 == 0) modbus::AppendCrc(answer, answer.size() - 2);
+    return answer;
+  };
+  const std::vector<std::uint16_t> before(port.tables->memory.tagTable.begin() + 4,
+                                          port.tables->memory.tagTable.end());
+  for (int second = 0; second < 20; ++second) {
+    Run(500);
+    PlcSecond(port);
+    for (int i = 0; i < 200; ++i)
+      PlcByteReceived(port, static_cast<std::uint8_t>(random()), random() % 9 == 0);
+  }
+  const std::vector<std::uint16_t> after(port.tables->memory.tagTable.begin() + 4,
+                                         port.tables->memory.tagTable.end());
+  EXPECT_EQ(before, after);
+  EXPECT_GT(requests.size(), 50u);
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -1,0 +1,254 @@
+#include "ladder/editor/tuk_window.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "ladder/block/library.h"
+#include "ladder/editor/ladder_view.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::ladder {
+namespace {
+
+using enum LadderInstructionCode;
+using test::Must;
+using testing::HasSubstr;
+
+class Tuk : public testing::Test {
+ protected:
+  Tuk() {
+    home.Write(std::string(kLaunchRecordName), std::string_view("\1", 1));
+    window.Launch(Must(ReadEditorLaunchRecord(home.Resolve(kLaunchRecordName))));
+    test::Open(window);
+    window.View().setFocus();
+  }
+
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&window.View(), key, modifiers);
+  }
+  void Type(const char* text) { QTest::keyClicks(&window.View(), text); }
+
+  /// Answers the Save Block As dialog with a name.
+  static std::function<void(QDialog&)> Names(QString name) {
+    return [name](QDialog& dialog) {
+      test::Child<QLineEdit>(dialog, "blockName").setText(name);
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    };
+  }
+
+  void DrawContactAndCoil() {
+    Key(Qt::Key_F2);
+    Type("B0000");
+    Key(Qt::Key_Right);
+    Key(Qt::Key_F6);
+    Type("B0001");
+    Key(Qt::Key_Down);
+  }
+
+  LadderBlockLibrary Library() const { return LadderBlockLibrary(home.Resolve(kLibraryFileName)); }
+
+  test::TemporaryHome home;
+  test::ScriptedPrompts prompts;
+  TukWindow window{home, prompts};
+};
+
+TEST_F(Tuk, DrawsSavesAndOpensABlockFromTheKeyboard) {
+  EXPECT_EQ(window.windowTitle(), "EDIT LOGIC BLOCK - [Untitled]");
+  EXPECT_EQ(home.Read(std::string(kTitleRecordName)),
+            "[Name]\r\nBlock_Name = EDIT LOGIC BLOCK - [Untitled]\r\n");
+  DrawContactAndCoil();
+  window.Document().Save();
+  EXPECT_EQ(prompts.Last(), kInsertEndText);
+  prompts.TakeShown();
+
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  const LadderBlockStore& block = window.Editor().Block();
+  EXPECT_EQ(block.Cell(1, 0).code, NormallyOpen);
+  EXPECT_EQ(block.Cell(11, 0).code, Output);
+  EXPECT_EQ(block.Cell(11, 1).code, End);
+  test::SavePicture(window, "tuk_contact_coil_end");
+  window.Editor().MoveCursorTo({1, 0});
+  Key(Qt::Key_Home);
+  EXPECT_EQ(window.CurrentHelpPage(), "normallyopen.htm");
+
+  {
+    test::WhenModal name(Names("Pump"));
+    EXPECT_TRUE(window.Document().Save());
+  }
+  EXPECT_EQ(window.windowTitle(), "EDIT LOGIC BLOCK - [Pump]");
+  const LadderBlockStore saved = block;
+  window.Document().Load("Pump");
+  for (int line = 0; line < 2; ++line) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      EXPECT_EQ(window.Editor().Block().Cell(column, line).code, saved.Cell(column, line).code);
+      EXPECT_EQ(WithoutPadding(window.Editor().Block().Cell(column, line).operand),
+                WithoutPadding(saved.Cell(column, line).operand));
+    }
+  }
+  EXPECT_THAT(Library().Read()->Find("Pump")->block.capture.code, HasSubstr("BitOnOff('0',0,2,"));
+}
+
+TEST_F(Tuk, ClosingWithYesStoresTheChangedCoilAndItsCode) {
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  {
+    test::WhenModal name(Names("Pump"));
+    ASSERT_TRUE(window.Document().Save());
+  }
+  const std::string before = Library().Read()->Find("Pump")->block.capture.code;
+  window.Editor().MoveCursorTo({11, 0});
+  Key(Qt::Key_Backspace);
+  Type("B0007");
+  Key(Qt::Key_Up);
+  prompts.WillAnswer(os::Answer::Yes);
+  prompts.WillAnswer(os::Answer::Yes);
+  EXPECT_TRUE(window.close());
+  const std::string after = Library().Read()->Find("Pump")->block.capture.code;
+  EXPECT_NE(after, before);
+  EXPECT_THAT(after, HasSubstr("BitOnOff('0',0,128,"));
+}
+
+TEST_F(Tuk, NoToTheOverwriteQuestionKeepsTheBlockOpenAndChanged) {
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  {
+    test::WhenModal name(Names("Pump"));
+    ASSERT_TRUE(window.Document().Save());
+  }
+  window.Editor().MoveCursorTo({1, 0});
+  Key(Qt::Key_Delete);
+  prompts.WillAnswer(os::Answer::Yes);
+  prompts.WillAnswer(os::Answer::No);
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.Editor().Changed());
+  EXPECT_TRUE(window.Document().IsOpen());
+  prompts.TakeShown();
+  window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, AClickOnAnErrorLineFramesTheCell) {
+  Key(Qt::Key_F2);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_F6);
+  Type("Y0001");
+  Key(Qt::Key_Down);
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  auto& results = test::Child<QTableWidget>(window, "resultsList");
+  int errorRow = -1;
+  for (int row = 0; row < results.rowCount(); ++row) {
+    if (results.item(row, 0)->text().contains("No operand specified at 1, 0")) errorRow = row;
+  }
+  ASSERT_GE(errorRow, 0);
+  const QRect cell = results.visualItemRect(results.item(errorRow, 0));
+  QTest::mouseClick(results.viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{1, 0}));
+  test::SavePicture(window, "tuk_framed_error");
+  EXPECT_FALSE(home.Has("Ladder.c"));
+  window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, ShowsCommentsInTheirViews) {
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  LadderBlockStore& block = window.Editor().Block();
+  block.lines[0].rungComment = "Starts the pump";
+  block.AddOperandTag("B0000");
+  block.FindOperandTag("B0000")->comments = {"Start", "button", "", ""};
+  window.View().SetCommentView(true);
+  const LadderLayout layout(block, true, false);
+  EXPECT_TRUE(layout.IsCommentRow(0));
+  EXPECT_EQ(layout.LineOfRow(1), 0);
+  EXPECT_EQ(layout.RowOfLine(1), 2);
+  window.View().SetTagView(true);
+  test::SavePicture(window, "tuk_comment_views");
+  window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, ARungCommentMarksTheBlockChanged) {
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  window.Editor().MarkSaved();
+  window.Editor().MoveCursorTo({1, 0});
+  {
+    test::WhenModal comment([](QDialog& dialog) {
+      test::Child<QLineEdit>(dialog, "rungComment").setText("Starts the pump");
+      dialog.accept();
+    });
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(comment.Came());
+    EXPECT_EQ(comment.Title(), "Insert/Edit Rung Comments");
+  }
+  EXPECT_EQ(window.Editor().Block().lines[0].rungComment, "Starts the pump");
+  EXPECT_TRUE(window.Editor().Changed());
+  window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, PrintsALongBlockOnSeveralPages) {
+  for (int line = 0; line < 60; ++line) {
+    window.Editor().MoveCursorTo({1, line});
+    Key(Qt::Key_F2);
+    Type("X0001");
+    Key(Qt::Key_F6);
+    Type("Y0001");
+  }
+  window.Editor().MoveCursorTo({1, 60});
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  // The file stays beside the pictures, for a person to look at.
+  const Path file = test::PicturePath("tuk_print").replace_extension(".pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(file.string()));
+  window.PrintBlock(printer);
+  const std::string pdf = Must(os::ReadTextFile(file));
+  int pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page\n"); at != std::string::npos;
+       at = pdf.find("/Type /Page\n", at + 1)) {
+    ++pages;
+  }
+  EXPECT_EQ(pages, 4);
+  window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, SurvivesRandomKeysAndClicks) {
+  std::mt19937 random(7);
+  const auto pick = [&](int count) { return static_cast<int>(random() % count); };
+  constexpr Qt::Key kKeys[] = {Qt::Key_F2,        Qt::Key_F3,     Qt::Key_F4,     Qt::Key_F5,
+                               Qt::Key_F6,        Qt::Key_F7,     Qt::Key_F8,     Qt::Key_F9,
+                               Qt::Key_F11,       Qt::Key_F12,    Qt::Key_Up,     Qt::Key_Down,
+                               Qt::Key_Left,      Qt::Key_Right,  Qt::Key_Return, Qt::Key_Delete,
+                               Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_X,      Qt::Key_1,
+                               Qt::Key_0,         Qt::Key_D,      Qt::Key_Home,   Qt::Key_End};
+  for (int round = 0; round < 3000; ++round) {
+    if (pick(5) == 0) {
+      QTest::mouseClick(&window.View(), Qt::LeftButton, {},
+                        QPoint(pick(kPictureWidth), pick(12 * 50)));
+    } else {
+      const Qt::KeyboardModifiers modifiers =
+          pick(4) == 0 ? Qt::ShiftModifier : Qt::KeyboardModifiers();
+      QTest::keyClick(&window.View(), kKeys[pick(std::size(kKeys))], modifiers);
+    }
+    prompts.TakeShown();
+  }
+  const LadderBlockStore& block = window.Editor().Block();
+  const auto read = ReadBlockFile(WriteBlockFile(block));
+  ASSERT_TRUE(read);
+  test::SavePicture(window, "tuk_random");
+  window.Editor().MarkSaved();
+}
+
+}  // namespace
+}  // namespace orvek::ladder

@@ -1,0 +1,92 @@
+#include "studio/setup/new_application_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+#include "platform/ui/message_box_prompts.h"
+#include "tests/support/folders.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::setup {
+namespace {
+
+/// One way through the questions after OK, and the model it must give.
+struct Path {
+  unsigned typeIndex;
+  std::string question;  ///< The dialog that asks, or empty.
+  std::string answer;    ///< The radio button, list entry or combo entry chosen there.
+  bool analog;           ///< The analog configuration follows.
+  model::ProductId id;
+};
+
+class NewApplication : public testing::TestWithParam<Path> {};
+
+TEST_P(NewApplication, GivesTheModelOfTheAnswers) {
+  const Path& path = GetParam();
+  test::TemporaryHome home;
+  ui::MessageBoxPrompts prompts;
+  NewApplicationDialog dialog(nullptr, prompts, home);
+  test::Open(dialog);
+  dialog.Select(path.typeIndex);
+
+  std::optional<test::WhenModal> question;
+  if (path.question == "PRODUCT_TYPE") {
+    question.emplace([&](QDialog& asked) {
+      test::Click(asked, QString::fromStdString(path.answer));
+      test::Click(asked, "ok");
+    });
+  } else if (path.question == "PRODUCT_TYPE_760") {
+    question.emplace([&](QDialog& asked) {
+      auto& models = test::Child<QListWidget>(asked, "models");
+      const auto found = models.findItems(QString::fromStdString(path.answer), Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      QTest::mouseClick(models.viewport(), Qt::LeftButton, {},
+                        models.visualItemRect(found[0]).center());
+      test::Click(asked, "ok");
+    });
+  }
+  std::optional<test::WhenModal> analog;
+  if (path.analog) {
+    analog.emplace([&](QDialog& asked) {
+      if (!path.answer.empty() && path.question.empty()) {
+        test::Choose(asked, "variant", QString::fromStdString(path.answer));
+      }
+      test::Click(asked, "ok");
+    });
+  }
+  test::Click(dialog, "ok");
+  ASSERT_TRUE(dialog.Choice());
+  EXPECT_EQ(dialog.Choice()->productId, path.id);
+  EXPECT_EQ(dialog.Choice()->analog.has_value(), path.analog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, NewApplication,
+                         testing::Values(Path{14, "PRODUCT_TYPE_760", "Orvek760", false, 523},
+                                         Path{14, "PRODUCT_TYPE_760", "Orvek760N-S0", false, 524},
+                                         Path{0, "PRODUCT_TYPE", "older", false, 10},
+                                         Path{0, "PRODUCT_TYPE", "ev3", true, 501},
+                                         Path{5, "PRODUCT_TYPE", "ev3", false, 507},
+                                         Path{7, "", "", true, 513}));
+
+TEST(ModelPicker, DoubleClickingTheChosenModelAcceptsIt) {
+  test::TemporaryHome home;
+  ui::MessageBoxPrompts prompts;
+  NewApplicationDialog dialog(nullptr, prompts, home);
+  test::Open(dialog);
+  test::WhenModal variant([&](QDialog& asked) { test::Click(asked, "ok"); });
+  auto& picker = test::Child<QListWidget>(dialog, "ALL_PRODUCTS");
+  dialog.Select(14);
+  const QPoint at = picker.visualItemRect(picker.currentItem()).center();
+  QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(picker.viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(dialog.Choice());
+  EXPECT_EQ(dialog.Choice()->productId, 522u) << "the 760's list starts at its second entry";
+}
+
+}  // namespace
+}  // namespace orvek::setup

@@ -1,0 +1,199 @@
+#include "studio/setup/nodes_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "platform/os/text.h"
+#include "platform/ui/message_box_prompts.h"
+#include "studio/model/default_node_tags.h"
+#include "studio/setup/older_nodes_dialog.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::setup {
+namespace {
+
+using model::Port;
+using orvek::test::Must;
+
+constexpr model::ProductId k760 = 523;
+
+class Nodes : public testing::Test {
+ protected:
+  Nodes() {
+    // The Modbus driver's object for every port of the 760's processor family.
+    for (const char* file : {"00901a.o", "00902a.o", "00903a.o", "03901a.o", "03902a.o"}) {
+      home.Write(
+          "..\\Tuk\\Object\\Drivers\\" + std::string(model::DriverObjectFolder(k760)) + "\\" + file,
+          "");
+    }
+    Must(model::BuildAvailablePLCDriverFile(home, k760));
+  }
+
+  model::CatalogueEntry Driver(int number) {
+    const auto all = Must(model::ReadCatalogue(home, model::kAllDriversFile));
+    return Must(model::FindDriver(all, number));
+  }
+  NodeFields Fields(Port port, std::string address, std::string name, int model = 1) {
+    NodeFields fields;
+    fields.port = port;
+    fields.address = std::move(address);
+    fields.name = std::move(name);
+    fields.modelIndex = model;
+    return fields;
+  }
+
+  test::TemporaryHome home;
+  model::Application app = model::NewApplication(k760, formats::Orientation::Horizontal, {}, "");
+};
+
+TEST_F(Nodes, ChoosingTheModbusMasterOnCom1ProposesTheFirstNode) {
+  ui::MessageBoxPrompts prompts;
+  NodesDialog dialog(nullptr, prompts, home, app);
+  test::Open(dialog);
+  auto& protocol = test::Child<QComboBox>(dialog, "protocol");
+  ASSERT_GE(protocol.findText("Modbus RTU master"), 2);
+  protocol.setFocus();
+  // Down from the PC link, past the printer, to the first driver.
+  QTest::keyClick(&protocol, Qt::Key_Down);
+  QTest::keyClick(&protocol, Qt::Key_Down);
+  EXPECT_EQ(protocol.currentText(), "Modbus RTU master");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "01");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Com1 : Node1");
+  test::SavePicture(dialog, "orvek32_network_configuration");
+
+  test::Click(dialog, "add");
+  ASSERT_NE(app.nodes.FindPlcNodeOnPort(Port::Com1), nullptr);
+  EXPECT_EQ(app.nodes.FindPlcNodeOnPort(Port::Com1)->name, "Com1 : Node1");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "02");
+  EXPECT_EQ(test::Child<QTreeWidget>(dialog, "nodeList").topLevelItemCount(), 2);
+}
+
+TEST_F(Nodes, ANodeThatHasTagsIsNotDeleted) {
+  const model::NodeId id = Must(AddNode(app, home, Driver(9), Fields(Port::Com1, "01", "PLC")));
+  ASSERT_TRUE(app.tags.AnyOn(id)) << "a node gets its status tag";
+  ui::MessageBoxPrompts prompts;
+  NodesDialog dialog(nullptr, prompts, home, app);
+  test::Open(dialog);
+  auto& list = test::Child<QTreeWidget>(dialog, "nodeList");
+  QTreeWidgetItem* row = nullptr;
+  for (int at = 0; at < list.topLevelItemCount(); ++at) {
+    if (list.topLevelItem(at)->text(3) == "PLC") row = list.topLevelItem(at);
+  }
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(row).center());
+  test::WhenModal refusal(test::ClickOn("OK"));
+  test::Click(dialog, "delete");
+  EXPECT_EQ(refusal.Text(),
+            "Tags are defined for the selected node, hence node can not be deleted.");
+  EXPECT_NE(app.nodes.Find(id), nullptr);
+}
+
+TEST_F(Nodes, TheProtocolRulesRefuseWhatThePortCannotCarry) {
+  ASSERT_TRUE(SetOwnAddresses(app, {9, 9, 0}));  // so that address 0 is free on COM1
+  // A Modbus slave takes its port alone.
+  Must(AddNode(app, home, Driver(39), Fields(Port::Com2, "05", "Slave", 2)));
+  EXPECT_EQ(AddNode(app, home, Driver(9), Fields(Port::Com2, "06", "Other")).Why().text,
+            "This port has slave protocol already defined.\nMultidropping with slave protocol is "
+            "not allowed.");
+  EXPECT_EQ(AddNode(app, home, Driver(39), Fields(Port::Com1, "00", "Zero", 2)).Why().text,
+            "For Modbus slave protocol node address 0 is not allowed. Valid address range for this "
+            "protocol is ( 1 to 255 )");
+  const model::NodeId first = Must(AddNode(app, home, Driver(9), Fields(Port::Com1, "01", "A")));
+  EXPECT_EQ(AddNode(app, home, Driver(9), Fields(Port::Com1, "01", "B")).Why().text,
+            "Node address is already defined.");
+  EXPECT_EQ(AddNode(app, home, Driver(9), Fields(Port::Com1, "02", "A")).Why().text,
+            "Node name is already defined.");
+  EXPECT_EQ(AddNode(app, home, Driver(9), Fields(Port::Com1, "", "B")).Why().text,
+            "Node address is not defined.");
+  NodeFields late = Fields(Port::Com1, "03", "Late");
+  late.timing.responseTimeoutMs = 5;
+  const model::NodeId lateId = Must(AddNode(app, home, Driver(9), late));
+  EXPECT_EQ(app.nodes.Find(lateId)->timing.responseTimeoutMs, 800u);
+
+  // Renaming a node checks its own port: the name of a node on another port is free.
+  EXPECT_TRUE(ChangeNode(app, home, first, Fields(Port::Com1, "01", "Slave")));
+  EXPECT_EQ(ChangeNode(app, home, first, Fields(Port::Com1, "01", "Late")).Why().text,
+            "Node name is already defined.");
+}
+
+TEST_F(Nodes, OwnAddressesAreStoredOnlyWhenAllThreeAreFree) {
+  Must(AddNode(app, home, Driver(9), Fields(Port::Com2, "07", "Two")));
+  const model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const std::array<std::uint8_t, 3> before = {
+      own.OwnAddressOn(Port::Com1), own.OwnAddressOn(Port::Com2), own.OwnAddressOn(Port::Ethernet)};
+  EXPECT_EQ(SetOwnAddresses(app, {9, 7, 0}).Why().text,
+            "This Node-address is already defined for Com2");
+  const model::NetworkNode& after = *app.nodes.FindOwnPanelNode();
+  EXPECT_EQ(after.OwnAddressOn(Port::Com1), before[0]) << "COM1 passed its check, yet waits";
+  EXPECT_EQ(after.OwnAddressOn(Port::Com2), before[1]);
+  EXPECT_TRUE(SetOwnAddresses(app, {9, 8, 0}));
+  EXPECT_EQ(app.nodes.FindOwnPanelNode()->OwnAddressOn(Port::Com1), 9);
+  EXPECT_EQ(app.nodes.FindOwnPanelNode()->OwnAddressOn(Port::Com2), 8);
+}
+
+}  // namespace
+}  // namespace orvek::setup
+
+namespace orvek::setup {
+namespace {
+
+TEST(OlderNodes, HaveNoPortsAndAtMost255) {
+  test::TemporaryHome home;
+  const model::ProductId id = 10;
+  ASSERT_FALSE(model::IsEV3OrLaterModel(id));
+  home.Write("..\\drivers\\" + os::Format("%03d009", model::DriverBinaryModelNumber(id)) + "01.abs",
+             "");
+  test::Must(model::BuildAvailablePLCDriverFile(home, id));
+  model::Application app = model::NewApplication(id, formats::Orientation::Horizontal, {}, "");
+  const auto all = test::Must(model::ReadCatalogue(home, model::kAllDriversFile));
+  const model::CatalogueEntry modbus = test::Must(model::FindDriver(all, 9));
+  NodeFields fields;
+  fields.address = "3";
+  fields.name = "Node3";
+  const model::NodeId node = test::Must(SaveOlderNode(app, home, modbus, fields));
+  EXPECT_EQ(SaveOlderNode(app, home, modbus, fields).Why().text,
+            "Node address is already defined.");
+  fields.address = "4";
+  EXPECT_EQ(SaveOlderNode(app, home, modbus, fields).Why().text, "Node name is already defined.");
+  {
+    ui::MessageBoxPrompts prompts;
+    OlderNodesDialog dialog(nullptr, prompts, home, app);
+    test::Open(dialog);
+    test::Click(dialog, "add");
+    EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "4");
+    EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Node4");
+    test::SavePicture(dialog, "orvek32_older_network_configuration");
+    test::Click(dialog, "ok");
+    EXPECT_NE(app.nodes.FindByAddress(4, model::Port::Own, false), nullptr);
+  }
+  // Editing a node may keep its own address and name.
+  fields.address = "3";
+  EXPECT_TRUE(SaveOlderNode(app, home, modbus, fields, node));
+
+  // The panel and 254 PLCs: the 255th node is the last one.
+  int address = 1;
+  while (app.nodes.size() < kMaxOlderNodes) {
+    while (!app.nodes.IsNodeAddressUnused(static_cast<std::uint8_t>(address), model::Port::Own,
+                                          false)) {
+      ++address;
+    }
+    fields.address = std::to_string(address);
+    fields.name = "N" + std::to_string(address++);
+    ASSERT_TRUE(SaveOlderNode(app, home, modbus, fields)) << app.nodes.size();
+  }
+  fields.address = std::to_string(address);
+  fields.name = "Too many";
+  EXPECT_EQ(SaveOlderNode(app, home, modbus, fields).Why().text,
+            "More than 255 nodes not allowed.");
+}
+
+}  // namespace
+}  // namespace orvek::setup
