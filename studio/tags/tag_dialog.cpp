@@ -22,6 +22,7 @@
 #include "studio/model/tag_lists.h"
 #include "studio/model/tag_lookup.h"
 #include "studio/model/tag_references.h"
+#include "studio/tags/delete_key_list.h"
 
 namespace orvek::tags {
 
@@ -82,21 +83,6 @@ Widget* Named(Widget* widget, const char* name) {
   return widget;
 }
 
-/// The Delete key on the tag list acts as the Delete button.
-class TagListWidget : public QListWidget {
- public:
-  std::function<void()> onDelete;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Delete && onDelete) {
-      onDelete();
-      return;
-    }
-    QListWidget::keyPressEvent(event);
-  }
-};
-
 }  // namespace
 
 TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
@@ -116,7 +102,7 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   headings->setFont(QFont("Monospace"));
   headings->setStyleSheet("color: rgb(0, 0, 128)");
   layout->addWidget(headings);
-  auto* list = Named(new TagListWidget, "tags");
+  auto* list = Named(new DeleteKeyList, "tags");
   list->onDelete = [this] { Delete(); };
   list_ = list;
   list_->setFont(QFont("Monospace"));

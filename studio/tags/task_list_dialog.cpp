@@ -11,6 +11,7 @@
 
 #include "platform/ui/modal.h"
 #include "studio/model/task_table.h"
+#include "studio/tags/delete_key_list.h"
 
 namespace orvek::tags {
 
@@ -20,21 +21,6 @@ using editing::TaskListLimit;
 using editing::TaskOwner;
 using model::Task;
 using model::TaskCode;
-
-/// The Delete key in a list acts as its delete button.
-class TaskListBox : public QListWidget {
- public:
-  std::function<void()> onDelete;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Delete && onDelete) {
-      onDelete();
-      return;
-    }
-    QListWidget::keyPressEvent(event);
-  }
-};
 
 }  // namespace
 
@@ -85,7 +71,7 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     radios_.push_back(radio);
     grid->addWidget(radio, row, 0, 1, 4);
     connect(radio, &QRadioButton::clicked, this, [this, slot] { current_ = slot; });
-    auto* box = new TaskListBox;
+    auto* box = new DeleteKeyList;
     box->setObjectName("tasks" + n);
     box->setMinimumSize(420, 90);
     box->onDelete = [this, slot] { DeleteSelected(slot); };
