@@ -26,7 +26,13 @@ class Receiver {
  public:
   Receiver(TransferSession& session, UploadKind kind, const PortOpener& open,
            model::ProductId pacingProduct)
-      : session_(session), kind_(kind), open_(open), pacingProduct_(pacingProduct) {}
+      : session_(session),
+        kind_(kind),
+        open_(open),
+        pacingProduct_(pacingProduct),
+        callersLink_(session.GetLink()) {}
+  // The ports opened here close with the upload, and the session must not keep one.
+  ~Receiver() { session_.UseLink(callersLink_); }
 
   Result<UploadedImage> Run();
 
@@ -60,6 +66,7 @@ class Receiver {
   UploadKind kind_;
   const PortOpener& open_;
   model::ProductId pacingProduct_;
+  Link& callersLink_;
   std::unique_ptr<Link> link_;
 };
 
