@@ -30,6 +30,7 @@
 #include "ladder/editor/search_instruction_dialog.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
+#include "studio/resources/icons.h"
 
 namespace orvek::ladder {
 namespace {
@@ -280,50 +281,51 @@ void TukWindow::BuildMenus() {
 void TukWindow::BuildBars() {
   fileBar_ = addToolBar("File");
   fileBar_->setObjectName("FileBar");
-  fileBar_->addAction("New", this, [this] {
-    if (document_.New()) view_->Refresh();
-    UpdateState();
-  });
-  fileBar_->addAction("Open", this, [this] {
-    if (document_.Open()) view_->Refresh();
-    UpdateState();
-  });
   mainBar_ = addToolBar("Main");
   mainBar_->setObjectName("mainBar");
-  const auto command = [this](const QString& text, const QString& tip, auto run) {
-    QAction* action = mainBar_->addAction(text, this, run);
+  for (QToolBar* bar : {fileBar_, mainBar_}) bar->setIconSize({24, 24});
+  // Both bars show the package's own pictures, the name beside none and the tip on each.
+  const auto add = [this](QToolBar* bar, const QString& text, const char* icon, const QString& tip,
+                          auto run) {
+    QAction* action = bar->addAction(resources::CommandIcon(icon), text, this, run);
     action->setToolTip(tip);
   };
-  command("New", "New block", [this] {
+  const auto newBlock = [this] {
     if (document_.New()) view_->Refresh();
     UpdateState();
-  });
-  command("Open", "Open block", [this] {
+  };
+  const auto openBlock = [this] {
     if (document_.Open()) view_->Refresh();
     UpdateState();
-  });
-  command("Save", "Save block", [this] { document_.Save(); });
-  command("Cut", "Cut the selection and put it on the Clipboard", [this] {
+  };
+  add(fileBar_, "New", "new", "New block", newBlock);
+  add(fileBar_, "Open", "open", "Open block", openBlock);
+  const auto command = [this, add](const QString& text, const char* icon, const QString& tip,
+                                   auto run) { add(mainBar_, text, icon, tip, run); };
+  command("New", "new", "New block", newBlock);
+  command("Open", "open", "Open block", openBlock);
+  command("Save", "save", "Save block", [this] { document_.Save(); });
+  command("Cut", "cut", "Cut the selection and put it on the Clipboard", [this] {
     if (editor_.OnToolbarCut()) view_->Refresh();
   });
-  command("Copy", "Copy the selection and put it on the Clipboard",
+  command("Copy", "copy", "Copy the selection and put it on the Clipboard",
           [this] { editor_.OnToolbarCopy(); });
-  command("Paste", "Insert Clipboard contents", [this] {
+  command("Paste", "paste", "Insert Clipboard contents", [this] {
     if (editor_.OnToolbarPaste()) view_->Refresh();
   });
-  command("Compile", "Compile", [this] {
+  command("Compile", "compile", "Compile", [this] {
     // A refused operand has been shown; the compile reports it again in its place.
     prompts_.Report(editor_.ValidateCursorOperand());
     Compile();
   });
   mainBar_->actions().back()->setStatusTip("Compile program");
-  command("Comments", "Show/Hide comments", [this] {
+  command("Comments", "comments", "Show/Hide comments", [this] {
     if (CommentWindowDialog(this, editor_.Block())) {
       editor_.MarkChanged();
       view_->Refresh();
     }
   });
-  command("Help", "Help", [this] { ShowHelp(); });
+  command("Help", "help", "Help", [this] { ShowHelp(); });
 
   addToolBarBreak();
   const auto toolbox = [this](int number) {
