@@ -1,6 +1,7 @@
 #include "studio/shell/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -26,7 +27,11 @@
 #include "platform/ui/shown_text.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_pictures.h"
 #include "studio/resources/icons.h"
+#include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
@@ -272,6 +277,13 @@ void MainWindow::NewApplication() {
   model::Application app = model::NewApplication(choice->productId, choice->orientation,
                                                  clock_.LocalTime(), "English (United States)");
   if (choice->analog) app.functionBlocks.analog = *choice->analog;
+  if (app.IsEv3() && model::ModelHasScreens(app.productId)) {
+    // The panel starts at screen 1.
+    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  }
+  pictures::PictureLibrary library(installation_.WorkingFolder(),
+                                   objects::LibraryKindOf(app.productId));
+  if (!prompts_.Report(objects::CreateNewApplicationScreens(app, library, {}))) return;
   if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
       (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
     mode_ = CommunicationMode::Serial;
@@ -358,7 +370,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (help_ != nullptr) help_->close();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (dynamic_cast<ui::HelpWindow*>(widget) != nullptr) widget->close();
+  }
   event->accept();
 }
 
@@ -492,13 +506,7 @@ void MainWindow::ShowPlcSelectionNote() {
   setup::RunPlcSelectionDialog(this, prompts_, installation_, lastProductId_);
 }
 
-void MainWindow::ShowHelpIndex() {
-  if (help_ == nullptr) {
-    help_ = new ui::HelpWindow(os::HelpFolder(), nullptr);
-    help_->setAttribute(Qt::WA_DeleteOnClose, false);
-  }
-  help_->ShowPage("frontpage.htm");
-}
+void MainWindow::ShowHelpIndex() { setup::ShowHelpPage("frontpage.htm"); }
 
 void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
 

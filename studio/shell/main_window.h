@@ -19,10 +19,6 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 
-namespace orvek::ui {
-class HelpWindow;
-}
-
 namespace orvek::studio {
 
 /// The window of Orvek32 that all others belong to: its menus, tool bar and status bar run the
@@ -92,7 +88,6 @@ class MainWindow : public QMainWindow {
   QLabel* clock_label_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QTimer* timer_ = nullptr;
-  ui::HelpWindow* help_ = nullptr;
 };
 
 }  // namespace orvek::studio

@@ -14,7 +14,7 @@ void TransferSession::Wait(int milliseconds) {
   clock_.Sleep(std::chrono::milliseconds(milliseconds));
 }
 
-Status TransferSession::Send(ByteView bytes) { return link_.Write(bytes); }
+Status TransferSession::Send(ByteView bytes) { return link_->Write(bytes); }
 
 Bytes TransferSession::Collect(std::size_t count, int timeoutMs) {
   Bytes got;
@@ -22,7 +22,7 @@ Bytes TransferSession::Collect(std::size_t count, int timeoutMs) {
   while (got.size() < count && !abort_) {
     const os::Duration now = clock_.Now();
     if (now >= deadline) break;
-    const Bytes more = link_.Read(count - got.size(), std::min(kPollSlice, deadline - now));
+    const Bytes more = link_->Read(count - got.size(), std::min(kPollSlice, deadline - now));
     got.insert(got.end(), more.begin(), more.end());
   }
   return got;

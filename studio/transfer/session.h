@@ -30,9 +30,11 @@ class TransferSession {
  public:
   TransferSession(Link& link, os::Clock& clock, TransferView& view,
                   LinkKind kind = LinkKind::Serial)
-      : link_(link), clock_(clock), view_(view), kind_(kind) {}
+      : link_(&link), clock_(clock), view_(view), kind_(kind) {}
 
-  Link& GetLink() { return link_; }
+  Link& GetLink() { return *link_; }
+  /// For a transfer that opens the port again, at another rate.
+  void UseLink(Link& link) { link_ = &link; }
   os::Clock& GetClock() { return clock_; }
   TransferView& View() { return view_; }
   LinkKind Kind() const { return kind_; }
@@ -54,7 +56,7 @@ class TransferSession {
   std::optional<std::uint8_t> ReadHandshake(std::uint8_t expected, int timeoutMs);
 
  private:
-  Link& link_;
+  Link* link_;
   os::Clock& clock_;
   TransferView& view_;
   LinkKind kind_;

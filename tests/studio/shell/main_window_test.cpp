@@ -85,6 +85,8 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
   EXPECT_EQ(window.Session().App()->productId, 523u);
+  EXPECT_TRUE(window.Session().App()->screens.HasPasswordScreenZero());
+  EXPECT_FALSE(window.Session().App()->List(model::ApplicationList::PowerOn).empty());
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled());
 

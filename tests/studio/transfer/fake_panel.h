@@ -50,11 +50,12 @@ class FakeLink : public transfer::Link {
   }
   Bytes Read(std::size_t count, os::Duration timeout) override {
     Bytes got;
-    while (got.size() < count && !answers.empty()) {
+    while (got.size() < count && got.size() < chunk && !answers.empty()) {
       got.push_back(answers.front());
       answers.pop_front();
     }
-    if (got.size() < count) clock_.Sleep(timeout);
+    // A slow line hands over a piece at a time; a silent one lets the time-out pass.
+    if (got.size() < count) clock_.Sleep(answers.empty() ? timeout : std::chrono::milliseconds(10));
     return got;
   }
   void DiscardInput() override { answers.clear(); }
@@ -66,6 +67,7 @@ class FakeLink : public transfer::Link {
   std::deque<std::uint8_t> answers;
   Bytes written;
   bool failWrites = false;
+  std::size_t chunk = SIZE_MAX;  ///< The most that one read takes.
 
  private:
   ManualClock& clock_;
@@ -193,6 +195,119 @@ class FakeDownloadPanel {
   std::uint8_t command_ = 0;
   unsigned frame_ = 0;
   Bytes pending_;
+};
+
+/// The upload side of a panel's running firmware.
+class FakeUploadPanel {
+ public:
+  FakeUploadPanel(FakeLink& link, Bytes application, Bytes logged = {})
+      : application(std::move(application)), logged(std::move(logged)), link_(link) {
+    link_.onByte = [this](std::uint8_t byte) { Take(byte); };
+  }
+
+  Bytes application;  ///< The application area from its first byte, longer than the image.
+  Bytes logged;       ///< The logger's RAM pages and flash, as the size code selects them.
+  std::uint8_t sizeCode = 0;
+  bool silent = false;
+  int wordsToIgnore = 0;  ///< As if noise had spoilt the word.
+  unsigned damageFrame = 0;
+  unsigned lastFrameSent = 0;  ///< It falls silent after this frame, when not 0.
+  std::function<void(unsigned frame)> onFrame;
+
+  int hellos = 0;
+  bool released = false;
+
+ private:
+  void Take(std::uint8_t byte) {
+    if (silent) return;
+    if (awaitingWord_) {
+      word_.push_back(byte);
+      if (word_.size() < 4) return;
+      awaitingWord_ = false;
+      if (wordsToIgnore > 0) {
+        --wordsToIgnore;
+        return;
+      }
+      link_.Answer(0xBB);
+      position_ = 0;
+      frame_ = 0;
+      total_ = 0;
+      logging_ = false;
+      SendApplicationFrame();
+      return;
+    }
+    switch (byte) {
+      case 0xBB:
+        ++hellos;
+        awaitingWord_ = true;
+        word_.clear();
+        link_.Answer(0xBD);
+        break;
+      case 0x01:
+        if (logging_ && position_ < logged.size()) {
+          SendLogFrame();
+        } else if (!logging_ && position_ < Length()) {
+          SendApplicationFrame();
+        }
+        break;
+      case 0xAA:
+        logging_ = true;
+        position_ = 0;
+        total_ = 0;
+        link_.Answer(0xAA);
+        SendLogFrame();
+        break;
+      case 0x55:
+      case 0xFF:
+        released = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::uint32_t Length() const {
+    return application[0] | application[1] << 8 | application[2] << 16 |
+           std::uint32_t{application[3]} << 24;
+  }
+
+  void SendFrame(ByteView head, ByteView data, bool end) {
+    ++frame_;
+    if (lastFrameSent != 0 && frame_ > lastFrameSent) return;
+    if (onFrame) onFrame(frame_);
+    std::uint8_t check = formats::CheckByte(data);
+    total_ ^= check;
+    if (frame_ == damageFrame) check ^= 0x5A;
+    link_.Answer(head);
+    link_.Answer(data);
+    link_.Answer(check);
+    if (end) {
+      link_.Answer(0xDD);
+      link_.Answer(total_);
+    }
+  }
+
+  void SendApplicationFrame() {
+    const ByteView data = ByteView(application).subspan(position_, 1000);
+    position_ += 1000;
+    const std::uint8_t head[] = {0xE8, 0x03};
+    SendFrame(head, data, position_ >= Length());
+  }
+
+  void SendLogFrame() {
+    const ByteView data = ByteView(logged).subspan(position_, 8192);
+    position_ += 8192;
+    const std::uint8_t head[] = {0x00, 0x20, sizeCode};
+    SendFrame(head, data, position_ >= logged.size());
+  }
+
+  FakeLink& link_;
+  bool awaitingWord_ = false;
+  Bytes word_;
+  bool logging_ = false;
+  std::size_t position_ = 0;
+  unsigned frame_ = 0;
+  std::uint8_t total_ = 0;
 };
 
 }  // namespace orvek::test

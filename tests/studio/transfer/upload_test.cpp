@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "formats/flash_map.h"
+#include "formats/pc_link.h"
+#include "studio/transfer/receiver.h"
+#include "tests/studio/transfer/fake_panel.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::transfer {
+namespace {
+
+using test::FakeLink;
+using test::FakeUploadPanel;
+using test::RefusalText;
+
+constexpr model::ProductId k760 = 523;
+
+/// An application area whose image is `length` bytes long, with more bytes after it.
+Bytes ApplicationArea(std::uint32_t length, model::ProductId product = k760) {
+  Bytes area(length + 2000);
+  std::iota(area.begin(), area.end(), std::uint8_t{7});
+  area[0] = length & 0xFF;
+  area[1] = length >> 8 & 0xFF;
+  area[2] = length >> 16 & 0xFF;
+  area[3] = length >> 24 & 0xFF;
+  area[4] = product & 0xFF;
+  area[5] = product >> 8 & 0xFF;
+  return area;
+}
+
+class UploadTest : public testing::Test {
+ protected:
+  Result<UploadedImage> Upload(FakeLink& link, UploadKind kind = UploadKind::Application) {
+    PortOpener open = [this, &link](int baudRate) -> Result<std::unique_ptr<Link>> {
+      rates.push_back(baudRate);
+      return std::unique_ptr<Link>(new Borrowed(link));
+    };
+    return UploadFromPanel(session, kind, open, k760);
+  }
+
+  /// Lets the upload own a link that the test keeps.
+  struct Borrowed : Link {
+    explicit Borrowed(Link& link) : link(link) {}
+    Status Write(ByteView bytes) override { return link.Write(bytes); }
+    Bytes Read(std::size_t count, os::Duration timeout) override {
+      return link.Read(count, timeout);
+    }
+    void DiscardInput() override { link.DiscardInput(); }
+    Link& link;
+  };
+
+  test::ManualClock clock;
+  FakeLink link{clock};
+  test::RecordingView view;
+  TransferSession session{link, clock, view};
+  std::vector<int> rates;
+};
+
+TEST_F(UploadTest, ApplicationComesInWholeFrames) {
+  FakeUploadPanel panel(link, ApplicationArea(2500));
+  link.chunk = 97;  // a slow line: each frame comes in many pieces
+  const auto uploaded = Upload(link);
+  ASSERT_TRUE(test::IsOk(uploaded));
+  EXPECT_EQ(uploaded->application,
+            Bytes(panel.application.begin(), panel.application.begin() + 3000));
+  EXPECT_FALSE(uploaded->loggedData);
+  EXPECT_EQ(view.lastTotal, 3u);
+  EXPECT_TRUE(view.lastUpload);
+  EXPECT_TRUE(panel.released);
+  EXPECT_EQ(link.written.back(), formats::kEndOfSession);
+  EXPECT_EQ(panel.hellos, 1);
+}
+
+TEST_F(UploadTest, LoggedDataHaveTheLengthOfThePanelsTable) {
+  const std::size_t length = formats::kLoggerRamSize + formats::kLargeFlashMap.loggerSizes[0];
+  Bytes logged(length);
+  std::iota(logged.begin(), logged.end(), std::uint8_t{3});
+  FakeUploadPanel panel(link, ApplicationArea(1200), logged);
+  const auto uploaded = Upload(link, UploadKind::ApplicationWithLoggedData);
+  ASSERT_TRUE(test::IsOk(uploaded));
+  EXPECT_EQ(uploaded->application.size(), 2000u);
+  ASSERT_TRUE(uploaded->loggedData);
+  EXPECT_EQ(*uploaded->loggedData, logged);
+  EXPECT_EQ(view.lastTotal, 288u);
+}
+
+TEST_F(UploadTest, SpoiltWordIsMendedByAWholeNewHello) {
+  FakeUploadPanel panel(link, ApplicationArea(10));
+  panel.wordsToIgnore = 1;
+  ASSERT_TRUE(test::IsOk(Upload(link)));
+  EXPECT_EQ(panel.hellos, 2);
+}
+
+TEST_F(UploadTest, EveryFaultEndsWithItsTextAndTheNextUploadWorks) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeUploadPanel&, TransferSession&)> spoil;
+    std::uint32_t length;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"silent panel", [](auto& p, auto&) { p.silent = true; }, 2500, "\nOrvek is not responding."},
+      {"damaged second frame", [](auto& p, auto&) { p.damageFrame = 2; }, 2500,
+       "\nOrvek is not responding."},
+      {"damaged third frame", [](auto& p, auto&) { p.damageFrame = 3; }, 2500,
+       "\nComputer has not received the right frame of number 3"},
+      {"frame that never comes", [](auto& p, auto&) { p.lastFrameSent = 1; }, 2500,
+       "\nUpload is not completed succesfully."},
+      {"empty panel", [](auto&, auto&) {}, 0xFFFFFFFF, "\nUpload is not completed succesfully."},
+      {"abort",
+       [](auto& p, auto& s) {
+         p.onFrame = [&s](unsigned frame) {
+           if (frame == 2) s.RequestAbort();
+         };
+       },
+       2500, "\nUploading Aborted."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLink faultyLink(clock);
+    Bytes area = ApplicationArea(c.length == 0xFFFFFFFF ? 100 : c.length);
+    if (c.length == 0xFFFFFFFF) std::fill_n(area.begin(), 4, 0xFF);
+    FakeUploadPanel faulty(faultyLink, area);
+    c.spoil(faulty, session);
+    const auto uploaded = Upload(faultyLink);
+    EXPECT_EQ(RefusalText(uploaded), c.text);
+    EXPECT_EQ(view.Last(), c.text);
+
+    FakeUploadPanel mended(faultyLink, ApplicationArea(2500));
+    EXPECT_TRUE(test::IsOk(Upload(faultyLink)));
+  }
+}
+
+TEST_F(UploadTest, LoggedDataOnlyFromLargeScreenModels) {
+  FakeUploadPanel panel(link, ApplicationArea(100, 250));
+  const auto uploaded = Upload(link, UploadKind::ApplicationWithLoggedData);
+  EXPECT_EQ(RefusalText(uploaded), "Data logging is not supported for this model.");
+  EXPECT_TRUE(panel.released);
+}
+
+TEST_F(UploadTest, MissingPortIsRefusedWithItsText) {
+  PortOpener open = [](int baudRate) { return OpenUploadPort("/nonexistent/COM3", baudRate); };
+  const auto uploaded = UploadFromPanel(session, UploadKind::Application, open);
+  EXPECT_EQ(RefusalText(uploaded),
+            "\nCan not open selected communication port, this port is either busy or not "
+            "available.");
+}
+
+TEST_F(UploadTest, SilentPanelIsAskedAtTheOtherRatesToo) {
+  FakeUploadPanel panel(link, ApplicationArea(100));
+  panel.silent = true;
+  (void)Upload(link);
+  EXPECT_EQ(rates, (std::vector<int>{115200, 9600}));
+  rates.clear();
+  (void)Upload(link, UploadKind::ApplicationWithLoggedData);
+  EXPECT_EQ(rates, (std::vector<int>{115200, 9600, 57600}));
+}
+
+}  // namespace
+}  // namespace orvek::transfer
