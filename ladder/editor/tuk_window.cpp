@@ -587,7 +587,9 @@ void TukWindow::closeEvent(QCloseEvent* event) {
   if (document_.Close()) {
     event->accept();
   } else {
+    // The program stays; its window asks for attention until the engineer comes back to it.
     event->ignore();
+    QApplication::alert(this);
   }
 }
 
