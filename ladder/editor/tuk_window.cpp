@@ -444,9 +444,14 @@ void TukWindow::Compile() {
   // The bar stands in the status bar while the block compiles, with its message on the left.
   auto* label = new QLabel("LADDER COMPILATION");
   auto* progress = new QProgressBar;
-  progress->setRange(0, 0);
-  progress->setMaximumWidth(statusBar()->width() * 2 / 5);
-  progress->setStyleSheet("QProgressBar::chunk { background: rgb(0, 255, 0); }");
+  // A full green bar on black across half the status bar, shown for as long as the compile runs.
+  progress->setRange(0, 5000);
+  progress->setValue(5000);
+  progress->setTextVisible(false);
+  progress->setMaximumWidth(statusBar()->width() / 2);
+  progress->setStyleSheet(
+      "QProgressBar { background: rgb(0, 0, 0); }"
+      " QProgressBar::chunk { background: rgb(0, 255, 0); }");
   statusBar()->addWidget(label);
   statusBar()->addWidget(progress, 1);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
