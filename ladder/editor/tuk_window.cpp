@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,6 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ladder/editing/cursor_context.h"
@@ -57,6 +57,80 @@ QIcon InstructionIcon(Code code) {
   DrawLadder(painter, block, layout, 0, 0, false);
   painter.end();
   return QIcon(whole.copy(kColumnWidth + 1, 8, kColumnWidth - 2, 34));
+}
+
+/// A box on a rung with its short name, as a family bar button shows its instruction; a family
+/// button of the TOOLBOX bars shows a stack of them, since it opens a bar of several.
+QIcon BoxIcon(const QString& label, QSize size, bool family) {
+  QPixmap picture(size);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const int middle = size.height() / 2;
+  const QRectF box(7.5, 3.5, size.width() - 15, size.height() - 7);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawLine(QPointF(0, middle + 0.5), box.topLeft() + QPointF(0, middle - 3));
+  painter.drawLine(box.topRight() + QPointF(0, middle - 3), QPointF(size.width(), middle + 0.5));
+  if (family) {
+    painter.setBrush(QColor(214, 224, 240));
+    painter.drawRect(box.translated(3, -2));
+  }
+  painter.setBrush(Qt::white);
+  painter.drawRect(box);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(10);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(box, Qt::AlignCenter, label);
+  return QIcon(picture);
+}
+
+/// The selection tool: an arrow that points at a cell.
+QIcon SelectIcon(QSize size) {
+  QPixmap picture(size);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(size.width() / 2.0 - 6, 4);
+  painter.setPen(QPen(Qt::black, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(
+      QPolygonF({{0, 0}, {0, 19}, {4.5, 14.5}, {8, 22}, {11, 20.5}, {7.5, 13.5}, {13.5, 13.5}}));
+  return QIcon(picture);
+}
+
+/// The short name on a family button of the TOOLBOX bars.
+QString FamilyLabel(InstructionBarState family) {
+  using enum InstructionBarState;
+  switch (family) {
+    case Math:
+      return "MATH";
+    case Compare:
+      return "CMP";
+    case Counters:
+      return "CTR";
+    case Shift:
+      return "SHF";
+    case Rotate:
+      return "ROT";
+    case Log:
+      return "LOG";
+    case Move:
+      return "MOV";
+    case Immediate:
+      return "I/O";
+    case Timers:
+      return "TMR";
+    case Conversion:
+      return "CONV";
+    case FloatMath:
+      return "F-MTH";
+    case FloatCompare:
+      return "F-CMP";
+    case Main:
+      break;
+  }
+  return {};
 }
 
 /// A small list dialog for choosing a library block, as Open, Save As and Delete need.
@@ -336,22 +410,15 @@ void TukWindow::BuildBars() {
       QAction* action =
           bar->addAction(Qs(button.tip), this, [this, &button] { SelectTool(button); });
       action->setToolTip(Qs(button.tip));
-      if (button.code != Empty) {
-        const Instruction& info = InstructionOf(button.code);
-        if ((info.Cells() == 1 && info.mnemonic.empty()) || button.code == End ||
-            button.code == Set || button.code == Reset || button.code == SkipBlock) {
-          action->setIcon(InstructionIcon(button.code));
-        }
+      if (button.family != InstructionBarState::Main) {
+        action->setIcon(BoxIcon(FamilyLabel(button.family), bar->iconSize(), true));
+      } else if (button.code == Empty) {
+        action->setIcon(SelectIcon(bar->iconSize()));
+      } else {
+        action->setIcon(InstructionIcon(button.code));
       }
     }
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (QAction* action : bar->actions()) {
-      if (action->icon().isNull()) {
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
-          button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        }
-      }
-    }
     return bar;
   };
   toolbox1_ = toolbox(1);
@@ -359,6 +426,8 @@ void TukWindow::BuildBars() {
   toolbox2_ = toolbox(2);
   familyBar_ = addToolBar("FUNCTION BOX");
   familyBar_->setObjectName("familyBar");
+  familyBar_->setIconSize({64, 32});
+  familyBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   familyBar_->hide();
 }
 
@@ -385,17 +454,22 @@ void TukWindow::ShowBar(InstructionBarState bar) {
   for (int index = 0; index < family.buttonCount; ++index) {
     const Code code = family.codes[index];
     const Instruction& info = InstructionOf(code);
-    QAction* action = familyBar_->addAction(Qs(info.mnemonic), this, [this, code] {
-      view_->ArmTool(code);
-      view_->setFocus();
-    });
+    QAction* action =
+        familyBar_->addAction(BoxIcon(Qs(info.mnemonic), familyBar_->iconSize(), false),
+                              Qs(info.mnemonic), this, [this, code] {
+                                view_->ArmTool(code);
+                                view_->setFocus();
+                              });
     action->setToolTip(Qs(info.name));
   }
-  familyBar_->addAction("Previous Instructions", this, [this] {
-    editor_.ShowMainBars();
-    view_->ArmTool(Empty);
-    ShowBar(InstructionBarState::Main);
-  });
+  familyBar_
+      ->addAction(resources::CommandIcon("back"), "Previous Instructions", this,
+                  [this] {
+                    editor_.ShowMainBars();
+                    view_->ArmTool(Empty);
+                    ShowBar(InstructionBarState::Main);
+                  })
+      ->setToolTip("Previous Instructions");
   toolbox1_->hide();
   toolbox2_->hide();
   familyBar_->show();

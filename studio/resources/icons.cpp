@@ -264,6 +264,18 @@ const std::map<std::string, Drawing, std::less<>>& Drawings() {
          p.drawLine(QPointF(8, 10), QPointF(24, 10));
          p.drawLine(QPointF(8, 15), QPointF(20, 15));
        }},
+      {"back",
+       [](QPainter& p) {
+         p.setPen(QPen(kBlue, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+         p.drawPolyline(QPolygonF({{13, 7}, {5, 15}, {13, 23}}));
+         QPainterPath turn;
+         turn.moveTo(5, 15);
+         turn.lineTo(19, 15);
+         turn.cubicTo(25, 15, 28, 19, 28, 23);
+         turn.lineTo(28, 27);
+         p.setBrush(Qt::NoBrush);
+         p.drawPath(turn);
+       }},
       {"help",
        [](QPainter& p) {
          p.setPen(Outline());
