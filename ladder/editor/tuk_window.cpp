@@ -178,9 +178,15 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
     });
   }
   layout->addWidget(buttons);
+  // Choosing a listed block takes its description too, so that storing over it keeps that.
+  const auto blocks = LadderBlockLibrary(library).Read();
   QObject::connect(list, &QListWidget::currentTextChanged, &dialog, [&](const QString& text) {
-    if (name) name->setText(text);
+    if (!name) return;
+    name->setText(text);
+    const LadderLibraryEntry* entry = blocks ? blocks->Find(text.toStdString()) : nullptr;
+    proposal.description = entry ? entry->description : "BlockComment";
   });
+  if (name && ok == "Save") name->setFocus();
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, [&] { dialog.accept(); });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
