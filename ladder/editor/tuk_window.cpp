@@ -133,6 +133,29 @@ QString FamilyLabel(InstructionBarState family) {
   return {};
 }
 
+/// The mouse cursor of an armed tool: a cross whose centre is the point that places, and the
+/// tool's picture beside it, so that the engineer sees what the next click puts down.
+QCursor ToolCursor(Code code) {
+  const Instruction& info = InstructionOf(code);
+  const QIcon icon =
+      info.mnemonic.empty() || code == End || code == Set || code == Reset || code == SkipBlock
+          ? InstructionIcon(code)
+          : BoxIcon(Qs(info.mnemonic), {64, 32}, false);
+  QPixmap picture(80, 48);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(QPen(Qt::white, 3));
+  painter.drawLine(0, 8, 16, 8);
+  painter.drawLine(8, 0, 8, 16);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawLine(0, 8, 16, 8);
+  painter.drawLine(8, 0, 8, 16);
+  painter.setOpacity(0.85);
+  painter.drawPixmap(14, 14, icon.pixmap(QSize(64, 32)));
+  painter.end();
+  return QCursor(picture, 8, 8);
+}
+
 /// A small list dialog for choosing a library block, as Open, Save As and Delete need.
 std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, const Path& library,
                                      const QString& title, const QString& ok, bool typed,
@@ -231,6 +254,7 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
   document_.reported = [this](const CompileReport& report) { ShowReport(report); };
 
   view_ = new LadderView(editor_, prompts_);
+  view_->toolCursor = ToolCursor;
   view_->compileRequested = [this] { Compile(); };
   view_->edited = [this] { UpdateState(); };
   scroll_ = new QScrollArea;
