@@ -66,17 +66,18 @@ bool BlockDocument::OfferToSave(std::string_view question) {
 
 CompiledBlock BlockDocument::Compile() {
   CompiledBlock compiled = CompileLadderBlock(editor_.Block(), editor_.RangeProfile());
+  std::string failure;
   if (compiled.report.CompileSucceeded()) {
     const Status written = os::ReplaceFile(files_.ladderCode, compiled.code);
     if (!written) {
-      prompts_.Notify(
-          {"The compiled code can not be written to \"Ladder.c\": " + written.Why().text, "Error"});
+      failure = "The compiled code can not be written to \"Ladder.c\": " + written.Why().text;
       compiled.code.clear();
     }
   } else {
     (void)os::RemoveFile(files_.ladderCode);
   }
-  if (reported) reported(compiled.report);
+  if (reported) reported(compiled.report, failure);
+  if (!failure.empty()) prompts_.Notify({failure, "Error"});
   return compiled;
 }
 
@@ -85,7 +86,7 @@ bool BlockDocument::Store(bool askName) {
     prompts_.Notify({std::string(kInsertEndText), std::string(kApplicationTitle)});
     CompileReport report;
     report.ReportCompileError(CompileErrorKind::NoEnd);
-    if (reported) reported(report);
+    if (reported) reported(report, {});
     return false;
   }
   const CompiledBlock compiled = Compile();

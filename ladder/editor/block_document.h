@@ -69,8 +69,9 @@ class BlockDocument {
   std::string Title() const;
   /// Called whenever the title may have changed.
   std::function<void()> titleChanged;
-  /// Called with every compile report, for the results pane.
-  std::function<void(const CompileReport&)> reported;
+  /// Called with every compile report, for the results pane, and with the reason when a clean
+  /// compile's code could not be written, which makes it a failed one.
+  std::function<void(const CompileReport&, std::string_view failure)> reported;
 
   /// Starts an empty untitled block, asking first whether the open one is to be stored.
   bool New();

@@ -251,7 +251,9 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
          return chosen ? std::optional(chosen->name) : std::nullopt;
        }});
   document_.titleChanged = [this] { setWindowTitle(Qs(document_.Title())); };
-  document_.reported = [this](const CompileReport& report) { ShowReport(report); };
+  document_.reported = [this](const CompileReport& report, std::string_view failure) {
+    ShowReport(report, failure);
+  };
 
   view_ = new LadderView(editor_, prompts_);
   view_->toolCursor = ToolCursor;
@@ -524,10 +526,12 @@ void TukWindow::BuildResultsPane() {
   compileResultsBar_->hide();
 }
 
-void TukWindow::ShowReport(const CompileReport& report) {
+void TukWindow::ShowReport(const CompileReport& report, std::string_view failure) {
   resultLines_ = report.Lines();
+  if (!failure.empty()) resultLines_.push_back({std::string(failure)});
   compileResultsList_->setRowCount(static_cast<int>(resultLines_.size()));
-  const QColor colour = report.Outcome() == CompileOutcome::Succeeded ? QColor(0, 128, 0) : Qt::red;
+  const bool succeeded = report.Outcome() == CompileOutcome::Succeeded && failure.empty();
+  const QColor colour = succeeded ? QColor(0, 128, 0) : Qt::red;
   for (int row = 0; row < compileResultsList_->rowCount(); ++row) {
     auto* item = new QTableWidgetItem(Qs(resultLines_[row].text));
     item->setForeground(colour);

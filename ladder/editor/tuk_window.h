@@ -56,7 +56,7 @@ class TukWindow : public QMainWindow {
   void BuildResultsPane();
   void ShowBar(InstructionBarState bar);
   void SelectTool(const ToolboxButton& button);
-  void ShowReport(const CompileReport& report);
+  void ShowReport(const CompileReport& report, std::string_view failure);
   void OnCompileResultClicked(int row);
   void UpdateState();
   void Compile();

@@ -56,10 +56,15 @@ TEST_F(BlockDocumentTest, AFailedCheckOrWriteLeavesNoCode) {
   EXPECT_FALSE(os::FileExists(folder / "Ladder.c"));
 
   BlockDocument unwritable = Document(folder / "missing" / "Ladder.c");
+  std::string shownFailure;
+  unwritable.reported = [&](const CompileReport&, std::string_view failure) {
+    shownFailure = failure;
+  };
   editor.Block().EditCell(1, 0).operand = "X0001";
   const CompiledBlock compiled = unwritable.Compile();
   EXPECT_TRUE(compiled.code.empty());
   EXPECT_THAT(prompts.Last(), testing::HasSubstr("can not be written"));
+  EXPECT_THAT(shownFailure, testing::HasSubstr("can not be written")) << "the pane shows it too";
 }
 
 }  // namespace
