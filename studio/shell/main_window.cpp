@@ -1,5 +1,6 @@
 #include "studio/shell/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -126,15 +128,33 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   settings_ = ReadUserSettings(installation_);
   mode_ = ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
-  session_.onStateChanged = [this] { UpdateForProject(); };
+  session_.onStateChanged = [this] { UpdateMenusForApplication(); };
 
   BuildMenusAndToolBar();
   BuildStatusBar();
+  qApp->installEventFilter(this);
   RebuildRecentFilesMenu();
-  UpdateForProject();
+  UpdateMenusForApplication();
 }
 
 MainWindow::~MainWindow() = default;
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
+  // elsewhere the guide's front page.
+  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+      static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* help = modal->findChild<QAbstractButton*>("help");
+        help != nullptr && help->isEnabled()) {
+      help->click();
+    }
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::BuildMenusAndToolBar() {
   std::map<std::string_view, QMenu*> menus;
@@ -202,8 +222,8 @@ QAction* MainWindow::ActionOf(int id) const {
 
 void MainWindow::ShowStatus(const QString& text) { message_->setText(text); }
 
-void MainWindow::UpdateForProject() {
-  setWindowTitle(ui::ShownText(session_.Title()));
+void MainWindow::UpdateMenusForApplication() {
+  UpdateWindowTitle();
   const bool open = session_.IsOpen();
   for (const Command& command : kCommands) {
     QAction* action = actions_.at(command.id);
@@ -224,6 +244,8 @@ void MainWindow::UpdateForProject() {
       open && setup::AnalogFamilyAndVariant(session_.App()->productId) &&
       !model::ProductList::Read(installation_).ModelHasNoAnalogIO(session_.App()->productId));
 }
+
+void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
 
 void MainWindow::Run(int id) {
   if (id >= kFirstRecentCommand && id < kFirstRecentCommand + int(kRecentFiles)) {
@@ -304,14 +326,10 @@ void MainWindow::OpenFile(const Path& file) {
 
 void MainWindow::OpenApplication() {
   if (!CloseFirst()) return;
-  os::FileRequest request;
-  request.caption = "Open Application";
-  request.filter = "Orvek Applications(*.ovk)";
-  request.defaultSuffix = "ovk";
-  request.start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
-                      ? installation_.Resolve("..\\Projects")
-                      : Path(settings_.currentFile).parent_path();
-  const auto chosen = prompts_.ChooseFile(request);
+  const Path start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
+                         ? installation_.Resolve("..\\Projects")
+                         : Path(settings_.currentFile).parent_path();
+  const auto chosen = BrowseApplicationFile(prompts_, BrowseMode::Open, start);
   if (!chosen) return;
   // The path is opened as it was chosen: on this system letter case names another file.
   OpenFile(*chosen);

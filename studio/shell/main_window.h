@@ -57,6 +57,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   /// The project commands, on a right click into the window.
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -64,7 +65,9 @@ class MainWindow : public QMainWindow {
   void BuildMenusAndToolBar();
   void BuildStatusBar();
   void RebuildRecentFilesMenu();
-  void UpdateForProject();
+  /// Enables the commands that the project state and the model allow.
+  void UpdateMenusForApplication();
+  void UpdateWindowTitle();
   void ShowStatus(const QString& text);
   /// Closes the open project, asking first where it changed; false if the user cancelled.
   bool CloseFirst();
