@@ -12,6 +12,7 @@
 #include "platform/ui/modal.h"
 #include "studio/model/task_table.h"
 #include "studio/tags/delete_key_list.h"
+#include "studio/tags/tag_operation_dialog.h"
 
 namespace orvek::tags {
 
@@ -115,7 +116,7 @@ void TaskListDialog::Choose(int position) {
   menu_->setCurrentIndex(-1);
   if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, slot.kind, *slot.list))) return;
   std::optional<Task> task = ParameterlessTask(choice);
-  if (!task && parameters_) task = parameters_(choice, Task{});
+  if (!task && parameters_) task = parameters_(this, choice, Task{});
   if (!task) return;
   if (!prompts_.Report(editing::CheckPressedTask(app_, slot.kind, *task))) return;
   editing::TaskListEditor editor(app_, *slot.list, slot.limit);
@@ -134,7 +135,7 @@ void TaskListDialog::EditSelected(std::size_t slot) {
   if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, lists_[slot].kind, list, true))) {
     return;
   }
-  std::optional<Task> edited = parameters_(choice, task);
+  std::optional<Task> edited = parameters_(this, choice, task);
   if (!edited) return;
   if (!prompts_.Report(editing::CheckPressedTask(app_, lists_[slot].kind, *edited))) return;
   editing::TaskListEditor editor(app_, list, lists_[slot].limit);
@@ -160,6 +161,20 @@ void TaskListDialog::DeleteSelected(std::size_t slot) {
   Refill(slot);
 }
 
+namespace {
+
+/// The parameter dialogs that the task-list dialogs run for a choice.
+TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
+  return [&app, &prompts](QWidget* parent, int choice, const Task& start) -> std::optional<Task> {
+    if (const auto op = TagOperationOfChoice(choice)) {
+      return RunTagOperationDialog(parent, app, prompts, *op, start);
+    }
+    return std::nullopt;
+  };
+}
+
+}  // namespace
+
 void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
   using model::ApplicationList;
   TaskListDialog dialog(parent, app, prompts, "application_tasks", "Application Tasks",
@@ -171,7 +186,7 @@ void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Pro
                           &app.List(ApplicationList::Global),
                           {TaskOwner::Application, 1},
                           TaskListLimit::Application}},
-                        false);
+                        false, ParameterDialogs(app, prompts));
   ui::RunModalDialog(dialog);
 }
 
@@ -190,7 +205,7 @@ void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Promp
                           &app.List(ApplicationList::TimerInterrupt),
                           {TaskOwner::Application, 4},
                           TaskListLimit::Application}},
-                        false);
+                        false, ParameterDialogs(app, prompts));
   ui::RunModalDialog(dialog);
 }
 
@@ -210,7 +225,7 @@ void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts&
                           &screen.List(ScreenPhase::AfterHiding),
                           {TaskOwner::Screen, 2},
                           TaskListLimit::Screen}},
-                        false);
+                        false, ParameterDialogs(app, prompts));
   ui::RunModalDialog(dialog);
 }
 

@@ -4,9 +4,11 @@
 
 #include <QListWidget>
 
+#include "studio/tags/tag_operation_dialog.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
 
 namespace orvek::tags {
 namespace {
@@ -31,7 +33,7 @@ TEST(TaskListDialog, AddsMovesAndDeletesTasksOfTheListsThatTakeThem) {
                           &app.List(ApplicationList::Global),
                           {editing::TaskOwner::Application, 1},
                           editing::TaskListLimit::Application}},
-                        false, [&](int choice, const Task& task) -> std::optional<Task> {
+                        false, [&](QWidget*, int choice, const Task& task) -> std::optional<Task> {
                           ++asked;
                           if (choice != editing::choice::kGotoScreen) return std::nullopt;
                           Task screen =
@@ -64,6 +66,35 @@ TEST(TaskListDialog, AddsMovesAndDeletesTasksOfTheListsThatTakeThem) {
   EXPECT_EQ(powerOn.size(), 1u);
   EXPECT_EQ(powerOn[0], Task::Of(TaskCode::GoToScreen, 1));
   EXPECT_EQ(asked, 1);
+  prompts.TakeShown();
+}
+
+TEST(TagOperationDialog, RefusesANumberTooLargeForTheTagChosenLast) {
+  model::Application app = model::sample::Bare(523);
+  model::NetworkNode& plc = model::sample::AddPlcNode(app, model::Port::Com1, 1, 9);
+  model::PlcBlock& block = model::sample::AddBlock(plc, "400001", 16, "4");
+  model::sample::AddTag(app, plc, block, "400001", "Word");
+  const model::TagId dword =
+      model::sample::AddTag(app, plc, block, "400002", "Dword", model::DataKind::Register, 4).id;
+  test::ScriptedPrompts prompts;
+  std::optional<Task> task;
+  {
+    test::WhenModal fill([&](QDialog& dialog) {
+      test::SavePicture(dialog, "tag_ops");
+      Choose(dialog, "tagA", "400001 ( Word )");
+      test::Type(dialog, "number", "70000");
+      Click(dialog, "ok");
+      EXPECT_TRUE(dialog.isVisible()) << "a number past the tag's range keeps the dialog open";
+      Choose(dialog, "tagA", "400002 ( Dword )");
+      test::Type(dialog, "number", "70000");
+      Click(dialog, "ok");
+    });
+    task = RunTagOperationDialog(nullptr, app, prompts, editing::TagOperation::Write, Task{});
+  }
+  ASSERT_TRUE(task);
+  EXPECT_EQ(task->code, TaskCode::Write);
+  EXPECT_EQ(task->tagA, dword);
+  EXPECT_EQ(task->constant, 70000);
   prompts.TakeShown();
 }
 
