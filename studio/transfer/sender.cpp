@@ -271,13 +271,11 @@ Status DownloadSender::SendPart(const PartImage& image) {
     }
   }
 
-  const auto command = static_cast<std::uint8_t>(rules.command);
   if (image.kind == ImageKind::Firmware) hardwareRevision1_ = false;
   const auto answer = Handshake(rules);
   if (!answer) return Fail(answer.Why().text);
   const bool revisionAnswer =
       *answer == formats::AnswerTo(rules.command, formats::Speaker::BootLoaderOfRevision1);
-  (void)command;
 
   if (image.kind == ImageKind::Firmware) {
     hardwareRevision1_ = revisionAnswer;
@@ -362,16 +360,23 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
     view.ClearProgress();
     view.ShowStatus(text);
     if (!image) {
+      const char* missing = "";
       switch (kind) {
         case ImageKind::Application:
-          return Failure("\nError in opening application downloadable file.");
+          missing = "\nError in opening application downloadable file.";
+          break;
         case ImageKind::Firmware:
-          return Failure("\nFirmware file not found for selected model.\nCan not proceed.");
+          missing = "\nFirmware file not found for selected model.\nCan not proceed.";
+          break;
         case ImageKind::Fonts:
-          return Failure("\nCan not open font downloadable file.");
+          missing = "\nCan not open font downloadable file.";
+          break;
         case ImageKind::Ladder:
-          return Failure("\nLadder downloadable file not found.\nCan not proceed.");
+          missing = "\nLadder downloadable file not found.\nCan not proceed.";
+          break;
       }
+      view.ShowStatus(missing);
+      return Failure(missing);
     }
     return sender.SendPart(*image);
   };
@@ -382,7 +387,6 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
       view.ShowStatus("\nDownloading Aborted.");
       return Failure("\nDownloading Aborted.");
     }
-    view.ShowStatus(why.Why().text);
     return why;
   };
 
@@ -396,7 +400,7 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
       return failed(s);
     }
   }
-  if (request.firmware) {
+  if (request.options & kFirmwarePart) {
     if (Status s = part(request.firmware, ImageKind::Firmware, "\nDownloading firmware...", true);
         !s) {
       return failed(s);
@@ -408,12 +412,12 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
       }
     }
   }
-  if (request.fonts) {
+  if (request.options & kFontsPart) {
     if (Status s = part(request.fonts, ImageKind::Fonts, "\nDownloading fonts...", true); !s) {
       return failed(s);
     }
   }
-  if (request.ladder && !request.firmware) {
+  if ((request.options & kLadderPart) && !(request.options & kFirmwarePart)) {
     if (Status s = part(request.ladder, ImageKind::Ladder, "\nDownloading ladder...", true); !s) {
       return failed(s);
     }

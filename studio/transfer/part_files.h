@@ -1,0 +1,28 @@
+// The files of a download and of an upload, in the working folder and the model's folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/os/installation.h"
+#include "platform/os/status.h"
+#include "studio/model/application.h"
+#include "studio/transfer/receiver.h"
+#include "studio/transfer/sender.h"
+
+namespace orvek::transfer {
+
+/// What the setup frames tell the panel about the application.
+DownloadTarget TargetOf(const model::Application& app);
+
+/// Reads the images that `options` chooses: "dnld_ovk.ovz" (of which `imageSize` bytes are the
+/// panel's), the model's firmware, "OrvekFont.bin", and the ladder, which the firmware also takes.
+/// A file that cannot be read leaves its part absent, to be reported when its turn comes.
+DownloadRequest ReadDownloadParts(const os::Installation& installation,
+                                  const model::Application& app, std::uint8_t options,
+                                  std::size_t imageSize);
+
+/// Writes "upld_ovk.ovz", and "Logger.bin" when logged data came, into the working folder.
+Status SaveUpload(const os::Installation& installation, const UploadedImage& uploaded);
+
+}  // namespace orvek::transfer
