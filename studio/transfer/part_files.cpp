@@ -4,6 +4,7 @@
 
 #include "formats/pc_link.h"
 #include "platform/os/files.h"
+#include "platform/os/text.h"
 #include "studio/model/plc_catalogue.h"
 
 namespace orvek::transfer {
@@ -33,6 +34,9 @@ DownloadRequest ReadDownloadParts(const os::Installation& installation,
     if (request.application) request.application->panelLength = imageSize;
   }
   if (options & kFirmwarePart) {
+    if (Status drivers = CheckPortDriverObjects(installation, app); !drivers) {
+      request.firmwareRefusal = drivers.Why().text;
+    }
     request.firmware =
         ReadPart(ImageKind::Firmware, installation.Resolve(model::GetFirmwareImagePath(app)));
   }
@@ -48,6 +52,31 @@ DownloadRequest ReadDownloadParts(const os::Installation& installation,
     }
   }
   return request;
+}
+
+Status CheckPortDriverObjects(const os::Installation& installation, const model::Application& app) {
+  for (const formats::Port port : {formats::Port::Com1, formats::Port::Com2}) {
+    const model::NetworkNode* node = app.nodes.FindPlcNodeOnPort(port);
+    if (node && !model::DriverObjectExists(installation, app.productId, node->protocol, port)) {
+      return Failure(
+          os::Format("\nObject file not found for %s PLC for selected model.\nCan not proceed.",
+                     node->plcName.c_str()));
+    }
+  }
+  return {};
+}
+
+bool OffersLoggerErase(const model::Application& app, std::uint8_t options) {
+  return (options & kApplicationPart) && app.logger.AnyGroupHasChannels() &&
+         app.unit.eraseLoggerMemory;
+}
+
+os::Question LoggerEraseQuestion() {
+  return {.text =
+              "Application has logger information defined. Do you want to erase/clear logger "
+              "memory in Orvek unit?",
+          .caption = "Confirmation",
+          .choices = os::Choices::YesNo};
 }
 
 Status SaveUpload(const os::Installation& installation, const UploadedImage& uploaded) {

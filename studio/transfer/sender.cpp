@@ -359,6 +359,10 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
     first = false;
     view.ClearProgress();
     view.ShowStatus(text);
+    if (kind == ImageKind::Firmware && !request.firmwareRefusal.empty()) {
+      view.ShowStatus(request.firmwareRefusal);
+      return Failure(request.firmwareRefusal);
+    }
     if (!image) {
       const char* missing = "";
       switch (kind) {

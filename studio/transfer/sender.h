@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "formats/pc_link.h"
@@ -89,6 +90,8 @@ struct DownloadRequest {
   std::optional<PartImage> firmware;
   std::optional<PartImage> fonts;
   std::optional<PartImage> ladder;
+  /// Why the firmware cannot go, when its drivers are missing: it fails with this at its turn.
+  std::string firmwareRefusal;
   bool eraseLogger = false;
 };
 

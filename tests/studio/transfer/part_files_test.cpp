@@ -36,6 +36,20 @@ TEST(PartFiles, ChosenPartsAreReadAndMissingOnesLeftForTheirTurn) {
   EXPECT_TRUE(ReadDownloadParts(home, app, kFirmwarePart, 0).ladder);
 }
 
+TEST(PartFiles, PlcWithoutItsDriverObjectRefusesTheFirmwareAtItsTurn) {
+  test::TemporaryHome home;
+  model::Application app;
+  app.productId = 523;
+  model::NetworkNode plc;
+  plc.port = formats::Port::Com2;
+  plc.protocol = 250;
+  plc.plcName = "Nowhere";
+  app.nodes.InsertByAddress(plc);
+  const DownloadRequest request = ReadDownloadParts(home, app, kFirmwarePart, 0);
+  EXPECT_EQ(request.firmwareRefusal,
+            "\nObject file not found for Nowhere PLC for selected model.\nCan not proceed.");
+}
+
 TEST(PartFiles, UploadIsSavedWithItsLoggedData) {
   test::TemporaryHome home;
   ASSERT_TRUE(test::IsOk(SaveUpload(home, {.application = {1, 2, 3}, .loggedData = Bytes{4, 5}})));
