@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
       if (!failure.empty()) return Fail(failure);
       return 0;
     }
-    QApplication application(argc, argv);
+    // The board first, so that a bad image is reported even where no display can be opened.
     EmulatedPanel panel(options, true);
+    QApplication application(argc, argv);
     PanelWindow window(panel);
     window.show();
     QTimer stopCheck;

@@ -6,11 +6,14 @@
 #include "firmware/common/application_reader.h"
 #include "firmware/common/bcd.h"
 #include "firmware/common/clock.h"
+#include "firmware/common/key_tasks.h"
+#include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/register_format.h"
 #include "firmware/common/tag_values.h"
 #include "formats/object_parts.h"
 #include "formats/picture_section.h"
+#include "formats/system_tags.h"
 #include "raster/bar.h"
 #include "raster/picture.h"
 #include "raster/shapes.h"
@@ -101,6 +104,34 @@ std::uint32_t Checksum(std::string_view text) {
   return sum;
 }
 
+/// The language shown, counted from 1: system register 1, or 1 when it names none of them.
+unsigned Language(unsigned languages) {
+  const unsigned language =
+      firmware::SystemRegister(static_cast<unsigned>(formats::SystemRegister::Language)) & 0xFF;
+  return language == 0 || language > languages ? 1 : language;
+}
+
+/// A bit button or lamp is on while its tag is; a button without a tag while it is held.
+bool ButtonOn(const ObjectRecord& record) {
+  const formats::TagReference& tag = record.ValueTag();
+  if (!tag.IsNone()) return ReadDataFromTagTable(tag).value != 0;
+  const std::uint32_t point = keyState.newKey;
+  const auto x = static_cast<int>(point >> 16);
+  const auto y = static_cast<int>(point & 0xFFFF);
+  return keyState.pressDun != 0 && x >= record.rect.left && x <= record.rect.right &&
+         y >= record.rect.top && y <= record.rect.bottom;
+}
+
+/// The address of the picture that a bit button or lamp shows now.
+std::uint32_t ButtonPicture(const ObjectRecord& record) {
+  const auto& part = record.Part<formats::ButtonPart>();
+  const std::span<const formats::StatePictures> languages = part.Languages();
+  if (languages.empty()) return 0;
+  const formats::StatePictures& pictures =
+      languages[Language(static_cast<unsigned>(languages.size())) - 1];
+  return ButtonOn(record) ? pictures.on : pictures.off;
+}
+
 constexpr std::uint32_t Packed(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d = 0) {
   return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
 }
@@ -118,6 +149,9 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
       return Checksum(RegisterTextOf(record).View());
     case ObjectTypeCode::SingleBar:
       return ReadDataFromTagTable(record.ValueTag()).value;
+    case ObjectTypeCode::BitButton:
+    case ObjectTypeCode::BitLamp:
+      return ButtonPicture(record);
     case ObjectTypeCode::Time:
       return Packed(clock::Read_Hr(), clock::Read_Min(), clock::Read_Sec());
     case ObjectTypeCode::Date:
@@ -132,9 +166,8 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
   }
 }
 
-void DrawPicture(const ObjectState& state, const RenderTarget& target) {
+void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint32_t address) {
   const raster::Rect rect = RectOf(*state.record);
-  const std::uint32_t address = state.record->Part<formats::BitmapPart>().picture;
   const std::uint8_t* head =
       address != 0 ? ImageAt(address, sizeof(formats::PictureRecord)) : nullptr;
   const auto* picture = reinterpret_cast<const formats::PictureRecord*>(head);
@@ -281,7 +314,11 @@ void DrawDate(const ObjectState& state, const RenderTarget& target, std::uint32_
 void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t value) {
   switch (state.record->kind.Get()) {
     case ObjectTypeCode::Bitmap:
-      DrawPicture(state, target);
+      DrawPicture(state, target, state.record->Part<formats::BitmapPart>().picture);
+      break;
+    case ObjectTypeCode::BitButton:
+    case ObjectTypeCode::BitLamp:
+      DrawPicture(state, target, value);
       break;
     case ObjectTypeCode::Text:
       DrawText(state, target, state.record->Part<formats::TextPart>().Text());
@@ -342,6 +379,8 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::Time:
     case ObjectTypeCode::Date:
     case ObjectTypeCode::SingleBar:
+    case ObjectTypeCode::BitButton:
+    case ObjectTypeCode::BitLamp:
       return true;
     default:
       return false;

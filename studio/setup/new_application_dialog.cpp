@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 
 namespace orvek::setup {
@@ -51,6 +53,22 @@ const ModelDescription kDescriptions[] = {
 // clang-format on
 
 constexpr unsigned kModels = std::size(kDescriptions);
+
+/// The models that Right and Left step through; 19 stands beside the chain, between 18 and 22.
+constexpr unsigned kArrowChain[] = {0,  15, 9, 16, 1, 17, 2,  3,  4,  5,  6,  12,
+                                    10, 11, 7, 20, 8, 21, 23, 14, 13, 18, 22, 24};
+
+std::optional<unsigned> ArrowStep(unsigned from, bool right) {
+  if (from == 19) return right ? 22u : 18u;
+  const auto at = std::find(std::begin(kArrowChain), std::end(kArrowChain), from);
+  if (at == std::end(kArrowChain)) return std::nullopt;
+  if (right) {
+    if (at + 1 == std::end(kArrowChain)) return std::nullopt;
+    return *(at + 1);
+  }
+  if (at == std::begin(kArrowChain)) return std::nullopt;
+  return *(at - 1);
+}
 
 /// The older generation is chosen with the model for these; the others start as EV3.
 bool StartsAsEv3(unsigned index) {
@@ -398,6 +416,9 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   ok->setObjectName("ok");
   ok->setDefault(true);
   buttons->addButton("&Close", QDialogButtonBox::RejectRole)->setObjectName("close");
+  auto* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+  help->setObjectName("help");
+  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(5026); });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -408,9 +429,21 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
     ShowSelected();
   });
   connect(picker_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+  picker_->installEventFilter(this);
   Select(3);
   picker_->setFocus();
   setMinimumWidth(660);
+}
+
+bool NewApplicationDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == picker_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Right || key == Qt::Key_Left) {
+      if (const auto next = ArrowStep(selected_, key == Qt::Key_Right)) Select(*next);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void NewApplicationDialog::Select(unsigned typeIndex) {

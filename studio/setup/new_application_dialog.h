@@ -52,6 +52,10 @@ class NewApplicationDialog : public QDialog {
 
   void accept() override;
 
+ protected:
+  /// Right and Left step through the models in the order of the strip.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowSelected();
 

@@ -18,6 +18,7 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
+#include "studio/setup/help_topics.h"
 #include "studio/setup/node_list.h"
 #include "studio/setup/older_nodes_dialog.h"
 #include "studio/setup/port_dialogs.h"
@@ -124,12 +125,19 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   delete_ = DialogButton("&Delete ", "delete");
   portSettings_ = DialogButton("Port settings", "portSettings");
   specific_ = DialogButton("PLC specific settings", "plcSettings");
+  // The ASCII communication wizard of protocol 116 comes in a later release.
+  driverSettings_ = DialogButton("Driver settings", "driverSettings");
+  driverSettings_->setEnabled(false);
+  driverSettings_->hide();
   auto* close = DialogButton("&Close", "close");
-  for (QPushButton* button : {add_, change_, delete_, portSettings_, specific_}) {
+  for (QPushButton* button : {add_, change_, delete_, portSettings_, specific_, driverSettings_}) {
     buttons->addWidget(button);
   }
   buttons->addStretch();
+  auto* help = DialogButton("&Help", "help");
+  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(5027); });
   buttons->addWidget(close);
+  buttons->addWidget(help);
   layout->addLayout(buttons);
 
   connect(port_, &QComboBox::activated, this, [this] { ChoosePort(); });
@@ -274,19 +282,18 @@ void NodesDialog::ChooseProtocol() {
 }
 
 void NodesDialog::UpdateSettingsButtons() {
+  const model::CatalogueEntry* driver = ChosenDriver();
+  driverSettings_->setVisible(driver != nullptr && driver->driver == 116);
   const bool serial = CurrentPort() == Port::Com1 || CurrentPort() == Port::Com2;
   portSettings_->setEnabled(serial && protocol_->currentIndex() >= kPrinterChoice);
   const model::NetworkNode* node = app_.nodes.Find(current_);
-  // The special data of other drivers' definitions comes in a later release.
   specific_->setEnabled(node != nullptr && !node->IsOwn() && HasSpecificSettings(*node) &&
                         change_->isEnabled());
 }
 
 bool NodesDialog::HasSpecificSettings(const model::NetworkNode& node) {
   const std::uint8_t protocol = node.protocol;
-  if (HasModbusSettings(protocol)) return true;
-  // A driver's own special data has a dialog of its own, which comes in a later release.
-  if (node.type == model::NodeType::PlcWithSpecialData) return false;
+  if (HasModbusSettings(protocol) || node.type == model::NodeType::PlcWithSpecialData) return true;
   return protocol == 25 || protocol == 158 || protocol == 180 || protocol == 181;
 }
 
@@ -296,8 +303,8 @@ void NodesDialog::EditSpecificSettings() {
   const std::uint8_t protocol = node->protocol;
   if (HasModbusSettings(protocol)) {
     RunModbusPlcDataDialog(this, prompts_, app_, current_);
-  } else if (!HasSpecificSettings(*node)) {
-    return;
+  } else if (node->type == model::NodeType::PlcWithSpecialData) {
+    RunSpecialPlcDataDialog(this, prompts_, installation_, app_, current_, /*ev3Form=*/true);
   } else if (protocol == 25) {
     RunPlcDataFormatDialog(this, prompts_, app_, node->port);
   } else if (protocol == 158) {

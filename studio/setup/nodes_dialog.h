@@ -79,6 +79,7 @@ class NodesDialog : public QDialog {
   QPushButton* delete_;
   QPushButton* portSettings_;
   QPushButton* specific_;
+  QPushButton* driverSettings_;
 };
 
 /// Runs the dialog of the application's generation on it.

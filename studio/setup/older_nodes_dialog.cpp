@@ -13,8 +13,10 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
+#include "studio/setup/help_topics.h"
 #include "studio/setup/node_list.h"
 #include "studio/setup/node_rules.h"
+#include "studio/setup/port_dialogs.h"
 
 namespace orvek::setup {
 OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
@@ -38,6 +40,9 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
   listButtons->addWidget(add_);
   listButtons->addWidget(delete_);
   listButtons->addWidget(blocks);
+  special_ = DialogButton("Special PLC-data", "special");
+  special_->hide();
+  listButtons->addWidget(special_);
   listButtons->addStretch();
   layout->addLayout(listButtons);
 
@@ -65,7 +70,10 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
   buttons->addStretch();
+  auto* help = DialogButton("&Help", "help");
+  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(5027); });
   buttons->addWidget(close_);
+  buttons->addWidget(help);
   layout->addLayout(buttons);
 
   const auto available = model::ReadCatalogue(installation_, model::kAvailableDriversFile);
@@ -83,6 +91,11 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
   connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
     const model::NetworkNode* node = app_.nodes.Find(SelectedNode());
     delete_->setEnabled(node != nullptr && !node->IsOwn() && list_->isEnabled());
+    special_->setVisible(node != nullptr && node->type == model::NodeType::PlcWithSpecialData);
+  });
+  connect(special_, &QPushButton::clicked, this, [this] {
+    RunSpecialPlcDataDialog(this, prompts_, installation_, app_, SelectedNode(),
+                            /*ev3Form=*/false);
   });
   FillNodeList();
   Rest();

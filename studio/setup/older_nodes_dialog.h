@@ -53,6 +53,7 @@ class OlderNodesDialog : public QDialog {
   QComboBox* model_;
   QPushButton* add_;
   QPushButton* delete_;
+  QPushButton* special_;
   QPushButton* ok_;
   QPushButton* cancel_;
   QPushButton* close_;

@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
+#include "platform/ui/shown_text.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/model/plc_catalogue.h"
 
@@ -381,6 +383,63 @@ void RunMelsecQSeriesDialog(QWidget* parent, os::Prompts& prompts, model::Applic
     stored->pcNumber = static_cast<std::uint8_t>(pc.Number().value_or(0));
     stored->moduleIoNumber = static_cast<std::uint32_t>(module.Number().value_or(0));
     stored->moduleStationNumber = static_cast<std::uint8_t>(station.Number().value_or(0));
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+}  // namespace orvek::setup
+
+namespace orvek::setup {
+
+void RunSpecialPlcDataDialog(QWidget* parent, os::Prompts& prompts,
+                             const os::Installation& installation, model::Application& app,
+                             model::NodeId id, bool ev3Form) {
+  const model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return;
+  const auto file = model::FindNewestDefinitionFile(installation, node->protocol);
+  const auto definition = file ? model::ReadPlcDefinition(installation, *file)
+                               : Result<model::PlcDefinition>(file.Why());
+  if (!definition) {
+    prompts.Report(definition);
+    return;
+  }
+  const model::PlcModel* plcModel = definition->Model(node->modelIndex);
+  const int count = definition->specialCount;
+  const int rows = plcModel == nullptr || (count != 1 && count != 3)
+                       ? 0
+                       : std::min<int>(count, static_cast<int>(plcModel->specials.size()));
+
+  ui::FormDialog dialog(parent, prompts, "Special PLC-data", "spl_plc_data");
+  std::vector<ui::NumericField*> fields;
+  for (int row = 0; row < rows; ++row) {
+    const model::PlcModel::Special& special = plcModel->specials[static_cast<std::size_t>(row)];
+    const bool hex = special.format == 'H';
+    auto& field = dialog.AddNumber(ui::ShownText(special.label), QString("special%1").arg(row + 1),
+                                   hex ? os::NumberKind::Hexadecimal : os::NumberKind::Decimal,
+                                   {special.low, special.high},
+                                   ui::ShownText("[ " + special.low + " - " + special.high + " ]"));
+    if (special.maxDigits > 0) field.setMaxLength(special.maxDigits);
+    const std::uint8_t value = node->special[static_cast<std::size_t>(row)];
+    const QString shown = hex ? QString::number(value, 16).toUpper() : QString::number(value);
+    field.setText(shown);
+    // An edit left empty takes the node's value back.
+    QObject::connect(&field, &QLineEdit::editingFinished, &field, [&field, shown] {
+      if (field.text().isEmpty()) field.setText(shown);
+    });
+    field.setEnabled(!(ev3Form && row < 2 && node->protocol == 7 && app.IsEv3()));
+    fields.push_back(&field);
+  }
+  dialog.OnAccept([&]() -> Status {
+    model::NetworkNode* stored = app.nodes.Find(id);
+    for (std::size_t row = 0; row < 3; ++row) {
+      std::uint8_t value = 0;
+      if (row < fields.size()) {
+        const auto number = fields[row]->Number();
+        value = static_cast<std::uint8_t>(number.value_or(0));
+      }
+      stored->special[row] = value;
+    }
     return {};
   });
   ui::RunModalDialog(dialog);

@@ -1,6 +1,7 @@
 // The settings of a serial port, and the Modbus settings of a node.
 #pragma once
 
+#include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/model/application.h"
 
@@ -44,6 +45,12 @@ void RunMicroMasterDialog(QWidget* parent, os::Prompts& prompts, model::Applicat
                           model::NodeId node);
 void RunMelsecQSeriesDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
                             model::NodeId node);
+
+/// "spl_plc_data": the special values that the node's driver definition declares. The EV3 form
+/// keeps the first two of a protocol-7 node.
+void RunSpecialPlcDataDialog(QWidget* parent, os::Prompts& prompts,
+                             const os::Installation& installation, model::Application& app,
+                             model::NodeId node, bool ev3Form);
 
 /// The protocols whose nodes have the Modbus settings.
 bool HasModbusSettings(std::uint8_t protocol);

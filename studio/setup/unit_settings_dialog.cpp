@@ -14,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
+#include "studio/setup/help_topics.h"
 
 namespace orvek::setup {
 namespace {
@@ -52,8 +53,8 @@ bool RunLanguagesDialog(QWidget* parent, os::Prompts& prompts, model::Applicatio
     names[slot] =
         &dialog.AddText(QString("Language %1").arg(at + 1), QString("name%1").arg(at), 49);
     names[slot]->setText(ui::FromAnsi(editing.languageNames[slot]));
-    flags[slot] = &dialog.AddCheck(QString("Language %1 is written right to left").arg(at + 1),
-                                   QString("flag%1").arg(at));
+    flags[slot] =
+        &dialog.AddCheck(QString("Flag of language %1").arg(at + 1), QString("flag%1").arg(at));
     flags[slot]->setChecked(app.languageFlags[slot] != 0);
   }
   const auto follow = [&] {
@@ -89,6 +90,7 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts, model::Applica
   const bool large = model::IsLargeScreenModel(id);
 
   ui::FormDialog dialog(parent, prompts, "Unit Settings", "orvek_settings");
+  dialog.OnHelp([] { ShowHelpTopic(5031); });
   QGroupBox& unitGroup = dialog.AddGroup("Unit");
   auto& memory = dialog.AddChoice("Memory", "memory", MemoryChoices(id));
   memory.setCurrentIndex(std::min(static_cast<int>(editing.memorySize), memory.count() - 1));

@@ -1,12 +1,15 @@
 #include "studio/shell/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,7 +29,11 @@
 #include "platform/ui/shown_text.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_pictures.h"
 #include "studio/resources/icons.h"
+#include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
@@ -121,15 +128,33 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   settings_ = ReadUserSettings(installation_);
   mode_ = ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
-  session_.onStateChanged = [this] { UpdateForProject(); };
+  session_.onStateChanged = [this] { UpdateMenusForApplication(); };
 
   BuildMenusAndToolBar();
   BuildStatusBar();
+  qApp->installEventFilter(this);
   RebuildRecentFilesMenu();
-  UpdateForProject();
+  UpdateMenusForApplication();
 }
 
 MainWindow::~MainWindow() = default;
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
+  // elsewhere the guide's front page.
+  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+      static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* help = modal->findChild<QAbstractButton*>("help");
+        help != nullptr && help->isEnabled()) {
+      help->click();
+    }
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::BuildMenusAndToolBar() {
   std::map<std::string_view, QMenu*> menus;
@@ -197,8 +222,8 @@ QAction* MainWindow::ActionOf(int id) const {
 
 void MainWindow::ShowStatus(const QString& text) { message_->setText(text); }
 
-void MainWindow::UpdateForProject() {
-  setWindowTitle(ui::ShownText(session_.Title()));
+void MainWindow::UpdateMenusForApplication() {
+  UpdateWindowTitle();
   const bool open = session_.IsOpen();
   for (const Command& command : kCommands) {
     QAction* action = actions_.at(command.id);
@@ -219,6 +244,8 @@ void MainWindow::UpdateForProject() {
       open && setup::AnalogFamilyAndVariant(session_.App()->productId) &&
       !model::ProductList::Read(installation_).ModelHasNoAnalogIO(session_.App()->productId));
 }
+
+void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
 
 void MainWindow::Run(int id) {
   if (id >= kFirstRecentCommand && id < kFirstRecentCommand + int(kRecentFiles)) {
@@ -272,6 +299,13 @@ void MainWindow::NewApplication() {
   model::Application app = model::NewApplication(choice->productId, choice->orientation,
                                                  clock_.LocalTime(), "English (United States)");
   if (choice->analog) app.functionBlocks.analog = *choice->analog;
+  if (app.IsEv3() && model::ModelHasScreens(app.productId)) {
+    // The panel starts at screen 1.
+    app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  }
+  pictures::PictureLibrary library(installation_.WorkingFolder(),
+                                   objects::LibraryKindOf(app.productId));
+  if (!prompts_.Report(objects::CreateNewApplicationScreens(app, library, {}))) return;
   if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
       (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
     mode_ = CommunicationMode::Serial;
@@ -292,14 +326,10 @@ void MainWindow::OpenFile(const Path& file) {
 
 void MainWindow::OpenApplication() {
   if (!CloseFirst()) return;
-  os::FileRequest request;
-  request.caption = "Open Application";
-  request.filter = "Orvek Applications(*.ovk)";
-  request.defaultSuffix = "ovk";
-  request.start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
-                      ? installation_.Resolve("..\\Projects")
-                      : Path(settings_.currentFile).parent_path();
-  const auto chosen = prompts_.ChooseFile(request);
+  const Path start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
+                         ? installation_.Resolve("..\\Projects")
+                         : Path(settings_.currentFile).parent_path();
+  const auto chosen = BrowseApplicationFile(prompts_, BrowseMode::Open, start);
   if (!chosen) return;
   // The path is opened as it was chosen: on this system letter case names another file.
   OpenFile(*chosen);
@@ -358,7 +388,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (help_ != nullptr) help_->close();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (dynamic_cast<ui::HelpWindow*>(widget) != nullptr) widget->close();
+  }
   event->accept();
 }
 
@@ -492,13 +524,7 @@ void MainWindow::ShowPlcSelectionNote() {
   setup::RunPlcSelectionDialog(this, prompts_, installation_, lastProductId_);
 }
 
-void MainWindow::ShowHelpIndex() {
-  if (help_ == nullptr) {
-    help_ = new ui::HelpWindow(os::HelpFolder(), nullptr);
-    help_->setAttribute(Qt::WA_DeleteOnClose, false);
-  }
-  help_->ShowPage("frontpage.htm");
-}
+void MainWindow::ShowHelpIndex() { setup::ShowHelpPage("frontpage.htm"); }
 
 void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
 

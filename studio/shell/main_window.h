@@ -19,10 +19,6 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 
-namespace orvek::ui {
-class HelpWindow;
-}
-
 namespace orvek::studio {
 
 /// The window of Orvek32 that all others belong to: its menus, tool bar and status bar run the
@@ -61,6 +57,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   /// The project commands, on a right click into the window.
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -68,7 +65,9 @@ class MainWindow : public QMainWindow {
   void BuildMenusAndToolBar();
   void BuildStatusBar();
   void RebuildRecentFilesMenu();
-  void UpdateForProject();
+  /// Enables the commands that the project state and the model allow.
+  void UpdateMenusForApplication();
+  void UpdateWindowTitle();
   void ShowStatus(const QString& text);
   /// Closes the open project, asking first where it changed; false if the user cancelled.
   bool CloseFirst();
@@ -92,7 +91,6 @@ class MainWindow : public QMainWindow {
   QLabel* clock_label_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QTimer* timer_ = nullptr;
-  ui::HelpWindow* help_ = nullptr;
 };
 
 }  // namespace orvek::studio

@@ -21,6 +21,18 @@ std::optional<std::size_t> PanelPartLength(ByteView image) {
   return length;
 }
 
+std::optional<Path> BrowseApplicationFile(os::Prompts& prompts, BrowseMode mode,
+                                          const Path& start) {
+  os::FileRequest request;
+  request.purpose =
+      mode == BrowseMode::Save ? os::FileRequest::Purpose::Save : os::FileRequest::Purpose::Open;
+  request.caption = mode == BrowseMode::Save ? "Save Application" : "Open Application";
+  request.filter = "Orvek Applications(*.ovk)";
+  request.defaultSuffix = "ovk";
+  request.start = start;
+  return prompts.ChooseFile(request);
+}
+
 ProjectSession::ProjectSession(const os::Installation& installation, os::Prompts& prompts,
                                appfile::ObjectRecords& objects, const os::Clock& clock)
     : installation_(installation), prompts_(prompts), objects_(objects), clock_(clock) {}
@@ -109,13 +121,9 @@ bool ProjectSession::Save() {
 
 bool ProjectSession::SaveAs() {
   if (!IsOpen()) return false;
-  os::FileRequest request;
-  request.purpose = os::FileRequest::Purpose::Save;
-  request.caption = "Save Application";
-  request.filter = "Orvek Applications(*.ovk)";
-  request.defaultSuffix = "ovk";
-  request.start = file_.empty() ? installation_.Resolve("..\\Projects") : Path(file_);
-  const auto chosen = prompts_.ChooseFile(request);
+  const auto chosen =
+      BrowseApplicationFile(prompts_, BrowseMode::Save,
+                            file_.empty() ? installation_.Resolve("..\\Projects") : Path(file_));
   if (!chosen) return false;
   return SaveTo(chosen->string());
 }

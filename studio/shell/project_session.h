@@ -22,6 +22,11 @@ inline constexpr std::string_view kSaveFailed = "Can not save the applicaion.";
 /// The length of the panel's part of an image, which its first field holds.
 std::optional<std::size_t> PanelPartLength(ByteView image);
 
+/// The file dialogs of the application files.
+enum class BrowseMode { Open = 0, Save = 1 };
+/// Asks for an application file, starting in `start` (a folder, or a file to propose).
+std::optional<Path> BrowseApplicationFile(os::Prompts& prompts, BrowseMode mode, const Path& start);
+
 class ProjectSession {
  public:
   ProjectSession(const os::Installation& installation, os::Prompts& prompts,

@@ -143,6 +143,40 @@ TEST_F(Renderers, ABarFollowsItsTagWithinItsLimitsInItsNumberType) {
   }
 }
 
+TEST_F(Renderers, ALampShowsThePictureOfItsStateInTheLanguageShown) {
+  // Four pictures of one run each: off and on in two languages, colours 90 to 93.
+  test::Bytes section;
+  std::uint32_t addresses[4];
+  for (std::uint16_t i = 0; i < 4; ++i) {
+    addresses[i] = static_cast<std::uint32_t>(sizeof(formats::ApplicationHeader) + section.size());
+    formats::PictureRecord picture;
+    picture.dataLength = sizeof(formats::PixelRun);
+    test::Append(section, picture);
+    test::Append(section,
+                 formats::PixelRun{.colour = static_cast<std::uint16_t>(90 + i), .count = 4});
+  }
+  test::LoadImage({.screens = section});
+  test::Bytes part;
+  test::Append(part, formats::ButtonPart{.languageCount = 2});
+  for (int language = 0; language < 2; ++language) {
+    test::Append(part, formats::StatePictures{.off = addresses[2 * language],
+                                              .on = addresses[2 * language + 1]});
+  }
+  const test::Bytes lamp = Record(ObjectTypeCode::BitLamp, {20, 20, 23, 20}, part, 0, 0);
+  const struct {
+    std::uint16_t d0;
+    std::uint8_t language;
+    raster::Colour shown;
+  } kCases[] = {{0, 1, 90}, {1, 1, 91}, {0, 2, 92}, {1, 2, 93}, {1, 0, 91}, {1, 3, 91}};
+  for (const auto& c : kCases) {
+    SetD0(c.d0);
+    LadderMemory().Sys_Reg_Arry[2] = c.language;
+    DrawnObject last;
+    Render(lamp, last);
+    EXPECT_EQ(Pixel(21, 20), Rgb(c.shown)) << c.d0 << " in language " << int{c.language};
+  }
+}
+
 TEST_F(Renderers, AnObjectIsDrawnAgainOnlyWhenItChanges) {
   const test::Bytes box =
       Record(ObjectTypeCode::Rectangle, {10, 10, 29, 29}, FillPart(0, 10), 50, 60);

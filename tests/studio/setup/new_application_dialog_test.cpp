@@ -73,6 +73,28 @@ INSTANTIATE_TEST_SUITE_P(Models, NewApplication,
                                          Path{5, "PRODUCT_TYPE", "ev3", false, 507},
                                          Path{7, "", "", true, 513}));
 
+TEST(ModelPicker, TheArrowKeysStepAlongTheStrip) {
+  test::TemporaryHome home;
+  ui::MessageBoxPrompts prompts;
+  NewApplicationDialog dialog(nullptr, prompts, home);
+  test::Open(dialog);
+  auto& picker = test::Child<QListWidget>(dialog, "ALL_PRODUCTS");
+  EXPECT_EQ(dialog.Selected(), 3u);
+  struct Step {
+    unsigned from;
+    Qt::Key key;
+    unsigned to;
+  };
+  for (const Step step :
+       {Step{3, Qt::Key_Right, 4}, Step{3, Qt::Key_Left, 2}, Step{18, Qt::Key_Right, 22},
+        Step{19, Qt::Key_Right, 22}, Step{19, Qt::Key_Left, 18}, Step{24, Qt::Key_Right, 24},
+        Step{0, Qt::Key_Left, 0}}) {
+    dialog.Select(step.from);
+    QTest::keyClick(&picker, step.key);
+    EXPECT_EQ(dialog.Selected(), step.to) << step.from;
+  }
+}
+
 TEST(ModelPicker, DoubleClickingTheChosenModelAcceptsIt) {
   test::TemporaryHome home;
   ui::MessageBoxPrompts prompts;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
+#include "platform/ui/message_box_prompts.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/setup/node_rules.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
 
 namespace orvek::setup {
 namespace {
@@ -65,6 +70,34 @@ TEST(ModbusSettings, AreCheckedBeforeAnyIsStored) {
   choice.address = 0x1234;
   ASSERT_TRUE(StoreModbusChoice(app, id, choice));
   EXPECT_EQ(app.nodes.Find(id)->special, (std::array<std::uint8_t, 3>{0x41, 0x34, 0x12}));
+}
+
+}  // namespace
+}  // namespace orvek::setup
+
+namespace orvek::setup {
+namespace {
+
+TEST(SpecialPlcData, TakesEachValueInTheFormatOfItsDefinition) {
+  test::TemporaryHome home;
+  model::Application app = model::NewApplication(10, formats::Orientation::Horizontal, {}, "");
+  const auto all = test::Must(model::ReadCatalogue(home, model::kAllDriversFile));
+  NodeFields fields;
+  fields.address = "5";
+  fields.name = "PLC";
+  const model::NodeId id =
+      test::Must(SaveOlderNode(app, home, test::Must(model::FindDriver(all, 9)), fields));
+  ui::MessageBoxPrompts prompts;
+  test::WhenModal dialog([&](QDialog& shown) {
+    test::Type(shown, "special1", "1F");
+    test::Type(shown, "special3", "2");
+    test::SavePicture(shown, "orvek32_special_plc_data");
+    test::Click(shown, "ok");
+  });
+  RunSpecialPlcDataDialog(nullptr, prompts, home, app, id, false);
+  EXPECT_TRUE(dialog.Came());
+  EXPECT_EQ(app.nodes.Find(id)->special[0], 31);
+  EXPECT_EQ(app.nodes.Find(id)->special[2], 2);
 }
 
 }  // namespace

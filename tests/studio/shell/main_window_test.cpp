@@ -85,11 +85,21 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
   EXPECT_EQ(window.Session().App()->productId, 523u);
+  EXPECT_TRUE(window.Session().App()->screens.HasPasswordScreenZero());
+  EXPECT_FALSE(window.Session().App()->List(model::ApplicationList::PowerOn).empty());
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled());
 
   WhenModal settings([&](QDialog& dialog) {
     SavePicture(dialog, "orvek32_unit_settings");
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    ui::HelpWindow* help = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = dynamic_cast<ui::HelpWindow*>(widget)) help = found;
+    }
+    ASSERT_NE(help, nullptr) << "F1 in a dialog presses its Help button";
+    EXPECT_EQ(help->CurrentPage(), "hardwaresetting.htm");
+    help->close();
     Type(dialog, "saverTime", "");
     Type(dialog, "queue", "3");
     EXPECT_EQ(Child<QLineEdit>(dialog, "saverTime").text(), "600") << "an empty time is 600";

@@ -1,0 +1,169 @@
+#include "studio/editing/tag_csv.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "studio/model/system_tags.h"
+
+namespace orvek::editing {
+
+namespace {
+
+using model::DataKind;
+using model::Tag;
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string BytesColumn(const Tag& tag) {
+  switch (tag.kind) {
+    case DataKind::Coil:
+      return "-";
+    case DataKind::RegisterBit:
+      return "_";
+    case DataKind::Register:
+      if (tag.byteCount != 1) return std::to_string(tag.byteCount);
+      if (tag.byteSelect == 0) return "Low";
+      if (tag.byteSelect == 1) return "High";
+      return "";
+  }
+  return "";
+}
+
+/// One data type of the tag export: the tags that a line of it makes.
+struct ImportedType {
+  std::string_view name;
+  DataKind kind;
+  std::uint8_t byteCount;
+  std::uint8_t blockSize;
+  char blockFlag;
+  std::array<std::string_view, 3> prefixes;  ///< Empty past the type's tags.
+  int digits;
+};
+
+constexpr std::array<ImportedType, 9> kImportedTypes = {{
+    {"BOOL", DataKind::Coil, 0, 1, '1', {"B"}, 5},
+    {"INT", DataKind::Register, 2, 1, '2', {"I"}, 5},
+    {"SINT", DataKind::Register, 2, 1, '2', {"SI"}, 4},
+    {"DINT", DataKind::Register, 4, 2, '2', {"DI"}, 4},
+    {"REAL", DataKind::Register, 4, 2, '2', {"RL"}, 4},
+    {"Bit Array", DataKind::Register, 4, 2, '2', {"BA"}, 4},
+    {"TIMER", DataKind::Register, 4, 2, '2', {"TC", "TP", "TA"}, 4},
+    {"COUNTER", DataKind::Register, 4, 2, '2', {"CC", "CP", "CA"}, 4},
+    {"CONTROL", DataKind::Register, 4, 2, '2', {"WC", "WL", "WP"}, 4},
+}};
+
+/// The fields of a line split at every comma, with every quotation mark dropped.
+std::vector<std::string> SplitLine(std::string_view line) {
+  std::vector<std::string> fields(1);
+  for (char c : line) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else if (c != '"' && c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+}  // namespace
+
+std::string TagsCsvText(const model::Application& app) {
+  std::string text = "Sr.No,Node Name,Tag,Bytes,Tag Name\n";
+  unsigned number = 0;
+  for (const Tag& tag : app.tags) {
+    const model::NetworkNode* node = app.NodeOf(tag);
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%04u", ++number);
+    text += serial;
+    text += ',';
+    text += CsvField(node != nullptr ? node->name : "");
+    text += ',';
+    text += CsvField(tag.AddressKey());
+    text += ',';
+    text += BytesColumn(tag);
+    text += ',';
+    text += CsvField(tag.name);
+    text += '\n';
+  }
+  return text;
+}
+
+Status ExportTagsToCsv(const model::Application& app, const Path& path) {
+  if (path.empty()) return Failure(std::string(kNoExportFile));
+  return os::ReplaceFile(path, TagsCsvText(app));
+}
+
+Status CheckCsvPath(const Path& path) {
+  const std::string text = path.string();
+  if (text.size() < 4) return Failure(std::string(kNotCsvFile));
+  std::string suffix = text.substr(text.size() - 4);
+  for (char& c : suffix) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (suffix != ".CSV") return Failure(std::string(kNotCsvFile));
+  return {};
+}
+
+CsvImport ImportTagsFromCsv(model::Application& app, model::NodeId nodeId, std::string_view text) {
+  CsvImport outcome;
+  model::NetworkNode* node = app.nodes.Find(nodeId);
+  if (node == nullptr) return outcome;
+  std::array<int, kImportedTypes.size()> running = {};
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::vector<std::string> fields = SplitLine(text.substr(at, end - at));
+    at = end + 1;
+    if (fields.size() < 5 || fields[0] != "TAG") continue;
+    std::size_t type = 0;
+    while (type < kImportedTypes.size() && kImportedTypes[type].name != fields[4]) ++type;
+    if (type == kImportedTypes.size()) continue;
+    ++outcome.matched;
+    const ImportedType& kind = kImportedTypes[type];
+    std::string name = fields[2].substr(0, model::kMaxTagNameLength);
+    for (std::string_view prefix : kind.prefixes) {
+      if (prefix.empty()) break;
+      char number[16];
+      std::snprintf(number, sizeof number, "%0*d", kind.digits, running[type]);
+      const std::string address = std::string(prefix) + number;
+      Tag tag = model::MakeTag(kind.kind, model::TagAccess::ReadWrite, address, 0, name,
+                               kind.byteCount, 0, *node, std::string(prefix), {});
+      if (model::FindTagByAddressWithSelect(app, tag) != nullptr) continue;
+      model::PlcBlock& block =
+          model::InsertBlockSorted(*node, {.start = address,
+                                           .size = kind.blockSize,
+                                           .registerType = kind.blockFlag,
+                                           .name = "Block",
+                                           .registerPrefix = std::string(prefix)});
+      tag.block = block.id;
+      app.tags.InsertSorted(std::move(tag), app.nodes);
+      ++outcome.added;
+    }
+    ++running[type];
+  }
+  app.tags.Sort(app.nodes);
+  return outcome;
+}
+
+std::string CsvImportReport(const CsvImport& outcome) {
+  if (outcome.matched == 0) {
+    return "No matching data type found in CSV file, hence tags are not imported.";
+  }
+  if (outcome.added == 0) {
+    return "No tags are imported because tags already exists with tag database.";
+  }
+  return std::to_string(outcome.added) + " : tags are imported successfully.";
+}
+
+}  // namespace orvek::editing

@@ -1,0 +1,16 @@
+// The pages of the user guide that the Help buttons of the dialogs open.
+#pragma once
+
+#include <string_view>
+
+namespace orvek::setup {
+
+/// The guide's page of a help id; empty for an id without one.
+std::string_view HelpPageOf(int helpId);
+
+/// Opens the guide at a page in the program's one help window.
+void ShowHelpPage(std::string_view page);
+/// The same by help id; an id without a page opens nothing. Returns the id.
+int ShowHelpTopic(int helpId);
+
+}  // namespace orvek::setup
