@@ -428,9 +428,11 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
   }
   if (request.eraseLogger) {
     view.ShowStatus("Erasing logger memory...");
-    session.WaitMilliseconds(session.Kind() == LinkKind::Usb
-                                 ? 10000
-                                 : BetweenPartsWait(target.product, LinkKind::Serial));
+    if (session.Kind() == LinkKind::Usb) {
+      session.WaitMilliseconds(model::ModelHasEthernetPort(target.product) ? 15000 : 10000);
+    } else {
+      session.WaitMilliseconds(BetweenPartsWait(target.product, LinkKind::Serial));
+    }
     // A failed erase leaves its own text: the download did not do all it was asked.
     if (Status erased = sender.EraseLoggerMemory(); !erased) return erased;
   }
