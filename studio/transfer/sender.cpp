@@ -271,13 +271,11 @@ Status DownloadSender::SendPart(const PartImage& image) {
     }
   }
 
-  const auto command = static_cast<std::uint8_t>(rules.command);
   if (image.kind == ImageKind::Firmware) hardwareRevision1_ = false;
   const auto answer = Handshake(rules);
   if (!answer) return Fail(answer.Why().text);
   const bool revisionAnswer =
       *answer == formats::AnswerTo(rules.command, formats::Speaker::BootLoaderOfRevision1);
-  (void)command;
 
   if (image.kind == ImageKind::Firmware) {
     hardwareRevision1_ = revisionAnswer;
@@ -361,17 +359,28 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
     first = false;
     view.ClearProgress();
     view.ShowStatus(text);
+    if (kind == ImageKind::Firmware && !request.firmwareRefusal.empty()) {
+      view.ShowStatus(request.firmwareRefusal);
+      return Failure(request.firmwareRefusal);
+    }
     if (!image) {
+      const char* missing = "";
       switch (kind) {
         case ImageKind::Application:
-          return Failure("\nError in opening application downloadable file.");
+          missing = "\nError in opening application downloadable file.";
+          break;
         case ImageKind::Firmware:
-          return Failure("\nFirmware file not found for selected model.\nCan not proceed.");
+          missing = "\nFirmware file not found for selected model.\nCan not proceed.";
+          break;
         case ImageKind::Fonts:
-          return Failure("\nCan not open font downloadable file.");
+          missing = "\nCan not open font downloadable file.";
+          break;
         case ImageKind::Ladder:
-          return Failure("\nLadder downloadable file not found.\nCan not proceed.");
+          missing = "\nLadder downloadable file not found.\nCan not proceed.";
+          break;
       }
+      view.ShowStatus(missing);
+      return Failure(missing);
     }
     return sender.SendPart(*image);
   };
@@ -382,7 +391,6 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
       view.ShowStatus("\nDownloading Aborted.");
       return Failure("\nDownloading Aborted.");
     }
-    view.ShowStatus(why.Why().text);
     return why;
   };
 
@@ -396,7 +404,7 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
       return failed(s);
     }
   }
-  if (request.firmware) {
+  if (request.options & kFirmwarePart) {
     if (Status s = part(request.firmware, ImageKind::Firmware, "\nDownloading firmware...", true);
         !s) {
       return failed(s);
@@ -408,21 +416,23 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
       }
     }
   }
-  if (request.fonts) {
+  if (request.options & kFontsPart) {
     if (Status s = part(request.fonts, ImageKind::Fonts, "\nDownloading fonts...", true); !s) {
       return failed(s);
     }
   }
-  if (request.ladder && !request.firmware) {
+  if ((request.options & kLadderPart) && !(request.options & kFirmwarePart)) {
     if (Status s = part(request.ladder, ImageKind::Ladder, "\nDownloading ladder...", true); !s) {
       return failed(s);
     }
   }
   if (request.eraseLogger) {
     view.ShowStatus("Erasing logger memory...");
-    session.WaitMilliseconds(session.Kind() == LinkKind::Usb
-                                 ? 10000
-                                 : BetweenPartsWait(target.product, LinkKind::Serial));
+    if (session.Kind() == LinkKind::Usb) {
+      session.WaitMilliseconds(model::ModelHasEthernetPort(target.product) ? 15000 : 10000);
+    } else {
+      session.WaitMilliseconds(BetweenPartsWait(target.product, LinkKind::Serial));
+    }
     // A failed erase leaves its own text: the download did not do all it was asked.
     if (Status erased = sender.EraseLoggerMemory(); !erased) return erased;
   }

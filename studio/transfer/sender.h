@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "formats/pc_link.h"
@@ -70,18 +71,33 @@ class DownloadSender {
   bool hardwareRevision1_ = false;
 };
 
+/// The parts that a download sends, one bit each.
+enum DownloadOption : std::uint8_t {
+  kApplicationPart = 1 << 0,
+  kFirmwarePart = 1 << 1,
+  kFontsPart = 1 << 2,
+  kLadderPart = 1 << 3,
+};
+/// Application and firmware, the choice of a new session.
+inline constexpr std::uint8_t kDefaultDownloadOptions = kApplicationPart | kFirmwarePart;
+
 /// The parts of a download, sent in this order: application, firmware (with the ladder after it),
 /// fonts, ladder.
 struct DownloadRequest {
+  std::uint8_t options = 0;  ///< `DownloadOption` bits.
+  /// The images; one that is chosen and absent could not be read, and fails at its turn.
   std::optional<PartImage> application;
   std::optional<PartImage> firmware;
   std::optional<PartImage> fonts;
   std::optional<PartImage> ladder;
+  /// Why the firmware cannot go, when its drivers are missing: it fails with this at its turn.
+  std::string firmwareRefusal;
   bool eraseLogger = false;
 };
 
 /// The whole download. Ends with "\nDownload is completed successfully." or with the text of the
-/// step that failed; an abort is reported as "\nDownloading Aborted.".
+/// step that failed; an abort is reported as "\nDownloading Aborted.". A refusal captioned
+/// "Information" is for a message box, and leaves the status line empty.
 Status DownloadParts(TransferSession& session, const DownloadTarget& target,
                      const DownloadRequest& request);
 

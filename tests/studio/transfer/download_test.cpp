@@ -35,7 +35,7 @@ class DownloadTest : public testing::Test {
 
 TEST_F(DownloadTest, ShortApplicationGoesOutAsWrittenByHand) {
   panel.runningFirmware = false;
-  DownloadRequest request;
+  DownloadRequest request{.options = kApplicationPart};
   // An odd panel part takes the next byte of the file with it; what follows stays behind.
   request.application = PartImage{
       .kind = ImageKind::Application, .bytes = {1, 2, 3, 4, 5, 6, 0xEE}, .panelLength = 5};
@@ -55,7 +55,7 @@ TEST_F(DownloadTest, ShortApplicationGoesOutAsWrittenByHand) {
 }
 
 TEST_F(DownloadTest, FirmwareTakesTheWordOnceAndTheLadderFollows) {
-  DownloadRequest request;
+  DownloadRequest request{.options = kFirmwarePart};
   request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = Counting(512 + 7)};
   request.ladder = PartImage{.kind = ImageKind::Ladder, .bytes = Counting(256)};
 
@@ -73,7 +73,7 @@ TEST_F(DownloadTest, FirmwareTakesTheWordOnceAndTheLadderFollows) {
 
 TEST_F(DownloadTest, RevisionOneBootLoaderGetsTheOtherLadder) {
   panel.revision = 3;
-  DownloadRequest request;
+  DownloadRequest request{.options = kFirmwarePart};
   request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = Counting(10)};
   request.ladder =
       PartImage{.kind = ImageKind::Ladder, .bytes = Counting(10), .revision1 = Bytes{9, 8, 7}};
@@ -110,7 +110,7 @@ TEST_F(DownloadTest, EveryFaultEndsWithItsTextAndTheNextDownloadWorks) {
       {"check byte not echoed", [](auto& p, auto&) { p.echoCheck = false; },
        "Incorrect response from unit for firmware CRC byte."},
   };
-  DownloadRequest request;
+  DownloadRequest request{.options = kApplicationPart | kFirmwarePart};
   request.application =
       PartImage{.kind = ImageKind::Application, .bytes = Counting(600), .panelLength = 600};
   request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = {1, 2, 3}};
@@ -143,7 +143,7 @@ TEST_F(DownloadTest, MissingPortIsRefusedWithItsText) {
 }
 
 TEST_F(DownloadTest, FailedLoggerEraseIsNotReportedAsSuccess) {
-  DownloadRequest request;
+  DownloadRequest request{.options = kApplicationPart};
   request.application =
       PartImage{.kind = ImageKind::Application, .bytes = Counting(4), .panelLength = 4};
   request.eraseLogger = true;
@@ -159,12 +159,23 @@ TEST_F(DownloadTest, FailedLoggerEraseIsNotReportedAsSuccess) {
 }
 
 TEST_F(DownloadTest, LoggerEraseAfterTheParts) {
-  DownloadRequest request;
+  DownloadRequest request{.options = kFontsPart};
   request.fonts = PartImage{.kind = ImageKind::Fonts, .bytes = Counting(300)};
   request.eraseLogger = true;
   ASSERT_TRUE(test::IsOk(DownloadParts(session, target, request)));
   EXPECT_EQ(link.written.back(), formats::kTevoWord.back());
   EXPECT_EQ(view.Last(), "\nDownload is completed successfully.");
+}
+
+TEST_F(DownloadTest, ChosenPartThatCouldNotBeReadFailsAtItsTurn) {
+  DownloadRequest request{.options = kApplicationPart | kFirmwarePart};
+  request.application =
+      PartImage{.kind = ImageKind::Application, .bytes = Counting(4), .panelLength = 4};
+  const Status status = DownloadParts(session, target, request);
+  EXPECT_EQ(RefusalText(status), "\nFirmware file not found for selected model.\nCan not proceed.");
+  EXPECT_EQ(view.Last(), RefusalText(status));
+  ASSERT_EQ(panel.parts.size(), 1u);  // the application went, nothing of the firmware
+  EXPECT_EQ(link.written.back(), formats::kEndOfSession);
 }
 
 TEST(ProductCode, FamiliesSendTheirBase) {

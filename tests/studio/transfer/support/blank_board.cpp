@@ -65,7 +65,7 @@ BlankBoard::BlankBoard()
 }
 
 Status BlankBoard::DownloadEverything() {
-  DownloadRequest request;
+  DownloadRequest request{.options = kApplicationPart | kFirmwarePart | kFontsPart | kLadderPart};
   request.application = PartImage{
       .kind = ImageKind::Application, .bytes = application, .panelLength = application.size()};
   request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = firmware};
