@@ -139,6 +139,10 @@ inline constexpr std::uint32_t kPeriodic = 1u << 6;  ///< Else it runs on from t
 inline constexpr std::uint32_t kFastClock = 1u << 3;
 inline constexpr std::uint32_t kFastClockHz = 508469;
 inline constexpr std::uint32_t kSlowClockHz = 1984;
+inline constexpr std::uint32_t kLargestCount = 0xFFFF;
+/// A timer counts down from its load value to 0 and interrupts on the clock cycle after 0: a
+/// period lasts load + 1 cycles of its clock, and a load of 0 interrupts after one cycle.
+constexpr std::uint32_t PeriodCycles(std::uint32_t load) { return load + 1; }
 }  // namespace timer
 
 /// The GPIO ports A to H, and the interrupts of port F.

@@ -22,16 +22,15 @@ std::uint32_t Timer::ClockHz() const {
 
 bool Timer::Running() const { return control_ & timer::kEnable; }
 
-// A count of n interrupts after n clock cycles; a count of 0 runs out at once.
 void Timer::Start(std::uint32_t count) {
   started_ = queue_.Now();
   startCount_ = count;
-  queue_.Schedule(expiry_, started_ + ClockCycles(count == 0 ? 1 : count, ClockHz()));
+  queue_.Schedule(expiry_, started_ + ClockCycles(timer::PeriodCycles(count), ClockHz()));
 }
 
 void Timer::Expire() {
   interrupts_.SetSource(source_, true);
-  if (Running()) Start(control_ & timer::kPeriodic ? load_ : kLargestCount);
+  if (Running()) Start(control_ & timer::kPeriodic ? load_ : timer::kLargestCount);
 }
 
 bool Timer::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
@@ -59,7 +58,7 @@ bool Timer::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
 bool Timer::Write(std::uint32_t offset, unsigned, std::uint32_t value) {
   switch (offset) {
     case timer::kLoad:
-      load_ = value & kLargestCount;
+      load_ = value & timer::kLargestCount;
       if (Running()) Start(load_);
       return true;
     case timer::kControl: {

@@ -1,5 +1,6 @@
-// One of the board's count-down timers. It interrupts each time its count runs out; periodic, it
-// starts again from its load value, else from the largest count.
+// One of the board's count-down timers. It interrupts each time its count runs out (a period of
+// `formats::board760::timer::PeriodCycles`); periodic, it starts again from its load value, else
+// from the largest count.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,6 @@ class Timer : public BusDevice {
   bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
 
  private:
-  static constexpr std::uint32_t kLargestCount = 0xFFFF;
-
   std::uint32_t ClockHz() const;
   bool Running() const;
   void Start(std::uint32_t count);

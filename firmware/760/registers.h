@@ -46,8 +46,11 @@ inline constexpr std::uint32_t kStaticBank3Value = 0x10004101;
 /// Enabled, with time-out selection 0xD.
 inline constexpr std::uint32_t kWatchdogStart = 0xD1;
 
-/// A timer interrupts every load + 1 clocks: 50 on the fast clock gives about 100 us.
+/// The tick's timer runs on the fast clock; its load of 50 gives a period of 51 cycles, about
+/// 100 µs.
 inline constexpr std::uint32_t kTickLoad = 50;
+static_assert(std::uint64_t{timer::PeriodCycles(kTickLoad)} * 1'000'000 / timer::kFastClockHz ==
+              100);
 
 /// 8-bit frames, and the bit clock of the touch controller.
 inline constexpr std::uint32_t kSspFrames = 647;

@@ -10,11 +10,11 @@ namespace timer = board::timer;
 
 class TimersAndSerial : public test::BoardTest {};
 
-TEST_F(TimersAndSerial, TheTickInterruptsEveryFiftyCyclesOfItsClock) {
+TEST_F(TimersAndSerial, TheTickInterruptsEveryLoadPlusOneCyclesOfItsClock) {
   Write(board::kInterruptEnableSet, board::source::kTimer1);
   Write(timer::kTimer1Base + timer::kLoad, 50);
   Write(timer::kTimer1Base + timer::kControl, 0xC8);
-  const PanelTime period = ClockCycles(50, timer::kFastClockHz);
+  const PanelTime period = ClockCycles(51, timer::kFastClockHz);
   for (int tick = 0; tick < 3; ++tick) {
     Run(period - 1);
     EXPECT_EQ(Read(board::kInterruptStatus) & board::source::kTimer1, 0u) << tick;

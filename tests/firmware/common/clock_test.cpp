@@ -116,6 +116,12 @@ TEST_F(Clock, AnImplausibleReadIsReadAgain) {
 }
 
 TEST_F(Clock, PulsesTheFieldsThatChanged) {
+  // The clock keeps the fields it saw last: let it see a time that differs from the test's in
+  // every field, so that the first call below reports them all whatever ran before.
+  SetDate(20, 1, 1);
+  Board().clock[static_cast<int>(ClockRegister::Hours)] = 0x00;
+  Board().clock[static_cast<int>(ClockRegister::Minutes)] = 0x00;
+  clock::ChangeRTC();
   SetDate(33, 11, 27);
   Board().clock[static_cast<int>(ClockRegister::Hours)] = 0x05;
   Board().clock[static_cast<int>(ClockRegister::Minutes)] = 0x10;
