@@ -7,6 +7,7 @@
 #include "firmware/common/application_reader.h"
 #include "firmware/common/bcd.h"
 #include "firmware/common/board.h"
+#include "firmware/common/clock.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
 
@@ -246,6 +247,17 @@ void Wait(const TaskEntry& entry) {
   if (holds) taskState.waitTillFlag = *holds;
 }
 
+/// The clock fields of the steps up, in the order of their sub-codes; the steps down follow.
+constexpr clock::Field kClockSteps[] = {
+    clock::Field::Year,   clock::Field::Month,  clock::Field::Date,     clock::Field::Hour,
+    clock::Field::Minute, clock::Field::Second, clock::Field::DayOfWeek};
+
+void StepClock(const TaskEntry& entry) {
+  constexpr unsigned kFields = sizeof(kClockSteps) / sizeof(kClockSteps[0]);
+  if (entry.subCode >= 2 * kFields) return;
+  clock::Step(kClockSteps[entry.subCode % kFields], entry.subCode < kFields ? +1 : -1);
+}
+
 struct KeyHandler {
   formats::KeyFunction function;
   void (*run)();
@@ -292,6 +304,7 @@ constexpr Handler kHandlers[] = {
     {TaskCode::Delay, Delay},
     {TaskCode::Wait, Wait},
     {TaskCode::KeyFunction, KeyFunctionTask},
+    {TaskCode::StepClock, StepClock},
 };
 
 }  // namespace

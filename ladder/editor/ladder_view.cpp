@@ -39,7 +39,8 @@ void LadderView::SetTagView(bool on) {
 void LadderView::ArmTool(Code code) {
   editor_.ArmInstruction(code);
   toolArmed_ = code != Code::Empty;
-  setCursor(toolArmed_ ? Qt::CrossCursor : Qt::ArrowCursor);
+  armedCursor_ = toolArmed_ && toolCursor ? toolCursor(code) : QCursor(Qt::CrossCursor);
+  setCursor(toolArmed_ ? armedCursor_ : QCursor(Qt::ArrowCursor));
 }
 
 void LadderView::FrameCell(CellPosition cell) {
@@ -116,7 +117,7 @@ void LadderView::mousePressEvent(QMouseEvent* event) {
 }
 
 void LadderView::mouseMoveEvent(QMouseEvent* event) {
-  setCursor(toolArmed_ ? Qt::CrossCursor : Qt::ArrowCursor);
+  setCursor(toolArmed_ ? armedCursor_ : QCursor(Qt::ArrowCursor));
   QWidget::mouseMoveEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include <QCursor>
 #include <QWidget>
 
 #include "ladder/editing/ladder_editor.h"
@@ -28,6 +29,8 @@ class LadderView : public QWidget {
   /// Called after the block, the cursor or the layout may have changed.
   void Refresh();
 
+  /// The mouse cursor of an armed tool; a cross where none is given.
+  std::function<QCursor(Code)> toolCursor;
   std::function<void()> compileRequested;
   std::function<void(QPoint)> menuRequested;
   /// Called after every key and click, for the window to update what depends on the cursor.
@@ -51,6 +54,7 @@ class LadderView : public QWidget {
   bool commentViewFlag_ = false;
   bool tagViewFlag_ = false;
   bool toolArmed_ = false;
+  QCursor armedCursor_{Qt::CrossCursor};
   std::optional<CellPosition> framed_;
 };
 

@@ -61,8 +61,10 @@ SearchInstructionDialog::SearchInstructionDialog(const LadderBlockStore& block, 
     QPushButton* added = buttons->addButton(text, QDialogButtonBox::ActionRole);
     added->setAutoDefault(false);
     connect(added, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
+    return added;
   };
-  button("Search", &SearchInstructionDialog::OnSearchClicked);
+  // Enter searches, so that the dialog works from the keyboard alone.
+  button("Search", &SearchInstructionDialog::OnSearchClicked)->setDefault(true);
   button("Next", &SearchInstructionDialog::OnNextClicked);
   button("Find All", &SearchInstructionDialog::OnFindAllClicked);
   buttons->addButton(QDialogButtonBox::Close);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,6 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ladder/editing/cursor_context.h"
@@ -30,6 +30,7 @@
 #include "ladder/editor/search_instruction_dialog.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
+#include "studio/resources/icons.h"
 
 namespace orvek::ladder {
 namespace {
@@ -56,6 +57,103 @@ QIcon InstructionIcon(Code code) {
   DrawLadder(painter, block, layout, 0, 0, false);
   painter.end();
   return QIcon(whole.copy(kColumnWidth + 1, 8, kColumnWidth - 2, 34));
+}
+
+/// A box on a rung with its short name, as a family bar button shows its instruction; a family
+/// button of the TOOLBOX bars shows a stack of them, since it opens a bar of several.
+QIcon BoxIcon(const QString& label, QSize size, bool family) {
+  QPixmap picture(size);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const int middle = size.height() / 2;
+  const QRectF box(7.5, 3.5, size.width() - 15, size.height() - 7);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawLine(QPointF(0, middle + 0.5), box.topLeft() + QPointF(0, middle - 3));
+  painter.drawLine(box.topRight() + QPointF(0, middle - 3), QPointF(size.width(), middle + 0.5));
+  if (family) {
+    painter.setBrush(QColor(214, 224, 240));
+    painter.drawRect(box.translated(3, -2));
+  }
+  painter.setBrush(Qt::white);
+  painter.drawRect(box);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(10);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(box, Qt::AlignCenter, label);
+  return QIcon(picture);
+}
+
+/// The selection tool: an arrow that points at a cell.
+QIcon SelectIcon(QSize size) {
+  QPixmap picture(size);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(size.width() / 2.0 - 6, 4);
+  painter.setPen(QPen(Qt::black, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(
+      QPolygonF({{0, 0}, {0, 19}, {4.5, 14.5}, {8, 22}, {11, 20.5}, {7.5, 13.5}, {13.5, 13.5}}));
+  return QIcon(picture);
+}
+
+/// The short name on a family button of the TOOLBOX bars.
+QString FamilyLabel(InstructionBarState family) {
+  using enum InstructionBarState;
+  switch (family) {
+    case Math:
+      return "MATH";
+    case Compare:
+      return "CMP";
+    case Counters:
+      return "CTR";
+    case Shift:
+      return "SHF";
+    case Rotate:
+      return "ROT";
+    case Log:
+      return "LOG";
+    case Move:
+      return "MOV";
+    case Immediate:
+      return "I/O";
+    case Timers:
+      return "TMR";
+    case Conversion:
+      return "CONV";
+    case FloatMath:
+      return "F-MTH";
+    case FloatCompare:
+      return "F-CMP";
+    case Main:
+      break;
+  }
+  return {};
+}
+
+/// The mouse cursor of an armed tool: a cross whose centre is the point that places, and the
+/// tool's picture beside it, so that the engineer sees what the next click puts down.
+QCursor ToolCursor(Code code) {
+  const Instruction& info = InstructionOf(code);
+  const QIcon icon =
+      info.mnemonic.empty() || code == End || code == Set || code == Reset || code == SkipBlock
+          ? InstructionIcon(code)
+          : BoxIcon(Qs(info.mnemonic), {64, 32}, false);
+  QPixmap picture(80, 48);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(QPen(Qt::white, 3));
+  painter.drawLine(0, 8, 16, 8);
+  painter.drawLine(8, 0, 8, 16);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawLine(0, 8, 16, 8);
+  painter.drawLine(8, 0, 8, 16);
+  painter.setOpacity(0.85);
+  painter.drawPixmap(14, 14, icon.pixmap(QSize(64, 32)));
+  painter.end();
+  return QCursor(picture, 8, 8);
 }
 
 /// A small list dialog for choosing a library block, as Open, Save As and Delete need.
@@ -103,9 +201,15 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
     });
   }
   layout->addWidget(buttons);
+  // Choosing a listed block takes its description too, so that storing over it keeps that.
+  const auto blocks = LadderBlockLibrary(library).Read();
   QObject::connect(list, &QListWidget::currentTextChanged, &dialog, [&](const QString& text) {
-    if (name) name->setText(text);
+    if (!name) return;
+    name->setText(text);
+    const LadderLibraryEntry* entry = blocks ? blocks->Find(text.toStdString()) : nullptr;
+    proposal.description = entry ? entry->description : "BlockComment";
   });
+  if (name && ok == "Save") name->setFocus();
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, [&] { dialog.accept(); });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
@@ -150,6 +254,7 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
   document_.reported = [this](const CompileReport& report) { ShowReport(report); };
 
   view_ = new LadderView(editor_, prompts_);
+  view_->toolCursor = ToolCursor;
   view_->compileRequested = [this] { Compile(); };
   view_->edited = [this] { UpdateState(); };
   scroll_ = new QScrollArea;
@@ -280,50 +385,51 @@ void TukWindow::BuildMenus() {
 void TukWindow::BuildBars() {
   fileBar_ = addToolBar("File");
   fileBar_->setObjectName("FileBar");
-  fileBar_->addAction("New", this, [this] {
-    if (document_.New()) view_->Refresh();
-    UpdateState();
-  });
-  fileBar_->addAction("Open", this, [this] {
-    if (document_.Open()) view_->Refresh();
-    UpdateState();
-  });
   mainBar_ = addToolBar("Main");
   mainBar_->setObjectName("mainBar");
-  const auto command = [this](const QString& text, const QString& tip, auto run) {
-    QAction* action = mainBar_->addAction(text, this, run);
+  for (QToolBar* bar : {fileBar_, mainBar_}) bar->setIconSize({24, 24});
+  // Both bars show the package's own pictures, the name beside none and the tip on each.
+  const auto add = [this](QToolBar* bar, const QString& text, const char* icon, const QString& tip,
+                          auto run) {
+    QAction* action = bar->addAction(resources::CommandIcon(icon), text, this, run);
     action->setToolTip(tip);
   };
-  command("New", "New block", [this] {
+  const auto newBlock = [this] {
     if (document_.New()) view_->Refresh();
     UpdateState();
-  });
-  command("Open", "Open block", [this] {
+  };
+  const auto openBlock = [this] {
     if (document_.Open()) view_->Refresh();
     UpdateState();
-  });
-  command("Save", "Save block", [this] { document_.Save(); });
-  command("Cut", "Cut the selection and put it on the Clipboard", [this] {
+  };
+  add(fileBar_, "New", "new", "New block", newBlock);
+  add(fileBar_, "Open", "open", "Open block", openBlock);
+  const auto command = [this, add](const QString& text, const char* icon, const QString& tip,
+                                   auto run) { add(mainBar_, text, icon, tip, run); };
+  command("New", "new", "New block", newBlock);
+  command("Open", "open", "Open block", openBlock);
+  command("Save", "save", "Save block", [this] { document_.Save(); });
+  command("Cut", "cut", "Cut the selection and put it on the Clipboard", [this] {
     if (editor_.OnToolbarCut()) view_->Refresh();
   });
-  command("Copy", "Copy the selection and put it on the Clipboard",
+  command("Copy", "copy", "Copy the selection and put it on the Clipboard",
           [this] { editor_.OnToolbarCopy(); });
-  command("Paste", "Insert Clipboard contents", [this] {
+  command("Paste", "paste", "Insert Clipboard contents", [this] {
     if (editor_.OnToolbarPaste()) view_->Refresh();
   });
-  command("Compile", "Compile", [this] {
+  command("Compile", "compile", "Compile", [this] {
     // A refused operand has been shown; the compile reports it again in its place.
     prompts_.Report(editor_.ValidateCursorOperand());
     Compile();
   });
   mainBar_->actions().back()->setStatusTip("Compile program");
-  command("Comments", "Show/Hide comments", [this] {
+  command("Comments", "comments", "Show/Hide comments", [this] {
     if (CommentWindowDialog(this, editor_.Block())) {
       editor_.MarkChanged();
       view_->Refresh();
     }
   });
-  command("Help", "Help", [this] { ShowHelp(); });
+  command("Help", "help", "Help", [this] { ShowHelp(); });
 
   addToolBarBreak();
   const auto toolbox = [this](int number) {
@@ -334,22 +440,15 @@ void TukWindow::BuildBars() {
       QAction* action =
           bar->addAction(Qs(button.tip), this, [this, &button] { SelectTool(button); });
       action->setToolTip(Qs(button.tip));
-      if (button.code != Empty) {
-        const Instruction& info = InstructionOf(button.code);
-        if ((info.Cells() == 1 && info.mnemonic.empty()) || button.code == End ||
-            button.code == Set || button.code == Reset || button.code == SkipBlock) {
-          action->setIcon(InstructionIcon(button.code));
-        }
+      if (button.family != InstructionBarState::Main) {
+        action->setIcon(BoxIcon(FamilyLabel(button.family), bar->iconSize(), true));
+      } else if (button.code == Empty) {
+        action->setIcon(SelectIcon(bar->iconSize()));
+      } else {
+        action->setIcon(InstructionIcon(button.code));
       }
     }
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (QAction* action : bar->actions()) {
-      if (action->icon().isNull()) {
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
-          button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        }
-      }
-    }
     return bar;
   };
   toolbox1_ = toolbox(1);
@@ -357,6 +456,8 @@ void TukWindow::BuildBars() {
   toolbox2_ = toolbox(2);
   familyBar_ = addToolBar("FUNCTION BOX");
   familyBar_->setObjectName("familyBar");
+  familyBar_->setIconSize({64, 32});
+  familyBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   familyBar_->hide();
 }
 
@@ -383,17 +484,22 @@ void TukWindow::ShowBar(InstructionBarState bar) {
   for (int index = 0; index < family.buttonCount; ++index) {
     const Code code = family.codes[index];
     const Instruction& info = InstructionOf(code);
-    QAction* action = familyBar_->addAction(Qs(info.mnemonic), this, [this, code] {
-      view_->ArmTool(code);
-      view_->setFocus();
-    });
+    QAction* action =
+        familyBar_->addAction(BoxIcon(Qs(info.mnemonic), familyBar_->iconSize(), false),
+                              Qs(info.mnemonic), this, [this, code] {
+                                view_->ArmTool(code);
+                                view_->setFocus();
+                              });
     action->setToolTip(Qs(info.name));
   }
-  familyBar_->addAction("Previous Instructions", this, [this] {
-    editor_.ShowMainBars();
-    view_->ArmTool(Empty);
-    ShowBar(InstructionBarState::Main);
-  });
+  familyBar_
+      ->addAction(resources::CommandIcon("back"), "Previous Instructions", this,
+                  [this] {
+                    editor_.ShowMainBars();
+                    view_->ArmTool(Empty);
+                    ShowBar(InstructionBarState::Main);
+                  })
+      ->setToolTip("Previous Instructions");
   toolbox1_->hide();
   toolbox2_->hide();
   familyBar_->show();
@@ -442,9 +548,14 @@ void TukWindow::Compile() {
   // The bar stands in the status bar while the block compiles, with its message on the left.
   auto* label = new QLabel("LADDER COMPILATION");
   auto* progress = new QProgressBar;
-  progress->setRange(0, 0);
-  progress->setMaximumWidth(statusBar()->width() * 2 / 5);
-  progress->setStyleSheet("QProgressBar::chunk { background: rgb(0, 255, 0); }");
+  // A full green bar on black across half the status bar, shown for as long as the compile runs.
+  progress->setRange(0, 5000);
+  progress->setValue(5000);
+  progress->setTextVisible(false);
+  progress->setMaximumWidth(statusBar()->width() / 2);
+  progress->setStyleSheet(
+      "QProgressBar { background: rgb(0, 0, 0); }"
+      " QProgressBar::chunk { background: rgb(0, 255, 0); }");
   statusBar()->addWidget(label);
   statusBar()->addWidget(progress, 1);
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -585,7 +696,9 @@ void TukWindow::closeEvent(QCloseEvent* event) {
   if (document_.Close()) {
     event->accept();
   } else {
+    // The program stays; its window asks for attention until the engineer comes back to it.
     event->ignore();
+    QApplication::alert(this);
   }
 }
 

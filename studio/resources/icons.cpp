@@ -199,6 +199,83 @@ const std::map<std::string, Drawing, std::less<>>& Drawings() {
          p.setPen(Qt::NoPen);
          p.drawRect(QRectF(9, 11, 9, 10));
        }},
+      {"cut",
+       [](QPainter& p) {
+         p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(11, 3), QPointF(20, 20));
+         p.drawLine(QPointF(21, 3), QPointF(12, 20));
+         p.setPen(Outline(2));
+         p.setBrush(kPaper);
+         p.drawEllipse(QPointF(9.5, 24.5), 4.5, 4.5);
+         p.drawEllipse(QPointF(22.5, 24.5), 4.5, 4.5);
+         p.setBrush(kRed);
+         p.setPen(Qt::NoPen);
+         p.drawEllipse(QPointF(16, 11.5), 1.6, 1.6);
+       }},
+      {"copy",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(kPaper);
+         p.drawRect(QRectF(4, 3, 15, 19));
+         p.setBrush(QColor(220, 232, 248));
+         p.drawRect(QRectF(13, 10, 15, 19));
+         p.setPen(QPen(kBlue, 1.4, Qt::SolidLine, Qt::RoundCap));
+         for (const double y : {15.0, 19.0, 23.0}) p.drawLine(QPointF(16, y), QPointF(25, y));
+       }},
+      {"paste",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(QColor(176, 124, 64));
+         p.drawRoundedRect(QRectF(4, 5, 20, 24), 2, 2);
+         p.setBrush(QColor(150, 160, 176));
+         p.drawRoundedRect(QRectF(9, 2.5, 10, 5), 1.5, 1.5);
+         p.setBrush(kPaper);
+         p.drawRect(QRectF(13, 12, 15, 18));
+         p.setPen(QPen(kBlue, 1.4, Qt::SolidLine, Qt::RoundCap));
+         for (const double y : {17.0, 21.0, 25.0}) p.drawLine(QPointF(16, y), QPointF(25, y));
+       }},
+      {"compile",
+       [](QPainter& p) {
+         // A rung turned into code: a contact and a coil above, a tick of success below.
+         p.setPen(QPen(kInk, 1.8, Qt::SolidLine, Qt::FlatCap));
+         p.drawLine(QPointF(2, 9), QPointF(10, 9));
+         p.drawLine(QPointF(10, 4), QPointF(10, 14));
+         p.drawLine(QPointF(14, 4), QPointF(14, 14));
+         p.drawLine(QPointF(14, 9), QPointF(19, 9));
+         p.drawArc(QRectF(19, 4, 6, 10), 120 * 16, 120 * 16);
+         p.drawArc(QRectF(21, 4, 6, 10), -60 * 16, 120 * 16);
+         p.drawLine(QPointF(27, 9), QPointF(30, 9));
+         p.setPen(QPen(kGreen, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+         p.drawPolyline(QPolygonF({{8, 22}, {14, 28}, {25, 17}}));
+       }},
+      {"comments",
+       [](QPainter& p) {
+         QPainterPath bubble;
+         bubble.addRoundedRect(QRectF(3, 4, 26, 18), 4, 4);
+         QPainterPath tail;
+         tail.moveTo(9, 21);
+         tail.lineTo(8, 29);
+         tail.lineTo(16, 21);
+         tail.closeSubpath();
+         p.setPen(Outline());
+         p.setBrush(QColor(255, 240, 180));
+         p.drawPath(bubble.united(tail));
+         p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(8, 10), QPointF(24, 10));
+         p.drawLine(QPointF(8, 15), QPointF(20, 15));
+       }},
+      {"back",
+       [](QPainter& p) {
+         p.setPen(QPen(kBlue, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+         p.drawPolyline(QPolygonF({{13, 7}, {5, 15}, {13, 23}}));
+         QPainterPath turn;
+         turn.moveTo(5, 15);
+         turn.lineTo(19, 15);
+         turn.cubicTo(25, 15, 28, 19, 28, 23);
+         turn.lineTo(28, 27);
+         p.setBrush(Qt::NoBrush);
+         p.drawPath(turn);
+       }},
       {"help",
        [](QPainter& p) {
          p.setPen(Outline());

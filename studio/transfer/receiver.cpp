@@ -26,7 +26,13 @@ class Receiver {
  public:
   Receiver(TransferSession& session, UploadKind kind, const PortOpener& open,
            model::ProductId pacingProduct)
-      : session_(session), kind_(kind), open_(open), pacingProduct_(pacingProduct) {}
+      : session_(session),
+        kind_(kind),
+        open_(open),
+        pacingProduct_(pacingProduct),
+        callersLink_(session.GetLink()) {}
+  // The ports opened here close with the upload, and the session must not keep one.
+  ~Receiver() { session_.UseLink(callersLink_); }
 
   Result<UploadedImage> Run();
 
@@ -50,7 +56,7 @@ class Receiver {
   /// The pause before a read, so that a slow panel has answered.
   void Pace(bool handshake) {
     const bool fast = pacingProduct_ != 0 && model::UsesShortSerialTurnaround(pacingProduct_);
-    session_.Wait(handshake || !fast ? 1200 : 150);
+    session_.WaitMilliseconds(handshake || !fast ? 1200 : 150);
   }
   Result<bool> Hello();
   Status ReceiveApplication(Bytes& image);
@@ -60,19 +66,20 @@ class Receiver {
   UploadKind kind_;
   const PortOpener& open_;
   model::ProductId pacingProduct_;
+  Link& callersLink_;
   std::unique_ptr<Link> link_;
 };
 
 // One whole hello: the command, the word when the running firmware asks for it, and its echo.
 Result<bool> Receiver::Hello() {
   session_.GetLink().DiscardInput();
-  if (!session_.Send(kUpload)) return Failure(kStartFailed);
+  if (!session_.WriteTransferBytes(kUpload)) return Failure(kStartFailed);
   Pace(true);
-  auto answer = session_.ReadHandshake(kUpload, 5000);
+  auto answer = session_.ReadHandshakeAnswer(kUpload, 5000);
   if (answer == kUploadByFirmware) {
-    if (!session_.Send(formats::kTevoWord)) return Failure(kStartFailed);
+    if (!session_.WriteTransferBytes(formats::kTevoWord)) return Failure(kStartFailed);
     Pace(true);
-    answer = session_.ReadHandshake(kUpload, 5000);
+    answer = session_.ReadHandshakeAnswer(kUpload, 5000);
   }
   return answer == kUpload;
 }
@@ -90,14 +97,14 @@ Status Receiver::ReceiveApplication(Bytes& image) {
     const Bytes got = session_.Collect(kFrame, 10000);
     // The panel never sends a frame twice, so one that does not come ends the upload.
     if (got.empty()) {
-      (void)session_.Send(formats::kFrameRefused);
+      (void)session_.WriteTransferBytes(formats::kFrameRefused);
       return Fail(kNotCompleted);
     }
     const ByteView data = got.size() == kFrame ? ByteView(got).subspan(2, 1000) : ByteView();
     const bool good = got.size() == kFrame && (got[0] | got[1] << 8) == 1000 &&
                       formats::CheckByte(data) == got.back();
     if (!good) {
-      (void)session_.Send(formats::kFrameRefused);
+      (void)session_.WriteTransferBytes(formats::kFrameRefused);
       return Fail(frame < 2 ? std::string("\nOrvek is not responding.")
                             : os::Format("\nComputer has not received the right frame of number %u",
                                          frame + 1));
@@ -110,28 +117,28 @@ Status Receiver::ReceiveApplication(Bytes& image) {
       const model::ProductId product = data[4] | data[5] << 8;
       // An empty panel gives 0xFFFFFFFF: no application is that long.
       if (length > kLargest) {
-        (void)session_.Send(formats::kFrameRefused);
+        (void)session_.WriteTransferBytes(formats::kFrameRefused);
         return Fail(kNotCompleted);
       }
       pacingProduct_ = product;
       total = (length + 999) / 1000;
       if (kind_ == UploadKind::ApplicationWithLoggedData && !model::IsLargeScreenModel(product)) {
-        (void)session_.Send(formats::kFrameRefused);
+        (void)session_.WriteTransferBytes(formats::kFrameRefused);
         return Fail("Data logging is not supported for this model.");
       }
     }
-    if (!session_.Send(formats::kFrameAccepted)) return Fail(kNotCompleted);
+    if (!session_.WriteTransferBytes(formats::kFrameAccepted)) return Fail(kNotCompleted);
     ++frame;
     view.ShowProgress(frame, total, true);
   } while (image.size() < length);
 
   const Bytes end = session_.Collect(2, 10000);
   if (end.size() != 2 || end[0] != formats::UploadEndFrame::kMarker || end[1] != running) {
-    (void)session_.Send(formats::kFrameRefused);
+    (void)session_.WriteTransferBytes(formats::kFrameRefused);
     view.ShowStatus("Upld_Fail due to not recieved DD");
     return Fail(kNotCompleted);
   }
-  (void)session_.Send(formats::UploadEndFrame::kMarker);
+  (void)session_.WriteTransferBytes(formats::UploadEndFrame::kMarker);
   return {};
 }
 
@@ -139,8 +146,9 @@ Status Receiver::ReceiveLoggedData(Bytes& logged) {
   TransferView& view = session_.View();
   view.ClearProgress();
   view.ShowStatus("\nUploading Logger data ...");
-  if (!session_.Send(formats::kLoggedDataRequest)) return Fail(kStartFailed);
-  if (session_.ReadHandshake(formats::kLoggedDataRequest, 5000) != formats::kLoggedDataRequest) {
+  if (!session_.WriteTransferBytes(formats::kLoggedDataRequest)) return Fail(kStartFailed);
+  if (session_.ReadHandshakeAnswer(formats::kLoggedDataRequest, 5000) !=
+      formats::kLoggedDataRequest) {
     return Fail("No response for logging startup signal");
   }
   constexpr std::size_t kFrame = sizeof(formats::LogDataFrame);
@@ -153,17 +161,17 @@ Status Receiver::ReceiveLoggedData(Bytes& logged) {
   unsigned frame = 0;
   unsigned total = 0;
   do {
-    session_.Wait(1000);
+    session_.WaitMilliseconds(1000);
     const Bytes got = session_.Collect(kFrame, 10000);
     if (got.empty()) {
-      (void)session_.Send(formats::kFrameRefused);
+      (void)session_.WriteTransferBytes(formats::kFrameRefused);
       return Fail(kLoggerFailed);
     }
     const ByteView data = got.size() == kFrame ? ByteView(got).subspan(3, 8192) : ByteView();
     const bool good = got.size() == kFrame && (got[0] | got[1] << 8) == 8192 &&
                       formats::CheckByte(data) == got.back();
     if (!good || (frame == 0 && got[2] >= formats::kLoggerSizeCodes)) {
-      (void)session_.Send(formats::kFrameRefused);
+      (void)session_.WriteTransferBytes(formats::kFrameRefused);
       view.ShowStatus(
           os::Format("\nComputer has not received the right frame of number %u", frame + 1));
       return Fail(kLoggerFailed);
@@ -176,18 +184,18 @@ Status Receiver::ReceiveLoggedData(Bytes& logged) {
       expected = formats::kLoggerRamSize + map.loggerSizes[got[2]];
       total = static_cast<unsigned>(expected / 8192);
     }
-    if (!session_.Send(formats::kFrameAccepted)) return Fail(kLoggerFailed);
+    if (!session_.WriteTransferBytes(formats::kFrameAccepted)) return Fail(kLoggerFailed);
     ++frame;
     view.ShowProgress(frame, total, true);
   } while (logged.size() < expected);
 
   const Bytes end = session_.Collect(2, 10000);
   if (end.size() != 2 || end[0] != formats::UploadEndFrame::kMarker || end[1] != running) {
-    (void)session_.Send(formats::kFrameRefused);
+    (void)session_.WriteTransferBytes(formats::kFrameRefused);
     view.ShowStatus("Upld_Fail due to not recieved DD");
     return Fail(kLoggerFailed);
   }
-  (void)session_.Send(formats::UploadEndFrame::kMarker);
+  (void)session_.WriteTransferBytes(formats::UploadEndFrame::kMarker);
   return {};
 }
 
@@ -226,8 +234,8 @@ Result<UploadedImage> Receiver::Run() {
     uploaded.loggedData.emplace();
     if (Status got = ReceiveLoggedData(*uploaded.loggedData); !got) return got.Why();
   }
-  session_.Wait(1000);
-  (void)session_.Send(formats::kEndOfSession);
+  session_.WaitMilliseconds(1000);
+  (void)session_.WriteTransferBytes(formats::kEndOfSession);
   return uploaded;
 }
 

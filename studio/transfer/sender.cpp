@@ -96,17 +96,18 @@ Result<std::uint8_t> DownloadSender::Handshake(const Rules& rules) {
   const auto command = static_cast<std::uint8_t>(rules.command);
   Link& link = session_.GetLink();
   link.DiscardInput();
-  if (!session_.Send(command)) return Failure("Error in Sending data to Com Port");
-  if (session_.Kind() == LinkKind::Usb) session_.Wait(200);
-  std::optional<std::uint8_t> answer = session_.ReadHandshake(command, 10000);
+  if (!session_.WriteTransferBytes(command)) return Failure("Error in Sending data to Com Port");
+  if (session_.Kind() == LinkKind::Usb) session_.WaitMilliseconds(200);
+  std::optional<std::uint8_t> answer = session_.ReadHandshakeAnswer(command, 10000);
   for (int tried = 1; !answer && tried < rules.tries && !session_.AbortRequested(); ++tried) {
-    if (!session_.Send(command)) return Failure("Error in Sending data to Com Port");
-    answer = session_.ReadHandshake(command, 10000);
+    if (!session_.WriteTransferBytes(command)) return Failure("Error in Sending data to Com Port");
+    answer = session_.ReadHandshakeAnswer(command, 10000);
   }
   const auto firmware = formats::AnswerTo(rules.command, formats::Speaker::Firmware);
   if (answer == firmware) {
-    if (!session_.Send(formats::kTevoWord)) return Failure("Error in Sending data to Com Port");
-    answer = session_.ReadHandshake(command, IsClass56(target_.product) ? 12000 : 10000);
+    if (!session_.WriteTransferBytes(formats::kTevoWord))
+      return Failure("Error in Sending data to Com Port");
+    answer = session_.ReadHandshakeAnswer(command, IsClass56(target_.product) ? 12000 : 10000);
   }
   if (!answer || *answer == firmware) return Failure(kNotResponding);
   return *answer;
@@ -118,8 +119,9 @@ Status DownloadSender::SendSetupFrame(const Rules& rules, std::uint32_t byteCoun
   frame.memoryCode = target_.memoryCode;
   frame.imageLength = byteCount;
   session_.GetLink().DiscardInput();
-  if (!session_.Send(formats::BytesOf(frame))) return Fail("Error in sending data to port");
-  const auto answer = session_.ReadByte(rules.setupTimeoutMs);
+  if (!session_.WriteTransferBytes(formats::BytesOf(frame)))
+    return Fail("Error in sending data to port");
+  const auto answer = session_.ReadTransferAnswer(rules.setupTimeoutMs);
   using formats::SetupAnswer;
   switch (answer ? SetupAnswer{*answer} : SetupAnswer{0}) {
     case SetupAnswer::Go:
@@ -157,19 +159,19 @@ Status DownloadSender::SendFrames(const Rules& rules, ByteView image) {
     running = formats::CheckByte(data, running);
     if (bytes.size() >= 204) {
       // No single write may exceed 200 bytes; a write that fails shows in the acknowledgement.
-      session_.Wait(10);
-      (void)session_.Send(ByteView(bytes).first(200));
-      (void)session_.Send(ByteView(bytes).subspan(200));
-    } else if (!session_.Send(bytes)) {
+      session_.WaitMilliseconds(10);
+      (void)session_.WriteTransferBytes(ByteView(bytes).first(200));
+      (void)session_.WriteTransferBytes(ByteView(bytes).subspan(200));
+    } else if (!session_.WriteTransferBytes(bytes)) {
       return Fail(os::Format("\nError in writing the frame of number %u", frame));
     }
-    const auto answer = session_.ReadByte(10000);
+    const auto answer = session_.ReadTransferAnswer(10000);
     if (answer != formats::kFrameAccepted) {
       if (answer == formats::kFrameRefused && session_.Kind() == LinkKind::Serial) {
         session_.View().ShowStatus(
             os::Format("\nOrvek has not received the right frame of number %u", frame));
       } else if (answer) {
-        session_.Wait(1000);
+        session_.WaitMilliseconds(1000);
       }
       return Fail(os::Format("Incorrect response from unit for frame No: %d  ", frame));
     }
@@ -179,13 +181,13 @@ Status DownloadSender::SendFrames(const Rules& rules, ByteView image) {
   }
   link.DiscardInput();
   const formats::DownloadEndFrame end{.check = running};
-  if (!session_.Send(formats::BytesOf(end))) {
+  if (!session_.WriteTransferBytes(formats::BytesOf(end))) {
     Status failed = Fail(os::Format("\nError in writing the frame of number %u", frame));
-    if (rules.trailer) (void)session_.Send(kTrailer);
+    if (rules.trailer) (void)session_.WriteTransferBytes(kTrailer);
     return failed;
   }
-  const auto answer = session_.ReadByte(10000);
-  if (rules.trailer) (void)session_.Send(kTrailer);
+  const auto answer = session_.ReadTransferAnswer(10000);
+  if (rules.trailer) (void)session_.WriteTransferBytes(kTrailer);
   if (answer == formats::DownloadEndFrame::kMarker) return {};
   if (answer == formats::kFrameRefused) session_.View().ShowStatus("\nFinal CRC mismatch.");
   return Fail("\nDownload is not completed succesfully.");
@@ -311,16 +313,16 @@ Status DownloadSender::SendPart(const PartImage& image) {
 
   const bool countInSetup = image.kind != ImageKind::Fonts || product > 500;
   if (Status set = SendSetupFrame(rules, countInSetup ? byteCount : 0); !set) return set;
-  if (rules.waitAfterGo) session_.Wait(1000);
+  if (rules.waitAfterGo) session_.WaitMilliseconds(1000);
 
   if (image.kind == ImageKind::Firmware) {
     const std::uint8_t check = formats::CheckByte(bytes);
     session_.GetLink().DiscardInput();
-    session_.Wait(100);
+    session_.WaitMilliseconds(100);
     if (session_.Kind() == LinkKind::Serial) {
-      if (!session_.Send(check)) return Fail("Error in sending Firmware CRC to port");
+      if (!session_.WriteTransferBytes(check)) return Fail("Error in sending Firmware CRC to port");
       // Silence is told apart from an echo, so a check byte of 0 must really come back.
-      const auto echo = session_.ReadByte(product > 509 ? 30000 : 10000);
+      const auto echo = session_.ReadTransferAnswer(product > 509 ? 30000 : 10000);
       if (echo != check) return Fail("Incorrect response from unit for firmware CRC byte.");
     }
   }
@@ -331,18 +333,19 @@ Status DownloadSender::EraseLoggerMemory() {
   constexpr auto kErase = static_cast<std::uint8_t>(PcLinkCommand::EraseLogger);
   const auto firmware = formats::AnswerTo(PcLinkCommand::EraseLogger, formats::Speaker::Firmware);
   session_.GetLink().DiscardInput();
-  if (!session_.Send(kErase)) session_.View().ShowStatus("Error in Sending data to COM Port");
-  if (session_.Kind() == LinkKind::Usb) session_.Wait(200);
+  if (!session_.WriteTransferBytes(kErase))
+    session_.View().ShowStatus("Error in Sending data to COM Port");
+  if (session_.Kind() == LinkKind::Usb) session_.WaitMilliseconds(200);
   bool started = false;
   for (int read = 0; read < 4 && !started && !session_.AbortRequested(); ++read) {
-    if (read > 0) (void)session_.Send(kErase);
-    started = session_.ReadHandshake(kErase, 10000) == firmware;
+    if (read > 0) (void)session_.WriteTransferBytes(kErase);
+    started = session_.ReadHandshakeAnswer(kErase, 10000) == firmware;
   }
   if (!started) {
     return Fail("No response for logger erasing start signal. Logger memory erasing failed.");
   }
-  (void)session_.Send(formats::kTevoWord);
-  (void)session_.ReadHandshake(kErase, IsClass56(target_.product) ? 12000 : 10000);
+  (void)session_.WriteTransferBytes(formats::kTevoWord);
+  (void)session_.ReadHandshakeAnswer(kErase, IsClass56(target_.product) ? 12000 : 10000);
   return {};
 }
 
@@ -354,7 +357,7 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
   bool first = true;
   auto part = [&](const std::optional<PartImage>& image, ImageKind kind, const char* text,
                   bool wait) -> Status {
-    if (wait && !first) session.Wait(BetweenPartsWait(target.product, session.Kind()));
+    if (wait && !first) session.WaitMilliseconds(BetweenPartsWait(target.product, session.Kind()));
     first = false;
     view.ClearProgress();
     view.ShowStatus(text);
@@ -373,7 +376,7 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
     return sender.SendPart(*image);
   };
   auto failed = [&](Status why) -> Status {
-    (void)session.Send(kTrailer);
+    (void)session.WriteTransferBytes(kTrailer);
     if (session.AbortRequested()) {
       session.ClearAbort();
       view.ShowStatus("\nDownloading Aborted.");
@@ -417,9 +420,9 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
   }
   if (request.eraseLogger) {
     view.ShowStatus("Erasing logger memory...");
-    session.Wait(session.Kind() == LinkKind::Usb
-                     ? 10000
-                     : BetweenPartsWait(target.product, LinkKind::Serial));
+    session.WaitMilliseconds(session.Kind() == LinkKind::Usb
+                                 ? 10000
+                                 : BetweenPartsWait(target.product, LinkKind::Serial));
     // A failed erase leaves its own text: the download did not do all it was asked.
     if (Status erased = sender.EraseLoggerMemory(); !erased) return erased;
   }

@@ -10,11 +10,11 @@ namespace {
 constexpr os::Duration kPollSlice = std::chrono::milliseconds(100);
 }  // namespace
 
-void TransferSession::Wait(int milliseconds) {
+void TransferSession::WaitMilliseconds(int milliseconds) {
   clock_.Sleep(std::chrono::milliseconds(milliseconds));
 }
 
-Status TransferSession::Send(ByteView bytes) { return link_->Write(bytes); }
+Status TransferSession::WriteTransferBytes(ByteView bytes) { return link_->Write(bytes); }
 
 Bytes TransferSession::Collect(std::size_t count, int timeoutMs) {
   Bytes got;
@@ -28,19 +28,20 @@ Bytes TransferSession::Collect(std::size_t count, int timeoutMs) {
   return got;
 }
 
-std::optional<std::uint8_t> TransferSession::ReadByte(int timeoutMs) {
+std::optional<std::uint8_t> TransferSession::ReadTransferAnswer(int timeoutMs) {
   const Bytes got = Collect(1, timeoutMs);
   if (got.empty()) return std::nullopt;
   return got[0];
 }
 
-std::optional<std::uint8_t> TransferSession::ReadHandshake(std::uint8_t expected, int timeoutMs) {
+std::optional<std::uint8_t> TransferSession::ReadHandshakeAnswer(std::uint8_t expected,
+                                                                 int timeoutMs) {
   const os::Duration deadline = clock_.Now() + std::chrono::milliseconds(timeoutMs);
   while (!abort_) {
     const os::Duration now = clock_.Now();
     if (now >= deadline) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-    const auto byte = ReadByte(static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
+    const auto byte = ReadTransferAnswer(static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
     if (!byte) break;
     if (static_cast<std::uint8_t>(*byte - expected) <= 3) return byte;
   }

@@ -45,15 +45,15 @@ class TransferSession {
   /// At the start of every transfer, so that an abort nobody reported cannot end the next one.
   void ClearAbort() { abort_ = false; }
 
-  void Wait(int milliseconds);
-  Status Send(ByteView bytes);
-  Status Send(std::uint8_t byte) { return Send(ByteView(&byte, 1)); }
+  void WaitMilliseconds(int milliseconds);
+  Status WriteTransferBytes(ByteView bytes);
+  Status WriteTransferBytes(std::uint8_t byte) { return WriteTransferBytes(ByteView(&byte, 1)); }
   /// Collects `count` bytes until the time-out or an abort; fewer come back only then.
   Bytes Collect(std::size_t count, int timeoutMs);
   /// One byte, or none within the time-out.
-  std::optional<std::uint8_t> ReadByte(int timeoutMs);
+  std::optional<std::uint8_t> ReadTransferAnswer(int timeoutMs);
   /// The first byte from `expected` to `expected` + 3; other bytes are passed over.
-  std::optional<std::uint8_t> ReadHandshake(std::uint8_t expected, int timeoutMs);
+  std::optional<std::uint8_t> ReadHandshakeAnswer(std::uint8_t expected, int timeoutMs);
 
  private:
   Link* link_;

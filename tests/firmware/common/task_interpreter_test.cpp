@@ -207,6 +207,26 @@ TEST_F(Tasks, ADelayChangesItsFlagEveryPeriodFromItsFirstRun) {
   EXPECT_FALSE(DelayFlag());
 }
 
+TEST_F(Tasks, ClockTasksStepTheirFieldUpOrDown) {
+  auto& clock = test::Board().clock;
+  clock[static_cast<int>(ClockRegister::Hours)] = 0x23;
+  clock[static_cast<int>(ClockRegister::Minutes)] = 0x00;
+  clock[static_cast<int>(ClockRegister::Date)] = 0x15;
+  clock[static_cast<int>(ClockRegister::Month)] = 0x06;
+  clock[static_cast<int>(ClockRegister::Year)] = 0x26;
+  RunTask(TaskCode::StepClock, static_cast<std::uint8_t>(formats::ClockStep::HourUp),
+          formats::NumberTask{0});
+  EXPECT_EQ(clock[static_cast<int>(ClockRegister::Hours)], 0x00);
+  RunTask(TaskCode::StepClock, static_cast<std::uint8_t>(formats::ClockStep::MinuteDown),
+          formats::NumberTask{0});
+  EXPECT_EQ(clock[static_cast<int>(ClockRegister::Minutes)], 0x59);
+  RunTask(TaskCode::StepClock, static_cast<std::uint8_t>(formats::ClockStep::YearUp),
+          formats::NumberTask{0});
+  EXPECT_EQ(clock[static_cast<int>(ClockRegister::Year)], 0x27);
+  RunTask(TaskCode::StepClock, 14, formats::NumberTask{0});
+  EXPECT_EQ(clock[static_cast<int>(ClockRegister::Year)], 0x27) << "no such step";
+}
+
 TEST_F(Tasks, AnEntryTooShortForItsParametersDoesNothing) {
   Bytes entry;
   test::Append(entry, formats::TaskEntry::For(TaskCode::Write, 0, 4));

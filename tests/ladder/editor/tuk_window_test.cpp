@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -248,6 +249,24 @@ TEST_F(Tuk, SurvivesRandomKeysAndClicks) {
   ASSERT_TRUE(read);
   test::SavePicture(window, "tuk_random");
   window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, StoringOverAListedBlockKeepsItsDescription) {
+  ASSERT_TRUE(Library().SaveBlockToLibrary({.name = "Pump", .description = "Main pump"}));
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  prompts.WillAnswer(os::Answer::Yes);
+  {
+    test::WhenModal chooses([](QDialog& dialog) {
+      test::Child<QListWidget>(dialog, "blockList").setCurrentRow(0);
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(window.Document().Save());
+  }
+  const LadderLibraryEntry* stored = Library().Read()->Find("Pump");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->description, "Main pump");
+  EXPECT_TRUE(stored->IsCompiled());
 }
 
 }  // namespace

@@ -1,0 +1,648 @@
+#include "studio/tags/tag_dialog.h"
+
+#include <vector>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/modal.h"
+#include "studio/editing/tag_csv.h"
+#include "studio/editing/tag_rules.h"
+#include "studio/model/address.h"
+#include "studio/model/drivers.h"
+#include "studio/model/tag_lists.h"
+#include "studio/model/tag_lookup.h"
+#include "studio/model/tag_references.h"
+#include "studio/tags/delete_key_list.h"
+
+namespace orvek::tags {
+
+namespace {
+
+using model::DataKind;
+
+constexpr std::uint8_t kNamedTagDriver = 138;
+
+/// Drivers whose nodes take no tags from this dialog.
+bool TakesNoTags(std::uint8_t driver) { return driver == 112 || driver == 116; }
+
+bool IsSlaveDriver(const model::Application& app, std::uint8_t driver) {
+  return app.IsEv3() &&
+         (driver == model::drivers::kModbusRtuSlave || driver == model::drivers::kModbusTcpSlave);
+}
+
+QString Q(std::string_view text) { return QString::fromStdString(std::string(text)); }
+
+/// The panel's register types that have no bits of their own, by position, with the refusal.
+std::optional<std::string_view> PanelBitRefusal(int position) {
+  switch (position) {
+    case 1:
+      return "Retentive bit addressing is not allowed.";
+    case 7:
+      return "Bit addresses for Internal register is not supported.";
+    case 8:
+      return "Bit addresses for Input register is not supported";
+    case 9:
+      return "Bit addresses for Output register is not supported";
+    case 10:
+      return "Bit addresses for Timer register is not supported.";
+    case 11:
+      return "Bit addresses for Counter register is not supported";
+    default:
+      return std::nullopt;
+  }
+}
+
+/// The fields of a list row, in the columns under the headings.
+std::string Columns(const std::vector<std::string>& fields) {
+  constexpr std::size_t kWidths[] = {1, 7, 6, 6, 14, 20};
+  std::string row;
+  for (std::size_t at = 0; at < fields.size(); ++at) {
+    row += fields[at];
+    if (at < std::size(kWidths) && fields[at].size() < kWidths[at]) {
+      row.append(kWidths[at] - fields[at].size(), ' ');
+    } else if (at + 1 < fields.size()) {
+      row += ' ';
+    }
+  }
+  return row;
+}
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+}  // namespace
+
+TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                     model::AddressBook addresses, TagEditState& state)
+    : QDialog(parent),
+      app_(app),
+      prompts_(prompts),
+      addresses_(std::move(addresses)),
+      state_(state) {
+  setObjectName("tagdlg");
+  setWindowTitle("Tags");
+  auto* layout = new QVBoxLayout(this);
+
+  auto* headings =
+      Named(new QLabel(Q(Columns({"", "No", "Port", "Node", "Block", "Tag  Byte(s)", "Tag-Name"}))),
+            "headings");
+  headings->setFont(QFont("Monospace"));
+  headings->setStyleSheet("color: rgb(0, 0, 128)");
+  layout->addWidget(headings);
+  auto* list = Named(new DeleteKeyList, "tags");
+  list->onDelete = [this] { Delete(); };
+  list_ = list;
+  list_->setFont(QFont("Monospace"));
+  list_->setMinimumSize(640, 180);
+  layout->addWidget(list_);
+
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  int row = 0;
+  nodes_ = Named(new QComboBox, "node");
+  auto* nodeLabel = new QLabel("&Node");
+  nodeLabel->setBuddy(nodes_);
+  grid->addWidget(nodeLabel, row, 0);
+  grid->addWidget(nodes_, row, 1, 1, 3);
+  ++row;
+  grid->addWidget(new QLabel("Tag-Ty&pe"), row, 0);
+  registerKind_ = Named(new QRadioButton("Register"), "register");
+  coilKind_ = Named(new QRadioButton("Coil or Bit-addressed Register "), "coil");
+  auto* kinds = new QButtonGroup(this);
+  kinds->addButton(registerKind_);
+  kinds->addButton(coilKind_);
+  grid->addWidget(registerKind_, row, 1);
+  grid->addWidget(coilKind_, row, 2, 1, 2);
+  ++row;
+  types_ = Named(new QComboBox, "registerType");
+  grid->addWidget(types_, row, 1, 1, 3);
+  ++row;
+  access_ = Named(new QLabel, "access");
+  size_ = Named(new QLabel, "size");
+  grid->addWidget(access_, row, 1);
+  grid->addWidget(size_, row, 2);
+  ++row;
+  coilOrRegister_ = Named(new QLabel, "coilOrRegister");
+  grid->addWidget(coilOrRegister_, row, 0);
+  for (std::size_t part = 0; part < 3; ++part) {
+    const std::string n = std::to_string(part + 1);
+    auto* box = new QHBoxLayout;
+    parts_[part] = Named(new QLineEdit, ("part" + n).c_str());
+    parts_[part]->setMaxLength(8);
+    ups_[part] = Named(new QPushButton("+"), ("part" + n + "Up").c_str());
+    downs_[part] = Named(new QPushButton("-"), ("part" + n + "Down").c_str());
+    for (QPushButton* button : {ups_[part], downs_[part]}) button->setAutoDefault(false);
+    box->addWidget(parts_[part]);
+    box->addWidget(ups_[part]);
+    box->addWidget(downs_[part]);
+    grid->addLayout(box, row, 1 + static_cast<int>(part));
+    ranges_[part] = Named(new QLabel, ("range" + n).c_str());
+    grid->addWidget(ranges_[part], row + 1, 1 + static_cast<int>(part));
+    connect(parts_[part], &QLineEdit::textEdited, this, [this] { ShowAddress(); });
+    connect(ups_[part], &QPushButton::clicked, this, [this, part] { Step(part, true); });
+    connect(downs_[part], &QPushButton::clicked, this, [this, part] { Step(part, false); });
+  }
+  bit_ = Named(new QLineEdit, "bit");
+  bit_->setMaxLength(2);
+  bitRange_ = Named(new QLabel, "bitRange");
+  grid->addWidget(bit_, row, 4);
+  grid->addWidget(bitRange_, row + 1, 4);
+  connect(bit_, &QLineEdit::textEdited, this, [this] { ShowAddress(); });
+  row += 2;
+  errorMark_ = Named(new QLabel("!"), "errorMark");
+  errorMark_->setStyleSheet("color: red; font-weight: bold");
+  address_ = Named(new QLabel, "address");
+  grid->addWidget(errorMark_, row, 0);
+  grid->addWidget(address_, row, 1, 1, 3);
+  ++row;
+  name_ = Named(new QLineEdit, "name");
+  name_->setMaxLength(model::kMaxTypedTagNameLength);
+  auto* nameLabel = new QLabel("Tag-&Name");
+  nameLabel->setBuddy(name_);
+  grid->addWidget(nameLabel, row, 0);
+  grid->addWidget(name_, row, 1, 1, 2);
+  grid->addWidget(new QLabel("Max 40 chars"), row, 3);
+  ++row;
+  byteLengths_ = Named(new QComboBox, "byteLength");
+  auto* bytesLabel = new QLabel("&Byte(s)");
+  bytesLabel->setBuddy(byteLengths_);
+  low_ = Named(new QRadioButton("&Low-byte"), "low");
+  high_ = Named(new QRadioButton("&High-byte"), "high");
+  auto* halves = new QButtonGroup(this);
+  halves->addButton(low_);
+  halves->addButton(high_);
+  grid->addWidget(bytesLabel, row, 0);
+  grid->addWidget(byteLengths_, row, 1);
+  grid->addWidget(low_, row, 2);
+  grid->addWidget(high_, row, 3);
+
+  const QColor blue(0, 0, 128);
+  const QColor red(128, 0, 0);
+  for (QLabel* label : {access_, size_, ranges_[0], ranges_[1], ranges_[2]}) {
+    label->setStyleSheet("color: rgb(0, 0, 128)");
+  }
+  for (QLabel* label : {nodeLabel, coilOrRegister_, nameLabel, bytesLabel}) {
+    label->setStyleSheet("color: rgb(128, 0, 0)");
+  }
+
+  auto* buttons = new QHBoxLayout;
+  layout->addLayout(buttons);
+  const auto button = [&](const char* text, const char* name) {
+    auto* made = Named(new QPushButton(text), name);
+    made->setAutoDefault(false);
+    buttons->addWidget(made);
+    return made;
+  };
+  add_ = button("&Add", "add");
+  change_ = button("Chan&ge", "change");
+  cancel_ = button("Cance&l", "cancel");
+  delete_ = button("&Delete", "delete");
+  import_ = button("&Import", "import");
+  slaveMapping_ = button("Slave mapping...", "slaveMapping");
+  QPushButton* close = button("&Close", "close");
+
+  connect(nodes_, &QComboBox::activated, this, [this](int index) { ChooseNode(index); });
+  connect(types_, &QComboBox::activated, this, [this](int index) { ChooseRegisterType(index); });
+  connect(registerKind_, &QRadioButton::clicked, this, [this] {
+    state_.coil = false;
+    ShowKind();
+  });
+  connect(coilKind_, &QRadioButton::clicked, this, [this] {
+    const model::NetworkNode* node = Node();
+    if (node != nullptr && node->IsOwn()) {
+      if (auto refusal = PanelBitRefusal(types_->currentIndex())) {
+        prompts_.Notify({std::string(*refusal), "Information"});
+        registerKind_->setChecked(true);
+        state_.coil = false;
+        return;
+      }
+    }
+    state_.coil = true;
+    ShowKind();
+  });
+  connect(byteLengths_, &QComboBox::activated, this, [this] {
+    ShowByteLengths();
+    name_->setFocus();
+  });
+  connect(low_, &QRadioButton::clicked, this, [this] { state_.byteSelect = 0; });
+  connect(high_, &QRadioButton::clicked, this, [this] { state_.byteSelect = 1; });
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { SelectListedTag(row); });
+  // A click on the row that is already current, such as the tag just added, edits it too.
+  connect(list_, &QListWidget::clicked, this,
+          [this](const QModelIndex& index) { SelectListedTag(index.row()); });
+  connect(add_, &QPushButton::clicked, this, [this] { Add(); });
+  connect(change_, &QPushButton::clicked, this, [this] { Change(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { LeaveEditing(); });
+  connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
+  connect(import_, &QPushButton::clicked, this, [this] { Import(); });
+  connect(slaveMapping_, &QPushButton::clicked, this, [this] {
+    prompts_.Notify(
+        {"The Modbus mapping of the slave protocol is described in the help, "
+         "\"modbus.htm\".",
+         "Information"});
+  });
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+  FillTagList();
+  FillNodes();
+  const int index = nodes_->findData(QVariant::fromValue<quint32>(state_.node.value));
+  ChooseNode(index >= 0 ? index : 0);
+  delete_->setEnabled(false);
+  LeaveEditing();
+  name_->setFocus();
+}
+
+model::NetworkNode* TagDialog::Node() const {
+  return app_.nodes.Find(model::NodeId{nodes_->currentData().value<quint32>()});
+}
+
+const model::RegisterType* TagDialog::Type() const {
+  const model::NetworkNode* node = Node();
+  if (node == nullptr) return nullptr;
+  const auto& types = addresses_.TypesOf(node->id);
+  const int index = types_->currentIndex();
+  return index >= 0 && static_cast<std::size_t>(index) < types.size() ? &types[index] : nullptr;
+}
+
+void TagDialog::FillTagList(model::TagId select) {
+  const QSignalBlocker blocker(list_);
+  list_->clear();
+  const model::TagListRows rows = model::ListTags(app_);
+  int selected = -1;
+  for (std::size_t row = 0; row < rows.rows.size(); ++row) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t tab; (tab = rows.rows[row].find('\t', from)) != std::string::npos;
+         from = tab + 1) {
+      fields.push_back(rows.rows[row].substr(from, tab - from));
+    }
+    fields.push_back(rows.rows[row].substr(from));
+    list_->addItem(Q(Columns(fields)));
+    if (row < app_.tags.size() && app_.tags[row].id == select) selected = static_cast<int>(row);
+  }
+  prompts_.Report(rows.status);
+  list_->setCurrentRow(selected);
+}
+
+void TagDialog::FillNodes() {
+  const QSignalBlocker blocker(nodes_);
+  nodes_->clear();
+  for (const model::NetworkNode& node : app_.nodes) {
+    nodes_->addItem(Q(node.name), QVariant::fromValue<quint32>(node.id.value));
+  }
+}
+
+void TagDialog::ChooseNode(int index) {
+  nodes_->setCurrentIndex(index);
+  const model::NetworkNode* node = Node();
+  if (node == nullptr) return;
+  state_.node = node->id;
+  {
+    const QSignalBlocker blocker(types_);
+    types_->clear();
+    const auto& types = addresses_.TypesOf(node->id);
+    const std::size_t offered =
+        model::OfferedRegisterTypeCount(*node, app_.productId, types.size());
+    for (std::size_t type = 0; type < offered; ++type) {
+      types_->addItem(Q(types[type].name.empty() ? types[type].prefix : types[type].name));
+    }
+  }
+  const bool none = TakesNoTags(node->protocol);
+  for (QWidget* widget : std::initializer_list<QWidget*>{
+           types_, registerKind_, coilKind_, parts_[0], parts_[1], name_, byteLengths_, add_}) {
+    widget->setEnabled(!none);
+  }
+  import_->setVisible(node->protocol == kNamedTagDriver);
+  const bool slave = IsSlaveDriver(app_, node->protocol);
+  slaveMapping_->setVisible(slave);
+  if (slave) {
+    types_->setEnabled(false);
+    add_->setEnabled(false);
+    change_->setEnabled(false);
+    if (!loading_) {
+      prompts_.Notify(
+          {"For slave protocol click on slave mapping button to view modbus mapping "
+           "with Orvek registers.",
+           "Information"});
+    }
+  }
+  // The address fields start at the node's first block, else at the first register type.
+  int position = 0;
+  if (!node->blocks.empty()) {
+    const auto& types = addresses_.TypesOf(node->id);
+    const model::PlcBlock& block = *node->blocks.begin();
+    if (auto found = model::FindRegisterTypeOfAddress(types, block.registerPrefix, block.start);
+        found && static_cast<int>(*found) < types_->count()) {
+      position = static_cast<int>(*found);
+    }
+  }
+  ChooseRegisterType(types_->count() > 0 ? position : -1);
+  if (!node->blocks.empty() && Type() != nullptr) {
+    const model::AddressParts parts = model::SplitTagAddress(*Type(), node->blocks.begin()->start);
+    for (std::size_t part = 0; part < 3; ++part) parts_[part]->setText(Q(parts.parts[part]));
+    ShowAddress();
+  }
+}
+
+void TagDialog::ChooseRegisterType(int index) {
+  types_->setCurrentIndex(index);
+  const model::RegisterType* type = Type();
+  const model::NetworkNode* node = Node();
+  if (type == nullptr || node == nullptr) {
+    for (std::size_t part = 0; part < 3; ++part) {
+      parts_[part]->clear();
+      ranges_[part]->clear();
+    }
+    ShowKind();
+    return;
+  }
+  if (node->IsOwn()) coilKind_->setEnabled(!PanelBitRefusal(index));
+  state_.coil = type->IsCoilType() || (state_.coil && coilKind_->isEnabled());
+  if (!loading_) {
+    const model::AddressParts first = model::SplitTagAddress(*type, model::FirstAddress(*type));
+    for (std::size_t part = 0; part < 3; ++part) parts_[part]->setText(Q(first.parts[part]));
+    bit_->setText("00");
+  }
+  {
+    const QSignalBlocker blocker(byteLengths_);
+    byteLengths_->clear();
+    for (const std::string& text : model::ByteLengthTexts(type->width)) {
+      byteLengths_->addItem(Q(text));
+    }
+    const model::ByteLengthChoices choices = model::ByteLengthsFor(type->width);
+    int at = 0;
+    for (std::size_t i = 0; i < choices.lengths.size(); ++i) {
+      if (choices.lengths[i] == choices.initial) at = static_cast<int>(i);
+    }
+    byteLengths_->setCurrentIndex(at);
+  }
+  byteLengths_->setEnabled(!(node->protocol == 63 || node->protocol == 39) &&
+                           !(node->IsOwn() && (index == 2 || (index >= 7 && index <= 11))) &&
+                           !TakesNoTags(node->protocol));
+  ShowKind();
+}
+
+void TagDialog::ShowKind() {
+  const model::RegisterType* type = Type();
+  const bool coilType = type != nullptr && type->IsCoilType();
+  if (coilType) state_.coil = true;
+  registerKind_->setEnabled(!coilType && editing_.value == 0 &&
+                            !(Node() != nullptr && TakesNoTags(Node()->protocol)));
+  (state_.coil ? coilKind_ : registerKind_)->setChecked(true);
+  coilOrRegister_->setText(state_.coil ? "Coil" : "Register");
+  const std::size_t count = type != nullptr ? type->parts.size() : 0;
+  for (std::size_t part = 0; part < 3; ++part) {
+    const bool shown = part < count;
+    const bool variable = shown && !type->parts[part].IsFixed();
+    parts_[part]->setVisible(shown);
+    parts_[part]->setReadOnly(!variable);
+    ups_[part]->setVisible(variable);
+    downs_[part]->setVisible(variable);
+    ranges_[part]->setVisible(shown);
+    if (shown) ranges_[part]->setText(Q(model::RangeText(type->parts[part])));
+  }
+  const bool bitOfRegister = state_.coil && type != nullptr && !coilType;
+  bit_->setVisible(bitOfRegister);
+  bitRange_->setVisible(bitOfRegister);
+  if (type != nullptr) {
+    bitRange_->setText(Q(model::BitRangeText(type->width)));
+    const Result<std::string> access = model::AccessText(type->access);
+    access_->setText(Q(access ? *access : access.Why().text));
+  }
+  byteLengths_->setVisible(!state_.coil);
+  ShowByteLengths();
+  ShowAddress();
+}
+
+void TagDialog::ShowByteLengths() {
+  const model::RegisterType* type = Type();
+  const model::NetworkNode* node = Node();
+  int length = 0;
+  if (type != nullptr && !state_.coil) {
+    const model::ByteLengthChoices choices = model::ByteLengthsFor(type->width);
+    const int at = byteLengths_->currentIndex();
+    length = at >= 0 && static_cast<std::size_t>(at) < choices.lengths.size() ? choices.lengths[at]
+                                                                              : choices.initial;
+    // This PLC's prefixes say the width of their registers.
+    if (node != nullptr && node->ModelName() == "Siemens Step-7 Micro" &&
+        type->prefix.size() >= 2) {
+      const char last = type->prefix.back();
+      length = last == 'B' ? 1 : last == 'W' ? 2 : last == 'D' ? 4 : length;
+      byteLengths_->setEnabled(false);
+    }
+  }
+  state_.byteLength = length;
+  size_->setText(Q(model::SizeText(state_.coil, length)));
+  const auto captions = type != nullptr && !state_.coil
+                            ? model::ByteSelectCaptions(type->width, length)
+                            : std::nullopt;
+  low_->setVisible(captions.has_value());
+  high_->setVisible(captions.has_value());
+  if (captions) {
+    low_->setText(Q(captions->first));
+    high_->setText(Q(captions->second));
+  } else {
+    state_.byteSelect = 0;
+  }
+  (state_.byteSelect == 1 ? high_ : low_)->setChecked(true);
+}
+
+void TagDialog::ShowAddress() {
+  const model::RegisterType* type = Type();
+  if (type == nullptr) {
+    address_->clear();
+    errorMark_->setVisible(false);
+    return;
+  }
+  editing::TypedAddress typed;
+  for (std::size_t part = 0; part < 3; ++part) {
+    typed.parts.parts[part] = parts_[part]->text().toStdString();
+  }
+  if (bit_->isVisible()) typed.bit = bit_->text().isEmpty() ? -1 : bit_->text().toInt();
+  const Status valid = editing::CheckTypedAddress(*type, typed);
+  errorMark_->setVisible(!valid);
+  address_->setText(valid ? Q(model::ComposeTagAddress(*type, typed.parts, typed.bit)) : "");
+}
+
+void TagDialog::Step(std::size_t part, bool up) {
+  const model::RegisterType* type = Type();
+  if (type == nullptr || part >= type->parts.size()) return;
+  parts_[part]->setText(
+      Q(model::StepAddressPart(*type, part, parts_[part]->text().toStdString(), up)));
+  ShowAddress();
+}
+
+Result<model::Tag> TagDialog::Draft() const {
+  const model::RegisterType* type = Type();
+  const model::NetworkNode* node = Node();
+  if (type == nullptr || node == nullptr) return Cancelled();
+  editing::TypedAddress typed;
+  for (std::size_t part = 0; part < 3; ++part) {
+    typed.parts.parts[part] = parts_[part]->text().toStdString();
+  }
+  const bool bitOfRegister = state_.coil && !type->IsCoilType();
+  if (bitOfRegister) typed.bit = bit_->text().isEmpty() ? -1 : bit_->text().toInt();
+  ORVEK_TRY(editing::CheckTypedAddress(*type, typed));
+  const DataKind kind = bitOfRegister ? DataKind::RegisterBit
+                        : state_.coil ? DataKind::Coil
+                                      : DataKind::Register;
+  const auto access = static_cast<model::TagAccess>(type->access);
+  model::Tag tag = model::MakeTag(kind, access, model::ComposeTagAddress(*type, typed.parts),
+                                  static_cast<std::uint8_t>(typed.bit.value_or(0)),
+                                  name_->text().trimmed().toStdString(),
+                                  static_cast<std::uint8_t>(state_.byteLength),
+                                  state_.coil ? 0 : state_.byteSelect, *node, type->prefix, {});
+  return tag;
+}
+
+void TagDialog::SelectListedTag(int row) {
+  model::Tag* tag = model::GetTagByIndex(app_, row < 0 ? app_.tags.size() : row);
+  if (tag == nullptr) return;
+  const model::NetworkNode* node = app_.NodeOf(*tag);
+  if (node == nullptr) return;
+  loading_ = true;
+  editing_ = tag->id;
+  const model::Tag listed = *tag;
+  ChooseNode(nodes_->findData(QVariant::fromValue<quint32>(node->id.value)));
+  const auto& types = addresses_.TypesOf(node->id);
+  if (auto found = model::FindRegisterTypeOfAddress(types, listed.registerPrefix, listed.address);
+      found && static_cast<int>(*found) < types_->count()) {
+    state_.coil = listed.kind != DataKind::Register;
+    state_.byteSelect = listed.byteSelect;
+    ChooseRegisterType(static_cast<int>(*found));
+    const model::AddressParts parts = model::SplitTagAddress(types[*found], listed.address);
+    for (std::size_t part = 0; part < 3; ++part) parts_[part]->setText(Q(parts.parts[part]));
+    bit_->setText(QString("%1").arg(listed.bitNumber, 2, 10, QChar('0')));
+    const model::ByteLengthChoices choices = model::ByteLengthsFor(types[*found].width);
+    for (std::size_t i = 0; i < choices.lengths.size(); ++i) {
+      if (choices.lengths[i] == listed.byteCount)
+        byteLengths_->setCurrentIndex(static_cast<int>(i));
+    }
+    ShowKind();
+  }
+  name_->setText(Q(listed.name));
+  loading_ = false;
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{nodes_, registerKind_, coilKind_, types_}) {
+    widget->setEnabled(false);
+  }
+  const bool slave = IsSlaveDriver(app_, node->protocol);
+  add_->setEnabled(!slave && !TakesNoTags(node->protocol));
+  change_->setEnabled(!slave && !TakesNoTags(node->protocol));
+  cancel_->setEnabled(true);
+  delete_->setEnabled(true);
+}
+
+void TagDialog::LeaveEditing() {
+  editing_ = {};
+  name_->clear();
+  change_->setEnabled(false);
+  cancel_->setEnabled(false);
+  const model::NetworkNode* node = Node();
+  const bool none = node != nullptr && TakesNoTags(node->protocol);
+  const bool slave = node != nullptr && IsSlaveDriver(app_, node->protocol);
+  nodes_->setEnabled(true);
+  coilKind_->setEnabled(!none);
+  types_->setEnabled(!none && !slave);
+  add_->setEnabled(!none && !slave);
+  ShowKind();
+}
+
+void TagDialog::Add() {
+  model::NetworkNode* node = Node();
+  const model::RegisterType* type = Type();
+  if (node == nullptr || type == nullptr) return;
+  Result<model::Tag> draft = Draft();
+  if (!prompts_.Report(draft)) return;
+  const Result<model::TagId> added = editing::AddTag(app_, *node, *type, std::move(*draft));
+  if (!prompts_.Report(added)) return;
+  LeaveEditing();
+  FillTagList(*added);
+  delete_->setEnabled(true);
+}
+
+void TagDialog::Change() {
+  const model::RegisterType* type = Type();
+  if (editing_.value == 0 || type == nullptr) return;
+  Result<model::Tag> draft = Draft();
+  if (!prompts_.Report(draft)) return;
+  const model::TagId id = editing_;
+  if (!prompts_.Report(editing::ChangeTag(app_, id, *type, std::move(*draft)))) return;
+  FillTagList(id);
+}
+
+void TagDialog::Delete() {
+  const int row = list_->currentRow();
+  model::Tag* tag = model::GetTagByIndex(app_, row < 0 ? app_.tags.size() : row);
+  if (tag == nullptr) return;
+  const model::TagId id = tag->id;
+  if (!prompts_.Report(model::CheckTagDeletable(app_, id))) return;
+  if (!prompts_.Confirm({std::string(model::kDeleteTagQuestion)})) return;
+  if (!prompts_.Report(model::DeleteTag(app_, id))) return;
+  LeaveEditing();
+  FillTagList();
+  const QSignalBlocker blocker(list_);
+  if (row > 0) list_->setCurrentRow(row - 1);
+}
+
+void TagDialog::Import() {
+  const model::NetworkNode* node = Node();
+  if (node == nullptr) return;
+  const std::optional<Path> path =
+      prompts_.ChooseFile({.purpose = os::FileRequest::Purpose::Open,
+                           .caption = std::string(editing::kCsvCaption),
+                           .filter = std::string(editing::kCsvFilter),
+                           .defaultSuffix = "CSV"});
+  if (!path) {
+    prompts_.Notify({std::string(editing::kNoImportFile), "Error"});
+    return;
+  }
+  if (!prompts_.Report(editing::CheckCsvPath(*path))) return;
+  const Result<std::string> text = os::ReadTextFile(*path);
+  if (!text) {
+    prompts_.Notify({std::string(editing::kCannotOpenCsv), "Error"});
+    return;
+  }
+  const editing::CsvImport outcome = editing::ImportTagsFromCsv(app_, node->id, *text);
+  FillTagList();
+  {
+    const QSignalBlocker blocker(list_);
+    list_->setCurrentRow(list_->count() - 1);
+  }
+  prompts_.Notify({editing::CsvImportReport(outcome), "Information"});
+}
+
+void RunTagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                  const os::Installation& installation) {
+  static TagEditState state;
+  if (app.nodes.Find(state.node) == nullptr) state = {};
+  TagDialog dialog(parent, app, prompts, model::AddressBook(app, installation), state);
+  ui::RunModalDialog(dialog);
+}
+
+void ExportTagList(const model::Application& app, os::Prompts& prompts) {
+  const std::optional<Path> path = prompts.ChooseFile({.purpose = os::FileRequest::Purpose::Save,
+                                                       .caption = std::string(editing::kCsvCaption),
+                                                       .filter = std::string(editing::kCsvFilter),
+                                                       .defaultSuffix = "CSV"});
+  if (!path) {
+    prompts.Notify({std::string(editing::kNoExportFile), "Error"});
+    return;
+  }
+  prompts.Report(editing::ExportTagsToCsv(app, *path));
+}
+
+}  // namespace orvek::tags

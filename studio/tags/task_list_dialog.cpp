@@ -1,0 +1,217 @@
+#include "studio/tags/task_list_dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/modal.h"
+#include "studio/model/task_table.h"
+#include "studio/tags/delete_key_list.h"
+
+namespace orvek::tags {
+
+namespace {
+
+using editing::TaskListLimit;
+using editing::TaskOwner;
+using model::Task;
+using model::TaskCode;
+
+}  // namespace
+
+std::optional<Task> ParameterlessTask(int choice) {
+  switch (choice) {
+    case editing::choice::kGotoNext:
+      return Task::Of(TaskCode::GoToScreen, 1);
+    case editing::choice::kGotoPrevious:
+      return Task::Of(TaskCode::GoToScreen, 2);
+    case editing::choice::kPrintData:
+      return Task::Of(TaskCode::Print, 0);
+    default:
+      return std::nullopt;
+  }
+}
+
+TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                               const QString& name, const QString& title,
+                               std::vector<TaskListSlot> lists, bool keyTasks,
+                               TaskParameters parameters)
+    : QDialog(parent),
+      app_(app),
+      prompts_(prompts),
+      lists_(std::move(lists)),
+      parameters_(std::move(parameters)) {
+  setObjectName(name);
+  setWindowTitle(title);
+  auto* layout = new QVBoxLayout(this);
+  menu_ = new QComboBox;
+  menu_->setObjectName("taskMenu");
+  for (const std::string& entry : editing::TaskMenuEntries(app_.productId, keyTasks)) {
+    menu_->addItem(QString::fromStdString(entry));
+  }
+  menu_->setCurrentIndex(-1);
+  auto* menuLabel = new QLabel("&Select a Task to add");
+  menuLabel->setBuddy(menu_);
+  layout->addWidget(menuLabel);
+  layout->addWidget(menu_);
+  connect(menu_, &QComboBox::activated, this, [this](int position) { Choose(position); });
+
+  auto* grid = new QGridLayout;
+  layout->addLayout(grid);
+  for (std::size_t slot = 0; slot < lists_.size(); ++slot) {
+    const int row = static_cast<int>(slot) * 2;
+    const QString n = QString::number(slot);
+    auto* radio = new QRadioButton(lists_[slot].title);
+    radio->setObjectName("list" + n);
+    radios_.push_back(radio);
+    grid->addWidget(radio, row, 0, 1, 4);
+    connect(radio, &QRadioButton::clicked, this, [this, slot] { current_ = slot; });
+    auto* box = new DeleteKeyList;
+    box->setObjectName("tasks" + n);
+    box->setMinimumSize(420, 90);
+    box->onDelete = [this, slot] { DeleteSelected(slot); };
+    boxes_.push_back(box);
+    grid->addWidget(box, row + 1, 0);
+    connect(box, &QListWidget::itemDoubleClicked, this, [this, slot] { EditSelected(slot); });
+    auto* buttons = new QVBoxLayout;
+    const auto button = [&](const QString& text, const QString& object, auto action) {
+      auto* made = new QPushButton(text);
+      made->setObjectName(object + n);
+      made->setAutoDefault(false);
+      buttons->addWidget(made);
+      connect(made, &QPushButton::clicked, this, action);
+    };
+    button("Up", "up", [this, slot] { MoveSelected(slot, true); });
+    button("Down", "down", [this, slot] { MoveSelected(slot, false); });
+    button("Delete", "delete", [this, slot] { DeleteSelected(slot); });
+    grid->addLayout(buttons, row + 1, 1);
+    Refill(slot);
+  }
+  if (!radios_.empty()) radios_.front()->setChecked(true);
+  auto* close = new QPushButton("&Close");
+  close->setObjectName("close");
+  close->setAutoDefault(false);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(close, 0, Qt::AlignRight);
+}
+
+void TaskListDialog::Refill(std::size_t slot, int select) {
+  QListWidget* box = boxes_[slot];
+  box->clear();
+  for (const model::Task& task : *lists_[slot].list) {
+    box->addItem(QString::fromStdString(model::DescribeTask(app_, task)));
+  }
+  box->setCurrentRow(select);
+}
+
+void TaskListDialog::Choose(int position) {
+  const TaskListSlot& slot = lists_[current_];
+  const int choice = editing::ChoiceOfMenuPosition(position, app_.productId);
+  menu_->setCurrentIndex(-1);
+  if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, slot.kind, *slot.list))) return;
+  std::optional<Task> task = ParameterlessTask(choice);
+  if (!task && parameters_) task = parameters_(choice, Task{});
+  if (!task) return;
+  if (!prompts_.Report(editing::CheckPressedTask(app_, slot.kind, *task))) return;
+  editing::TaskListEditor editor(app_, *slot.list, slot.limit);
+  const Result<std::size_t> added = editor.Add(std::move(*task));
+  if (!prompts_.Report(added)) return;
+  Refill(current_, static_cast<int>(*added));
+}
+
+void TaskListDialog::EditSelected(std::size_t slot) {
+  const int row = boxes_[slot]->currentRow();
+  model::TaskList& list = *lists_[slot].list;
+  if (row < 0 || static_cast<std::size_t>(row) >= list.size() || !parameters_) return;
+  const Task& task = list[row];
+  const int choice = model::GetTaskTypeListIndex(task);
+  if (choice < 0 || ParameterlessTask(choice) || choice == 19 || choice == 20) return;
+  if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, lists_[slot].kind, list, true))) {
+    return;
+  }
+  std::optional<Task> edited = parameters_(choice, task);
+  if (!edited) return;
+  if (!prompts_.Report(editing::CheckPressedTask(app_, lists_[slot].kind, *edited))) return;
+  editing::TaskListEditor editor(app_, list, lists_[slot].limit);
+  if (!prompts_.Report(editor.Replace(static_cast<std::size_t>(row), std::move(*edited)))) return;
+  Refill(slot, row);
+}
+
+void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
+  const int row = boxes_[slot]->currentRow();
+  if (row < 0) return;
+  editing::TaskListEditor editor(app_, *lists_[slot].list, lists_[slot].limit);
+  if (const auto moved = editor.Move(static_cast<std::size_t>(row), up)) {
+    Refill(slot, static_cast<int>(*moved));
+  }
+}
+
+void TaskListDialog::DeleteSelected(std::size_t slot) {
+  const int row = boxes_[slot]->currentRow();
+  if (row < 0) return;
+  if (!prompts_.Confirm({std::string(model::kDeleteTaskQuestion)})) return;
+  editing::TaskListEditor editor(app_, *lists_[slot].list, lists_[slot].limit);
+  editor.Delete(static_cast<std::size_t>(row));
+  Refill(slot);
+}
+
+void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
+  using model::ApplicationList;
+  TaskListDialog dialog(parent, app, prompts, "application_tasks", "Application Tasks",
+                        {{"Power-on Tasks",
+                          &app.List(ApplicationList::PowerOn),
+                          {TaskOwner::Application, 0},
+                          TaskListLimit::Application},
+                         {"Global Tasks",
+                          &app.List(ApplicationList::Global),
+                          {TaskOwner::Application, 1},
+                          TaskListLimit::Application}},
+                        false);
+  ui::RunModalDialog(dialog);
+}
+
+void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
+  using model::ApplicationList;
+  TaskListDialog dialog(parent, app, prompts, "interrupt_tasks", "Interrupt Tasks",
+                        {{"Hardware Interrupt 1",
+                          &app.List(ApplicationList::Interrupt1),
+                          {TaskOwner::Application, 2},
+                          TaskListLimit::Application},
+                         {"Hardware Interrupt 2",
+                          &app.List(ApplicationList::Interrupt2),
+                          {TaskOwner::Application, 3},
+                          TaskListLimit::Application},
+                         {"Timer Interrupt",
+                          &app.List(ApplicationList::TimerInterrupt),
+                          {TaskOwner::Application, 4},
+                          TaskListLimit::Application}},
+                        false);
+  ui::RunModalDialog(dialog);
+}
+
+void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                          model::Screen& screen) {
+  using model::ScreenPhase;
+  TaskListDialog dialog(parent, app, prompts, "screen_tasks", "Screen Tasks",
+                        {{"Before Showing",
+                          &screen.List(ScreenPhase::BeforeShowing),
+                          {TaskOwner::Screen, 0},
+                          TaskListLimit::BeforeShowing},
+                         {"While Showing",
+                          &screen.List(ScreenPhase::WhileShowing),
+                          {TaskOwner::Screen, 1},
+                          TaskListLimit::Screen},
+                         {"After Hiding",
+                          &screen.List(ScreenPhase::AfterHiding),
+                          {TaskOwner::Screen, 2},
+                          TaskListLimit::Screen}},
+                        false);
+  ui::RunModalDialog(dialog);
+}
+
+}  // namespace orvek::tags

@@ -1,0 +1,72 @@
+// The dialogs that edit task lists share one panel: the task menu, the lists with their move and
+// delete buttons, and the list editor of each.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QDialog>
+
+#include "platform/os/prompts.h"
+#include "studio/editing/task_list_editor.h"
+#include "studio/editing/task_menu.h"
+#include "studio/model/application.h"
+
+class QComboBox;
+class QListWidget;
+class QRadioButton;
+
+namespace orvek::tags {
+
+/// Fills in the parameters of a chosen task, as its dialog does; none when the user cancels or
+/// the choice has no dialog here.
+using TaskParameters = std::function<std::optional<model::Task>(int choice, const model::Task&)>;
+
+/// The task of a choice that takes no parameters; none for one that does.
+std::optional<model::Task> ParameterlessTask(int choice);
+
+/// One list of a task-list dialog.
+struct TaskListSlot {
+  QString title;
+  model::TaskList* list;
+  editing::TaskListKind kind;
+  editing::TaskListLimit limit;
+};
+
+class TaskListDialog : public QDialog {
+ public:
+  TaskListDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                 const QString& name, const QString& title, std::vector<TaskListSlot> lists,
+                 bool keyTasks, TaskParameters parameters = {});
+
+  /// The checked list, whose list box the menu adds to.
+  std::size_t Current() const { return current_; }
+
+ private:
+  void Choose(int position);
+  void EditSelected(std::size_t slot);
+  void MoveSelected(std::size_t slot, bool up);
+  void DeleteSelected(std::size_t slot);
+  void Refill(std::size_t slot, int select = -1);
+
+  model::Application& app_;
+  os::Prompts& prompts_;
+  std::vector<TaskListSlot> lists_;
+  std::vector<QListWidget*> boxes_;
+  std::vector<QRadioButton*> radios_;
+  TaskParameters parameters_;
+  QComboBox* menu_;
+  std::size_t current_ = 0;
+};
+
+/// The application's power-on and global lists.
+void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
+/// The two hardware interrupt lists and the timer interrupt list.
+void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
+/// A screen's lists before showing, while showing and after hiding.
+void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                          model::Screen& screen);
+
+}  // namespace orvek::tags

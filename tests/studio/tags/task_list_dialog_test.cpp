@@ -1,0 +1,71 @@
+#include "studio/tags/task_list_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include "tests/studio/model/fixtures.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/ui/dialog_driver.h"
+
+namespace orvek::tags {
+namespace {
+
+using model::ApplicationList;
+using model::Task;
+using model::TaskCode;
+using test::Child;
+using test::Choose;
+using test::Click;
+
+TEST(TaskListDialog, AddsMovesAndDeletesTasksOfTheListsThatTakeThem) {
+  model::Application app = model::sample::Bare(523);
+  test::ScriptedPrompts prompts;
+  int asked = 0;
+  TaskListDialog dialog(nullptr, app, prompts, "application_tasks", "Application Tasks",
+                        {{"Power-on Tasks",
+                          &app.List(ApplicationList::PowerOn),
+                          {editing::TaskOwner::Application, 0},
+                          editing::TaskListLimit::Application},
+                         {"Global Tasks",
+                          &app.List(ApplicationList::Global),
+                          {editing::TaskOwner::Application, 1},
+                          editing::TaskListLimit::Application}},
+                        false, [&](int choice, const Task& task) -> std::optional<Task> {
+                          ++asked;
+                          if (choice != editing::choice::kGotoScreen) return std::nullopt;
+                          Task screen =
+                              Task::GoToScreen(static_cast<std::uint16_t>(task.value + 5));
+                          return screen;
+                        });
+  test::Open(dialog);
+  Choose(dialog, "taskMenu", "Goto Next Screen");
+  Choose(dialog, "taskMenu", "Goto Screen");
+  Choose(dialog, "taskMenu", "Print Data");
+  EXPECT_EQ(prompts.Last(), "This task can not be used as 'power on' task.");
+  const model::TaskList& powerOn = app.List(ApplicationList::PowerOn);
+  ASSERT_EQ(powerOn.size(), 2u);
+  EXPECT_EQ(powerOn[1], Task::GoToScreen(5));
+  EXPECT_EQ(Child<QListWidget>(dialog, "tasks0").count(), 2);
+  test::SavePicture(dialog, "application_tasks");
+
+  // The list box's selection moves up with the task.
+  Click(dialog, "up0");
+  EXPECT_EQ(powerOn[0], Task::GoToScreen(5));
+  EXPECT_EQ(Child<QListWidget>(dialog, "tasks0").currentRow(), 0);
+
+  Click(dialog, "list1");
+  Choose(dialog, "taskMenu", "Goto Next Screen");
+  EXPECT_EQ(prompts.Last(), "This task can not be used as 'global' task.");
+  EXPECT_TRUE(app.List(ApplicationList::Global).empty());
+
+  prompts.WillAnswer(os::Answer::Yes);
+  Click(dialog, "delete0");
+  EXPECT_EQ(powerOn.size(), 1u);
+  EXPECT_EQ(powerOn[0], Task::Of(TaskCode::GoToScreen, 1));
+  EXPECT_EQ(asked, 1);
+  prompts.TakeShown();
+}
+
+}  // namespace
+}  // namespace orvek::tags
