@@ -4,8 +4,8 @@
 
 #include "formats/alarm_records.h"
 #include "formats/node_records.h"
+#include "studio/model/node.h"
 #include "studio/model/plc_catalogue.h"
-#include "studio/model/text_order.h"
 
 namespace orvek::appfile {
 
@@ -346,11 +346,7 @@ Status ReadBlocks(ReadContext& context, ByteReader& in, model::NetworkNode& node
     block.registerType = static_cast<char>(record.U8());
     block.name = "block";
     if (!in.Ok() || !record.Ok() || length > model::kMaxAddressLength) return Damaged();
-    const auto at =
-        node.blocks.UpperBound(block, [](const model::PlcBlock& a, const model::PlcBlock& b) {
-          return model::CompareText(a.start, b.start) < 0;
-        });
-    model::PlcBlock& added = node.blocks.Insert(at, std::move(block));
+    model::PlcBlock& added = model::InsertBlockSorted(node, std::move(block));
     context.blocks[{port, node.address, number}] = added.id;
     bool widen = false;
     ORVEK_TRY(ReadTags(context, record, node, added, number, tagCount, widen));
@@ -439,9 +435,16 @@ Status ReadBlockList(ReadContext& context, ByteReader& in, std::vector<model::Bl
 
 namespace {
 
-/// The older records cannot tell a group without a tag from one of the panel's first tag.
+/// Zeros name no tag, but they are also the position of the panel's first tag: the older
+/// records cannot tell the two apart, so zeros name that tag where the panel has one.
 bool IsZero(const formats::OlderTagReference& tag) {
   return tag.nodeAddress == 0 && tag.block == 0 && tag.tag == 0;
+}
+
+/// Only all twelve bytes zero name no tag; six zeros are the position of the panel's first tag.
+bool IsZero(const formats::TagParameter& tag) {
+  const auto bytes = formats::BytesOf(tag);
+  return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
 
 }  // namespace
@@ -458,8 +461,7 @@ Status ReadAlarmSection(ReadContext& context, ByteReader& in, std::size_t count)
     if (generation.ev3 && context.revision >= 8) {
       const auto record = in.Record<formats::AlarmGroupRecord>();
       group = record.group;
-      // A group without a tag has zeros, which are also the position of the panel's first tag.
-      none = record.tag.operand.IsNone();
+      none = IsZero(record.tag);
       if (!none) tag = context.FindTag(record.tag.stored);
     } else if (generation.ev3) {
       const auto record = in.Record<formats::OlderAlarmGroupRecord>();
@@ -481,7 +483,7 @@ Status ReadAlarmSection(ReadContext& context, ByteReader& in, std::size_t count)
     if (!in.Ok() || group >= formats::kAlarmGroups) return Damaged();
     if (tag)
       alarms.groupTags[group] = *tag;
-    else if (!none && generation.ev3 && context.revision >= 8)
+    else if (!none)
       return Damaged();
   }
   for (std::size_t i = 0; i < count; ++i) {

@@ -31,8 +31,9 @@ Tag* FindTagByNodeAndAddress(const Application& app, NodeId node, std::string_vi
 /// Whether `count` registers from the tag's lie in the panel's memory; a PLC's tags always do.
 bool IsTagAddressInRange(const Application& app, const Tag& tag, unsigned count);
 
-/// Whether no other tag has the name. On nodes of driver 138 the tags of register types that begin
-/// with another letter may share names, so those are passed over when `prefixLetter` is given.
+/// Whether no other tag has the name. With `prefixLetter`, tags of driver-138 nodes whose register
+/// prefix begins with that letter are passed over, so that the tags of one register type there may
+/// share names; tags whose prefix begins with another letter still count.
 bool IsTagNameUnique(const Application& app, std::string_view name, TagId skip = {},
                      std::optional<char> prefixLetter = std::nullopt);
 

@@ -233,7 +233,7 @@ void NodesDialog::ChoosePort() {
     EnableNodeFields(false);
     model_->clear();
   }
-  range_->setText(ui::ShownText(AddressRangeText(app_, port, 0)));
+  ShowAddressRange(port, 0);
   UpdateSettingsButtons();
 }
 
@@ -275,10 +275,16 @@ void NodesDialog::ChooseProtocol() {
     timeout_->setEnabled(false);
     retries_->setEnabled(false);
   }
-  range_->setText(
-      ui::ShownText(AddressRangeText(app_, port, static_cast<std::uint8_t>(driver->driver))));
+  ShowAddressRange(port, static_cast<std::uint8_t>(driver->driver));
   current_ = app_.nodes.FindOwnPanelNode() ? app_.nodes.FindOwnPanelNode()->id : model::NodeId{};
   UpdateSettingsButtons();
+}
+
+void NodesDialog::ShowAddressRange(Port port, std::uint8_t protocol) {
+  range_->setText(ui::ShownText(AddressRangeText(app_, port, protocol)));
+  // The address is checked against the same range while it is typed.
+  const int model = std::max(model_->currentIndex(), 0) + 1;
+  address_->SetLimits({"0", std::to_string(AddressLimit(app_, port, protocol, model))});
 }
 
 void NodesDialog::UpdateSettingsButtons() {
@@ -362,7 +368,7 @@ void NodesDialog::ShowNode(const model::NetworkNode& node) {
   fields.ipAddress = node.ipAddress;
   fields.tcpPort = node.tcpPort;
   ShowFields(fields);
-  range_->setText(ui::ShownText(AddressRangeText(app_, node.port, node.protocol)));
+  ShowAddressRange(node.port, node.protocol);
 }
 
 NodeFields NodesDialog::TypedFields() const {

@@ -53,6 +53,7 @@ class NodesDialog : public QDialog {
   void EditSpecificSettings();
   static bool HasSpecificSettings(const model::NetworkNode& node);
   void UpdateSettingsButtons();
+  void ShowAddressRange(Port port, std::uint8_t protocol);
 
   os::Prompts& prompts_;
   const os::Installation& installation_;

@@ -73,7 +73,7 @@ constexpr Command kCommands[] = {
     {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
     {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
     {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
-    {1018, "Define", "Analog &Configuration...", "", A::WithProject, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
+    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
 
     {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
@@ -239,10 +239,6 @@ void MainWindow::UpdateMenusForApplication() {
         break;
     }
   }
-  // Analog channels, on the models of the families with built-in analog I/O.
-  actions_.at(1018)->setEnabled(
-      open && setup::AnalogFamilyAndVariant(session_.App()->productId) &&
-      !model::ProductList::Read(installation_).ModelHasNoAnalogIO(session_.App()->productId));
 }
 
 void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
@@ -507,9 +503,15 @@ void MainWindow::ShowApplicationInformation() {
     const auto text = ui::ToAnsi(description->toPlainText());
     if (!text) return Refusal{"The description holds a character that the panel lacks."};
     if (text->size() > 500) return Refusal{"The description can have at most 500 characters."};
-    app.title = ui::ToAnsi(title.text()).value_or("");
-    app.author = ui::ToAnsi(author.text()).value_or("");
-    app.uploadPassword = ui::ToAnsi(password.text()).value_or("");
+    const auto titleText = ui::ToAnsi(title.text());
+    const auto authorText = ui::ToAnsi(author.text());
+    const auto passwordText = ui::ToAnsi(password.text());
+    if (!titleText || !authorText || !passwordText) {
+      return Refusal{"The title, author or password holds a character that the panel lacks."};
+    }
+    app.title = *titleText;
+    app.author = *authorText;
+    app.uploadPassword = *passwordText;
     app.description = *text;
     return {};
   });

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "studio/appfile/application_file.h"
 #include "studio/appfile/compile.h"
+#include "studio/appfile/image_context.h"
 #include "studio/model/plc_catalogue.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/outcomes.h"
@@ -96,6 +99,79 @@ TEST(OlderModels, KeepANodeAddressAbove63) {
   EXPECT_EQ(again.FindTag(read.tagA)->name, "Far");
   EXPECT_EQ(again.NodeOf(*again.FindTag(read.tagA))->address, 65);
 }
+
+/// The panel's own node with the tags "Speed" and "Level" in its first block; Speed, the panel's
+/// first tag, has the position of all zeros. Alarm 0 "Hot" is in group 0, whose tag is Speed;
+/// alarm 16 "Cold" is in group 1, which has none.
+model::Application AlarmProject(model::ProductId id) {
+  model::Application app =
+      model::ConstructApplication(id, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  model::NetworkNode& own = app.nodes.InsertByAddress(model::MakeOwnNode());
+  model::PlcBlock& block = test::AddBlock(own, "D0000", 2, "D");
+  const model::TagId speed = test::AddTag(app, own, block, "D0000", "Speed").id;
+  test::AddTag(app, own, block, "D0001", "Level");
+  app.alarms = model::AlarmTable::For(id);
+  app.alarms->texts[0] = "Hot";
+  app.alarms->texts[16] = "Cold";
+  app.alarms->groupTags[0] = speed;
+  test::AddScreen(app, 1, "Main");
+  return app;
+}
+
+/// Where the entry of alarm group 0 starts, and its size: the entries stand just before the
+/// record of alarm 0 "Hot".
+std::pair<std::size_t, std::size_t> FirstAlarmGroup(const Bytes& image, model::ProductId id) {
+  const bool newerIds = id > 500;
+  const std::size_t entry = model::IsEV3OrLaterModel(id) ? 14 : newerIds ? 6 : 5;
+  const std::vector<std::uint8_t> hot =
+      newerIds ? std::vector<std::uint8_t>{7, 0, 0, 3, 'H', 'o', 't', 0}
+               : std::vector<std::uint8_t>{5, 0, 0, 'H', 'o', 't'};
+  const auto found = std::search(image.begin(), image.end(), hot.begin(), hot.end());
+  EXPECT_NE(found, image.end());
+  return {static_cast<std::size_t>(found - image.begin()) - 2 * entry, entry};
+}
+
+class AlarmGroups : public testing::TestWithParam<model::ProductId> {};
+
+TEST_P(AlarmGroups, KeepThePanelsFirstTag) {
+  test::Services services;
+  const model::Application app = AlarmProject(GetParam());
+  const model::Application again =
+      Must(ReadApplicationImage(Written(app, services), false, services.Get())).app;
+  ASSERT_NE(again.FindTag(again.alarms->groupTags[0]), nullptr);
+  EXPECT_EQ(again.FindTag(again.alarms->groupTags[0])->name, "Speed");
+  // The older forms write a group without a tag as the first tag's position, so only the newer
+  // one can keep the two apart.
+  if (!app.IsEv3()) return;
+  EXPECT_FALSE(again.alarms->groupTags[1]);
+  // A position without an operand still names its tag: only twelve zeros name none.
+  Bytes changed = Written(app, services);
+  const auto [at, size] = FirstAlarmGroup(changed, GetParam());
+  changed[at + 7] = 1;
+  std::fill_n(changed.begin() + static_cast<std::ptrdiff_t>(at + 8), 6, 0);
+  const model::Application level = Must(ReadApplicationImage(changed, false, services.Get())).app;
+  ASSERT_NE(level.FindTag(level.alarms->groupTags[0]), nullptr);
+  EXPECT_EQ(level.FindTag(level.alarms->groupTags[0])->name, "Level");
+}
+
+TEST_P(AlarmGroups, RefuseAReferenceThatNamesNoTag) {
+  test::Services services;
+  const Bytes image = Written(AlarmProject(GetParam()), services);
+  const auto [at, size] = FirstAlarmGroup(image, GetParam());
+  Bytes changed = image;
+  if (size == 14) {
+    // The tag number of the position, which the newer form has before the operand.
+    changed[at + 7] = 9;
+    EXPECT_EQ(RefusalText(ReadApplicationImage(changed, false, services.Get())), kDamagedFile);
+    // Without an operand the position still names a tag: only twelve zeros name none.
+    std::fill_n(changed.begin() + static_cast<std::ptrdiff_t>(at + 8), 6, 0);
+  } else {
+    changed[at + size - 1] = 9;
+  }
+  EXPECT_EQ(RefusalText(ReadApplicationImage(changed, false, services.Get())), kDamagedFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, AlarmGroups, testing::Values(509, 530, 500));
 
 TEST(Saving, FailsWithoutItsFontsOrLadderBlocksAndKeepsTheOldFile) {
   test::Services services;

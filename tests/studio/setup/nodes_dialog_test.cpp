@@ -68,6 +68,10 @@ TEST_F(Nodes, ChoosingTheModbusMasterOnCom1ProposesTheFirstNode) {
   EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "01");
   EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Com1 : Node1");
   test::SavePicture(dialog, "orvek32_network_configuration");
+  // A digit that takes the address past the range shown is taken out again.
+  test::Type(dialog, "address", "300");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "30");
+  test::Type(dialog, "address", "01");
 
   test::Click(dialog, "add");
   ASSERT_NE(app.nodes.FindPlcNodeOnPort(Port::Com1), nullptr);
