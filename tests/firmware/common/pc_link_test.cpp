@@ -36,6 +36,14 @@ class PcLink : public testing::Test {
  protected:
   void SetUp() override {
     test::ResetBoard();
+    ClearHandshakes();
+  }
+  // A test that ends in the boot loader leaves its handshake complete, which on the panel the
+  // jump never returns to: clear it, or the next test's waits would serve it.
+  void TearDown() override { ClearHandshakes(); }
+
+ private:
+  static void ClearHandshakes() {
     for (auto& handshake : pclink::handshakes) {
       handshake.count = 5;
       handshake.command = 0;
