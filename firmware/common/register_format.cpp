@@ -23,10 +23,13 @@ unsigned DecimalsOf(const RegisterFormat& format, unsigned places) {
   return decimals < places ? decimals : 0;
 }
 
-std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic) {
+// The display's arithmetic steps, in whole numbers or in floating point. A division by 0 leaves
+// the value as it is.
+template <typename Number>
+Number ApplySteps(Number value, const formats::Arithmetic* arithmetic) {
   if (arithmetic == nullptr) return value;
   for (const formats::ArithmeticStep& step : arithmetic->steps) {
-    const std::int64_t operand = step.operand;
+    const auto operand = static_cast<Number>(step.operand.Get());
     switch (step.operation) {
       case Operation::Add:
         value += operand;
@@ -38,7 +41,6 @@ std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic) {
         value *= operand;
         break;
       case Operation::Divide:
-        // A division by 0 leaves the value as it is.
         if (operand != 0) value /= operand;
         break;
       default:
@@ -48,28 +50,12 @@ std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic) {
   return value;
 }
 
+std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic) {
+  return ApplySteps(value, arithmetic);
+}
+
 float ApplyFloat(float value, const formats::Arithmetic* arithmetic) {
-  if (arithmetic == nullptr) return value;
-  for (const formats::ArithmeticStep& step : arithmetic->steps) {
-    const auto operand = static_cast<float>(step.operand.Get());
-    switch (step.operation) {
-      case Operation::Add:
-        value += operand;
-        break;
-      case Operation::Subtract:
-        value -= operand;
-        break;
-      case Operation::Multiply:
-        value *= operand;
-        break;
-      case Operation::Divide:
-        if (operand != 0) value /= operand;
-        break;
-      default:
-        break;
-    }
-  }
-  return value;
+  return ApplySteps(value, arithmetic);
 }
 
 RegisterText Filled(char c, unsigned places, unsigned decimals) {

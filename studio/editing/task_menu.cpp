@@ -95,6 +95,7 @@ Status CheckTaskChoice(const model::Application& app, int choice, TaskListKind k
       return {};
     case choice::kHoldBitOn:
     case choice::kHoldBitOff:
+      // The panel has no hold-bit task: an older list that holds one is refused in these words.
       return Note("Not implemented yet.");
     case choice::kPrintData:
       if (application && kind.list == 0) {
