@@ -118,9 +118,9 @@ Status CheckChangedTag(const model::Application& app, model::TagId id,
 }
 
 Status ChangeTag(model::Application& app, model::TagId id, const model::RegisterType& type,
-                 Tag changed) {
+                 Tag changed, std::span<const model::RegisterType> types) {
   ORVEK_TRY(CheckChangedTag(app, id, type, changed));
-  return model::ChangeTagInPlace(app, id, type, std::move(changed));
+  return model::ChangeTagInPlace(app, id, type, std::move(changed), types);
 }
 
 }  // namespace orvek::editing

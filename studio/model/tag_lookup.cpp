@@ -28,7 +28,9 @@ Tag* Find(const Application& app, const TagAddress& wanted, TagId skip, bool com
   return nullptr;
 }
 
-/// The last register of each area of the panel's memory, by its letter.
+/// The last register of each area of the panel's memory, by its letter. The retentive area holds
+/// R0000 to R1999 on the panel, though its definition file offers tags only up to R1399, so a run
+/// of registers from such a tag may reach beyond R1399.
 std::optional<unsigned> LastPanelRegister(char letter) {
   switch (letter) {
     case 'C':

@@ -1,5 +1,6 @@
 #include "studio/tags/tag_dialog.h"
 
+#include <span>
 #include <vector>
 
 #include <QButtonGroup>
@@ -580,7 +581,11 @@ void TagDialog::Change() {
   Result<model::Tag> draft = Draft();
   if (!prompts_.Report(draft)) return;
   const model::TagId id = editing_;
-  if (!prompts_.Report(editing::ChangeTag(app_, id, *type, std::move(*draft)))) return;
+  const model::Tag* tag = app_.FindTag(id);
+  const model::NetworkNode* node = tag != nullptr ? app_.NodeOf(*tag) : nullptr;
+  const std::span<const model::RegisterType> types =
+      node != nullptr ? addresses_.TypesOf(node->id) : std::span<const model::RegisterType>();
+  if (!prompts_.Report(editing::ChangeTag(app_, id, *type, std::move(*draft), types))) return;
   FillTagList(id);
 }
 
