@@ -184,7 +184,7 @@ void AddDriveJogAndErrorTags(Application& app, Port port) {
   app.tags.SortTagList(app.nodes);
 }
 
-void AddDefaultPlcTagsForNodes(Application& app) {
+void AddDefaultPlcTagsForNodes(Application& app, std::uint8_t currentDriver) {
   bool added = false;
   for (NetworkNode& node : app.nodes) {
     if (!node.IsPlc() || !IsModbusType(node.protocol)) continue;
@@ -195,7 +195,8 @@ void AddDefaultPlcTagsForNodes(Application& app) {
     const bool singleRegisters =
         node.modelIndex == 2 &&
         (node.protocol == drivers::kModbusRtuMaster || node.protocol == drivers::kModbus132 ||
-         node.protocol == drivers::kModbus170 || node.protocol == drivers::kModbus67);
+         node.protocol == drivers::kModbus170 || node.protocol == drivers::kModbus67 ||
+         currentDriver == drivers::kModbus183);
     const std::string address = os::Format("4%05d", 20);
     Tag tag = MakeTag(DataKind::Register, TagAccess::ReadWrite, address, 0,
                       os::Format("PLC tag %s for Com %d Node %02d", address.c_str(),

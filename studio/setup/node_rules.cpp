@@ -132,7 +132,7 @@ void AddDriverTags(model::Application& app, const os::Installation& installation
     model::AddIoModuleChannelTags(app, node.port, node.modelIndex, node.address - 1);
   }
   if (node.protocol == 109) model::AddDriveJogAndErrorTags(app, node.port);
-  if (rule.defaultPlcTags) model::AddDefaultPlcTagsForNodes(app);
+  if (rule.defaultPlcTags) model::AddDefaultPlcTagsForNodes(app, node.protocol);
   if (node.protocol == 178) AddGasAnalyserTags(app, installation, node.id, node.address);
   model::AddNodeStatusTag(app, node.port, node.address);
   app.tags.SortTagList(app.nodes);

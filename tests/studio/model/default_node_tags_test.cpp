@@ -79,6 +79,17 @@ TEST(DefaultNodeTags, TheSecondMasterModelReadsSingleRegisters) {
   EXPECT_EQ(Named(app, "PLC tag 400020 for Com 1 Node 05"), nullptr);
 }
 
+TEST(DefaultNodeTags, AfterADriver183NodeEverySecondModelReadsSingleRegisters) {
+  for (const auto& [current, size] : {std::pair{0, 16}, {183, 1}}) {
+    Application app = sample::Bare(523);
+    AddPlcNode(app, Port::Com1, 2, 90).modelIndex = 2;
+    AddDefaultPlcTagsForNodes(app, static_cast<std::uint8_t>(current));
+    const Tag* tag = Named(app, "PLC tag 400020 for Com 1 Node 02");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(app.BlockOf(*tag)->size, size) << "after driver " << current;
+  }
+}
+
 TEST(DefaultNodeTags, StatusBitsByPortAndAddress) {
   Application app = sample::Bare(523);
   AddNodeStatusTag(app, Port::Com2, 17);
