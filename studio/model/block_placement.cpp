@@ -202,7 +202,7 @@ Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Ta
                         std::span<const RegisterType> types) {
   Tag* tag = app.FindTag(id);
   if (tag == nullptr) return {};
-  NetworkNode* node = app.NodeOf(*tag);
+  NetworkNode* node = app.GetTagNode(*tag);
   if (node == nullptr) return {};
   const BlockId previous = tag->block;
   changed.id = id;

@@ -199,8 +199,8 @@ Result<model::NodeId> AddNode(model::Application& app, const os::Installation& i
   const auto models = model::ReadPlcModelList(installation, driver.driver);
   ORVEK_TRY(models);
   const bool firstOnPort = app.nodes.FindPlcNodeOnPort(port) == nullptr;
-  model::NetworkNode node = model::MakePlcNode(driver, *models, port, *address, fields.name,
-                                               static_cast<std::uint8_t>(fields.modelIndex));
+  model::NetworkNode node = model::ConstructNetworkNode(
+      driver, *models, port, *address, fields.name, static_cast<std::uint8_t>(fields.modelIndex));
   const ProtocolRule& rule = RuleOf(protocol);
   model::NetworkNode* own = app.nodes.FindOwnPanelNode();
   if (firstOnPort && rule.firstNodeAddress >= 0 && own != nullptr &&
@@ -310,8 +310,8 @@ Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installat
       const auto models = model::ReadPlcModelList(installation, driver.driver);
       ORVEK_TRY(models);
       model::NetworkNode fresh =
-          model::MakePlcNode(driver, *models, Port::Own, address, edited->name,
-                             static_cast<std::uint8_t>(fields.modelIndex));
+          model::ConstructNetworkNode(driver, *models, Port::Own, address, edited->name,
+                                      static_cast<std::uint8_t>(fields.modelIndex));
       edited->type = fresh.type;
       edited->protocol = fresh.protocol;
       edited->modelIndex = fresh.modelIndex;
@@ -328,8 +328,9 @@ Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installat
   if (app.nodes.size() >= kMaxOlderNodes) return Error("More than 255 nodes not allowed.");
   const auto models = model::ReadPlcModelList(installation, driver.driver);
   ORVEK_TRY(models);
-  model::NetworkNode node = model::MakePlcNode(driver, *models, Port::Own, address, fields.name,
-                                               static_cast<std::uint8_t>(fields.modelIndex));
+  model::NetworkNode node =
+      model::ConstructNetworkNode(driver, *models, Port::Own, address, fields.name,
+                                  static_cast<std::uint8_t>(fields.modelIndex));
   const model::NodeId id = app.nodes.InsertNode(std::move(node)).id;
   if (driver.driver == 77) {
     if (model::NetworkNode* panel = app.nodes.FindOwnPanelNode()) panel->address = 1;

@@ -24,10 +24,10 @@ class Placement : public testing::Test {
     const RegisterType type = DataRegisters(flag);
     return AddTagInPlace(
         app, plc, type,
-        MakeTag(flag == '1' ? DataKind::Coil : DataKind::Register, TagAccess::ReadWrite, address, 0,
-                "T" + address, flag == '1' ? 0 : bytes, 0, plc, "D", {}));
+        InitTagRecord(flag == '1' ? DataKind::Coil : DataKind::Register, TagAccess::ReadWrite,
+                      address, 0, "T" + address, flag == '1' ? 0 : bytes, 0, plc, "D", {}));
   }
-  const PlcBlock& BlockOf(const Tag& tag) { return *app.BlockOf(tag); }
+  const PlcBlock& BlockOf(const Tag& tag) { return *app.GetTagBlock(tag); }
 
   Application app = sample::Bare(523);
   NetworkNode& plc = sample::AddPlcNode(app, Port::Com1, 1, 9);
@@ -111,8 +111,8 @@ TEST_F(Placement, TimerRegistersGoToTheBlocksOfTheirOwnLetter) {
   const auto add = [&](const std::string& address) -> const PlcBlock& {
     const RegisterType type = TimerRegisters(address.substr(4));
     return BlockOf(AddTagInPlace(app, plc, type,
-                                 MakeTag(DataKind::Register, TagAccess::ReadWrite, address, 0,
-                                         "T" + address, 2, 0, plc, "T", {})));
+                                 InitTagRecord(DataKind::Register, TagAccess::ReadWrite, address, 0,
+                                               "T" + address, 2, 0, plc, "T", {})));
   };
   const PlcBlock& accumulated = add("T010A");
   const PlcBlock& preset = add("T012P");
