@@ -28,12 +28,12 @@ bool Holds(const formats::StoredRect& area, std::uint32_t point) {
 /// A multi-state key runs the lists of the first range that holds its tag's value.
 const formats::KeyLists* ListsOf(const formats::ObjectKeyRecord& key) {
   const formats::MultiStateKey* multi = key.MultiState();
-  if (multi == nullptr) return &key.lists;
+  if (multi == nullptr) return key.Lists();
   const std::uint32_t value = ReadDataFromTagTable(multi->tag).value;
   unsigned left = multi->rangeCount;
   for (const formats::KeyRange& range : key.Ranges()) {
     if (left-- == 0) break;
-    if (range.low <= value && value <= range.high) return &range.lists;
+    if (range.low <= value && value <= range.high) return range.Lists();
   }
   return nullptr;
 }
