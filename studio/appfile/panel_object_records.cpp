@@ -25,7 +25,9 @@ class WritingContext final : public objects::RecordContext {
   formats::StoredTagReference Stored(model::TagId tag) override {
     return writing_.storedReference(tag);
   }
-  model::TagId TagAt(const formats::StoredTagReference&) override { return {}; }
+  std::optional<model::TagId> TagAt(const formats::StoredTagReference&) override {
+    return std::nullopt;
+  }
   void WriteTasks(ByteWriter& out, const model::TaskList& tasks) override {
     writing_.writeTasks(tasks, out);
   }
@@ -44,8 +46,8 @@ class ReadingContext final : public objects::RecordContext {
   }
   formats::TagReference Operand(model::TagId) override { return {}; }
   formats::StoredTagReference Stored(model::TagId) override { return {}; }
-  model::TagId TagAt(const formats::StoredTagReference& stored) override {
-    return reading_.findTag(stored).value_or(model::TagId{});
+  std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) override {
+    return reading_.findTag(stored);
   }
   void WriteTasks(ByteWriter&, const model::TaskList&) override {}
   Result<model::TaskList> ReadTasks(ByteView entries, std::size_t count) override {

@@ -28,6 +28,17 @@ formats::ShowHideBlock BlockOf(const model::Animation& animation, RecordContext&
   return block;
 }
 
+/// What the record says of which tags it has.
+struct TagsHeld {
+  bool value = false;
+  bool showHide = false;
+  bool flash = false;
+};
+
+bool Names(const formats::TagReference& reference) {
+  return reference.letter != formats::OperandLetter::None;
+}
+
 void ReadAnimation(const formats::ShowHideBlock& block, model::Animation& animation) {
   animation.mode = block.mode;
   animation.low = block.low;
@@ -81,17 +92,21 @@ ObjectTail TailOf(const PanelObject& object, RecordContext& context, std::uint16
   tail.showHideTag = context.Stored(object.showHide.tag);
   tail.flashTag = context.Stored(object.flash.tag);
   tail.kindTailLength = static_cast<std::uint32_t>(kindTailLength);
+  if (object.IsDataEntry() && object.valueTag) tail.flags = ObjectTail::kEntryTagSet;
   return tail;
 }
 
-bool ReadAnimations(ByteReader& in, const ObjectRecord& head, PanelObject& object) {
+bool ReadAnimations(ByteReader& in, const ObjectRecord& head, PanelObject& object, TagsHeld& held) {
   if ((head.animations & ObjectRecord::kShowHide) != 0) {
-    ReadAnimation(in.Record<formats::ShowHideBlock>(), object.showHide);
+    const auto block = in.Record<formats::ShowHideBlock>();
+    ReadAnimation(block, object.showHide);
+    held.showHide = object.showHide.IsOn() && Names(block.tag);
   }
   if ((head.animations & ObjectRecord::kFlash) != 0) {
     const auto flash = in.Record<formats::FlashBlock>();
     ReadAnimation(flash.condition, object.flash);
     object.flashRate = flash.rate;
+    held.flash = object.flash.IsOn() && Names(flash.condition.tag);
   }
   if (head.colourAnimation == 1) {
     const auto colours = in.Record<formats::ColourBlock>();
@@ -109,12 +124,30 @@ void TakeHead(const ObjectRecord& head, PanelObject& object) {
   object.border = head.border;
 }
 
-void TakeTail(const ObjectTail& tail, RecordContext& context, PanelObject& object) {
+/// A tag that the record has must be one of the project's: a position that names none refuses
+/// the record, where taking "no tag" would silently change what the object shows or writes.
+bool TakeTag(RecordContext& context, bool held, const formats::StoredTagReference& stored,
+             model::TagId& tag) {
+  tag = {};
+  if (!held) return true;
+  const std::optional<model::TagId> found = context.TagAt(stored);
+  if (!found) return false;
+  tag = *found;
+  return true;
+}
+
+bool TakeTail(const ObjectTail& tail, RecordContext& context, const TagsHeld& held,
+              PanelObject& object) {
   object.background = tail.background;
   object.foreground = tail.foreground;
-  object.valueTag = context.TagAt(tail.valueTag);
-  object.showHide.tag = object.showHide.IsOn() ? context.TagAt(tail.showHideTag) : model::TagId{};
-  object.flash.tag = object.flash.IsOn() ? context.TagAt(tail.flashTag) : model::TagId{};
+  if (object.IsDataEntry() && tail.version == ObjectTail::kFirstVersion) {
+    // Written before the flag: the entry has the tag that the position names, if any.
+    object.valueTag = context.TagAt(tail.valueTag).value_or(model::TagId{});
+  } else if (!TakeTag(context, held.value, tail.valueTag, object.valueTag)) {
+    return false;
+  }
+  return TakeTag(context, held.showHide, tail.showHideTag, object.showHide.tag) &&
+         TakeTag(context, held.flash, tail.flashTag, object.flash.tag);
 }
 
 Refusal Damaged() { return Failure("The object record is damaged."); }
@@ -155,19 +188,26 @@ Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
   ByteReader tailReader(body.subspan(body.size() - sizeof(ObjectTail)));
   const auto tail = tailReader.Record<ObjectTail>();
   const std::size_t kindTailLength = tail.kindTailLength;
-  if (tail.version != ObjectTail::kVersion || kindTailLength > body.size() - sizeof(ObjectTail)) {
+  if ((tail.version != ObjectTail::kVersion && tail.version != ObjectTail::kFirstVersion) ||
+      kindTailLength > body.size() - sizeof(ObjectTail)) {
     return Damaged();
   }
   std::unique_ptr<PanelObject> object = MakeObject(head.kind.Get());
   if (!object) return Failure("The application holds an object of an unknown kind.");
   TakeHead(head, *object);
   ByteReader fields(body.first(body.size() - sizeof(ObjectTail) - kindTailLength));
-  if (!ReadAnimations(fields, head, *object)) return Damaged();
-  fields.Skip(sizeof(formats::TagReference));
+  TagsHeld held;
+  if (!ReadAnimations(fields, head, *object, held)) return Damaged();
+  if (object->IsDataEntry()) {
+    fields.Skip(sizeof(formats::StoredTagReference));
+    held.value = (tail.flags & ObjectTail::kEntryTagSet) != 0;
+  } else {
+    held.value = Names(fields.Record<formats::TagReference>());
+  }
   ByteReader kindTail(
       body.subspan(body.size() - sizeof(ObjectTail) - kindTailLength, kindTailLength));
-  TakeTail(tail, context, *object);
-  if (!fields.Ok() || !object->ReadPart(fields, context) || !object->ReadTail(kindTail, context)) {
+  if (!fields.Ok() || !TakeTail(tail, context, held, *object)) return Damaged();
+  if (!object->ReadPart(fields, context) || !object->ReadTail(kindTail, context)) {
     return Damaged();
   }
   return ReadObject{std::move(object), tail.number, tail.nextInGroup};

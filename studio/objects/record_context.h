@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "formats/tag_reference.h"
 #include "platform/os/bytes.h"
@@ -19,8 +20,8 @@ class RecordContext {
   virtual formats::TagReference Operand(model::TagId tag) = 0;
   /// Where the tag's record lies in the node section; all zeros for none.
   virtual formats::StoredTagReference Stored(model::TagId tag) = 0;
-  /// The tag at a stored position; none when nothing is there.
-  virtual model::TagId TagAt(const formats::StoredTagReference& stored) = 0;
+  /// The tag at a stored position; none when no tag is there.
+  virtual std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) = 0;
   /// The entries of a task list, one after another.
   virtual void WriteTasks(ByteWriter& out, const model::TaskList& tasks) = 0;
   /// A list of `count` tasks from their entries.

@@ -63,6 +63,24 @@ TEST_P(EveryKind, ReopensInItsOrderAndSavesTheSameBytes) {
   EXPECT_EQ(Must(os::ReadFile(file)), second);
 }
 
+TEST_P(EveryKind, AnObjectWithoutATagReopensWithoutOne) {
+  orvek::test::TemporaryHome home;
+  test::InstallModbusDriver(home, GetParam());
+  PanelObjectRecords records;
+  test::RefusingPrompts prompts;
+  const ImageServices services{home, records, prompts};
+  model::Application app = test::FullProject(GetParam());
+  app.screens.FindScreenByNumber(1)->objects.clear();
+  model::Screen& screen = test::AddScreen(app, 3, "Kinds");
+  PlaceEveryKind(screen, {});
+  const Path file = home.Resolve("..\\Projects\\kinds.ovk");
+  Must(SaveApplication(app, file, services));
+  OpenedImage again = Must(OpenApplication(file, services));
+  for (const auto& object : again.app.screens.FindScreenByNumber(3)->objects) {
+    EXPECT_EQ(object->valueTag, model::TagId{}) << "kind " << static_cast<int>(object->Kind());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, EveryKind, testing::Values(509, 523));
 
 }  // namespace

@@ -386,6 +386,19 @@ TEST(ObjectRecords, ADamagedRecordIsRefused) {
   EXPECT_FALSE(ReadObjectRecord(in, context));
 }
 
+TEST(ObjectRecords, ARecordWhoseTagIsNotInTheProjectIsRefused) {
+  const auto objects = EveryKind();
+  // A register entry, a register display, and their show/hide tag.
+  for (const auto& [index, missing] :
+       {std::pair{3, objects[3]->valueTag}, {5, objects[5]->valueTag}, {5, TagId{0x101}}}) {
+    test::TestRecords context;
+    const Bytes record = RecordOf(*objects[static_cast<std::size_t>(index)], context);
+    context.missing = missing;
+    ByteReader in(record);
+    EXPECT_FALSE(ReadObjectRecord(in, context)) << index << " without " << missing.value;
+  }
+}
+
 TEST(ObjectRecords, ADataEntryHoldsTheTagItWritesWhereOthersHoldTheirValueTag) {
   test::TestRecords context;
   const auto objects = EveryKind();

@@ -23,9 +23,14 @@ class TestRecords final : public RecordContext {
     stored.tag = static_cast<std::uint8_t>(tag.value);
     return stored;
   }
-  model::TagId TagAt(const formats::StoredTagReference& stored) override {
-    return model::TagId{static_cast<std::uint32_t>(stored.block.Get() << 8 | stored.tag)};
+  std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) override {
+    const model::TagId tag{static_cast<std::uint32_t>(stored.block.Get() << 8 | stored.tag)};
+    if (tag == missing) return std::nullopt;
+    return tag;
   }
+
+  /// A tag that the project being read does not have.
+  model::TagId missing{0xFFFFFFFF};
   void WriteTasks(ByteWriter& out, const model::TaskList& tasks) override {
     for (const model::Task& task : tasks) {
       out.U8(static_cast<std::uint8_t>(task.code));
