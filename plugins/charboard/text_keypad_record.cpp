@@ -55,9 +55,10 @@ void VisitAttributes(Io& io, Attributes& a) {
 
 }  // namespace
 
-void WriteTextKeypadAttributes(ByteWriter& out, const TextKeypadAttributes& attributes) {
+Status WriteTextKeypadAttributes(ByteWriter& out, const TextKeypadAttributes& attributes) {
   plugins::FieldWriter io(out);
   VisitAttributes(io, attributes);
+  return io.TextsFit("an ASCII keypad's settings");
 }
 
 bool ReadTextKeypadAttributes(ByteReader& in, TextKeypadAttributes& attributes) {

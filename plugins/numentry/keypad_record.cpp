@@ -91,9 +91,10 @@ void VisitSettings(Io& io, Settings& s) {
 
 }  // namespace
 
-void WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings) {
+Status WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings) {
   plugins::FieldWriter io(out);
   VisitSettings(io, settings);
+  return io.TextsFit("a numeric keypad's settings");
 }
 
 bool ReadKeypadSettings(ByteReader& in, KeypadSettings& settings) {

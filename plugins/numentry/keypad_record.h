@@ -2,11 +2,13 @@
 #pragma once
 
 #include "platform/os/bytes.h"
+#include "platform/os/status.h"
 #include "plugins/numentry/keypad_settings.h"
 
 namespace orvek::numentry {
 
-void WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings);
+/// Refuses settings with a text too long for the record, which it writes cut.
+Status WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings);
 /// False when the bytes end early or hold a text too long for any field.
 bool ReadKeypadSettings(ByteReader& in, KeypadSettings& settings);
 

@@ -32,6 +32,10 @@ class WritingContext final : public objects::RecordContext {
     writing_.writeTasks(tasks, out);
   }
   Result<model::TaskList> ReadTasks(ByteView, std::size_t) override { return Damaged(); }
+  std::uint16_t Word(std::size_t value, std::string_view what) override {
+    return writing_.word(value, what);
+  }
+  void Refuse(Refusal refusal) override { writing_.refuse(std::move(refusal)); }
 
  private:
   const ObjectWriting& writing_;
@@ -56,6 +60,10 @@ class ReadingContext final : public objects::RecordContext {
     ORVEK_TRY(reading_.readTasks(in, count, entries.size(), tasks));
     return tasks;
   }
+  std::uint16_t Word(std::size_t value, std::string_view) override {
+    return static_cast<std::uint16_t>(value);
+  }
+  void Refuse(Refusal) override {}
 
  private:
   const ObjectReading& reading_;

@@ -208,7 +208,12 @@ class ScreenWriter {
                          screen](model::TagId tag) { return context.Operand(tag, screen); },
         .writeTasks = [&context, screen](
                           const model::TaskList& tasks,
-                          ByteWriter& out) { WriteTaskList(context, tasks, screen, out); }};
+                          ByteWriter& out) { WriteTaskList(context, tasks, screen, out); },
+        .word =
+            [&context](std::size_t value, std::string_view what) {
+              return context.limits.Word(value, FieldLimits::Need::File, what);
+            },
+        .refuse = [&context](Refusal refusal) { context.limits.Refuse(std::move(refusal)); }};
   }
 
   void WriteObjects(ByteWriter& out) {

@@ -196,6 +196,7 @@ void ButtonObject::WritePart(ByteWriter& out, RecordContext&) const {
 void ButtonObject::WriteTail(ByteWriter& out, RecordContext& context) const {
   plugins::FieldWriter io(out);
   VisitSettings(io, *this);
+  if (Status fits = io.TextsFit("a button's or lamp's settings"); !fits) context.Refuse(fits.Why());
   PutBytes(out, offCopy);
   PutBytes(out, onCopy);
   ByteWriter keys;

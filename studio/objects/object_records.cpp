@@ -213,23 +213,36 @@ Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
   return ReadObject{std::move(object), tail.number, tail.nextInGroup};
 }
 
+formats::KeyLists WriteKeyTaskLists(
+    ByteWriter& out, const model::KeyTaskListSet& lists,
+    const std::function<void(const model::TaskList&, ByteWriter&)>& writeList,
+    const std::function<std::uint16_t(std::size_t, std::string_view)>& word) {
+  formats::KeyLists head;
+  for (std::size_t phase = 0; phase < lists.size(); ++phase) {
+    const std::size_t before = out.Size();
+    writeList(lists[phase], out);
+    head.counts[phase] = word(lists[phase].size(), "The tasks of a key's list");
+    head.lengths[phase] = word(out.Size() - before, "The bytes of a key's list");
+  }
+  return head;
+}
+
 void WriteKeyRecord(ByteWriter& out, RecordContext& context, const raster::Rect& area,
                     const model::KeyTaskListSet& lists) {
   formats::ObjectKeyRecord key;
   key.area = StoredOf(area);
-  std::array<Bytes, model::kKeyPhases> entries;
-  std::size_t listBytes = 0;
-  for (std::size_t phase = 0; phase < lists.size(); ++phase) {
-    ByteWriter writer;
-    context.WriteTasks(writer, lists[phase]);
-    entries[phase] = writer.Finish();
-    key.lists.counts[phase] = static_cast<std::uint16_t>(lists[phase].size());
-    key.lists.lengths[phase] = static_cast<std::uint16_t>(entries[phase].size());
-    listBytes += entries[phase].size();
-  }
-  key.length = static_cast<std::uint32_t>(sizeof key + listBytes);
+  ByteWriter entries = out.IsCounting() ? ByteWriter::Counting() : ByteWriter();
+  key.lists = WriteKeyTaskLists(
+      entries, lists,
+      [&context](const model::TaskList& tasks, ByteWriter& to) { context.WriteTasks(to, tasks); },
+      [&context](std::size_t value, std::string_view what) { return context.Word(value, what); });
+  key.length = static_cast<std::uint32_t>(sizeof key + entries.Size());
   out.Record(key);
-  for (const Bytes& bytes : entries) out.Put(bytes);
+  if (out.IsCounting()) {
+    out.Fill(entries.Size());
+  } else {
+    out.Put(entries.Data());
+  }
 }
 
 Result<ReadKey> ReadKeyRecord(ByteReader& in, RecordContext& context) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "formats/tag_reference.h"
 #include "platform/os/bytes.h"
@@ -26,6 +27,12 @@ class RecordContext {
   virtual void WriteTasks(ByteWriter& out, const model::TaskList& tasks) = 0;
   /// A list of `count` tasks from their entries.
   virtual Result<model::TaskList> ReadTasks(ByteView entries, std::size_t count) = 0;
+
+  /// A count or length for a 16-bit field. One that does not fit is cut, and stops the write
+  /// with a message that names `what`.
+  virtual std::uint16_t Word(std::size_t value, std::string_view what) = 0;
+  /// Stops the write with a refusal of the object's own.
+  virtual void Refuse(Refusal refusal) = 0;
 
  protected:
   ~RecordContext() = default;

@@ -73,7 +73,7 @@ TEST(TextKeypadRecord, EveryFieldComesBack) {
   a.labelText[4] = u"Clavier";
   a.keys[63].code = 7;
   ByteWriter out;
-  WriteTextKeypadAttributes(out, a);
+  EXPECT_TRUE(WriteTextKeypadAttributes(out, a));
   TextKeypadAttributes back;
   ByteReader in(out.Data());
   ASSERT_TRUE(ReadTextKeypadAttributes(in, back));

@@ -29,6 +29,16 @@ class TestRecords final : public RecordContext {
     return tag;
   }
 
+  std::uint16_t Word(std::size_t value, std::string_view what) override {
+    if (value > 0xFFFF && refusal.empty()) refusal = what;
+    return static_cast<std::uint16_t>(value);
+  }
+  void Refuse(Refusal why) override {
+    if (refusal.empty()) refusal = why.text;
+  }
+
+  /// What stopped the write, if anything.
+  std::string refusal;
   /// A tag that the project being read does not have.
   model::TagId missing{0xFFFFFFFF};
   void WriteTasks(ByteWriter& out, const model::TaskList& tasks) override {
