@@ -12,6 +12,17 @@ void FieldWriter::operator()(double value) {
   out_.U32(static_cast<std::uint32_t>(bits >> 32));
 }
 
+bool IsPixelRect(const raster::Rect& rect) {
+  const auto coordinate = [](int value) {
+    return InRange(value, -kMaxSettingsPixels, kMaxSettingsPixels);
+  };
+  const auto extent = [](int from, int to) {
+    return InRange(to > from ? to - from : from - to, 0, kMaxSettingsPixels);
+  };
+  return coordinate(rect.left) && coordinate(rect.top) && coordinate(rect.right) &&
+         coordinate(rect.bottom) && extent(rect.left, rect.right) && extent(rect.top, rect.bottom);
+}
+
 Status FieldWriter::TextsFit(std::string_view what) const {
   if (tooLong_ == 0) return {};
   return Failure(os::Format("A text of %.*s has %zu characters, more than the file can hold (%zu).",

@@ -20,6 +20,18 @@
 namespace orvek::plugins {
 
 inline constexpr std::size_t kMaxSettingsText = 1024;
+/// No display is larger: a size or position of a settings record beyond it is a damaged record.
+inline constexpr int kMaxSettingsPixels = 4096;
+
+constexpr bool InRange(int value, int low, int high) { return low <= value && value <= high; }
+/// A length in pixels that a settings record may hold.
+constexpr bool IsPixelLength(int value) { return InRange(value, 0, kMaxSettingsPixels); }
+/// A rectangle of a display: its corners and its sides within `kMaxSettingsPixels`.
+bool IsPixelRect(const raster::Rect& rect);
+/// A picture of the library, or `none`.
+constexpr bool IsPictureIndex(std::int32_t index, std::int32_t none) {
+  return index == none || index >= 0;
+}
 
 class FieldWriter {
  public:

@@ -101,6 +101,22 @@ void VisitSettings(Io& io, Button& b) {
   for (auto& set : b.finished) VisitPictureSet(io, set);
 }
 
+/// The numbers that drawing and the picture library index by lie in their ranges.
+bool HoldsTogether(const ButtonSettings& b) {
+  const auto picture = [](std::int32_t index) {
+    return plugins::IsPictureIndex(index, kNoPicture);
+  };
+  if (!plugins::InRange(b.captionSize, 0, 2) ||
+      !plugins::InRange(b.languageCount, 1, kLanguageSlots) || !picture(b.library.offIndex) ||
+      !picture(b.library.onIndex)) {
+    return false;
+  }
+  for (const StatePictureSet& set : b.finished) {
+    if (!picture(set.offIndex) || !picture(set.onIndex)) return false;
+  }
+  return true;
+}
+
 void PutBytes(ByteWriter& out, const Bytes& bytes) {
   out.U32(static_cast<std::uint32_t>(bytes.size()));
   out.Put(bytes);
@@ -213,7 +229,8 @@ bool ButtonObject::ReadTail(ByteReader& in, RecordContext& context) {
   plugins::FieldReader io(in);
   VisitSettings(io, *this);
   Bytes keys;
-  if (!io.Ok() || !TakeBytes(in, offCopy) || !TakeBytes(in, onCopy) || !TakeBytes(in, keys)) {
+  if (!io.Ok() || !HoldsTogether(*this) || !TakeBytes(in, offCopy) || !TakeBytes(in, onCopy) ||
+      !TakeBytes(in, keys)) {
     return false;
   }
   if (Kind() != ObjectTypeCode::BitButton) return true;

@@ -2,6 +2,7 @@
 
 #include "formats/key_records.h"
 #include "formats/object_tails.h"
+#include "plugins/common/settings_bytes.h"
 #include "studio/objects/object_factory.h"
 
 namespace orvek::objects {
@@ -195,6 +196,8 @@ Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
   std::unique_ptr<PanelObject> object = MakeObject(head.kind.Get());
   if (!object) return Failure("The application holds an object of an unknown kind.");
   TakeHead(head, *object);
+  // Its pictures are drawn at its size.
+  if (!plugins::IsPixelRect(object->rect)) return Damaged();
   ByteReader fields(body.first(body.size() - sizeof(ObjectTail) - kindTailLength));
   TagsHeld held;
   if (!ReadAnimations(fields, head, *object, held)) return Damaged();

@@ -78,6 +78,20 @@ TEST(TextKeypadRecord, EveryFieldComesBack) {
   ByteReader in(out.Data());
   ASSERT_TRUE(ReadTextKeypadAttributes(in, back));
   EXPECT_EQ(back, a);
+
+  for (const auto& damage : std::initializer_list<void (*)(TextKeypadAttributes&)>{
+           [](TextKeypadAttributes& d) { d.keyCount = kKeySlots + 1; },
+           [](TextKeypadAttributes& d) { d.currentLanguage = kLanguages; },
+           [](TextKeypadAttributes& d) {
+             d.keys[2].rect = {0, 0, 65535, 10};
+           }}) {
+    TextKeypadAttributes damaged = a;
+    damage(damaged);
+    ByteWriter bytes;
+    EXPECT_TRUE(WriteTextKeypadAttributes(bytes, damaged));
+    ByteReader read(bytes.Data());
+    EXPECT_FALSE(ReadTextKeypadAttributes(read, back));
+  }
 }
 
 TEST(TextKeypadSheet, TheCopyComesBackEitherWayWithItsAnswer) {

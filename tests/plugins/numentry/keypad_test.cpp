@@ -163,6 +163,28 @@ TEST(KeypadRecord, EveryFieldComesBack) {
   EXPECT_FALSE(ReadKeypadSettings(shortened, back));
 }
 
+TEST(KeypadRecord, ANumberOutOfItsRangeIsRefusedOnRead) {
+  const std::function<void(KeypadSettings&)> damages[] = {
+      [](KeypadSettings& s) { s.style = 9; },
+      [](KeypadSettings& s) { s.zoom = 0; },
+      [](KeypadSettings& s) { s.languageCount = 11; },
+      [](KeypadSettings& s) { s.previewLanguage = -1; },
+      [](KeypadSettings& s) { s.keys[4].shape.owner = 31; },
+      [](KeypadSettings& s) { s.keys[0].function = 31; },
+      [](KeypadSettings& s) { s.keyWidth = 70000; },
+      [](KeypadSettings& s) { s.languagePicture[1] = -5; },
+  };
+  for (std::size_t n = 0; n < std::size(damages); ++n) {
+    KeypadSettings s = Colour(4);
+    damages[n](s);
+    ByteWriter out;
+    EXPECT_TRUE(WriteKeypadSettings(out, s));
+    KeypadSettings back;
+    ByteReader in(out.Data());
+    EXPECT_FALSE(ReadKeypadSettings(in, back)) << "damage " << n;
+  }
+}
+
 TEST(KeypadRecord, ATextTooLongToReadBackIsRefusedOnWrite) {
   KeypadSettings s = Colour(4);
   s.labelText[0] = std::u16string(plugins::kMaxSettingsText + 1, u'x');

@@ -384,6 +384,12 @@ TEST(ObjectRecords, ADamagedRecordIsRefused) {
   wrongVersion.back() = 9;
   ByteReader in(wrongVersion);
   EXPECT_FALSE(ReadObjectRecord(in, context));
+  // A rectangle of the record becomes the size of the object's pictures.
+  auto huge = MakeObject(Rectangle);
+  huge->rect = {0, 0, 30000, 30000};
+  const Bytes hugeRecord = RecordOf(*huge, context);
+  ByteReader hugeIn(hugeRecord);
+  EXPECT_FALSE(ReadObjectRecord(hugeIn, context));
 }
 
 TEST(ObjectRecords, ARecordWhoseTagIsNotInTheProjectIsRefused) {
