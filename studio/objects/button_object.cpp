@@ -222,7 +222,10 @@ void ButtonObject::WriteTail(ByteWriter& out, RecordContext& context) const {
 
 bool ButtonObject::ReadPart(ByteReader& in, RecordContext&) {
   const auto part = in.Record<formats::ButtonPart>();
-  return in.Ok() && part.languageCount <= kLanguageSlots;
+  if (!in.Ok() || part.languageCount > kLanguageSlots) return false;
+  // The finished pictures' addresses come from the tail.
+  in.Skip(part.languageCount * sizeof(formats::StatePictures));
+  return in.Ok();
 }
 
 bool ButtonObject::ReadTail(ByteReader& in, RecordContext& context) {

@@ -210,7 +210,9 @@ Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
   ByteReader kindTail(
       body.subspan(body.size() - sizeof(ObjectTail) - kindTailLength, kindTailLength));
   if (!fields.Ok() || !TakeTail(tail, context, held, *object)) return Damaged();
-  if (!object->ReadPart(fields, context) || !object->ReadTail(kindTail, context)) {
+  // Each reader takes exactly its own bytes: what is left over belongs to another kind.
+  if (!object->ReadPart(fields, context) || !fields.Ok() || !fields.AtEnd() ||
+      !object->ReadTail(kindTail, context) || !kindTail.Ok() || !kindTail.AtEnd()) {
     return Damaged();
   }
   return ReadObject{std::move(object), tail.number, tail.nextInGroup};

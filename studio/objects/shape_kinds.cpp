@@ -81,6 +81,8 @@ bool ShapeObject::ReadPart(ByteReader& in, RecordContext&) {
   const auto part = in.Record<formats::ShapePart>();
   fill.animated = part.fillAnimated != 0;
   pattern = part.pattern;
+  // The tail holds the fill as the editor has it; the panel's copy is stepped over.
+  if (fill.animated) in.Skip(sizeof(formats::FillAnimation) + 1);
   return in.Ok();
 }
 
@@ -126,6 +128,7 @@ bool PointsObject::ReadPart(ByteReader& in, RecordContext&) {
     const auto point = in.Record<formats::StoredPoint>();
     points.push_back({point.x, point.y});
   }
+  if (Kind() == ObjectTypeCode::Polygon && fill.animated) in.Skip(sizeof(formats::FillAnimation));
   return in.Ok();
 }
 
