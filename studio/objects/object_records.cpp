@@ -157,6 +157,10 @@ Refusal Damaged() { return Failure("The object record is damaged."); }
 
 void WriteObjectRecord(ByteWriter& out, const PanelObject& object, RecordContext& context,
                        std::uint16_t number, std::uint16_t nextInGroup) {
+  // What the reader refuses, the writer does not write.
+  if (!plugins::IsPixelRect(object.rect)) {
+    context.Refuse(Failure("An object of a screen lies outside what the file can hold."));
+  }
   ByteWriter body;
   WriteAnimations(body, object, context);
   if (object.IsDataEntry()) {

@@ -4,6 +4,7 @@
 
 #include "formats/object_tails.h"
 #include "formats/picture_entry.h"
+#include "platform/os/text.h"
 #include "raster/bar.h"
 #include "raster/picture.h"
 
@@ -100,7 +101,13 @@ void PointsObject::Draw(const plugins::PluginCanvas& canvas) const {
   }
 }
 
-void PointsObject::WritePart(ByteWriter& out, RecordContext&) const {
+void PointsObject::WritePart(ByteWriter& out, RecordContext& context) const {
+  if (points.size() > raster::kMaxPolygonPoints) {
+    context.Refuse(
+        Failure(os::Format("A line or polygon has %zu points, more than the file can "
+                           "hold (%zu).",
+                           points.size(), raster::kMaxPolygonPoints)));
+  }
   const std::size_t count = std::min(points.size(), raster::kMaxPolygonPoints);
   if (Kind() == ObjectTypeCode::Polygon) {
     out.Record(formats::PolygonPart{static_cast<std::uint8_t>(count),
