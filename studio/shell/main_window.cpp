@@ -27,6 +27,7 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
+#include "studio/appfile/password_screen.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/objects/builtin_screens.h"
@@ -302,6 +303,10 @@ void MainWindow::NewApplication() {
   pictures::PictureLibrary library(installation_.WorkingFolder(),
                                    objects::LibraryKindOf(app.productId));
   if (!prompts_.Report(objects::CreateNewApplicationScreens(app, library, {}))) return;
+  if (app.Display() == model::DisplayClass::Graphic800x600) {
+    const appfile::ImageServices services{installation_, objects_, prompts_};
+    if (!prompts_.Report(appfile::ImportPasswordScreenData(app, services, library))) return;
+  }
   if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
       (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
     mode_ = CommunicationMode::Serial;
