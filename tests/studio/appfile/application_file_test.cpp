@@ -127,6 +127,15 @@ TEST(Header, CountsThePanelPartAsTheTrailerStarts) {
   EXPECT_TRUE(std::equal(std::begin(marker), std::end(marker), image.begin() + panelPart));
 }
 
+TEST(Listings, TheWriterListsTheOperandsItEncoded) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  Saved(app, services);
+  const std::string listing(AsText(Must(os::ReadFile(services.home.WorkingFolder() / "DtoI.txt"))));
+  EXPECT_NE(listing.find("400002"), std::string::npos) << listing;
+}
+
 TEST(Reading, RefusesAnUnknownModelAndALaterRevision) {
   Services services;
   model::Application app = FullProject(509);
