@@ -214,5 +214,31 @@ TEST_F(BlocksOnThePanel, ATimeProportionalOutputKeepsItsDutyFromItsSecondCycleOn
   }
 }
 
+TEST_F(BlocksOnThePanel, ThePowerOnMessagesAreTheTextsOfTheProductList) {
+  const auto text = [this](std::uint32_t pointer) {
+    std::string read;
+    for (char c = 0; read.size() < 80; read += c) {
+      EXPECT_TRUE(board->Peek(pointer + static_cast<std::uint32_t>(read.size()),
+                              std::span(reinterpret_cast<std::uint8_t*>(&c), 1)));
+      if (c == 0) break;
+    }
+    return read;
+  };
+  const auto entry = [this](const char* table, int index) {
+    std::uint32_t pointer = 0;
+    EXPECT_TRUE(board->Peek(Symbol(table) + 4 * static_cast<std::uint32_t>(index),
+                            std::span(reinterpret_cast<std::uint8_t*>(&pointer), 4)));
+    return pointer;
+  };
+  // The version of the 760 section's first model, "by" and the power-on message.
+  EXPECT_EQ(text(entry("MSG", 0)), "V1.00");
+  EXPECT_EQ(text(entry("MSG", 1)), "Orvek");
+  EXPECT_EQ(text(entry("MSG", 2)), "Orvek operator panel");
+  EXPECT_EQ(text(entry("MSG_USB", 0)), "V1.00");
+  std::uint8_t row = 0;
+  EXPECT_TRUE(board->Peek(Symbol("ROW_UNIT"), std::span(&row, 1)));
+  EXPECT_EQ(row, 4) << "the layout of the unit's line in UnitParameter.txt";
+}
+
 }  // namespace
 }  // namespace orvek::firmware
