@@ -55,6 +55,12 @@ static unsigned short AsciiRegister(unsigned int Number)
 	return Data_Reg_Arry[Number*2] | (Data_Reg_Arry[(Number*2)+1]<<8);
 }
 
+/* A byte of the data registers; one past D0999 reads as 0. */
+static unsigned char AsciiByte(unsigned int Offset)
+{
+	return Offset<2000 ? Data_Reg_Arry[Offset] : 0;
+}
+
 )";
 
 /// Statements that leave a value operand in `Val`: a register, a constant, or the register that a
@@ -294,8 +300,8 @@ std::string PortSource::TransmitStart() const {
                  ");\n\t\t\t\twrite_serial_byte" + p + "(TXIntDataBuff" + p + "[0]);\n";
     if (countsSent) firstByte += "\t\t\t\tIntSendCnt" + p + "++;\n";
     firstByte += "\t\t\t\t}\n\t\t\t\telse if(ByteFormat" + p + "==0 || ByteFormat" + p +
-                 "==1)\n\t\t\t\twrite_serial_byte" + p + "(Data_Reg_Arry[TxStartAdd" + p +
-                 "]);\n\t\t\t\tif(ByteFormat" + p + "==1)\n\t\t\t\tTxStartAdd" + p + "--;\n";
+                 "==1)\n\t\t\t\twrite_serial_byte" + p + "(AsciiByte(TxStartAdd" + p +
+                 "));\n\t\t\t\tif(ByteFormat" + p + "==1)\n\t\t\t\tTxStartAdd" + p + "--;\n";
   }
   const std::string sendStx =
       interruptDriven ? "\t\t\t\tASCII_Transmit" + p + "_760(0);\n"
