@@ -128,8 +128,9 @@ Result<std::string> FramingBytes(const std::string& array, const AsciiPortConfig
 }
 
 bool UsesInterruptTransmitter(model::ProductId id) {
+  // The 722 is of the same processor family as the 721.
   return model::GetDisplayClass(id) == model::DisplayClass::Graphic800x600 || id == 646 ||
-         id == 647 || id == 686 || id == 687 || id == 688 || id == 721;
+         id == 647 || id == 686 || id == 687 || id == 688 || id == 721 || id == 722;
 }
 
 class PortSource {

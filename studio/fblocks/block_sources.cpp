@@ -802,4 +802,9 @@ std::string GenerateTotalizerSource(const model::TotalizerTable& table, bool tim
          "}\n\nvoid DeltaTimeCalculation(void)\n{\n" + times + "}\n";
 }
 
+bool KeepsCountersAsWords(model::ProductId id) {
+  return model::GetDisplayClass(id) == model::DisplayClass::Graphic800x600 ||
+         model::ModelHasEthernetPort(id) || id == 721;
+}
+
 }  // namespace orvek::fblocks

@@ -108,6 +108,27 @@ TEST(GenerateAsciiCommSource, WritesEachSettingAsTheDriverTakesIt) {
             "\" G\".");
 }
 
+TEST(GenerateAsciiCommSource, TheLh7a400PanelsSendThroughTheInterruptTransmitter) {
+  for (const auto& [product, interrupt] :
+       {std::pair{523u, true}, {721u, true}, {722u, true}, {641u, false}, {880u, false}}) {
+    const auto source = GenerateAsciiCommSource(
+        {.product = product, .ports = {SendingPort()}, .asciiPort = {true}});
+    ASSERT_TRUE(source);
+    EXPECT_EQ(Has(*source, "ASCII_Transmit1_760(0);"), interrupt) << product;
+  }
+}
+
+TEST(BlockSources, CountersAreWordsOnThe760LineAndWithEthernet) {
+  for (const auto& [product, words] : {std::pair{523u, true},
+                                       {522u, true},
+                                       {688u, true},
+                                       {721u, true},
+                                       {722u, false},
+                                       {881u, false}}) {
+    EXPECT_EQ(KeepsCountersAsWords(product), words) << product;
+  }
+}
+
 constexpr const char* kAsciiFirmware = R"(#include <stdio.h>
 unsigned char Data_Reg_Arry[2000], InternalCoil[626], OutputCoil[14], InputCoil[14];
 void (*ExecuteLogic)(unsigned char flag, unsigned char *BlockName);
