@@ -343,7 +343,14 @@ Result<std::string> GenerateAsciiCommSource(const AsciiSourceInputs& inputs) {
   std::string externs = kSharedVariables;
   for (const char* port : {"1", "2"}) {
     for (const PortVariable& v : kPortVariables) {
-      externs += os::Format("extern %s %s%s%s%s;\n", v.type, v.prefix, port, v.suffix, v.dimension);
+      externs += os::Format("extern %s %s%s%s%s;", v.type, v.prefix, port, v.suffix, v.dimension);
+      // What the driver's delay takes, for a reader of the driver's side.
+      if (std::string_view(v.prefix) == "Com" && std::string_view(v.suffix) == "Delay") {
+        externs += " /* if you want to use delay in driver make this flag = 1 */";
+      } else if (std::string_view(v.prefix) == "Com" && std::string_view(v.suffix) == "Timespan") {
+        externs += os::Format(" /* com%s driver delay time = 255 * 100 usec */", port);
+      }
+      externs += "\n";
     }
     for (const char* line : kPortFunctions)
       externs += "extern " + FillHoles(line, {{"P", port}}) + "\n";
