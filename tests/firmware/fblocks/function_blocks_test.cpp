@@ -48,6 +48,11 @@ constexpr int kPidEnable = 0, kPwmEnable = 1, kPwmOutput = 16;
 model::Application ProjectWithBlocks() {
   model::Application app =
       model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28, 9, 0, 0}, "");
+  model::Screen screen;
+  screen.number = 1;
+  screen.name = "Blocks";
+  app.screens.InsertScreenSorted(std::move(screen));
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   model::FunctionBlocks& blocks = app.functionBlocks;
 
   model::LinearizationTable& curve = blocks.linearization;
