@@ -184,5 +184,22 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   again.close();
 }
 
+TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
+  NewOrvek760();
+  QMenu& define = Child<QMenu>(window, "Define");
+  define.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&define));
+  SavePicture(define, "orvek32_define_menu");
+  WhenModal form([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Configure PID Block");
+    Type(dialog, "count", "1");
+    Click(dialog, "ok");
+  });
+  QTest::keyClick(&define, Qt::Key_P);
+  EXPECT_TRUE(form.Came()) << "P picks Configure PID Block";
+  EXPECT_EQ(window.Session().App()->functionBlocks.pid.count, 1);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+}
+
 }  // namespace
 }  // namespace orvek::test
