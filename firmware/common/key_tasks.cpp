@@ -2,6 +2,7 @@
 
 #include "firmware/common/application_reader.h"
 #include "firmware/common/beeps.h"
+#include "firmware/common/popups.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/task_interpreter.h"
@@ -25,8 +26,9 @@ bool Holds(const formats::StoredRect& area, std::uint32_t point) {
   return area.left <= x && x <= area.right && area.top <= y && y <= area.bottom;
 }
 
-/// A multi-state key runs the lists of the first range that holds its tag's value.
-const formats::KeyLists* ListsOf(const formats::ObjectKeyRecord& key) {
+}  // namespace
+
+const formats::KeyLists* TouchKeyLists(const formats::ObjectKeyRecord& key) {
   const formats::MultiStateKey* multi = key.MultiState();
   if (multi == nullptr) return &key.lists;
   const std::uint32_t value = ReadDataFromTagTable(multi->tag).value;
@@ -37,6 +39,8 @@ const formats::KeyLists* ListsOf(const formats::ObjectKeyRecord& key) {
   }
   return nullptr;
 }
+
+namespace {
 
 const formats::ObjectKeyRecord* KeyOf(const formats::ScreenRecord& screen, std::uint32_t point) {
   if (screen.keyCount == 0) return nullptr;
@@ -81,6 +85,7 @@ void ForgetKey() {
 const formats::ObjectKeyRecord* FindTouchKey(std::uint32_t point, const formats::KeyLists** lists) {
   const formats::ScreenRecord* screen = screenState.screen;
   if (screen == nullptr || !screenState.screenFound) return nullptr;
+  if (Checkkeyinpopup(point)) return CheckPopupKey(point, lists);
   const formats::ObjectKeyRecord* key = nullptr;
   for (const formats::Le16 number : screen->AssociatedScreens()) {
     if (const formats::ScreenRecord* associated = FindScreen(number)) {
@@ -88,7 +93,7 @@ const formats::ObjectKeyRecord* FindTouchKey(std::uint32_t point, const formats:
     }
   }
   if (key == nullptr) key = KeyOf(*screen, point);
-  if (key != nullptr) *lists = ListsOf(*key);
+  if (key != nullptr) *lists = TouchKeyLists(*key);
   return key;
 }
 

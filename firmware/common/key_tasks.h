@@ -26,8 +26,12 @@ void KeyTaskIntrBased();
 /// the screen does not fire again on the new one.
 void ClearKeyBuffers();
 
-/// The touch area of `screen` and its associated screen that holds a point, with the lists that
-/// it runs now; null when none holds it.
+/// The lists that a touch key runs now: a multi-state key's are those of the first range that
+/// holds its tag's value, none when no range does.
+const formats::KeyLists* TouchKeyLists(const formats::ObjectKeyRecord& key);
+
+/// The touch area of the open popup, or of the screen and its associated screen that holds a point,
+/// with the lists that it runs now; null when none holds it.
 const formats::ObjectKeyRecord* FindTouchKey(std::uint32_t point, const formats::KeyLists** lists);
 
 }  // namespace orvek::firmware

@@ -93,7 +93,11 @@ Bytes Screen(const ScreenParts& parts) {
   screen.number = parts.number;
   screen.password = parts.password;
   screen.background = parts.background;
-  screen.SetObjectCountAndPrintMode(parts.objectCount, formats::PrintMode::DisplayOnly);
+  screen.SetObjectCountAndPrintMode(parts.objectCount, parts.printMode);
+  if (parts.popupArea) {
+    screen.isPopup = 1;
+    screen.popupArea = *parts.popupArea;
+  }
   screen.objectsLength = static_cast<std::uint32_t>(parts.objects.size());
   screen.blockListLength = static_cast<std::uint16_t>(parts.blockList.size());
   screen.beforeTaskCount = static_cast<std::uint8_t>(CountTasks(parts.before));

@@ -49,6 +49,9 @@ struct ScreenParts {
   std::uint16_t keyCount = 0;
   Bytes touchKeys;
   std::uint8_t waitForPlcData = 0;
+  /// For a popup: where it appears.
+  std::optional<formats::StoredRect> popupArea;
+  formats::PrintMode printMode = formats::PrintMode::DisplayOnly;
 };
 Bytes Screen(const ScreenParts& parts);
 
