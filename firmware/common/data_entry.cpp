@@ -1,7 +1,6 @@
 #include "firmware/common/data_entry.h"
 
 #include <bit>
-#include <cmath>
 
 #include "firmware/common/application_reader.h"
 #include "firmware/common/bcd.h"
@@ -135,7 +134,8 @@ void LoadNumber(const formats::RegisterEntryPart& part) {
       float value = ApplyFloat(std::bit_cast<float>(raw), &settings.arithmetic);
       if (!(value == value)) value = 0;
       e.negative = value < 0;
-      const double scaled = std::fabs(static_cast<double>(value)) * Power(10, e.decimals);
+      const double magnitude = value < 0 ? -static_cast<double>(value) : static_cast<double>(value);
+      const double scaled = magnitude * static_cast<double>(Power(10, e.decimals));
       e.digits = scaled < 1e18 ? static_cast<std::uint64_t>(scaled + 0.5) : 0;
       break;
     }

@@ -375,7 +375,7 @@ void DrawEntry(const ObjectState& state, const RenderTarget& target, const raste
   if (!dataEntry.coil && column < text.View().size()) {
     const int width = raster::TextSize(size, 1).width;
     raster::DrawText(inside, {at.x + static_cast<int>(column) * width, at.y},
-                     text.View().substr(column, 1), font, paper, ink);
+                     std::string_view(text.View().data() + column, 1), font, paper, ink);
   }
   (void)state;
 }
@@ -398,6 +398,8 @@ void DrawEditedEntry(const ObjectState& state, const RenderTarget& target) {
     raster::DrawOutline(inside, RectOf(record).Grown(-2), state.foreground);
   }
 }
+
+constexpr char kMarks[] = "****";
 
 /// The password keypad, drawn from its record as the editor draws it, with a mark in its field
 /// for each digit typed.
@@ -423,7 +425,7 @@ void DrawPasswordKeypad(const ObjectState& state, const RenderTarget& target) {
     raster::DrawTextOver(canvas.Within(area), place.TopLeft(), caption, font, part.keyText);
   }
   if (passwordState.count != 0) {
-    const std::string_view marks = std::string_view("****").substr(0, passwordState.count);
+    const std::string_view marks(kMarks, passwordState.count < 4 ? passwordState.count : 4);
     const raster::Rect place =
         field.Centred(raster::TextSize(size, static_cast<int>(marks.size())));
     raster::DrawTextOver(canvas.Within(field), place.TopLeft(), marks, font, part.outline);
