@@ -324,3 +324,62 @@ TEST_F(DataEntry, ParsesNumbersAsTheFloatEntryTakesThem) {
 
 }  // namespace
 }  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+class Passwords : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetBoard();
+    LadderMemory() = {};
+    screenState = {};
+    taskState = {};
+    InValKey = 0;
+    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    ObjectRecord entry;
+    entry.kind = ObjectTypeCode::PasswordEntry;
+    entry.rect = {90, 0, 114, 8};
+    entry.length = sizeof(entry) - 4 + sizeof(formats::TagReference);
+    Bytes objects;
+    test::Append(objects, entry);
+    test::Append(objects, formats::TagReference{});
+    test::LoadImage({.screens = test::Concat({
+                         test::Screen({.number = 0, .objectCount = 1, .objects = objects}),
+                         test::Screen({.number = 1}),
+                         test::Screen({.number = 2, .password = 42}),
+                     })});
+    Show(1);
+    Show(2);
+  }
+  static void Show(std::uint16_t number) {
+    SetCurrentScreen(number);
+    ValidateScreenNumber();
+    InitScreenPara();
+    DisplayScreen();
+  }
+  static void Type(std::initializer_list<unsigned> digits) {
+    for (const unsigned digit : digits) DataEntryKey(formats::DigitKey(digit));
+    DataEntryKey(KeyFunction::AcceptPassword);
+    if (CurrentScreen() != formats::kPasswordScreen) Show(CurrentScreen());
+  }
+};
+
+TEST_F(Passwords, AProtectedScreenOpensOnlyWithItsPassword) {
+  ASSERT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  Type({4, 3});
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  EXPECT_EQ(InValKey, 1);
+  Type({0, 0, 4, 2});
+  EXPECT_EQ(CurrentScreen(), 2) << "leading zeros name the same password";
+  Show(1);
+  Show(2);
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen) << "coming back asks again";
+  DataEntryKey(formats::DigitKey(4));
+  DataEntryKey(KeyFunction::AbortPassword);
+  EXPECT_EQ(CurrentScreen(), 1);
+  EXPECT_EQ(passwordState.count, 0u);
+}
+
+}  // namespace
+}  // namespace orvek::firmware
