@@ -540,7 +540,9 @@ bool RendersKind(ObjectTypeCode kind) {
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   if (!RendersKind(state.record->kind)) return false;
   if (state.record->kind == ObjectTypeCode::AlarmWindow) {
-    if (state.record->Part<formats::AlarmWindowPart>().historical != 0) return false;
+    if (state.record->Part<formats::AlarmWindowPart>().historical != 0) {
+      return HistAlarmWindow(state, last, target);
+    }
     return AlarmWindow(state, last, target);
   }
   const DrawnObject now{.drawn = true,
