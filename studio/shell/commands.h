@@ -11,6 +11,7 @@ class MainWindow;
 enum class Availability {
   Always,       ///< Also with no project open.
   WithProject,  ///< Only while a project is open.
+  WithBlocks,   ///< Only while a project of a model with function blocks is open.
   NotBuilt,     ///< Shown, greyed: this release does not have the feature.
 };
 

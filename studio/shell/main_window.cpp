@@ -33,6 +33,7 @@
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/resources/icons.h"
+#include "studio/setup/block_table_dialog.h"
 #include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
@@ -67,14 +68,14 @@ constexpr Command kCommands[] = {
     {460, "Define", "Application Tas&klists...", "F9", A::NotBuilt, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", nullptr},
     {1006, "Define", "&Ladder Logic Block...", "F10", A::NotBuilt, "", "Ladder logic block", "Ladder logic block", nullptr, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
-    {1011, "Define", "High speed Ti&mer...", "", A::NotBuilt, "", "High speed timer interrupt", "High speed timer interrupt", nullptr},
+    {1011, "Define", "High speed Ti&mer...", "", A::WithBlocks, "", "High speed timer interrupt", "High speed timer interrupt", &M::ConfigureHighSpeedTimer},
     {455, "Define", "&Data Logger...", "", A::NotBuilt, "", "Data Logger", "Data Logger", nullptr},
-    {1013, "Define", "Configure &PID Block...", "", A::NotBuilt, "", "PID Block", "PID Block", nullptr},
-    {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
-    {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
-    {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
+    {1013, "Define", "Configure &PID Block...", "", A::WithBlocks, "", "PID Block", "PID Block", &M::ConfigurePidBlocks},
+    {1014, "Define", "16-Point &Linearization...", "", A::WithBlocks, "", "16-Point Linearization", "16-Point Linearization", &M::ConfigureLinearization},
+    {1015, "Define", "Time Proportional P&WM Configuration...", "", A::WithBlocks, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", &M::ConfigureTimePropPwm},
+    {1016, "Define", "Pulse &Output...", "", A::WithBlocks, "", "Pulse output", "Pulse output", &M::ConfigurePulseOutputs},
     {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
-    {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
+    {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
 
     {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
     {477, "Communicate", "&Download...", "", A::NotBuilt, "download", "Download", "Downloading to the Orvek.", nullptr},
@@ -234,6 +235,9 @@ void MainWindow::UpdateMenusForApplication() {
       case A::WithProject:
         action->setEnabled(open);
         break;
+      case A::WithBlocks:
+        action->setEnabled(open && model::IsEV3OrLaterModel(session_.App()->productId));
+        break;
       case A::NotBuilt:
         action->setEnabled(false);
         break;
@@ -253,6 +257,10 @@ void MainWindow::Run(int id) {
   if (command == nullptr || command->handler == nullptr) return;
   if (command->availability == A::NotBuilt) return;
   if (command->availability == A::WithProject && !session_.IsOpen()) return;
+  if (command->availability == A::WithBlocks &&
+      !(session_.IsOpen() && model::IsEV3OrLaterModel(session_.App()->productId))) {
+    return;
+  }
   (this->*command->handler)();
   // Every other command may have changed the project.
   if (id != kNewCommand && id != kOpenCommand && id != kSaveCommand && id != kSaveAsCommand &&
@@ -344,6 +352,26 @@ void MainWindow::ConfigureNetwork() {
 void MainWindow::ConfigureAnalogChannels() {
   setup::RunAnalogConfigurationDialog(this, prompts_, installation_, *session_.App());
 }
+
+void MainWindow::ConfigureHighSpeedTimer() {
+  setup::RunHighSpeedTimerForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigurePidBlocks() { setup::RunPidForm(this, prompts_, *session_.App()); }
+
+void MainWindow::ConfigureLinearization() {
+  setup::RunLinearizationForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigureTimePropPwm() {
+  setup::RunTimePropPwmForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigurePulseOutputs() {
+  setup::RunPulseOutputForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigureTotalizers() { setup::RunTotalizerForm(this, prompts_, *session_.App()); }
 
 void MainWindow::EditUnitSettings() {
   setup::RunUnitSettingsDialog(this, prompts_, *session_.App());

@@ -45,6 +45,12 @@ class MainWindow : public QMainWindow {
   void ConfigureNetwork();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
+  void ConfigureHighSpeedTimer();
+  void ConfigurePidBlocks();
+  void ConfigureLinearization();
+  void ConfigureTimePropPwm();
+  void ConfigurePulseOutputs();
+  void ConfigureTotalizers();
   void ChooseCommunicationMode();
   void ShowApplicationInformation();
   void ShowPlcSelectionNote();

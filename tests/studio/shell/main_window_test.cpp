@@ -81,6 +81,7 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_TRUE(window.ActionOf(451)->isEnabled());
   EXPECT_FALSE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database is not built yet";
+  EXPECT_FALSE(window.ActionOf(1013)->isEnabled()) << "the blocks need a project";
   SavePicture(window, "orvek32_main_window");
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
@@ -89,6 +90,9 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_FALSE(window.Session().App()->List(model::ApplicationList::PowerOn).empty());
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled());
+  for (const int form : {1011, 1013, 1014, 1015, 1016, 1024}) {
+    EXPECT_TRUE(window.ActionOf(form)->isEnabled()) << form << ": the 760 runs function blocks";
+  }
 
   WhenModal settings([&](QDialog& dialog) {
     SavePicture(dialog, "orvek32_unit_settings");
