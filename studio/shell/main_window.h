@@ -45,6 +45,8 @@ class MainWindow : public QMainWindow {
   void ConfigureNetwork();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
+  void EditLadderBlocks();
+  void SimulateOffLine();
   void ChooseCommunicationMode();
   void ShowApplicationInformation();
   void ShowPlcSelectionNote();
