@@ -27,6 +27,8 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
+#include "studio/appfile/compile.h"
+#include "studio/build/simulation.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/objects/builtin_screens.h"
@@ -39,6 +41,7 @@
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
+#include "studio/tags/plc_block_dialog.h"
 
 namespace orvek::studio {
 namespace {
@@ -66,7 +69,7 @@ constexpr Command kCommands[] = {
     {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "", "", "", nullptr},
     {459, "Define", "&Alarms...", "F8", A::NotBuilt, "alarms", "Define Alarms", "Define Alarms.", nullptr},
     {460, "Define", "Application Tas&klists...", "F9", A::NotBuilt, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", nullptr},
-    {1006, "Define", "&Ladder Logic Block...", "F10", A::NotBuilt, "", "Ladder logic block", "Ladder logic block", nullptr, true},
+    {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
     {1011, "Define", "High speed Ti&mer...", "", A::WithBlocks, "", "High speed timer interrupt", "High speed timer interrupt", &M::ConfigureHighSpeedTimer},
     {455, "Define", "&Data Logger...", "", A::NotBuilt, "", "Data Logger", "Data Logger", nullptr},
@@ -83,7 +86,7 @@ constexpr Command kCommands[] = {
     {1021, "Communicate", "&Ethernet Settings...", "", A::NotBuilt, "", "", "", nullptr, true},
     {1020, "Communicate", "Communication &Mode...", "", A::Always, "", "", "Serial, USB or Ethernet transfers.", &M::ChooseCommunicationMode},
 
-    {1003, "Utilities", "&Off Line Simulation...", "", A::NotBuilt, "", "", "", nullptr},
+    {1003, "Utilities", "&Off Line Simulation...", "", A::WithProject, "", "Off Line Simulation", "Run the application and its ladder logic on an emulated panel.", &M::SimulateOffLine},
     {1022, "Utilities", "On Line &Ladder Monitor...", "", A::NotBuilt, "", "", "", nullptr},
     {1023, "Utilities", "On Line &Screen Monitor...", "", A::NotBuilt, "", "", "", nullptr},
     {924, "Utilities", "&Memory Status...", "", A::WithProject, "memory", "Memory Status", "How much of the unit's memory the application takes.", &M::ShowMemoryStatus, true},
@@ -372,6 +375,75 @@ void MainWindow::ConfigurePulseOutputs() {
 }
 
 void MainWindow::ConfigureTotalizers() { setup::RunTotalizerForm(this, prompts_, *session_.App()); }
+
+void MainWindow::EditLadderBlocks() {
+  (void)tags::RunPlcBlockDialog(this, *session_.App(), installation_, prompts_, {},
+                                os::ProgramPath("Tuk"));
+}
+
+namespace {
+
+/// The steps of a build in the status bar's progress, with the window kept painted.
+class StatusBarProgress : public build::BuildProgress {
+ public:
+  explicit StatusBarProgress(QProgressBar& bar) : bar_(bar) {
+    bar_.setValue(0);
+    bar_.setVisible(true);
+  }
+  ~StatusBarProgress() override { bar_.setVisible(false); }
+  void StepDone(std::size_t done, std::size_t total, std::string_view) override {
+    bar_.setMaximum(static_cast<int>(total));
+    bar_.setValue(static_cast<int>(done));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  QProgressBar& bar_;
+};
+
+}  // namespace
+
+void MainWindow::SimulateOffLine() {
+  model::Application& app = *session_.App();
+  if (!app.screens.HasBaseScreen()) {
+    prompts_.Notify({"Screen is not defined, hence can not run simulation mode.", "Information"});
+    return;
+  }
+  const auto unusable = [this](const Status& why) {
+    if (!why && !why.Why().text.empty()) prompts_.Report(why);
+    prompts_.Notify({"Can not open downloadable file.", "Error"});
+  };
+  // The panel runs the images of a download: the emulated board is the panel.
+  const appfile::ImageServices services{installation_, objects_, prompts_};
+  if (const Status compiled =
+          appfile::CompileApplication(app, appfile::OutputKind::Download, services);
+      !compiled) {
+    return unusable(compiled);
+  }
+  const auto image = appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services);
+  if (!image) return unusable(image);
+  if (!prompts_.Report(model::CheckApplicationMemoryFits(
+          app, PanelPartLength(*image).value_or(image->size())))) {
+    return;
+  }
+  const auto toolchain = build::Toolchain::Find();
+  if (!prompts_.Report(toolchain)) return;
+  ShowStatus("Simulating the project. Please wait...");
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::vector<os::Notice> notices;
+  Status built;
+  {
+    StatusBarProgress progress(*progress_);
+    built = build::BuildSimulation(app, *image, installation_, *toolchain, &progress, notices);
+  }
+  QApplication::restoreOverrideCursor();
+  ShowStatus("");
+  for (const os::Notice& notice : notices) prompts_.Notify(notice);
+  // A simulation that could not be built starts nothing, not even an earlier one.
+  if (!prompts_.Report(built)) return;
+  prompts_.Report(os::StartProgram(
+      build::SimulationCommand(app, installation_, os::ProgramPath("panel-emulator"))));
+}
 
 void MainWindow::EditUnitSettings() {
   setup::RunUnitSettingsDialog(this, prompts_, *session_.App());

@@ -51,6 +51,8 @@ class MainWindow : public QMainWindow {
   void ConfigureTimePropPwm();
   void ConfigurePulseOutputs();
   void ConfigureTotalizers();
+  void EditLadderBlocks();
+  void SimulateOffLine();
   void ChooseCommunicationMode();
   void ShowApplicationInformation();
   void ShowPlcSelectionNote();
