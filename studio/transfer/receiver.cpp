@@ -121,6 +121,7 @@ Status Receiver::ReceiveApplication(Bytes& image) {
         return Fail(kNotCompleted);
       }
       pacingProduct_ = product;
+      view.ShowModel(product);
       total = (length + 999) / 1000;
       if (kind_ == UploadKind::ApplicationWithLoggedData && !model::IsLargeScreenModel(product)) {
         (void)session_.WriteTransferBytes(formats::kFrameRefused);

@@ -24,6 +24,8 @@ class TransferView {
   /// Downloads grow from the left, uploads from the right.
   virtual void ShowProgress(unsigned frame, unsigned total, bool upload) = 0;
   virtual void ClearProgress() = 0;
+  /// The model that an upload names in its first frame.
+  virtual void ShowModel(model::ProductId) {}
 };
 
 class TransferSession {
