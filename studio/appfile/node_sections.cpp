@@ -386,13 +386,13 @@ Status ReadNodeSection(ReadContext& context, ByteReader& in, std::size_t count) 
       auto& function = app.unit.portFunctions[static_cast<std::size_t>(node.port) - 1];
       function = formats::PortFunction::Plc;
     }
-    model::NetworkNode& added = app.nodes.InsertByAddress(std::move(node));
+    model::NetworkNode& added = app.nodes.InsertNode(std::move(node));
     ByteReader blocks(in.Take(rest));
     if (!in.Ok()) return Damaged();
     ORVEK_TRY(ReadBlocks(context, blocks, added, blockCount));
     if (!blocks.AtEnd()) return Damaged();
   }
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
   return {};
 }
 

@@ -61,13 +61,14 @@ Result<std::string> DriverObject(const os::Installation& installation, model::Pr
 }  // namespace
 
 Path ModelFolder(const os::Installation& installation, const Application& app) {
-  return installation.Resolve("..\\Tuk\\Object\\" + std::string(model::ModelCodeOf(app.productId)));
+  return installation.Resolve("..\\Tuk\\Object\\" +
+                              std::string(model::GetModelCodeString(app.productId)));
 }
 
 Result<FirmwareBuildSettings> FirmwareSettingsFor(const Application& app,
                                                   const os::Installation& installation) {
   FirmwareBuildSettings settings{.product = app.productId,
-                                 .modelCode = std::string(model::ModelCodeOf(app.productId)),
+                                 .modelCode = std::string(model::GetModelCodeString(app.productId)),
                                  .vertical = app.orientation == formats::Orientation::Vertical,
                                  .loggerPrints = LoggerPrints(app),
                                  .eventLogger = LoggerOnEvents(app),

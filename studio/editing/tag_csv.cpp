@@ -147,12 +147,12 @@ CsvImport ImportTagsFromCsv(model::Application& app, model::NodeId nodeId, std::
                                            .name = "Block",
                                            .registerPrefix = std::string(prefix)});
       tag.block = block.id;
-      app.tags.InsertSorted(std::move(tag), app.nodes);
+      app.tags.InsertTagSorted(std::move(tag), app.nodes);
       ++outcome.added;
     }
     ++running[type];
   }
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
   return outcome;
 }
 

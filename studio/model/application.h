@@ -91,7 +91,7 @@ struct Application {
     return taskLists[static_cast<std::size_t>(list)];
   }
 
-  DisplayClass Display() const { return DisplayClassOf(productId); }
+  DisplayClass Display() const { return GetDisplayClass(productId); }
   bool IsEv3() const { return IsEV3OrLaterModel(productId); }
   /// Null when the model has no display.
   std::optional<DisplayGeometry> Geometry() const { return GeometryOf(productId, orientation); }

@@ -191,7 +191,7 @@ Tag& AddTagInPlace(Application& app, NetworkNode& node, const RegisterType& type
   tag.block = block.id;
   tag.registerPrefix = type.prefix;
   FitFourByteTag(type, block, tag);
-  return app.tags.InsertSorted(std::move(tag), app.nodes);
+  return app.tags.InsertTagSorted(std::move(tag), app.nodes);
 }
 
 Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Tag changed) {
@@ -210,7 +210,7 @@ Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Ta
   FitFourByteTag(type, block, changed);
   *tag = std::move(changed);
   if (previous != tag->block && app.tags.CountIn(previous) == 0) node->blocks.Erase(previous);
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
   return {};
 }
 

@@ -31,7 +31,7 @@ Tag OwnTag(const NetworkNode& own, DataKind kind, TagAccess access, std::string 
 char FlagOf(DataKind kind) { return kind == DataKind::Coil ? '1' : '2'; }
 
 void SortIfAdded(Application& app, bool added) {
-  if (added) app.tags.Sort(app.nodes);
+  if (added) app.tags.SortTagList(app.nodes);
 }
 
 /// The rows of the remote I/O modules' channels: count and first number of each group.
@@ -113,7 +113,7 @@ bool AddInto(Application& app, NetworkNode& node, Tag tag, PlcBlock* block, char
   if (FindTagByAddressWithSelect(app, tag) != nullptr) return false;
   if (block != nullptr) {
     tag.block = block->id;
-    app.tags.InsertSorted(std::move(tag), app.nodes);
+    app.tags.InsertTagSorted(std::move(tag), app.nodes);
     return true;
   }
   return AddDefaultTag(app, node, std::move(tag), flag, size, false, "Block") != nullptr;
@@ -181,7 +181,7 @@ void AddDriveJogAndErrorTags(Application& app, Port port) {
   jog.typeByte = 1;
   AddDefaultTag(app, *own, std::move(error), '2');
   AddDefaultTag(app, *own, std::move(jog), '3');
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
 }
 
 void AddDefaultPlcTagsForNodes(Application& app) {

@@ -189,7 +189,7 @@ Tag* AddDefaultTag(Application& app, NetworkNode& node, Tag tag, char blockFlag,
     block = &InsertBlockSorted(node, std::move(made));
   }
   tag.block = block->id;
-  return &app.tags.InsertSorted(std::move(tag), app.nodes);
+  return &app.tags.InsertTagSorted(std::move(tag), app.nodes);
 }
 
 void CreateZetaSystemTags(Application& app) {
@@ -214,7 +214,7 @@ void CreateSystemTags(Application& app) {
     }
     if (app.Display() == DisplayClass::Graphic800x600) CreateLoginRegisters(app, *own);
   }
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
 }
 
 void EnsureSystemTags(Application& app, int revision) {
@@ -230,7 +230,7 @@ void EnsureSystemTags(Application& app, int revision) {
   for (const SystemTagRow& row : kSystemTags) {
     if (row.models == Family05 && Applies(app, row.models)) CreateRow(app, *own, row, true);
   }
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
 }
 
 void AddComm3SystemTags(Application& app) {
@@ -245,7 +245,7 @@ void AddComm3SystemTags(Application& app) {
   if (hasS0003) CreateRow(app, *own, rowNamed("Comm3 status"), true);
   CreateRow(app, *own, rowNamed("Communication recover enable bit for port3"), false);
   CreateRow(app, *own, rowNamed("Communication recover time(s) for Port3"), false);
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
 }
 
 }  // namespace orvek::model

@@ -96,7 +96,7 @@ bool KeyLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Tag& TagList::InsertSorted(Tag tag, const NodeList& nodes) {
+Tag& TagList::InsertTagSorted(Tag tag, const NodeList& nodes) {
   const int address = NodeAddressOf(tag, nodes);
   auto at = begin();
   while (at != end() && NodeAddressOf(*at, nodes) < address) ++at;
@@ -107,7 +107,7 @@ Tag& TagList::InsertSorted(Tag tag, const NodeList& nodes) {
   return Insert(at, std::move(tag));
 }
 
-void TagList::Sort(const NodeList& nodes) {
+void TagList::SortTagList(const NodeList& nodes) {
   StableSort([&](const Tag& a, const Tag& b) {
     const int addressA = NodeAddressOf(a, nodes);
     const int addressB = NodeAddressOf(b, nodes);

@@ -79,9 +79,9 @@ bool Accepts(AccessFilter filter, TagAccess access);
 /// that the tags of one block follow each other. A new tag goes after the equal ones.
 class TagList : public IndexedList<Tag> {
  public:
-  Tag& InsertSorted(Tag tag, const NodeList& nodes);
+  Tag& InsertTagSorted(Tag tag, const NodeList& nodes);
   /// Orders the list again by node address, port and address key.
-  void Sort(const NodeList& nodes);
+  void SortTagList(const NodeList& nodes);
 
   bool AnyOn(NodeId node) const;
   int CountIn(BlockId block) const;

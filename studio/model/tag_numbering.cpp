@@ -21,7 +21,7 @@ std::optional<TagPosition> TagNumbering::PositionOf(TagId tag) const {
   return found->second;
 }
 
-std::optional<formats::StoredTagReference> TagNumbering::StoredReference(TagId id) const {
+std::optional<formats::StoredTagReference> TagNumbering::MakeTagReference(TagId id) const {
   const std::optional<TagPosition> position = PositionOf(id);
   const Tag* tag = app_.FindTag(id);
   const NetworkNode* node = tag == nullptr ? nullptr : app_.NodeOf(*tag);
@@ -54,7 +54,7 @@ std::optional<TagId> TagNumbering::FindTagByFileReference(std::uint8_t nodeByte,
   return FindTagByReference(port, nodeByte & 0x3F, block, tag);
 }
 
-std::optional<BlockId> TagNumbering::BlockByNumber(NodeId id, std::uint16_t number) const {
+std::optional<BlockId> TagNumbering::FindBlockByNumber(NodeId id, std::uint16_t number) const {
   const NetworkNode* node = app_.nodes.Find(id);
   if (node == nullptr || number >= node->blocks.size()) return std::nullopt;
   return node->blocks[number].id;

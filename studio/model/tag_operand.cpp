@@ -140,7 +140,7 @@ const BlockList& TagOperands::ScreenBlocks(const Screen& screen) {
   return screens_.emplace(&screen, ScreenUsedBlocks(app_, screen)).first->second;
 }
 
-std::optional<TagReference> TagOperands::Encode(TagId id, const Screen* screen) {
+std::optional<TagReference> TagOperands::EncodeTagOperand(TagId id, const Screen* screen) {
   const Tag* tag = app_.FindTag(id);
   const NetworkNode* node = tag == nullptr ? nullptr : app_.NodeOf(*tag);
   if (node == nullptr) return std::nullopt;
@@ -389,10 +389,10 @@ bool IsCountedDataBlock(const NetworkNode& node, const PlcBlock& block) {
 
 }  // namespace
 
-std::optional<TagId> TagOperands::Decode(TagReference reference, const Screen* screen,
-                                         std::span<const BlockId> blocks,
-                                         std::span<const BlockId> globalBlocks,
-                                         std::uint8_t fileRevision) {
+std::optional<TagId> TagOperands::DecodeTagOperand(TagReference reference, const Screen* screen,
+                                                   std::span<const BlockId> blocks,
+                                                   std::span<const BlockId> globalBlocks,
+                                                   std::uint8_t fileRevision) {
   const bool ev3 = app_.IsEv3();
   char letter = static_cast<char>(reference.letter);
   Port location = reference.location;

@@ -124,6 +124,14 @@ int UsedBlockWords(const Application& app, const BlockList& blocks) {
   return words;
 }
 
+int ScreenUsedBlockWords(const Application& app, const Screen& screen) {
+  return UsedBlockWords(app, ScreenUsedBlocks(app, screen));
+}
+
+int GlobalUsedBlockWords(const Application& app) {
+  return UsedBlockWords(app, GlobalUsedBlocks(app));
+}
+
 std::size_t BlockListLength(const Application& app, const BlockList& blocks) {
   std::size_t length = 0;
   const std::size_t head = app.productId > 500 ? 6 : 3;

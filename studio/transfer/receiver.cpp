@@ -154,7 +154,7 @@ Status Receiver::ReceiveLoggedData(Bytes& logged) {
   }
   constexpr std::size_t kFrame = sizeof(formats::LogDataFrame);
   const formats::FlashMap& map =
-      model::DisplayClassOf(pacingProduct_) == model::DisplayClass::Graphic800x600
+      model::GetDisplayClass(pacingProduct_) == model::DisplayClass::Graphic800x600
           ? formats::kLargeFlashMap
           : formats::kSmallFlashMap;
   std::size_t expected = 0;

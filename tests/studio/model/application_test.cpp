@@ -111,7 +111,7 @@ TEST(NewApplication, StartsWithTheDefaultsOfItsModel) {
 
 TEST(SystemTags, CompletingAnOlderFileAddsOnlyWhatIsMissing) {
   Application app = ConstructApplication(523, Orientation::Horizontal, {}, "");
-  app.nodes.InsertByAddress(MakeOwnNode());
+  app.nodes.InsertNode(MakeOwnNode());
   NetworkNode& own = app.nodes.front();
   // A user's tag at a system address keeps its name; a user's block takes the RTC tags.
   AddDefaultTag(
@@ -139,7 +139,7 @@ TEST(SystemTags, CompletingAnOlderFileAddsOnlyWhatIsMissing) {
 
 TEST(SystemTags, TheContrastRegisterComesToThe05FamilyOnly) {
   Application app = ConstructApplication(801, Orientation::Horizontal, {}, "");
-  app.nodes.InsertByAddress(MakeOwnNode());
+  app.nodes.InsertNode(MakeOwnNode());
   EnsureSystemTags(app, 1);
   ASSERT_EQ(app.tags.size(), 1u);
   EXPECT_EQ(app.tags.front().address, "S0121");
@@ -154,7 +154,7 @@ TEST(SystemTags, Comm3TagsJoinTheStatusBlockWhereThereIsOne) {
   EXPECT_EQ(app.tags.size(), before + 3);
 
   Application bare = ConstructApplication(523, Orientation::Horizontal, {}, "");
-  bare.nodes.InsertByAddress(MakeOwnNode());
+  bare.nodes.InsertNode(MakeOwnNode());
   AddComm3SystemTags(bare);
   EXPECT_EQ(bare.tags.size(), 2u);
 }

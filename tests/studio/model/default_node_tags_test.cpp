@@ -53,7 +53,7 @@ TEST(DefaultNodeTags, AShippedModbusNodeIsMadeAsTheNodeDialogMakesIt) {
   const CatalogueEntry driver = ::orvek::test::Must(FindDriver(catalogue, 9));
   const DriverModels models = ::orvek::test::Must(ReadPlcModelList(home, 9));
   NetworkNode& node =
-      app.nodes.InsertByAddress(MakePlcNode(driver, models, Port::Com1, 1, "Com1 : Node1", 1));
+      app.nodes.InsertNode(MakePlcNode(driver, models, Port::Com1, 1, "Com1 : Node1", 1));
   EXPECT_EQ(node.registerLength, '6');
   EXPECT_EQ(node.ModelName(), "Modbus RTU");
   EXPECT_EQ(node.definitionFile, "..\\plc\\0009_001.plc");

@@ -405,7 +405,7 @@ TEST(ObjectRecords, EveryKindDrawsItselfTidily) {
     if (auto* password = dynamic_cast<PasswordKeypadObject*>(object.get())) password->font = 1;
     object->Refresh();
     if (!large) ++cell;
-    screen.InsertObject(std::move(object));
+    screen.InsertObjectIntoScreen(std::move(object));
   }
   const model::Application app =
       model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");
