@@ -28,7 +28,7 @@ bool HasFixedParts(model::ProductId product) {
 
 /// Fonts go only to graphic models that show screens.
 bool TakesFonts(model::ProductId product) {
-  return model::Number(model::DisplayClassOf(product)) >= 50 && model::ModelHasScreens(product);
+  return model::Number(model::GetDisplayClass(product)) >= 50 && model::ModelHasScreens(product);
 }
 
 }  // namespace
