@@ -15,7 +15,7 @@ namespace {
 constexpr int kPorts = 31;
 }
 
-void RunComPortDialog(QWidget* parent, int& portIndex) {
+void ShowComPortDialog(QWidget* parent, int& portIndex) {
   QDialog dialog(parent);
   dialog.setObjectName("comport");
   dialog.setWindowTitle("Communication Port");

@@ -6,6 +6,6 @@ class QWidget;
 namespace orvek::setup {
 
 /// Lists COM1 to COM31 with the stored one chosen; OK stores the choice, Escape keeps the old one.
-void RunComPortDialog(QWidget* parent, int& portIndex);
+void ShowComPortDialog(QWidget* parent, int& portIndex);
 
 }  // namespace orvek::setup

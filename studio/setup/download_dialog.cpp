@@ -18,7 +18,8 @@ using transfer::kFirmwarePart;
 using transfer::kFontsPart;
 using transfer::kLadderPart;
 
-constexpr std::uint8_t kPartBits[] = {kApplicationPart, kFirmwarePart, kFontsPart, kLadderPart};
+/// The check boxes Application, Firmware, Fonts and Ladder among the option flags.
+constexpr std::size_t kPartFlags[] = {7, 6, 5, 4};
 constexpr int kDownloadHelp = 5018;
 
 /// The I/O units whose parts are fixed: their check boxes keep their state, greyed.
@@ -31,6 +32,13 @@ bool TakesFonts(model::ProductId product) {
   return model::Number(model::GetDisplayClass(product)) >= 50 && model::ModelHasScreens(product);
 }
 
+/// The worker of a download in parts over a serial port.
+Status DownloadPartsSerialThread(transfer::TransferSession& session,
+                                 const transfer::DownloadTarget& target,
+                                 const transfer::DownloadRequest& request) {
+  return transfer::DownloadParts(session, target, request);
+}
+
 }  // namespace
 
 DownloadDialog::DownloadDialog(QWidget* parent, const TransferContext& context,
@@ -39,10 +47,11 @@ DownloadDialog::DownloadDialog(QWidget* parent, const TransferContext& context,
   setObjectName("dnld_upld_EV4");
   auto* grid = new QGridLayout;
   const char* names[] = {"&Application", "&Firmware", "F&onts", "&Ladder"};
+  const auto flags = transfer::UnpackByteToFlags(context.choices.downloadOptions);
   for (int part = 0; part < 4; ++part) {
     parts_[part] = new QCheckBox(names[part]);
     parts_[part]->setObjectName(QString::number(101 + part));
-    parts_[part]->setChecked(context.choices.downloadOptions & kPartBits[part]);
+    parts_[part]->setChecked(flags[kPartFlags[part]]);
     grid->addWidget(parts_[part], part / 2, part % 2);
   }
   Build(grid);
@@ -55,15 +64,13 @@ DownloadDialog::DownloadDialog(QWidget* parent, const TransferContext& context,
       "'Download' otherwise press 'Close'.");
   connect(start_, &QPushButton::clicked, this, [this] { Start(); });
   connect(help_, &QPushButton::clicked, this, [] { ShowHelpTopic(kDownloadHelp); });
-  Restore();
+  RestoreTransferDialog();
 }
 
 std::uint8_t DownloadDialog::Checked() const {
-  std::uint8_t options = 0;
-  for (int part = 0; part < 4; ++part) {
-    if (parts_[part]->isChecked()) options |= kPartBits[part];
-  }
-  return options;
+  std::array<bool, 8> flags{};
+  for (int part = 0; part < 4; ++part) flags[kPartFlags[part]] = parts_[part]->isChecked();
+  return transfer::PackFlagsToByte(flags);
 }
 
 void DownloadDialog::StoreChoices() {
@@ -77,8 +84,8 @@ void DownloadDialog::EnableParts() {
   if (!fixed) parts_[2]->setEnabled(TakesFonts(app_.productId));
 }
 
-void DownloadDialog::Restore() {
-  TransferDialog::Restore();
+void DownloadDialog::RestoreTransferDialog() {
+  TransferDialog::RestoreTransferDialog();
   EnableParts();
 }
 
@@ -102,7 +109,7 @@ void DownloadDialog::Start() {
   auto link = context_.ports.OpenDownloadPort(context_.choices.portIndex, app_.productId);
   if (!link) {
     ShowStatus(ui::ShownText(link.Why().text));
-    Restore();
+    RestoreTransferDialog();
     return;
   }
   if (transfer::OffersLoggerErase(app_, options)) {
@@ -110,11 +117,17 @@ void DownloadDialog::Start() {
   }
   EnterTransfer();
   for (QCheckBox* part : parts_) part->setEnabled(false);
+  StartDownload(std::move(*link), std::move(request));
+}
+
+// The parts go in one multi-part download, whichever are checked.
+void DownloadDialog::StartDownload(std::unique_ptr<transfer::Link> link,
+                                   transfer::DownloadRequest request) {
   const transfer::DownloadTarget target = transfer::TargetOf(app_);
   StartWorker(
-      std::move(*link),
+      std::move(link),
       [target, request = std::move(request)](transfer::TransferSession& session) {
-        return transfer::DownloadParts(session, target, request);
+        return DownloadPartsSerialThread(session, target, request);
       },
       [this](const Status& outcome) {
         // A firmware too large for the unit is told in a box; the status line is empty then.
@@ -122,8 +135,8 @@ void DownloadDialog::Start() {
       });
 }
 
-void RunDownloadDialog(QWidget* parent, const TransferContext& context,
-                       const model::Application& app, std::size_t imageSize) {
+void ShowTransferDialogEv4(QWidget* parent, const TransferContext& context,
+                           const model::Application& app, std::size_t imageSize) {
   DownloadDialog dialog(parent, context, app, imageSize);
   ui::RunModalDialog(dialog);
 }

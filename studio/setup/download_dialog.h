@@ -22,8 +22,9 @@ class DownloadDialog final : public TransferDialog {
   void Start();
 
  private:
-  void Restore() override;
+  void RestoreTransferDialog() override;
   void StoreChoices() override;
+  void StartDownload(std::unique_ptr<transfer::Link> link, transfer::DownloadRequest request);
   std::uint8_t Checked() const;
   void EnableParts();
 
@@ -34,7 +35,7 @@ class DownloadDialog final : public TransferDialog {
 };
 
 /// Runs the dialog until the engineer closes it.
-void RunDownloadDialog(QWidget* parent, const TransferContext& context,
-                       const model::Application& app, std::size_t imageSize);
+void ShowTransferDialogEv4(QWidget* parent, const TransferContext& context,
+                           const model::Application& app, std::size_t imageSize);
 
 }  // namespace orvek::setup

@@ -1,5 +1,7 @@
 #include "studio/setup/transfer_dialog.h"
 
+#include <system_error>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +30,7 @@ class TransferProgressBar : public QWidget {
   }
 
   /// The share of the frames, drawn as twice its percentage in pixels.
-  void Show(unsigned frame, unsigned total, bool fromRight) {
+  void DrawTransferProgress(unsigned frame, unsigned total, bool fromRight) {
     const double percent = total == 0 ? 0.0 : 100.0 * frame / total;
     width_ = std::min(kWidth, static_cast<int>(2 * percent));
     fromRight_ = fromRight;
@@ -76,7 +78,7 @@ class TransferDialog::PostedView final : public transfer::TransferView {
     Post([text = std::string(text)](TransferDialog& d) { d.ShowStatus(ui::ShownText(text)); });
   }
   void ShowProgress(unsigned frame, unsigned total, bool upload) override {
-    Post([=](TransferDialog& d) { d.progress_->Show(frame, total, upload); });
+    Post([=](TransferDialog& d) { d.progress_->DrawTransferProgress(frame, total, upload); });
   }
   void ClearProgress() override {
     Post([](TransferDialog& d) { d.progress_->Clear(); });
@@ -198,7 +200,7 @@ void TransferDialog::ShowModel(model::ProductId product, bool vertical) {
 }
 
 void TransferDialog::ChoosePort() {
-  RunComPortDialog(this, context_.choices.portIndex);
+  ShowComPortDialog(this, context_.choices.portIndex);
   portName_->setText(PortName(context_.choices.portIndex));
 }
 
@@ -228,7 +230,7 @@ void TransferDialog::EnterTransfer() {
   abort_->setFocus();
 }
 
-void TransferDialog::Restore() {
+void TransferDialog::RestoreTransferDialog() {
   start_->setEnabled(true);
   start_->show();
   setEnabled(true);
@@ -250,10 +252,18 @@ void TransferDialog::StartWorker(std::unique_ptr<transfer::Link> link, Work work
       mode_->currentIndex() == 1 ? transfer::LinkKind::Usb : transfer::LinkKind::Serial;
   session_ = std::make_unique<transfer::TransferSession>(*link_, context_.clock, *view_, kind);
   done_ = std::move(done);
-  worker_ = std::thread([this, work = std::move(work)] {
-    const Status outcome = work(*session_);
-    view_->Post([outcome](TransferDialog& dialog) { dialog.Finished(outcome); });
-  });
+  try {
+    worker_ = std::thread([this, work = std::move(work)] {
+      const Status outcome = work(*session_);
+      view_->Post([outcome](TransferDialog& dialog) { dialog.Finished(outcome); });
+    });
+  } catch (const std::system_error&) {
+    session_.reset();
+    link_.reset();
+    done_ = nullptr;
+    context_.prompts.Notify({"CreateThread failed.", "main"});
+    RestoreTransferDialog();
+  }
 }
 
 void TransferDialog::Finished(const Status& outcome) {
@@ -262,7 +272,7 @@ void TransferDialog::Finished(const Status& outcome) {
   session_.reset();
   link_.reset();
   if (auto done = std::exchange(done_, nullptr)) done(outcome);
-  Restore();
+  RestoreTransferDialog();
 }
 
 void TransferDialog::Abort() {

@@ -102,7 +102,7 @@ class TransferDialog : public QDialog {
   /// While a transfer runs: only Abort, and the status, move.
   void EnterTransfer();
   /// After a transfer, or a start that did not get as far.
-  virtual void Restore();
+  virtual void RestoreTransferDialog();
   virtual void StoreChoices() {}
   /// Before a transfer starts: Start gone, Close focused, the dialog held.
   void HoldForStart();

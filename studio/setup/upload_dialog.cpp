@@ -17,6 +17,29 @@ namespace {
 constexpr int kUploadHelp = 5019;
 constexpr const char* kUploadImage = "upld_ovk.ovz";
 
+/// Receives the upload and keeps it in the working folder; a failure has left its text.
+Status UploadAndSave(transfer::TransferSession& session, transfer::UploadKind kind,
+                     const transfer::PortOpener& open, model::ProductId pacing,
+                     const os::Installation& installation) {
+  const auto uploaded = transfer::UploadFromPanel(session, kind, open, pacing);
+  ORVEK_TRY(uploaded);
+  const Status saved = transfer::SaveUpload(installation, *uploaded);
+  if (!saved) session.View().ShowStatus(saved.Why().text);
+  return saved;
+}
+
+/// The workers of the two uploads over a serial port.
+Status UploadSerialThread(transfer::TransferSession& session, const transfer::PortOpener& open,
+                          model::ProductId pacing, const os::Installation& installation) {
+  return UploadAndSave(session, transfer::UploadKind::Application, open, pacing, installation);
+}
+Status UploadWithLogSerialThread(transfer::TransferSession& session,
+                                 const transfer::PortOpener& open, model::ProductId pacing,
+                                 const os::Installation& installation) {
+  return UploadAndSave(session, transfer::UploadKind::ApplicationWithLoggedData, open, pacing,
+                       installation);
+}
+
 }  // namespace
 
 UploadDialog::UploadDialog(QWidget* parent, const TransferContext& context, UploadHost host)
@@ -37,11 +60,11 @@ UploadDialog::UploadDialog(QWidget* parent, const TransferContext& context, Uplo
                  : "\nPress 'Upload' when ready.");
   connect(start_, &QPushButton::clicked, this, [this] { Start(); });
   connect(help_, &QPushButton::clicked, this, [] { ShowHelpTopic(kUploadHelp); });
-  Restore();
+  RestoreTransferDialog();
 }
 
-void UploadDialog::Restore() {
-  TransferDialog::Restore();
+void UploadDialog::RestoreTransferDialog() {
+  TransferDialog::RestoreTransferDialog();
   kind_->setEnabled(true);
 }
 
@@ -54,6 +77,10 @@ void UploadDialog::Start() {
   EnterTransfer();
   kind_->setEnabled(false);
 
+  StartUpload(kind);
+}
+
+void UploadDialog::StartUpload(transfer::UploadKind kind) {
   const int portIndex = context_.choices.portIndex;
   TransferPorts& ports = context_.ports;
   const os::Installation& installation = context_.installation;
@@ -65,11 +92,8 @@ void UploadDialog::Start() {
         const transfer::PortOpener open = [&ports, portIndex](int baudRate) {
           return ports.OpenUploadPort(portIndex, baudRate);
         };
-        const auto uploaded = transfer::UploadFromPanel(session, kind, open, pacing);
-        ORVEK_TRY(uploaded);
-        const Status saved = transfer::SaveUpload(installation, *uploaded);
-        if (!saved) session.View().ShowStatus(saved.Why().text);
-        return saved;
+        return withLoggedData ? UploadWithLogSerialThread(session, open, pacing, installation)
+                              : UploadSerialThread(session, open, pacing, installation);
       },
       [this, withLoggedData](const Status& outcome) {
         // A failure has left its text on the status line.
@@ -93,7 +117,7 @@ void UploadDialog::Opened(bool withLoggedData) {
   }
 }
 
-void RunUploadDialog(QWidget* parent, const TransferContext& context, UploadHost host) {
+void ShowTransferDialogEv3(QWidget* parent, const TransferContext& context, UploadHost host) {
   UploadDialog dialog(parent, context, std::move(host));
   ui::RunModalDialog(dialog);
 }

@@ -6,6 +6,7 @@
 
 #include "studio/model/application.h"
 #include "studio/setup/transfer_dialog.h"
+#include "studio/transfer/receiver.h"
 
 class QComboBox;
 
@@ -31,13 +32,14 @@ class UploadDialog final : public TransferDialog {
   void Start();
 
  private:
-  void Restore() override;
+  void RestoreTransferDialog() override;
+  void StartUpload(transfer::UploadKind kind);
   void Opened(bool withLoggedData);
 
   UploadHost host_;
   QComboBox* kind_ = nullptr;
 };
 
-void RunUploadDialog(QWidget* parent, const TransferContext& context, UploadHost host);
+void ShowTransferDialogEv3(QWidget* parent, const TransferContext& context, UploadHost host);
 
 }  // namespace orvek::setup

@@ -540,7 +540,7 @@ setup::TransferContext MainWindow::MakeTransferContext() {
   return {installation_, prompts_, *transferClock_, *ports_, transfer_};
 }
 
-void MainWindow::ChooseComPort() { setup::RunComPortDialog(this, transfer_.portIndex); }
+void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }
 
 namespace {
 
@@ -583,7 +583,7 @@ void MainWindow::Download() {
   // A failed build leaves no firmware to send: the firmware part then says so at its turn.
   if (built) prompts_.Report(*built);
   ShowStatus("Downloading from Computer to unit");
-  setup::RunDownloadDialog(this, MakeTransferContext(), app, *imageSize);
+  setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);
   ShowStatus("");
 }
 
@@ -597,7 +597,7 @@ void MainWindow::Upload() {
                          },
                          .pacingProduct = lastProductId_};
   ShowStatus("Uploading from unit to Computer");
-  setup::RunUploadDialog(this, MakeTransferContext(), std::move(host));
+  setup::ShowTransferDialogEv3(this, MakeTransferContext(), std::move(host));
   ShowStatus("");
 }
 

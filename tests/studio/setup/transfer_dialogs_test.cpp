@@ -260,7 +260,7 @@ TEST(ComPortDialog, StoresThePortChosenAndEscapeKeepsTheOldOne) {
       test::SavePicture(dialog, "comport");
       Click(dialog, "ok");
     });
-    RunComPortDialog(nullptr, port);
+    ShowComPortDialog(nullptr, port);
   }
   EXPECT_EQ(port, 2);
   {
@@ -270,7 +270,7 @@ TEST(ComPortDialog, StoresThePortChosenAndEscapeKeepsTheOldOne) {
       QTest::keyClick(&ports, Qt::Key_End);
       QTest::keyClick(&ports, Qt::Key_Escape);
     });
-    RunComPortDialog(nullptr, port);
+    ShowComPortDialog(nullptr, port);
   }
   EXPECT_EQ(port, 2);
 }
