@@ -29,6 +29,7 @@
 #include "platform/ui/shown_text.h"
 #include "studio/appfile/compile.h"
 #include "studio/build/simulation.h"
+#include "studio/build/unit_build.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/objects/builtin_screens.h"
@@ -36,11 +37,14 @@
 #include "studio/objects/object_pictures.h"
 #include "studio/resources/icons.h"
 #include "studio/setup/block_table_dialog.h"
+#include "studio/setup/com_port_dialog.h"
+#include "studio/setup/download_dialog.h"
 #include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
+#include "studio/setup/upload_dialog.h"
 #include "studio/tags/plc_block_dialog.h"
 
 namespace orvek::studio {
@@ -80,9 +84,9 @@ constexpr Command kCommands[] = {
     {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
 
-    {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
-    {477, "Communicate", "&Download...", "", A::NotBuilt, "download", "Download", "Downloading to the Orvek.", nullptr},
-    {453, "Communicate", "&Upload...", "", A::NotBuilt, "upload", "Upload", "Uploading from the Orvek.", nullptr},
+    {921, "Communicate", "Communication &Port...", "", A::Always, "", "", "The serial port of downloads and uploads.", &M::ChooseComPort},
+    {477, "Communicate", "&Download...", "", A::WithProject, "download", "Download", "Downloading to the Orvek.", &M::Download},
+    {453, "Communicate", "&Upload...", "", A::Always, "upload", "Upload", "Uploading from the Orvek.", &M::Upload},
     {1021, "Communicate", "&Ethernet Settings...", "", A::NotBuilt, "", "", "", nullptr, true},
     {1020, "Communicate", "Communication &Mode...", "", A::Always, "", "", "Serial, USB or Ethernet transfers.", &M::ChooseCommunicationMode},
 
@@ -123,7 +127,8 @@ const Command* FindCommand(int id) {
 MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompts)
     : installation_(installation),
       prompts_(prompts),
-      session_(installation, prompts, objects_, clock_) {
+      session_(installation, prompts, objects_, clock_),
+      ports_(std::make_unique<setup::SerialTransferPorts>(installation)) {
   setObjectName("ORVEK");
   setWindowIcon(resources::ProgramIcon());
   resize(620, 450);
@@ -132,7 +137,12 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   settings_ = ReadUserSettings(installation_);
   mode_ = ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
-  session_.onStateChanged = [this] { UpdateMenusForApplication(); };
+  transfer_.portIndex = settings_.portIndex;
+  session_.onStateChanged = [this] {
+    // The parts to download start again from application and firmware with every project.
+    if (!session_.IsOpen()) transfer_.downloadOptions = transfer::kDefaultDownloadOptions;
+    UpdateMenusForApplication();
+  };
 
   BuildMenusAndToolBar();
   BuildStatusBar();
@@ -246,6 +256,10 @@ void MainWindow::UpdateMenusForApplication() {
         break;
     }
   }
+  // Serial transfers are built; the older models' download and the Ethernet transfers are not.
+  const bool ethernet = mode_ == CommunicationMode::Ethernet;
+  actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
+  actions_.at(kUploadCommand)->setEnabled(!ethernet);
 }
 
 void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
@@ -477,6 +491,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The settings are written first, and stay written even when the user then keeps working.
   settings_.recent = session_.Recent();
+  settings_.portIndex = transfer_.portIndex;
   settings_.currentFile = session_.CurrentFile();
   (void)WriteUserSettings(installation_, settings_);
   (void)WriteModeFile(installation_, mode_);
@@ -575,6 +590,7 @@ void MainWindow::ChooseCommunicationMode() {
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   ui::RunModalDialog(dialog);
+  UpdateMenusForApplication();
 }
 
 void MainWindow::ShowApplicationInformation() {
@@ -616,6 +632,73 @@ void MainWindow::ShowApplicationInformation() {
     return {};
   });
   ui::RunModalDialog(dialog);
+}
+
+setup::TransferContext MainWindow::MakeTransferContext() {
+  transfer_.mode =
+      mode_ == CommunicationMode::Usb ? transfer::LinkKind::Usb : transfer::LinkKind::Serial;
+  return {installation_, prompts_, *transferClock_, *ports_, transfer_};
+}
+
+void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }
+
+namespace {
+
+/// The steps of the unit's build, on the main window's progress bar.
+class BarProgress final : public build::BuildProgress {
+ public:
+  explicit BarProgress(QProgressBar& bar) : bar_(bar) {}
+  void StepDone(std::size_t done, std::size_t total, std::string_view) override {
+    bar_.setMaximum(static_cast<int>(total));
+    bar_.setValue(static_cast<int>(done));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  QProgressBar& bar_;
+};
+
+}  // namespace
+
+void MainWindow::Download() {
+  model::Application& app = *session_.App();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto imageSize = session_.WriteDownloadImage();
+  std::optional<Status> built;
+  std::vector<os::Notice> notices;
+  if (imageSize) {
+    // The unit's own firmware and ladder follow the image that was just written.
+    if (!build::HasReadyMadeFirmware(app.productId)) {
+      progress_->setVisible(true);
+      BarProgress bar(*progress_);
+      const auto toolchain = build::Toolchain::Find();
+      built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
+                        : Status(toolchain.Why());
+      progress_->setVisible(false);
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  if (!imageSize) return;
+  for (const os::Notice& notice : notices) prompts_.Notify(notice);
+  // A failed build leaves no firmware to send: the firmware part then says so at its turn.
+  if (built) prompts_.Report(*built);
+  ShowStatus("Downloading from Computer to unit");
+  setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);
+  ShowStatus("");
+}
+
+void MainWindow::Upload() {
+  setup::UploadHost host{.projectOpen = [this] { return session_.IsOpen(); },
+                         .closeProject = [this] { return CloseFirst(); },
+                         .openUpload = [this](const Path& image) -> const model::Application* {
+                           if (!session_.OpenUpload(image)) return nullptr;
+                           lastProductId_ = session_.App()->productId;
+                           return session_.App();
+                         },
+                         .pacingProduct = lastProductId_};
+  ShowStatus("Uploading from unit to Computer");
+  setup::ShowTransferDialogEv3(this, MakeTransferContext(), std::move(host));
+  ShowStatus("");
 }
 
 void MainWindow::ShowPlcSelectionNote() {
