@@ -1,5 +1,7 @@
 #include "studio/shell/main_window.h"
 
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/ui/form_dialog.h"
@@ -38,6 +42,9 @@
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
+#include "studio/shell/memory_details.h"
+#include "studio/tags/tag_dialog.h"
+#include "studio/tags/task_list_dialog.h"
 
 namespace orvek::studio {
 namespace {
@@ -55,26 +62,30 @@ constexpr Command kCommands[] = {
     {931, "File", "I&nformation...", "", A::WithProject, "", "", "Title, author and description of the application.", &M::ShowApplicationInformation},
     {906, "File", "&Import...", "", A::NotBuilt, "", "", "", nullptr, true},
     {907, "File", "&Export...", "", A::NotBuilt, "", "", "", nullptr},
+    {1025, "File", "Export &Tag List...", "", A::WithProject, "", "", "Write the tag list to a CSV file.", &M::ExportTags},
     {904, "File", "&Print...", "", A::NotBuilt, "", "", "", nullptr, true},
     {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
+    {462, "", "Exit", "", A::Always, "exit", "Exit Application", "Exit", &M::Exit},
 
     {475, "Define", "&Unit Settings...", "F3", A::WithProject, "settings", "Unit Settings", "Unit settings.", &M::EditUnitSettings},
     {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
-    {456, "Define", "&Tag database...", "F5", A::NotBuilt, "tags", "Tags ", "Define Tags.", nullptr},
+    {456, "Define", "&Tag database...", "F5", A::WithProject, "tags", "Tags ", "Define Tags.", &M::EditTags},
     {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
-    {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "", "", "", nullptr},
+    {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "keys", "Global Keys", "Define Global Keys.", nullptr},
     {459, "Define", "&Alarms...", "F8", A::NotBuilt, "alarms", "Define Alarms", "Define Alarms.", nullptr},
-    {460, "Define", "Application Tas&klists...", "F9", A::NotBuilt, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", nullptr},
+    {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
     {1006, "Define", "&Ladder Logic Block...", "F10", A::NotBuilt, "", "Ladder logic block", "Ladder logic block", nullptr, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
     {1011, "Define", "High speed Ti&mer...", "", A::NotBuilt, "", "High speed timer interrupt", "High speed timer interrupt", nullptr},
-    {455, "Define", "&Data Logger...", "", A::NotBuilt, "", "Data Logger", "Data Logger", nullptr},
+    {455, "Define", "&Data Logger...", "", A::NotBuilt, "logger", "Data Logger", "Data Logger", nullptr},
     {1013, "Define", "Configure &PID Block...", "", A::NotBuilt, "", "PID Block", "PID Block", nullptr},
     {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
     {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
     {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
-    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
+    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
+    // Shown while the screens are edited, which brings its tool window.
+    {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
 
     {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
     {477, "Communicate", "&Download...", "", A::NotBuilt, "download", "Download", "Downloading to the Orvek.", nullptr},
@@ -99,9 +110,11 @@ constexpr Command kCommands[] = {
 // clang-format on
 
 constexpr std::string_view kMenus[] = {"File", "Define", "Communicate", "Utilities", "Help"};
-// The tool bar, in its order; 0 is a separator.
-constexpr int kToolBar[] = {451, 452, 454, 0,   475, 450, 456, 457,
-                            459, 460, 0,   477, 453, 0,   924, 461};
+// The tool station, in its order; 0 is a separator.
+constexpr int kToolBar[] = {451, 452, 454,  0, 475, 450, 456, 457, 458, 459,
+                            460, 455, 1018, 0, 477, 453, 0,   461, 462};
+// The commands that first make sure the application still fits the unit's memory.
+constexpr int kMemoryCheckedCommands[] = {129, 122, 116, 171, 460, 458, 450, 456, 459};
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), text.size()); }
 
@@ -128,6 +141,10 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   settings_ = ReadUserSettings(installation_);
   mode_ = ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
+  // The file dialogs start in the folder of the file last worked on.
+  if (!settings_.currentFile.empty() && settings_.currentFile != "*.ovk") {
+    session_.SetBrowseFolder(Path(settings_.currentFile).parent_path());
+  }
   session_.onStateChanged = [this] { UpdateMenusForApplication(); };
 
   BuildMenusAndToolBar();
@@ -165,10 +182,16 @@ void MainWindow::BuildMenusAndToolBar() {
   }
   fileMenu_ = menus["File"];
   for (const Command& command : kCommands) {
-    QMenu* menu = menus[command.menu];
-    if (command.separatorBefore) menu->addSeparator();
-    if (command.id == kExitCommand) recentEnd_ = menu->addSeparator();
-    QAction* action = menu->addAction(Text(command.text));
+    QAction* action = nullptr;
+    if (command.menu.empty()) {
+      // A button of the tool station alone.
+      action = new QAction(Text(command.text), this);
+    } else {
+      QMenu* menu = menus[command.menu];
+      if (command.separatorBefore) menu->addSeparator();
+      if (command.id == kExitCommand) recentEnd_ = menu->addSeparator();
+      action = menu->addAction(Text(command.text));
+    }
     action->setObjectName(QString::number(command.id));
     if (!command.shortcut.empty()) action->setShortcut(QKeySequence(Text(command.shortcut)));
     if (!command.icon.empty()) action->setIcon(resources::CommandIcon(command.icon));
@@ -253,6 +276,12 @@ void MainWindow::Run(int id) {
   if (command == nullptr || command->handler == nullptr) return;
   if (command->availability == A::NotBuilt) return;
   if (command->availability == A::WithProject && !session_.IsOpen()) return;
+  if (session_.IsOpen() &&
+      std::find(std::begin(kMemoryCheckedCommands), std::end(kMemoryCheckedCommands), id) !=
+          std::end(kMemoryCheckedCommands) &&
+      !prompts_.Report(model::CheckApplicationMemoryFits(*session_.App(), MeasureImage()))) {
+    return;
+  }
   (this->*command->handler)();
   // Every other command may have changed the project.
   if (id != kNewCommand && id != kOpenCommand && id != kSaveCommand && id != kSaveAsCommand &&
@@ -322,10 +351,7 @@ void MainWindow::OpenFile(const Path& file) {
 
 void MainWindow::OpenApplication() {
   if (!CloseFirst()) return;
-  const Path start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
-                         ? installation_.Resolve("..\\Projects")
-                         : Path(settings_.currentFile).parent_path();
-  const auto chosen = BrowseApplicationFile(prompts_, BrowseMode::Open, start);
+  const auto chosen = session_.Browse(BrowseMode::Open);
   if (!chosen) return;
   // The path is opened as it was chosen: on this system letter case names another file.
   OpenFile(*chosen);
@@ -339,6 +365,24 @@ void MainWindow::OpenRecentFile() {
 
 void MainWindow::ConfigureNetwork() {
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_, installation_); }
+
+void MainWindow::EditApplicationTasks() {
+  tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
+
+std::size_t MainWindow::MeasureImage() {
+  const appfile::ImageServices services{installation_, objects_, prompts_};
+  if (const auto image =
+          appfile::WriteApplicationImage(*session_.App(), appfile::OutputKind::Project, services)) {
+    return PanelPartLength(*image).value_or(image->size());
+  }
+  // An image that cannot be written yet is as large as it was when last saved.
+  return session_.ImageSize().value_or(0);
 }
 
 void MainWindow::ConfigureAnalogChannels() {
@@ -392,21 +436,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::ShowMemoryStatus() {
   const model::Application& app = *session_.App();
-  std::size_t size = session_.ImageSize().value_or(0);
-  if (!session_.ImageSize()) {
-    const appfile::ImageServices services{installation_, objects_, prompts_};
-    if (const auto image =
-            appfile::WriteApplicationImage(app, appfile::OutputKind::Project, services)) {
-      size = PanelPartLength(*image).value_or(image->size());
-    }
-  }
-  const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, std::nullopt);
+  // The application as it stands now, not as it was last saved.
+  const appfile::ImageServices services{installation_, objects_, prompts_};
+  const auto image = appfile::WriteApplicationImage(app, appfile::OutputKind::Project, services);
+  const std::size_t size =
+      image ? PanelPartLength(*image).value_or(image->size()) : session_.ImageSize().value_or(0);
+  std::optional<std::size_t> ladderCode;
+  std::error_code error;
+  const auto ladderFile = std::filesystem::file_size(
+      installation_.Resolve("..\\Tuk\\Object\\" + std::string(model::ModelCodeOf(app.productId)) +
+                            "\\Ladder.bin"),
+      error);
+  if (!error) ladderCode = static_cast<std::size_t>(ladderFile);
+  const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, ladderCode);
   QDialog dialog(this);
   dialog.setObjectName("ovkmem");
   dialog.setWindowTitle("Memory Status");
-  auto* layout = new QVBoxLayout(&dialog);
+  auto* layout = new QHBoxLayout(&dialog);
+  auto* left = new QVBoxLayout;
+  layout->addLayout(left);
   auto* grid = new QGridLayout;
-  layout->addLayout(grid);
+  left->addLayout(grid);
   const QStringList headings = {"", "Bytes", ui::ShownText(status.scaledHeading).trimmed(), "%"};
   for (int column = 0; column < headings.size(); ++column) {
     auto* heading = new QLabel("<b>" + headings[column] + "</b>");
@@ -431,18 +481,59 @@ void MainWindow::ShowMemoryStatus() {
   addRow("Used", "used", status.used);
   addRow("Free", "free", status.free);
   if (status.ladder) {
-    grid->addWidget(new QLabel("<b>Ladder memory</b>"), row++, 0, 1, 4);
+    grid->addWidget(new QLabel("<b>Ladder</b>"), row++, 0, 1, 4);
     addRow("Available", "ladderAvailable", status.ladder->available);
     addRow("Used", "ladderUsed", status.ladder->used);
     addRow("Free", "ladderFree", status.ladder->free);
   }
   if (!status.loggerShare.empty()) {
-    layout->addWidget(new QLabel("Data logger memory: " + ui::ShownText(status.loggerShare)));
+    auto* logger = new QGroupBox("Logger Memory");
+    auto* loggerLayout = new QHBoxLayout(logger);
+    loggerLayout->addWidget(new QLabel("Alloted   :"));
+    auto* share = new QLabel(ui::ShownText(status.loggerShare));
+    share->setObjectName("loggerShare");
+    loggerLayout->addWidget(share);
+    left->addWidget(logger);
   }
+
+  auto* details = new QTreeWidget;
+  details->setObjectName("details");
+  details->setRootIsDecorated(false);
+  details->setHeaderLabels({"Definition Type", "Total", "Bytes"});
+  for (const MemoryDetail& detail : MemoryDetailsOf(app, image ? ByteView(*image) : ByteView{})) {
+    auto* item = new QTreeWidgetItem(
+        {ui::ShownText(detail.kind), ui::ShownText(detail.total), ui::ShownText(detail.bytes)});
+    item->setTextAlignment(1, Qt::AlignRight);
+    item->setTextAlignment(2, Qt::AlignRight);
+    details->addTopLevelItem(item);
+  }
+  for (int column = 0; column < 3; ++column) details->resizeColumnToContents(column);
+  details->setMinimumWidth(details->header()->length() + 8);
+  details->setMinimumHeight(details->sizeHintForRow(0) * 11 + details->header()->height());
+  left->addWidget(details);
+
+  auto* right = new QVBoxLayout;
+  layout->addLayout(right);
+  right->addWidget(new QLabel("<b>Global Blocks</b>"));
+  auto* blocks = new QTreeWidget;
+  blocks->setObjectName("globalBlocks");
+  blocks->setRootIsDecorated(false);
+  blocks->setHeaderLabels({"Node Address", "Block-Address"});
+  blocks->setMinimumWidth(240);
+  for (const std::string& line : status.globalBlocks) {
+    // The line is the node address, blanks, and the block's start.
+    const std::size_t gap = line.find(' ');
+    const std::size_t start = line.find_first_not_of(' ', gap);
+    blocks->addTopLevelItem(
+        new QTreeWidgetItem({ui::ShownText(line.substr(0, gap)),
+                             ui::ShownText(start == std::string::npos ? "" : line.substr(start))}));
+  }
+  right->addWidget(blocks, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText("&Ok");
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  layout->addWidget(buttons);
+  right->addWidget(buttons);
   ui::RunModalDialog(dialog);
 }
 

@@ -43,6 +43,9 @@ class MainWindow : public QMainWindow {
   void Exit();
   void ShowMemoryStatus();
   void ConfigureNetwork();
+  void EditTags();
+  void EditApplicationTasks();
+  void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
   void ChooseCommunicationMode();
@@ -72,6 +75,8 @@ class MainWindow : public QMainWindow {
   /// Closes the open project, asking first where it changed; false if the user cancelled.
   bool CloseFirst();
   void OpenFile(const Path& file);
+  /// The length of the panel's part of the image as the application now stands.
+  std::size_t MeasureImage();
 
   const os::Installation& installation_;
   os::Prompts& prompts_;
