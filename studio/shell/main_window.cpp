@@ -390,7 +390,7 @@ void MainWindow::ConfigureAnalogChannels() {
 }
 
 void MainWindow::EditUnitSettings() {
-  setup::RunUnitSettingsDialog(this, prompts_, *session_.App());
+  setup::RunUnitSettingsDialog(this, prompts_, installation_, *session_.App());
 }
 
 void MainWindow::CloseApplication() { CloseFirst(); }
