@@ -39,5 +39,6 @@ inline constexpr int kSaveAsCommand = 903;
 inline constexpr int kCloseCommand = 902;
 inline constexpr int kExitCommand = 216;
 inline constexpr int kFirstRecentCommand = 500;
+inline constexpr int kAnalogConfigurationCommand = 1018;
 
 }  // namespace orvek::studio

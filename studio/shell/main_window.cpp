@@ -31,8 +31,10 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
+#include "studio/fblocks/analog_section.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/model/product_list.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
@@ -82,7 +84,7 @@ constexpr Command kCommands[] = {
     {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
     {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
     {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
-    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
+    {1018, "Define", "Analog &Configuration...", "", A::WithProject, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
     // Shown while the screens are edited, which brings its tool window.
     {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
@@ -255,13 +257,25 @@ void MainWindow::UpdateMenusForApplication() {
         action->setEnabled(true);
         break;
       case A::WithProject:
-        action->setEnabled(open);
+        action->setEnabled(open && AllowedByModel(command.id));
         break;
       case A::NotBuilt:
         action->setEnabled(false);
         break;
     }
   }
+}
+
+bool MainWindow::AllowedByModel(int id) const {
+  const model::Application* app = session_.App();
+  if (app == nullptr) return false;
+  if (id == kAnalogConfigurationCommand) {
+    // Only the models with analog inputs or outputs of their own have channels to configure.
+    return model::IsTukFamilyModel(app->productId) &&
+           !model::ProductList::Read(installation_).ModelHasNoAnalogIO(app->productId) &&
+           setup::AnalogFamilyAndVariant(app->productId).has_value();
+  }
+  return true;
 }
 
 void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
@@ -275,7 +289,9 @@ void MainWindow::Run(int id) {
   const Command* command = FindCommand(id);
   if (command == nullptr || command->handler == nullptr) return;
   if (command->availability == A::NotBuilt) return;
-  if (command->availability == A::WithProject && !session_.IsOpen()) return;
+  if (command->availability == A::WithProject && !(session_.IsOpen() && AllowedByModel(id))) {
+    return;
+  }
   if (session_.IsOpen() &&
       std::find(std::begin(kMemoryCheckedCommands), std::end(kMemoryCheckedCommands), id) !=
           std::end(kMemoryCheckedCommands) &&
@@ -323,7 +339,15 @@ void MainWindow::NewApplication() {
   if (!choice) return;
   model::Application app = model::NewApplication(choice->productId, choice->orientation,
                                                  clock_.LocalTime(), "English (United States)");
-  if (choice->analog) app.functionBlocks.analog = *choice->analog;
+  if (choice->analog) {
+    // The channels that the chosen variant has start from their defaults.
+    model::AnalogModuleConfig& analog = app.functionBlocks.analog;
+    analog = *choice->analog;
+    if (const auto family = setup::AnalogFamilyAndVariant(app.productId)) {
+      fblocks::SetDefaultAnalogChannels(analog, app.productId, analog.inputs.count,
+                                        analog.outputs.count, family->second);
+    }
+  }
   if (app.IsEv3() && model::ModelHasScreens(app.productId)) {
     // The panel starts at screen 1.
     app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));

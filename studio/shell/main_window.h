@@ -71,6 +71,8 @@ class MainWindow : public QMainWindow {
   /// Enables the commands that the project state and the model allow.
   void UpdateMenusForApplication();
   void UpdateWindowTitle();
+  /// Whether the open application's model has what the command works on.
+  bool AllowedByModel(int id) const;
   void ShowStatus(const QString& text);
   /// Closes the open project, asking first where it changed; false if the user cancelled.
   bool CloseFirst();
