@@ -583,8 +583,8 @@ void MainWindow::ShowMemoryStatus() {
   std::optional<std::size_t> ladderCode;
   std::error_code error;
   const auto ladderFile = std::filesystem::file_size(
-      installation_.Resolve("..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(app.productId)) +
-                            "\\Ladder.bin"),
+      installation_.Resolve("..\\Tuk\\Object\\" +
+                            std::string(model::GetModelCodeString(app.productId)) + "\\Ladder.bin"),
       error);
   if (!error) ladderCode = static_cast<std::size_t>(ladderFile);
   const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, ladderCode);
