@@ -46,6 +46,7 @@ constexpr int kSetPoint = 20, kProcess = 22, kManipulated = 23, kDeadBand = 24, 
               kResetTime = 28, kDerivative = 30, kSampling = 32, kBumpless = 34;
 constexpr int kPidEnable = 0, kPwmEnable = 1, kPwmOutput = 16;
 constexpr int kTimerCount = 50, kTimerBit = 100;
+constexpr int kTotalEnable = 2, kTotalInput = 60, kTotal = 62;
 
 /// A linearization curve, a PID loop and a PWM channel.
 model::Application ProjectWithBlocks() {
@@ -87,6 +88,12 @@ model::Application ProjectWithBlocks() {
   std::strcpy(timer.block.data(), "Tick");
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Start"});
+
+  model::TotalizerTable& totals = blocks.totalizers;
+  totals.count = 1;
+  totals.enableBits[0] = {0, kTotalEnable};
+  totals.inputs[0] = {0, kTotalInput};
+  totals.outputs[0] = {0, kTotal};
 
   model::TimePropPwmTable& pwm = blocks.timeProportionalPwm;
   pwm.count = 1;
@@ -272,6 +279,16 @@ TEST_F(BlocksOnThePanel, TheHighSpeedTimerRunsItsBlockEachTimeItExpires) {
   const std::uint16_t second = Register(kTimerCount);
   EXPECT_GT(first, 0) << "the timer expired and ran its block";
   EXPECT_GT(second, first) << "and it ran again once the global list restarted it";
+}
+
+TEST_F(BlocksOnThePanel, ATotalizerFed3600AnHourRisesByOneASecond) {
+  SetRegister(kTotalInput, 3600);
+  SetCoil(kTotalEnable);
+  Run(1000);
+  const auto total = [this] { return Register(kTotal) | Register(kTotal + 1) << 16; };
+  const unsigned before = total();
+  Run(10000);
+  EXPECT_NEAR(static_cast<double>(total() - before), 10.0, 1.0);
 }
 
 }  // namespace
