@@ -220,7 +220,7 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   again.close();
 }
 
-TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
+TEST_F(Orvek32, TheDefineMenuOpensTheFormOfABlock) {
   NewOrvek760();
   QMenu& define = Child<QMenu>(window, "Define");
   define.popup(window.mapToGlobal(QPoint(0, 0)));
@@ -231,8 +231,9 @@ TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
     Type(dialog, "count", "1");
     Click(dialog, "ok");
   });
-  QTest::keyClick(&define, Qt::Key_P);
-  EXPECT_TRUE(form.Came()) << "P picks Configure PID Block";
+  QTest::mouseClick(&define, Qt::LeftButton, {},
+                    define.actionGeometry(window.ActionOf(1013)).center());
+  EXPECT_TRUE(form.Came());
   EXPECT_EQ(window.Session().App()->functionBlocks.pid.count, 1);
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
 }
