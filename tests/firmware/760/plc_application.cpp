@@ -141,7 +141,7 @@ ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
   return images;
 }
 
-RunningPanel::RunningPanel(const ApplicationImages& images) {
+RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock) {
   state_ = std::make_unique<orvek::test::TemporaryFolder>();
   board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel("760tx"),
                                                 emulator::StateFolder(state_->Get()));
@@ -153,8 +153,8 @@ RunningPanel::RunningPanel(const ApplicationImages& images) {
   link_ = state_->Get() / "com1";
   pty_ = std::make_unique<emulator::PtyLink>(board_->Uart1(), link_);
   runner_ = std::make_unique<emulator::PanelRunner>(
-      *board_, std::vector<emulator::PtyLink*>{pty_.get()}, false);
-  runner_->HoldUntilAnswered(true, std::chrono::milliseconds(100));
+      *board_, std::vector<emulator::PtyLink*>{pty_.get()}, followWallClock);
+  runner_->HoldUntilAnswered(!followWallClock, std::chrono::milliseconds(100));
   board_->PowerUp();
 }
 

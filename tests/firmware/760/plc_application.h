@@ -51,7 +51,9 @@ ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
 /// A horizontal 760 with the images in its flash and port 1 on a pseudo-terminal.
 class RunningPanel {
  public:
-  explicit RunningPanel(const ApplicationImages& images);
+  /// `followWallClock` for peers that keep time on the wall clock themselves: panel time then
+  /// runs no faster than the wall clock.
+  explicit RunningPanel(const ApplicationImages& images, bool followWallClock = false);
   ~RunningPanel();
 
   emulator::Board760& Board() { return *board_; }
