@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "firmware/common/board.h"
+#include "firmware/common/plc_engine.h"
 #include "firmware/common/variant.h"
 #include "raster/frame_surface.h"
 
@@ -50,6 +51,8 @@ struct FakeBoard {
     std::vector<std::uint8_t> tagStatus = std::vector<std::uint8_t>(8);
     std::vector<std::uint32_t> blockList = std::vector<std::uint32_t>(8);
   } ports[3];
+  PlcNode nodes[2][8];
+  std::uint8_t melsec[3][1280] = {};
 
   /// Puts `bytes` at `address` of the flash.
   void Write(std::uint32_t address, const std::vector<std::uint8_t>& bytes);
