@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/firmware/760/plc_application.h"
+#include "tests/firmware/760/support/plc_application.h"
 
 namespace orvek::firmware {
 namespace {
@@ -27,7 +27,6 @@ class ModbusServer {
     context_ = modbus_new_rtu(port.c_str(), 19200, 'N', 8, 1);
     EXPECT_NE(context_, nullptr);
     modbus_set_slave(context_, address);
-    modbus_set_debug(context_, getenv("MBDEBUG") != nullptr);
     // Room for the panel's probe of register 400020 too.
     mapping_ = modbus_mapping_new(32, 32, 32, 32);
     EXPECT_EQ(modbus_connect(context_), 0) << modbus_strerror(errno);

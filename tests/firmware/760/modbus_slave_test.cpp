@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/firmware/760/plc_application.h"
+#include "tests/firmware/760/support/plc_application.h"
 
 namespace orvek::firmware {
 namespace {

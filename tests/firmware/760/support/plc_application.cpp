@@ -1,4 +1,4 @@
-#include "tests/firmware/760/plc_application.h"
+#include "tests/firmware/760/support/plc_application.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "raster/pixel_image.h"
 #include "raster/text.h"
 #include "studio/appfile/application_image.h"
+#include "studio/appfile/compile.h"
 #include "studio/appfile/panel_object_records.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/default_node_tags.h"
@@ -126,7 +127,7 @@ model::Application MakeApplication(const PlcApplication& plan) {
 }
 
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
-                                         const model::Application& app) {
+                                         model::Application app) {
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
   appfile::PanelObjectRecords records;
@@ -136,6 +137,8 @@ ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
   images.panel = {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
                   .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
                   .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
+  // As the download does: the application is compiled, then written.
+  Must(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
   images.application =
       Must(appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
   return images;

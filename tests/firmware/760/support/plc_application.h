@@ -14,7 +14,7 @@
 #include "formats/node_records.h"
 #include "raster/geometry.h"
 #include "studio/model/application.h"
-#include "tests/firmware/760/panel_images.h"
+#include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
 
 namespace orvek::firmware::test {
@@ -46,7 +46,7 @@ struct ApplicationImages {
   std::vector<std::uint8_t> application;
 };
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
-                                         const model::Application& app);
+                                         model::Application app);
 
 /// A horizontal 760 with the images in its flash and port 1 on a pseudo-terminal.
 class RunningPanel {
