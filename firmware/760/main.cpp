@@ -226,6 +226,7 @@ void Pass() {
   StartPassThrough();
   Spi_FlushRxFifo();
   RunScreenSaver();
+  GetAsciiInfo();
   AnalogTotaliser();
   Linearization();
   PWM_Call();

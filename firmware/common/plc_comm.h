@@ -46,6 +46,9 @@ void ForceRefreshFlags();
 bool PlcPortsRefreshed();
 /// Follows the broadcast records' coils and counts.
 void ReadBroadCastInfo();
+/// The ports that talk the application's own ASCII protocol: the generated code's pass, and the
+/// port state it keeps for the port's driver.
+void GetAsciiInfo();
 /// The slave ports' answers that wait for the main loop.
 void SendModbusSlaveResponses();
 /// The attached nodes of each master port, into the system registers.
@@ -58,6 +61,27 @@ void PlcPortsTenMilliseconds();
 void PlcPortsSecond();
 
 }  // namespace orvek::firmware
+
+/// The generated ASCII code's request to send a data register as decimal digits, 5 for a word
+/// and 10 for a double word, into the port's `TXIntDataBuff`: `offset` is the register's byte in
+/// `Data_Reg_Arry`.
+extern "C" void IntDataToASCII1(unsigned int offset);
+extern "C" void IntDataToASCII2(unsigned int offset);
+
+/// The state of a port that talks the ASCII protocol, which its driver reads.
+#define ORVEK_ASCII_DRIVER_STATE(X, n)                     \
+  X(unsigned char, FrameLength##n) /* Last byte to send */ \
+  X(unsigned char, NoSend##n)      /* Nothing to send */   \
+  X(unsigned short, RecFrameLength##n)                     \
+  X(unsigned char, CurrRxState##n)                         \
+  X(unsigned char, PrevRxState##n)                         \
+  X(unsigned char, RxEnabled##n)                           \
+  X(unsigned char, CompareCnt##n)                          \
+  X(unsigned char, CommTimeOut##n) /* The answer's time ran out */
+#define ORVEK_DECLARE_ASCII_STATE(type, name) extern "C" volatile type name;
+ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 1)
+ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 2)
+#undef ORVEK_DECLARE_ASCII_STATE
 
 namespace orvek::firmware::board {
 

@@ -83,6 +83,7 @@ int main() {
     DisplayScreen();
     if (screenState.screen != nullptr) WhileShowingTask(*screenState.screen);
     KeyTaskIntrBased();
+    GetAsciiInfo();
     ReadBroadCastInfo();
     SendModbusSlaveResponses();
     LoadNodeStatus();

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "firmware/common/application_area.h"
+#include "firmware/common/ladder.h"
+#include "firmware/common/port_driver.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
 #include "formats/feature_records.h"
@@ -18,6 +21,7 @@ namespace {
 /// When each port's driver was started, in the board's 10-ms steps; -1 while it was not.
 long started[2] = {-1, -1};
 int ticks[2] = {};
+int asciiPasses = 0;
 
 }  // namespace
 
@@ -29,6 +33,7 @@ void Com1DelayTask() { ++ticks[0]; }
 void Com2DelayTask() { ++ticks[1]; }
 void Driver1Retry() {}
 void Driver2Retry() {}
+void ASCIICommunication_Call() { ++asciiPasses; }
 }
 
 namespace orvek::firmware {
@@ -127,6 +132,54 @@ TEST_F(PlcComm, ReadsTheMelsecRoutesAfterTheCredentials) {
   EXPECT_EQ(test::Board().melsec[0][8], 0x21);
   EXPECT_EQ(test::Board().melsec[0][9], 0x22);
   EXPECT_EQ(test::Board().melsec[0][10], 0) << "two bytes a node on the serial ports";
+}
+
+TEST_F(PlcComm, KeepsTheAsciiPortsStateAndWritesDataRegistersAsDigits) {
+  GetAsciiInfo();
+  EXPECT_EQ(asciiPasses, 0) << "no port talks ASCII";
+  serialPorts[0].plcId = 116;
+  TxNoBytes1 = 5;
+  RxNoBytes1 = 9;
+  RXD_ON_bit1 = 1;
+  RxEnableBit1 = 12;
+  serialPorts[0].counter = 7;
+  GetAsciiInfo();
+  EXPECT_EQ(asciiPasses, 1);
+  EXPECT_EQ(FrameLength1, 4);
+  EXPECT_EQ(NoSend1, 0);
+  EXPECT_EQ(RecFrameLength1, 9);
+  EXPECT_EQ(RxEnabled1, 0);
+  LadderMemory().InternalCoil[1] = 0x10;  // B0012 comes on: receiving starts afresh.
+  GetAsciiInfo();
+  EXPECT_EQ(RxEnabled1, 1);
+  EXPECT_EQ(serialPorts[0].counter, 0);
+  serialPorts[0].plcId = 0;
+
+  struct Case {
+    std::uint8_t type;
+    std::vector<std::uint8_t> bytes;
+    std::string digits;
+  };
+  const Case cases[] = {
+      {0, {7, 0}, "00007"},
+      {0, {0xFF, 0xFF}, "65535"},
+      {1, {0xFF, 0xFF, 0xFF, 0xFF}, "4294967295"},
+      {1, {1, 0, 0, 0}, "0000000001"},
+  };
+  TXIntDataFlag1 = 1;
+  for (const Case& c : cases) {
+    TXDataTypeFlag1 = c.type;
+    std::copy(c.bytes.begin(), c.bytes.end(), LadderMemory().Data_Reg_Arry + 20);
+    std::memset(TXIntDataBuff1, 0, sizeof TXIntDataBuff1);
+    IntDataToASCII1(20);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(TXIntDataBuff1), c.digits.size()),
+              c.digits);
+  }
+  // A double word at the very end of the data registers is read from nowhere else.
+  const unsigned last = sizeof(LadderMemory().Data_Reg_Arry) - 2;
+  IntDataToASCII1(last);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TXIntDataBuff1), 10), "0000000000");
+  TXIntDataFlag1 = 0;
 }
 
 }  // namespace
