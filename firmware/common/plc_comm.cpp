@@ -15,6 +15,9 @@
 extern "C" {
 char Scrsvruser_Name[15] = {};
 char ScrsvrPassword[6] = {};
+std::uint8_t NodesForPort3 = 0;
+std::uint16_t PLCSCANDELAYCNT = 0;
+std::uint16_t PLCRESPONSETIME = 0;
 }
 
 #define ORVEK_DEFINE_ASCII_STATE(type, name) volatile type name = 0;
@@ -40,6 +43,11 @@ struct DriverEntries {
   void (*everyTick)();
   void (*everyTenMilliseconds)();
 };
+void PutLe16(std::uint8_t* bytes, std::uint16_t value) {
+  bytes[0] = static_cast<std::uint8_t>(value);
+  bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
 constexpr DriverEntries kDrivers[kSerialPlcPorts] = {
     {StartCommPlc1, Com1DelayTask, Driver1Retry},
     {StartCommPlc2, Com2DelayTask, Driver2Retry},
@@ -242,12 +250,35 @@ void IntDataToAscii(int port, unsigned offset, unsigned char* out) {
 
 bool IsPlcPort(int port) { return FunctionOf(port) == formats::PortFunction::Plc; }
 
+void LoadEthernetNodes() {
+  const board::EthernetPlcRoom room = board::EthernetNodes();
+  NodesForPort3 = 0;
+  for (const formats::NodeRecord& record : Nodes()) {
+    if (record.type == formats::NodeType::Own || record.port != formats::Port::Ethernet) continue;
+    const auto address = static_cast<std::uint8_t>(record.address.Get());
+    if (NodesForPort3 < room.addresses.size()) room.addresses[NodesForPort3++] = address;
+    if (address >= room.byAddress.size()) continue;
+    const formats::EthernetLink& link = record.ethernet;
+    EthernetNode& node = room.byAddress[address];
+    for (int i = 0; i < 4; ++i) node.ip[i] = link.ipAddress[i];
+    PutLe16(node.port, link.tcpPort.Get());
+    const std::uint16_t delay = link.interFrameDelayMs.Get();
+    const std::uint16_t response = link.responseTimeoutMs.Get();
+    PLCSCANDELAYCNT = static_cast<std::uint16_t>((delay != 0 ? delay : 10) * 10);
+    PLCRESPONSETIME = static_cast<std::uint16_t>((response != 0 ? response : 1000) / 10);
+    PutLe16(node.scanDelay, PLCSCANDELAYCNT);
+    PutLe16(node.responseTime, PLCRESPONSETIME);
+  }
+}
+
 void StartPLCComm(PlcStart& result) {
+  LoadEthernetNodes();
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
     if (!IsPlcPort(port)) board::OpenForPcLink(port);
   }
   for (int port = 1; port <= kSerialPlcPorts; ++port) StartPort(port, result);
   ReadMit_MelsecPtr();
+  if (hardwareSettings.ports[2] == formats::PortFunction::Plc) StartCommPlc3();
 }
 
 void ReadScrSvrPassPtr() {

@@ -27,6 +27,22 @@ void StartPLCComm(PlcStart& result);
 /// Whether a port runs a PLC protocol, as master or as slave.
 bool IsPlcPort(int port);
 
+/// The Ethernet port's PLC nodes, for its driver: their addresses in the node section's order,
+/// and by node address their IP address, port and timing (`PLCIPAddrArr`).
+struct EthernetNode {
+  std::uint8_t ip[4];
+  std::uint8_t port[2];          ///< Little-endian, as configured.
+  std::uint8_t scanDelay[2];     ///< Little-endian: the configured value times 10 (0 counts 10).
+  std::uint8_t responseTime[2];  ///< Little-endian: the configured value / 10 (0 counts 1000).
+};
+static_assert(sizeof(EthernetNode) == 10);
+/// Reads the Ethernet port's nodes into the board's room for them, and their number and the last
+/// node's timing into `NodesForPort3`, `PLCSCANDELAYCNT` and `PLCRESPONSETIME`. At start-up.
+void LoadEthernetNodes();
+extern "C" std::uint8_t NodesForPort3;
+extern "C" std::uint16_t PLCSCANDELAYCNT;
+extern "C" std::uint16_t PLCRESPONSETIME;
+
 /// The screen saver's user name and password, from the application's login section; the password
 /// is enabled when both are given. Once, at start-up, after the saver's settings are read.
 void ReadScrSvrPassPtr();
@@ -96,5 +112,13 @@ struct MelsecTables {
   std::span<std::uint8_t> ethernet;
 };
 MelsecTables MelsecRoutes();
+
+/// Room for the Ethernet port's nodes: 256 entries by node address, and their addresses in order.
+/// A board without an Ethernet port gives none.
+struct EthernetPlcRoom {
+  std::span<EthernetNode> byAddress;
+  std::span<std::uint8_t> addresses;
+};
+EthernetPlcRoom EthernetNodes();
 
 }  // namespace orvek::firmware::board

@@ -119,6 +119,8 @@ MelsecTables MelsecRoutes() {
   return {.serial = {Board().melsec[0], Board().melsec[1]}, .ethernet = Board().melsec[2]};
 }
 
+EthernetPlcRoom EthernetNodes() { return {Board().ethernetNodes, Board().ethernetAddresses}; }
+
 PortMemory PortTables(int port) {
   auto& storage = Board().ports[port - 1];
   return {storage.tagTable, storage.tagStatus, storage.blockList};

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "firmware/common/board.h"
-#include "firmware/common/plc_engine.h"
+#include "firmware/common/plc_comm.h"
 #include "firmware/common/variant.h"
 #include "raster/frame_surface.h"
 
@@ -53,6 +53,8 @@ struct FakeBoard {
   } ports[3];
   PlcNode nodes[2][8];
   std::uint8_t melsec[3][1280] = {};
+  EthernetNode ethernetNodes[256] = {};
+  std::uint8_t ethernetAddresses[8] = {};
 
   /// Puts `bytes` at `address` of the flash.
   void Write(std::uint32_t address, const std::vector<std::uint8_t>& bytes);

@@ -33,6 +33,7 @@ void Com1DelayTask() { ++ticks[0]; }
 void Com2DelayTask() { ++ticks[1]; }
 void Driver1Retry() {}
 void Driver2Retry() {}
+void StartCommPlc3() {}
 void ASCIICommunication_Call() { ++asciiPasses; }
 }
 
@@ -49,6 +50,18 @@ Bytes DelayedNode(Port port, std::uint16_t address, std::uint8_t seconds) {
   Bytes node = test::Node(port, address, formats::kPlcModbusRtuMaster, {});
   node[offsetof(formats::NodeRecord, serial) + offsetof(formats::SerialLink, powerOnDelaySeconds)] =
       seconds;
+  return node;
+}
+
+/// A node of the Ethernet port with its link settings.
+Bytes EthernetNodeRecord(std::uint16_t address, std::uint16_t delay, std::uint16_t response) {
+  Bytes node = test::Node(Port::Ethernet, address, 132, {});
+  const formats::EthernetLink link{.ipAddress = {192, 168, 1, static_cast<std::uint8_t>(address)},
+                                   .tcpPort = formats::Le16(502),
+                                   .interFrameDelayMs = formats::Le16(delay),
+                                   .responseTimeoutMs = formats::Le16(response)};
+  const auto bytes = formats::BytesOf(link);
+  std::copy(bytes.begin(), bytes.end(), node.begin() + offsetof(formats::NodeRecord, ethernet));
   return node;
 }
 
@@ -86,6 +99,26 @@ TEST_F(PlcComm, StartsEachPlcPortAfterItsLastNodesDelayAndNoOtherPort) {
   serialPorts[0].protocol = static_cast<std::uint8_t>(formats::PortFunction::PassThrough);
   PlcPortsTick();
   EXPECT_EQ(ticks[0], 1) << "pass-through holds the port";
+}
+
+TEST_F(PlcComm, LoadsTheEthernetPortsNodesWithTheirTiming) {
+  test::LoadImage(
+      {.nodes = test::Concat({EthernetNodeRecord(5, 0, 0), DelayedNode(Port::Com1, 6, 0),
+                              EthernetNodeRecord(9, 20, 500)})});
+  LoadEthernetNodes();
+  EXPECT_EQ(NodesForPort3, 2);
+  EXPECT_EQ(test::Board().ethernetAddresses[0], 5);
+  EXPECT_EQ(test::Board().ethernetAddresses[1], 9);
+  const orvek::firmware::EthernetNode& first = test::Board().ethernetNodes[5];
+  EXPECT_EQ(first.ip[3], 5);
+  EXPECT_EQ(first.port[0] | first.port[1] << 8, 502);
+  EXPECT_EQ(first.scanDelay[0] | first.scanDelay[1] << 8, 100) << "no delay counts 10";
+  EXPECT_EQ(first.responseTime[0] | first.responseTime[1] << 8, 100) << "no time-out counts 1000";
+  const orvek::firmware::EthernetNode& second = test::Board().ethernetNodes[9];
+  EXPECT_EQ(second.scanDelay[0] | second.scanDelay[1] << 8, 200);
+  EXPECT_EQ(second.responseTime[0] | second.responseTime[1] << 8, 50);
+  EXPECT_EQ(PLCSCANDELAYCNT, 200);
+  EXPECT_EQ(PLCRESPONSETIME, 50);
 }
 
 TEST_F(PlcComm, ReadsTheScreenSaversCredentialsWithinTheirRoom) {
