@@ -83,6 +83,7 @@ void StartHardware() {
   const auto ladder = reinterpret_cast<LadderEntry>(
       reinterpret_cast<std::uintptr_t>(board::Flash(flash.ladder.start)));
   ladder(static_cast<std::uint32_t>(formats::ExecuteLogicCommand::Initialise), nullptr);
+  ExecuteLogic = ladder;
 
   touch::LoadCalibration(
       formats::RecordAt<formats::TouchCalibration>(board::Flash(flash.touchCalibration.start)));

@@ -134,7 +134,7 @@ std::size_t TagRecordsLength(const WriteContext& context) {
   std::size_t length = 0;
   const std::size_t head = context.generation.newerIds ? 2 : 1;
   for (const model::Tag& tag : context.app.tags) {
-    if (context.app.BlockOf(tag) != nullptr) {
+    if (context.app.GetTagBlock(tag) != nullptr) {
       length += head + model::TagRecordSize(tag, context.generation.id);
     }
   }

@@ -1,5 +1,7 @@
 #include "studio/shell/main_window.h"
 
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,23 +24,37 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
+#include "studio/appfile/compile.h"
+#include "studio/build/simulation.h"
+#include "studio/build/unit_build.h"
+#include "studio/fblocks/analog_section.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/model/product_list.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/resources/icons.h"
+#include "studio/setup/block_table_dialog.h"
+#include "studio/setup/com_port_dialog.h"
+#include "studio/setup/download_dialog.h"
 #include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
+#include "studio/setup/upload_dialog.h"
+#include "studio/shell/memory_details.h"
+#include "studio/tags/plc_block_dialog.h"
+#include "studio/tags/tag_dialog.h"
+#include "studio/tags/task_list_dialog.h"
 
 namespace orvek::studio {
 namespace {
@@ -55,34 +72,38 @@ constexpr Command kCommands[] = {
     {931, "File", "I&nformation...", "", A::WithProject, "", "", "Title, author and description of the application.", &M::ShowApplicationInformation},
     {906, "File", "&Import...", "", A::NotBuilt, "", "", "", nullptr, true},
     {907, "File", "&Export...", "", A::NotBuilt, "", "", "", nullptr},
+    {1025, "File", "Export &Tag List...", "", A::WithProject, "", "", "Write the tag list to a CSV file.", &M::ExportTags},
     {904, "File", "&Print...", "", A::NotBuilt, "", "", "", nullptr, true},
     {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
+    {462, "", "Exit", "", A::Always, "exit", "Exit Application", "Exit", &M::Exit},
 
     {475, "Define", "&Unit Settings...", "F3", A::WithProject, "settings", "Unit Settings", "Unit settings.", &M::EditUnitSettings},
     {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
-    {456, "Define", "&Tag database...", "F5", A::NotBuilt, "tags", "Tags ", "Define Tags.", nullptr},
+    {456, "Define", "&Tag database...", "F5", A::WithProject, "tags", "Tags ", "Define Tags.", &M::EditTags},
     {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
-    {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "", "", "", nullptr},
+    {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "keys", "Global Keys", "Define Global Keys.", nullptr},
     {459, "Define", "&Alarms...", "F8", A::NotBuilt, "alarms", "Define Alarms", "Define Alarms.", nullptr},
-    {460, "Define", "Application Tas&klists...", "F9", A::NotBuilt, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", nullptr},
-    {1006, "Define", "&Ladder Logic Block...", "F10", A::NotBuilt, "", "Ladder logic block", "Ladder logic block", nullptr, true},
+    {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
+    {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
-    {1011, "Define", "High speed Ti&mer...", "", A::NotBuilt, "", "High speed timer interrupt", "High speed timer interrupt", nullptr},
-    {455, "Define", "&Data Logger...", "", A::NotBuilt, "", "Data Logger", "Data Logger", nullptr},
-    {1013, "Define", "Configure &PID Block...", "", A::NotBuilt, "", "PID Block", "PID Block", nullptr},
-    {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
-    {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
-    {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
-    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
-    {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
+    {1011, "Define", "High speed Ti&mer...", "", A::WithBlocks, "", "High speed timer interrupt", "High speed timer interrupt", &M::ConfigureHighSpeedTimer},
+    {455, "Define", "&Data Logger...", "", A::NotBuilt, "logger", "Data Logger", "Data Logger", nullptr},
+    {1013, "Define", "Configure &PID Block...", "", A::WithBlocks, "", "PID Block", "PID Block", &M::ConfigurePidBlocks},
+    {1014, "Define", "16-Point &Linearization...", "", A::WithBlocks, "", "16-Point Linearization", "16-Point Linearization", &M::ConfigureLinearization},
+    {1015, "Define", "Time Proportional P&WM Configuration...", "", A::WithBlocks, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", &M::ConfigureTimePropPwm},
+    {1016, "Define", "Pulse &Output...", "", A::WithBlocks, "", "Pulse output", "Pulse output", &M::ConfigurePulseOutputs},
+    {1018, "Define", "Analog &Configuration...", "", A::WithProject, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
+    {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
+    // Shown while the screens are edited, which brings its tool window.
+    {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
 
-    {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
-    {477, "Communicate", "&Download...", "", A::NotBuilt, "download", "Download", "Downloading to the Orvek.", nullptr},
-    {453, "Communicate", "&Upload...", "", A::NotBuilt, "upload", "Upload", "Uploading from the Orvek.", nullptr},
+    {921, "Communicate", "Communication &Port...", "", A::Always, "", "", "The serial port of downloads and uploads.", &M::ChooseComPort},
+    {477, "Communicate", "&Download...", "", A::WithProject, "download", "Download", "Downloading to the Orvek.", &M::Download},
+    {453, "Communicate", "&Upload...", "", A::Always, "upload", "Upload", "Uploading from the Orvek.", &M::Upload},
     {1021, "Communicate", "&Ethernet Settings...", "", A::NotBuilt, "", "", "", nullptr, true},
     {1020, "Communicate", "Communication &Mode...", "", A::Always, "", "", "Serial, USB or Ethernet transfers.", &M::ChooseCommunicationMode},
 
-    {1003, "Utilities", "&Off Line Simulation...", "", A::NotBuilt, "", "", "", nullptr},
+    {1003, "Utilities", "&Off Line Simulation...", "", A::WithProject, "", "Off Line Simulation", "Run the application and its ladder logic on an emulated panel.", &M::SimulateOffLine},
     {1022, "Utilities", "On Line &Ladder Monitor...", "", A::NotBuilt, "", "", "", nullptr},
     {1023, "Utilities", "On Line &Screen Monitor...", "", A::NotBuilt, "", "", "", nullptr},
     {924, "Utilities", "&Memory Status...", "", A::WithProject, "memory", "Memory Status", "How much of the unit's memory the application takes.", &M::ShowMemoryStatus, true},
@@ -99,9 +120,11 @@ constexpr Command kCommands[] = {
 // clang-format on
 
 constexpr std::string_view kMenus[] = {"File", "Define", "Communicate", "Utilities", "Help"};
-// The tool bar, in its order; 0 is a separator.
-constexpr int kToolBar[] = {451, 452, 454, 0,   475, 450, 456, 457,
-                            459, 460, 0,   477, 453, 0,   924, 461};
+// The tool station, in its order; 0 is a separator.
+constexpr int kToolBar[] = {451, 452, 454,  0, 475, 450, 456, 457, 458, 459,
+                            460, 455, 1018, 0, 477, 453, 0,   461, 462};
+// The commands that first make sure the application still fits the unit's memory.
+constexpr int kMemoryCheckedCommands[] = {129, 122, 116, 171, 460, 458, 450, 456, 459};
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), text.size()); }
 
@@ -119,7 +142,8 @@ const Command* FindCommand(int id) {
 MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompts)
     : installation_(installation),
       prompts_(prompts),
-      session_(installation, prompts, objects_, clock_) {
+      session_(installation, prompts, objects_, clock_),
+      ports_(std::make_unique<setup::SerialTransferPorts>(installation)) {
   setObjectName("ORVEK");
   setWindowIcon(resources::ProgramIcon());
   resize(620, 450);
@@ -128,7 +152,16 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   settings_ = ReadUserSettings(installation_);
   mode_ = ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
-  session_.onStateChanged = [this] { UpdateMenusForApplication(); };
+  transfer_.portIndex = settings_.portIndex;
+  // The file dialogs start in the folder of the file last worked on.
+  if (!settings_.currentFile.empty() && settings_.currentFile != "*.ovk") {
+    session_.SetBrowseFolder(Path(settings_.currentFile).parent_path());
+  }
+  session_.onStateChanged = [this] {
+    // The parts to download start again from application and firmware with every project.
+    if (!session_.IsOpen()) transfer_.downloadOptions = transfer::kDefaultDownloadOptions;
+    UpdateMenusForApplication();
+  };
 
   BuildMenusAndToolBar();
   BuildStatusBar();
@@ -165,10 +198,16 @@ void MainWindow::BuildMenusAndToolBar() {
   }
   fileMenu_ = menus["File"];
   for (const Command& command : kCommands) {
-    QMenu* menu = menus[command.menu];
-    if (command.separatorBefore) menu->addSeparator();
-    if (command.id == kExitCommand) recentEnd_ = menu->addSeparator();
-    QAction* action = menu->addAction(Text(command.text));
+    QAction* action = nullptr;
+    if (command.menu.empty()) {
+      // A button of the tool station alone.
+      action = new QAction(Text(command.text), this);
+    } else {
+      QMenu* menu = menus[command.menu];
+      if (command.separatorBefore) menu->addSeparator();
+      if (command.id == kExitCommand) recentEnd_ = menu->addSeparator();
+      action = menu->addAction(Text(command.text));
+    }
     action->setObjectName(QString::number(command.id));
     if (!command.shortcut.empty()) action->setShortcut(QKeySequence(Text(command.shortcut)));
     if (!command.icon.empty()) action->setIcon(resources::CommandIcon(command.icon));
@@ -232,13 +271,32 @@ void MainWindow::UpdateMenusForApplication() {
         action->setEnabled(true);
         break;
       case A::WithProject:
-        action->setEnabled(open);
+        action->setEnabled(open && AllowedByModel(command.id));
+        break;
+      case A::WithBlocks:
+        action->setEnabled(open && model::IsEV3OrLaterModel(session_.App()->productId));
         break;
       case A::NotBuilt:
         action->setEnabled(false);
         break;
     }
   }
+  // Serial transfers are built; the older models' download and the Ethernet transfers are not.
+  const bool ethernet = mode_ == CommunicationMode::Ethernet;
+  actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
+  actions_.at(kUploadCommand)->setEnabled(!ethernet);
+}
+
+bool MainWindow::AllowedByModel(int id) const {
+  const model::Application* app = session_.App();
+  if (app == nullptr) return false;
+  if (id == kAnalogConfigurationCommand) {
+    // Only the models with analog inputs or outputs of their own have channels to configure.
+    return model::IsTukFamilyModel(app->productId) &&
+           !model::ProductList::Read(installation_).ModelHasNoAnalogIO(app->productId) &&
+           setup::AnalogFamilyAndVariant(app->productId).has_value();
+  }
+  return true;
 }
 
 void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
@@ -252,7 +310,19 @@ void MainWindow::Run(int id) {
   const Command* command = FindCommand(id);
   if (command == nullptr || command->handler == nullptr) return;
   if (command->availability == A::NotBuilt) return;
-  if (command->availability == A::WithProject && !session_.IsOpen()) return;
+  if (command->availability == A::WithProject && !(session_.IsOpen() && AllowedByModel(id))) {
+    return;
+  }
+  if (command->availability == A::WithBlocks &&
+      !(session_.IsOpen() && model::IsEV3OrLaterModel(session_.App()->productId))) {
+    return;
+  }
+  if (session_.IsOpen() &&
+      std::find(std::begin(kMemoryCheckedCommands), std::end(kMemoryCheckedCommands), id) !=
+          std::end(kMemoryCheckedCommands) &&
+      !prompts_.Report(model::CheckApplicationMemoryFits(*session_.App(), MeasureImage()))) {
+    return;
+  }
   (this->*command->handler)();
   // Every other command may have changed the project.
   if (id != kNewCommand && id != kOpenCommand && id != kSaveCommand && id != kSaveAsCommand &&
@@ -294,7 +364,15 @@ void MainWindow::NewApplication() {
   if (!choice) return;
   model::Application app = model::NewApplication(choice->productId, choice->orientation,
                                                  clock_.LocalTime(), "English (United States)");
-  if (choice->analog) app.functionBlocks.analog = *choice->analog;
+  if (choice->analog) {
+    // The channels that the chosen variant has start from their defaults.
+    model::AnalogModuleConfig& analog = app.functionBlocks.analog;
+    analog = *choice->analog;
+    if (const auto family = setup::AnalogFamilyAndVariant(app.productId)) {
+      fblocks::SetDefaultAnalogChannels(analog, app.productId, analog.inputs.count,
+                                        analog.outputs.count, family->second);
+    }
+  }
   if (app.IsEv3() && model::ModelHasScreens(app.productId)) {
     // The panel starts at screen 1.
     app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
@@ -322,10 +400,7 @@ void MainWindow::OpenFile(const Path& file) {
 
 void MainWindow::OpenApplication() {
   if (!CloseFirst()) return;
-  const Path start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
-                         ? installation_.Resolve("..\\Projects")
-                         : Path(settings_.currentFile).parent_path();
-  const auto chosen = BrowseApplicationFile(prompts_, BrowseMode::Open, start);
+  const auto chosen = session_.Browse(BrowseMode::Open);
   if (!chosen) return;
   // The path is opened as it was chosen: on this system letter case names another file.
   OpenFile(*chosen);
@@ -341,12 +416,119 @@ void MainWindow::ConfigureNetwork() {
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
 }
 
+void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_, installation_); }
+
+void MainWindow::EditApplicationTasks() {
+  tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
+
+std::size_t MainWindow::MeasureImage() {
+  const appfile::ImageServices services{installation_, objects_, prompts_};
+  if (const auto image =
+          appfile::WriteApplicationImage(*session_.App(), appfile::OutputKind::Project, services)) {
+    return PanelPartLength(*image).value_or(image->size());
+  }
+  // An image that cannot be written yet is as large as it was when last saved.
+  return session_.ImageSize().value_or(0);
+}
+
 void MainWindow::ConfigureAnalogChannels() {
   setup::RunAnalogConfigurationDialog(this, prompts_, installation_, *session_.App());
 }
 
+void MainWindow::ConfigureHighSpeedTimer() {
+  setup::RunHighSpeedTimerForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigurePidBlocks() { setup::RunPidForm(this, prompts_, *session_.App()); }
+
+void MainWindow::ConfigureLinearization() {
+  setup::RunLinearizationForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigureTimePropPwm() {
+  setup::RunTimePropPwmForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigurePulseOutputs() {
+  setup::RunPulseOutputForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigureTotalizers() { setup::RunTotalizerForm(this, prompts_, *session_.App()); }
+
+void MainWindow::EditLadderBlocks() {
+  (void)tags::RunPlcBlockDialog(this, *session_.App(), installation_, prompts_, {},
+                                os::ProgramPath("Tuk"));
+}
+
+namespace {
+
+/// The steps of a build in the status bar's progress, with the window kept painted.
+class StatusBarProgress : public build::BuildProgress {
+ public:
+  explicit StatusBarProgress(QProgressBar& bar) : bar_(bar) {
+    bar_.setValue(0);
+    bar_.setVisible(true);
+  }
+  ~StatusBarProgress() override { bar_.setVisible(false); }
+  void StepDone(std::size_t done, std::size_t total, std::string_view) override {
+    bar_.setMaximum(static_cast<int>(total));
+    bar_.setValue(static_cast<int>(done));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  QProgressBar& bar_;
+};
+
+}  // namespace
+
+void MainWindow::SimulateOffLine() {
+  model::Application& app = *session_.App();
+  if (!app.screens.HasBaseScreen()) {
+    prompts_.Notify({"Screen is not defined, hence can not run simulation mode.", "Information"});
+    return;
+  }
+  const auto unusable = [this](const Status& why) {
+    if (!why && !why.Why().text.empty()) prompts_.Report(why);
+    prompts_.Notify({"Can not open downloadable file.", "Error"});
+  };
+  // The panel runs the images of a download: the emulated board is the panel.
+  const appfile::ImageServices services{installation_, objects_, prompts_};
+  if (const Status compiled =
+          appfile::CompileApplication(app, appfile::OutputKind::Download, services);
+      !compiled) {
+    return unusable(compiled);
+  }
+  const auto image = appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services);
+  if (!image) return unusable(image);
+  if (!prompts_.Report(model::CheckApplicationMemoryFits(
+          app, PanelPartLength(*image).value_or(image->size())))) {
+    return;
+  }
+  const auto toolchain = build::Toolchain::Find();
+  if (!prompts_.Report(toolchain)) return;
+  ShowStatus("Simulating the project. Please wait...");
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::vector<os::Notice> notices;
+  Status built;
+  {
+    StatusBarProgress progress(*progress_);
+    built = build::BuildSimulation(app, *image, installation_, *toolchain, &progress, notices);
+  }
+  QApplication::restoreOverrideCursor();
+  ShowStatus("");
+  for (const os::Notice& notice : notices) prompts_.Notify(notice);
+  // A simulation that could not be built starts nothing, not even an earlier one.
+  if (!prompts_.Report(built)) return;
+  prompts_.Report(os::StartProgram(
+      build::SimulationCommand(app, installation_, os::ProgramPath("panel-emulator"))));
+}
+
 void MainWindow::EditUnitSettings() {
-  setup::RunUnitSettingsDialog(this, prompts_, *session_.App());
+  setup::RunUnitSettingsDialog(this, prompts_, installation_, *session_.App());
 }
 
 void MainWindow::CloseApplication() { CloseFirst(); }
@@ -377,6 +559,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The settings are written first, and stay written even when the user then keeps working.
   settings_.recent = session_.Recent();
+  settings_.portIndex = transfer_.portIndex;
   settings_.currentFile = session_.CurrentFile();
   (void)WriteUserSettings(installation_, settings_);
   (void)WriteModeFile(installation_, mode_);
@@ -392,21 +575,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::ShowMemoryStatus() {
   const model::Application& app = *session_.App();
-  std::size_t size = session_.ImageSize().value_or(0);
-  if (!session_.ImageSize()) {
-    const appfile::ImageServices services{installation_, objects_, prompts_};
-    if (const auto image =
-            appfile::WriteApplicationImage(app, appfile::OutputKind::Project, services)) {
-      size = PanelPartLength(*image).value_or(image->size());
-    }
-  }
-  const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, std::nullopt);
+  // The application as it stands now, not as it was last saved.
+  const appfile::ImageServices services{installation_, objects_, prompts_};
+  const auto image = appfile::WriteApplicationImage(app, appfile::OutputKind::Project, services);
+  const std::size_t size =
+      image ? PanelPartLength(*image).value_or(image->size()) : session_.ImageSize().value_or(0);
+  std::optional<std::size_t> ladderCode;
+  std::error_code error;
+  const auto ladderFile = std::filesystem::file_size(
+      installation_.Resolve("..\\Tuk\\Object\\" +
+                            std::string(model::GetModelCodeString(app.productId)) + "\\Ladder.bin"),
+      error);
+  if (!error) ladderCode = static_cast<std::size_t>(ladderFile);
+  const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, ladderCode);
   QDialog dialog(this);
   dialog.setObjectName("ovkmem");
   dialog.setWindowTitle("Memory Status");
-  auto* layout = new QVBoxLayout(&dialog);
+  auto* layout = new QHBoxLayout(&dialog);
+  auto* left = new QVBoxLayout;
+  layout->addLayout(left);
   auto* grid = new QGridLayout;
-  layout->addLayout(grid);
+  left->addLayout(grid);
   const QStringList headings = {"", "Bytes", ui::ShownText(status.scaledHeading).trimmed(), "%"};
   for (int column = 0; column < headings.size(); ++column) {
     auto* heading = new QLabel("<b>" + headings[column] + "</b>");
@@ -431,18 +620,59 @@ void MainWindow::ShowMemoryStatus() {
   addRow("Used", "used", status.used);
   addRow("Free", "free", status.free);
   if (status.ladder) {
-    grid->addWidget(new QLabel("<b>Ladder memory</b>"), row++, 0, 1, 4);
+    grid->addWidget(new QLabel("<b>Ladder</b>"), row++, 0, 1, 4);
     addRow("Available", "ladderAvailable", status.ladder->available);
     addRow("Used", "ladderUsed", status.ladder->used);
     addRow("Free", "ladderFree", status.ladder->free);
   }
   if (!status.loggerShare.empty()) {
-    layout->addWidget(new QLabel("Data logger memory: " + ui::ShownText(status.loggerShare)));
+    auto* logger = new QGroupBox("Logger Memory");
+    auto* loggerLayout = new QHBoxLayout(logger);
+    loggerLayout->addWidget(new QLabel("Alloted   :"));
+    auto* share = new QLabel(ui::ShownText(status.loggerShare));
+    share->setObjectName("loggerShare");
+    loggerLayout->addWidget(share);
+    left->addWidget(logger);
   }
+
+  auto* details = new QTreeWidget;
+  details->setObjectName("details");
+  details->setRootIsDecorated(false);
+  details->setHeaderLabels({"Definition Type", "Total", "Bytes"});
+  for (const MemoryDetail& detail : MemoryDetailsOf(app, image ? ByteView(*image) : ByteView{})) {
+    auto* item = new QTreeWidgetItem(
+        {ui::ShownText(detail.kind), ui::ShownText(detail.total), ui::ShownText(detail.bytes)});
+    item->setTextAlignment(1, Qt::AlignRight);
+    item->setTextAlignment(2, Qt::AlignRight);
+    details->addTopLevelItem(item);
+  }
+  for (int column = 0; column < 3; ++column) details->resizeColumnToContents(column);
+  details->setMinimumWidth(details->header()->length() + 8);
+  details->setMinimumHeight(details->sizeHintForRow(0) * 11 + details->header()->height());
+  left->addWidget(details);
+
+  auto* right = new QVBoxLayout;
+  layout->addLayout(right);
+  right->addWidget(new QLabel("<b>Global Blocks</b>"));
+  auto* blocks = new QTreeWidget;
+  blocks->setObjectName("globalBlocks");
+  blocks->setRootIsDecorated(false);
+  blocks->setHeaderLabels({"Node Address", "Block-Address"});
+  blocks->setMinimumWidth(240);
+  for (const std::string& line : status.globalBlocks) {
+    // The line is the node address, blanks, and the block's start.
+    const std::size_t gap = line.find(' ');
+    const std::size_t start = line.find_first_not_of(' ', gap);
+    blocks->addTopLevelItem(
+        new QTreeWidgetItem({ui::ShownText(line.substr(0, gap)),
+                             ui::ShownText(start == std::string::npos ? "" : line.substr(start))}));
+  }
+  right->addWidget(blocks, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText("&Ok");
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  layout->addWidget(buttons);
+  right->addWidget(buttons);
   ui::RunModalDialog(dialog);
 }
 
@@ -475,6 +705,7 @@ void MainWindow::ChooseCommunicationMode() {
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   ui::RunModalDialog(dialog);
+  UpdateMenusForApplication();
 }
 
 void MainWindow::ShowApplicationInformation() {
@@ -516,6 +747,73 @@ void MainWindow::ShowApplicationInformation() {
     return {};
   });
   ui::RunModalDialog(dialog);
+}
+
+setup::TransferContext MainWindow::MakeTransferContext() {
+  transfer_.mode =
+      mode_ == CommunicationMode::Usb ? transfer::LinkKind::Usb : transfer::LinkKind::Serial;
+  return {installation_, prompts_, *transferClock_, *ports_, transfer_};
+}
+
+void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }
+
+namespace {
+
+/// The steps of the unit's build, on the main window's progress bar.
+class BarProgress final : public build::BuildProgress {
+ public:
+  explicit BarProgress(QProgressBar& bar) : bar_(bar) {}
+  void StepDone(std::size_t done, std::size_t total, std::string_view) override {
+    bar_.setMaximum(static_cast<int>(total));
+    bar_.setValue(static_cast<int>(done));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  QProgressBar& bar_;
+};
+
+}  // namespace
+
+void MainWindow::Download() {
+  model::Application& app = *session_.App();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto imageSize = session_.WriteDownloadImage();
+  std::optional<Status> built;
+  std::vector<os::Notice> notices;
+  if (imageSize) {
+    // The unit's own firmware and ladder follow the image that was just written.
+    if (!build::HasReadyMadeFirmware(app.productId)) {
+      progress_->setVisible(true);
+      BarProgress bar(*progress_);
+      const auto toolchain = build::Toolchain::Find();
+      built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
+                        : Status(toolchain.Why());
+      progress_->setVisible(false);
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  if (!imageSize) return;
+  for (const os::Notice& notice : notices) prompts_.Notify(notice);
+  // A failed build leaves no firmware to send: the firmware part then says so at its turn.
+  if (built) prompts_.Report(*built);
+  ShowStatus("Downloading from Computer to unit");
+  setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);
+  ShowStatus("");
+}
+
+void MainWindow::Upload() {
+  setup::UploadHost host{.projectOpen = [this] { return session_.IsOpen(); },
+                         .closeProject = [this] { return CloseFirst(); },
+                         .openUpload = [this](const Path& image) -> const model::Application* {
+                           if (!session_.OpenUpload(image)) return nullptr;
+                           lastProductId_ = session_.App()->productId;
+                           return session_.App();
+                         },
+                         .pacingProduct = lastProductId_};
+  ShowStatus("Uploading from unit to Computer");
+  setup::ShowTransferDialogEv3(this, MakeTransferContext(), std::move(host));
+  ShowStatus("");
 }
 
 void MainWindow::ShowPlcSelectionNote() {

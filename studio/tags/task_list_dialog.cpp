@@ -177,7 +177,7 @@ TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
 
 void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
   using model::ApplicationList;
-  TaskListDialog dialog(parent, app, prompts, "application_tasks", "Application Tasks",
+  TaskListDialog dialog(parent, app, prompts, "app_task_lists", "Application Tasks",
                         {{"Power-on Tasks",
                           &app.List(ApplicationList::PowerOn),
                           {TaskOwner::Application, 0},
@@ -192,7 +192,7 @@ void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Pro
 
 void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
   using model::ApplicationList;
-  TaskListDialog dialog(parent, app, prompts, "interrupt_tasks", "Interrupt Tasks",
+  TaskListDialog dialog(parent, app, prompts, "INTR_TASKLISTS", "Interrupt Tasks",
                         {{"Hardware Interrupt 1",
                           &app.List(ApplicationList::Interrupt1),
                           {TaskOwner::Application, 2},
@@ -212,7 +212,7 @@ void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Promp
 void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                           model::Screen& screen) {
   using model::ScreenPhase;
-  TaskListDialog dialog(parent, app, prompts, "screen_tasks", "Screen Tasks",
+  TaskListDialog dialog(parent, app, prompts, "scr_task_lists", "Screen Tasks",
                         {{"Before Showing",
                           &screen.List(ScreenPhase::BeforeShowing),
                           {TaskOwner::Screen, 0},

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -55,6 +56,9 @@ struct FakeBoard {
   std::uint8_t melsec[3][1280] = {};
   EthernetNode ethernetNodes[256] = {};
   std::uint8_t ethernetAddresses[8] = {};
+
+  /// Runs on every wait, as an interrupt would: a test's PLC port serves its requests here.
+  std::function<void()> onIdle;
 
   /// Puts `bytes` at `address` of the flash.
   void Write(std::uint32_t address, const std::vector<std::uint8_t>& bytes);
