@@ -50,6 +50,14 @@ class ModbusServer {
   void Input(int index, std::uint16_t value) { Set(mapping_->tab_input_registers[index], value); }
   void Coil(int index, bool on) { Set(mapping_->tab_bits[index], on ? 1 : 0); }
   void Discrete(int index, bool on) { Set(mapping_->tab_input_bits[index], on ? 1 : 0); }
+  std::uint16_t HoldingOf(int index) {
+    const std::lock_guard lock(mutex_);
+    return mapping_->tab_registers[index];
+  }
+  bool CoilOf(int index) {
+    const std::lock_guard lock(mutex_);
+    return mapping_->tab_bits[index] != 0;
+  }
   void SetLine(Line line) { line_ = line; }
   int Answered() const { return answered_; }
 
@@ -155,6 +163,24 @@ TEST_F(ModbusMaster, ShowsEveryRegisterTypeAndFollowsAChange) {
   server->Holding(0, 5678);
   EXPECT_TRUE(RunUntilShown(kHolding, "05678", 2000)) << "the changed register";
   EXPECT_FALSE(panel->ShowsText(kSilentNode, "01234")) << "the silent node's value";
+}
+
+TEST(ModbusMasterWrites, TasksWriteACoilAndSixteenAndThirtyTwoBitRegisters) {
+  orvek::test::TemporaryHome home;
+  const test::ApplicationImages images = test::BuildApplicationImages(
+      home,
+      test::MakeApplication({.shown = {{.address = "400001", .rect = kHolding}},
+                             .writes = {{.address = "000005", .bytes = 1, .value = 1},
+                                        {.address = "400003", .value = 4660},
+                                        {.address = "400011", .bytes = 4, .value = 0x12345678}}}));
+  test::RunningPanel panel(images);
+  ModbusServer server(panel.Port1(), 1);
+  for (int step = 0; step < 100 && server.HoldingOf(11) == 0; ++step) panel.Run(100);
+  EXPECT_TRUE(server.CoilOf(4));
+  EXPECT_EQ(server.HoldingOf(2), 4660);
+  // A double word's low word goes first.
+  EXPECT_EQ(server.HoldingOf(10), 0x5678);
+  EXPECT_EQ(server.HoldingOf(11), 0x1234);
 }
 
 TEST_F(ModbusMaster, ShowsNoWrongValueWhileTheLineIsCutOrNoisyAndResumesAfter) {

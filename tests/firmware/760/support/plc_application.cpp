@@ -67,9 +67,9 @@ model::TagId AddValueTag(model::Application& app, model::NetworkNode& node,
                                       .name = "block",
                                       .registerPrefix = value.address.substr(0, 1)});
   const model::Tag& tag = app.tags.InsertTagSorted(
-      model::MakeTag(coil ? formats::DataKind::Coil : formats::DataKind::Register,
-                     formats::TagAccess::ReadWrite, value.address, 0, "Tag " + value.address,
-                     coil ? 1 : value.bytes, 0, node, block.registerPrefix, block.id),
+      model::InitTagRecord(coil ? formats::DataKind::Coil : formats::DataKind::Register,
+                           formats::TagAccess::ReadWrite, value.address, 0, "Tag " + value.address,
+                           coil ? 1 : value.bytes, 0, node, block.registerPrefix, block.id),
       app.nodes);
   return tag.id;
 }
@@ -120,6 +120,17 @@ model::Application MakeApplication(const PlcApplication& plan) {
     EXPECT_NE(node, nullptr) << "no node " << int{value.node};
     if (node == nullptr) continue;
     shown.InsertObjectIntoScreen(ValueObject(value, AddValueTag(app, *node, value)));
+  }
+  for (const WrittenValue& written : plan.writes) {
+    model::NetworkNode* node = nullptr;
+    for (model::NetworkNode& candidate : app.nodes) {
+      if (candidate.IsPlc() && candidate.address == 1) node = &candidate;
+    }
+    if (node == nullptr) continue;
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = AddValueTag(app, *node, {.address = written.address, .bytes = written.bytes});
+    write.constant = static_cast<double>(written.value);
+    app.List(model::ApplicationList::PowerOn).push_back(write);
   }
   model::AddDefaultPlcTagsForNodes(app);
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));

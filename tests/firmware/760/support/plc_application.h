@@ -27,10 +27,18 @@ struct ShownValue {
   std::uint8_t bytes = 2;  ///< 4 for a double word.
 };
 
+/// A value that the power-on list writes into a PLC tag.
+struct WrittenValue {
+  std::string address;
+  std::uint8_t bytes = 2;  ///< 1 for a coil, 4 for a double word.
+  std::int64_t value = 0;
+};
+
 /// Two Modbus nodes or one on port 1 at 19200 baud, and a screen 1 that shows the values.
 struct PlcApplication {
   std::vector<std::uint8_t> nodes = {1};
   std::vector<ShownValue> shown;
+  std::vector<WrittenValue> writes;  ///< To node 1, before screen 1 shows.
   std::uint32_t responseTimeoutMs = 100;
   std::uint8_t retries = 1;
   /// As the panel is a slave on port 1 instead, at this address.
