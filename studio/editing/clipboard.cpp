@@ -119,7 +119,7 @@ bool ScreenEditing::Paste() {
       if (added) ++nextGroup;
       copy->group = entry->second;
     }
-    ScreenObject& placed = screen.InsertObject(std::move(copy));
+    ScreenObject& placed = screen.InsertObjectIntoScreen(std::move(copy));
     pasted.push_back(&placed);
   }
   for (ScreenObject* object : pasted) selection_.Add(screen, *object);

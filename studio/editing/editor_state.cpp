@@ -45,7 +45,7 @@ CharacterMargins ComputeCharacterMargins(model::DisplayClass display, int fontCo
 EditorState MakeEditorState(model::ProductId id, const model::DisplayGeometry& geometry) {
   EditorState state;
   state.productId = id;
-  state.display = model::DisplayClassOf(id);
+  state.display = model::GetDisplayClass(id);
   state.geometry = geometry;
   state.limits = model::ScreenObjectLimitsOf(id);
   state.largeScreen = model::IsLargeScreenModel(id);

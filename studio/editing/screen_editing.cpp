@@ -198,7 +198,7 @@ Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
 }
 
 ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool record) {
-  ScreenObject& placed = CurrentScreen().InsertObject(std::move(object));
+  ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(object));
   selection_.Clear();
   selection_.Add(CurrentScreen(), placed);
   previousCount_ = 1;
@@ -216,7 +216,7 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created) {
   if (text != nullptr && text->text.empty()) {
     selection_.Remove(*typed);
     History().Forget({typed});
-    (void)CurrentScreen().RemoveObject(*typed);
+    (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
     Record(UndoKind::Created, {typed});
   } else {

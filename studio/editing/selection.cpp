@@ -70,7 +70,7 @@ void RemoveEmptyTexts(Screen& screen) {
     const auto* text = dynamic_cast<const objects::TextObject*>(object.get());
     if (text != nullptr && text->text.empty()) empty.push_back(object.get());
   }
-  for (const ScreenObject* object : empty) (void)screen.RemoveObject(*object);
+  for (const ScreenObject* object : empty) (void)screen.RemoveObjectFromScreen(*object);
 }
 
 std::array<Point, 8> HandlePoints(const Rect& w) {

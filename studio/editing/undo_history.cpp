@@ -103,7 +103,7 @@ int UndoHistory::RecordDeletion(Screen& screen, const std::vector<ScreenObject*>
   for (ScreenObject* object : objects) {
     if (!OnScreen(screen, object)) continue;
     const ScreenObject* next = Successor(screen, object);
-    std::unique_ptr<ScreenObject> taken = screen.RemoveObject(*object);
+    std::unique_ptr<ScreenObject> taken = screen.RemoveObjectFromScreen(*object);
     if (!taken) continue;
     step.objects.push_back(object);
     step.before.push_back(next);
@@ -193,7 +193,7 @@ void UndoHistory::Apply(UndoStep& step, Screen& screen, std::vector<ScreenObject
       step.before.clear();
       for (ScreenObject* object : step.objects) {
         step.before.push_back(Successor(screen, object));
-        step.parked.push_back(screen.RemoveObject(*object));
+        step.parked.push_back(screen.RemoveObjectFromScreen(*object));
       }
       selection.clear();
       break;
@@ -202,7 +202,7 @@ void UndoHistory::Apply(UndoStep& step, Screen& screen, std::vector<ScreenObject
       selection.clear();
       for (std::size_t i = step.parked.size(); i-- > 0;) {
         const ScreenObject* before = OnScreen(screen, step.before[i]) ? step.before[i] : nullptr;
-        screen.InsertObject(std::move(step.parked[i]), before);
+        screen.InsertObjectIntoScreen(std::move(step.parked[i]), before);
       }
       step.parked.clear();
       step.before.clear();

@@ -27,7 +27,7 @@ class Editing : public testing::Test {
       : app_(model::NewApplication(id, formats::Orientation::Horizontal, {}, "")) {
     appfile::test::AddScreen(app_, 1, "Main");
     editing_ = std::make_unique<ScreenEditing>(app_, prompts_, placer_);
-    editing_->OpenScreen(app_.screens.FindByNumber(1)->id);
+    editing_->OpenScreen(app_.screens.FindScreenByNumber(1)->id);
     editing_->onEdited = [this] { ++edits_; };
   }
 
@@ -35,13 +35,13 @@ class Editing : public testing::Test {
     std::unique_ptr<objects::PanelObject> object = objects::MakeObject(kind);
     object->rect = rect;
     object->layer = layer;
-    return Screen().InsertObject(std::move(object));
+    return Screen().InsertObjectIntoScreen(std::move(object));
   }
   ScreenObject& AddLine(std::vector<Point> points) {
     auto line = std::make_unique<objects::PointsObject>(ObjectTypeCode::Line);
     line->points = points;
     line->rect = objects::GetPointListBounds(points, {9999, 9999, -1, -1});
-    return Screen().InsertObject(std::move(line));
+    return Screen().InsertObjectIntoScreen(std::move(line));
   }
   model::Screen& Screen() { return editing_->CurrentScreen(); }
   std::vector<int> Lefts() {

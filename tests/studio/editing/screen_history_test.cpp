@@ -44,7 +44,7 @@ struct Project {
     tag = appfile::test::AddTag(app, node, block, "400002", "Pressure").id;
     appfile::test::AddScreen(app, 1, "Main");
     editing = std::make_unique<ScreenEditing>(app, prompts, placer);
-    editing->OpenScreen(app.screens.FindByNumber(1)->id);
+    editing->OpenScreen(app.screens.FindScreenByNumber(1)->id);
   }
   model::Screen& Screen() { return editing->CurrentScreen(); }
 };
@@ -194,7 +194,7 @@ TEST(AnyOrderOfEdits, LeavesAProjectThatReopensWithTheSameObjects) {
     const Path file = home.Resolve("..\\Projects\\random.ovk");
     Must(appfile::SaveApplication(project.app, file, services));
     appfile::OpenedImage again = Must(appfile::OpenApplication(file, services));
-    EXPECT_EQ(Contents(*again.app.screens.FindByNumber(1)), Contents(project.Screen()))
+    EXPECT_EQ(Contents(*again.app.screens.FindScreenByNumber(1)), Contents(project.Screen()))
         << "seed " << seed;
   }
 }
