@@ -10,7 +10,7 @@
 namespace orvek::editing {
 
 ScreenEditing::ScreenEditing(model::Application& app, os::Prompts& prompts, Placer& placer)
-    : app_(app), prompts_(prompts), placer_(placer) {
+    : app_(app), prompts_(prompts), placer_(&placer) {
   state_ = MakeEditorState(app.productId, app.Geometry().value_or(model::DisplayGeometry{}));
   clipboard_.name = "Clipboard";
   for (const model::Screen& screen : app_.screens) {
@@ -102,7 +102,7 @@ bool ScreenEditing::EditSelected() {
   // Opening the settings counts as an edit, whatever the dialog then does.
   Edited();
   const ObjectState before = CaptureState(object);
-  if (!placer_.Edit(app_, CurrentScreen(), object)) return false;
+  if (!placer_->Edit(app_, CurrentScreen(), object)) return false;
   if (!(CaptureState(object) == before)) {
     const ObjectState after = CaptureState(object);
     ApplyState(object, before);
@@ -190,7 +190,7 @@ Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
   if (!layer) return refuse(layer.Why());
   request.layer = *layer;
   request.style = state_.style;
-  Result<std::unique_ptr<ScreenObject>> made = placer_.Place(app_, screen, request);
+  Result<std::unique_ptr<ScreenObject>> made = placer_->Place(app_, screen, request);
   if (!made) return made.Why();
   const bool typed = request.tool == tool::kText;
   ScreenObject& placed = Adopt(std::move(*made), !typed);

@@ -44,6 +44,8 @@ class ScreenEditing {
   const Selection& Chosen() const { return selection_; }
   UndoHistory& History() { return histories_[state_.screen]; }
   const Screen& Clipboard() const { return clipboard_; }
+  /// Placement with its dialogs takes the place of the plain one.
+  void SetPlacer(Placer& placer) { placer_ = &placer; }
 
   /// Called after every change of the application, so that it counts as changed.
   std::function<void()> onEdited = [] {};
@@ -131,7 +133,7 @@ class ScreenEditing {
 
   model::Application& app_;
   os::Prompts& prompts_;
-  Placer& placer_;
+  Placer* placer_;
   EditorState state_;
   Selection selection_;
   std::map<model::ScreenId, UndoHistory> histories_;
