@@ -43,6 +43,7 @@ TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   ASSERT_EQ(shown.size(), 1U);
   EXPECT_NE(shown[0].find("NoSuchHelper"), std::string::npos) << shown[0];
   EXPECT_FALSE(os::FileExists(build::SimulationFiles(home).firmware));
+  EXPECT_TRUE(home.Has("LBlockInfo.bin"));
 }
 
 }  // namespace
