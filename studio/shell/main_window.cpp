@@ -32,6 +32,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/appfile/compile.h"
+#include "studio/appfile/monitor_files.h"
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/editor/screen_canvas.h"
@@ -615,6 +616,8 @@ void MainWindow::SimulateOffLine() {
           app, PanelPartLength(*image).value_or(image->size())))) {
     return;
   }
+  // The ladder monitor may follow the simulation's blocks.
+  if (!prompts_.Report(appfile::WriteLadderBlockInfoFile(app, installation_))) return;
   const auto toolchain = build::Toolchain::Find();
   if (!prompts_.Report(toolchain)) return;
   ShowStatus("Simulating the project. Please wait...");
