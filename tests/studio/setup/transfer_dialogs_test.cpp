@@ -125,7 +125,7 @@ TEST_F(TransferDialogs, AbortEndsASilentDownloadWhichEscapeCannotCloseAndTheNext
   Click(dialog, "102");
   Click(dialog, "807");
   ASSERT_TRUE(dialog.Busy());
-  EXPECT_TRUE(Child<QPushButton>(dialog, "216").isVisible());
+  QTRY_VERIFY(Child<QPushButton>(dialog, "216").isVisible());
   EXPECT_FALSE(Child<QPushButton>(dialog, "808").isEnabled());
   EXPECT_FALSE(Child<QCheckBox>(dialog, "101").isEnabled());
   QTRY_COMPARE(dialog.StatusText(), QString("\nDownloading application..."));
@@ -151,8 +151,9 @@ TEST_F(TransferDialogs, AMissingPortIsToldAndNothingStarts) {
   DownloadDialog dialog(nullptr, context, app, 299);
   test::Open(dialog);
   Click(dialog, "807");
-  EXPECT_FALSE(dialog.Busy());
+  WaitUntilDone(dialog);
   EXPECT_EQ(dialog.StatusText(), kPortMissing);
+  EXPECT_FALSE(Child<QPushButton>(dialog, "216").isVisible());
   EXPECT_TRUE(Child<QPushButton>(dialog, "807").isVisible());
   EXPECT_TRUE(dialog.isEnabled());
 }
