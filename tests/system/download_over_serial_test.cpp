@@ -17,6 +17,7 @@
 #include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/setup/pick_model.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -25,19 +26,6 @@ namespace orvek::test {
 namespace {
 
 constexpr auto kScreenRegister = 5;  // The system register of the screen shown.
-
-/// Clicks the model of that type index in the picker of the new-application dialog.
-void ClickModel(QDialog& dialog, unsigned typeIndex) {
-  auto& picker = Child<QListWidget>(dialog, "ALL_PRODUCTS");
-  for (int row = 0; row < picker.count(); ++row) {
-    if (picker.item(row)->data(Qt::UserRole).toUInt() != typeIndex) continue;
-    picker.scrollToItem(picker.item(row));
-    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {},
-                      picker.visualItemRect(picker.item(row)).center());
-    return;
-  }
-  FAIL() << "no model " << typeIndex;
-}
 
 /// The peeked bytes of panel-emulator's output line "ADDRESS: B0 B1 ...".
 std::vector<unsigned> PeekedBytes(const QString& output) {
@@ -63,9 +51,7 @@ TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadAndShowsScreen1) 
     Click(dialog, "ok");
   });
   WhenModal variant([&](QDialog& dialog) {
-    auto& models = Child<QListWidget>(dialog, "models");
-    QTest::mouseClick(models.viewport(), Qt::LeftButton, {},
-                      models.visualItemRect(models.item(0)).center());
+    ClickFirstVariant(dialog);
     Click(dialog, "ok");
   });
   Click(window, "tool451");
