@@ -146,7 +146,7 @@ TEST_F(TransferDialogs, AbortEndsASilentDownloadWhichEscapeCannotCloseAndTheNext
   EXPECT_EQ(panel.tevoWords, 1);
 }
 
-TEST_F(TransferDialogs, AMissingPortIsToldAndNothingStarts) {
+TEST_F(TransferDialogs, AMissingPortIsToldAndNothingStartsUntilItIsThere) {
   ports.panel = TestPorts::Panel::Missing;
   DownloadDialog dialog(nullptr, context, app, 299);
   test::Open(dialog);
@@ -156,6 +156,17 @@ TEST_F(TransferDialogs, AMissingPortIsToldAndNothingStarts) {
   EXPECT_FALSE(Child<QPushButton>(dialog, "216").isVisible());
   EXPECT_TRUE(Child<QPushButton>(dialog, "807").isVisible());
   EXPECT_TRUE(dialog.isEnabled());
+
+  // Once the port is there, the same dialog downloads: not the firmware, which this home lacks.
+  test::FakeDownloadPanel panel(ports.link);
+  ports.panel = TestPorts::Panel::Answers;
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "\nFirmware file not found for selected model.\nCan not proceed.");
+  Click(dialog, "102");
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "\nDownload is completed successfully.");
 }
 
 /// An image of 2500 bytes in the panel's application area, which holds more behind it.
