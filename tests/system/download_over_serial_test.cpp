@@ -1,6 +1,6 @@
 // The whole road of a download: Orvek32 makes a new project, builds its images and sends all four
 // parts over a pseudo-terminal to panel-emulator, whose board is blank; the panel then shows
-// screen 1.
+// screen 1, and the project comes back from it by an upload.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,7 +40,7 @@ std::vector<unsigned> PeekedBytes(const QString& output) {
   return bytes;
 }
 
-TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadAndShowsScreen1) {
+TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGivesItBack) {
   TemporaryHome home;
   ui::MessageBoxPrompts prompts;
   studio::MainWindow window{home, prompts};
@@ -75,9 +75,10 @@ TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadAndShowsScreen1) 
     const Path elf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o");
     const auto registers = build::test::SymbolAddress(elf, "Sys_Reg_Arry");
     ASSERT_TRUE(registers) << elf;
+    // Time for the download, then for the upload that follows the picture.
     std::ofstream(script) << "wait 50\nscreenshot " << picture.string() << "\npeek "
                           << QString::number(*registers + 2 * kScreenRegister, 16).toStdString()
-                          << " 2\n";
+                          << " 2\nwait 40\n";
     panel.start(ui::FromPath(BuildFolder() / "bin" / "panel-emulator"),
                 {"--model", "760tx", "--state", ui::FromPath(state / "board"), "--com1",
                  ui::FromPath(link), "--script", ui::FromPath(script)});
@@ -101,6 +102,24 @@ TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadAndShowsScreen1) 
   });
   Click(window, "tool477");
   ASSERT_TRUE(download.Came());
+
+  // Once the panel shows screen 1, the project comes back from it and opens, untitled.
+  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(picture), 90000);
+  WhenModal upload([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
+    Click(dialog, "807");
+    auto& transfer = static_cast<setup::TransferDialog&>(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!transfer.Busy(), 60000);
+    EXPECT_EQ(transfer.StatusText().toStdString(), "\nUpload is completed successfully.");
+    Click(dialog, "808");
+  });
+  WhenModal save(ClickOn("No"));
+  Click(window, "tool453");
+  ASSERT_TRUE(window.Session().IsOpen());
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+  const model::Screen* screen = window.Session().App()->screens.FindScreenByNumber(1);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->background, 0x0000F0u) << "blue, in the panel's colours";
 
   ASSERT_TRUE(panel.waitForFinished(120000)) << "the panel's script did not end";
   const QString output = QString::fromUtf8(panel.readAllStandardOutput());
