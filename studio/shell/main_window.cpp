@@ -887,26 +887,24 @@ class BarProgress final : public build::BuildProgress {
 
 void MainWindow::Download() {
   model::Application& app = *session_.App();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   const auto imageSize = session_.WriteDownloadImage();
-  std::optional<Status> built;
-  std::vector<os::Notice> notices;
-  if (imageSize) {
-    // The unit's own firmware and ladder follow the image that was just written.
-    if (!build::HasReadyMadeFirmware(app.productId)) {
-      progress_->setVisible(true);
-      BarProgress bar(*progress_);
-      const auto toolchain = build::Toolchain::Find();
-      built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
-                        : Status(toolchain.Why());
-      progress_->setVisible(false);
-    }
-  }
-  QApplication::restoreOverrideCursor();
   if (!imageSize) return;
-  for (const os::Notice& notice : notices) prompts_.Notify(notice);
-  // A failed build leaves no firmware to send: the firmware part then says so at its turn.
-  if (built) prompts_.Report(*built);
+  // The unit's own firmware and ladder follow the image that was just written.
+  if (!build::HasReadyMadeFirmware(app.productId)) {
+    std::vector<os::Notice> notices;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    progress_->setVisible(true);
+    BarProgress bar(*progress_);
+    const auto toolchain = build::Toolchain::Find();
+    const Status built = toolchain
+                             ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
+                             : Status(toolchain.Why());
+    progress_->setVisible(false);
+    QApplication::restoreOverrideCursor();
+    for (const os::Notice& notice : notices) prompts_.Notify(notice);
+    // A failed build leaves no firmware to send: the firmware part then says so at its turn.
+    prompts_.Report(built);
+  }
   ShowStatus("Downloading from Computer to unit");
   setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);
   ShowStatus("");
@@ -918,6 +916,7 @@ void MainWindow::Upload() {
                          .openUpload = [this](const Path& image) -> const model::Application* {
                            if (!session_.OpenUpload(image)) return nullptr;
                            lastProductId_ = session_.App()->productId;
+                           (void)model::BuildAvailablePLCDriverFile(installation_, lastProductId_);
                            return session_.App();
                          },
                          .pacingProduct = lastProductId_};

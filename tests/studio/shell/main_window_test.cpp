@@ -18,6 +18,7 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
 #include "studio/setup/transfer_dialog.h"
+#include "tests/studio/setup/pick_model.h"
 #include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -37,19 +38,6 @@ class Prompts final : public ui::MessageBoxPrompts {
   std::optional<Path> next;
 };
 
-/// Clicks the model of that type index in the picker of the new-application dialog.
-void ClickModel(QDialog& dialog, unsigned typeIndex) {
-  auto& picker = Child<QListWidget>(dialog, "ALL_PRODUCTS");
-  for (int row = 0; row < picker.count(); ++row) {
-    if (picker.item(row)->data(Qt::UserRole).toUInt() != typeIndex) continue;
-    picker.scrollToItem(picker.item(row));
-    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {},
-                      picker.visualItemRect(picker.item(row)).center());
-    return;
-  }
-  FAIL() << "no model " << typeIndex;
-}
-
 class Orvek32 : public testing::Test {
  protected:
   Orvek32() {
@@ -66,9 +54,7 @@ class Orvek32 : public testing::Test {
       Click(dialog, "ok");
     });
     WhenModal variant([&](QDialog& dialog) {
-      auto& models = Child<QListWidget>(dialog, "models");
-      QTest::mouseClick(models.viewport(), Qt::LeftButton, {},
-                        models.visualItemRect(models.item(0)).center());
+      ClickFirstVariant(dialog);
       SavePicture(dialog, "orvek32_select_model");
       Click(dialog, "ok");
     });
