@@ -38,13 +38,14 @@
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
-#include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/shell/memory_details.h"
+#include "studio/tags/alarm_dialog.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
@@ -74,7 +75,7 @@ constexpr Command kCommands[] = {
     {456, "Define", "&Tag database...", "F5", A::WithProject, "tags", "Tags ", "Define Tags.", &M::EditTags},
     {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
     {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "keys", "Global Keys", "Define Global Keys.", nullptr},
-    {459, "Define", "&Alarms...", "F8", A::NotBuilt, "alarms", "Define Alarms", "Define Alarms.", nullptr},
+    {459, "Define", "&Alarms...", "F8", A::WithProject, "alarms", "Define Alarms", "Define Alarms.", &M::EditAlarms},
     {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
     {1006, "Define", "&Ladder Logic Block...", "F10", A::NotBuilt, "", "Ladder logic block", "Ladder logic block", nullptr, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
@@ -397,6 +398,10 @@ void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
 }
 
+void MainWindow::EditAlarms() {
+  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_);
+}
+
 void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
 
 std::size_t MainWindow::MeasureImage() {
@@ -641,7 +646,7 @@ void MainWindow::ShowPlcSelectionNote() {
   setup::RunPlcSelectionDialog(this, prompts_, installation_, lastProductId_);
 }
 
-void MainWindow::ShowHelpIndex() { setup::ShowHelpPage("frontpage.htm"); }
+void MainWindow::ShowHelpIndex() { resources::ShowHelpPage("frontpage.htm"); }
 
 void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
 

@@ -45,6 +45,7 @@ class MainWindow : public QMainWindow {
   void ConfigureNetwork();
   void EditTags();
   void EditApplicationTasks();
+  void EditAlarms();
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
