@@ -40,5 +40,6 @@ inline constexpr int kCloseCommand = 902;
 inline constexpr int kExitCommand = 216;
 inline constexpr int kFirstRecentCommand = 500;
 inline constexpr int kAnalogConfigurationCommand = 1018;
+inline constexpr int kGlobalKeysCommand = 458;
 
 }  // namespace orvek::studio

@@ -46,6 +46,7 @@
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/shell/memory_details.h"
 #include "studio/tags/alarm_dialog.h"
+#include "studio/tags/key_tasks_dialog.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
@@ -74,7 +75,7 @@ constexpr Command kCommands[] = {
     {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
     {456, "Define", "&Tag database...", "F5", A::WithProject, "tags", "Tags ", "Define Tags.", &M::EditTags},
     {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
-    {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "keys", "Global Keys", "Define Global Keys.", nullptr},
+    {458, "Define", "&Global Keys...", "F7", A::WithProject, "keys", "Global Keys", "Define Global Keys.", &M::EditGlobalKeys},
     {459, "Define", "&Alarms...", "F8", A::WithProject, "alarms", "Define Alarms", "Define Alarms.", &M::EditAlarms},
     {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
     {1006, "Define", "&Ladder Logic Block...", "F10", A::NotBuilt, "", "Ladder logic block", "Ladder logic block", nullptr, true},
@@ -270,6 +271,12 @@ void MainWindow::UpdateMenusForApplication() {
 bool MainWindow::AllowedByModel(int id) const {
   const model::Application* app = session_.App();
   if (app == nullptr) return false;
+  if (id == kGlobalKeysCommand) {
+    // The models with a keypad, and the touch 720s, which keep keys beside their screen.
+    const model::ProductId product = app->productId;
+    return product == 688 || product == 721 || product == 722 ||
+           (model::ModelHasScreens(product) && !model::IsTouchScreenModel(product));
+  }
   if (id == kAnalogConfigurationCommand) {
     // Only the models with analog inputs or outputs of their own have channels to configure.
     return model::IsTukFamilyModel(app->productId) &&
@@ -396,6 +403,10 @@ void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_
 
 void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::EditGlobalKeys() {
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_);
 }
 
 void MainWindow::EditAlarms() {

@@ -46,6 +46,7 @@ class MainWindow : public QMainWindow {
   void EditTags();
   void EditApplicationTasks();
   void EditAlarms();
+  void EditGlobalKeys();
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();

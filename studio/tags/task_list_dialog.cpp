@@ -50,6 +50,8 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   setObjectName(name);
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
+  top_ = new QVBoxLayout;
+  layout->addLayout(top_);
   menu_ = new QComboBox;
   menu_->setObjectName("taskMenu");
   for (const std::string& entry : editing::TaskMenuEntries(app_.productId, keyTasks)) {
@@ -101,6 +103,15 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   layout->addWidget(close, 0, Qt::AlignRight);
 }
 
+void TaskListDialog::SetLists(const std::vector<model::TaskList*>& lists, bool enabled) {
+  for (std::size_t slot = 0; slot < lists_.size() && slot < lists.size(); ++slot) {
+    lists_[slot].list = lists[slot];
+    boxes_[slot]->setEnabled(enabled);
+    Refill(slot);
+    if (!enabled) boxes_[slot]->clearSelection();
+  }
+}
+
 void TaskListDialog::Refill(std::size_t slot, int select) {
   QListWidget* box = boxes_[slot];
   box->clear();
@@ -111,6 +122,12 @@ void TaskListDialog::Refill(std::size_t slot, int select) {
 }
 
 void TaskListDialog::Choose(int position) {
+  beforeAdd();
+  AddChoice(position);
+  onChanged();
+}
+
+void TaskListDialog::AddChoice(int position) {
   const TaskListSlot& slot = lists_[current_];
   const int choice = editing::ChoiceOfMenuPosition(position, app_.productId);
   menu_->setCurrentIndex(-1);
@@ -121,8 +138,7 @@ void TaskListDialog::Choose(int position) {
   if (!prompts_.Report(editing::CheckPressedTask(app_, slot.kind, *task))) return;
   editing::TaskListEditor editor(app_, *slot.list, slot.limit);
   const Result<std::size_t> added = editor.Add(std::move(*task));
-  if (!prompts_.Report(added)) return;
-  Refill(current_, static_cast<int>(*added));
+  if (prompts_.Report(added)) Refill(current_, static_cast<int>(*added));
 }
 
 void TaskListDialog::EditSelected(std::size_t slot) {
@@ -141,6 +157,7 @@ void TaskListDialog::EditSelected(std::size_t slot) {
   editing::TaskListEditor editor(app_, list, lists_[slot].limit);
   if (!prompts_.Report(editor.Replace(static_cast<std::size_t>(row), std::move(*edited)))) return;
   Refill(slot, row);
+  onChanged();
 }
 
 void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
@@ -150,6 +167,7 @@ void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
   if (const auto moved = editor.Move(static_cast<std::size_t>(row), up)) {
     Refill(slot, static_cast<int>(*moved));
   }
+  onChanged();
 }
 
 void TaskListDialog::DeleteSelected(std::size_t slot) {
@@ -159,9 +177,8 @@ void TaskListDialog::DeleteSelected(std::size_t slot) {
   editing::TaskListEditor editor(app_, *lists_[slot].list, lists_[slot].limit);
   editor.Delete(static_cast<std::size_t>(row));
   Refill(slot);
+  onChanged();
 }
-
-namespace {
 
 /// The parameter dialogs that the task-list dialogs run for a choice.
 TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
@@ -172,8 +189,6 @@ TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
     return std::nullopt;
   };
 }
-
-}  // namespace
 
 void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
   using model::ApplicationList;
