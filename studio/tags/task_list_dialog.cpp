@@ -13,6 +13,7 @@
 #include "studio/model/task_table.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_operation_dialog.h"
+#include "studio/tags/task_parameter_dialogs.h"
 
 namespace orvek::tags {
 
@@ -133,7 +134,7 @@ void TaskListDialog::AddChoice(int position) {
   menu_->setCurrentIndex(-1);
   if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, slot.kind, *slot.list))) return;
   std::optional<Task> task = ParameterlessTask(choice);
-  if (!task && parameters_) task = parameters_(this, choice, Task{});
+  if (!task && parameters_) task = parameters_(this, choice, Task{}, slot.kind);
   if (!task) return;
   if (!prompts_.Report(editing::CheckPressedTask(app_, slot.kind, *task))) return;
   editing::TaskListEditor editor(app_, *slot.list, slot.limit);
@@ -151,7 +152,7 @@ void TaskListDialog::EditSelected(std::size_t slot) {
   if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, lists_[slot].kind, list, true))) {
     return;
   }
-  std::optional<Task> edited = parameters_(this, choice, task);
+  std::optional<Task> edited = parameters_(this, choice, task, lists_[slot].kind);
   if (!edited) return;
   if (!prompts_.Report(editing::CheckPressedTask(app_, lists_[slot].kind, *edited))) return;
   editing::TaskListEditor editor(app_, list, lists_[slot].limit);
@@ -182,11 +183,30 @@ void TaskListDialog::DeleteSelected(std::size_t slot) {
 
 /// The parameter dialogs that the task-list dialogs run for a choice.
 TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
-  return [&app, &prompts](QWidget* parent, int choice, const Task& start) -> std::optional<Task> {
-    if (const auto op = TagOperationOfChoice(choice)) {
+  namespace choice = editing::choice;
+  return [&app, &prompts](QWidget* parent, int chosen, const Task& start,
+                          editing::TaskListKind kind) -> std::optional<Task> {
+    if (const auto op = TagOperationOfChoice(chosen)) {
       return RunTagOperationDialog(parent, app, prompts, *op, start);
     }
-    return std::nullopt;
+    switch (chosen) {
+      case choice::kSetRtc:
+        return RunClockStepDialog(parent, app, prompts, start);
+      case choice::kDelay:
+        return RunDelayDialog(parent, prompts, start);
+      case choice::kWait:
+        return RunWaitDialog(parent, app, prompts, start);
+      case choice::kCopyPanelToPlc:
+        return RunBlockCopyDialog(parent, app, prompts, false, kind, start);
+      case choice::kCopyPlcToPanel:
+        return RunBlockCopyDialog(parent, app, prompts, true, kind, start);
+      case choice::kCopyRtcToPlc:
+        return RunClockCopyDialog(parent, app, prompts, start);
+      case choice::kKeyTasks:
+        return RunKeyFunctionDialog(parent, app, prompts, start);
+      default:
+        return std::nullopt;
+    }
   };
 }
 

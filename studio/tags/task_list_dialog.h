@@ -23,8 +23,8 @@ namespace orvek::tags {
 
 /// Fills in the parameters of a chosen task, as its dialog does over `parent`; none when the user
 /// cancels or the choice has no dialog here.
-using TaskParameters =
-    std::function<std::optional<model::Task>(QWidget* parent, int choice, const model::Task&)>;
+using TaskParameters = std::function<std::optional<model::Task>(
+    QWidget* parent, int choice, const model::Task&, editing::TaskListKind kind)>;
 
 /// The task of a choice that takes no parameters; none for one that does.
 std::optional<model::Task> ParameterlessTask(int choice);
