@@ -43,7 +43,7 @@ model::Application LargeProject(int screens, int tags) {
       std::unique_ptr<objects::PanelObject> object = objects::MakeObject(kind);
       object->rect = {i, i, i + 40, i + 10};
       object->valueTag = ids[static_cast<std::size_t>(number * 7 + i) % ids.size()];
-      screen.InsertObject(std::move(object));
+      screen.InsertObjectIntoScreen(std::move(object));
     }
   }
   return app;

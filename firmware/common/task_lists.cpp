@@ -4,6 +4,7 @@
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_requests.h"
 #include "firmware/common/port_tables.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/task_interpreter.h"
@@ -51,6 +52,8 @@ void WaitForPlcData() {
 
 void PowerOnTask() {
   taskState.validCheckOk = false;
+  LoadPortFormats();
+  ResetClockCopy();
   taskState.powerOnRunning = true;
   RunAll(PowerOnTasks(), ApplicationHeader().common.powerOnTaskCount);
   taskState.powerOnRunning = false;

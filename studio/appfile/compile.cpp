@@ -27,8 +27,8 @@ constexpr int kMaxScreenWords = 256;
 
 void StoreDriverValues(model::Application& app) {
   const model::NetworkNode* own = app.nodes.FindOwnPanelNode();
-  const int plcOnPort1 = app.nodes.CountPlcNodesOnPort(formats::Port::Com1);
-  const int plcOnPort2 = app.nodes.CountPlcNodesOnPort(formats::Port::Com2);
+  const int plcOnPort1 = app.nodes.CountNodesOnPort(formats::Port::Com1);
+  const int plcOnPort2 = app.nodes.CountNodesOnPort(formats::Port::Com2);
   for (model::NetworkNode& node : app.nodes) {
     switch (node.protocol) {
       case 2:
@@ -62,9 +62,9 @@ Status CheckTagNames(const model::Application& app) {
 Status CheckScreenWords(const model::Application& app) {
   const int limit =
       model::IsLargeScreenModel(app.productId) ? kMaxScreenWordsLargeScreen : kMaxScreenWords;
-  const int global = model::UsedBlockWords(app, model::GlobalUsedBlocks(app));
+  const int global = model::GlobalUsedBlockWords(app);
   for (const model::Screen& screen : app.screens) {
-    const int words = global + model::UsedBlockWords(app, model::ScreenUsedBlocks(app, screen));
+    const int words = global + model::ScreenUsedBlockWords(app, screen);
     if (words >= limit) {
       return Failure(
           os::Format("Number of blocks used in screen number %04u, has exceeded max "
@@ -106,7 +106,7 @@ Status RebuildLadderAddressFile(model::Application& app, const os::Installation&
 /// The numbers that name a tag by position are derived from the lists: the blocks' order in
 /// their node and the tags' order in the sorted list. So the list is sorted before anything
 /// takes a number from it.
-void AssignBlockAndTagNumbers(model::Application& app) { app.tags.Sort(app.nodes); }
+void AssignBlockAndTagNumbers(model::Application& app) { app.tags.SortTagList(app.nodes); }
 
 /// Every object lays itself out again, so that its record holds what its settings say.
 void RefreshObjects(model::Application& app) {

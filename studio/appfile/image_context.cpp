@@ -45,12 +45,12 @@ Status FieldLimits::Check(bool forPanel) const {
 
 formats::StoredTagReference WriteContext::Stored(model::TagId tag) const {
   if (!tag) return {};
-  return numbering.StoredReference(tag).value_or(formats::StoredTagReference{});
+  return numbering.MakeTagReference(tag).value_or(formats::StoredTagReference{});
 }
 
 formats::TagReference WriteContext::Operand(model::TagId tag, const model::Screen* screen) const {
   if (!tag) return {};
-  return operands.Encode(tag, screen).value_or(formats::TagReference{});
+  return operands.EncodeTagOperand(tag, screen).value_or(formats::TagReference{});
 }
 
 formats::OlderTagReference WriteContext::Older(model::TagId tag, bool withPort) const {

@@ -134,7 +134,7 @@ std::size_t TagRecordsLength(const WriteContext& context) {
   std::size_t length = 0;
   const std::size_t head = context.generation.newerIds ? 2 : 1;
   for (const model::Tag& tag : context.app.tags) {
-    if (context.app.BlockOf(tag) != nullptr) {
+    if (context.app.GetTagBlock(tag) != nullptr) {
       length += head + model::TagRecordSize(tag, context.generation.id);
     }
   }
@@ -386,13 +386,13 @@ Status ReadNodeSection(ReadContext& context, ByteReader& in, std::size_t count) 
       auto& function = app.unit.portFunctions[static_cast<std::size_t>(node.port) - 1];
       function = formats::PortFunction::Plc;
     }
-    model::NetworkNode& added = app.nodes.InsertByAddress(std::move(node));
+    model::NetworkNode& added = app.nodes.InsertNode(std::move(node));
     ByteReader blocks(in.Take(rest));
     if (!in.Ok()) return Damaged();
     ORVEK_TRY(ReadBlocks(context, blocks, added, blockCount));
     if (!blocks.AtEnd()) return Damaged();
   }
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
   return {};
 }
 

@@ -50,7 +50,7 @@ Result<int> AddOlderPicture(pictures::PictureLibrary& library, const Bytes& rows
 }  // namespace
 
 bool HasOlderPictureSection(model::ProductId id) {
-  const model::DisplayClass display = model::DisplayClassOf(id);
+  const model::DisplayClass display = model::GetDisplayClass(id);
   return !model::IsLargeScreenModel(id) && (display == model::DisplayClass::Graphic128x64 ||
                                             display == model::DisplayClass::Graphic192x64);
 }

@@ -350,7 +350,7 @@ class ScreenReader {
     ORVEK_TRY(ReadKeys(keys, head, screen));
     if (!keys.AtEnd()) return Damaged();
     if (generation.ev3) screen.SortObjectsByLayer();
-    context_.app.screens.InsertSorted(std::move(screen));
+    context_.app.screens.InsertScreenSorted(std::move(screen));
     return {};
   }
 

@@ -204,7 +204,7 @@ class TaskWriter {
       return out_.U32(ConstantBits(task.constant, task.waitValueFormat == kFloatNumber));
     }
     const model::Tag* tag = context_.app.FindTag(task.tagA);
-    const model::NetworkNode* node = tag == nullptr ? nullptr : context_.app.NodeOf(*tag);
+    const model::NetworkNode* node = tag == nullptr ? nullptr : context_.app.GetTagNode(*tag);
     const bool isRegister = tag != nullptr && tag->kind == formats::DataKind::Register;
     Stored(task.tagA);
     out_.U8(static_cast<std::uint8_t>(task.option | (node != nullptr && node->IsPlc() ? 0x80 : 0)));

@@ -175,7 +175,8 @@ void AssignDefaultNames(model::Application& app, TouchGrid& grid) {
   unsigned position = 0;
   for (model::Tag& tag : app.tags) {
     ++position;
-    if (const model::PlcBlock* block = app.BlockOf(tag)) tag.registerPrefix = block->registerPrefix;
+    if (const model::PlcBlock* block = app.GetTagBlock(tag))
+      tag.registerPrefix = block->registerPrefix;
     if (!keepNames) tag.name = os::Format("Tag%u", position);
   }
   for (model::Screen& screen : app.screens) {

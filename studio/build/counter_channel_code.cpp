@@ -103,7 +103,7 @@ std::string ResetTest(const HscChannel& channel, bool immediateUnlessCoil) {
 /// The test that tells a counter with a second input to count up.
 Result<std::string> DirectionTest(const HscChannel& channel, model::ProductId product) {
   const int q = channel.directionInput;
-  const auto display = model::DisplayClassOf(product);
+  const auto display = model::GetDisplayClass(product);
   if (q < 1 || q > 4 || display == model::DisplayClass::Graphic800x600) {
     return Failure(
         os::Format("The direction input X%d of a high-speed counter can not be read "

@@ -107,7 +107,7 @@ Result<std::string> InterruptRoutine(const HscChannel& channel, int b, model::Pr
 }
 
 std::string InitCalls(const HscChannel& channel, int b, model::ProductId product) {
-  const bool sharp = model::DisplayClassOf(product) == model::DisplayClass::Graphic320x240;
+  const bool sharp = model::GetDisplayClass(product) == model::DisplayClass::Graphic320x240;
   if (channel.function == HscChannel::Interrupt) {
     if (!channel.interruptEnabled) return os::Format("InitExInt(%d,0,0);\n", b);
     const bool first = sharp ? channel.interruptEdge == 0 : channel.interruptEdge != 0;
@@ -255,7 +255,7 @@ Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChanne
 
 std::vector<GeneratedFile> GenerateCounterConfigHeaders(const model::HscChannelTable& table,
                                                         model::ProductId product) {
-  std::string h = model::DisplayClassOf(product) == model::DisplayClass::Graphic320x240
+  std::string h = model::GetDisplayClass(product) == model::DisplayClass::Graphic320x240
                       ? "#define\t\tSHARP\n\n"
                       : "#define\t\tOKI\n\n";
   std::string irq;

@@ -164,7 +164,7 @@ ProductId EffectiveModelId(ProductId product) {
 
 ProcessorFamily FamilyOf(ProductId product) {
   using model::DisplayClass;
-  const DisplayClass display = model::DisplayClassOf(product);
+  const DisplayClass display = model::GetDisplayClass(product);
   if (display == DisplayClass::Graphic800x600 || model::ModelHasEthernetPort(product) ||
       product == 721 || product == 722) {
     return ProcessorFamily::Lh7a400;

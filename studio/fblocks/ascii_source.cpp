@@ -122,7 +122,7 @@ Result<std::string> FramingBytes(const std::string& array, const AsciiPortConfig
 }
 
 bool UsesInterruptTransmitter(model::ProductId id) {
-  return model::DisplayClassOf(id) == model::DisplayClass::Graphic800x600 || id == 646 ||
+  return model::GetDisplayClass(id) == model::DisplayClass::Graphic800x600 || id == 646 ||
          id == 647 || id == 686 || id == 687 || id == 688 || id == 721;
 }
 

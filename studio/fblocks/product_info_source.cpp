@@ -163,7 +163,7 @@ std::string DriverText(std::string_view text) {
 
 std::string ProductName(const ProductInfoInputs& in, bool simulation) {
   using model::DisplayClass;
-  const DisplayClass display = model::DisplayClassOf(in.product);
+  const DisplayClass display = model::GetDisplayClass(in.product);
   const bool zeta = model::IsZetaModel(in.product);
   std::string text;
   const auto orientation =
@@ -255,8 +255,8 @@ std::optional<DriverMessages> FindDriverMessages(std::string_view driverMessages
 }
 
 std::string GenerateProductInfoSource(const ProductInfoInputs& in, bool simulation) {
-  const bool largeScreen = model::IsLargeScreenClass(model::DisplayClassOf(in.product));
-  const bool panel320 = model::DisplayClassOf(in.product) == model::DisplayClass::Graphic320x240;
+  const bool largeScreen = model::IsLargeScreenClass(model::GetDisplayClass(in.product));
+  const bool panel320 = model::GetDisplayClass(in.product) == model::DisplayClass::Graphic320x240;
   const bool calibrates = (in.inputCalibration || in.outputCalibration) && !panel320 && !simulation;
   const bool flash = !largeScreen && !simulation;
   return FillHoles(kSource, {{"CHANNELS", std::to_string(std::max(in.inputCount, in.outputCount))},

@@ -117,7 +117,7 @@ ProductInfoInputs ProductInfoInputsFor(const model::Application& app,
         }
       }
       inputs.drivers[port - 1] =
-          FindDriverMessages(*table, model::DisplayClassOf(id), vertical, protocol, port);
+          FindDriverMessages(*table, model::GetDisplayClass(id), vertical, protocol, port);
     }
   }
   return inputs;

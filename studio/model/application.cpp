@@ -24,10 +24,10 @@ Application ConstructApplication(ProductId id, formats::Orientation orientation,
 Application NewApplication(ProductId id, formats::Orientation orientation, const os::DateTime& now,
                            std::string keyboardLanguage) {
   Application app = ConstructApplication(id, orientation, now, std::move(keyboardLanguage));
-  app.nodes.InsertByAddress(MakeOwnNode());
+  app.nodes.InsertNode(MakeOwnNode());
   if (app.IsEv3()) {
     CreateSystemTags(app);
-    app.tags.Sort(app.nodes);
+    app.tags.SortTagList(app.nodes);
   }
   CreateDefaultGlobalKeys(app);
   return app;
@@ -36,7 +36,7 @@ Application NewApplication(ProductId id, formats::Orientation orientation, const
 int CountTagsBeforePort3Node(const Application& app) {
   int count = 0;
   for (const Tag& tag : app.tags) {
-    const NetworkNode* node = app.NodeOf(tag);
+    const NetworkNode* node = app.GetTagNode(tag);
     if (node != nullptr && node->port == Port::Ethernet) break;
     ++count;
   }
@@ -158,7 +158,7 @@ Status CheckScreenNotUsedByDataEntry(const Application& app, std::uint16_t popup
 }
 
 bool ScreenHasDataEntryObject(const Application& app, std::uint16_t number) {
-  const Screen* screen = app.screens.FindByNumber(number);
+  const Screen* screen = app.screens.FindScreenByNumber(number);
   if (screen == nullptr || screen->IsPasswordScreen()) return false;
   return std::any_of(screen->objects.begin(), screen->objects.end(), [](const auto& object) {
     return object->Kind() == ObjectTypeCode::CoilEntry ||
@@ -167,7 +167,7 @@ bool ScreenHasDataEntryObject(const Application& app, std::uint16_t number) {
 }
 
 bool ScreenHasKeypadObject(const Application& app, std::uint16_t number) {
-  const Screen* screen = app.screens.FindByNumber(number);
+  const Screen* screen = app.screens.FindScreenByNumber(number);
   return screen != nullptr && screen->HasKeypadObject();
 }
 
@@ -184,7 +184,7 @@ void GivePanelNodeAddress(Application& app, NodeId id, std::uint8_t address) {
       own->address = previous;
     }
   }
-  app.nodes.SortByAddress();
+  app.nodes.SortNodesByAddress();
 }
 
 Status DeleteNode(Application& app, NodeId node) {
@@ -230,7 +230,7 @@ Status CheckAddressLengths(const Application& app) {
     }
   }
   for (const Tag& tag : app.tags) {
-    const NetworkNode* node = app.NodeOf(tag);
+    const NetworkNode* node = app.GetTagNode(tag);
     if (node == nullptr) continue;
     if (tag.address.size() != static_cast<std::size_t>(node->registerLength - '0')) {
       return Failure(os::Format("Invalid Tag address for Tag( %s )of node %s", tag.address.c_str(),

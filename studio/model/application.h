@@ -91,14 +91,14 @@ struct Application {
     return taskLists[static_cast<std::size_t>(list)];
   }
 
-  DisplayClass Display() const { return DisplayClassOf(productId); }
+  DisplayClass Display() const { return GetDisplayClass(productId); }
   bool IsEv3() const { return IsEV3OrLaterModel(productId); }
   /// Null when the model has no display.
   std::optional<DisplayGeometry> Geometry() const { return GeometryOf(productId, orientation); }
 
   // The tags' nodes and blocks; null where a tag names none.
-  NetworkNode* NodeOf(const Tag& tag) const { return nodes.Find(tag.node); }
-  PlcBlock* BlockOf(const Tag& tag) const { return nodes.FindBlock(tag.block); }
+  NetworkNode* GetTagNode(const Tag& tag) const { return nodes.Find(tag.node); }
+  PlcBlock* GetTagBlock(const Tag& tag) const { return nodes.FindBlock(tag.block); }
   Tag* FindTag(TagId id) const { return tags.Find(id); }
 };
 

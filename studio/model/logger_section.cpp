@@ -46,8 +46,8 @@ void WriteCounted(ByteWriter& out, std::string_view text) {
 std::optional<TagParameter> Parameter(const Application& app, const TagNumbering& numbering,
                                       TagOperands& operands, TagId tag) {
   if (app.FindTag(tag) == nullptr) return std::nullopt;
-  const std::optional<formats::StoredTagReference> stored = numbering.StoredReference(tag);
-  const std::optional<formats::TagReference> operand = operands.Encode(tag, nullptr);
+  const std::optional<formats::StoredTagReference> stored = numbering.MakeTagReference(tag);
+  const std::optional<formats::TagReference> operand = operands.EncodeTagOperand(tag, nullptr);
   if (!stored || !operand) return std::nullopt;
   return TagParameter{*stored, *operand};
 }
@@ -285,8 +285,8 @@ class LoggerReader {
       TakeValueKind(in_.U8());
       if (!in_.Ok()) return Damaged();
       group.mode = mode;
-      const std::optional<TagId> tag =
-          operands_.Decode(operand, nullptr, globalBlocks_, globalBlocks_, formats::kFileRevision);
+      const std::optional<TagId> tag = operands_.DecodeTagOperand(
+          operand, nullptr, globalBlocks_, globalBlocks_, formats::kFileRevision);
       if (!tag) return InvalidLoggerTag();
       group.intervalTag = *tag;
     } else if (version >= 5 && mode == LoggingMode::OnEventBit) {

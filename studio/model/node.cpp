@@ -77,11 +77,11 @@ PlcBlock& InsertBlockSorted(NetworkNode& node, PlcBlock block) {
   return node.blocks.Insert(at, std::move(block));
 }
 
-NetworkNode& NodeList::InsertByAddress(NetworkNode node) {
+NetworkNode& NodeList::InsertNode(NetworkNode node) {
   return Insert(UpperBound(node, ByAddress), std::move(node));
 }
 
-void NodeList::SortByAddress() { StableSort(ByAddress); }
+void NodeList::SortNodesByAddress() { StableSort(ByAddress); }
 
 NetworkNode* NodeList::FindOwnPanelNode() const {
   for (NetworkNode& node : *this) {
@@ -104,14 +104,14 @@ NetworkNode* NodeList::FindPlcNodeOnPort(Port port) const {
   return nullptr;
 }
 
-NetworkNode* NodeList::FindByAddress(std::uint8_t address, Port port, bool ev3) const {
+NetworkNode* NodeList::FindNodeByAddress(std::uint8_t address, Port port, bool ev3) const {
   for (NetworkNode& node : *this) {
     if (node.address == address && (!ev3 || node.port == port)) return &node;
   }
   return nullptr;
 }
 
-std::size_t NodeList::ListPosition(const NetworkNode& wanted) const {
+std::size_t NodeList::GetNodeListPosition(const NetworkNode& wanted) const {
   std::size_t position = 0;
   for (const NetworkNode& node : *this) {
     if (node.port == wanted.port && node.address == wanted.address) return position;
@@ -125,7 +125,7 @@ bool NodeList::PortHasNodes(Port port) const {
          std::any_of(begin(), end(), [&](const NetworkNode& node) { return node.port == port; });
 }
 
-int NodeList::CountPlcNodesOnPort(Port port) const {
+int NodeList::CountNodesOnPort(Port port) const {
   return static_cast<int>(std::count_if(
       begin(), end(), [&](const NetworkNode& node) { return node.IsPlc() && node.port == port; }));
 }

@@ -116,21 +116,21 @@ PlcBlock& InsertBlockSorted(NetworkNode& node, PlcBlock block);
 class NodeList : public IndexedList<NetworkNode> {
  public:
   /// Inserts after every node whose address is not above the new one's.
-  NetworkNode& InsertByAddress(NetworkNode node);
+  NetworkNode& InsertNode(NetworkNode node);
   /// Sorts again after addresses changed; stable.
-  void SortByAddress();
+  void SortNodesByAddress();
 
   NetworkNode* FindOwnPanelNode() const;
   NetworkNode* FindFirstPlcNode() const;
   /// The first PLC node on a port.
   NetworkNode* FindPlcNodeOnPort(Port port) const;
   /// On EV3-or-later models a node is found by address and port, on the older ones by address.
-  NetworkNode* FindByAddress(std::uint8_t address, Port port, bool ev3) const;
+  NetworkNode* FindNodeByAddress(std::uint8_t address, Port port, bool ev3) const;
   /// The number of nodes before the first of that port and address.
-  std::size_t ListPosition(const NetworkNode& node) const;
+  std::size_t GetNodeListPosition(const NetworkNode& node) const;
 
   bool PortHasNodes(Port port) const;
-  int CountPlcNodesOnPort(Port port) const;
+  int CountNodesOnPort(Port port) const;
   int HighestAddressOnPort(Port port) const;
   /// The highest address plus 1, or 0 when that is above 128.
   int NextNodeAddress() const;

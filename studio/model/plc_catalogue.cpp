@@ -138,7 +138,7 @@ Status SavePlcSelection(const os::Installation& installation, ProductId id,
 }
 
 std::string_view DriverObjectFolder(ProductId id) {
-  const DisplayClass display = DisplayClassOf(id);
+  const DisplayClass display = GetDisplayClass(id);
   // 722 is built on the processor of 721 and of the models with an Ethernet port.
   if (display == DisplayClass::Graphic800x600 || ModelHasEthernetPort(id) || id == 721 ||
       id == 722) {
@@ -276,7 +276,7 @@ std::optional<std::string> FindDriverObjectFile(const os::Installation& installa
 }
 
 std::string GetFirmwareImagePath(const Application& app) {
-  const std::string code(ModelCodeOf(app.productId));
+  const std::string code(GetModelCodeString(app.productId));
   if (app.productId == 845) return "..\\Tuk\\Object\\" + code + "\\FirmwareA.abs";
   if (app.productId >= 703 && app.productId <= 710) {
     // Each board of the family has its image; the calibration build lets the unit be calibrated.
@@ -289,7 +289,7 @@ std::string GetFirmwareImagePath(const Application& app) {
 
 std::optional<std::string> GetAltFirmwareImagePath(ProductId id, int variant) {
   if (variant != 1) return std::nullopt;
-  return "..\\Tuk\\Object\\" + std::string(ModelCodeOf(id)) + "\\FirmwareA.abs";
+  return "..\\Tuk\\Object\\" + std::string(GetModelCodeString(id)) + "\\FirmwareA.abs";
 }
 
 Result<DriverModels> ReadPlcModelList(const os::Installation& installation, int driver) {
@@ -322,8 +322,9 @@ Result<SpecialDataDefaults> ReadSpecialDataDefaults(const os::Installation& inst
   return defaults;
 }
 
-NetworkNode MakePlcNode(const CatalogueEntry& driver, const DriverModels& models, Port port,
-                        std::uint8_t address, std::string name, std::uint8_t modelIndex) {
+NetworkNode ConstructNetworkNode(const CatalogueEntry& driver, const DriverModels& models,
+                                 Port port, std::uint8_t address, std::string name,
+                                 std::uint8_t modelIndex) {
   NetworkNode node;
   node.type = models.nodeType == 2 ? NodeType::PlcWithSpecialData : NodeType::Plc;
   node.address = address;

@@ -181,12 +181,12 @@ unsigned VariantOf(ProductId id) {
   return product->firstVariant + (id - product->first);
 }
 
-DisplayClass DisplayClassOf(ProductId id) {
+DisplayClass GetDisplayClass(ProductId id) {
   const Product* product = FindProduct(id);
   return product == nullptr ? DisplayClass::None : product->displayClass;
 }
 
-std::string_view ModelCodeOf(ProductId id) {
+std::string_view GetModelCodeString(ProductId id) {
   const Product* product = FindProduct(id);
   return product == nullptr ? std::string_view() : product->modelCode;
 }
@@ -222,19 +222,19 @@ bool IsZetaModel(ProductId id) { return IsZeta0808Model(id) || IsZeta1612Model(i
 bool IsLargeScreenClass(DisplayClass displayClass) {
   return displayClass == Graphic320x240 || displayClass == Graphic800x600;
 }
-bool IsLargeScreenModel(ProductId id) { return IsLargeScreenClass(DisplayClassOf(id)); }
+bool IsLargeScreenModel(ProductId id) { return IsLargeScreenClass(GetDisplayClass(id)); }
 bool IsColorDisplayModel(ProductId id) { return IsLargeScreenModel(id) && !IsModel285Family(id); }
 
 bool UsesOkiProcessor(ProductId id) {
-  const DisplayClass displayClass = DisplayClassOf(id);
+  const DisplayClass displayClass = GetDisplayClass(id);
   return displayClass != Graphic800x600 && displayClass != Graphic320x240 &&
          !ModelHasEthernetPort(id);
 }
 
-bool IsTextModel(ProductId id) { return Number(DisplayClassOf(id)) < 50; }
+bool IsTextModel(ProductId id) { return Number(GetDisplayClass(id)) < 50; }
 
 bool IsVertical230LineDisplay(ProductId id, formats::Orientation orientation) {
-  return DisplayClassOf(id) == Graphic192x64 && orientation == formats::Orientation::Vertical;
+  return GetDisplayClass(id) == Graphic192x64 && orientation == formats::Orientation::Vertical;
 }
 
 ProductId GetIOFamilyBaseProductId(ProductId id) {
@@ -277,7 +277,7 @@ std::optional<DisplayGeometry> GeometryOf(ProductId id, formats::Orientation ori
   const bool vertical = orientation == formats::Orientation::Vertical;
   int width = 0;
   int height = 0;
-  switch (DisplayClassOf(id)) {
+  switch (GetDisplayClass(id)) {
     case Text2x16:
       width = 192, height = 32;
       break;
@@ -324,7 +324,7 @@ std::optional<DisplayGeometry> GeometryOf(ProductId id, formats::Orientation ori
 }
 
 ScreenObjectLimits ScreenObjectLimitsOf(ProductId id) {
-  if (DisplayClassOf(id) == Graphic800x600) return {1024, 1024};
+  if (GetDisplayClass(id) == Graphic800x600) return {1024, 1024};
   return {};
 }
 

@@ -102,8 +102,8 @@ unsigned TypeIndexOf(ProductId id);
 /// ids.
 unsigned VariantOf(ProductId id);
 
-DisplayClass DisplayClassOf(ProductId id);
-std::string_view ModelCodeOf(ProductId id);
+DisplayClass GetDisplayClass(ProductId id);
+std::string_view GetModelCodeString(ProductId id);
 
 /// True for an id that a file header may carry.
 constexpr bool IsValidFileProductId(unsigned id) { return id >= 10 && id <= 1000; }

@@ -65,8 +65,8 @@ ScreenObject* Screen::FindObjectByNumber(int number) const {
   return objects[static_cast<std::size_t>(number) - 1].get();
 }
 
-ScreenObject& Screen::InsertObject(std::unique_ptr<ScreenObject> object,
-                                   const ScreenObject* before) {
+ScreenObject& Screen::InsertObjectIntoScreen(std::unique_ptr<ScreenObject> object,
+                                             const ScreenObject* before) {
   ScreenObject& inserted = *object;
   auto at = std::find_if(objects.begin(), objects.end(),
                          [&](const auto& existing) { return existing.get() == before; });
@@ -75,7 +75,7 @@ ScreenObject& Screen::InsertObject(std::unique_ptr<ScreenObject> object,
   return inserted;
 }
 
-std::unique_ptr<ScreenObject> Screen::RemoveObject(const ScreenObject& object) {
+std::unique_ptr<ScreenObject> Screen::RemoveObjectFromScreen(const ScreenObject& object) {
   auto at = std::find_if(objects.begin(), objects.end(),
                          [&](const auto& existing) { return existing.get() == &object; });
   if (at == objects.end()) return nullptr;
@@ -122,12 +122,12 @@ int Screen::CountSpecialWizardObjects() const {
   return count;
 }
 
-bool Screen::HasTasks() const {
+bool Screen::ScreenHasTasks() const {
   return std::any_of(taskLists.begin(), taskLists.end(),
                      [](const TaskList& list) { return !list.empty(); });
 }
 
-bool Screen::HasKeyTasks() const {
+bool Screen::ScreenHasKeyTasks() const {
   return std::any_of(keys.begin(), keys.end(),
                      [](const KeyTaskLists& key) { return !key.IsEmpty(); });
 }
@@ -186,6 +186,10 @@ raster::Rect ClampObjectToDisplay(raster::Rect rect, formats::Border border,
   return rect;
 }
 
+void SwapObjectBackColor(Screen& screen, raster::Rgb from, raster::Rgb to) {
+  for (const auto& object : screen.objects) object->SwapBackColour(from, to);
+}
+
 void FitObjectIntoPopup(raster::Rect& object, raster::Rect& area, const DisplayGeometry& display,
                         bool largeScreen) {
   const int lastX = display.width - 1;
@@ -213,7 +217,7 @@ raster::Rect PopupCloseButtonRect(const raster::Rect& area, bool largeScreen) {
           area.top + (largeScreen ? 20 : 12)};
 }
 
-Screen& ScreenList::InsertSorted(Screen screen) {
+Screen& ScreenList::InsertScreenSorted(Screen screen) {
   const auto at =
       UpperBound(screen, [](const Screen& a, const Screen& b) { return a.number < b.number; });
   return Insert(at, std::move(screen));
@@ -227,7 +231,7 @@ void ScreenList::Reorder(ScreenId screen) {
   Reinsert(at, std::move(taken));
 }
 
-Screen* ScreenList::FindByNumber(std::uint16_t number) const {
+Screen* ScreenList::FindScreenByNumber(std::uint16_t number) const {
   for (Screen& screen : *this) {
     if (screen.number == number) return &screen;
   }

@@ -72,10 +72,10 @@ struct Screen {
 
   /// Links the object in before `before` (at the end without one) and orders the objects by
   /// layer again.
-  ScreenObject& InsertObject(std::unique_ptr<ScreenObject> object,
-                             const ScreenObject* before = nullptr);
+  ScreenObject& InsertObjectIntoScreen(std::unique_ptr<ScreenObject> object,
+                                       const ScreenObject* before = nullptr);
   /// Null when the object is not on this screen.
-  std::unique_ptr<ScreenObject> RemoveObject(const ScreenObject& object);
+  std::unique_ptr<ScreenObject> RemoveObjectFromScreen(const ScreenObject& object);
   /// Layer 1 first, then 2 to 5; objects of one layer keep their order.
   void SortObjectsByLayer();
   /// Every data entry goes one layer above the others, at most to layer 5.
@@ -85,8 +85,8 @@ struct Screen {
   int CountDataEntries() const;
   int CountTrendObjects() const;
   int CountSpecialWizardObjects() const;
-  bool HasTasks() const;
-  bool HasKeyTasks() const;
+  bool ScreenHasTasks() const;
+  bool ScreenHasKeyTasks() const;
   bool HasWhileShowingDelayTask() const;
   /// A bit button whose press list starts with the task that hides the popup.
   bool HasPopupCloseButton() const;
@@ -94,11 +94,14 @@ struct Screen {
   bool HasKeypadObject() const;
 
   /// Takes over another screen's task lists, or its keys with their lists.
-  void CopyTaskListsFrom(const Screen& other) { taskLists = other.taskLists; }
-  void CopyKeysFrom(const Screen& other) { keys = other.keys; }
+  void CopyScreenTaskLists(const Screen& other) { taskLists = other.taskLists; }
+  void CopyScreenKeyTaskLists(const Screen& other) { keys = other.keys; }
   /// A screen of more than 255 objects cannot store its groups: they are dissolved.
   void ResetLargeScreenGroups();
 };
+
+/// Every object of the screen whose background has colour `from` gets colour `to`.
+void SwapObjectBackColor(Screen& screen, raster::Rgb from, raster::Rgb to);
 
 /// Where an object drawn on a graphic display goes so that it and its border stay on the display:
 /// moved back from the right and bottom edges and off the margin of its border. A meter taller
@@ -118,14 +121,16 @@ raster::Rect PopupCloseButtonRect(const raster::Rect& area, bool largeScreen);
 /// The application's screens, ordered by number; equal numbers keep their insertion order.
 class ScreenList : public IndexedList<Screen> {
  public:
-  Screen& InsertSorted(Screen screen);
+  Screen& InsertScreenSorted(Screen screen);
   /// Moves a screen whose number changed to its place again.
   void Reorder(ScreenId screen);
 
-  Screen* FindByNumber(std::uint16_t number) const;
+  Screen* FindScreenByNumber(std::uint16_t number) const;
   bool IsNumberFree(std::uint16_t number, ScreenId skip = {}) const;
   bool IsNameFree(std::string_view name, ScreenId skip = {}) const;
-  bool HasPasswordScreenZero() const { return FindByNumber(formats::kPasswordScreen) != nullptr; }
+  bool HasPasswordScreenZero() const {
+    return FindScreenByNumber(formats::kPasswordScreen) != nullptr;
+  }
   /// Some screen other than 0 is a base screen with a number below 65000.
   bool HasBaseScreen() const;
   /// The highest number of that type, plus 1 when `addOne`; at least 1.

@@ -111,7 +111,7 @@ Status CheckNotAssociated(const Application& app, std::uint16_t screen, std::str
 }
 
 Status CheckScreenNotNamed(const Application& app, std::uint16_t number, std::string_view tail) {
-  const Screen* screen = app.screens.FindByNumber(number);
+  const Screen* screen = app.screens.FindScreenByNumber(number);
   if (screen == nullptr) return {};
   ORVEK_TRY(CheckProbe(app, Task::GoToScreen(number), tail));
   ORVEK_TRY(CheckNotAssociated(app, number, tail));

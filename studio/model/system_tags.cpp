@@ -130,7 +130,8 @@ char BlockFlagOf(std::string_view address, DataKind kind) {
 
 void CreateRow(Application& app, NetworkNode& own, const SystemTagRow& row, bool joinBlock) {
   const bool coil = row.address.front() == 's';
-  Tag tag = MakeTag(row.kind, row.access, std::string(row.address), row.bit, std::string(row.name),
+  Tag tag =
+      InitTagRecord(row.kind, row.access, std::string(row.address), row.bit, std::string(row.name),
                     row.kind == DataKind::Register ? 2 : 0, 0, own, coil ? "s" : "S", {});
   tag.typeByte = coil ? 1 : 2;
   AddDefaultTag(app, own, std::move(tag), BlockFlagOf(row.address, row.kind), 1, joinBlock);
@@ -140,7 +141,7 @@ void CreateLoginRegisters(Application& app, NetworkNode& own) {
   for (int number = kFirstLoginRegister; number <= kLastLoginRegister; ++number) {
     const std::string address = os::Format("S0%u", number);
     const SystemTagRow row{address, "", DataKind::Register, 0, TagAccess::ReadWrite, All};
-    Tag tag = MakeTag(row.kind, row.access, address, 0, "Tag_" + address, 2, 0, own, "S", {});
+    Tag tag = InitTagRecord(row.kind, row.access, address, 0, "Tag_" + address, 2, 0, own, "S", {});
     AddDefaultTag(app, own, std::move(tag), '2', 1, false);
   }
 }
@@ -189,7 +190,7 @@ Tag* AddDefaultTag(Application& app, NetworkNode& node, Tag tag, char blockFlag,
     block = &InsertBlockSorted(node, std::move(made));
   }
   tag.block = block->id;
-  return &app.tags.InsertSorted(std::move(tag), app.nodes);
+  return &app.tags.InsertTagSorted(std::move(tag), app.nodes);
 }
 
 void CreateZetaSystemTags(Application& app) {
@@ -214,7 +215,7 @@ void CreateSystemTags(Application& app) {
     }
     if (app.Display() == DisplayClass::Graphic800x600) CreateLoginRegisters(app, *own);
   }
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
 }
 
 void EnsureSystemTags(Application& app, int revision) {
@@ -230,7 +231,7 @@ void EnsureSystemTags(Application& app, int revision) {
   for (const SystemTagRow& row : kSystemTags) {
     if (row.models == Family05 && Applies(app, row.models)) CreateRow(app, *own, row, true);
   }
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
 }
 
 void AddComm3SystemTags(Application& app) {
@@ -245,7 +246,7 @@ void AddComm3SystemTags(Application& app) {
   if (hasS0003) CreateRow(app, *own, rowNamed("Comm3 status"), true);
   CreateRow(app, *own, rowNamed("Communication recover enable bit for port3"), false);
   CreateRow(app, *own, rowNamed("Communication recover time(s) for Port3"), false);
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
 }
 
 }  // namespace orvek::model

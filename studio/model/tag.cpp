@@ -16,9 +16,9 @@ std::string Tag::DisplayText() const {
   return os::Format("%s ( %s )", AddressKey().c_str(), name.c_str());
 }
 
-Tag MakeTag(DataKind kind, TagAccess access, std::string address, std::uint8_t bitNumber,
-            std::string name, std::uint8_t byteCount, std::uint8_t byteSelect,
-            const NetworkNode& node, std::string registerPrefix, BlockId block) {
+Tag InitTagRecord(DataKind kind, TagAccess access, std::string address, std::uint8_t bitNumber,
+                  std::string name, std::uint8_t byteCount, std::uint8_t byteSelect,
+                  const NetworkNode& node, std::string registerPrefix, BlockId block) {
   Tag tag;
   tag.kind = kind;
   tag.access = access;
@@ -96,7 +96,7 @@ bool KeyLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Tag& TagList::InsertSorted(Tag tag, const NodeList& nodes) {
+Tag& TagList::InsertTagSorted(Tag tag, const NodeList& nodes) {
   const int address = NodeAddressOf(tag, nodes);
   auto at = begin();
   while (at != end() && NodeAddressOf(*at, nodes) < address) ++at;
@@ -107,7 +107,7 @@ Tag& TagList::InsertSorted(Tag tag, const NodeList& nodes) {
   return Insert(at, std::move(tag));
 }
 
-void TagList::Sort(const NodeList& nodes) {
+void TagList::SortTagList(const NodeList& nodes) {
   StableSort([&](const Tag& a, const Tag& b) {
     const int addressA = NodeAddressOf(a, nodes);
     const int addressB = NodeAddressOf(b, nodes);

@@ -24,7 +24,7 @@ class TagNumbering {
   /// None for a tag that is not in the list or has no block.
   std::optional<TagPosition> PositionOf(TagId tag) const;
   /// The six bytes of the position form: port, node address, 0, block, tag.
-  std::optional<formats::StoredTagReference> StoredReference(TagId tag) const;
+  std::optional<formats::StoredTagReference> MakeTagReference(TagId tag) const;
 
   /// The tag at a position; none when there is none, so that a file that names a missing tag
   /// can be refused.
@@ -36,7 +36,7 @@ class TagNumbering {
                                               std::uint8_t tag) const;
 
   /// The block of a node at a position of its block list.
-  std::optional<BlockId> BlockByNumber(NodeId node, std::uint16_t number) const;
+  std::optional<BlockId> FindBlockByNumber(NodeId node, std::uint16_t number) const;
   std::optional<std::uint16_t> NumberOf(BlockId block) const;
 
  private:

@@ -23,13 +23,14 @@ class TagOperands {
 
   /// None for a tag without a node, or one that does not lie in its block by its node's register
   /// types. `screen` is the screen that the reference lies in, or null.
-  std::optional<formats::TagReference> Encode(TagId tag, const Screen* screen);
+  std::optional<formats::TagReference> EncodeTagOperand(TagId tag, const Screen* screen);
 
   /// The tag that a reference read from a file names, with `blocks` the block list of its
   /// context as the file gave it, and `globalBlocks` the application's. None when nothing matches.
-  std::optional<TagId> Decode(formats::TagReference reference, const Screen* screen,
-                              std::span<const BlockId> blocks,
-                              std::span<const BlockId> globalBlocks, std::uint8_t fileRevision);
+  std::optional<TagId> DecodeTagOperand(formats::TagReference reference, const Screen* screen,
+                                        std::span<const BlockId> blocks,
+                                        std::span<const BlockId> globalBlocks,
+                                        std::uint8_t fileRevision);
 
   /// "%05u %03d %9s %c %03d %03d %03d" lines of the encodings, and "%5u %3d %9s %c %3d %3d %3d"
   /// lines of the decodings.

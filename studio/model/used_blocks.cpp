@@ -31,7 +31,7 @@ class BlockCollector {
   void AddTag(TagId id) {
     const Tag* tag = app_.FindTag(id);
     if (tag == nullptr) return;
-    const NetworkNode* node = app_.NodeOf(*tag);
+    const NetworkNode* node = app_.GetTagNode(*tag);
     // The panel's own memory is not polled.
     if (node == nullptr || node->IsOwn() || !node->blocks.Contains(tag->block)) return;
     used_.insert(tag->block.value);
@@ -122,6 +122,14 @@ int UsedBlockWords(const Application& app, const BlockList& blocks) {
     if (const PlcBlock* block = app.nodes.FindBlock(id)) words += block->size;
   }
   return words;
+}
+
+int ScreenUsedBlockWords(const Application& app, const Screen& screen) {
+  return UsedBlockWords(app, ScreenUsedBlocks(app, screen));
+}
+
+int GlobalUsedBlockWords(const Application& app) {
+  return UsedBlockWords(app, GlobalUsedBlocks(app));
 }
 
 std::size_t BlockListLength(const Application& app, const BlockList& blocks) {

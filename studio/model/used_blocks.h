@@ -30,6 +30,10 @@ bool IsBlockReferencedByApplication(const Application& app, BlockId block);
 
 /// The sum of the blocks' sizes in words.
 int UsedBlockWords(const Application& app, const BlockList& blocks);
+/// The words of the blocks that a screen reads by itself, and of those read outside screens;
+/// the panel reads the two together while the screen shows.
+int ScreenUsedBlockWords(const Application& app, const Screen& screen);
+int GlobalUsedBlockWords(const Application& app);
 
 /// The length of a block list in the image: for each node with blocks in it, 2 x c + 6 bytes
 /// (2 x c + 3 on product ids up to 500).

@@ -42,7 +42,7 @@ Screen& AddScreen(Application& app, std::uint16_t number, std::string name, Rgb 
   screen.description = number == kAlarmPopupScreen ? "" : "aaa";
   screen.background = background;
   screen.type = popup ? model::ScreenType::Popup : model::ScreenType::Base;
-  return app.screens.InsertSorted(std::move(screen));
+  return app.screens.InsertScreenSorted(std::move(screen));
 }
 
 /// A text in the editor's current text settings and flash animation, on the screen's ground.
@@ -131,7 +131,7 @@ CaptionSet Captions(const char16_t* first, const char16_t* others, Rgb backgroun
 }  // namespace
 
 bool ScreenNumberExists(const Application& app, std::uint16_t number) {
-  return app.screens.FindByNumber(number) != nullptr;
+  return app.screens.FindScreenByNumber(number) != nullptr;
 }
 
 raster::Rect PasswordKeypadRect(const Application& app) {
@@ -286,7 +286,7 @@ void CreatePasswordScreenZero(Application& app, const ObjectEditBuffer& current)
   Screen& screen = AddScreen(app, formats::kPasswordScreen, "pasword Screen", kWhite, false);
   const bool text = model::IsTextModel(app.productId);
   const raster::Size cell = text ? raster::Size{12, 15} : raster::Size{6, 8};
-  screen.InsertObject(
+  screen.InsertObjectIntoScreen(
       NewText(app, current, "Enter password", TextRect({0, 0}, cell, 14), text ? 1 : 0, kWhite));
   auto entry = std::make_unique<PasswordEntryObject>();
   switch (app.Display()) {
@@ -303,7 +303,7 @@ void CreatePasswordScreenZero(Application& app, const ObjectEditBuffer& current)
       break;
   }
   entry->background = kWhite;
-  screen.InsertObject(std::move(entry));
+  screen.InsertObjectIntoScreen(std::move(entry));
 }
 
 void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& current) {
@@ -313,7 +313,7 @@ void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& c
   std::unique_ptr<PanelObject> keypad = std::move(
       *CreateObjectForCurrentTool(StoredPointTool::PasswordKeypad, app, screen, settings, {}, 0));
   const raster::Rect keypadRect = keypad->rect;
-  screen.InsertObject(std::move(keypad));
+  screen.InsertObjectIntoScreen(std::move(keypad));
   if (Large(app)) {
     struct Legend {
       const char* text;
@@ -332,7 +332,7 @@ void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& c
                                           : legend.landscape;
       const bool heading = &legend == &legends[0];
       const std::size_t length = std::string_view(legend.text).size();
-      screen.InsertObject(
+      screen.InsertObjectIntoScreen(
           heading
               ? NewText(app, current, legend.text, TextRect(at, {12, 15}, length), 1, background)
               : NewText(app, current, legend.text, TextRect(at, {6, 7}, length, 4), 0, background));
@@ -340,7 +340,7 @@ void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& c
   } else if (!Vertical230(app)) {
     const raster::Rect rect = {keypadRect.left + 18, keypadRect.top + 4, keypadRect.left + 18 + 48,
                                keypadRect.top + 12};
-    screen.InsertObject(NewText(app, current, "Password", rect, 0, kWhite));
+    screen.InsertObjectIntoScreen(NewText(app, current, "Password", rect, 0, kWhite));
   }
 }
 
@@ -364,12 +364,12 @@ Status CreateKeypadPopupScreens(Application& app, pictures::PictureLibrary& libr
     }
     ORVEK_TRY(RenderObjectPictures(*keypad, library, colours, background));
     screen.popupArea = PopupAreaFor(app, keypad->rect);
-    screen.InsertObject(std::move(keypad));
+    screen.InsertObjectIntoScreen(std::move(keypad));
     made = CreateObjectForCurrentTool(StoredPointTool::PopupCloseButton, app, screen, settings,
                                       screen.popupArea, 0);
     ORVEK_TRY(made);
     ORVEK_TRY(RenderObjectPictures(**made, library, colours, background));
-    screen.InsertObject(std::move(*made));
+    screen.InsertObjectIntoScreen(std::move(*made));
   }
   return {};
 }

@@ -172,6 +172,13 @@ void ButtonObject::VisitPictureRefs(const PictureRefVisitor& visit) {
 
 void ButtonObject::Draw(const plugins::PluginCanvas& canvas) const { DrawState(canvas, false, 0); }
 
+void ButtonObject::SwapBackColour(Rgb from, Rgb to) {
+  PanelObject::SwapBackColour(from, to);
+  for (CaptionSet* set : {&label, &on, &off}) {
+    if (set->background == from) set->background = to;
+  }
+}
+
 void ButtonObject::WritePart(ByteWriter& out, RecordContext&) const {
   formats::ButtonPart part;
   part.library.off = IsPictureStyle() ? library.offAddress : 0;

@@ -141,10 +141,10 @@ void AddDriverTags(model::Application& app, const os::Installation& installation
     model::AddIoModuleChannelTags(app, node.port, node.modelIndex, node.address - 1);
   }
   if (node.protocol == 109) model::AddDriveJogAndErrorTags(app, node.port);
-  if (rule.defaultPlcTags) model::AddDefaultPlcTagsForNodes(app);
+  if (rule.defaultPlcTags) model::AddDefaultPlcTagsForNodes(app, node.protocol);
   if (node.protocol == 178) AddGasAnalyserTags(app, installation, node.id, node.address);
   model::AddNodeStatusTag(app, node.port, node.address);
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
   if (rule.popupScreens) objects::CreateAlarmPopupScreen(app);
 }
 
@@ -209,8 +209,8 @@ Result<model::NodeId> AddNode(model::Application& app, const os::Installation& i
   const auto models = model::ReadPlcModelList(installation, driver.driver);
   ORVEK_TRY(models);
   const bool firstOnPort = app.nodes.FindPlcNodeOnPort(port) == nullptr;
-  model::NetworkNode node = model::MakePlcNode(driver, *models, port, *address, fields.name,
-                                               static_cast<std::uint8_t>(fields.modelIndex));
+  model::NetworkNode node = model::ConstructNetworkNode(
+      driver, *models, port, *address, fields.name, static_cast<std::uint8_t>(fields.modelIndex));
   const ProtocolRule& rule = RuleOf(protocol);
   model::NetworkNode* own = app.nodes.FindOwnPanelNode();
   if (firstOnPort && rule.firstNodeAddress >= 0 && own != nullptr &&
@@ -224,10 +224,10 @@ Result<model::NodeId> AddNode(model::Application& app, const os::Installation& i
     node.tcpPort = fields.tcpPort;
   }
   if (protocol == 77 && own != nullptr) own->address = 1;
-  model::NetworkNode& added = app.nodes.InsertByAddress(std::move(node));
+  model::NetworkNode& added = app.nodes.InsertNode(std::move(node));
   const model::NodeId id = added.id;
   app.unit.portFunctions[static_cast<std::size_t>(port) - 1] = formats::PortFunction::Plc;
-  app.nodes.SortByAddress();
+  app.nodes.SortNodesByAddress();
   AddDriverTags(app, installation, *app.nodes.Find(id));
   return id;
 }
@@ -270,10 +270,10 @@ Status ChangeNode(model::Application& app, const os::Installation& installation,
   }
   const Port port = node->port;
   const std::uint8_t protocol = node->protocol;
-  app.nodes.SortByAddress();
+  app.nodes.SortNodesByAddress();
   if (protocol == 178) AddGasAnalyserTags(app, installation, id, *address);
   model::AddNodeStatusTag(app, port, *address);
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
   return {};
 }
 
@@ -288,8 +288,8 @@ Status SetOwnAddresses(model::Application& app, const std::array<std::uint8_t, 3
   }
   // Stored only after every check passed, so that a refusal leaves all three as they were.
   for (std::size_t at = 0; at < 3; ++at) SetOwnAddressOn(*own, kPorts[at], addresses[at]);
-  app.nodes.SortByAddress();
-  app.tags.Sort(app.nodes);
+  app.nodes.SortNodesByAddress();
+  app.tags.SortTagList(app.nodes);
   return {};
 }
 
@@ -320,8 +320,8 @@ Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installat
       const auto models = model::ReadPlcModelList(installation, driver.driver);
       ORVEK_TRY(models);
       model::NetworkNode fresh =
-          model::MakePlcNode(driver, *models, Port::Own, address, edited->name,
-                             static_cast<std::uint8_t>(fields.modelIndex));
+          model::ConstructNetworkNode(driver, *models, Port::Own, address, edited->name,
+                                      static_cast<std::uint8_t>(fields.modelIndex));
       edited->type = fresh.type;
       edited->protocol = fresh.protocol;
       edited->modelIndex = fresh.modelIndex;
@@ -331,19 +331,20 @@ Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installat
       edited->plcName = fresh.plcName;
       edited->modelNames = fresh.modelNames;
     }
-    app.nodes.SortByAddress();
-    app.tags.Sort(app.nodes);
+    app.nodes.SortNodesByAddress();
+    app.tags.SortTagList(app.nodes);
     return editing;
   }
   if (app.nodes.size() >= kMaxOlderNodes) return Error("More than 255 nodes not allowed.");
   const auto models = model::ReadPlcModelList(installation, driver.driver);
   ORVEK_TRY(models);
-  model::NetworkNode node = model::MakePlcNode(driver, *models, Port::Own, address, fields.name,
-                                               static_cast<std::uint8_t>(fields.modelIndex));
-  const model::NodeId id = app.nodes.InsertByAddress(std::move(node)).id;
+  model::NetworkNode node =
+      model::ConstructNetworkNode(driver, *models, Port::Own, address, fields.name,
+                                  static_cast<std::uint8_t>(fields.modelIndex));
+  const model::NodeId id = app.nodes.InsertNode(std::move(node)).id;
   if (driver.driver == 77) {
     if (model::NetworkNode* panel = app.nodes.FindOwnPanelNode()) panel->address = 1;
-    app.nodes.SortByAddress();
+    app.nodes.SortNodesByAddress();
   }
   if (driver.driver == 69) {
     (void)model::AddDefaultNodeTagsFromFile(app, installation, "DefRtp.txt", id);
@@ -351,7 +352,7 @@ Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installat
       (void)model::AddDefaultNodeTagsFromFile(app, installation, "DefOrvekRtp.txt", panel->id);
     }
   }
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
   return id;
 }
 

@@ -476,8 +476,8 @@ void NodesDialog::Delete() {
       if (port == Port::Com1) own->address = 0;
       if (port == Port::Com2) own->special[0] = 0;
     }
-    app_.nodes.SortByAddress();
-    app_.tags.Sort(app_.nodes);
+    app_.nodes.SortNodesByAddress();
+    app_.tags.SortTagList(app_.nodes);
   }
   FillNodeList();
   ChoosePort();

@@ -31,6 +31,9 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
+#include "studio/appfile/compile.h"
+#include "studio/build/simulation.h"
+#include "studio/build/unit_build.h"
 #include "studio/fblocks/analog_section.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
@@ -40,13 +43,18 @@
 #include "studio/objects/object_pictures.h"
 #include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
+#include "studio/setup/block_table_dialog.h"
+#include "studio/setup/com_port_dialog.h"
+#include "studio/setup/download_dialog.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
+#include "studio/setup/upload_dialog.h"
 #include "studio/shell/memory_details.h"
 #include "studio/tags/alarm_dialog.h"
 #include "studio/tags/key_tasks_dialog.h"
+#include "studio/tags/plc_block_dialog.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
@@ -78,26 +86,26 @@ constexpr Command kCommands[] = {
     {458, "Define", "&Global Keys...", "F7", A::WithProject, "keys", "Global Keys", "Define Global Keys.", &M::EditGlobalKeys},
     {459, "Define", "&Alarms...", "F8", A::WithProject, "alarms", "Define Alarms", "Define Alarms.", &M::EditAlarms},
     {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
-    {1006, "Define", "&Ladder Logic Block...", "F10", A::NotBuilt, "", "Ladder logic block", "Ladder logic block", nullptr, true},
+    {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
-    {1011, "Define", "High speed Ti&mer...", "", A::NotBuilt, "", "High speed timer interrupt", "High speed timer interrupt", nullptr},
+    {1011, "Define", "High speed Ti&mer...", "", A::WithBlocks, "", "High speed timer interrupt", "High speed timer interrupt", &M::ConfigureHighSpeedTimer},
     {455, "Define", "&Data Logger...", "", A::NotBuilt, "logger", "Data Logger", "Data Logger", nullptr},
-    {1013, "Define", "Configure &PID Block...", "", A::NotBuilt, "", "PID Block", "PID Block", nullptr},
-    {1014, "Define", "16-Point &Linearization...", "", A::NotBuilt, "", "16-Point Linearization", "16-Point Linearization", nullptr},
-    {1015, "Define", "Time Proportional P&WM Configuration...", "", A::NotBuilt, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", nullptr},
-    {1016, "Define", "Pulse &Output...", "", A::NotBuilt, "", "Pulse output", "Pulse output", nullptr},
+    {1013, "Define", "Configure &PID Block...", "", A::WithBlocks, "", "PID Block", "PID Block", &M::ConfigurePidBlocks},
+    {1014, "Define", "16-Point &Linearization...", "", A::WithBlocks, "", "16-Point Linearization", "16-Point Linearization", &M::ConfigureLinearization},
+    {1015, "Define", "Time Proportional P&WM Configuration...", "", A::WithBlocks, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", &M::ConfigureTimePropPwm},
+    {1016, "Define", "Pulse &Output...", "", A::WithBlocks, "", "Pulse output", "Pulse output", &M::ConfigurePulseOutputs},
     {1018, "Define", "Analog &Configuration...", "", A::WithProject, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
-    {1024, "Define", "Analog T&otalizer...", "", A::NotBuilt, "", "Analog Totalizer", "Analog Totalizer", nullptr},
+    {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
     // Shown while the screens are edited, which brings its tool window.
     {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
 
-    {921, "Communicate", "Communication &Port...", "", A::NotBuilt, "", "", "", nullptr},
-    {477, "Communicate", "&Download...", "", A::NotBuilt, "download", "Download", "Downloading to the Orvek.", nullptr},
-    {453, "Communicate", "&Upload...", "", A::NotBuilt, "upload", "Upload", "Uploading from the Orvek.", nullptr},
+    {921, "Communicate", "Communication &Port...", "", A::Always, "", "", "The serial port of downloads and uploads.", &M::ChooseComPort},
+    {477, "Communicate", "&Download...", "", A::WithProject, "download", "Download", "Downloading to the Orvek.", &M::Download},
+    {453, "Communicate", "&Upload...", "", A::Always, "upload", "Upload", "Uploading from the Orvek.", &M::Upload},
     {1021, "Communicate", "&Ethernet Settings...", "", A::NotBuilt, "", "", "", nullptr, true},
     {1020, "Communicate", "Communication &Mode...", "", A::Always, "", "", "Serial, USB or Ethernet transfers.", &M::ChooseCommunicationMode},
 
-    {1003, "Utilities", "&Off Line Simulation...", "", A::NotBuilt, "", "", "", nullptr},
+    {1003, "Utilities", "&Off Line Simulation...", "", A::WithProject, "", "Off Line Simulation", "Run the application and its ladder logic on an emulated panel.", &M::SimulateOffLine},
     {1022, "Utilities", "On Line &Ladder Monitor...", "", A::NotBuilt, "", "", "", nullptr},
     {1023, "Utilities", "On Line &Screen Monitor...", "", A::NotBuilt, "", "", "", nullptr},
     {924, "Utilities", "&Memory Status...", "", A::WithProject, "memory", "Memory Status", "How much of the unit's memory the application takes.", &M::ShowMemoryStatus, true},
@@ -136,7 +144,8 @@ const Command* FindCommand(int id) {
 MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompts)
     : installation_(installation),
       prompts_(prompts),
-      session_(installation, prompts, objects_, clock_) {
+      session_(installation, prompts, objects_, clock_),
+      ports_(std::make_unique<setup::SerialTransferPorts>(installation)) {
   setObjectName("ORVEK");
   setWindowIcon(resources::ProgramIcon());
   resize(620, 450);
@@ -145,11 +154,16 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   settings_ = ReadUserSettings(installation_);
   mode_ = ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
+  transfer_.portIndex = settings_.portIndex;
   // The file dialogs start in the folder of the file last worked on.
   if (!settings_.currentFile.empty() && settings_.currentFile != "*.ovk") {
     session_.SetBrowseFolder(Path(settings_.currentFile).parent_path());
   }
-  session_.onStateChanged = [this] { UpdateMenusForApplication(); };
+  session_.onStateChanged = [this] {
+    // The parts to download start again from application and firmware with every project.
+    if (!session_.IsOpen()) transfer_.downloadOptions = transfer::kDefaultDownloadOptions;
+    UpdateMenusForApplication();
+  };
 
   BuildMenusAndToolBar();
   BuildStatusBar();
@@ -261,11 +275,18 @@ void MainWindow::UpdateMenusForApplication() {
       case A::WithProject:
         action->setEnabled(open && AllowedByModel(command.id));
         break;
+      case A::WithBlocks:
+        action->setEnabled(open && model::IsEV3OrLaterModel(session_.App()->productId));
+        break;
       case A::NotBuilt:
         action->setEnabled(false);
         break;
     }
   }
+  // Serial transfers are built; the older models' download and the Ethernet transfers are not.
+  const bool ethernet = mode_ == CommunicationMode::Ethernet;
+  actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
+  actions_.at(kUploadCommand)->setEnabled(!ethernet);
 }
 
 bool MainWindow::AllowedByModel(int id) const {
@@ -298,6 +319,10 @@ void MainWindow::Run(int id) {
   if (command == nullptr || command->handler == nullptr) return;
   if (command->availability == A::NotBuilt) return;
   if (command->availability == A::WithProject && !(session_.IsOpen() && AllowedByModel(id))) {
+    return;
+  }
+  if (command->availability == A::WithBlocks &&
+      !(session_.IsOpen() && model::IsEV3OrLaterModel(session_.App()->productId))) {
     return;
   }
   if (session_.IsOpen() &&
@@ -429,6 +454,95 @@ void MainWindow::ConfigureAnalogChannels() {
   setup::RunAnalogConfigurationDialog(this, prompts_, installation_, *session_.App());
 }
 
+void MainWindow::ConfigureHighSpeedTimer() {
+  setup::RunHighSpeedTimerForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigurePidBlocks() { setup::RunPidForm(this, prompts_, *session_.App()); }
+
+void MainWindow::ConfigureLinearization() {
+  setup::RunLinearizationForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigureTimePropPwm() {
+  setup::RunTimePropPwmForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigurePulseOutputs() {
+  setup::RunPulseOutputForm(this, prompts_, *session_.App());
+}
+
+void MainWindow::ConfigureTotalizers() { setup::RunTotalizerForm(this, prompts_, *session_.App()); }
+
+void MainWindow::EditLadderBlocks() {
+  (void)tags::RunPlcBlockDialog(this, *session_.App(), installation_, prompts_, {},
+                                os::ProgramPath("Tuk"));
+}
+
+namespace {
+
+/// The steps of a build in the status bar's progress, with the window kept painted.
+class StatusBarProgress : public build::BuildProgress {
+ public:
+  explicit StatusBarProgress(QProgressBar& bar) : bar_(bar) {
+    bar_.setValue(0);
+    bar_.setVisible(true);
+  }
+  ~StatusBarProgress() override { bar_.setVisible(false); }
+  void StepDone(std::size_t done, std::size_t total, std::string_view) override {
+    bar_.setMaximum(static_cast<int>(total));
+    bar_.setValue(static_cast<int>(done));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  QProgressBar& bar_;
+};
+
+}  // namespace
+
+void MainWindow::SimulateOffLine() {
+  model::Application& app = *session_.App();
+  if (!app.screens.HasBaseScreen()) {
+    prompts_.Notify({"Screen is not defined, hence can not run simulation mode.", "Information"});
+    return;
+  }
+  const auto unusable = [this](const Status& why) {
+    if (!why && !why.Why().text.empty()) prompts_.Report(why);
+    prompts_.Notify({"Can not open downloadable file.", "Error"});
+  };
+  // The panel runs the images of a download: the emulated board is the panel.
+  const appfile::ImageServices services{installation_, objects_, prompts_};
+  if (const Status compiled =
+          appfile::CompileApplication(app, appfile::OutputKind::Download, services);
+      !compiled) {
+    return unusable(compiled);
+  }
+  const auto image = appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services);
+  if (!image) return unusable(image);
+  if (!prompts_.Report(model::CheckApplicationMemoryFits(
+          app, PanelPartLength(*image).value_or(image->size())))) {
+    return;
+  }
+  const auto toolchain = build::Toolchain::Find();
+  if (!prompts_.Report(toolchain)) return;
+  ShowStatus("Simulating the project. Please wait...");
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::vector<os::Notice> notices;
+  Status built;
+  {
+    StatusBarProgress progress(*progress_);
+    built = build::BuildSimulation(app, *image, installation_, *toolchain, &progress, notices);
+  }
+  QApplication::restoreOverrideCursor();
+  ShowStatus("");
+  for (const os::Notice& notice : notices) prompts_.Notify(notice);
+  // A simulation that could not be built starts nothing, not even an earlier one.
+  if (!prompts_.Report(built)) return;
+  prompts_.Report(os::StartProgram(
+      build::SimulationCommand(app, installation_, os::ProgramPath("panel-emulator"))));
+}
+
 void MainWindow::EditUnitSettings() {
   setup::RunUnitSettingsDialog(this, prompts_, installation_, *session_.App());
 }
@@ -461,6 +575,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The settings are written first, and stay written even when the user then keeps working.
   settings_.recent = session_.Recent();
+  settings_.portIndex = transfer_.portIndex;
   settings_.currentFile = session_.CurrentFile();
   (void)WriteUserSettings(installation_, settings_);
   (void)WriteModeFile(installation_, mode_);
@@ -484,8 +599,8 @@ void MainWindow::ShowMemoryStatus() {
   std::optional<std::size_t> ladderCode;
   std::error_code error;
   const auto ladderFile = std::filesystem::file_size(
-      installation_.Resolve("..\\Tuk\\Object\\" + std::string(model::ModelCodeOf(app.productId)) +
-                            "\\Ladder.bin"),
+      installation_.Resolve("..\\Tuk\\Object\\" +
+                            std::string(model::GetModelCodeString(app.productId)) + "\\Ladder.bin"),
       error);
   if (!error) ladderCode = static_cast<std::size_t>(ladderFile);
   const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, ladderCode);
@@ -606,6 +721,7 @@ void MainWindow::ChooseCommunicationMode() {
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   ui::RunModalDialog(dialog);
+  UpdateMenusForApplication();
 }
 
 void MainWindow::ShowApplicationInformation() {
@@ -647,6 +763,73 @@ void MainWindow::ShowApplicationInformation() {
     return {};
   });
   ui::RunModalDialog(dialog);
+}
+
+setup::TransferContext MainWindow::MakeTransferContext() {
+  transfer_.mode =
+      mode_ == CommunicationMode::Usb ? transfer::LinkKind::Usb : transfer::LinkKind::Serial;
+  return {installation_, prompts_, *transferClock_, *ports_, transfer_};
+}
+
+void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }
+
+namespace {
+
+/// The steps of the unit's build, on the main window's progress bar.
+class BarProgress final : public build::BuildProgress {
+ public:
+  explicit BarProgress(QProgressBar& bar) : bar_(bar) {}
+  void StepDone(std::size_t done, std::size_t total, std::string_view) override {
+    bar_.setMaximum(static_cast<int>(total));
+    bar_.setValue(static_cast<int>(done));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  QProgressBar& bar_;
+};
+
+}  // namespace
+
+void MainWindow::Download() {
+  model::Application& app = *session_.App();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto imageSize = session_.WriteDownloadImage();
+  std::optional<Status> built;
+  std::vector<os::Notice> notices;
+  if (imageSize) {
+    // The unit's own firmware and ladder follow the image that was just written.
+    if (!build::HasReadyMadeFirmware(app.productId)) {
+      progress_->setVisible(true);
+      BarProgress bar(*progress_);
+      const auto toolchain = build::Toolchain::Find();
+      built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
+                        : Status(toolchain.Why());
+      progress_->setVisible(false);
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  if (!imageSize) return;
+  for (const os::Notice& notice : notices) prompts_.Notify(notice);
+  // A failed build leaves no firmware to send: the firmware part then says so at its turn.
+  if (built) prompts_.Report(*built);
+  ShowStatus("Downloading from Computer to unit");
+  setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);
+  ShowStatus("");
+}
+
+void MainWindow::Upload() {
+  setup::UploadHost host{.projectOpen = [this] { return session_.IsOpen(); },
+                         .closeProject = [this] { return CloseFirst(); },
+                         .openUpload = [this](const Path& image) -> const model::Application* {
+                           if (!session_.OpenUpload(image)) return nullptr;
+                           lastProductId_ = session_.App()->productId;
+                           return session_.App();
+                         },
+                         .pacingProduct = lastProductId_};
+  ShowStatus("Uploading from unit to Computer");
+  setup::ShowTransferDialogEv3(this, MakeTransferContext(), std::move(host));
+  ShowStatus("");
 }
 
 void MainWindow::ShowPlcSelectionNote() {

@@ -9,6 +9,7 @@
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/appfile/panel_object_records.h"
+#include "studio/setup/transfer_dialog.h"
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
 #include "studio/shell/settings_files.h"
@@ -50,7 +51,18 @@ class MainWindow : public QMainWindow {
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
+  void ConfigureHighSpeedTimer();
+  void ConfigurePidBlocks();
+  void ConfigureLinearization();
+  void ConfigureTimePropPwm();
+  void ConfigurePulseOutputs();
+  void ConfigureTotalizers();
+  void EditLadderBlocks();
+  void SimulateOffLine();
   void ChooseCommunicationMode();
+  void ChooseComPort();
+  void Download();
+  void Upload();
   void ShowApplicationInformation();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
@@ -59,6 +71,13 @@ class MainWindow : public QMainWindow {
   enum class SplashForm { Startup, About };
   /// The program's name, version and models; it closes itself after a while.
   void ShowSplash(SplashForm form);
+
+  /// Where downloads and uploads go, and the clock of their waits: tests put a panel there.
+  void UseTransferPorts(std::unique_ptr<setup::TransferPorts> ports, os::Clock& clock) {
+    ports_ = std::move(ports);
+    transferClock_ = &clock;
+  }
+  const setup::TransferChoices& Transfers() const { return transfer_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -79,6 +98,7 @@ class MainWindow : public QMainWindow {
   /// Closes the open project, asking first where it changed; false if the user cancelled.
   bool CloseFirst();
   void OpenFile(const Path& file);
+  setup::TransferContext MakeTransferContext();
   /// The length of the panel's part of the image as the application now stands.
   std::size_t MeasureImage();
 
@@ -89,6 +109,9 @@ class MainWindow : public QMainWindow {
   ProjectSession session_;
   UserSettings settings_;
   CommunicationMode mode_ = CommunicationMode::Serial;
+  setup::TransferChoices transfer_;
+  std::unique_ptr<setup::TransferPorts> ports_;
+  os::Clock* transferClock_ = &clock_;
 
   std::map<int, QAction*> actions_;
   QMenu* fileMenu_ = nullptr;

@@ -66,6 +66,14 @@ class ProjectSession {
   /// or the save he asked for did not happen: then the project stays open.
   bool Close();
 
+  /// Compiles the project for the panel and writes the download image "dnld_ovk.ovz" into the
+  /// working folder; the length of its panel part. Every refusal has been shown to the user.
+  std::optional<std::size_t> WriteDownloadImage();
+
+  /// Opens an image that a panel uploaded as a new, untitled project. False, with no project
+  /// open, when it cannot be read; the transfer dialog tells why.
+  bool OpenUpload(const Path& image);
+
   /// Yes saves (-1 when that did not happen), No gives 0, Cancel -1.
   int AskSaveChanges();
 

@@ -1,5 +1,6 @@
 #include "studio/tags/tag_dialog.h"
 
+#include <span>
 #include <vector>
 
 #include <QButtonGroup>
@@ -500,18 +501,18 @@ Result<model::Tag> TagDialog::Draft() const {
                         : state_.coil ? DataKind::Coil
                                       : DataKind::Register;
   const auto access = static_cast<model::TagAccess>(type->access);
-  model::Tag tag = model::MakeTag(kind, access, model::ComposeTagAddress(*type, typed.parts),
-                                  static_cast<std::uint8_t>(typed.bit.value_or(0)),
-                                  name_->text().trimmed().toStdString(),
-                                  static_cast<std::uint8_t>(state_.byteLength),
-                                  state_.coil ? 0 : state_.byteSelect, *node, type->prefix, {});
+  model::Tag tag = model::InitTagRecord(
+      kind, access, model::ComposeTagAddress(*type, typed.parts),
+      static_cast<std::uint8_t>(typed.bit.value_or(0)), name_->text().trimmed().toStdString(),
+      static_cast<std::uint8_t>(state_.byteLength), state_.coil ? 0 : state_.byteSelect, *node,
+      type->prefix, {});
   return tag;
 }
 
 void TagDialog::SelectListedTag(int row) {
   model::Tag* tag = model::GetTagByIndex(app_, row < 0 ? app_.tags.size() : row);
   if (tag == nullptr) return;
-  const model::NetworkNode* node = app_.NodeOf(*tag);
+  const model::NetworkNode* node = app_.GetTagNode(*tag);
   if (node == nullptr) return;
   loading_ = true;
   editing_ = tag->id;
@@ -580,7 +581,11 @@ void TagDialog::Change() {
   Result<model::Tag> draft = Draft();
   if (!prompts_.Report(draft)) return;
   const model::TagId id = editing_;
-  if (!prompts_.Report(editing::ChangeTag(app_, id, *type, std::move(*draft)))) return;
+  const model::Tag* tag = app_.FindTag(id);
+  const model::NetworkNode* node = tag != nullptr ? app_.GetTagNode(*tag) : nullptr;
+  const std::span<const model::RegisterType> types =
+      node != nullptr ? addresses_.TypesOf(node->id) : std::span<const model::RegisterType>();
+  if (!prompts_.Report(editing::ChangeTag(app_, id, *type, std::move(*draft), types))) return;
   FillTagList(id);
 }
 

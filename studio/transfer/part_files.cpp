@@ -43,7 +43,7 @@ DownloadRequest ReadDownloadParts(const os::Installation& installation,
   if (options & kFontsPart) request.fonts = ReadPart(ImageKind::Fonts, working / "OrvekFont.bin");
   if (options & (kLadderPart | kFirmwarePart)) {
     const std::string folder =
-        "..\\Tuk\\Object\\" + std::string(model::ModelCodeOf(app.productId)) + "\\";
+        "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(app.productId)) + "\\";
     request.ladder = ReadPart(ImageKind::Ladder, installation.Resolve(folder + "Ladder.bin"));
     if (request.ladder) {
       if (auto other = os::ReadFile(installation.Resolve(folder + "LadderA.bin"))) {

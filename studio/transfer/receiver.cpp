@@ -121,6 +121,7 @@ Status Receiver::ReceiveApplication(Bytes& image) {
         return Fail(kNotCompleted);
       }
       pacingProduct_ = product;
+      view.ShowModel(product);
       total = (length + 999) / 1000;
       if (kind_ == UploadKind::ApplicationWithLoggedData && !model::IsLargeScreenModel(product)) {
         (void)session_.WriteTransferBytes(formats::kFrameRefused);
@@ -153,7 +154,7 @@ Status Receiver::ReceiveLoggedData(Bytes& logged) {
   }
   constexpr std::size_t kFrame = sizeof(formats::LogDataFrame);
   const formats::FlashMap& map =
-      model::DisplayClassOf(pacingProduct_) == model::DisplayClass::Graphic800x600
+      model::GetDisplayClass(pacingProduct_) == model::DisplayClass::Graphic800x600
           ? formats::kLargeFlashMap
           : formats::kSmallFlashMap;
   std::size_t expected = 0;
@@ -161,8 +162,7 @@ Status Receiver::ReceiveLoggedData(Bytes& logged) {
   unsigned frame = 0;
   unsigned total = 0;
   do {
-    session_.WaitMilliseconds(1000);
-    const Bytes got = session_.Collect(kFrame, 10000);
+    const Bytes got = session_.ReadLogUploadAnswer(kFrame, 10000);
     if (got.empty()) {
       (void)session_.WriteTransferBytes(formats::kFrameRefused);
       return Fail(kLoggerFailed);

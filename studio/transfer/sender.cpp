@@ -18,7 +18,7 @@ constexpr const char* kUnknownSetupAnswer = "Unknown response from unit for setu
 constexpr std::uint8_t kTrailer = formats::kEndOfSession;
 
 bool IsClass56(model::ProductId product) {
-  return model::DisplayClassOf(product) == model::DisplayClass::Graphic800x600;
+  return model::GetDisplayClass(product) == model::DisplayClass::Graphic800x600;
 }
 
 bool IsBigGraphicBase(model::ProductId product) {
@@ -75,7 +75,7 @@ struct DownloadSender::Rules {
 std::uint16_t BuildProductCode(model::ProductId product) {
   model::ProductId code = product;
   if (model::IsTukFamilyModel(product)) {
-    code = model::Number(model::DisplayClassOf(product)) <= 50
+    code = model::Number(model::GetDisplayClass(product)) <= 50
                ? model::GetIOFamilyBaseProductId(product)
                : model::GetGraphicFamilyBaseProductId(product);
   }

@@ -61,7 +61,10 @@ using test::Board;
 void ToggleWdi() {}
 void InitWDT() {}
 void ResetWatchDog() {}
-void Idle() { ++Board().time; }
+void Idle() {
+  ++Board().time;
+  if (Board().onIdle) Board().onIdle();
+}
 void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   throw test::HandedOver{request, port};
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -50,6 +51,9 @@ struct FakeBoard {
     std::vector<std::uint8_t> tagStatus = std::vector<std::uint8_t>(8);
     std::vector<std::uint32_t> blockList = std::vector<std::uint32_t>(8);
   } ports[3];
+
+  /// Runs on every wait, as an interrupt would: a test's PLC port serves its requests here.
+  std::function<void()> onIdle;
 
   /// Puts `bytes` at `address` of the flash.
   void Write(std::uint32_t address, const std::vector<std::uint8_t>& bytes);

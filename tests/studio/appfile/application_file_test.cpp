@@ -70,7 +70,7 @@ TEST_P(ReopenedProject, HoldsWhatWasSavedAndSavesTheSameBytes) {
   EXPECT_EQ(again.functionBlocks.highSpeedCounters, app.functionBlocks.highSpeedCounters);
   EXPECT_EQ(again.alarms->texts, app.alarms->texts);
   EXPECT_EQ(again.alarms->options, app.alarms->options);
-  const model::Screen& main = *again.screens.FindByNumber(1);
+  const model::Screen& main = *again.screens.FindScreenByNumber(1);
   EXPECT_EQ(main.name, "Main");
   EXPECT_EQ(main.description, "The first");
   ASSERT_EQ(main.objects.size(), 3u);
@@ -83,7 +83,7 @@ TEST_P(ReopenedProject, HoldsWhatWasSavedAndSavesTheSameBytes) {
   EXPECT_EQ(main.objects[1]->group, model::kNoGroup);
   ASSERT_NE(again.FindTag(main.objects[2]->valueTag), nullptr);
   EXPECT_EQ(again.FindTag(main.objects[2]->valueTag)->name, "Flow");
-  EXPECT_EQ(again.screens.FindByNumber(2)->associatedScreen, 1);
+  EXPECT_EQ(again.screens.FindScreenByNumber(2)->associatedScreen, 1);
   const model::Task& copy = again.List(model::ApplicationList::Global)[1];
   ASSERT_NE(again.FindTag(copy.tagA), nullptr);
   ASSERT_NE(again.FindTag(copy.tagB), nullptr);
@@ -198,7 +198,8 @@ TEST(Saving, KeepsTheOldFileWhicheverWriteFails) {
 TEST(Saving, RefusesACountTooBigForItsField) {
   Services services;
   model::Application app = FullProject(509);
-  model::TaskList& before = app.screens.FindByNumber(1)->List(model::ScreenPhase::BeforeShowing);
+  model::TaskList& before =
+      app.screens.FindScreenByNumber(1)->List(model::ScreenPhase::BeforeShowing);
   before.assign(256, model::Task::Of(formats::TaskCode::Print));
   const Path file = services.home.Resolve("..\\Projects\\big.ovk");
   EXPECT_EQ(RefusalText(SaveApplication(app, file, services.Get())),
@@ -209,7 +210,7 @@ TEST(Saving, RefusesACountTooBigForItsField) {
 TEST(Saving, AFieldOnlyThePanelNeedsStopsTheDownloadButNotTheSave) {
   Services services;
   model::Application app = FullProject(509);
-  model::Screen& main = *app.screens.FindByNumber(1);
+  model::Screen& main = *app.screens.FindScreenByNumber(1);
   for (int i = 0; i < 256; ++i) {
     test::Place(main, formats::ObjectTypeCode::RegisterEntry, {0, 0, 5, 5});
   }
@@ -280,7 +281,7 @@ TEST(LadderBlocks, ARenameReachesTheCountersTimersAndPorts) {
   model::Application app = FullProject(509);
   model::Task run = model::Task::Of(formats::TaskCode::RunLadderBlock);
   run.text = "Mix";
-  app.screens.FindByNumber(1)->List(model::ScreenPhase::AfterHiding).push_back(run);
+  app.screens.FindScreenByNumber(1)->List(model::ScreenPhase::AfterHiding).push_back(run);
   model::HscChannel& counter = app.functionBlocks.highSpeedCounters.channels[1];
   counter.function = model::HscChannel::HardwareCounter;
   counter.counterEnabled = 1;
@@ -298,6 +299,45 @@ TEST(LadderBlocks, ARenameReachesTheCountersTimersAndPorts) {
   RenameLadderBlockInTasks(app, "Mix", "Blend");
   EXPECT_EQ(ProjectLadderBlocks(app),
             (std::vector<std::string>{"Blend", "Blend", "Blend", "Blend"}));
+}
+
+}  // namespace
+}  // namespace orvek::appfile
+
+namespace orvek::appfile {
+namespace {
+
+TEST(FunctionBlocks, EveryRecordSurvivesSaveAndReopen) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  model::FunctionBlocks& blocks = app.functionBlocks;
+  blocks.pid.count = 2;
+  blocks.pid.directions[1] = 1;
+  blocks.pid.modes[0] = 3;
+  std::copy_n("D0998", 6, blocks.pid.addresses[4].texts[1].data());
+  blocks.linearization.count = 2;
+  blocks.linearization.modes[1] = 1;
+  blocks.linearization.extraPoints[1] = 14;
+  blocks.linearization.inputs[1] = {1, 999};
+  blocks.linearization.engineeringPoints[1][15] = {.attribute = 1, .kind = 0, .value = 65535};
+  blocks.timeProportionalPwm.count = 1;
+  blocks.timeProportionalPwm.cycleTimes[0] = {1, 700};
+  blocks.timeProportionalPwm.dutyCycles[0] = {0, 12};
+  blocks.totalizers.count = 2;
+  blocks.totalizers.outputs[1] = {2, 40};
+  blocks.pulseOutputs.pwmSelectors = {0, 1};
+  blocks.pulseOutputs.pulseCounts[1] = {1, 4000000};
+  blocks.highSpeedTimer.timers[0] = {
+      .enabled = 1, .bit = 12, .bitKind = 1, .presetKind = 2, .preset = 70000};
+
+  const model::Application again = Reopened(Saved(app, services), services);
+  EXPECT_EQ(again.functionBlocks.pid, blocks.pid);
+  EXPECT_EQ(again.functionBlocks.linearization, blocks.linearization);
+  EXPECT_EQ(again.functionBlocks.timeProportionalPwm, blocks.timeProportionalPwm);
+  EXPECT_EQ(again.functionBlocks.totalizers, blocks.totalizers);
+  EXPECT_EQ(again.functionBlocks.pulseOutputs, blocks.pulseOutputs);
+  EXPECT_EQ(again.functionBlocks.highSpeedTimer.timers[0], blocks.highSpeedTimer.timers[0]);
 }
 
 }  // namespace

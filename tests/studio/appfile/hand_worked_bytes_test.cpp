@@ -18,7 +18,7 @@ using orvek::test::Must;
 model::Application SmallProject(model::ProductId id) {
   model::Application app =
       model::ConstructApplication(id, formats::Orientation::Horizontal, {2026, 12, 28}, "");
-  model::NetworkNode& own = app.nodes.InsertByAddress(model::MakeOwnNode());
+  model::NetworkNode& own = app.nodes.InsertNode(model::MakeOwnNode());
   own.name = "Panel";
   model::PlcBlock& block = test::AddBlock(own, "D0000", 2, "D");
   const model::TagId speed = test::AddTag(app, own, block, "D0000", "Speed").id;

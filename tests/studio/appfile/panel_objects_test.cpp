@@ -26,7 +26,7 @@ std::vector<formats::ObjectTypeCode> PlaceEveryKind(model::Screen& screen, model
     const int at = static_cast<int>(kinds.size()) * 4;
     object->rect = {at, at, at + 40, at + 20};
     object->valueTag = tag;
-    screen.InsertObject(std::move(object));
+    screen.InsertObjectIntoScreen(std::move(object));
     kinds.push_back(kind);
   }
   return kinds;
@@ -41,7 +41,7 @@ TEST_P(EveryKind, ReopensInItsOrderAndSavesTheSameBytes) {
   test::RefusingPrompts prompts;
   const ImageServices services{home, records, prompts};
   model::Application app = test::FullProject(GetParam());
-  app.screens.FindByNumber(1)->objects.clear();  // The test kind's, which these records lack.
+  app.screens.FindScreenByNumber(1)->objects.clear();  // The test kind's, which these records lack.
   model::Screen& screen = test::AddScreen(app, 3, "Kinds");
   PlaceEveryKind(screen, app.tags.back().id);
   std::vector<formats::ObjectTypeCode> order;
@@ -52,7 +52,7 @@ TEST_P(EveryKind, ReopensInItsOrderAndSavesTheSameBytes) {
   Must(SaveApplication(app, file, services));
   OpenedImage again = Must(OpenApplication(file, services));
   std::vector<formats::ObjectTypeCode> reopened;
-  for (const auto& object : again.app.screens.FindByNumber(3)->objects) {
+  for (const auto& object : again.app.screens.FindScreenByNumber(3)->objects) {
     reopened.push_back(object->Kind());
   }
   EXPECT_EQ(reopened, order);
@@ -115,18 +115,18 @@ TEST_P(Pictures, ComeBackIntoTheLibraryFromTheProject) {
   const int index = AddTwoPictures(library, image);
 
   model::Application app = test::FullProject(id);
-  app.screens.FindByNumber(1)->objects.clear();
+  app.screens.FindScreenByNumber(1)->objects.clear();
   auto bitmap = std::make_unique<objects::BitmapObject>();
   bitmap->rect = {10, 10, 19, 21};
   bitmap->pictureIndex = index;
-  app.screens.FindByNumber(1)->InsertObject(std::move(bitmap));
+  app.screens.FindScreenByNumber(1)->InsertObjectIntoScreen(std::move(bitmap));
   const Path file = home.Resolve("..\\Projects\\pictures.ovk");
   orvek::test::Must(SaveApplication(app, file, services));
   orvek::test::Must(os::RemoveFile(library.File()));
 
   OpenedImage again = orvek::test::Must(OpenApplication(file, services));
-  const auto& read =
-      dynamic_cast<const objects::BitmapObject&>(*again.app.screens.FindByNumber(1)->objects[0]);
+  const auto& read = dynamic_cast<const objects::BitmapObject&>(
+      *again.app.screens.FindScreenByNumber(1)->objects[0]);
   ASSERT_EQ(library.CountLibraryPictures(), 1);
   EXPECT_EQ(read.pictureIndex, 0);
   EXPECT_EQ(library.GetLibraryPictureSize(0), (raster::Size{10, 12}));

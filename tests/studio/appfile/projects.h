@@ -44,9 +44,10 @@ inline model::PlcBlock& AddBlock(model::NetworkNode& node, std::string start, st
 
 inline model::Tag& AddTag(model::Application& app, const model::NetworkNode& node,
                           const model::PlcBlock& block, std::string address, std::string name) {
-  return app.tags.InsertSorted(
-      model::MakeTag(formats::DataKind::Register, formats::TagAccess::ReadWrite, std::move(address),
-                     0, std::move(name), 2, 0, node, block.registerPrefix, block.id),
+  return app.tags.InsertTagSorted(
+      model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite,
+                           std::move(address), 0, std::move(name), 2, 0, node, block.registerPrefix,
+                           block.id),
       app.nodes);
 }
 
@@ -54,7 +55,7 @@ inline model::Screen& AddScreen(model::Application& app, std::uint16_t number, s
   model::Screen screen;
   screen.number = number;
   screen.name = std::move(name);
-  return app.screens.InsertSorted(std::move(screen));
+  return app.screens.InsertScreenSorted(std::move(screen));
 }
 
 /// A Modbus PLC at address 1 of port 1, which serves PLCs from then on.
@@ -68,7 +69,7 @@ inline model::NetworkNode& AddModbusNode(model::Application& app, std::string na
   plc.name = std::move(name);
   plc.definitionFile = "..\\plc\\0009_001.plc";
   app.unit.portFunctions[0] = formats::PortFunction::Plc;
-  return app.nodes.InsertByAddress(std::move(plc));
+  return app.nodes.InsertNode(std::move(plc));
 }
 
 /// A project with nodes, tags, objects of several kinds, a group, tasks, keys and alarms.

@@ -34,7 +34,7 @@ TEST(Upload, NamesWhatTheTrailerWouldHaveNamed) {
   EXPECT_EQ(uploaded.nodes.FindOwnPanelNode()->name, "Opertator Panel");
   EXPECT_EQ(uploaded.nodes.FindPlcNodeOnPort(formats::Port::Com1)->name, "Com1 : Node1");
   EXPECT_EQ(uploaded.tags.front().name, "Tag1");
-  EXPECT_EQ(uploaded.screens.FindByNumber(2)->name, "Screen2");
+  EXPECT_EQ(uploaded.screens.FindScreenByNumber(2)->name, "Screen2");
   EXPECT_EQ(uploaded.title, "");
 }
 
@@ -48,7 +48,7 @@ TEST(Upload, KeepsTheTagNamesThatThePanelHolds) {
   for (std::size_t i = 0; i < app.tags.size(); ++i) {
     EXPECT_EQ(opened.app.tags[i].name, app.tags[i].name);
   }
-  EXPECT_EQ(opened.app.screens.FindByNumber(1)->name, "Main");
+  EXPECT_EQ(opened.app.screens.FindScreenByNumber(1)->name, "Main");
 }
 
 TEST(UploadPassword, IsAskedForUntilItIsRightOrCancelled) {
@@ -85,7 +85,7 @@ TEST(OlderModels, KeepANodeAddressAbove63) {
   plc.address = 65;
   plc.protocol = formats::kPlcModbusRtuMaster;
   plc.registerLength = '6';
-  model::NetworkNode& node = app.nodes.InsertByAddress(std::move(plc));
+  model::NetworkNode& node = app.nodes.InsertNode(std::move(plc));
   model::PlcBlock& block = test::AddBlock(node, "400001", 1, "4");
   const model::TagId tag = test::AddTag(app, node, block, "400001", "Far").id;
   model::Task write = model::Task::Of(formats::TaskCode::Write);
@@ -97,7 +97,7 @@ TEST(OlderModels, KeepANodeAddressAbove63) {
   const model::Task& read = again.List(model::ApplicationList::Global).back();
   ASSERT_NE(again.FindTag(read.tagA), nullptr);
   EXPECT_EQ(again.FindTag(read.tagA)->name, "Far");
-  EXPECT_EQ(again.NodeOf(*again.FindTag(read.tagA))->address, 65);
+  EXPECT_EQ(again.GetTagNode(*again.FindTag(read.tagA))->address, 65);
 }
 
 /// The panel's own node with the tags "Speed" and "Level" in its first block; Speed, the panel's
@@ -106,7 +106,7 @@ TEST(OlderModels, KeepANodeAddressAbove63) {
 model::Application AlarmProject(model::ProductId id) {
   model::Application app =
       model::ConstructApplication(id, formats::Orientation::Horizontal, {2026, 12, 28}, "");
-  model::NetworkNode& own = app.nodes.InsertByAddress(model::MakeOwnNode());
+  model::NetworkNode& own = app.nodes.InsertNode(model::MakeOwnNode());
   model::PlcBlock& block = test::AddBlock(own, "D0000", 2, "D");
   const model::TagId speed = test::AddTag(app, own, block, "D0000", "Speed").id;
   test::AddTag(app, own, block, "D0001", "Level");

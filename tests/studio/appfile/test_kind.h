@@ -75,7 +75,7 @@ inline PlainObject& Place(model::Screen& screen, model::ObjectTypeCode kind, ras
   auto object = std::make_unique<PlainObject>(kind);
   object->rect = rect;
   object->layer = layer;
-  return static_cast<PlainObject&>(screen.InsertObject(std::move(object)));
+  return static_cast<PlainObject&>(screen.InsertObjectIntoScreen(std::move(object)));
 }
 
 }  // namespace orvek::appfile::test

@@ -43,7 +43,7 @@ TEST(NewApplication, EveryModelHasItsOwnNodeAndItsSystemTags) {
     EXPECT_FALSE(app.tags.empty()) << id;
     for (const Tag& tag : app.tags) {
       EXPECT_EQ(tag.node, own.id);
-      const PlcBlock* block = app.BlockOf(tag);
+      const PlcBlock* block = app.GetTagBlock(tag);
       ASSERT_NE(block, nullptr) << tag.address;
       EXPECT_EQ(block->start, tag.address);
     }
@@ -111,12 +111,13 @@ TEST(NewApplication, StartsWithTheDefaultsOfItsModel) {
 
 TEST(SystemTags, CompletingAnOlderFileAddsOnlyWhatIsMissing) {
   Application app = ConstructApplication(523, Orientation::Horizontal, {}, "");
-  app.nodes.InsertByAddress(MakeOwnNode());
+  app.nodes.InsertNode(MakeOwnNode());
   NetworkNode& own = app.nodes.front();
   // A user's tag at a system address keeps its name; a user's block takes the RTC tags.
   AddDefaultTag(
       app, own,
-      MakeTag(DataKind::Coil, TagAccess::ReadWrite, "s0012", 0, "Mine", 0, 0, own, "s", {}), '1');
+      InitTagRecord(DataKind::Coil, TagAccess::ReadWrite, "s0012", 0, "Mine", 0, 0, own, "s", {}),
+      '1');
   PlcBlock& rtc = own.blocks.Append({.start = "S0010", .size = 7, .registerPrefix = "S"});
 
   EnsureSystemTags(app, 0);
@@ -139,7 +140,7 @@ TEST(SystemTags, CompletingAnOlderFileAddsOnlyWhatIsMissing) {
 
 TEST(SystemTags, TheContrastRegisterComesToThe05FamilyOnly) {
   Application app = ConstructApplication(801, Orientation::Horizontal, {}, "");
-  app.nodes.InsertByAddress(MakeOwnNode());
+  app.nodes.InsertNode(MakeOwnNode());
   EnsureSystemTags(app, 1);
   ASSERT_EQ(app.tags.size(), 1u);
   EXPECT_EQ(app.tags.front().address, "S0121");
@@ -154,7 +155,7 @@ TEST(SystemTags, Comm3TagsJoinTheStatusBlockWhereThereIsOne) {
   EXPECT_EQ(app.tags.size(), before + 3);
 
   Application bare = ConstructApplication(523, Orientation::Horizontal, {}, "");
-  bare.nodes.InsertByAddress(MakeOwnNode());
+  bare.nodes.InsertNode(MakeOwnNode());
   AddComm3SystemTags(bare);
   EXPECT_EQ(bare.tags.size(), 2u);
 }

@@ -9,7 +9,7 @@ namespace orvek::model::sample {
 
 inline Application Bare(ProductId id) {
   Application app = ConstructApplication(id, formats::Orientation::Horizontal, {}, "");
-  app.nodes.InsertByAddress(MakeOwnNode());
+  app.nodes.InsertNode(MakeOwnNode());
   return app;
 }
 
@@ -23,7 +23,7 @@ inline NetworkNode& AddPlcNode(Application& app, Port port, std::uint8_t address
   node.name = std::move(name);
   node.registerLength = '6';
   node.modelNames = {"Model"};
-  return app.nodes.InsertByAddress(std::move(node));
+  return app.nodes.InsertNode(std::move(node));
 }
 
 inline PlcBlock& AddBlock(NetworkNode& node, std::string start, std::uint8_t size,
@@ -39,9 +39,10 @@ inline Tag& AddTag(Application& app, const NetworkNode& node, const PlcBlock& bl
                    std::string address, std::string name, DataKind kind = DataKind::Register,
                    std::uint8_t byteCount = 2, TagAccess access = TagAccess::ReadWrite,
                    std::uint8_t bit = 0) {
-  return app.tags.InsertSorted(MakeTag(kind, access, std::move(address), bit, std::move(name),
-                                       byteCount, 0, node, block.registerPrefix, block.id),
-                               app.nodes);
+  return app.tags.InsertTagSorted(
+      InitTagRecord(kind, access, std::move(address), bit, std::move(name), byteCount, 0, node,
+                    block.registerPrefix, block.id),
+      app.nodes);
 }
 
 /// A task with its tags.
@@ -57,7 +58,7 @@ inline Screen& AddScreen(Application& app, std::uint16_t number,
   Screen screen;
   screen.number = number;
   screen.type = type;
-  return app.screens.InsertSorted(std::move(screen));
+  return app.screens.InsertScreenSorted(std::move(screen));
 }
 
 }  // namespace orvek::model::sample

@@ -27,7 +27,7 @@ TEST(NodeList, NodesStayInAddressOrderAndKeepTheirIdentity) {
   EXPECT_EQ(Names(app.nodes),
             (std::vector<std::string>{"Operator Panel", "three", "five", "five again"}));
   app.nodes.Find(three)->address = 9;
-  app.nodes.SortByAddress();
+  app.nodes.SortNodesByAddress();
   EXPECT_EQ(app.nodes.back().id, three);
   EXPECT_EQ(app.nodes.NextNodeAddress(), 10);
   AddPlcNode(app, Port::Com1, 128, 9, "last");
@@ -50,7 +50,7 @@ TEST(NodeList, AddressesAndNamesAreTakenPerPort) {
   EXPECT_TRUE(app.nodes.PortAllowsMultidrop(Port::Com2));
   AddPlcNode(app, Port::Com2, 7, 77);
   EXPECT_FALSE(app.nodes.PortAllowsMultidrop(Port::Com2));
-  EXPECT_EQ(app.nodes.CountPlcNodesOnPort(Port::Com1), 1);
+  EXPECT_EQ(app.nodes.CountNodesOnPort(Port::Com1), 1);
 }
 
 TEST(NodeList, PortSettingsComeFromTheLastNodeOfEachPort) {
@@ -102,7 +102,7 @@ TEST(TagList, TagsGoByNodeAddressThenAddress) {
   for (const Tag& tag : app.tags) order.push_back(tag.name);
   EXPECT_EQ(order, (std::vector<std::string>{"bit 3", "bit 1", "word", "late", "on three"}))
       << "equal addresses keep their order; a new one goes after them";
-  app.tags.Sort(app.nodes);
+  app.tags.SortTagList(app.nodes);
   order.clear();
   for (const Tag& tag : app.tags) order.push_back(tag.name);
   EXPECT_EQ(order, (std::vector<std::string>{"word", "bit 1", "bit 3", "late", "on three"}));
@@ -152,7 +152,7 @@ TEST(ScreenList, ScreensGoByNumberAndObjectsByLayer) {
   screen.SetDataEntryLayers();
   EXPECT_EQ(entry.layer, 4);
   EXPECT_EQ(screen.ObjectNumber(entry), 3);
-  EXPECT_NE(screen.RemoveObject(top), nullptr);
+  EXPECT_NE(screen.RemoveObjectFromScreen(top), nullptr);
   EXPECT_EQ(screen.ObjectNumber(entry), 2);
   EXPECT_EQ(GetScreenList(app, true), app.screens.begin());
   AddScreen(app, formats::kPasswordScreen);

@@ -38,21 +38,21 @@ TEST(ProductTable, NamesEachIdOnce) {
 TEST(ProductTable, TheOddIdsAreWhatTheyAre) {
   EXPECT_TRUE(IsEV3OrLaterModel(933));
   EXPECT_TRUE(IsZeta0808Model(933));
-  EXPECT_EQ(DisplayClassOf(933), DisplayClass::None);
-  EXPECT_EQ(ModelCodeOf(933), "");
+  EXPECT_EQ(GetDisplayClass(933), DisplayClass::None);
+  EXPECT_EQ(GetModelCodeString(933), "");
   EXPECT_EQ(TypeIndexOf(933), 0u);
 
   EXPECT_FALSE(IsEV3OrLaterModel(702));
-  EXPECT_EQ(DisplayClassOf(702), DisplayClass::None);
-  EXPECT_EQ(ModelCodeOf(702), "");
+  EXPECT_EQ(GetDisplayClass(702), DisplayClass::None);
+  EXPECT_EQ(GetModelCodeString(702), "");
 
-  EXPECT_EQ(ModelCodeOf(825), "10");
-  EXPECT_EQ(ModelCodeOf(826), "KP5");
+  EXPECT_EQ(GetModelCodeString(825), "10");
+  EXPECT_EQ(GetModelCodeString(826), "KP5");
   EXPECT_TRUE(IsModel10Family(826));
-  EXPECT_EQ(ModelCodeOf(909), "140V0");
-  EXPECT_EQ(ModelCodeOf(905), "140");
-  EXPECT_EQ(ModelCodeOf(646), "290v");
-  EXPECT_EQ(ModelCodeOf(722), "720");
+  EXPECT_EQ(GetModelCodeString(909), "140V0");
+  EXPECT_EQ(GetModelCodeString(905), "140");
+  EXPECT_EQ(GetModelCodeString(646), "290v");
+  EXPECT_EQ(GetModelCodeString(722), "720");
 
   EXPECT_FALSE(IsTouchScreenModel(524));
   EXPECT_FALSE(IsTouchScreenModel(722));

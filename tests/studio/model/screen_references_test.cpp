@@ -49,19 +49,22 @@ TEST_F(ScreenReferences, ATaskThatGoesToAScreenKeepsItAndItsNumber) {
       {"This screen is used in 'while showing' tasklist of screen number : 00012,\nhence this "
        "screen can not be deleted.",
        [](Application& a) {
-         a.screens.FindByNumber(12)->List(ScreenPhase::WhileShowing).push_back(Task::GoToScreen(7));
+         a.screens.FindScreenByNumber(12)
+             ->List(ScreenPhase::WhileShowing)
+             .push_back(Task::GoToScreen(7));
        }},
       {"This screen is used in 'pressed' tasklist of screen number : 00012,\nhence this screen "
        "can not be deleted.",
        [](Application& a) {
          KeyTaskLists key{.keyCode = 2};
          key.List(KeyPhase::Pressed).push_back(Task::GoToScreen(7));
-         a.screens.FindByNumber(12)->keys.push_back(key);
+         a.screens.FindScreenByNumber(12)->keys.push_back(key);
        }},
       {"This screen is used in 'press' tasklist of push button object of screen number : "
        "00012,\nhence this screen can not be deleted.",
        [](Application& a) {
-         sample::TestObject& button = Place(*a.screens.FindByNumber(12), ObjectTypeCode::BitButton);
+         sample::TestObject& button =
+             Place(*a.screens.FindScreenByNumber(12), ObjectTypeCode::BitButton);
          button.states.resize(1);
          button.states[0][0].push_back(Task::GoToScreen(7));
        }},
@@ -69,22 +72,22 @@ TEST_F(ScreenReferences, ATaskThatGoesToAScreenKeepsItAndItsNumber) {
        "00012,\nhence this screen can not be deleted.",
        [](Application& a) {
          sample::TestObject& button =
-             Place(*a.screens.FindByNumber(12), ObjectTypeCode::WordButton);
+             Place(*a.screens.FindScreenByNumber(12), ObjectTypeCode::WordButton);
          button.states.resize(3);
          button.states[1][0].push_back(Task::GoToScreen(7));
        }},
       {"This screen is associated with screen screen number : 00012,\nhence this screen can not "
        "be deleted.",
-       [](Application& a) { a.screens.FindByNumber(12)->associatedScreen = 7; }},
+       [](Application& a) { a.screens.FindScreenByNumber(12)->associatedScreen = 7; }},
   };
   for (const Case& c : cases) {
     Application used = app;
     c.use(used);
-    const ScreenId id = used.screens.FindByNumber(7)->id;
+    const ScreenId id = used.screens.FindScreenByNumber(7)->id;
     EXPECT_EQ(RefusalText(DeleteScreen(used, id)), c.notice);
-    EXPECT_NE(used.screens.FindByNumber(7), nullptr);
+    EXPECT_NE(used.screens.FindScreenByNumber(7), nullptr);
     EXPECT_EQ(RefusalText(RenumberScreen(used, id, 8)), RenumberNotice(c.notice));
-    EXPECT_NE(used.screens.FindByNumber(7), nullptr);
+    EXPECT_NE(used.screens.FindScreenByNumber(7), nullptr);
   }
 }
 

@@ -44,11 +44,11 @@ class Operands : public testing::Test {
   /// Encodes and decodes back in the same context.
   std::optional<TagId> RoundTrip(TagId tag, const Screen* screen) {
     TagOperands operands(app, addresses);
-    const std::optional<TagReference> reference = operands.Encode(tag, screen);
+    const std::optional<TagReference> reference = operands.EncodeTagOperand(tag, screen);
     if (!reference) return std::nullopt;
     const BlockList global = GlobalUsedBlocks(app);
     const BlockList blocks = screen != nullptr ? ScreenUsedBlocks(app, *screen) : global;
-    return operands.Decode(*reference, screen, blocks, global, formats::kFileRevision);
+    return operands.DecodeTagOperand(*reference, screen, blocks, global, formats::kFileRevision);
   }
 
   Application app = sample::Bare(523);
@@ -71,14 +71,14 @@ TEST_F(Operands, PanelTagsNameTheirRegister) {
   const Tag& dword = AddTag(app, own, r, "R0020", "DWord", DataKind::Register, 4);
 
   TagOperands operands(app, addresses);
-  const TagReference rs = *operands.Encode(s5.id, nullptr);
+  const TagReference rs = *operands.EncodeTagOperand(s5.id, nullptr);
   EXPECT_EQ(rs.letter, OperandLetter::SystemRegister);
   EXPECT_EQ(rs.number, 5);
   EXPECT_EQ(rs.location, Port::Own);
-  const TagReference rc = *operands.Encode(coil.id, nullptr);
+  const TagReference rc = *operands.EncodeTagOperand(coil.id, nullptr);
   EXPECT_EQ(rc.letter, OperandLetter::SystemCoil);
   EXPECT_EQ(rc.number, 3);
-  const TagReference rh = *operands.Encode(high.id, nullptr);
+  const TagReference rh = *operands.EncodeTagOperand(high.id, nullptr);
   EXPECT_EQ(rh.letter, OperandLetter::DataByte);
   EXPECT_EQ(rh.selector, 1);
   EXPECT_EQ(operands.Listing(), "") << "panel tags write no line";
@@ -95,7 +95,7 @@ TEST_F(Operands, APlcTagIsItsOffsetInThePortsUsedBlocks) {
   const TagId inB = AddTag(app, plc, b, "400103", "InB").id;
   app.List(ApplicationList::Global).push_back(TwoTags(TaskCode::Copy, inA, inB));
   TagOperands operands(app, addresses);
-  const TagReference reference = *operands.Encode(inB, nullptr);
+  const TagReference reference = *operands.EncodeTagOperand(inB, nullptr);
   EXPECT_EQ(reference.letter, OperandLetter::PlcWord);
   EXPECT_EQ(reference.number, 12);
   EXPECT_EQ(reference.location, Port::Com1);
@@ -112,7 +112,7 @@ TEST_F(Operands, AScreensBlocksLieBehindTheGlobalOnes) {
   Screen& screen = AddScreen(app, 1);
   Place(screen, ObjectTypeCode::RegisterDisplay).valueTag = local;
   TagOperands operands(app, addresses);
-  EXPECT_EQ(operands.Encode(local, &screen)->number, 23);
+  EXPECT_EQ(operands.EncodeTagOperand(local, &screen)->number, 23);
   EXPECT_EQ(RoundTrip(local, &screen), local);
 }
 
@@ -128,7 +128,7 @@ TEST_F(Operands, OlderFilesCarryThePortInTheLetter) {
   old.letter = static_cast<OperandLetter>('w' | 0x80);
   old.number = 0;
   const BlockList global = GlobalUsedBlocks(app);
-  EXPECT_EQ(operands.Decode(old, nullptr, global, global, 7), second);
+  EXPECT_EQ(operands.DecodeTagOperand(old, nullptr, global, global, 7), second);
 }
 
 TEST_F(Operands, ASlaveNodeNamesTheRegisterItself) {
@@ -139,10 +139,10 @@ TEST_F(Operands, ASlaveNodeNamesTheRegisterItself) {
   AddressBook book;
   book.Set(slave.id, {Holding()});
   TagOperands operands(slaveApp, book);
-  const TagReference reference = *operands.Encode(tag, nullptr);
+  const TagReference reference = *operands.EncodeTagOperand(tag, nullptr);
   EXPECT_EQ(reference.letter, OperandLetter::PlcWord);
   EXPECT_EQ(reference.number, 20);
-  EXPECT_EQ(operands.Decode(reference, nullptr, {}, {}, formats::kFileRevision), tag);
+  EXPECT_EQ(operands.DecodeTagOperand(reference, nullptr, {}, {}, formats::kFileRevision), tag);
 }
 
 TEST_F(Operands, ADriverThatCountsTagsGivesTheBitsOfAWordOneOffset) {
@@ -164,23 +164,25 @@ TEST_F(Operands, ADriverThatCountsTagsGivesTheBitsOfAWordOneOffset) {
   AddressBook book;
   book.Set(node.id, {Holding()});
   TagOperands operands(counted, book);
-  EXPECT_EQ(operands.Encode(bit0, &screen)->number, 0);
-  EXPECT_EQ(operands.Encode(bit1, &screen)->number, 0);
-  EXPECT_EQ(operands.Encode(word, &screen)->number, 1);
-  EXPECT_EQ(operands.Encode(word, &screen)->letter, OperandLetter::PlcWord);
+  EXPECT_EQ(operands.EncodeTagOperand(bit0, &screen)->number, 0);
+  EXPECT_EQ(operands.EncodeTagOperand(bit1, &screen)->number, 0);
+  EXPECT_EQ(operands.EncodeTagOperand(word, &screen)->number, 1);
+  EXPECT_EQ(operands.EncodeTagOperand(word, &screen)->letter, OperandLetter::PlcWord);
 }
 
 TEST_F(Operands, NothingMatchesGivesNone) {
   TagOperands operands(app, addresses);
-  EXPECT_EQ(operands.Encode({}, nullptr), std::nullopt);
+  EXPECT_EQ(operands.EncodeTagOperand({}, nullptr), std::nullopt);
   TagReference nowhere;
   nowhere.letter = OperandLetter::PlcWord;
   nowhere.number = 500;
   nowhere.location = Port::Com1;
-  EXPECT_EQ(operands.Decode(nowhere, nullptr, {}, {}, formats::kFileRevision), std::nullopt);
+  EXPECT_EQ(operands.DecodeTagOperand(nowhere, nullptr, {}, {}, formats::kFileRevision),
+            std::nullopt);
   TagReference unknown;
   unknown.letter = static_cast<OperandLetter>('?');
-  EXPECT_EQ(operands.Decode(unknown, nullptr, {}, {}, formats::kFileRevision), std::nullopt);
+  EXPECT_EQ(operands.DecodeTagOperand(unknown, nullptr, {}, {}, formats::kFileRevision),
+            std::nullopt);
 }
 
 TEST(TagNumbering, PositionsAndTheReferencesThatNameThem) {
@@ -193,7 +195,7 @@ TEST(TagNumbering, PositionsAndTheReferencesThatNameThem) {
   AddTag(app, plc, first, "400001", "A1");
   const TagNumbering numbering(app);
   EXPECT_EQ(numbering.PositionOf(b2), (TagPosition{1, 1}));
-  const formats::StoredTagReference stored = *numbering.StoredReference(b2);
+  const formats::StoredTagReference stored = *numbering.MakeTagReference(b2);
   EXPECT_EQ(stored.port, Port::Com2);
   EXPECT_EQ(stored.nodeAddress, 5);
   EXPECT_EQ(stored.block, 1);

@@ -52,7 +52,8 @@ class TestObject final : public ScreenObject {
 
 /// Places an object on a screen and gives it back for setting up.
 inline TestObject& Place(Screen& screen, ObjectTypeCode kind) {
-  return static_cast<TestObject&>(screen.InsertObject(std::make_unique<TestObject>(kind)));
+  return static_cast<TestObject&>(
+      screen.InsertObjectIntoScreen(std::make_unique<TestObject>(kind)));
 }
 
 }  // namespace orvek::model::sample

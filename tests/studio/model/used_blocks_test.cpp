@@ -45,7 +45,7 @@ TEST_F(UsedBlocks, TheApplicationReadsWhatItsTasksAlarmsAndLoggerRead) {
   key.List(KeyPhase::Release).push_back(TwoTags(TaskCode::Wait, inA));
   app.globalKeys.push_back(key);
   EXPECT_EQ(GlobalUsedBlocks(app), (BlockList{a.id, b.id, c.id}));
-  EXPECT_EQ(UsedBlockWords(app, GlobalUsedBlocks(app)), 22);
+  EXPECT_EQ(GlobalUsedBlockWords(app), 22);
   EXPECT_EQ(BlockListLength(app, GlobalUsedBlocks(app)), 2 * 3 + 6u);
 }
 
@@ -56,6 +56,7 @@ TEST_F(UsedBlocks, AScreenReadsWhatItsObjectsAndTasksShow) {
   sample::TestObject& trend = Place(screen, ObjectTypeCode::Trend);
   trend.parts = {{inA, true}, {inC, false}};
   EXPECT_EQ(ScreenUsedBlocks(app, screen), (BlockList{a.id, b.id}));
+  EXPECT_EQ(ScreenUsedBlockWords(app, screen), 14);
   EXPECT_FALSE(ScreenUsesBlock(app, screen, c.id));
 
   screen.List(ScreenPhase::AfterHiding).push_back(TwoTags(TaskCode::Swap, inC));

@@ -34,7 +34,7 @@ TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
   for (const model::Screen& screen : app.screens) numbers.push_back(screen.number);
   EXPECT_EQ(numbers, (std::vector<std::uint16_t>{0, 65001, 65002, 65003, 65004}));
 
-  const model::Screen& numeric = *app.screens.FindByNumber(kNumericKeypadScreen);
+  const model::Screen& numeric = *app.screens.FindScreenByNumber(kNumericKeypadScreen);
   EXPECT_EQ(numeric.name, "Numeric Keypad");
   auto& keypad = dynamic_cast<KeypadObject&>(*numeric.objects.front());
   std::vector<std::u16string> captions;
@@ -56,7 +56,7 @@ TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
   EXPECT_TRUE(close.IsPopupCloseButton());
   EXPECT_EQ(close.rect.right, numeric.popupArea.right);
 
-  const model::Screen& password = *app.screens.FindByNumber(0);
+  const model::Screen& password = *app.screens.FindScreenByNumber(0);
   EXPECT_EQ(password.name, "Password Screen");
   EXPECT_EQ(password.objects.size(), 4u);
   EXPECT_EQ(password.objects[0]->rect.Extent(), (raster::Size{235, 239}));
@@ -109,10 +109,11 @@ TEST_F(BuiltInScreens, TheSmallTouchModelsHaveFourKeypadsWithoutTheAsciiOne) {
 TEST_F(BuiltInScreens, TheAlarmPopupIsMadeOnce) {
   Application app = NewPanel(523);
   CreateAlarmPopupScreen(app);
-  app.screens.FindByNumber(kAlarmPopupScreen)->name = "Mine";
+  app.screens.FindScreenByNumber(kAlarmPopupScreen)->name = "Mine";
   CreateAlarmPopupScreen(app);
-  EXPECT_EQ(app.screens.FindByNumber(kAlarmPopupScreen)->name, "Mine");
-  EXPECT_EQ(app.screens.FindByNumber(kAlarmPopupScreen)->popupArea, (raster::Rect{0, 0, 600, 450}));
+  EXPECT_EQ(app.screens.FindScreenByNumber(kAlarmPopupScreen)->name, "Mine");
+  EXPECT_EQ(app.screens.FindScreenByNumber(kAlarmPopupScreen)->popupArea,
+            (raster::Rect{0, 0, 600, 450}));
 }
 
 TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
@@ -161,7 +162,7 @@ TEST_F(BuiltInScreens, TheImportedPasswordScreenReadsThePanelsOwnRegisters) {
                                     ObjectTypeCode::RegisterEntry, ObjectTypeCode::RegisterEntry}) {
     auto object = MakeObject(kind);
     object->valueTag = model::TagId{999};
-    screen.InsertObject(std::move(object));
+    screen.InsertObjectIntoScreen(std::move(object));
   }
   ASSERT_TRUE(RebindPasswordScreenTags(app, screen, library));
   const auto addressOf = [&](std::size_t i) {
@@ -226,7 +227,7 @@ TEST(ScreenObjects, ATagThatAnObjectOfAnyKindUsesCannotBeDeleted) {
         object->showHide = {formats::RangeMode::Within, speed, 0, 1};
       if (role == model::ObjectTagRole::Flash)
         object->flash = {formats::RangeMode::Outside, speed, 0, 1};
-      screen.InsertObject(std::move(object));
+      screen.InsertObjectIntoScreen(std::move(object));
       EXPECT_FALSE(model::DeleteTag(app, speed));
       screen.objects.clear();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "studio/objects/builtin_screens.h"
+#include "studio/objects/button_object.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
@@ -286,6 +287,30 @@ TEST(ObjectEditBuffer, TheBuiltObjectTakesTheAttributesOfItsGroup) {
   EXPECT_TRUE(buffer.keypadSettings);
 }
 
+TEST(ScreenBackground, ObjectsOnTheOldBackgroundTakeTheNewOne) {
+  constexpr Rgb kOld = 0x00FF00, kNew = 0x0000FF, kOther = 0x123456;
+  model::Screen screen;
+  auto& text = static_cast<PanelObject&>(screen.InsertObjectIntoScreen(MakeObject(Text)));
+  text.background = kOld;
+  text.foreground = kOld;
+  auto& kept = static_cast<PanelObject&>(screen.InsertObjectIntoScreen(MakeObject(Rectangle)));
+  kept.background = kOther;
+  auto& button = static_cast<ButtonObject&>(screen.InsertObjectIntoScreen(MakeObject(BitButton)));
+  button.background = kOther;
+  button.on.background = kOld;
+  button.off.background = kOther;
+  button.label.background = kOld;
+
+  model::SwapObjectBackColor(screen, kOld, kNew);
+  EXPECT_EQ(text.background, kNew);
+  EXPECT_EQ(text.foreground, kOld) << "only backgrounds change";
+  EXPECT_EQ(kept.background, kOther);
+  EXPECT_EQ(button.background, kOther);
+  EXPECT_EQ(button.on.background, kNew);
+  EXPECT_EQ(button.label.background, kNew);
+  EXPECT_EQ(button.off.background, kOther);
+}
+
 TEST(ObjectRecords, AMovedKeypadWritesItsKeysWhereItNowStands) {
   test::TestRecords context;
   auto objects = EveryKind();
@@ -405,7 +430,7 @@ TEST(ObjectRecords, EveryKindDrawsItselfTidily) {
     if (auto* password = dynamic_cast<PasswordKeypadObject*>(object.get())) password->font = 1;
     object->Refresh();
     if (!large) ++cell;
-    screen.InsertObject(std::move(object));
+    screen.InsertObjectIntoScreen(std::move(object));
   }
   const model::Application app =
       model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");

@@ -262,7 +262,7 @@ TEST(OlderNodes, HaveNoPortsAndAtMost255) {
     EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Node4");
     test::SavePicture(dialog, "orvek32_older_network_configuration");
     test::Click(dialog, "ok");
-    EXPECT_NE(app.nodes.FindByAddress(4, model::Port::Own, false), nullptr);
+    EXPECT_NE(app.nodes.FindNodeByAddress(4, model::Port::Own, false), nullptr);
   }
   // Editing a node may keep its own address and name.
   fields.address = "3";

@@ -14,8 +14,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "platform/os/files.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
+#include "studio/setup/transfer_dialog.h"
+#include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -82,6 +85,7 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_TRUE(window.ActionOf(451)->isEnabled());
   EXPECT_FALSE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database needs a project";
+  EXPECT_FALSE(window.ActionOf(1013)->isEnabled()) << "the blocks need a project";
   EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "no project";
   SavePicture(window, "orvek32_main_window");
   NewOrvek760();
@@ -90,6 +94,9 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_TRUE(window.Session().App()->screens.HasPasswordScreenZero());
   EXPECT_FALSE(window.Session().App()->List(model::ApplicationList::PowerOn).empty());
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
+  for (const int form : {1011, 1013, 1014, 1015, 1016, 1024}) {
+    EXPECT_TRUE(window.ActionOf(form)->isEnabled()) << form << ": the 760 runs function blocks";
+  }
   EXPECT_TRUE(window.ActionOf(456)->isEnabled());
   EXPECT_FALSE(window.ActionOf(458)->isEnabled());
   for (const char* button : {"tool462", "tool458", "tool455", "tool1018"}) {
@@ -211,6 +218,41 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   EXPECT_EQ(again.Session().CurrentFile(), file.string());
   EXPECT_EQ(again.Session().State(), studio::ProjectState::Unchanged);
   again.close();
+}
+
+TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
+  EXPECT_FALSE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
+  EXPECT_TRUE(window.ActionOf(studio::kUploadCommand)->isEnabled());
+  NewOrvek760();
+  EXPECT_TRUE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
+  // The panel holds this project's download image, filled to a whole frame from its flash.
+  const auto size = window.Session().WriteDownloadImage();
+  ASSERT_TRUE(size);
+  Bytes area = os::ReadFile(home.WorkingFolder() / "dnld_ovk.ovz").ValueOr({});
+  ASSERT_GE(area.size(), *size);
+  area.resize((*size + 999) / 1000 * 1000 + 1000, 0xFF);
+  window.Session().App()->title = "Not on the panel";
+
+  auto ports = std::make_unique<TestPorts>();
+  FakeUploadPanel panel(ports->link, area);
+  TestPorts& held = *ports;
+  window.UseTransferPorts(std::move(ports), held.clock);
+  WhenModal upload([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
+    Click(dialog, "807");
+    QTRY_VERIFY_WITH_TIMEOUT(!static_cast<setup::TransferDialog&>(dialog).Busy(), 20000);
+    EXPECT_EQ(Child<QLabel>(dialog, "804").text(), "\nUpload is completed successfully.");
+    Click(dialog, "808");
+  });
+  WhenModal save(ClickOn("No"));
+  Click(window, "tool453");
+  EXPECT_TRUE(panel.released);
+  ASSERT_TRUE(window.Session().IsOpen());
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+  EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
+  EXPECT_EQ(window.Session().App()->productId, 523u);
+  EXPECT_EQ(window.Session().App()->title, "");
+  EXPECT_EQ(window.Session().ImageSize(), size);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(KeyTasks, OnAScreenAKeyWithoutTasksActsAsItsGlobalKey) {
   model::Screen made;
   made.number = 1;
   made.name = "Main";
-  model::Screen& screen = app.screens.InsertSorted(std::move(made));
+  model::Screen& screen = app.screens.InsertScreenSorted(std::move(made));
   KeyTasksDialog dialog(nullptr, app, prompts, &screen, selection);
   test::Open(dialog);
   Click(dialog, "key3");

@@ -44,7 +44,7 @@ TEST(PartFiles, PlcWithoutItsDriverObjectRefusesTheFirmwareAtItsTurn) {
   plc.port = formats::Port::Com2;
   plc.protocol = 250;
   plc.plcName = "Nowhere";
-  app.nodes.InsertByAddress(plc);
+  app.nodes.InsertNode(plc);
   const DownloadRequest request = ReadDownloadParts(home, app, kFirmwarePart, 0);
   EXPECT_EQ(request.firmwareRefusal,
             "\nObject file not found for Nowhere PLC for selected model.\nCan not proceed.");
