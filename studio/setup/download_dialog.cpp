@@ -5,7 +5,8 @@
 #include <QPushButton>
 
 #include "platform/ui/modal.h"
-#include "studio/setup/help_topics.h"
+#include "platform/ui/shown_text.h"
+#include "studio/resources/help_topics.h"
 #include "studio/transfer/part_files.h"
 
 namespace orvek::setup {
@@ -62,7 +63,7 @@ DownloadDialog::DownloadDialog(QWidget* parent, const TransferContext& context,
       "memory in the unit. This operation is not reversible.\nIf you are sure to download press "
       "'Download' otherwise press 'Close'.");
   connect(start_, &QPushButton::clicked, this, [this] { Start(); });
-  connect(help_, &QPushButton::clicked, this, [] { ShowHelpTopic(kDownloadHelp); });
+  connect(help_, &QPushButton::clicked, this, [] { resources::ShowHelpTopic(kDownloadHelp); });
   RestoreTransferDialog();
 }
 

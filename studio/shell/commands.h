@@ -46,5 +46,6 @@ inline constexpr int kCloseScreensCommand = 917;
 inline constexpr int kDownloadCommand = 477;
 inline constexpr int kUploadCommand = 453;
 inline constexpr int kAnalogConfigurationCommand = 1018;
+inline constexpr int kGlobalKeysCommand = 458;
 
 }  // namespace orvek::studio

@@ -44,17 +44,19 @@
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
 #include "studio/setup/block_table_dialog.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/download_dialog.h"
-#include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/setup/upload_dialog.h"
 #include "studio/shell/memory_details.h"
+#include "studio/tags/alarm_dialog.h"
+#include "studio/tags/key_tasks_dialog.h"
 #include "studio/tags/plc_block_dialog.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
@@ -84,8 +86,8 @@ constexpr Command kCommands[] = {
     {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
     {456, "Define", "&Tag database...", "F5", A::WithProject, "tags", "Tags ", "Define Tags.", &M::EditTags},
     {457, "Define", "&Screens...", "F6", A::WithProject, "screens", "Screens", "Define Screens.", &M::OpenScreens},
-    {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "keys", "Global Keys", "Define Global Keys.", nullptr},
-    {459, "Define", "&Alarms...", "F8", A::NotBuilt, "alarms", "Define Alarms", "Define Alarms.", nullptr},
+    {458, "Define", "&Global Keys...", "F7", A::WithProject, "keys", "Global Keys", "Define Global Keys.", &M::EditGlobalKeys},
+    {459, "Define", "&Alarms...", "F8", A::WithProject, "alarms", "Define Alarms", "Define Alarms.", &M::EditAlarms},
     {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
     {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
@@ -394,6 +396,12 @@ void MainWindow::UpdateMenusForApplication() {
 bool MainWindow::AllowedByModel(int id) const {
   const model::Application* app = session_.App();
   if (app == nullptr) return false;
+  if (id == kGlobalKeysCommand) {
+    // The models with a keypad, and the touch 720s, which keep keys beside their screen.
+    const model::ProductId product = app->productId;
+    return product == 688 || product == 721 || product == 722 ||
+           (model::ModelHasScreens(product) && !model::IsTouchScreenModel(product));
+  }
   if (id == kAnalogConfigurationCommand) {
     // Only the models with analog inputs or outputs of their own have channels to configure.
     return model::IsTukFamilyModel(app->productId) &&
@@ -528,6 +536,14 @@ void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_
 
 void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::EditGlobalKeys() {
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::EditAlarms() {
+  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_);
 }
 
 void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
@@ -933,7 +949,7 @@ void MainWindow::ShowPlcSelectionNote() {
   setup::RunPlcSelectionDialog(this, prompts_, installation_, lastProductId_);
 }
 
-void MainWindow::ShowHelpIndex() { setup::ShowHelpPage("frontpage.htm"); }
+void MainWindow::ShowHelpIndex() { resources::ShowHelpPage("frontpage.htm"); }
 
 void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
 

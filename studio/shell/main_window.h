@@ -50,6 +50,8 @@ class MainWindow : public QMainWindow {
   void ConfigureNetwork();
   void EditTags();
   void EditApplicationTasks();
+  void EditAlarms();
+  void EditGlobalKeys();
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();

@@ -72,7 +72,7 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_FALSE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database needs a project";
   EXPECT_FALSE(window.ActionOf(1013)->isEnabled()) << "the blocks need a project";
-  EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "the global keys are not built yet";
+  EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "no project";
   SavePicture(window, "orvek32_main_window");
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
