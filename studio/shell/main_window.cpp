@@ -33,6 +33,7 @@
 #include "platform/ui/shown_text.h"
 #include "studio/appfile/compile.h"
 #include "studio/appfile/monitor_files.h"
+#include "studio/appfile/password_screen.h"
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/editor/screen_canvas.h"
@@ -496,6 +497,10 @@ void MainWindow::NewApplication() {
   pictures::PictureLibrary library(installation_.WorkingFolder(),
                                    objects::LibraryKindOf(app.productId));
   if (!prompts_.Report(objects::CreateNewApplicationScreens(app, library, {}))) return;
+  if (app.Display() == model::DisplayClass::Graphic800x600) {
+    const appfile::ImageServices services{installation_, objects_, prompts_};
+    if (!prompts_.Report(appfile::ImportPasswordScreenData(app, services, library))) return;
+  }
   if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
       (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
     mode_ = CommunicationMode::Serial;
