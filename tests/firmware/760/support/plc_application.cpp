@@ -132,6 +132,19 @@ model::Application MakeApplication(const PlcApplication& plan) {
     write.constant = static_cast<double>(written.value);
     app.List(model::ApplicationList::PowerOn).push_back(write);
   }
+  if (plan.popup != 0) {
+    model::Screen popup;
+    popup.number = plan.popup;
+    popup.name = "Popup";
+    popup.type = model::ScreenType::Popup;
+    popup.popupArea = kPopupArea;
+    popup.background = 0xFFFFFF;
+    auto text = std::make_unique<objects::TextObject>();
+    text->text = kPopupText;
+    text->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
+    text->rect = kPopupTextRect;
+    app.screens.InsertScreenSorted(std::move(popup)).InsertObjectIntoScreen(std::move(text));
+  }
   model::AddDefaultPlcTagsForNodes(app);
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   return app;

@@ -43,7 +43,13 @@ struct PlcApplication {
   std::uint8_t retries = 1;
   /// As the panel is a slave on port 1 instead, at this address.
   std::uint8_t slaveAddress = 0;
+  /// A popup screen of this number with the text `kPopupText` at `kPopupTextRect`; 0 for none.
+  std::uint16_t popup = 0;
 };
+
+inline constexpr raster::Rect kPopupArea = {300, 300, 499, 399};
+inline constexpr raster::Rect kPopupTextRect = {320, 320, 479, 339};
+inline constexpr const char* kPopupText = "POPUP";
 
 model::Application MakeApplication(const PlcApplication& plan);
 
