@@ -238,6 +238,10 @@ void ShowScreen() {
     KeyTaskIntrBased();
   }
   ControlPopup();
+  // A screen that only prints goes back to the screen before it once it has printed.
+  if (screenState.printType == formats::PrintMode::PrintOnly && screenChange.storeLastScreen != 0) {
+    SetCurrentScreen(screenChange.storeLastScreen);
+  }
 }
 
 void Pass() {
