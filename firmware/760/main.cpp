@@ -87,8 +87,9 @@ void ControlPopup() {
       }
     }
   }
-  if (!coil && control.coilBefore && control.opened) {
-    RemovePopupScreen();
+  // Switching the coil off and on again opens the popup again, however it was closed.
+  if (!coil && control.coilBefore) {
+    if (control.opened) RemovePopupScreen();
     control.opened = false;
     control.coilBefore = false;
   }

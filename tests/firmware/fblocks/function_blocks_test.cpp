@@ -14,6 +14,7 @@
 #include "formats/application_header.h"
 #include "formats/flash_map.h"
 #include "studio/build/unit_build.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -79,13 +80,6 @@ model::Application ProjectWithBlocks() {
   return app;
 }
 
-std::vector<std::uint8_t> ApplicationHeaderOnly() {
-  formats::ApplicationHeader header;
-  header.common.panelPartLength = sizeof header;
-  header.common.productId = 523;
-  return {formats::StartOf(header), formats::EndOf(header)};
-}
-
 class BlocksOnThePanel : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -96,6 +90,8 @@ class BlocksOnThePanel : public testing::Test {
     firmware = ReadBytes(home->Resolve("..\\Tuk\\Object\\760\\Firmware.abs"));
     ladder = ReadBytes(home->Resolve("..\\Tuk\\Object\\760\\Ladder.bin"));
     elf = home->Resolve("..\\Tuk\\Object\\760\\obj545.o");
+    // The blocks run on every pass of the main loop, which shows the application's screen 1.
+    application = test::ApplicationImage(*home, test::MakeApplication({.nodes = {}}));
   }
   static void TearDownTestSuite() { home.reset(); }
 
@@ -105,7 +101,7 @@ class BlocksOnThePanel : public testing::Test {
     loader = std::make_unique<emulator::BootLoader>(*board);
     emulator::InstallImage(board->Flash(), kLargeFlashMap.firmware, firmware);
     emulator::InstallImage(board->Flash(), kLargeFlashMap.ladder, ladder);
-    emulator::InstallImage(board->Flash(), kLargeFlashMap.application, ApplicationHeaderOnly());
+    emulator::InstallImage(board->Flash(), kLargeFlashMap.application, application);
     registers = Symbol("Data_Reg_Arry");
     coils = Symbol("InternalCoil");
     board->PowerUp();
@@ -146,7 +142,7 @@ class BlocksOnThePanel : public testing::Test {
   }
 
   inline static std::unique_ptr<orvek::test::TemporaryHome> home;
-  inline static std::vector<std::uint8_t> firmware, ladder;
+  inline static std::vector<std::uint8_t> firmware, ladder, application;
   inline static Path elf;
 
   orvek::test::TemporaryFolder state;

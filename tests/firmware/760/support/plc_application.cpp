@@ -150,21 +150,25 @@ model::Application MakeApplication(const PlcApplication& plan) {
   return app;
 }
 
+std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
+                                           model::Application app) {
+  appfile::PanelObjectRecords records;
+  NoPrompts prompts;
+  const appfile::ImageServices services{home, records, prompts};
+  // As the download does: the application is compiled, then written.
+  Must(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
+  return Must(appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
+}
+
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app) {
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
-  appfile::PanelObjectRecords records;
-  NoPrompts prompts;
-  const appfile::ImageServices services{home, records, prompts};
   ApplicationImages images;
   images.panel = {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
                   .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
                   .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
-  // As the download does: the application is compiled, then written.
-  Must(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
-  images.application =
-      Must(appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
+  images.application = ApplicationImage(home, std::move(app));
   return images;
 }
 

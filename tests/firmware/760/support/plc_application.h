@@ -61,6 +61,9 @@ struct ApplicationImages {
 };
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app);
+/// The application image alone, compiled and written as a download writes it.
+std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
+                                           model::Application app);
 
 /// A horizontal 760 with the images in its flash and port 1 on a pseudo-terminal.
 class RunningPanel {
