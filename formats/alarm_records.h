@@ -45,7 +45,11 @@ struct AlarmRecord {
   std::uint8_t textLength = 0;
 
   std::size_t Size() const { return sizeof(length) + length; }
-  std::string_view Text() const { return TextAt(EndOf(*this), textLength); }
+  /// Cut at the record's end.
+  std::string_view Text() const {
+    const std::size_t room = Size() > sizeof(AlarmRecord) ? Size() - sizeof(AlarmRecord) : 0;
+    return TextAt(EndOf(*this), textLength < room ? textLength : room);
+  }
 };
 static_assert(kIsRecordOf<AlarmRecord, 4>);
 

@@ -12,10 +12,17 @@
 
 namespace orvek::formats {
 
-/// Describes the three task lists that follow it directly. Both arrays go by `KeyPhase`.
+/// Describes the three task lists that follow it directly. Both arrays go by `KeyPhase`. The
+/// records that hold lists give them out only when the lists lie within the record.
 struct KeyLists {
   Le16 counts[kKeyPhases];
   Le16 lengths[kKeyPhases];
+
+  std::size_t TasksLength() const {
+    std::size_t total = 0;
+    for (const Le16 length : lengths) total += length;
+    return total;
+  }
 
   TaskRun Tasks(KeyPhase phase) const {
     const auto index = static_cast<std::size_t>(phase);
@@ -35,6 +42,10 @@ struct KeyRecord {
   KeyLists lists;
 
   std::size_t Size() const { return sizeof(length) + length; }
+  /// Null when the lists reach past the record.
+  const KeyLists* Lists() const {
+    return sizeof(KeyRecord) + lists.TasksLength() <= Size() ? &lists : nullptr;
+  }
 };
 static_assert(kIsRecordOf<KeyRecord, 21>);
 
@@ -50,6 +61,10 @@ struct KeyRange {
   KeyLists lists;
 
   std::size_t Size() const { return kUncounted + length; }
+  /// Null when the lists reach past the range.
+  const KeyLists* Lists() const {
+    return sizeof(KeyRange) + lists.TasksLength() <= Size() ? &lists : nullptr;
+  }
 };
 static_assert(kIsRecordOf<KeyRange, 20>);
 
@@ -70,6 +85,10 @@ struct ObjectKeyRecord {
   KeyLists lists;
 
   std::size_t Size() const { return length; }
+  /// An ordinary key's lists; null when they reach past the record.
+  const KeyLists* Lists() const {
+    return sizeof(ObjectKeyRecord) + lists.TasksLength() <= Size() ? &lists : nullptr;
+  }
 
   /// Null for an ordinary key.
   const MultiStateKey* MultiState() const {
@@ -80,6 +99,7 @@ struct ObjectKeyRecord {
 
   /// Only for a multi-state key.
   RecordRun<KeyRange> Ranges() const {
+    if (MultiState() == nullptr) return {};
     return {EndOf(*this) + sizeof(MultiStateKey), StartOf(*this) + Size()};
   }
 };

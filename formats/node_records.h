@@ -54,13 +54,24 @@ struct BlockRecord {
 
   std::size_t Size() const { return sizeof(length) + length; }
 
+  /// Empty, with no layout and no tags, when the address would reach past the record.
   std::string_view StartAddress() const {
+    if (!HoldsLayout()) return {};
     return TextAt(EndOf(*this) + addressLength % 2, addressLength);
   }
   const BlockLayout& Layout() const {
-    return RecordAt<BlockLayout>(EndOf(*this) + MadeEven(addressLength));
+    static constexpr BlockLayout kNone{.registerType = 0};
+    return HoldsLayout() ? RecordAt<BlockLayout>(EndOf(*this) + MadeEven(addressLength)) : kNone;
   }
-  RecordRun<TagRecord> Tags() const { return {EndOf(Layout()), StartOf(*this) + Size()}; }
+  RecordRun<TagRecord> Tags() const {
+    if (!HoldsLayout()) return {};
+    return {EndOf(Layout()), StartOf(*this) + Size()};
+  }
+
+ private:
+  bool HoldsLayout() const {
+    return sizeof(BlockRecord) + MadeEven(addressLength) + sizeof(BlockLayout) <= Size();
+  }
 };
 static_assert(kIsRecordOf<BlockRecord, 3>);
 

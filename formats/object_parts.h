@@ -27,6 +27,7 @@ struct BitmapPart {
 struct TextPart {
   Le16 length;
 
+  std::size_t TrailingBytes() const { return length; }
   std::string_view Text() const { return TextAt(EndOf(*this), length); }
 };
 
@@ -36,6 +37,8 @@ struct CoilTexts {
   std::uint8_t onLength = 0;
   std::uint8_t offLength = 0;
 
+  std::size_t TrailingBytes() const { return std::size_t{onLength} + offLength; }
+
   std::string_view Text(bool on) const {
     return on ? TextAt(EndOf(*this), onLength) : TextAt(EndOf(*this) + onLength, offLength);
   }
@@ -44,12 +47,16 @@ struct CoilTexts {
 struct CoilEntryPart {
   TagReference operand;
   CoilTexts texts;
+
+  std::size_t TrailingBytes() const { return texts.TrailingBytes(); }
 };
 static_assert(kIsRecordOf<CoilEntryPart, 8>);
 
 struct PopupCoilEntryPart {
   std::uint8_t zero[4] = {};
   CoilTexts texts;
+
+  std::size_t TrailingBytes() const { return texts.TrailingBytes(); }
 };
 static_assert(kIsRecordOf<PopupCoilEntryPart, 6>);
 
@@ -200,6 +207,8 @@ struct ShapePart {
   std::uint8_t zero = 0;
   std::uint8_t pattern = 0;  ///< 0 for a plain fill, or 5, 10 ... 45.
   std::uint8_t patternColour = 0;
+
+  std::size_t TrailingBytes() const { return fillAnimated != 0 ? sizeof(FillAnimation) : 0; }
 };
 static_assert(kIsRecordOf<ShapePart, 4>);
 
@@ -257,6 +266,7 @@ struct AlarmWindowPart {
   std::uint8_t columnSpacing = 1;  ///< In characters.
   std::uint8_t columnCount = 0;
 
+  std::size_t TrailingBytes() const { return columnCount * sizeof(AlarmColumn); }
   std::span<const AlarmColumn> Columns() const {
     return ArrayAt<AlarmColumn>(EndOf(*this), columnCount);
   }
@@ -310,6 +320,7 @@ struct ButtonPart {
   StatePictures library;  ///< The library pictures of a picture style, without captions.
   Le16 languageCount;
 
+  std::size_t TrailingBytes() const { return languageCount * sizeof(StatePictures); }
   std::span<const StatePictures> Languages() const {
     return ArrayAt<StatePictures>(EndOf(*this), languageCount);
   }
@@ -327,6 +338,7 @@ struct KeypadPart {
   std::uint8_t style = 0;  ///< 1 to 8, or for an ASCII keypad a `TextKeypadStyle`.
   Le16 languageCount;
 
+  std::size_t TrailingBytes() const { return languageCount * sizeof(PictureAddress); }
   std::span<const PictureAddress> Languages() const {
     return ArrayAt<PictureAddress>(EndOf(*this), languageCount);
   }

@@ -12,10 +12,24 @@
 
 #include "formats/little_endian.h"
 #include "formats/object_type_code.h"
+#include "formats/record_run.h"
 #include "formats/stored_rect.h"
 #include "formats/tag_reference.h"
 
 namespace orvek::formats {
+
+/// Zeros that a view of a record shows in place of a part that the record is too short to hold.
+inline constexpr std::uint8_t kAbsentPart[256] = {};
+
+/// A kind part with data after it, such as a text or a list, says how many bytes they take.
+template <typename KindPart>
+std::size_t TrailingBytesOf(const KindPart& part) {
+  if constexpr (requires { part.TrailingBytes(); }) {
+    return part.TrailingBytes();
+  } else {
+    return 0;
+  }
+}
 
 enum class Border : std::uint8_t { None = 0, Single = 1, Double = 2 };
 
@@ -78,16 +92,20 @@ struct ObjectRecord {
   constexpr Effect OwnEffect() const { return static_cast<Effect>(effect & 0xF0); }
   constexpr BlinkRate OwnRate() const { return static_cast<BlinkRate>(effect & 0x0F); }
 
+  // The views below lie within the record's `Size()`: an animation block that the record is too
+  // short to hold is absent, and a tag or part reads as zeros.
+
   /// The animation blocks, each null when the object does not have it.
   const ShowHideBlock* ShowHide() const {
-    return ShowHideBytes() != 0 ? &RecordAfter<ShowHideBlock>(*this) : nullptr;
+    return ShowHideBytes() != 0 ? Within<ShowHideBlock>(sizeof(ObjectRecord)) : nullptr;
   }
   const FlashBlock* Flash() const {
-    return FlashBytes() != 0 ? &RecordAt<FlashBlock>(EndOf(*this) + ShowHideBytes()) : nullptr;
+    return FlashBytes() != 0 ? Within<FlashBlock>(sizeof(ObjectRecord) + ShowHideBytes()) : nullptr;
   }
   const ColourBlock* Colours() const {
-    const std::uint8_t* start = EndOf(*this) + ShowHideBytes() + FlashBytes();
-    return ColourBytes() != 0 ? &RecordAt<ColourBlock>(start) : nullptr;
+    return ColourBytes() != 0
+               ? Within<ColourBlock>(sizeof(ObjectRecord) + ShowHideBytes() + FlashBytes())
+               : nullptr;
   }
 
   constexpr std::size_t AnimationBytes() const {
@@ -95,21 +113,58 @@ struct ObjectRecord {
   }
 
   /// Not for a data entry, whose part says where its value is read.
-  const TagReference& ValueTag() const {
-    return RecordAt<TagReference>(EndOf(*this) + AnimationBytes());
-  }
+  const TagReference& ValueTag() const { return OrAbsent(Within<TagReference>(TagOffset())); }
 
   /// Only for a data entry: the tag that it writes, which stands in place of the value tag.
   const StoredTagReference& EntryTag() const {
-    return RecordAt<StoredTagReference>(EndOf(*this) + AnimationBytes());
+    return OrAbsent(Within<StoredTagReference>(TagOffset()));
   }
 
+  /// The part of its kind, after the value tag, or for a data entry after the tag it writes.
   template <Record KindPart>
   const KindPart& Part() const {
-    return RecordAfter<KindPart>(ValueTag());
+    static_assert(sizeof(TagReference) == sizeof(StoredTagReference));
+    return PartAt<KindPart>(TagOffset() + sizeof(TagReference));
+  }
+  template <Record KindPart>
+  const KindPart& EntryPart() const {
+    return Part<KindPart>();
+  }
+
+  /// The records that follow the record's part, up to the record's end; none after a part that
+  /// the record is too short to hold.
+  template <Record Head, Record KindPart>
+  RecordRun<Head> RunAfter(const KindPart& part) const {
+    if (StartOf(part) == kAbsentPart) return {};
+    return {EndOf(part), StartOf(*this) + Size()};
   }
 
  private:
+  constexpr std::size_t TagOffset() const { return sizeof(ObjectRecord) + AnimationBytes(); }
+
+  /// The record of that type at an offset, or null where it would reach past the record.
+  template <Record T>
+  const T* Within(std::size_t offset, std::size_t trailing = 0) const {
+    const std::size_t size = Size();
+    if (offset > size || sizeof(T) > size - offset || trailing > size - offset - sizeof(T)) {
+      return nullptr;
+    }
+    return &RecordAt<T>(StartOf(*this) + offset);
+  }
+  template <Record T>
+  static const T& OrAbsent(const T* record) {
+    static_assert(sizeof(T) <= sizeof(kAbsentPart));
+    return record != nullptr ? *record : RecordAt<T>(kAbsentPart);
+  }
+  template <Record KindPart>
+  const KindPart& PartAt(std::size_t offset) const {
+    const KindPart* part = Within<KindPart>(offset);
+    if (part != nullptr && Within<KindPart>(offset, TrailingBytesOf(*part)) == nullptr) {
+      part = nullptr;
+    }
+    return OrAbsent(part);
+  }
+
   constexpr std::size_t ShowHideBytes() const {
     return (animations & kShowHide) != 0 ? sizeof(ShowHideBlock) : 0;
   }

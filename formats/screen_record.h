@@ -83,27 +83,51 @@ struct ScreenRecord {
 
   std::size_t Size() const { return sizeof(length) + length; }
 
+  // The views below follow one another in the order above, each cut at the record's end, so
+  // that lengths which disagree with the record's own give shorter views, never the bytes of
+  // another record. They read the full head: an older model's screen has none of them.
+
   std::span<const Le16> AssociatedScreens() const {
-    return ArrayAt<Le16>(EndOf(*this), associatedCount);
+    const std::size_t room = Room(EndOf(*this)) / sizeof(Le16);
+    return ArrayAt<Le16>(Clamped(EndOf(*this)), associatedCount < room ? associatedCount : room);
   }
   RecordRun<BlockGroup> BlockList() const {
-    return {EndOf(*this) + associatedCount * sizeof(Le16), blockListLength.Get()};
+    return Run<BlockGroup>(EndOf(*this) + AssociatedScreens().size_bytes(), blockListLength.Get());
   }
-  RecordRun<ObjectRecord> Objects() const { return {BlockList().Limit(), objectsLength.Get()}; }
-  TaskRun BeforeShowingTasks() const { return {Objects().Limit(), beforeTasksLength.Get()}; }
+  RecordRun<ObjectRecord> Objects() const {
+    return Run<ObjectRecord>(BlockList().Limit(), objectsLength.Get());
+  }
+  TaskRun BeforeShowingTasks() const {
+    return Run<TaskEntry>(Objects().Limit(), beforeTasksLength.Get());
+  }
   TaskRun WhileShowingTasks() const {
-    return {BeforeShowingTasks().Limit(), whileTasksLength.Get()};
+    return Run<TaskEntry>(BeforeShowingTasks().Limit(), whileTasksLength.Get());
   }
-  TaskRun AfterHidingTasks() const { return {WhileShowingTasks().Limit(), afterTasksLength.Get()}; }
+  TaskRun AfterHidingTasks() const {
+    return Run<TaskEntry>(WhileShowingTasks().Limit(), afterTasksLength.Get());
+  }
 
-  /// Only on a model with a touch screen.
+  /// Only on a model with a touch screen. The keypad keys' length is part of the keys' length.
   RecordRun<ObjectKeyRecord> TouchKeys() const {
-    const std::uint8_t* start = AfterHidingTasks().Limit();
-    return {start, start + keysLength - keypadKeysLength};
+    const std::uint32_t keys = keysLength.Get();
+    const std::uint32_t keypad = keypadKeysLength.Get();
+    return Run<ObjectKeyRecord>(AfterHidingTasks().Limit(), keypad <= keys ? keys - keypad : 0);
   }
   RecordRun<KeyRecord> KeypadKeys(bool modelHasTouchScreen) const {
-    if (modelHasTouchScreen) return {TouchKeys().Limit(), keypadKeysLength.Get()};
-    return {AfterHidingTasks().Limit(), keysLength.Get()};
+    if (modelHasTouchScreen) return Run<KeyRecord>(TouchKeys().Limit(), keypadKeysLength.Get());
+    return Run<KeyRecord>(AfterHidingTasks().Limit(), keysLength.Get());
+  }
+
+ private:
+  const std::uint8_t* Limit() const { return StartOf(*this) + Size(); }
+  const std::uint8_t* Clamped(const std::uint8_t* at) const { return at < Limit() ? at : Limit(); }
+  std::size_t Room(const std::uint8_t* at) const {
+    return static_cast<std::size_t>(Limit() - Clamped(at));
+  }
+  template <Record Head>
+  RecordRun<Head> Run(const std::uint8_t* start, std::size_t length) const {
+    const std::size_t room = Room(start);
+    return {Clamped(start), length < room ? length : room};
   }
 };
 static_assert(kIsRecordOf<ScreenRecord, 68>);

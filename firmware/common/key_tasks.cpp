@@ -32,12 +32,12 @@ bool Holds(const formats::StoredRect& area, std::uint32_t point) {
 
 const formats::KeyLists* TouchKeyLists(const formats::ObjectKeyRecord& key) {
   const formats::MultiStateKey* multi = key.MultiState();
-  if (multi == nullptr) return &key.lists;
+  if (multi == nullptr) return key.Lists();
   const std::uint32_t value = ReadDataFromTagTable(multi->tag).value;
   unsigned left = multi->rangeCount;
   for (const formats::KeyRange& range : key.Ranges()) {
     if (left-- == 0) break;
-    if (range.low <= value && value <= range.high) return &range.lists;
+    if (range.low <= value && value <= range.high) return range.Lists();
   }
   return nullptr;
 }

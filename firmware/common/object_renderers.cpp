@@ -47,7 +47,7 @@ struct CoilShown {
 };
 CoilShown CoilOf(const ObjectRecord& record) {
   if (record.kind == ObjectTypeCode::CoilEntry) {
-    const auto& part = formats::RecordAfter<formats::CoilEntryPart>(record.EntryTag());
+    const auto& part = record.EntryPart<formats::CoilEntryPart>();
     return {&part.texts, &part.operand};
   }
   return {&record.Part<formats::CoilTexts>(), &record.ValueTag()};
@@ -56,8 +56,7 @@ CoilShown CoilOf(const ObjectRecord& record) {
 /// The text of the first range of a register text that holds the value; empty for none.
 std::string_view RangeText(const ObjectRecord& record, std::uint32_t value) {
   const auto& part = record.Part<formats::RegisterTextPart>();
-  const std::uint8_t* start = formats::EndOf(part);
-  formats::RecordRun<formats::TextRange> ranges(start, formats::StartOf(record) + record.Size());
+  const auto ranges = record.RunAfter<formats::TextRange>(part);
   unsigned left = part.rangeCount;
   for (const formats::TextRange& range : ranges) {
     if (left-- == 0) break;
@@ -74,7 +73,7 @@ struct RegisterShown {
 };
 RegisterShown RegisterOf(const ObjectRecord& record) {
   if (record.kind == ObjectTypeCode::RegisterEntry) {
-    const auto& part = formats::RecordAfter<formats::RegisterEntryPart>(record.EntryTag());
+    const auto& part = record.EntryPart<formats::RegisterEntryPart>();
     const formats::RegisterEntrySettings& settings = part.settings;
     return {{.type = settings.type,
              .format = settings.format,

@@ -27,8 +27,8 @@ constexpr int kMaxScreenWords = 256;
 
 void StoreDriverValues(model::Application& app) {
   const model::NetworkNode* own = app.nodes.FindOwnPanelNode();
-  const int plcOnPort1 = app.nodes.CountPlcNodesOnPort(formats::Port::Com1);
-  const int plcOnPort2 = app.nodes.CountPlcNodesOnPort(formats::Port::Com2);
+  const int plcOnPort1 = app.nodes.CountNodesOnPort(formats::Port::Com1);
+  const int plcOnPort2 = app.nodes.CountNodesOnPort(formats::Port::Com2);
   for (model::NetworkNode& node : app.nodes) {
     switch (node.protocol) {
       case 2:

@@ -65,7 +65,7 @@ std::vector<const model::Tag*> TagsOfNode(const model::Application& app,
                                           const model::NetworkNode& node) {
   std::vector<const model::Tag*> tags;
   for (const model::Tag& tag : app.tags) {
-    const model::NetworkNode* owner = app.NodeOf(tag);
+    const model::NetworkNode* owner = app.GetTagNode(tag);
     if (owner != nullptr && owner->port == node.port && owner->address == node.address) {
       tags.push_back(&tag);
     }
@@ -159,7 +159,7 @@ Status ReadTagNameSection(ReadContext& context, ByteReader& in, std::uint8_t lay
     in.Skip(2 * std::size_t{in.U16()});
     for (const Port port : kAllPorts) {
       for (model::Tag& tag : app.tags) {
-        const model::NetworkNode* node = app.NodeOf(tag);
+        const model::NetworkNode* node = app.GetTagNode(tag);
         if (node != nullptr && node->port == port) takeTagName(tag);
       }
     }

@@ -56,7 +56,7 @@ Status WriteLadderBlockInfoFile(const model::Application& app,
 Bytes PanelTagInfo(const model::Application& app) {
   std::vector<const model::Tag*> tags;
   for (const model::Tag& tag : app.tags) {
-    const model::NetworkNode* node = app.NodeOf(tag);
+    const model::NetworkNode* node = app.GetTagNode(tag);
     if (node != nullptr && node->IsOwn() && model::IsTagReferenced(app, tag.id)) {
       tags.push_back(&tag);
     }

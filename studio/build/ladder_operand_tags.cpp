@@ -53,9 +53,9 @@ Status AddLadderOperandTags(model::Application& app, const std::vector<ladder::O
     for (const OperandTag& row : kOperandTags) {
       if (row.letters.find(letter) == std::string_view::npos) continue;
       const std::string address = os::Format("%c%04u", letter, operand.number);
-      model::Tag tag =
-          model::MakeTag(row.kind, model::TagAccess::ReadWrite, address, 0, address + "_Ladder",
-                         row.byteCount, 0, *own, std::string(1, letter), {});
+      model::Tag tag = model::InitTagRecord(row.kind, model::TagAccess::ReadWrite, address, 0,
+                                            address + "_Ladder", row.byteCount, 0, *own,
+                                            std::string(1, letter), {});
       model::AddDefaultTag(app, *own, std::move(tag), row.blockFlag, row.blockSize, row.joinsBlock);
       break;
     }

@@ -81,7 +81,7 @@ std::string TagsCsvText(const model::Application& app) {
   std::string text = "Sr.No,Node Name,Tag,Bytes,Tag Name\n";
   unsigned number = 0;
   for (const Tag& tag : app.tags) {
-    const model::NetworkNode* node = app.NodeOf(tag);
+    const model::NetworkNode* node = app.GetTagNode(tag);
     char serial[16];
     std::snprintf(serial, sizeof serial, "%04u", ++number);
     text += serial;
@@ -137,8 +137,8 @@ CsvImport ImportTagsFromCsv(model::Application& app, model::NodeId nodeId, std::
       char number[16];
       std::snprintf(number, sizeof number, "%0*d", kind.digits, running[type]);
       const std::string address = std::string(prefix) + number;
-      Tag tag = model::MakeTag(kind.kind, model::TagAccess::ReadWrite, address, 0, name,
-                               kind.byteCount, 0, *node, std::string(prefix), {});
+      Tag tag = model::InitTagRecord(kind.kind, model::TagAccess::ReadWrite, address, 0, name,
+                                     kind.byteCount, 0, *node, std::string(prefix), {});
       if (model::FindTagByAddressWithSelect(app, tag) != nullptr) continue;
       model::PlcBlock& block =
           model::InsertBlockSorted(*node, {.start = address,

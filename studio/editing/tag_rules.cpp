@@ -24,6 +24,13 @@ std::optional<char> PrefixLetterFor(const model::NetworkNode& node,
   return type.prefix.front();
 }
 
+/// On a driver-138 node the tags of one register type may share names.
+bool IsNameFree(const model::Application& app, std::string_view name, model::TagId skip,
+                std::optional<char> prefixLetter) {
+  return prefixLetter ? model::IsNewTagNameUniqueForPrefix(app, name, skip, *prefixLetter)
+                      : model::IsNewTagNameUnique(app, name, skip);
+}
+
 /// A tag of 4 bytes whose second register would lie past the end of the register type's range.
 /// `exempt` drivers address their last register as a whole; the panel's counters are exempt too.
 bool IsFourByteAtRangeEnd(const model::NetworkNode& node, const model::RegisterType& type,
@@ -78,12 +85,12 @@ Status CheckTypedAddress(const model::RegisterType& type, const TypedAddress& ty
 Status CheckNewTag(const model::Application& app, const model::NetworkNode& node,
                    const model::RegisterType& type, const Tag& tag) {
   if (tag.name.empty()) return Error(kNoTagName);
-  if (!model::IsTagNameUnique(app, tag.name, {}, PrefixLetterFor(node, type))) {
+  if (!IsNameFree(app, tag.name, {}, PrefixLetterFor(node, type))) {
     return Error(kTagNameTaken);
   }
   model::TagAddress wanted = AddressOf(tag);
   wanted.node = node.id;
-  if (model::FindDuplicateTag(app, wanted) != nullptr) return Error(kTagDefined);
+  if (model::FindTagByAddress(app, wanted) != nullptr) return Error(kTagDefined);
   if (IsFourByteAtRangeEnd(node, type, tag, {47, 86, 109})) return Error(kLastFourByteTag);
   return {};
 }
@@ -99,7 +106,7 @@ Status CheckChangedTag(const model::Application& app, model::TagId id,
                        const model::RegisterType& type, const Tag& changed) {
   const Tag* tag = app.FindTag(id);
   if (tag == nullptr) return Cancelled();
-  const model::NetworkNode* node = app.NodeOf(*tag);
+  const model::NetworkNode* node = app.GetTagNode(*tag);
   if (node == nullptr) return Cancelled();
   if (!IsAccessCompatible(tag->access, type.access)) return Error(kAccessIncompatible);
   if (model::CheckSystemTagAddress(app, *tag)) {
@@ -108,7 +115,7 @@ Status CheckChangedTag(const model::Application& app, model::TagId id,
   ORVEK_TRY(model::CheckTagChangeable(app, id));
   if (IsFourByteAtRangeEnd(*node, type, changed, {86, 109})) return Error(kLastFourByteTag);
   if (changed.name.empty()) return Error(kNoTagName);
-  if (!model::IsTagNameUnique(app, changed.name, id, PrefixLetterFor(*node, type))) {
+  if (!IsNameFree(app, changed.name, id, PrefixLetterFor(*node, type))) {
     return Error(kTagNameTaken);
   }
   model::TagAddress wanted = AddressOf(changed);
@@ -118,9 +125,9 @@ Status CheckChangedTag(const model::Application& app, model::TagId id,
 }
 
 Status ChangeTag(model::Application& app, model::TagId id, const model::RegisterType& type,
-                 Tag changed) {
+                 Tag changed, std::span<const model::RegisterType> types) {
   ORVEK_TRY(CheckChangedTag(app, id, type, changed));
-  return model::ChangeTagInPlace(app, id, type, std::move(changed));
+  return model::ChangeTagInPlace(app, id, type, std::move(changed), types);
 }
 
 }  // namespace orvek::editing

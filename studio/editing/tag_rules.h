@@ -2,6 +2,7 @@
 // user is shown, and where the tag then goes among its node's blocks.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/os/status.h"
@@ -48,8 +49,8 @@ Status CheckChangedTag(const model::Application& app, model::TagId id,
                        const model::RegisterType& type, const model::Tag& changed);
 
 /// Changes a tag that `CheckChangedTag` allows; it keeps its identity, so what refers to it
-/// follows, and a block left without tags goes.
+/// follows, and a block left without tags goes. `types` are the register types of the tag's node.
 Status ChangeTag(model::Application& app, model::TagId id, const model::RegisterType& type,
-                 model::Tag changed);
+                 model::Tag changed, std::span<const model::RegisterType> types = {});
 
 }  // namespace orvek::editing

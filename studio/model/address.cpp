@@ -159,8 +159,8 @@ std::optional<std::size_t> FindRegisterTypeOfAddress(const std::vector<RegisterT
   return std::nullopt;
 }
 
-std::optional<std::string> GetPrefix(const std::vector<RegisterType>& types,
-                                     std::string_view address, std::optional<char> tagKind) {
+std::optional<std::string> GetPrefix(std::span<const RegisterType> types, std::string_view address,
+                                     std::optional<char> tagKind) {
   const RegisterType* examined = nullptr;
   for (const RegisterType& type : types) {
     if (tagKind && *tagKind != '1' && !(*tagKind == '2' && type.flag == '2')) continue;

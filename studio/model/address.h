@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,8 @@ std::optional<std::size_t> FindRegisterTypeOfAddress(const std::vector<RegisterT
 
 /// The register prefix of the type that holds the address, or of the last type when none does;
 /// for a tag only the types that fit its kind. None when the model has no such type.
-std::optional<std::string> GetPrefix(const std::vector<RegisterType>& types,
-                                     std::string_view address, std::optional<char> tagKind);
+std::optional<std::string> GetPrefix(std::span<const RegisterType> types, std::string_view address,
+                                     std::optional<char> tagKind);
 
 /// The next or previous value of a part, wrapping at the ends of its range or ranges, or of
 /// `limits` where given (a block's range).

@@ -69,8 +69,8 @@ const RegisterType* AddressBook::TypeOfBlock(NodeId node, const PlcBlock& block)
 }
 
 int AddressBook::PositionInBlock(const Application& app, const Tag& tag) const {
-  const PlcBlock* block = app.BlockOf(tag);
-  const NetworkNode* node = app.NodeOf(tag);
+  const PlcBlock* block = app.GetTagBlock(tag);
+  const NetworkNode* node = app.GetTagNode(tag);
   if (block == nullptr || node == nullptr) return -1;
   const RegisterType* type = TypeOfBlock(node->id, *block);
   if (type == nullptr) return tag.address == block->start ? 0 : -1;

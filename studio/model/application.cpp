@@ -36,7 +36,7 @@ Application NewApplication(ProductId id, formats::Orientation orientation, const
 int CountTagsBeforePort3Node(const Application& app) {
   int count = 0;
   for (const Tag& tag : app.tags) {
-    const NetworkNode* node = app.NodeOf(tag);
+    const NetworkNode* node = app.GetTagNode(tag);
     if (node != nullptr && node->port == Port::Ethernet) break;
     ++count;
   }
@@ -230,7 +230,7 @@ Status CheckAddressLengths(const Application& app) {
     }
   }
   for (const Tag& tag : app.tags) {
-    const NetworkNode* node = app.NodeOf(tag);
+    const NetworkNode* node = app.GetTagNode(tag);
     if (node == nullptr) continue;
     if (tag.address.size() != static_cast<std::size_t>(node->registerLength - '0')) {
       return Failure(os::Format("Invalid Tag address for Tag( %s )of node %s", tag.address.c_str(),

@@ -97,8 +97,8 @@ struct Application {
   std::optional<DisplayGeometry> Geometry() const { return GeometryOf(productId, orientation); }
 
   // The tags' nodes and blocks; null where a tag names none.
-  NetworkNode* NodeOf(const Tag& tag) const { return nodes.Find(tag.node); }
-  PlcBlock* BlockOf(const Tag& tag) const { return nodes.FindBlock(tag.block); }
+  NetworkNode* GetTagNode(const Tag& tag) const { return nodes.Find(tag.node); }
+  PlcBlock* GetTagBlock(const Tag& tag) const { return nodes.FindBlock(tag.block); }
   Tag* FindTag(TagId id) const { return tags.Find(id); }
 };
 

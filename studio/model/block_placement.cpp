@@ -66,6 +66,17 @@ bool SameSubRegister(const PlcBlock& block, std::string_view address, const Addr
   return start.substr(1, part1.size()) == part1;
 }
 
+/// A change finds blocks by prefixes taken from the definition anew: files of older versions
+/// store blocks without them. Without the model's types, only a missing prefix that the changed
+/// type itself accounts for is filled in.
+void RefreshPrefix(PlcBlock& block, const RegisterType& type, std::span<const RegisterType> types) {
+  if (!types.empty()) {
+    if (auto prefix = GetPrefix(types, block.start, std::nullopt)) block.registerPrefix = *prefix;
+  } else if (block.registerPrefix.empty() && IsAddressOfTypeByLetter(type, block.start)) {
+    block.registerPrefix = type.prefix;
+  }
+}
+
 struct Candidate {
   const PlcBlock* block = nullptr;
   std::string end;
@@ -74,19 +85,12 @@ struct Candidate {
 /// The block next to which a tag at `registerAddress` (its key `key`) would lie.
 Candidate FindCandidate(const Application& app, NetworkNode& node, const RegisterType& type,
                         const std::string& registerAddress, const std::string& key,
-                        const Tag* moving) {
+                        const Tag* moving, std::span<const RegisterType> types) {
   const AddressParts edited = SplitTagAddress(type, registerAddress);
   auto start = node.blocks.begin();
   for (; start != node.blocks.end(); ++start) {
+    if (moving != nullptr && start != node.blocks.begin()) RefreshPrefix(*start, type, types);
     if (start->registerPrefix == type.prefix) break;
-    if (moving != nullptr) {
-      // Blocks read from older files may lack their prefix.
-      if (auto prefix = GetPrefix({type}, start->start, std::nullopt);
-          prefix && start->registerPrefix.empty()) {
-        start->registerPrefix = *prefix;
-        if (start->registerPrefix == type.prefix) break;
-      }
-    }
   }
   if (start == node.blocks.end()) return {};
   if (HasSeparateSpecialBlocks(node.protocol) && !start->start.empty() &&
@@ -116,12 +120,12 @@ Candidate FindCandidate(const Application& app, NetworkNode& node, const Registe
 }
 
 BlockPlacement Place(const Application& app, NetworkNode& node, const RegisterType& type,
-                     const Tag& tag, const Tag* moving) {
+                     const Tag& tag, const Tag* moving, std::span<const RegisterType> types = {}) {
   const std::string& registerAddress = tag.address;
   const std::string key = tag.AddressKey();
   const int largest = std::max(1, type.MaxBlockSize());
   const bool fourBytes = tag.byteCount == 4;
-  const Candidate candidate = FindCandidate(app, node, type, registerAddress, key, moving);
+  const Candidate candidate = FindCandidate(app, node, type, registerAddress, key, moving, types);
   const bool samePrefix =
       candidate.block != nullptr && candidate.block->registerPrefix == type.prefix;
 
@@ -194,16 +198,17 @@ Tag& AddTagInPlace(Application& app, NetworkNode& node, const RegisterType& type
   return app.tags.InsertTagSorted(std::move(tag), app.nodes);
 }
 
-Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Tag changed) {
+Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Tag changed,
+                        std::span<const RegisterType> types) {
   Tag* tag = app.FindTag(id);
   if (tag == nullptr) return {};
-  NetworkNode* node = app.NodeOf(*tag);
+  NetworkNode* node = app.GetTagNode(*tag);
   if (node == nullptr) return {};
   const BlockId previous = tag->block;
   changed.id = id;
   changed.node = node->id;
   changed.registerPrefix = type.prefix;
-  const BlockPlacement placement = Place(app, *node, type, changed, tag);
+  const BlockPlacement placement = Place(app, *node, type, changed, tag, types);
   PlcBlock& block = placement.join ? *node->blocks.Find(placement.join)
                                    : InsertBlockSorted(*node, placement.newBlock);
   changed.block = block.id;

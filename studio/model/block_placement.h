@@ -2,6 +2,8 @@
 // block made for it.
 #pragma once
 
+#include <span>
+
 #include "platform/os/status.h"
 #include "studio/model/application.h"
 #include "studio/model/plc_definition.h"
@@ -22,7 +24,11 @@ BlockPlacement PlaceTag(const Application& app, const NetworkNode& node, const R
 /// Adds a tag where `PlaceTag` puts it, making the block if need be.
 Tag& AddTagInPlace(Application& app, NetworkNode& node, const RegisterType& type, Tag tag);
 /// Changes a tag in place and moves it to the block of its new address; a block left without
-/// tags goes. The tag keeps its identity, so what refers to it follows.
-Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Tag changed);
+/// tags goes. The tag keeps its identity, so what refers to it follows. `types` are the register
+/// types of the node's model: the blocks that the search passes get their prefixes from them anew,
+/// so that a block read without its prefix, or with a stale one, is found by its start address.
+/// Without them only the blocks that lack a prefix get the changed type's where theirs is that.
+Status ChangeTagInPlace(Application& app, TagId id, const RegisterType& type, Tag changed,
+                        std::span<const RegisterType> types = {});
 
 }  // namespace orvek::model

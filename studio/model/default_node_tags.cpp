@@ -23,8 +23,8 @@ int PortNumber(Port port) { return static_cast<int>(port); }
 Tag OwnTag(const NetworkNode& own, DataKind kind, TagAccess access, std::string address,
            std::string name, std::uint8_t bit = 0) {
   const std::string prefix(1, address.front());
-  return MakeTag(kind, access, std::move(address), bit, std::move(name),
-                 kind == DataKind::Register ? 2 : 0, 0, own, prefix, {});
+  return InitTagRecord(kind, access, std::move(address), bit, std::move(name),
+                       kind == DataKind::Register ? 2 : 0, 0, own, prefix, {});
 }
 
 /// The flag of a default tag's own block.
@@ -184,7 +184,7 @@ void AddDriveJogAndErrorTags(Application& app, Port port) {
   app.tags.SortTagList(app.nodes);
 }
 
-void AddDefaultPlcTagsForNodes(Application& app) {
+void AddDefaultPlcTagsForNodes(Application& app, std::uint8_t currentDriver) {
   bool added = false;
   for (NetworkNode& node : app.nodes) {
     if (!node.IsPlc() || !IsModbusType(node.protocol)) continue;
@@ -195,12 +195,13 @@ void AddDefaultPlcTagsForNodes(Application& app) {
     const bool singleRegisters =
         node.modelIndex == 2 &&
         (node.protocol == drivers::kModbusRtuMaster || node.protocol == drivers::kModbus132 ||
-         node.protocol == drivers::kModbus170 || node.protocol == drivers::kModbus67);
+         node.protocol == drivers::kModbus170 || node.protocol == drivers::kModbus67 ||
+         currentDriver == drivers::kModbus183);
     const std::string address = os::Format("4%05d", 20);
-    Tag tag = MakeTag(DataKind::Register, TagAccess::ReadWrite, address, 0,
-                      os::Format("PLC tag %s for Com %d Node %02d", address.c_str(),
-                                 PortNumber(node.port), node.address),
-                      2, 0, node, "4", {});
+    Tag tag = InitTagRecord(DataKind::Register, TagAccess::ReadWrite, address, 0,
+                            os::Format("PLC tag %s for Com %d Node %02d", address.c_str(),
+                                       PortNumber(node.port), node.address),
+                            2, 0, node, "4", {});
     added = AddInto(app, node, std::move(tag), nullptr, '2', singleRegisters ? 1 : 16) || added;
     node.type = NodeType::PlcWithSpecialData;
     node.special = {4, 20, 0};
@@ -219,15 +220,15 @@ void AddModbusAddressTag(Application& app, NodeId id, std::uint8_t registerType,
                                       PortNumber(node->port), node->address);
   bool added = false;
   if (digit == '0' || digit == '1') {
-    Tag tag = MakeTag(DataKind::Coil, TagAccess::ReadWrite, address, 0, name, 0, 0, *node,
-                      std::string(1, digit), {});
+    Tag tag = InitTagRecord(DataKind::Coil, TagAccess::ReadWrite, address, 0, name, 0, 0, *node,
+                            std::string(1, digit), {});
     added = AddInto(app, *node, std::move(tag), nullptr, '1', 1);
   } else {
     const bool single = node->modelIndex == 2 && (node->protocol == drivers::kModbusRtuMaster ||
                                                   node->protocol == drivers::kModbus132 ||
                                                   node->protocol == drivers::kModbus170);
-    Tag tag = MakeTag(DataKind::Register, TagAccess::ReadWrite, address, 0, name, 2, 0, *node,
-                      std::string(1, digit), {});
+    Tag tag = InitTagRecord(DataKind::Register, TagAccess::ReadWrite, address, 0, name, 2, 0, *node,
+                            std::string(1, digit), {});
     added = AddInto(app, *node, std::move(tag), FindBlockHolding(*node, digit, number), '2',
                     single ? 1 : 16);
   }
@@ -313,8 +314,8 @@ Status AddFromFile(Application& app, const os::Installation& installation, std::
   for (const DeviceLine& line : ReadDeviceLines(*text, nodeAddress.has_value())) {
     if (nodeAddress && line.nodeAddress != *nodeAddress) continue;
     const auto kind = static_cast<DataKind>(line.kind);
-    Tag tag = MakeTag(kind, TagAccess::ReadWrite, line.address, 0, line.name, line.bytes, 0, *node,
-                      std::string(1, line.address.front()), {});
+    Tag tag = InitTagRecord(kind, TagAccess::ReadWrite, line.address, 0, line.name, line.bytes, 0,
+                            *node, std::string(1, line.address.front()), {});
     added =
         AddDefaultTag(app, *node, std::move(tag), line.kind, line.bytes == 4 ? 2 : 1) != nullptr ||
         added;

@@ -21,8 +21,9 @@ bool HasIoModuleChannelTags(const Application& app, Port port, int model, int n)
 /// Driver 109.
 void AddDriveJogAndErrorTags(Application& app, Port port);
 /// The communication tag of each Modbus-type node that has none: "PLC tag 400020 for Com %d Node
-/// %02d" in a block of its node.
-void AddDefaultPlcTagsForNodes(Application& app);
+/// %02d" in a block of its node. `currentDriver` is the driver of the node that the node dialog
+/// made current, if any: after one of driver 183, every second-model node reads it alone.
+void AddDefaultPlcTagsForNodes(Application& app, std::uint8_t currentDriver = 0);
 /// The communication tag that a node dialog sets: register type 1 to 4 and number.
 void AddModbusAddressTag(Application& app, NodeId node, std::uint8_t registerType,
                          std::uint16_t number);

@@ -19,5 +19,8 @@ inline constexpr std::uint8_t kModbus67 = 67;
 inline constexpr std::uint8_t kModbus90 = 90;
 inline constexpr std::uint8_t kModbus132 = 132;
 inline constexpr std::uint8_t kModbus170 = 170;
+/// Not a Modbus-type driver itself, but a node dialog left on one of its nodes makes the Modbus
+/// nodes of a second model read their communication tag alone.
+inline constexpr std::uint8_t kModbus183 = 183;
 
 }  // namespace orvek::model::drivers

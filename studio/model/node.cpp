@@ -125,7 +125,7 @@ bool NodeList::PortHasNodes(Port port) const {
          std::any_of(begin(), end(), [&](const NetworkNode& node) { return node.port == port; });
 }
 
-int NodeList::CountPlcNodesOnPort(Port port) const {
+int NodeList::CountNodesOnPort(Port port) const {
   return static_cast<int>(std::count_if(
       begin(), end(), [&](const NetworkNode& node) { return node.IsPlc() && node.port == port; }));
 }

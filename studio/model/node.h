@@ -130,7 +130,7 @@ class NodeList : public IndexedList<NetworkNode> {
   std::size_t GetNodeListPosition(const NetworkNode& node) const;
 
   bool PortHasNodes(Port port) const;
-  int CountPlcNodesOnPort(Port port) const;
+  int CountNodesOnPort(Port port) const;
   int HighestAddressOnPort(Port port) const;
   /// The highest address plus 1, or 0 when that is above 128.
   int NextNodeAddress() const;

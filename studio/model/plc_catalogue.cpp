@@ -322,8 +322,9 @@ Result<SpecialDataDefaults> ReadSpecialDataDefaults(const os::Installation& inst
   return defaults;
 }
 
-NetworkNode MakePlcNode(const CatalogueEntry& driver, const DriverModels& models, Port port,
-                        std::uint8_t address, std::string name, std::uint8_t modelIndex) {
+NetworkNode ConstructNetworkNode(const CatalogueEntry& driver, const DriverModels& models,
+                                 Port port, std::uint8_t address, std::string name,
+                                 std::uint8_t modelIndex) {
   NetworkNode node;
   node.type = models.nodeType == 2 ? NodeType::PlcWithSpecialData : NodeType::Plc;
   node.address = address;

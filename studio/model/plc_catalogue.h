@@ -104,8 +104,9 @@ Result<SpecialDataDefaults> ReadSpecialDataDefaults(const os::Installation& inst
 
 /// A PLC node of a driver as the node dialogs make it: the driver's name and definition, the
 /// chosen model with its register length and special values, and the timing of the driver.
-NetworkNode MakePlcNode(const CatalogueEntry& driver, const DriverModels& models, Port port,
-                        std::uint8_t address, std::string name, std::uint8_t modelIndex);
+NetworkNode ConstructNetworkNode(const CatalogueEntry& driver, const DriverModels& models,
+                                 Port port, std::uint8_t address, std::string name,
+                                 std::uint8_t modelIndex);
 
 /// The port settings that "DefCOM1.txt" or "DefCOM2.txt" give a driver: the last line that names
 /// it, else 9600 baud, no parity, eight data bits and one stop bit. The power-on delay is 0.

@@ -186,6 +186,10 @@ raster::Rect ClampObjectToDisplay(raster::Rect rect, formats::Border border,
   return rect;
 }
 
+void SwapObjectBackColor(Screen& screen, raster::Rgb from, raster::Rgb to) {
+  for (const auto& object : screen.objects) object->SwapBackColour(from, to);
+}
+
 void FitObjectIntoPopup(raster::Rect& object, raster::Rect& area, const DisplayGeometry& display,
                         bool largeScreen) {
   const int lastX = display.width - 1;

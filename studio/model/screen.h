@@ -100,6 +100,9 @@ struct Screen {
   void ResetLargeScreenGroups();
 };
 
+/// Every object of the screen whose background has colour `from` gets colour `to`.
+void SwapObjectBackColor(Screen& screen, raster::Rgb from, raster::Rgb to);
+
 /// Where an object drawn on a graphic display goes so that it and its border stay on the display:
 /// moved back from the right and bottom edges and off the margin of its border. A meter taller
 /// than the display becomes the largest that fits.

@@ -11,6 +11,7 @@
 #include "formats/object_record.h"
 #include "formats/object_type_code.h"
 #include "raster/geometry.h"
+#include "raster/palette.h"
 #include "studio/model/task.h"
 
 namespace orvek::model {
@@ -97,6 +98,10 @@ class ScreenObject {
 
   /// How much the object counts towards a screen's limit of special wizard objects.
   virtual int SpecialWizardWeight() const;
+
+  /// Gives every background of the object that has colour `from` the colour `to`, as when the
+  /// screen's own background changes. The kinds that have a background say which they have.
+  virtual void SwapBackColour(raster::Rgb, raster::Rgb) {}
 
  protected:
   ScreenObject(const ScreenObject&) = default;

@@ -130,7 +130,8 @@ char BlockFlagOf(std::string_view address, DataKind kind) {
 
 void CreateRow(Application& app, NetworkNode& own, const SystemTagRow& row, bool joinBlock) {
   const bool coil = row.address.front() == 's';
-  Tag tag = MakeTag(row.kind, row.access, std::string(row.address), row.bit, std::string(row.name),
+  Tag tag =
+      InitTagRecord(row.kind, row.access, std::string(row.address), row.bit, std::string(row.name),
                     row.kind == DataKind::Register ? 2 : 0, 0, own, coil ? "s" : "S", {});
   tag.typeByte = coil ? 1 : 2;
   AddDefaultTag(app, own, std::move(tag), BlockFlagOf(row.address, row.kind), 1, joinBlock);
@@ -140,7 +141,7 @@ void CreateLoginRegisters(Application& app, NetworkNode& own) {
   for (int number = kFirstLoginRegister; number <= kLastLoginRegister; ++number) {
     const std::string address = os::Format("S0%u", number);
     const SystemTagRow row{address, "", DataKind::Register, 0, TagAccess::ReadWrite, All};
-    Tag tag = MakeTag(row.kind, row.access, address, 0, "Tag_" + address, 2, 0, own, "S", {});
+    Tag tag = InitTagRecord(row.kind, row.access, address, 0, "Tag_" + address, 2, 0, own, "S", {});
     AddDefaultTag(app, own, std::move(tag), '2', 1, false);
   }
 }

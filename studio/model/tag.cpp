@@ -16,9 +16,9 @@ std::string Tag::DisplayText() const {
   return os::Format("%s ( %s )", AddressKey().c_str(), name.c_str());
 }
 
-Tag MakeTag(DataKind kind, TagAccess access, std::string address, std::uint8_t bitNumber,
-            std::string name, std::uint8_t byteCount, std::uint8_t byteSelect,
-            const NetworkNode& node, std::string registerPrefix, BlockId block) {
+Tag InitTagRecord(DataKind kind, TagAccess access, std::string address, std::uint8_t bitNumber,
+                  std::string name, std::uint8_t byteCount, std::uint8_t byteSelect,
+                  const NetworkNode& node, std::string registerPrefix, BlockId block) {
   Tag tag;
   tag.kind = kind;
   tag.access = access;

@@ -52,9 +52,9 @@ struct Tag {
 
 /// Builds a tag as the tag dialog and the default rules do: the bit number only for a bit of a
 /// register, the byte count only for a register.
-Tag MakeTag(DataKind kind, TagAccess access, std::string address, std::uint8_t bitNumber,
-            std::string name, std::uint8_t byteCount, std::uint8_t byteSelect,
-            const NetworkNode& node, std::string registerPrefix, BlockId block);
+Tag InitTagRecord(DataKind kind, TagAccess access, std::string address, std::uint8_t bitNumber,
+                  std::string name, std::uint8_t byteCount, std::uint8_t byteSelect,
+                  const NetworkNode& node, std::string registerPrefix, BlockId block);
 
 /// The bytes of a tag's record in the node section after its length field.
 std::size_t TagRecordSize(const Tag& tag, ProductId id);

@@ -8,7 +8,7 @@ namespace orvek::model {
 namespace {
 
 bool IsPanelTag(const Application& app, const Tag& tag) {
-  const NetworkNode* node = app.NodeOf(tag);
+  const NetworkNode* node = app.GetTagNode(tag);
   return node != nullptr && node->IsOwn();
 }
 
@@ -16,7 +16,7 @@ bool IsPanelTag(const Application& app, const Tag& tag) {
 bool Lists(const Application& app, TagChooser chooser, KindFilter kind, AccessFilter access,
            const Tag& tag) {
   if (!Accepts(access, tag.access)) return false;
-  const NetworkNode* node = app.NodeOf(tag);
+  const NetworkNode* node = app.GetTagNode(tag);
   const bool panel = node != nullptr && node->IsOwn();
   switch (chooser) {
     case TagChooser::All:
@@ -46,8 +46,8 @@ bool SameContent(const Application& app, const Tag& a, const Tag& b, bool compar
       a.byteCount != b.byteCount || a.byteSelect != b.byteSelect) {
     return false;
   }
-  const NetworkNode* na = app.NodeOf(a);
-  const NetworkNode* nb = app.NodeOf(b);
+  const NetworkNode* na = app.GetTagNode(a);
+  const NetworkNode* nb = app.GetTagNode(b);
   if (na == nullptr || nb == nullptr) return na == nb;
   return na->type == nb->type && na->address == nb->address &&
          (!comparePort || na->port == nb->port);
@@ -101,8 +101,8 @@ int TagIndexInChooser(const Application& app, TagChooser chooser, KindFilter kin
 }
 
 std::string TagListRow(const Application& app, const Tag& tag, int number) {
-  const NetworkNode* node = app.NodeOf(tag);
-  const PlcBlock* block = app.BlockOf(tag);
+  const NetworkNode* node = app.GetTagNode(tag);
+  const PlcBlock* block = app.GetTagBlock(tag);
   const std::string blockText =
       block == nullptr ? std::string() : os::Format("%s : %03d", block->start.c_str(), block->size);
   return os::Format("\t%05u\t%02u\t%03u\t%s\t%s%s\t%s", static_cast<unsigned>(number),
@@ -120,7 +120,7 @@ TagListRows ListTags(Application& app) {
       list.status = Failure("Wrong Tag-type.");
       return list;
     }
-    const NetworkNode* node = app.NodeOf(tag);
+    const NetworkNode* node = app.GetTagNode(tag);
     if (app.IsEv3() && node != nullptr && node->address == 0 &&
         (node->protocol == drivers::kModbusRtuMaster || node->protocol == drivers::kModbus170)) {
       tag.access = (node->special[0] & ModbusTag::kBroadcast) != 0 ? TagAccess::WriteOnly
@@ -149,7 +149,7 @@ Tag* FindPanelTagByDisplayText(const Application& app, std::string_view text) {
 
 Tag* FindPlcTagByDisplayText(const Application& app, std::string_view text) {
   for (Tag& tag : app.tags) {
-    const NetworkNode* node = app.NodeOf(tag);
+    const NetworkNode* node = app.GetTagNode(tag);
     if (node != nullptr && node->IsPlc() && tag.DisplayText() == text) return &tag;
   }
   return nullptr;
@@ -157,7 +157,7 @@ Tag* FindPlcTagByDisplayText(const Application& app, std::string_view text) {
 
 Tag* FindPanelTagByAddress(const Application& app, std::string_view address) {
   for (Tag& tag : app.tags) {
-    const NetworkNode* node = app.NodeOf(tag);
+    const NetworkNode* node = app.GetTagNode(tag);
     if (node != nullptr && node->protocol == 0 && tag.address == address) return &tag;
   }
   return nullptr;

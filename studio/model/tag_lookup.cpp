@@ -20,7 +20,7 @@ Tag* Find(const Application& app, const TagAddress& wanted, TagId skip, bool com
     if (compareWidth && wanted.kind == DataKind::Register && tag.byteCount != wanted.byteCount) {
       continue;
     }
-    const NetworkNode* other = app.NodeOf(tag);
+    const NetworkNode* other = app.GetTagNode(tag);
     if (other != nullptr && other->address == node->address && other->port == node->port) {
       return &tag;
     }
@@ -28,7 +28,9 @@ Tag* Find(const Application& app, const TagAddress& wanted, TagId skip, bool com
   return nullptr;
 }
 
-/// The last register of each area of the panel's memory, by its letter.
+/// The last register of each area of the panel's memory, by its letter. The retentive area holds
+/// R0000 to R1999 on the panel, though its definition file offers tags only up to R1399, so a run
+/// of registers from such a tag may reach beyond R1399.
 std::optional<unsigned> LastPanelRegister(char letter) {
   switch (letter) {
     case 'C':
@@ -51,7 +53,7 @@ std::optional<unsigned> LastPanelRegister(char letter) {
 
 }  // namespace
 
-Tag* FindDuplicateTag(const Application& app, const TagAddress& wanted, TagId skip) {
+Tag* FindTagByAddress(const Application& app, const TagAddress& wanted, TagId skip) {
   return Find(app, wanted, skip, true);
 }
 
@@ -63,7 +65,7 @@ Tag* FindTagByNodeAndAddress(const Application& app, NodeId id, std::string_view
   const NetworkNode* node = app.nodes.Find(id);
   if (node == nullptr) return nullptr;
   for (Tag& tag : app.tags) {
-    const NetworkNode* other = app.NodeOf(tag);
+    const NetworkNode* other = app.GetTagNode(tag);
     if (other != nullptr && other->address == node->address && other->port == node->port &&
         tag.address == address) {
       return &tag;
@@ -73,7 +75,7 @@ Tag* FindTagByNodeAndAddress(const Application& app, NodeId id, std::string_view
 }
 
 bool IsTagAddressInRange(const Application& app, const Tag& tag, unsigned count) {
-  const NetworkNode* node = app.NodeOf(tag);
+  const NetworkNode* node = app.GetTagNode(tag);
   if (node == nullptr || node->IsPlc()) return true;
   if (tag.address.empty()) return false;
   const unsigned last = LastPanelRegister(tag.registerPrefix.empty() ? tag.address.front()
@@ -84,12 +86,14 @@ bool IsTagAddressInRange(const Application& app, const Tag& tag, unsigned count)
   return number + count <= last;
 }
 
-bool IsTagNameUnique(const Application& app, std::string_view name, TagId skip,
-                     std::optional<char> prefixLetter) {
+namespace {
+
+bool IsNameFree(const Application& app, std::string_view name, TagId skip,
+                std::optional<char> prefixLetter) {
   for (const Tag& tag : app.tags) {
     if (tag.id == skip || CompareText(tag.name, name) != 0) continue;
     if (prefixLetter) {
-      const NetworkNode* node = app.NodeOf(tag);
+      const NetworkNode* node = app.GetTagNode(tag);
       if (node != nullptr && node->protocol == kDriverSharedNames && !tag.registerPrefix.empty() &&
           tag.registerPrefix.front() == *prefixLetter) {
         continue;
@@ -98,6 +102,17 @@ bool IsTagNameUnique(const Application& app, std::string_view name, TagId skip,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool IsNewTagNameUnique(const Application& app, std::string_view name, TagId skip) {
+  return IsNameFree(app, name, skip, std::nullopt);
+}
+
+bool IsNewTagNameUniqueForPrefix(const Application& app, std::string_view name, TagId skip,
+                                 char prefixLetter) {
+  return IsNameFree(app, name, skip, prefixLetter);
 }
 
 Tag* GetTagByIndex(const Application& app, std::size_t index) {

@@ -21,7 +21,11 @@ struct TagAddress {
 
 /// A tag of the same kind at the same node address, port, address, bit and byte select, and for
 /// a register of the same width; `skip` is the tag being edited. Null when there is none.
-Tag* FindDuplicateTag(const Application& app, const TagAddress& wanted, TagId skip = {});
+Tag* FindTagByAddress(const Application& app, const TagAddress& wanted, TagId skip = {});
+/// The search of a change for another tag at the address that the edited tag is given.
+inline Tag* FindDuplicateTag(const Application& app, const TagAddress& wanted, TagId edited) {
+  return FindTagByAddress(app, wanted, edited);
+}
 /// The same without comparing the width.
 Tag* FindTagByAddressAnyByteCount(const Application& app, const TagAddress& wanted,
                                   TagId skip = {});
@@ -31,11 +35,13 @@ Tag* FindTagByNodeAndAddress(const Application& app, NodeId node, std::string_vi
 /// Whether `count` registers from the tag's lie in the panel's memory; a PLC's tags always do.
 bool IsTagAddressInRange(const Application& app, const Tag& tag, unsigned count);
 
-/// Whether no other tag has the name. With `prefixLetter`, tags of driver-138 nodes whose register
-/// prefix begins with that letter are passed over, so that the tags of one register type there may
-/// share names; tags whose prefix begins with another letter still count.
-bool IsTagNameUnique(const Application& app, std::string_view name, TagId skip = {},
-                     std::optional<char> prefixLetter = std::nullopt);
+/// Whether no other tag has the name; `skip` is the tag being edited.
+bool IsNewTagNameUnique(const Application& app, std::string_view name, TagId skip = {});
+/// The same, passing over the tags of driver-138 nodes whose register prefix begins with
+/// `prefixLetter`, so that the tags of one register type there may share names; tags whose
+/// prefix begins with another letter still count.
+bool IsNewTagNameUniqueForPrefix(const Application& app, std::string_view name, TagId skip,
+                                 char prefixLetter);
 
 /// The tag at a position of the list, counted from 0.
 Tag* GetTagByIndex(const Application& app, std::size_t index);

@@ -24,7 +24,7 @@ std::optional<TagPosition> TagNumbering::PositionOf(TagId tag) const {
 std::optional<formats::StoredTagReference> TagNumbering::MakeTagReference(TagId id) const {
   const std::optional<TagPosition> position = PositionOf(id);
   const Tag* tag = app_.FindTag(id);
-  const NetworkNode* node = tag == nullptr ? nullptr : app_.NodeOf(*tag);
+  const NetworkNode* node = tag == nullptr ? nullptr : app_.GetTagNode(*tag);
   if (!position || node == nullptr) return std::nullopt;
   return formats::StoredTagReference{.port = node->port,
                                      .nodeAddress = node->address,
@@ -36,7 +36,7 @@ std::optional<TagId> TagNumbering::FindTagByReference(Port port, std::uint8_t no
                                                       std::uint16_t block, std::uint8_t tag) const {
   const bool ev3 = app_.IsEv3();
   for (const Tag& candidate : app_.tags) {
-    const NetworkNode* node = app_.NodeOf(candidate);
+    const NetworkNode* node = app_.GetTagNode(candidate);
     if (node == nullptr || node->address != nodeAddress || (ev3 && node->port != port)) continue;
     const std::optional<TagPosition> position = PositionOf(candidate.id);
     if (position && position->block == block && position->tag == tag) return candidate.id;

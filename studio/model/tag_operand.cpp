@@ -142,7 +142,7 @@ const BlockList& TagOperands::ScreenBlocks(const Screen& screen) {
 
 std::optional<TagReference> TagOperands::EncodeTagOperand(TagId id, const Screen* screen) {
   const Tag* tag = app_.FindTag(id);
-  const NetworkNode* node = tag == nullptr ? nullptr : app_.NodeOf(*tag);
+  const NetworkNode* node = tag == nullptr ? nullptr : app_.GetTagNode(*tag);
   if (node == nullptr) return std::nullopt;
   TagReference reference;
   if (node->IsOwn()) {
@@ -166,7 +166,7 @@ std::optional<TagReference> TagOperands::EncodeTagOperand(TagId id, const Screen
     int step = 0;
     const Tag* previous = nullptr;
     for (const Tag& other : app_.tags) {
-      const NetworkNode* otherNode = app_.NodeOf(other);
+      const NetworkNode* otherNode = app_.GetTagNode(other);
       if (otherNode == nullptr || otherNode->port != node->port) continue;
       if (std::find(blocks.begin(), blocks.end(), other.block) != blocks.end()) {
         offset += step / 2;
@@ -178,7 +178,7 @@ std::optional<TagReference> TagOperands::EncodeTagOperand(TagId id, const Screen
     }
   } else {
     if (ev3 && tag->byteCount == 2 && node->protocol == kDriverWordHalves) {
-      const PlcBlock* block = app_.BlockOf(*tag);
+      const PlcBlock* block = app_.GetTagBlock(*tag);
       const RegisterType* type =
           block == nullptr ? nullptr : addresses_.TypeOfBlock(node->id, *block);
       if (type != nullptr && type->flag == '4') {
@@ -227,7 +227,7 @@ namespace {
 const Tag* FindPanelTagByOperand(const Application& app, std::string_view text, char letter,
                                  std::uint8_t selector) {
   for (const Tag& tag : app.tags) {
-    const NetworkNode* node = app.NodeOf(tag);
+    const NetworkNode* node = app.GetTagNode(tag);
     if (node == nullptr || !node->IsOwn() || tag.address != text) continue;
     switch (letter) {
       case 'B':
@@ -317,7 +317,7 @@ const Tag* FindPlcTagByOperand(const Application& app, const NetworkNode& node, 
 const Tag* FindModbusTagByOperand(const Application& app, const NetworkNode& node,
                                   std::string_view text, char letter, std::uint8_t selector) {
   for (const Tag& tag : app.tags) {
-    const NetworkNode* owner = app.NodeOf(tag);
+    const NetworkNode* owner = app.GetTagNode(tag);
     if (owner == nullptr || owner->address != node.address || owner->port != node.port ||
         tag.address != text) {
       continue;

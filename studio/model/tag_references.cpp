@@ -101,8 +101,8 @@ void ForEachTagReference(const Screen& screen,
 
 bool IsSameTagAddress(const Application& app, const Tag& tag, const Tag& other) {
   if (tag.address != other.address || tag.bitNumber != other.bitNumber) return false;
-  const NetworkNode* node = app.NodeOf(tag);
-  const NetworkNode* otherNode = app.NodeOf(other);
+  const NetworkNode* node = app.GetTagNode(tag);
+  const NetworkNode* otherNode = app.GetTagNode(other);
   if (node == nullptr || otherNode == nullptr) return node == otherNode;
   return node->address == otherNode->address && node->port == otherNode->port;
 }
@@ -136,7 +136,7 @@ bool IsTagReferenced(const Application& app, TagId tag) {
 }
 
 bool CheckSystemTagAddress(const Application& app, const Tag& tag) {
-  const NetworkNode* node = app.NodeOf(tag);
+  const NetworkNode* node = app.GetTagNode(tag);
   if (node == nullptr || !node->IsOwn() || tag.address.size() < 2) return false;
   const std::optional<std::int64_t> number = os::ParseInteger(tag.address.substr(1));
   if (!number) return false;

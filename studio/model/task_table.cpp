@@ -257,7 +257,7 @@ std::string TaskTagText(const Application& app, TagId id) {
   const Tag* tag = app.FindTag(id);
   if (tag == nullptr) return {};
   std::string text = tag->AddressKey();
-  const NetworkNode* node = app.NodeOf(*tag);
+  const NetworkNode* node = app.GetTagNode(*tag);
   if (node != nullptr && node->port != Port::Own) {
     text += os::Format(" ( COM%u )", static_cast<unsigned>(node->port));
   }

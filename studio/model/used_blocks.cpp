@@ -31,7 +31,7 @@ class BlockCollector {
   void AddTag(TagId id) {
     const Tag* tag = app_.FindTag(id);
     if (tag == nullptr) return;
-    const NetworkNode* node = app_.NodeOf(*tag);
+    const NetworkNode* node = app_.GetTagNode(*tag);
     // The panel's own memory is not polled.
     if (node == nullptr || node->IsOwn() || !node->blocks.Contains(tag->block)) return;
     used_.insert(tag->block.value);

@@ -2,6 +2,10 @@
 
 namespace orvek::objects {
 
+void PanelObject::SwapBackColour(Rgb from, Rgb to) {
+  if (background == from) background = to;
+}
+
 void PanelObject::VisitPictures(const model::PictureVisitor& visit) {
   VisitPictureRefs([&](const PictureRef& picture) { visit(*picture.index, false); });
 }

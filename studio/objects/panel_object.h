@@ -78,6 +78,7 @@ class PanelObject : public model::ScreenObject {
   /// The library pictures that the object shows, with their sizes.
   virtual void VisitPictureRefs(const PictureRefVisitor&) {}
   void VisitPictures(const model::PictureVisitor& visit) override;
+  void SwapBackColour(Rgb from, Rgb to) override;
 
  protected:
   PanelObject(const PanelObject&) = default;

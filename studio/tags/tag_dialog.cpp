@@ -1,5 +1,6 @@
 #include "studio/tags/tag_dialog.h"
 
+#include <span>
 #include <vector>
 
 #include <QButtonGroup>
@@ -23,6 +24,7 @@
 #include "studio/model/tag_lookup.h"
 #include "studio/model/tag_references.h"
 #include "studio/tags/delete_key_list.h"
+#include "studio/tags/tag_blocks_dialog.h"
 
 namespace orvek::tags {
 
@@ -211,6 +213,7 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   cancel_ = button("Cance&l", "cancel");
   delete_ = button("&Delete", "delete");
   import_ = button("&Import", "import");
+  QPushButton* blocks = button("Bl&ocks", "blocks");
   slaveMapping_ = button("Slave mapping...", "slaveMapping");
   QPushButton* close = button("&Close", "close");
 
@@ -248,6 +251,16 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   connect(cancel_, &QPushButton::clicked, this, [this] { LeaveEditing(); });
   connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
   connect(import_, &QPushButton::clicked, this, [this] { Import(); });
+  connect(blocks, &QPushButton::clicked, this, [this] {
+    // The node's blocks may change there: what this dialog shows of them is read again.
+    const model::NodeId node = state_.node;
+    LeaveEditing();
+    TagBlocksDialog dialog(this, app_, prompts_, addresses_, node);
+    ui::RunModalDialog(dialog);
+    const int index = nodes_->findData(QVariant::fromValue<quint32>(node.value));
+    ChooseNode(std::max(index, 0));
+    FillTagList();
+  });
   connect(slaveMapping_, &QPushButton::clicked, this, [this] {
     prompts_.Notify(
         {"The Modbus mapping of the slave protocol is described in the help, "
@@ -500,18 +513,18 @@ Result<model::Tag> TagDialog::Draft() const {
                         : state_.coil ? DataKind::Coil
                                       : DataKind::Register;
   const auto access = static_cast<model::TagAccess>(type->access);
-  model::Tag tag = model::MakeTag(kind, access, model::ComposeTagAddress(*type, typed.parts),
-                                  static_cast<std::uint8_t>(typed.bit.value_or(0)),
-                                  name_->text().trimmed().toStdString(),
-                                  static_cast<std::uint8_t>(state_.byteLength),
-                                  state_.coil ? 0 : state_.byteSelect, *node, type->prefix, {});
+  model::Tag tag = model::InitTagRecord(
+      kind, access, model::ComposeTagAddress(*type, typed.parts),
+      static_cast<std::uint8_t>(typed.bit.value_or(0)), name_->text().trimmed().toStdString(),
+      static_cast<std::uint8_t>(state_.byteLength), state_.coil ? 0 : state_.byteSelect, *node,
+      type->prefix, {});
   return tag;
 }
 
 void TagDialog::SelectListedTag(int row) {
   model::Tag* tag = model::GetTagByIndex(app_, row < 0 ? app_.tags.size() : row);
   if (tag == nullptr) return;
-  const model::NetworkNode* node = app_.NodeOf(*tag);
+  const model::NetworkNode* node = app_.GetTagNode(*tag);
   if (node == nullptr) return;
   loading_ = true;
   editing_ = tag->id;
@@ -580,7 +593,11 @@ void TagDialog::Change() {
   Result<model::Tag> draft = Draft();
   if (!prompts_.Report(draft)) return;
   const model::TagId id = editing_;
-  if (!prompts_.Report(editing::ChangeTag(app_, id, *type, std::move(*draft)))) return;
+  const model::Tag* tag = app_.FindTag(id);
+  const model::NetworkNode* node = tag != nullptr ? app_.GetTagNode(*tag) : nullptr;
+  const std::span<const model::RegisterType> types =
+      node != nullptr ? addresses_.TypesOf(node->id) : std::span<const model::RegisterType>();
+  if (!prompts_.Report(editing::ChangeTag(app_, id, *type, std::move(*draft), types))) return;
   FillTagList(id);
 }
 

@@ -112,6 +112,7 @@ TEST(ObjectRecord, FindsItsPartBehindAnyAnimationBlocks) {
   for (const auto& [animations, colours, partOffset] :
        {std::tuple{0, 0, 30}, {1, 0, 42}, {2, 0, 44}, {3, 0, 56}, {3, 1, 60}}) {
     Image image(100);
+    image[0] = 96;
     image[22] = static_cast<std::uint8_t>(animations);
     image[23] = static_cast<std::uint8_t>(colours);
     const auto& entry = RecordAt<ObjectRecord>(image.data()).Part<RegisterEntryPart>();
@@ -121,6 +122,50 @@ TEST(ObjectRecord, FindsItsPartBehindAnyAnimationBlocks) {
     EXPECT_EQ(StartOf(entry.settings.minimum) - StartOf(entry), 10);
     EXPECT_EQ(StartOf(entry.settings.ascii) - StartOf(entry), 18);
   }
+}
+
+TEST(ObjectRecord, ARecordTooShortForWhatItAnnouncesShowsNothingOfItsNeighbours) {
+  // A text object whose head announces both animation blocks and a text of 200 characters.
+  Image image(120, 0xEE);
+  const auto record = [&](std::uint8_t length) -> const ObjectRecord& {
+    std::fill(image.begin(), image.begin() + 24 + 26 + 6 + 2, 0);
+    image[0] = length;
+    image[22] = ObjectRecord::kShowHide | ObjectRecord::kFlash;
+    image[24 + 26 + 6] = 200;
+    return RecordAt<ObjectRecord>(image.data());
+  };
+  EXPECT_NE(record(116).ShowHide(), nullptr);
+  EXPECT_EQ(record(116).Part<TextPart>().Text(), "") << "the text would reach past the record";
+  EXPECT_EQ(StartOf(record(116).ValueTag()) - image.data(), 50);
+
+  EXPECT_EQ(record(32).Flash(), nullptr);
+  EXPECT_NE(record(32).ShowHide(), nullptr);
+  EXPECT_EQ(record(32).ValueTag().number.Get(), 0);
+  EXPECT_EQ(record(20).ShowHide(), nullptr);
+  const ObjectRecord& cut = record(20);
+  EXPECT_TRUE(cut.RunAfter<TextRange>(cut.Part<RegisterTextPart>()).empty());
+}
+
+TEST(ScreenRecord, EveryViewEndsWithTheRecord) {
+  Image image(68 + 40, 0);
+  ScreenRecord& screen = *reinterpret_cast<ScreenRecord*>(image.data());
+  screen.length = 68 + 20 - 4;  // 20 bytes after the head.
+  screen.associatedCount = 200;
+  EXPECT_EQ(screen.AssociatedScreens().size(), 10u);
+  screen.associatedCount = 1;
+  screen.blockListLength = 0xFFFF;
+  EXPECT_EQ(screen.BlockList().Limit() - image.data(), 88);
+  EXPECT_EQ(screen.Objects().Limit(), screen.BlockList().Limit());
+  screen.blockListLength = 4;
+  screen.objectsLength = 6;
+  screen.beforeTasksLength = 100;
+  EXPECT_EQ(screen.BeforeShowingTasks().Limit() - image.data(), 88);
+  EXPECT_TRUE(screen.AfterHidingTasks().empty());
+  screen.beforeTasksLength = 0;
+  screen.keysLength = 2;
+  screen.keypadKeysLength = 8;
+  EXPECT_TRUE(screen.TouchKeys().empty()) << "keypad keys longer than all keys";
+  EXPECT_EQ(screen.KeypadKeys(true).Limit() - image.data(), 88);
 }
 
 }  // namespace

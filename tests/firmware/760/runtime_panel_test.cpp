@@ -30,7 +30,7 @@
 #include "studio/objects/text_kinds.h"
 #include "studio/objects/touch_kinds.h"
 #include "studio/pictures/picture_library.h"
-#include "tests/firmware/760/panel_images.h"
+#include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -62,8 +62,8 @@ model::TagId AddDataTag(model::Application& app, model::BlockId block, int n) {
   std::snprintf(address, sizeof address, "D%04d", n);
   return app.tags
       .InsertTagSorted(
-          model::MakeTag(formats::DataKind::Register, formats::TagAccess::ReadWrite, address, 0,
-                         std::string("Data ") + address, 2, 0, own, "D", block),
+          model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite, address,
+                               0, std::string("Data ") + address, 2, 0, own, "D", block),
           app.nodes)
       .id;
 }

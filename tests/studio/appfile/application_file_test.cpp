@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/application_header.h"
+#include "formats/screen_record.h"
 #include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
 #include "studio/appfile/compile.h"
@@ -140,6 +142,44 @@ TEST(Reading, RefusesAnUnknownModelAndALaterRevision) {
             "application.");
 }
 
+TEST(Reading, AFileWithoutItsTrailerGetsTheNamesOfAnUpload) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  Bytes image = Saved(app, services);
+  const std::uint32_t panelPart = ByteReader(image).U32();
+  Bytes unmarked = image;
+  unmarked[panelPart] ^= 0xFF;
+  const model::Application opened = Reopened(unmarked, services);
+  ASSERT_FALSE(opened.tags.empty());
+  for (const model::Tag& tag : opened.tags) EXPECT_FALSE(tag.name.empty()) << tag.address;
+  for (const model::NetworkNode& node : opened.nodes) EXPECT_FALSE(node.name.empty());
+
+  // The trailer offset at 134 pointing into the panel part.
+  Bytes inside = image;
+  inside[134] = 200;
+  inside[135] = inside[136] = inside[137] = 0;
+  EXPECT_FALSE(ReadApplicationImage(inside, false, services.Get()));
+}
+
+TEST(Reading, RefusesTwoScreensOfOneNumber) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  test::AddScreen(app, 7, "Seven");
+  Bytes image = Saved(app, services);
+  const auto& header = formats::RecordAt<formats::ApplicationHeader>(image.data());
+  const std::uint32_t section = header.SectionOffset(formats::Section::Screens);
+  for (const formats::ScreenRecord& screen : formats::RecordRun<formats::ScreenRecord>(
+           image.data() + section, header.SectionLength(formats::Section::Screens))) {
+    if (screen.number != 7) continue;
+    const std::size_t at = static_cast<std::size_t>(formats::StartOf(screen) - image.data()) + 4;
+    image[at] = 1;
+    image[at + 1] = 0;
+  }
+  EXPECT_FALSE(ReadApplicationImage(image, false, services.Get()));
+}
+
 TEST(Reading, OpensOrRefusesACutOrChangedFileAndLeavesTheHomeWhole) {
   Services services;
   test::InstallModbusDriver(services.home, 509);
@@ -205,6 +245,33 @@ TEST(Saving, RefusesACountTooBigForItsField) {
   EXPECT_EQ(RefusalText(SaveApplication(app, file, services.Get())),
             "The before-showing tasks of a screen are 256, more than the file can hold (255).");
   EXPECT_FALSE(os::FileExists(file));
+}
+
+TEST(Saving, TheKeypadMemberOfTheTouchFamilyCountsItsLocalKeysInTheScreenHead) {
+  Services services;
+  model::Application app = FullProject(722);
+  model::Screen& main = *app.screens.FindScreenByNumber(1);
+  main.keys.clear();
+  for (const std::uint16_t code : {3, 4}) {
+    model::KeyTaskLists key{.keyCode = code};
+    key.List(model::KeyPhase::Press).push_back(model::Task::GoToScreen(1));
+    main.keys.push_back(key);
+  }
+  const Bytes image = Must(WriteApplicationImage(app, OutputKind::Project, services.Get()));
+  const auto& header = formats::RecordAt<formats::ApplicationHeader>(image.data());
+  bool found = false;
+  for (const formats::ScreenRecord& screen : formats::RecordRun<formats::ScreenRecord>(
+           header.SectionBytes(formats::Section::Screens).data(),
+           header.SectionLength(formats::Section::Screens))) {
+    if (screen.number != 1) continue;
+    found = true;
+    EXPECT_EQ(screen.keypadKeyCount.Get(), 2);
+    EXPECT_EQ(screen.keypadKeysLength.Get(), screen.keysLength.Get());
+    int keys = 0;
+    for ([[maybe_unused]] const formats::KeyRecord& key : screen.KeypadKeys(false)) ++keys;
+    EXPECT_EQ(keys, 2);
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(Saving, AFieldOnlyThePanelNeedsStopsTheDownloadButNotTheSave) {
@@ -299,6 +366,45 @@ TEST(LadderBlocks, ARenameReachesTheCountersTimersAndPorts) {
   RenameLadderBlockInTasks(app, "Mix", "Blend");
   EXPECT_EQ(ProjectLadderBlocks(app),
             (std::vector<std::string>{"Blend", "Blend", "Blend", "Blend"}));
+}
+
+}  // namespace
+}  // namespace orvek::appfile
+
+namespace orvek::appfile {
+namespace {
+
+TEST(FunctionBlocks, EveryRecordSurvivesSaveAndReopen) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  model::FunctionBlocks& blocks = app.functionBlocks;
+  blocks.pid.count = 2;
+  blocks.pid.directions[1] = 1;
+  blocks.pid.modes[0] = 3;
+  std::copy_n("D0998", 6, blocks.pid.addresses[4].texts[1].data());
+  blocks.linearization.count = 2;
+  blocks.linearization.modes[1] = 1;
+  blocks.linearization.extraPoints[1] = 14;
+  blocks.linearization.inputs[1] = {1, 999};
+  blocks.linearization.engineeringPoints[1][15] = {.attribute = 1, .kind = 0, .value = 65535};
+  blocks.timeProportionalPwm.count = 1;
+  blocks.timeProportionalPwm.cycleTimes[0] = {1, 700};
+  blocks.timeProportionalPwm.dutyCycles[0] = {0, 12};
+  blocks.totalizers.count = 2;
+  blocks.totalizers.outputs[1] = {2, 40};
+  blocks.pulseOutputs.pwmSelectors = {0, 1};
+  blocks.pulseOutputs.pulseCounts[1] = {1, 4000000};
+  blocks.highSpeedTimer.timers[0] = {
+      .enabled = 1, .bit = 12, .bitKind = 1, .presetKind = 2, .preset = 70000};
+
+  const model::Application again = Reopened(Saved(app, services), services);
+  EXPECT_EQ(again.functionBlocks.pid, blocks.pid);
+  EXPECT_EQ(again.functionBlocks.linearization, blocks.linearization);
+  EXPECT_EQ(again.functionBlocks.timeProportionalPwm, blocks.timeProportionalPwm);
+  EXPECT_EQ(again.functionBlocks.totalizers, blocks.totalizers);
+  EXPECT_EQ(again.functionBlocks.pulseOutputs, blocks.pulseOutputs);
+  EXPECT_EQ(again.functionBlocks.highSpeedTimer.timers[0], blocks.highSpeedTimer.timers[0]);
 }
 
 }  // namespace

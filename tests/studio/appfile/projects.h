@@ -45,8 +45,9 @@ inline model::PlcBlock& AddBlock(model::NetworkNode& node, std::string start, st
 inline model::Tag& AddTag(model::Application& app, const model::NetworkNode& node,
                           const model::PlcBlock& block, std::string address, std::string name) {
   return app.tags.InsertTagSorted(
-      model::MakeTag(formats::DataKind::Register, formats::TagAccess::ReadWrite, std::move(address),
-                     0, std::move(name), 2, 0, node, block.registerPrefix, block.id),
+      model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite,
+                           std::move(address), 0, std::move(name), 2, 0, node, block.registerPrefix,
+                           block.id),
       app.nodes);
 }
 

@@ -97,7 +97,7 @@ TEST(OlderModels, KeepANodeAddressAbove63) {
   const model::Task& read = again.List(model::ApplicationList::Global).back();
   ASSERT_NE(again.FindTag(read.tagA), nullptr);
   EXPECT_EQ(again.FindTag(read.tagA)->name, "Far");
-  EXPECT_EQ(again.NodeOf(*again.FindTag(read.tagA))->address, 65);
+  EXPECT_EQ(again.GetTagNode(*again.FindTag(read.tagA))->address, 65);
 }
 
 /// The panel's own node with the tags "Speed" and "Level" in its first block; Speed, the panel's

@@ -24,8 +24,8 @@ model::RegisterType DataRegisters(char access = '2') {
 class TagRules : public testing::Test {
  protected:
   Tag Draft(std::string address, std::string name, std::uint8_t bytes = 2) {
-    return model::MakeTag(DataKind::Register, TagAccess::ReadWrite, std::move(address), 0,
-                          std::move(name), bytes, 0, plc, "D", {});
+    return model::InitTagRecord(DataKind::Register, TagAccess::ReadWrite, std::move(address), 0,
+                                std::move(name), bytes, 0, plc, "D", {});
   }
   std::string Refused(const Status& status) { return status ? "" : status.Why().text; }
 
@@ -76,7 +76,7 @@ TEST_F(TagRules, ChangeToFourBytesOnABlocksLastRegisterGrowsTheBlock) {
   const model::TagId last = *AddTag(app, plc, type, Draft("D0015", "Last"));
   ASSERT_EQ(app.FindTag(first)->block, app.FindTag(last)->block);
   ASSERT_TRUE(ChangeTag(app, last, type, Draft("D0015", "Last", 4)));
-  EXPECT_EQ(app.BlockOf(*app.FindTag(last))->size, 17);
+  EXPECT_EQ(app.GetTagBlock(*app.FindTag(last))->size, 17);
 }
 
 TEST_F(TagRules, ChangeKeepsAccessCompatible) {

@@ -43,7 +43,7 @@ TEST(NewApplication, EveryModelHasItsOwnNodeAndItsSystemTags) {
     EXPECT_FALSE(app.tags.empty()) << id;
     for (const Tag& tag : app.tags) {
       EXPECT_EQ(tag.node, own.id);
-      const PlcBlock* block = app.BlockOf(tag);
+      const PlcBlock* block = app.GetTagBlock(tag);
       ASSERT_NE(block, nullptr) << tag.address;
       EXPECT_EQ(block->start, tag.address);
     }
@@ -116,7 +116,8 @@ TEST(SystemTags, CompletingAnOlderFileAddsOnlyWhatIsMissing) {
   // A user's tag at a system address keeps its name; a user's block takes the RTC tags.
   AddDefaultTag(
       app, own,
-      MakeTag(DataKind::Coil, TagAccess::ReadWrite, "s0012", 0, "Mine", 0, 0, own, "s", {}), '1');
+      InitTagRecord(DataKind::Coil, TagAccess::ReadWrite, "s0012", 0, "Mine", 0, 0, own, "s", {}),
+      '1');
   PlcBlock& rtc = own.blocks.Append({.start = "S0010", .size = 7, .registerPrefix = "S"});
 
   EnsureSystemTags(app, 0);

@@ -24,10 +24,10 @@ class Placement : public testing::Test {
     const RegisterType type = DataRegisters(flag);
     return AddTagInPlace(
         app, plc, type,
-        MakeTag(flag == '1' ? DataKind::Coil : DataKind::Register, TagAccess::ReadWrite, address, 0,
-                "T" + address, flag == '1' ? 0 : bytes, 0, plc, "D", {}));
+        InitTagRecord(flag == '1' ? DataKind::Coil : DataKind::Register, TagAccess::ReadWrite,
+                      address, 0, "T" + address, flag == '1' ? 0 : bytes, 0, plc, "D", {}));
   }
-  const PlcBlock& BlockOf(const Tag& tag) { return *app.BlockOf(tag); }
+  const PlcBlock& BlockOf(const Tag& tag) { return *app.GetTagBlock(tag); }
 
   Application app = sample::Bare(523);
   NetworkNode& plc = sample::AddPlcNode(app, Port::Com1, 1, 9);
@@ -77,6 +77,26 @@ TEST_F(Placement, AChangedTagMovesAndLeavesNoEmptyBlock) {
   EXPECT_EQ(app.tags.front().address, "D0000");
 }
 
+TEST_F(Placement, AChangeTakesTheBlocksPrefixesFromTheDefinitionAnew) {
+  RegisterType holding = DataRegisters();
+  holding.prefix = "H";
+  holding.parts[0].first = "0000";
+  const std::vector<RegisterType> types = {holding, DataRegisters()};
+  const TagId moving = Add("D0500").id;
+  // As older files store them: a block of D registers without a prefix and one marked with a
+  // prefix that its start address does not have.
+  PlcBlock& bare = InsertBlockSorted(plc, PlcBlock{.start = "D0000", .size = 16, .name = "old"});
+  PlcBlock& stale =
+      InsertBlockSorted(plc, PlcBlock{.start = "D0100", .size = 16, .registerPrefix = "H"});
+  Tag changed = *app.FindTag(moving);
+  changed.address = "D0104";
+  ASSERT_OK(ChangeTagInPlace(app, moving, DataRegisters(), changed, types));
+  EXPECT_EQ(app.FindTag(moving)->block, stale.id) << "the tag joins the block that holds it";
+  EXPECT_EQ(stale.registerPrefix, "D");
+  EXPECT_EQ(bare.registerPrefix, "") << "the first block is not passed by the search";
+  EXPECT_EQ(plc.blocks.size(), 2u) << "the tag's old block went";
+}
+
 /// A timer's registers: its number, then the letter of the register within it.
 RegisterType TimerRegisters(std::string letter) {
   RegisterType type;
@@ -91,8 +111,8 @@ TEST_F(Placement, TimerRegistersGoToTheBlocksOfTheirOwnLetter) {
   const auto add = [&](const std::string& address) -> const PlcBlock& {
     const RegisterType type = TimerRegisters(address.substr(4));
     return BlockOf(AddTagInPlace(app, plc, type,
-                                 MakeTag(DataKind::Register, TagAccess::ReadWrite, address, 0,
-                                         "T" + address, 2, 0, plc, "T", {})));
+                                 InitTagRecord(DataKind::Register, TagAccess::ReadWrite, address, 0,
+                                               "T" + address, 2, 0, plc, "T", {})));
   };
   const PlcBlock& accumulated = add("T010A");
   const PlcBlock& preset = add("T012P");

@@ -28,8 +28,8 @@ TEST(DefaultNodeTags, AModbusNodeBringsItsCommunicationAndStatusTags) {
   const Tag* plcTag = Named(app, "PLC tag 400020 for Com 1 Node 01");
   ASSERT_NE(plcTag, nullptr);
   EXPECT_EQ(plcTag->node, node.id);
-  EXPECT_EQ(app.BlockOf(*plcTag)->size, 16);
-  EXPECT_EQ(app.BlockOf(*plcTag)->registerPrefix, "4");
+  EXPECT_EQ(app.GetTagBlock(*plcTag)->size, 16);
+  EXPECT_EQ(app.GetTagBlock(*plcTag)->registerPrefix, "4");
   EXPECT_EQ(node.type, NodeType::PlcWithSpecialData);
   EXPECT_EQ(ModbusTag::Of(node).registerType, 4);
   EXPECT_EQ(ModbusTag::Of(node).number, 20);
@@ -53,7 +53,7 @@ TEST(DefaultNodeTags, AShippedModbusNodeIsMadeAsTheNodeDialogMakesIt) {
   const CatalogueEntry driver = ::orvek::test::Must(FindDriver(catalogue, 9));
   const DriverModels models = ::orvek::test::Must(ReadPlcModelList(home, 9));
   NetworkNode& node =
-      app.nodes.InsertNode(MakePlcNode(driver, models, Port::Com1, 1, "Com1 : Node1", 1));
+      app.nodes.InsertNode(ConstructNetworkNode(driver, models, Port::Com1, 1, "Com1 : Node1", 1));
   EXPECT_EQ(node.registerLength, '6');
   EXPECT_EQ(node.ModelName(), "Modbus RTU");
   EXPECT_EQ(node.definitionFile, "..\\plc\\0009_001.plc");
@@ -74,9 +74,20 @@ TEST(DefaultNodeTags, TheSecondMasterModelReadsSingleRegisters) {
   AddDefaultPlcTagsForNodes(app);
   const Tag* single = Named(app, "PLC tag 400020 for Com 2 Node 03");
   ASSERT_NE(single, nullptr);
-  EXPECT_EQ(app.BlockOf(*single)->size, 1);
+  EXPECT_EQ(app.GetTagBlock(*single)->size, 1);
   EXPECT_NE(Named(app, "PLC tag 400020 for Com 1 Node 04"), nullptr);
   EXPECT_EQ(Named(app, "PLC tag 400020 for Com 1 Node 05"), nullptr);
+}
+
+TEST(DefaultNodeTags, AfterADriver183NodeEverySecondModelReadsSingleRegisters) {
+  for (const auto& [current, size] : {std::pair{0, 16}, {183, 1}}) {
+    Application app = sample::Bare(523);
+    AddPlcNode(app, Port::Com1, 2, 90).modelIndex = 2;
+    AddDefaultPlcTagsForNodes(app, static_cast<std::uint8_t>(current));
+    const Tag* tag = Named(app, "PLC tag 400020 for Com 1 Node 02");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(app.GetTagBlock(*tag)->size, size) << "after driver " << current;
+  }
 }
 
 TEST(DefaultNodeTags, StatusBitsByPortAndAddress) {
@@ -122,7 +133,7 @@ TEST(DefaultNodeTags, DriveAndFrequencyTags) {
   EXPECT_EQ(Named(app, "External frequency ref:COM2")->address, "D0998");
   AddDriveJogAndErrorTags(app, Port::Com2);
   EXPECT_EQ(Named(app, "Start/Stop Jog of XtraDrive : Port2")->address, "s0013");
-  EXPECT_EQ(app.BlockOf(*Named(app, "Start/Stop Jog of XtraDrive : Port2"))->registerType, '3');
+  EXPECT_EQ(app.GetTagBlock(*Named(app, "Start/Stop Jog of XtraDrive : Port2"))->registerType, '3');
   AddDriveParameterTags(app, {98, 99, 100, 103}, Port::Com2, 4);
   EXPECT_EQ(Named(app, "Control Word for Com2 Node address 4 ")->access, TagAccess::ReadWrite);
   EXPECT_EQ(Named(app, "Output frequency for Com2 Node address 4 ")->access, TagAccess::ReadOnly);
@@ -152,7 +163,7 @@ TEST(DefaultNodeTags, DeviceFiles) {
   home.Write("DefRtp.txt", "D0010|Speed|4|2|\nD0020|Run|0|1|\n\nD0030|After|2|2|\n");
   ASSERT_OK(AddDefaultNodeTagsFromFile(app, home, "DefRtp.txt", node.id));
   EXPECT_EQ(app.tags.size(), 2u);
-  EXPECT_EQ(app.BlockOf(*Named(app, "Speed"))->size, 2);
+  EXPECT_EQ(app.GetTagBlock(*Named(app, "Speed"))->size, 2);
   home.Write("DefGasAnz.txt", "4|D0001|Gas|2|2|\n5|D0002|Other|2|2|\n");
   ASSERT_OK(AddGasAnalyserTags(app, home, "DefGasAnz.txt", node.id, 4));
   ASSERT_OK(AddGasAnalyserTags(app, home, "DefGasAnz.txt", node.id, 4));

@@ -39,9 +39,10 @@ inline Tag& AddTag(Application& app, const NetworkNode& node, const PlcBlock& bl
                    std::string address, std::string name, DataKind kind = DataKind::Register,
                    std::uint8_t byteCount = 2, TagAccess access = TagAccess::ReadWrite,
                    std::uint8_t bit = 0) {
-  return app.tags.InsertTagSorted(MakeTag(kind, access, std::move(address), bit, std::move(name),
-                                          byteCount, 0, node, block.registerPrefix, block.id),
-                                  app.nodes);
+  return app.tags.InsertTagSorted(
+      InitTagRecord(kind, access, std::move(address), bit, std::move(name), byteCount, 0, node,
+                    block.registerPrefix, block.id),
+      app.nodes);
 }
 
 /// A task with its tags.

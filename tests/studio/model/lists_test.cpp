@@ -50,7 +50,7 @@ TEST(NodeList, AddressesAndNamesAreTakenPerPort) {
   EXPECT_TRUE(app.nodes.PortAllowsMultidrop(Port::Com2));
   AddPlcNode(app, Port::Com2, 7, 77);
   EXPECT_FALSE(app.nodes.PortAllowsMultidrop(Port::Com2));
-  EXPECT_EQ(app.nodes.CountPlcNodesOnPort(Port::Com1), 1);
+  EXPECT_EQ(app.nodes.CountNodesOnPort(Port::Com1), 1);
 }
 
 TEST(NodeList, PortSettingsComeFromTheLastNodeOfEachPort) {

@@ -19,15 +19,15 @@ TEST(TagLookup, DuplicatesByKindAddressBitSelectAndWidth) {
   PlcBlock& block = AddBlock(plc, "400001", 16, "4");
   const Tag& word = AddTag(app, plc, block, "400001", "Word");
   const TagAddress same{DataKind::Register, plc.id, "400001", 0, 0, 2};
-  EXPECT_EQ(FindDuplicateTag(app, same), &word);
+  EXPECT_EQ(FindTagByAddress(app, same), &word);
   EXPECT_EQ(FindDuplicateTag(app, same, word.id), nullptr) << "the tag being edited";
   TagAddress wider = same;
   wider.byteCount = 4;
-  EXPECT_EQ(FindDuplicateTag(app, wider), nullptr);
+  EXPECT_EQ(FindTagByAddress(app, wider), nullptr);
   EXPECT_EQ(FindTagByAddressAnyByteCount(app, wider), &word);
   TagAddress elsewhere = same;
   elsewhere.node = other.id;
-  EXPECT_EQ(FindDuplicateTag(app, elsewhere), nullptr);
+  EXPECT_EQ(FindTagByAddress(app, elsewhere), nullptr);
   EXPECT_EQ(FindTagByNodeAndAddress(app, plc.id, "400001"), &word);
   EXPECT_EQ(GetTagByIndex(app, 0), &word);
   EXPECT_EQ(GetTagByIndex(app, 1), nullptr);
@@ -40,15 +40,15 @@ TEST(TagLookup, RunsOfPanelRegistersAndNames) {
   const Tag& tag = AddTag(app, own, d, "D0990", "Near the end");
   EXPECT_TRUE(IsTagAddressInRange(app, tag, 9));
   EXPECT_FALSE(IsTagAddressInRange(app, tag, 10));
-  EXPECT_FALSE(IsTagNameUnique(app, "Near the end"));
-  EXPECT_TRUE(IsTagNameUnique(app, "Near the end", tag.id));
-  EXPECT_TRUE(IsTagNameUnique(app, "near the end"));
+  EXPECT_FALSE(IsNewTagNameUnique(app, "Near the end"));
+  EXPECT_TRUE(IsNewTagNameUnique(app, "Near the end", tag.id));
+  EXPECT_TRUE(IsNewTagNameUnique(app, "near the end"));
 
   NetworkNode& shared = AddPlcNode(app, Port::Com1, 2, 138);
   PlcBlock& m = AddBlock(shared, "M0001", 1, "M");
   AddTag(app, shared, m, "M0001", "Motor");
-  EXPECT_FALSE(IsTagNameUnique(app, "Motor"));
-  EXPECT_TRUE(IsTagNameUnique(app, "Motor", {}, 'M'));
+  EXPECT_FALSE(IsNewTagNameUnique(app, "Motor"));
+  EXPECT_TRUE(IsNewTagNameUniqueForPrefix(app, "Motor", {}, 'M'));
 }
 
 TEST(TaskLists, ALadderBlockTaskAsksForABuild) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/object_tails.h"
 #include "studio/objects/builtin_screens.h"
+#include "studio/objects/button_object.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
@@ -286,6 +288,30 @@ TEST(ObjectEditBuffer, TheBuiltObjectTakesTheAttributesOfItsGroup) {
   EXPECT_TRUE(buffer.keypadSettings);
 }
 
+TEST(ScreenBackground, ObjectsOnTheOldBackgroundTakeTheNewOne) {
+  constexpr Rgb kOld = 0x00FF00, kNew = 0x0000FF, kOther = 0x123456;
+  model::Screen screen;
+  auto& text = static_cast<PanelObject&>(screen.InsertObjectIntoScreen(MakeObject(Text)));
+  text.background = kOld;
+  text.foreground = kOld;
+  auto& kept = static_cast<PanelObject&>(screen.InsertObjectIntoScreen(MakeObject(Rectangle)));
+  kept.background = kOther;
+  auto& button = static_cast<ButtonObject&>(screen.InsertObjectIntoScreen(MakeObject(BitButton)));
+  button.background = kOther;
+  button.on.background = kOld;
+  button.off.background = kOther;
+  button.label.background = kOld;
+
+  model::SwapObjectBackColor(screen, kOld, kNew);
+  EXPECT_EQ(text.background, kNew);
+  EXPECT_EQ(text.foreground, kOld) << "only backgrounds change";
+  EXPECT_EQ(kept.background, kOther);
+  EXPECT_EQ(button.background, kOther);
+  EXPECT_EQ(button.on.background, kNew);
+  EXPECT_EQ(button.label.background, kNew);
+  EXPECT_EQ(button.off.background, kOther);
+}
+
 TEST(ObjectRecords, AMovedKeypadWritesItsKeysWhereItNowStands) {
   test::TestRecords context;
   auto objects = EveryKind();
@@ -359,6 +385,34 @@ TEST(ObjectRecords, ADamagedRecordIsRefused) {
   wrongVersion.back() = 9;
   ByteReader in(wrongVersion);
   EXPECT_FALSE(ReadObjectRecord(in, context));
+  // A part with bytes that its kind does not read is another kind's.
+  const Bytes text = RecordOf(*objects[1], context);  // A text, which has no kind tail.
+  Bytes longer = text;
+  longer.insert(longer.end() - sizeof(formats::ObjectTail), {0, 0});
+  longer[0] = static_cast<std::uint8_t>(longer[0] + 2);
+  ByteReader textIn(text);
+  EXPECT_TRUE(ReadObjectRecord(textIn, context));
+  ByteReader longerIn(longer);
+  EXPECT_FALSE(ReadObjectRecord(longerIn, context));
+  // A rectangle of the record becomes the size of the object's pictures.
+  auto huge = MakeObject(Rectangle);
+  huge->rect = {0, 0, 30000, 30000};
+  const Bytes hugeRecord = RecordOf(*huge, context);
+  ByteReader hugeIn(hugeRecord);
+  EXPECT_FALSE(ReadObjectRecord(hugeIn, context));
+}
+
+TEST(ObjectRecords, ARecordWhoseTagIsNotInTheProjectIsRefused) {
+  const auto objects = EveryKind();
+  // A register entry, a register display, and their show/hide tag.
+  for (const auto& [index, missing] :
+       {std::pair{3, objects[3]->valueTag}, {5, objects[5]->valueTag}, {5, TagId{0x101}}}) {
+    test::TestRecords context;
+    const Bytes record = RecordOf(*objects[static_cast<std::size_t>(index)], context);
+    context.missing = missing;
+    ByteReader in(record);
+    EXPECT_FALSE(ReadObjectRecord(in, context)) << index << " without " << missing.value;
+  }
 }
 
 TEST(ObjectRecords, ADataEntryHoldsTheTagItWritesWhereOthersHoldTheirValueTag) {
