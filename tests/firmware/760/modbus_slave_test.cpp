@@ -16,6 +16,7 @@ namespace orvek::firmware {
 namespace {
 
 constexpr int kSelf = 7;
+constexpr std::uint16_t kPopup = 65010;
 
 /// A row of the panel's map as the master sees it: coils or holding registers, by PDU address.
 struct MapRow {
@@ -44,7 +45,8 @@ class ModbusSlave : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = std::make_unique<orvek::test::TemporaryHome>();
-    images = test::BuildApplicationImages(*home, test::MakeApplication({.slaveAddress = kSelf}));
+    images = test::BuildApplicationImages(
+        *home, test::MakeApplication({.slaveAddress = kSelf, .popup = kPopup}));
   }
   static void TearDownTestSuite() { home.reset(); }
 
@@ -127,6 +129,17 @@ TEST_F(ModbusSlave, KeepsAnEepromRegisterOverAPowerCycle) {
   panel->PowerCycle();
   panel->Run(2500);
   EXPECT_EQ(Read(false, 30010), std::vector<int>{31337});
+}
+
+TEST_F(ModbusSlave, OpensAndClosesThePopupThatTheMasterAsksFor) {
+  ASSERT_TRUE(Write(false, 20023, kPopup));
+  ASSERT_TRUE(Write(true, 20020, 1));
+  panel->Run(500);
+  panel->SavePicture("modbus_slave_popup");
+  EXPECT_TRUE(panel->ShowsText(test::kPopupTextRect, test::kPopupText));
+  ASSERT_TRUE(Write(true, 20020, 0));
+  panel->Run(500);
+  EXPECT_FALSE(panel->ShowsText(test::kPopupTextRect, test::kPopupText));
 }
 
 /// The frames a master sends and the panel answers, byte for byte, on the panel's terminal.

@@ -132,26 +132,43 @@ model::Application MakeApplication(const PlcApplication& plan) {
     write.constant = static_cast<double>(written.value);
     app.List(model::ApplicationList::PowerOn).push_back(write);
   }
+  if (plan.popup != 0) {
+    model::Screen popup;
+    popup.number = plan.popup;
+    popup.name = "Popup";
+    popup.type = model::ScreenType::Popup;
+    popup.popupArea = kPopupArea;
+    popup.background = 0xFFFFFF;
+    auto text = std::make_unique<objects::TextObject>();
+    text->text = kPopupText;
+    text->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
+    text->rect = kPopupTextRect;
+    app.screens.InsertScreenSorted(std::move(popup)).InsertObjectIntoScreen(std::move(text));
+  }
   model::AddDefaultPlcTagsForNodes(app);
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   return app;
+}
+
+std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
+                                           model::Application app) {
+  appfile::PanelObjectRecords records;
+  NoPrompts prompts;
+  const appfile::ImageServices services{home, records, prompts};
+  // As the download does: the application is compiled, then written.
+  Must(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
+  return Must(appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
 }
 
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app) {
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
-  appfile::PanelObjectRecords records;
-  NoPrompts prompts;
-  const appfile::ImageServices services{home, records, prompts};
   ApplicationImages images;
   images.panel = {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
                   .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
                   .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
-  // As the download does: the application is compiled, then written.
-  Must(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
-  images.application =
-      Must(appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
+  images.application = ApplicationImage(home, std::move(app));
   return images;
 }
 
