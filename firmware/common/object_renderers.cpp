@@ -161,6 +161,35 @@ bool ShowsEntry(const ObjectRecord& record) {
   return !none && DataEntryOpen();
 }
 
+/// The tag whose value an object shows, or null for a kind that shows none.
+const formats::TagReference* ShownTag(const ObjectRecord& record) {
+  switch (record.kind.Get()) {
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+      return CoilOf(record).tag;
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+      return RegisterOf(record).tag;
+    case ObjectTypeCode::RegisterText:
+    case ObjectTypeCode::SingleBar:
+    case ObjectTypeCode::BitButton:
+    case ObjectTypeCode::BitLamp:
+      return &record.ValueTag();
+    case ObjectTypeCode::Rectangle:
+    case ObjectTypeCode::Ellipse:
+    case ObjectTypeCode::RoundRectangle:
+      return FillOf(record) != nullptr ? &record.ValueTag() : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+/// Whether the object's value can be shown: a PLC value that could not be read is not.
+bool ValueKnown(const ObjectRecord& record) {
+  const formats::TagReference* tag = ShownTag(record);
+  return tag == nullptr || tag->IsNone() || ReadDataFromTagTable(*tag).present;
+}
+
 /// The value that the object's look depends on, besides its head.
 std::uint32_t ShownValue(const ObjectRecord& record) {
   if (Editing(record)) return EntryValue();
@@ -564,6 +593,9 @@ bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarge
     }
     return AlarmWindow(state, last, target);
   }
+  // A value that could not be read leaves what was drawn, and draws nothing before it is read,
+  // so that no wrong value shows as good.
+  if (!Editing(*state.record) && !state.Blank() && !ValueKnown(*state.record)) return false;
   const DrawnObject now{.drawn = true,
                         .blank = state.Blank(),
                         .background = state.background,
