@@ -65,8 +65,8 @@ void ScreenCanvas::paintEvent(QPaintEvent*) {
   if (screen.IsPopup()) {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(
-        ToQRect(editing_.State().zoom.ToWindow(screen.popupArea)).adjusted(0, 0, -1, -1));
+    painter.drawRect(ToQRect(editing_.State().zoom.PanelToWindowPixels(screen.popupArea))
+                         .adjusted(0, 0, -1, -1));
   }
   DrawSelection(painter);
   DrawBands(painter);
@@ -103,7 +103,7 @@ void ScreenCanvas::DrawSelection(QPainter& painter) const {
   painter.setBrush(kHandleColour);
   std::vector<Rect> drawn;
   for (const editing::ScreenObject* object : editing_.Chosen().Objects()) {
-    const Rect unit = zoom.ToWindow(editing::UnitRect(screen, *object));
+    const Rect unit = zoom.PanelToWindowPixels(editing::LoadGroupRect(screen, *object));
     if (std::find(drawn.begin(), drawn.end(), unit) != drawn.end()) continue;
     drawn.push_back(unit);
     for (const Point handle : editing::HandlePoints(unit)) {
@@ -137,17 +137,17 @@ void ScreenCanvas::DrawCaret(QPainter& painter) const {
   if (!typing_) return;
   const editing::Zoom& zoom = editing_.State().zoom;
   // The red band just outside the text, and the caret on its cell.
-  const Rect text = zoom.ToWindow(typing_->Object().rect);
+  const Rect text = zoom.PanelToWindowPixels(typing_->Object().rect);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(255, 0, 0), 1));
   painter.drawRect(ToQRect(text.Grown(1)).adjusted(0, 0, -1, -1));
   const editing::CellSize cell = editing::PanelCell(editing_.State(), typing_->Object().font);
   const Point at = typing_->CaretCell();
   const Point topLeft = typing_->Area().topLeft;
-  const Rect caret{zoom.ToWindow(topLeft.x + at.x * cell.width),
-                   zoom.ToWindow(topLeft.y + at.y * cell.height),
-                   zoom.ToWindow(topLeft.x + (at.x + 1) * cell.width - 1, true),
-                   zoom.ToWindow(topLeft.y + (at.y + 1) * cell.height - 1, true)};
+  const Rect caret{zoom.PanelToWindowPixels(topLeft.x + at.x * cell.width),
+                   zoom.PanelToWindowPixels(topLeft.y + at.y * cell.height),
+                   zoom.PanelToWindowPixels(topLeft.x + (at.x + 1) * cell.width - 1, true),
+                   zoom.PanelToWindowPixels(topLeft.y + (at.y + 1) * cell.height - 1, true)};
   painter.fillRect(ToQRect(caret), QColor(0, 0, 255, 96));
 }
 
@@ -203,7 +203,8 @@ void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
     state.selector = true;
     gesture_ = editing::StartSelectGesture(editing_, pointer);
   } else {
-    const Point panel{state.zoom.ToPanel(pointer.window.x), state.zoom.ToPanel(pointer.window.y)};
+    const Point panel{state.zoom.WindowToPanelPixels(pointer.window.x),
+                      state.zoom.WindowToPanelPixels(pointer.window.y)};
     if (state.TextDisplay()) {
       if (const editing::ScreenObject* under =
               editing::FindTopmostObjectAt(editing_.CurrentScreen(), panel)) {
@@ -276,28 +277,28 @@ bool ScreenCanvas::TypingKey(QKeyEvent* event) {
   using editing::TextKey;
   switch (event->key()) {
     case Qt::Key_Left:
-      typing_->Key(TextKey::Left);
+      typing_->EditInPlaceKey(TextKey::Left);
       break;
     case Qt::Key_Right:
-      typing_->Key(TextKey::Right);
+      typing_->EditInPlaceKey(TextKey::Right);
       break;
     case Qt::Key_Up:
-      typing_->Key(TextKey::Up);
+      typing_->EditInPlaceKey(TextKey::Up);
       break;
     case Qt::Key_Down:
-      typing_->Key(TextKey::Down);
+      typing_->EditInPlaceKey(TextKey::Down);
       break;
     case Qt::Key_Home:
-      typing_->Key(TextKey::Home);
+      typing_->EditInPlaceKey(TextKey::Home);
       break;
     case Qt::Key_End:
-      typing_->Key(TextKey::End);
+      typing_->EditInPlaceKey(TextKey::End);
       break;
     case Qt::Key_Backspace:
-      typing_->Key(TextKey::Backspace);
+      typing_->EditInPlaceKey(TextKey::Backspace);
       break;
     case Qt::Key_Delete:
-      typing_->Key(TextKey::Delete);
+      typing_->EditInPlaceKey(TextKey::Delete);
       break;
     case Qt::Key_Insert:
       typing_->insertMode = !typing_->insertMode;
@@ -310,7 +311,7 @@ bool ScreenCanvas::TypingKey(QKeyEvent* event) {
     default: {
       const auto text = ui::ToAnsi(event->text());
       if (!text || text->size() != 1 || static_cast<unsigned char>((*text)[0]) < 32) return false;
-      typing_->Type((*text)[0]);
+      typing_->TypeInPlaceChar((*text)[0]);
       break;
     }
   }

@@ -596,7 +596,7 @@ bool ScreenEditor::Run(int id) {
       e.Copy();
       break;
     case 156:
-      e.Paste();
+      e.PasteClipboardObjects();
       break;
     case 210:
       if (e.EditSelected()) onEdited();
