@@ -105,6 +105,12 @@ void PlaceGesture::Release(const Pointer& pointer) {
     if (fixed.tool != tool_) continue;
     const CellSize cell = PanelCell(state, state.style.font);
     request.rect = Rect::At(from, {fixed.columns * cell.width, fixed.rows * cell.height});
+    const ToolInfo* info = FindTool(tool_);
+    if (Status fits = editing_.FitFixedObject(request.rect, info != nullptr ? info->name : "");
+        !fits) {
+      if (!fits.Why().text.empty()) refused_ = fits.Why();
+      return;
+    }
     request.rect = request.rect.Intersection(state.DisplayRect());
   }
   if (const raster::Size size = ClickSize(state, tool_); size.width > 0 && !dragged_) {

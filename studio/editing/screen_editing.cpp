@@ -149,6 +149,24 @@ Result<std::uint8_t> ScreenEditing::LayerFor(const Rect& panel) const {
   return NewObjectLayer(CurrentScreen(), panel);
 }
 
+Status ScreenEditing::FitFixedObject(Rect& panel, std::string_view kindName) {
+  const int limit = state_.geometry.width - 1;
+  if (panel.right <= limit) return {};
+  if (!prompts_.Confirm({"Not enough space for an object.\nPress OK to adjust such that complete "
+                         "object will appear.\nPress CANCEL to cancel the operation.",
+                         "Information", os::Choices::OkCancel})) {
+    return Cancelled();
+  }
+  panel = panel.Moved(limit - panel.right, 0);
+  if (panel.left >= 0) return {};
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "Can not accept / edit the Object (%s).\nOtherwise the object will be out of "
+                "Screen.",
+                std::string(kindName).c_str());
+  return Refusal{text};
+}
+
 Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
   Screen& screen = CurrentScreen();
   const auto refuse = [&](Status status) -> Result<ScreenObject*> {

@@ -83,6 +83,9 @@ class ScreenEditing {
   // Placing.
   /// The layer a new object takes at a rectangle, or the refusal of the layer rule.
   Result<std::uint8_t> LayerFor(const Rect& panel) const;
+  /// A rectangle of a fixed size that passes the screen's right edge is moved back to end on it,
+  /// when the user agrees; refused when it then starts off the screen.
+  Status FitFixedObject(Rect& panel, std::string_view kindName);
   /// Makes, inserts and selects an object for the current tool at a panel rectangle.
   Result<ScreenObject*> Place(PlacementRequest request);
   /// Inserts an object that the caller made, as a created step.

@@ -1,8 +1,11 @@
 #include "studio/editor/screen_canvas.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "platform/ui/shown_text.h"
 #include "studio/editing/object_kinds.h"
@@ -362,8 +365,28 @@ void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void ScreenCanvas::focusOutEvent(QFocusEvent* event) {
-  FinishTyping();
   QWidget::focusOutEvent(event);
+  // Typing ends when another window takes the keys, but not for the character set's buttons.
+  QTimer::singleShot(0, this, [this] {
+    const QWidget* active = QApplication::activeWindow();
+    if (hasFocus() || (active != nullptr && active->objectName() == "char_set")) return;
+    FinishTyping();
+  });
+}
+
+void ScreenCanvas::TypeCharacter(char c) {
+  if (!typing_) return;
+  typing_->TypeInPlaceChar(c);
+  Invalidate();
+}
+
+void ScreenCanvas::contextMenuEvent(QContextMenuEvent* event) {
+  const editing::HitResult hit =
+      editing::HitTestSelection(editing_.CurrentScreen(), editing_.Chosen(), editing_.State().zoom,
+                                {event->pos().x(), event->pos().y()});
+  // Over one of several selected objects no menu applies.
+  if (hit.hit != Hit::None && editing_.Chosen().Count() > 1) return;
+  onContextMenu(event->globalPos(), hit.hit != Hit::None);
 }
 
 }  // namespace orvek::editor

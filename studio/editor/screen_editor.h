@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
@@ -60,11 +62,25 @@ class ScreenEditor final : public QMainWindow {
   void BuildPalette();
   QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
   void UpdateControls();
+  void ShowSelectionStatus();
+  void UpdateToolSelection();
+  void UpdateGridButtons();
+  int PaletteGroup() const;
+  void UpdatePaletteForTool();
+  void ShowFontSizeControl(bool enable);
+  void ShowBorderControls(bool show);
+  void ShowFlashScrollControls(bool flash, bool scroll);
+  void ShowEditButtons(bool show);
+  void ShowColourControls(bool text, bool pen, bool fill);
   void UpdateTitle();
   void Repaint();
   void ApplyZoom(int step);
   void ChooseColour(int button);
   void OpenScreen(model::ScreenId screen);
+  void ShowContextMenu(QPoint global, bool overObject);
+  void OpenCharacterSet();
+  /// The application's display languages, the current one chosen.
+  void FillDisplayLanguageCombo();
 
   model::Application& app_;
   os::Prompts& prompts_;
@@ -81,6 +97,8 @@ class ScreenEditor final : public QMainWindow {
   QToolBar* palette_ = nullptr;
   QComboBox* fonts_ = nullptr;
   QComboBox* speeds_ = nullptr;
+  QComboBox* languages_ = nullptr;
+  QPointer<QDialog> characterSet_;
   std::map<int, QToolButton*> swatches_;
   std::map<int, QAction*> swatchActions_;
   QAction* fontsAction_ = nullptr;

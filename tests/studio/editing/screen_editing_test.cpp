@@ -166,6 +166,19 @@ TEST_F(Editing, PlacingRefusesWhatTheScreenCannotHold) {
   EXPECT_TRUE(editing_->State().selector);
 }
 
+TEST_F(Editing, ATimeAtTheRightEdgeMovesBackWhenTheUserAgrees) {
+  const int right = editing_->State().zoom.PanelToWindowPixels(310);
+  for (const os::Answer answer : {os::Answer::Cancel, os::Answer::Ok}) {
+    ASSERT_TRUE(editing_->ChooseTool(tool::kTime));
+    prompts_.WillAnswer(answer);
+    PlaceGesture click(*editing_, {right, 20});
+    click.Release({{right, 20}});
+  }
+  ASSERT_EQ(Screen().objects.size(), 1u);  // Not after Cancel; after OK, ending on the edge.
+  EXPECT_EQ(Screen().objects[0]->rect.right, editing_->State().geometry.width - 1);
+  EXPECT_EQ(Screen().objects[0]->rect.Width(), 8 * 6);
+}
+
 TEST_F(Editing, DragMovesTheSelectionAndStopsAtTheScreenEdge) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
   Drag({40, 40}, {60, 80});

@@ -153,6 +153,42 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   EXPECT_EQ(text->text, "PUMP3");
 }
 
+TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "T=");
+  Press(143);
+  QApplication::processEvents();
+  auto* characters = window.findChild<QDialog*>("char_set");
+  ASSERT_NE(characters, nullptr);
+  Click(*characters, "976");  // 176, the degree sign.
+  Click(*characters, "867");  // C
+  ASSERT_NE(canvas->Typing(), nullptr);
+  EXPECT_EQ(canvas->Typing()->Text(),
+            "T=\xB0"
+            "C");
+  characters->close();
+}
+
+TEST_F(ScreenEditor, AColourFromThePickerIsAnEditThatMustBeSaved) {
+  DrawRectangle({20, 20}, {120, 80});
+  prompts.next = home.Resolve("..\\Projects\\colour.ovk");
+  Press(903);
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  Click(window, "button212");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
+  WhenModal picker([](QDialog& dialog) { Click(dialog, "cell5"); });
+  QApplication::processEvents();  // The palette shows the fill swatch for the rectangle.
+  Click(window, "button308");
+  EXPECT_TRUE(picker.Came());
+  const auto& box = static_cast<const objects::PanelObject&>(*Screen().objects[0]);
+  EXPECT_NE(box.background, raster::kWhiteRgb);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
+  ASSERT_TRUE(window.ActionOf(337)->isEnabled());
+  Press(337);
+  EXPECT_EQ(box.background, raster::kWhiteRgb);
+}
+
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal ask(ClickOn("No"));
