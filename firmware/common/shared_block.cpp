@@ -17,9 +17,9 @@ extern "C" [[gnu::naked, gnu::used]] void OrvekSharedBlockSymbols(){
 #undef ORVEK_AREA_SYMBOL
 #endif
 
-LadderEntry ExecuteLogic = nullptr;
-
-formats::LadderMemoryMap& LadderMemory() { return block; }
+formats::LadderMemoryMap& LadderMemory() {
+  return block;
+}
 
 std::uint16_t SystemRegister(unsigned n) {
   return static_cast<std::uint16_t>(block.Sys_Reg_Arry[2 * n] | block.Sys_Reg_Arry[2 * n + 1] << 8);

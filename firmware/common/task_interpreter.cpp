@@ -352,6 +352,14 @@ void KeyFunctionTask(const TaskEntry& entry) {
 
 void PrintScreen(const TaskEntry&) { PrintData(); }
 
+}  // namespace
+
+// Set by the board's start-up once the ladder image has been started; the shared block's object
+// holds only the areas of the ladder memory map.
+LadderEntry ExecuteLogic = nullptr;
+
+namespace {
+
 void RunLadderBlock(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::LadderBlockTask>(entry);
   if (task == nullptr || ExecuteLogic == nullptr) return;

@@ -45,5 +45,7 @@ inline constexpr int kScreensCommand = 457;
 inline constexpr int kCloseScreensCommand = 917;
 inline constexpr int kDownloadCommand = 477;
 inline constexpr int kUploadCommand = 453;
+inline constexpr int kAnalogConfigurationCommand = 1018;
+inline constexpr int kGlobalKeysCommand = 458;
 
 }  // namespace orvek::studio

@@ -1,5 +1,7 @@
 #include "studio/shell/main_window.h"
 
+#include <filesystem>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/ui/form_dialog.h"
@@ -28,26 +32,34 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/appfile/compile.h"
+#include "studio/appfile/monitor_files.h"
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_editor.h"
+#include "studio/fblocks/analog_section.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/model/product_list.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
 #include "studio/setup/block_table_dialog.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/download_dialog.h"
-#include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/setup/upload_dialog.h"
+#include "studio/shell/memory_details.h"
+#include "studio/tags/alarm_dialog.h"
+#include "studio/tags/key_tasks_dialog.h"
 #include "studio/tags/plc_block_dialog.h"
+#include "studio/tags/tag_dialog.h"
+#include "studio/tags/task_list_dialog.h"
 
 namespace orvek::studio {
 namespace {
@@ -65,26 +77,30 @@ constexpr Command kCommands[] = {
     {931, "File", "I&nformation...", "", A::WithProject, "", "", "Title, author and description of the application.", &M::ShowApplicationInformation},
     {906, "File", "&Import...", "", A::NotBuilt, "", "", "", nullptr, true},
     {907, "File", "&Export...", "", A::NotBuilt, "", "", "", nullptr},
+    {1025, "File", "Export &Tag List...", "", A::WithProject, "", "", "Write the tag list to a CSV file.", &M::ExportTags},
     {904, "File", "&Print...", "", A::NotBuilt, "", "", "", nullptr, true},
     {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
+    {462, "", "Exit", "", A::Always, "exit", "Exit Application", "Exit", &M::Exit},
 
     {475, "Define", "&Unit Settings...", "F3", A::WithProject, "settings", "Unit Settings", "Unit settings.", &M::EditUnitSettings},
     {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
-    {456, "Define", "&Tag database...", "F5", A::NotBuilt, "tags", "Tags ", "Define Tags.", nullptr},
+    {456, "Define", "&Tag database...", "F5", A::WithProject, "tags", "Tags ", "Define Tags.", &M::EditTags},
     {457, "Define", "&Screens...", "F6", A::WithProject, "screens", "Screens", "Define Screens.", &M::OpenScreens},
-    {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "", "", "", nullptr},
-    {459, "Define", "&Alarms...", "F8", A::NotBuilt, "alarms", "Define Alarms", "Define Alarms.", nullptr},
-    {460, "Define", "Application Tas&klists...", "F9", A::NotBuilt, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", nullptr},
+    {458, "Define", "&Global Keys...", "F7", A::WithProject, "keys", "Global Keys", "Define Global Keys.", &M::EditGlobalKeys},
+    {459, "Define", "&Alarms...", "F8", A::WithProject, "alarms", "Define Alarms", "Define Alarms.", &M::EditAlarms},
+    {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
     {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
     {1011, "Define", "High speed Ti&mer...", "", A::WithBlocks, "", "High speed timer interrupt", "High speed timer interrupt", &M::ConfigureHighSpeedTimer},
-    {455, "Define", "&Data Logger...", "", A::NotBuilt, "", "Data Logger", "Data Logger", nullptr},
+    {455, "Define", "&Data Logger...", "", A::NotBuilt, "logger", "Data Logger", "Data Logger", nullptr},
     {1013, "Define", "Configure &PID Block...", "", A::WithBlocks, "", "PID Block", "PID Block", &M::ConfigurePidBlocks},
     {1014, "Define", "16-Point &Linearization...", "", A::WithBlocks, "", "16-Point Linearization", "16-Point Linearization", &M::ConfigureLinearization},
     {1015, "Define", "Time Proportional P&WM Configuration...", "", A::WithBlocks, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", &M::ConfigureTimePropPwm},
     {1016, "Define", "Pulse &Output...", "", A::WithBlocks, "", "Pulse output", "Pulse output", &M::ConfigurePulseOutputs},
-    {1018, "Define", "Analog &Configuration...", "", A::NotBuilt, "", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
+    {1018, "Define", "Analog &Configuration...", "", A::WithProject, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
+    // Shown while the screens are edited, which brings its tool window.
+    {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
 
     {129, "Screen", "&New...", "", A::WhileEditing, "", "New Screen", "Define a new screen.", &M::RunEditorCommand},
     {121, "Screen", "&Delete", "", A::WhileEditing, "", "Delete Screen", "Delete the screen.", &M::RunEditorCommand},
@@ -197,9 +213,11 @@ constexpr Command kCommands[] = {
 
 constexpr std::string_view kMenus[] = {"File",  "Define",      "Screen",    "Objects",
                                        "Tools", "Communicate", "Utilities", "Help"};
-// The tool bar, in its order; 0 is a separator.
-constexpr int kToolBar[] = {451, 452, 454, 0,   475, 450, 456, 457,
-                            459, 460, 0,   477, 453, 0,   924, 461};
+// The tool station, in its order; 0 is a separator.
+constexpr int kToolBar[] = {451, 452, 454,  0, 475, 450, 456, 457, 458, 459,
+                            460, 455, 1018, 0, 477, 453, 0,   461, 462};
+// The commands that first make sure the application still fits the unit's memory.
+constexpr int kMemoryCheckedCommands[] = {129, 122, 116, 171, 460, 458, 450, 456, 459};
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), text.size()); }
 
@@ -228,6 +246,10 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   mode_ = ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
   transfer_.portIndex = settings_.portIndex;
+  // The file dialogs start in the folder of the file last worked on.
+  if (!settings_.currentFile.empty() && settings_.currentFile != "*.ovk") {
+    session_.SetBrowseFolder(Path(settings_.currentFile).parent_path());
+  }
   session_.onStateChanged = [this] {
     // The parts to download start again from application and firmware with every project.
     if (!session_.IsOpen()) transfer_.downloadOptions = transfer::kDefaultDownloadOptions;
@@ -270,10 +292,16 @@ void MainWindow::BuildMenusAndToolBar() {
   }
   fileMenu_ = menus["File"];
   for (const Command& command : kCommands) {
-    QMenu* menu = menus[command.menu];
-    if (command.separatorBefore) menu->addSeparator();
-    if (command.id == kExitCommand) recentEnd_ = menu->addSeparator();
-    QAction* action = menu->addAction(Text(command.text));
+    QAction* action = nullptr;
+    if (command.menu.empty()) {
+      // A button of the tool station alone.
+      action = new QAction(Text(command.text), this);
+    } else {
+      QMenu* menu = menus[command.menu];
+      if (command.separatorBefore) menu->addSeparator();
+      if (command.id == kExitCommand) recentEnd_ = menu->addSeparator();
+      action = menu->addAction(Text(command.text));
+    }
     action->setObjectName(QString::number(command.id));
     if (!command.shortcut.empty()) action->setShortcut(QKeySequence(Text(command.shortcut)));
     if (!command.icon.empty()) action->setIcon(resources::CommandIcon(command.icon));
@@ -345,7 +373,7 @@ void MainWindow::UpdateMenusForApplication() {
         action->setEnabled(true);
         break;
       case A::WithProject:
-        action->setEnabled(open);
+        action->setEnabled(open && AllowedByModel(command.id));
         break;
       case A::WithBlocks:
         action->setEnabled(open && model::IsEV3OrLaterModel(session_.App()->productId));
@@ -365,6 +393,24 @@ void MainWindow::UpdateMenusForApplication() {
   actions_.at(kUploadCommand)->setEnabled(!ethernet);
 }
 
+bool MainWindow::AllowedByModel(int id) const {
+  const model::Application* app = session_.App();
+  if (app == nullptr) return false;
+  if (id == kGlobalKeysCommand) {
+    // The models with a keypad, and the touch 720s, which keep keys beside their screen.
+    const model::ProductId product = app->productId;
+    return product == 688 || product == 721 || product == 722 ||
+           (model::ModelHasScreens(product) && !model::IsTouchScreenModel(product));
+  }
+  if (id == kAnalogConfigurationCommand) {
+    // Only the models with analog inputs or outputs of their own have channels to configure.
+    return model::IsTukFamilyModel(app->productId) &&
+           !model::ProductList::Read(installation_).ModelHasNoAnalogIO(app->productId) &&
+           setup::AnalogFamilyAndVariant(app->productId).has_value();
+  }
+  return true;
+}
+
 void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
 
 void MainWindow::Run(int id) {
@@ -378,9 +424,17 @@ void MainWindow::Run(int id) {
   if (command->availability == A::NotBuilt) return;
   if (command->availability == A::WhileEditing && editor_ == nullptr) return;
   runningCommand_ = id;
-  if (command->availability == A::WithProject && !session_.IsOpen()) return;
+  if (command->availability == A::WithProject && !(session_.IsOpen() && AllowedByModel(id))) {
+    return;
+  }
   if (command->availability == A::WithBlocks &&
       !(session_.IsOpen() && model::IsEV3OrLaterModel(session_.App()->productId))) {
+    return;
+  }
+  if (session_.IsOpen() &&
+      std::find(std::begin(kMemoryCheckedCommands), std::end(kMemoryCheckedCommands), id) !=
+          std::end(kMemoryCheckedCommands) &&
+      !prompts_.Report(model::CheckApplicationMemoryFits(*session_.App(), MeasureImage()))) {
     return;
   }
   (this->*command->handler)();
@@ -426,7 +480,15 @@ void MainWindow::NewApplication() {
   if (!choice) return;
   model::Application app = model::NewApplication(choice->productId, choice->orientation,
                                                  clock_.LocalTime(), "English (United States)");
-  if (choice->analog) app.functionBlocks.analog = *choice->analog;
+  if (choice->analog) {
+    // The channels that the chosen variant has start from their defaults.
+    model::AnalogModuleConfig& analog = app.functionBlocks.analog;
+    analog = *choice->analog;
+    if (const auto family = setup::AnalogFamilyAndVariant(app.productId)) {
+      fblocks::SetDefaultAnalogChannels(analog, app.productId, analog.inputs.count,
+                                        analog.outputs.count, family->second);
+    }
+  }
   if (app.IsEv3() && model::ModelHasScreens(app.productId)) {
     // The panel starts at screen 1.
     app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
@@ -454,10 +516,7 @@ void MainWindow::OpenFile(const Path& file) {
 
 void MainWindow::OpenApplication() {
   if (!CloseFirst()) return;
-  const Path start = settings_.currentFile.empty() || settings_.currentFile == "*.ovk"
-                         ? installation_.Resolve("..\\Projects")
-                         : Path(settings_.currentFile).parent_path();
-  const auto chosen = BrowseApplicationFile(prompts_, BrowseMode::Open, start);
+  const auto chosen = session_.Browse(BrowseMode::Open);
   if (!chosen) return;
   // The path is opened as it was chosen: on this system letter case names another file.
   OpenFile(*chosen);
@@ -471,6 +530,32 @@ void MainWindow::OpenRecentFile() {
 
 void MainWindow::ConfigureNetwork() {
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_, installation_); }
+
+void MainWindow::EditApplicationTasks() {
+  tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::EditGlobalKeys() {
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::EditAlarms() {
+  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_);
+}
+
+void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
+
+std::size_t MainWindow::MeasureImage() {
+  const appfile::ImageServices services{installation_, objects_, prompts_};
+  if (const auto image =
+          appfile::WriteApplicationImage(*session_.App(), appfile::OutputKind::Project, services)) {
+    return PanelPartLength(*image).value_or(image->size());
+  }
+  // An image that cannot be written yet is as large as it was when last saved.
+  return session_.ImageSize().value_or(0);
 }
 
 void MainWindow::ConfigureAnalogChannels() {
@@ -547,6 +632,8 @@ void MainWindow::SimulateOffLine() {
           app, PanelPartLength(*image).value_or(image->size())))) {
     return;
   }
+  // The ladder monitor may follow the simulation's blocks.
+  if (!prompts_.Report(appfile::WriteLadderBlockInfoFile(app, installation_))) return;
   const auto toolchain = build::Toolchain::Find();
   if (!prompts_.Report(toolchain)) return;
   ShowStatus("Simulating the project. Please wait...");
@@ -567,7 +654,7 @@ void MainWindow::SimulateOffLine() {
 }
 
 void MainWindow::EditUnitSettings() {
-  setup::RunUnitSettingsDialog(this, prompts_, *session_.App());
+  setup::RunUnitSettingsDialog(this, prompts_, installation_, *session_.App());
 }
 
 void MainWindow::CloseApplication() { CloseFirst(); }
@@ -614,21 +701,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::ShowMemoryStatus() {
   const model::Application& app = *session_.App();
-  std::size_t size = session_.ImageSize().value_or(0);
-  if (!session_.ImageSize()) {
-    const appfile::ImageServices services{installation_, objects_, prompts_};
-    if (const auto image =
-            appfile::WriteApplicationImage(app, appfile::OutputKind::Project, services)) {
-      size = PanelPartLength(*image).value_or(image->size());
-    }
-  }
-  const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, std::nullopt);
+  // The application as it stands now, not as it was last saved.
+  const appfile::ImageServices services{installation_, objects_, prompts_};
+  const auto image = appfile::WriteApplicationImage(app, appfile::OutputKind::Project, services);
+  const std::size_t size =
+      image ? PanelPartLength(*image).value_or(image->size()) : session_.ImageSize().value_or(0);
+  std::optional<std::size_t> ladderCode;
+  std::error_code error;
+  const auto ladderFile = std::filesystem::file_size(
+      installation_.Resolve("..\\Tuk\\Object\\" +
+                            std::string(model::GetModelCodeString(app.productId)) + "\\Ladder.bin"),
+      error);
+  if (!error) ladderCode = static_cast<std::size_t>(ladderFile);
+  const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, ladderCode);
   QDialog dialog(this);
   dialog.setObjectName("ovkmem");
   dialog.setWindowTitle("Memory Status");
-  auto* layout = new QVBoxLayout(&dialog);
+  auto* layout = new QHBoxLayout(&dialog);
+  auto* left = new QVBoxLayout;
+  layout->addLayout(left);
   auto* grid = new QGridLayout;
-  layout->addLayout(grid);
+  left->addLayout(grid);
   const QStringList headings = {"", "Bytes", ui::ShownText(status.scaledHeading).trimmed(), "%"};
   for (int column = 0; column < headings.size(); ++column) {
     auto* heading = new QLabel("<b>" + headings[column] + "</b>");
@@ -653,18 +746,59 @@ void MainWindow::ShowMemoryStatus() {
   addRow("Used", "used", status.used);
   addRow("Free", "free", status.free);
   if (status.ladder) {
-    grid->addWidget(new QLabel("<b>Ladder memory</b>"), row++, 0, 1, 4);
+    grid->addWidget(new QLabel("<b>Ladder</b>"), row++, 0, 1, 4);
     addRow("Available", "ladderAvailable", status.ladder->available);
     addRow("Used", "ladderUsed", status.ladder->used);
     addRow("Free", "ladderFree", status.ladder->free);
   }
   if (!status.loggerShare.empty()) {
-    layout->addWidget(new QLabel("Data logger memory: " + ui::ShownText(status.loggerShare)));
+    auto* logger = new QGroupBox("Logger Memory");
+    auto* loggerLayout = new QHBoxLayout(logger);
+    loggerLayout->addWidget(new QLabel("Alloted   :"));
+    auto* share = new QLabel(ui::ShownText(status.loggerShare));
+    share->setObjectName("loggerShare");
+    loggerLayout->addWidget(share);
+    left->addWidget(logger);
   }
+
+  auto* details = new QTreeWidget;
+  details->setObjectName("details");
+  details->setRootIsDecorated(false);
+  details->setHeaderLabels({"Definition Type", "Total", "Bytes"});
+  for (const MemoryDetail& detail : MemoryDetailsOf(app, image ? ByteView(*image) : ByteView{})) {
+    auto* item = new QTreeWidgetItem(
+        {ui::ShownText(detail.kind), ui::ShownText(detail.total), ui::ShownText(detail.bytes)});
+    item->setTextAlignment(1, Qt::AlignRight);
+    item->setTextAlignment(2, Qt::AlignRight);
+    details->addTopLevelItem(item);
+  }
+  for (int column = 0; column < 3; ++column) details->resizeColumnToContents(column);
+  details->setMinimumWidth(details->header()->length() + 8);
+  details->setMinimumHeight(details->sizeHintForRow(0) * 11 + details->header()->height());
+  left->addWidget(details);
+
+  auto* right = new QVBoxLayout;
+  layout->addLayout(right);
+  right->addWidget(new QLabel("<b>Global Blocks</b>"));
+  auto* blocks = new QTreeWidget;
+  blocks->setObjectName("globalBlocks");
+  blocks->setRootIsDecorated(false);
+  blocks->setHeaderLabels({"Node Address", "Block-Address"});
+  blocks->setMinimumWidth(240);
+  for (const std::string& line : status.globalBlocks) {
+    // The line is the node address, blanks, and the block's start.
+    const std::size_t gap = line.find(' ');
+    const std::size_t start = line.find_first_not_of(' ', gap);
+    blocks->addTopLevelItem(
+        new QTreeWidgetItem({ui::ShownText(line.substr(0, gap)),
+                             ui::ShownText(start == std::string::npos ? "" : line.substr(start))}));
+  }
+  right->addWidget(blocks, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText("&Ok");
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  layout->addWidget(buttons);
+  right->addWidget(buttons);
   ui::RunModalDialog(dialog);
 }
 
@@ -769,26 +903,24 @@ class BarProgress final : public build::BuildProgress {
 
 void MainWindow::Download() {
   model::Application& app = *session_.App();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   const auto imageSize = session_.WriteDownloadImage();
-  std::optional<Status> built;
-  std::vector<os::Notice> notices;
-  if (imageSize) {
-    // The unit's own firmware and ladder follow the image that was just written.
-    if (!build::HasReadyMadeFirmware(app.productId)) {
-      progress_->setVisible(true);
-      BarProgress bar(*progress_);
-      const auto toolchain = build::Toolchain::Find();
-      built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
-                        : Status(toolchain.Why());
-      progress_->setVisible(false);
-    }
-  }
-  QApplication::restoreOverrideCursor();
   if (!imageSize) return;
-  for (const os::Notice& notice : notices) prompts_.Notify(notice);
-  // A failed build leaves no firmware to send: the firmware part then says so at its turn.
-  if (built) prompts_.Report(*built);
+  // The unit's own firmware and ladder follow the image that was just written.
+  if (!build::HasReadyMadeFirmware(app.productId)) {
+    std::vector<os::Notice> notices;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    progress_->setVisible(true);
+    BarProgress bar(*progress_);
+    const auto toolchain = build::Toolchain::Find();
+    const Status built = toolchain
+                             ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
+                             : Status(toolchain.Why());
+    progress_->setVisible(false);
+    QApplication::restoreOverrideCursor();
+    for (const os::Notice& notice : notices) prompts_.Notify(notice);
+    // A failed build leaves no firmware to send: the firmware part then says so at its turn.
+    prompts_.Report(built);
+  }
   ShowStatus("Downloading from Computer to unit");
   setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);
   ShowStatus("");
@@ -800,6 +932,7 @@ void MainWindow::Upload() {
                          .openUpload = [this](const Path& image) -> const model::Application* {
                            if (!session_.OpenUpload(image)) return nullptr;
                            lastProductId_ = session_.App()->productId;
+                           (void)model::BuildAvailablePLCDriverFile(installation_, lastProductId_);
                            return session_.App();
                          },
                          .pacingProduct = lastProductId_};
@@ -816,7 +949,7 @@ void MainWindow::ShowPlcSelectionNote() {
   setup::RunPlcSelectionDialog(this, prompts_, installation_, lastProductId_);
 }
 
-void MainWindow::ShowHelpIndex() { setup::ShowHelpPage("frontpage.htm"); }
+void MainWindow::ShowHelpIndex() { resources::ShowHelpPage("frontpage.htm"); }
 
 void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
 

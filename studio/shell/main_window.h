@@ -48,6 +48,11 @@ class MainWindow : public QMainWindow {
   void Exit();
   void ShowMemoryStatus();
   void ConfigureNetwork();
+  void EditTags();
+  void EditApplicationTasks();
+  void EditAlarms();
+  void EditGlobalKeys();
+  void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
   void ConfigureHighSpeedTimer();
@@ -96,11 +101,15 @@ class MainWindow : public QMainWindow {
   /// Enables the commands that the project state and the model allow.
   void UpdateMenusForApplication();
   void UpdateWindowTitle();
+  /// Whether the open application's model has what the command works on.
+  bool AllowedByModel(int id) const;
   void ShowStatus(const QString& text);
   /// Closes the open project, asking first where it changed; false if the user cancelled.
   bool CloseFirst();
   void OpenFile(const Path& file);
   setup::TransferContext MakeTransferContext();
+  /// The length of the panel's part of the image as the application now stands.
+  std::size_t MeasureImage();
 
   const os::Installation& installation_;
   os::Prompts& prompts_;

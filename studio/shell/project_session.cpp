@@ -167,11 +167,17 @@ bool ProjectSession::Save() {
 
 bool ProjectSession::SaveAs() {
   if (!IsOpen()) return false;
-  const auto chosen =
-      BrowseApplicationFile(prompts_, BrowseMode::Save,
-                            file_.empty() ? installation_.Resolve("..\\Projects") : Path(file_));
+  const auto chosen = Browse(BrowseMode::Save);
   if (!chosen) return false;
   return SaveTo(chosen->string());
+}
+
+std::optional<Path> ProjectSession::Browse(BrowseMode mode) {
+  Path start = browseFolder_.empty() ? installation_.Resolve("..\\Projects") : browseFolder_;
+  if (mode == BrowseMode::Save && !file_.empty()) start /= Path(file_).filename();
+  auto chosen = BrowseApplicationFile(prompts_, mode, start);
+  if (chosen) browseFolder_ = chosen->parent_path();
+  return chosen;
 }
 
 int ProjectSession::AskSaveChanges() {

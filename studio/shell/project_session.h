@@ -56,6 +56,12 @@ class ProjectSession {
   /// Asks for a name and saves under it. The name and the recent files change only if it saved.
   bool SaveAs();
 
+  /// Asks for a project file in the folder of the last one chosen; the folder follows the choice.
+  std::optional<Path> Browse(BrowseMode mode);
+  /// Where the file dialogs start until a file is chosen in one.
+  void SetBrowseFolder(Path folder) { browseFolder_ = std::move(folder); }
+  const Path& BrowseFolder() const { return browseFolder_; }
+
   /// Asks, where the project changed, whether to save it first. False when the user cancelled,
   /// or the save he asked for did not happen: then the project stays open.
   bool Close();
@@ -95,6 +101,7 @@ class ProjectSession {
   std::string file_;
   std::array<std::string, kRecentFiles> recent_;
   std::optional<std::size_t> imageSize_;
+  Path browseFolder_;
 };
 
 }  // namespace orvek::studio

@@ -12,11 +12,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "platform/os/files.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
 #include "studio/setup/transfer_dialog.h"
+#include "tests/studio/setup/pick_model.h"
 #include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -36,19 +38,6 @@ class Prompts final : public ui::MessageBoxPrompts {
   std::optional<Path> next;
 };
 
-/// Clicks the model of that type index in the picker of the new-application dialog.
-void ClickModel(QDialog& dialog, unsigned typeIndex) {
-  auto& picker = Child<QListWidget>(dialog, "ALL_PRODUCTS");
-  for (int row = 0; row < picker.count(); ++row) {
-    if (picker.item(row)->data(Qt::UserRole).toUInt() != typeIndex) continue;
-    picker.scrollToItem(picker.item(row));
-    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {},
-                      picker.visualItemRect(picker.item(row)).center());
-    return;
-  }
-  FAIL() << "no model " << typeIndex;
-}
-
 class Orvek32 : public testing::Test {
  protected:
   Orvek32() {
@@ -65,9 +54,7 @@ class Orvek32 : public testing::Test {
       Click(dialog, "ok");
     });
     WhenModal variant([&](QDialog& dialog) {
-      auto& models = Child<QListWidget>(dialog, "models");
-      QTest::mouseClick(models.viewport(), Qt::LeftButton, {},
-                        models.visualItemRect(models.item(0)).center());
+      ClickFirstVariant(dialog);
       SavePicture(dialog, "orvek32_select_model");
       Click(dialog, "ok");
     });
@@ -83,8 +70,9 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_EQ(window.windowTitle(), "ORVEK");
   EXPECT_TRUE(window.ActionOf(451)->isEnabled());
   EXPECT_FALSE(window.ActionOf(454)->isEnabled());
-  EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database is not built yet";
+  EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database needs a project";
   EXPECT_FALSE(window.ActionOf(1013)->isEnabled()) << "the blocks need a project";
+  EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "no project";
   SavePicture(window, "orvek32_main_window");
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
@@ -92,10 +80,32 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_TRUE(window.Session().App()->screens.HasPasswordScreenZero());
   EXPECT_FALSE(window.Session().App()->List(model::ApplicationList::PowerOn).empty());
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
-  EXPECT_FALSE(window.ActionOf(456)->isEnabled());
   for (const int form : {1011, 1013, 1014, 1015, 1016, 1024}) {
     EXPECT_TRUE(window.ActionOf(form)->isEnabled()) << form << ": the 760 runs function blocks";
   }
+  EXPECT_TRUE(window.ActionOf(456)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(458)->isEnabled());
+  for (const char* button : {"tool462", "tool458", "tool455", "tool1018"}) {
+    EXPECT_NO_THROW(Child<QWidget>(window, button)) << button;
+  }
+
+  // F5 opens the tag database, F9 the application's task lists.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  WhenModal tags([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "tagdlg");
+    dialog.reject();
+  });
+  QTest::keyClick(&window, Qt::Key_F5);
+  EXPECT_TRUE(tags.Came());
+  WhenModal tasks([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "app_task_lists");
+    dialog.reject();
+  });
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_F9);
+  EXPECT_TRUE(tasks.Came());
 
   WhenModal settings([&](QDialog& dialog) {
     SavePicture(dialog, "orvek32_unit_settings");
@@ -155,10 +165,19 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
 
   WhenModal memory([&](QDialog& dialog) {
     EXPECT_EQ(Child<QLabel>(dialog, "used0").text(), QString::number(length));
+    auto& details = Child<QTreeWidget>(dialog, "details");
+    ASSERT_EQ(details.topLevelItemCount(), 10);
+    EXPECT_EQ(details.topLevelItem(0)->text(0), "Nodes");
+    EXPECT_EQ(details.topLevelItem(0)->text(1), "1") << "the panel's own node";
+    EXPECT_EQ(details.topLevelItem(9)->text(2), "144");
     SavePicture(dialog, "orvek32_memory_status");
     Click(dialog, "ok");
   });
-  Click(window, "tool924");
+  QMenu& utilities = Child<QMenu>(window, "Utilities");
+  utilities.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&utilities));
+  QTest::keyClick(&utilities, Qt::Key_M);
+  EXPECT_TRUE(memory.Came());
 
   // Close with the window, then a new window opens it again from the recent files.
   window.Session().MarkChanged();  // Memory Status counts as a command that may change.
@@ -185,6 +204,23 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   EXPECT_EQ(again.Session().CurrentFile(), file.string());
   EXPECT_EQ(again.Session().State(), studio::ProjectState::Unchanged);
   again.close();
+}
+
+TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
+  NewOrvek760();
+  QMenu& define = Child<QMenu>(window, "Define");
+  define.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&define));
+  SavePicture(define, "orvek32_define_menu");
+  WhenModal form([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Configure PID Block");
+    Type(dialog, "count", "1");
+    Click(dialog, "ok");
+  });
+  QTest::keyClick(&define, Qt::Key_P);
+  EXPECT_TRUE(form.Came()) << "P picks Configure PID Block";
+  EXPECT_EQ(window.Session().App()->functionBlocks.pid.count, 1);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
 }
 
 TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
