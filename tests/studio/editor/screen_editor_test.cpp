@@ -189,6 +189,33 @@ TEST_F(ScreenEditor, AColourFromThePickerIsAnEditThatMustBeSaved) {
   EXPECT_EQ(box.background, raster::kWhiteRgb);
 }
 
+TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
+  DrawRectangle({20, 20}, {120, 80});
+  WhenModal dialog([&](QDialog& properties) {
+    Type(properties, "number", "1");
+    Type(properties, "name", "Pumps");
+    WhenModal taken(ClickOn("OK"));
+    Click(properties, "ok");
+    EXPECT_EQ(taken.Text(), "Screen with this number already exists.");
+    Type(properties, "number", "2");
+    Click(properties, "ok");
+  });
+  Press(129);
+  EXPECT_TRUE(dialog.Came());
+  EXPECT_EQ(Child<QLabel>(window, "title").text(), "Screen [ 2 : Pumps ]");
+  EXPECT_TRUE(Screen().objects.empty());
+  WhenModal all([&](QDialog& thumbnails) {
+    EXPECT_EQ(thumbnails.windowTitle(), "All 2 screen(s)  ( Double click to select )");
+    QApplication::processEvents();
+    SavePicture(thumbnails, "screen_editor_all_screens");
+    QTest::mouseDClick(&Child(thumbnails, "thumb404"), Qt::LeftButton);
+  });
+  Press(152);
+  EXPECT_TRUE(all.Came());
+  EXPECT_EQ(Screen().number, 1);
+  EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal ask(ClickOn("No"));
