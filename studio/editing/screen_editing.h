@@ -46,6 +46,8 @@ class ScreenEditing {
   model::Application& App() { return app_; }
   EditorState& State() { return state_; }
   const EditorState& State() const { return state_; }
+  /// False once the current screen has gone, until another is opened.
+  bool HasScreen() const { return app_.screens.Find(state_.screen) != nullptr; }
   Screen& CurrentScreen();
   const Screen& CurrentScreen() const;
   Selection& Chosen() { return selection_; }

@@ -82,8 +82,8 @@ bool ScreenEditor::Run(int id) {
         if (screen.number != 0) break;
       }
       if (!next) {
-        prompts_.Notify({"The application has no screen left."});
-        break;
+        onCloseRequested();
+        return true;
       }
       OpenScreen(next);
       break;

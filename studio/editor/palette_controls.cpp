@@ -126,6 +126,7 @@ bool ScreenEditor::IsAvailable(int id) const {
 }
 
 void ScreenEditor::UpdateControls() {
+  if (!editing_->HasScreen()) return;
   ShowSelectionStatus();
   UpdateToolSelection();
   UpdatePaletteForTool();

@@ -57,6 +57,7 @@ editing::Pointer ScreenCanvas::PointerOf(const QMouseEvent* event) const {
 
 void ScreenCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (!editing_.HasScreen()) return;
   if (stale_) {
     picture_ = ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths);
     stale_ = false;
@@ -197,7 +198,7 @@ void ScreenCanvas::FinishTyping() {
 }
 
 void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton || !editing_.HasScreen()) return;
   FinishTyping();
   setFocus();
   const editing::Pointer pointer = PointerOf(event);
@@ -228,6 +229,7 @@ void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void ScreenCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (!editing_.HasScreen()) return;
   const editing::Pointer pointer = PointerOf(event);
   onCursor(QString::fromStdString(editing::CursorPositionText(editing_.State(), pointer.window)));
   if (gesture_ && (event->buttons() & Qt::LeftButton) != 0) {
@@ -323,6 +325,7 @@ bool ScreenCanvas::TypingKey(QKeyEvent* event) {
 }
 
 void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
+  if (!editing_.HasScreen()) return;
   if (typing_) {
     if (!TypingKey(event)) QWidget::keyPressEvent(event);
     return;

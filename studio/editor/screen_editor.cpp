@@ -259,6 +259,7 @@ void ScreenEditor::OpenCharacterSet() {
 }
 
 void ScreenEditor::UpdateTitle() {
+  if (!editing_->HasScreen()) return;
   const model::Screen& screen = editing_->CurrentScreen();
   const QString title =
       QString("Screen [ %1 : %2 ]").arg(screen.number).arg(ui::FromAnsi(screen.name));
@@ -341,9 +342,14 @@ void ScreenEditor::ChooseColour(int button) {
 
 void ScreenEditor::Refresh() {
   editing_->ForgetStepsWithMissingTags();
-  if (app_.screens.Find(editing_->State().screen) == nullptr && app_.screens.size() > 0) {
+  if (app_.screens.Find(editing_->State().screen) == nullptr) {
+    if (app_.screens.size() == 0) {
+      onCloseRequested();
+      return;
+    }
     OpenScreen(app_.screens.begin()->id);
   }
+  editing_->Chosen().KeepOnly(editing_->CurrentScreen());
   UpdateTitle();
   Repaint();
 }

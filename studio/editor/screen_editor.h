@@ -53,6 +53,8 @@ class ScreenEditor final : public QMainWindow {
   void Refresh();
 
   std::function<void()> onEdited = [] {};
+  /// The session has no screen left to show: the main window closes it.
+  std::function<void()> onCloseRequested = [] {};
   std::function<void()> onControlsChanged = [] {};
   std::function<void(const QString&)> onStatus = [](const QString&) {};
   std::function<void(const QString&)> onCursor = [](const QString&) {};

@@ -118,7 +118,7 @@ constexpr Command kCommands[] = {
     {127, "Screen", "Show Touch-screen G&rid", "", A::WhileEditing, "", "Touch-screen grid", "Show or hide the touch cells.", &M::RunEditorCommand},
     {918, "Screen", "Grid &Configuration...", "", A::WhileEditing, "", "", "Grid steps and snapping.", &M::RunEditorCommand},
     {914, "Screen", "Hide &Screen Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
-    {917, "Screen", "&Close Screens session", "", A::WhileEditing, "", "", "Close the screen editor.", &M::CloseScreens},
+    {917, "Screen", "&Close Screens session", "", A::WhileEditing, "", "", "Close the screen editor.", &M::CloseScreenSession},
 
     {212, "Objects", "&Selector", "", A::WhileEditing, "", "Selector", "Select, move and size objects.", &M::RunEditorCommand},
     {101, "Objects", "&Text", "", A::WhileEditing, "", "Text", "", &M::RunEditorCommand, true},
@@ -363,7 +363,7 @@ void MainWindow::UpdateMenusForApplication() {
   UpdateWindowTitle();
   const bool open = session_.IsOpen();
   if (editor_ != nullptr && (!open || &editor_->Editing().App() != session_.App())) {
-    CloseScreens();
+    CloseScreenSession();
     return;
   }
   for (const Command& command : kCommands) {
@@ -1019,6 +1019,9 @@ void MainWindow::OpenScreens() {
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
   editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
+  editor_->onCloseRequested = [this] {
+    QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
+  };
   setCentralWidget(editor_);
   if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
   ShowStatus("No object is selected.");
@@ -1026,7 +1029,7 @@ void MainWindow::OpenScreens() {
   editor_->Canvas().setFocus();
 }
 
-void MainWindow::CloseScreens() {
+void MainWindow::CloseScreenSession() {
   if (editor_ == nullptr) return;
   editor_->Canvas().FinishTyping();
   editor::ScreenEditor* closing = editor_;

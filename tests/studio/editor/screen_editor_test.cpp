@@ -216,6 +216,15 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   EXPECT_EQ(Screen().objects.size(), 1u);
 }
 
+TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
+  WhenModal ask(ClickOn("Yes"));
+  Press(121);
+  EXPECT_EQ(ask.Text(), "Are you sure you want to delete this screen?");
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+  EXPECT_TRUE(window.ActionOf(457)->isEnabled());
+}
+
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal ask(ClickOn("No"));
