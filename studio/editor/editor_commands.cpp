@@ -152,6 +152,7 @@ bool ScreenEditor::Run(int id) {
       e.PasteClipboardObjects();
       break;
     case 210:
+      if (canvas_->EditTextInPlace()) return true;
       if (e.EditSelected()) onEdited();
       break;
     case 232:

@@ -199,6 +199,13 @@ void ScreenCanvas::FinishTyping() {
 
 void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !editing_.HasScreen()) return;
+  if (typing_) {
+    // A press on the text being typed goes on typing; anywhere else the text is done.
+    const QPoint at = event->position().toPoint();
+    const Point panel{editing_.State().zoom.WindowToPanelPixels(at.x()),
+                      editing_.State().zoom.WindowToPanelPixels(at.y())};
+    if (typing_->Object().rect.Contains(panel)) return;
+  }
   FinishTyping();
   setFocus();
   const editing::Pointer pointer = PointerOf(event);
@@ -257,20 +264,25 @@ void ScreenCanvas::mouseReleaseEvent(QMouseEvent* event) {
 void ScreenCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || editing_.Chosen().Count() != 1) return;
   gesture_.reset();
-  auto* text = dynamic_cast<objects::TextObject*>(editing_.Chosen().First());
-  if (text != nullptr) {
-    // Typing into a placed text keeps its rectangle.
-    const editing::CellSize cell = editing::PanelCell(editing_.State(), text->font);
-    editing::TextArea area{text->rect.TopLeft(), std::max(1, text->rect.Width() / cell.width),
-                           std::max(1, text->rect.Height() / cell.height)};
-    typing_.emplace(*text, area, cell, true, text->effect == formats::Effect::Scroll);
-    typingCreated_ = false;
-    editing_.Chosen().Clear();
-    update();
-    return;
-  }
+  if (EditTextInPlace()) return;
   onEditObject();
   AfterGesture();
+}
+
+bool ScreenCanvas::EditTextInPlace() {
+  if (editing_.Chosen().Count() != 1) return false;
+  auto* text = dynamic_cast<objects::TextObject*>(editing_.Chosen().First());
+  if (text == nullptr) return false;
+  // Typing into a placed text keeps its rectangle.
+  const editing::CellSize cell = editing::PanelCell(editing_.State(), text->font);
+  const editing::TextArea area{text->rect.TopLeft(), std::max(1, text->rect.Width() / cell.width),
+                               std::max(1, text->rect.Height() / cell.height)};
+  typing_.emplace(*text, area, cell, true, text->effect == formats::Effect::Scroll);
+  typingCreated_ = false;
+  editing_.Chosen().Clear();
+  setFocus();
+  AfterGesture();
+  return true;
 }
 
 void ScreenCanvas::AfterGesture() {
@@ -354,7 +366,7 @@ void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (editing_.Chosen().Count() == 1) onEditObject();
+      if (editing_.Chosen().Count() == 1 && !EditTextInPlace()) onEditObject();
       break;
     default:
       handled = false;

@@ -28,6 +28,8 @@ class ScreenCanvas final : public QWidget {
   editing::TextTyping* Typing() { return typing_ ? &*typing_ : nullptr; }
   /// Ends typing in place, keeping a typed text.
   void FinishTyping();
+  /// Starts typing into the single selected text object; false for another selection.
+  bool EditTextInPlace();
   /// Types a character into the text being typed, as the character set does.
   void TypeCharacter(char c);
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
@@ -139,6 +140,16 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   Picture("screen_editor_typing");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});  // Elsewhere: the text is done.
   ASSERT_EQ(Screen().objects.size(), 1u);
+  // A double click types into it again.
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {44, 44});
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(44, 44),
+                    canvas->mapToGlobal(QPointF(44, 44)), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(canvas, &twice);
+  ASSERT_NE(canvas->Typing(), nullptr);
+  QTest::keyClick(canvas, Qt::Key_Home);
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::keyClicks(canvas, "B");
+  QTest::keyClick(canvas, Qt::Key_Escape);
   const Path file = home.Resolve("..\\Projects\\typed.ovk");
   prompts.next = file;
   Press(903);
@@ -150,7 +161,7 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   ASSERT_EQ(screen->objects.size(), 1u);
   const auto* text = dynamic_cast<const objects::TextObject*>(screen->objects[0].get());
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text, "PUMP3");
+  EXPECT_EQ(text->text, "BUMP3");
 }
 
 TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
