@@ -18,7 +18,7 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
-#include "studio/setup/help_topics.h"
+#include "studio/resources/help_topics.h"
 #include "studio/setup/node_list.h"
 #include "studio/setup/older_nodes_dialog.h"
 #include "studio/setup/port_dialogs.h"
@@ -135,7 +135,7 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   }
   buttons->addStretch();
   auto* help = DialogButton("&Help", "help");
-  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(5027); });
+  connect(help, &QPushButton::clicked, this, [] { resources::ShowHelpTopic(5027); });
   buttons->addWidget(close);
   buttons->addWidget(help);
   layout->addLayout(buttons);

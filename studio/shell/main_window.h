@@ -20,6 +20,10 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 
+namespace orvek::editor {
+class ScreenEditor;
+}
+
 namespace orvek::studio {
 
 /// The window of Orvek32 that all others belong to: its menus, tool bar and status bar run the
@@ -46,6 +50,8 @@ class MainWindow : public QMainWindow {
   void ConfigureNetwork();
   void EditTags();
   void EditApplicationTasks();
+  void EditAlarms();
+  void EditGlobalKeys();
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
@@ -65,6 +71,11 @@ class MainWindow : public QMainWindow {
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
   void ShowAbout();
+  /// The screen editor: opened by Screens, closed by its own command or with the project.
+  void OpenScreens();
+  void CloseScreens();
+  void RunEditorCommand();
+  editor::ScreenEditor* Editor() { return editor_; }
 
   enum class SplashForm { Startup, About };
   /// The program's name, version and models; it closes itself after a while.
@@ -118,6 +129,10 @@ class MainWindow : public QMainWindow {
   int runningRecent_ = 0;
   model::ProductId lastProductId_ = 0;
   QLabel* message_ = nullptr;
+  QLabel* cursor_ = nullptr;
+  editor::ScreenEditor* editor_ = nullptr;
+  std::vector<QMenu*> editorMenus_;
+  int runningCommand_ = 0;
   QLabel* clock_label_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QTimer* timer_ = nullptr;

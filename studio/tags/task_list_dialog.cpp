@@ -13,6 +13,7 @@
 #include "studio/model/task_table.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_operation_dialog.h"
+#include "studio/tags/task_parameter_dialogs.h"
 
 namespace orvek::tags {
 
@@ -50,6 +51,8 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   setObjectName(name);
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
+  top_ = new QVBoxLayout;
+  layout->addLayout(top_);
   menu_ = new QComboBox;
   menu_->setObjectName("taskMenu");
   for (const std::string& entry : editing::TaskMenuEntries(app_.productId, keyTasks)) {
@@ -101,6 +104,15 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   layout->addWidget(close, 0, Qt::AlignRight);
 }
 
+void TaskListDialog::SetLists(const std::vector<model::TaskList*>& lists, bool enabled) {
+  for (std::size_t slot = 0; slot < lists_.size() && slot < lists.size(); ++slot) {
+    lists_[slot].list = lists[slot];
+    boxes_[slot]->setEnabled(enabled);
+    Refill(slot);
+    if (!enabled) boxes_[slot]->clearSelection();
+  }
+}
+
 void TaskListDialog::Refill(std::size_t slot, int select) {
   QListWidget* box = boxes_[slot];
   box->clear();
@@ -111,18 +123,23 @@ void TaskListDialog::Refill(std::size_t slot, int select) {
 }
 
 void TaskListDialog::Choose(int position) {
+  beforeAdd();
+  AddChoice(position);
+  onChanged();
+}
+
+void TaskListDialog::AddChoice(int position) {
   const TaskListSlot& slot = lists_[current_];
   const int choice = editing::ChoiceOfMenuPosition(position, app_.productId);
   menu_->setCurrentIndex(-1);
   if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, slot.kind, *slot.list))) return;
   std::optional<Task> task = ParameterlessTask(choice);
-  if (!task && parameters_) task = parameters_(this, choice, Task{});
+  if (!task && parameters_) task = parameters_(this, choice, Task{}, slot.kind);
   if (!task) return;
   if (!prompts_.Report(editing::CheckPressedTask(app_, slot.kind, *task))) return;
   editing::TaskListEditor editor(app_, *slot.list, slot.limit);
   const Result<std::size_t> added = editor.Add(std::move(*task));
-  if (!prompts_.Report(added)) return;
-  Refill(current_, static_cast<int>(*added));
+  if (prompts_.Report(added)) Refill(current_, static_cast<int>(*added));
 }
 
 void TaskListDialog::EditSelected(std::size_t slot) {
@@ -135,12 +152,13 @@ void TaskListDialog::EditSelected(std::size_t slot) {
   if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, lists_[slot].kind, list, true))) {
     return;
   }
-  std::optional<Task> edited = parameters_(this, choice, task);
+  std::optional<Task> edited = parameters_(this, choice, task, lists_[slot].kind);
   if (!edited) return;
   if (!prompts_.Report(editing::CheckPressedTask(app_, lists_[slot].kind, *edited))) return;
   editing::TaskListEditor editor(app_, list, lists_[slot].limit);
   if (!prompts_.Report(editor.Replace(static_cast<std::size_t>(row), std::move(*edited)))) return;
   Refill(slot, row);
+  onChanged();
 }
 
 void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
@@ -150,6 +168,7 @@ void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
   if (const auto moved = editor.Move(static_cast<std::size_t>(row), up)) {
     Refill(slot, static_cast<int>(*moved));
   }
+  onChanged();
 }
 
 void TaskListDialog::DeleteSelected(std::size_t slot) {
@@ -159,21 +178,37 @@ void TaskListDialog::DeleteSelected(std::size_t slot) {
   editing::TaskListEditor editor(app_, *lists_[slot].list, lists_[slot].limit);
   editor.Delete(static_cast<std::size_t>(row));
   Refill(slot);
+  onChanged();
 }
-
-namespace {
 
 /// The parameter dialogs that the task-list dialogs run for a choice.
 TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
-  return [&app, &prompts](QWidget* parent, int choice, const Task& start) -> std::optional<Task> {
-    if (const auto op = TagOperationOfChoice(choice)) {
+  namespace choice = editing::choice;
+  return [&app, &prompts](QWidget* parent, int chosen, const Task& start,
+                          editing::TaskListKind kind) -> std::optional<Task> {
+    if (const auto op = TagOperationOfChoice(chosen)) {
       return RunTagOperationDialog(parent, app, prompts, *op, start);
     }
-    return std::nullopt;
+    switch (chosen) {
+      case choice::kSetRtc:
+        return RunClockStepDialog(parent, app, prompts, start);
+      case choice::kDelay:
+        return RunDelayDialog(parent, prompts, start);
+      case choice::kWait:
+        return RunWaitDialog(parent, app, prompts, start);
+      case choice::kCopyPanelToPlc:
+        return RunBlockCopyDialog(parent, app, prompts, false, kind, start);
+      case choice::kCopyPlcToPanel:
+        return RunBlockCopyDialog(parent, app, prompts, true, kind, start);
+      case choice::kCopyRtcToPlc:
+        return RunClockCopyDialog(parent, app, prompts, start);
+      case choice::kKeyTasks:
+        return RunKeyFunctionDialog(parent, app, prompts, start);
+      default:
+        return std::nullopt;
+    }
   };
 }
-
-}  // namespace
 
 void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
   using model::ApplicationList;

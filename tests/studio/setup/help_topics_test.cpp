@@ -1,4 +1,4 @@
-#include "studio/setup/help_topics.h"
+#include "studio/resources/help_topics.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 TEST(HelpTopics, EveryHelpIdOpensAPageOfTheGuide) {
   int topics = 0;
   for (int id = 0; id < 10'000; ++id) {
-    const std::string_view page = HelpPageOf(id);
+    const std::string_view page = resources::HelpPageOf(id);
     if (page.empty()) continue;
     ++topics;
     EXPECT_TRUE(std::filesystem::exists(os::HelpFolder() / std::string(page))) << id << " " << page;

@@ -18,6 +18,7 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
 #include "studio/setup/transfer_dialog.h"
+#include "tests/studio/setup/pick_model.h"
 #include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -37,19 +38,6 @@ class Prompts final : public ui::MessageBoxPrompts {
   std::optional<Path> next;
 };
 
-/// Clicks the model of that type index in the picker of the new-application dialog.
-void ClickModel(QDialog& dialog, unsigned typeIndex) {
-  auto& picker = Child<QListWidget>(dialog, "ALL_PRODUCTS");
-  for (int row = 0; row < picker.count(); ++row) {
-    if (picker.item(row)->data(Qt::UserRole).toUInt() != typeIndex) continue;
-    picker.scrollToItem(picker.item(row));
-    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {},
-                      picker.visualItemRect(picker.item(row)).center());
-    return;
-  }
-  FAIL() << "no model " << typeIndex;
-}
-
 class Orvek32 : public testing::Test {
  protected:
   Orvek32() {
@@ -66,9 +54,7 @@ class Orvek32 : public testing::Test {
       Click(dialog, "ok");
     });
     WhenModal variant([&](QDialog& dialog) {
-      auto& models = Child<QListWidget>(dialog, "models");
-      QTest::mouseClick(models.viewport(), Qt::LeftButton, {},
-                        models.visualItemRect(models.item(0)).center());
+      ClickFirstVariant(dialog);
       SavePicture(dialog, "orvek32_select_model");
       Click(dialog, "ok");
     });
@@ -86,7 +72,7 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_FALSE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database needs a project";
   EXPECT_FALSE(window.ActionOf(1013)->isEnabled()) << "the blocks need a project";
-  EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "the global keys are not built yet";
+  EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "no project";
   SavePicture(window, "orvek32_main_window");
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
@@ -218,6 +204,23 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   EXPECT_EQ(again.Session().CurrentFile(), file.string());
   EXPECT_EQ(again.Session().State(), studio::ProjectState::Unchanged);
   again.close();
+}
+
+TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
+  NewOrvek760();
+  QMenu& define = Child<QMenu>(window, "Define");
+  define.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&define));
+  SavePicture(define, "orvek32_define_menu");
+  WhenModal form([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Configure PID Block");
+    Type(dialog, "count", "1");
+    Click(dialog, "ok");
+  });
+  QTest::keyClick(&define, Qt::Key_P);
+  EXPECT_TRUE(form.Came()) << "P picks Configure PID Block";
+  EXPECT_EQ(window.Session().App()->functionBlocks.pid.count, 1);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
 }
 
 TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {

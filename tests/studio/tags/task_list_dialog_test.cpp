@@ -24,22 +24,23 @@ TEST(TaskListDialog, AddsMovesAndDeletesTasksOfTheListsThatTakeThem) {
   model::Application app = model::sample::Bare(523);
   test::ScriptedPrompts prompts;
   int asked = 0;
-  TaskListDialog dialog(nullptr, app, prompts, "application_tasks", "Application Tasks",
-                        {{"Power-on Tasks",
-                          &app.List(ApplicationList::PowerOn),
-                          {editing::TaskOwner::Application, 0},
-                          editing::TaskListLimit::Application},
-                         {"Global Tasks",
-                          &app.List(ApplicationList::Global),
-                          {editing::TaskOwner::Application, 1},
-                          editing::TaskListLimit::Application}},
-                        false, [&](QWidget*, int choice, const Task& task) -> std::optional<Task> {
-                          ++asked;
-                          if (choice != editing::choice::kGotoScreen) return std::nullopt;
-                          Task screen =
-                              Task::GoToScreen(static_cast<std::uint16_t>(task.value + 5));
-                          return screen;
-                        });
+  TaskListDialog dialog(
+      nullptr, app, prompts, "application_tasks", "Application Tasks",
+      {{"Power-on Tasks",
+        &app.List(ApplicationList::PowerOn),
+        {editing::TaskOwner::Application, 0},
+        editing::TaskListLimit::Application},
+       {"Global Tasks",
+        &app.List(ApplicationList::Global),
+        {editing::TaskOwner::Application, 1},
+        editing::TaskListLimit::Application}},
+      false,
+      [&](QWidget*, int choice, const Task& task, editing::TaskListKind) -> std::optional<Task> {
+        ++asked;
+        if (choice != editing::choice::kGotoScreen) return std::nullopt;
+        Task screen = Task::GoToScreen(static_cast<std::uint16_t>(task.value + 5));
+        return screen;
+      });
   test::Open(dialog);
   Choose(dialog, "taskMenu", "Goto Next Screen");
   Choose(dialog, "taskMenu", "Goto Screen");
