@@ -118,14 +118,15 @@ TEST(PlcBlockDialog, ListsTheLibraryStartsTheEditorAndTakesACompiledBlockWithIts
   EXPECT_EQ(tags, (std::vector<std::string>{"X0003_Ladder", "Y0001_Ladder"}));
 }
 
-TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksOnReturnAndClosesTheEditorOnCancel) {
+TEST(PlcBlockDialog, ShowsNewBlocksOnReturnNamesAnEditorThatDidNotStartAndClosesItOnCancel) {
   const test::TemporaryHome home;
   StoreBlocks(home);
   model::Application app =
       model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
   model::Task pending{.code = formats::TaskCode::RunLadderBlock, .text = "Draft"};
   test::ScriptedPrompts prompts;
-  PlcBlockDialog dialog(nullptr, app, home, prompts, pending, "true");
+  const Path missing = home.Home() / "no-editor";
+  PlcBlockDialog dialog(nullptr, app, home, prompts, pending, missing);
   test::Open(dialog);
   auto& list = Child<QTreeWidget>(dialog, "blocks");
   EXPECT_EQ(list.currentItem()->text(0), "Draft");
@@ -139,6 +140,9 @@ TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksOnReturnAndClosesTheEditorOnCancel)
   QCoreApplication::sendEvent(&dialog, &activation);
   ASSERT_EQ(list.topLevelItemCount(), 3);
   EXPECT_EQ(list.currentItem()->text(0), "Draft");
+
+  Click(dialog, "newBlock");
+  EXPECT_EQ(prompts.Last(), "Can not start " + missing.string() + ".");
 
   const std::string title = ladder::EditorTitle("Draft");
   ASSERT_OK(ladder::WriteEditorTitleRecord(home.Resolve(ladder::kTitleRecordName), title));
