@@ -217,8 +217,10 @@ TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
     Type(dialog, "count", "1");
     Click(dialog, "ok");
   });
-  QTest::keyClick(&define, Qt::Key_P);
-  EXPECT_TRUE(form.Came()) << "P picks Configure PID Block";
+  // P is also the mnemonic of the project tools' item, so the item is clicked.
+  QAction* pid = window.ActionOf(1013);
+  QTest::mouseClick(&define, Qt::LeftButton, {}, define.actionGeometry(pid).center());
+  EXPECT_TRUE(form.Came()) << "the item opens Configure PID Block";
   EXPECT_EQ(window.Session().App()->functionBlocks.pid.count, 1);
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
 }
