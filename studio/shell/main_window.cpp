@@ -41,6 +41,7 @@
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
 #include "studio/setup/block_table_dialog.h"
@@ -216,6 +217,11 @@ void MainWindow::BuildMenusAndToolBar() {
     action->setToolTip(command.tip.empty() ? Text(command.text).remove('&').remove("...")
                                            : Text(command.tip).trimmed());
     action->setStatusTip(Text(command.status));
+    // The hint table speaks for every command that has a row in it.
+    if (const auto hint = resources::FindControlHint(command.id)) {
+      action->setToolTip(Text(hint->tip).trimmed());
+      if (hint->status) action->setStatusTip(Text(*hint->status));
+    }
     const int id = command.id;
     connect(action, &QAction::triggered, this, [this, id] { Run(id); });
     actions_[id] = action;

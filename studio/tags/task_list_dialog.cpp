@@ -14,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/task_table.h"
+#include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_operation_dialog.h"
@@ -87,16 +88,19 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     grid->addWidget(box, row + 1, 0);
     connect(box, &QListWidget::itemDoubleClicked, this, [this, slot] { EditSelected(slot); });
     auto* buttons = new QVBoxLayout;
-    const auto button = [&](const QString& text, const QString& object, auto action) {
+    const auto button = [&](const QString& text, const QString& object, int hint, auto action) {
       auto* made = new QPushButton(text);
       made->setObjectName(object + n);
+      resources::ShowControlHint(*made, hint);
       made->setAutoDefault(false);
       buttons->addWidget(made);
       connect(made, &QPushButton::clicked, this, action);
     };
-    button("Up", "up", [this, slot] { MoveSelected(slot, true); });
-    button("Down", "down", [this, slot] { MoveSelected(slot, false); });
-    button("Delete", "delete", [this, slot] { DeleteSelected(slot); });
+    // The hints of the buttons go by list: 501 and 502 move in the first, 507 deletes there.
+    const int list = static_cast<int>(slot);
+    button("Up", "up", 501 + 2 * list, [this, slot] { MoveSelected(slot, true); });
+    button("Down", "down", 502 + 2 * list, [this, slot] { MoveSelected(slot, false); });
+    button("Delete", "delete", 507 + list, [this, slot] { DeleteSelected(slot); });
     grid->addLayout(buttons, row + 1, 1);
     Refill(slot);
   }
