@@ -178,6 +178,12 @@ MainWindow::~MainWindow() = default;
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
   // elsewhere the guide's front page.
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
+      !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    insertMode_ = !insertMode_;
+    insert_->setEnabled(insertMode_);
+  }
   if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
       static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
     return QMainWindow::eventFilter(watched, event);
@@ -245,6 +251,16 @@ void MainWindow::BuildStatusBar() {
   message_ = new QLabel(this);
   message_->setObjectName("message");
   statusBar()->addWidget(message_, 1);
+  position_ = new QLabel(this);
+  position_->setObjectName("position");
+  position_->setMinimumWidth(96);
+  position_->setStyleSheet("color: rgb(0, 0, 128)");
+  statusBar()->addPermanentWidget(position_);
+  insert_ = new QLabel("Ins", this);
+  insert_->setObjectName("insert");
+  insert_->setEnabled(false);
+  insert_->hide();
+  statusBar()->addPermanentWidget(insert_);
   progress_ = new QProgressBar(this);
   progress_->setObjectName("progress");
   progress_->setFixedSize(200, 15);
@@ -268,6 +284,25 @@ QAction* MainWindow::ActionOf(int id) const {
 }
 
 void MainWindow::ShowStatus(const QString& text) { message_->setText(text); }
+
+void MainWindow::ShowCursorPosition(int x, int y, int zoom, int cellWidth, int cellHeight) {
+  if (x == -99 && y == -99) {
+    position_->clear();
+    return;
+  }
+  const model::Application* app = session_.App();
+  // The character displays count in cells, the graphic ones in panel pixels.
+  if (app != nullptr && app->productId < 500) {
+    x /= std::max(cellWidth, 1);
+    y /= std::max(cellHeight, 1);
+  } else {
+    x = x * 10 / std::max(zoom, 1);
+    y = y * 10 / std::max(zoom, 1);
+  }
+  position_->setText(QString::asprintf("X:%3d  Y:%3d", x, y));
+}
+
+void MainWindow::ShowKeyStateIndicators(bool shown) { insert_->setVisible(shown); }
 
 void MainWindow::UpdateMenusForApplication() {
   UpdateWindowTitle();
