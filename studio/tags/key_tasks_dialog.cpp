@@ -111,7 +111,9 @@ KeyTasksDialog::KeyTasksDialog(QWidget* parent, model::Application& app, os::Pro
 
   const KeypadLayout* layout = FindKeypadLayout(editing::KeypadLayoutOf(app_.productId));
   if (layout == nullptr) {
+    // Without a keypad there is no key to give tasks to.
     prompts.Notify({"Wrong display type.", "Error"});
+    SetEditable(false);
   } else {
     picker_ = new KeypadPicker(app_, *layout, DisplayPlace(app_, screen_));
     picker_->onKey = [this](int key) { ClickKey(key); };

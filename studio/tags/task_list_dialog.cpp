@@ -121,6 +121,18 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   layout->addLayout(bottom);
 }
 
+void TaskListDialog::SetEditable(bool editable) {
+  menu_->setEnabled(editable);
+  for (QRadioButton* radio : radios_) radio->setEnabled(editable);
+  for (QListWidget* box : boxes_) box->setEnabled(editable);
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    const QString name = button->objectName();
+    if (name.startsWith("up") || name.startsWith("down") || name.startsWith("delete")) {
+      button->setEnabled(editable);
+    }
+  }
+}
+
 void TaskListDialog::SetHelpTopic(int topic) {
   helpTopic_ = topic;
   help_->setVisible(topic != 0);
@@ -313,7 +325,7 @@ void RunTouchTasksDialog(QWidget* parent, model::Application& app, os::Prompts& 
       {slot("'&Press' Tasks", 0), slot("'Presse&d' Tasks", 1), slot("'&Released' Tasks", 2)}, true,
       ParameterDialogs(app, prompts));
   dialog.SetHelpTopic(5021);
-  if (!hasLists) dialog.setEnabled(false);
+  if (!hasLists) dialog.SetEditable(false);
   ui::RunModalDialog(dialog);
 }
 

@@ -50,6 +50,9 @@ class TaskListDialog : public QDialog {
   /// Points the lists at others, such as those of another key, and shows them; disabled lists
   /// are shown for reading only.
   void SetLists(const std::vector<model::TaskList*>& lists, bool enabled = true);
+  /// Lets the lists be added to and changed, or only read.
+  void SetEditable(bool editable);
+
   /// Shows a Help button that opens the guide at that topic.
   void SetHelpTopic(int topic);
 
