@@ -17,6 +17,7 @@
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_comm.h"
+#include "firmware/common/popups.h"
 #include "firmware/common/port_tables.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/screen_engine.h"
@@ -52,6 +53,46 @@ struct ScreenChange {
   bool globalListRan = false;
 };
 ScreenChange screenChange;
+
+/// The popup that the application opens and closes through its popup coil and popup register.
+struct PopupControl {
+  bool coilBefore = false;       ///< The coil was on when the popup was opened.
+  std::uint16_t lastNumber = 0;  ///< The popup that the register opened last.
+  bool opened = false;           ///< That popup is shown.
+};
+PopupControl popupControl;
+
+constexpr unsigned kPopupCoil = 20;
+constexpr unsigned kPopupRegister = 23;
+
+/// A request opens the register's popup; a request for another while one is shown closes that one
+/// in this pass and opens the new one in the next. The coil going off closes it.
+void ControlPopup() {
+  PopupControl& control = popupControl;
+  // Its own close key or a task may have closed it.
+  if (control.opened && !popupState.open) control.opened = false;
+  const bool coil = SystemCoil(kPopupCoil);
+  const std::uint16_t number = SystemRegister(kPopupRegister);
+  const bool popupNumber = number > formats::kLoginScreen && number != 0xFFFF;
+  if (coil && popupNumber && (number != control.lastNumber || !control.coilBefore)) {
+    if (control.opened) {
+      RemovePopupScreen();
+      control.opened = false;
+    } else {
+      LoadPopupScreen(number, false);
+      if (popupState.open && popupState.number == number) {
+        control.opened = true;
+        control.coilBefore = true;
+        control.lastNumber = number;
+      }
+    }
+  }
+  if (!coil && control.coilBefore && control.opened) {
+    RemovePopupScreen();
+    control.opened = false;
+    control.coilBefore = false;
+  }
+}
 
 /// Waits for nothing but the PLC ports' first pass when the screen shown asks for it.
 bool WaitForPlcData() {
@@ -177,6 +218,7 @@ void ChangeScreen() {
   for (int port = 1; port <= kSerialPlcPorts; ++port) RestartPoll(PlcPortOf(port));
   InitScreenPara();
   change.storeLastScreen = change.lastScreen;
+  popupControl.coilBefore = false;
   change.lastScreen = screen;
   if (change.storeLastScreen != formats::kLoginScreen) BeforeShowingTask(screen);
 }
@@ -189,8 +231,13 @@ void ShowScreen() {
   if (!screenState.screenFound) return;
   if (CurrentScreen() == screenChange.lastScreen && screenState.screen != nullptr) {
     WhileShowingTask(*screenState.screen);
+    PopupWhileShowing();
   }
-  KeyTaskIntrBased();
+  if (ThisBuild().input != Input::Touch) KeyTask();
+  if (ThisBuild().input != Input::Keypad && ThisBuild().input != Input::KeypadWithLeds) {
+    KeyTaskIntrBased();
+  }
+  ControlPopup();
 }
 
 void Pass() {
@@ -227,6 +274,7 @@ void Pass() {
   StartPassThrough();
   Spi_FlushRxFifo();
   RunScreenSaver();
+  GetAsciiInfo();
   AnalogTotaliser();
   Linearization();
   PWM_Call();

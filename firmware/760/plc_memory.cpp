@@ -24,9 +24,13 @@ extern "C" {
 std::uint8_t MELSEC_Port1_Info[512];
 std::uint8_t MELSEC_Port2_Info[512];
 std::uint8_t MELSEC_Node_Arr[1280];
+orvek::firmware::EthernetNode PLCIPAddrArr[256];
+std::uint8_t Port3NodeAddr[orvek::firmware::board760::kTables.nodesPerPort];
 }
 
 namespace orvek::firmware::board {
+
+EthernetPlcRoom EthernetNodes() { return {PLCIPAddrArr, Port3NodeAddr}; }
 
 MelsecTables MelsecRoutes() {
   return {.serial = {MELSEC_Port1_Info, MELSEC_Port2_Info}, .ethernet = MELSEC_Node_Arr};

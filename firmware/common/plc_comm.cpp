@@ -3,6 +3,8 @@
 #include "firmware/common/application_area.h"
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
+#include "firmware/common/function_blocks.h"
+#include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/screen_saver.h"
@@ -13,13 +15,24 @@
 extern "C" {
 char Scrsvruser_Name[15] = {};
 char ScrsvrPassword[6] = {};
+std::uint8_t NodesForPort3 = 0;
+std::uint16_t PLCSCANDELAYCNT = 0;
+std::uint16_t PLCRESPONSETIME = 0;
 }
+
+#define ORVEK_DEFINE_ASCII_STATE(type, name) volatile type name = 0;
+extern "C" {
+ORVEK_ASCII_DRIVER_STATE(ORVEK_DEFINE_ASCII_STATE, 1)
+ORVEK_ASCII_DRIVER_STATE(ORVEK_DEFINE_ASCII_STATE, 2)
+}
+#undef ORVEK_DEFINE_ASCII_STATE
 
 namespace orvek::firmware {
 
 namespace {
 
 constexpr std::uint8_t kMelsecSerial = 181;
+constexpr std::uint8_t kAsciiProtocol = 116;
 constexpr std::uint8_t kMelsecEthernet = 180;
 /// The most a first probe pass may take, whatever the nodes' time-outs: 10-ms steps.
 constexpr std::uint32_t kLongestAttach = 6000;
@@ -30,6 +43,11 @@ struct DriverEntries {
   void (*everyTick)();
   void (*everyTenMilliseconds)();
 };
+void PutLe16(std::uint8_t* bytes, std::uint16_t value) {
+  bytes[0] = static_cast<std::uint8_t>(value);
+  bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
 constexpr DriverEntries kDrivers[kSerialPlcPorts] = {
     {StartCommPlc1, Com1DelayTask, Driver1Retry},
     {StartCommPlc2, Com2DelayTask, Driver2Retry},
@@ -140,16 +158,127 @@ std::uint8_t PlcIdOf(int port) {
   return first != nullptr ? first->plc.plcCode : 0;
 }
 
+/// What `GetAsciiInfo` reads and keeps of one port, by the port's numbered names.
+struct AsciiPort {
+  volatile unsigned short& txBytes;
+  volatile unsigned short& stxBytes;
+  volatile unsigned short& crcBytes;
+  volatile unsigned short& etxBytes;
+  volatile unsigned short& rxBytes;
+  volatile unsigned short& rxOnBit;
+  volatile unsigned short& rxEnableCoil;
+  volatile unsigned short& responseBit;
+  volatile unsigned short& responseCoil;
+  volatile unsigned char& txIntegerData;
+  volatile unsigned char& txDataType;
+  volatile unsigned char& frameLength;
+  volatile unsigned char& noSend;
+  volatile unsigned short& recFrameLength;
+  volatile unsigned char& currRxState;
+  volatile unsigned char& prevRxState;
+  volatile unsigned char& rxEnabled;
+  volatile unsigned char& compareCount;
+  volatile unsigned char& commTimeOut;
+};
+
+template <typename T>
+volatile T& Shared(T& variable) {
+  return const_cast<volatile T&>(variable);
+}
+
+#define ORVEK_ASCII_PORT(n)                                                             \
+  AsciiPort {                                                                           \
+    Shared(TxNoBytes##n), Shared(TXD_NoOfSTXBytes##n), Shared(TXD_NoOfCRCBytes##n),     \
+        Shared(TXD_NoOfETXBytes##n), Shared(RxNoBytes##n), Shared(RXD_ON_bit##n),       \
+        Shared(RxEnableBit##n), Shared(Response_Bit##n), Shared(Value_Response_Bit##n), \
+        Shared(TXIntDataFlag##n), Shared(TXDataTypeFlag##n), FrameLength##n, NoSend##n, \
+        RecFrameLength##n, CurrRxState##n, PrevRxState##n, RxEnabled##n, CompareCnt##n, \
+        CommTimeOut##n                                                                  \
+  }
+
+AsciiPort AsciiPortOf(int port) { return port == 2 ? ORVEK_ASCII_PORT(2) : ORVEK_ASCII_PORT(1); }
+
+bool InternalCoilAt(unsigned number) {
+  const std::uint8_t* coils = LadderMemory().InternalCoil;
+  return number / 8 < sizeof(LadderMemory().InternalCoil) && (coils[number / 8] >> number % 8 & 1);
+}
+
+void SetInternalCoilAt(unsigned number) {
+  std::uint8_t* coils = LadderMemory().InternalCoil;
+  if (number / 8 < sizeof(LadderMemory().InternalCoil)) {
+    coils[number / 8] = static_cast<std::uint8_t>(coils[number / 8] | 1u << number % 8);
+  }
+}
+
+void KeepAsciiPort(int port) {
+  AsciiPort ascii = AsciiPortOf(port);
+  ascii.frameLength = static_cast<unsigned char>(ascii.txBytes - 1);
+  ascii.noSend = ascii.txBytes + ascii.stxBytes + ascii.crcBytes + ascii.etxBytes == 1 ? 1 : 0;
+  ascii.recFrameLength = ascii.rxBytes;
+  if (ascii.rxOnBit == 1) {
+    ascii.currRxState = InternalCoilAt(ascii.rxEnableCoil) ? 1 : 0;
+    // Receiving starts afresh when the application's enable coil comes on.
+    if (ascii.prevRxState == 0 && ascii.currRxState == 1) {
+      ascii.rxEnabled = 1;
+      serialPorts[port - 1].counter = 0;
+    }
+    ascii.prevRxState = ascii.currRxState;
+  }
+  if (ascii.commTimeOut == 1 && ascii.responseBit == 1) SetInternalCoilAt(ascii.responseCoil);
+  if (ascii.txIntegerData == 1) ascii.compareCount = ascii.txDataType == 1 ? 9 : 4;
+}
+
+/// The decimal digits of a data register, most significant first and padded with zeros.
+void IntDataToAscii(int port, unsigned offset, unsigned char* out) {
+  const AsciiPort ascii = AsciiPortOf(port);
+  if (ascii.txIntegerData != 1) return;
+  const std::uint8_t* data = LadderMemory().Data_Reg_Arry;
+  const unsigned size = sizeof(LadderMemory().Data_Reg_Arry);
+  const unsigned width = ascii.txDataType == 1 ? 4 : 2;
+  std::uint32_t value = 0;
+  if (ascii.txDataType <= 1 && offset + width <= size) {
+    for (unsigned i = width; i-- > 0;) value = value << 8 | data[offset + i];
+  }
+  const unsigned digits = width == 4 ? 10 : 5;
+  for (unsigned i = digits; i-- > 0;) {
+    out[i] = static_cast<unsigned char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
 }  // namespace
 
 bool IsPlcPort(int port) { return FunctionOf(port) == formats::PortFunction::Plc; }
 
+void LoadEthernetNodes() {
+  const board::EthernetPlcRoom room = board::EthernetNodes();
+  NodesForPort3 = 0;
+  for (const formats::NodeRecord& record : Nodes()) {
+    if (record.type == formats::NodeType::Own || record.port != formats::Port::Ethernet) continue;
+    const auto address = static_cast<std::uint8_t>(record.address.Get());
+    if (NodesForPort3 < room.addresses.size()) room.addresses[NodesForPort3++] = address;
+    if (address >= room.byAddress.size()) continue;
+    const formats::EthernetLink& link = record.ethernet;
+    EthernetNode& node = room.byAddress[address];
+    for (int i = 0; i < 4; ++i) node.ip[i] = link.ipAddress[i];
+    PutLe16(node.port, link.tcpPort.Get());
+    const std::uint16_t delay = link.interFrameDelayMs.Get();
+    const std::uint16_t response = link.responseTimeoutMs.Get();
+    PLCSCANDELAYCNT = static_cast<std::uint16_t>((delay != 0 ? delay : 10) * 10);
+    PLCRESPONSETIME = static_cast<std::uint16_t>((response != 0 ? response : 1000) / 10);
+    PutLe16(node.scanDelay, PLCSCANDELAYCNT);
+    PutLe16(node.responseTime, PLCRESPONSETIME);
+  }
+}
+
 void StartPLCComm(PlcStart& result) {
+  LoadEthernetNodes();
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
     if (!IsPlcPort(port)) board::OpenForPcLink(port);
   }
   for (int port = 1; port <= kSerialPlcPorts; ++port) StartPort(port, result);
   ReadMit_MelsecPtr();
+  if (hardwareSettings.ports[2] == formats::PortFunction::Plc) StartCommPlc3();
 }
 
 void ReadScrSvrPassPtr() {
@@ -210,6 +339,16 @@ void ReadBroadCastInfo() {
   }
 }
 
+void GetAsciiInfo() {
+  const bool ascii[kSerialPlcPorts] = {serialPorts[0].plcId == kAsciiProtocol,
+                                       serialPorts[1].plcId == kAsciiProtocol};
+  if (!ascii[0] && !ascii[1]) return;
+  ASCIICommunication_Call();
+  for (int port = 1; port <= kSerialPlcPorts; ++port) {
+    if (ascii[port - 1]) KeepAsciiPort(port);
+  }
+}
+
 void SendModbusSlaveResponses() {
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
     if (started[port - 1] && TablesOf(port).slave) ServeSlaveFromMainLoop(SlavePortOf(port));
@@ -241,3 +380,10 @@ void PlcPortsSecond() {
 }
 
 }  // namespace orvek::firmware
+
+void IntDataToASCII1(unsigned int offset) {
+  orvek::firmware::IntDataToAscii(1, offset, TXIntDataBuff1);
+}
+void IntDataToASCII2(unsigned int offset) {
+  orvek::firmware::IntDataToAscii(2, offset, TXIntDataBuff2);
+}

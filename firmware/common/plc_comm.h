@@ -27,6 +27,22 @@ void StartPLCComm(PlcStart& result);
 /// Whether a port runs a PLC protocol, as master or as slave.
 bool IsPlcPort(int port);
 
+/// The Ethernet port's PLC nodes, for its driver: their addresses in the node section's order,
+/// and by node address their IP address, port and timing (`PLCIPAddrArr`).
+struct EthernetNode {
+  std::uint8_t ip[4];
+  std::uint8_t port[2];          ///< Little-endian, as configured.
+  std::uint8_t scanDelay[2];     ///< Little-endian: the configured value times 10 (0 counts 10).
+  std::uint8_t responseTime[2];  ///< Little-endian: the configured value / 10 (0 counts 1000).
+};
+static_assert(sizeof(EthernetNode) == 10);
+/// Reads the Ethernet port's nodes into the board's room for them, and their number and the last
+/// node's timing into `NodesForPort3`, `PLCSCANDELAYCNT` and `PLCRESPONSETIME`. At start-up.
+void LoadEthernetNodes();
+extern "C" std::uint8_t NodesForPort3;
+extern "C" std::uint16_t PLCSCANDELAYCNT;
+extern "C" std::uint16_t PLCRESPONSETIME;
+
 /// The screen saver's user name and password, from the application's login section; the password
 /// is enabled when both are given. Once, at start-up, after the saver's settings are read.
 void ReadScrSvrPassPtr();
@@ -46,6 +62,9 @@ void ForceRefreshFlags();
 bool PlcPortsRefreshed();
 /// Follows the broadcast records' coils and counts.
 void ReadBroadCastInfo();
+/// The ports that talk the application's own ASCII protocol: the generated code's pass, and the
+/// port state it keeps for the port's driver.
+void GetAsciiInfo();
 /// The slave ports' answers that wait for the main loop.
 void SendModbusSlaveResponses();
 /// The attached nodes of each master port, into the system registers.
@@ -58,6 +77,27 @@ void PlcPortsTenMilliseconds();
 void PlcPortsSecond();
 
 }  // namespace orvek::firmware
+
+/// The generated ASCII code's request to send a data register as decimal digits, 5 for a word
+/// and 10 for a double word, into the port's `TXIntDataBuff`: `offset` is the register's byte in
+/// `Data_Reg_Arry`.
+extern "C" void IntDataToASCII1(unsigned int offset);
+extern "C" void IntDataToASCII2(unsigned int offset);
+
+/// The state of a port that talks the ASCII protocol, which its driver reads.
+#define ORVEK_ASCII_DRIVER_STATE(X, n)                     \
+  X(unsigned char, FrameLength##n) /* Last byte to send */ \
+  X(unsigned char, NoSend##n)      /* Nothing to send */   \
+  X(unsigned short, RecFrameLength##n)                     \
+  X(unsigned char, CurrRxState##n)                         \
+  X(unsigned char, PrevRxState##n)                         \
+  X(unsigned char, RxEnabled##n)                           \
+  X(unsigned char, CompareCnt##n)                          \
+  X(unsigned char, CommTimeOut##n) /* The answer's time ran out */
+#define ORVEK_DECLARE_ASCII_STATE(type, name) extern "C" volatile type name;
+ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 1)
+ORVEK_ASCII_DRIVER_STATE(ORVEK_DECLARE_ASCII_STATE, 2)
+#undef ORVEK_DECLARE_ASCII_STATE
 
 namespace orvek::firmware::board {
 
@@ -72,5 +112,13 @@ struct MelsecTables {
   std::span<std::uint8_t> ethernet;
 };
 MelsecTables MelsecRoutes();
+
+/// Room for the Ethernet port's nodes: 256 entries by node address, and their addresses in order.
+/// A board without an Ethernet port gives none.
+struct EthernetPlcRoom {
+  std::span<EthernetNode> byAddress;
+  std::span<std::uint8_t> addresses;
+};
+EthernetPlcRoom EthernetNodes();
 
 }  // namespace orvek::firmware::board

@@ -438,7 +438,8 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
   if (upload || trailerOffset == 0) {
     AssignDefaultNames(app, opened.grid);
   } else {
-    if (trailerOffset > file.size()) return Damaged();
+    // The trailer follows the panel part; an offset into it would read its bytes as names.
+    if (trailerOffset < end || trailerOffset > file.size()) return Damaged();
     ByteReader trailer(file.subspan(trailerOffset));
     ORVEK_TRY(ReadApplicationTrailer(context, trailer, opened.grid));
   }

@@ -493,7 +493,10 @@ Status ReadAlarmSection(ReadContext& context, ByteReader& in, std::size_t count)
     const std::size_t length = generation.newerIds ? record.U8() : record.Remaining();
     std::string text = record.Text(length);
     if (!in.Ok() || !record.Ok() || text.size() > model::kMaxAlarmTextLength) return Damaged();
-    if (text.empty()) return Damaged();
+    // Every alarm has a text, so a number that has one already comes twice.
+    if (text.empty() || number >= alarms.texts.size() || !alarms.texts[number].empty()) {
+      return Damaged();
+    }
     alarms.texts[number] = std::move(text);
     alarms.options[number] = flags;
   }

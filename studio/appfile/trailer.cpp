@@ -96,6 +96,9 @@ Status ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& g
   model::Application& app = context.app;
   const ByteView marker = in.Take(sizeof kTrailerMarker);
   if (!in.Ok() || !std::equal(marker.begin(), marker.end(), std::begin(kTrailerMarker))) {
+    // The panel part has no names: the project gets those an upload gets, or no tag could be
+    // saved again.
+    AssignDefaultNames(app, grid);
     return {};
   }
   os::DateTime& date = app.lastEdited;

@@ -113,7 +113,7 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   const std::string pid = fblocks::GeneratePidSource(blocks.pid);
   const std::string pwm = fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm);
   const std::string totals = fblocks::GenerateTotalizerSource(
-      blocks.totalizers, false, FamilyOf(app.productId) == ProcessorFamily::Lh7a400);
+      blocks.totalizers, false, fblocks::KeepsCountersAsWords(app.productId));
   const auto ascii = fblocks::GenerateAsciiCommSource(AsciiInputsFor(app));
   ORVEK_TRY(ascii);
   files.push_back({"PID.c", pid});

@@ -107,7 +107,7 @@ Refusal Wrong(const std::string& what, const std::string& must) {
 template <typename Record>
 Field<Record> OperandField(std::string_view title, std::span<const OperandLetter> letters,
                            std::function<Operand&(Record&, int)> at) {
-  return {{std::string(title), "( " + RangeText(letters) + " )"},
+  return {{std::string(title), "( " + RangeText(letters) + " )", {}, letters},
           [=](const Record& record, int row) {
             return OperandText(letters, at(const_cast<Record&>(record), row));
           },
@@ -175,7 +175,7 @@ Field<model::LinearizationTable> PointField(int point, bool engineering) {
   const auto at = [point, engineering](Table& table, int row) -> Table::Point& {
     return (engineering ? table.engineeringPoints : table.inputPoints)[row][point];
   };
-  return {{"", "( " + RangeText(kCurveValues) + " )"},
+  return {{"", "( " + RangeText(kCurveValues) + " )", {}, kCurveValues},
           [at](const Table& table, int row) {
             const Table::Point& p = at(const_cast<Table&>(table), row);
             return OperandText(kCurveValues, {p.kind, p.value});
@@ -239,12 +239,16 @@ Layout<model::LinearizationTable> LinearizationLayout() {
 
 // ---- PID: each setting an address text whose digits name the bit or register.
 
-Field<model::PidBlockTable> PidAddress(std::string_view title, int index, char letter,
-                                       std::uint32_t highest, bool mayBeEmpty = false) {
+constexpr OperandLetter kPidBit[] = {{'B', 0, kLastCoil}};
+constexpr OperandLetter kPidRegister[] = {{'D', 0, kLastRegister}};
+constexpr OperandLetter kPidRegisterPair[] = {{'D', 0, kLastRegisterPair}};
+
+Field<model::PidBlockTable> PidAddress(std::string_view title, int index,
+                                       std::span<const OperandLetter> letters,
+                                       bool mayBeEmpty = false) {
   using Table = model::PidBlockTable;
-  const OperandLetter only[] = {{letter, 0, highest}};
-  std::string hint = "( " + RangeText(only) + (mayBeEmpty ? " or none )" : " )");
-  return {{std::string(title), hint},
+  std::string hint = "( " + RangeText(letters) + (mayBeEmpty ? " or none )" : " )");
+  return {{std::string(title), hint, {}, letters},
           [index](const Table& table, int row) {
             const auto& field = table.addresses[index];
             const std::size_t length =
@@ -252,15 +256,14 @@ Field<model::PidBlockTable> PidAddress(std::string_view title, int index, char l
                                       strnlen(field.texts[row].data(), field.texts[row].size()));
             return std::string(field.texts[row].data(), length);
           },
-          [index, letter, highest, mayBeEmpty](Table& table, int row, std::string_view text,
-                                               const std::string& what) -> Status {
+          [index, letters, mayBeEmpty](Table& table, int row, std::string_view text,
+                                       const std::string& what) -> Status {
             auto& field = table.addresses[index];
             if (text.empty() && mayBeEmpty) {
               field.lengths[row] = 0;
               field.texts[row] = {};
               return {};
             }
-            const OperandLetter letters[] = {{letter, 0, highest}};
             const Result<Operand> operand = ReadOperandText(letters, text, what);
             ORVEK_TRY(operand);
             const std::string stored = OperandText(letters, *operand);
@@ -281,16 +284,16 @@ Layout<model::PidBlockTable> PidLayout() {
                        .capacity = model::kPidBlocks,
                        .count = [](Table& table) -> std::int32_t& { return table.count; }};
   layout.fields = {
-      PidAddress("Enable bit", 0, 'B', kLastCoil),
-      PidAddress("Set point", 1, 'D', kLastRegisterPair),
-      PidAddress("Process variable", 2, 'D', kLastRegister),
-      PidAddress("Manipulated variable", 3, 'D', kLastRegister),
-      PidAddress("Dead band", 4, 'D', kLastRegisterPair),
-      PidAddress("Proportional gain", 5, 'D', kLastRegisterPair),
-      PidAddress("Integral time", 6, 'D', kLastRegisterPair),
-      PidAddress("Derivative gain", 7, 'D', kLastRegisterPair),
-      PidAddress("Sampling time", 8, 'D', kLastRegister),
-      PidAddress("Bumpless factor", 9, 'D', kLastRegister, true),
+      PidAddress("Enable bit", 0, kPidBit),
+      PidAddress("Set point", 1, kPidRegisterPair),
+      PidAddress("Process variable", 2, kPidRegister),
+      PidAddress("Manipulated variable", 3, kPidRegister),
+      PidAddress("Dead band", 4, kPidRegisterPair),
+      PidAddress("Proportional gain", 5, kPidRegisterPair),
+      PidAddress("Integral time", 6, kPidRegisterPair),
+      PidAddress("Derivative gain", 7, kPidRegisterPair),
+      PidAddress("Sampling time", 8, kPidRegister),
+      PidAddress("Bumpless factor", 9, kPidRegister, true),
       NumberField<Table>("Mode", 0, 255,
                          [](Table& table, int row) -> std::int32_t& { return table.modes[row]; }),
       ChoiceField<Table>(
@@ -425,7 +428,7 @@ Layout<model::HstConfig> HighSpeedTimerLayout() {
                   "Timer", kOffOn,
                   [](const Config& config, int) { return config.timers[0].enabled == 1 ? 1 : 0; },
                   [](Config& config, int, int index) { config.timers[0].enabled = index; }),
-              {{"Bit", "( " + RangeText(kTimerBits) + " )"},
+              {{"Bit", "( " + RangeText(kTimerBits) + " )", {}, kTimerBits},
                [](const Config& config, int) {
                  const model::HstTimer& timer = config.timers[0];
                  return OperandText(kTimerBits, {timer.bitKind != 0 ? 1 : 0, timer.bit});
@@ -437,7 +440,7 @@ Layout<model::HstConfig> HighSpeedTimerLayout() {
                  config.timers[0].bit = bit->number;
                  return {};
                }},
-              {{"Preset", "( " + RangeText(kTimerPresets) + " )"},
+              {{"Preset", "( " + RangeText(kTimerPresets) + " )", {}, kTimerPresets},
                [](const Config& config, int) {
                  const model::HstTimer& timer = config.timers[0];
                  return OperandText(kTimerPresets, {timer.presetKind, timer.preset});

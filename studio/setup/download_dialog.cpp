@@ -106,33 +106,33 @@ void DownloadDialog::Start() {
   HoldForStart();
   transfer::DownloadRequest request =
       transfer::ReadDownloadParts(context_.installation, app_, options, imageSize_);
-  auto link = context_.ports.OpenDownloadPort(context_.choices.portIndex, app_.productId);
-  if (!link) {
-    ShowStatus(ui::ShownText(link.Why().text));
-    RestoreTransferDialog();
-    return;
-  }
   if (transfer::OffersLoggerErase(app_, options)) {
     request.eraseLogger = context_.prompts.Confirm(transfer::LoggerEraseQuestion());
   }
-  EnterTransfer();
+  StartDownload(std::move(request));
+}
+
+void DownloadDialog::EnterTransfer() {
+  TransferDialog::EnterTransfer();
   for (QCheckBox* part : parts_) part->setEnabled(false);
-  StartDownload(std::move(*link), std::move(request));
 }
 
 // The parts go in one multi-part download, whichever are checked.
-void DownloadDialog::StartDownload(std::unique_ptr<transfer::Link> link,
-                                   transfer::DownloadRequest request) {
+void DownloadDialog::StartDownload(transfer::DownloadRequest request) {
   const transfer::DownloadTarget target = transfer::TargetOf(app_);
-  StartWorker(
-      std::move(link),
-      [target, request = std::move(request)](transfer::TransferSession& session) {
-        return DownloadPartsSerialThread(session, target, request);
-      },
-      [this](const Status& outcome) {
-        // A firmware too large for the unit is told in a box; the status line is empty then.
-        if (!outcome && outcome.Why().caption == "Information") context_.prompts.Report(outcome);
-      });
+  TransferPorts& ports = context_.ports;
+  const int portIndex = context_.choices.portIndex;
+  StartWorker([&ports, portIndex,
+               product = app_.productId] { return ports.OpenDownloadPort(portIndex, product); },
+              [target, request = std::move(request)](transfer::TransferSession& session) {
+                return DownloadPartsSerialThread(session, target, request);
+              },
+              [this](const Status& outcome) {
+                // A firmware too large for the unit is told in a box; the status line is empty
+                // then.
+                if (!outcome && outcome.Why().caption == "Information")
+                  context_.prompts.Report(outcome);
+              });
 }
 
 void ShowTransferDialogEv4(QWidget* parent, const TransferContext& context,

@@ -1,7 +1,5 @@
 #include "studio/setup/transfer_dialog.h"
 
-#include <system_error>
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QTransform>
 #include <QVBoxLayout>
 
@@ -116,7 +115,7 @@ TransferDialog::TransferDialog(QWidget* parent, const TransferContext& context, 
 TransferDialog::~TransferDialog() {
   // Only when the program ends under a running transfer: it gives up at its next read.
   if (session_) session_->RequestAbort();
-  if (worker_.joinable()) worker_.join();
+  if (worker_) worker_->wait();
 }
 
 void TransferDialog::Build(QGridLayout* choices) {
@@ -245,21 +244,36 @@ void TransferDialog::RestoreTransferDialog() {
   start_->setText(upload_ ? "&Upload" : "&Download");
 }
 
-void TransferDialog::StartWorker(std::unique_ptr<transfer::Link> link, Work work,
-                                 std::function<void(const Status&)> done) {
-  link_ = link ? std::move(link) : std::make_unique<NoLink>();
+void TransferDialog::StartWorker(Opener open, Work work, std::function<void(const Status&)> done) {
+  noLink_ = std::make_unique<NoLink>();
   const auto kind =
       mode_->currentIndex() == 1 ? transfer::LinkKind::Usb : transfer::LinkKind::Serial;
-  session_ = std::make_unique<transfer::TransferSession>(*link_, context_.clock, *view_, kind);
+  session_ = std::make_unique<transfer::TransferSession>(*noLink_, context_.clock, *view_, kind);
   done_ = std::move(done);
-  try {
-    worker_ = std::thread([this, work = std::move(work)] {
-      const Status outcome = work(*session_);
-      view_->Post([outcome](TransferDialog& dialog) { dialog.Finished(outcome); });
-    });
-  } catch (const std::system_error&) {
+  worker_.reset(QThread::create([this, open = std::move(open), work = std::move(work)] {
+    std::unique_ptr<transfer::Link> link;
+    if (open) {
+      auto opened = open();
+      if (!opened) {
+        view_->ShowStatus(opened.Why().text);
+        const Status outcome = opened.Why();
+        view_->Post([outcome](TransferDialog& dialog) { dialog.Finished(outcome); });
+        return;
+      }
+      link = std::move(*opened);
+      session_->UseLink(*link);
+      view_->Post([](TransferDialog& dialog) { dialog.EnterTransfer(); });
+    }
+    const Status outcome = work(*session_);
+    // The port closes on the thread that opened it.
+    session_->UseLink(*noLink_);
+    link.reset();
+    view_->Post([outcome](TransferDialog& dialog) { dialog.Finished(outcome); });
+  }));
+  worker_->start();
+  if (!worker_->isRunning() && !worker_->isFinished()) {
+    worker_.reset();
     session_.reset();
-    link_.reset();
     done_ = nullptr;
     context_.prompts.Notify({"CreateThread failed.", "main"});
     RestoreTransferDialog();
@@ -267,10 +281,9 @@ void TransferDialog::StartWorker(std::unique_ptr<transfer::Link> link, Work work
 }
 
 void TransferDialog::Finished(const Status& outcome) {
-  worker_.join();
-  // The worker's port closes with its transfer.
+  worker_->wait();
+  worker_.reset();
   session_.reset();
-  link_.reset();
   if (auto done = std::exchange(done_, nullptr)) done(outcome);
   RestoreTransferDialog();
 }

@@ -87,7 +87,7 @@ void UploadDialog::StartUpload(transfer::UploadKind kind) {
   const model::ProductId pacing = host_.pacingProduct;
   const bool withLoggedData = kind == transfer::UploadKind::ApplicationWithLoggedData;
   StartWorker(
-      nullptr,
+      {},
       [=, &ports, &installation](transfer::TransferSession& session) -> Status {
         const transfer::PortOpener open = [&ports, portIndex](int baudRate) {
           return ports.OpenUploadPort(portIndex, baudRate);

@@ -20,6 +20,10 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 
+namespace orvek::editor {
+class ScreenEditor;
+}
+
 namespace orvek::studio {
 
 /// The window of Orvek32 that all others belong to: its menus, tool bar and status bar run the
@@ -67,6 +71,11 @@ class MainWindow : public QMainWindow {
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
   void ShowAbout();
+  /// The screen editor: opened by Screens, closed by its own command or with the project.
+  void OpenScreens();
+  void CloseScreens();
+  void RunEditorCommand();
+  editor::ScreenEditor* Editor() { return editor_; }
 
   /// The cursor's place in the status bar, in panel pixels (character cells on the character
   /// displays); -99, -99 empties the field.
@@ -128,8 +137,11 @@ class MainWindow : public QMainWindow {
   int runningRecent_ = 0;
   model::ProductId lastProductId_ = 0;
   QLabel* message_ = nullptr;
+  QLabel* cursor_ = nullptr;
+  editor::ScreenEditor* editor_ = nullptr;
+  std::vector<QMenu*> editorMenus_;
+  int runningCommand_ = 0;
   QLabel* clock_label_ = nullptr;
-  QLabel* position_ = nullptr;
   QLabel* insert_ = nullptr;
   bool insertMode_ = false;
   QProgressBar* progress_ = nullptr;

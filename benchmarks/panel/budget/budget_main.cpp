@@ -12,6 +12,7 @@
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_comm.h"
+#include "firmware/common/popups.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/port_tables.h"
 #include "firmware/common/printing.h"
@@ -82,7 +83,10 @@ int main() {
     }
     DisplayScreen();
     if (screenState.screen != nullptr) WhileShowingTask(*screenState.screen);
+    PopupWhileShowing();
+    KeyTask();
     KeyTaskIntrBased();
+    GetAsciiInfo();
     ReadBroadCastInfo();
     SendModbusSlaveResponses();
     LoadNodeStatus();

@@ -48,6 +48,7 @@ PortMemory PortTables(int port) {
 }
 std::span<PlcNode> PlcNodes(int port) { return nodes[port - 1]; }
 MelsecTables MelsecRoutes() { return {}; }
+EthernetPlcRoom EthernetNodes() { return {}; }
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 std::uint8_t* LoggerRam() { return nullptr; }
 std::span<std::uint8_t> PrintMemory() {

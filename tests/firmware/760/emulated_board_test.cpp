@@ -15,7 +15,7 @@
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
-#include "tests/firmware/760/panel_images.h"
+#include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 

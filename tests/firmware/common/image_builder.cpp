@@ -200,6 +200,9 @@ void LoadImage(const ImageParts& parts) {
   add(Section::Screens, parts.screens);
   add(Section::Alarms, parts.alarms);
   add(Section::Broadcast, parts.broadcast);
+  add(Section::Login, parts.login);
+  add(Section::Melsec, parts.melsec);
+  header.unit.screenSaverEnabled = parts.screenSaver ? 1 : 0;
   header.common.panelPartLength = static_cast<std::uint32_t>(sizeof(header) + sections.size());
   Bytes image;
   Append(image, header);

@@ -67,6 +67,10 @@ struct ImageParts {
   Bytes screens;
   Bytes alarms;
   Bytes broadcast;
+  /// The screen saver's user name and password, and the Melsec routes after them.
+  Bytes login;
+  Bytes melsec;
+  bool screenSaver = false;
 };
 
 /// A touch area with its press, pressed and release lists.

@@ -11,12 +11,14 @@
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
-#include "formats/application_header.h"
 #include "formats/flash_map.h"
+#include "studio/appfile/application_image.h"
+#include "studio/appfile/panel_object_records.h"
 #include "studio/build/unit_build.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
+#include "tests/support/scripted_prompts.h"
 
 namespace orvek::firmware {
 namespace {
@@ -44,8 +46,13 @@ constexpr int kPidEnable = 0, kPwmEnable = 1, kPwmOutput = 16;
 
 /// A linearization curve, a PID loop and a PWM channel.
 model::Application ProjectWithBlocks() {
-  model::Application app;
-  app.productId = 523;
+  model::Application app =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28, 9, 0, 0}, "");
+  model::Screen screen;
+  screen.number = 1;
+  screen.name = "Blocks";
+  app.screens.InsertScreenSorted(std::move(screen));
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   model::FunctionBlocks& blocks = app.functionBlocks;
 
   model::LinearizationTable& curve = blocks.linearization;
@@ -79,20 +86,17 @@ model::Application ProjectWithBlocks() {
   return app;
 }
 
-std::vector<std::uint8_t> ApplicationHeaderOnly() {
-  formats::ApplicationHeader header;
-  header.common.panelPartLength = sizeof header;
-  header.common.productId = 523;
-  return {formats::StartOf(header), formats::EndOf(header)};
-}
-
 class BlocksOnThePanel : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = std::make_unique<orvek::test::TemporaryHome>();
+    const model::Application app = ProjectWithBlocks();
     std::vector<os::Notice> notices;
-    ASSERT_OK(build::BuildUnitImages(ProjectWithBlocks(), *home, build::test::PanelToolchain(),
-                                     nullptr, notices));
+    ASSERT_OK(build::BuildUnitImages(app, *home, build::test::PanelToolchain(), nullptr, notices));
+    appfile::PanelObjectRecords records;
+    orvek::test::ScriptedPrompts prompts;
+    application = orvek::test::Must(appfile::WriteApplicationImage(
+        app, appfile::OutputKind::Download, {*home, records, prompts}));
     firmware = ReadBytes(home->Resolve("..\\Tuk\\Object\\760\\Firmware.abs"));
     ladder = ReadBytes(home->Resolve("..\\Tuk\\Object\\760\\Ladder.bin"));
     elf = home->Resolve("..\\Tuk\\Object\\760\\obj545.o");
@@ -105,7 +109,7 @@ class BlocksOnThePanel : public testing::Test {
     loader = std::make_unique<emulator::BootLoader>(*board);
     emulator::InstallImage(board->Flash(), kLargeFlashMap.firmware, firmware);
     emulator::InstallImage(board->Flash(), kLargeFlashMap.ladder, ladder);
-    emulator::InstallImage(board->Flash(), kLargeFlashMap.application, ApplicationHeaderOnly());
+    emulator::InstallImage(board->Flash(), kLargeFlashMap.application, application);
     registers = Symbol("Data_Reg_Arry");
     coils = Symbol("InternalCoil");
     board->PowerUp();
@@ -146,7 +150,7 @@ class BlocksOnThePanel : public testing::Test {
   }
 
   inline static std::unique_ptr<orvek::test::TemporaryHome> home;
-  inline static std::vector<std::uint8_t> firmware, ladder;
+  inline static std::vector<std::uint8_t> firmware, ladder, application;
   inline static Path elf;
 
   orvek::test::TemporaryFolder state;

@@ -125,7 +125,7 @@ TEST_F(TransferDialogs, AbortEndsASilentDownloadWhichEscapeCannotCloseAndTheNext
   Click(dialog, "102");
   Click(dialog, "807");
   ASSERT_TRUE(dialog.Busy());
-  EXPECT_TRUE(Child<QPushButton>(dialog, "216").isVisible());
+  QTRY_VERIFY(Child<QPushButton>(dialog, "216").isVisible());
   EXPECT_FALSE(Child<QPushButton>(dialog, "808").isEnabled());
   EXPECT_FALSE(Child<QCheckBox>(dialog, "101").isEnabled());
   QTRY_COMPARE(dialog.StatusText(), QString("\nDownloading application..."));
@@ -146,15 +146,27 @@ TEST_F(TransferDialogs, AbortEndsASilentDownloadWhichEscapeCannotCloseAndTheNext
   EXPECT_EQ(panel.tevoWords, 1);
 }
 
-TEST_F(TransferDialogs, AMissingPortIsToldAndNothingStarts) {
+TEST_F(TransferDialogs, AMissingPortIsToldAndNothingStartsUntilItIsThere) {
   ports.panel = TestPorts::Panel::Missing;
   DownloadDialog dialog(nullptr, context, app, 299);
   test::Open(dialog);
   Click(dialog, "807");
-  EXPECT_FALSE(dialog.Busy());
+  WaitUntilDone(dialog);
   EXPECT_EQ(dialog.StatusText(), kPortMissing);
+  EXPECT_FALSE(Child<QPushButton>(dialog, "216").isVisible());
   EXPECT_TRUE(Child<QPushButton>(dialog, "807").isVisible());
   EXPECT_TRUE(dialog.isEnabled());
+
+  // Once the port is there, the same dialog downloads: not the firmware, which this home lacks.
+  test::FakeDownloadPanel panel(ports.link);
+  ports.panel = TestPorts::Panel::Answers;
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "\nFirmware file not found for selected model.\nCan not proceed.");
+  Click(dialog, "102");
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "\nDownload is completed successfully.");
 }
 
 /// An image of 2500 bytes in the panel's application area, which holds more behind it.

@@ -1,4 +1,4 @@
-#include "tests/firmware/760/panel_images.h"
+#include "tests/firmware/760/support/panel_images.h"
 
 #include <gtest/gtest.h>
 
