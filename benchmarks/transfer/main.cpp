@@ -18,5 +18,15 @@ int main() {
                figures.lineSeconds, figures.waitSeconds, figures.panelSeconds,
                figures.takenSeconds);
   orvek::bench::PrintFigure("transfer.efficiency", figures.Efficiency(), "ratio");
+
+  // For comparison: the same download again, to the running firmware, over areas that hold data.
+  blank.link.Run(std::chrono::milliseconds(3000));
+  if (blank.DownloadEverything()) {
+    std::fprintf(stderr,
+                 "again over written flash: line %.2f s, waits %.2f s, panel %.2f s, "
+                 "taken %.2f s, efficiency %.3f\n",
+                 figures.lineSeconds, figures.waitSeconds, figures.panelSeconds,
+                 figures.takenSeconds, figures.Efficiency());
+  }
   return 0;
 }

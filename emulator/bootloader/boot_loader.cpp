@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "emulator/bootloader/image_install.h"
 #include "formats/board_760.h"
@@ -25,7 +26,10 @@ BootLoader::BootLoader(Board760& board)
     : board_(board),
       map_(*board.Model().flash),
       uarts_{&board.Uart1(), &board.Uart2()},
-      silence_([this] { Silence(); }) {
+      silence_([this] { Silence(); }),
+      blankChecked_([this] {
+        if (auto then = std::exchange(afterBlankCheck_, nullptr)) then();
+      }) {
   board_.SetHost(this);
 }
 
@@ -81,6 +85,9 @@ void BootLoader::Send(std::uint8_t byte) { uarts_[*port_]->Write(uart::kData, 4,
 void BootLoader::Listen(bool afterPart) {
   step_ = Step::Listening;
   port_.reset();
+  active_ = false;
+  ending_ = false;
+  staged_.clear();
   if (afterPart && FirmwareValid()) {
     board_.Queue().ScheduleIn(silence_, kSilenceBeforeStart);
   } else {
@@ -89,6 +96,8 @@ void BootLoader::Listen(bool afterPart) {
 }
 
 void BootLoader::Silence() {
+  // A part given up may still have an erase running; the firmware starts when it is over.
+  if (flashBusy_) return board_.Queue().ScheduleIn(silence_, Milliseconds(10));
   if (step_ == Step::Listening) {
     StartFirmware();
   } else {
@@ -153,7 +162,7 @@ void BootLoader::Take(unsigned port, std::uint8_t byte) {
       EndFrame(byte);
       return;
     case Step::Idle:
-    case Step::Writing:
+    case Step::Committing:
       return;
   }
   if (port_) board_.Queue().ScheduleIn(silence_, kSilenceInPart);
@@ -161,6 +170,8 @@ void BootLoader::Take(unsigned port, std::uint8_t byte) {
 
 // The boot loader answers a command with the command itself.
 void BootLoader::BeginPart(std::uint8_t command) {
+  ++part_;
+  active_ = false;
   command_ = PcLinkCommand(command);
   buffer_.clear();
   step_ = Step::Setup;
@@ -199,17 +210,17 @@ void BootLoader::SetupFrame() {
   }
   length_ = length;
   received_ = 0;
+  written_ = 0;
+  staged_.clear();
   check_ = 0;
   firmwareCheck_.reset();
   erased_.clear();
-  step_ = Step::Writing;
-  auto go = [this] {
-    step_ = command_ == PcLinkCommand::Firmware ? Step::FirmwareCheck : Step::Frame;
-    Send(std::uint8_t(formats::SetupAnswer::Go));
-  };
-  if (!Area().hasTrailer) return go();
-  const std::uint32_t trailer = Area().TrailerAddress();
-  Erase(trailer, trailer + 1, go);
+  trailerCleared_ = !Area().hasTrailer;
+  ending_ = false;
+  active_ = true;
+  step_ = command_ == PcLinkCommand::Firmware ? Step::FirmwareCheck : Step::Frame;
+  Send(std::uint8_t(formats::SetupAnswer::Go));
+  WriteBehind();
 }
 
 void BootLoader::DataFrame() {
@@ -220,20 +231,14 @@ void BootLoader::DataFrame() {
     Send(formats::kFrameRefused);
     return Listen(true);
   }
-  step_ = Step::Writing;
-  const std::uint32_t at = Area().start + received_;
-  Erase(at, at + std::uint32_t(length), [this, at, length] {
-    board_.Flash().Program(at, {buffer_.data() + kFrameHead, length}, [this, length] {
-      check_ = formats::CheckByte({buffer_.data() + kFrameHead, length}, check_);
-      received_ += std::uint32_t(length);
-      buffer_.clear();
-      step_ = Step::Frame;
-      Send(formats::kFrameAccepted);
-    });
-  });
+  check_ = formats::CheckByte(data, check_);
+  staged_.insert(staged_.end(), data.begin(), data.end());
+  received_ += std::uint32_t(length);
+  buffer_.clear();
+  Send(formats::kFrameAccepted);
+  WriteBehind();
 }
 
-// The check word before the length, so that the length, written last, completes the area.
 void BootLoader::EndFrame(std::uint8_t check) {
   const bool right = check == check_ && (!firmwareCheck_ || *firmwareCheck_ == check_) &&
                      (length_ == 0 || received_ == length_);
@@ -241,31 +246,101 @@ void BootLoader::EndFrame(std::uint8_t check) {
     Send(formats::kFrameRefused);
     return Listen(true);
   }
+  // The PC waits for the answer as long as the flash needs.
+  step_ = Step::Committing;
+  ending_ = true;
+  board_.Queue().Cancel(silence_);
+  WriteBehind();
+}
+
+// In this order: the old length and check words go, then the image block by block; the area is
+// completed only when all of it is written.
+void BootLoader::WriteBehind() {
+  if (flashBusy_ || !active_) return;
+  const formats::FlashArea& area = Area();
+  const FlashGeometry& geometry = board_.Flash().Geometry();
+  if (!trailerCleared_) {
+    const std::uint32_t trailer = area.TrailerAddress();
+    return Erase(trailer, trailer + 1, [this] {
+      trailerCleared_ = true;
+      WriteBehind();
+    });
+  }
+  if (written_ < received_) {
+    const std::uint32_t at = area.start + written_;
+    const std::uint32_t block = geometry.BlockStart(at);
+    std::uint32_t count =
+        std::min<std::uint32_t>(received_ - written_, block + geometry.BlockSizeAt(block) - at);
+    // The flash takes halfwords: an odd byte waits for the next frame, unless it is the last.
+    if (count % 2 != 0 && !ending_) --count;
+    if (count == 0) return;
+    if (!erased_.contains(block)) return Erase(at, at + count, [this] { WriteBehind(); });
+    flashBusy_ = true;
+    board_.Flash().Program(at, {staged_.data(), count}, ForThisPart([this, count] {
+                             staged_.erase(staged_.begin(), staged_.begin() + count);
+                             written_ += count;
+                             WriteBehind();
+                           }));
+    return;
+  }
+  if (ending_) Commit();
+}
+
+// The check word before the length, so that the length, written last, completes the area.
+void BootLoader::Commit() {
   auto done = [this] {
     ++parts_;
     Send(formats::DownloadEndFrame::kMarker);
     Listen(true);
   };
   if (!Area().hasTrailer) return done();
-  step_ = Step::Writing;
   const std::uint32_t trailer = Area().TrailerAddress();
   const std::array<std::uint8_t, 2> checkWord = {check_, 0xFF};
   const std::uint32_t length = received_;
   const std::array<std::uint8_t, 4> lengthWord = {std::uint8_t(length), std::uint8_t(length >> 8),
                                                   std::uint8_t(length >> 16),
                                                   std::uint8_t(length >> 24)};
-  board_.Flash().Program(
-      trailer + offsetof(formats::AreaTrailer, check), checkWord,
-      [this, trailer, lengthWord, done] { board_.Flash().Program(trailer, lengthWord, done); });
+  flashBusy_ = true;
+  board_.Flash().Program(trailer + offsetof(formats::AreaTrailer, check), checkWord,
+                         ForThisPart([this, trailer, lengthWord, done] {
+                           flashBusy_ = true;
+                           board_.Flash().Program(trailer, lengthWord, ForThisPart(done));
+                         }));
 }
 
+std::function<void()> BootLoader::ForThisPart(std::function<void()> then) {
+  return [this, part = part_, then = std::move(then)] {
+    flashBusy_ = false;
+    if (part == part_ && active_) return then();
+    WriteBehind();
+  };
+}
+
+bool BootLoader::Blank(std::uint32_t block) const {
+  const auto contents =
+      board_.Flash().Contents().subspan(block, board_.Flash().Geometry().BlockSizeAt(block));
+  return std::ranges::all_of(contents, [](std::uint8_t byte) { return byte == 0xFF; });
+}
+
+// One block at a time, each read first: a blank one needs no erase.
 void BootLoader::Erase(std::uint32_t from, std::uint32_t to, std::function<void()> then) {
   const FlashGeometry& geometry = board_.Flash().Geometry();
   for (std::uint32_t at = geometry.BlockStart(from); at < to; at += geometry.BlockSizeAt(at)) {
-    if (erased_.insert(at).second) {
-      board_.Flash().EraseBlock(at, [this, from, to, then] { Erase(from, to, then); });
-      return;
-    }
+    if (erased_.contains(at)) continue;
+    flashBusy_ = true;
+    afterBlankCheck_ = ForThisPart([this, at, from, to, then] {
+      if (Blank(at)) {
+        erased_.insert(at);
+        return Erase(from, to, then);
+      }
+      flashBusy_ = true;
+      board_.Flash().EraseBlock(at, ForThisPart([this, at, from, to, then] {
+                                  erased_.insert(at);
+                                  Erase(from, to, then);
+                                }));
+    });
+    board_.Queue().ScheduleIn(blankChecked_, kBlankCheckPerWord * (geometry.BlockSizeAt(at) / 4));
+    return;
   }
   then();
 }

@@ -2,7 +2,12 @@
 // address 0, reads and clears the two hand-over registers, and either starts the firmware or
 // receives downloads on the serial port that the firmware names. It writes an area so that a
 // power cut at any moment leaves it wholly old, wholly new or absent: it erases the area's length
-// and check words first, programs them last, and erases only the blocks that the image needs.
+// and check words first, programs them last, and erases only the blocks that the image needs and
+// that are not blank already.
+//
+// A frame is acknowledged once it is checked and kept in the board's RAM; the flash is erased and
+// programmed behind the line, in order, so that the PC never waits for the flash while it still
+// has frames to send. The end frame is answered only when the whole image is in the flash.
 #pragma once
 
 #include <array>
@@ -38,7 +43,10 @@ class BootLoader : public BoardHost {
   int PartsReceived() const { return parts_; }
 
  private:
-  enum class Step { Idle, Listening, Setup, FirmwareCheck, Frame, EndCheck, Writing };
+  /// Reading a block to see whether it is blank: a word a few instructions.
+  static constexpr PanelTime kBlankCheckPerWord = 4;
+
+  enum class Step { Idle, Listening, Setup, FirmwareCheck, Frame, EndCheck, Committing };
 
   void SetUpPorts();
   void Received(unsigned port);
@@ -52,8 +60,17 @@ class BootLoader : public BoardHost {
   void SetupFrame();
   void DataFrame();
   void EndFrame(std::uint8_t check);
-  /// Erases the blocks of [from, to) that this part has not erased yet, then calls `then`.
+  /// Gives the flash its next piece of work for the part, if it is idle and there is some.
+  void WriteBehind();
+  /// Programs the check and length words, which complete the area, then answers the end frame.
+  void Commit();
+  /// Erases the blocks of [from, to) that this part has not erased yet and that are not blank,
+  /// then calls `then`.
   void Erase(std::uint32_t from, std::uint32_t to, std::function<void()> then);
+  bool Blank(std::uint32_t block) const;
+  /// Runs `then` when the flash's work for the part in progress is done, unless the part was given
+  /// up meanwhile.
+  std::function<void()> ForThisPart(std::function<void()> then);
   const formats::FlashArea& Area() const;
 
   Board760& board_;
@@ -64,12 +81,26 @@ class BootLoader : public BoardHost {
   formats::PcLinkCommand command_{};
   std::vector<std::uint8_t> buffer_;
   std::uint32_t length_ = 0;  ///< From the setup frame; 0 when it carried none.
+  /// Of the image's bytes, `received_` came and were checked; the first `written_` are in the
+  /// flash.
+  std::vector<std::uint8_t> staged_;  ///< Received, not yet written.
   std::uint32_t received_ = 0;
+  std::uint32_t written_ = 0;
   std::uint8_t check_ = 0;
   std::optional<std::uint8_t> firmwareCheck_;
   std::set<std::uint32_t> erased_;
+  /// Between an accepted setup frame and the answer to the end frame.
+  bool active_ = false;
+  bool trailerCleared_ = false;
+  bool flashBusy_ = false;
+  /// The end frame came and was right: the area is completed once the flash has caught up.
+  bool ending_ = false;
+  /// Counts the parts begun, so that flash work of one given up does not act on the next.
+  std::uint64_t part_ = 0;
   int parts_ = 0;
   Event silence_;
+  Event blankChecked_;
+  std::function<void()> afterBlankCheck_;
 };
 
 }  // namespace orvek::emulator

@@ -2,19 +2,29 @@
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
+#include "firmware/common/alarm_history.h"
+#include "firmware/common/alarms.h"
 #include "firmware/common/application_area.h"
+#include "firmware/common/application_reader.h"
 #include "firmware/common/beeps.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/function_blocks.h"
+#include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/logger_memory.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_comm.h"
+#include "firmware/common/popups.h"
+#include "firmware/common/port_tables.h"
 #include "firmware/common/printing.h"
+#include "firmware/common/screen_engine.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/common/task_interpreter.h"
+#include "firmware/common/task_lists.h"
 #include "firmware/common/touch.h"
 #include "firmware/common/wait.h"
 
@@ -33,6 +43,63 @@ constexpr unsigned kScanTimeRegister = 17;
 constexpr unsigned kBeeperCoils[] = {16, 9, 17};
 
 volatile std::uint8_t initialised = 0;
+
+/// The main loop's part of a screen change: which screen's tasks ran last, and whether the new
+/// screen has been shown since.
+struct ScreenChange {
+  std::uint16_t lastScreen = 0;
+  std::uint16_t storeLastScreen = 0;
+  bool pending = false;
+  bool globalListRan = false;
+};
+ScreenChange screenChange;
+
+/// The popup that the application opens and closes through its popup coil and popup register.
+struct PopupControl {
+  bool coilBefore = false;       ///< The coil was on when the popup was opened.
+  std::uint16_t lastNumber = 0;  ///< The popup that the register opened last.
+  bool opened = false;           ///< That popup is shown.
+};
+PopupControl popupControl;
+
+constexpr unsigned kPopupCoil = 20;
+constexpr unsigned kPopupRegister = 23;
+
+/// A request opens the register's popup; a request for another while one is shown closes that one
+/// in this pass and opens the new one in the next. The coil going off closes it.
+void ControlPopup() {
+  PopupControl& control = popupControl;
+  // Its own close key or a task may have closed it.
+  if (control.opened && !popupState.open) control.opened = false;
+  const bool coil = SystemCoil(kPopupCoil);
+  const std::uint16_t number = SystemRegister(kPopupRegister);
+  const bool popupNumber = number > formats::kLoginScreen && number != 0xFFFF;
+  if (coil && popupNumber && (number != control.lastNumber || !control.coilBefore)) {
+    if (control.opened) {
+      RemovePopupScreen();
+      control.opened = false;
+    } else {
+      LoadPopupScreen(number, false);
+      if (popupState.open && popupState.number == number) {
+        control.opened = true;
+        control.coilBefore = true;
+        control.lastNumber = number;
+      }
+    }
+  }
+  // Switching the coil off and on again opens the popup again, however it was closed.
+  if (!coil && control.coilBefore) {
+    if (control.opened) RemovePopupScreen();
+    control.opened = false;
+    control.coilBefore = false;
+  }
+}
+
+/// Waits for nothing but the PLC ports' first pass when the screen shown asks for it.
+bool WaitForPlcData() {
+  const formats::ScreenRecord* screen = screenState.screen;
+  return screen == nullptr || screen->waitForPlcData != 0;
+}
 
 /// Up to the display and the memory management, before anything has been checked.
 void PrepareBoard() {
@@ -58,6 +125,7 @@ void StartHardware() {
   const auto ladder = reinterpret_cast<LadderEntry>(
       reinterpret_cast<std::uintptr_t>(board::Flash(flash.ladder.start)));
   ladder(static_cast<std::uint32_t>(formats::ExecuteLogicCommand::Initialise), nullptr);
+  ExecuteLogic = ladder;
 
   touch::LoadCalibration(
       formats::RecordAt<formats::TouchCalibration>(board::Flash(flash.touchCalibration.start)));
@@ -83,23 +151,46 @@ void CheckApplication() {
   WaitTenMilliseconds(20);
 }
 
+/// The runtime's tables, from the application.
+void MemInitialization() {
+  InitPortTables();
+  FillAlarmTables();
+  InitAlarmHistory();
+}
+
+void StartPlcCommunication() {
+  PlcStart start;
+  for (int port = 1; port <= kSerialPlcPorts; ++port) {
+    start.ports[port - 1].master = IsPlcPort(port) && !TablesOf(port).slave;
+  }
+  DispCheckPLCMsg(start.ports);
+  StartPLCComm(start);
+  DisplayDriverMsg(start.ports);
+}
+
 void StartRunning() {
   board::InitWDT();
   Read_HW_Specs();
   for (int port = 0; port < 2; ++port) {
     serialPorts[port].protocol = static_cast<std::uint8_t>(hardwareSettings.ports[port]);
   }
+  MemInitialization();
   ClearScreen();
   PRODUCT_NAME();
+  SSP_Init();
+  ExInt_Enable(1u << gpio::kPenPin, 0, 0);
+  StartPlcCommunication();
   for (const unsigned coil : kBeeperCoils) SetSystemCoil(coil, true);
+  PowerOnTask();
   ClearBits(gpio::kData[gpio::C], 1);
   clock::ReadRTC();
   Update_totaliser_values();
   const formats::ApplicationHeader& header = ApplicationHeader();
   ReadScrSvrInfo(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
+  ReadScrSvrPassPtr();
   ASCIICommunication_Call();
-  SSP_Init();
-  ExInt_Enable(1u << gpio::kPenPin, 0, 0);
+  UpdateBlockList(FindScreen(CurrentScreen()));
+  InitScreenPara();
   initialised = 1;
 }
 
@@ -109,6 +200,48 @@ void ListenOnIdlePrinterPorts() {
     if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1]) {
       board::OpenForPcLink(port);
     }
+  }
+}
+
+/// A new number in the screen register: the old screen's after-hiding tasks, the poll lists of the
+/// new one, and its before-showing tasks.
+void ChangeScreen() {
+  ScreenChange& change = screenChange;
+  const bool found = ValidateScreenNumber();
+  const std::uint16_t screen = CurrentScreen();
+  if (!found || screen == change.lastScreen) return;
+  if (change.lastScreen != 0 && screen != formats::kLoginScreen) {
+    AfterHidingTask(change.lastScreen);
+  }
+  change.pending = true;
+  for (PortTables& port : portTables) port.tagTableUpdated = 0;
+  UpdateBlockList(FindScreen(screen));
+  for (int port = 1; port <= kSerialPlcPorts; ++port) RestartPoll(PlcPortOf(port));
+  InitScreenPara();
+  change.storeLastScreen = change.lastScreen;
+  popupControl.coilBefore = false;
+  change.lastScreen = screen;
+  if (change.storeLastScreen != formats::kLoginScreen) BeforeShowingTask(screen);
+}
+
+/// The screen, its while-showing tasks and its touch keys.
+void ShowScreen() {
+  DisplayScreen();
+  board::ToggleWdi();
+  screenChange.pending = false;
+  if (!screenState.screenFound) return;
+  if (CurrentScreen() == screenChange.lastScreen && screenState.screen != nullptr) {
+    WhileShowingTask(*screenState.screen);
+    PopupWhileShowing();
+  }
+  if (ThisBuild().input != Input::Touch) KeyTask();
+  if (ThisBuild().input != Input::Keypad && ThisBuild().input != Input::KeypadWithLeds) {
+    KeyTaskIntrBased();
+  }
+  ControlPopup();
+  // A screen that only prints goes back to the screen before it once it has printed.
+  if (screenState.printType == formats::PrintMode::PrintOnly && screenChange.storeLastScreen != 0) {
+    SetCurrentScreen(screenChange.storeLastScreen);
   }
 }
 
@@ -124,16 +257,38 @@ void Pass() {
     clock::ChangeRTC();
     timeBase.secondPassed = 0;
   }
+  ForceRefreshFlags();
+  const bool waitForPlc = WaitForPlcData();
+  const bool passwordOpen = screenState.passwordScreenUp;
+  if ((PlcPortsRefreshed() && CurrentScreen() != 0 && !passwordOpen) || !waitForPlc) {
+    FillContainer();
+  }
+  if (PlcPortsRefreshed() && (!screenChange.pending || !screenChange.globalListRan)) {
+    GlobleTask();
+    screenChange.globalListRan = true;
+  }
+  ChangeScreen();
+  board::ToggleWdi();
+  ForceRefreshFlags();
+  if ((PlcPortsRefreshed() && screenChange.globalListRan) || screenState.passverify ||
+      !waitForPlc) {
+    ShowScreen();
+  }
   board::ToggleWdi();
   SoundKeyBeeps();
+  IbmCommunication();
   StartPassThrough();
   Spi_FlushRxFifo();
   RunScreenSaver();
+  GetAsciiInfo();
   AnalogTotaliser();
   Linearization();
   PWM_Call();
   PID_Main();
+  ReadBroadCastInfo();
   touch::UpdateBatteryStatus(BatteryReading());
+  SendModbusSlaveResponses();
+  LoadNodeStatus();
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }
 

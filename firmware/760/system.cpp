@@ -7,6 +7,13 @@ namespace orvek::firmware::board {
 
 using namespace board760;
 
+namespace {
+
+/// The battery RAM keeps the alarm history below the logger's pages.
+constexpr std::uint32_t kLoggerRamOffset = 0x10000;
+
+}  // namespace
+
 void ToggleWdi() { Reg(watchdog::kCounterReset) = watchdog::kRestart; }
 
 void InitWDT() {
@@ -68,6 +75,18 @@ std::span<std::uint8_t> PrintMemory() {
   return memory;
 }
 
-std::uint8_t* LoggerRam() { return reinterpret_cast<std::uint8_t*>(kBatteryRamBase + 0x10000); }
+std::uint8_t* LoggerRam() {
+  return reinterpret_cast<std::uint8_t*>(kBatteryRamBase + kLoggerRamOffset);
+}
+
+std::span<std::uint8_t> AlarmHistoryMemory() {
+  return {reinterpret_cast<std::uint8_t*>(kBatteryRamBase), kLoggerRamOffset};
+}
+
+std::uint8_t BlinkerPhases() {
+  return static_cast<std::uint8_t>((timeBase.slowFlash ? kSlowBlinker : 0) |
+                                   (timeBase.mediumFlash ? kMediumBlinker : 0) |
+                                   (timeBase.fastFlash ? kFastBlinker : 0));
+}
 
 }  // namespace orvek::firmware::board

@@ -7,6 +7,7 @@
 #include "firmware/common/event_logger.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/logger_memory.h"
+#include "firmware/common/plc_comm.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
 #include "formats/ladder_memory_map.h"
@@ -98,6 +99,7 @@ void OneSecond() {
   if (Wrapped(timeBase.linkedTimeOut)) timeBase.linkedTimeOut.flag = 0;
   ScrSvrDelay = static_cast<std::uint16_t>(ScrSvrDelay - 1);
   if (ScrSvrDelay == 0) ScreenSaver = 1;
+  PlcPortsSecond();
   PID_CALL();
 }
 
@@ -134,6 +136,7 @@ void LineBreaks() {
 void TenMilliseconds() {
   timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
   InvalidKeyBeep();
+  PlcPortsTenMilliseconds();
   if (passThrough == 1) PassThroughSilence();
   for (Countdown& link : timeBase.pcOnPlcPort) {
     if (Wrapped(link)) link.flag = 1;
@@ -180,9 +183,11 @@ void DisDealyTimer() {
 /// The tick's work, in system mode with interrupts on: a tick that nests into the running 10-ms
 /// work of the one before never starts it again.
 void Timer_Delay_Handler() {
+  NewTime = NewTime + 1;
   timeBase.mainLoopTicks = timeBase.mainLoopTicks + 1;
   timeBase.driverTicks[0] = timeBase.driverTicks[0] + 1;
   timeBase.driverTicks[1] = timeBase.driverTicks[1] + 1;
+  PlcPortsTick();
   EventLogger();
   if (timeBase.oneShot.count != 0) {
     timeBase.oneShot.count = timeBase.oneShot.count - 1;

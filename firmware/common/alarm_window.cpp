@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "firmware/common/alarm_history.h"
 #include "firmware/common/alarms.h"
 #include "firmware/common/messages.h"
 #include "formats/object_parts.h"
@@ -116,6 +117,41 @@ void PutField(Field& field, const formats::AlarmColumn& column, const AlarmEntry
   }
 }
 
+/// A history record's field: the columns that show the present state show nothing.
+void PutHistoryField(Field& field, const formats::AlarmColumn& column,
+                     const HistoryRecord& record) {
+  // The record keeps times as hour, minute, second; the columns take them as the list does.
+  const Stamp onTime = {record.onTime[2], record.onTime[1], record.onTime[0]};
+  const Stamp offTime = {record.offTime[2], record.offTime[1], record.offTime[0]};
+  switch (column.field.Get()) {
+    case AlarmField::Number:
+      field.Put(static_cast<char>('0' + record.number / 100));
+      field.Put(static_cast<char>('0' + record.number / 10 % 10));
+      field.Put(static_cast<char>('0' + record.number % 10));
+      break;
+    case AlarmField::Text: {
+      const unsigned length =
+          record.length < HistoryRecord::kTextLength ? record.length : HistoryRecord::kTextLength;
+      for (unsigned i = 0; i < column.format; ++i) field.Put(i < length ? record.text[i] : ' ');
+      break;
+    }
+    case AlarmField::OnTime:
+      PutTime(field, onTime, column.format);
+      break;
+    case AlarmField::OffTime:
+      PutTime(field, offTime, column.format);
+      break;
+    case AlarmField::OnDate:
+      PutDate(field, record.onDate);
+      break;
+    case AlarmField::OffDate:
+      PutDate(field, record.offDate);
+      break;
+    default:
+      break;
+  }
+}
+
 raster::Rect RectOf(const formats::ObjectRecord& record) {
   return {record.rect.left, record.rect.top, record.rect.right, record.rect.bottom};
 }
@@ -151,7 +187,65 @@ void DrawRows(const ObjectState& state, const raster::Canvas& inside, const rast
   }
 }
 
+void DrawHistoryRows(const ObjectState& state, const raster::Canvas& inside,
+                     const raster::Rect& rect) {
+  const formats::ObjectRecord& record = *state.record;
+  const auto& part = record.Part<formats::AlarmWindowPart>();
+  const raster::Font font = FontOf(formats::FontSizeOf(record.font));
+  const int rowHeight = font.Height();
+  const int rows = (rect.bottom - rect.top + rowHeight - 1) / rowHeight;
+  historyWindow.TotalNoHisAlmInWindow = static_cast<std::uint16_t>(rows);
+  const HistoryRing& ring = AlarmHistory();
+  const unsigned held = ring.count < kHistoryRecords ? ring.count.Get() : kHistoryRecords;
+  const std::size_t columns = part.columnCount < formats::AlarmWindowPart::kMaxColumns
+                                  ? part.columnCount
+                                  : formats::AlarmWindowPart::kMaxColumns;
+  for (int row = 0; row < rows; ++row) {
+    const unsigned slot = historyWindow.histalrmdispptr + static_cast<unsigned>(row);
+    const int y = rect.top + row * rowHeight;
+    raster::Point at{rect.left, y};
+    if (slot >= held) {
+      inside.Fill({rect.left, y, rect.right, y + rowHeight - 1}, state.background);
+      continue;
+    }
+    for (const formats::AlarmColumn& column : part.Columns().first(columns)) {
+      Field field;
+      PutHistoryField(field, column, ring.records[slot]);
+      at = raster::DrawText(inside, at, field.Text(), font, state.foreground, state.background);
+      at.x += font.Width() * part.columnSpacing;
+    }
+    inside.Fill({at.x - font.Width() * part.columnSpacing, y, rect.right, y + rowHeight - 1},
+                state.background);
+  }
+}
+
 }  // namespace
+
+bool HistAlarmWindow(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
+  const formats::ObjectRecord& record = *state.record;
+  const raster::Rect rect = RectOf(record);
+  const bool fresh = !last.drawn || last.blank;
+  if (state.Blank()) {
+    const bool wrote = last.drawn && !last.blank;
+    if (wrote) target.canvas.Fill(rect, target.screenBackground);
+    last = {.drawn = true, .blank = true};
+    return wrote;
+  }
+  if (!fresh && !alarmState.alarmchange && !historyWindow.histalarmchange) return false;
+  historyWindow.histalarmchange = false;
+  const raster::Canvas inside = target.canvas.Within(rect);
+  if (fresh) {
+    historyWindow.histalrmdispptr = 0;
+    inside.Fill(rect, state.background);
+  }
+  DrawHistoryRows(state, inside, rect);
+  if (record.border != formats::Border::None) raster::DrawOutline(inside, rect, state.foreground);
+  if (record.border == formats::Border::Double) {
+    raster::DrawOutline(inside, rect.Grown(-2), state.foreground);
+  }
+  last = {.drawn = true, .blank = false};
+  return true;
+}
 
 bool AlarmWindow(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   const formats::ObjectRecord& record = *state.record;

@@ -10,4 +10,8 @@ namespace orvek::firmware {
 /// whether it wrote any pixel.
 bool AlarmWindow(const ObjectState& state, DrawnObject& last, const RenderTarget& target);
 
+/// The historical alarm window: the history ring's records in slot order from the selected one,
+/// drawn afresh, or again when the history or the alarm list changed.
+bool HistAlarmWindow(const ObjectState& state, DrawnObject& last, const RenderTarget& target);
+
 }  // namespace orvek::firmware

@@ -2,14 +2,17 @@
 
 #include "firmware/common/application_reader.h"
 #include "firmware/common/beeps.h"
+#include "firmware/common/popups.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/touch.h"
+#include "firmware/common/variant.h"
 
 namespace orvek::firmware {
 
 KeyState keyState;
+KeypadBuffer KeyBuffer;
 
 namespace {
 
@@ -25,8 +28,9 @@ bool Holds(const formats::StoredRect& area, std::uint32_t point) {
   return area.left <= x && x <= area.right && area.top <= y && y <= area.bottom;
 }
 
-/// A multi-state key runs the lists of the first range that holds its tag's value.
-const formats::KeyLists* ListsOf(const formats::ObjectKeyRecord& key) {
+}  // namespace
+
+const formats::KeyLists* TouchKeyLists(const formats::ObjectKeyRecord& key) {
   const formats::MultiStateKey* multi = key.MultiState();
   if (multi == nullptr) return key.Lists();
   const std::uint32_t value = ReadDataFromTagTable(multi->tag).value;
@@ -37,6 +41,8 @@ const formats::KeyLists* ListsOf(const formats::ObjectKeyRecord& key) {
   }
   return nullptr;
 }
+
+namespace {
 
 const formats::ObjectKeyRecord* KeyOf(const formats::ScreenRecord& screen, std::uint32_t point) {
   if (screen.keyCount == 0) return nullptr;
@@ -81,6 +87,7 @@ void ForgetKey() {
 const formats::ObjectKeyRecord* FindTouchKey(std::uint32_t point, const formats::KeyLists** lists) {
   const formats::ScreenRecord* screen = screenState.screen;
   if (screen == nullptr || !screenState.screenFound) return nullptr;
+  if (Checkkeyinpopup(point)) return CheckPopupKey(point, lists);
   const formats::ObjectKeyRecord* key = nullptr;
   for (const formats::Le16 number : screen->AssociatedScreens()) {
     if (const formats::ScreenRecord* associated = FindScreen(number)) {
@@ -88,11 +95,101 @@ const formats::ObjectKeyRecord* FindTouchKey(std::uint32_t point, const formats:
     }
   }
   if (key == nullptr) key = KeyOf(*screen, point);
-  if (key != nullptr) *lists = ListsOf(*key);
+  if (key != nullptr) *lists = TouchKeyLists(*key);
   return key;
 }
 
+namespace {
+
+/// The keypad runner's own state; the found key's lists are remembered from its press.
+struct KeypadState {
+  std::uint8_t pressDun = 0;
+  const formats::KeyLists* lists = nullptr;
+};
+KeypadState keypad;
+
+bool Matches(const formats::KeyRecord& key, std::uint32_t value) {
+  const std::uint16_t code = key.keyCode;
+  if (value == code) return true;
+  // Two keys held together match in either order.
+  const auto swapped = static_cast<std::uint16_t>(code >> 8 | (code & 0xFF) << 8);
+  return (code >> 8) != 0 && value == swapped;
+}
+
+const formats::KeyLists* KeypadKeyOf(formats::RecordRun<formats::KeyRecord> keys, unsigned count,
+                                     std::uint32_t value) {
+  for (const formats::KeyRecord& key : keys) {
+    if (count-- == 0) break;
+    if (Matches(key, value)) return &key.lists;
+  }
+  return nullptr;
+}
+
+const formats::KeyLists* LocalKeypadKey(const formats::ScreenRecord& screen, std::uint32_t value) {
+  const bool touch =
+      ThisBuild().input == Input::Touch || ThisBuild().input == Input::TouchAndKeypad;
+  const unsigned count = touch ? screen.keypadKeyCount : screen.keyCount;
+  if (count == 0) return nullptr;
+  return KeypadKeyOf(screen.KeypadKeys(touch), count, value);
+}
+
+const formats::KeyLists* FindKeypadKey(std::uint32_t value) {
+  const formats::ScreenRecord* screen = screenState.screen;
+  if (screen != nullptr && screenState.screenFound) {
+    for (const formats::Le16 number : screen->AssociatedScreens()) {
+      if (const formats::ScreenRecord* associated = FindScreen(number)) {
+        if (const formats::KeyLists* lists = LocalKeypadKey(*associated, value)) return lists;
+      }
+    }
+    if (const formats::KeyLists* lists = LocalKeypadKey(*screen, value)) return lists;
+  }
+  return KeypadKeyOf(GlobalKeys(), 0xFFFF, value);
+}
+
+/// Drops the head of the keypad buffer, unless the scan has just written.
+void DropKey() {
+  if (KeyBuffer.writePtrAccess != 0) return;
+  for (int i = 0; i + 1 < kKeyBufferLength; ++i) KeyBuffer.entries[i] = KeyBuffer.entries[i + 1];
+  KeyBuffer.entries[kKeyBufferLength - 1] = kNoKey;
+  const unsigned held = KeyBuffer.writePtr;
+  KeyBuffer.writePtr =
+      static_cast<std::uint8_t>(held == 0 || held > kKeyBufferLength ? 0 : held - 1);
+}
+
+}  // namespace
+
+void KeyTask() {
+  const std::uint32_t newKey = KeyBuffer.entries[0];
+  const std::uint32_t nextKey = KeyBuffer.entries[1];
+  keyState.whilePressedTask = true;
+  const formats::KeyLists* found =
+      newKey != kNoKey && keypad.pressDun == 0 ? FindKeypadKey(newKey) : nullptr;
+  if (keypad.pressDun == 0) {
+    if (found == nullptr) {
+      if (newKey != kNoKey && newKey != 0xFF00FF) InValKey = 1;
+      DropKey();
+      return;
+    }
+    ValKey = 1;
+    keypad.lists = found;
+    RunList(found, KeyPhase::Press);
+    keypad.pressDun = kPressed;
+  }
+  if (nextKey == kNoKey && newKey != kNoKey) {
+    RunList(keypad.lists, KeyPhase::Pressed, true);
+    keyState.whilePressedTask = false;
+    return;
+  }
+  RunList(keypad.lists, KeyPhase::Release);
+  DropKey();
+  keypad = {};
+}
+
 void ClearKeyBuffers() {
+  for (volatile std::uint32_t& entry : KeyBuffer.entries) entry = kNoKey;
+  KeyBuffer.writePtr = 0;
+  KeyBuffer.writePtrAccess = 0;
+  keypad = {};
   while (KeyBufferIntrBased.writePtrAccess == 1) {
   }
   for (volatile std::uint32_t& entry : KeyBufferIntrBased.entries) entry = kLifted;

@@ -19,6 +19,23 @@ struct KeyState {
 };
 extern KeyState keyState;
 
+/// The keys that the keypad scan has seen, oldest first: a code, or `kNoKey`. The scan appends at
+/// `writePtr` and, when the only key is let go after its press tasks ran, ends it with `kNoKey`.
+inline constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
+inline constexpr int kKeyBufferLength = 4;
+struct KeypadBuffer {
+  volatile std::uint32_t entries[kKeyBufferLength] = {kNoKey, kNoKey, kNoKey, kNoKey};
+  volatile std::uint8_t writePtr = 0;
+  volatile std::uint8_t writePtrAccess = 0;  ///< Set by the scan when it has just written.
+};
+extern KeypadBuffer KeyBuffer;
+
+/// Once a main-loop pass: the key at the head of the keypad buffer against the keypad keys of the
+/// screen, its associated screen and the application. A key runs its press tasks once, its pressed
+/// tasks on every pass while it is the only key held, and its release tasks once when it is let go
+/// or another key follows. A screen's key wins over a global key of the same code.
+void KeyTask();
+
 /// Once a main-loop pass while the touch queue holds a point.
 void KeyTaskIntrBased();
 
@@ -26,8 +43,12 @@ void KeyTaskIntrBased();
 /// the screen does not fire again on the new one.
 void ClearKeyBuffers();
 
-/// The touch area of `screen` and its associated screen that holds a point, with the lists that
-/// it runs now; null when none holds it.
+/// The lists that a touch key runs now: a multi-state key's are those of the first range that
+/// holds its tag's value, none when no range does.
+const formats::KeyLists* TouchKeyLists(const formats::ObjectKeyRecord& key);
+
+/// The touch area of the open popup, or of the screen and its associated screen that holds a point,
+/// with the lists that it runs now; null when none holds it.
 const formats::ObjectKeyRecord* FindTouchKey(std::uint32_t point, const formats::KeyLists** lists);
 
 }  // namespace orvek::firmware

@@ -6,11 +6,15 @@
 #include "firmware/common/application_reader.h"
 #include "firmware/common/bcd.h"
 #include "firmware/common/clock.h"
+#include "firmware/common/data_entry.h"
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
+#include "firmware/common/popups.h"
+#include "firmware/common/printing.h"
 #include "firmware/common/register_format.h"
 #include "firmware/common/tag_values.h"
+#include "firmware/common/variant.h"
 #include "formats/object_parts.h"
 #include "formats/picture_section.h"
 #include "formats/system_tags.h"
@@ -135,9 +139,67 @@ constexpr std::uint32_t Packed(std::uint8_t a, std::uint8_t b, std::uint8_t c, s
   return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
 }
 
+bool Editing(const ObjectRecord& record) { return dataEntry.object == &record; }
+
+/// The entry being typed, with its cursor: it changes with every key.
+std::uint32_t EntryValue() {
+  return Checksum(EntryText().View()) ^ (EntryCursorColumn() + 1) * 0x9E3779B9u ^ 1u;
+}
+
+/// A keypad's picture in the language shown.
+std::uint32_t KeypadPicture(const ObjectRecord& record) {
+  const std::span<const formats::PictureAddress> languages =
+      record.Part<formats::KeypadPart>().Languages();
+  if (languages.empty()) return 0;
+  return languages[Language(static_cast<unsigned>(languages.size())) - 1];
+}
+
+bool ShowsEntry(const ObjectRecord& record) {
+  const formats::StoredRect& display = record.Part<formats::KeypadPart>().display;
+  const bool none =
+      display.left == 0 && display.top == 0 && display.right == 0 && display.bottom == 0;
+  return !none && DataEntryOpen();
+}
+
+/// The tag whose value an object shows, or null for a kind that shows none.
+const formats::TagReference* ShownTag(const ObjectRecord& record) {
+  switch (record.kind.Get()) {
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+      return CoilOf(record).tag;
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+      return RegisterOf(record).tag;
+    case ObjectTypeCode::RegisterText:
+    case ObjectTypeCode::SingleBar:
+    case ObjectTypeCode::BitButton:
+    case ObjectTypeCode::BitLamp:
+      return &record.ValueTag();
+    case ObjectTypeCode::Rectangle:
+    case ObjectTypeCode::Ellipse:
+    case ObjectTypeCode::RoundRectangle:
+      return FillOf(record) != nullptr ? &record.ValueTag() : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+/// Whether the object's value can be shown: a PLC value that could not be read is not.
+bool ValueKnown(const ObjectRecord& record) {
+  const formats::TagReference* tag = ShownTag(record);
+  return tag == nullptr || tag->IsNone() || ReadDataFromTagTable(*tag).present;
+}
+
 /// The value that the object's look depends on, besides its head.
 std::uint32_t ShownValue(const ObjectRecord& record) {
+  if (Editing(record)) return EntryValue();
   switch (record.kind.Get()) {
+    case ObjectTypeCode::PasswordKeypad:
+    case ObjectTypeCode::PasswordEntry:
+      return passwordState.count | (passwordState.wrongShown ? 0x100u : 0u);
+    case ObjectTypeCode::Keypad:
+    case ObjectTypeCode::TextKeypad:
+      return KeypadPicture(record) ^ (ShowsEntry(record) ? EntryValue() : 0);
     case ObjectTypeCode::CoilDisplay:
     case ObjectTypeCode::CoilEntry:
       return ReadDataFromTagTable(*CoilOf(record).tag).value != 0 ? 1 : 0;
@@ -180,9 +242,26 @@ void DrawPicture(const ObjectState& state, const RenderTarget& target, std::uint
   raster::DrawRunPicture(target.canvas, rect, {runs, picture->dataLength.Get()});
 }
 
+/// Keeps the characters that a screen shows in the print map, a cell of 6 by 8 pixels each.
+void RecordForPrint(raster::Point at, std::string_view text, formats::FontSize size) {
+  const std::span<std::uint8_t> map = PrintBuff();
+  const int columns = ThisBuild().printBuffer.width;
+  const int width = raster::TextSize(size, 1).width;
+  if (columns <= 0 || at.y < 0) return;
+  const auto row = static_cast<std::size_t>(at.y / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int column = (at.x + static_cast<int>(i) * width) / 6;
+    if (column < 0 || column >= columns) continue;
+    const std::size_t cell =
+        row * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    if (cell < map.size()) map[cell] = static_cast<std::uint8_t>(text[i]);
+  }
+}
+
 void DrawText(const ObjectState& state, const RenderTarget& target, std::string_view text) {
   const ObjectRecord& record = *state.record;
   const raster::Rect rect = RectOf(record);
+  RecordForPrint({rect.left, rect.top}, text, formats::FontSizeOf(record.font));
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, state.background);
   // A border lies on the rectangle's edge; the text stands clear of it.
@@ -310,8 +389,120 @@ void DrawDate(const ObjectState& state, const RenderTarget& target, std::uint32_
   DrawText(state, target, {text, length});
 }
 
+/// The entry being typed: its field in the object's colours, the place under the cursor in the
+/// colours exchanged.
+void DrawEntry(const ObjectState& state, const RenderTarget& target, const raster::Rect& rect,
+               formats::FontSize size, raster::Colour ink, raster::Colour paper, int inset) {
+  const RegisterText text = EntryText();
+  const raster::Canvas inside = target.canvas.Within(rect);
+  inside.Fill(rect, paper);
+  const raster::Font font = FontOf(size);
+  const raster::Point at{rect.left + inset, rect.top + inset};
+  raster::DrawText(inside, at, text.View(), font, ink, paper);
+  const unsigned column = EntryCursorColumn();
+  if (!dataEntry.coil && column < text.View().size()) {
+    const int width = raster::TextSize(size, 1).width;
+    raster::DrawText(inside, {at.x + static_cast<int>(column) * width, at.y},
+                     std::string_view(text.View().data() + column, 1), font, paper, ink);
+  }
+  (void)state;
+}
+
+void DrawEditedEntry(const ObjectState& state, const RenderTarget& target) {
+  const ObjectRecord& record = *state.record;
+  const int inset = record.border == formats::Border::None ? 0 : 2;
+  const formats::FontSize size = formats::FontSizeOf(record.font);
+  // A coil entry being switched shows its text in reverse.
+  if (dataEntry.coil) {
+    DrawEntry(state, target, RectOf(record), size, state.background, state.foreground, inset);
+  } else {
+    DrawEntry(state, target, RectOf(record), size, state.foreground, state.background, inset);
+  }
+  const raster::Canvas inside = target.canvas.Within(RectOf(record));
+  if (record.border != formats::Border::None) {
+    raster::DrawOutline(inside, RectOf(record), state.foreground);
+  }
+  if (record.border == formats::Border::Double) {
+    raster::DrawOutline(inside, RectOf(record).Grown(-2), state.foreground);
+  }
+}
+
+constexpr char kMarks[] = "****";
+
+/// The password keypad, drawn from its record as the editor draws it, with a mark in its field
+/// for each digit typed.
+void DrawPasswordKeypad(const ObjectState& state, const RenderTarget& target) {
+  const ObjectRecord& record = *state.record;
+  const auto& part = record.Part<formats::PasswordKeypadPart>();
+  const raster::Canvas& canvas = target.canvas;
+  const raster::Rect rect = RectOf(record);
+  canvas.Fill(rect, part.background);
+  raster::DrawOutline(canvas, rect, part.outline);
+  const raster::Rect field{part.field.left, part.field.top, part.field.right, part.field.bottom};
+  canvas.Fill(field, part.fieldColour);
+  raster::DrawOutline(canvas, field, part.outline);
+  const formats::FontSize size = formats::FontSizeOf(record.font);
+  const raster::Font font = FontOf(size);
+  for (const formats::PasswordKey& key : part.keys) {
+    const raster::Rect area{key.rect.left, key.rect.top, key.rect.right, key.rect.bottom};
+    canvas.Fill(area, part.keyFace);
+    raster::DrawOutline(canvas, area, part.outline);
+    const std::string_view caption = formats::TextIn(key.caption);
+    const raster::Rect place =
+        area.Centred(raster::TextSize(size, static_cast<int>(caption.size())));
+    raster::DrawTextOver(canvas.Within(area), place.TopLeft(), caption, font, part.keyText);
+  }
+  if (passwordState.wrongShown) {
+    // In the small font, so that the whole message fits the field.
+    std::string_view message = kIncorrectPassword;
+    while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
+    const raster::Rect place = field.Centred(
+        raster::TextSize(formats::FontSize::Font5x7, static_cast<int>(message.size())));
+    raster::DrawTextOver(canvas.Within(field), place.TopLeft(), message,
+                         FontOf(formats::FontSize::Font5x7), 0);
+  } else if (passwordState.count != 0) {
+    const std::string_view marks(kMarks, passwordState.count < 4 ? passwordState.count : 4);
+    const raster::Rect place =
+        field.Centred(raster::TextSize(size, static_cast<int>(marks.size())));
+    raster::DrawTextOver(canvas.Within(field), place.TopLeft(), marks, font, part.outline);
+  }
+}
+
+void DrawKeypad(const ObjectState& state, const RenderTarget& target) {
+  const ObjectRecord& record = *state.record;
+  DrawPicture(state, target, KeypadPicture(record));
+  if (!ShowsEntry(record)) return;
+  const auto& part = record.Part<formats::KeypadPart>();
+  const raster::Rect display{part.display.left, part.display.top, part.display.right,
+                             part.display.bottom};
+  DrawEntry(state, target, display, formats::FontSizeOf(part.displayFont), part.displayForeground,
+            part.displayBackground, 1);
+}
+
 void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t value) {
+  if (Editing(*state.record)) return DrawEditedEntry(state, target);
   switch (state.record->kind.Get()) {
+    case ObjectTypeCode::PasswordKeypad:
+      DrawPasswordKeypad(state, target);
+      break;
+    case ObjectTypeCode::PasswordEntry: {
+      char marks[kPasswordDigits];
+      const unsigned typed = value & 0xFF;
+      for (unsigned i = 0; i < kPasswordDigits; ++i) marks[i] = i < typed ? '*' : ' ';
+      DrawText(state, target, {marks, kPasswordDigits});
+      // The message runs on from the entry's place, below its top.
+      const formats::ObjectRecord& record = *state.record;
+      constexpr std::string_view kBlanks = "                     ";
+      static_assert(kBlanks.size() == kIncorrectPassword.size());
+      raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3},
+                       passwordState.wrongShown ? kIncorrectPassword : kBlanks,
+                       FontOf(formats::FontSize::Font5x7), 0, target.screenBackground);
+      break;
+    }
+    case ObjectTypeCode::Keypad:
+    case ObjectTypeCode::TextKeypad:
+      DrawKeypad(state, target);
+      break;
     case ObjectTypeCode::Bitmap:
       DrawPicture(state, target, state.record->Part<formats::BitmapPart>().picture);
       break;
@@ -370,6 +561,7 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::RoundRectangle:
     case ObjectTypeCode::Line:
     case ObjectTypeCode::AlarmWindow:
+    case ObjectTypeCode::HistoryAlarmWindow:
     case ObjectTypeCode::CoilDisplay:
     case ObjectTypeCode::CoilEntry:
     case ObjectTypeCode::RegisterText:
@@ -380,6 +572,10 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::SingleBar:
     case ObjectTypeCode::BitButton:
     case ObjectTypeCode::BitLamp:
+    case ObjectTypeCode::PasswordKeypad:
+    case ObjectTypeCode::PasswordEntry:
+    case ObjectTypeCode::TextKeypad:
+    case ObjectTypeCode::Keypad:
       return true;
     default:
       return false;
@@ -388,10 +584,18 @@ bool RendersKind(ObjectTypeCode kind) {
 
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   if (!RendersKind(state.record->kind)) return false;
-  if (state.record->kind == ObjectTypeCode::AlarmWindow) {
-    if (state.record->Part<formats::AlarmWindowPart>().historical != 0) return false;
+  // The configuration program writes its historical alarm window as a kind of its own, with the
+  // same part as the alarm window's and its historical byte set.
+  if (state.record->kind == ObjectTypeCode::AlarmWindow ||
+      state.record->kind == ObjectTypeCode::HistoryAlarmWindow) {
+    if (state.record->Part<formats::AlarmWindowPart>().historical != 0) {
+      return HistAlarmWindow(state, last, target);
+    }
     return AlarmWindow(state, last, target);
   }
+  // A value that could not be read leaves what was drawn, and draws nothing before it is read,
+  // so that no wrong value shows as good.
+  if (!Editing(*state.record) && !state.Blank() && !ValueKnown(*state.record)) return false;
   const DrawnObject now{.drawn = true,
                         .blank = state.Blank(),
                         .background = state.background,

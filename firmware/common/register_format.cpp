@@ -50,6 +50,8 @@ Number ApplySteps(Number value, const formats::Arithmetic* arithmetic) {
   return value;
 }
 
+}  // namespace
+
 std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic) {
   return ApplySteps(value, arithmetic);
 }
@@ -57,6 +59,8 @@ std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic) {
 float ApplyFloat(float value, const formats::Arithmetic* arithmetic) {
   return ApplySteps(value, arithmetic);
 }
+
+namespace {
 
 RegisterText Filled(char c, unsigned places, unsigned decimals) {
   RegisterText text;

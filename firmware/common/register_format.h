@@ -35,6 +35,10 @@ struct RegisterFormat {
   unsigned tagBytes = 2;                            ///< The width of the tag's value.
 };
 
+/// The display's arithmetic on a value; a division by 0 leaves the value as it is.
+std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic);
+float ApplyFloat(float value, const formats::Arithmetic* arithmetic);
+
 /// The shown text of a register's raw value. The ASCII types are `AsciiText`'s.
 RegisterText FormatRegister(const RegisterFormat& format, std::uint32_t raw);
 

@@ -1,11 +1,15 @@
 #include "firmware/common/screen_engine.h"
 
 #include "firmware/common/alarms.h"
+#include "firmware/common/application_area.h"
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
+#include "firmware/common/data_entry.h"
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/popups.h"
+#include "firmware/common/printing.h"
 #include "firmware/common/status_screens.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/variant.h"
@@ -38,27 +42,26 @@ void ForgetDrawnObjects() {
   for (DrawnObject& drawn : screenState.drawn) drawn = {};
 }
 
+/// The screen's own objects draw around an open popup.
+raster::Canvas MainCanvas() {
+  const raster::Canvas screen = board::Screen();
+  return popupState.open ? screen.Around(popupState.area) : screen;
+}
+
 /// Draws the objects of a screen record, remembering them from `first` on. Returns how many wrote.
 unsigned ShowObjects(const formats::ScreenRecord& screen, unsigned first) {
   ScreenState& state = screenState;
-  const RenderTarget target{board::Screen(), state.background};
-  const BlinkPhases phases = Blinkers();
-  const std::uint16_t product = ReadProductID();
-  unsigned index = first;
-  unsigned wrote = 0;
-  unsigned left = screen.ObjectCount();
-  for (const formats::ObjectRecord& object : screen.Objects()) {
-    if (left-- == 0) break;
-    board::ToggleWdi();
-    const ObjectState evaluated =
-        EvaluateObject(object, phases, state.flash, state.powerUp, product);
-    state.flash = evaluated.flash;
-    DrawnObject scratch;
-    DrawnObject& drawn = index < kRememberedObjects ? state.drawn[index] : scratch;
-    if (RenderObject(evaluated, drawn, target)) ++wrote;
-    ++index;
-  }
-  return wrote;
+  const RenderTarget target{MainCanvas(), state.background};
+  if (first >= kRememberedObjects) return ShowObjectsOn(screen, {}, target);
+  return ShowObjectsOn(screen, std::span(state.drawn).subspan(first), target);
+}
+
+/// What lay under a popup that closed is drawn again.
+void RedrawUnderPopup() {
+  if (!popupState.underNeedsDrawing) return;
+  popupState.underNeedsDrawing = false;
+  board::Screen().Fill(popupState.area, screenState.background);
+  ForgetDrawnObjects();
 }
 
 /// Starts the screen in the register: its record, its colours, and its password.
@@ -91,6 +94,28 @@ void EnterScreen() {
 
 }  // namespace
 
+unsigned ShowObjectsOn(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
+                       const RenderTarget& target) {
+  ScreenState& state = screenState;
+  const BlinkPhases phases = Blinkers();
+  const std::uint16_t product = ReadProductID();
+  unsigned index = 0;
+  unsigned wrote = 0;
+  unsigned left = screen.ObjectCount();
+  for (const formats::ObjectRecord& object : screen.Objects()) {
+    if (left-- == 0) break;
+    board::ToggleWdi();
+    const ObjectState evaluated =
+        EvaluateObject(object, phases, state.flash, state.powerUp, product);
+    state.flash = evaluated.flash;
+    DrawnObject scratch;
+    DrawnObject& last = index < drawn.size() ? drawn[index] : scratch;
+    if (RenderObject(evaluated, last, target)) ++wrote;
+    ++index;
+  }
+  return wrote;
+}
+
 std::uint16_t CurrentScreen() {
   return firmware::SystemRegister(static_cast<unsigned>(SystemRegister::Screen));
 }
@@ -107,8 +132,12 @@ bool ValidateScreenNumber() {
 void InitScreenPara() {
   screenState.updateScr = true;
   screenState.newScreen = true;
+  screenState.printedOnce = false;
+  ClearPrintBuff();
   ClearScreenTasks();
   ClearKeyBuffers();
+  ResetPopups();
+  ResetDataEntry();
 }
 
 unsigned show_screen() {
@@ -118,12 +147,14 @@ unsigned show_screen() {
   if (state.screen == nullptr) return 0;
   if (state.lastScreen != CurrentScreen()) state.passverify = false;
 
+  RedrawUnderPopup();
   unsigned wrote = ShowObjects(*state.screen, 0);
   for (const formats::Le16 number : state.screen->AssociatedScreens()) {
     if (const formats::ScreenRecord* associated = FindScreen(number)) {
       wrote += ShowObjects(*associated, state.screen->ObjectCount());
     }
   }
+  wrote += ShowPopup();
   state.updateScr = false;
   alarmState.alarmchange = false;
   return wrote;
@@ -148,7 +179,25 @@ void DisplayScreen() {
   }
   state.notDefinedShown = false;
   show_screen();
+  // A screen marked for printing prints once when it is entered.
+  const bool printed = state.printType == formats::PrintMode::PrintOnly ||
+                       state.printType == formats::PrintMode::PrintOnceThenDisplay;
+  if (printed && !state.printedOnce) {
+    state.printedOnce = true;
+    PrintData();
+  }
   state.powerUp = true;
+}
+
+void PrintData() {
+  if (screenState.printType == formats::PrintMode::PrintOnly) DispPrintingMsg();
+  const formats::UnitSettingsBlock& unit = ApplicationHeader().unit;
+  const formats::PortFunction functions[] = {unit.port1Function, unit.port2Function};
+  for (int port = 1; port <= 2; ++port) {
+    if (functions[port - 1] == formats::PortFunction::Printer && PrintingData[port - 1] == 0) {
+      Printing(port);
+    }
+  }
 }
 
 bool AcceptPassword(std::uint16_t typed) {

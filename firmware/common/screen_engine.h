@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "firmware/common/object_renderers.h"
 #include "formats/screen_record.h"
@@ -33,7 +34,8 @@ struct ScreenState {
   std::uint16_t previousScreen = 0;  ///< Where an abort returns to.
   std::uint16_t tempscreen = 0;      ///< The last screen shown other than the password screen.
 
-  bool flash = false;  ///< Carries the blink phase from one object to the next.
+  bool printedOnce = false;  ///< The screen was printed since it was entered.
+  bool flash = false;        ///< Carries the blink phase from one object to the next.
   DrawnObject drawn[kRememberedObjects];
 };
 extern ScreenState screenState;
@@ -52,9 +54,17 @@ void InitScreenPara();
 /// two seconds when the number names none.
 void DisplayScreen();
 
+/// Draws the objects of a screen record onto a target, `drawn` remembering what each left (the
+/// objects past its end are drawn on every pass). Returns how many wrote.
+unsigned ShowObjectsOn(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
+                       const RenderTarget& target);
+
 /// Lays out the current screen. Returns the number of pixels' worth of objects drawn: 0 when
 /// nothing changed.
 unsigned show_screen();
+
+/// Prints the current screen on the ports that the application gives a printer.
+void PrintData();
 
 /// A password typed on the password screen: the asked one opens the protected screen.
 bool AcceptPassword(std::uint16_t typed);

@@ -305,13 +305,13 @@ TagValue ReadDataFromTagTable(const formats::TagReference& reference) {
   return ReadSlots(tables, reference.number, shape, reference.selector);
 }
 
-namespace {
-
 bool ServedByPanel(const formats::NodeRecord& node) {
   const std::uint8_t code = node.plc.plcCode;
   return (code == formats::kPlcModbusRtuSlave && node.plc.model == 2) ||
          (code == formats::kPlcModbusTcpSlave && node.plc.model == 1);
 }
+
+namespace {
 
 std::optional<PanelArea> AreaByLetter(char letter) {
   constexpr PanelArea kAreas[] = {
@@ -326,7 +326,9 @@ std::optional<PanelArea> AreaByLetter(char letter) {
   return std::nullopt;
 }
 
-std::optional<PanelPlace> PlaceOf(const FoundTag& found) {
+}  // namespace
+
+std::optional<PanelPlace> PanelPlaceOf(const FoundTag& found) {
   const formats::TagRecord& tag = *found.tag;
   const std::string_view address = tag.Address();
   const std::uint32_t number = AddressNumber(address);
@@ -338,13 +340,11 @@ std::optional<PanelPlace> PlaceOf(const FoundTag& found) {
   return PanelPlace{*area, number};
 }
 
-}  // namespace
-
 WriteResult WriteTag(const FoundTag& found, std::uint32_t value) {
   if (!found) return WriteResult::Refused;
   const bool own = found.node->type == formats::NodeType::Own;
   if (!own && !ServedByPanel(*found.node)) return WriteResult::ForPlc;
-  const std::optional<PanelPlace> place = PlaceOf(found);
+  const std::optional<PanelPlace> place = PanelPlaceOf(found);
   if (!place) return own ? WriteResult::Refused : WriteResult::ForPlc;
 
   const formats::TagRecord& tag = *found.tag;

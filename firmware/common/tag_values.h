@@ -62,6 +62,12 @@ bool WriteToPanelMemory(const PanelPlace& place, std::uint32_t value, unsigned b
 /// Reads the word or coil at a place; `present` is false outside its area.
 TagValue ReadFromPanelMemory(const PanelPlace& place, unsigned bytes);
 
+/// Whether the panel itself serves a node as Modbus slave, so that its tags lie in panel memory.
+bool ServedByPanel(const formats::NodeRecord& node);
+
+/// Where a tag of the own node, or of a node that the panel serves, lies in panel memory.
+std::optional<PanelPlace> PanelPlaceOf(const FoundTag& found);
+
 enum class WriteResult : std::uint8_t {
   Written,  ///< Into the panel's memory.
   ForPlc,   ///< The tag lies in a PLC: its value goes out through the port's command queue.

@@ -8,12 +8,19 @@
 #include "firmware/common/bcd.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
+#include "firmware/common/data_entry.h"
+#include "firmware/common/key_tasks.h"
+#include "firmware/common/ladder.h"
+#include "firmware/common/plc_requests.h"
+#include "firmware/common/popups.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
 
 namespace orvek::firmware {
 
 TaskState taskState;
+volatile std::uint8_t LED_0 = 0;
+volatile std::uint8_t LED_1 = 0;
 
 namespace {
 
@@ -30,14 +37,39 @@ const Parameters* ParametersOf(const TaskEntry& entry) {
   return &entry.As<Parameters>();
 }
 
-std::uint32_t ValueOf(const TagParameter& tag) { return ReadDataFromTagTable(tag.operand).value; }
-
 bool IsBit(const TagParameter& tag) { return formats::IsBitOperand(tag.operand.letter); }
 
-void Write(const TagParameter& tag, std::uint32_t value) {
-  // A PLC's tags go out through the port engine's command queue, which this panel part does not
-  // serve: such a write is dropped.
-  (void)WriteTag(SearchTag(tag.stored), value);
+/// When a PLC tag's value is fetched from the PLC rather than taken from the tag table.
+enum class Fetch : std::uint8_t { TagTable, WhilePowerOn, Fresh };
+
+/// A tag's present value, or none when the task must stop: the PLC did not give it, or the tag's
+/// node is not attached.
+std::optional<std::uint32_t> ValueOf(const TagParameter& tag, Fetch fetch = Fetch::TagTable,
+                                     bool isFloat = false) {
+  const FoundTag found = SearchTag(tag.stored);
+  const bool plc = IsPlcTag(found);
+  const bool fresh =
+      plc && (fetch == Fetch::Fresh || (fetch == Fetch::WhilePowerOn && taskState.powerOnRunning));
+  std::uint32_t value = 0;
+  if (fresh) {
+    const std::optional<std::uint32_t> read = SendEntryToCMDQ(found, isFloat);
+    if (!read) {
+      taskState.taskIgnore = true;
+      return std::nullopt;
+    }
+    value = *read;
+  } else {
+    value = ReadDataFromTagTable(tag.operand).value;
+  }
+  if (plc && !NodePresent(static_cast<int>(found.node->port), found.node->address)) {
+    taskState.taskIgnore = true;
+    return std::nullopt;
+  }
+  return value;
+}
+
+void Write(const TagParameter& tag, std::uint32_t value, bool isFloat = false) {
+  if (!WriteTagValue(SearchTag(tag.stored), value, isFloat)) taskState.taskIgnore = true;
 }
 
 /// The width of a tag's value in bytes, 2 for a bit's register.
@@ -89,7 +121,9 @@ void GoToScreen(const TaskEntry& entry) {
 
 void WriteValue(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::WriteTask>(entry);
-  if (task != nullptr) (void)WriteTag(SearchTag(task->tag), task->value.bits);
+  if (task == nullptr) return;
+  const bool isFloat = task->value.type == formats::ConstantType::Float;
+  if (!WriteTagValue(SearchTag(task->tag), task->value.bits, isFloat)) taskState.taskIgnore = true;
 }
 
 std::uint32_t Arithmetic(bool add, std::uint32_t a, std::uint32_t b, formats::ConstantType type,
@@ -113,14 +147,17 @@ void AddOrSubtract(const TaskEntry& entry) {
     const auto* task = ParametersOf<formats::ConstantTask>(entry);
     if (task == nullptr) return;
     const unsigned bytes = WidthOf(task->tag) == 4 ? 4 : 2;
-    Write(task->tag,
-          Arithmetic(add, ValueOf(task->tag), task->value.bits, task->value.type, bytes));
+    const bool isFloat = task->value.type == formats::ConstantType::Float;
+    const std::optional<std::uint32_t> a = ValueOf(task->tag, Fetch::Fresh, isFloat);
+    if (!a) return;
+    Write(task->tag, Arithmetic(add, *a, task->value.bits, task->value.type, bytes), isFloat);
   } else if (entry.subCode == static_cast<std::uint8_t>(formats::SecondOperand::Tag)) {
     const auto* task = ParametersOf<formats::TwoTagTask>(entry);
     if (task == nullptr) return;
-    const std::uint32_t a = ValueOf(task->a);
-    const std::uint32_t b = ValueOf(task->b);
-    Write(task->a, add ? a + b : a - b);
+    const std::optional<std::uint32_t> a = ValueOf(task->a, Fetch::Fresh);
+    const std::optional<std::uint32_t> b = a ? ValueOf(task->b, Fetch::Fresh) : std::nullopt;
+    if (!b) return;
+    Write(task->a, add ? *a + *b : *a - *b);
   }
 }
 
@@ -128,6 +165,11 @@ void Bit(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::OneTagTask>(entry);
   if (task == nullptr) return;
   const TagParameter& tag = task->tag;
+  const FoundTag found = SearchTag(tag.stored);
+  if (IsPlcTag(found) && !NodePresent(static_cast<int>(found.node->port), found.node->address)) {
+    taskState.taskIgnore = true;
+    return;
+  }
   switch (static_cast<formats::BitAction>(entry.subCode)) {
     case formats::BitAction::On:
       Write(tag, 1);
@@ -136,7 +178,9 @@ void Bit(const TaskEntry& entry) {
       Write(tag, 0);
       break;
     case formats::BitAction::Toggle:
-      Write(tag, ValueOf(tag) == 0 ? 1 : 0);
+      if (const std::optional<std::uint32_t> value = ValueOf(tag, Fetch::Fresh)) {
+        Write(tag, *value == 0 ? 1 : 0);
+      }
       break;
     default:
       break;
@@ -146,27 +190,39 @@ void Bit(const TaskEntry& entry) {
 void Copy(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::TwoTagTask>(entry);
   if (task == nullptr) return;
-  const std::uint32_t b = ValueOf(task->b);
-  Write(task->a, IsBit(task->a) ? b & 1 : b);
+  const std::optional<std::uint32_t> b = ValueOf(task->b, Fetch::WhilePowerOn);
+  if (!b || !ValueOf(task->a, Fetch::WhilePowerOn)) return;
+  Write(task->a, IsBit(task->a) ? *b & 1 : *b);
 }
 
 void Swap(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::TwoTagTask>(entry);
   if (task == nullptr) return;
-  const std::uint32_t a = ValueOf(task->a);
-  const std::uint32_t b = ValueOf(task->b);
-  Write(task->b, IsBit(task->b) ? a & 1 : a);
-  Write(task->a, IsBit(task->a) ? b & 1 : b);
+  const std::optional<std::uint32_t> a = ValueOf(task->a, Fetch::WhilePowerOn);
+  const std::optional<std::uint32_t> b = a ? ValueOf(task->b, Fetch::WhilePowerOn) : std::nullopt;
+  if (!b) return;
+  Write(task->b, IsBit(task->b) ? *a & 1 : *a);
+  Write(task->a, IsBit(task->a) ? *b & 1 : *b);
 }
 
 void CopyToDevice(const TaskEntry& entry) {
-  if (static_cast<formats::CopyTarget>(entry.subCode) != formats::CopyTarget::ScreenTrigger) {
+  const auto* task = ParametersOf<formats::OneTagTask>(entry);
+  if (task == nullptr) return;
+  if (static_cast<formats::CopyTarget>(entry.subCode) == formats::CopyTarget::Leds) {
+    if (const std::optional<std::uint32_t> value = ValueOf(task->tag, Fetch::WhilePowerOn)) {
+      LED_0 = static_cast<std::uint8_t>(*value & 0xFF);
+      LED_1 = static_cast<std::uint8_t>(*value >> 8 & 0xFF);
+    }
     return;
   }
-  const auto* task = ParametersOf<formats::OneTagTask>(entry);
-  if (task == nullptr || !ScreenChangesAllowed()) return;
+  if (static_cast<formats::CopyTarget>(entry.subCode) != formats::CopyTarget::ScreenTrigger ||
+      !ScreenChangesAllowed()) {
+    return;
+  }
   if (taskState.inGlobalList) taskState.triggerInGlobal = true;
-  const auto number = static_cast<std::uint16_t>(ValueOf(task->tag));
+  const std::optional<std::uint32_t> value = ValueOf(task->tag, Fetch::WhilePowerOn);
+  if (!value) return;
+  const auto number = static_cast<std::uint16_t>(*value);
   if (number != 0 && FindScreen(number) != nullptr) {
     if (number != taskState.lastTrigger) {
       taskState.lastTrigger = number;
@@ -223,7 +279,7 @@ std::optional<bool> Compare(formats::Comparison comparison, T a, T b) {
 void Wait(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::WaitTask>(entry);
   if (task == nullptr) return;
-  const std::uint32_t a = ValueOf(task->tag);
+  const std::uint32_t a = ReadDataFromTagTable(task->tag.operand).value;
   if (IsBit(task->tag)) {
     if (task->condition <= 1) taskState.waitTillFlag = (a != 0) == (task->condition == 1);
     return;
@@ -232,8 +288,14 @@ void Wait(const TaskEntry& entry) {
   const std::size_t operandSize = byTag ? sizeof(TagParameter) : sizeof(formats::Le32);
   if (entry.Size() < sizeof(TaskEntry) + sizeof(formats::WaitTask) + operandSize) return;
   const std::uint8_t* operand = formats::EndOf(*task);
-  const std::uint32_t b = byTag ? ValueOf(formats::RecordAt<TagParameter>(operand))
-                                : formats::RecordAt<formats::Le32>(operand).Get();
+  std::uint32_t b = formats::RecordAt<formats::Le32>(operand).Get();
+  if (byTag) {
+    const std::optional<std::uint32_t> fetched =
+        ValueOf(formats::RecordAt<TagParameter>(operand), Fetch::Fresh,
+                task->type == formats::NumberType::Float);
+    if (!fetched) return;
+    b = *fetched;
+  }
   const auto comparison = static_cast<formats::Comparison>(task->condition);
   std::optional<bool> holds;
   if (task->type == formats::NumberType::Float) {
@@ -285,6 +347,51 @@ void KeyFunctionTask(const TaskEntry& entry) {
       return;
     }
   }
+  (void)DataEntryKey(static_cast<formats::KeyFunction>(entry.subCode));
+}
+
+void PrintScreen(const TaskEntry&) { PrintData(); }
+
+}  // namespace
+
+// Set by the board's start-up once the ladder image has been started; the shared block's object
+// holds only the areas of the ladder memory map.
+LadderEntry ExecuteLogic = nullptr;
+
+namespace {
+
+void RunLadderBlock(const TaskEntry& entry) {
+  const auto* task = ParametersOf<formats::LadderBlockTask>(entry);
+  if (task == nullptr || ExecuteLogic == nullptr) return;
+  char name[formats::kLadderBlockNameLength + 1] = {};
+  for (std::size_t i = 0; i < formats::kLadderBlockNameLength; ++i) name[i] = task->name[i];
+  ExecuteLogic(static_cast<std::uint32_t>(formats::ExecuteLogicCommand::RunBlock), name);
+}
+
+void CopyPlcBlock(const TaskEntry& entry) {
+  if (const auto* task = ParametersOf<formats::PlcBlockTask>(entry)) CopyPLCBlkToRecipe(*task);
+}
+
+void CopyPanelBlock(const TaskEntry& entry) {
+  if (const auto* task = ParametersOf<formats::PanelBlockTask>(entry)) CopyRecipeToPLCBlk(*task);
+}
+
+void CopyClock(const TaskEntry& entry) {
+  if (const auto* task = ParametersOf<formats::ClockCopyTask>(entry)) CopyRTCToPLCBlk(*task);
+}
+
+/// Run by a data entry's touch area, it opens that entry, on its popup keypad when it uses one;
+/// otherwise it opens the popup screen, when none is open.
+void GoToPopup(const TaskEntry& entry) {
+  const auto* task = ParametersOf<formats::PopupTask>(entry);
+  if (task == nullptr) return;
+  if (const formats::ObjectRecord* object = EntryAt(keyState.newKey)) {
+    const bool popup = UsesPopup(*object) && !popupState.open;
+    StartDataEntry(*object, popup, true);
+    if (popup) LoadPopupScreen(task->screen, true);
+    return;
+  }
+  LoadPopupScreen(task->screen, false);
 }
 
 struct Handler {
@@ -305,12 +412,19 @@ constexpr Handler kHandlers[] = {
     {TaskCode::Wait, Wait},
     {TaskCode::KeyFunction, KeyFunctionTask},
     {TaskCode::StepClock, StepClock},
+    {TaskCode::Print, PrintScreen},
+    {TaskCode::RunLadderBlock, RunLadderBlock},
+    {TaskCode::CopyPlcBlockToPanel, CopyPlcBlock},
+    {TaskCode::CopyPanelBlock, CopyPanelBlock},
+    {TaskCode::CopyClockToPlc, CopyClock},
+    {TaskCode::GoToPopup, GoToPopup},
 };
 
 }  // namespace
 
 void DoTask(const TaskEntry& entry) {
   board::ToggleWdi();
+  taskState.taskIgnore = false;
   for (const Handler& handler : kHandlers) {
     if (handler.code == entry.code) {
       handler.run(entry);

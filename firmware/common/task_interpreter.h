@@ -22,8 +22,13 @@ struct TaskState {
   bool powerOnRunning = false;    ///< The power-on list runs: PLC values are fetched anew.
   bool inGlobalList = false;
   bool triggerInGlobal = false;
+  bool taskIgnore = false;  ///< The last PLC access failed: nothing was written.
 };
 extern TaskState taskState;
+
+/// The keypad's LEDs, which the board shows: bit n of `LED_0` LED n, of `LED_1` LED 8 + n.
+extern volatile std::uint8_t LED_0;
+extern volatile std::uint8_t LED_1;
 
 /// Carries out one task entry. A code or sub-code that names no task does nothing.
 void DoTask(const formats::TaskEntry& entry);

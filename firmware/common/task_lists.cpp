@@ -4,6 +4,7 @@
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_requests.h"
 #include "firmware/common/port_tables.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/task_interpreter.h"
@@ -51,6 +52,8 @@ void WaitForPlcData() {
 
 void PowerOnTask() {
   taskState.validCheckOk = false;
+  LoadPortFormats();
+  ResetClockCopy();
   taskState.powerOnRunning = true;
   RunAll(PowerOnTasks(), ApplicationHeader().common.powerOnTaskCount);
   taskState.powerOnRunning = false;
@@ -81,7 +84,10 @@ void BeforeShowingTask(std::uint16_t number) {
 void WhileShowingTask(const formats::ScreenRecord& screen) {
   if (screen.whileTaskCount == 0) return;
   taskState.waitTillFlag = false;
-  const bool periodPassed = taskState.delayArmed && DelayFlag() != taskState.prevDelayTrans;
+  // The phase is read once: one that changes while the list runs is seen on the next pass.
+  const bool armedBefore = taskState.delayArmed;
+  const bool phase = DelayFlag();
+  const bool periodPassed = armedBefore && phase != taskState.prevDelayTrans;
   ForEntries(screen.WhileShowingTasks(), screen.whileTaskCount,
              [periodPassed](const formats::TaskEntry& entry) {
                if (taskState.waitTillFlag) return false;
@@ -92,7 +98,7 @@ void WhileShowingTask(const formats::ScreenRecord& screen) {
                // The entries after a delay run once each time its period has passed.
                return wasArmed && periodPassed;
              });
-  taskState.prevDelayTrans = DelayFlag();
+  if (armedBefore) taskState.prevDelayTrans = phase;
 }
 
 void AfterHidingTask(std::uint16_t number) {

@@ -1,6 +1,7 @@
 #include "studio/build/ladder_editor_launch.h"
 
 #include "ladder/block/editor_exchange.h"
+#include "platform/os/instance.h"
 #include "studio/build/range_profile.h"
 
 namespace orvek::build {
@@ -9,8 +10,16 @@ Status StartLadderEditor(const os::Installation& installation, model::ProductId 
                          const std::optional<std::string>& blockName, const Path& editor) {
   ORVEK_TRY(ladder::WriteEditorLaunchRecord(installation.Resolve(ladder::kLaunchRecordName),
                                             {.blockName = blockName}));
+  CloseLadderEditorWindow(installation);
   ORVEK_TRY(WriteLadderRangeProfile(installation, product));
   return os::StartProgram({.program = editor, .workingFolder = installation.WorkingFolder()});
+}
+
+bool CloseLadderEditorWindow(const os::Installation& installation) {
+  // Without a published title there is no editor to close.
+  const std::optional<std::string> title =
+      ladder::ReadEditorTitleRecord(installation.Resolve(ladder::kTitleRecordName));
+  return title && os::RequestCloseAndWait(installation, *title);
 }
 
 }  // namespace orvek::build

@@ -1,4 +1,4 @@
-// Starting the ladder editor on a library block or on a new one.
+// Starting the ladder editor on a library block or on a new one, and closing it again.
 #pragma once
 
 #include <optional>
@@ -10,9 +10,15 @@
 
 namespace orvek::build {
 
-/// Tells the editor what to open and for which kind of panel, then starts it from the working
-/// folder without waiting for it. The editor takes its work from the files alone.
+/// Tells the editor what to open and for which kind of panel, closes an editor that still runs, so
+/// that only one works on the library, then starts the editor from the working folder without
+/// waiting for it. The editor takes its work from the files alone.
 Status StartLadderEditor(const os::Installation& installation, model::ProductId product,
                          const std::optional<std::string>& blockName, const Path& editor);
+
+/// Asks the editor whose window has the title it published last to close, and waits until it has
+/// handled the request, its question about a changed block included; false when no editor runs
+/// under that title.
+bool CloseLadderEditorWindow(const os::Installation& installation);
 
 }  // namespace orvek::build

@@ -60,13 +60,14 @@ Result<std::string> DriverObject(const os::Installation& installation, model::Pr
 
 }  // namespace
 
-Path ModelFolder(const os::Installation& installation, const Application& app) {
+Path LadderObjectDirectory(const os::Installation& installation, const Application& app) {
   return installation.Resolve("..\\Tuk\\Object\\" +
                               std::string(model::GetModelCodeString(app.productId)));
 }
 
 Result<FirmwareBuildSettings> FirmwareSettingsFor(const Application& app,
-                                                  const os::Installation& installation) {
+                                                  const os::Installation& installation,
+                                                  PortDrivers drivers) {
   FirmwareBuildSettings settings{.product = app.productId,
                                  .modelCode = std::string(model::GetModelCodeString(app.productId)),
                                  .vertical = app.orientation == formats::Orientation::Vertical,
@@ -74,7 +75,9 @@ Result<FirmwareBuildSettings> FirmwareSettingsFor(const Application& app,
                                  .eventLogger = LoggerOnEvents(app),
                                  .dh485 = model::HasDH485Node(app)};
   for (int port = 1; port <= 3; ++port) {
-    const model::NetworkNode* node = PlcNodeOnPort(app, static_cast<formats::Port>(port));
+    const model::NetworkNode* node = drivers == PortDrivers::OfTheNodes
+                                         ? PlcNodeOnPort(app, static_cast<formats::Port>(port))
+                                         : nullptr;
     if (node) {
       const auto driver = DriverObject(installation, app.productId, *node, port);
       ORVEK_TRY(driver);
@@ -110,7 +113,7 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   const std::string pid = fblocks::GeneratePidSource(blocks.pid);
   const std::string pwm = fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm);
   const std::string totals = fblocks::GenerateTotalizerSource(
-      blocks.totalizers, false, FamilyOf(app.productId) == ProcessorFamily::Lh7a400);
+      blocks.totalizers, false, fblocks::KeepsCountersAsWords(app.productId));
   const auto ascii = fblocks::GenerateAsciiCommSource(AsciiInputsFor(app));
   ORVEK_TRY(ascii);
   files.push_back({"PID.c", pid});
@@ -127,18 +130,19 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
 
 Status BuildUnitImages(const Application& app, const os::Installation& installation,
                        const Toolchain& toolchain, BuildProgress* progress,
-                       std::vector<os::Notice>& notices) {
+                       std::vector<os::Notice>& notices, PortDrivers drivers) {
   if (!app.IsEv3() || HasReadyMadeFirmware(app.productId)) return {};
   const auto library =
       ladder::LadderBlockLibrary(installation.WorkingFolder() / ladder::kLibraryFileName).Read();
   ORVEK_TRY(library);
-  const auto settings = FirmwareSettingsFor(app, installation);
+  const auto settings = FirmwareSettingsFor(app, installation, drivers);
   ORVEK_TRY(settings);
   const auto sources = FirmwareSources(app, installation, *library, notices);
   ORVEK_TRY(sources);
   FirmwareBuildSettings withData = *settings;
-  withData.functionBlockData = os::FileExists(ModelFolder(installation, app) / kFunctionBlockData);
-  return BuildFirmware(withData, *sources, toolchain, ModelFolder(installation, app),
+  withData.functionBlockData =
+      os::FileExists(LadderObjectDirectory(installation, app) / kFunctionBlockData);
+  return BuildFirmware(withData, *sources, toolchain, LadderObjectDirectory(installation, app),
                        DriverFolder(installation, app.productId), progress);
 }
 

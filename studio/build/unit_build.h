@@ -13,12 +13,17 @@
 namespace orvek::build {
 
 /// The model's folder of firmware objects and build results: "..\Tuk\Object\" and its model code.
-Path ModelFolder(const os::Installation& installation, const model::Application& app);
+Path LadderObjectDirectory(const os::Installation& installation, const model::Application& app);
+
+/// Which port drivers the firmware links: those of the project's nodes, or the empty ones, with
+/// which every port counts as refreshed and no screen waits for a PLC.
+enum class PortDrivers { OfTheNodes, Empty };
 
 /// What the firmware build takes of the project, with the port drivers found in the installation.
 /// Refuses a node whose driver object is not installed.
 Result<FirmwareBuildSettings> FirmwareSettingsFor(const model::Application& app,
-                                                  const os::Installation& installation);
+                                                  const os::Installation& installation,
+                                                  PortDrivers drivers = PortDrivers::OfTheNodes);
 
 /// Every source of the model's build for a download. Refuses what cannot be built yet, and a
 /// project that runs blocks the library lacks.
@@ -31,6 +36,7 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const model::Application& app
 /// firmware of its own to build. The notices are for the user, whatever the outcome.
 Status BuildUnitImages(const model::Application& app, const os::Installation& installation,
                        const Toolchain& toolchain, BuildProgress* progress,
-                       std::vector<os::Notice>& notices);
+                       std::vector<os::Notice>& notices,
+                       PortDrivers drivers = PortDrivers::OfTheNodes);
 
 }  // namespace orvek::build

@@ -276,6 +276,52 @@ const std::map<std::string, Drawing, std::less<>>& Drawings() {
          p.setBrush(Qt::NoBrush);
          p.drawPath(turn);
        }},
+      {"exit",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(QColor(214, 170, 80));
+         p.drawRect(QRectF(5, 3, 14, 26));
+         p.setBrush(kInk);
+         p.drawEllipse(QPointF(15.5, 16), 1.2, 1.2);
+         p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+         p.drawLine(QPointF(17, 16), QPointF(29, 16));
+         p.drawPolyline(QPolygonF({{24, 11}, {29, 16}, {24, 21}}));
+       }},
+      {"keys",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         for (const QPointF at : {QPointF(3, 5), QPointF(17, 5), QPointF(3, 18), QPointF(17, 18)}) {
+           p.setBrush(QColor(225, 228, 235));
+           p.drawRoundedRect(QRectF(at, QSizeF(12, 10)), 2, 2);
+         }
+         p.setBrush(kAmber);
+         p.drawRoundedRect(QRectF(17, 18, 12, 10), 2, 2);
+       }},
+      {"logger",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(kPaper);
+         p.drawRect(QRectF(3, 4, 26, 24));
+         p.setPen(QPen(kBlue, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+         p.drawPolyline(QPolygonF({{6, 22}, {11, 15}, {16, 18}, {21, 9}, {26, 12}}));
+         p.setPen(QPen(kInk, 1.2));
+         for (const double y : {8.0, 14.0, 20.0}) p.drawLine(QPointF(3, y + 5), QPointF(5, y + 5));
+       }},
+      {"analog",
+       [](QPainter& p) {
+         p.setPen(Outline());
+         p.setBrush(kPaper);
+         QPainterPath dial;
+         dial.moveTo(3, 24);
+         dial.arcTo(QRectF(3, 6, 26, 36), 180, -180);
+         dial.closeSubpath();
+         p.drawPath(dial);
+         p.setPen(QPen(kRed, 2.2, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(16, 24), QPointF(23, 12));
+         p.setPen(Outline());
+         p.setBrush(kInk);
+         p.drawEllipse(QPointF(16, 24), 2, 2);
+       }},
       {"help",
        [](QPainter& p) {
          p.setPen(Outline());

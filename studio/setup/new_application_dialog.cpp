@@ -1,22 +1,28 @@
 #include "studio/setup/new_application_dialog.h"
 
+#include <memory>
+#include <set>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/plc_catalogue.h"
-#include "studio/setup/help_topics.h"
+#include "studio/resources/help_topics.h"
 #include "studio/setup/model_pictures.h"
 
 namespace orvek::setup {
@@ -211,6 +217,112 @@ std::optional<VariantAndOrientation> AskVariant(QWidget* parent, unsigned index,
 
 /// The analog configuration of a new application: the variant of the family, its orientation
 /// where it has a display, and the analog channels that the variant has.
+/// The channels of one side of the analog configuration: what each measures or drives, its
+/// range within that signal, and the data register of its value.
+class ChannelTable {
+ public:
+  ChannelTable(QTableWidget* table, int channels) : table_(table), channels_(channels) {}
+
+  void Show(const model::AnalogModuleConfig::Side& side) {
+    for (int row = 0; row < channels_; ++row) {
+      const auto at = static_cast<std::size_t>(row);
+      auto* used = new QTableWidgetItem;
+      used->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+      used->setCheckState(side.enables[at] != 0 && side.numbers[at] == row ? Qt::Checked
+                                                                           : Qt::Unchecked);
+      table_->setItem(row, 0, used);
+      auto* signal = new QComboBox;
+      for (const Signal& kind : kSignals) signal->addItem(kind.text, QChar(kind.letter));
+      signal->setCurrentIndex(std::max(signal->findData(QChar(side.letters[at])), 0));
+      table_->setCellWidget(row, 1, signal);
+      auto* range = new QSpinBox;
+      range->setRange(0, 15);
+      range->setValue(std::clamp(side.ranges[at], 0, 15));
+      table_->setCellWidget(row, 2, range);
+      auto* data = new QSpinBox;
+      data->setRange(0, 999);
+      data->setPrefix("D");
+      data->setValue(std::clamp(side.operand4[at].number, 0, 999));
+      data->setObjectName(QString("%1_register%2").arg(table_->objectName()).arg(row));
+      table_->setCellWidget(row, 3, data);
+    }
+  }
+
+  /// Two channels may not deliver to one data register.
+  Status Check() const {
+    std::set<int> registers;
+    for (int row = 0; row < channels_; ++row) {
+      if (table_->item(row, 0)->checkState() != Qt::Checked) continue;
+      if (!registers.insert(Register(row)).second) {
+        return Refusal{"Each channel must have a data register of its own.", "Error"};
+      }
+    }
+    return {};
+  }
+
+  void Store(model::AnalogModuleConfig::Side& side) const {
+    for (int row = 0; row < channels_; ++row) {
+      const auto at = static_cast<std::size_t>(row);
+      const bool used = table_->item(row, 0)->checkState() == Qt::Checked;
+      side.numbers[at] = used ? row : 0;
+      // The enable codes that the defaults gave stay; a channel newly taken into use gets 1.
+      side.enables[at] = used ? (side.enables[at] != 0 ? side.enables[at] : 1) : 0;
+      side.letters[at] = static_cast<char>(Combo(row, 1)->currentData().toChar().toLatin1());
+      side.ranges[at] = Spin(row, 2)->value();
+      side.operand4[at] = {0, Register(row)};
+    }
+    side.count = channels_;
+    side.enabled = channels_ > 0 ? 1 : 0;
+  }
+
+ private:
+  struct Signal {
+    char letter;
+    const char* text;
+  };
+  static constexpr Signal kSignals[] = {
+      {'A', "Current"},
+      {'V', "Voltage"},
+      {'R', "Resistance thermometer"},
+      {'T', "Thermocouple"},
+      {'D', "From a data register"},
+      {'S', "From a system register"},
+      {'Z', "0 to 10 V, 1 to 5 V"},
+  };
+
+  QComboBox* Combo(int row, int column) const {
+    return static_cast<QComboBox*>(table_->cellWidget(row, column));
+  }
+  QSpinBox* Spin(int row, int column) const {
+    return static_cast<QSpinBox*>(table_->cellWidget(row, column));
+  }
+  int Register(int row) const { return Spin(row, 3)->value(); }
+
+  QTableWidget* table_;
+  int channels_;
+};
+
+std::unique_ptr<ChannelTable> AddChannelTable(ui::FormDialog& dialog, const QString& name,
+                                              const QString& side, int channels,
+                                              const model::AnalogModuleConfig::Side& values) {
+  auto* table = new QTableWidget(channels, 4);
+  table->setObjectName(name);
+  table->setHorizontalHeaderLabels({"In use", "Signal", "Range", "Data register"});
+  QStringList rows;
+  for (int row = 0; row < channels; ++row) rows << QString("%1 %2").arg(side).arg(row + 1);
+  table->setVerticalHeaderLabels(rows);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  table->setMinimumWidth(460);
+  table->setMinimumHeight(table->horizontalHeader()->height() +
+                          table->verticalHeader()->defaultSectionSize() * std::min(channels, 6) +
+                          4);
+  dialog.AddWide(table);
+  auto channelTable = std::make_unique<ChannelTable>(table, channels);
+  channelTable->Show(values);
+  return channelTable;
+}
+
 std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(
     QWidget* parent, os::Prompts& prompts, const model::ProductList& products, int familyNumber,
     bool withDisplay, std::optional<int> fixedVariant = std::nullopt,
@@ -253,7 +365,24 @@ std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(
   QObject::connect(&variant, &QComboBox::currentIndexChanged, &dialog, showChannels);
   showChannels(variant.currentIndex());
 
+  // The application's channels, one row each, once its model is settled.
+  std::array<std::unique_ptr<ChannelTable>, 2> tables;
+  if (fixedVariant) {
+    const int model = *fixedVariant;
+    const int in = count == 0 ? 0 : channels(model, "AnaInput");
+    const int out = count == 0 ? 0 : channels(model, "AnaOutput");
+    if (in > 0) tables[0] = AddChannelTable(dialog, "inputChannels", "Input", in, config.inputs);
+    if (out > 0) {
+      tables[1] = AddChannelTable(dialog, "outputChannels", "Output", out, config.outputs);
+    }
+  }
+
   dialog.OnAccept([&]() -> Status {
+    for (const auto& table : tables) {
+      if (table != nullptr) ORVEK_TRY(table->Check());
+    }
+    if (tables[0] != nullptr) tables[0]->Store(config.inputs);
+    if (tables[1] != nullptr) tables[1]->Store(config.outputs);
     const int model = fixedVariant.value_or(variant.currentIndex());
     config.variantNumber = model;
     config.chosenOrientation = orientation != nullptr ? orientation->checkedId() : 0;
@@ -418,7 +547,7 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   buttons->addButton("&Close", QDialogButtonBox::RejectRole)->setObjectName("close");
   auto* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
   help->setObjectName("help");
-  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(5026); });
+  connect(help, &QPushButton::clicked, this, [] { resources::ShowHelpTopic(5026); });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -4,48 +4,53 @@
 
 #include "platform/os/text.h"
 #include "studio/model/default_node_tags.h"
+#include "studio/objects/builtin_screens.h"
 
 namespace orvek::setup {
 namespace {
 
-// clang-format off
+using S = SpecificSettings;
+constexpr const char* kBeckhoffRefusal = "BeckHoff ADS driver can be used with only one port.";
+constexpr const char* kGasAnalyserRefusal = "Siemens Gas Analyser can be used with only one port.";
+
 constexpr ProtocolRule kRules[] = {
-    // protocol, one per port, slave, inter-frame delay, first node address, address fixed,
-    // closing note, default PLC tags, specific settings, single serial port
-    {2,   false, false, false, 0,  false, true,  false, false, false},
-    {3,   true,  false, false, -1, false, false, false, false, false},
-    {6,   false, false, false, 0,  false, true,  false, false, false},
-    {7,   false, false, false, -1, false, false, false, true,  false},
-    {8,   true,  false, false, -1, false, false, false, false, false},
-    {9,   false, false, true,  -1, false, false, true,  true,  false},
-    {15,  false, false, false, -1, false, false, false, true,  false},
-    {18,  true,  false, false, -1, false, false, false, false, false},
-    {19,  true,  false, false, -1, false, false, false, false, false},
-    {23,  true,  false, false, -1, false, false, false, false, false},
-    {25,  false, false, false, 0,  false, true,  false, true,  false},
-    {29,  false, false, false, 2,  false, false, false, false, false},
-    {37,  true,  false, false, -1, false, false, false, false, false},
-    {39,  false, true,  false, -1, false, false, false, false, false},
-    {52,  true,  false, false, -1, false, false, false, false, false},
-    {67,  false, false, true,  -1, false, false, true,  true,  false},
-    {77,  true,  false, false, 2,  true,  false, false, false, false},
-    {90,  false, false, true,  -1, false, false, true,  true,  false},
-    {100, false, false, true,  -1, false, false, false, false, false},
-    {106, false, false, false, 0,  false, true,  false, false, false},
-    {108, false, false, true,  -1, false, false, false, false, false},
-    {112, false, false, true,  -1, false, false, false, false, false},
-    {115, false, false, false, -1, false, false, false, true,  false},
-    {116, true,  false, false, -1, true,  false, false, false, false},
-    {132, false, false, false, -1, false, false, true,  true,  false},
-    {158, false, false, true,  -1, false, false, false, true,  false},
-    {170, false, false, true,  -1, false, false, true,  true,  false},
-    {176, false, false, false, -1, false, false, false, false, true},
-    {178, false, false, true,  -1, false, false, false, false, true},
-    {180, false, false, false, -1, false, false, false, true,  false},
-    {181, false, false, false, -1, false, false, false, true,  false},
-    {183, false, false, false, -1, false, false, true,  true,  false},
+    {.protocol = 2, .firstNodeAddress = 0, .closingNotePlc = "GE SNP", .modelChangeable = true},
+    {.protocol = 3, .onePerPort = true},
+    {.protocol = 6, .firstNodeAddress = 0, .closingNotePlc = "Omron"},
+    {.protocol = 7, .settings = S::SpecialData},
+    {.protocol = 8, .onePerPort = true},
+    {.protocol = 9, .interFrameDelay = true, .defaultPlcTags = true, .settings = S::Modbus},
+    {.protocol = 15, .settings = S::SpecialData},
+    {.protocol = 18, .onePerPort = true},
+    {.protocol = 19, .onePerPort = true},
+    {.protocol = 23, .onePerPort = true},
+    {.protocol = 25, .firstNodeAddress = 0, .closingNotePlc = "Idec", .settings = S::DataFormat},
+    {.protocol = 29, .firstNodeAddress = 2},
+    {.protocol = 37, .onePerPort = true},
+    {.protocol = 39, .slave = true},
+    {.protocol = 52, .onePerPort = true},
+    {.protocol = 67, .interFrameDelay = true, .defaultPlcTags = true, .settings = S::Modbus},
+    {.protocol = 77, .onePerPort = true, .firstNodeAddress = 2, .addressFixed = true},
+    {.protocol = 90, .interFrameDelay = true, .defaultPlcTags = true, .settings = S::Modbus},
+    {.protocol = 100, .interFrameDelay = true},
+    {.protocol = 106, .firstNodeAddress = 0, .closingNotePlc = "GE SNP-X", .modelChangeable = true},
+    {.protocol = 108, .interFrameDelay = true},
+    {.protocol = 112, .interFrameDelay = true},
+    {.protocol = 115, .settings = S::SpecialData},
+    {.protocol = 116, .onePerPort = true, .addressFixed = true},
+    {.protocol = 132, .defaultPlcTags = true, .settings = S::Modbus},
+    {.protocol = 158, .interFrameDelay = true, .settings = S::MicroMaster},
+    {.protocol = 170, .interFrameDelay = true, .defaultPlcTags = true, .settings = S::Modbus},
+    {.protocol = 171, .popupScreens = true},
+    {.protocol = 176, .singleSerialPort = kBeckhoffRefusal, .excludesOtherSerialPort = true},
+    {.protocol = 178, .interFrameDelay = true, .singleSerialPort = kGasAnalyserRefusal},
+    {.protocol = 180, .settings = S::MelsecQ},
+    {.protocol = 181, .settings = S::MelsecQ},
+    {.protocol = 183, .defaultPlcTags = true, .settings = S::Modbus},
 };
-// clang-format on
+
+// The closing notes name the PLCs in this order.
+constexpr std::uint8_t kClosingNoteOrder[] = {25, 6, 2, 106};
 
 constexpr ProtocolRule kCommon{};
 
@@ -62,15 +67,19 @@ Status CheckNodeFields(const model::Application& app, std::uint8_t driver, const
       return Refusal{"With S7300 PLC protocol defined on port1, no protocol is allowed on Port2."};
     }
   }
-  if ((port == Port::Com1 || port == Port::Com2) &&
-      app.Display() != model::DisplayClass::Graphic800x600 &&
-      !model::ModelHasEthernetPort(app.productId) &&
-      app.nodes.IsDriverOnPort(176, OtherSerialPort(port))) {
-    return Refusal{"BeckHoff ADS driver can be used with only one port."};
-  }
-  if ((port == Port::Com1 || port == Port::Com2) && driver == 178 &&
-      app.nodes.IsDriverOnPort(178, OtherSerialPort(port))) {
-    return Refusal{"Siemens Gas Analyser can be used with only one port."};
+  if (port == Port::Com1 || port == Port::Com2) {
+    const bool bigPanel = app.Display() == model::DisplayClass::Graphic800x600 ||
+                          model::ModelHasEthernetPort(app.productId);
+    for (const model::NetworkNode& other : app.nodes) {
+      if (!other.IsPlc() || other.port != OtherSerialPort(port)) continue;
+      const ProtocolRule& rule = RuleOf(other.protocol);
+      if (rule.singleSerialPort == nullptr) continue;
+      // The one protocol keeps every other off the second port, except on the panels that have
+      // the processor for both.
+      if (rule.excludesOtherSerialPort ? !bigPanel : other.protocol == driver) {
+        return Refusal{rule.singleSerialPort};
+      }
+    }
   }
   const auto number = os::ParseInteger(fields.address);
   if (!number || *number < 0 || *number > 255) return Error("Node address is invalid.");
@@ -136,6 +145,7 @@ void AddDriverTags(model::Application& app, const os::Installation& installation
   if (node.protocol == 178) AddGasAnalyserTags(app, installation, node.id, node.address);
   model::AddNodeStatusTag(app, node.port, node.address);
   app.tags.SortTagList(app.nodes);
+  if (rule.popupScreens) objects::CreateAlarmPopupScreen(app);
 }
 
 }  // namespace
@@ -232,7 +242,7 @@ Status ChangeNode(model::Application& app, const os::Installation& installation,
   checked.port = node->port;
   std::optional<std::uint8_t> address;
   ORVEK_TRY(CheckNodeFields(app, node->protocol, checked, address));
-  if (node->protocol != 2 && node->protocol != 106 && fields.modelIndex != node->modelIndex) {
+  if (!RuleOf(node->protocol).modelChangeable && fields.modelIndex != node->modelIndex) {
     return Refusal{"Node change across PLC models is not allowed."};
   }
   if (*address != node->address && !app.nodes.IsNodeAddressUnusedOnPort(*address, node->port)) {
@@ -348,18 +358,14 @@ Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installat
 
 std::vector<std::string> ClosingNotes(const model::Application& app) {
   std::vector<std::string> notes;
-  struct Note {
-    std::uint8_t protocol;
-    const char* plc;
-  };
-  for (const Note note :
-       {Note{25, "Idec"}, Note{6, "Omron"}, Note{2, "GE SNP"}, Note{106, "GE SNP-X"}}) {
+  for (const std::uint8_t protocol : kClosingNoteOrder) {
     const bool shown = std::any_of(app.nodes.begin(), app.nodes.end(), [&](const auto& node) {
-      return node.protocol == note.protocol && node.address != 0 &&
+      return node.protocol == protocol && node.address != 0 &&
              (node.port == Port::Com1 || node.port == Port::Com2);
     });
     if (shown) {
-      notes.push_back(std::string("Note that default PLC address for ") + note.plc + " PLC is 0.");
+      notes.push_back(std::string("Note that default PLC address for ") +
+                      RuleOf(protocol).closingNotePlc + " PLC is 0.");
     }
   }
   if (app.unit.portFunctions[0] == formats::PortFunction::Plc &&
@@ -369,6 +375,18 @@ std::vector<std::string> ClosingNotes(const model::Application& app) {
         "data from the IBM PC, simply disconnect the device connected to either of the ports.");
   }
   return notes;
+}
+
+SpecificSettings SpecificSettingsOf(const model::NetworkNode& node) {
+  const SpecificSettings settings = RuleOf(node.protocol).settings;
+  if (settings == SpecificSettings::Modbus || settings == SpecificSettings::None) return settings;
+  if (node.type == model::NodeType::PlcWithSpecialData) return SpecificSettings::SpecialData;
+  return settings;
+}
+
+TimingControls TimingControlsOf(std::uint8_t protocol) {
+  if (RuleOf(protocol).slave) return {.interFrameDelay = false, .timeoutAndRetries = false};
+  return {.interFrameDelay = RuleOf(protocol).interFrameDelay, .timeoutAndRetries = true};
 }
 
 }  // namespace orvek::setup

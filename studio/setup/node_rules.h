@@ -15,6 +15,17 @@ namespace orvek::setup {
 
 using model::Port;
 
+/// The dialog that "PLC specific settings" opens for a protocol's nodes. Outside the Modbus family,
+/// a node whose driver declares special data opens that dialog instead.
+enum class SpecificSettings : std::uint8_t {
+  None,         ///< The button stays greyed.
+  SpecialData,  ///< Only the special data, if the driver declares any.
+  Modbus,
+  DataFormat,
+  MicroMaster,
+  MelsecQ,
+};
+
 /// How a protocol's nodes differ from the common case.
 struct ProtocolRule {
   std::uint8_t protocol = 0;
@@ -24,10 +35,17 @@ struct ProtocolRule {
   /// The first node of a port takes this address, and the panel the address typed; -1 for none.
   int firstNodeAddress = -1;
   bool addressFixed = false;  ///< The address field is not used.
-  bool closingNote = false;   ///< Closing notes an address other than 0.
+  /// The PLC that closing the dialog names when a node's address is not 0; null for none.
+  const char* closingNotePlc = nullptr;
   bool defaultPlcTags = false;
-  bool specificSettings = false;  ///< Has a dialog of its own settings.
-  bool singleSerialPort = false;  ///< Only one of COM1 and COM2 may use it.
+  SpecificSettings settings = SpecificSettings::None;
+  /// Refused with this text when the other serial port has a node of the same protocol; null
+  /// when both may.
+  const char* singleSerialPort = nullptr;
+  /// A node of it on either serial port keeps every protocol off the other one.
+  bool excludesOtherSerialPort = false;
+  bool modelChangeable = false;  ///< Change may give the node another model.
+  bool popupScreens = false;     ///< Adding a node makes the alarm popup screen.
 };
 
 /// The rule of a protocol; the common one for a protocol without a row.
@@ -77,5 +95,15 @@ Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installat
 
 /// The notes that closing the dialog shows, in their order.
 std::vector<std::string> ClosingNotes(const model::Application& app);
+
+/// The dialog that "PLC specific settings" opens for the node.
+SpecificSettings SpecificSettingsOf(const model::NetworkNode& node);
+
+/// Whether the inter-frame delay, time-out and retry count of the protocol's nodes can be set.
+struct TimingControls {
+  bool interFrameDelay = false;
+  bool timeoutAndRetries = true;
+};
+TimingControls TimingControlsOf(std::uint8_t protocol);
 
 }  // namespace orvek::setup

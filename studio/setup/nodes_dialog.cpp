@@ -18,7 +18,8 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
-#include "studio/setup/help_topics.h"
+#include "studio/resources/control_hints.h"
+#include "studio/resources/help_topics.h"
 #include "studio/setup/node_list.h"
 #include "studio/setup/older_nodes_dialog.h"
 #include "studio/setup/port_dialogs.h"
@@ -125,6 +126,7 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   delete_ = DialogButton("&Delete ", "delete");
   portSettings_ = DialogButton("Port settings", "portSettings");
   specific_ = DialogButton("PLC specific settings", "plcSettings");
+  resources::ShowControlHint(*specific_, 153);
   // The ASCII communication wizard of protocol 116 comes in a later release.
   driverSettings_ = DialogButton("Driver settings", "driverSettings");
   driverSettings_->setEnabled(false);
@@ -135,7 +137,7 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   }
   buttons->addStretch();
   auto* help = DialogButton("&Help", "help");
-  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(5027); });
+  connect(help, &QPushButton::clicked, this, [] { resources::ShowHelpTopic(5027); });
   buttons->addWidget(close);
   buttons->addWidget(help);
   layout->addLayout(buttons);
@@ -217,13 +219,16 @@ void NodesDialog::ChoosePort() {
   change_->setEnabled(false);
   delete_->setEnabled(false);
   if (const model::NetworkNode* first = app_.nodes.FindPlcNodeOnPort(port)) {
+    // The port's first node is shown as it is; its protocol and model are the port's.
+    EnableNodeFields(true);
     ShowNode(*first);
     protocol_->setEnabled(false);
-    EnableNodeFields(true);
-    ShowFields(ProposeNode(app_, port, true));
+    model_->setEnabled(false);
+    EnableTimingControls(first->protocol);
     list_->clearSelection();
     change_->setEnabled(false);
     delete_->setEnabled(false);
+    ShowAddressRange(port, first->protocol);
   } else {
     protocol_->setEnabled(true);
     const auto function = app_.unit.portFunctions[static_cast<std::size_t>(port) - 1];
@@ -232,9 +237,18 @@ void NodesDialog::ChoosePort() {
                                    : kPcLinkChoice);
     EnableNodeFields(false);
     model_->clear();
+    ShowAddressRange(port, 0);
   }
-  ShowAddressRange(port, 0);
   UpdateSettingsButtons();
+}
+
+void NodesDialog::EnableTimingControls(std::uint8_t protocol) {
+  const TimingControls controls = TimingControlsOf(protocol);
+  const bool ethernet = CurrentPort() == Port::Ethernet;
+  delay_->setEnabled(controls.interFrameDelay || ethernet);
+  timeout_->setEnabled(controls.timeoutAndRetries);
+  retries_->setEnabled(controls.timeoutAndRetries && !ethernet);
+  address_->setEnabled(!RuleOf(protocol).addressFixed);
 }
 
 void NodesDialog::ChooseProtocol() {
@@ -260,6 +274,13 @@ void NodesDialog::ChooseProtocol() {
     model_->setCurrentIndex(1);
     model_->setEnabled(false);
   }
+  if (port == Port::Com1 || port == Port::Com2) {
+    // A new protocol starts from the port settings that its driver prefers.
+    const auto defaults = model::ReadDefaultPortSettings(installation_, driver->driver, port);
+    if (prompts_.Report(defaults)) {
+      app_.portSettings[static_cast<std::size_t>(port) - 1] = *defaults;
+    }
+  }
   NodeFields proposal = ProposeNode(app_, port, false);
   if ((driver->driver == 29 || driver->driver == 77) &&
       app_.nodes.HighestAddressOnPort(Port::Com1) == 0) {
@@ -267,14 +288,7 @@ void NodesDialog::ChooseProtocol() {
   }
   proposal.timing = model::DefaultNodeTiming(static_cast<std::uint8_t>(driver->driver));
   ShowFields(proposal);
-  const ProtocolRule& rule = RuleOf(static_cast<std::uint8_t>(driver->driver));
-  address_->setEnabled(!rule.addressFixed);
-  delay_->setEnabled(rule.interFrameDelay || port == Port::Ethernet);
-  if (driver->driver == 39) {
-    delay_->setEnabled(false);
-    timeout_->setEnabled(false);
-    retries_->setEnabled(false);
-  }
+  EnableTimingControls(static_cast<std::uint8_t>(driver->driver));
   ShowAddressRange(port, static_cast<std::uint8_t>(driver->driver));
   current_ = app_.nodes.FindOwnPanelNode() ? app_.nodes.FindOwnPanelNode()->id : model::NodeId{};
   UpdateSettingsButtons();
@@ -293,30 +307,34 @@ void NodesDialog::UpdateSettingsButtons() {
   const bool serial = CurrentPort() == Port::Com1 || CurrentPort() == Port::Com2;
   portSettings_->setEnabled(serial && protocol_->currentIndex() >= kPrinterChoice);
   const model::NetworkNode* node = app_.nodes.Find(current_);
-  specific_->setEnabled(node != nullptr && !node->IsOwn() && HasSpecificSettings(*node) &&
+  specific_->setEnabled(node != nullptr && !node->IsOwn() &&
+                        RuleOf(node->protocol).settings != SpecificSettings::None &&
                         change_->isEnabled());
-}
-
-bool NodesDialog::HasSpecificSettings(const model::NetworkNode& node) {
-  const std::uint8_t protocol = node.protocol;
-  if (HasModbusSettings(protocol) || node.type == model::NodeType::PlcWithSpecialData) return true;
-  return protocol == 25 || protocol == 158 || protocol == 180 || protocol == 181;
 }
 
 void NodesDialog::EditSpecificSettings() {
   const model::NetworkNode* node = app_.nodes.Find(current_);
   if (node == nullptr) return;
-  const std::uint8_t protocol = node->protocol;
-  if (HasModbusSettings(protocol)) {
-    RunModbusPlcDataDialog(this, prompts_, app_, current_);
-  } else if (node->type == model::NodeType::PlcWithSpecialData) {
-    RunSpecialPlcDataDialog(this, prompts_, installation_, app_, current_, /*ev3Form=*/true);
-  } else if (protocol == 25) {
-    RunPlcDataFormatDialog(this, prompts_, app_, node->port);
-  } else if (protocol == 158) {
-    RunMicroMasterDialog(this, prompts_, app_, current_);
-  } else if (protocol == 180 || protocol == 181) {
-    RunMelsecQSeriesDialog(this, prompts_, app_, current_);
+  switch (SpecificSettingsOf(*node)) {
+    case SpecificSettings::Modbus:
+      RunModbusPlcDataDialog(this, prompts_, app_, current_);
+      break;
+    case SpecificSettings::SpecialData:
+      if (node->type == model::NodeType::PlcWithSpecialData) {
+        RunSpecialPlcDataDialog(this, prompts_, installation_, app_, current_, /*ev3Form=*/true);
+      }
+      break;
+    case SpecificSettings::DataFormat:
+      RunPlcDataFormatDialog(this, prompts_, app_, node->port);
+      break;
+    case SpecificSettings::MicroMaster:
+      RunMicroMasterDialog(this, prompts_, app_, current_);
+      break;
+    case SpecificSettings::MelsecQ:
+      RunMelsecQSeriesDialog(this, prompts_, app_, current_);
+      break;
+    case SpecificSettings::None:
+      break;
   }
 }
 
@@ -401,8 +419,9 @@ void NodesDialog::SelectRow() {
   ChoosePort();
   ShowNode(*app_.nodes.Find(id));
   EnableNodeFields(true);
+  EnableTimingControls(node->protocol);
   add_->setEnabled(true);
-  model_->setEnabled(node->protocol != 39);
+  model_->setEnabled(!RuleOf(node->protocol).slave);
   address_->setEnabled(node->protocol != 112 && !RuleOf(node->protocol).addressFixed);
   protocol_->setEnabled(false);
   change_->setEnabled(true);
@@ -435,6 +454,14 @@ void NodesDialog::Change() {
   if (!prompts_.Report(ChangeNode(app_, installation_, current_, TypedFields()))) return;
   change_->setEnabled(false);
   FillNodeList();
+  // The changed node's row is chosen again, which shows the node as it now is.
+  for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+    if (NodeOfRow(list_->topLevelItem(row)) == current_) {
+      list_->setCurrentItem(list_->topLevelItem(row));
+      SelectRow();
+      return;
+    }
+  }
   UpdateSettingsButtons();
 }
 

@@ -51,7 +51,8 @@ class NodesDialog : public QDialog {
   void EditOwnAddresses();
   void EditPortSettings();
   void EditSpecificSettings();
-  static bool HasSpecificSettings(const model::NetworkNode& node);
+  /// The inter-frame delay, time-out, retry count and address, as the protocol allows them.
+  void EnableTimingControls(std::uint8_t protocol);
   void UpdateSettingsButtons();
   void ShowAddressRange(Port port, std::uint8_t protocol);
 

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "platform/ui/form_dialog.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/shown_text.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/setup/node_rules.h"
 
 namespace orvek::setup {
 namespace {
@@ -45,8 +48,7 @@ const QStringList kRegisterTypes = {"Coils", "Input Coils", "Input Register", "H
 }  // namespace
 
 bool HasModbusSettings(std::uint8_t protocol) {
-  return protocol == 9 || protocol == 67 || protocol == 90 || protocol == 132 || protocol == 170 ||
-         protocol == 183;
+  return RuleOf(protocol).settings == SpecificSettings::Modbus;
 }
 
 Status CheckPrinterBaudRate(const model::Application& app, Port port, int baud) {
@@ -237,9 +239,22 @@ void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Applic
   auto& fixed = dialog.AddNumber("Fixed", "fixed", os::NumberKind::Decimal, {"0", "999"});
   auto& fromTag = dialog.AddNumber("From Tag  D", "fromTag", os::NumberKind::Decimal, {"0", "999"},
                                    "( 000 to 999 )");
+  // Beside the start address stands the digit that Modbus gives the chosen type's addresses.
+  auto* typeDigit = new QLabel;
+  typeDigit->setObjectName("typeDigit");
+  if (auto* row = qobject_cast<QHBoxLayout*>(modbusAddress.parentWidget()->layout())) {
+    row->insertWidget(0, typeDigit);
+  }
+  const auto showTypeDigit = [&] {
+    constexpr const char* kDigits[] = {"  0", "  1", "  3", "  4"};
+    const int at = broadcastType.currentIndex();
+    typeDigit->setText(at >= 0 && at < 4 ? kDigits[at] : "");
+  };
+  QObject::connect(&broadcastType, &QComboBox::currentIndexChanged, &dialog, showTypeDigit);
   const model::BroadcastSettings& stored = choice.broadcastSettings;
   enableBit.SetNumber(stored.enableBit);
   broadcastType.setCurrentIndex(stored.modbusTag);
+  showTypeDigit();
   modbusAddress.SetNumber(stored.modbusAddress);
   dataAddress.SetNumber(stored.dataAddress);
   blockType.button(stored.blockType == 1 ? 1 : 0)->setChecked(true);

@@ -14,7 +14,9 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
-#include "studio/setup/help_topics.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/resources/help_topics.h"
+#include "studio/setup/object_upgrade.h"
 
 namespace orvek::setup {
 namespace {
@@ -82,15 +84,17 @@ bool RunLanguagesDialog(QWidget* parent, os::Prompts& prompts, model::Applicatio
   return ui::RunModalDialog(dialog) == QDialog::Accepted;
 }
 
-void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts, model::Application& app) {
+void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
+                           const os::Installation& installation, model::Application& app) {
   model::UnitSettings editing = app.unit;
+  const int languagesBefore = app.unit.languageCount;
   editing.keypadMatrixDefined = false;
   const model::ProductId id = app.productId;
   const bool ev3 = app.IsEv3();
   const bool large = model::IsLargeScreenModel(id);
 
   ui::FormDialog dialog(parent, prompts, "Unit Settings", "orvek_settings");
-  dialog.OnHelp([] { ShowHelpTopic(5031); });
+  dialog.OnHelp([] { resources::ShowHelpTopic(5031); });
   QGroupBox& unitGroup = dialog.AddGroup("Unit");
   auto& memory = dialog.AddChoice("Memory", "memory", MemoryChoices(id));
   memory.setCurrentIndex(std::min(static_cast<int>(editing.memorySize), memory.count() - 1));
@@ -272,6 +276,11 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts, model::Applica
     if (editing.screenSaverEnabled && class56) {
       app.screenSaverUser = ui::ToAnsi(user.text()).value_or("");
       app.screenSaverPassword = ui::ToAnsi(password.text()).value_or("");
+    }
+    if (app.unit.languageCount != languagesBefore) {
+      pictures::PictureLibrary library(installation.WorkingFolder(),
+                                       objects::LibraryKindOf(app.productId));
+      return UpgradeApplicationObjects(app, library);
     }
     return {};
   });

@@ -1,6 +1,7 @@
 // "Unit Settings": the hardware and panel options of the open application's unit.
 #pragma once
 
+#include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/model/application.h"
 
@@ -15,6 +16,9 @@ QStringList MemoryChoices(model::ProductId id);
 bool RunLanguagesDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
                         model::UnitSettings& editing);
 
-void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts, model::Application& app);
+/// When the number of languages changed, the objects drawn as pictures are drawn again into the
+/// working folder's picture library.
+void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
+                           const os::Installation& installation, model::Application& app);
 
 }  // namespace orvek::setup

@@ -9,6 +9,7 @@
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/appfile/panel_object_records.h"
+#include "studio/setup/transfer_dialog.h"
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
 #include "studio/shell/settings_files.h"
@@ -18,6 +19,10 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QTimer;
+
+namespace orvek::editor {
+class ScreenEditor;
+}
 
 namespace orvek::studio {
 
@@ -43,17 +48,53 @@ class MainWindow : public QMainWindow {
   void Exit();
   void ShowMemoryStatus();
   void ConfigureNetwork();
+  void EditTags();
+  void EditApplicationTasks();
+  void EditAlarms();
+  void EditGlobalKeys();
+  void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
+  void ConfigureHighSpeedTimer();
+  void ConfigurePidBlocks();
+  void ConfigureLinearization();
+  void ConfigureTimePropPwm();
+  void ConfigurePulseOutputs();
+  void ConfigureTotalizers();
+  void EditLadderBlocks();
+  void SimulateOffLine();
   void ChooseCommunicationMode();
+  void ChooseComPort();
+  void Download();
+  void Upload();
   void ShowApplicationInformation();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
   void ShowAbout();
+  /// The screen editor: opened by Screens, closed by its own command or with the project.
+  void OpenScreens();
+  void CloseScreenSession();
+  void RunEditorCommand();
+  editor::ScreenEditor* Editor() { return editor_; }
+
+  /// The cursor's place in the status bar, in panel pixels (character cells on the character
+  /// displays); -99, -99 empties the field.
+  void ShowCursorPosition(int x, int y, int zoom = 10, int cellWidth = 1, int cellHeight = 1);
+  /// The insert indicator, shown while screens are edited.
+  void ShowKeyStateIndicators(bool shown);
+  /// True while Insert is toggled on: typed text then goes in before the cursor.
+  bool InsertMode() const { return insertMode_; }
 
   enum class SplashForm { Startup, About };
   /// The program's name, version and models; it closes itself after a while.
   void ShowSplash(SplashForm form);
+
+  /// Where downloads and uploads go, and the clock of their waits: tests put a panel there.
+  void UseTransferPorts(std::unique_ptr<setup::TransferPorts> ports, os::Clock& clock) {
+    ports_ = std::move(ports);
+    transferClock_ = &clock;
+  }
+  const setup::TransferChoices& Transfers() const { return transfer_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -68,10 +109,15 @@ class MainWindow : public QMainWindow {
   /// Enables the commands that the project state and the model allow.
   void UpdateMenusForApplication();
   void UpdateWindowTitle();
+  /// Whether the open application's model has what the command works on.
+  bool AllowedByModel(int id) const;
   void ShowStatus(const QString& text);
   /// Closes the open project, asking first where it changed; false if the user cancelled.
   bool CloseFirst();
   void OpenFile(const Path& file);
+  setup::TransferContext MakeTransferContext();
+  /// The length of the panel's part of the image as the application now stands.
+  std::size_t MeasureImage();
 
   const os::Installation& installation_;
   os::Prompts& prompts_;
@@ -80,6 +126,9 @@ class MainWindow : public QMainWindow {
   ProjectSession session_;
   UserSettings settings_;
   CommunicationMode mode_ = CommunicationMode::Serial;
+  setup::TransferChoices transfer_;
+  std::unique_ptr<setup::TransferPorts> ports_;
+  os::Clock* transferClock_ = &clock_;
 
   std::map<int, QAction*> actions_;
   QMenu* fileMenu_ = nullptr;
@@ -88,7 +137,13 @@ class MainWindow : public QMainWindow {
   int runningRecent_ = 0;
   model::ProductId lastProductId_ = 0;
   QLabel* message_ = nullptr;
+  QLabel* cursor_ = nullptr;
+  editor::ScreenEditor* editor_ = nullptr;
+  std::vector<QMenu*> editorMenus_;
+  int runningCommand_ = 0;
   QLabel* clock_label_ = nullptr;
+  QLabel* insert_ = nullptr;
+  bool insertMode_ = false;
   QProgressBar* progress_ = nullptr;
   QTimer* timer_ = nullptr;
 };

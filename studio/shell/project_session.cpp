@@ -84,6 +84,52 @@ bool ProjectSession::Open(const Path& file) {
   return true;
 }
 
+std::optional<std::size_t> ProjectSession::WriteDownloadImage() {
+  if (!IsOpen()) return std::nullopt;
+  const auto fail = [&](const Status& why, const char* text) -> std::optional<std::size_t> {
+    prompts_.Report(why);
+    prompts_.Notify({text, "Error"});
+    return std::nullopt;
+  };
+  constexpr const char* kNotCreated = "Failed to create application downloadable file.";
+  if (const Status compiled =
+          appfile::CompileApplication(*app_, appfile::OutputKind::Download, Services());
+      !compiled) {
+    return fail(compiled, kNotCreated);
+  }
+  const auto image =
+      appfile::WriteApplicationImage(*app_, appfile::OutputKind::Download, Services(), grid_);
+  if (!image) return fail(image, kNotCreated);
+  const std::size_t panelPart = PanelPartLength(*image).value_or(image->size());
+  if (!prompts_.Report(model::CheckApplicationMemoryFits(*app_, panelPart))) return std::nullopt;
+  if (const Status written =
+          os::ReplaceFile(installation_.WorkingFolder() / "dnld_ovk.ovz", *image);
+      !written) {
+    return fail(Cancelled(), "Can not open downloadable file.");
+  }
+  return panelPart;
+}
+
+bool ProjectSession::OpenUpload(const Path& image) {
+  state_ = ProjectState::Loading;
+  const auto bytes = os::ReadFile(image);
+  auto opened = bytes ? appfile::ReadApplicationImage(*bytes, true, Services())
+                      : Result<appfile::OpenedImage>(bytes.Why());
+  if (!opened) {
+    app_.reset();
+    file_.clear();
+    SetState(ProjectState::None);
+    return false;
+  }
+  // What the unit holds is the length that the image's header gives.
+  imageSize_ = PanelPartLength(*bytes);
+  app_ = std::make_unique<model::Application>(std::move(opened->app));
+  grid_ = opened->grid;
+  file_.clear();
+  SetState(ProjectState::Untitled);
+  return true;
+}
+
 bool ProjectSession::SaveTo(const std::string& file) {
   const auto fail = [&](const Status& why) {
     if (!why && !why.Why().text.empty()) prompts_.Notify({why.Why().text, why.Why().caption});
@@ -121,11 +167,17 @@ bool ProjectSession::Save() {
 
 bool ProjectSession::SaveAs() {
   if (!IsOpen()) return false;
-  const auto chosen =
-      BrowseApplicationFile(prompts_, BrowseMode::Save,
-                            file_.empty() ? installation_.Resolve("..\\Projects") : Path(file_));
+  const auto chosen = Browse(BrowseMode::Save);
   if (!chosen) return false;
   return SaveTo(chosen->string());
+}
+
+std::optional<Path> ProjectSession::Browse(BrowseMode mode) {
+  Path start = browseFolder_.empty() ? installation_.Resolve("..\\Projects") : browseFolder_;
+  if (mode == BrowseMode::Save && !file_.empty()) start /= Path(file_).filename();
+  auto chosen = BrowseApplicationFile(prompts_, mode, start);
+  if (chosen) browseFolder_ = chosen->parent_path();
+  return chosen;
 }
 
 int ProjectSession::AskSaveChanges() {

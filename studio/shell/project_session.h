@@ -56,9 +56,23 @@ class ProjectSession {
   /// Asks for a name and saves under it. The name and the recent files change only if it saved.
   bool SaveAs();
 
+  /// Asks for a project file in the folder of the last one chosen; the folder follows the choice.
+  std::optional<Path> Browse(BrowseMode mode);
+  /// Where the file dialogs start until a file is chosen in one.
+  void SetBrowseFolder(Path folder) { browseFolder_ = std::move(folder); }
+  const Path& BrowseFolder() const { return browseFolder_; }
+
   /// Asks, where the project changed, whether to save it first. False when the user cancelled,
   /// or the save he asked for did not happen: then the project stays open.
   bool Close();
+
+  /// Compiles the project for the panel and writes the download image "dnld_ovk.ovz" into the
+  /// working folder; the length of its panel part. Every refusal has been shown to the user.
+  std::optional<std::size_t> WriteDownloadImage();
+
+  /// Opens an image that a panel uploaded as a new, untitled project. False, with no project
+  /// open, when it cannot be read; the transfer dialog tells why.
+  bool OpenUpload(const Path& image);
 
   /// Yes saves (-1 when that did not happen), No gives 0, Cancel -1.
   int AskSaveChanges();
@@ -87,6 +101,7 @@ class ProjectSession {
   std::string file_;
   std::array<std::string, kRecentFiles> recent_;
   std::optional<std::size_t> imageSize_;
+  Path browseFolder_;
 };
 
 }  // namespace orvek::studio

@@ -121,6 +121,7 @@ Status Receiver::ReceiveApplication(Bytes& image) {
         return Fail(kNotCompleted);
       }
       pacingProduct_ = product;
+      view.ShowModel(product);
       total = (length + 999) / 1000;
       if (kind_ == UploadKind::ApplicationWithLoggedData && !model::IsLargeScreenModel(product)) {
         (void)session_.WriteTransferBytes(formats::kFrameRefused);
@@ -161,8 +162,7 @@ Status Receiver::ReceiveLoggedData(Bytes& logged) {
   unsigned frame = 0;
   unsigned total = 0;
   do {
-    session_.WaitMilliseconds(1000);
-    const Bytes got = session_.Collect(kFrame, 10000);
+    const Bytes got = session_.ReadLogUploadAnswer(kFrame, 10000);
     if (got.empty()) {
       (void)session_.WriteTransferBytes(formats::kFrameRefused);
       return Fail(kLoggerFailed);

@@ -2,6 +2,7 @@
 // exchange with the panel's running firmware or boot loader.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -80,6 +81,19 @@ enum DownloadOption : std::uint8_t {
 };
 /// Application and firmware, the choice of a new session.
 inline constexpr std::uint8_t kDefaultDownloadOptions = kApplicationPart | kFirmwarePart;
+
+/// Eight yes-or-no flags and one byte, the first flag being its highest bit: the download's check
+/// boxes are the last four, Ladder to Application.
+constexpr std::uint8_t PackFlagsToByte(const std::array<bool, 8>& flags) {
+  std::uint8_t byte = 0;
+  for (const bool flag : flags) byte = static_cast<std::uint8_t>(byte << 1 | (flag ? 1 : 0));
+  return byte;
+}
+constexpr std::array<bool, 8> UnpackByteToFlags(std::uint8_t byte) {
+  std::array<bool, 8> flags{};
+  for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = (byte >> (7 - i)) & 1;
+  return flags;
+}
 
 /// The parts of a download, sent in this order: application, firmware (with the ladder after it),
 /// fonts, ladder.

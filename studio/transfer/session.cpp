@@ -28,6 +28,11 @@ Bytes TransferSession::Collect(std::size_t count, int timeoutMs) {
   return got;
 }
 
+Bytes TransferSession::ReadLogUploadAnswer(std::size_t count, int timeoutMs) {
+  WaitMilliseconds(1000);
+  return Collect(count, timeoutMs);
+}
+
 std::optional<std::uint8_t> TransferSession::ReadTransferAnswer(int timeoutMs) {
   const Bytes got = Collect(1, timeoutMs);
   if (got.empty()) return std::nullopt;

@@ -24,6 +24,8 @@ class TransferView {
   /// Downloads grow from the left, uploads from the right.
   virtual void ShowProgress(unsigned frame, unsigned total, bool upload) = 0;
   virtual void ClearProgress() = 0;
+  /// The model that an upload names in its first frame.
+  virtual void ShowModel(model::ProductId) {}
 };
 
 class TransferSession {
@@ -50,6 +52,8 @@ class TransferSession {
   Status WriteTransferBytes(std::uint8_t byte) { return WriteTransferBytes(ByteView(&byte, 1)); }
   /// Collects `count` bytes until the time-out or an abort; fewer come back only then.
   Bytes Collect(std::size_t count, int timeoutMs);
+  /// A frame of logged data, which the panel reads from its flash first: after a pause, as Collect.
+  Bytes ReadLogUploadAnswer(std::size_t count, int timeoutMs);
   /// One byte, or none within the time-out.
   std::optional<std::uint8_t> ReadTransferAnswer(int timeoutMs);
   /// The first byte from `expected` to `expected` + 3; other bytes are passed over.

@@ -1,5 +1,6 @@
 // A board that does nothing, for measuring what the shared firmware itself takes.
 #include "firmware/common/board.h"
+#include "firmware/common/plc_comm.h"
 
 namespace orvek::firmware::board {
 namespace {
@@ -11,6 +12,15 @@ class NoSurface final : public raster::Surface {
 };
 
 constinit NoSurface surface;
+
+// The tables of the smallest boards' sizes.
+struct PortStorage {
+  std::uint16_t tagTable[256];
+  std::uint8_t tagStatus[256 / 8];
+  std::uint32_t blockList[128];
+};
+PortStorage ports[kPlcPorts];
+PlcNode nodes[kSerialPlcPorts][32];
 
 }  // namespace
 
@@ -30,6 +40,15 @@ formats::HandOverPort PcLinkPort() { return formats::HandOverPort::Com1; }
 void StopInterrupts() {}
 void StartTickAlone() {}
 std::uint32_t TenMilliseconds() { return 0; }
+std::uint8_t BlinkerPhases() { return 0; }
+std::span<std::uint8_t> AlarmHistoryMemory() { return {}; }
+PortMemory PortTables(int port) {
+  PortStorage& storage = ports[port - 1];
+  return {storage.tagTable, storage.tagStatus, storage.blockList};
+}
+std::span<PlcNode> PlcNodes(int port) { return nodes[port - 1]; }
+MelsecTables MelsecRoutes() { return {}; }
+EthernetPlcRoom EthernetNodes() { return {}; }
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 std::uint8_t* LoggerRam() { return nullptr; }
 std::span<std::uint8_t> PrintMemory() {

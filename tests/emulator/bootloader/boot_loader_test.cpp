@@ -87,8 +87,7 @@ TEST_F(BootLoaderTest, WithoutFirmwareListensOnBothPortsAndStartsTheNewFirmwareA
   RunUntil(pc);
   EXPECT_TRUE(Holds(AreaOf(PcLinkCommand::Ladder), ladder));
   EXPECT_TRUE(Holds(AreaOf(PcLinkCommand::Firmware), firmware));
-  EXPECT_EQ(board_->Flash().Erasures() - erasuresBefore, 2u + 2u)
-      << "each area: the block of its image and the block of its trailer";
+  EXPECT_EQ(board_->Flash().Erasures(), erasuresBefore) << "a blank board needs no erase";
   EXPECT_TRUE(board_->ProcessorHeld()) << "it keeps listening after the firmware part";
 
   // The new firmware asks at once for an application on port 1: the boot loader speaks first.
@@ -136,6 +135,22 @@ TEST_F(BootLoaderTest, RefusesAnotherProductAnImageTooLargeAndABadFrame) {
   board_->Run(Seconds(2));
   EXPECT_EQ(pc.Answers().back(), formats::kFrameRefused);
   EXPECT_FALSE(formats::HoldsDownload(area, Start(area)));
+}
+
+TEST_F(BootLoaderTest, ErasesOnlyTheBlocksOfTheImageAndItsTrailerThatHoldData) {
+  const formats::FlashArea& area = AreaOf(PcLinkCommand::Ladder);
+  InstallImage(board_->Flash(), area, RandomImage(0x30000, 3));
+  board_->Run(Milliseconds(1));
+  ASSERT_TRUE(board_->ProcessorHeld());
+  const std::uint64_t erasuresBefore = board_->Flash().Erasures();
+  const std::vector<std::uint8_t> ladder = RandomImage(701, 4);
+  test::PcLinkSender pc(board_->Uart2());
+  pc.QueuePart(PcLinkCommand::Ladder, ladder);
+  pc.Start();
+  RunUntil(pc);
+  EXPECT_TRUE(Holds(area, ladder));
+  EXPECT_EQ(board_->Flash().Erasures() - erasuresBefore, 2u)
+      << "the block of its image and the block of its trailer";
 }
 
 // An image that reaches into the block of its area's length and check words.

@@ -15,7 +15,7 @@
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
-#include "tests/firmware/760/panel_images.h"
+#include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -228,7 +228,9 @@ TEST_F(EmulatedPanel, UploadsTheApplicationAsItLiesInFlash) {
   Send(formats::kEndOfSession);
   Run(3000);
   EXPECT_EQ(got.size(), 2u + sizeof(formats::UploadFrame) + sizeof(formats::UploadEndFrame));
-  EXPECT_TRUE(Shows({})) << "the firmware runs again";
+  // The application of the test has no screens.
+  EXPECT_TRUE(Shows({{4, 2, FontSize::Font10x14, "Screen not defined "}}))
+      << "the firmware runs again";
 }
 
 TEST_F(EmulatedPanel, AnUploadFromAPanelWithoutLadderEndsAfterTheSilence) {

@@ -2,7 +2,7 @@
 
 #include "formats/flash_map.h"
 #include "studio/build/linker_scripts.h"
-#include "tests/firmware/760/panel_images.h"
+#include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
 
 namespace orvek::firmware {

@@ -26,7 +26,7 @@ using formats::OperandLetter;
 constexpr raster::Rect kWindow{100, 100, 399, 123};  // three rows of the 5 x 7 font
 constexpr raster::Colour kPaper = 26, kInk = 0, kBack = 15;
 
-test::Bytes AlarmSection() {
+test::Bytes AlarmSection(std::uint8_t flags = 0) {
   test::Bytes bytes;
   test::Append(bytes, formats::AlarmSectionHead{.groupCount = 1});
   test::Append(bytes, formats::AlarmGroupRecord{
@@ -38,6 +38,7 @@ test::Bytes AlarmSection() {
     const std::string_view text = texts[number];
     formats::AlarmRecord record{.length = static_cast<std::uint8_t>(3 + text.size()),
                                 .number = number,
+                                .flags = flags,
                                 .textLength = static_cast<std::uint8_t>(text.size())};
     test::Append(bytes, record);
     test::AppendText(bytes, text);
@@ -45,7 +46,7 @@ test::Bytes AlarmSection() {
   return bytes;
 }
 
-test::Bytes Window() {
+test::Bytes Window(std::uint8_t historical = 0) {
   formats::ObjectRecord head;
   head.kind = formats::ObjectTypeCode::AlarmWindow;
   head.rect = {static_cast<std::int16_t>(kWindow.left), static_cast<std::int16_t>(kWindow.top),
@@ -54,7 +55,8 @@ test::Bytes Window() {
   head.foreground = kInk;
   test::Bytes body;
   test::Append(body, formats::TagReference{});
-  test::Append(body, formats::AlarmWindowPart{.columnSpacing = 1, .columnCount = 5});
+  test::Append(body, formats::AlarmWindowPart{
+                         .historical = historical, .columnSpacing = 1, .columnCount = 5});
   for (const auto& [field, format] :
        {std::pair{AlarmField::Number, 0}, std::pair{AlarmField::Text, 10},
         std::pair{AlarmField::OnTime, 1}, std::pair{AlarmField::Acknowledged, 0},
@@ -124,6 +126,53 @@ TEST_F(AlarmWindows, ShowTheListedAlarmsInTheirColumnsAndBlankTheRest) {
   ASSERT_TRUE(Draw(last));
   EXPECT_EQ(test::Board().frame, Expected({"000 Pump hot   34:56 N ?\?/?\?/??"}))
       << "the acknowledged alarm that went off leaves no stale row";
+}
+
+class HistoricalAlarmWindows : public AlarmWindows {
+ protected:
+  void SetUp() override {
+    test::ResetBoard();
+    LadderMemory() = {};
+    test::Board().clock[static_cast<int>(ClockRegister::Minutes)] = 0x34;
+    test::Board().clock[static_cast<int>(ClockRegister::Seconds)] = 0x56;
+    test::LoadImage({.alarms = AlarmSection(formats::AlarmRecord::kHistory | 1)});
+    InitAlarmHistory();
+    ClearHistAlrmRAM();
+    FillAlarmTables();
+    historyWindow = {};
+  }
+  bool DrawHistory(DrawnObject& last) {
+    const auto& record = formats::RecordAt<formats::ObjectRecord>(history_.data());
+    return HistAlarmWindow(EvaluateObject(record, {}, false, true, 0), last,
+                           {board::Screen(), kPaper});
+  }
+  test::Bytes history_ = Window(1);
+};
+
+TEST_F(HistoricalAlarmWindows, ShowEveryOccurrenceInSlotOrderAndScroll) {
+  // Pump hot comes, goes and comes again; Tank low comes while it is listed; the last stays on.
+  for (const std::uint8_t bits : {0b01, 0b00, 0b10, 0b11, 0b01}) {
+    LadderMemory().Data_Reg_Arry[0] = bits;
+    FillContainer();
+    test::Board().clock[static_cast<int>(ClockRegister::Seconds)] += 1;
+  }
+  ASSERT_EQ(AlarmHistory().count, 3);
+  DrawnObject last;
+  ASSERT_TRUE(DrawHistory(last));
+  EXPECT_EQ(test::Board().frame,
+            Expected({"000 Pump hot   34:56  00/00/00", "001 Tank low   34:58  00/00/00",
+                      "000 Pump hot   34:59  ?\?/?\?/??"}));
+  alarmState.alarmchange = false;
+  EXPECT_FALSE(DrawHistory(last)) << "nothing changed";
+  NextHistAlarm();
+  ASSERT_TRUE(DrawHistory(last));
+  EXPECT_EQ(test::Board().frame,
+            Expected({"001 Tank low   34:58  00/00/00", "000 Pump hot   34:59  ?\?/?\?/??"}));
+  NextHistAlarm();
+  NextHistAlarm();
+  EXPECT_EQ(historyWindow.histalrmdispptr, 2) << "the last record stops the scrolling";
+  MoveToOldestHisAlm();
+  EXPECT_EQ(historyWindow.histalrmdispptr, 0);
 }
 
 }  // namespace

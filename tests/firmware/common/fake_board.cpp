@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "firmware/760/variants.h"
+#include "firmware/common/plc_comm.h"
 #include "firmware/common/variant.h"
 #include "formats/flash_map.h"
 #include "formats/pc_link.h"
@@ -61,7 +62,10 @@ using test::Board;
 void ToggleWdi() {}
 void InitWDT() {}
 void ResetWatchDog() {}
-void Idle() { ++Board().time; }
+void Idle() {
+  ++Board().time;
+  if (Board().onIdle) Board().onIdle();
+}
 void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   throw test::HandedOver{request, port};
 }
@@ -112,6 +116,13 @@ std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
   std::copy_n(eeprom.begin() + address, bytes.size(), bytes.begin());
   return bytes.size();
 }
+
+std::span<PlcNode> PlcNodes(int port) { return Board().nodes[port - 1]; }
+MelsecTables MelsecRoutes() {
+  return {.serial = {Board().melsec[0], Board().melsec[1]}, .ethernet = Board().melsec[2]};
+}
+
+EthernetPlcRoom EthernetNodes() { return {Board().ethernetNodes, Board().ethernetAddresses}; }
 
 PortMemory PortTables(int port) {
   auto& storage = Board().ports[port - 1];

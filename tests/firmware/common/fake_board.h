@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "firmware/common/board.h"
+#include "firmware/common/plc_comm.h"
 #include "firmware/common/variant.h"
 #include "raster/frame_surface.h"
 
@@ -50,6 +52,13 @@ struct FakeBoard {
     std::vector<std::uint8_t> tagStatus = std::vector<std::uint8_t>(8);
     std::vector<std::uint32_t> blockList = std::vector<std::uint32_t>(8);
   } ports[3];
+  PlcNode nodes[2][8];
+  std::uint8_t melsec[3][1280] = {};
+  EthernetNode ethernetNodes[256] = {};
+  std::uint8_t ethernetAddresses[8] = {};
+
+  /// Runs on every wait, as an interrupt would: a test's PLC port serves its requests here.
+  std::function<void()> onIdle;
 
   /// Puts `bytes` at `address` of the flash.
   void Write(std::uint32_t address, const std::vector<std::uint8_t>& bytes);

@@ -93,7 +93,11 @@ Bytes Screen(const ScreenParts& parts) {
   screen.number = parts.number;
   screen.password = parts.password;
   screen.background = parts.background;
-  screen.SetObjectCountAndPrintMode(parts.objectCount, formats::PrintMode::DisplayOnly);
+  screen.SetObjectCountAndPrintMode(parts.objectCount, parts.printMode);
+  if (parts.popupArea) {
+    screen.isPopup = 1;
+    screen.popupArea = *parts.popupArea;
+  }
   screen.objectsLength = static_cast<std::uint32_t>(parts.objects.size());
   screen.blockListLength = static_cast<std::uint16_t>(parts.blockList.size());
   screen.beforeTaskCount = static_cast<std::uint8_t>(CountTasks(parts.before));
@@ -104,7 +108,9 @@ Bytes Screen(const ScreenParts& parts) {
   screen.afterTasksLength = static_cast<std::uint16_t>(parts.after.size());
   screen.waitForPlcData = parts.waitForPlcData;
   screen.keyCount = parts.keyCount;
-  screen.keysLength = static_cast<std::uint32_t>(parts.touchKeys.size());
+  screen.keysLength = static_cast<std::uint32_t>(parts.touchKeys.size() + parts.keypadKeys.size());
+  screen.keypadKeyCount = parts.keypadKeyCount;
+  screen.keypadKeysLength = static_cast<std::uint16_t>(parts.keypadKeys.size());
   Bytes body;
   if (parts.associated) {
     screen.associatedCount = 1;
@@ -116,10 +122,30 @@ Bytes Screen(const ScreenParts& parts) {
   Append(body, parts.whileShowing);
   Append(body, parts.after);
   Append(body, parts.touchKeys);
+  Append(body, parts.keypadKeys);
   screen.length = static_cast<std::uint32_t>(sizeof(screen) - 4 + body.size());
   Bytes bytes;
   Append(bytes, screen);
   Append(bytes, body);
+  return bytes;
+}
+
+Bytes KeypadKey(std::uint16_t code, const Bytes& press, const Bytes& pressed,
+                const Bytes& release) {
+  formats::KeyRecord key;
+  key.keyCode = code;
+  const Bytes* lists[] = {&press, &pressed, &release};
+  for (unsigned phase = 0; phase < formats::kKeyPhases; ++phase) {
+    key.lists.counts[phase] = CountTasks(*lists[phase]);
+    key.lists.lengths[phase] = static_cast<std::uint16_t>(lists[phase]->size());
+  }
+  key.length =
+      static_cast<std::uint32_t>(sizeof(key) - 4 + press.size() + pressed.size() + release.size());
+  Bytes bytes;
+  Append(bytes, key);
+  Append(bytes, press);
+  Append(bytes, pressed);
+  Append(bytes, release);
   return bytes;
 }
 
@@ -168,12 +194,15 @@ void LoadImage(const ImageParts& parts) {
   add(Section::BlockList, parts.blockList);
   add(Section::PowerOnTasks, parts.powerOn);
   add(Section::GlobalTasks, parts.global);
-  (void)header.SetSectionLength(Section::GlobalKeys, 0);
+  add(Section::GlobalKeys, parts.globalKeys);
   header.common.powerOnTaskCount = CountTasks(parts.powerOn);
   header.common.globalTaskCount = CountTasks(parts.global);
   add(Section::Screens, parts.screens);
   add(Section::Alarms, parts.alarms);
   add(Section::Broadcast, parts.broadcast);
+  add(Section::Login, parts.login);
+  add(Section::Melsec, parts.melsec);
+  header.unit.screenSaverEnabled = parts.screenSaver ? 1 : 0;
   header.common.panelPartLength = static_cast<std::uint32_t>(sizeof(header) + sections.size());
   Bytes image;
   Append(image, header);

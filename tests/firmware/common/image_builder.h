@@ -48,7 +48,13 @@ struct ScreenParts {
   Bytes before, whileShowing, after;
   std::uint16_t keyCount = 0;
   Bytes touchKeys;
+  /// Keys of the keypad, after the touch keys; counted in `keyCount` too.
+  std::uint16_t keypadKeyCount = 0;
+  Bytes keypadKeys;
   std::uint8_t waitForPlcData = 0;
+  /// For a popup: where it appears.
+  std::optional<formats::StoredRect> popupArea;
+  formats::PrintMode printMode = formats::PrintMode::DisplayOnly;
 };
 Bytes Screen(const ScreenParts& parts);
 
@@ -57,14 +63,23 @@ struct ImageParts {
   Bytes blockList;
   Bytes powerOn;
   Bytes global;
+  Bytes globalKeys;
   Bytes screens;
   Bytes alarms;
   Bytes broadcast;
+  /// The screen saver's user name and password, and the Melsec routes after them.
+  Bytes login;
+  Bytes melsec;
+  bool screenSaver = false;
 };
 
 /// A touch area with its press, pressed and release lists.
 Bytes TouchKey(formats::StoredRect area, const Bytes& press, const Bytes& pressed = {},
                const Bytes& release = {});
+
+/// A key of the keypad with its press, pressed and release lists.
+Bytes KeypadKey(std::uint16_t code, const Bytes& press, const Bytes& pressed = {},
+                const Bytes& release = {});
 
 /// A task entry of a code and its parameters.
 Bytes TaskOf(formats::TaskCode code, std::uint8_t subCode, const Bytes& parameters = {});

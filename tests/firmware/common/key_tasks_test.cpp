@@ -180,3 +180,90 @@ TEST_F(Keys, AMultiStateKeyRunsTheListsOfItsTagsRange) {
 
 }  // namespace
 }  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+/// A keypad model: key 5 is a key of screen 1 and of the application, key 6 and the pair 7 + 8
+/// only of the application.
+class KeypadKeys : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetBoard();
+    test::Board().variant.input = Input::Keypad;
+    LadderMemory() = {};
+    screenState = {};
+    taskState = {};
+    keyState = {};
+    KeyBuffer = {};
+    InValKey = 0;
+    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    test::LoadImage({
+        .nodes = test::OwnNode({test::Block(
+            "D0000", 0,
+            {test::Tag(DataKind::Register, "D0000", 2), test::Tag(DataKind::Register, "D0001", 2),
+             test::Tag(DataKind::Register, "D0002", 2),
+             test::Tag(DataKind::Register, "D0003", 2)})}),
+        .globalKeys = test::Concat({test::KeypadKey(5, AddOne(3)), test::KeypadKey(6, GoTo(2)),
+                                    test::KeypadKey(0x0807, AddOne(3))}),
+        .screens = test::Concat({
+            test::Screen({.number = 1,
+                          .keyCount = 1,
+                          .keypadKeys = test::KeypadKey(5, AddOne(0), AddOne(1), AddOne(2))}),
+            test::Screen({.number = 2}),
+        }),
+    });
+    SetCurrentScreen(1);
+    ValidateScreenNumber();
+    InitScreenPara();
+    DisplayScreen();
+  }
+  static void Press(std::uint32_t code) {
+    KeyBuffer.entries[KeyBuffer.writePtr] = code;
+    KeyBuffer.writePtr = static_cast<std::uint8_t>(KeyBuffer.writePtr + 1);
+  }
+  /// The scan's release of the only key held.
+  static void Release() { KeyBuffer.entries[0] = kNoKey; }
+};
+
+TEST_F(KeypadKeys, AHeldKeyRunsPressOncePressedEachPassAndReleaseOnce) {
+  Press(5);
+  for (int pass = 0; pass < 3; ++pass) KeyTask();
+  Release();
+  KeyTask();
+  KeyTask();
+  EXPECT_EQ(DValue(0), 1);
+  EXPECT_EQ(DValue(1), 3);
+  EXPECT_EQ(DValue(2), 1);
+  EXPECT_EQ(DValue(3), 0) << "the screen's key wins over the application's";
+  EXPECT_EQ(KeyBuffer.writePtr, 0);
+}
+
+TEST_F(KeypadKeys, ASecondKeyEndsTheFirstAndPairsMatchInEitherOrder) {
+  Press(5);
+  KeyTask();
+  Press(5);
+  KeyTask();
+  EXPECT_EQ(DValue(2), 1) << "the first key's release ran when the second came";
+  KeyTask();
+  EXPECT_EQ(DValue(0), 2);
+  Release();
+  KeyTask();
+  for (const std::uint32_t pair : {0x0807u, 0x0708u}) {
+    Press(pair);
+    KeyTask();
+    Release();
+    KeyTask();
+  }
+  EXPECT_EQ(DValue(3), 2);
+  Press(9);
+  KeyTask();
+  EXPECT_EQ(InValKey, 1);
+  EXPECT_EQ(KeyBuffer.writePtr, 0) << "a key without tasks is dropped";
+  Press(6);
+  KeyTask();
+  EXPECT_EQ(CurrentScreen(), 2);
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -427,3 +427,42 @@ TEST(LadderBlocks, ARenameReachesTheCountersTimersAndPorts) {
 
 }  // namespace
 }  // namespace orvek::appfile
+
+namespace orvek::appfile {
+namespace {
+
+TEST(FunctionBlocks, EveryRecordSurvivesSaveAndReopen) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  model::FunctionBlocks& blocks = app.functionBlocks;
+  blocks.pid.count = 2;
+  blocks.pid.directions[1] = 1;
+  blocks.pid.modes[0] = 3;
+  std::copy_n("D0998", 6, blocks.pid.addresses[4].texts[1].data());
+  blocks.linearization.count = 2;
+  blocks.linearization.modes[1] = 1;
+  blocks.linearization.extraPoints[1] = 14;
+  blocks.linearization.inputs[1] = {1, 999};
+  blocks.linearization.engineeringPoints[1][15] = {.attribute = 1, .kind = 0, .value = 65535};
+  blocks.timeProportionalPwm.count = 1;
+  blocks.timeProportionalPwm.cycleTimes[0] = {1, 700};
+  blocks.timeProportionalPwm.dutyCycles[0] = {0, 12};
+  blocks.totalizers.count = 2;
+  blocks.totalizers.outputs[1] = {2, 40};
+  blocks.pulseOutputs.pwmSelectors = {0, 1};
+  blocks.pulseOutputs.pulseCounts[1] = {1, 4000000};
+  blocks.highSpeedTimer.timers[0] = {
+      .enabled = 1, .bit = 12, .bitKind = 1, .presetKind = 2, .preset = 70000};
+
+  const model::Application again = Reopened(Saved(app, services), services);
+  EXPECT_EQ(again.functionBlocks.pid, blocks.pid);
+  EXPECT_EQ(again.functionBlocks.linearization, blocks.linearization);
+  EXPECT_EQ(again.functionBlocks.timeProportionalPwm, blocks.timeProportionalPwm);
+  EXPECT_EQ(again.functionBlocks.totalizers, blocks.totalizers);
+  EXPECT_EQ(again.functionBlocks.pulseOutputs, blocks.pulseOutputs);
+  EXPECT_EQ(again.functionBlocks.highSpeedTimer.timers[0], blocks.highSpeedTimer.timers[0]);
+}
+
+}  // namespace
+}  // namespace orvek::appfile

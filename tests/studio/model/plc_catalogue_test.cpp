@@ -102,6 +102,8 @@ TEST(PlcDefinition, TheNewestVersionIsUsed) {
 
 TEST(PlcCatalogue, TheOfferedDriversAreThoseThatRunOnTheModelAndPort) {
   TemporaryHome home;
+  // Only the objects written here: the installation's own driver objects are taken away.
+  std::filesystem::remove_all(home.Resolve("..\\Tuk\\Object\\Drivers"));
   home.Write("..\\Tuk\\Object\\Drivers\\LH7A400\\00901A.o", "");
   home.Write("..\\Tuk\\Object\\Drivers\\LH7A400\\00903B.o", "");
   ASSERT_OK(BuildPortDriverFile(home, 522, Port::Com1));

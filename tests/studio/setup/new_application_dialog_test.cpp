@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
+#include "studio/fblocks/analog_section.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -108,6 +111,39 @@ TEST(ModelPicker, DoubleClickingTheChosenModelAcceptsIt) {
   QTest::mouseDClick(picker.viewport(), Qt::LeftButton, {}, at);
   ASSERT_TRUE(dialog.Choice());
   EXPECT_EQ(dialog.Choice()->productId, 522u) << "the 760's list starts at its second entry";
+}
+
+TEST(AnalogConfiguration, SetsEachChannelOfTheApplication) {
+  test::TemporaryHome home;
+  model::Application app = model::NewApplication(881, formats::Orientation::Horizontal, {}, "");
+  fblocks::SetDefaultAnalogChannels(app.functionBlocks.analog, 881, 2, 1, 1);
+  ASSERT_EQ(app.functionBlocks.analog.inputs.operand4[1].number, 141);
+  ui::MessageBoxPrompts prompts;
+  test::WhenModal dialog([&](QDialog& shown) {
+    auto& inputs = test::Child<QTableWidget>(shown, "inputChannels");
+    ASSERT_EQ(inputs.rowCount(), 2);
+    EXPECT_EQ(test::Child<QTableWidget>(shown, "outputChannels").rowCount(), 1);
+    auto& second = test::Child<QSpinBox>(shown, "inputChannels_register1");
+    second.setFocus();
+    second.selectAll();
+    QTest::keyClicks(&second, "140");
+    test::WhenModal refusal(test::ClickOn("OK"));
+    test::Click(shown, "ok");
+    EXPECT_EQ(refusal.Text(), "Each channel must have a data register of its own.");
+    // The second input is taken out of use.
+    inputs.setFocus();
+    inputs.setCurrentCell(1, 0);
+    QTest::keyClick(inputs.viewport(), Qt::Key_Space);
+    ASSERT_EQ(inputs.item(1, 0)->checkState(), Qt::Unchecked);
+    test::SavePicture(shown, "orvek32_analog_configuration");
+    test::Click(shown, "ok");
+  });
+  EXPECT_TRUE(RunAnalogConfigurationDialog(nullptr, prompts, home, app));
+  EXPECT_TRUE(dialog.Came());
+  const auto& inputs = app.functionBlocks.analog.inputs;
+  EXPECT_NE(inputs.enables[0], 0);
+  EXPECT_EQ(inputs.enables[1], 0);
+  EXPECT_EQ(inputs.operand4[0].number, 140);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "platform/os/text.h"
 #include "platform/ui/message_box_prompts.h"
 #include "studio/model/default_node_tags.h"
+#include "studio/objects/builtin_screens.h"
 #include "studio/setup/older_nodes_dialog.h"
+#include "studio/setup/port_dialogs.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
@@ -126,6 +128,90 @@ TEST_F(Nodes, TheProtocolRulesRefuseWhatThePortCannotCarry) {
   EXPECT_TRUE(ChangeNode(app, home, first, Fields(Port::Com1, "01", "Slave")));
   EXPECT_EQ(ChangeNode(app, home, first, Fields(Port::Com1, "01", "Late")).Why().text,
             "Node name is already defined.");
+}
+
+TEST_F(Nodes, ChoosingAProtocolTakesItsDefaultPortSettings) {
+  app.portSettings[0] = {
+      .baudRate = 5, .parity = 2, .dataBits = 0, .stopBits = 1, .powerOnDelaySeconds = 9};
+  ui::MessageBoxPrompts prompts;
+  NodesDialog dialog(nullptr, prompts, home, app);
+  test::Open(dialog);
+  test::Choose(dialog, "protocol", "Modbus RTU master");
+  EXPECT_EQ(app.portSettings[0], Must(model::ReadDefaultPortSettings(home, 9, Port::Com1)));
+  EXPECT_EQ(app.portSettings[0].powerOnDelaySeconds, 0);
+}
+
+TEST_F(Nodes, APortWithNodesShowsItsFirstNodeAndAChangedNodeIsShownAgain) {
+  Must(AddNode(app, home, Driver(9), Fields(Port::Com1, "05", "Pump")));
+  ui::MessageBoxPrompts prompts;
+  NodesDialog dialog(nullptr, prompts, home, app);
+  test::Open(dialog);
+  test::Choose(dialog, "port", "Com2");
+  test::Choose(dialog, "port", "Com1");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "05");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Pump");
+  EXPECT_FALSE(test::Child<QComboBox>(dialog, "model").isEnabled());
+
+  auto& list = test::Child<QTreeWidget>(dialog, "nodeList");
+  const auto rowNamed = [&](const QString& name) -> QTreeWidgetItem* {
+    for (int at = 0; at < list.topLevelItemCount(); ++at) {
+      if (list.topLevelItem(at)->text(3) == name) return list.topLevelItem(at);
+    }
+    return nullptr;
+  };
+  ASSERT_NE(rowNamed("Pump"), nullptr);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    list.visualItemRect(rowNamed("Pump")).center());
+  EXPECT_TRUE(test::Child<QWidget>(dialog, "plcSettings").isEnabled());
+  test::Type(dialog, "name", "Valve");
+  test::Click(dialog, "change");
+  EXPECT_EQ(app.nodes.FindPlcNodeOnPort(Port::Com1)->name, "Valve");
+  ASSERT_NE(rowNamed("Valve"), nullptr);
+  EXPECT_EQ(list.currentItem(), rowNamed("Valve"));
+  EXPECT_TRUE(test::Child<QWidget>(dialog, "change").isEnabled()) << "chosen again, as if clicked";
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Valve");
+}
+
+TEST(ProtocolRules, GiveEachProtocolItsSettingsDialogAndTiming) {
+  struct Case {
+    std::uint8_t protocol;
+    model::NodeType type;
+    SpecificSettings settings;
+  };
+  using T = model::NodeType;
+  using S = SpecificSettings;
+  for (const Case test :
+       {Case{9, T::PlcWithSpecialData, S::Modbus}, Case{183, T::Plc, S::Modbus},
+        Case{7, T::PlcWithSpecialData, S::SpecialData},
+        Case{15, T::PlcWithSpecialData, S::SpecialData}, Case{115, T::Plc, S::SpecialData},
+        Case{25, T::Plc, S::DataFormat}, Case{25, T::PlcWithSpecialData, S::SpecialData},
+        Case{158, T::Plc, S::MicroMaster}, Case{181, T::Plc, S::MelsecQ},
+        Case{3, T::PlcWithSpecialData, S::None}}) {
+    model::NetworkNode node;
+    node.protocol = test.protocol;
+    node.type = test.type;
+    EXPECT_EQ(SpecificSettingsOf(node), test.settings) << int(test.protocol);
+  }
+  EXPECT_TRUE(HasModbusSettings(170));
+  EXPECT_FALSE(HasModbusSettings(25));
+  EXPECT_FALSE(TimingControlsOf(39).timeoutAndRetries);
+  EXPECT_TRUE(TimingControlsOf(112).interFrameDelay);
+  EXPECT_FALSE(TimingControlsOf(132).interFrameDelay);
+}
+
+TEST_F(Nodes, AnAlarmPlcNodeMakesTheAlarmPopupScreenOnce) {
+  // A driver of PLC code 171, defined as the Modbus master is.
+  const std::string catalogue = Must(os::ReadTextFile(home.Resolve(model::kAllDriversFile)));
+  home.Write(model::kAllDriversFile, catalogue + "Alarm station|171|\n");
+  const std::string definition = Must(os::ReadTextFile(home.Resolve("..\\plc\\0009_001.plc")));
+  home.Write("..\\plc\\0171_001.plc",
+             "Alarm station|171|1|" + definition.substr(definition.find('\n')));
+  ASSERT_FALSE(objects::ScreenNumberExists(app, objects::kAlarmPopupScreen));
+  Must(AddNode(app, home, Driver(171), Fields(Port::Com1, "01", "Alarms")));
+  EXPECT_TRUE(objects::ScreenNumberExists(app, objects::kAlarmPopupScreen));
+  const std::size_t screens = app.screens.size();
+  Must(AddNode(app, home, Driver(171), Fields(Port::Com1, "02", "More alarms")));
+  EXPECT_EQ(app.screens.size(), screens);
 }
 
 TEST_F(Nodes, OwnAddressesAreStoredOnlyWhenAllThreeAreFree) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 
 #include "platform/ui/message_box_prompts.h"
 #include "studio/model/plc_catalogue.h"
@@ -98,6 +99,37 @@ TEST(SpecialPlcData, TakesEachValueInTheFormatOfItsDefinition) {
   EXPECT_TRUE(dialog.Came());
   EXPECT_EQ(app.nodes.Find(id)->special[0], 31);
   EXPECT_EQ(app.nodes.Find(id)->special[2], 2);
+}
+
+TEST(ModbusSettings, ShowTheModbusDigitOfTheBroadcastType) {
+  test::TemporaryHome home;
+  home.Write(
+      "..\\Tuk\\Object\\Drivers\\" + std::string(model::DriverObjectFolder(523)) + "\\00901a.o",
+      "");
+  model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
+  ASSERT_TRUE(SetOwnAddresses(app, {9, 9, 0}));
+  const auto all = test::Must(model::ReadCatalogue(home, model::kAllDriversFile));
+  NodeFields fields;
+  fields.address = "00";
+  fields.name = "All";
+  const model::NodeId id =
+      test::Must(AddNode(app, home, test::Must(model::FindDriver(all, 9)), fields));
+  ui::MessageBoxPrompts prompts;
+  test::WhenModal dialog([&](QDialog& shown) {
+    test::Click(shown, "broadcast");
+    const auto digit = [&] { return test::Child<QLabel>(shown, "typeDigit").text(); };
+    for (const auto& [type, shownDigit] : {std::pair{"Coils", "  0"},
+                                           {"Input Coils", "  1"},
+                                           {"Input Register", "  3"},
+                                           {"Holding Register", "  4"}}) {
+      test::Choose(shown, "broadcastType", type);
+      EXPECT_EQ(digit(), shownDigit) << type;
+    }
+    test::SavePicture(shown, "orvek32_modbus_plc_data");
+    test::Click(shown, "cancel");
+  });
+  RunModbusPlcDataDialog(nullptr, prompts, app, id);
+  EXPECT_TRUE(dialog.Came());
 }
 
 }  // namespace

@@ -12,9 +12,14 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+#include <QTreeWidget>
 
+#include "platform/os/files.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
+#include "studio/setup/transfer_dialog.h"
+#include "tests/studio/setup/pick_model.h"
+#include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -33,19 +38,6 @@ class Prompts final : public ui::MessageBoxPrompts {
   std::optional<Path> next;
 };
 
-/// Clicks the model of that type index in the picker of the new-application dialog.
-void ClickModel(QDialog& dialog, unsigned typeIndex) {
-  auto& picker = Child<QListWidget>(dialog, "ALL_PRODUCTS");
-  for (int row = 0; row < picker.count(); ++row) {
-    if (picker.item(row)->data(Qt::UserRole).toUInt() != typeIndex) continue;
-    picker.scrollToItem(picker.item(row));
-    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {},
-                      picker.visualItemRect(picker.item(row)).center());
-    return;
-  }
-  FAIL() << "no model " << typeIndex;
-}
-
 class Orvek32 : public testing::Test {
  protected:
   Orvek32() {
@@ -62,9 +54,7 @@ class Orvek32 : public testing::Test {
       Click(dialog, "ok");
     });
     WhenModal variant([&](QDialog& dialog) {
-      auto& models = Child<QListWidget>(dialog, "models");
-      QTest::mouseClick(models.viewport(), Qt::LeftButton, {},
-                        models.visualItemRect(models.item(0)).center());
+      ClickFirstVariant(dialog);
       SavePicture(dialog, "orvek32_select_model");
       Click(dialog, "ok");
     });
@@ -80,7 +70,9 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_EQ(window.windowTitle(), "ORVEK");
   EXPECT_TRUE(window.ActionOf(451)->isEnabled());
   EXPECT_FALSE(window.ActionOf(454)->isEnabled());
-  EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database is not built yet";
+  EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database needs a project";
+  EXPECT_FALSE(window.ActionOf(1013)->isEnabled()) << "the blocks need a project";
+  EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "no project";
   SavePicture(window, "orvek32_main_window");
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
@@ -88,7 +80,32 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_TRUE(window.Session().App()->screens.HasPasswordScreenZero());
   EXPECT_FALSE(window.Session().App()->List(model::ApplicationList::PowerOn).empty());
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
-  EXPECT_FALSE(window.ActionOf(456)->isEnabled());
+  for (const int form : {1011, 1013, 1014, 1015, 1016, 1024}) {
+    EXPECT_TRUE(window.ActionOf(form)->isEnabled()) << form << ": the 760 runs function blocks";
+  }
+  EXPECT_TRUE(window.ActionOf(456)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(458)->isEnabled());
+  for (const char* button : {"tool462", "tool458", "tool455", "tool1018"}) {
+    EXPECT_NO_THROW(Child<QWidget>(window, button)) << button;
+  }
+
+  // F5 opens the tag database, F9 the application's task lists.
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  WhenModal tags([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "tagdlg");
+    dialog.reject();
+  });
+  QTest::keyClick(&window, Qt::Key_F5);
+  EXPECT_TRUE(tags.Came());
+  WhenModal tasks([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "app_task_lists");
+    dialog.reject();
+  });
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_F9);
+  EXPECT_TRUE(tasks.Came());
 
   WhenModal settings([&](QDialog& dialog) {
     SavePicture(dialog, "orvek32_unit_settings");
@@ -108,6 +125,22 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   Click(window, "tool475");
   EXPECT_EQ(window.Session().App()->unit.keypadQueueSize, 3);
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+}
+
+TEST_F(Orvek32, TheStatusBarShowsTheCursorAndTheInsertMode) {
+  NewOrvek760();
+  auto& position = Child<QLabel>(window, "cursor");
+  window.ShowCursorPosition(100, 50, 20);
+  EXPECT_EQ(position.text(), "X: 50  Y: 25") << "window pixels at zoom 2 are halved";
+  window.ShowCursorPosition(-99, -99);
+  EXPECT_TRUE(position.text().isEmpty());
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_FALSE(window.InsertMode());
+  QTest::keyClick(&window, Qt::Key_Insert);
+  EXPECT_TRUE(window.InsertMode());
+  EXPECT_TRUE(Child<QLabel>(window, "insert").isEnabled());
+  EXPECT_FALSE(Child<QLabel>(window, "insert").isVisible()) << "until screens are edited";
 }
 
 TEST_F(Orvek32, F1OpensTheGuide) {
@@ -148,10 +181,19 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
 
   WhenModal memory([&](QDialog& dialog) {
     EXPECT_EQ(Child<QLabel>(dialog, "used0").text(), QString::number(length));
+    auto& details = Child<QTreeWidget>(dialog, "details");
+    ASSERT_EQ(details.topLevelItemCount(), 10);
+    EXPECT_EQ(details.topLevelItem(0)->text(0), "Nodes");
+    EXPECT_EQ(details.topLevelItem(0)->text(1), "1") << "the panel's own node";
+    EXPECT_EQ(details.topLevelItem(9)->text(2), "144");
     SavePicture(dialog, "orvek32_memory_status");
     Click(dialog, "ok");
   });
-  Click(window, "tool924");
+  QMenu& utilities = Child<QMenu>(window, "Utilities");
+  utilities.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&utilities));
+  QTest::keyClick(&utilities, Qt::Key_M);
+  EXPECT_TRUE(memory.Came());
 
   // Close with the window, then a new window opens it again from the recent files.
   window.Session().MarkChanged();  // Memory Status counts as a command that may change.
@@ -178,6 +220,66 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   EXPECT_EQ(again.Session().CurrentFile(), file.string());
   EXPECT_EQ(again.Session().State(), studio::ProjectState::Unchanged);
   again.close();
+}
+
+TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
+  NewOrvek760();
+  QMenu& define = Child<QMenu>(window, "Define");
+  define.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&define));
+  SavePicture(define, "orvek32_define_menu");
+  WhenModal form([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Configure PID Block");
+    Type(dialog, "count", "1");
+    Click(dialog, "ok");
+  });
+  // P is also the mnemonic of the project tools' item, so the item is clicked.
+  QAction* pid = window.ActionOf(1013);
+  QTest::mouseClick(&define, Qt::LeftButton, {}, define.actionGeometry(pid).center());
+  EXPECT_TRUE(form.Came()) << "the item opens Configure PID Block";
+  EXPECT_EQ(window.Session().App()->functionBlocks.pid.count, 1);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+}
+
+TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
+  EXPECT_FALSE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
+  EXPECT_TRUE(window.ActionOf(studio::kUploadCommand)->isEnabled());
+  NewOrvek760();
+  EXPECT_TRUE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
+  SavePicture(window, "orvek32_with_transfers");
+  QMenu& communicate = Child<QMenu>(window, "Communicate");
+  communicate.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&communicate));
+  SavePicture(communicate, "orvek32_communicate_menu");
+  communicate.hide();
+  // The panel holds this project's download image, filled to a whole frame from its flash.
+  const auto size = window.Session().WriteDownloadImage();
+  ASSERT_TRUE(size);
+  Bytes area = os::ReadFile(home.WorkingFolder() / "dnld_ovk.ovz").ValueOr({});
+  ASSERT_GE(area.size(), *size);
+  area.resize((*size + 999) / 1000 * 1000 + 1000, 0xFF);
+  window.Session().App()->title = "Not on the panel";
+
+  auto ports = std::make_unique<TestPorts>();
+  FakeUploadPanel panel(ports->link, area);
+  TestPorts& held = *ports;
+  window.UseTransferPorts(std::move(ports), held.clock);
+  WhenModal upload([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
+    Click(dialog, "807");
+    QTRY_VERIFY_WITH_TIMEOUT(!static_cast<setup::TransferDialog&>(dialog).Busy(), 20000);
+    EXPECT_EQ(Child<QLabel>(dialog, "804").text(), "\nUpload is completed successfully.");
+    Click(dialog, "808");
+  });
+  WhenModal save(ClickOn("No"));
+  Click(window, "tool453");
+  EXPECT_TRUE(panel.released);
+  ASSERT_TRUE(window.Session().IsOpen());
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+  EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
+  EXPECT_EQ(window.Session().App()->productId, 523u);
+  EXPECT_EQ(window.Session().App()->title, "");
+  EXPECT_EQ(window.Session().ImageSize(), size);
 }
 
 }  // namespace

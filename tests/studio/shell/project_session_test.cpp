@@ -160,3 +160,41 @@ TEST_F(Session, OpensAFileAsChosenAndRefusesOneThatIsNotAProject) {
 
 }  // namespace
 }  // namespace orvek::studio
+
+namespace orvek::studio {
+namespace {
+
+/// Answers as scripted, and keeps where each file dialog started.
+class WatchedPrompts final : public test::ScriptedPrompts {
+ public:
+  std::optional<Path> ChooseFile(const os::FileRequest& request) override {
+    starts.push_back(request.start);
+    return ScriptedPrompts::ChooseFile(request);
+  }
+  std::vector<Path> starts;
+};
+
+TEST(FileDialogs, StartInTheFolderOfTheLastFileChosen) {
+  test::TemporaryHome home;
+  WatchedPrompts prompts;
+  appfile::PanelObjectRecords objects;
+  test::ManualClock clock;
+  ProjectSession session{home, prompts, objects, clock};
+  session.StartNew(model::NewApplication(523, formats::Orientation::Horizontal, {}, ""));
+  const Path lines = home.Resolve("..\\Projects") / "Lines";
+  std::filesystem::create_directories(lines);
+
+  prompts.WillChoose(lines / "A.ovk");
+  ASSERT_TRUE(session.SaveAs());
+  prompts.WillCancel();
+  EXPECT_FALSE(session.SaveAs());
+  prompts.WillCancel();
+  EXPECT_FALSE(session.Browse(BrowseMode::Open));
+  ASSERT_EQ(prompts.starts.size(), 3u);
+  EXPECT_EQ(prompts.starts[0], home.Resolve("..\\Projects")) << "before any choice";
+  EXPECT_EQ(prompts.starts[1], lines / "A.ovk") << "Save As offers the project's own name";
+  EXPECT_EQ(prompts.starts[2], lines) << "a cancelled dialog keeps the folder";
+}
+
+}  // namespace
+}  // namespace orvek::studio

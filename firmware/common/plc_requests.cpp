@@ -1,0 +1,402 @@
+#include "firmware/common/plc_requests.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "firmware/common/application_area.h"
+#include "firmware/common/bcd.h"
+#include "firmware/common/board.h"
+#include "firmware/common/clock.h"
+#include "firmware/common/pc_link.h"
+#include "firmware/common/plc_engine.h"
+#include "firmware/common/tag_values.h"
+
+namespace orvek::firmware {
+
+PortFormats portFormats[3];
+
+namespace {
+
+/// The drivers whose floats take the port's float word order; port 3 adds two of its own.
+constexpr std::uint8_t kFloatOrderCodes[] = {58, 9};
+constexpr std::uint8_t kFloatOrderCodesPort3[] = {58, 9, 132, 183};
+/// Drivers with their own block sizes.
+constexpr std::uint8_t kSingleRegisterPlc = 86;
+constexpr std::uint8_t kFourRegisterWritePlc = 2;
+/// Drivers whose addresses count bytes, so that a block of n registers spans 2n.
+constexpr std::uint8_t kByteAddressedPlcs[] = {77, 29};
+/// The driver whose address texts hold eight hexadecimal digits after their first character.
+constexpr std::uint8_t kHexAddressedPlc = 176;
+constexpr std::size_t kHexDigits = 8;
+
+/// The engine of a serial PLC port; port 3 has none in this build.
+PlcPort* EngineOf(int port) {
+  if (port != 1 && port != 2) return nullptr;
+  return &PlcPortOf(port);
+}
+
+template <std::size_t N>
+bool Among(const std::uint8_t (&codes)[N], std::uint8_t code) {
+  return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+}
+
+bool WordsExchange(int port, std::uint8_t plcCode, bool isFloat) {
+  const PortFormats& formats = portFormats[port - 1];
+  if (isFloat) {
+    const bool driverAsks =
+        port == 3 ? Among(kFloatOrderCodesPort3, plcCode) : Among(kFloatOrderCodes, plcCode);
+    return formats.floatWordOrder && driverAsks;
+  }
+  return formats.integerWordOrder;
+}
+
+std::uint16_t Swapped(std::uint16_t word) {
+  return static_cast<std::uint16_t>(word >> 8 | (word & 0xFF) << 8);
+}
+
+/// A register as it goes on the line, or as it came: both ways the port's byte order applies.
+std::uint16_t OnLine(int port, std::uint16_t word) {
+  return portFormats[port - 1].byteSwap ? Swapped(word) : word;
+}
+
+/// Waits while the entry is busy, keeping the PC link alive. False when the node went away or
+/// the port did not finish in time.
+bool AwaitFree(PlcPort& engine, std::uint16_t node) {
+  const std::uint32_t start = board::TenMilliseconds();
+  while (engine.command.pending != 0) {
+    if (!NodeIsAttached(engine, static_cast<std::uint8_t>(node))) return false;
+    if (board::TenMilliseconds() - start >= kCommandWaitSteps) return false;
+    board::ToggleWdi();
+    pclink::IbmComm();
+    board::Idle();
+  }
+  return NodeIsAttached(engine, static_cast<std::uint8_t>(node));
+}
+
+/// Drops a request that was given up, so that the engine does not send it later.
+void Drop(PlcPort& engine) {
+  engine.command.pending = 0;
+  engine.command.letter = 0;
+}
+
+/// What the node of a PLC tag needs of a request.
+struct Request {
+  int port;
+  std::uint16_t node;
+  std::uint8_t plcCode;
+};
+
+Request RequestOf(const FoundTag& tag) {
+  return {static_cast<int>(tag.node->port), tag.node->address, tag.node->plc.plcCode};
+}
+
+/// Fills the entry's head; the caller fills the data and raises `pending` last.
+void FillHead(PlcPort& engine, const Request& request, char letter, std::string_view address,
+              unsigned bytes) {
+  CommandEntry& command = engine.command;
+  command.writing = 1;
+  command.letter = letter;
+  command.node = static_cast<std::uint8_t>(request.node);
+  const std::size_t length = std::min(address.size(), sizeof(command.address));
+  std::copy_n(address.data(), length, command.address);
+  command.addressLength = static_cast<std::uint8_t>(length);
+  command.dataBytes = static_cast<std::uint8_t>(bytes);
+  std::fill(std::begin(command.words), std::end(command.words), std::uint16_t{0});
+}
+
+void Raise(PlcPort& engine) {
+  engine.command.pending = 1;
+  engine.command.writing = 0;
+}
+
+/// Writes `words` registers from `address` on, as one request.
+bool QueueWords(const Request& request, char letter, std::string_view address,
+                std::span<const std::uint16_t> words, unsigned bytes) {
+  PlcPort* engine = EngineOf(request.port);
+  if (engine == nullptr || !AwaitFree(*engine, request.node)) return false;
+  FillHead(*engine, request, letter, address, bytes);
+  for (std::size_t i = 0; i < words.size() && i < std::size(engine->command.words); ++i) {
+    engine->command.words[i] = OnLine(request.port, words[i]);
+  }
+  Raise(*engine);
+  return true;
+}
+
+/// Reads registers from `address` on into `words`, waiting for the answer.
+bool FetchWords(const Request& request, std::string_view address, std::span<std::uint16_t> words,
+                unsigned bytes) {
+  PlcPort* engine = EngineOf(request.port);
+  if (engine == nullptr || !AwaitFree(*engine, request.node)) return false;
+  engine->taskIgnore = 0;
+  FillHead(*engine, request, 'R', address, bytes);
+  Raise(*engine);
+  if (!AwaitFree(*engine, request.node) || engine->taskIgnore != 0) {
+    Drop(*engine);
+    return false;
+  }
+  for (std::size_t i = 0; i < words.size() && i < std::size(engine->command.words); ++i) {
+    words[i] = OnLine(request.port, engine->command.words[i]);
+  }
+  return true;
+}
+
+unsigned BytesOf(const formats::TagRecord& tag) {
+  return tag.byteCount == 0 || tag.byteCount > 4 ? 2 : tag.byteCount;
+}
+
+}  // namespace
+
+void LoadPortFormats() {
+  const formats::UnitSettingsBlock& unit = ApplicationHeader().unit;
+  portFormats[0] = {unit.byteSwap1 != 0, unit.floatWordOrder1 != 0, unit.integerWordOrder1 != 0};
+  portFormats[1] = {unit.byteSwap2 != 0, unit.floatWordOrder2 != 0, unit.integerWordOrder2 != 0};
+  const std::uint8_t port3 = unit.port3Formats;
+  portFormats[2] = {(port3 & formats::UnitSettingsBlock::kPort3ByteSwap) != 0,
+                    (port3 & formats::UnitSettingsBlock::kPort3FloatWordOrder) != 0,
+                    (port3 & formats::UnitSettingsBlock::kPort3IntegerWordOrder) != 0};
+}
+
+bool NodePresent(int port, std::uint16_t node) {
+  const PlcPort* engine = EngineOf(port);
+  return engine != nullptr && node < 256 &&
+         NodeIsAttached(*engine, static_cast<std::uint8_t>(node));
+}
+
+bool IsPlcTag(const FoundTag& tag) {
+  return tag && tag.node->type != formats::NodeType::Own && !ServedByPanel(*tag.node);
+}
+
+bool SendPortCommand(const FoundTag& tag, std::uint32_t value, bool isFloat) {
+  if (!IsPlcTag(tag)) return false;
+  const Request request = RequestOf(tag);
+  const unsigned bytes = BytesOf(*tag.tag);
+  std::uint16_t words[2] = {static_cast<std::uint16_t>(value & 0xFFFF),
+                            static_cast<std::uint16_t>(value >> 16)};
+  if (bytes == 4 && WordsExchange(request.port, request.plcCode, isFloat)) {
+    std::swap(words[0], words[1]);
+  }
+  return QueueWords(request, 'W', tag.tag->Address(), std::span(words).first(bytes == 4 ? 2 : 1),
+                    bytes);
+}
+
+std::optional<std::uint32_t> SendEntryToCMDQ(const FoundTag& tag, bool isFloat) {
+  if (!IsPlcTag(tag)) return std::nullopt;
+  const Request request = RequestOf(tag);
+  const unsigned bytes = BytesOf(*tag.tag);
+  std::uint16_t words[2] = {};
+  if (!FetchWords(request, tag.tag->Address(), words, bytes)) return std::nullopt;
+  if (bytes == 4 && WordsExchange(request.port, request.plcCode, isFloat)) {
+    std::swap(words[0], words[1]);
+  }
+  return static_cast<std::uint32_t>(words[0]) | (bytes == 4 ? std::uint32_t{words[1]} << 16 : 0);
+}
+
+void SetAddressNumber(std::span<char> text, std::uint32_t number, std::uint8_t plcCode) {
+  if (plcCode == kHexAddressedPlc) {
+    for (std::size_t i = 0; i < kHexDigits && 1 + i < text.size(); ++i) {
+      const unsigned digit = number >> (4 * (kHexDigits - 1 - i)) & 0xF;
+      text[1 + i] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+    }
+    return;
+  }
+  // The first character is never a digit of the number: it names the memory.
+  for (std::size_t at = text.size(); at > 1 && number != 0;) {
+    --at;
+    if (text[at] < '0' || text[at] > '9') continue;
+    text[at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  }
+}
+
+std::uint32_t AddressTextNumber(std::string_view text, std::uint8_t plcCode) {
+  std::uint32_t number = 0;
+  if (plcCode == kHexAddressedPlc) {
+    for (std::size_t i = 1; i <= kHexDigits && i < text.size(); ++i) {
+      const char c = text[i];
+      const unsigned digit = c >= 'A' ? static_cast<unsigned>(c - 'A' + 10) : c - '0';
+      number = number << 4 | (digit & 0xF);
+    }
+    return number;
+  }
+  for (std::size_t at = 1; at < text.size(); ++at) {
+    if (text[at] >= '0' && text[at] <= '9') number = number * 10 + (text[at] - '0');
+  }
+  return number;
+}
+
+namespace {
+
+/// A run of PLC registers: where it starts and how many go in one request.
+struct BlockRun {
+  Request request;
+  char address[16] = {};
+  std::size_t addressLength = 0;
+  std::uint32_t first = 0;
+  unsigned chunk = 1;
+  unsigned step = 1;   ///< Address units a register.
+  bool slave = false;  ///< The panel serves the node itself: its memory is the block.
+};
+
+/// At most what the port's entry holds: a larger block of the node goes in several requests.
+constexpr unsigned kMostWordsARequest =
+    sizeof(CommandEntry::words) / sizeof(CommandEntry::words[0]);
+
+std::optional<BlockRun> RunOf(const FoundTag& tag, bool writing) {
+  if (!tag) return std::nullopt;
+  BlockRun run;
+  run.request = RequestOf(tag);
+  run.slave = ServedByPanel(*tag.node);
+  const std::string_view address = tag.tag->Address();
+  run.addressLength = std::min(address.size(), sizeof(run.address));
+  std::copy_n(address.data(), run.addressLength, run.address);
+  run.first = AddressTextNumber({run.address, run.addressLength}, run.request.plcCode);
+  unsigned chunk = tag.block != nullptr ? tag.block->Layout().words : 1;
+  if (run.request.plcCode == kSingleRegisterPlc) chunk = 1;
+  if (writing && run.request.plcCode == kFourRegisterWritePlc) chunk = 4;
+  run.chunk = std::clamp(chunk, 1u, kMostWordsARequest);
+  run.step = Among(kByteAddressedPlcs, run.request.plcCode) ? 2 : 1;
+  return run;
+}
+
+std::string_view AddressAt(BlockRun& run, std::uint32_t offset) {
+  SetAddressNumber({run.address, run.addressLength}, run.first + offset * run.step,
+                   run.request.plcCode);
+  return {run.address, run.addressLength};
+}
+
+/// A register of the panel's own memory by a Modbus address that it serves.
+TagValue ReadServed(std::uint32_t address) {
+  const std::optional<PanelPlace> place = MapSlaveAddress(false, address);
+  if (!place) return {0, false};
+  return ReadFromPanelMemory(*place, 2);
+}
+
+void WriteServed(std::uint32_t address, std::uint16_t word) {
+  if (const std::optional<PanelPlace> place = MapSlaveAddress(false, address)) {
+    (void)WriteToPanelMemory(*place, word, 2);
+  }
+}
+
+/// Writes the registers of `words` from `offset` of the run on, in chunks.
+bool WriteRun(BlockRun& run, std::uint32_t offset, std::span<const std::uint16_t> words) {
+  for (std::size_t done = 0; done < words.size();) {
+    const std::size_t count = std::min<std::size_t>(run.chunk, words.size() - done);
+    const auto at = static_cast<std::uint32_t>(offset + done);
+    if (run.slave) {
+      for (std::size_t i = 0; i < count; ++i) {
+        WriteServed(run.first + at + static_cast<std::uint32_t>(i), words[done + i]);
+      }
+    } else if (!QueueWords(run.request, 'B', AddressAt(run, at), words.subspan(done, count),
+                           static_cast<unsigned>(2 * count))) {
+      return false;
+    }
+    done += count;
+  }
+  return true;
+}
+
+struct ClockCopy {
+  bool armed = false;
+  std::uint32_t dueAt = 0;
+};
+ClockCopy clockCopy;
+
+}  // namespace
+
+bool WriteTagValue(const FoundTag& tag, std::uint32_t value, bool isFloat) {
+  switch (WriteTag(tag, value)) {
+    case WriteResult::Written:
+      return true;
+    case WriteResult::Refused:
+      return false;
+    case WriteResult::ForPlc:
+      break;
+  }
+  if (tag.tag->dataKind == formats::DataKind::RegisterBit) {
+    const std::optional<std::uint32_t> word = SendEntryToCMDQ(tag, false);
+    if (!word) return false;
+    const std::uint32_t mask = 1u << (tag.tag->bitNumber & 15);
+    value = (value & 1) != 0 ? *word | mask : *word & ~mask;
+  } else if (tag.tag->dataKind == formats::DataKind::Coil) {
+    value &= 1;
+  }
+  return SendPortCommand(tag, value, isFloat);
+}
+
+bool WriteTagWords(const FoundTag& tag, std::span<const std::uint16_t> words) {
+  if (!tag) return false;
+  if (!IsPlcTag(tag)) {
+    std::optional<PanelPlace> place = PanelPlaceOf(tag);
+    if (!place) return false;
+    for (const std::uint16_t word : words) {
+      if (!WriteToPanelMemory(*place, word, 2)) return false;
+      ++place->number;
+    }
+    return true;
+  }
+  std::optional<BlockRun> run = RunOf(tag, true);
+  return run && WriteRun(*run, 0, words);
+}
+
+void CopyPLCBlkToRecipe(const formats::PlcBlockTask& task) {
+  const FoundTag destination = SearchTag(task.destination);
+  std::optional<BlockRun> run = RunOf(SearchTag(task.source), false);
+  if (!destination || !run) return;
+  std::optional<PanelPlace> place = PanelPlaceOf(destination);
+  if (!place) return;
+  const unsigned count = task.count;
+  std::uint16_t words[kMostWordsARequest] = {};
+  for (unsigned done = 0; done < count;) {
+    const unsigned chunk = std::min(run->chunk, count - done);
+    if (run->slave) {
+      for (unsigned i = 0; i < chunk; ++i) {
+        words[i] = static_cast<std::uint16_t>(ReadServed(run->first + done + i).value);
+      }
+    } else if (!FetchWords(run->request, AddressAt(*run, done), std::span(words).first(chunk),
+                           2 * chunk)) {
+      return;
+    }
+    for (unsigned i = 0; i < chunk; ++i) {
+      (void)WriteToPanelMemory(*place, words[i], 2);
+      ++place->number;
+    }
+    done += chunk;
+  }
+}
+
+void CopyRecipeToPLCBlk(const formats::PanelBlockTask& task) {
+  std::optional<BlockRun> run = RunOf(SearchTag(task.destination), true);
+  if (!run) return;
+  formats::TagReference source = task.source;
+  const unsigned count = task.count;
+  std::uint16_t words[kMostWordsARequest] = {};
+  for (unsigned done = 0; done < count;) {
+    const unsigned chunk = std::min(run->chunk, count - done);
+    for (unsigned i = 0; i < chunk; ++i) {
+      words[i] = static_cast<std::uint16_t>(ReadDataFromTagTable(source).value);
+      source.number = static_cast<std::uint16_t>(source.number + 1);
+    }
+    if (!WriteRun(*run, done, std::span(words).first(chunk))) return;
+    done += chunk;
+  }
+}
+
+void CopyRTCToPLCBlk(const formats::ClockCopyTask& task) {
+  const std::uint32_t now = board::TenMilliseconds();
+  if (task.periodSeconds != 0) {
+    if (clockCopy.armed && static_cast<std::int32_t>(now - clockCopy.dueAt) < 0) return;
+    clockCopy.armed = true;
+    clockCopy.dueAt = now + 100u * task.periodSeconds;
+  }
+  std::optional<BlockRun> run = RunOf(SearchTag(task.destination), true);
+  if (!run) return;
+  const std::uint16_t words[] = {BCDToInt(clock::Read_Hr()),      BCDToInt(clock::Read_Min()),
+                                 BCDToInt(clock::Read_Sec()),     BCDToInt(clock::Read_Day()),
+                                 BCDToInt(clock::Read_Month()),   BCDToInt(clock::Read_Year()),
+                                 BCDToInt(clock::Read_Day_Week())};
+  (void)WriteRun(*run, 0, words);
+}
+
+void ResetClockCopy() { clockCopy = {}; }
+
+}  // namespace orvek::firmware

@@ -1,0 +1,98 @@
+#include "firmware/common/popups.h"
+
+#include "firmware/common/application_reader.h"
+#include "firmware/common/board.h"
+#include "firmware/common/data_entry.h"
+#include "firmware/common/key_tasks.h"
+#include "firmware/common/screen_engine.h"
+#include "firmware/common/tag_values.h"
+#include "firmware/common/task_lists.h"
+
+namespace orvek::firmware {
+
+PopupState popupState;
+
+namespace {
+
+bool Holds(const raster::Rect& area, std::uint32_t point) {
+  const auto x = static_cast<int>(point >> 16);
+  const auto y = static_cast<int>(point & 0xFFFF);
+  return area.left <= x && x <= area.right && area.top <= y && y <= area.bottom;
+}
+
+raster::Rect RectOf(const formats::StoredRect& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+}  // namespace
+
+void LoadPopupScreen(std::uint16_t number, bool forEntry) {
+  if (popupState.open) return;
+  const formats::ScreenRecord* record = FindScreen(number);
+  if (record == nullptr) return;
+  PopupState& popup = popupState;
+  popup = {};
+  popup.open = true;
+  popup.keypad = forEntry;
+  popup.number = number;
+  popup.record = record;
+  popup.area = RectOf(record->popupArea).Intersection(board::Screen().Bounds());
+  popup.fresh = true;
+  const formats::ScreenRecord* shown = screenState.screen;
+  BeforeShowingTask(number);
+  // The before-showing list runs with the popup as its screen; the screen stays the current one.
+  screenState.screen = shown;
+}
+
+void RemovePopupScreen() {
+  PopupState& popup = popupState;
+  if (!popup.open) return;
+  AfterHidingTask(popup.number);
+  const raster::Rect area = popup.area;
+  popup = {};
+  popup.area = area;
+  popup.underNeedsDrawing = true;
+}
+
+bool PopupKeypadOpen() { return popupState.open && popupState.keypad; }
+
+unsigned ShowPopup() {
+  PopupState& popup = popupState;
+  if (!popup.open || popup.record == nullptr) return 0;
+  const raster::Canvas canvas = board::Screen().Within(popup.area);
+  const RenderTarget target{canvas, popup.record->background};
+  unsigned wrote = 0;
+  if (popup.fresh) {
+    canvas.Fill(popup.area, popup.record->background);
+    for (DrawnObject& drawn : popup.drawn) drawn = {};
+    popup.fresh = false;
+    ++wrote;
+  }
+  return wrote + ShowObjectsOn(*popup.record, popup.drawn, target);
+}
+
+bool Checkkeyinpopup(std::uint32_t point) {
+  return popupState.open && Holds(popupState.area, point);
+}
+
+const formats::ObjectKeyRecord* CheckPopupKey(std::uint32_t point,
+                                              const formats::KeyLists** lists) {
+  if (!popupState.open || popupState.record == nullptr) return nullptr;
+  const formats::ScreenRecord& record = *popupState.record;
+  if (record.keyCount == 0) return nullptr;
+  for (const formats::ObjectKeyRecord& key : record.TouchKeys()) {
+    if (Holds(RectOf(key.area), point)) {
+      *lists = TouchKeyLists(key);
+      return &key;
+    }
+  }
+  return nullptr;
+}
+
+void PopupWhileShowing() {
+  if (popupState.open && popupState.record != nullptr) WhileShowingTask(*popupState.record);
+}
+
+void ResetPopups() { popupState = {}; }
+
+}  // namespace orvek::firmware

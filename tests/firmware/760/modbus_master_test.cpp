@@ -1,0 +1,217 @@
+// The 760 as Modbus RTU master, against a server of an independent Modbus library on its port 1.
+
+#include <gtest/gtest.h>
+#include <modbus/modbus.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include "tests/firmware/760/support/plc_application.h"
+
+namespace orvek::firmware {
+namespace {
+
+using test::PlcApplication;
+using test::ShownValue;
+
+/// A Modbus RTU server at one address, on the panel's terminal, in a thread of its own. It can
+/// fall silent, as a cut line does, or answer with noise.
+class ModbusServer {
+ public:
+  enum class Line : std::uint8_t { Good, Cut, Noise };
+
+  ModbusServer(const Path& port, int address) {
+    context_ = modbus_new_rtu(port.c_str(), 19200, 'N', 8, 1);
+    EXPECT_NE(context_, nullptr);
+    modbus_set_slave(context_, address);
+    // Room for the panel's probe of register 400020 too.
+    mapping_ = modbus_mapping_new(32, 32, 32, 32);
+    EXPECT_EQ(modbus_connect(context_), 0) << modbus_strerror(errno);
+    modbus_set_indication_timeout(context_, 0, 50000);
+    // After a request for another node the library takes the next frame for that node's answer,
+    // for as long as its answer time-out; a damaged frame makes it flush the line. The panel's
+    // runner waits longer than that for an answer that does not come, so the two stay in step.
+    modbus_set_response_timeout(context_, 0, 50000);
+    modbus_set_error_recovery(context_, MODBUS_ERROR_RECOVERY_PROTOCOL);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~ModbusServer() {
+    stop_ = true;
+    thread_.join();
+    modbus_close(context_);
+    modbus_mapping_free(mapping_);
+    modbus_free(context_);
+  }
+
+  void Holding(int index, std::uint16_t value) { Set(mapping_->tab_registers[index], value); }
+  void Input(int index, std::uint16_t value) { Set(mapping_->tab_input_registers[index], value); }
+  void Coil(int index, bool on) { Set(mapping_->tab_bits[index], on ? 1 : 0); }
+  void Discrete(int index, bool on) { Set(mapping_->tab_input_bits[index], on ? 1 : 0); }
+  std::uint16_t HoldingOf(int index) {
+    const std::lock_guard lock(mutex_);
+    return mapping_->tab_registers[index];
+  }
+  bool CoilOf(int index) {
+    const std::lock_guard lock(mutex_);
+    return mapping_->tab_bits[index] != 0;
+  }
+  void SetLine(Line line) { line_ = line; }
+  int Answered() const { return answered_; }
+
+ private:
+  template <typename T, typename V>
+  void Set(T& slot, V value) {
+    const std::lock_guard lock(mutex_);
+    slot = static_cast<T>(value);
+  }
+
+  void Serve() {
+    std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
+    std::uint8_t noise = 0x5A;
+    while (!stop_) {
+      const int length = modbus_receive(context_, request);
+      if (length <= 0) continue;
+      const std::lock_guard lock(mutex_);
+      if (line_ == Line::Cut) continue;
+      if (line_ == Line::Noise) {
+        // As long as a good answer, and never one.
+        std::uint8_t bytes[9];
+        for (std::uint8_t& byte : bytes) byte = noise = static_cast<std::uint8_t>(noise * 5 + 17);
+        EXPECT_EQ(write(modbus_get_socket(context_), bytes, sizeof bytes), 9);
+        continue;
+      }
+      modbus_reply(context_, request, length, mapping_);
+      ++answered_;
+    }
+  }
+
+  modbus_t* context_ = nullptr;
+  modbus_mapping_t* mapping_ = nullptr;
+  std::mutex mutex_;
+  std::thread thread_;
+  std::atomic<bool> stop_ = false;
+  std::atomic<Line> line_ = Line::Good;
+  std::atomic<int> answered_ = 0;
+};
+
+constexpr raster::Rect kHolding = {100, 100, 199, 119};
+constexpr raster::Rect kInputRegister = {100, 150, 199, 169};
+constexpr raster::Rect kCoil = {100, 200, 199, 219};
+constexpr raster::Rect kInput = {100, 250, 199, 269};
+constexpr raster::Rect kDoubleWord = {100, 300, 239, 319};
+constexpr raster::Rect kSilentNode = {400, 100, 499, 119};
+
+PlcApplication TwoNodes() {
+  return {.nodes = {1, 2},
+          .shown = {{.address = "400001", .rect = kHolding},
+                    {.address = "300002", .rect = kInputRegister},
+                    {.address = "000003", .rect = kCoil},
+                    {.address = "100004", .rect = kInput},
+                    {.address = "400007", .rect = kDoubleWord, .bytes = 4},
+                    {.address = "400001", .node = 2, .rect = kSilentNode}}};
+}
+
+class ModbusMaster : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<orvek::test::TemporaryHome>();
+    images = test::BuildApplicationImages(*home, test::MakeApplication(TwoNodes()));
+  }
+  static void TearDownTestSuite() { home.reset(); }
+
+  void SetUp() override {
+    panel = std::make_unique<test::RunningPanel>(images);
+    server = std::make_unique<ModbusServer>(panel->Port1(), 1);
+  }
+  void TearDown() override {
+    server.reset();
+    panel.reset();
+  }
+
+  /// Runs until the display shows the text, for at most `milliseconds` of panel time.
+  bool RunUntilShown(const raster::Rect& rect, const std::string& text, int milliseconds) {
+    for (int ran = 0; ran < milliseconds; ran += 100) {
+      if (panel->ShowsText(rect, text)) return true;
+      panel->Run(100);
+    }
+    return panel->ShowsText(rect, text);
+  }
+
+  inline static std::unique_ptr<orvek::test::TemporaryHome> home;
+  inline static test::ApplicationImages images;
+  std::unique_ptr<test::RunningPanel> panel;
+  std::unique_ptr<ModbusServer> server;
+};
+
+TEST_F(ModbusMaster, ShowsEveryRegisterTypeAndFollowsAChange) {
+  server->Holding(0, 1234);
+  server->Input(1, 4321);
+  server->Coil(2, true);
+  server->Discrete(3, false);
+  server->Holding(6, 0x5678);  // The double word's low word comes first.
+  server->Holding(7, 0x0012);
+  EXPECT_TRUE(RunUntilShown(kHolding, "01234", 20000));
+  panel->SavePicture("modbus_master_values");
+  EXPECT_TRUE(panel->ShowsText(kInputRegister, "04321"));
+  EXPECT_TRUE(panel->ShowsText(kCoil, "ON"));
+  EXPECT_TRUE(panel->ShowsText(kInput, "OFF"));
+  EXPECT_TRUE(panel->ShowsText(kDoubleWord, "01201784"));  // 0x125678
+
+  server->Holding(0, 5678);
+  EXPECT_TRUE(RunUntilShown(kHolding, "05678", 2000)) << "the changed register";
+  EXPECT_FALSE(panel->ShowsText(kSilentNode, "01234")) << "the silent node's value";
+}
+
+TEST(ModbusMasterWrites, TasksWriteACoilAndSixteenAndThirtyTwoBitRegisters) {
+  orvek::test::TemporaryHome home;
+  const test::ApplicationImages images = test::BuildApplicationImages(
+      home,
+      test::MakeApplication({.shown = {{.address = "400001", .rect = kHolding}},
+                             .writes = {{.address = "000005", .bytes = 1, .value = 1},
+                                        {.address = "400003", .value = 4660},
+                                        {.address = "400011", .bytes = 4, .value = 0x12345678}}}));
+  test::RunningPanel panel(images);
+  ModbusServer server(panel.Port1(), 1);
+  for (int step = 0; step < 100 && server.HoldingOf(11) == 0; ++step) panel.Run(100);
+  EXPECT_TRUE(server.CoilOf(4));
+  EXPECT_EQ(server.HoldingOf(2), 4660);
+  // A double word's low word goes first.
+  EXPECT_EQ(server.HoldingOf(10), 0x5678);
+  EXPECT_EQ(server.HoldingOf(11), 0x1234);
+}
+
+TEST(ModbusMasterWithoutPlc, LetsThePcLinkInWhileNoNodeAnswers) {
+  orvek::test::TemporaryHome home;
+  const test::ApplicationImages images =
+      test::BuildApplicationImages(home, test::MakeApplication({}));
+  test::RunningPanel panel(images);
+  panel.Run(6000);  // The probe of the only node fails: the port serves the PC link.
+  test::RawLine pc(panel.Port1());
+  EXPECT_EQ(pc.Ask(panel, {0xEE}, 50), std::vector<std::uint8_t>{0xF0});
+}
+
+TEST_F(ModbusMaster, ShowsNoWrongValueWhileTheLineIsCutOrNoisyAndResumesAfter) {
+  server->Holding(0, 1111);
+  ASSERT_TRUE(RunUntilShown(kHolding, "01111", 20000));
+  for (const ModbusServer::Line line : {ModbusServer::Line::Cut, ModbusServer::Line::Noise}) {
+    SCOPED_TRACE(line == ModbusServer::Line::Cut ? "cut" : "noise");
+    server->SetLine(line);
+    server->Holding(0, 2222);
+    for (int step = 0; step < 30; ++step) {
+      panel->Run(100);
+      ASSERT_FALSE(panel->ShowsText(kHolding, "02222"));
+    }
+    panel->SavePicture(line == ModbusServer::Line::Cut ? "modbus_master_cut"
+                                                       : "modbus_master_noise");
+    server->SetLine(ModbusServer::Line::Good);
+    EXPECT_TRUE(RunUntilShown(kHolding, "02222", 90000)) << "polling resumes by itself";
+    server->Holding(0, 1111);
+    ASSERT_TRUE(RunUntilShown(kHolding, "01111", 5000));
+  }
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -1,0 +1,282 @@
+#include "tests/firmware/760/support/plc_application.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <QImage>
+
+#include "emulator/bootloader/boot_loader.h"
+#include "emulator/bootloader/image_install.h"
+#include "formats/flash_map.h"
+#include "raster/palette.h"
+#include "raster/pixel_image.h"
+#include "raster/text.h"
+#include "studio/appfile/application_image.h"
+#include "studio/appfile/compile.h"
+#include "studio/appfile/panel_object_records.h"
+#include "studio/build/unit_build.h"
+#include "studio/model/default_node_tags.h"
+#include "studio/objects/object_factory.h"
+#include "studio/objects/text_kinds.h"
+#include "tests/studio/build/support/panel_tools.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::firmware::test {
+namespace {
+
+using formats::ObjectTypeCode;
+using orvek::test::Must;
+
+/// Answers every question with No: nothing in these writes should ask.
+class NoPrompts final : public os::Prompts {
+ public:
+  void Notify(const os::Notice&) override {}
+  os::Answer Ask(const os::Question&) override { return os::Answer::No; }
+  std::optional<std::string> AskText(const os::TextRequest&) override { return std::nullopt; }
+  std::optional<Path> ChooseFile(const os::FileRequest&) override { return std::nullopt; }
+};
+
+model::NetworkNode& AddNode(model::Application& app, std::uint8_t address, std::uint8_t protocol,
+                            const PlcApplication& plan) {
+  model::NetworkNode node;
+  node.type = formats::NodeType::Plc;
+  node.port = formats::Port::Com1;
+  node.address = address;
+  node.protocol = protocol;
+  node.registerLength = '6';
+  node.name = "Node " + std::to_string(address);
+  node.definitionFile =
+      protocol == formats::kPlcModbusRtuMaster ? "..\\plc\\0009_001.plc" : "..\\plc\\0039_001.plc";
+  node.timing = {.interFrameDelayMs = 0,
+                 .responseTimeoutMs = plan.responseTimeoutMs,
+                 .retryCount = plan.retries};
+  app.unit.portFunctions[0] = formats::PortFunction::Plc;
+  app.portSettings[0] = {.baudRate = 2, .parity = 0, .dataBits = 1, .stopBits = 0};
+  return app.nodes.InsertNode(std::move(node));
+}
+
+model::TagId AddValueTag(model::Application& app, model::NetworkNode& node,
+                         const ShownValue& value) {
+  const bool coil = value.address[0] == '0' || value.address[0] == '1';
+  model::PlcBlock& block =
+      model::InsertBlockSorted(node, {.start = value.address,
+                                      .size = static_cast<std::uint8_t>(coil ? 1 : value.bytes / 2),
+                                      .registerType = coil ? '1' : '2',
+                                      .name = "block",
+                                      .registerPrefix = value.address.substr(0, 1)});
+  const model::Tag& tag = app.tags.InsertTagSorted(
+      model::InitTagRecord(coil ? formats::DataKind::Coil : formats::DataKind::Register,
+                           formats::TagAccess::ReadWrite, value.address, 0, "Tag " + value.address,
+                           coil ? 1 : value.bytes, 0, node, block.registerPrefix, block.id),
+      app.nodes);
+  return tag.id;
+}
+
+std::unique_ptr<objects::PanelObject> ValueObject(const ShownValue& value, model::TagId tag) {
+  const bool coil = value.address[0] == '0' || value.address[0] == '1';
+  std::unique_ptr<objects::PanelObject> object =
+      objects::MakeObject(coil ? ObjectTypeCode::CoilDisplay : ObjectTypeCode::RegisterDisplay);
+  if (auto* shown = dynamic_cast<objects::RegisterObject*>(object.get())) {
+    const char digits = value.bytes == 4 ? '8' : '5';
+    shown->format = {.digits = digits, .decimals = '0'};
+    shown->maximum = value.bytes == 4 ? 99999999 : 65535;
+    shown->leadingZerosBlank = false;
+  }
+  object->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
+  object->rect = value.rect;
+  object->valueTag = tag;
+  return object;
+}
+
+std::vector<std::uint8_t> ReadBytes(const Path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+}  // namespace
+
+model::Application MakeApplication(const PlcApplication& plan) {
+  model::Application app =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28, 9, 30, 5}, "");
+  model::Screen screen;
+  screen.number = 1;
+  screen.name = "Values";
+  model::Screen& shown = app.screens.InsertScreenSorted(std::move(screen));
+  if (plan.slaveAddress != 0) {
+    AddNode(app, plan.slaveAddress, formats::kPlcModbusRtuSlave, plan);
+    app.nodes.FindOwnPanelNode()->address = plan.slaveAddress;
+  }
+  for (const std::uint8_t address :
+       plan.slaveAddress == 0 ? plan.nodes : std::vector<std::uint8_t>{}) {
+    AddNode(app, address, formats::kPlcModbusRtuMaster, plan);
+  }
+  for (const ShownValue& value : plan.shown) {
+    model::NetworkNode* node = nullptr;
+    for (model::NetworkNode& candidate : app.nodes) {
+      if (candidate.IsPlc() && candidate.address == value.node) node = &candidate;
+    }
+    EXPECT_NE(node, nullptr) << "no node " << int{value.node};
+    if (node == nullptr) continue;
+    shown.InsertObjectIntoScreen(ValueObject(value, AddValueTag(app, *node, value)));
+  }
+  for (const WrittenValue& written : plan.writes) {
+    model::NetworkNode* node = nullptr;
+    for (model::NetworkNode& candidate : app.nodes) {
+      if (candidate.IsPlc() && candidate.address == 1) node = &candidate;
+    }
+    if (node == nullptr) continue;
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = AddValueTag(app, *node, {.address = written.address, .bytes = written.bytes});
+    write.constant = static_cast<double>(written.value);
+    app.List(model::ApplicationList::PowerOn).push_back(write);
+  }
+  if (plan.popup != 0) {
+    model::Screen popup;
+    popup.number = plan.popup;
+    popup.name = "Popup";
+    popup.type = model::ScreenType::Popup;
+    popup.popupArea = kPopupArea;
+    popup.background = 0xFFFFFF;
+    auto text = std::make_unique<objects::TextObject>();
+    text->text = kPopupText;
+    text->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
+    text->rect = kPopupTextRect;
+    app.screens.InsertScreenSorted(std::move(popup)).InsertObjectIntoScreen(std::move(text));
+  }
+  model::AddDefaultPlcTagsForNodes(app);
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  return app;
+}
+
+std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
+                                           model::Application app) {
+  appfile::PanelObjectRecords records;
+  NoPrompts prompts;
+  const appfile::ImageServices services{home, records, prompts};
+  // As the download does: the application is compiled, then written.
+  Must(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
+  return Must(appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
+}
+
+ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
+                                         model::Application app) {
+  std::vector<os::Notice> notices;
+  EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
+  ApplicationImages images;
+  images.panel = {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
+                  .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
+                  .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
+  images.application = ApplicationImage(home, std::move(app));
+  return images;
+}
+
+RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock) {
+  state_ = std::make_unique<orvek::test::TemporaryFolder>();
+  board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel("760tx"),
+                                                emulator::StateFolder(state_->Get()));
+  loader_ = std::make_unique<emulator::BootLoader>(*board_);
+  const formats::FlashMap& flash = formats::kLargeFlashMap;
+  emulator::InstallImage(board_->Flash(), flash.firmware, images.panel.firmware);
+  emulator::InstallImage(board_->Flash(), flash.ladder, images.panel.ladder);
+  emulator::InstallImage(board_->Flash(), flash.application, images.application);
+  link_ = state_->Get() / "com1";
+  pty_ = std::make_unique<emulator::PtyLink>(board_->Uart1(), link_);
+  runner_ = std::make_unique<emulator::PanelRunner>(
+      *board_, std::vector<emulator::PtyLink*>{pty_.get()}, followWallClock);
+  runner_->HoldUntilAnswered(!followWallClock, std::chrono::milliseconds(100));
+  board_->PowerUp();
+}
+
+RunningPanel::~RunningPanel() {
+  runner_.reset();
+  pty_.reset();
+}
+
+void RunningPanel::Run(int milliseconds) {
+  const auto& stop = runner_->Run(emulator::Milliseconds(static_cast<std::uint64_t>(milliseconds)));
+  ASSERT_FALSE(stop) << stop->Describe();
+}
+
+void RunningPanel::PowerCycle() {
+  board_->PowerDown();
+  board_->PowerUp();
+}
+
+bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text) {
+  const std::uint8_t* fonts = &board_->Flash().Contents()[formats::kLargeFlashMap.fonts.start];
+  const raster::Font font = raster::Font::FromImage(fonts, formats::FontSize::Font10x14);
+  const raster::Size size = {font.Width() * static_cast<int>(text.size()), font.Height()};
+  raster::PixelImage expected(size, 0);
+  raster::DrawText(expected.MakeCanvas(), {0, 0}, text, font, 1, 0);
+  const emulator::LcdPicture picture = board_->Lcd().Picture();
+  if (rect.right >= picture.width || rect.bottom >= picture.height ||
+      rect.left + size.width > rect.right || rect.top + size.height > rect.bottom + 1) {
+    return false;
+  }
+  const auto at = [&picture](int x, int y) {
+    return raster::ToRgb555(picture.pixels[static_cast<std::size_t>(y * picture.width + x)]);
+  };
+  // The object's own colours: its bottom right corner lies beyond the text.
+  const std::uint16_t paper = at(rect.right, rect.bottom);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const bool ink = at(rect.left + x, rect.top + y) != paper;
+      if (ink != (expected.At(x, y) != 0)) return false;
+    }
+  }
+  return true;
+}
+
+void RunningPanel::SavePicture(const std::string& name) {
+  const emulator::LcdPicture picture = board_->Lcd().Picture();
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const raster::Rgb rgb = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+      image.setPixel(x, y, qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb)));
+    }
+  }
+  image.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
+RawLine::RawLine(const Path& port) {
+  descriptor_ = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  EXPECT_GE(descriptor_, 0);
+  termios settings{};
+  tcgetattr(descriptor_, &settings);
+  cfmakeraw(&settings);
+  cfsetspeed(&settings, B19200);
+  tcsetattr(descriptor_, TCSANOW, &settings);
+}
+
+RawLine::~RawLine() { close(descriptor_); }
+
+std::vector<std::uint8_t> RawLine::WithCrc(std::vector<std::uint8_t> frame) {
+  std::uint16_t crc = 0xFFFF;
+  for (const std::uint8_t byte : frame) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  frame.push_back(static_cast<std::uint8_t>(crc));
+  frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+  return frame;
+}
+
+std::vector<std::uint8_t> RawLine::Ask(RunningPanel& panel, const std::vector<std::uint8_t>& bytes,
+                                       int milliseconds) {
+  // What the panel sent before the question is not its answer.
+  tcflush(descriptor_, TCIFLUSH);
+  EXPECT_EQ(write(descriptor_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  panel.Run(milliseconds);
+  std::vector<std::uint8_t> answer(256);
+  const ssize_t got = read(descriptor_, answer.data(), answer.size());
+  answer.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return answer;
+}
+
+}  // namespace orvek::firmware::test

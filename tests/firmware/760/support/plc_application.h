@@ -1,0 +1,117 @@
+// Applications that talk to PLCs, built by the configuration program's own code, and the 760
+// that runs them with the images the firmware build makes for them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emulator/boards/board_760.h"
+#include "emulator/boards/panel_runner.h"
+#include "emulator/boards/pty_link.h"
+#include "emulator/bootloader/boot_loader.h"
+#include "formats/node_records.h"
+#include "raster/geometry.h"
+#include "studio/model/application.h"
+#include "tests/firmware/760/support/panel_images.h"
+#include "tests/support/folders.h"
+
+namespace orvek::firmware::test {
+
+/// A register or coil shown on screen 1, where a tag of a PLC node names it.
+struct ShownValue {
+  std::string address;  ///< Such as "400001" or "000003".
+  std::uint8_t node = 1;
+  raster::Rect rect;
+  std::uint8_t bytes = 2;  ///< 4 for a double word.
+};
+
+/// A value that the power-on list writes into a PLC tag.
+struct WrittenValue {
+  std::string address;
+  std::uint8_t bytes = 2;  ///< 1 for a coil, 4 for a double word.
+  std::int64_t value = 0;
+};
+
+/// Two Modbus nodes or one on port 1 at 19200 baud, and a screen 1 that shows the values.
+struct PlcApplication {
+  std::vector<std::uint8_t> nodes = {1};
+  std::vector<ShownValue> shown;
+  std::vector<WrittenValue> writes;  ///< To node 1, before screen 1 shows.
+  std::uint32_t responseTimeoutMs = 100;
+  std::uint8_t retries = 1;
+  /// As the panel is a slave on port 1 instead, at this address.
+  std::uint8_t slaveAddress = 0;
+  /// A popup screen of this number with the text `kPopupText` at `kPopupTextRect`; 0 for none.
+  std::uint16_t popup = 0;
+};
+
+inline constexpr raster::Rect kPopupArea = {300, 300, 499, 399};
+inline constexpr raster::Rect kPopupTextRect = {320, 320, 479, 339};
+inline constexpr const char* kPopupText = "POPUP";
+
+model::Application MakeApplication(const PlcApplication& plan);
+
+/// The images of one application: firmware and ladder as its build links them, and the
+/// application image as a download writes it.
+struct ApplicationImages {
+  PanelImages panel;
+  std::vector<std::uint8_t> application;
+};
+ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
+                                         model::Application app);
+/// The application image alone, compiled and written as a download writes it.
+std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
+                                           model::Application app);
+
+/// A horizontal 760 with the images in its flash and port 1 on a pseudo-terminal.
+class RunningPanel {
+ public:
+  /// `followWallClock` for peers that keep time on the wall clock themselves: panel time then
+  /// runs no faster than the wall clock.
+  explicit RunningPanel(const ApplicationImages& images, bool followWallClock = false);
+  ~RunningPanel();
+
+  emulator::Board760& Board() { return *board_; }
+  /// The terminal that a PC program opens as its serial port.
+  const Path& Port1() const { return link_; }
+  /// Runs panel time flat out; waits up to `patience` of wall time for an answer the board asked
+  /// its peer for.
+  void Run(int milliseconds);
+  void PowerCycle();
+
+  /// Whether the display shows `text` at the top left of `rect`, in the 10 x 14 font, black on
+  /// white, as the panel draws a value.
+  bool ShowsText(const raster::Rect& rect, const std::string& text);
+  /// Saves the display as a PNG picture under build/pictures.
+  void SavePicture(const std::string& name);
+
+ private:
+  std::unique_ptr<orvek::test::TemporaryFolder> state_;
+  std::unique_ptr<emulator::Board760> board_;
+  std::unique_ptr<emulator::BootLoader> loader_;
+  std::unique_ptr<emulator::PtyLink> pty_;
+  std::unique_ptr<emulator::PanelRunner> runner_;
+  Path link_;
+};
+
+/// The panel's terminal opened as a PC program opens a serial port, for frames written by hand.
+class RawLine {
+ public:
+  explicit RawLine(const Path& port);
+  ~RawLine();
+  RawLine(const RawLine&) = delete;
+  RawLine& operator=(const RawLine&) = delete;
+
+  /// The frame with its Modbus checksum after it.
+  static std::vector<std::uint8_t> WithCrc(std::vector<std::uint8_t> frame);
+  /// Sends the bytes, runs the panel for `milliseconds` and returns what it sent back since.
+  std::vector<std::uint8_t> Ask(RunningPanel& panel, const std::vector<std::uint8_t>& bytes,
+                                int milliseconds = 300);
+
+ private:
+  int descriptor_ = -1;
+};
+
+}  // namespace orvek::firmware::test
