@@ -15,7 +15,13 @@ namespace orvek::formats {
 /// The last bytes of every object record. A reader starts from the version, which is the very last
 /// byte, and finds the kind's tail directly before this one. The kind's part is what remains.
 struct ObjectTail {
-  static constexpr std::uint8_t kVersion = 1;
+  /// Version 2 adds `kEntryTagSet`; a version 1 record's data entry has its tag wherever the
+  /// stored reference names one.
+  static constexpr std::uint8_t kVersion = 2;
+  static constexpr std::uint8_t kFirstVersion = 1;
+  /// Bit of `flags`: a data entry has its tag. The other kinds' record says so by the letter of
+  /// the tag's `TagReference`, which an entry's lacks.
+  static constexpr std::uint8_t kEntryTagSet = 0x01;
 
   Le16 number;       ///< The place in the editor's drawing order, from 1.
   Le16 nextInGroup;  ///< The `number` of the next object of its group, or 0.
@@ -26,7 +32,7 @@ struct ObjectTail {
   StoredTagReference showHideTag;
   StoredTagReference flashTag;
   Le32 kindTailLength;
-  std::uint8_t zero = 0;
+  std::uint8_t flags = 0;
   std::uint8_t version = kVersion;
 };
 static_assert(kIsRecordOf<ObjectTail, 36>);

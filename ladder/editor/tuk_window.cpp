@@ -229,7 +229,8 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
 }  // namespace
 
 TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
-    : prompts_(prompts),
+    : installation_(installation),
+      prompts_(prompts),
       rangeProfile_(installation.Resolve(kRangeProfileName)),
       editor_(ReadLadderRangeProfile(installation.Resolve(kRangeProfileName))),
       document_(editor_,
@@ -250,7 +251,12 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
          auto chosen = ChooseBlock(this, prompts_, library, "Delete Block", "Delete", false, {});
          return chosen ? std::optional(chosen->name) : std::nullopt;
        }});
-  document_.titleChanged = [this] { setWindowTitle(Qs(document_.Title())); };
+  document_.titleChanged = [this] {
+    setWindowTitle(Qs(document_.Title()));
+    // A close request is taken as the close box is: a changed block is asked about first.
+    closeListener_ =
+        std::make_unique<os::CloseListener>(installation_, document_.Title(), [this] { close(); });
+  };
   document_.reported = [this](const CompileReport& report, std::string_view failure) {
     ShowReport(report, failure);
   };

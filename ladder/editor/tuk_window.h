@@ -1,12 +1,15 @@
 // Tuk's main window: menus, instruction bars, the ladder view and the results pane.
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 
 #include "ladder/block/editor_exchange.h"
 #include "ladder/editing/ladder_editor.h"
 #include "ladder/editor/block_document.h"
 #include "platform/os/installation.h"
+#include "platform/os/instance.h"
 #include "platform/ui/message_box_prompts.h"
 
 class QAction;
@@ -69,7 +72,10 @@ class TukWindow : public QMainWindow {
   QAction* Add(QMenu* menu, const QString& text, const QKeySequence& keys,
                std::function<void()> run);
 
+  const os::Installation& installation_;
   os::Prompts& prompts_;
+  /// Lets Orvek32 close the editor by the title it publishes.
+  std::unique_ptr<os::CloseListener> closeListener_;
   Path rangeProfile_;
   std::string currentHelpPage_ = "index.htm";
   LadderEditor editor_;

@@ -28,6 +28,8 @@ struct TextRequest {
   std::string caption;
   std::string proposal;
   int maxLength = 255;
+  /// A password: typed, never shown.
+  bool secret = false;
 };
 
 struct FileRequest {

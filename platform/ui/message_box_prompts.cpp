@@ -83,6 +83,7 @@ std::optional<std::string> MessageBoxPrompts::AskText(const os::TextRequest& req
   auto* field = new QLineEdit(FromAnsi(request.proposal));
   field->setObjectName("text");
   field->setMaxLength(request.maxLength);
+  if (request.secret) field->setEchoMode(QLineEdit::Password);
   field->setValidator(new AnsiValidator(field));
   field->selectAll();
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

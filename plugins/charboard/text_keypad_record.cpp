@@ -53,17 +53,38 @@ void VisitAttributes(Io& io, Attributes& a) {
   }
 }
 
+/// The numbers that the layout and drawing index or divide by lie in their ranges.
+bool HoldsTogether(const TextKeypadAttributes& a) {
+  using plugins::InRange;
+  using plugins::IsPixelLength;
+  for (const std::int32_t picture : a.pictureIndex) {
+    if (!plugins::IsPictureIndex(picture, kNoPicture)) return false;
+  }
+  for (const TextKey& key : a.keys) {
+    if (!plugins::IsPixelRect(key.rect)) return false;
+  }
+  return InRange(a.languageCount, 1, kLanguages) && InRange(a.currentLanguage, 0, kLanguages - 1) &&
+         InRange(a.keyCount, 0, kKeySlots) && InRange(a.rowCount, 0, kKeySlots) &&
+         InRange(a.columnCount, 0, kKeySlots) && InRange(static_cast<int>(a.style), 0, 1) &&
+         InRange(a.displayFont, 0, 1) && IsPixelLength(a.screenWidth) &&
+         IsPixelLength(a.screenHeight) && IsPixelLength(a.objectWidth) &&
+         IsPixelLength(a.objectHeight) && IsPixelLength(a.keyWidth) && IsPixelLength(a.keyHeight) &&
+         IsPixelLength(a.gapWidth) && IsPixelLength(a.gapHeight) &&
+         IsPixelLength(a.displayHeight) && IsPixelLength(a.labelHeight) &&
+         plugins::IsPixelRect(a.displayRect);
+}
+
 }  // namespace
 
-void WriteTextKeypadAttributes(ByteWriter& out, const TextKeypadAttributes& attributes) {
-  plugins::FieldWriter io(out);
-  VisitAttributes(io, attributes);
+Status WriteTextKeypadAttributes(ByteWriter& out, const TextKeypadAttributes& attributes) {
+  return plugins::WriteSettingsRecord(
+      out, attributes, [](auto& io, auto& a) { VisitAttributes(io, a); },
+      "an ASCII keypad's settings");
 }
 
 bool ReadTextKeypadAttributes(ByteReader& in, TextKeypadAttributes& attributes) {
-  plugins::FieldReader io(in);
-  VisitAttributes(io, attributes);
-  return io.Ok();
+  return plugins::ReadSettingsRecord(
+      in, attributes, [](auto& io, auto& a) { VisitAttributes(io, a); }, HoldsTogether);
 }
 
 }  // namespace orvek::charboard

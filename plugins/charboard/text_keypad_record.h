@@ -2,11 +2,13 @@
 #pragma once
 
 #include "platform/os/bytes.h"
+#include "platform/os/status.h"
 #include "plugins/charboard/text_keypad_attributes.h"
 
 namespace orvek::charboard {
 
-void WriteTextKeypadAttributes(ByteWriter& out, const TextKeypadAttributes& attributes);
+/// Refuses attributes with a text too long for the record, which it writes cut.
+Status WriteTextKeypadAttributes(ByteWriter& out, const TextKeypadAttributes& attributes);
 /// False when the bytes end early or hold a text too long for any field.
 bool ReadTextKeypadAttributes(ByteReader& in, TextKeypadAttributes& attributes);
 

@@ -4,22 +4,42 @@
 // A record's fields are listed once, in a function template that hands each field to `io(field)`;
 // `FieldWriter` writes them from a const record and `FieldReader` fills a record, so that the two
 // directions cannot drift apart. A reader that runs short fails, and the fields after keep their
-// values.
+// values. A text may have at most `kMaxSettingsText` characters; a writer given a longer one
+// writes it cut and says so, so that what it wrote can always be read.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/os/bytes.h"
+#include "platform/os/status.h"
 #include "raster/geometry.h"
 
 namespace orvek::plugins {
 
+inline constexpr std::size_t kMaxSettingsText = 1024;
+/// No display is larger: a size or position of a settings record beyond it is a damaged record.
+inline constexpr int kMaxSettingsPixels = 4096;
+
+constexpr bool InRange(int value, int low, int high) { return low <= value && value <= high; }
+/// A length in pixels that a settings record may hold.
+constexpr bool IsPixelLength(int value) { return InRange(value, 0, kMaxSettingsPixels); }
+/// A rectangle of a display: its corners and its sides within `kMaxSettingsPixels`.
+bool IsPixelRect(const raster::Rect& rect);
+/// A picture of the library, or `none`.
+constexpr bool IsPictureIndex(std::int32_t index, std::int32_t none) {
+  return index == none || index >= 0;
+}
+
 class FieldWriter {
  public:
   explicit FieldWriter(ByteWriter& out) : out_(out) {}
+
+  /// Refuses the record when a text was too long; `what` names the settings.
+  Status TextsFit(std::string_view what) const;
 
   void operator()(bool value) { out_.U8(value ? 1 : 0); }
   void operator()(char value) { out_.U8(static_cast<std::uint8_t>(value)); }
@@ -40,7 +60,10 @@ class FieldWriter {
   }
 
  private:
+  std::size_t Length(std::size_t length);
+
   ByteWriter& out_;
+  std::size_t tooLong_ = 0;
 };
 
 class FieldReader {
@@ -74,5 +97,22 @@ class FieldReader {
  private:
   ByteReader& in_;
 };
+
+/// A plug-in's settings record: its fields as `visit(io, settings)` lists them. The writer
+/// refuses a text too long to be read back; the reader fails on bytes that end early and on
+/// settings that `holdsTogether` refuses.
+template <typename Settings, typename Visit>
+Status WriteSettingsRecord(ByteWriter& out, const Settings& settings, Visit visit,
+                           std::string_view what) {
+  FieldWriter io(out);
+  visit(io, settings);
+  return io.TextsFit(what);
+}
+template <typename Settings, typename Visit, typename Check>
+bool ReadSettingsRecord(ByteReader& in, Settings& settings, Visit visit, Check holdsTogether) {
+  FieldReader io(in);
+  visit(io, settings);
+  return io.Ok() && holdsTogether(settings);
+}
 
 }  // namespace orvek::plugins

@@ -89,17 +89,42 @@ void VisitSettings(Io& io, Settings& s) {
   io(s.close);
 }
 
+bool IsCell(int cell) { return cell == kNoCell || plugins::InRange(cell, 0, kKeyCells - 1); }
+bool IsLanguage(int language) { return plugins::InRange(language, 0, kLanguages - 1); }
+
+/// The numbers that the layout and drawing index or divide by lie in their ranges.
+bool HoldsTogether(const KeypadSettings& s) {
+  using plugins::InRange;
+  using plugins::IsPixelLength;
+  for (const KeypadKey& key : s.keys) {
+    if (!InRange(static_cast<int>(key.shape.kind), 1, 4) || !IsCell(key.shape.owner) ||
+        !IsCell(key.shape.cellB) || !IsCell(key.shape.cellC) || !IsCell(key.shape.cellD) ||
+        !InRange(key.function, 0, kKeypadFunctions - 1)) {
+      return false;
+    }
+  }
+  for (const std::int32_t picture : s.languagePicture) {
+    if (!plugins::IsPictureIndex(picture, kNoPicture)) return false;
+  }
+  return InRange(s.style, 1, 8) && InRange(s.zoom, 1, 2) &&
+         InRange(s.languageCount, 1, kLanguages) && IsLanguage(s.labelLanguage) &&
+         IsLanguage(s.previewLanguage) && IsLanguage(s.editLanguage) &&
+         InRange(s.labelFontSize, 0, 3) && IsPixelLength(s.keyWidth) &&
+         IsPixelLength(s.keyHeight) && IsPixelLength(s.keyGapWidth) &&
+         IsPixelLength(s.keyGapHeight) && plugins::IsPictureIndex(s.pictureIndex, kNoPicture);
+}
+
 }  // namespace
 
-void WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings) {
-  plugins::FieldWriter io(out);
-  VisitSettings(io, settings);
+Status WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings) {
+  return plugins::WriteSettingsRecord(
+      out, settings, [](auto& io, auto& s) { VisitSettings(io, s); },
+      "a numeric keypad's settings");
 }
 
 bool ReadKeypadSettings(ByteReader& in, KeypadSettings& settings) {
-  plugins::FieldReader io(in);
-  VisitSettings(io, settings);
-  return io.Ok();
+  return plugins::ReadSettingsRecord(
+      in, settings, [](auto& io, auto& s) { VisitSettings(io, s); }, HoldsTogether);
 }
 
 }  // namespace orvek::numentry

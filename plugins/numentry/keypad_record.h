@@ -2,12 +2,15 @@
 #pragma once
 
 #include "platform/os/bytes.h"
+#include "platform/os/status.h"
 #include "plugins/numentry/keypad_settings.h"
 
 namespace orvek::numentry {
 
-void WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings);
-/// False when the bytes end early or hold a text too long for any field.
+/// Refuses settings with a text too long for the record, which it writes cut.
+Status WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings);
+/// False when the bytes end early, hold a text too long for any field, or a number out of its
+/// range: a style, a cell, a language, a size, a picture.
 bool ReadKeypadSettings(ByteReader& in, KeypadSettings& settings);
 
 }  // namespace orvek::numentry

@@ -32,6 +32,10 @@ struct ObjectWriting {
   std::function<formats::TagReference(model::TagId)> tagReference;
   /// Writes a touch key's list in the task form of the model.
   std::function<void(const model::TaskList&, ByteWriter&)> writeTasks;
+  /// A count or length fitted to a 16-bit field; one that does not fit stops the write.
+  std::function<std::uint16_t(std::size_t, std::string_view)> word;
+  /// Stops the write.
+  std::function<void(Refusal)> refuse;
 };
 
 /// What an object's record is read with.

@@ -25,11 +25,17 @@ class WritingContext final : public objects::RecordContext {
   formats::StoredTagReference Stored(model::TagId tag) override {
     return writing_.storedReference(tag);
   }
-  model::TagId TagAt(const formats::StoredTagReference&) override { return {}; }
+  std::optional<model::TagId> TagAt(const formats::StoredTagReference&) override {
+    return std::nullopt;
+  }
   void WriteTasks(ByteWriter& out, const model::TaskList& tasks) override {
     writing_.writeTasks(tasks, out);
   }
   Result<model::TaskList> ReadTasks(ByteView, std::size_t) override { return Damaged(); }
+  std::uint16_t Word(std::size_t value, std::string_view what) override {
+    return writing_.word(value, what);
+  }
+  void Refuse(Refusal refusal) override { writing_.refuse(std::move(refusal)); }
 
  private:
   const ObjectWriting& writing_;
@@ -44,8 +50,8 @@ class ReadingContext final : public objects::RecordContext {
   }
   formats::TagReference Operand(model::TagId) override { return {}; }
   formats::StoredTagReference Stored(model::TagId) override { return {}; }
-  model::TagId TagAt(const formats::StoredTagReference& stored) override {
-    return reading_.findTag(stored).value_or(model::TagId{});
+  std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) override {
+    return reading_.findTag(stored);
   }
   void WriteTasks(ByteWriter&, const model::TaskList&) override {}
   Result<model::TaskList> ReadTasks(ByteView entries, std::size_t count) override {
@@ -54,6 +60,10 @@ class ReadingContext final : public objects::RecordContext {
     ORVEK_TRY(reading_.readTasks(in, count, entries.size(), tasks));
     return tasks;
   }
+  std::uint16_t Word(std::size_t value, std::string_view) override {
+    return static_cast<std::uint16_t>(value);
+  }
+  void Refuse(Refusal) override {}
 
  private:
   const ObjectReading& reading_;

@@ -254,8 +254,15 @@ Status WriteProjectLadderBlocks(const model::Application& app,
   if (names.empty()) return {};
   const auto blocks = library.Read();
   ORVEK_TRY(blocks);
+  if (names.size() > 0xFFFF) {
+    return Failure(
+        os::Format("The ladder blocks of the application are %zu, more than the file "
+                   "can hold (65535).",
+                   names.size()));
+  }
   out.U16(static_cast<std::uint16_t>(names.size()));
   for (const std::string& name : names) {
+    // Block names are at most `ladder::kLongestBlockName` long: the library holds no others.
     out.U8(static_cast<std::uint8_t>(name.size()));
     out.Text(name);
     ORVEK_TRY(WriteLibraryBlockToApplication(*blocks, name, out));

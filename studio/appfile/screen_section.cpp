@@ -1,6 +1,7 @@
 #include "studio/appfile/screen_section.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "formats/older_records.h"
@@ -69,6 +70,19 @@ std::vector<ObjectPlace> PlacesOf(const model::Screen& screen, FieldLimits& limi
   return places;
 }
 
+/// A popup's area, whose corners must fit the record's 16-bit fields.
+formats::StoredRect StoredArea(const raster::Rect& area, FieldLimits& limits) {
+  const auto fits = [](int corner) { return corner >= INT16_MIN && corner <= INT16_MAX; };
+  if (!fits(area.left) || !fits(area.top) || !fits(area.right) || !fits(area.bottom)) {
+    limits.Refuse(
+        Failure(os::Format("The popup area of a screen, %d %d %d %d, lies outside what "
+                           "the file can hold.",
+                           area.left, area.top, area.right, area.bottom)));
+  }
+  return {static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
+          static_cast<std::int16_t>(area.right), static_cast<std::int16_t>(area.bottom)};
+}
+
 class ScreenWriter {
  public:
   ScreenWriter(WriteContext& context, const model::Screen& screen, ByteWriter& out)
@@ -106,6 +120,11 @@ class ScreenWriter {
         WriteKeyRecord(context_, key, &screen_, keys);
       }
       keyCount = static_cast<int>(screen_.keys.size());
+      if (HasTouchAndKeys(generation.id)) {
+        // The keypad-only member of the family counts its local keys here too.
+        keypadCount = keyCount;
+        keypadLength = keys.Size();
+      }
     }
 
     formats::ScreenRecord head;
@@ -145,15 +164,15 @@ class ScreenWriter {
         limits.Word(blocks.Size(), Need::File, "The bytes of a screen's block list");
     head.associatedCount = screen_.associatedScreen ? 1 : 0;
     head.isPopup = screen_.number > formats::kLoginScreen ? (screen_.IsPopup() ? 1 : 0) : 0;
-    head.popupArea = {static_cast<std::int16_t>(screen_.popupArea.left),
-                      static_cast<std::int16_t>(screen_.popupArea.top),
-                      static_cast<std::int16_t>(screen_.popupArea.right),
-                      static_cast<std::int16_t>(screen_.popupArea.bottom)};
-    head.printColumns = static_cast<std::uint16_t>(screen_.printColumns);
-    head.printCharacters = static_cast<std::uint16_t>(screen_.printCharacters);
+    head.popupArea = StoredArea(screen_.popupArea, limits);
+    head.printColumns =
+        limits.Word(screen_.printColumns, Need::Panel, "The print columns of a screen");
+    head.printCharacters =
+        limits.Word(screen_.printCharacters, Need::Panel, "The print characters of a screen");
     if (HasTouchAndKeys(generation.id)) {
-      head.keypadKeyCount = static_cast<std::uint16_t>(keypadCount);
-      head.keypadKeysLength = static_cast<std::uint16_t>(keypadLength);
+      head.keypadKeyCount = limits.Word(keypadCount, Need::File, "The keypad keys of a screen");
+      head.keypadKeysLength =
+          limits.Word(keypadLength, Need::File, "The bytes of a screen's keypad keys");
     }
     head.waitFlagIsValid = 1;
     head.waitForPlcData = screen_.waitForPlcData ? 1 : 0;
@@ -208,7 +227,12 @@ class ScreenWriter {
                          screen](model::TagId tag) { return context.Operand(tag, screen); },
         .writeTasks = [&context, screen](
                           const model::TaskList& tasks,
-                          ByteWriter& out) { WriteTaskList(context, tasks, screen, out); }};
+                          ByteWriter& out) { WriteTaskList(context, tasks, screen, out); },
+        .word =
+            [&context](std::size_t value, std::string_view what) {
+              return context.limits.Word(value, FieldLimits::Need::File, what);
+            },
+        .refuse = [&context](Refusal refusal) { context.limits.Refuse(std::move(refusal)); }};
   }
 
   void WriteObjects(ByteWriter& out) {
@@ -350,6 +374,8 @@ class ScreenReader {
     ORVEK_TRY(ReadKeys(keys, head, screen));
     if (!keys.AtEnd()) return Damaged();
     if (generation.ev3) screen.SortObjectsByLayer();
+    // Screens are found by number: a second of one number could never be shown.
+    if (context_.app.screens.FindScreenByNumber(screen.number) != nullptr) return Damaged();
     context_.app.screens.InsertScreenSorted(std::move(screen));
     return {};
   }
@@ -493,9 +519,13 @@ class ScreenReader {
 }  // namespace
 
 Status ReadScreens(ReadContext& context, ByteReader& in, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) ORVEK_TRY(ScreenReader(context, in).ReadScreen());
+  for (std::size_t i = 0; i < count; ++i) ORVEK_TRY(ReadNextScreen(context, in));
   if (!in.AtEnd()) return Damaged();
   return {};
+}
+
+Status ReadNextScreen(ReadContext& context, ByteReader& in) {
+  return ScreenReader(context, in).ReadScreen();
 }
 
 }  // namespace orvek::appfile

@@ -6,6 +6,7 @@
 
 #include "formats/key_records.h"
 #include "formats/task_records.h"
+#include "studio/objects/object_records.h"
 
 namespace orvek::appfile {
 
@@ -385,14 +386,14 @@ void WriteKeyRecord(WriteContext& context, const model::KeyTaskLists& key,
   formats::KeyRecord record{
       .keyCode = key.keyCode, .kind = key.kind, .option = static_cast<std::uint16_t>(key.option)};
   ByteWriter lists = Beside(out);
-  for (unsigned phase = 0; phase < formats::kKeyPhases; ++phase) {
-    const std::size_t before = lists.Size();
-    WriteTaskList(context, key.lists[phase], screen, lists);
-    record.lists.counts[phase] = context.limits.Word(
-        key.lists[phase].size(), FieldLimits::Need::File, "The tasks of a key's list");
-    record.lists.lengths[phase] = context.limits.Word(
-        lists.Size() - before, FieldLimits::Need::File, "The bytes of a key's list");
-  }
+  record.lists = objects::WriteKeyTaskLists(
+      lists, key.lists,
+      [&context, screen](const model::TaskList& tasks, ByteWriter& to) {
+        WriteTaskList(context, tasks, screen, to);
+      },
+      [&context](std::size_t value, std::string_view what) {
+        return context.limits.Word(value, FieldLimits::Need::File, what);
+      });
   record.length = static_cast<std::uint32_t>(sizeof record - sizeof record.length + lists.Size());
   out.Record(record);
   Append(out, lists);

@@ -85,7 +85,8 @@ UnitSettingsBlock WriteUnitSettingsBlock(const model::Application& app,
 namespace {
 
 Status AskUploadPassword(ReadContext& context, std::string_view password) {
-  os::TextRequest request{.label = "Password :", .caption = "Password", .maxLength = 8};
+  os::TextRequest request{
+      .label = "Password :", .caption = "Password", .maxLength = 8, .secret = true};
   for (;;) {
     const std::optional<std::string> typed = context.prompts.AskText(request);
     if (!typed) return Cancelled();

@@ -60,7 +60,7 @@ Result<std::string> DriverObject(const os::Installation& installation, model::Pr
 
 }  // namespace
 
-Path ModelFolder(const os::Installation& installation, const Application& app) {
+Path LadderObjectDirectory(const os::Installation& installation, const Application& app) {
   return installation.Resolve("..\\Tuk\\Object\\" +
                               std::string(model::GetModelCodeString(app.productId)));
 }
@@ -113,7 +113,7 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   const std::string pid = fblocks::GeneratePidSource(blocks.pid);
   const std::string pwm = fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm);
   const std::string totals = fblocks::GenerateTotalizerSource(
-      blocks.totalizers, false, FamilyOf(app.productId) == ProcessorFamily::Lh7a400);
+      blocks.totalizers, false, fblocks::KeepsCountersAsWords(app.productId));
   const auto ascii = fblocks::GenerateAsciiCommSource(AsciiInputsFor(app));
   ORVEK_TRY(ascii);
   files.push_back({"PID.c", pid});
@@ -140,8 +140,9 @@ Status BuildUnitImages(const Application& app, const os::Installation& installat
   const auto sources = FirmwareSources(app, installation, *library, notices);
   ORVEK_TRY(sources);
   FirmwareBuildSettings withData = *settings;
-  withData.functionBlockData = os::FileExists(ModelFolder(installation, app) / kFunctionBlockData);
-  return BuildFirmware(withData, *sources, toolchain, ModelFolder(installation, app),
+  withData.functionBlockData =
+      os::FileExists(LadderObjectDirectory(installation, app) / kFunctionBlockData);
+  return BuildFirmware(withData, *sources, toolchain, LadderObjectDirectory(installation, app),
                        DriverFolder(installation, app.productId), progress);
 }
 

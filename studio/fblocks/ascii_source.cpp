@@ -55,6 +55,12 @@ static unsigned short AsciiRegister(unsigned int Number)
 	return Data_Reg_Arry[Number*2] | (Data_Reg_Arry[(Number*2)+1]<<8);
 }
 
+/* A byte of the data registers; one past D0999 reads as 0. */
+static unsigned char AsciiByte(unsigned int Offset)
+{
+	return Offset<2000 ? Data_Reg_Arry[Offset] : 0;
+}
+
 )";
 
 /// Statements that leave a value operand in `Val`: a register, a constant, or the register that a
@@ -122,8 +128,9 @@ Result<std::string> FramingBytes(const std::string& array, const AsciiPortConfig
 }
 
 bool UsesInterruptTransmitter(model::ProductId id) {
+  // The 722 is of the same processor family as the 721.
   return model::GetDisplayClass(id) == model::DisplayClass::Graphic800x600 || id == 646 ||
-         id == 647 || id == 686 || id == 687 || id == 688 || id == 721;
+         id == 647 || id == 686 || id == 687 || id == 688 || id == 721 || id == 722;
 }
 
 class PortSource {
@@ -294,8 +301,8 @@ std::string PortSource::TransmitStart() const {
                  ");\n\t\t\t\twrite_serial_byte" + p + "(TXIntDataBuff" + p + "[0]);\n";
     if (countsSent) firstByte += "\t\t\t\tIntSendCnt" + p + "++;\n";
     firstByte += "\t\t\t\t}\n\t\t\t\telse if(ByteFormat" + p + "==0 || ByteFormat" + p +
-                 "==1)\n\t\t\t\twrite_serial_byte" + p + "(Data_Reg_Arry[TxStartAdd" + p +
-                 "]);\n\t\t\t\tif(ByteFormat" + p + "==1)\n\t\t\t\tTxStartAdd" + p + "--;\n";
+                 "==1)\n\t\t\t\twrite_serial_byte" + p + "(AsciiByte(TxStartAdd" + p +
+                 "));\n\t\t\t\tif(ByteFormat" + p + "==1)\n\t\t\t\tTxStartAdd" + p + "--;\n";
   }
   const std::string sendStx =
       interruptDriven ? "\t\t\t\tASCII_Transmit" + p + "_760(0);\n"
@@ -336,7 +343,14 @@ Result<std::string> GenerateAsciiCommSource(const AsciiSourceInputs& inputs) {
   std::string externs = kSharedVariables;
   for (const char* port : {"1", "2"}) {
     for (const PortVariable& v : kPortVariables) {
-      externs += os::Format("extern %s %s%s%s%s;\n", v.type, v.prefix, port, v.suffix, v.dimension);
+      externs += os::Format("extern %s %s%s%s%s;", v.type, v.prefix, port, v.suffix, v.dimension);
+      // What the driver's delay takes, for a reader of the driver's side.
+      if (std::string_view(v.prefix) == "Com" && std::string_view(v.suffix) == "Delay") {
+        externs += " /* if you want to use delay in driver make this flag = 1 */";
+      } else if (std::string_view(v.prefix) == "Com" && std::string_view(v.suffix) == "Timespan") {
+        externs += os::Format(" /* com%s driver delay time = 255 * 100 usec */", port);
+      }
+      externs += "\n";
     }
     for (const char* line : kPortFunctions)
       externs += "extern " + FillHoles(line, {{"P", port}}) + "\n";

@@ -589,20 +589,33 @@ std::string GeneratePidSource(const model::PidBlockTable& table) {
 		}
 		if((SamplingTime_Enablebit{{AT}} & {{SET}}) && (PID_Enablebit{{AT}} & {{SET}}))
 		{
+		//-----------------RESET SamplingTime_Enablebit---------------
 			SamplingTime_Enablebit{{AT}}=SamplingTime_Enablebit{{AT}} & {{CLEAR}};
+		//-----------------MODE---------------
 			mode = {{MODE}};
+		//-----------------FORWARD - REVERSE---------------
 			FWD_REV{{AT}}=FWD_REV{{AT}} {{DIRECTION}};
+		//-----------------SET POINT---------------
 			setpoint = PidFloat({{SET_POINT}});
+		//-----------------PROCESS VARIABLE---------------
 			processvarint = PidRegister({{PROCESS}});
 			processvariable = (float)processvarint;
+		//-----------------DEAD BAND---------------
 			deadband = PidFloat({{DEAD_BAND}});
+		//-----------------PROPORTIONAL GAIN---------------
 			constantgain = PidFloat({{GAIN}});
+		//-----------------INTEGRAL GAIN---------------
 			resettime = PidFloat({{RESET}});
+		//-----------------DERIVATIVE GAIN---------------
 			derivativegain = PidFloat({{DERIVATIVE}});
+		//-----------------MANIPULATED VARIABLE---------------
 			manipulatedvar = {{MANIPULATED}};
+		//-----------------BUMPLESS SCALING FACTOR---------------
 			bumplessfactor = {{BUMPLESS}};
+		//-----------------CALL TO FUNCTION New_PID_Cal()---------------
 			BlockNumber={{I}};
 			output1=NewPID_Cal(BlockNumber);
+		//-----------------DISPLAY CALCULATED MV---------------
 			if(manipulatedvar<1000)
 			{
 			Data_Reg_Arry[((manipulatedvar)*2)] = (output1) & (0x00ff);
@@ -787,6 +800,11 @@ std::string GenerateTotalizerSource(const model::TotalizerTable& table, bool tim
          "\tunsigned int Temp,TempOutputVal;\n\tunsigned short Val;\n" +
          channels + "}\n\nvoid MoveAnalogInput(void)\n{\n" + samples +
          "}\n\nvoid DeltaTimeCalculation(void)\n{\n" + times + "}\n";
+}
+
+bool KeepsCountersAsWords(model::ProductId id) {
+  return model::GetDisplayClass(id) == model::DisplayClass::Graphic800x600 ||
+         model::ModelHasEthernetPort(id) || id == 721;
 }
 
 }  // namespace orvek::fblocks

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "studio/model/function_blocks.h"
+#include "studio/model/product.h"
 
 namespace orvek::fblocks {
 
@@ -25,5 +26,9 @@ std::string GenerateTimePropPwmSource(const model::TimePropPwmTable& table);
 /// `NewTime`. Counters are reached as 16-bit words where the firmware keeps them so.
 std::string GenerateTotalizerSource(const model::TotalizerTable& table, bool timerDrivenForm,
                                     bool wordCounters);
+
+/// Whether the model's firmware keeps its counter registers as pairs of 16-bit words: the 760
+/// line, the models with an Ethernet port and the 721.
+bool KeepsCountersAsWords(model::ProductId id);
 
 }  // namespace orvek::fblocks

@@ -107,7 +107,7 @@ Refusal Wrong(const std::string& what, const std::string& must) {
 template <typename Record>
 Field<Record> OperandField(std::string_view title, std::span<const OperandLetter> letters,
                            std::function<Operand&(Record&, int)> at) {
-  return {{std::string(title), "( " + RangeText(letters) + " )"},
+  return {{std::string(title), "( " + RangeText(letters) + " )", {}, letters},
           [=](const Record& record, int row) {
             return OperandText(letters, at(const_cast<Record&>(record), row));
           },
@@ -175,7 +175,7 @@ Field<model::LinearizationTable> PointField(int point, bool engineering) {
   const auto at = [point, engineering](Table& table, int row) -> Table::Point& {
     return (engineering ? table.engineeringPoints : table.inputPoints)[row][point];
   };
-  return {{"", "( " + RangeText(kCurveValues) + " )"},
+  return {{"", "( " + RangeText(kCurveValues) + " )", {}, kCurveValues},
           [at](const Table& table, int row) {
             const Table::Point& p = at(const_cast<Table&>(table), row);
             return OperandText(kCurveValues, {p.kind, p.value});
@@ -239,12 +239,16 @@ Layout<model::LinearizationTable> LinearizationLayout() {
 
 // ---- PID: each setting an address text whose digits name the bit or register.
 
-Field<model::PidBlockTable> PidAddress(std::string_view title, int index, char letter,
-                                       std::uint32_t highest, bool mayBeEmpty = false) {
+constexpr OperandLetter kPidBit[] = {{'B', 0, kLastCoil}};
+constexpr OperandLetter kPidRegister[] = {{'D', 0, kLastRegister}};
+constexpr OperandLetter kPidRegisterPair[] = {{'D', 0, kLastRegisterPair}};
+
+Field<model::PidBlockTable> PidAddress(std::string_view title, int index,
+                                       std::span<const OperandLetter> letters,
+                                       bool mayBeEmpty = false) {
   using Table = model::PidBlockTable;
-  const OperandLetter only[] = {{letter, 0, highest}};
-  std::string hint = "( " + RangeText(only) + (mayBeEmpty ? " or none )" : " )");
-  return {{std::string(title), hint},
+  std::string hint = "( " + RangeText(letters) + (mayBeEmpty ? " or none )" : " )");
+  return {{std::string(title), hint, {}, letters},
           [index](const Table& table, int row) {
             const auto& field = table.addresses[index];
             const std::size_t length =
@@ -252,15 +256,14 @@ Field<model::PidBlockTable> PidAddress(std::string_view title, int index, char l
                                       strnlen(field.texts[row].data(), field.texts[row].size()));
             return std::string(field.texts[row].data(), length);
           },
-          [index, letter, highest, mayBeEmpty](Table& table, int row, std::string_view text,
-                                               const std::string& what) -> Status {
+          [index, letters, mayBeEmpty](Table& table, int row, std::string_view text,
+                                       const std::string& what) -> Status {
             auto& field = table.addresses[index];
             if (text.empty() && mayBeEmpty) {
               field.lengths[row] = 0;
               field.texts[row] = {};
               return {};
             }
-            const OperandLetter letters[] = {{letter, 0, highest}};
             const Result<Operand> operand = ReadOperandText(letters, text, what);
             ORVEK_TRY(operand);
             const std::string stored = OperandText(letters, *operand);
@@ -281,16 +284,16 @@ Layout<model::PidBlockTable> PidLayout() {
                        .capacity = model::kPidBlocks,
                        .count = [](Table& table) -> std::int32_t& { return table.count; }};
   layout.fields = {
-      PidAddress("Enable bit", 0, 'B', kLastCoil),
-      PidAddress("Set point", 1, 'D', kLastRegisterPair),
-      PidAddress("Process variable", 2, 'D', kLastRegister),
-      PidAddress("Manipulated variable", 3, 'D', kLastRegister),
-      PidAddress("Dead band", 4, 'D', kLastRegisterPair),
-      PidAddress("Proportional gain", 5, 'D', kLastRegisterPair),
-      PidAddress("Integral time", 6, 'D', kLastRegisterPair),
-      PidAddress("Derivative gain", 7, 'D', kLastRegisterPair),
-      PidAddress("Sampling time", 8, 'D', kLastRegister),
-      PidAddress("Bumpless factor", 9, 'D', kLastRegister, true),
+      PidAddress("Enable bit", 0, kPidBit),
+      PidAddress("Set point", 1, kPidRegisterPair),
+      PidAddress("Process variable", 2, kPidRegister),
+      PidAddress("Manipulated variable", 3, kPidRegister),
+      PidAddress("Dead band", 4, kPidRegisterPair),
+      PidAddress("Proportional gain", 5, kPidRegisterPair),
+      PidAddress("Integral time", 6, kPidRegisterPair),
+      PidAddress("Derivative gain", 7, kPidRegisterPair),
+      PidAddress("Sampling time", 8, kPidRegister),
+      PidAddress("Bumpless factor", 9, kPidRegister, true),
       NumberField<Table>("Mode", 0, 255,
                          [](Table& table, int row) -> std::int32_t& { return table.modes[row]; }),
       ChoiceField<Table>(
@@ -412,10 +415,48 @@ constexpr OperandLetter kTimerBits[] = {{'B', 0, kLastCoil}, {'Y', 1, kLastTermi
 constexpr OperandLetter kTimerPresets[] = {
     {'D', 0, kLastRegisterPair}, {'K', 2, kLargestDoubleWord}, {'@', 3, kLastRegister}};
 
+/// An operand whose record keeps the kind and the number in fields of their own.
+Field<model::HstConfig> TimerOperand(std::string_view title, std::span<const OperandLetter> letters,
+                                     std::uint8_t model::HstTimer::*kind,
+                                     std::int32_t model::HstTimer::*number) {
+  using Config = model::HstConfig;
+  return {{std::string(title), "( " + RangeText(letters) + " )", {}, letters},
+          [=](const Config& config, int) {
+            const model::HstTimer& timer = config.timers[0];
+            return OperandText(letters, {timer.*kind, timer.*number});
+          },
+          [=](Config& config, int, std::string_view text, const std::string& what) -> Status {
+            const Result<Operand> operand = ReadOperandText(letters, text, what);
+            ORVEK_TRY(operand);
+            config.timers[0].*kind = static_cast<std::uint8_t>(operand->kind);
+            config.timers[0].*number = operand->number;
+            return {};
+          }};
+}
+
+/// The ladder block that the timer runs; no name is "None".
+Field<model::HstConfig> TimerBlock() {
+  using Config = model::HstConfig;
+  return {{"Block",
+           os::Format("( a ladder block of up to %zu characters, or None )", kLongestBlockName)},
+          [](const Config& config, int) {
+            const model::BlockName& name = config.timers[0].block;
+            return std::string(name.data(), strnlen(name.data(), name.size()));
+          },
+          [](Config& config, int, std::string_view text, const std::string& what) -> Status {
+            const std::string name = text.empty() ? "None" : std::string(text);
+            if (name.size() > kLongestBlockName) {
+              return Wrong(what, os::Format("a name of at most %zu characters", kLongestBlockName));
+            }
+            config.timers[0].block = {};
+            std::ranges::copy(name, config.timers[0].block.begin());
+            return {};
+          }};
+}
+
 Layout<model::HstConfig> HighSpeedTimerLayout() {
   using Config = model::HstConfig;
-  const std::string blockHint =
-      os::Format("( a ladder block of up to %zu characters, or None )", kLongestBlockName);
+  using model::HstTimer;
   return {.name = "high_speed_timer",
           .title = "High speed Timer",
           .rowName = "Timer",
@@ -425,45 +466,9 @@ Layout<model::HstConfig> HighSpeedTimerLayout() {
                   "Timer", kOffOn,
                   [](const Config& config, int) { return config.timers[0].enabled == 1 ? 1 : 0; },
                   [](Config& config, int, int index) { config.timers[0].enabled = index; }),
-              {{"Bit", "( " + RangeText(kTimerBits) + " )"},
-               [](const Config& config, int) {
-                 const model::HstTimer& timer = config.timers[0];
-                 return OperandText(kTimerBits, {timer.bitKind != 0 ? 1 : 0, timer.bit});
-               },
-               [](Config& config, int, std::string_view text, const std::string& what) -> Status {
-                 const Result<Operand> bit = ReadOperandText(kTimerBits, text, what);
-                 ORVEK_TRY(bit);
-                 config.timers[0].bitKind = static_cast<std::uint8_t>(bit->kind);
-                 config.timers[0].bit = bit->number;
-                 return {};
-               }},
-              {{"Preset", "( " + RangeText(kTimerPresets) + " )"},
-               [](const Config& config, int) {
-                 const model::HstTimer& timer = config.timers[0];
-                 return OperandText(kTimerPresets, {timer.presetKind, timer.preset});
-               },
-               [](Config& config, int, std::string_view text, const std::string& what) -> Status {
-                 const Result<Operand> preset = ReadOperandText(kTimerPresets, text, what);
-                 ORVEK_TRY(preset);
-                 config.timers[0].presetKind = static_cast<std::uint8_t>(preset->kind);
-                 config.timers[0].preset = preset->number;
-                 return {};
-               }},
-              {{"Block", blockHint},
-               [](const Config& config, int) {
-                 const model::BlockName& name = config.timers[0].block;
-                 return std::string(name.data(), strnlen(name.data(), name.size()));
-               },
-               [](Config& config, int, std::string_view text, const std::string& what) -> Status {
-                 const std::string name = text.empty() ? "None" : std::string(text);
-                 if (name.size() > kLongestBlockName) {
-                   return Wrong(what,
-                                os::Format("a name of at most %zu characters", kLongestBlockName));
-                 }
-                 config.timers[0].block = {};
-                 std::ranges::copy(name, config.timers[0].block.begin());
-                 return {};
-               }},
+              TimerOperand("Bit", kTimerBits, &HstTimer::bitKind, &HstTimer::bit),
+              TimerOperand("Preset", kTimerPresets, &HstTimer::presetKind, &HstTimer::preset),
+              TimerBlock(),
           }};
 }
 

@@ -29,6 +29,8 @@ struct BlockColumn {
   std::string hint;
   /// The texts of a choice; none for a field that is typed.
   std::span<const std::string_view> choices = {};
+  /// The letters of an operand field; none for another kind of field.
+  std::span<const OperandLetter> letters = {};
 };
 
 /// A block's record as its form shows it.

@@ -8,14 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "plugins/common/language_table.h"
+
 namespace orvek::model {
 
-struct Language {
-  std::uint16_t id;
-  std::u16string_view name;
-};
-
-std::span<const Language> LanguageTable();
+using plugins::Language;
+using plugins::LanguageTable;
 
 /// The name of an identifier; of several, the last one's.
 std::optional<std::u16string> GetLanguageName(std::uint16_t id);

@@ -101,6 +101,22 @@ void VisitSettings(Io& io, Button& b) {
   for (auto& set : b.finished) VisitPictureSet(io, set);
 }
 
+/// The numbers that drawing and the picture library index by lie in their ranges.
+bool HoldsTogether(const ButtonSettings& b) {
+  const auto picture = [](std::int32_t index) {
+    return plugins::IsPictureIndex(index, kNoPicture);
+  };
+  if (!plugins::InRange(b.captionSize, 0, 2) ||
+      !plugins::InRange(b.languageCount, 1, kLanguageSlots) || !picture(b.library.offIndex) ||
+      !picture(b.library.onIndex)) {
+    return false;
+  }
+  for (const StatePictureSet& set : b.finished) {
+    if (!picture(set.offIndex) || !picture(set.onIndex)) return false;
+  }
+  return true;
+}
+
 void PutBytes(ByteWriter& out, const Bytes& bytes) {
   out.U32(static_cast<std::uint32_t>(bytes.size()));
   out.Put(bytes);
@@ -196,6 +212,7 @@ void ButtonObject::WritePart(ByteWriter& out, RecordContext&) const {
 void ButtonObject::WriteTail(ByteWriter& out, RecordContext& context) const {
   plugins::FieldWriter io(out);
   VisitSettings(io, *this);
+  if (Status fits = io.TextsFit("a button's or lamp's settings"); !fits) context.Refuse(fits.Why());
   PutBytes(out, offCopy);
   PutBytes(out, onCopy);
   ByteWriter keys;
@@ -205,14 +222,18 @@ void ButtonObject::WriteTail(ByteWriter& out, RecordContext& context) const {
 
 bool ButtonObject::ReadPart(ByteReader& in, RecordContext&) {
   const auto part = in.Record<formats::ButtonPart>();
-  return in.Ok() && part.languageCount <= kLanguageSlots;
+  if (!in.Ok() || part.languageCount > kLanguageSlots) return false;
+  // The finished pictures' addresses come from the tail.
+  in.Skip(part.languageCount * sizeof(formats::StatePictures));
+  return in.Ok();
 }
 
 bool ButtonObject::ReadTail(ByteReader& in, RecordContext& context) {
   plugins::FieldReader io(in);
   VisitSettings(io, *this);
   Bytes keys;
-  if (!io.Ok() || !TakeBytes(in, offCopy) || !TakeBytes(in, onCopy) || !TakeBytes(in, keys)) {
+  if (!io.Ok() || !HoldsTogether(*this) || !TakeBytes(in, offCopy) || !TakeBytes(in, onCopy) ||
+      !TakeBytes(in, keys)) {
     return false;
   }
   if (Kind() != ObjectTypeCode::BitButton) return true;

@@ -148,8 +148,10 @@ void KeypadObject::WritePart(ByteWriter& out, RecordContext& context) const {
                   settings.savedPictureAddress);
 }
 
-void KeypadObject::WriteTail(ByteWriter& out, RecordContext&) const {
-  numentry::WriteKeypadSettings(out, settings);
+void KeypadObject::WriteTail(ByteWriter& out, RecordContext& context) const {
+  if (Status written = numentry::WriteKeypadSettings(out, settings); !written) {
+    context.Refuse(written.Why());
+  }
 }
 
 bool KeypadObject::ReadPart(ByteReader& in, RecordContext&) { return ReadKeypadPart(in); }
@@ -193,8 +195,10 @@ void TextKeypadObject::WritePart(ByteWriter& out, RecordContext& context) const 
                   settings.languageCount, settings.savedPictureAddress);
 }
 
-void TextKeypadObject::WriteTail(ByteWriter& out, RecordContext&) const {
-  charboard::WriteTextKeypadAttributes(out, settings);
+void TextKeypadObject::WriteTail(ByteWriter& out, RecordContext& context) const {
+  if (Status written = charboard::WriteTextKeypadAttributes(out, settings); !written) {
+    context.Refuse(written.Why());
+  }
 }
 
 bool TextKeypadObject::ReadPart(ByteReader& in, RecordContext&) { return ReadKeypadPart(in); }

@@ -2,6 +2,7 @@
 
 #include "formats/key_records.h"
 #include "formats/object_tails.h"
+#include "plugins/common/settings_bytes.h"
 #include "studio/objects/object_factory.h"
 
 namespace orvek::objects {
@@ -26,6 +27,17 @@ formats::ShowHideBlock BlockOf(const model::Animation& animation, RecordContext&
   block.low = animation.low;
   block.high = animation.high;
   return block;
+}
+
+/// What the record says of which tags it has.
+struct TagsHeld {
+  bool value = false;
+  bool showHide = false;
+  bool flash = false;
+};
+
+bool Names(const formats::TagReference& reference) {
+  return reference.letter != formats::OperandLetter::None;
 }
 
 void ReadAnimation(const formats::ShowHideBlock& block, model::Animation& animation) {
@@ -81,17 +93,21 @@ ObjectTail TailOf(const PanelObject& object, RecordContext& context, std::uint16
   tail.showHideTag = context.Stored(object.showHide.tag);
   tail.flashTag = context.Stored(object.flash.tag);
   tail.kindTailLength = static_cast<std::uint32_t>(kindTailLength);
+  if (object.IsDataEntry() && object.valueTag) tail.flags = ObjectTail::kEntryTagSet;
   return tail;
 }
 
-bool ReadAnimations(ByteReader& in, const ObjectRecord& head, PanelObject& object) {
+bool ReadAnimations(ByteReader& in, const ObjectRecord& head, PanelObject& object, TagsHeld& held) {
   if ((head.animations & ObjectRecord::kShowHide) != 0) {
-    ReadAnimation(in.Record<formats::ShowHideBlock>(), object.showHide);
+    const auto block = in.Record<formats::ShowHideBlock>();
+    ReadAnimation(block, object.showHide);
+    held.showHide = object.showHide.IsOn() && Names(block.tag);
   }
   if ((head.animations & ObjectRecord::kFlash) != 0) {
     const auto flash = in.Record<formats::FlashBlock>();
     ReadAnimation(flash.condition, object.flash);
     object.flashRate = flash.rate;
+    held.flash = object.flash.IsOn() && Names(flash.condition.tag);
   }
   if (head.colourAnimation == 1) {
     const auto colours = in.Record<formats::ColourBlock>();
@@ -109,12 +125,30 @@ void TakeHead(const ObjectRecord& head, PanelObject& object) {
   object.border = head.border;
 }
 
-void TakeTail(const ObjectTail& tail, RecordContext& context, PanelObject& object) {
+/// A tag that the record has must be one of the project's: a position that names none refuses
+/// the record, where taking "no tag" would silently change what the object shows or writes.
+bool TakeTag(RecordContext& context, bool held, const formats::StoredTagReference& stored,
+             model::TagId& tag) {
+  tag = {};
+  if (!held) return true;
+  const std::optional<model::TagId> found = context.TagAt(stored);
+  if (!found) return false;
+  tag = *found;
+  return true;
+}
+
+bool TakeTail(const ObjectTail& tail, RecordContext& context, const TagsHeld& held,
+              PanelObject& object) {
   object.background = tail.background;
   object.foreground = tail.foreground;
-  object.valueTag = context.TagAt(tail.valueTag);
-  object.showHide.tag = object.showHide.IsOn() ? context.TagAt(tail.showHideTag) : model::TagId{};
-  object.flash.tag = object.flash.IsOn() ? context.TagAt(tail.flashTag) : model::TagId{};
+  if (object.IsDataEntry() && tail.version == ObjectTail::kFirstVersion) {
+    // Written before the flag: the entry has the tag that the position names, if any.
+    object.valueTag = context.TagAt(tail.valueTag).value_or(model::TagId{});
+  } else if (!TakeTag(context, held.value, tail.valueTag, object.valueTag)) {
+    return false;
+  }
+  return TakeTag(context, held.showHide, tail.showHideTag, object.showHide.tag) &&
+         TakeTag(context, held.flash, tail.flashTag, object.flash.tag);
 }
 
 Refusal Damaged() { return Failure("The object record is damaged."); }
@@ -123,6 +157,10 @@ Refusal Damaged() { return Failure("The object record is damaged."); }
 
 void WriteObjectRecord(ByteWriter& out, const PanelObject& object, RecordContext& context,
                        std::uint16_t number, std::uint16_t nextInGroup) {
+  // What the reader refuses, the writer does not write.
+  if (!plugins::IsPixelRect(object.rect)) {
+    context.Refuse(Failure("An object of a screen lies outside what the file can hold."));
+  }
   ByteWriter body;
   WriteAnimations(body, object, context);
   if (object.IsDataEntry()) {
@@ -155,41 +193,65 @@ Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
   ByteReader tailReader(body.subspan(body.size() - sizeof(ObjectTail)));
   const auto tail = tailReader.Record<ObjectTail>();
   const std::size_t kindTailLength = tail.kindTailLength;
-  if (tail.version != ObjectTail::kVersion || kindTailLength > body.size() - sizeof(ObjectTail)) {
+  if ((tail.version != ObjectTail::kVersion && tail.version != ObjectTail::kFirstVersion) ||
+      kindTailLength > body.size() - sizeof(ObjectTail)) {
     return Damaged();
   }
   std::unique_ptr<PanelObject> object = MakeObject(head.kind.Get());
   if (!object) return Failure("The application holds an object of an unknown kind.");
   TakeHead(head, *object);
+  // Its pictures are drawn at its size.
+  if (!plugins::IsPixelRect(object->rect)) return Damaged();
   ByteReader fields(body.first(body.size() - sizeof(ObjectTail) - kindTailLength));
-  if (!ReadAnimations(fields, head, *object)) return Damaged();
-  fields.Skip(sizeof(formats::TagReference));
+  TagsHeld held;
+  if (!ReadAnimations(fields, head, *object, held)) return Damaged();
+  if (object->IsDataEntry()) {
+    fields.Skip(sizeof(formats::StoredTagReference));
+    held.value = (tail.flags & ObjectTail::kEntryTagSet) != 0;
+  } else {
+    held.value = Names(fields.Record<formats::TagReference>());
+  }
   ByteReader kindTail(
       body.subspan(body.size() - sizeof(ObjectTail) - kindTailLength, kindTailLength));
-  TakeTail(tail, context, *object);
-  if (!fields.Ok() || !object->ReadPart(fields, context) || !object->ReadTail(kindTail, context)) {
+  if (!fields.Ok() || !TakeTail(tail, context, held, *object)) return Damaged();
+  // Each reader takes exactly its own bytes: what is left over belongs to another kind.
+  if (!object->ReadPart(fields, context) || !fields.Ok() || !fields.AtEnd() ||
+      !object->ReadTail(kindTail, context) || !kindTail.Ok() || !kindTail.AtEnd()) {
     return Damaged();
   }
   return ReadObject{std::move(object), tail.number, tail.nextInGroup};
+}
+
+formats::KeyLists WriteKeyTaskLists(
+    ByteWriter& out, const model::KeyTaskListSet& lists,
+    const std::function<void(const model::TaskList&, ByteWriter&)>& writeList,
+    const std::function<std::uint16_t(std::size_t, std::string_view)>& word) {
+  formats::KeyLists head;
+  for (std::size_t phase = 0; phase < lists.size(); ++phase) {
+    const std::size_t before = out.Size();
+    writeList(lists[phase], out);
+    head.counts[phase] = word(lists[phase].size(), "The tasks of a key's list");
+    head.lengths[phase] = word(out.Size() - before, "The bytes of a key's list");
+  }
+  return head;
 }
 
 void WriteKeyRecord(ByteWriter& out, RecordContext& context, const raster::Rect& area,
                     const model::KeyTaskListSet& lists) {
   formats::ObjectKeyRecord key;
   key.area = StoredOf(area);
-  std::array<Bytes, model::kKeyPhases> entries;
-  std::size_t listBytes = 0;
-  for (std::size_t phase = 0; phase < lists.size(); ++phase) {
-    ByteWriter writer;
-    context.WriteTasks(writer, lists[phase]);
-    entries[phase] = writer.Finish();
-    key.lists.counts[phase] = static_cast<std::uint16_t>(lists[phase].size());
-    key.lists.lengths[phase] = static_cast<std::uint16_t>(entries[phase].size());
-    listBytes += entries[phase].size();
-  }
-  key.length = static_cast<std::uint32_t>(sizeof key + listBytes);
+  ByteWriter entries = out.IsCounting() ? ByteWriter::Counting() : ByteWriter();
+  key.lists = WriteKeyTaskLists(
+      entries, lists,
+      [&context](const model::TaskList& tasks, ByteWriter& to) { context.WriteTasks(to, tasks); },
+      [&context](std::size_t value, std::string_view what) { return context.Word(value, what); });
+  key.length = static_cast<std::uint32_t>(sizeof key + entries.Size());
   out.Record(key);
-  for (const Bytes& bytes : entries) out.Put(bytes);
+  if (out.IsCounting()) {
+    out.Fill(entries.Size());
+  } else {
+    out.Put(entries.Data());
+  }
 }
 
 Result<ReadKey> ReadKeyRecord(ByteReader& in, RecordContext& context) {

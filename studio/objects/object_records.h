@@ -2,8 +2,11 @@
 // See docs/formats/objects.md.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
+#include "formats/key_records.h"
 #include "platform/os/status.h"
 #include "studio/objects/panel_object.h"
 
@@ -23,6 +26,13 @@ struct ReadObject {
 /// One record, from its length field on. Refuses a record that does not hold together, or a kind
 /// that no class builds.
 Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context);
+
+/// The three lists of a key one after another, each written by `writeList`, and their counts and
+/// lengths, each fitted to its field by `word`. Touch keys and the keys of the keypad share it.
+formats::KeyLists WriteKeyTaskLists(
+    ByteWriter& out, const model::KeyTaskListSet& lists,
+    const std::function<void(const model::TaskList&, ByteWriter&)>& writeList,
+    const std::function<std::uint16_t(std::size_t, std::string_view)>& word);
 
 /// A touch key: its area and its three task lists.
 void WriteKeyRecord(ByteWriter& out, RecordContext& context, const raster::Rect& area,

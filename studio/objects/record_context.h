@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "formats/tag_reference.h"
 #include "platform/os/bytes.h"
@@ -19,12 +21,18 @@ class RecordContext {
   virtual formats::TagReference Operand(model::TagId tag) = 0;
   /// Where the tag's record lies in the node section; all zeros for none.
   virtual formats::StoredTagReference Stored(model::TagId tag) = 0;
-  /// The tag at a stored position; none when nothing is there.
-  virtual model::TagId TagAt(const formats::StoredTagReference& stored) = 0;
+  /// The tag at a stored position; none when no tag is there.
+  virtual std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) = 0;
   /// The entries of a task list, one after another.
   virtual void WriteTasks(ByteWriter& out, const model::TaskList& tasks) = 0;
   /// A list of `count` tasks from their entries.
   virtual Result<model::TaskList> ReadTasks(ByteView entries, std::size_t count) = 0;
+
+  /// A count or length for a 16-bit field. One that does not fit is cut, and stops the write
+  /// with a message that names `what`.
+  virtual std::uint16_t Word(std::size_t value, std::string_view what) = 0;
+  /// Stops the write with a refusal of the object's own.
+  virtual void Refuse(Refusal refusal) = 0;
 
  protected:
   ~RecordContext() = default;

@@ -4,6 +4,7 @@
 
 #include "formats/object_tails.h"
 #include "formats/picture_entry.h"
+#include "platform/os/text.h"
 #include "raster/bar.h"
 #include "raster/picture.h"
 
@@ -81,6 +82,8 @@ bool ShapeObject::ReadPart(ByteReader& in, RecordContext&) {
   const auto part = in.Record<formats::ShapePart>();
   fill.animated = part.fillAnimated != 0;
   pattern = part.pattern;
+  // The tail holds the fill as the editor has it; the panel's copy is stepped over.
+  if (fill.animated) in.Skip(sizeof(formats::FillAnimation) + 1);
   return in.Ok();
 }
 
@@ -98,7 +101,13 @@ void PointsObject::Draw(const plugins::PluginCanvas& canvas) const {
   }
 }
 
-void PointsObject::WritePart(ByteWriter& out, RecordContext&) const {
+void PointsObject::WritePart(ByteWriter& out, RecordContext& context) const {
+  if (points.size() > raster::kMaxPolygonPoints) {
+    context.Refuse(
+        Failure(os::Format("A line or polygon has %zu points, more than the file can "
+                           "hold (%zu).",
+                           points.size(), raster::kMaxPolygonPoints)));
+  }
   const std::size_t count = std::min(points.size(), raster::kMaxPolygonPoints);
   if (Kind() == ObjectTypeCode::Polygon) {
     out.Record(formats::PolygonPart{static_cast<std::uint8_t>(count),
@@ -126,6 +135,7 @@ bool PointsObject::ReadPart(ByteReader& in, RecordContext&) {
     const auto point = in.Record<formats::StoredPoint>();
     points.push_back({point.x, point.y});
   }
+  if (Kind() == ObjectTypeCode::Polygon && fill.animated) in.Skip(sizeof(formats::FillAnimation));
   return in.Ok();
 }
 

@@ -140,6 +140,11 @@ bool AlarmWindowObject::ReadPart(ByteReader& in, RecordContext&) {
   columnCount = part.columnCount;
   columnSpacing = part.columnSpacing;
   titles = part.hasTitles != 0;
+  // The columns and titles come from the tail, which holds them as the editor has them.
+  in.Skip(columnCount * sizeof(formats::AlarmColumn));
+  for (std::size_t column = 0; titles && column < columnCount && in.Ok(); ++column) {
+    in.Skip(in.U8());
+  }
   return in.Ok();
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
-#include "studio/setup/help_topics.h"
+#include "studio/resources/help_topics.h"
 #include "studio/transfer/part_files.h"
 
 namespace orvek::setup {
@@ -46,7 +46,7 @@ DownloadDialog::DownloadDialog(QWidget* parent, const TransferContext& context,
     : TransferDialog(parent, context, false), app_(app), imageSize_(imageSize) {
   setObjectName("dnld_upld_EV4");
   auto* grid = new QGridLayout;
-  const char* names[] = {"&Application", "&Firmware", "F&onts", "&Ladder"};
+  const char* names[] = {"Appl&ication", "&Firmware", "F&onts", "&Ladder"};
   const auto flags = transfer::UnpackByteToFlags(context.choices.downloadOptions);
   for (int part = 0; part < 4; ++part) {
     parts_[part] = new QCheckBox(names[part]);
@@ -63,7 +63,7 @@ DownloadDialog::DownloadDialog(QWidget* parent, const TransferContext& context,
       "memory in the unit. This operation is not reversible.\nIf you are sure to download press "
       "'Download' otherwise press 'Close'.");
   connect(start_, &QPushButton::clicked, this, [this] { Start(); });
-  connect(help_, &QPushButton::clicked, this, [] { ShowHelpTopic(kDownloadHelp); });
+  connect(help_, &QPushButton::clicked, this, [] { resources::ShowHelpTopic(kDownloadHelp); });
   RestoreTransferDialog();
 }
 
@@ -106,33 +106,33 @@ void DownloadDialog::Start() {
   HoldForStart();
   transfer::DownloadRequest request =
       transfer::ReadDownloadParts(context_.installation, app_, options, imageSize_);
-  auto link = context_.ports.OpenDownloadPort(context_.choices.portIndex, app_.productId);
-  if (!link) {
-    ShowStatus(ui::ShownText(link.Why().text));
-    RestoreTransferDialog();
-    return;
-  }
   if (transfer::OffersLoggerErase(app_, options)) {
     request.eraseLogger = context_.prompts.Confirm(transfer::LoggerEraseQuestion());
   }
-  EnterTransfer();
+  StartDownload(std::move(request));
+}
+
+void DownloadDialog::EnterTransfer() {
+  TransferDialog::EnterTransfer();
   for (QCheckBox* part : parts_) part->setEnabled(false);
-  StartDownload(std::move(*link), std::move(request));
 }
 
 // The parts go in one multi-part download, whichever are checked.
-void DownloadDialog::StartDownload(std::unique_ptr<transfer::Link> link,
-                                   transfer::DownloadRequest request) {
+void DownloadDialog::StartDownload(transfer::DownloadRequest request) {
   const transfer::DownloadTarget target = transfer::TargetOf(app_);
-  StartWorker(
-      std::move(link),
-      [target, request = std::move(request)](transfer::TransferSession& session) {
-        return DownloadPartsSerialThread(session, target, request);
-      },
-      [this](const Status& outcome) {
-        // A firmware too large for the unit is told in a box; the status line is empty then.
-        if (!outcome && outcome.Why().caption == "Information") context_.prompts.Report(outcome);
-      });
+  TransferPorts& ports = context_.ports;
+  const int portIndex = context_.choices.portIndex;
+  StartWorker([&ports, portIndex,
+               product = app_.productId] { return ports.OpenDownloadPort(portIndex, product); },
+              [target, request = std::move(request)](transfer::TransferSession& session) {
+                return DownloadPartsSerialThread(session, target, request);
+              },
+              [this](const Status& outcome) {
+                // A firmware too large for the unit is told in a box; the status line is empty
+                // then.
+                if (!outcome && outcome.Why().caption == "Information")
+                  context_.prompts.Report(outcome);
+              });
 }
 
 void ShowTransferDialogEv4(QWidget* parent, const TransferContext& context,

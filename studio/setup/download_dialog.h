@@ -24,7 +24,8 @@ class DownloadDialog final : public TransferDialog {
  private:
   void RestoreTransferDialog() override;
   void StoreChoices() override;
-  void StartDownload(std::unique_ptr<transfer::Link> link, transfer::DownloadRequest request);
+  void StartDownload(transfer::DownloadRequest request);
+  void EnterTransfer() override;
   std::uint8_t Checked() const;
   void EnableParts();
 

@@ -22,7 +22,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/plc_catalogue.h"
-#include "studio/setup/help_topics.h"
+#include "studio/resources/help_topics.h"
 #include "studio/setup/model_pictures.h"
 
 namespace orvek::setup {
@@ -547,7 +547,7 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   buttons->addButton("&Close", QDialogButtonBox::RejectRole)->setObjectName("close");
   auto* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
   help->setObjectName("help");
-  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(5026); });
+  connect(help, &QPushButton::clicked, this, [] { resources::ShowHelpTopic(5026); });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -13,10 +13,11 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
-#include "studio/setup/help_topics.h"
+#include "studio/resources/help_topics.h"
 #include "studio/setup/node_list.h"
 #include "studio/setup/node_rules.h"
 #include "studio/setup/port_dialogs.h"
+#include "studio/tags/tag_blocks_dialog.h"
 
 namespace orvek::setup {
 OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
@@ -36,7 +37,11 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
   add_ = DialogButton("&Add a node", "add");
   delete_ = DialogButton("&Delete the node", "delete");
   auto* blocks = DialogButton("&Blocks", "blocks");
-  blocks->setEnabled(false);  // The tag blocks come with the tag database.
+  connect(blocks, &QPushButton::clicked, this, [this] {
+    tags::RunTagBlocksDialog(this, app_, prompts_, installation_, SelectedNode());
+    FillNodeList();
+    SelectFirstRow();
+  });
   listButtons->addWidget(add_);
   listButtons->addWidget(delete_);
   listButtons->addWidget(blocks);
@@ -71,7 +76,7 @@ OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
   buttons->addWidget(cancel_);
   buttons->addStretch();
   auto* help = DialogButton("&Help", "help");
-  connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(5027); });
+  connect(help, &QPushButton::clicked, this, [] { resources::ShowHelpTopic(5027); });
   buttons->addWidget(close_);
   buttons->addWidget(help);
   layout->addLayout(buttons);

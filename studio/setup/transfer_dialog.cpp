@@ -1,7 +1,5 @@
 #include "studio/setup/transfer_dialog.h"
 
-#include <system_error>
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QThread>
 #include <QTransform>
 #include <QVBoxLayout>
 
@@ -116,7 +115,7 @@ TransferDialog::TransferDialog(QWidget* parent, const TransferContext& context, 
 TransferDialog::~TransferDialog() {
   // Only when the program ends under a running transfer: it gives up at its next read.
   if (session_) session_->RequestAbort();
-  if (worker_.joinable()) worker_.join();
+  if (worker_) worker_->wait();
 }
 
 void TransferDialog::Build(QGridLayout* choices) {
@@ -129,22 +128,7 @@ void TransferDialog::Build(QGridLayout* choices) {
   top->addWidget(picture_);
   top->addLayout(choices, 1);
   layout->addLayout(top);
-
-  auto* port = new QHBoxLayout;
-  portButton_ = new QPushButton("Communication &Port");
-  portButton_->setObjectName("805");
-  portName_ = new QLabel(PortName(context_.choices.portIndex));
-  portName_->setObjectName("806");
-  port->addWidget(portButton_);
-  port->addWidget(portName_, 1);
-  modeLabel_ = new QLabel("&Mode");
-  modeLabel_->setObjectName("401");
-  mode_ = new QComboBox;
-  mode_->setObjectName("402");
-  modeLabel_->setBuddy(mode_);
-  port->addWidget(modeLabel_);
-  port->addWidget(mode_);
-  layout->addLayout(port);
+  layout->addLayout(BuildPortRow());
 
   status_ = new QLabel;
   status_->setObjectName("804");
@@ -155,8 +139,39 @@ void TransferDialog::Build(QGridLayout* choices) {
   layout->addWidget(status_);
   progress_ = new TransferProgressBar;
   layout->addWidget(progress_, 0, Qt::AlignCenter);
+  layout->addLayout(BuildButtons());
 
-  auto* buttons = new QHBoxLayout;
+  connect(portButton_, &QPushButton::clicked, this, [this] { ChoosePort(); });
+  connect(mode_, &QComboBox::currentIndexChanged, this, [this](int index) { ModeChanged(index); });
+  connect(close_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(abort_, &QPushButton::clicked, this, [this] { Abort(); });
+}
+
+QHBoxLayout* TransferDialog::BuildPortRow() {
+  auto* row = new QHBoxLayout;
+  portButton_ = new QPushButton("Communication &Port");
+  portButton_->setObjectName("805");
+  portName_ = new QLabel(PortName(context_.choices.portIndex));
+  portName_->setObjectName("806");
+  row->addWidget(portButton_);
+  row->addWidget(portName_, 1);
+  modeLabel_ = new QLabel("&Mode");
+  modeLabel_->setObjectName("401");
+  mode_ = new QComboBox;
+  mode_->setObjectName("402");
+  modeLabel_->setBuddy(mode_);
+  row->addWidget(modeLabel_);
+  row->addWidget(mode_);
+  // The USB link of the panels is not offered yet: its choice stands, greyed.
+  mode_->addItem("Serial");
+  mode_->addItem("USB");
+  static_cast<QStandardItemModel*>(mode_->model())->item(1)->setEnabled(false);
+  mode_->setCurrentIndex(0);
+  return row;
+}
+
+QHBoxLayout* TransferDialog::BuildButtons() {
+  auto* row = new QHBoxLayout;
   start_ = new QPushButton(upload_ ? "&Upload" : "&Download");
   start_->setObjectName("807");
   start_->setDefault(true);
@@ -168,22 +183,10 @@ void TransferDialog::Build(QGridLayout* choices) {
   help_->setObjectName("help");
   for (QPushButton* button : {start_, abort_, close_, help_}) {
     button->setAutoDefault(false);
-    buttons->addWidget(button);
+    row->addWidget(button);
   }
-  layout->addLayout(buttons);
   abort_->hide();
-
-  // The USB link of the panels is not offered yet: its choice stands, greyed.
-  mode_->addItem("Serial");
-  mode_->addItem("USB");
-  auto* items = static_cast<QStandardItemModel*>(mode_->model());
-  items->item(1)->setEnabled(false);
-  mode_->setCurrentIndex(0);
-
-  connect(portButton_, &QPushButton::clicked, this, [this] { ChoosePort(); });
-  connect(mode_, &QComboBox::currentIndexChanged, this, [this](int index) { ModeChanged(index); });
-  connect(close_, &QPushButton::clicked, this, [this] { reject(); });
-  connect(abort_, &QPushButton::clicked, this, [this] { Abort(); });
+  return row;
 }
 
 QString TransferDialog::StatusText() const { return status_->text(); }
@@ -245,21 +248,36 @@ void TransferDialog::RestoreTransferDialog() {
   start_->setText(upload_ ? "&Upload" : "&Download");
 }
 
-void TransferDialog::StartWorker(std::unique_ptr<transfer::Link> link, Work work,
-                                 std::function<void(const Status&)> done) {
-  link_ = link ? std::move(link) : std::make_unique<NoLink>();
+void TransferDialog::StartWorker(Opener open, Work work, std::function<void(const Status&)> done) {
+  noLink_ = std::make_unique<NoLink>();
   const auto kind =
       mode_->currentIndex() == 1 ? transfer::LinkKind::Usb : transfer::LinkKind::Serial;
-  session_ = std::make_unique<transfer::TransferSession>(*link_, context_.clock, *view_, kind);
+  session_ = std::make_unique<transfer::TransferSession>(*noLink_, context_.clock, *view_, kind);
   done_ = std::move(done);
-  try {
-    worker_ = std::thread([this, work = std::move(work)] {
-      const Status outcome = work(*session_);
-      view_->Post([outcome](TransferDialog& dialog) { dialog.Finished(outcome); });
-    });
-  } catch (const std::system_error&) {
+  worker_.reset(QThread::create([this, open = std::move(open), work = std::move(work)] {
+    std::unique_ptr<transfer::Link> link;
+    if (open) {
+      auto opened = open();
+      if (!opened) {
+        view_->ShowStatus(opened.Why().text);
+        const Status outcome = opened.Why();
+        view_->Post([outcome](TransferDialog& dialog) { dialog.Finished(outcome); });
+        return;
+      }
+      link = std::move(*opened);
+      session_->UseLink(*link);
+      view_->Post([](TransferDialog& dialog) { dialog.EnterTransfer(); });
+    }
+    const Status outcome = work(*session_);
+    // The port closes on the thread that opened it.
+    session_->UseLink(*noLink_);
+    link.reset();
+    view_->Post([outcome](TransferDialog& dialog) { dialog.Finished(outcome); });
+  }));
+  worker_->start();
+  if (!worker_->isRunning() && !worker_->isFinished()) {
+    worker_.reset();
     session_.reset();
-    link_.reset();
     done_ = nullptr;
     context_.prompts.Notify({"CreateThread failed.", "main"});
     RestoreTransferDialog();
@@ -267,10 +285,9 @@ void TransferDialog::StartWorker(std::unique_ptr<transfer::Link> link, Work work
 }
 
 void TransferDialog::Finished(const Status& outcome) {
-  worker_.join();
-  // The worker's port closes with its transfer.
+  worker_->wait();
+  worker_.reset();
   session_.reset();
-  link_.reset();
   if (auto done = std::exchange(done_, nullptr)) done(outcome);
   RestoreTransferDialog();
 }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <QDialog>
 
@@ -21,8 +20,10 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QThread;
 
 namespace orvek::setup {
 
@@ -79,7 +80,7 @@ class TransferDialog : public QDialog {
   ~TransferDialog() override;
 
   /// Whether a transfer is running; the dialog does not close meanwhile.
-  bool Busy() const { return worker_.joinable(); }
+  bool Busy() const { return worker_ != nullptr; }
   QString StatusText() const;
 
   /// Close and Escape: refused while a transfer runs, whose worker still reports to the dialog.
@@ -94,13 +95,14 @@ class TransferDialog : public QDialog {
   /// The model's picture, as the application or the upload names it.
   void ShowModel(model::ProductId product, bool vertical);
 
+  using Opener = std::function<Result<std::unique_ptr<transfer::Link>>()>;
   using Work = std::function<Status(transfer::TransferSession&)>;
-  /// Runs `work` on the worker with a session over `link` (none for an upload, which opens its
-  /// own); `done` follows on this thread with its outcome, before the dialog is restored.
-  void StartWorker(std::unique_ptr<transfer::Link> link, Work work,
-                   std::function<void(const Status&)> done);
-  /// While a transfer runs: only Abort, and the status, move.
-  void EnterTransfer();
+  /// Opens the link with `open` on the worker, which owns it to its end, and runs `work` there with
+  /// a session over it; an upload, which opens its own ports, has no opener. `done` follows on
+  /// this thread with the outcome, before the dialog is restored.
+  void StartWorker(Opener open, Work work, std::function<void(const Status&)> done);
+  /// Once the link is open: only Abort, and the status, move.
+  virtual void EnterTransfer();
   /// After a transfer, or a start that did not get as far.
   virtual void RestoreTransferDialog();
   virtual void StoreChoices() {}
@@ -124,16 +126,20 @@ class TransferDialog : public QDialog {
  private:
   class PostedView;
 
+  QHBoxLayout* BuildPortRow();
+  QHBoxLayout* BuildButtons();
   void ChoosePort();
   void ModeChanged(int index);
   void Finished(const Status& outcome);
   void Abort();
 
   std::unique_ptr<PostedView> view_;
-  std::unique_ptr<transfer::Link> link_;
+  /// The session's link until the worker has opened its own.
+  std::unique_ptr<transfer::Link> noLink_;
   std::unique_ptr<transfer::TransferSession> session_;
   std::function<void(const Status&)> done_;
-  std::thread worker_;
+  /// A thread of the toolkit's, as a serial port needs.
+  std::unique_ptr<QThread> worker_;
 };
 
 /// The port name that the dialogs show, such as "COM1".

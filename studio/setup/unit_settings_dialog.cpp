@@ -15,7 +15,7 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/objects/object_pictures.h"
-#include "studio/setup/help_topics.h"
+#include "studio/resources/help_topics.h"
 #include "studio/setup/object_upgrade.h"
 
 namespace orvek::setup {
@@ -94,7 +94,7 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
   const bool large = model::IsLargeScreenModel(id);
 
   ui::FormDialog dialog(parent, prompts, "Unit Settings", "orvek_settings");
-  dialog.OnHelp([] { ShowHelpTopic(5031); });
+  dialog.OnHelp([] { resources::ShowHelpTopic(5031); });
   QGroupBox& unitGroup = dialog.AddGroup("Unit");
   auto& memory = dialog.AddChoice("Memory", "memory", MemoryChoices(id));
   memory.setCurrentIndex(std::min(static_cast<int>(editing.memorySize), memory.count() - 1));

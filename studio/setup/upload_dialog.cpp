@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "platform/ui/modal.h"
-#include "studio/setup/help_topics.h"
+#include "studio/resources/help_topics.h"
 #include "studio/transfer/part_files.h"
 #include "studio/transfer/receiver.h"
 
@@ -59,7 +59,7 @@ UploadDialog::UploadDialog(QWidget* parent, const TransferContext& context, Uplo
                    "Otherwise Press 'Close'."
                  : "\nPress 'Upload' when ready.");
   connect(start_, &QPushButton::clicked, this, [this] { Start(); });
-  connect(help_, &QPushButton::clicked, this, [] { ShowHelpTopic(kUploadHelp); });
+  connect(help_, &QPushButton::clicked, this, [] { resources::ShowHelpTopic(kUploadHelp); });
   RestoreTransferDialog();
 }
 
@@ -87,7 +87,7 @@ void UploadDialog::StartUpload(transfer::UploadKind kind) {
   const model::ProductId pacing = host_.pacingProduct;
   const bool withLoggedData = kind == transfer::UploadKind::ApplicationWithLoggedData;
   StartWorker(
-      nullptr,
+      {},
       [=, &ports, &installation](transfer::TransferSession& session) -> Status {
         const transfer::PortOpener open = [&ports, portIndex](int baudRate) {
           return ports.OpenUploadPort(portIndex, baudRate);

@@ -9,10 +9,11 @@ namespace orvek::studio {
 class MainWindow;
 
 enum class Availability {
-  Always,       ///< Also with no project open.
-  WithProject,  ///< Only while a project is open.
-  WithBlocks,   ///< Only while a project of a model with function blocks is open.
-  NotBuilt,     ///< Shown, greyed: this release does not have the feature.
+  Always,        ///< Also with no project open.
+  WithProject,   ///< Only while a project is open.
+  WithBlocks,    ///< Only while a project of a model with function blocks is open.
+  NotBuilt,      ///< Shown, greyed: this release does not have the feature.
+  WhileEditing,  ///< The screen, object and tool commands: while the screen editor is open.
 };
 
 struct Command {
@@ -40,8 +41,11 @@ inline constexpr int kSaveAsCommand = 903;
 inline constexpr int kCloseCommand = 902;
 inline constexpr int kExitCommand = 216;
 inline constexpr int kFirstRecentCommand = 500;
+inline constexpr int kScreensCommand = 457;
+inline constexpr int kCloseScreensCommand = 917;
 inline constexpr int kDownloadCommand = 477;
 inline constexpr int kUploadCommand = 453;
 inline constexpr int kAnalogConfigurationCommand = 1018;
+inline constexpr int kGlobalKeysCommand = 458;
 
 }  // namespace orvek::studio

@@ -32,8 +32,12 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/appfile/compile.h"
+#include "studio/appfile/monitor_files.h"
+#include "studio/appfile/password_screen.h"
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
+#include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_editor.h"
 #include "studio/fblocks/analog_section.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
@@ -41,17 +45,20 @@
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/resources/control_hints.h"
+#include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
 #include "studio/setup/block_table_dialog.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/download_dialog.h"
-#include "studio/setup/help_topics.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/setup/upload_dialog.h"
 #include "studio/shell/memory_details.h"
+#include "studio/tags/alarm_dialog.h"
+#include "studio/tags/key_tasks_dialog.h"
 #include "studio/tags/plc_block_dialog.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
@@ -80,9 +87,9 @@ constexpr Command kCommands[] = {
     {475, "Define", "&Unit Settings...", "F3", A::WithProject, "settings", "Unit Settings", "Unit settings.", &M::EditUnitSettings},
     {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
     {456, "Define", "&Tag database...", "F5", A::WithProject, "tags", "Tags ", "Define Tags.", &M::EditTags},
-    {457, "Define", "&Screens...", "F6", A::NotBuilt, "screens", "Screens", "Define Screens.", nullptr},
-    {458, "Define", "&Global Keys...", "F7", A::NotBuilt, "keys", "Global Keys", "Define Global Keys.", nullptr},
-    {459, "Define", "&Alarms...", "F8", A::NotBuilt, "alarms", "Define Alarms", "Define Alarms.", nullptr},
+    {457, "Define", "&Screens...", "F6", A::WithProject, "screens", "Screens", "Define Screens.", &M::OpenScreens},
+    {458, "Define", "&Global Keys...", "F7", A::WithProject, "keys", "Global Keys", "Define Global Keys.", &M::EditGlobalKeys},
+    {459, "Define", "&Alarms...", "F8", A::WithProject, "alarms", "Define Alarms", "Define Alarms.", &M::EditAlarms},
     {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
     {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
@@ -96,6 +103,93 @@ constexpr Command kCommands[] = {
     {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
     // Shown while the screens are edited, which brings its tool window.
     {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
+
+    {129, "Screen", "&New...", "", A::WhileEditing, "", "New Screen", "Define a new screen.", &M::RunEditorCommand},
+    {121, "Screen", "&Delete", "", A::WhileEditing, "", "Delete Screen", "Delete the screen.", &M::RunEditorCommand},
+    {122, "Screen", "D&uplicate", "", A::WhileEditing, "", "Duplicate Screen", "Copy the screen with its objects.", &M::RunEditorCommand},
+    {120, "Screen", "&Initialize", "", A::WhileEditing, "", "Initialize Screen", "Delete every object of the screen.", &M::RunEditorCommand},
+    {130, "Screen", "Screen &Information...", "", A::WhileEditing, "", "Screen Information", "Number, name and settings of the screen.", &M::RunEditorCommand},
+    {152, "Screen", "&View All Screens", "", A::WhileEditing, "", "View All Screens", "All screens, to choose one.", &M::RunEditorCommand, true},
+    {144, "Screen", "Se&lect Screen...", "", A::WhileEditing, "", "Select Screen", "Choose the screen to edit.", &M::RunEditorCommand},
+    {171, "Screen", "&Task-lists of Screen...", "", A::WhileEditing, "", "Screen task lists", "The tasks before showing, while showing and after hiding the screen.", &M::RunEditorCommand},
+    {116, "Screen", "&Keys of Screen...", "", A::NotBuilt, "", "Keys of Screen", "", nullptr},
+    {143, "Screen", "&Character Set...", "", A::WhileEditing, "", "Character Set", "Every character of the panel font, to type into the text.", &M::RunEditorCommand},
+    {172, "Screen", "Zoom &In", "", A::WhileEditing, "", "Zoom In", "Show the screen larger.", &M::RunEditorCommand, true},
+    {173, "Screen", "Zoom &Out", "", A::WhileEditing, "", "Zoom Out", "Show the screen smaller.", &M::RunEditorCommand},
+    {128, "Screen", "Show Alpha-numeric &Grid", "", A::WhileEditing, "", "Alpha-numeric grid", "Show or hide the grid dots.", &M::RunEditorCommand},
+    {127, "Screen", "Show Touch-screen G&rid", "", A::WhileEditing, "", "Touch-screen grid", "Show or hide the touch cells.", &M::RunEditorCommand},
+    {918, "Screen", "Grid &Configuration...", "", A::WhileEditing, "", "", "Grid steps and snapping.", &M::RunEditorCommand},
+    {914, "Screen", "Hide &Screen Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
+    {917, "Screen", "&Close Screens session", "", A::WhileEditing, "", "", "Close the screen editor.", &M::CloseScreenSession},
+
+    {212, "Objects", "&Selector", "", A::WhileEditing, "", "Selector", "Select, move and size objects.", &M::RunEditorCommand},
+    {101, "Objects", "&Text", "", A::WhileEditing, "", "Text", "", &M::RunEditorCommand, true},
+    {207, "Objects", "&Data Entry", "", A::WhileEditing, "", "Data Entry", "", &M::RunEditorCommand},
+    {197, "Objects", "Display &data", "", A::WhileEditing, "", "Display data", "", &M::RunEditorCommand},
+    {176, "Objects", "T&ime", "", A::WhileEditing, "", "Time", "", &M::RunEditorCommand},
+    {177, "Objects", "D&ate", "", A::WhileEditing, "", "Date", "", &M::RunEditorCommand},
+    {179, "Objects", "A&larm", "", A::WhileEditing, "", "Display Alarms", "", &M::RunEditorCommand},
+    {108, "Objects", "&Rectangle", "", A::WhileEditing, "", "Rectangle", "", &M::RunEditorCommand, true},
+    {109, "Objects", "&Ellipse", "", A::WhileEditing, "", "Ellipse", "", &M::RunEditorCommand},
+    {112, "Objects", "R&ound Rectangle", "", A::WhileEditing, "", "Round Rectangle", "", &M::RunEditorCommand},
+    {110, "Objects", "&Line", "", A::WhileEditing, "", "Line", "", &M::RunEditorCommand},
+    {157, "Objects", "&Fillgauge", "", A::WhileEditing, "", "Single Fillgauge", "", &M::RunEditorCommand},
+    {113, "Objects", "&Bitmap", "", A::WhileEditing, "", "Bitmap", "", &M::RunEditorCommand},
+    {241, "Objects", "Text &Wizard", "", A::WhileEditing, "", "Multi Language Text Wizard", "", &M::RunEditorCommand, true},
+    {189, "Objects", "Bit-&Button", "", A::WhileEditing, "", "Bit-Button", "", &M::RunEditorCommand},
+    {230, "Objects", "Wo&rd-Button", "", A::WhileEditing, "", "Word-Button", "", &M::RunEditorCommand},
+    {198, "Objects", "Bit-La&mp", "", A::WhileEditing, "", "Bit-Lamp", "", &M::RunEditorCommand},
+    {234, "Objects", "Word-Lam&p", "", A::WhileEditing, "", "Word-Lamp", "", &M::RunEditorCommand},
+    {228, "Objects", "M&ultiple fillgauge", "", A::WhileEditing, "", "Multiple fillgauge", "", &M::RunEditorCommand},
+    {226, "Objects", "Analog &Meter", "", A::WhileEditing, "", "Analog Meter", "", &M::RunEditorCommand},
+    {227, "Objects", "Numeric &Keypad", "", A::WhileEditing, "", "Numeric Keypad", "", &M::RunEditorCommand},
+    {244, "Objects", "ASCII Ke&ypad", "", A::WhileEditing, "", "ASCII Keypad", "", &M::RunEditorCommand},
+    {235, "Objects", "Tre&nd", "", A::WhileEditing, "", "Real Time Trend", "", &M::RunEditorCommand},
+    {236, "Objects", "&Historical Trend", "", A::WhileEditing, "", "Historical Trend", "", &M::RunEditorCommand},
+    {806, "Objects", "Font &5 x 7", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
+    {809, "Objects", "Font &7 x 14", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {807, "Objects", "Font &10 x 14", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {808, "Objects", "Font &20 x 28", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {317, "Objects", "Border &Single", "", A::WhileEditing, "", "Single border", "", &M::RunEditorCommand, true},
+    {319, "Objects", "Border D&ouble", "", A::WhileEditing, "", "Double border", "", &M::RunEditorCommand},
+    {103, "Objects", "Fl&ash", "", A::WhileEditing, "", "Flash", "", &M::RunEditorCommand},
+    {106, "Objects", "S&croll", "", A::WhileEditing, "", "Scroll", "", &M::RunEditorCommand},
+    {911, "Objects", "Speed Slow", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {912, "Objects", "Speed Medium", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {913, "Objects", "Speed Fast", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {324, "Objects", "Text Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
+    {321, "Objects", "Text Background Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {305, "Objects", "Line Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {308, "Objects", "Fill Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {425, "Objects", "Fill Pattern...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {427, "Objects", "Pattern Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+    {211, "Objects", "Animation &Properties...", "", A::NotBuilt, "", "Animation properties", "", nullptr, true},
+    {915, "Objects", "Hide O&bjects Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
+
+    {337, "Tools", "&Undo", "Ctrl+Z", A::WhileEditing, "", "Undo", "Undo the last action.", &M::RunEditorCommand},
+    {339, "Tools", "&Redo", "", A::WhileEditing, "", "Redo", "Redo the action undone last.", &M::RunEditorCommand},
+    {190, "Tools", "Select &All", "Ctrl+A", A::WhileEditing, "", "Select All", "Select every object of the screen.", &M::RunEditorCommand, true},
+    {154, "Tools", "Cu&t", "Ctrl+X", A::WhileEditing, "", "Cut", "", &M::RunEditorCommand},
+    {155, "Tools", "&Copy", "Ctrl+C", A::WhileEditing, "", "Copy", "", &M::RunEditorCommand},
+    {156, "Tools", "&Paste Object(s)", "Ctrl+V", A::WhileEditing, "", "Paste", "", &M::RunEditorCommand},
+    {210, "Tools", "&Edit", "", A::WhileEditing, "", "Edit", "Edit the selected object.", &M::RunEditorCommand, true},
+    {232, "Tools", "Send &Back", "", A::WhileEditing, "", "Send Back", "", &M::RunEditorCommand},
+    {233, "Tools", "Bring &Front", "", A::WhileEditing, "", "Bring Front", "", &M::RunEditorCommand},
+    {341, "Tools", "&Group", "", A::WhileEditing, "", "Group", "", &M::RunEditorCommand},
+    {343, "Tools", "U&ngroup", "", A::WhileEditing, "", "Ungroup", "", &M::RunEditorCommand},
+    {115, "Tools", "Right R&otate", "", A::WhileEditing, "", "Right Rotate", "", &M::RunEditorCommand},
+    {191, "Tools", "&Top Alignment", "", A::WhileEditing, "", "Top Alignment", "", &M::RunEditorCommand, true},
+    {192, "Tools", "Botto&m Alignment", "", A::WhileEditing, "", "Bottom Alignment", "", &M::RunEditorCommand},
+    {193, "Tools", "R&ight Alignment", "", A::WhileEditing, "", "Right Alignment", "", &M::RunEditorCommand},
+    {194, "Tools", "&Left Alignment", "", A::WhileEditing, "", "Left Alignment", "", &M::RunEditorCommand},
+    {195, "Tools", "Middle &Vertical Alignment", "", A::WhileEditing, "", "Middle Vertical Alignment", "", &M::RunEditorCommand},
+    {196, "Tools", "Middle &Horizontal Alignment", "", A::WhileEditing, "", "Middle Horizontal Alignment", "", &M::RunEditorCommand},
+    {414, "Tools", "Space &Across", "", A::WhileEditing, "", "Space Across", "", &M::RunEditorCommand, true},
+    {415, "Tools", "Space Verti&cal", "", A::WhileEditing, "", "Space Vertical", "", &M::RunEditorCommand},
+    {416, "Tools", "Make Same &Width", "", A::WhileEditing, "", "Make Same Width", "", &M::RunEditorCommand},
+    {420, "Tools", "Make Same H&eight", "", A::WhileEditing, "", "Make Same Height", "", &M::RunEditorCommand},
+    {418, "Tools", "Make Same &Size", "", A::WhileEditing, "", "Make Same Size", "", &M::RunEditorCommand},
+    {916, "Tools", "H&ide Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
 
     {921, "Communicate", "Communication &Port...", "", A::Always, "", "", "The serial port of downloads and uploads.", &M::ChooseComPort},
     {477, "Communicate", "&Download...", "", A::WithProject, "download", "Download", "Downloading to the Orvek.", &M::Download},
@@ -119,7 +213,8 @@ constexpr Command kCommands[] = {
 };
 // clang-format on
 
-constexpr std::string_view kMenus[] = {"File", "Define", "Communicate", "Utilities", "Help"};
+constexpr std::string_view kMenus[] = {"File",  "Define",      "Screen",    "Objects",
+                                       "Tools", "Communicate", "Utilities", "Help"};
 // The tool station, in its order; 0 is a separator.
 constexpr int kToolBar[] = {451, 452, 454,  0, 475, 450, 456, 457, 458, 459,
                             460, 455, 1018, 0, 477, 453, 0,   461, 462};
@@ -175,6 +270,12 @@ MainWindow::~MainWindow() = default;
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
   // elsewhere the guide's front page.
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
+      !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    insertMode_ = !insertMode_;
+    insert_->setEnabled(insertMode_);
+  }
   if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
       static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
     return QMainWindow::eventFilter(watched, event);
@@ -195,6 +296,7 @@ void MainWindow::BuildMenusAndToolBar() {
     QMenu* menu = menuBar()->addMenu("&" + Text(name));
     menu->setObjectName(Text(name));
     menus[name] = menu;
+    if (name == "Screen" || name == "Objects" || name == "Tools") editorMenus_.push_back(menu);
   }
   fileMenu_ = menus["File"];
   for (const Command& command : kCommands) {
@@ -214,6 +316,11 @@ void MainWindow::BuildMenusAndToolBar() {
     action->setToolTip(command.tip.empty() ? Text(command.text).remove('&').remove("...")
                                            : Text(command.tip).trimmed());
     action->setStatusTip(Text(command.status));
+    // The hint table speaks for every command that has a row in it.
+    if (const auto hint = resources::FindControlHint(command.id)) {
+      action->setToolTip(Text(hint->tip).trimmed());
+      if (hint->status) action->setStatusTip(Text(*hint->status));
+    }
     const int id = command.id;
     connect(action, &QAction::triggered, this, [this, id] { Run(id); });
     actions_[id] = action;
@@ -237,6 +344,16 @@ void MainWindow::BuildStatusBar() {
   message_ = new QLabel(this);
   message_->setObjectName("message");
   statusBar()->addWidget(message_, 1);
+  cursor_ = new QLabel(this);
+  cursor_->setObjectName("cursor");
+  cursor_->setMinimumWidth(90);
+  cursor_->setStyleSheet("color: rgb(0, 0, 128)");
+  statusBar()->addPermanentWidget(cursor_);
+  insert_ = new QLabel("Ins", this);
+  insert_->setObjectName("insert");
+  insert_->setEnabled(false);
+  insert_->hide();
+  statusBar()->addPermanentWidget(insert_);
   progress_ = new QProgressBar(this);
   progress_->setObjectName("progress");
   progress_->setFixedSize(200, 15);
@@ -261,9 +378,32 @@ QAction* MainWindow::ActionOf(int id) const {
 
 void MainWindow::ShowStatus(const QString& text) { message_->setText(text); }
 
+void MainWindow::ShowCursorPosition(int x, int y, int zoom, int cellWidth, int cellHeight) {
+  if (x == -99 && y == -99) {
+    cursor_->clear();
+    return;
+  }
+  const model::Application* app = session_.App();
+  // The character displays count in cells, the graphic ones in panel pixels.
+  if (app != nullptr && app->productId < 500) {
+    x /= std::max(cellWidth, 1);
+    y /= std::max(cellHeight, 1);
+  } else {
+    x = x * 10 / std::max(zoom, 1);
+    y = y * 10 / std::max(zoom, 1);
+  }
+  cursor_->setText(QString::asprintf("X:%3d  Y:%3d", x, y));
+}
+
+void MainWindow::ShowKeyStateIndicators(bool shown) { insert_->setVisible(shown); }
+
 void MainWindow::UpdateMenusForApplication() {
   UpdateWindowTitle();
   const bool open = session_.IsOpen();
+  if (editor_ != nullptr && (!open || &editor_->Editing().App() != session_.App())) {
+    CloseScreenSession();
+    return;
+  }
   for (const Command& command : kCommands) {
     QAction* action = actions_.at(command.id);
     switch (command.availability) {
@@ -279,8 +419,12 @@ void MainWindow::UpdateMenusForApplication() {
       case A::NotBuilt:
         action->setEnabled(false);
         break;
+      case A::WhileEditing:
+        action->setEnabled(editor_ != nullptr && editor_->IsAvailable(command.id));
+        break;
     }
   }
+  for (QMenu* menu : editorMenus_) menu->menuAction()->setVisible(editor_ != nullptr);
   // Serial transfers are built; the older models' download and the Ethernet transfers are not.
   const bool ethernet = mode_ == CommunicationMode::Ethernet;
   actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
@@ -290,6 +434,12 @@ void MainWindow::UpdateMenusForApplication() {
 bool MainWindow::AllowedByModel(int id) const {
   const model::Application* app = session_.App();
   if (app == nullptr) return false;
+  if (id == kGlobalKeysCommand) {
+    // The models with a keypad, and the touch 720s, which keep keys beside their screen.
+    const model::ProductId product = app->productId;
+    return product == 688 || product == 721 || product == 722 ||
+           (model::ModelHasScreens(product) && !model::IsTouchScreenModel(product));
+  }
   if (id == kAnalogConfigurationCommand) {
     // Only the models with analog inputs or outputs of their own have channels to configure.
     return model::IsTukFamilyModel(app->productId) &&
@@ -310,6 +460,8 @@ void MainWindow::Run(int id) {
   const Command* command = FindCommand(id);
   if (command == nullptr || command->handler == nullptr) return;
   if (command->availability == A::NotBuilt) return;
+  if (command->availability == A::WhileEditing && editor_ == nullptr) return;
+  runningCommand_ = id;
   if (command->availability == A::WithProject && !(session_.IsOpen() && AllowedByModel(id))) {
     return;
   }
@@ -329,6 +481,8 @@ void MainWindow::Run(int id) {
       id != kCloseCommand && id != kExitCommand) {
     session_.MarkChanged();
   }
+  // Another window may have deleted a tag or a screen that the editor holds.
+  if (editor_ != nullptr && id != kCloseScreensCommand) editor_->Refresh();
 }
 
 void MainWindow::RebuildRecentFilesMenu() {
@@ -380,6 +534,10 @@ void MainWindow::NewApplication() {
   pictures::PictureLibrary library(installation_.WorkingFolder(),
                                    objects::LibraryKindOf(app.productId));
   if (!prompts_.Report(objects::CreateNewApplicationScreens(app, library, {}))) return;
+  if (app.Display() == model::DisplayClass::Graphic800x600) {
+    const appfile::ImageServices services{installation_, objects_, prompts_};
+    if (!prompts_.Report(appfile::ImportPasswordScreenData(app, services, library))) return;
+  }
   if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
       (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
     mode_ = CommunicationMode::Serial;
@@ -420,6 +578,14 @@ void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_
 
 void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::EditGlobalKeys() {
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::EditAlarms() {
+  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_);
 }
 
 void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
@@ -508,6 +674,8 @@ void MainWindow::SimulateOffLine() {
           app, PanelPartLength(*image).value_or(image->size())))) {
     return;
   }
+  // The ladder monitor may follow the simulation's blocks.
+  if (!prompts_.Report(appfile::WriteLadderBlockInfoFile(app, installation_))) return;
   const auto toolchain = build::Toolchain::Find();
   if (!prompts_.Report(toolchain)) return;
   ShowStatus("Simulating the project. Please wait...");
@@ -777,26 +945,24 @@ class BarProgress final : public build::BuildProgress {
 
 void MainWindow::Download() {
   model::Application& app = *session_.App();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   const auto imageSize = session_.WriteDownloadImage();
-  std::optional<Status> built;
-  std::vector<os::Notice> notices;
-  if (imageSize) {
-    // The unit's own firmware and ladder follow the image that was just written.
-    if (!build::HasReadyMadeFirmware(app.productId)) {
-      progress_->setVisible(true);
-      BarProgress bar(*progress_);
-      const auto toolchain = build::Toolchain::Find();
-      built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
-                        : Status(toolchain.Why());
-      progress_->setVisible(false);
-    }
-  }
-  QApplication::restoreOverrideCursor();
   if (!imageSize) return;
-  for (const os::Notice& notice : notices) prompts_.Notify(notice);
-  // A failed build leaves no firmware to send: the firmware part then says so at its turn.
-  if (built) prompts_.Report(*built);
+  // The unit's own firmware and ladder follow the image that was just written.
+  if (!build::HasReadyMadeFirmware(app.productId)) {
+    std::vector<os::Notice> notices;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    progress_->setVisible(true);
+    BarProgress bar(*progress_);
+    const auto toolchain = build::Toolchain::Find();
+    const Status built = toolchain
+                             ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
+                             : Status(toolchain.Why());
+    progress_->setVisible(false);
+    QApplication::restoreOverrideCursor();
+    for (const os::Notice& notice : notices) prompts_.Notify(notice);
+    // A failed build leaves no firmware to send: the firmware part then says so at its turn.
+    prompts_.Report(built);
+  }
   ShowStatus("Downloading from Computer to unit");
   setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);
   ShowStatus("");
@@ -808,6 +974,7 @@ void MainWindow::Upload() {
                          .openUpload = [this](const Path& image) -> const model::Application* {
                            if (!session_.OpenUpload(image)) return nullptr;
                            lastProductId_ = session_.App()->productId;
+                           (void)model::BuildAvailablePLCDriverFile(installation_, lastProductId_);
                            return session_.App();
                          },
                          .pacingProduct = lastProductId_};
@@ -824,7 +991,7 @@ void MainWindow::ShowPlcSelectionNote() {
   setup::RunPlcSelectionDialog(this, prompts_, installation_, lastProductId_);
 }
 
-void MainWindow::ShowHelpIndex() { setup::ShowHelpPage("frontpage.htm"); }
+void MainWindow::ShowHelpIndex() { resources::ShowHelpPage("frontpage.htm"); }
 
 void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
 
@@ -869,6 +1036,55 @@ void MainWindow::ShowSplash(SplashForm form) {
   QTimer::singleShot(form == SplashForm::Startup ? 10'000 : 40'000, &dialog, &QDialog::accept);
   picture->setFocus();
   ui::RunModalDialog(dialog);
+}
+
+}  // namespace orvek::studio
+
+namespace orvek::studio {
+
+void MainWindow::OpenScreens() {
+  model::Application& app = *session_.App();
+  if (editor_ != nullptr) return;
+  if (!model::ModelHasScreens(app.productId)) return;
+  if (app.screens.size() == 0 ||
+      (app.IsEv3() && app.screens.size() == 1 && app.screens.begin()->IsPasswordScreen())) {
+    model::Screen first;
+    first.number = 1;
+    first.name = "Screen1";
+    first.background = raster::MakeRgb(240, 240, 240);
+    app.screens.InsertScreenSorted(std::move(first));
+  }
+  editor_ = new editor::ScreenEditor(
+      app, prompts_, [this](int id) { return ActionOf(id); }, this);
+  editor_->onEdited = [this] { session_.MarkChanged(); };
+  editor_->CheckMemoryWith({installation_, objects_, prompts_});
+  editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
+  editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
+  editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
+  editor_->onCloseRequested = [this] {
+    QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
+  };
+  setCentralWidget(editor_);
+  if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
+  ShowStatus("No object is selected.");
+  UpdateMenusForApplication();
+  editor_->Canvas().setFocus();
+}
+
+void MainWindow::CloseScreenSession() {
+  if (editor_ == nullptr) return;
+  editor_->Canvas().FinishTyping();
+  editor::ScreenEditor* closing = editor_;
+  editor_ = nullptr;
+  takeCentralWidget();
+  closing->deleteLater();
+  cursor_->clear();
+  ShowStatus("");
+  UpdateMenusForApplication();
+}
+
+void MainWindow::RunEditorCommand() {
+  if (editor_ != nullptr) editor_->Run(runningCommand_);
 }
 
 }  // namespace orvek::studio

@@ -20,6 +20,10 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 
+namespace orvek::editor {
+class ScreenEditor;
+}
+
 namespace orvek::studio {
 
 /// The window of Orvek32 that all others belong to: its menus, tool bar and status bar run the
@@ -46,6 +50,8 @@ class MainWindow : public QMainWindow {
   void ConfigureNetwork();
   void EditTags();
   void EditApplicationTasks();
+  void EditAlarms();
+  void EditGlobalKeys();
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
@@ -65,6 +71,19 @@ class MainWindow : public QMainWindow {
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
   void ShowAbout();
+  /// The screen editor: opened by Screens, closed by its own command or with the project.
+  void OpenScreens();
+  void CloseScreenSession();
+  void RunEditorCommand();
+  editor::ScreenEditor* Editor() { return editor_; }
+
+  /// The cursor's place in the status bar, in panel pixels (character cells on the character
+  /// displays); -99, -99 empties the field.
+  void ShowCursorPosition(int x, int y, int zoom = 10, int cellWidth = 1, int cellHeight = 1);
+  /// The insert indicator, shown while screens are edited.
+  void ShowKeyStateIndicators(bool shown);
+  /// True while Insert is toggled on: typed text then goes in before the cursor.
+  bool InsertMode() const { return insertMode_; }
 
   enum class SplashForm { Startup, About };
   /// The program's name, version and models; it closes itself after a while.
@@ -118,7 +137,13 @@ class MainWindow : public QMainWindow {
   int runningRecent_ = 0;
   model::ProductId lastProductId_ = 0;
   QLabel* message_ = nullptr;
+  QLabel* cursor_ = nullptr;
+  editor::ScreenEditor* editor_ = nullptr;
+  std::vector<QMenu*> editorMenus_;
+  int runningCommand_ = 0;
   QLabel* clock_label_ = nullptr;
+  QLabel* insert_ = nullptr;
+  bool insertMode_ = false;
   QProgressBar* progress_ = nullptr;
   QTimer* timer_ = nullptr;
 };

@@ -23,7 +23,9 @@
 #include "studio/model/tag_lists.h"
 #include "studio/model/tag_lookup.h"
 #include "studio/model/tag_references.h"
+#include "studio/resources/control_hints.h"
 #include "studio/tags/delete_key_list.h"
+#include "studio/tags/tag_blocks_dialog.h"
 
 namespace orvek::tags {
 
@@ -212,8 +214,13 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   cancel_ = button("Cance&l", "cancel");
   delete_ = button("&Delete", "delete");
   import_ = button("&Import", "import");
+  QPushButton* blocks = button("Bl&ocks", "blocks");
   slaveMapping_ = button("Slave mapping...", "slaveMapping");
   QPushButton* close = button("&Close", "close");
+  resources::ShowControlHint(*add_, 137);
+  resources::ShowControlHint(*change_, 136);
+  resources::ShowControlHint(*delete_, 161);
+  resources::ShowControlHint(*import_, 162);
 
   connect(nodes_, &QComboBox::activated, this, [this](int index) { ChooseNode(index); });
   connect(types_, &QComboBox::activated, this, [this](int index) { ChooseRegisterType(index); });
@@ -249,6 +256,16 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   connect(cancel_, &QPushButton::clicked, this, [this] { LeaveEditing(); });
   connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
   connect(import_, &QPushButton::clicked, this, [this] { Import(); });
+  connect(blocks, &QPushButton::clicked, this, [this] {
+    // The node's blocks may change there: what this dialog shows of them is read again.
+    const model::NodeId node = state_.node;
+    LeaveEditing();
+    TagBlocksDialog dialog(this, app_, prompts_, addresses_, node);
+    ui::RunModalDialog(dialog);
+    const int index = nodes_->findData(QVariant::fromValue<quint32>(node.value));
+    ChooseNode(std::max(index, 0));
+    FillTagList();
+  });
   connect(slaveMapping_, &QPushButton::clicked, this, [this] {
     prompts_.Notify(
         {"The Modbus mapping of the slave protocol is described in the help, "

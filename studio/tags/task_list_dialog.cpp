@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -9,10 +10,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/os/text.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/shown_text.h"
 #include "studio/model/task_table.h"
+#include "studio/resources/control_hints.h"
+#include "studio/resources/help_topics.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_operation_dialog.h"
+#include "studio/tags/task_parameter_dialogs.h"
 
 namespace orvek::tags {
 
@@ -50,6 +56,8 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   setObjectName(name);
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
+  top_ = new QVBoxLayout;
+  layout->addLayout(top_);
   menu_ = new QComboBox;
   menu_->setObjectName("taskMenu");
   for (const std::string& entry : editing::TaskMenuEntries(app_.productId, keyTasks)) {
@@ -80,16 +88,19 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     grid->addWidget(box, row + 1, 0);
     connect(box, &QListWidget::itemDoubleClicked, this, [this, slot] { EditSelected(slot); });
     auto* buttons = new QVBoxLayout;
-    const auto button = [&](const QString& text, const QString& object, auto action) {
+    const auto button = [&](const QString& text, const QString& object, int hint, auto action) {
       auto* made = new QPushButton(text);
       made->setObjectName(object + n);
+      resources::ShowControlHint(*made, hint);
       made->setAutoDefault(false);
       buttons->addWidget(made);
       connect(made, &QPushButton::clicked, this, action);
     };
-    button("Up", "up", [this, slot] { MoveSelected(slot, true); });
-    button("Down", "down", [this, slot] { MoveSelected(slot, false); });
-    button("Delete", "delete", [this, slot] { DeleteSelected(slot); });
+    // The hints of the buttons go by list: 501 and 502 move in the first, 507 deletes there.
+    const int list = static_cast<int>(slot);
+    button("Up", "up", 501 + 2 * list, [this, slot] { MoveSelected(slot, true); });
+    button("Down", "down", 502 + 2 * list, [this, slot] { MoveSelected(slot, false); });
+    button("Delete", "delete", 507 + list, [this, slot] { DeleteSelected(slot); });
     grid->addLayout(buttons, row + 1, 1);
     Refill(slot);
   }
@@ -98,7 +109,42 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   close->setObjectName("close");
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(close, 0, Qt::AlignRight);
+  help_ = new QPushButton("&Help");
+  help_->setObjectName("help");
+  help_->setAutoDefault(false);
+  help_->hide();
+  connect(help_, &QPushButton::clicked, this, [this] { resources::ShowHelpTopic(helpTopic_); });
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(help_);
+  bottom->addWidget(close);
+  layout->addLayout(bottom);
+}
+
+void TaskListDialog::SetEditable(bool editable) {
+  menu_->setEnabled(editable);
+  for (QRadioButton* radio : radios_) radio->setEnabled(editable);
+  for (QListWidget* box : boxes_) box->setEnabled(editable);
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    const QString name = button->objectName();
+    if (name.startsWith("up") || name.startsWith("down") || name.startsWith("delete")) {
+      button->setEnabled(editable);
+    }
+  }
+}
+
+void TaskListDialog::SetHelpTopic(int topic) {
+  helpTopic_ = topic;
+  help_->setVisible(topic != 0);
+}
+
+void TaskListDialog::SetLists(const std::vector<model::TaskList*>& lists, bool enabled) {
+  for (std::size_t slot = 0; slot < lists_.size() && slot < lists.size(); ++slot) {
+    lists_[slot].list = lists[slot];
+    boxes_[slot]->setEnabled(enabled);
+    Refill(slot);
+    if (!enabled) boxes_[slot]->clearSelection();
+  }
 }
 
 void TaskListDialog::Refill(std::size_t slot, int select) {
@@ -111,18 +157,23 @@ void TaskListDialog::Refill(std::size_t slot, int select) {
 }
 
 void TaskListDialog::Choose(int position) {
+  beforeAdd();
+  AddChoice(position);
+  onChanged();
+}
+
+void TaskListDialog::AddChoice(int position) {
   const TaskListSlot& slot = lists_[current_];
   const int choice = editing::ChoiceOfMenuPosition(position, app_.productId);
   menu_->setCurrentIndex(-1);
   if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, slot.kind, *slot.list))) return;
   std::optional<Task> task = ParameterlessTask(choice);
-  if (!task && parameters_) task = parameters_(this, choice, Task{});
+  if (!task && parameters_) task = parameters_(this, choice, Task{}, slot.kind);
   if (!task) return;
   if (!prompts_.Report(editing::CheckPressedTask(app_, slot.kind, *task))) return;
   editing::TaskListEditor editor(app_, *slot.list, slot.limit);
   const Result<std::size_t> added = editor.Add(std::move(*task));
-  if (!prompts_.Report(added)) return;
-  Refill(current_, static_cast<int>(*added));
+  if (prompts_.Report(added)) Refill(current_, static_cast<int>(*added));
 }
 
 void TaskListDialog::EditSelected(std::size_t slot) {
@@ -135,12 +186,13 @@ void TaskListDialog::EditSelected(std::size_t slot) {
   if (!prompts_.Report(editing::CheckTaskChoice(app_, choice, lists_[slot].kind, list, true))) {
     return;
   }
-  std::optional<Task> edited = parameters_(this, choice, task);
+  std::optional<Task> edited = parameters_(this, choice, task, lists_[slot].kind);
   if (!edited) return;
   if (!prompts_.Report(editing::CheckPressedTask(app_, lists_[slot].kind, *edited))) return;
   editing::TaskListEditor editor(app_, list, lists_[slot].limit);
   if (!prompts_.Report(editor.Replace(static_cast<std::size_t>(row), std::move(*edited)))) return;
   Refill(slot, row);
+  onChanged();
 }
 
 void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
@@ -150,6 +202,7 @@ void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
   if (const auto moved = editor.Move(static_cast<std::size_t>(row), up)) {
     Refill(slot, static_cast<int>(*moved));
   }
+  onChanged();
 }
 
 void TaskListDialog::DeleteSelected(std::size_t slot) {
@@ -159,49 +212,67 @@ void TaskListDialog::DeleteSelected(std::size_t slot) {
   editing::TaskListEditor editor(app_, *lists_[slot].list, lists_[slot].limit);
   editor.Delete(static_cast<std::size_t>(row));
   Refill(slot);
+  onChanged();
 }
-
-namespace {
 
 /// The parameter dialogs that the task-list dialogs run for a choice.
 TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
-  return [&app, &prompts](QWidget* parent, int choice, const Task& start) -> std::optional<Task> {
-    if (const auto op = TagOperationOfChoice(choice)) {
+  namespace choice = editing::choice;
+  return [&app, &prompts](QWidget* parent, int chosen, const Task& start,
+                          editing::TaskListKind kind) -> std::optional<Task> {
+    if (const auto op = TagOperationOfChoice(chosen)) {
       return RunTagOperationDialog(parent, app, prompts, *op, start);
     }
-    return std::nullopt;
+    switch (chosen) {
+      case choice::kSetRtc:
+        return RunClockStepDialog(parent, app, prompts, start);
+      case choice::kDelay:
+        return RunDelayDialog(parent, prompts, start);
+      case choice::kWait:
+        return RunWaitDialog(parent, app, prompts, start);
+      case choice::kCopyPanelToPlc:
+        return RunBlockCopyDialog(parent, app, prompts, false, kind, start);
+      case choice::kCopyPlcToPanel:
+        return RunBlockCopyDialog(parent, app, prompts, true, kind, start);
+      case choice::kCopyRtcToPlc:
+        return RunClockCopyDialog(parent, app, prompts, start);
+      case choice::kKeyTasks:
+        return RunKeyFunctionDialog(parent, app, prompts, start);
+      default:
+        return std::nullopt;
+    }
   };
 }
 
-}  // namespace
-
 void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
   using model::ApplicationList;
-  TaskListDialog dialog(parent, app, prompts, "app_task_lists", "Application Tasks",
-                        {{"Power-on Tasks",
+  TaskListDialog dialog(parent, app, prompts, "app_task_lists",
+                        "Application ( Power-on and Global ) Task-lists",
+                        {{"&Power-on Tasks",
                           &app.List(ApplicationList::PowerOn),
                           {TaskOwner::Application, 0},
                           TaskListLimit::Application},
-                         {"Global Tasks",
+                         {"&Global Tasks",
                           &app.List(ApplicationList::Global),
                           {TaskOwner::Application, 1},
                           TaskListLimit::Application}},
                         false, ParameterDialogs(app, prompts));
+  dialog.SetHelpTopic(5006);
   ui::RunModalDialog(dialog);
 }
 
 void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
   using model::ApplicationList;
-  TaskListDialog dialog(parent, app, prompts, "INTR_TASKLISTS", "Interrupt Tasks",
-                        {{"Hardware Interrupt 1",
+  TaskListDialog dialog(parent, app, prompts, "INTR_TASKLISTS", "Inerrupt Task-lists",
+                        {{"&Hardware Inerrupt1 Task",
                           &app.List(ApplicationList::Interrupt1),
                           {TaskOwner::Application, 2},
                           TaskListLimit::Application},
-                         {"Hardware Interrupt 2",
+                         {"&Hardware Interrupt2 Task",
                           &app.List(ApplicationList::Interrupt2),
                           {TaskOwner::Application, 3},
                           TaskListLimit::Application},
-                         {"Timer Interrupt",
+                         {"&Timer Interrupt Task",
                           &app.List(ApplicationList::TimerInterrupt),
                           {TaskOwner::Application, 4},
                           TaskListLimit::Application}},
@@ -212,20 +283,49 @@ void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Promp
 void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                           model::Screen& screen) {
   using model::ScreenPhase;
-  TaskListDialog dialog(parent, app, prompts, "scr_task_lists", "Screen Tasks",
-                        {{"Before Showing",
+  const QString title =
+      ui::ShownText(os::Format("Orvek : Task-lists of Screen [ %u : %s ]",
+                               static_cast<unsigned>(screen.number), screen.name.c_str()));
+  TaskListDialog dialog(parent, app, prompts, "scr_task_lists", title,
+                        {{"'&Before showing' Tasks",
                           &screen.List(ScreenPhase::BeforeShowing),
                           {TaskOwner::Screen, 0},
                           TaskListLimit::BeforeShowing},
-                         {"While Showing",
+                         {"'&While showing' Tasks",
                           &screen.List(ScreenPhase::WhileShowing),
                           {TaskOwner::Screen, 1},
                           TaskListLimit::Screen},
-                         {"After Hiding",
+                         {"'&After hiding' Tasks",
                           &screen.List(ScreenPhase::AfterHiding),
                           {TaskOwner::Screen, 2},
                           TaskListLimit::Screen}},
                         false, ParameterDialogs(app, prompts));
+  dialog.SetHelpTopic(5038);
+  ui::RunModalDialog(dialog);
+}
+
+void RunTouchTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                         model::ScreenObject& object, int state) {
+  std::array<model::TaskList*, model::kKeyPhases> lists = {};
+  object.VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int listState) {
+    if (listState == state || (state < 0 && lists[static_cast<std::size_t>(phase)] == nullptr)) {
+      lists[static_cast<std::size_t>(phase)] = &list;
+    }
+  });
+  const bool hasLists = lists[0] != nullptr;
+  model::KeyTaskListSet none;
+  const auto slot = [&](const char* title, std::size_t phase) {
+    return TaskListSlot{title,
+                        hasLists ? lists[phase] : &none[phase],
+                        {TaskOwner::TouchObject, static_cast<std::uint8_t>(phase)},
+                        TaskListLimit::TouchObject};
+  };
+  TaskListDialog dialog(
+      parent, app, prompts, "touchscreen", "Touch-Screen Task-lists",
+      {slot("'&Press' Tasks", 0), slot("'Presse&d' Tasks", 1), slot("'&Released' Tasks", 2)}, true,
+      ParameterDialogs(app, prompts));
+  dialog.SetHelpTopic(5021);
+  if (!hasLists) dialog.SetEditable(false);
   ui::RunModalDialog(dialog);
 }
 

@@ -16,14 +16,16 @@
 
 class QComboBox;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace orvek::tags {
 
 /// Fills in the parameters of a chosen task, as its dialog does over `parent`; none when the user
 /// cancels or the choice has no dialog here.
-using TaskParameters =
-    std::function<std::optional<model::Task>(QWidget* parent, int choice, const model::Task&)>;
+using TaskParameters = std::function<std::optional<model::Task>(
+    QWidget* parent, int choice, const model::Task&, editing::TaskListKind kind)>;
 
 /// The task of a choice that takes no parameters; none for one that does.
 std::optional<model::Task> ParameterlessTask(int choice);
@@ -45,8 +47,27 @@ class TaskListDialog : public QDialog {
   /// The checked list, whose list box the menu adds to.
   std::size_t Current() const { return current_; }
 
+  /// Points the lists at others, such as those of another key, and shows them; disabled lists
+  /// are shown for reading only.
+  void SetLists(const std::vector<model::TaskList*>& lists, bool enabled = true);
+  /// Lets the lists be added to and changed, or only read.
+  void SetEditable(bool editable);
+
+  /// Shows a Help button that opens the guide at that topic.
+  void SetHelpTopic(int topic);
+
+  /// Called before the menu adds a task, and after each change of a list.
+  std::function<void()> beforeAdd = [] {};
+  std::function<void()> onChanged = [] {};
+
+ protected:
+  /// Where a dialog puts what it shows above the task menu.
+  QVBoxLayout& Top() { return *top_; }
+  QListWidget& Box(std::size_t slot) { return *boxes_[slot]; }
+
  private:
   void Choose(int position);
+  void AddChoice(int position);
   void EditSelected(std::size_t slot);
   void MoveSelected(std::size_t slot, bool up);
   void DeleteSelected(std::size_t slot);
@@ -59,13 +80,23 @@ class TaskListDialog : public QDialog {
   std::vector<QRadioButton*> radios_;
   TaskParameters parameters_;
   QComboBox* menu_;
+  QVBoxLayout* top_;
+  QPushButton* help_;
+  int helpTopic_ = 0;
   std::size_t current_ = 0;
 };
+
+/// The parameter dialogs of the tasks that have them.
+TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts);
 
 /// The application's power-on and global lists.
 void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
 /// The two hardware interrupt lists and the timer interrupt list.
 void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
+/// A touch object's press, pressed and release lists; a multi-state button's of `state`. An
+/// object without lists shows them empty and greyed.
+void RunTouchTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                         model::ScreenObject& object, int state = -1);
 /// A screen's lists before showing, while showing and after hiding.
 void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                           model::Screen& screen);

@@ -102,6 +102,15 @@ TEST_F(Tuk, DrawsSavesAndOpensABlockFromTheKeyboard) {
   EXPECT_THAT(Library().Read()->Find("Pump")->block.capture.code, HasSubstr("BitOnOff('0',0,2,"));
 }
 
+TEST_F(Tuk, ClosesAtTheRequestOfTheProgramThatReadsItsTitle) {
+  const std::optional<std::string> title = ReadEditorTitleRecord(home.Resolve(kTitleRecordName));
+  ASSERT_TRUE(title);
+  EXPECT_FALSE(os::RequestClose(home, "EDIT LOGIC BLOCK - [Other]"));
+  ASSERT_TRUE(os::RequestClose(home, *title));
+  for (int tries = 0; tries < 100 && window.isVisible(); ++tries) QTest::qWait(10);
+  EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(Tuk, ClosingWithYesStoresTheChangedCoilAndItsCode) {
   DrawContactAndCoil();
   Key(Qt::Key_F3, Qt::ShiftModifier);

@@ -62,6 +62,18 @@ TEST_F(MessageBoxPrompts, AsksForAProjectTextWithinItsLengthAndCharacters) {
 
   const WhenModal cancelled(ClickOn("Cancel"));
   EXPECT_EQ(prompts.AskText(request), std::nullopt);
+
+  // A password is typed into a field that does not show it.
+  const WhenModal password([](QDialog& dialog) {
+    auto& field = Child<QLineEdit>(dialog, "text");
+    EXPECT_EQ(field.echoMode(), QLineEdit::Password);
+    Type(dialog, "text", "Pump7");
+    EXPECT_NE(field.displayText(), "Pump7");
+    ClickOn("OK")(dialog);
+  });
+  EXPECT_EQ(prompts.AskText(
+                {.label = "Password :", .caption = "Password", .maxLength = 8, .secret = true}),
+            "Pump7");
 }
 
 TEST_F(MessageBoxPrompts, ChoosesAFileToSaveWithItsSuffix) {

@@ -73,11 +73,25 @@ TEST(TextKeypadRecord, EveryFieldComesBack) {
   a.labelText[4] = u"Clavier";
   a.keys[63].code = 7;
   ByteWriter out;
-  WriteTextKeypadAttributes(out, a);
+  EXPECT_TRUE(WriteTextKeypadAttributes(out, a));
   TextKeypadAttributes back;
   ByteReader in(out.Data());
   ASSERT_TRUE(ReadTextKeypadAttributes(in, back));
   EXPECT_EQ(back, a);
+
+  for (const auto& damage : std::initializer_list<void (*)(TextKeypadAttributes&)>{
+           [](TextKeypadAttributes& d) { d.keyCount = kKeySlots + 1; },
+           [](TextKeypadAttributes& d) { d.currentLanguage = kLanguages; },
+           [](TextKeypadAttributes& d) {
+             d.keys[2].rect = {0, 0, 65535, 10};
+           }}) {
+    TextKeypadAttributes damaged = a;
+    damage(damaged);
+    ByteWriter bytes;
+    EXPECT_TRUE(WriteTextKeypadAttributes(bytes, damaged));
+    ByteReader read(bytes.Data());
+    EXPECT_FALSE(ReadTextKeypadAttributes(read, back));
+  }
 }
 
 TEST(TextKeypadSheet, TheCopyComesBackEitherWayWithItsAnswer) {

@@ -19,6 +19,10 @@ TEST(LanguageLayouts, NamesMatchExactlyAndGiveEightDigitsOrFive) {
       {u"Language Neutral", u"00000"},
       {u"Kannada", u"unchanged"},
       {u"english (united states)", u"unchanged"},
+      // The plug-ins' lists name 0x0861 apart from the project, and end before 0x0461's entry.
+      {u"Nepali", u"00000861"},
+      {u"Nepali (Indian)", u"unchanged"},
+      {u"Welsh", u"unchanged"},
   };
   for (const Case& c : cases) {
     std::u16string layout = u"unchanged";

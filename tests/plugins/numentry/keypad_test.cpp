@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "plugins/common/settings_bytes.h"
 #include "plugins/numentry/keypad_drawing.h"
 #include "plugins/numentry/keypad_record.h"
 #include "plugins/numentry/keypad_sheet.h"
@@ -151,7 +152,7 @@ TEST(KeypadRecord, EveryFieldComesBack) {
   s.savedPictureAddress[2] = 777;
   s.hostDisplay = plugins::PluginDisplay::Wide;
   ByteWriter out;
-  WriteKeypadSettings(out, s);
+  EXPECT_TRUE(WriteKeypadSettings(out, s));
   const Bytes bytes = out.Finish();
   KeypadSettings back;
   ByteReader in(bytes);
@@ -160,6 +161,41 @@ TEST(KeypadRecord, EveryFieldComesBack) {
   EXPECT_EQ(back, s);
   ByteReader shortened(ByteView(bytes).first(bytes.size() - 1));
   EXPECT_FALSE(ReadKeypadSettings(shortened, back));
+}
+
+TEST(KeypadRecord, ANumberOutOfItsRangeIsRefusedOnRead) {
+  const std::function<void(KeypadSettings&)> damages[] = {
+      [](KeypadSettings& s) { s.style = 9; },
+      [](KeypadSettings& s) { s.zoom = 0; },
+      [](KeypadSettings& s) { s.languageCount = 11; },
+      [](KeypadSettings& s) { s.previewLanguage = -1; },
+      [](KeypadSettings& s) { s.keys[4].shape.owner = 31; },
+      [](KeypadSettings& s) { s.keys[0].function = 31; },
+      [](KeypadSettings& s) { s.keyWidth = 70000; },
+      [](KeypadSettings& s) { s.languagePicture[1] = -5; },
+  };
+  for (std::size_t n = 0; n < std::size(damages); ++n) {
+    KeypadSettings s = Colour(4);
+    damages[n](s);
+    ByteWriter out;
+    EXPECT_TRUE(WriteKeypadSettings(out, s));
+    KeypadSettings back;
+    ByteReader in(out.Data());
+    EXPECT_FALSE(ReadKeypadSettings(in, back)) << "damage " << n;
+  }
+}
+
+TEST(KeypadRecord, ATextTooLongToReadBackIsRefusedOnWrite) {
+  KeypadSettings s = Colour(4);
+  s.labelText[0] = std::u16string(plugins::kMaxSettingsText + 1, u'x');
+  ByteWriter out;
+  const Status written = WriteKeypadSettings(out, s);
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.Why().text.find("1025 characters"), std::string::npos);
+  KeypadSettings back;
+  ByteReader in(out.Data());
+  ASSERT_TRUE(ReadKeypadSettings(in, back)) << "what was written can be read";
+  EXPECT_EQ(back.labelText[0].size(), plugins::kMaxSettingsText);
 }
 
 TEST(KeypadSheet, OkCentresTheTextsAndACancelChangesOnlyTheModel) {

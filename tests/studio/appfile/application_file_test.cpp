@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/application_header.h"
+#include "formats/screen_record.h"
 #include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
 #include "studio/appfile/compile.h"
@@ -125,6 +127,15 @@ TEST(Header, CountsThePanelPartAsTheTrailerStarts) {
   EXPECT_TRUE(std::equal(std::begin(marker), std::end(marker), image.begin() + panelPart));
 }
 
+TEST(Listings, TheWriterListsTheOperandsItEncoded) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  Saved(app, services);
+  const std::string listing(AsText(Must(os::ReadFile(services.home.WorkingFolder() / "DtoI.txt"))));
+  EXPECT_NE(listing.find("400002"), std::string::npos) << listing;
+}
+
 TEST(Reading, RefusesAnUnknownModelAndALaterRevision) {
   Services services;
   model::Application app = FullProject(509);
@@ -138,6 +149,78 @@ TEST(Reading, RefusesAnUnknownModelAndALaterRevision) {
   EXPECT_EQ(RefusalText(ReadApplicationImage(image, false, services.Get())),
             "This application is developed in later version of software.\nHence can not load "
             "application.");
+}
+
+TEST(Reading, AFileWithoutItsTrailerGetsTheNamesOfAnUpload) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  Bytes image = Saved(app, services);
+  const std::uint32_t panelPart = ByteReader(image).U32();
+  Bytes unmarked = image;
+  unmarked[panelPart] ^= 0xFF;
+  const model::Application opened = Reopened(unmarked, services);
+  ASSERT_FALSE(opened.tags.empty());
+  for (const model::Tag& tag : opened.tags) EXPECT_FALSE(tag.name.empty()) << tag.address;
+  for (const model::NetworkNode& node : opened.nodes) EXPECT_FALSE(node.name.empty());
+
+  // The trailer offset at 134 pointing into the panel part.
+  Bytes inside = image;
+  inside[134] = 200;
+  inside[135] = inside[136] = inside[137] = 0;
+  EXPECT_FALSE(ReadApplicationImage(inside, false, services.Get()));
+}
+
+TEST(Reading, RefusesTwoScreensOfOneNumber) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  test::AddScreen(app, 7, "Seven");
+  Bytes image = Saved(app, services);
+  const auto& header = formats::RecordAt<formats::ApplicationHeader>(image.data());
+  const std::uint32_t section = header.SectionOffset(formats::Section::Screens);
+  for (const formats::ScreenRecord& screen : formats::RecordRun<formats::ScreenRecord>(
+           image.data() + section, header.SectionLength(formats::Section::Screens))) {
+    if (screen.number != 7) continue;
+    const std::size_t at = static_cast<std::size_t>(formats::StartOf(screen) - image.data()) + 4;
+    image[at] = 1;
+    image[at + 1] = 0;
+  }
+  EXPECT_FALSE(ReadApplicationImage(image, false, services.Get()));
+}
+
+TEST(Trailer, KeepsTheLegendsOfTheGlobalKeys) {
+  Services services;
+  test::InstallModbusDriver(services.home, 509);
+  model::Application app = FullProject(509);
+  app.globalKeys.clear();
+  for (const std::uint16_t code : {5, 6, 7}) app.globalKeys.push_back({.keyCode = code});
+  app.globalKeys[0].legend = {
+      .kind = model::KeyLegend::Kind::Text, .firstLine = "Start", .secondLine = "Pump 2"};
+  app.globalKeys[2].legend = {.kind = model::KeyLegend::Kind::Picture, .pictureFile = "pump.bmp"};
+  const model::Application again = Reopened(Saved(app, services), services);
+  ASSERT_EQ(again.globalKeys.size(), 3u);
+  EXPECT_EQ(again.globalKeys[0].legend, app.globalKeys[0].legend);
+  EXPECT_EQ(again.globalKeys[1].legend, model::KeyLegend{});
+  EXPECT_EQ(again.globalKeys[2].legend, app.globalKeys[2].legend);
+  EXPECT_EQ(again.title, app.title) << "what follows the legends is read in its place";
+}
+
+TEST(Trailer, AnOlderLargeScreenFileOfTenLanguagesGetsOneAndTheDefaultFonts) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  Bytes image = Saved(app, services);
+  image[103] = 10;
+  const Path font = services.home.WorkingFolder() / "Orvek5x7.fnt";
+  const Bytes before = Must(os::ReadFile(font));
+  Bytes spoilt = before;
+  spoilt.back() ^= 0xFF;
+  Must(os::ReplaceFile(font, spoilt));
+  const model::Application again = Reopened(image, services);
+  EXPECT_EQ(again.unit.languageCount, 1);
+  EXPECT_EQ(Must(os::ReadFile(font)),
+            Must(os::ReadFile(services.home.WorkingFolder() / "DefOrvek5x7.fnt")));
 }
 
 TEST(Reading, OpensOrRefusesACutOrChangedFileAndLeavesTheHomeWhole) {
@@ -205,6 +288,33 @@ TEST(Saving, RefusesACountTooBigForItsField) {
   EXPECT_EQ(RefusalText(SaveApplication(app, file, services.Get())),
             "The before-showing tasks of a screen are 256, more than the file can hold (255).");
   EXPECT_FALSE(os::FileExists(file));
+}
+
+TEST(Saving, TheKeypadMemberOfTheTouchFamilyCountsItsLocalKeysInTheScreenHead) {
+  Services services;
+  model::Application app = FullProject(722);
+  model::Screen& main = *app.screens.FindScreenByNumber(1);
+  main.keys.clear();
+  for (const std::uint16_t code : {3, 4}) {
+    model::KeyTaskLists key{.keyCode = code};
+    key.List(model::KeyPhase::Press).push_back(model::Task::GoToScreen(1));
+    main.keys.push_back(key);
+  }
+  const Bytes image = Must(WriteApplicationImage(app, OutputKind::Project, services.Get()));
+  const auto& header = formats::RecordAt<formats::ApplicationHeader>(image.data());
+  bool found = false;
+  for (const formats::ScreenRecord& screen : formats::RecordRun<formats::ScreenRecord>(
+           header.SectionBytes(formats::Section::Screens).data(),
+           header.SectionLength(formats::Section::Screens))) {
+    if (screen.number != 1) continue;
+    found = true;
+    EXPECT_EQ(screen.keypadKeyCount.Get(), 2);
+    EXPECT_EQ(screen.keypadKeysLength.Get(), screen.keysLength.Get());
+    int keys = 0;
+    for ([[maybe_unused]] const formats::KeyRecord& key : screen.KeypadKeys(false)) ++keys;
+    EXPECT_EQ(keys, 2);
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST(Saving, AFieldOnlyThePanelNeedsStopsTheDownloadButNotTheSave) {

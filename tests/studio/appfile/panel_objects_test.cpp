@@ -63,6 +63,24 @@ TEST_P(EveryKind, ReopensInItsOrderAndSavesTheSameBytes) {
   EXPECT_EQ(Must(os::ReadFile(file)), second);
 }
 
+TEST_P(EveryKind, AnObjectWithoutATagReopensWithoutOne) {
+  orvek::test::TemporaryHome home;
+  test::InstallModbusDriver(home, GetParam());
+  PanelObjectRecords records;
+  test::RefusingPrompts prompts;
+  const ImageServices services{home, records, prompts};
+  model::Application app = test::FullProject(GetParam());
+  app.screens.FindScreenByNumber(1)->objects.clear();
+  model::Screen& screen = test::AddScreen(app, 3, "Kinds");
+  PlaceEveryKind(screen, {});
+  const Path file = home.Resolve("..\\Projects\\kinds.ovk");
+  Must(SaveApplication(app, file, services));
+  OpenedImage again = Must(OpenApplication(file, services));
+  for (const auto& object : again.app.screens.FindScreenByNumber(3)->objects) {
+    EXPECT_EQ(object->valueTag, model::TagId{}) << "kind " << static_cast<int>(object->Kind());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, EveryKind, testing::Values(509, 523));
 
 }  // namespace
@@ -137,6 +155,57 @@ TEST_P(Pictures, ComeBackIntoTheLibraryFromTheProject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Pictures, testing::Values(523, 509, 500));
+
+/// Every kind and a library picture in a file of each generation, cut in its panel part and
+/// changed at random: opened or refused, never a crash or a hang.
+class DamagedFile : public testing::TestWithParam<model::ProductId> {};
+
+TEST_P(DamagedFile, OfEveryKindAndAPictureIsOpenedOrRefused) {
+  const model::ProductId id = GetParam();
+  orvek::test::TemporaryHome home;
+  test::InstallModbusDriver(home, id);
+  PanelObjectRecords records;
+  test::RefusingPrompts prompts;
+  const ImageServices services{home, records, prompts};
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(id));
+  const raster::Colour white = raster::WhiteOf(pictures::ColourModelOf(library.Kind()));
+  raster::PixelImage image({10, 12}, white);
+  image.MakeCanvas().Fill({1, 1, 3, 9}, 0);
+  const int index = AddTwoPictures(library, image);
+  model::Application app = test::FullProject(id);
+  model::Screen& main = *app.screens.FindScreenByNumber(1);
+  main.objects.clear();
+  auto bitmap = std::make_unique<objects::BitmapObject>();
+  bitmap->rect = {10, 10, 19, 21};
+  bitmap->pictureIndex = index;
+  main.InsertObjectIntoScreen(std::move(bitmap));
+  PlaceEveryKind(test::AddScreen(app, 3, "Kinds"), app.tags.back().id);
+  const Path file = home.Resolve("..\\Projects\\damaged.ovk");
+  Must(SaveApplication(app, file, services));
+  const Bytes saved = Must(os::ReadFile(file));
+  const std::size_t panelPart = saved[0] | saved[1] << 8 | saved[2] << 16;
+
+  const auto open = [&](ByteView bytes) {
+    static_cast<void>(ReadApplicationImage(bytes, false, services));
+  };
+  // Every cut in the head and the first sections, then every 7th.
+  for (std::size_t length = 0; length < panelPart + 64 && length < saved.size();
+       length += length < 1024 ? 1 : 7) {
+    open(ByteView(saved).first(length));
+  }
+  std::uint32_t seed = 977;
+  for (int trial = 0; trial < 400; ++trial) {
+    Bytes changed = saved;
+    for (int i = 0; i < 1 + trial % 3; ++i) {
+      seed = seed * 1103515245 + 12345;
+      changed[(seed >> 8) % panelPart] = static_cast<std::uint8_t>(seed >> 24);
+    }
+    open(changed);
+  }
+  EXPECT_TRUE(ReadApplicationImage(saved, false, services));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DamagedFile, testing::Values(523, 500));
 
 }  // namespace
 }  // namespace orvek::appfile

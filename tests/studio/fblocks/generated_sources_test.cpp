@@ -108,6 +108,85 @@ TEST(GenerateAsciiCommSource, WritesEachSettingAsTheDriverTakesIt) {
             "\" G\".");
 }
 
+TEST(GenerateAsciiCommSource, TheLh7a400PanelsSendThroughTheInterruptTransmitter) {
+  for (const auto& [product, interrupt] :
+       {std::pair{523u, true}, {721u, true}, {722u, true}, {641u, false}, {880u, false}}) {
+    const auto source = GenerateAsciiCommSource(
+        {.product = product, .ports = {SendingPort()}, .asciiPort = {true}});
+    ASSERT_TRUE(source);
+    EXPECT_EQ(Has(*source, "ASCII_Transmit1_760(0);"), interrupt) << product;
+  }
+}
+
+TEST(BlockSources, CountersAreWordsOnThe760LineAndWithEthernet) {
+  for (const auto& [product, words] : {std::pair{523u, true},
+                                       {522u, true},
+                                       {688u, true},
+                                       {721u, true},
+                                       {722u, false},
+                                       {881u, false}}) {
+    EXPECT_EQ(KeepsCountersAsWords(product), words) << product;
+  }
+}
+
+constexpr const char* kAsciiFirmware = R"(#include <stdio.h>
+unsigned char Data_Reg_Arry[2000], InternalCoil[626], OutputCoil[14], InputCoil[14];
+void (*ExecuteLogic)(unsigned char flag, unsigned char *BlockName);
+void write_serial_byte1(unsigned char Byte) { printf("sent %u\n", Byte); }
+void write_serial_byte2(unsigned char Byte) { (void)Byte; }
+void SetDirectionPort1(void) {}
+void SetDirectionPort2(void) {}
+void ASCII_Transmit1_760(unsigned int Address) { (void)Address; }
+void ASCII_Transmit2_760(unsigned int Address) { (void)Address; }
+void IntDataToASCII1(unsigned int Address) { (void)Address; }
+void IntDataToASCII2(unsigned int Address) { (void)Address; }
+void ASCIICommunication_Call(void);
+int main(void) {
+  Data_Reg_Arry[60] = 0x88; /* D0030 names D5000, past the last register */
+  Data_Reg_Arry[61] = 0x13;
+  InternalCoil[1] = 32;
+  ASCIICommunication_Call();
+  return 0;
+}
+)";
+
+TEST(GenerateAsciiCommSource, AStartAddressPastTheRegistersSendsAZeroByte) {
+  model::AsciiPortConfig port;
+  port.txStart = {1, 30};
+  port.txCount = {1, 3};
+  port.txStartBit = 13;
+  port.txStartBitEnabled = 1;
+  const auto source =
+      GenerateAsciiCommSource({.product = 880, .ports = {port}, .asciiPort = {true}});
+  ASSERT_TRUE(source);
+  const test::TemporaryFolder folder;
+  ASSERT_OK(os::ReplaceFile(folder / "ASCIIComm.c", *source));
+  ASSERT_OK(os::ReplaceFile(folder / "firmware.c", kAsciiFirmware));
+  const Path data = test::SourceFolder() / "firmware" / "fblocks" / "function_block_data.cpp";
+  const std::vector<std::string> sanitize = {"-fsanitize=address,undefined",
+                                             "-fno-sanitize-recover=all", "-c"};
+  for (const auto& [compiler, file] : {std::pair<std::string, std::string>{"cc", "ASCIIComm.c"},
+                                       {"cc", "firmware.c"},
+                                       {"c++", data.string()}}) {
+    std::vector<std::string> arguments = sanitize;
+    arguments.insert(arguments.end(), {"-std=" + std::string(compiler == "cc" ? "c11" : "gnu++20"),
+                                       "-I", test::SourceFolder().string(), file, "-o",
+                                       Path(file).stem().string() + ".o"});
+    const auto compiled = test::Must(os::RunProgram(
+        {.program = compiler, .arguments = arguments, .workingFolder = folder.Get()}));
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+  }
+  const auto linked = test::Must(
+      os::RunProgram({.program = "c++",
+                      .arguments = {"-fsanitize=address,undefined", "ASCIIComm.o", "firmware.o",
+                                    "function_block_data.o", "-o", "ascii"},
+                      .workingFolder = folder.Get()}));
+  ASSERT_EQ(linked.exitCode, 0) << linked.output;
+  const auto run =
+      test::Must(os::RunProgram({.program = folder / "ascii", .workingFolder = folder.Get()}));
+  EXPECT_EQ(run.output, "sent 0\n");
+}
+
 constexpr const char* kUnitParameters =
     "523|1|2|3|4|5|6|7|8|9|11|12|13|14|15|16|17|18|19|\n"
     "601|0|0|0|0|0|0|0|0|0|21|22|23|24|25|26|27|28|29|\n";

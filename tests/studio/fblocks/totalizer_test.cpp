@@ -24,12 +24,14 @@ static unsigned Total(int n) {
 }
 int main(void) {
   long pass;
-  InternalCoil[0] = 3;
+  InternalCoil[0] = 7;
   SetRegister(0, 3600);
   SetRegister(11, 1);     /* D0010 and D0011 hold 65536, */
   SetRegister(20, 30);    /* and D0020 names D0030, which with D0031 holds 65541. */
   SetRegister(30, 5);
   SetRegister(31, 1);
+  SetRegister(40, 6000);  /* The third channel names registers past D0999 for its input and */
+  SetRegister(41, 7000);  /* its total: they read 0 and are not written. */
   Update_totaliser_values();
   AnalogTotaliser();
   for (pass = 0; pass < 10000; ++pass) { /* Ten seconds at 1 ms a pass of 100 us ticks. */
@@ -42,8 +44,11 @@ int main(void) {
 )";
 
 TEST(GenerateTotalizerSource, AddsTinyStepsToLargeTotalsThatItRestores) {
-  model::TotalizerTable table{.count = 2};
+  model::TotalizerTable table{.count = 3};
   table.enableBits[1] = {0, 1};
+  table.enableBits[2] = {0, 2};
+  table.inputs[2] = {1, 41};
+  table.outputs[2] = {2, 40};
   table.outputs[0] = {0, 10};
   table.outputs[1] = {2, 20};
   const auto source = GenerateTotalizerSource(table, false, false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/object_tails.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_edit_buffer.h"
@@ -384,6 +385,34 @@ TEST(ObjectRecords, ADamagedRecordIsRefused) {
   wrongVersion.back() = 9;
   ByteReader in(wrongVersion);
   EXPECT_FALSE(ReadObjectRecord(in, context));
+  // A part with bytes that its kind does not read is another kind's.
+  const Bytes text = RecordOf(*objects[1], context);  // A text, which has no kind tail.
+  Bytes longer = text;
+  longer.insert(longer.end() - sizeof(formats::ObjectTail), {0, 0});
+  longer[0] = static_cast<std::uint8_t>(longer[0] + 2);
+  ByteReader textIn(text);
+  EXPECT_TRUE(ReadObjectRecord(textIn, context));
+  ByteReader longerIn(longer);
+  EXPECT_FALSE(ReadObjectRecord(longerIn, context));
+  // A rectangle of the record becomes the size of the object's pictures.
+  auto huge = MakeObject(Rectangle);
+  huge->rect = {0, 0, 30000, 30000};
+  const Bytes hugeRecord = RecordOf(*huge, context);
+  ByteReader hugeIn(hugeRecord);
+  EXPECT_FALSE(ReadObjectRecord(hugeIn, context));
+}
+
+TEST(ObjectRecords, ARecordWhoseTagIsNotInTheProjectIsRefused) {
+  const auto objects = EveryKind();
+  // A register entry, a register display, and their show/hide tag.
+  for (const auto& [index, missing] :
+       {std::pair{3, objects[3]->valueTag}, {5, objects[5]->valueTag}, {5, TagId{0x101}}}) {
+    test::TestRecords context;
+    const Bytes record = RecordOf(*objects[static_cast<std::size_t>(index)], context);
+    context.missing = missing;
+    ByteReader in(record);
+    EXPECT_FALSE(ReadObjectRecord(in, context)) << index << " without " << missing.value;
+  }
 }
 
 TEST(ObjectRecords, ADataEntryHoldsTheTagItWritesWhereOthersHoldTheirValueTag) {

@@ -23,9 +23,24 @@ class TestRecords final : public RecordContext {
     stored.tag = static_cast<std::uint8_t>(tag.value);
     return stored;
   }
-  model::TagId TagAt(const formats::StoredTagReference& stored) override {
-    return model::TagId{static_cast<std::uint32_t>(stored.block.Get() << 8 | stored.tag)};
+  std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) override {
+    const model::TagId tag{static_cast<std::uint32_t>(stored.block.Get() << 8 | stored.tag)};
+    if (tag == missing) return std::nullopt;
+    return tag;
   }
+
+  std::uint16_t Word(std::size_t value, std::string_view what) override {
+    if (value > 0xFFFF && refusal.empty()) refusal = what;
+    return static_cast<std::uint16_t>(value);
+  }
+  void Refuse(Refusal why) override {
+    if (refusal.empty()) refusal = why.text;
+  }
+
+  /// What stopped the write, if anything.
+  std::string refusal;
+  /// A tag that the project being read does not have.
+  model::TagId missing{0xFFFFFFFF};
   void WriteTasks(ByteWriter& out, const model::TaskList& tasks) override {
     for (const model::Task& task : tasks) {
       out.U8(static_cast<std::uint8_t>(task.code));

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "formats/application_header.h"
+#include "formats/flash_map.h"
 #include "platform/os/files.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/download_dialog.h"
@@ -125,7 +126,7 @@ TEST_F(TransferDialogs, AbortEndsASilentDownloadWhichEscapeCannotCloseAndTheNext
   Click(dialog, "102");
   Click(dialog, "807");
   ASSERT_TRUE(dialog.Busy());
-  EXPECT_TRUE(Child<QPushButton>(dialog, "216").isVisible());
+  QTRY_VERIFY(Child<QPushButton>(dialog, "216").isVisible());
   EXPECT_FALSE(Child<QPushButton>(dialog, "808").isEnabled());
   EXPECT_FALSE(Child<QCheckBox>(dialog, "101").isEnabled());
   QTRY_COMPARE(dialog.StatusText(), QString("\nDownloading application..."));
@@ -146,15 +147,27 @@ TEST_F(TransferDialogs, AbortEndsASilentDownloadWhichEscapeCannotCloseAndTheNext
   EXPECT_EQ(panel.tevoWords, 1);
 }
 
-TEST_F(TransferDialogs, AMissingPortIsToldAndNothingStarts) {
+TEST_F(TransferDialogs, AMissingPortIsToldAndNothingStartsUntilItIsThere) {
   ports.panel = TestPorts::Panel::Missing;
   DownloadDialog dialog(nullptr, context, app, 299);
   test::Open(dialog);
   Click(dialog, "807");
-  EXPECT_FALSE(dialog.Busy());
+  WaitUntilDone(dialog);
   EXPECT_EQ(dialog.StatusText(), kPortMissing);
+  EXPECT_FALSE(Child<QPushButton>(dialog, "216").isVisible());
   EXPECT_TRUE(Child<QPushButton>(dialog, "807").isVisible());
   EXPECT_TRUE(dialog.isEnabled());
+
+  // Once the port is there, the same dialog downloads: not the firmware, which this home lacks.
+  test::FakeDownloadPanel panel(ports.link);
+  ports.panel = TestPorts::Panel::Answers;
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "\nFirmware file not found for selected model.\nCan not proceed.");
+  Click(dialog, "102");
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "\nDownload is completed successfully.");
 }
 
 /// An image of 2500 bytes in the panel's application area, which holds more behind it.
@@ -222,6 +235,24 @@ TEST_F(UploadDialogs, ClosesTheProjectThenOpensWhatThePanelSent) {
   const Bytes sent = PanelApplication();
   EXPECT_EQ(os::ReadFile(file).ValueOr({}), Bytes(sent.begin(), sent.begin() + 3000));
   EXPECT_EQ(prompts.TakeShown(), std::vector<std::string>{});
+}
+
+TEST_F(UploadDialogs, LoggedDataComeAfterTheApplicationIntoLoggerBin) {
+  Bytes logged(formats::kLoggerRamSize + formats::kLargeFlashMap.loggerSizes[0]);
+  for (std::size_t i = 0; i < logged.size(); ++i) logged[i] = std::uint8_t(i * 13);
+  test::FakeUploadPanel panel(ports.link, PanelApplication(), logged);
+  projectOpen = false;
+  UploadDialog dialog(nullptr, context, Host());
+  test::Open(dialog);
+  auto& kind = Child<QComboBox>(dialog, "801");
+  kind.setFocus();
+  QTest::keyClick(&kind, Qt::Key_Down);
+  EXPECT_EQ(kind.currentText(), "Application + Logged data");
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "Uploading of logged data is completed.");
+  EXPECT_EQ(os::ReadFile(home.WorkingFolder() / "Logger.bin").ValueOr({}), logged);
+  EXPECT_FALSE(openedFile.empty());
 }
 
 TEST_F(UploadDialogs, APanelFallingSilentOrAnImageThatDoesNotOpenIsNotASuccess) {

@@ -18,6 +18,7 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
 #include "studio/setup/transfer_dialog.h"
+#include "tests/studio/setup/pick_model.h"
 #include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -37,19 +38,6 @@ class Prompts final : public ui::MessageBoxPrompts {
   std::optional<Path> next;
 };
 
-/// Clicks the model of that type index in the picker of the new-application dialog.
-void ClickModel(QDialog& dialog, unsigned typeIndex) {
-  auto& picker = Child<QListWidget>(dialog, "ALL_PRODUCTS");
-  for (int row = 0; row < picker.count(); ++row) {
-    if (picker.item(row)->data(Qt::UserRole).toUInt() != typeIndex) continue;
-    picker.scrollToItem(picker.item(row));
-    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {},
-                      picker.visualItemRect(picker.item(row)).center());
-    return;
-  }
-  FAIL() << "no model " << typeIndex;
-}
-
 class Orvek32 : public testing::Test {
  protected:
   Orvek32() {
@@ -66,9 +54,7 @@ class Orvek32 : public testing::Test {
       Click(dialog, "ok");
     });
     WhenModal variant([&](QDialog& dialog) {
-      auto& models = Child<QListWidget>(dialog, "models");
-      QTest::mouseClick(models.viewport(), Qt::LeftButton, {},
-                        models.visualItemRect(models.item(0)).center());
+      ClickFirstVariant(dialog);
       SavePicture(dialog, "orvek32_select_model");
       Click(dialog, "ok");
     });
@@ -86,7 +72,7 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_FALSE(window.ActionOf(454)->isEnabled());
   EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database needs a project";
   EXPECT_FALSE(window.ActionOf(1013)->isEnabled()) << "the blocks need a project";
-  EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "the global keys are not built yet";
+  EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "no project";
   SavePicture(window, "orvek32_main_window");
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
@@ -139,6 +125,22 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   Click(window, "tool475");
   EXPECT_EQ(window.Session().App()->unit.keypadQueueSize, 3);
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+}
+
+TEST_F(Orvek32, TheStatusBarShowsTheCursorAndTheInsertMode) {
+  NewOrvek760();
+  auto& position = Child<QLabel>(window, "cursor");
+  window.ShowCursorPosition(100, 50, 20);
+  EXPECT_EQ(position.text(), "X: 50  Y: 25") << "window pixels at zoom 2 are halved";
+  window.ShowCursorPosition(-99, -99);
+  EXPECT_TRUE(position.text().isEmpty());
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_FALSE(window.InsertMode());
+  QTest::keyClick(&window, Qt::Key_Insert);
+  EXPECT_TRUE(window.InsertMode());
+  EXPECT_TRUE(Child<QLabel>(window, "insert").isEnabled());
+  EXPECT_FALSE(Child<QLabel>(window, "insert").isVisible()) << "until screens are edited";
 }
 
 TEST_F(Orvek32, F1OpensTheGuide) {
@@ -220,11 +222,36 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   again.close();
 }
 
+TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
+  NewOrvek760();
+  QMenu& define = Child<QMenu>(window, "Define");
+  define.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&define));
+  SavePicture(define, "orvek32_define_menu");
+  WhenModal form([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Configure PID Block");
+    Type(dialog, "count", "1");
+    Click(dialog, "ok");
+  });
+  // P is also the mnemonic of the project tools' item, so the item is clicked.
+  QAction* pid = window.ActionOf(1013);
+  QTest::mouseClick(&define, Qt::LeftButton, {}, define.actionGeometry(pid).center());
+  EXPECT_TRUE(form.Came()) << "the item opens Configure PID Block";
+  EXPECT_EQ(window.Session().App()->functionBlocks.pid.count, 1);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+}
+
 TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
   EXPECT_FALSE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
   EXPECT_TRUE(window.ActionOf(studio::kUploadCommand)->isEnabled());
   NewOrvek760();
   EXPECT_TRUE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
+  SavePicture(window, "orvek32_with_transfers");
+  QMenu& communicate = Child<QMenu>(window, "Communicate");
+  communicate.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&communicate));
+  SavePicture(communicate, "orvek32_communicate_menu");
+  communicate.hide();
   // The panel holds this project's download image, filled to a whole frame from its flash.
   const auto size = window.Session().WriteDownloadImage();
   ASSERT_TRUE(size);

@@ -6,6 +6,7 @@
 
 #include "studio/tags/tag_operation_dialog.h"
 #include "tests/studio/model/fixtures.h"
+#include "tests/studio/model/test_objects.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -24,22 +25,23 @@ TEST(TaskListDialog, AddsMovesAndDeletesTasksOfTheListsThatTakeThem) {
   model::Application app = model::sample::Bare(523);
   test::ScriptedPrompts prompts;
   int asked = 0;
-  TaskListDialog dialog(nullptr, app, prompts, "application_tasks", "Application Tasks",
-                        {{"Power-on Tasks",
-                          &app.List(ApplicationList::PowerOn),
-                          {editing::TaskOwner::Application, 0},
-                          editing::TaskListLimit::Application},
-                         {"Global Tasks",
-                          &app.List(ApplicationList::Global),
-                          {editing::TaskOwner::Application, 1},
-                          editing::TaskListLimit::Application}},
-                        false, [&](QWidget*, int choice, const Task& task) -> std::optional<Task> {
-                          ++asked;
-                          if (choice != editing::choice::kGotoScreen) return std::nullopt;
-                          Task screen =
-                              Task::GoToScreen(static_cast<std::uint16_t>(task.value + 5));
-                          return screen;
-                        });
+  TaskListDialog dialog(
+      nullptr, app, prompts, "application_tasks", "Application Tasks",
+      {{"Power-on Tasks",
+        &app.List(ApplicationList::PowerOn),
+        {editing::TaskOwner::Application, 0},
+        editing::TaskListLimit::Application},
+       {"Global Tasks",
+        &app.List(ApplicationList::Global),
+        {editing::TaskOwner::Application, 1},
+        editing::TaskListLimit::Application}},
+      false,
+      [&](QWidget*, int choice, const Task& task, editing::TaskListKind) -> std::optional<Task> {
+        ++asked;
+        if (choice != editing::choice::kGotoScreen) return std::nullopt;
+        Task screen = Task::GoToScreen(static_cast<std::uint16_t>(task.value + 5));
+        return screen;
+      });
   test::Open(dialog);
   Choose(dialog, "taskMenu", "Goto Next Screen");
   Choose(dialog, "taskMenu", "Goto Screen");
@@ -96,6 +98,31 @@ TEST(TagOperationDialog, RefusesANumberTooLargeForTheTagChosenLast) {
   EXPECT_EQ(task->tagA, dword);
   EXPECT_EQ(task->constant, 70000);
   prompts.TakeShown();
+}
+
+}  // namespace
+}  // namespace orvek::tags
+
+namespace orvek::tags {
+namespace {
+
+TEST(TouchTasks, ATouchObjectGetsTheTasksOfItsState) {
+  model::Application app = model::sample::Bare(523);
+  model::Screen& screen = model::sample::AddScreen(app, 1);
+  model::sample::TestObject& button =
+      model::sample::Place(screen, model::ObjectTypeCode::WordButton);
+  button.states.resize(3);
+  test::ScriptedPrompts prompts;
+  test::WhenModal dialog([&](QDialog& shown) {
+    EXPECT_EQ(shown.objectName(), "touchscreen");
+    Choose(shown, "taskMenu", "Goto Next Screen");
+    Click(shown, "close");
+  });
+  RunTouchTasksDialog(nullptr, app, prompts, button, 2);
+  EXPECT_TRUE(dialog.Came());
+  EXPECT_TRUE(button.states[0][0].empty());
+  ASSERT_EQ(button.states[2][0].size(), 1u) << "the state the plug-in shows";
+  EXPECT_EQ(button.states[2][0][0], Task::Of(TaskCode::GoToScreen, 1));
 }
 
 }  // namespace

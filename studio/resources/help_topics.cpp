@@ -1,11 +1,11 @@
-#include "studio/setup/help_topics.h"
+#include "studio/resources/help_topics.h"
 
 #include <QPointer>
 
 #include "platform/os/installation.h"
 #include "platform/ui/help_window.h"
 
-namespace orvek::setup {
+namespace orvek::resources {
 namespace {
 
 struct Topic {
@@ -65,4 +65,4 @@ int ShowHelpTopic(int helpId) {
   return helpId;
 }
 
-}  // namespace orvek::setup
+}  // namespace orvek::resources

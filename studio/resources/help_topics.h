@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace orvek::setup {
+namespace orvek::resources {
 
 /// The guide's page of a help id; empty for an id without one.
 std::string_view HelpPageOf(int helpId);
@@ -13,4 +13,4 @@ void ShowHelpPage(std::string_view page);
 /// The same by help id; an id without a page opens nothing. Returns the id.
 int ShowHelpTopic(int helpId);
 
-}  // namespace orvek::setup
+}  // namespace orvek::resources

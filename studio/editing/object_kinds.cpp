@@ -1,0 +1,190 @@
+#include "studio/editing/object_kinds.h"
+
+#include "studio/objects/button_object.h"
+#include "studio/objects/text_kinds.h"
+
+namespace orvek::editing {
+namespace {
+
+using K = ObjectTypeCode;
+
+// clang-format off
+constexpr ToolInfo kTools[] = {
+    {tool::kText, "Text", "Select properties and then click or mark an area on the Screen to display the text.", K::Text, 1},
+    {tool::kDataEntry, "Data Entry", "Click on the Screen where you want the data entry.", K::RegisterEntry, 1},
+    {tool::kPopupDataEntry, "Data Entry", "Click on the Screen where you want the data entry.", K::PopupRegisterEntry, 1},
+    {tool::kDisplayData, "Display data", "Select properties and then click on the Screen where to display the PLC data.", K::RegisterDisplay, 1},
+    {tool::kTime, "Time", "Select properties and then click on the Screen to display the time.", K::Time, 1},
+    {tool::kDate, "Date", "Select properties and then click on the Screen to display the date.", K::Date, 1},
+    {tool::kError, "Error", "Select properties and then click on the Screen to display the error.", K::Error, 1},
+    {tool::kAlarm, "Display Alarms", "Select properties and then click on the Screen to display the alarms.", K::AlarmWindow, 1},
+    {tool::kHistoryAlarm, "Historical Alarm", "Select properties and then click on the Screen to display the historical alarms.", K::HistoryAlarmWindow, 1},
+    {tool::kBar, "Single Fillgauge", "Select properties and then click on the Screen where to display fillgauge.", K::SingleBar, 2},
+    {tool::kRectangle, "Rectangle", "Select properties and then press and drag the mouse to draw rectangle.", K::Rectangle, 2},
+    {tool::kEllipse, "Ellipse", "Select properties and then press and drag the mouse to draw ellipse.", K::Ellipse, 2},
+    {tool::kRoundRectangle, "Round Rectangle", "Select properties and then press and drag the mouse to draw round rectangle.", K::RoundRectangle, 2},
+    {tool::kLine, "Line", "Select properties and then press and drag  the mouse to draw line.", K::Line, 2},
+    {tool::kPolygon, "Polygon", "Select properties and then click and drag the mouse to draw polygon, double click to end.", K::Polygon, -1},
+    {tool::kBitmap, "Bitmap", "Click on the Screen where to display bitmap.", K::Bitmap, 0},
+    {tool::kTextWizard, "Multi Language Text Wizard", "Select properties and then click or mark an area on the Screen to display the text.", K::UnicodeText, 2},
+    {tool::kBitButton, "Bit-Button", "Click on the Screen where to display Bit button.", K::BitButton, 2},
+    {tool::kWordButton, "Word-Button", "Click on the Screen where to display Switch.", K::WordButton, 2},
+    {tool::kBitLamp, "Bit-Lamp", "Click on the Screen where to display lamp.", K::BitLamp, 2},
+    {tool::kWordLamp, "Word-Lamp", "Click on the Screen where to display Word Lamp.", K::WordLamp, 2},
+    {tool::kMultibar, "Multiple fillgauge", "Display Multiple Fillgauge.", K::Multibar, 2},
+    {tool::kMeter, "Analog Meter", "Click on the Screen where to display Valve.", K::Meter, 2},
+    {tool::kKeypad, "Numeric Keypad", "Click on the Screen where to display Tank.", K::Keypad, 2},
+    {tool::kTextKeypad, "ASCII Keypad", "Click on the Screen where to display Tank.", K::TextKeypad, 2},
+    {tool::kTrend, "Real Time Trend", "Display Trend.", K::Trend, 2},
+    {tool::kHistoryTrend, "Historical Trend", "Display Trend.", K::HistoryTrend, -1},
+    {tool::kTouchArea, "Touchscreen", "Mark an area on the Screen to work it as a touch region.", K::TouchArea, 0},
+    {tool::kThumbWheel, "ThumbWheel", "Click on the Screen where to display Knob.", K::TouchObject36, 2},
+    {tool::kRadioButton, "Radio Button", "Click on the Screen where to display Bit button.", K::TouchObject33, -1},
+    {tool::kScale, "Scale", "Click on the Screen where to display Scale.", K::TouchObject34, -1},
+};
+
+struct KindName {
+  K kind;
+  int tool;
+  std::string_view name;
+};
+constexpr KindName kKindNames[] = {
+    {K::Bitmap, tool::kBitmap, "Bitmap"}, {K::Text, tool::kText, "Text"},
+    {K::CoilEntry, tool::kDataEntry, "Data Entry"}, {K::RegisterEntry, tool::kDataEntry, "Data Entry"},
+    {K::CoilDisplay, tool::kDisplayData, "Display PLC Data"}, {K::RegisterDisplay, tool::kDisplayData, "Display PLC Data"},
+    {K::RegisterText, tool::kDisplayData, "Display PLC Data"}, {K::Time, tool::kTime, "Time"},
+    {K::Date, tool::kDate, "Date"}, {K::Error, tool::kError, "Error"},
+    {K::Rectangle, tool::kRectangle, "Rectangle"}, {K::Ellipse, tool::kEllipse, "Ellipse"},
+    {K::RoundRectangle, tool::kRoundRectangle, "RoundRectangle"}, {K::Line, tool::kLine, "Line"},
+    {K::Polygon, tool::kPolygon, "Polygon"}, {K::AlarmWindow, tool::kAlarm, "Alarm"},
+    {K::TouchArea, tool::kTouchArea, "Touch-screen"}, {K::HistoryAlarmWindow, tool::kHistoryAlarm, "Historical Alarm"},
+    {K::SingleBar, tool::kBar, "Fillgauge"}, {static_cast<K>(22), tool::kXyGraph, "Fillgauge"},
+    {K::TouchObject33, tool::kRadioButton, "RadioButton"}, {K::TouchObject34, tool::kScale, "Scale"},
+    {K::TouchObject36, tool::kThumbWheel, "Thumb Wheel"}, {K::UnicodeText, tool::kTextWizard, "Text Wizard"},
+    {K::TextKeypad, tool::kTextKeypad, "Ascii Keypad"}, {K::PopupCoilEntry, tool::kPopupDataEntry, "Data Entry"},
+    {K::PopupRegisterEntry, tool::kPopupDataEntry, "Data Entry"}, {K::BitButton, tool::kBitButton, " Bit Button"},
+    {K::BitLamp, tool::kBitLamp, "Bit Lamp"}, {K::WordButton, tool::kWordButton, "Word Button"},
+    {K::WordLamp, tool::kWordLamp, "Word Lamp"}, {K::Meter, tool::kMeter, "Analog Meter"},
+    {K::Multibar, tool::kMultibar, "Multiple Fillgauge"}, {K::Keypad, tool::kKeypad, "Numeric Key Pad"},
+    {K::Trend, tool::kTrend, "Trend"}, {K::HistoryTrend, tool::kHistoryTrend, "Historical Trend"},
+};
+// clang-format on
+
+const KindName* FindKind(ObjectTypeCode kind) {
+  for (const KindName& row : kKindNames) {
+    if (row.kind == kind) return &row;
+  }
+  return nullptr;
+}
+
+bool IsAsciiRegister(const ScreenObject& object) {
+  const auto* reg = dynamic_cast<const objects::RegisterObject*>(&object);
+  return reg != nullptr && formats::IsAscii(reg->type);
+}
+
+const objects::ButtonObject* AsButton(const ScreenObject& object) {
+  return dynamic_cast<const objects::ButtonObject*>(&object);
+}
+
+}  // namespace
+
+const ToolInfo* FindTool(int code) {
+  if (code == tool::kBarSecond) code = tool::kBar;
+  for (const ToolInfo& info : kTools) {
+    if (info.code == code) return &info;
+  }
+  return nullptr;
+}
+
+int SelectToolForObjectKind(ObjectTypeCode kind) {
+  const KindName* row = FindKind(kind);
+  return row != nullptr ? row->tool : 0;
+}
+
+std::string_view TypeNameOf(ObjectTypeCode kind) {
+  const KindName* row = FindKind(kind);
+  return row != nullptr ? row->name : std::string_view();
+}
+
+bool CanResizeObject(const ScreenObject& object, int selected) {
+  switch (object.Kind()) {
+    case K::Bitmap:
+    case K::Text:
+    case K::CoilEntry:
+    case K::CoilDisplay:
+    case K::RegisterText:
+    case K::Rectangle:
+    case K::Ellipse:
+    case K::RoundRectangle:
+    case K::Line:
+    case K::Polygon:
+    case K::AlarmWindow:
+    case K::HistoryAlarmWindow:
+    case K::SingleBar:
+    case K::TouchObject33:
+    case K::TouchObject34:
+    case K::TouchObject36:
+    case K::UnicodeText:
+    case K::PopupCoilEntry:
+    case K::Meter:
+    case K::Multibar:
+    case K::Trend:
+    case K::HistoryTrend:
+      return true;
+    case K::RegisterEntry:
+    case K::RegisterDisplay:
+      return IsAsciiRegister(object);
+    case K::BitButton:
+    case K::BitLamp:
+      if (const auto* button = AsButton(object); button != nullptr && !button->IsPictureStyle()) {
+        return !button->IsPopupCloseButton();
+      }
+      return selected <= 1;
+    case K::WordButton:
+    case K::WordLamp:
+      return selected <= 1;
+    default:
+      return false;
+  }
+}
+
+bool IsTextCellObject(const ScreenObject* object, bool textDisplay) {
+  if (object == nullptr) return true;
+  const int kind = static_cast<int>(object->Kind());
+  if (object->Kind() == K::SingleBar) return textDisplay;
+  return (kind >= 1 && kind <= 9) || kind == 15 || kind == 16 || (kind >= 18 && kind <= 20) ||
+         (kind >= 22 && kind <= 32);
+}
+
+bool IsProtectedFromOverlap(const ScreenObject& object, bool keypadsProtected) {
+  switch (object.Kind()) {
+    case K::CoilEntry:
+    case K::RegisterEntry:
+    case K::WordButton:
+    case K::Trend:
+    case K::HistoryTrend:
+      return true;
+    case K::RegisterDisplay:
+      return IsAsciiRegister(object);
+    case K::BitButton: {
+      const auto* button = AsButton(object);
+      return button == nullptr || button->actsAsButton;
+    }
+    case K::Keypad:
+    case K::TextKeypad:
+      return keypadsProtected;
+    default:
+      return false;
+  }
+}
+
+bool IsPopupCloseButton(const ScreenObject& object) {
+  const auto* button = AsButton(object);
+  return button != nullptr && object.Kind() == K::BitButton && button->IsPopupCloseButton();
+}
+
+bool HasPoints(const ScreenObject& object) {
+  return object.Kind() == K::Line || object.Kind() == K::Polygon;
+}
+
+}  // namespace orvek::editing

@@ -1,0 +1,220 @@
+#include "studio/editing/placement_rules.h"
+
+#include <cstdio>
+
+#include "studio/editing/object_kinds.h"
+#include "studio/editing/selection.h"
+#include "studio/objects/object_factory.h"
+#include "studio/objects/shape_kinds.h"
+#include "studio/objects/text_kinds.h"
+
+namespace orvek::editing {
+namespace {
+
+bool IsClass56(const EditorState& state) {
+  return state.display == model::DisplayClass::Graphic800x600;
+}
+
+}  // namespace
+
+Status CheckObjectLimit(const EditorState& state, const Screen& screen, int adding) {
+  if (static_cast<int>(screen.objects.size()) + adding <= state.limits.objects) return {};
+  return Refusal{IsClass56(state) ? "Screen can have maximum 1024 objects.\nSince max limit is "
+                                    "reached can not add more objects."
+                                  : "Screen can have maximum 256 objects.\nSince max limit is "
+                                    "reached can not add more objects."};
+}
+
+Status CheckToolLimits(const EditorState& state, const Screen& screen, int code) {
+  if (code == tool::kHistoryTrend && screen.CountObjects(ObjectTypeCode::HistoryTrend) >= 1) {
+    return Refusal{"More than one historical trend object per screen not allowed."};
+  }
+  if (code == tool::kTrend || code == tool::kHistoryTrend) {
+    const int limit = state.largeScreen ? 4 : 1;
+    if (screen.CountTrendObjects() >= limit) {
+      return Refusal{limit == 4
+                         ? "More than four trend objects per screen not allowed."
+                         : "For selected orvek model more than one trend objects per screen not "
+                           "allowed."};
+    }
+  }
+  if (state.productId == 722 && (code == tool::kBitButton || code == tool::kWordButton ||
+                                 code == tool::kTextKeypad || code == tool::kKeypad)) {
+    return Refusal{"This Object is not supported."};
+  }
+  switch (code) {
+    case tool::kBar:
+    case tool::kMultibar:
+    case tool::kTrend:
+    case tool::kHistoryTrend:
+    case tool::kMeter:
+    case tool::kDataEntry:
+    case tool::kDisplayData:
+      if (screen.CountSpecialWizardObjects() >= state.limits.specialWizardObjects) {
+        return Refusal{IsClass56(state)
+                           ? "Screen can have maximum 1024 special wizard objects.\nSince max "
+                             "limit is reached can not add more objects."
+                           : "Screen can have maximum 128 special wizard objects.\nSince max "
+                             "limit is reached can not add more objects."};
+      }
+      break;
+    default:
+      break;
+  }
+  if (code == tool::kDataEntry && screen.IsPopup()) {
+    return Refusal{"Data entry objects not allowed on Popup screen."};
+  }
+  return {};
+}
+
+Status CheckPopupArea(const Screen& screen, Point start) {
+  if (!screen.IsPopup()) return {};
+  const Rect& area = screen.popupArea;
+  if (start.x >= area.left && start.y >= area.top && start.x < area.right &&
+      start.y < area.bottom) {
+    return {};
+  }
+  return Refusal{"Objects can not be placed outside pop up area"};
+}
+
+Status CheckPlacementOverlap(const EditorState& state, const Screen& screen,
+                             const ScreenObject* except, const Rect& panel,
+                             std::string_view kindName) {
+  if (state.TextDisplay()) {
+    if (FindOverlappingObject(screen, except, panel) == nullptr) return {};
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Can not accept / edit the Object (%s).\nBecause there will be overlapping "
+                  "with objects.",
+                  std::string(kindName).c_str());
+    return Refusal{text};
+  }
+  if (state.display == model::DisplayClass::Graphic128x64) return {};
+  const Rect limited = panel.Intersection(state.DisplayRect());
+  for (const auto& object : screen.objects) {
+    if (object.get() == except || !object->rect.Overlaps(limited)) continue;
+    if (IsProtectedFromOverlap(*object, !screen.IsPopup())) {
+      return Refusal{std::string(kProtectedOverlap)};
+    }
+  }
+  return {};
+}
+
+Result<std::uint8_t> NewObjectLayer(const Screen& screen, const Rect& panel) {
+  if (FindOverlappingObject(screen, nullptr, panel) == nullptr) return std::uint8_t{1};
+  const int level = HighestOverlappedLevel(screen, nullptr, panel);
+  if (level > 4) return Refusal{std::string(kTooManyLayers)};
+  return static_cast<std::uint8_t>(level + 1);
+}
+
+void ApplyStyle(ScreenObject& object, const EditSettings& style) {
+  auto* panel = objects::AsPanelObject(object);
+  if (panel == nullptr) return;
+  switch (object.Kind()) {
+    case ObjectTypeCode::Rectangle:
+    case ObjectTypeCode::Ellipse:
+    case ObjectTypeCode::RoundRectangle:
+    case ObjectTypeCode::Line:
+    case ObjectTypeCode::Polygon:
+    case ObjectTypeCode::SingleBar:
+      panel->font = style.lineThickness;
+      panel->background = style.fill;
+      panel->foreground = style.pen;
+      break;
+    default:
+      panel->font = style.font;
+      panel->background = style.textBackground;
+      panel->foreground = style.textForeground;
+      panel->border = style.border;
+      break;
+  }
+  panel->effect = style.effect;
+  panel->effectRate = style.effectRate;
+  if (auto* shape = dynamic_cast<objects::ShapeObject*>(&object)) {
+    shape->pattern = style.pattern;
+    shape->patternColour = style.patternColour;
+  } else if (auto* bar = dynamic_cast<objects::SingleBarObject*>(&object)) {
+    bar->pattern = style.pattern;
+    bar->patternColour = style.patternColour;
+  }
+}
+
+void CopyObjectStyleToEditSettings(const ScreenObject& object, EditSettings& style,
+                                   bool textDisplay) {
+  const auto* panel = objects::AsPanelObject(object);
+  if (panel == nullptr) return;
+  if (IsTextCellObject(&object, textDisplay)) {
+    style.font = panel->font;
+    style.textBackground = panel->background;
+    style.textForeground = panel->foreground;
+    style.border = panel->border;
+  } else if (object.Kind() != ObjectTypeCode::Bitmap) {
+    style.lineThickness = panel->font;
+    style.fill = panel->background;
+    style.pen = panel->foreground;
+  }
+  style.effect = panel->effect;
+  style.effectRate = panel->effectRate;
+  style.newLayer = object.layer;
+  if (const auto* shape = dynamic_cast<const objects::ShapeObject*>(&object)) {
+    style.pattern = shape->pattern;
+    style.patternColour = shape->patternColour;
+  } else if (const auto* bar = dynamic_cast<const objects::SingleBarObject*>(&object)) {
+    style.pattern = bar->pattern;
+    style.patternColour = bar->patternColour;
+  }
+}
+
+void ScalePointsToRect(std::vector<Point>& points, const Rect& from, const Rect& to) {
+  for (Point& point : points) {
+    point.x = to.left + (point.x - from.left) * to.Width() / std::max(1, from.Width());
+    point.y = to.top + (point.y - from.top) * to.Height() / std::max(1, from.Height());
+  }
+}
+
+void StoreEditRectIntoObject(ScreenObject& object, Rect rect) {
+  rect = Rect::Between(rect.TopLeft(), {rect.right, rect.bottom});
+  if (object.Kind() == ObjectTypeCode::Rectangle || object.Kind() == ObjectTypeCode::Ellipse ||
+      object.Kind() == ObjectTypeCode::RoundRectangle ||
+      object.Kind() == ObjectTypeCode::UnicodeText) {
+    rect.right = std::max(rect.right, rect.left + 1);
+    rect.bottom = std::max(rect.bottom, rect.top + 1);
+  }
+  if (rect.top == 15 || rect.top == 47 || rect.top == 55) rect = rect.Moved(0, 1);
+  if (auto* points = dynamic_cast<objects::PointsObject*>(&object)) {
+    if (object.rect.Extent() == rect.Extent()) {
+      for (Point& point : points->points) {
+        point = {point.x + rect.left - object.rect.left, point.y + rect.top - object.rect.top};
+      }
+    } else {
+      ScalePointsToRect(points->points, object.rect, rect);
+    }
+  }
+  object.rect = rect;
+}
+
+Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Application&, const Screen&,
+                                                           const PlacementRequest& request) {
+  const ToolInfo* info = FindTool(request.tool);
+  if (info == nullptr) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%d : is Invalid Object.", request.tool);
+    return Refusal{text, "Error"};
+  }
+  std::unique_ptr<objects::PanelObject> object = objects::MakeObject(info->kind);
+  if (!object) return Refusal{"Not available in this version."};
+  object->rect = request.rect;
+  object->layer = request.layer;
+  ApplyStyle(*object, request.style);
+  if (auto* points = dynamic_cast<objects::PointsObject*>(object.get())) {
+    points->points = request.points;
+    if (points->points.size() < 2) {
+      points->points = {request.rect.TopLeft(), {request.rect.right, request.rect.bottom}};
+    }
+  } else if (auto* text = dynamic_cast<objects::TextObject*>(object.get())) {
+    text->text = request.text;
+  }
+  return std::unique_ptr<ScreenObject>(std::move(object));
+}
+
+}  // namespace orvek::editing

@@ -1,0 +1,86 @@
+// The rules for a new object on a screen: how many a screen holds, where it may lie and on which
+// layer, and the hook through which an object is made for a tool. Placing gives the new object
+// or a refusal; the editor inserts and selects it and records the step.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/os/status.h"
+#include "studio/editing/editor_state.h"
+#include "studio/model/application.h"
+
+namespace orvek::editing {
+
+using model::Screen;
+using model::ScreenObject;
+
+/// Whether the screen may take one more object of any kind: the refusal names the limit.
+Status CheckObjectLimit(const EditorState& state, const Screen& screen, int adding = 1);
+/// The limits of the tool's own kind: trends, special wizard objects, the kinds a model lacks.
+Status CheckToolLimits(const EditorState& state, const Screen& screen, int tool);
+/// A new object on a popup starts inside its area.
+Status CheckPopupArea(const Screen& screen, Point panelStart);
+
+/// Whether a new or moved rectangle may overlap what lies there; `kind` names the object in the
+/// refusal of a text display.
+Status CheckPlacementOverlap(const EditorState& state, const Screen& screen,
+                             const ScreenObject* except, const Rect& panel,
+                             std::string_view kindName);
+
+/// The layer a new rectangle goes on: one above the highest it overlaps, or a refusal when that
+/// would pass the fifth.
+Result<std::uint8_t> NewObjectLayer(const Screen& screen, const Rect& panel);
+
+inline constexpr std::string_view kTooManyLayers =
+    "Overlapping of more than five Objects not allowed.";
+inline constexpr std::string_view kProtectedOverlap =
+    "Can not place the selected object because there will be overlapping of objects.\n"
+    "Overlapping with following objects is not allowed.\n1: Buttons\n2: keypads\n3: Data "
+    "entry\n4: Trend\n5: Ascii display data.";
+
+/// What a tool's gesture asks to be made.
+struct PlacementRequest {
+  int tool = 0;
+  Rect rect;  ///< Panel pixels, normalised.
+  std::uint8_t layer = 1;
+  EditSettings style;
+  /// The points of a line or polygon, panel pixels.
+  std::vector<Point> points;
+  std::string text;
+};
+
+/// Makes the object for a tool, with whatever it asks the user. A refusal without text is a
+/// cancel.
+class Placer {
+ public:
+  virtual ~Placer() = default;
+  virtual Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app,
+                                                      const Screen& screen,
+                                                      const PlacementRequest& request) = 0;
+  /// Opens the settings of a placed object; false when nothing changed.
+  virtual bool Edit(model::Application&, Screen&, ScreenObject&) { return false; }
+};
+
+/// Makes every built-in kind with its defaults and the request's style, asking nothing.
+class DefaultPlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app, const Screen& screen,
+                                              const PlacementRequest& request) override;
+};
+
+/// Gives a new object the style of the edit settings, by kind.
+void ApplyStyle(ScreenObject& object, const EditSettings& style);
+/// The reverse: a single selected object's style becomes what new objects take.
+void CopyObjectStyleToEditSettings(const ScreenObject& object, EditSettings& style,
+                                   bool textDisplay);
+
+/// Stores a moved or sized rectangle (panel pixels) into the object: normalised, a shape at least
+/// one pixel, a line's points kept in their place within it, and a top of 15, 47 or 55, which the
+/// panel cannot start a row on, moved down by one.
+void StoreEditRectIntoObject(ScreenObject& object, Rect rect);
+
+/// Each point keeps its place relative to the rectangle as it goes from `from` to `to`.
+void ScalePointsToRect(std::vector<Point>& points, const Rect& from, const Rect& to);
+
+}  // namespace orvek::editing

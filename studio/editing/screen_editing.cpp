@@ -1,0 +1,394 @@
+#include "studio/editing/screen_editing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "studio/editing/object_kinds.h"
+#include "studio/objects/shape_kinds.h"
+#include "studio/objects/text_kinds.h"
+
+namespace orvek::editing {
+
+ScreenEditing::ScreenEditing(model::Application& app, os::Prompts& prompts, Placer& placer)
+    : app_(app), prompts_(prompts), placer_(&placer) {
+  state_ = MakeEditorState(app.productId, app.Geometry().value_or(model::DisplayGeometry{}));
+  clipboard_.name = "Clipboard";
+  for (const model::Screen& screen : app_.screens) {
+    if (!state_.screen || (screen.number != 0 && app_.screens.Find(state_.screen)->number == 0)) {
+      state_.screen = screen.id;
+    }
+  }
+}
+
+Screen& ScreenEditing::CurrentScreen() { return *app_.screens.Find(state_.screen); }
+const Screen& ScreenEditing::CurrentScreen() const { return *app_.screens.Find(state_.screen); }
+
+void ScreenEditing::OpenScreen(model::ScreenId screen) {
+  if (app_.screens.Find(screen) == nullptr) return;
+  selection_.Clear();
+  previousCount_ = 0;
+  state_.screen = screen;
+  state_.tool = tool::kNone;
+  state_.selector = true;
+}
+
+bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects) {
+  if (kind == UndoKind::Created) {
+    History().RecordCreated(objects);
+  } else if (kind == UndoKind::SelectionChanged) {
+    History().RecordSelection(objects);
+  } else {
+    History().RecordChange(kind, objects);
+  }
+  if (kind != UndoKind::SelectionChanged) Edited();
+  return true;
+}
+
+std::vector<ScreenObject*> ScreenEditing::SelectedWithGroups() const {
+  return selection_.Objects();
+}
+
+void ScreenEditing::SelectAll() {
+  const std::vector<ScreenObject*> before = selection_.Objects();
+  selection_.Clear();
+  for (const auto& object : CurrentScreen().objects)
+    selection_.SelectCurrentObject(CurrentScreen(), *object);
+  if (selection_.Objects() != before) History().RecordSelection(before);
+  previousCount_ = selection_.Count();
+  FollowSelection();
+}
+
+void ScreenEditing::ClearSelection(bool record) {
+  if (record && !selection_.Empty()) History().RecordSelection(selection_.Objects());
+  selection_.Clear();
+  previousCount_ = 0;
+}
+
+void ScreenEditing::ClickObject(ScreenObject& object, bool control) {
+  if (control && selection_.Contains(&object)) {
+    selection_.DeselectObject(object);
+  } else {
+    if (!control) selection_.Clear();
+    selection_.SelectCurrentObject(CurrentScreen(), object);
+  }
+}
+
+void ScreenEditing::SelectWithin(const Rect& band, bool control) {
+  if (!control) selection_.Clear();
+  for (const auto& object : CurrentScreen().objects) {
+    const Rect& r = object->rect;
+    const bool inside = r.left >= band.left && r.top >= band.top && r.right <= band.right &&
+                        r.bottom <= band.bottom;
+    if (!inside) continue;
+    if (!selection_.Contains(object.get())) {
+      selection_.SelectCurrentObject(CurrentScreen(), *object);
+    } else if (control) {
+      selection_.DeselectObject(*object);
+    }
+  }
+}
+
+void ScreenEditing::SelectionChangedFrom(const std::vector<ScreenObject*>& before) {
+  if (selection_.Objects() != before && !CurrentScreen().objects.empty()) {
+    History().RecordSelection(before);
+  }
+  previousCount_ = selection_.Count();
+  FollowSelection();
+}
+
+bool ScreenEditing::EditSelected() {
+  if (selection_.Count() != 1) return false;
+  ScreenObject& object = *selection_.First();
+  if (IsPopupCloseButton(object)) return false;
+  // Opening the settings counts as an edit, whatever the dialog then does.
+  Edited();
+  const ObjectState before = CaptureState(object);
+  if (!placer_->Edit(app_, CurrentScreen(), object)) return false;
+  if (!(CaptureState(object) == before)) {
+    const ObjectState after = CaptureState(object);
+    ApplyState(object, before);
+    RecordUndoOrConfirm(UndoKind::MovedSized, {&object});
+    ApplyState(object, after);
+  }
+  return true;
+}
+
+void ScreenEditing::FollowSelection() {
+  if (selection_.Count() != 1) {
+    state_.tool = tool::kNone;
+    return;
+  }
+  const ScreenObject& object = *selection_.First();
+  if (const int code = SelectToolForObjectKind(object.Kind()); code != 0) state_.tool = code;
+  CopyObjectStyleToEditSettings(object, state_.style, state_.TextDisplay());
+}
+
+Status ScreenEditing::ChooseTool(int code) {
+  if (code == tool::kNone || code == tool::kSelector) {
+    state_.tool = tool::kNone;
+    state_.selector = true;
+    return {};
+  }
+  if (code == tool::kPolygon || code == tool::kXyGraph || code == tool::kError) {
+    return Refusal{"Not available in this version."};
+  }
+  if (code == tool::kLine && !state_.ev3) {
+    return Refusal{"This object is not supported for selected orvek model."};
+  }
+  if (Status fits = CheckObjectLimit(state_, CurrentScreen()); !fits) {
+    (void)ChooseTool(tool::kSelector);
+    return fits;
+  }
+  ClearSelection(true);
+  state_.tool = code == tool::kBarSecond ? tool::kBar : code;
+  state_.selector = false;
+  return {};
+}
+
+Result<std::uint8_t> ScreenEditing::LayerFor(const Rect& panel) const {
+  return NewObjectLayer(CurrentScreen(), panel);
+}
+
+Status ScreenEditing::FitFixedObject(Rect& panel, std::string_view kindName) {
+  const int limit = state_.geometry.width - 1;
+  if (panel.right <= limit) return {};
+  if (!prompts_.Confirm({"Not enough space for an object.\nPress OK to adjust such that complete "
+                         "object will appear.\nPress CANCEL to cancel the operation.",
+                         "Information", os::Choices::OkCancel})) {
+    return Cancelled();
+  }
+  panel = panel.Moved(limit - panel.right, 0);
+  if (panel.left >= 0) return {};
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "Can not accept / edit the Object (%s).\nOtherwise the object will be out of "
+                "Screen.",
+                std::string(kindName).c_str());
+  return Refusal{text};
+}
+
+Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
+  Screen& screen = CurrentScreen();
+  const auto refuse = [&](Status status) -> Result<ScreenObject*> {
+    state_.tool = tool::kNone;
+    state_.selector = true;
+    return status.Why();
+  };
+  if (Status memory = memoryCheck(); !memory) return memory.Why();
+  if (Status limits = CheckToolLimits(state_, screen, request.tool); !limits) return refuse(limits);
+  if (Status limit = CheckObjectLimit(state_, screen); !limit) return refuse(limit);
+  if (Status popup = CheckPopupArea(screen, request.rect.TopLeft()); !popup) return popup.Why();
+  request.rect.left = std::max(request.rect.left, 0);
+  request.rect.top = std::max(request.rect.top, 0);
+  const ToolInfo* info = FindTool(request.tool);
+  const std::string_view name = info != nullptr ? info->name : std::string_view();
+  if (Status overlap = CheckPlacementOverlap(state_, screen, nullptr, request.rect, name);
+      !overlap) {
+    return refuse(overlap);
+  }
+  const Result<std::uint8_t> layer = LayerFor(request.rect);
+  if (!layer) return refuse(layer.Why());
+  request.layer = *layer;
+  request.style = state_.style;
+  Result<std::unique_ptr<ScreenObject>> made = placer_->Place(app_, screen, request);
+  if (!made) return made.Why();
+  const bool typed = request.tool == tool::kText;
+  ScreenObject& placed = Adopt(std::move(*made), !typed);
+  return &placed;
+}
+
+ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool record) {
+  ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(object));
+  selection_.Clear();
+  selection_.SelectCurrentObject(CurrentScreen(), placed);
+  previousCount_ = 1;
+  if (record) {
+    RecordUndoOrConfirm(UndoKind::Created, {&placed});
+  } else {
+    Edited();
+  }
+  return placed;
+}
+
+void ScreenEditing::FinishText(ScreenObject* typed, bool created) {
+  if (typed == nullptr) return;
+  auto* text = dynamic_cast<objects::TextObject*>(typed);
+  if (text != nullptr && text->text.empty()) {
+    selection_.DeselectObject(*typed);
+    History().Forget({typed});
+    (void)CurrentScreen().RemoveObjectFromScreen(*typed);
+  } else if (created) {
+    RecordUndoOrConfirm(UndoKind::Created, {typed});
+  } else {
+    Edited();
+  }
+  selection_.Clear();
+  previousCount_ = 0;
+  state_.tool = tool::kNone;
+  state_.selector = true;
+}
+
+bool ScreenEditing::DeleteSelection() {
+  if (selection_.Empty()) return false;
+  char text[200];
+  if (selection_.Count() == 1) {
+    std::snprintf(text, sizeof text, "Are you sure you want to delete object ' %s ' ?",
+                  std::string(TypeNameOf(selection_.First()->Kind())).c_str());
+  } else {
+    std::snprintf(text, sizeof text, "Are you sure you want to delete selected %d Objects?",
+                  selection_.Count());
+  }
+  if (!prompts_.Confirm({text, "Confirmation"})) return false;
+  std::vector<ScreenObject*> doomed;
+  bool keptCloseButton = false;
+  for (ScreenObject* object : selection_.Objects()) {
+    if (CurrentScreen().IsPopup() && IsPopupCloseButton(*object)) {
+      keptCloseButton = true;
+    } else {
+      doomed.push_back(object);
+    }
+  }
+  History().RecordDeletion(CurrentScreen(), doomed);
+  selection_.Clear();
+  previousCount_ = 0;
+  state_.tool = tool::kNone;
+  // The deletion is an edit like any other: closing must ask to save it.
+  Edited();
+  if (keptCloseButton) {
+    prompts_.Notify(
+        {"Bit button object can not be deleted because it has task defined for "
+         "closing popup screen."});
+  }
+  return true;
+}
+
+void ScreenEditing::MoveObject(ScreenObject& object, int dx, int dy) {
+  StoreEditRectIntoObject(object, object.rect.Moved(dx, dy));
+}
+
+void ScreenEditing::MoveSelection(int dx, int dy, bool record) {
+  if (selection_.Empty() || (dx == 0 && dy == 0)) return;
+  if (record) RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
+  for (ScreenObject* object : selection_.Objects()) MoveObject(*object, dx, dy);
+  Edited();
+}
+
+bool ScreenEditing::MoveSelectionByKey(int dx, int dy) {
+  if (selection_.Empty()) return false;
+  const Rect bounds = selection_.PanelRect();
+  const Rect window = state_.zoom.PanelToWindowPixels(bounds);
+  const Rect area = state_.ScreenArea();
+  if ((dx < 0 && window.left < 1) || (dy < 0 && window.top < 1) ||
+      (dx > 0 && window.right >= area.right - 5) || (dy > 0 && window.bottom >= area.bottom - 1)) {
+    return false;
+  }
+  RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
+  for (ScreenObject* object : selection_.Objects()) MoveObjectByKey(*object, dx, dy);
+  Edited();
+  return true;
+}
+
+void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
+  if (IsPopupCloseButton(object)) return;
+  Screen& screen = CurrentScreen();
+  const Rect display = state_.DisplayRect();
+  int step = 1;
+  int stepY = 1;
+  if (object.Kind() == ObjectTypeCode::TouchArea) {
+    step = state_.grid.touchCellWidth;
+    stepY = state_.grid.touchCellHeight;
+  } else if (state_.grid.snapToDrawingGrid && CanResizeObject(object, selection_.Count())) {
+    step = state_.grid.stepX;
+    stepY = state_.grid.stepY;
+  } else if (IsTextCellObject(&object, state_.TextDisplay()) &&
+             !(state_.largeScreen || (state_.ev3 && !state_.TextDisplay()))) {
+    const auto* panel = objects::AsPanelObject(object);
+    const CellSize cell = state_.Cell(panel != nullptr ? panel->font : 0);
+    step = std::max(1, state_.zoom.WindowToPanelPixels(cell.width));
+    stepY = std::max(1, state_.zoom.WindowToPanelPixels(cell.height));
+  }
+  const Rect entry = object.rect;
+  int mx = dx * step;
+  int my = dy * stepY;
+  if (entry.left + mx < 0) mx = -entry.left;
+  if (entry.top + my < 0) my = -entry.top;
+  if (entry.right + mx > display.right) mx = display.right - entry.right;
+  if (entry.bottom + my > display.bottom) my = display.bottom - entry.bottom;
+  const Rect moved = entry.Moved(mx, my);
+  // The same overlap rule as a drag: a step into what may not be overlapped goes back.
+  if (state_.TextDisplay()) {
+    if (FindOverlappingObject(screen, &object, moved) != nullptr) return;
+  } else if (state_.display != model::DisplayClass::Graphic128x64) {
+    for (const auto& other : screen.objects) {
+      if (other.get() != &object && other->rect.Overlaps(moved) &&
+          IsProtectedFromOverlap(*other, !screen.IsPopup()) && selection_.Count() == 1) {
+        return;
+      }
+    }
+    if (HighestOverlappedLevel(screen, selection_.Objects(), moved) >= 5) return;
+  }
+  MoveObject(object, mx, my);
+}
+
+void ScreenEditing::SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& rects,
+                             UndoKind kind) {
+  std::vector<ScreenObject*> changed;
+  for (const auto& [object, rect] : rects) {
+    if (object->rect != rect) changed.push_back(object);
+  }
+  if (changed.empty()) return;
+  RecordUndoOrConfirm(kind, changed);
+  for (const auto& [object, rect] : rects) {
+    if (object->rect != rect) StoreEditRectIntoObject(*object, rect);
+  }
+}
+
+bool ScreenEditing::ObjectTagsExist(const ScreenObject& object) const {
+  bool exist = true;
+  object.ForEachTag([&](model::TagId tag, model::ObjectTagRole, bool) {
+    if (tag && app_.FindTag(tag) == nullptr) exist = false;
+  });
+  return exist;
+}
+
+void ScreenEditing::ForgetStepsWithMissingTags() {
+  for (auto& [screen, history] : histories_) {
+    history.DropStepsWhere([&](const ScreenObject& object) { return !ObjectTagsExist(object); });
+  }
+  std::erase_if(clipboard_.objects, [&](const auto& object) { return !ObjectTagsExist(*object); });
+}
+
+bool ScreenEditing::UndoOrRedo(int which) {
+  (void)ChooseTool(tool::kSelector);
+  std::vector<ScreenObject*> chosen = selection_.Objects();
+  const auto canReturn = [&](const ScreenObject& object) { return ObjectTagsExist(object); };
+  const bool applied = which == 1 ? History().Undo(CurrentScreen(), chosen, canReturn)
+                                  : History().Redo(CurrentScreen(), chosen, canReturn);
+  if (!applied) return false;
+  selection_.Set(std::move(chosen));
+  previousCount_ = selection_.Count();
+  Edited();
+  return true;
+}
+
+bool ScreenEditing::Undo() { return UndoOrRedo(1); }
+bool ScreenEditing::Redo() { return UndoOrRedo(2); }
+
+void ScreenEditing::InitializeScreen() {
+  Screen& screen = CurrentScreen();
+  History().Clear();
+  screen.objects.clear();
+  selection_.Clear();
+  previousCount_ = 0;
+  state_.tool = tool::kNone;
+  state_.selector = true;
+  Edited();
+}
+
+std::uint32_t ScreenEditing::NewGroupNumber() const {
+  std::uint32_t highest = 0;
+  for (const auto& object : CurrentScreen().objects) highest = std::max(highest, object->group);
+  return highest + 1;
+}
+
+}  // namespace orvek::editing

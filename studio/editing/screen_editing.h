@@ -1,0 +1,160 @@
+// One screen-editing session on the open application: the current screen and its selection, the
+// commands that act on the selection, the clipboard, and the undo and redo steps of each screen.
+// It draws nothing; the editor's windows call it and repaint.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/os/prompts.h"
+#include "studio/editing/editor_state.h"
+#include "studio/editing/placement_rules.h"
+#include "studio/editing/selection.h"
+#include "studio/editing/undo_history.h"
+#include "studio/model/application.h"
+
+namespace orvek::editing {
+
+enum class Alignment { Top = 1, Bottom, Right, Left, MiddleVertical, MiddleHorizontal };
+enum class StyleField {
+  Font,
+  Border,
+  Effect,
+  TextForeground,
+  TextBackground,
+  Pen,
+  Fill,
+  Pattern,
+  PatternColour
+};
+
+/// How far one unit (an object, or a group's bounds) moves to align with the selection's bounds.
+Point AlignObject(Alignment alignment, const Rect& reference, const Rect& unit);
+
+/// Copies of the objects appended to `to`, moved by `offset`, each group of them a new group
+/// there. Cut, Copy and Duplicate Screen copy through it.
+std::vector<ScreenObject*> CopyObjectsToScreen(const std::vector<const ScreenObject*>& objects,
+                                               Screen& to, Point offset);
+
+class ScreenEditing {
+ public:
+  /// The application must have a screen to edit.
+  ScreenEditing(model::Application& app, os::Prompts& prompts, Placer& placer);
+
+  model::Application& App() { return app_; }
+  EditorState& State() { return state_; }
+  const EditorState& State() const { return state_; }
+  /// False once the current screen has gone, until another is opened.
+  bool HasScreen() const { return app_.screens.Find(state_.screen) != nullptr; }
+  Screen& CurrentScreen();
+  const Screen& CurrentScreen() const;
+  Selection& Chosen() { return selection_; }
+  const Selection& Chosen() const { return selection_; }
+  UndoHistory& History() { return histories_[state_.screen]; }
+  const Screen& Clipboard() const { return clipboard_; }
+  /// Placement with its dialogs takes the place of the plain one.
+  void SetPlacer(Placer& placer) { placer_ = &placer; }
+
+  /// Called after every change of the application, so that it counts as changed.
+  std::function<void()> onEdited = [] {};
+  /// Measures whether the application still fits the unit; success where nothing measures it.
+  std::function<Status()> memoryCheck = [] { return Status(); };
+
+  /// Makes another screen current, with nothing selected.
+  void OpenScreen(model::ScreenId screen);
+
+  // Selection. Each change that the user makes is a step of its own.
+  void SelectAll();
+  void ClearSelection(bool record);
+  /// A click on an object: alone, or toggled in with Control.
+  void ClickObject(ScreenObject& object, bool control);
+  /// Selects the objects that lie wholly within a panel rectangle.
+  void SelectWithin(const Rect& panel, bool control);
+  /// The tool that matches a single selected object, and its style into the edit settings.
+  void FollowSelection();
+  /// Ends a gesture that may have changed the selection: the old one becomes a step.
+  void SelectionChangedFrom(const std::vector<ScreenObject*>& before);
+  /// Opens the settings of the single selected object through the placer; true when it changed.
+  bool EditSelected();
+
+  /// Chooses an object tool, or the selector for 0; refuses one the screen has no room for.
+  Status ChooseTool(int tool);
+
+  // Placing.
+  /// The layer a new object takes at a rectangle, or the refusal of the layer rule.
+  Result<std::uint8_t> LayerFor(const Rect& panel) const;
+  /// A rectangle of a fixed size that passes the screen's right edge is moved back to end on it,
+  /// when the user agrees; refused when it then starts off the screen.
+  Status FitFixedObject(Rect& panel, std::string_view kindName);
+  /// Makes, inserts and selects an object for the current tool at a panel rectangle.
+  Result<ScreenObject*> Place(PlacementRequest request);
+  /// Inserts an object that the caller made, as a created step.
+  ScreenObject& Adopt(std::unique_ptr<ScreenObject> object, bool record);
+
+  // Commands on the selection.
+  bool DeleteSelection();
+  /// One arrow-key step of every selected object; false when nothing moved.
+  bool MoveSelectionByKey(int dx, int dy);
+  /// Moves the selected objects by whole panel pixels, as a drag ends, with one step.
+  void MoveSelection(int dx, int dy, bool record);
+  /// Gives each object its rectangle, keeping lines' points in step, and records one step.
+  void SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& rects, UndoKind kind);
+  bool Align(Alignment alignment);
+  bool SpaceAcross();
+  bool SpaceVertical();
+  bool MakeSameWidth();
+  bool MakeSameHeight();
+  bool MakeSameSize();
+  bool RotateRight();
+  bool Group();
+  bool Ungroup();
+  bool SendBack();
+  bool BringFront();
+  /// Sets an edit setting and, where objects are selected, the first one's.
+  bool SetStyle(StyleField field, std::uint32_t value);
+
+  // Clipboard.
+  bool Copy();
+  bool Cut();
+  bool PasteClipboardObjects();
+
+  /// Applies the newest undo step (1) or redo step (2) of the current screen.
+  bool UndoOrRedo(int which);
+  bool Undo();
+  bool Redo();
+  /// Removes every object of the current screen and forgets its steps.
+  void InitializeScreen();
+
+  /// Drops the steps that would bring back an object whose tag the application no longer has.
+  void ForgetStepsWithMissingTags();
+  /// Forgets the screen's steps when it goes.
+  void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
+
+  /// Ends in-place text: an empty text goes, a typed one becomes a created step.
+  void FinishText(ScreenObject* typed, bool created);
+
+ private:
+  bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
+  void Edited() { onEdited(); }
+  std::vector<ScreenObject*> SelectedWithGroups() const;
+  void Space(bool across);
+  bool ChangeLayer(int direction);
+  bool MakeSame(bool width, bool height);
+  void MoveObject(ScreenObject& object, int dx, int dy);
+  void MoveObjectByKey(ScreenObject& object, int dx, int dy);
+  bool ObjectTagsExist(const ScreenObject& object) const;
+  std::uint32_t NewGroupNumber() const;
+
+  model::Application& app_;
+  os::Prompts& prompts_;
+  Placer* placer_;
+  EditorState state_;
+  Selection selection_;
+  std::map<model::ScreenId, UndoHistory> histories_;
+  Screen clipboard_;
+  int previousCount_ = 0;
+};
+
+}  // namespace orvek::editing

@@ -1,0 +1,249 @@
+// The gestures of select mode: move, size by a handle, and the band.
+#include <algorithm>
+
+#include "studio/editing/mouse_modes.h"
+#include "studio/editing/object_kinds.h"
+
+namespace orvek::editing {
+namespace {
+
+Band BandOf(const ScreenObject& object, const Rect& window) {
+  switch (object.Kind()) {
+    case ObjectTypeCode::Ellipse:
+      return {Band::Shape::Ellipse, window};
+    default:
+      return {Band::Shape::Outline, window};
+  }
+}
+
+Rect Normalised(const Rect& r) { return Rect::Between({r.left, r.top}, {r.right, r.bottom}); }
+
+}  // namespace
+
+std::unique_ptr<Gesture> StartSelectGesture(ScreenEditing& editing, const Pointer& pointer) {
+  Screen& screen = editing.CurrentScreen();
+  const EditorState& state = editing.State();
+  RemoveEmptyTexts(screen);
+  editing.Chosen().KeepOnly(screen);
+  const std::vector<ScreenObject*> before = editing.Chosen().Objects();
+  const HitResult hit = HitTestSelection(screen, editing.Chosen(), state.zoom, pointer.window);
+  if (hit.hit != Hit::None && hit.hit != Hit::Inside) {
+    return std::make_unique<SizeGesture>(editing, hit.hit, *hit.object);
+  }
+  const Point panel{state.zoom.WindowToPanelPixels(pointer.window.x),
+                    state.zoom.WindowToPanelPixels(pointer.window.y)};
+  ScreenObject* object = FindTopmostObjectAt(screen, panel);
+  if (object == nullptr && hit.hit == Hit::Inside) object = hit.object;
+  if (object == nullptr) return std::make_unique<BandGesture>(editing, pointer.window, before);
+  const bool wasSelected = editing.Chosen().Contains(object);
+  if (!wasSelected) editing.ClickObject(*object, pointer.control);
+  return std::make_unique<MoveGesture>(editing, pointer.window, object, wasSelected, before);
+}
+
+MoveGesture::MoveGesture(ScreenEditing& editing, Point press, ScreenObject* pressed,
+                         bool wasSelected, std::vector<ScreenObject*> before)
+    : editing_(editing),
+      press_(press),
+      pressed_(pressed),
+      wasSelected_(wasSelected),
+      before_(std::move(before)),
+      bounds_(editing.Chosen().PanelRect()) {}
+
+void MoveGesture::Move(const Pointer& pointer) {
+  const EditorState& state = editing_.State();
+  if (pointer.window != press_) dragged_ = true;
+  Point shift{
+      state.zoom.WindowToPanelPixels(pointer.window.x) - state.zoom.WindowToPanelPixels(press_.x),
+      state.zoom.WindowToPanelPixels(pointer.window.y) - state.zoom.WindowToPanelPixels(press_.y)};
+  if (state.grid.snapToDrawingGrid && pressed_ != nullptr) {
+    // The pressed object lands on the grid; the others keep their distance to it.
+    const Rect& r = pressed_->rect;
+    shift.x = (r.left + shift.x) / state.grid.stepX * state.grid.stepX - r.left;
+    shift.y = (r.top + shift.y) / state.grid.stepY * state.grid.stepY - r.top;
+  }
+  const Rect display = state.DisplayRect();
+  shift.x = std::clamp(shift.x, display.left - bounds_.left, display.right - bounds_.right);
+  shift.y = std::clamp(shift.y, display.top - bounds_.top, display.bottom - bounds_.bottom);
+  shift_ = shift;
+}
+
+void MoveGesture::Release(const Pointer& pointer) {
+  Move(pointer);
+  Selection& selection = editing_.Chosen();
+  if (!dragged_ || (shift_.x == 0 && shift_.y == 0)) {
+    if (wasSelected_ && pressed_ != nullptr) {
+      if (pointer.control) {
+        selection.DeselectObject(*pressed_);
+      } else {
+        selection.Clear();
+        selection.SelectCurrentObject(editing_.CurrentScreen(), *pressed_);
+      }
+    }
+    editing_.SelectionChangedFrom(before_);
+    return;
+  }
+  Screen& screen = editing_.CurrentScreen();
+  const EditorState& state = editing_.State();
+  const bool single = selection.Count() == 1;
+  if (!state.TextDisplay() && state.display != model::DisplayClass::Graphic128x64) {
+    for (const ScreenObject* object : selection.Objects()) {
+      const Rect moved = object->rect.Moved(shift_.x, shift_.y);
+      for (const auto& other : screen.objects) {
+        if (selection.Contains(other.get()) || !other->rect.Overlaps(moved)) continue;
+        // A single object may not come to lie on what nothing may overlap.
+        if (single && IsProtectedFromOverlap(*other, !screen.IsPopup())) return;
+      }
+      if (HighestOverlappedLevel(screen, selection.Objects(), moved) >= 5) return;
+    }
+  } else if (state.TextDisplay()) {
+    for (const ScreenObject* object : selection.Objects()) {
+      const Rect moved = object->rect.Moved(shift_.x, shift_.y);
+      for (const auto& other : screen.objects) {
+        if (!selection.Contains(other.get()) && other->rect.Overlaps(moved)) return;
+      }
+    }
+  }
+  editing_.MoveSelection(shift_.x, shift_.y, true);
+  if (single && !state.TextDisplay()) {
+    ScreenObject& object = *selection.First();
+    if (FindOverlappingObject(screen, &object, object.rect) == nullptr) {
+      object.layer = 1;
+    } else {
+      const int level = HighestOverlappedLevel(screen, &object, object.rect);
+      if (object.layer <= level) object.layer = static_cast<std::uint8_t>(std::min(5, level + 1));
+    }
+    screen.SortObjectsByLayer();
+  }
+}
+
+std::vector<Band> MoveGesture::Bands() const {
+  std::vector<Band> bands;
+  if (!dragged_) return bands;
+  const Zoom& zoom = editing_.State().zoom;
+  for (const ScreenObject* object : editing_.Chosen().Objects()) {
+    bands.push_back(
+        BandOf(*object, zoom.PanelToWindowPixels(object->rect.Moved(shift_.x, shift_.y))));
+  }
+  return bands;
+}
+
+SizeGesture::SizeGesture(ScreenEditing& editing, Hit handle, ScreenObject& object)
+    : editing_(editing),
+      handle_(handle),
+      unit_(LoadGroupRect(editing.CurrentScreen(), object)),
+      current_(unit_) {}
+
+void SizeGesture::Move(const Pointer& pointer) {
+  const EditorState& state = editing_.State();
+  const Rect display = state.DisplayRect();
+  int x = std::clamp(state.zoom.WindowToPanelPixels(pointer.window.x), 0, display.right);
+  int y = std::clamp(state.zoom.WindowToPanelPixels(pointer.window.y), 0, display.bottom);
+  if (state.grid.snapToDrawingGrid) {
+    x = x / state.grid.stepX * state.grid.stepX;
+    y = y / state.grid.stepY * state.grid.stepY;
+  }
+  Rect r = unit_;
+  switch (handle_) {
+    case Hit::TopLeft:
+      r.left = x;
+      r.top = y;
+      break;
+    case Hit::Top:
+      r.top = y;
+      break;
+    case Hit::TopRight:
+      r.top = y;
+      r.right = x;
+      break;
+    case Hit::Left:
+      r.left = x;
+      break;
+    case Hit::Right:
+      r.right = x;
+      break;
+    case Hit::BottomLeft:
+      r.left = x;
+      r.bottom = y;
+      break;
+    case Hit::Bottom:
+      r.bottom = y;
+      break;
+    case Hit::BottomRight:
+      r.right = x;
+      r.bottom = y;
+      break;
+    default:
+      break;
+  }
+  square_ = pointer.shift;
+  if (r != current_) dragged_ = true;
+  current_ = r;
+}
+
+std::vector<std::pair<ScreenObject*, Rect>> SizeGesture::Sized() const {
+  std::vector<std::pair<ScreenObject*, Rect>> sized;
+  const Selection& selection = editing_.Chosen();
+  const Rect to = Normalised(current_);
+  for (ScreenObject* object : selection.Objects()) {
+    if (!CanResizeObject(*object, selection.Count()) || IsPopupCloseButton(*object)) continue;
+    // Every sized object's edges follow the handle by the same amount; it keeps one pixel.
+    Rect r = object->rect;
+    r.left += to.left - unit_.left;
+    r.top += to.top - unit_.top;
+    r.right += to.right - unit_.right;
+    r.bottom += to.bottom - unit_.bottom;
+    r.right = std::max(r.right, r.left);
+    r.bottom = std::max(r.bottom, r.top);
+    if (square_ && selection.Count() == 1) {
+      const int side = std::max(r.Width(), r.Height());
+      r.right = r.left + side - 1;
+      r.bottom = r.top + side - 1;
+      r = r.Intersection(editing_.State().DisplayRect());
+    }
+    sized.emplace_back(object, r);
+  }
+  return sized;
+}
+
+void SizeGesture::Release(const Pointer& pointer) {
+  Move(pointer);
+  if (!dragged_) return;
+  editing_.SetRects(Sized(), UndoKind::MovedSized);
+}
+
+std::vector<Band> SizeGesture::Bands() const {
+  std::vector<Band> bands;
+  if (!dragged_) return bands;
+  const Zoom& zoom = editing_.State().zoom;
+  for (const auto& [object, rect] : Sized())
+    bands.push_back(BandOf(*object, zoom.PanelToWindowPixels(rect)));
+  return bands;
+}
+
+BandGesture::BandGesture(ScreenEditing& editing, Point press, std::vector<ScreenObject*> before)
+    : editing_(editing), press_(press), corner_(press), before_(std::move(before)) {}
+
+void BandGesture::Move(const Pointer& pointer) {
+  corner_ = {std::max(0, pointer.window.x), std::max(0, pointer.window.y)};
+  if (corner_ != press_) dragged_ = true;
+}
+
+void BandGesture::Release(const Pointer& pointer) {
+  Move(pointer);
+  const Zoom& zoom = editing_.State().zoom;
+  if (dragged_) {
+    editing_.SelectWithin(zoom.WindowToPanelPixels(Rect::Between(press_, corner_)),
+                          pointer.control);
+  } else {
+    editing_.Chosen().Clear();
+    editing_.State().tool = tool::kNone;
+  }
+  editing_.SelectionChangedFrom(before_);
+}
+
+std::vector<Band> BandGesture::Bands() const {
+  if (!dragged_) return {};
+  return {{Band::Shape::Outline, Rect::Between(press_, corner_)}};
+}
+
+}  // namespace orvek::editing

@@ -1,0 +1,105 @@
+#include "studio/editor/colour_pickers.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QPainter>
+#include <QToolButton>
+
+#include "platform/ui/modal.h"
+#include "studio/editor/tool_icons.h"
+#include "studio/objects/object_pictures.h"
+
+namespace orvek::editor {
+namespace {
+
+QColor ShownRgb(raster::Rgb rgb) {
+  return QColor(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb));
+}
+
+QIcon Swatch(QColor colour, bool chosen) {
+  QPixmap picture(16, 16);
+  picture.fill(colour);
+  QPainter painter(&picture);
+  painter.setPen(chosen ? QPen(Qt::red, 2) : QPen(Qt::black, 1));
+  painter.drawRect(chosen ? QRect(1, 1, 14, 14) : QRect(0, 0, 15, 15));
+  return picture;
+}
+
+/// A frameless grid of buttons under `at`; the button clicked gives its value.
+template <typename Value>
+std::optional<Value> RunGrid(QWidget* at, const QString& name, const QString& title, int columns,
+                             const std::vector<std::pair<Value, QIcon>>& cells) {
+  QDialog dialog(at != nullptr ? at->window() : nullptr);
+  dialog.setObjectName(name);
+  dialog.setWindowTitle(title);
+  auto* grid = new QGridLayout(&dialog);
+  grid->setSpacing(1);
+  grid->setContentsMargins(4, 4, 4, 4);
+  std::optional<Value> chosen;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    auto* button = new QToolButton(&dialog);
+    button->setObjectName(QString("cell%1").arg(i));
+    button->setIcon(cells[i].second);
+    button->setAutoRaise(true);
+    const Value value = cells[i].first;
+    QObject::connect(button, &QToolButton::clicked, &dialog, [&dialog, &chosen, value] {
+      chosen = value;
+      dialog.accept();
+    });
+    grid->addWidget(button, static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+  }
+  ui::RunModalDialog(dialog);
+  return chosen;
+}
+
+}  // namespace
+
+raster::Rgb ShadeRgb(int percent) {
+  const int level = percent * 255 / 100;
+  return raster::MakeRgb(level, level, level);
+}
+
+std::optional<raster::Rgb> GetColor(QWidget* at, model::ProductId id, raster::Rgb current) {
+  const raster::ColourModel colours = objects::ColoursOf(id);
+  std::vector<std::pair<raster::Rgb, QIcon>> cells;
+  const int count = colours == raster::ColourModel::Palette ? static_cast<int>(raster::kPaletteSize)
+                    : colours == raster::ColourModel::Grey  ? 16
+                                                            : 2;
+  for (int i = 0; i < count; ++i) {
+    const raster::Colour code = colours == raster::ColourModel::Grey
+                                    ? static_cast<raster::Colour>(i * 16)
+                                    : static_cast<raster::Colour>(i);
+    const raster::Rgb rgb = raster::PaletteIndexToRgb(colours, code);
+    if (std::any_of(cells.begin(), cells.end(),
+                    [&](const auto& cell) { return cell.first == rgb; })) {
+      continue;
+    }
+    cells.emplace_back(rgb, Swatch(ShownRgb(rgb), rgb == current));
+  }
+  return RunGrid<raster::Rgb>(at, "huepicker", "Colours", 16, cells);
+}
+
+std::optional<int> GetPattern(QWidget* at, model::ProductId) {
+  std::vector<std::pair<int, QIcon>> cells;
+  for (int pattern = 0; pattern <= 45; pattern += 5) {
+    if (pattern != 0 && pattern < 5) continue;
+    cells.emplace_back(pattern, PatternPicture(pattern, Qt::black, Qt::white));
+  }
+  return RunGrid<int>(at, "hatchpicker", "Patterns", 5, cells);
+}
+
+std::optional<raster::Rgb> ChooseShade(QWidget* at, ShadeMode mode, raster::Rgb current) {
+  std::vector<std::pair<raster::Rgb, QIcon>> cells;
+  const auto add = [&](raster::Rgb rgb) {
+    cells.emplace_back(rgb, Swatch(ShownRgb(rgb), rgb == current));
+  };
+  add(raster::kBlackRgb);
+  add(raster::kWhiteRgb);
+  if (mode == ShadeMode::Fill) {
+    for (const int percent : {20, 40, 60, 80}) add(ShadeRgb(percent));
+  }
+  static constexpr const char* kTitles[] = {"Pen", "Fill", "FG", "BG"};
+  return RunGrid<raster::Rgb>(at, "brush", kTitles[static_cast<int>(mode)], 2, cells);
+}
+
+}  // namespace orvek::editor

@@ -1,0 +1,465 @@
+#include "studio/editor/screen_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/form_dialog.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/shown_text.h"
+#include "studio/editing/screen_rules.h"
+#include "studio/editor/colour_pickers.h"
+#include "studio/editor/screen_picture.h"
+#include "studio/model/screen_references.h"
+
+namespace orvek::editor {
+namespace {
+
+QLineEdit& DigitsField(ui::FormDialog& dialog, const QString& label, const QString& name,
+                       int length) {
+  QLineEdit& field = dialog.AddText(label, name, length);
+  field.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), &field));
+  return field;
+}
+
+std::string Ansi(const QString& text) { return ui::ToAnsi(text).value_or(""); }
+
+/// Runs "POPUP_SCREEN" on a copy of the area.
+void RunPopupAreaDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
+                        editing::Rect& area) {
+  ui::FormDialog dialog(parent, prompts, "Popup screen parametes", "POPUP_SCREEN");
+  QSpinBox* fields[4];
+  const model::DisplayGeometry display = app.Geometry().value_or(model::DisplayGeometry{});
+  const int values[] = {area.left, area.top, area.right - area.left, area.bottom - area.top};
+  const char* labels[] = {"Top Left X", "Top Left Y", "Width", "Height"};
+  for (int i = 0; i < 4; ++i) {
+    fields[i] = &dialog.AddRow(labels[i], QString::number(901 + i), new QSpinBox);
+    fields[i]->setRange(0, (i % 2 == 0 ? display.width : display.height) - 1);
+    fields[i]->setValue(values[i]);
+  }
+  dialog.OnAccept([&]() -> Status {
+    const int x = fields[0]->value(), y = fields[1]->value();
+    const int w = fields[2]->value(), h = fields[3]->value();
+    ORVEK_TRY(editing::CheckPopupAreaSize(app, x, y, w, h));
+    area = {x, y, x + w, y + h};
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+}
+
+/// A list of screens with OK and Cancel; the row chosen, or none.
+std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QString& title,
+                                  const QStringList& lines, int current, bool withOk = true,
+                                  const std::function<void(int)>& extra = {},
+                                  const QString& extraText = {}) {
+  QDialog dialog(parent);
+  dialog.setObjectName(name);
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* list = new QListWidget(&dialog);
+  list->setObjectName("806");
+  list->addItems(lines);
+  list->setCurrentRow(std::clamp(current, 0, static_cast<int>(lines.size()) - 1));
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+  if (withOk) {
+    buttons->addButton(QDialogButtonBox::Ok)->setObjectName("ok");
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+  }
+  if (extra) {
+    QPushButton* button = buttons->addButton(extraText, QDialogButtonBox::ActionRole);
+    button->setObjectName("116");
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
+      if (list->currentRow() >= 0) extra(list->currentRow());
+    });
+  }
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted || list->currentRow() < 0) return {};
+  return list->currentRow();
+}
+
+}  // namespace
+
+std::vector<const model::Screen*> ListedScreens(const model::Application& app) {
+  std::vector<const model::Screen*> listed;
+  for (const model::Screen& screen : app.screens) {
+    if (app.IsEv3() && screen.IsPasswordScreen()) continue;
+    listed.push_back(&screen);
+  }
+  return listed;
+}
+
+QString ScreenLine(const model::Screen& screen) {
+  return QString("%1     %2").arg(screen.number, 5, 10, QChar('0')).arg(ui::FromAnsi(screen.name));
+}
+
+std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Prompts& prompts,
+                                                         editing::ScreenEditing& editing,
+                                                         ScreenDialogMode mode) {
+  model::Application& app = editing.App();
+  model::Screen& current = editing.CurrentScreen();
+  const bool information = mode == ScreenDialogMode::Information;
+  const bool touch = model::IsTouchScreenModel(app.productId);
+  QString title = "New Screen";
+  if (mode == ScreenDialogMode::Duplicate) {
+    title = QString("Duplicate Screen ( %1 : %2 ) to")
+                .arg(current.number, 5, 10, QChar('0'))
+                .arg(ui::FromAnsi(current.name));
+  } else if (information) {
+    title = "Screen Information";
+  }
+  ui::FormDialog dialog(parent, prompts, title, "scr_new");
+  QLineEdit& number = DigitsField(dialog, "&Number", "number", 5);
+  QLineEdit& name = dialog.AddText("N&ame", "name", model::kMaxScreenNameLength);
+  QLineEdit& password = DigitsField(dialog, "&Password", "password", 4);
+  QLineEdit& description =
+      dialog.AddText("&Description", "description", model::kMaxScreenDescriptionLength);
+  QComboBox& type = dialog.AddChoice("&Type", "931", {"Base screen", "Popup screen"});
+  type.setEnabled(touch);
+  auto* popupButton = new QPushButton("&Edit..");
+  popupButton->setObjectName("932");
+  dialog.AddRow("Popup area", "932", popupButton);
+  QComboBox& print = dialog.AddChoice("P&rint mode", "930",
+                                      {"Display only", "Print only", "Print once & then display"});
+  QComboBox& associated = dialog.AddChoice("Associated screen", "associated", {"( none )"});
+  auto* colourButton = new QToolButton;
+  colourButton->setObjectName("836");
+  dialog.AddRow("Background colour", "836", colourButton);
+  colourButton->setEnabled(model::IsLargeScreenModel(app.productId));
+
+  editing::Rect area = editing::DefaultPopupArea(app);
+  raster::Rgb colour = raster::MakeRgb(240, 240, 240);
+  if (information) {
+    number.setText(QString::number(current.number));
+    name.setText(ui::FromAnsi(current.name));
+    password.setText(current.password == 0 ? "" : QString::number(current.password));
+    description.setText(ui::FromAnsi(current.description));
+    type.setCurrentIndex(current.IsPopup() ? 1 : 0);
+    print.setCurrentIndex(static_cast<int>(current.printMode));
+    area = current.popupArea;
+    colour = current.background;
+    const model::Task probe = model::Task::GoToScreen(current.number);
+    number.setEnabled(!model::IsScreenUsedInTaskLists(app, probe) &&
+                      app.screens.FindScreenAssociatedWith(current.number) == nullptr);
+  } else {
+    const std::uint16_t proposal = app.screens.ProposeNextScreenNumber(touch);
+    number.setText(QString::number(proposal));
+    name.setText(QString("Screen%1").arg(proposal));
+  }
+  if (mode == ScreenDialogMode::Duplicate) colour = current.background;
+  for (const model::Screen* screen : ListedScreens(app)) {
+    if (screen->IsPopup() || (information && screen == &current)) continue;
+    associated.addItem(ScreenLine(*screen), screen->number);
+    if (information && current.associatedScreen == screen->number) {
+      associated.setCurrentIndex(associated.count() - 1);
+    }
+  }
+  const auto paintColour = [&] {
+    QPixmap swatch(16, 16);
+    swatch.fill(ShownColour(app.productId, colour));
+    colourButton->setIcon(swatch);
+  };
+  paintColour();
+  QObject::connect(colourButton, &QToolButton::clicked, &dialog, [&] {
+    if (const auto chosen = GetColor(colourButton, app.productId, colour)) {
+      colour = *chosen;
+      paintColour();
+    }
+  });
+  QObject::connect(popupButton, &QPushButton::clicked, &dialog,
+                   [&] { RunPopupAreaDialog(&dialog, prompts, app, area); });
+  popupButton->setEnabled(touch && type.currentIndex() == 1);
+  QObject::connect(&type, &QComboBox::activated, &dialog, [&](int index) {
+    if (index == 1 && information && current.CountDataEntries() > 0) {
+      prompts.Notify(
+          {"Data entry object is defined for this screen.\nHence this screen can not be "
+           "used as popup screen"});
+      type.setCurrentIndex(0);
+      return;
+    }
+    popupButton->setEnabled(index == 1);
+    print.setEnabled(index == 0);
+    associated.setEnabled(index == 0);
+    if (!information) {
+      const std::uint16_t proposal = app.screens.ProposeScreenNumber(
+          index == 1 ? model::ScreenType::Popup : model::ScreenType::Base, true);
+      number.setText(QString::number(proposal));
+    }
+  });
+  QObject::connect(&associated, &QComboBox::activated, &dialog, [&](int index) {
+    if (index == 0) return;
+    const model::Screen* chosen = app.screens.FindScreenByNumber(
+        static_cast<std::uint16_t>(associated.itemData(index).toInt()));
+    if (chosen != nullptr && chosen->CountDataEntries() > 0) {
+      prompts.Notify(
+          {"This screen has data entry objects defined, \nhence can not be associcated."});
+      associated.setCurrentIndex(0);
+    }
+  });
+
+  std::optional<model::ScreenId> result;
+  dialog.OnAccept([&]() -> Status {
+    editing::ScreenFields fields{.number = Ansi(number.text()),
+                                 .name = Ansi(name.text()),
+                                 .password = Ansi(password.text()),
+                                 .description = Ansi(description.text()),
+                                 .popup = touch && type.currentIndex() == 1};
+    if (associated.currentIndex() > 0) {
+      fields.associated = static_cast<std::uint16_t>(associated.currentData().toInt());
+    }
+    const Result<std::uint16_t> checked =
+        editing::CheckScreenFields(app, fields, information ? current.id : model::ScreenId{});
+    if (!checked) {
+      (fields.number.empty() || checked.Why().text.find("umber") != std::string::npos ? number
+                                                                                      : name)
+          .setFocus();
+      return checked.Why();
+    }
+    if (information) {
+      ORVEK_TRY(model::RenumberScreen(app, current.id, *checked));
+      current.name = fields.name;
+      current.password = editing::MakeScreen(app, *checked, fields).password;
+      current.description = fields.description;
+      current.type = fields.popup ? model::ScreenType::Popup : model::ScreenType::Base;
+      current.printMode = static_cast<formats::PrintMode>(print.currentIndex());
+      current.popupArea = area;
+      current.associatedScreen = fields.associated;
+      current.background = colour;
+      result = current.id;
+      return {};
+    }
+    model::Screen screen = editing::MakeScreen(app, *checked, fields);
+    screen.background = colour;
+    screen.popupArea = area;
+    screen.printMode = static_cast<formats::PrintMode>(print.currentIndex());
+    if (mode == ScreenDialogMode::Duplicate) {
+      editing::CopyScreenContents(current, screen);
+      screen.type = current.type;
+    }
+    result = app.screens.InsertScreenSorted(std::move(screen)).id;
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+  return result;
+}
+
+std::optional<model::ScreenId> RunSelectScreenDialog(QWidget* parent, const model::Application& app,
+                                                     model::ScreenId current) {
+  const std::vector<const model::Screen*> screens = ListedScreens(app);
+  QStringList lines;
+  int preselected = 0;
+  for (const model::Screen* screen : screens) {
+    if (screen->id == current) preselected = static_cast<int>(lines.size());
+    lines << ScreenLine(*screen);
+  }
+  if (screens.empty()) return {};
+  const std::optional<int> row =
+      ChooseFromList(parent, "select_scr", "Select Screen", lines, preselected);
+  if (!row) return {};
+  const model::Screen* chosen = screens[static_cast<std::size_t>(*row)];
+  if (chosen->id == current) return {};
+  return chosen->id;
+}
+
+std::optional<std::uint16_t> RunGotoScreenDialog(QWidget* parent, const model::Application& app,
+                                                 std::uint16_t current) {
+  std::vector<const model::Screen*> screens;
+  QStringList lines;
+  int preselected = 0;
+  for (const model::Screen* screen : ListedScreens(app)) {
+    if (screen->IsPopup() || screen->number >= 65000) continue;
+    if (screen->number == current) preselected = static_cast<int>(screens.size());
+    screens.push_back(screen);
+    lines << ScreenLine(*screen);
+  }
+  if (screens.empty()) return {};
+  const std::optional<int> row =
+      ChooseFromList(parent, "select_scr", "Goto Screen", lines, preselected);
+  if (!row || screens[static_cast<std::size_t>(*row)]->number == 0) return {};
+  return screens[static_cast<std::size_t>(*row)]->number;
+}
+
+void RunScreensOfKeyDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
+                           std::uint16_t keyCode,
+                           const std::function<void(const model::Screen&)>& openKeys) {
+  std::vector<const model::Screen*> screens;
+  QStringList lines;
+  for (const model::Screen* screen : ListedScreens(app)) {
+    if (screen->IsPopup() || screen->number >= 65000) continue;
+    const model::KeyTaskLists* key = model::FindKeyTaskListsByKey(screen->keys, keyCode);
+    if (key == nullptr || key->IsEmpty()) continue;
+    screens.push_back(screen);
+    lines << ScreenLine(*screen);
+  }
+  if (screens.empty()) {
+    prompts.Notify({"There are no Screens for which the selected Key is defined."});
+    return;
+  }
+  (void)ChooseFromList(
+      parent, "select_scr", "Screens for which the selected Key is defined", lines, 0, false,
+      [&](int row) { openKeys(*screens[static_cast<std::size_t>(row)]); }, "&Keys of Screen");
+}
+
+std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& prompts,
+                                                const model::Application& app,
+                                                std::uint16_t current) {
+  std::vector<std::uint16_t> numbers;
+  QStringList lines;
+  int preselected = -1;
+  for (const model::Screen& screen : app.screens) {
+    if (!screen.IsPopup()) continue;
+    if (screen.number == current) preselected = static_cast<int>(numbers.size());
+    numbers.push_back(screen.number);
+    lines
+        << QString("%1    %2").arg(screen.number, 5, 10, QChar('0')).arg(ui::FromAnsi(screen.name));
+  }
+  while (true) {
+    const std::optional<int> row =
+        ChooseFromList(parent, "GOTO_POUPUP", "Goto  Popup Screen", lines, preselected);
+    if (!row && lines.isEmpty()) {
+      return {};
+    }
+    if (!row) return {};
+    if (*row >= 0 && *row < static_cast<int>(numbers.size())) {
+      return numbers[static_cast<std::size_t>(*row)];
+    }
+    prompts.Notify({"You must define valid screen number for selected task."});
+  }
+}
+
+namespace {
+
+/// One screen drawn at 1:1 (class 56 shrunk to 320 by 240), chosen by a click.
+class Thumbnail final : public QLabel {
+ public:
+  Thumbnail(const model::Application& app, const model::Screen& screen, int index, QWidget* parent)
+      : QLabel(parent), index_(index) {
+    setObjectName(QString("thumb%1").arg(404 + index));
+    setFrameShape(QFrame::Box);
+    QImage picture = ScreenImage(app, screen, 10);
+    if (app.Display() == model::DisplayClass::Graphic800x600) {
+      picture = picture.scaled(picture.width() * 2 / 5, picture.height() * 2 / 5,
+                               Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    setPixmap(QPixmap::fromImage(picture));
+  }
+  std::function<void(int, bool)> onChosen;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { onChosen(index_, false); }
+  void mouseDoubleClickEvent(QMouseEvent*) override { onChosen(index_, true); }
+
+ private:
+  int index_;
+};
+
+}  // namespace
+
+std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model::Application& app,
+                                                   model::ScreenId current) {
+  const std::vector<const model::Screen*> screens = ListedScreens(app);
+  QDialog dialog(parent);
+  dialog.setObjectName("all_scr");
+  dialog.setWindowTitle(
+      QString("All %1 screen(s)  ( Double click to select )").arg(screens.size()));
+  auto* outer = new QVBoxLayout(&dialog);
+  auto* scroll = new QScrollArea(&dialog);
+  auto* cells = new QWidget;
+  auto* grid = new QGridLayout(cells);
+  std::vector<QLabel*> labels;
+  int chosen = 0;
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    if (screens[i]->id == current) chosen = static_cast<int>(i);
+  }
+  const auto choose = [&](int index) {
+    chosen = std::clamp(index, 0, static_cast<int>(screens.size()) - 1);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      labels[i]->setEnabled(static_cast<int>(i) == chosen);
+    }
+  };
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    auto* label = new QLabel(QString("%1:%2")
+                                 .arg(screens[i]->number, 3, 10, QChar('0'))
+                                 .arg(ui::FromAnsi(screens[i]->name)));
+    labels.push_back(label);
+    auto* thumbnail = new Thumbnail(app, *screens[i], static_cast<int>(i), cells);
+    thumbnail->onChosen = [&](int index, bool accept) {
+      choose(index);
+      if (accept) dialog.accept();
+    };
+    const int row = static_cast<int>(i) / 2 * 2;
+    const int column = static_cast<int>(i) % 2;
+    grid->addWidget(label, row, column);
+    grid->addWidget(thumbnail, row + 1, column);
+  }
+  choose(chosen);
+  scroll->setWidget(cells);
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  outer->addWidget(buttons);
+  // Two columns of thumbnails, and up to two rows of them without scrolling.
+  const QSize cell = cells->sizeHint();
+  dialog.setMinimumSize(std::min(1100, cell.width() + 60),
+                        std::min(760, std::min(cell.height(), 2 * 290) + 90));
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted || screens.empty()) return {};
+  return screens[static_cast<std::size_t>(chosen)]->id;
+}
+
+bool RunGridDialog(QWidget* parent, os::Prompts& prompts, editing::EditorState& state) {
+  ui::FormDialog dialog(parent, prompts, "Grid Configuration", "grid");
+  const auto spin = [&](const QString& label, const QString& name, int low, int high, int value) {
+    QSpinBox& field = dialog.AddRow(label, name, new QSpinBox);
+    field.setRange(low, high);
+    field.setValue(value);
+    return &field;
+  };
+  dialog.AddGroup("Display Grid Size");
+  QSpinBox* horizontal = spin("Horizontal", "810", 2, 40, state.grid.stepX);
+  QSpinBox* vertical = spin("Vertical", "808", 2, 40, state.grid.stepY);
+  QCheckBox& snap = dialog.AddCheck("S&nap to Display Grid", "805");
+  snap.setChecked(state.grid.snapToDrawingGrid);
+  dialog.AddGroup("Touch Grid Size");
+  QSpinBox* width = spin("Width", "809", 12, 320, state.grid.touchCellWidth);
+  QSpinBox* height = spin("Height", "812", 12, 240, state.grid.touchCellHeight);
+  width->setEnabled(state.largeScreen);
+  height->setEnabled(state.largeScreen);
+  QCheckBox& touchSnap = dialog.AddCheck("&Snap to Touch Grid", "811");
+  touchSnap.setChecked(state.grid.snapToTouchGrid);
+  touchSnap.setEnabled(false);
+  bool changed = false;
+  dialog.OnAccept([&]() -> Status {
+    if (Status cell = editing::CheckTouchCell(width->value(), height->value()); !cell) {
+      (width->value() < 20 ? width : height)->setValue(20);
+      return cell;
+    }
+    state.grid.stepX = horizontal->value();
+    state.grid.stepY = vertical->value();
+    state.grid.touchCellWidth = width->value();
+    state.grid.touchCellHeight = height->value();
+    state.grid.snapToDrawingGrid = snap.isChecked();
+    changed = true;
+    return {};
+  });
+  ui::RunModalDialog(dialog);
+  return changed;
+}
+
+}  // namespace orvek::editor

@@ -1,0 +1,357 @@
+#include "studio/editor/screen_editor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/shown_text.h"
+#include "studio/editing/object_kinds.h"
+#include "studio/editor/character_set.h"
+#include "studio/editor/colour_pickers.h"
+#include "studio/editor/editor_commands.h"
+#include "studio/editor/memory_gauge.h"
+#include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_dialogs.h"
+#include "studio/editor/screen_picture.h"
+#include "studio/editor/tool_icons.h"
+#include "studio/model/screen_references.h"
+#include "studio/objects/shape_kinds.h"
+
+namespace orvek::editor {
+using namespace commands;
+namespace tool = editing::tool;
+using editing::StyleField;
+
+bool ScreenEditor::IsEditorCommand(int id) {
+  const auto in = [id](const auto& list) {
+    return std::find(std::begin(list), std::end(list), id) != std::end(list);
+  };
+  return IsTool(id) || in(kScreenCommands) || in(kEditCommands) || in(kOtherCommands);
+}
+
+ScreenEditor::ScreenEditor(model::Application& app, os::Prompts& prompts,
+                           std::function<QAction*(int)> actionOf, QWidget* parent)
+    : QMainWindow(parent),
+      app_(app),
+      prompts_(prompts),
+      actionOf_(std::move(actionOf)),
+      defaultPlacer_(std::make_unique<editing::DefaultPlacer>()),
+      placer_(defaultPlacer_.get()) {
+  setObjectName("screen_session");
+  setWindowFlags(Qt::Widget);
+  editing_ = std::make_unique<editing::ScreenEditing>(app_, prompts_, *placer_);
+  editing_->onEdited = [this] { onEdited(); };
+  if (app_.Display() != model::DisplayClass::Graphic800x600 && editing_->State().largeScreen) {
+    editing_->State().zoom.tenths = 20;
+  }
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(4, 4, 4, 4);
+  title_ = new QLabel(central);
+  title_->setObjectName("title");
+  layout->addWidget(title_);
+  scroll_ = new QScrollArea(central);
+  scroll_->setObjectName("screen_area");
+  canvas_ = new ScreenCanvas(*editing_, prompts_);
+  scroll_->setWidget(canvas_);
+  scroll_->setAlignment(Qt::AlignCenter);
+  scroll_->setBackgroundRole(QPalette::Dark);
+  layout->addWidget(scroll_, 1);
+  setCentralWidget(central);
+  canvas_->onCursor = [this](const QString& text) { onCursor(text); };
+  canvas_->onSelectionChanged = [this] { UpdateControls(); };
+  canvas_->onEditObject = [this] { Run(210); };
+  canvas_->onContextMenu = [this](QPoint global, bool overObject) {
+    ShowContextMenu(global, overObject);
+  };
+
+  BuildToolWindows();
+  BuildPalette();
+  if (app_.IsEv3() && model::Number(app_.Display()) >= 50 &&
+      app_.Display() != model::DisplayClass::Graphic800x600) {
+    auto* bar = new QToolBar("Display Language", this);
+    bar->setObjectName("Simulate_Language");
+    languages_ = new QComboBox(bar);
+    languages_->setObjectName("language");
+    bar->addWidget(languages_);
+    addToolBar(Qt::TopToolBarArea, bar);
+    FillDisplayLanguageCombo();
+    connect(languages_, &QComboBox::activated, this, [this](int index) {
+      app_.displayLanguage = static_cast<std::uint8_t>(index);
+      Repaint();
+    });
+  }
+  UpdateTitle();
+  UpdateControls();
+}
+
+ScreenEditor::~ScreenEditor() = default;
+
+void ScreenEditor::CheckMemoryWith(const appfile::ImageServices& services) {
+  gauge_ = std::make_unique<MemoryGauge>(app_, services);
+  editing_->memoryCheck = [this] { return gauge_->Check(); };
+}
+
+void ScreenEditor::SetPlacer(editing::Placer& placer) {
+  placer_ = &placer;
+  editing_->SetPlacer(placer);
+}
+
+void ScreenEditor::BuildToolWindows() {
+  const auto fill = [this](QToolBar* bar, const auto& ids) {
+    for (const int id : ids) {
+      if (id == 0) {
+        bar->addSeparator();
+        continue;
+      }
+      if (QAction* action = actionOf_(id)) {
+        if (action->icon().isNull()) action->setIcon(CommandPicture(id));
+        bar->addAction(action);
+        if (QWidget* button = bar->widgetForAction(action)) {
+          button->setObjectName(QString("button%1").arg(id));
+        }
+      }
+    }
+  };
+  screenTools_ = new QToolBar("Screen tools", this);
+  screenTools_->setObjectName("screen_menu");
+  fill(screenTools_, kScreenCommands);
+  addToolBar(Qt::TopToolBarArea, screenTools_);
+  editTools_ = new QToolBar("Tools", this);
+  editTools_->setObjectName("tools");
+  fill(editTools_, kEditCommands);
+  addToolBarBreak();
+  addToolBar(Qt::TopToolBarArea, editTools_);
+}
+
+QToolButton* ScreenEditor::AddSwatch(QToolBar* bar, int id, const QString& tip) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(QString("button%1").arg(id));
+  button->setToolTip(tip);
+  button->setFixedSize(22, 22);
+  // A widget in a tool bar shows and hides through its action.
+  swatchActions_[id] = bar->addWidget(button);
+  connect(button, &QToolButton::clicked, this, [this, id] { Run(id); });
+  swatches_[id] = button;
+  return button;
+}
+
+void ScreenEditor::BuildPalette() {
+  palette_ = new QToolBar(
+      app_.Display() == model::DisplayClass::Graphic800x600 ? "Tools" : "Objects", this);
+  const model::DisplayClass display = app_.Display();
+  QString name = "orvek_objects";
+  if (model::Number(display) < 50) {
+    name = "txt_objects";
+  } else if (display == model::DisplayClass::Graphic128x64) {
+    name = app_.productId >= 510 && !model::ModelHasFunctionKeys(app_.productId)
+               ? "orvek_objects-3"
+               : "orvek_objects-2";
+  } else if (display == model::DisplayClass::Graphic192x64) {
+    name = "orvek_objects-3";
+  } else if (display == model::DisplayClass::Graphic800x600) {
+    name = "orvek_objects_4";
+  }
+  palette_->setObjectName(name);
+  // The tools stand in two rows, as the palette always shows them all.
+  auto* body = new QWidget(palette_);
+  auto* grid = new QGridLayout(body);
+  grid->setContentsMargins(2, 2, 2, 2);
+  grid->setSpacing(1);
+  int cell = 0;
+  for (const int id : kPaletteTools) {
+    if (model::Number(display) < 50 &&
+        (id >= tool::kRectangle && id <= tool::kBitmap && id != tool::kBar)) {
+      continue;
+    }
+    QAction* action = actionOf_(id);
+    if (action == nullptr) continue;
+    action->setIcon(CommandPicture(id));
+    action->setCheckable(true);
+    auto* button = new QToolButton(body);
+    button->setObjectName(QString("button%1").arg(id));
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    grid->addWidget(button, cell % 2, cell / 2);
+    ++cell;
+  }
+  palette_->addWidget(body);
+  palette_->addSeparator();
+  fonts_ = new QComboBox(palette_);
+  fonts_->setObjectName("802");
+  fonts_->addItem("5 x 7", 0);
+  if (model::Number(display) >= 50) {
+    if (model::Number(display) > 50 || app_.IsEv3()) fonts_->addItem("7x14", 3);
+    fonts_->addItem("10 x 14", 1);
+    fonts_->addItem("20 x 28", 2);
+  }
+  fontsAction_ = palette_->addWidget(fonts_);
+  connect(fonts_, &QComboBox::activated, this,
+          [this](int index) { Run(806 + fonts_->itemData(index).toInt()); });
+  for (const int id : {317, 319, 103}) {
+    if (QAction* action = actionOf_(id)) {
+      action->setIcon(CommandPicture(id));
+      action->setCheckable(true);
+      palette_->addAction(action);
+    }
+  }
+  speeds_ = new QComboBox(palette_);
+  speeds_->setObjectName("801");
+  speeds_->addItems({"Slow", "Medium", "Fast"});
+  palette_->addWidget(speeds_);
+  connect(speeds_, &QComboBox::activated, this, [this](int index) { Run(911 + index); });
+  AddSwatch(palette_, 324, "Text colour");
+  AddSwatch(palette_, 321, "Text background colour");
+  AddSwatch(palette_, 305, "Line colour");
+  AddSwatch(palette_, 308, "Fill colour");
+  AddSwatch(palette_, 425, "Fill pattern");
+  AddSwatch(palette_, 427, "Pattern colour");
+  addToolBarBreak();
+  addToolBar(Qt::TopToolBarArea, palette_);
+}
+
+void ScreenEditor::FillDisplayLanguageCombo() {
+  if (languages_ == nullptr) return;
+  languages_->clear();
+  const int count = std::clamp(app_.unit.languageCount, 1, int(app_.unit.languageNames.size()));
+  for (int i = 0; i < count; ++i) {
+    const std::string& name = app_.unit.languageNames[static_cast<std::size_t>(i)];
+    languages_->addItem(name.empty() ? QString("Language %1").arg(i + 1) : ui::FromAnsi(name));
+  }
+  languages_->setCurrentIndex(std::min<int>(app_.displayLanguage, count - 1));
+}
+
+void ScreenEditor::ShowContextMenu(QPoint global, bool overObject) {
+  QMenu menu(this);
+  const bool object = overObject && editing_->Chosen().Count() == 1;
+  menu.setObjectName(object ? "rb_object" : "rb_screen");
+  const std::initializer_list<int> objectItems = {154, 155, 0, 232, 233, 0, 210, 211};
+  const std::initializer_list<int> screenItems = {156, 0, 129, 121, 122, 130, 0, 116, 171};
+  for (const int id : object ? objectItems : screenItems) {
+    if (id == 0) {
+      menu.addSeparator();
+    } else if (QAction* action = actionOf_(id)) {
+      menu.addAction(action);
+    }
+  }
+  menu.exec(global);
+}
+
+void ScreenEditor::OpenCharacterSet() {
+  if (characterSet_ != nullptr) {
+    characterSet_->raise();
+    return;
+  }
+  auto* palette = new CharacterSet(this, [this](char c) { canvas_->TypeCharacter(c); });
+  palette->setAttribute(Qt::WA_DeleteOnClose);
+  palette->setAttribute(Qt::WA_ShowWithoutActivating);
+  palette->setWindowFlag(Qt::Tool);
+  characterSet_ = palette;
+  palette->show();
+}
+
+void ScreenEditor::UpdateTitle() {
+  if (!editing_->HasScreen()) return;
+  const model::Screen& screen = editing_->CurrentScreen();
+  const QString title =
+      QString("Screen [ %1 : %2 ]").arg(screen.number).arg(ui::FromAnsi(screen.name));
+  setWindowTitle(title);
+  title_->setText(title);
+}
+
+void ScreenEditor::Repaint() {
+  canvas_->Invalidate();
+  UpdateControls();
+}
+
+void ScreenEditor::OpenScreen(model::ScreenId screen) {
+  canvas_->FinishTyping();
+  editing_->OpenScreen(screen);
+  UpdateTitle();
+  Repaint();
+}
+
+void ScreenEditor::ApplyZoom(int step) {
+  editing::EditorState& state = editing_->State();
+  const int maxZoom = state.largeScreen ? 20 : 30;
+  state.zoom.tenths = std::clamp(state.zoom.tenths + 10 * step, editing::kMinZoom, maxZoom);
+  if (app_.Display() == model::DisplayClass::Graphic800x600) state.zoom.tenths = editing::kMinZoom;
+  canvas_->Resize();
+  UpdateControls();
+}
+
+void ScreenEditor::ChooseColour(int button) {
+  editing::EditorState& state = editing_->State();
+  QWidget* at = swatches_.count(button) > 0 ? static_cast<QWidget*>(swatches_.at(button)) : this;
+  const auto field = [button] {
+    switch (button) {
+      case 324:
+        return StyleField::TextForeground;
+      case 321:
+        return StyleField::TextBackground;
+      case 305:
+        return StyleField::Pen;
+      case 308:
+        return StyleField::Fill;
+      case 427:
+        return StyleField::PatternColour;
+      default:
+        return StyleField::Pattern;
+    }
+  }();
+  if (button == 425) {
+    if (const auto pattern = GetPattern(at, state.productId)) {
+      editing_->SetStyle(StyleField::Pattern, static_cast<std::uint32_t>(*pattern));
+    }
+    return;
+  }
+  const raster::Rgb current = [&] {
+    switch (field) {
+      case StyleField::TextForeground:
+        return state.style.textForeground;
+      case StyleField::TextBackground:
+        return state.style.textBackground;
+      case StyleField::Pen:
+        return state.style.pen;
+      case StyleField::Fill:
+        return state.style.fill;
+      default:
+        return state.style.patternColour;
+    }
+  }();
+  std::optional<raster::Rgb> chosen;
+  if (state.largeScreen) {
+    chosen = GetColor(at, state.productId, current);
+  } else {
+    const ShadeMode mode = button == 305   ? ShadeMode::Pen
+                           : button == 308 ? ShadeMode::Fill
+                           : button == 324 ? ShadeMode::TextForeground
+                                           : ShadeMode::TextBackground;
+    chosen = ChooseShade(at, mode, current);
+  }
+  if (chosen) editing_->SetStyle(field, *chosen);
+}
+
+void ScreenEditor::Refresh() {
+  editing_->ForgetStepsWithMissingTags();
+  if (app_.screens.Find(editing_->State().screen) == nullptr) {
+    if (app_.screens.size() == 0) {
+      onCloseRequested();
+      return;
+    }
+    OpenScreen(app_.screens.begin()->id);
+  }
+  editing_->Chosen().KeepOnly(editing_->CurrentScreen());
+  UpdateTitle();
+  Repaint();
+}
+
+}  // namespace orvek::editor

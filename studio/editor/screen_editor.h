@@ -1,0 +1,109 @@
+// The screen session: the canvas of the current screen with the screen tools, the edit tools and
+// the objects palette around it. It carries out the screen, object and tool commands that the
+// main window's command table hands it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+
+#include "platform/os/prompts.h"
+#include "studio/appfile/application_image.h"
+#include "studio/editing/screen_editing.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+
+namespace orvek::editor {
+
+class MemoryGauge;
+class ScreenCanvas;
+
+class ScreenEditor final : public QMainWindow {
+ public:
+  /// `actionOf` gives the main window's action of a command, which the tool windows show too.
+  ScreenEditor(model::Application& app, os::Prompts& prompts, std::function<QAction*(int)> actionOf,
+               QWidget* parent = nullptr);
+  ~ScreenEditor() override;
+
+  editing::ScreenEditing& Editing() { return *editing_; }
+  ScreenCanvas& Canvas() { return *canvas_; }
+  /// Each placing first checks that the application still fits the unit, written with these.
+  void CheckMemoryWith(const appfile::ImageServices& services);
+  /// Object placement with its dialogs replaces the plain one.
+  void SetPlacer(editing::Placer& placer);
+
+  /// Carries out a screen, object or tool command; false for a command that is not one of them.
+  bool Run(int id);
+  /// Whether the command can run now.
+  bool IsAvailable(int id) const;
+  /// Whether the command is one of the editor's, and for a tool whether it is drawn checked.
+  static bool IsEditorCommand(int id);
+  bool IsChecked(int id) const;
+
+  /// After anything that another window may have changed: tags, screens.
+  void Refresh();
+
+  std::function<void()> onEdited = [] {};
+  /// The session has no screen left to show: the main window closes it.
+  std::function<void()> onCloseRequested = [] {};
+  std::function<void()> onControlsChanged = [] {};
+  std::function<void(const QString&)> onStatus = [](const QString&) {};
+  std::function<void(const QString&)> onCursor = [](const QString&) {};
+
+ private:
+  void BuildToolWindows();
+  void BuildPalette();
+  QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
+  void UpdateControls();
+  void ShowSelectionStatus();
+  void UpdateToolSelection();
+  void UpdateGridButtons();
+  int PaletteGroup() const;
+  void UpdatePaletteForTool();
+  void ShowFontSizeControl(bool enable);
+  void ShowBorderControls(bool show);
+  void ShowFlashScrollControls(bool flash, bool scroll);
+  void ShowEditButtons(bool show);
+  void ShowColourControls(bool text, bool pen, bool fill);
+  void UpdateTitle();
+  void Repaint();
+  void ApplyZoom(int step);
+  void ChooseColour(int button);
+  void OpenScreen(model::ScreenId screen);
+  void ShowContextMenu(QPoint global, bool overObject);
+  void OpenCharacterSet();
+  /// The application's display languages, the current one chosen.
+  void FillDisplayLanguageCombo();
+
+  model::Application& app_;
+  os::Prompts& prompts_;
+  std::function<QAction*(int)> actionOf_;
+  std::unique_ptr<editing::DefaultPlacer> defaultPlacer_;
+  editing::Placer* placer_;
+  std::unique_ptr<editing::ScreenEditing> editing_;
+  std::unique_ptr<MemoryGauge> gauge_;
+  ScreenCanvas* canvas_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QLabel* title_ = nullptr;
+  QToolBar* screenTools_ = nullptr;
+  QToolBar* editTools_ = nullptr;
+  QToolBar* palette_ = nullptr;
+  QComboBox* fonts_ = nullptr;
+  QComboBox* speeds_ = nullptr;
+  QComboBox* languages_ = nullptr;
+  QPointer<QDialog> characterSet_;
+  std::map<int, QToolButton*> swatches_;
+  std::map<int, QAction*> swatchActions_;
+  QAction* fontsAction_ = nullptr;
+};
+
+}  // namespace orvek::editor

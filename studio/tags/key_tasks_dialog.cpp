@@ -1,0 +1,211 @@
+#include "studio/tags/key_tasks_dialog.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/os/text.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/shown_text.h"
+#include "studio/resources/help_topics.h"
+
+namespace orvek::tags {
+namespace {
+
+using editing::TaskListLimit;
+using editing::TaskOwner;
+using model::KeyPhase;
+
+/// The dialog's name, by the keypad family of the model.
+QString TemplateName(model::ProductId id, bool screen) {
+  const QString base = screen ? "scr_keys_task_lists" : "keys_task_lists";
+  if (model::IsModel760Family(id)) return base + "_760";
+  if (id == 721 || id == 688 || id == 722) return base + "_720";
+  return base;
+}
+
+std::vector<TaskListSlot> KeySlots(TaskOwner owner, model::KeyTaskListSet& lists) {
+  const auto slot = [&](const char* title, KeyPhase phase, std::uint8_t index) {
+    return TaskListSlot{
+        title, &lists[static_cast<std::size_t>(phase)], {owner, index}, TaskListLimit::Key};
+  };
+  return {slot("'&Press' Tasks", KeyPhase::Press, 0),
+          slot("'Presse&d' Tasks", KeyPhase::Pressed, 1),
+          slot("'&Released' Tasks", KeyPhase::Release, 2)};
+}
+
+/// The lists shown until a key is chosen.
+model::KeyTaskListSet& NoKey() {
+  static model::KeyTaskListSet none;
+  return none;
+}
+
+QString Title(const model::Screen* screen) {
+  if (screen == nullptr) return "Global Keys' Task-lists";
+  return ui::ShownText(os::Format("Orvek : Task-lists of Keys for Screen [ %u : %s ]",
+                                  static_cast<unsigned>(screen->number), screen->name.c_str()));
+}
+
+QLabel* Note(const QString& text) {
+  auto* note = new QLabel(text);
+  note->setWordWrap(true);
+  note->setStyleSheet("color: rgb(0, 0, 128)");
+  return note;
+}
+
+/// Where the panel's display lies on the keypad: the screen in the screen's dialog.
+QWidget* DisplayPlace(const model::Application& app, const model::Screen* screen) {
+  auto* display = new QLabel;
+  display->setObjectName("display");
+  display->setFrameShape(QFrame::Box);
+  display->setAlignment(Qt::AlignCenter);
+  display->setStyleSheet("background: white");
+  const auto geometry = app.Geometry();
+  const int width = geometry ? geometry->width : 128;
+  const int height = geometry ? geometry->height : 64;
+  // Large displays are shown at a quarter, so that the keypad stays on the screen.
+  const int scale = width > 400 ? 4 : (width > 200 ? 2 : 1);
+  display->setFixedSize(width / scale + 2, height / scale + 2);
+  if (screen != nullptr) {
+    display->setText(ui::ShownText(
+        os::Format("%u : %s", static_cast<unsigned>(screen->number), screen->name.c_str())));
+  }
+  display->setEnabled(false);
+  return display;
+}
+
+}  // namespace
+
+KeyTasksDialog::KeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                               model::Screen* screen, editing::KeySelection& selection)
+    : TaskListDialog(
+          parent, app, prompts, TemplateName(app.productId, screen != nullptr), Title(screen),
+          KeySlots(screen != nullptr ? TaskOwner::ScreenKey : TaskOwner::GlobalKey, NoKey()), true,
+          ParameterDialogs(app, prompts)),
+      app_(app),
+      screen_(screen),
+      selection_(selection) {
+  auto* modes = new QHBoxLayout;
+  single_ = new QRadioButton("Single Key");
+  single_->setObjectName("singleKey");
+  two_ = new QRadioButton("Two simultaneous keys");
+  two_->setObjectName("twoKeys");
+  // The key modes are one choice, apart from the choice of list.
+  auto* modeGroup = new QButtonGroup(this);
+  modeGroup->addButton(single_);
+  modeGroup->addButton(two_);
+  modes->addWidget(single_);
+  modes->addWidget(two_);
+  modes->addStretch();
+  Top().addLayout(modes);
+  connect(single_, &QRadioButton::clicked, this, [this] {
+    if (!selection_.twoKeys) return;
+    selection_.twoKeys = false;
+    ClickKey(selection_.first);
+  });
+  connect(two_, &QRadioButton::clicked, this, [this] { selection_.twoKeys = true; });
+
+  const KeypadLayout* layout = FindKeypadLayout(editing::KeypadLayoutOf(app_.productId));
+  if (layout == nullptr) {
+    // Without a keypad there is no key to give tasks to.
+    prompts.Notify({"Wrong display type.", "Error"});
+    SetEditable(false);
+  } else {
+    picker_ = new KeypadPicker(app_, *layout, DisplayPlace(app_, screen_));
+    picker_->onKey = [this](int key) { ClickKey(key); };
+    Top().addWidget(picker_, 0, Qt::AlignCenter);
+  }
+  auto* undefined = new QHBoxLayout;
+  auto* picture = new QLabel;
+  picture->setPixmap(DrawKeyPicture(editing::key_picture::kUndefined, false));
+  undefined->addWidget(picture);
+  undefined->addWidget(Note("Indicates undefined Global-Key."), 1);
+  Top().addLayout(undefined);
+  if (screen_ != nullptr) {
+    Top().addWidget(
+        Note("A Key will act as Global-key if no tasks are defined for that Key, for this "
+             "Screen."));
+  }
+  SetHelpTopic(screen_ != nullptr ? 5035 : 5021);
+
+  beforeAdd = [this] {
+    // A task added on a key that acts as its global key gives the key lists of its own.
+    if (showingGlobal_) {
+      model::KeyTaskLists& own = editing::KeyRecordOf(Keys(), selection_.Code());
+      SetLists({&own.lists[0], &own.lists[1], &own.lists[2]});
+      showingGlobal_ = false;
+    }
+  };
+  onChanged = [this] { AfterChange(); };
+
+  single_->setChecked(true);
+  selection_.twoKeys = false;
+  if (picker_ != nullptr) {
+    const auto first = editing::FirstKeyOf(app_.productId);
+    ClickKey(first.value_or(selection_.first));
+  }
+}
+
+model::KeyList& KeyTasksDialog::Keys() {
+  return screen_ != nullptr ? screen_->keys : app_.globalKeys;
+}
+
+void KeyTasksDialog::ClickKey(int key) {
+  const std::uint16_t before = selection_.Code();
+  selection_.Click(static_cast<std::uint8_t>(key));
+  if (before != selection_.Code()) editing::DropIfEmpty(Keys(), before);
+  (void)editing::KeyRecordOf(Keys(), selection_.Code());
+  ShowKeyLists();
+}
+
+void KeyTasksDialog::ShowKeyLists() {
+  model::KeyTaskLists& own = editing::KeyRecordOf(Keys(), selection_.Code());
+  model::KeyTaskLists* global =
+      screen_ != nullptr ? model::FindKeyTaskListsByKey(app_.globalKeys, selection_.Code())
+                         : nullptr;
+  showingGlobal_ = own.IsEmpty() && global != nullptr && !global->IsEmpty();
+  model::KeyTaskLists& shown = showingGlobal_ ? *global : own;
+  SetLists({&shown.lists[0], &shown.lists[1], &shown.lists[2]}, !showingGlobal_);
+  if (picker_ != nullptr) picker_->Repaint(selection_);
+}
+
+void KeyTasksDialog::AfterChange() {
+  if (screen_ != nullptr) {
+    ShowKeyLists();
+  } else if (picker_ != nullptr) {
+    picker_->Repaint(selection_);
+  }
+}
+
+void KeyTasksDialog::done(int result) {
+  editing::DropIfEmpty(Keys(), selection_.Code());
+  if (screen_ != nullptr) selection_.twoKeys = false;
+  TaskListDialog::done(result);
+}
+
+namespace {
+
+editing::KeySelection& PickerSelection() {
+  // The key chosen last stays chosen for the run, in both dialogs.
+  static editing::KeySelection selection;
+  return selection;
+}
+
+}  // namespace
+
+void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
+  KeyTasksDialog dialog(parent, app, prompts, nullptr, PickerSelection());
+  ui::RunModalDialog(dialog);
+}
+
+void RunScreenKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                             model::Screen& screen) {
+  KeyTasksDialog dialog(parent, app, prompts, &screen, PickerSelection());
+  ui::RunModalDialog(dialog);
+}
+
+}  // namespace orvek::tags

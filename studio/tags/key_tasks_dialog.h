@@ -1,0 +1,49 @@
+// "Global Keys' Task-lists" and "Task-lists of Keys for Screen": the press, pressed and release
+// lists of each key of the keypad, or of two keys pressed together, picked on the keypad itself.
+#pragma once
+
+#include "studio/editing/task_keys.h"
+#include "studio/tags/keypad_picker.h"
+#include "studio/tags/task_list_dialog.h"
+
+class QRadioButton;
+
+namespace orvek::tags {
+
+class KeyTasksDialog : public TaskListDialog {
+ public:
+  /// The screen's keys, or the application's global keys when `screen` is null. `selection` is
+  /// the key chosen last, which the dialog keeps up to date.
+  KeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                 model::Screen* screen, editing::KeySelection& selection);
+
+  /// Closing leaves no key behind that has no tasks.
+  void done(int result) override;
+
+  /// Chooses a key as a click on its button does.
+  void ClickKey(int key);
+  KeypadPicker* Picker() const { return picker_; }
+
+ private:
+  model::KeyList& Keys();
+  /// Shows the chosen key's lists; on a screen, a key without tasks of its own shows its global
+  /// lists for reading.
+  void ShowKeyLists();
+  void AfterChange();
+
+  model::Application& app_;
+  model::Screen* screen_;
+  editing::KeySelection& selection_;
+  KeypadPicker* picker_ = nullptr;
+  QRadioButton* single_ = nullptr;
+  QRadioButton* two_ = nullptr;
+  bool showingGlobal_ = false;
+};
+
+/// The global keys of the application's keypad.
+void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
+/// The keys of one screen.
+void RunScreenKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                             model::Screen& screen);
+
+}  // namespace orvek::tags

@@ -1,0 +1,120 @@
+// Off Line Simulation the whole way: a project with a Modbus node and a ladder block, built as the
+// simulation builds it and run by panel-emulator from a script, upright and on its side.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <QImage>
+
+#include "ladder/block/library.h"
+#include "studio/build/ladder_operand_tags.h"
+#include "studio/build/simulation.h"
+#include "studio/objects/button_object.h"
+#include "studio/objects/object_factory.h"
+#include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/build/support/project_images.h"
+#include "tests/studio/model/fixtures.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::build {
+namespace {
+
+using formats::ObjectTypeCode;
+
+constexpr raster::Rect kValue = {40, 40, 159, 59};
+constexpr raster::Rect kButton = {40, 200, 239, 299};
+
+const model::Tag& TagNamed(const model::Application& app, const std::string& name) {
+  for (const model::Tag& tag : app.tags) {
+    if (tag.name == name) return tag;
+  }
+  throw std::runtime_error("no tag " + name);
+}
+
+/// Screen 1 shows D0010, which the block sets to 1234 while the button holds B0000 on.
+model::Application Project(const os::Installation& home, formats::Orientation orientation) {
+  model::Application app = model::NewApplication(523, orientation, {2026, 12, 28}, "");
+  model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Modbus");
+  test::StoreCompiledBlock(home, "Press", {"B0 MOV-W(K1234,D10)"});
+  const ladder::LadderBlockStore block =
+      orvek::test::Must(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
+                            .ExtractLibraryBlock("Press"));
+  EXPECT_OK(AddLadderOperandTags(app, LadderOperands(block)));
+  app.List(model::ApplicationList::Global)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Press"});
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+
+  model::Screen first;
+  first.number = 1;
+  first.name = "Press";
+  model::Screen& screen = app.screens.InsertScreenSorted(std::move(first));
+  auto value = objects::MakeObject(ObjectTypeCode::RegisterDisplay);
+  value->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
+  value->rect = kValue;
+  value->valueTag = TagNamed(app, "D0010_Ladder").id;
+  screen.InsertObjectIntoScreen(std::move(value));
+  auto button = std::make_unique<objects::ButtonObject>(ObjectTypeCode::BitButton);
+  button->rect = kButton;
+  button->style = static_cast<std::uint8_t>(objects::ButtonStyle::Flat);
+  const model::TagId pressed = TagNamed(app, "B0000_Ladder").id;
+  button->lists[static_cast<std::size_t>(formats::KeyPhase::Press)] = {
+      {.code = formats::TaskCode::Bit,
+       .subCode = static_cast<std::uint8_t>(formats::BitAction::On),
+       .tagA = pressed}};
+  button->lists[static_cast<std::size_t>(formats::KeyPhase::Release)] = {
+      {.code = formats::TaskCode::Bit,
+       .subCode = static_cast<std::uint8_t>(formats::BitAction::Off),
+       .tagA = pressed}};
+  screen.InsertObjectIntoScreen(std::move(button));
+  return app;
+}
+
+/// Whether two pictures differ inside the rectangle.
+bool Differ(const QImage& a, const QImage& b, const raster::Rect& rect) {
+  for (int y = rect.top; y <= rect.bottom; ++y) {
+    for (int x = rect.left; x <= rect.right; ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) return true;
+    }
+  }
+  return false;
+}
+
+class SimulationRun : public testing::TestWithParam<formats::Orientation> {};
+
+TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
+  const orvek::test::TemporaryHome home;
+  model::Application app = Project(home, GetParam());
+  const Bytes image = test::WriteDownloadImage(app, home);
+  std::vector<os::Notice> notices;
+  ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
+
+  const bool vertical = GetParam() == formats::Orientation::Vertical;
+  const std::string name = vertical ? "simulation_vertical" : "simulation_horizontal";
+  const Path before = orvek::test::PicturePath(name);
+  const Path pressed = orvek::test::PicturePath(name + "_pressed");
+  const int x = (kButton.left + kButton.right) / 2, y = (kButton.top + kButton.bottom) / 2;
+  const Path script = home.WorkingFolder() / "simulation.script";
+  ASSERT_OK(os::ReplaceFile(script, "wait 6\nscreenshot " + before.string() + "\ntouch " +
+                                        std::to_string(x) + " " + std::to_string(y) +
+                                        "\nwait 1\nscreenshot " + pressed.string() + "\n"));
+  os::Command command =
+      SimulationCommand(app, home, orvek::test::BuildFolder() / "bin/panel-emulator");
+  command.arguments.insert(command.arguments.end(), {"--script", script.string()});
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const auto run = orvek::test::Must(os::RunProgram(command));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  const QImage shown(QString::fromStdString(before.string()));
+  const QImage after(QString::fromStdString(pressed.string()));
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.width(), vertical ? 600 : 800);
+  EXPECT_TRUE(Differ(shown, after, kValue)) << "the value follows the button through the ladder";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, SimulationRun,
+                         testing::Values(formats::Orientation::Horizontal,
+                                         formats::Orientation::Vertical));
+
+}  // namespace
+}  // namespace orvek::build

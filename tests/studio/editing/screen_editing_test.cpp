@@ -1,0 +1,427 @@
+// The editor's rules without a window: selection, placing, arranging, the clipboard and the
+// undo steps, checked on the screens of real projects.
+
+#include "studio/editing/screen_editing.h"
+
+#include <gtest/gtest.h>
+
+#include "studio/editing/in_place_text.h"
+#include "studio/editing/mouse_modes.h"
+#include "studio/editing/object_kinds.h"
+#include "studio/model/tag_references.h"
+#include "studio/objects/object_factory.h"
+#include "studio/objects/shape_kinds.h"
+#include "tests/studio/appfile/projects.h"
+#include "tests/support/outcomes.h"
+#include "tests/support/scripted_prompts.h"
+
+namespace orvek::editing {
+namespace {
+
+using formats::ObjectTypeCode;
+
+/// A project of one model with an empty screen 1 being edited.
+class Editing : public testing::Test {
+ protected:
+  explicit Editing(model::ProductId id = 686)
+      : app_(model::NewApplication(id, formats::Orientation::Horizontal, {}, "")) {
+    appfile::test::AddScreen(app_, 1, "Main");
+    editing_ = std::make_unique<ScreenEditing>(app_, prompts_, placer_);
+    editing_->OpenScreen(app_.screens.FindScreenByNumber(1)->id);
+    editing_->onEdited = [this] { ++edits_; };
+  }
+
+  ScreenObject& Add(ObjectTypeCode kind, Rect rect, std::uint8_t layer = 1) {
+    std::unique_ptr<objects::PanelObject> object = objects::MakeObject(kind);
+    object->rect = rect;
+    object->layer = layer;
+    return Screen().InsertObjectIntoScreen(std::move(object));
+  }
+  ScreenObject& AddLine(std::vector<Point> points) {
+    auto line = std::make_unique<objects::PointsObject>(ObjectTypeCode::Line);
+    line->points = points;
+    line->rect = objects::GetPointListBounds(points, {9999, 9999, -1, -1});
+    return Screen().InsertObjectIntoScreen(std::move(line));
+  }
+  model::Screen& Screen() { return editing_->CurrentScreen(); }
+  std::vector<int> Lefts() {
+    std::vector<int> lefts;
+    for (const auto& object : Screen().objects) lefts.push_back(object->rect.left);
+    return lefts;
+  }
+  void Choose(std::vector<ScreenObject*> objects) { editing_->Chosen().Set(std::move(objects)); }
+
+  /// A drag on the canvas, in window pixels.
+  void Drag(Point from, Point to, bool control = false) {
+    std::unique_ptr<Gesture> gesture = editing_->State().selector
+                                           ? StartSelectGesture(*editing_, {from, control})
+                                           : std::make_unique<PlaceGesture>(*editing_, from);
+    gesture->Move({{(from.x + to.x) / 2, (from.y + to.y) / 2}, control});
+    gesture->Release({to, control});
+  }
+
+  model::Application app_;
+  test::ScriptedPrompts prompts_;
+  DefaultPlacer placer_;
+  std::unique_ptr<ScreenEditing> editing_;
+  int edits_ = 0;
+};
+
+TEST(Zoom, ConvertsAndSnapsAsTheCanvasDraws) {
+  const Zoom zoom{25};
+  EXPECT_EQ(zoom.PanelToWindowPixels(3), 7);
+  EXPECT_EQ(zoom.PanelToWindowPixels(3, true), 9);
+  EXPECT_EQ(zoom.WindowToPanelPixels(9), 3);
+  EXPECT_EQ(zoom.SnapToZoomStep(9), 7);
+  struct Case {
+    int font, zoom;
+    bool text;
+    int width, height;
+  };
+  for (const Case c : {Case{0, 10, false, 6, 8},
+                       {0, 20, false, 12, 16},
+                       {1, 20, false, 24, 32},
+                       {3, 10, false, 8, 16},
+                       {3, 20, false, 16, 32},
+                       {0, 10, true, 12, 16},
+                       {2, 20, false, 48, 64}}) {
+    const CellSize cell = ComputeTextCellSize(c.font, c.zoom, c.text);
+    EXPECT_EQ(cell.width, c.width) << c.font << " at " << c.zoom;
+    EXPECT_EQ(cell.height, c.height) << c.font << " at " << c.zoom;
+  }
+}
+
+TEST(Zoom, MarginsKeepTextOffTheLastColumns) {
+  const CharacterMargins small = ComputeCharacterMargins(model::DisplayClass::Graphic128x64, 1, 20);
+  EXPECT_EQ(small.right, 16);
+  EXPECT_EQ(small.bottom, 0);
+  const CharacterMargins large =
+      ComputeCharacterMargins(model::DisplayClass::Graphic320x240, 2, 20);
+  EXPECT_EQ(large.right, 16);
+  EXPECT_EQ(large.bottom, 32);
+}
+
+class Editing686 : public Editing {
+ protected:
+  Editing686() : Editing(686) {}
+};
+
+TEST_F(Editing686, ReadsTheCursorInPanelPixels) {
+  ASSERT_EQ(editing_->State().zoom.tenths, 20);
+  EXPECT_EQ(CursorPositionText(editing_->State(), {40, 40}), "X: 20  Y: 20");
+}
+
+TEST_F(Editing, ClickSelectsTheTopmostAndNamesItInTheStatus) {
+  ScreenObject& low = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40}, 2);
+  Add(ObjectTypeCode::Rectangle, {30, 20, 80, 60}, 1);
+  Drag({80, 50}, {80, 50});  // Inside both: the higher layer wins although it comes first.
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_EQ(editing_->Chosen().First(), &low);
+  EXPECT_EQ(SelectionStatusText(editing_->Chosen()),
+            "Selected 'Rectangle' : Z-Level 2. Double-click to edit.");
+  Drag({300, 300}, {300, 300});  // Empty space.
+  EXPECT_EQ(SelectionStatusText(editing_->Chosen()), "No object is selected.");
+}
+
+TEST_F(Editing, HandlesHaveAToleranceOfTwoPixels) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  Choose({&box});
+  const Zoom& zoom = editing_->State().zoom;
+  const Rect w = zoom.PanelToWindowPixels(box.rect);
+  EXPECT_EQ(HitTestSelection(Screen(), editing_->Chosen(), zoom, {w.left - 2, w.top}).hit,
+            Hit::TopLeft);
+  EXPECT_EQ(HitTestSelection(Screen(), editing_->Chosen(), zoom, {w.left - 3, w.top}).hit,
+            Hit::None);
+  EXPECT_EQ(HitTestSelection(Screen(), editing_->Chosen(), zoom, {w.right, w.bottom + 1}).hit,
+            Hit::BottomRight);
+  EXPECT_EQ(HitTestSelection(Screen(), editing_->Chosen(), zoom, {w.left + 10, w.top + 10}).hit,
+            Hit::Inside);
+}
+
+TEST_F(Editing, ASixthStackedObjectIsRefused) {
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
+  for (int n = 1; n <= 5; ++n) {
+    Drag({20, 20}, {100, 80});
+    ASSERT_EQ(static_cast<int>(Screen().objects.size()), n);
+    EXPECT_EQ(editing_->Chosen().First()->layer, n);
+    ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
+  }
+  PlaceGesture sixth(*editing_, {20, 20});
+  sixth.Release({{100, 80}});
+  ASSERT_TRUE(sixth.Refused());
+  EXPECT_EQ(sixth.Refused()->text, "Overlapping of more than five Objects not allowed.");
+  EXPECT_EQ(Screen().objects.size(), 5u);
+  EXPECT_EQ(editing_->State().tool, tool::kNone);
+}
+
+TEST_F(Editing, PlacingRefusesWhatTheScreenCannotHold) {
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
+  PlaceGesture tiny(*editing_, {20, 20});
+  tiny.Release({{21, 21}});  // Less than one zoomed pixel.
+  EXPECT_TRUE(Screen().objects.empty());
+  for (int n = 0; n < 255; ++n) Add(ObjectTypeCode::Rectangle, {n, 200, n, 200});
+  EXPECT_EQ(test::RefusalText(editing_->ChooseTool(tool::kRectangle)),
+            "Screen can have maximum 256 objects.\nSince max limit is reached can not add more "
+            "objects.");
+  EXPECT_TRUE(editing_->State().selector);
+}
+
+TEST_F(Editing, ATimeAtTheRightEdgeMovesBackWhenTheUserAgrees) {
+  const int right = editing_->State().zoom.PanelToWindowPixels(310);
+  for (const os::Answer answer : {os::Answer::Cancel, os::Answer::Ok}) {
+    ASSERT_TRUE(editing_->ChooseTool(tool::kTime));
+    prompts_.WillAnswer(answer);
+    PlaceGesture click(*editing_, {right, 20});
+    click.Release({{right, 20}});
+  }
+  ASSERT_EQ(Screen().objects.size(), 1u);  // Not after Cancel; after OK, ending on the edge.
+  EXPECT_EQ(Screen().objects[0]->rect.right, editing_->State().geometry.width - 1);
+  EXPECT_EQ(Screen().objects[0]->rect.Width(), 8 * 6);
+}
+
+TEST_F(Editing, DragMovesTheSelectionAndStopsAtTheScreenEdge) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  Drag({40, 40}, {60, 80});
+  EXPECT_EQ(box.rect, (Rect{20, 30, 60, 60}));
+  Drag({60, 80}, {-500, -500});
+  EXPECT_EQ(box.rect, (Rect{0, 0, 40, 30}));
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.rect, (Rect{20, 30, 60, 60}));
+}
+
+TEST_F(Editing, AMoveNeverLeavesATopOnAPanelRowStart) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 45, 50, 60});
+  Drag({40, 100}, {40, 120});  // Down by 10 panel pixels: top 55.
+  EXPECT_EQ(box.rect.top, 56);
+  EXPECT_EQ(box.rect.Height(), 16);
+}
+
+TEST_F(Editing, AHandleSizesOnlyWhatMaySize) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  ScreenObject& time = Add(ObjectTypeCode::Time, {100, 10, 147, 17});
+  Choose({&box, &time});
+  const Rect w = editing_->State().zoom.PanelToWindowPixels(box.rect);
+  Drag({w.right, w.bottom}, {w.right + 20, w.bottom + 40});
+  EXPECT_EQ(box.rect, (Rect{10, 10, 60, 60}));
+  EXPECT_EQ(time.rect, (Rect{100, 10, 147, 17}));
+}
+
+TEST_F(Editing, ABandChoosesWhatLiesWhollyInside) {
+  ScreenObject& inside = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  Add(ObjectTypeCode::Rectangle, {25, 25, 90, 90});
+  Drag({0, 0}, {100, 100});
+  EXPECT_EQ(editing_->Chosen().Objects(), std::vector<ScreenObject*>{&inside});
+}
+
+TEST_F(Editing, SpaceAcrossSpreadsLeftsEvenlyAndUndoRestoresThem) {
+  ScreenObject& a = Add(ObjectTypeCode::Rectangle, {0, 10, 5, 15});
+  ScreenObject& b = Add(ObjectTypeCode::Rectangle, {10, 30, 15, 35});
+  ScreenObject& c = Add(ObjectTypeCode::Rectangle, {100, 50, 105, 55});
+  editing_->SelectAll();
+  ASSERT_TRUE(editing_->SpaceAcross());
+  EXPECT_EQ(Lefts(), (std::vector<int>{0, 50, 100}));
+  EXPECT_EQ(b.rect.Width(), 6);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(Lefts(), (std::vector<int>{0, 10, 100}));
+  // Close lefts do not move: a distance of 2 is not more than 3 objects.
+  a.rect = {0, 0, 1, 1};
+  b.rect = {1, 5, 2, 6};
+  c.rect = {2, 9, 3, 10};
+  EXPECT_TRUE(editing_->SpaceAcross());
+  EXPECT_EQ(Lefts(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(Editing, SpacingKeepsARisingLineRising) {
+  Add(ObjectTypeCode::Rectangle, {0, 0, 5, 5});
+  auto& line = static_cast<objects::PointsObject&>(AddLine({{10, 40}, {30, 20}}));
+  Add(ObjectTypeCode::Rectangle, {100, 0, 105, 5});
+  editing_->SelectAll();
+  ASSERT_TRUE(editing_->SpaceAcross());
+  EXPECT_EQ(line.points, (std::vector<Point>{{50, 40}, {70, 20}}));
+  EXPECT_EQ(line.rect, (Rect{50, 20, 70, 40}));
+}
+
+TEST_F(Editing, AlignsToTheSelectionAndMovesGroupsWhole) {
+  ScreenObject& a = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  ScreenObject& b = Add(ObjectTypeCode::Rectangle, {40, 30, 50, 40});
+  ScreenObject& c = Add(ObjectTypeCode::Rectangle, {60, 50, 70, 60});
+  b.group = c.group = 7;
+  editing_->SelectAll();
+  ASSERT_TRUE(editing_->Align(Alignment::Top));
+  EXPECT_EQ(a.rect.top, 10);
+  EXPECT_EQ(b.rect.top, 10);
+  EXPECT_EQ(c.rect.top, 30);  // Its group moved by the same amount.
+  ASSERT_TRUE(editing_->Align(Alignment::Right));
+  EXPECT_EQ(a.rect.right, 70);
+  EXPECT_EQ(c.rect.right, 70);
+}
+
+TEST_F(Editing, MakeSameWidthEndsOnTheLastColumn) {
+  const int last = editing_->State().geometry.width - 1;
+  ScreenObject& edge = Add(ObjectTypeCode::Rectangle, {last - 5, 10, last, 20});
+  ScreenObject& wide = Add(ObjectTypeCode::Rectangle, {10, 40, 110, 50});
+  Choose({&edge, &wide});
+  ASSERT_TRUE(editing_->MakeSameWidth());
+  EXPECT_EQ(edge.rect.right, last);
+  EXPECT_EQ(edge.rect.Width(), 101);
+}
+
+TEST_F(Editing, RotatesAQuarterAndUndoTurnsBack) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {100, 100, 139, 119});
+  Choose({&box});
+  ASSERT_TRUE(editing_->RotateRight());
+  EXPECT_EQ(box.rect.Width(), 21);
+  EXPECT_EQ(box.rect.Height(), 41);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.rect, (Rect{100, 100, 139, 119}));
+  box.rect = {0, 0, 299, 10};  // 300 wide on a 240-line display.
+  prompts_.TakeShown();
+  EXPECT_FALSE(editing_->RotateRight());
+  EXPECT_EQ(prompts_.Last(), "Not enough space to rotate.\nRotation is cancelled.");
+}
+
+TEST_F(Editing, RedoOfADeletionThatAnotherDeletionRepeatedDoesNothing) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  Add(ObjectTypeCode::Ellipse, {100, 10, 150, 40});
+  Choose({&box});
+  prompts_.WillAnswer(os::Answer::Yes);
+  ASSERT_TRUE(editing_->DeleteSelection());
+  ASSERT_TRUE(editing_->Undo());
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  Choose({&box});
+  prompts_.WillAnswer(os::Answer::Yes);
+  ASSERT_TRUE(editing_->DeleteSelection());
+  EXPECT_FALSE(editing_->Redo());  // Its object is gone already.
+  EXPECT_EQ(Screen().objects.size(), 1u);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_FALSE(editing_->Undo());  // Only once back, however often asked.
+  EXPECT_EQ(Screen().objects.size(), 2u);
+}
+
+TEST_F(Editing, UndoOfALayerChangeGivesBothLevelsBack) {
+  ScreenObject& under = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40}, 1);
+  ScreenObject& over = Add(ObjectTypeCode::Rectangle, {20, 20, 60, 50}, 2);
+  Choose({&over});
+  ASSERT_TRUE(editing_->SendBack());
+  EXPECT_EQ(over.layer, 1);
+  EXPECT_EQ(under.layer, 2);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(over.layer, 2);
+  EXPECT_EQ(under.layer, 1);
+  // A command that changed nothing leaves nothing to change back.
+  ScreenObject& alone = Add(ObjectTypeCode::Rectangle, {200, 200, 210, 210}, 1);
+  Choose({&alone});
+  ASSERT_TRUE(editing_->SendBack());
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(alone.layer, 1);
+  EXPECT_EQ(Screen().objects.size(), 3u);
+}
+
+TEST_F(Editing, UndoOfAPatternChangeUndoesThePattern) {
+  auto& box = static_cast<objects::ShapeObject&>(Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40}));
+  box.background = 0x00FF00;
+  Choose({&box});
+  ASSERT_TRUE(editing_->SetStyle(StyleField::Pattern, 15));
+  ASSERT_TRUE(editing_->SetStyle(StyleField::PatternColour, 0xFF0000));
+  ASSERT_TRUE(editing_->SetStyle(StyleField::Fill, 0x0000FF));
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.background, 0x00FF00u);
+  EXPECT_EQ(box.patternColour, 0xFF0000u);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.patternColour, 0u);
+  EXPECT_EQ(box.pattern, 15);
+  EXPECT_EQ(box.background, 0x00FF00u);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.pattern, 0);
+}
+
+TEST_F(Editing, EveryEditCountsAsAChange) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  Choose({&box});
+  edits_ = 0;
+  ASSERT_TRUE(editing_->SetStyle(StyleField::Pen, 0xFF0000));
+  EXPECT_EQ(edits_, 1);
+  prompts_.WillAnswer(os::Answer::Yes);
+  ASSERT_TRUE(editing_->DeleteSelection());
+  EXPECT_EQ(edits_, 2);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(edits_, 3);
+}
+
+TEST_F(Editing, DeleteAsksWithTheNameOrTheCount) {
+  ScreenObject& a = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  ScreenObject& b = Add(ObjectTypeCode::Ellipse, {100, 10, 150, 40});
+  Choose({&a});
+  prompts_.WillAnswer(os::Answer::No);
+  EXPECT_FALSE(editing_->DeleteSelection());
+  EXPECT_EQ(prompts_.Last(), "Are you sure you want to delete object ' Rectangle ' ?");
+  Choose({&a, &b});
+  prompts_.WillAnswer(os::Answer::Yes);
+  EXPECT_TRUE(editing_->DeleteSelection());
+  EXPECT_EQ(prompts_.Last(), "Are you sure you want to delete selected 2 Objects?");
+  EXPECT_TRUE(Screen().objects.empty());
+}
+
+TEST_F(Editing, CopyAndPasteMakeNewGroupsOfTheCopies) {
+  ScreenObject& a = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  ScreenObject& b = Add(ObjectTypeCode::Rectangle, {30, 10, 40, 20});
+  a.group = b.group = 1;
+  Choose({&a, &b});
+  ASSERT_TRUE(editing_->Copy());
+  ASSERT_TRUE(editing_->PasteClipboardObjects());
+  ASSERT_EQ(Screen().objects.size(), 4u);
+  const auto& pasted = editing_->Chosen().Objects();
+  ASSERT_EQ(pasted.size(), 2u);
+  EXPECT_NE(pasted[0]->group, 1u);
+  EXPECT_EQ(pasted[0]->group, pasted[1]->group);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(Screen().objects.size(), 2u);
+}
+
+TEST_F(Editing, TypedTextStaysOneCellWideAtTheRightEdge) {
+  const EditorState& state = editing_->State();
+  const TextArea edge = TextAreaForClick(state, {state.geometry.width - 1, 10}, 0);
+  EXPECT_EQ(edge.columns, 1);
+  EXPECT_GE(edge.rows, 1);
+  const TextArea corner =
+      TextAreaForClick(state, {state.geometry.width - 1, state.geometry.height - 1}, 2);
+  EXPECT_EQ(corner.Capacity(), 1);
+}
+
+TEST_F(Editing, TypesInsertsAndOvertypesInPlace) {
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  PlaceGesture click(*editing_, {20, 20});
+  click.Release({{20, 20}});
+  ASSERT_TRUE(click.Typing());
+  TextTyping& typing = *click.Typing();
+  for (char c : std::string("HELO")) typing.TypeInPlaceChar(c);
+  typing.EditInPlaceKey(TextKey::Left);
+  typing.TypeInPlaceChar('L');
+  EXPECT_EQ(typing.Text(), "HELLO");
+  typing.insertMode = false;
+  typing.EditInPlaceKey(TextKey::Home);
+  typing.TypeInPlaceChar('J');
+  EXPECT_EQ(typing.Text(), "JELLO");
+  typing.EditInPlaceKey(TextKey::End);
+  typing.EditInPlaceKey(TextKey::Backspace);
+  EXPECT_EQ(typing.Text(), "JELL");
+  // The rectangle has grown with the text: four cells of the 5x7 font.
+  EXPECT_EQ(typing.Object().rect.Width(), 4 * 6);
+  editing_->FinishText(&typing.Object(), true);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_TRUE(Screen().objects.empty());
+}
+
+TEST_F(Editing, AFullTextTakesNoMore) {
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {0, 0, 5, 7}));
+  TextTyping typing(text, {{0, 0}, 245, 1}, {6, 8}, true, false);
+  for (int n = 0; n < 300; ++n) typing.TypeInPlaceChar('A');
+  EXPECT_EQ(text.text.size(), 245u);
+  typing.EditInPlaceKey(TextKey::Home);
+  EXPECT_FALSE(typing.TypeInPlaceChar('B'));
+  typing.EditInPlaceKey(TextKey::Backspace);  // At position 0: nothing.
+  EXPECT_EQ(text.text.size(), 245u);
+}
+
+}  // namespace
+}  // namespace orvek::editing

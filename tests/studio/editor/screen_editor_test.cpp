@@ -1,0 +1,249 @@
+// The screen editor in Orvek32, driven by keys and the mouse as a user drives it.
+
+#include "studio/editor/screen_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "platform/ui/message_box_prompts.h"
+#include "studio/editor/screen_canvas.h"
+#include "studio/objects/text_kinds.h"
+#include "studio/shell/main_window.h"
+#include "tests/support/folders.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::test {
+namespace {
+
+class Prompts final : public ui::MessageBoxPrompts {
+ public:
+  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
+  std::optional<Path> next;
+};
+
+/// Orvek32 with a new project of a 320 x 240 touch model, its screen editor open.
+class ScreenEditor : public testing::Test {
+ protected:
+  ScreenEditor() {
+    prompts.SetOwner(&window);
+    window.Session().StartNew(
+        model::NewApplication(686, formats::Orientation::Horizontal, {}, "English"));
+    window.Run(457);
+    Open(window);
+    canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  }
+
+  model::Screen& Screen() { return window.Editor()->Editing().CurrentScreen(); }
+  void Press(int command) {
+    QAction* action = window.ActionOf(command);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << command;
+    action->trigger();
+  }
+  /// A press, a move and a release on the canvas, in window pixels.
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {}) {
+    QTest::mousePress(canvas, Qt::LeftButton, keys, from);
+    QTest::mouseMove(canvas, (from + to) / 2);
+    QTest::mouseMove(canvas, to);
+    QTest::mouseRelease(canvas, Qt::LeftButton, keys, to);
+  }
+  void DrawRectangle(QPoint from, QPoint to) {
+    Click(window, "button108");
+    Drag(from, to);
+  }
+  /// What the window shows, once its tool windows have been laid out again.
+  void Picture(std::string_view name) {
+    QApplication::processEvents();
+    SavePicture(window, name);
+  }
+  QString Status() const { return Child<QLabel>(window, "message").text(); }
+
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  editor::ScreenCanvas* canvas = nullptr;
+};
+
+TEST_F(ScreenEditor, ReadsTheCursorAndNamesTheClickedObject) {
+  QTest::mouseMove(canvas, {40, 40});
+  EXPECT_EQ(Child<QLabel>(window, "cursor").text(), "X: 20  Y: 20");
+  DrawRectangle({20, 20}, {120, 80});
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect, (raster::Rect{10, 10, 60, 40}));
+  Click(window, "button212");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {300, 300});  // Nothing there.
+  EXPECT_EQ(Status(), "No object is selected.");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
+  EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
+  Picture("screen_editor_selected");
+}
+
+TEST_F(ScreenEditor, RefusesASixthStackedObject) {
+  for (int n = 0; n < 5; ++n) DrawRectangle({20 + 4 * n, 20 + 4 * n}, {200, 160});
+  ASSERT_EQ(Screen().objects.size(), 5u);
+  WhenModal refusal(ClickOn("OK"));
+  DrawRectangle({40, 40}, {180, 150});
+  EXPECT_TRUE(refusal.Came());
+  EXPECT_EQ(refusal.Text(), "Overlapping of more than five Objects not allowed.");
+  EXPECT_EQ(Screen().objects.size(), 5u);
+  Picture("screen_editor_stacked");
+}
+
+TEST_F(ScreenEditor, SpacesAcrossAndUndoesByKeys) {
+  DrawRectangle({0, 20}, {20, 40});
+  DrawRectangle({20, 100}, {40, 120});
+  DrawRectangle({200, 180}, {220, 200});
+  std::vector<int> lefts;
+  for (const auto& object : Screen().objects) lefts.push_back(object->rect.left);
+  ASSERT_EQ(lefts, (std::vector<int>{0, 10, 100}));
+  Click(window, "button212");
+  QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+  Click(window, "button414");
+  lefts.clear();
+  for (const auto& object : Screen().objects) lefts.push_back(object->rect.left);
+  EXPECT_EQ(lefts, (std::vector<int>{0, 50, 100}));
+  QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+  lefts.clear();
+  for (const auto& object : Screen().objects) lefts.push_back(object->rect.left);
+  EXPECT_EQ(lefts, (std::vector<int>{0, 10, 100}));
+}
+
+TEST_F(ScreenEditor, DeleteByKeyMarksTheProjectChanged) {
+  DrawRectangle({20, 20}, {120, 80});
+  Press(454);  // Save, as untitled: the file is chosen.
+  prompts.next = home.Resolve("..\\Projects\\changed.ovk");
+  Press(903);
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  Click(window, "button212");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
+  WhenModal ask(ClickOn("Yes"));
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  EXPECT_EQ(ask.Text(), "Are you sure you want to delete object ' Rectangle ' ?");
+  EXPECT_TRUE(Screen().objects.empty());
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
+}
+
+TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "PUMP 3");
+  QTest::keyClick(canvas, Qt::Key_Left);
+  QTest::keyClick(canvas, Qt::Key_Backspace);
+  Picture("screen_editor_typing");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});  // Elsewhere: the text is done.
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  // A double click types into it again.
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {44, 44});
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(44, 44),
+                    canvas->mapToGlobal(QPointF(44, 44)), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(canvas, &twice);
+  ASSERT_NE(canvas->Typing(), nullptr);
+  QTest::keyClick(canvas, Qt::Key_Home);
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::keyClicks(canvas, "B");
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  const Path file = home.Resolve("..\\Projects\\typed.ovk");
+  prompts.next = file;
+  Press(903);
+  Press(902);
+  ASSERT_FALSE(window.Session().IsOpen());
+  ASSERT_TRUE(window.Session().Open(file));
+  const model::Screen* screen = window.Session().App()->screens.FindScreenByNumber(1);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->objects.size(), 1u);
+  const auto* text = dynamic_cast<const objects::TextObject*>(screen->objects[0].get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "BUMP3");
+}
+
+TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "T=");
+  Press(143);
+  QApplication::processEvents();
+  auto* characters = window.findChild<QDialog*>("char_set");
+  ASSERT_NE(characters, nullptr);
+  Click(*characters, "976");  // 176, the degree sign.
+  Click(*characters, "867");  // C
+  ASSERT_NE(canvas->Typing(), nullptr);
+  EXPECT_EQ(canvas->Typing()->Text(),
+            "T=\xB0"
+            "C");
+  characters->close();
+}
+
+TEST_F(ScreenEditor, AColourFromThePickerIsAnEditThatMustBeSaved) {
+  DrawRectangle({20, 20}, {120, 80});
+  prompts.next = home.Resolve("..\\Projects\\colour.ovk");
+  Press(903);
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  Click(window, "button212");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
+  WhenModal picker([](QDialog& dialog) { Click(dialog, "cell5"); });
+  QApplication::processEvents();  // The palette shows the fill swatch for the rectangle.
+  Click(window, "button308");
+  EXPECT_TRUE(picker.Came());
+  const auto& box = static_cast<const objects::PanelObject&>(*Screen().objects[0]);
+  EXPECT_NE(box.background, raster::kWhiteRgb);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
+  ASSERT_TRUE(window.ActionOf(337)->isEnabled());
+  Press(337);
+  EXPECT_EQ(box.background, raster::kWhiteRgb);
+}
+
+TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
+  DrawRectangle({20, 20}, {120, 80});
+  WhenModal dialog([&](QDialog& properties) {
+    Type(properties, "number", "1");
+    Type(properties, "name", "Pumps");
+    WhenModal taken(ClickOn("OK"));
+    Click(properties, "ok");
+    EXPECT_EQ(taken.Text(), "Screen with this number already exists.");
+    Type(properties, "number", "2");
+    Click(properties, "ok");
+  });
+  Press(129);
+  EXPECT_TRUE(dialog.Came());
+  EXPECT_EQ(Child<QLabel>(window, "title").text(), "Screen [ 2 : Pumps ]");
+  EXPECT_TRUE(Screen().objects.empty());
+  WhenModal all([&](QDialog& thumbnails) {
+    EXPECT_EQ(thumbnails.windowTitle(), "All 2 screen(s)  ( Double click to select )");
+    QApplication::processEvents();
+    SavePicture(thumbnails, "screen_editor_all_screens");
+    QTest::mouseDClick(&Child(thumbnails, "thumb404"), Qt::LeftButton);
+  });
+  Press(152);
+  EXPECT_TRUE(all.Came());
+  EXPECT_EQ(Screen().number, 1);
+  EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
+TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
+  WhenModal ask(ClickOn("Yes"));
+  Press(121);
+  EXPECT_EQ(ask.Text(), "Are you sure you want to delete this screen?");
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+  EXPECT_TRUE(window.ActionOf(457)->isEnabled());
+}
+
+TEST_F(ScreenEditor, ClosesWithTheProject) {
+  DrawRectangle({20, 20}, {120, 80});
+  WhenModal ask(ClickOn("No"));
+  Press(902);
+  EXPECT_TRUE(ask.Came());
+  EXPECT_EQ(window.Editor(), nullptr);
+  EXPECT_FALSE(window.ActionOf(108)->isEnabled());
+}
+
+}  // namespace
+}  // namespace orvek::test

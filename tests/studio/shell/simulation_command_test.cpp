@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "ladder/block/block_file.h"
+#include "ladder/block/library.h"
+#include "studio/build/simulation.h"
+#include "studio/shell/main_window.h"
+#include "tests/support/folders.h"
+#include "tests/support/scripted_prompts.h"
+
+namespace orvek::studio {
+namespace {
+
+constexpr int kSimulationCommand = 1003;
+
+TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
+  const test::TemporaryHome home;
+  test::ScriptedPrompts prompts;
+  MainWindow window(home, prompts);
+  window.Session().StartNew(
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
+  model::Application& app = *window.Session().App();
+  window.Run(kSimulationCommand);
+  EXPECT_EQ(prompts.TakeShown(),
+            std::vector<std::string>{"Screen is not defined, hence can not run simulation mode."});
+
+  model::Screen first;
+  first.number = 1;
+  app.screens.InsertScreenSorted(std::move(first));
+  app.List(model::ApplicationList::Global)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Broken"});
+  window.Run(kSimulationCommand);
+  EXPECT_EQ(prompts.Last(), "Can not open downloadable file.");
+  prompts.TakeShown();
+
+  // A block whose code does not compile is named with the compiler's message.
+  ladder::LadderLibraryEntry broken{.name = "Broken"};
+  broken.block.blockFile = ladder::WriteBlockFile({});
+  broken.block.capture.code = "\tNoSuchHelper(1);\n";
+  ASSERT_TRUE(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
+                  .SaveBlockToLibrary(broken));
+  window.Run(kSimulationCommand);
+  const std::vector<std::string> shown = prompts.TakeShown();
+  ASSERT_EQ(shown.size(), 1U);
+  EXPECT_NE(shown[0].find("NoSuchHelper"), std::string::npos) << shown[0];
+  EXPECT_FALSE(os::FileExists(build::SimulationFiles(home).firmware));
+  EXPECT_TRUE(home.Has("LBlockInfo.bin"));
+}
+
+}  // namespace
+}  // namespace orvek::studio
