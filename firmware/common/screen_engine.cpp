@@ -52,8 +52,8 @@ raster::Canvas MainCanvas() {
 unsigned ShowObjects(const formats::ScreenRecord& screen, unsigned first) {
   ScreenState& state = screenState;
   const RenderTarget target{MainCanvas(), state.background};
-  if (first >= kRememberedObjects) return ShowObjectsOn(screen, {}, target);
-  return ShowObjectsOn(screen, std::span(state.drawn).subspan(first), target);
+  if (first >= kRememberedObjects) return show_screenobj(screen, {}, target);
+  return show_screenobj(screen, std::span(state.drawn).subspan(first), target);
 }
 
 /// What lay under a popup that closed is drawn again.
@@ -94,8 +94,8 @@ void EnterScreen() {
 
 }  // namespace
 
-unsigned ShowObjectsOn(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
-                       const RenderTarget& target) {
+unsigned show_screenobj(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
+                        const RenderTarget& target) {
   ScreenState& state = screenState;
   const BlinkPhases phases = Blinkers();
   const std::uint16_t product = ReadProductID();

@@ -427,5 +427,99 @@ TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCyc
   SavePicture("runtime_after_power_cycle.png");
 }
 
+TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
+  model::NetworkNode& own = *app_.nodes.FindOwnPanelNode();
+  const model::BlockId wide =
+      own.blocks.Append({.start = "D0010", .size = 2, .registerPrefix = "D"}).id;
+  const model::TagId d10 =
+      app_.tags
+          .InsertTagSorted(
+              model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite,
+                                   "D0010", 0, "Wide", 4, 0, own, "D", wide),
+              app_.nodes)
+          .id;
+  formats::Arithmetic timesTenPlusFive;
+  timesTenPlusFive.steps[0] = {formats::Operation::Multiply, 10};
+  timesTenPlusFive.steps[1] = {formats::Operation::Add, 5};
+  using formats::DataType;
+  struct Row {
+    DataType type;
+    formats::FormatCode format;
+    bool blank;
+    double contents;  ///< What the register holds, written by a power-on task.
+    const char* shown;
+    formats::Arithmetic arithmetic = {};
+    bool hidden = false;
+    bool wide = false;
+  };
+  const Row rows[] = {
+      {DataType::Unsigned, {'5', '0'}, false, 1234, "01234"},
+      {DataType::Unsigned, {'5', '0'}, true, 65535, "65535"},
+      {DataType::Unsigned, {'4', '0'}, true, 65535, "####"},
+      {DataType::Signed, {'6', '1'}, true, 0xFF85, "  -12.3"},
+      {DataType::Signed, {'6', '0'}, false, 0x8000, "-32768"},
+      {DataType::Signed, {'5', '0'}, false, 0x8000, "#####"},
+      {DataType::Hexadecimal, {'4', '0'}, false, 0xBEEF, "BEEF"},
+      {DataType::Bcd, {'4', '0'}, false, 0x1234, "1234"},
+      {DataType::Bcd, {'4', '0'}, false, 0x12AB, "$$$$"},
+      {DataType::Binary, {'7', '0'}, false, 0xA5, "10100101"},
+      {DataType::Unsigned, {'5', '0'}, false, 7, "00075", timesTenPlusFive},
+      {DataType::Unsigned, {'5', '0'}, false, 7, "*****", {}, true},
+      {DataType::Float, {'6', '2'}, false, 12.5, "0012.50", {}, false, true},
+  };
+  // D0 to D7, four more registers, and the 4-byte D10 for the float.
+  const model::BlockId more =
+      own.blocks.Append({.start = "D0020", .size = 4, .registerPrefix = "D"}).id;
+  std::vector<model::TagId> tags(data_, data_ + 8);
+  for (int n = 20; n < 24; ++n) tags.push_back(AddDataTag(app_, more, n));
+  tags.push_back(d10);
+  ASSERT_EQ(tags.size(), std::size(rows));
+
+  model::Screen& screen = AddScreen(1, 0xFFFFFF);
+  std::vector<raster::Rect> places;
+  model::TaskList& powerOn = app_.List(model::ApplicationList::PowerOn);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    const int top = 20 + static_cast<int>(i) * 20;
+    const raster::Rect rect{100, top, 199, top + 7};
+    places.push_back(rect);
+    auto& display =
+        Place<objects::RegisterObject>(screen, ObjectTypeCode::RegisterDisplay, rect, 0xFFFFFF, 0);
+    display.type = row.type;
+    display.format = row.format;
+    display.leadingZerosBlank = row.blank;
+    display.arithmetic = row.arithmetic;
+    display.hideData = row.hidden;
+    display.valueTag = tags[i];
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = tags[i];
+    write.constant = row.contents;
+    if (row.wide) write.valueFormat = static_cast<std::uint8_t>(formats::ConstantType::Float);
+    powerOn.insert(powerOn.begin(), write);
+  }
+  Start();
+  SavePicture("runtime_values.png");
+
+  const std::uint8_t* fonts = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
+  const raster::Font font = raster::Font::FromImage(fonts, formats::FontSize::Font5x7);
+  const emulator::LcdPicture picture = board_->Lcd().Picture();
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const raster::Rect rect = places[i];
+    raster::PixelImage expected({800, 600}, 0);
+    const raster::Colour white = raster::ColourCodeOf(objects::ColoursOf(kProduct), 0xFFFFFF);
+    const raster::Canvas canvas = expected.MakeCanvas().Within(rect);
+    canvas.Fill(rect, white);
+    raster::DrawText(canvas, rect.TopLeft(), rows[i].shown, font, 0, white);
+    int wrong = 0;
+    for (int y = rect.top; y <= rect.bottom; ++y) {
+      for (int x = rect.left; x <= rect.right; ++x) {
+        const raster::Rgb shown = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+        if (raster::ToRgb555(shown) != raster::Color16Bit[expected.At(x, y)]) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "row " << i << ": \"" << rows[i].shown << "\"";
+  }
+}
+
 }  // namespace
 }  // namespace orvek::firmware
