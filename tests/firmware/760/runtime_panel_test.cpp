@@ -521,5 +521,70 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
   }
 }
 
+TEST_F(RuntimePanel, ABarALampAndTheAnimationsFollowTheirTagsAcrossTheirThresholds) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  // D0 steps by 10 with each touch of the button; the objects follow it.
+  auto& bar = Place<objects::SingleBarObject>(screen, ObjectTypeCode::SingleBar, {20, 20, 41, 121},
+                                              0xFFFFFF, 0x000000);
+  bar.valueTag = data_[0];
+  bar.direction = formats::FillDirection::BottomToTop;
+  auto& shown = Place<objects::ShapeObject>(screen, ObjectTypeCode::Rectangle, {100, 20, 149, 69},
+                                            0x00FF00, 0x000000);
+  shown.showHide = {.mode = formats::RangeMode::Within, .tag = data_[0], .low = 20, .high = 40};
+  auto& coloured = Place<objects::ShapeObject>(screen, ObjectTypeCode::Rectangle,
+                                               {200, 20, 249, 69}, 0x00FF00, 0x000000);
+  coloured.colourAnimation = {.on = true, .backgroundRegister = 3, .foregroundRegister = 4};
+  std::unique_ptr<objects::ButtonObject> lamp =
+      objects::NewBitButton(app_, ObjectTypeCode::BitLamp);
+  lamp->rect = {300, 20, 359, 67};
+  lamp->valueTag = data_[1];
+  Must(objects::RenderObjectPictures(*lamp, *library_, objects::ColoursOf(kProduct),
+                                     screen.background));
+  screen.InsertObjectIntoScreen(std::move(lamp));
+  model::Task step = model::Task::Of(formats::TaskCode::Add);
+  step.tagA = data_[0];
+  step.constant = 10;
+  TouchArea(screen, {0, 500, 99, 599}, step);
+  model::Task light = Write("D0001", 1);
+  TouchArea(screen, {200, 500, 299, 599}, light);
+  model::Task paint = Write("D0003", 40);  // a colour code of the background
+  TouchArea(screen, {400, 500, 499, 599}, paint);
+  Start();
+
+  const emulator::LcdPicture off = board_->Lcd().Picture();
+  const auto at = [&](const emulator::LcdPicture& picture, int x, int y) {
+    return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+  };
+  const raster::Rgb screenColour = at(off, 90, 90);
+  EXPECT_EQ(at(off, 120, 40), screenColour) << "0 lies outside 20 to 40: hidden";
+  const auto lampPixels = [&](const emulator::LcdPicture& picture) {
+    std::vector<raster::Rgb> pixels;
+    for (int y = 20; y <= 67; ++y) {
+      for (int x = 300; x <= 359; ++x) pixels.push_back(at(picture, x, y));
+    }
+    return pixels;
+  };
+  const std::vector<raster::Rgb> lampOff = lampPixels(off);
+
+  // The bar is filled from the bottom as far as D0 has come of 0 to 100; the rectangle shows
+  // from 20 to 40, both limits included.
+  for (int value = 10; value <= 50; value += 10) {
+    Touch({50, 550});
+    EXPECT_EQ(DataRegister(0), value);
+    const emulator::LcdPicture picture = board_->Lcd().Picture();
+    const int filledTop = 120 - value;  // 100 rows inside the outline
+    EXPECT_NE(at(picture, 30, filledTop + 1), at(picture, 30, filledTop - 2)) << value;
+    const bool within = value >= 20 && value <= 40;
+    EXPECT_EQ(at(picture, 120, 40) != screenColour, within) << value;
+  }
+  SavePicture("runtime_animations.png");
+  Touch({250, 550});
+  EXPECT_NE(lampPixels(board_->Lcd().Picture()), lampOff) << "the lamp is on with D1";
+  const raster::Rgb before = at(board_->Lcd().Picture(), 220, 40);
+  Touch({450, 550});
+  EXPECT_NE(at(board_->Lcd().Picture(), 220, 40), before) << "the colour follows D3";
+  SavePicture("runtime_animations_on.png");
+}
+
 }  // namespace
 }  // namespace orvek::firmware
