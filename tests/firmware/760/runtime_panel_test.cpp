@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,11 +196,17 @@ class RuntimePanel : public testing::Test {
     return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
   }
 
-  /// The screen as the editor draws its objects at 1:1.
+  /// The screen as the editor draws its objects at 1:1, in the fonts that the panel has.
   raster::PixelImage Edited(const model::Screen& screen) const {
     const raster::ColourModel colours = objects::ColoursOf(kProduct);
     raster::PixelImage image({800, 600}, raster::ColourCodeOf(colours, screen.background));
-    const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours};
+    const std::uint8_t* flash = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
+    const std::array<raster::Font, 4> fonts = {
+        raster::Font::FromImage(flash, formats::FontSize::Font5x7),
+        raster::Font::FromImage(flash, formats::FontSize::Font10x14),
+        raster::Font::FromImage(flash, formats::FontSize::Font20x28),
+        raster::Font::FromImage(flash, formats::FontSize::Font7x14)};
+    const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours, &fonts};
     for (const auto& object : screen.objects) {
       if (const objects::PanelObject* drawn = objects::AsPanelObject(*object)) drawn->Draw(canvas);
     }
@@ -285,6 +292,13 @@ TEST_F(RuntimePanel, DrawsTheScreenAsTheEditorDoesAndTakesAValueThroughThePopupK
     return raster::Point{};
   };
   EXPECT_GT(Differences(edited, popup.popupArea), 0) << "the popup lies over the screen";
+  // The keypad and its close button as the editor draws the popup, the display of the value
+  // being typed apart.
+  const raster::PixelImage editedPopup = Edited(popup);
+  for (const objects::KeypadObject::TouchKey& key : keypad.TouchKeys()) {
+    EXPECT_EQ(Differences(editedPopup, key.area), 0) << "key " << int(key.code);
+  }
+  EXPECT_EQ(Differences(editedPopup, popup.objects.back()->rect), 0) << "the close button";
   Touch(centre(formats::DigitKey(4)));
   Touch(centre(formats::DigitKey(2)));
   SavePicture("runtime_typed.png");
@@ -338,6 +352,8 @@ TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithI
     }
   }
   ASSERT_NE(keypad, nullptr);
+  EXPECT_EQ(Differences(Edited(password), {0, 0, 799, 599}), 0)
+      << "the password screen and its keypad as the editor draws them";
   const objects::PasswordKeypadObject laid = keypad->LaidOut();
   const auto key = [&](formats::KeyFunction function) {
     for (const objects::PasswordKeyCell& cell : laid.keys) {
@@ -584,6 +600,78 @@ TEST_F(RuntimePanel, ABarALampAndTheAnimationsFollowTheirTagsAcrossTheirThreshol
   Touch({450, 550});
   EXPECT_NE(at(board_->Lcd().Picture(), 220, 40), before) << "the colour follows D3";
   SavePicture("runtime_animations_on.png");
+}
+
+TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  const auto cell = [](int i) {
+    const int x = 10 + (i % 5) * 155;
+    const int y = 10 + (i / 5) * 110;
+    return raster::Rect{x, y, x + 139, y + 89};
+  };
+  int next = 0;
+  struct Drawn {
+    ObjectTypeCode kind;
+    raster::Rect rect;
+    bool shows_value;
+  };
+  std::vector<Drawn> drawn;
+  const auto add = [&](ObjectTypeCode kind, bool value) -> raster::Rect {
+    const raster::Rect rect = cell(next++);
+    drawn.push_back({kind, rect, value});
+    return rect;
+  };
+  Place<objects::TextObject>(
+      screen, ObjectTypeCode::Text,
+      [&] {
+        const raster::Rect r = add(ObjectTypeCode::Text, false);
+        return raster::Rect{r.left, r.top, r.left + 71, r.top + 7};
+      }(),
+      0xC0C0C0, 0x000080)
+      .text = "Every kind";
+  for (const ObjectTypeCode kind :
+       {ObjectTypeCode::Rectangle, ObjectTypeCode::Ellipse, ObjectTypeCode::RoundRectangle}) {
+    Place<objects::ShapeObject>(screen, kind, add(kind, false), 0x00FF00, 0x000000).border =
+        formats::Border::None;
+  }
+  {
+    const raster::Rect r = add(ObjectTypeCode::Line, false);
+    Place<objects::PointsObject>(screen, ObjectTypeCode::Line, r, 0, 0xFF0000).points = {
+        r.TopLeft(), {r.right, r.bottom}};
+  }
+  for (const ObjectTypeCode kind : {ObjectTypeCode::BitButton, ObjectTypeCode::BitLamp}) {
+    std::unique_ptr<objects::ButtonObject> button = objects::NewBitButton(app_, kind);
+    const raster::Rect r = add(kind, false);
+    button->rect = {r.left, r.top, r.left + 59, r.top + 47};
+    drawn.back().rect = button->rect;
+    Must(objects::RenderObjectPictures(*button, *library_, objects::ColoursOf(kProduct),
+                                       screen.background));
+    screen.InsertObjectIntoScreen(std::move(button));
+  }
+  // The kinds that show a value: the editor draws a sample of it, the panel the tag's.
+  auto& coil = Place<objects::CoilObject>(screen, ObjectTypeCode::CoilDisplay,
+                                          add(ObjectTypeCode::CoilDisplay, true), 0xFFFFFF, 0);
+  coil.valueTag = data_[0];
+  auto& number =
+      Place<objects::RegisterObject>(screen, ObjectTypeCode::RegisterDisplay,
+                                     add(ObjectTypeCode::RegisterDisplay, true), 0xFFFFFF, 0);
+  number.valueTag = data_[0];
+  Place<objects::TimeObject>(screen, ObjectTypeCode::Time, add(ObjectTypeCode::Time, true),
+                             0xFFFFFF, 0);
+  Place<objects::DateObject>(screen, ObjectTypeCode::Date, add(ObjectTypeCode::Date, true),
+                             0xFFFFFF, 0);
+  auto& bar = Place<objects::SingleBarObject>(screen, ObjectTypeCode::SingleBar,
+                                              add(ObjectTypeCode::SingleBar, true), 0xFFFFFF, 0);
+  bar.valueTag = data_[0];
+  Start();
+  SavePicture("runtime_every_kind.png");
+  const raster::PixelImage edited = Edited(screen);
+  for (const Drawn& object : drawn) {
+    // The configuration program writes a line's point count before its points, which the panel,
+    // as the object format gives it, takes for the first point; left to be settled there.
+    if (object.shows_value || object.kind == ObjectTypeCode::Line) continue;
+    EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
+  }
 }
 
 }  // namespace
