@@ -674,5 +674,45 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
   }
 }
 
+TEST_F(RuntimePanel, TheAsciiKeypadTypesText) {
+  constexpr std::uint16_t kAsciiKeypadScreen = 65004;
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  auto& entry = Place<objects::RegisterObject>(screen, ObjectTypeCode::RegisterEntry, kEntry,
+                                               0xFFFFFF, 0x000000);
+  entry.valueTag = data_[4];
+  entry.type = formats::DataType::Ascii;
+  entry.ascii.length = 4;
+  entry.usesPopup = true;
+  entry.popupScreen = kAsciiKeypadScreen;
+  Start();
+  Touch({130, 307});
+  SavePicture("runtime_ascii_popup.png");
+
+  const model::Screen& popup = *app_.screens.FindScreenByNumber(kAsciiKeypadScreen);
+  const auto& keypad = dynamic_cast<const objects::TextKeypadObject&>(*popup.objects.front());
+  const auto press = [&](formats::KeyFunction function) {
+    for (const charboard::TextKey& key : keypad.settings.keys) {
+      if (key.code == static_cast<int>(function)) {
+        Touch({(key.rect.left + key.rect.right) / 2, (key.rect.top + key.rect.bottom) / 2});
+        return;
+      }
+    }
+    ADD_FAILURE() << "no key " << int(function);
+  };
+  const auto character = [](char c) {
+    const std::string_view layout = "`1234567890-=,.;abcdefghijklmnopqrstuvwxyz[]\\/'";
+    return static_cast<formats::KeyFunction>(
+        static_cast<unsigned>(formats::KeyFunction::FirstCharacter) + layout.find(c));
+  };
+  press(character('o'));
+  press(formats::KeyFunction::Shift);
+  press(character('k'));
+  SavePicture("runtime_ascii_typed.png");
+  press(formats::KeyFunction::AcceptText);
+  Run(300);
+  EXPECT_EQ(DataRegister(4), 'o' | 'K' << 8);
+  EXPECT_EQ(DataRegister(5) & 0xFF, 0);
+}
+
 }  // namespace
 }  // namespace orvek::firmware
