@@ -23,6 +23,9 @@ namespace {
 
 using formats::SystemRegister;
 
+/// Bit 4 of system coil byte 2.
+constexpr unsigned kPopupRequestCoil = 2 * 8 + 4;
+
 /// "Screen not defined " stays for one to two seconds.
 constexpr std::uint32_t kNotDefinedSteps = 150;
 
@@ -138,6 +141,8 @@ void InitScreenPara() {
   ClearKeyBuffers();
   ResetPopups();
   ResetDataEntry();
+  // The popup request coil of the previous screen.
+  SetSystemCoil(kPopupRequestCoil, false);
 }
 
 unsigned show_screen() {
