@@ -8,6 +8,7 @@
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_engine.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/status_screens.h"
@@ -95,6 +96,19 @@ void EnterScreen() {
   ClearDisplay(state.background);
 }
 
+/// Bits of system register byte 7: a PLC answers on port 1, 2 or 3.
+constexpr std::uint8_t kPlcPresentBits[] = {0x40, 0x80, 0x20};
+constexpr unsigned kPlcPresentByte = 7;
+
+void PublishPlcPresence() {
+  std::uint8_t& flags = LadderMemory().Sys_Reg_Arry[kPlcPresentByte];
+  for (int port = 1; port <= 3; ++port) {
+    const bool present = port <= 2 && PlcPortOf(port).plcPresent != 0;
+    const std::uint8_t bit = kPlcPresentBits[port - 1];
+    flags = static_cast<std::uint8_t>(present ? flags | bit : flags & ~bit);
+  }
+}
+
 }  // namespace
 
 unsigned show_screenobj(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
@@ -167,6 +181,7 @@ unsigned show_screen() {
 
 void DisplayScreen() {
   ScreenState& state = screenState;
+  PublishPlcPresence();
   if (!state.screenFound) {
     if (!state.notDefinedShown) ClearDisplay(kMessagePaper);
     state.notDefinedShown = true;
@@ -180,6 +195,8 @@ void DisplayScreen() {
     ClearDisplay(kMessagePaper);
     state.updateScr = true;
     state.newScreen = true;
+    // A touch made while the message stood does not act on the screen that follows.
+    ClearKeyBuffers();
     return;
   }
   state.notDefinedShown = false;

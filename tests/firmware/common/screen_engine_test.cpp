@@ -4,6 +4,7 @@
 
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_engine.h"
 #include "formats/object_parts.h"
 #include "raster/palette.h"
 #include "tests/firmware/common/fake_board.h"
@@ -137,6 +138,22 @@ test::Bytes TextAt(raster::Rect rect, std::string_view text) {
   test::Append(bytes, formats::TagReference{});
   test::Append(bytes, part);
   return bytes;
+}
+
+TEST(PlcPresence, EachPassPublishesWhichPortsHaveAPlcAnswering) {
+  test::ResetBoard();
+  LadderMemory() = {};
+  screenState = {};
+  LadderMemory().Sys_Reg_Arry[7] = 0x21;  // port 3's bit, and one that is not a port's
+  PlcPortOf(1).plcPresent = 1;
+  PlcPortOf(2).plcPresent = 0;
+  test::LoadImage({.screens = test::Screen({.number = 1})});
+  SetCurrentScreen(1);
+  ValidateScreenNumber();
+  InitScreenPara();
+  DisplayScreen();
+  PlcPortOf(1).plcPresent = 0;
+  EXPECT_EQ(LadderMemory().Sys_Reg_Arry[7], 0x41);
 }
 
 TEST(PrintedScreens, AScreenMarkedForPrintingPrintsWhatItShowsOnceWhenEntered) {
