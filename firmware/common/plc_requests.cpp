@@ -313,7 +313,10 @@ bool WriteTagValue(const FoundTag& tag, std::uint32_t value, bool isFloat) {
       break;
   }
   if (tag.tag->dataKind == formats::DataKind::RegisterBit) {
-    const std::optional<std::uint32_t> word = SendEntryToCMDQ(tag, false);
+    // The register as the PLC holds it now; one that cannot be read starts from 0.
+    const bool writeOnly = tag.tag->access == formats::TagAccess::WriteOnly;
+    const std::optional<std::uint32_t> word =
+        writeOnly ? std::optional<std::uint32_t>(0) : SendEntryToCMDQ(tag, false);
     if (!word) return false;
     const std::uint32_t mask = 1u << (tag.tag->bitNumber & 15);
     value = (value & 1) != 0 ? *word | mask : *word & ~mask;
