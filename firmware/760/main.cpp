@@ -276,6 +276,7 @@ void Pass() {
   }
   board::ToggleWdi();
   SoundKeyBeeps();
+  IbmCommunication();
   StartPassThrough();
   Spi_FlushRxFifo();
   RunScreenSaver();

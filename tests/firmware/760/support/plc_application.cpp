@@ -1,6 +1,9 @@
 #include "tests/firmware/760/support/plc_application.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -239,6 +242,41 @@ void RunningPanel::SavePicture(const std::string& name) {
     }
   }
   image.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
+RawLine::RawLine(const Path& port) {
+  descriptor_ = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  EXPECT_GE(descriptor_, 0);
+  termios settings{};
+  tcgetattr(descriptor_, &settings);
+  cfmakeraw(&settings);
+  cfsetspeed(&settings, B19200);
+  tcsetattr(descriptor_, TCSANOW, &settings);
+}
+
+RawLine::~RawLine() { close(descriptor_); }
+
+std::vector<std::uint8_t> RawLine::WithCrc(std::vector<std::uint8_t> frame) {
+  std::uint16_t crc = 0xFFFF;
+  for (const std::uint8_t byte : frame) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  frame.push_back(static_cast<std::uint8_t>(crc));
+  frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+  return frame;
+}
+
+std::vector<std::uint8_t> RawLine::Ask(RunningPanel& panel, const std::vector<std::uint8_t>& bytes,
+                                       int milliseconds) {
+  // What the panel sent before the question is not its answer.
+  tcflush(descriptor_, TCIFLUSH);
+  EXPECT_EQ(write(descriptor_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  panel.Run(milliseconds);
+  std::vector<std::uint8_t> answer(256);
+  const ssize_t got = read(descriptor_, answer.data(), answer.size());
+  answer.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return answer;
 }
 
 }  // namespace orvek::firmware::test

@@ -96,4 +96,22 @@ class RunningPanel {
   Path link_;
 };
 
+/// The panel's terminal opened as a PC program opens a serial port, for frames written by hand.
+class RawLine {
+ public:
+  explicit RawLine(const Path& port);
+  ~RawLine();
+  RawLine(const RawLine&) = delete;
+  RawLine& operator=(const RawLine&) = delete;
+
+  /// The frame with its Modbus checksum after it.
+  static std::vector<std::uint8_t> WithCrc(std::vector<std::uint8_t> frame);
+  /// Sends the bytes, runs the panel for `milliseconds` and returns what it sent back since.
+  std::vector<std::uint8_t> Ask(RunningPanel& panel, const std::vector<std::uint8_t>& bytes,
+                                int milliseconds = 300);
+
+ private:
+  int descriptor_ = -1;
+};
+
 }  // namespace orvek::firmware::test
