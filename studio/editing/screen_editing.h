@@ -132,6 +132,10 @@ class ScreenEditing {
   /// Forgets the screen's steps when it goes.
   void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
 
+  /// Keeps a popup's objects within its area, growing the area where one is larger, its close
+  /// button in the top right corner, and gives it a close button where it has none.
+  void FitPopupObjects();
+
   /// Ends in-place text: an empty text goes, a typed one becomes a created step.
   void FinishText(ScreenObject* typed, bool created);
 
