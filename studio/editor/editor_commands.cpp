@@ -13,6 +13,7 @@
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
+#include "studio/editor/screen_memory_dialog.h"
 #include "studio/editor/screen_picture.h"
 #include "studio/editor/tool_icons.h"
 #include "studio/model/screen_references.h"
@@ -60,7 +61,10 @@ bool ScreenEditor::Run(int id) {
         prompts_.Notify({"Duplication of popup screen is not allowed."});
         break;
       }
-      if (const auto screen = RunScreenPropertiesDialog(this, prompts_, e, mode)) {
+      const auto showMemory = [this, &e](QWidget* over) {
+        if (services_) RunScreenMemoryDialog(over, app_, e.CurrentScreen(), *services_);
+      };
+      if (const auto screen = RunScreenPropertiesDialog(this, prompts_, e, mode, showMemory)) {
         OpenScreen(*screen);
         onEdited();
       }

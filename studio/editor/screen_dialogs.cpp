@@ -106,9 +106,9 @@ QString ScreenLine(const model::Screen& screen) {
   return QString("%1     %2").arg(screen.number, 5, 10, QChar('0')).arg(ui::FromAnsi(screen.name));
 }
 
-std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Prompts& prompts,
-                                                         editing::ScreenEditing& editing,
-                                                         ScreenDialogMode mode) {
+std::optional<model::ScreenId> RunScreenPropertiesDialog(
+    QWidget* parent, os::Prompts& prompts, editing::ScreenEditing& editing, ScreenDialogMode mode,
+    const std::function<void(QWidget*)>& showMemory) {
   model::Application& app = editing.App();
   model::Screen& current = editing.CurrentScreen();
   const bool information = mode == ScreenDialogMode::Information;
@@ -139,6 +139,12 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
   colourButton->setObjectName("836");
   dialog.AddRow("Background colour", "836", colourButton);
   colourButton->setEnabled(model::IsLargeScreenModel(app.productId));
+  if (mode != ScreenDialogMode::New && showMemory) {
+    QPushButton* memory =
+        dialog.Buttons().addButton("&Memory Status of Screen", QDialogButtonBox::ActionRole);
+    memory->setObjectName("833");
+    QObject::connect(memory, &QPushButton::clicked, &dialog, [&] { showMemory(&dialog); });
+  }
 
   editing::Rect area = editing::DefaultPopupArea(app);
   raster::Rgb colour = raster::MakeRgb(240, 240, 240);

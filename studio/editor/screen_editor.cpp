@@ -97,6 +97,7 @@ ScreenEditor::~ScreenEditor() = default;
 
 void ScreenEditor::CheckMemoryWith(const appfile::ImageServices& services) {
   gauge_ = std::make_unique<MemoryGauge>(app_, services);
+  services_ = std::make_unique<appfile::ImageServices>(services);
   editing_->memoryCheck = [this] { return gauge_->Check(); };
 }
 

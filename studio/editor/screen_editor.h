@@ -91,6 +91,7 @@ class ScreenEditor final : public QMainWindow {
   editing::Placer* placer_;
   std::unique_ptr<editing::ScreenEditing> editing_;
   std::unique_ptr<MemoryGauge> gauge_;
+  std::unique_ptr<appfile::ImageServices> services_;
   ScreenCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QLabel* title_ = nullptr;

@@ -236,6 +236,28 @@ TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
   EXPECT_TRUE(window.ActionOf(457)->isEnabled());
 }
 
+TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
+  DrawRectangle({20, 20}, {120, 80});
+  DrawRectangle({200, 20}, {260, 80});
+  WhenModal information([&](QDialog& properties) {
+    WhenModal memory([&](QDialog& status) {
+      EXPECT_EQ(status.windowTitle(), "Memory Status of Screen");
+      EXPECT_EQ(Child<QLabel>(status, "objectsCount").text(), "2");
+      EXPECT_GT(Child<QLabel>(status, "objectsBytes").text().toInt(), 2 * 24);
+      EXPECT_GT(Child<QLabel>(status, "totalBytes").text().toInt(),
+                Child<QLabel>(status, "objectsBytes").text().toInt());
+      QApplication::processEvents();
+      SavePicture(status, "screen_editor_memory");
+      Click(status, "cancel");
+    });
+    Click(properties, "833");
+    EXPECT_TRUE(memory.Came());
+    Click(properties, "cancel");
+  });
+  Press(130);
+  EXPECT_TRUE(information.Came());
+}
+
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal ask(ClickOn("No"));
