@@ -43,7 +43,7 @@ bool ScreenEditor::Run(int id) {
       if (const editing::ToolInfo* info = editing::FindTool(id))
         onStatus(ui::ShownText(std::string(info->hint)));
     }
-    canvas_->setFocus();
+    FocusScreenWindow();
     return true;
   }
   switch (id) {

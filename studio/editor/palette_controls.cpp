@@ -145,6 +145,18 @@ void ScreenEditor::ShowSelectionStatus() {
   enable(kScreenCommands);
   enable(kEditCommands);
   enable(kOtherCommands);
+  UpdateUndoRedoState();
+}
+
+void ScreenEditor::UpdateUndoRedoState() {
+  for (const int id : {120, 190, 337, 339}) {
+    if (QAction* action = actionOf_(id)) action->setEnabled(IsAvailable(id));
+  }
+}
+
+void ScreenEditor::ShowLineThicknessSelection(bool show) {
+  linesAction_->setVisible(show);
+  lines_->setCurrentIndex(show ? editing_->State().style.lineThickness : -1);
 }
 
 void ScreenEditor::UpdateToolSelection() {
@@ -194,6 +206,7 @@ void ScreenEditor::UpdatePaletteForTool() {
   const bool filled = group == 2 && (code == tool::kRectangle || code == tool::kEllipse ||
                                      code == tool::kRoundRectangle || code == tool::kBar);
   ShowColourControls(group == 1 && graphic, group == 2 && (line || filled), filled);
+  ShowLineThicknessSelection(line);
   // Flash for the texts and most shapes, scrolling only for the text tool.
   const bool noEffect = code == tool::kDataEntry || code == tool::kPopupDataEntry ||
                         code == tool::kAlarm || code == tool::kHistoryAlarm || group == 0 ||

@@ -74,8 +74,9 @@ void ScreenCanvas::paintEvent(QPaintEvent*) {
     painter.drawRect(ToQRect(editing_.State().zoom.PanelToWindowPixels(screen.popupArea))
                          .adjusted(0, 0, -1, -1));
   }
-  DrawSelection(painter);
-  DrawBands(painter);
+  DrawSelectionHandles(painter);
+  DrawToolBand(painter);
+  DrawPlacementBand(painter);
   DrawCaret(painter);
 }
 
@@ -102,7 +103,7 @@ void ScreenCanvas::DrawGrids(QPainter& painter) const {
   }
 }
 
-void ScreenCanvas::DrawSelection(QPainter& painter) const {
+void ScreenCanvas::DrawSelectionHandles(QPainter& painter) const {
   const model::Screen& screen = editing_.CurrentScreen();
   const editing::Zoom& zoom = editing_.State().zoom;
   painter.setPen(kHandleColour);
@@ -118,7 +119,7 @@ void ScreenCanvas::DrawSelection(QPainter& painter) const {
   }
 }
 
-void ScreenCanvas::DrawBands(QPainter& painter) const {
+void ScreenCanvas::DrawToolBand(QPainter& painter) const {
   if (!gesture_) return;
   QPen pen(Qt::black, 1, Qt::DotLine);
   painter.setPen(pen);
@@ -139,14 +140,18 @@ void ScreenCanvas::DrawBands(QPainter& painter) const {
   }
 }
 
-void ScreenCanvas::DrawCaret(QPainter& painter) const {
+void ScreenCanvas::DrawPlacementBand(QPainter& painter) const {
   if (!typing_) return;
-  const editing::Zoom& zoom = editing_.State().zoom;
-  // The red band just outside the text, and the caret on its cell.
-  const Rect text = zoom.PanelToWindowPixels(typing_->Object().rect);
+  // A red band just outside the text being typed.
+  const Rect text = editing_.State().zoom.PanelToWindowPixels(typing_->Object().rect);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(255, 0, 0), 1));
   painter.drawRect(ToQRect(text.Grown(1)).adjusted(0, 0, -1, -1));
+}
+
+void ScreenCanvas::DrawCaret(QPainter& painter) const {
+  if (!typing_) return;
+  const editing::Zoom& zoom = editing_.State().zoom;
   const editing::CellSize cell = editing::PanelCell(editing_.State(), typing_->Object().font);
   const Point at = typing_->CaretCell();
   const Point topLeft = typing_->Area().topLeft;

@@ -56,8 +56,9 @@ class ScreenCanvas final : public QWidget {
  private:
   editing::Pointer PointerOf(const QMouseEvent* event) const;
   void DrawGrids(QPainter& painter) const;
-  void DrawSelection(QPainter& painter) const;
-  void DrawBands(QPainter& painter) const;
+  void DrawSelectionHandles(QPainter& painter) const;
+  void DrawToolBand(QPainter& painter) const;
+  void DrawPlacementBand(QPainter& painter) const;
   void DrawCaret(QPainter& painter) const;
   void UpdateCursorShape(editing::Point window);
   void AfterGesture();

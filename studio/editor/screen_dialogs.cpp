@@ -21,6 +21,7 @@
 #include "studio/editor/colour_pickers.h"
 #include "studio/editor/screen_picture.h"
 #include "studio/model/screen_references.h"
+#include "studio/objects/object_pictures.h"
 
 namespace orvek::editor {
 namespace {
@@ -123,6 +124,11 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
   }
   ui::FormDialog dialog(parent, prompts, title, "scr_new");
   QLineEdit& number = DigitsField(dialog, "&Number", "number", 5);
+  auto* range = new QLabel;
+  dialog.AddRow("", "812", range);
+  const auto showRange = [&](bool popup) {
+    range->setText(!touch ? "[ 1 - 65534 ]" : popup ? "[ 65001 - 65534 ]" : "[ 1 - 65000 ]");
+  };
   QLineEdit& name = dialog.AddText("N&ame", "name", model::kMaxScreenNameLength);
   QLineEdit& password = DigitsField(dialog, "&Password", "password", 4);
   QLineEdit& description =
@@ -177,6 +183,9 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
     QPixmap swatch(16, 16);
     swatch.fill(ShownColour(app.productId, colour));
     colourButton->setIcon(swatch);
+    unsigned index = raster::ColourCodeOf(objects::ColoursOf(app.productId), colour);
+    if (app.productId == 510 || model::IsModel285Family(app.productId)) index /= 16;
+    colourButton->setToolTip(QString::asprintf("Color Index : %03u", index));
   };
   paintColour();
   QObject::connect(colourButton, &QToolButton::clicked, &dialog, [&] {
@@ -188,6 +197,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
   QObject::connect(popupButton, &QPushButton::clicked, &dialog,
                    [&] { RunPopupAreaDialog(&dialog, prompts, app, area); });
   popupButton->setEnabled(touch && type.currentIndex() == 1);
+  showRange(type.currentIndex() == 1);
   QObject::connect(&type, &QComboBox::activated, &dialog, [&](int index) {
     if (index == 1 && information && current.CountDataEntries() > 0) {
       prompts.Notify(
@@ -197,6 +207,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
       return;
     }
     popupButton->setEnabled(index == 1);
+    showRange(index == 1);
     print.setEnabled(index == 0);
     associated.setEnabled(index == 0);
     if (!information) {
@@ -205,8 +216,16 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
       number.setText(QString::number(proposal));
     }
   });
+  int lastAssociated = associated.currentIndex();
   QObject::connect(&associated, &QComboBox::activated, &dialog, [&](int index) {
-    if (index == 0) return;
+    if (index == 0) {
+      if (lastAssociated != 0 &&
+          !prompts.Confirm({"Are you sure to unassociate the selected Associated Screen?"})) {
+        associated.setCurrentIndex(lastAssociated);
+      }
+      lastAssociated = associated.currentIndex();
+      return;
+    }
     const model::Screen* chosen = app.screens.FindScreenByNumber(
         static_cast<std::uint16_t>(associated.itemData(index).toInt()));
     if (chosen != nullptr && chosen->CountDataEntries() > 0) {
@@ -214,6 +233,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
           {"This screen has data entry objects defined, \nhence can not be associcated."});
       associated.setCurrentIndex(0);
     }
+    lastAssociated = associated.currentIndex();
   });
 
   std::optional<model::ScreenId> result;

@@ -209,6 +209,10 @@ void ScreenEditor::BuildPalette() {
   speeds_->addItems({"Slow", "Medium", "Fast"});
   palette_->addWidget(speeds_);
   connect(speeds_, &QComboBox::activated, this, [this](int index) { Run(911 + index); });
+  lines_ = new QComboBox(palette_);
+  lines_->setObjectName("803");
+  lines_->addItem("1 pixel");
+  linesAction_ = palette_->addWidget(lines_);
   AddSwatch(palette_, 324, "Text colour");
   AddSwatch(palette_, 321, "Text background colour");
   AddSwatch(palette_, 305, "Line colour");
@@ -258,6 +262,8 @@ void ScreenEditor::OpenCharacterSet() {
   characterSet_ = palette;
   palette->show();
 }
+
+void ScreenEditor::FocusScreenWindow() { canvas_->setFocus(); }
 
 void ScreenEditor::UpdateTitle() {
   if (!editing_->HasScreen()) return;

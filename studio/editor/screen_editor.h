@@ -65,6 +65,9 @@ class ScreenEditor final : public QMainWindow {
   QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
   void UpdateControls();
   void ShowSelectionStatus();
+  void UpdateUndoRedoState();
+  void ShowLineThicknessSelection(bool show);
+  void FocusScreenWindow();
   void UpdateToolSelection();
   void UpdateGridButtons();
   int PaletteGroup() const;
@@ -101,6 +104,8 @@ class ScreenEditor final : public QMainWindow {
   QComboBox* fonts_ = nullptr;
   QComboBox* speeds_ = nullptr;
   QComboBox* languages_ = nullptr;
+  QComboBox* lines_ = nullptr;
+  QAction* linesAction_ = nullptr;
   QPointer<QDialog> characterSet_;
   std::map<int, QToolButton*> swatches_;
   std::map<int, QAction*> swatchActions_;
