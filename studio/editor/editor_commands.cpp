@@ -28,24 +28,31 @@ using editing::StyleField;
 
 bool ScreenEditor::Run(int id) {
   if (!IsEditorCommand(id)) return false;
-  editing::ScreenEditing& e = *editing_;
-  editing::EditorState& state = e.State();
   if (id != 156 && id != 210 && id != 143) canvas_->FinishTyping();
   if (IsTool(id)) {
-    if (prompts_.Report(e.ChooseTool(id == tool::kSelector ? tool::kNone : id)) &&
-        id != tool::kSelector) {
-      if (const editing::ToolInfo* info = editing::FindTool(id)) {
-        onStatus(ui::ShownText(std::string(info->hint)));
-      }
-    }
-    Repaint();
-    if (id != tool::kSelector) {
-      if (const editing::ToolInfo* info = editing::FindTool(id))
-        onStatus(ui::ShownText(std::string(info->hint)));
-    }
-    FocusScreenWindow();
+    ChooseToolCommand(id);
     return true;
   }
+  Outcome outcome = RunScreenCommand(id);
+  if (outcome == Outcome::NotMine) outcome = RunEditCommand(id);
+  if (outcome == Outcome::NotMine) outcome = RunStyleCommand(id);
+  if (outcome != Outcome::Shown) Repaint();
+  return true;
+}
+
+void ScreenEditor::ChooseToolCommand(int id) {
+  const bool chosen =
+      prompts_.Report(editing_->ChooseTool(id == tool::kSelector ? tool::kNone : id));
+  Repaint();
+  if (const editing::ToolInfo* info = editing::FindTool(id); chosen && info != nullptr) {
+    onStatus(ui::ShownText(std::string(info->hint)));
+  }
+  FocusScreenWindow();
+}
+
+ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
+  editing::ScreenEditing& e = *editing_;
+  editing::EditorState& state = e.State();
   switch (id) {
     case 129:
     case 122:
@@ -87,7 +94,7 @@ bool ScreenEditor::Run(int id) {
       }
       if (!next) {
         onCloseRequested();
-        return true;
+        return Outcome::Shown;
       }
       OpenScreen(next);
       break;
@@ -112,7 +119,7 @@ bool ScreenEditor::Run(int id) {
       break;
     case 143:
       OpenCharacterSet();
-      return true;
+      return Outcome::Shown;
     case 172:
       ApplyZoom(+1);
       break;
@@ -137,6 +144,17 @@ bool ScreenEditor::Run(int id) {
     case 916:
       editTools_->setVisible(!editTools_->isVisible());
       break;
+    case 917:
+      break;  // The main window closes the session.
+    default:
+      return Outcome::NotMine;
+  }
+  return Outcome::Done;
+}
+
+ScreenEditor::Outcome ScreenEditor::RunEditCommand(int id) {
+  editing::ScreenEditing& e = *editing_;
+  switch (id) {
     case 337:
       e.Undo();
       break;
@@ -156,7 +174,7 @@ bool ScreenEditor::Run(int id) {
       e.PasteClipboardObjects();
       break;
     case 210:
-      if (canvas_->EditTextInPlace()) return true;
+      if (canvas_->EditTextInPlace()) return Outcome::Shown;
       if (e.EditSelected()) onEdited();
       break;
     case 232:
@@ -197,6 +215,16 @@ bool ScreenEditor::Run(int id) {
     case 418:
       e.MakeSameSize();
       break;
+    default:
+      return Outcome::NotMine;
+  }
+  return Outcome::Done;
+}
+
+ScreenEditor::Outcome ScreenEditor::RunStyleCommand(int id) {
+  editing::ScreenEditing& e = *editing_;
+  const editing::EditorState& state = e.State();
+  switch (id) {
     case 806:
     case 807:
     case 808:
@@ -244,13 +272,10 @@ bool ScreenEditor::Run(int id) {
     case 427:
       ChooseColour(id);
       break;
-    case 917:
-      break;  // The main window closes the session.
     default:
-      break;
+      return Outcome::NotMine;
   }
-  Repaint();
-  return true;
+  return Outcome::Done;
 }
 
 }  // namespace orvek::editor

@@ -60,6 +60,12 @@ class ScreenEditor final : public QMainWindow {
   std::function<void(const QString&)> onCursor = [](const QString&) {};
 
  private:
+  /// Whether a command was one of a group, and whether it has shown its outcome itself.
+  enum class Outcome { NotMine, Done, Shown };
+  void ChooseToolCommand(int id);
+  Outcome RunScreenCommand(int id);
+  Outcome RunEditCommand(int id);
+  Outcome RunStyleCommand(int id);
   void BuildToolWindows();
   void BuildPalette();
   QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
