@@ -201,6 +201,13 @@ QIcon CommandPicture(int id) {
     case 144:
       Label(painter, "#", 14);
       break;
+    case 171:
+      painter.drawRect(4, 2, 12, 16);
+      for (int y = 6; y < 16; y += 4) painter.drawLine(7, y, 13, y);
+      break;
+    case 143:
+      Label(painter, QString::fromUtf8("\u00C4\u00DF"), 9);
+      break;
     case 172:
       painter.drawEllipse(2, 2, 12, 12);
       painter.drawLine(13, 13, 18, 18);

@@ -258,6 +258,35 @@ TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
   EXPECT_TRUE(information.Came());
 }
 
+TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  prompts.SetOwner(&window);
+  window.Session().StartNew(
+      model::NewApplication(504, formats::Orientation::Horizontal, {}, "English"));
+  window.Run(457);
+  Open(window);
+  Child(window, "txt_objects");
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  window.ActionOf(101)->trigger();
+  QTest::mouseClick(&canvas, Qt::LeftButton, {}, {30, 20});
+  QTest::keyClicks(&canvas, "AB");
+  QTest::keyClick(&canvas, Qt::Key_Escape);
+  const model::Screen& screen = window.Editor()->Editing().CurrentScreen();
+  ASSERT_EQ(screen.objects.size(), 1u);
+  // Cells of 12 by 16 panel pixels at zoom 20: the click's cell, two wide.
+  EXPECT_EQ(screen.objects[0]->rect, (raster::Rect{12, 0, 35, 15}));
+  window.ActionOf(101)->trigger();
+  WhenModal refusal(ClickOn("OK"));
+  QTest::mouseClick(&canvas, Qt::LeftButton, {}, {30, 20});
+  EXPECT_EQ(refusal.Text(),
+            "Can not accept / edit the Object (Text).\nBecause there will be overlapping with "
+            "objects.");
+  EXPECT_EQ(screen.objects.size(), 1u);
+  SavePicture(window, "screen_editor_text_display");
+}
+
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal ask(ClickOn("No"));
