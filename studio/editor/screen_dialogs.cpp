@@ -381,11 +381,18 @@ class Thumbnail final : public QLabel {
                                Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     setPixmap(QPixmap::fromImage(picture));
+    setFocusPolicy(Qt::StrongFocus);
   }
   std::function<void(int, bool)> onChosen;
+  /// The thumbnails take the keys that move among them.
+  std::function<bool(int key)> onKey;
 
  protected:
   void mousePressEvent(QMouseEvent*) override { onChosen(index_, false); }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!onKey || !onKey(event->key())) QLabel::keyPressEvent(event);
+  }
+  bool focusNextPrevChild(bool) override { return false; }
   void mouseDoubleClickEvent(QMouseEvent*) override { onChosen(index_, true); }
 
  private:
@@ -406,6 +413,7 @@ std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model:
   auto* cells = new QWidget;
   auto* grid = new QGridLayout(cells);
   std::vector<QLabel*> labels;
+  std::vector<Thumbnail*> thumbnails;
   int chosen = 0;
   for (std::size_t i = 0; i < screens.size(); ++i) {
     if (screens[i]->id == current) chosen = static_cast<int>(i);
@@ -415,6 +423,47 @@ std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model:
     for (std::size_t i = 0; i < labels.size(); ++i) {
       labels[i]->setEnabled(static_cast<int>(i) == chosen);
     }
+    if (static_cast<std::size_t>(chosen) < thumbnails.size()) {
+      scroll->ensureWidgetVisible(thumbnails[static_cast<std::size_t>(chosen)]);
+      thumbnails[static_cast<std::size_t>(chosen)]->setFocus();
+    }
+  };
+  // Up and Down move a row of two on the smaller displays, one screen on the large ones.
+  const int row = model::Number(app.Display()) < 52 ? 2 : 1;
+  const auto key = [&](int pressed) {
+    switch (pressed) {
+      case Qt::Key_Left:
+        choose(chosen - 1);
+        return true;
+      case Qt::Key_Right:
+      case Qt::Key_Tab:
+        choose(chosen + 1);
+        return true;
+      case Qt::Key_Up:
+        choose(chosen - row);
+        return true;
+      case Qt::Key_Down:
+        choose(chosen + row);
+        return true;
+      case Qt::Key_PageUp:
+        choose(chosen - 4);
+        return true;
+      case Qt::Key_PageDown:
+        choose(chosen + 4);
+        return true;
+      case Qt::Key_Home:
+        choose(0);
+        return true;
+      case Qt::Key_End:
+        choose(static_cast<int>(screens.size()) - 1);
+        return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        dialog.accept();
+        return true;
+      default:
+        return false;
+    }
   };
   for (std::size_t i = 0; i < screens.size(); ++i) {
     auto* label = new QLabel(QString("%1:%2")
@@ -422,14 +471,16 @@ std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model:
                                  .arg(ui::FromAnsi(screens[i]->name)));
     labels.push_back(label);
     auto* thumbnail = new Thumbnail(app, *screens[i], static_cast<int>(i), cells);
+    thumbnails.push_back(thumbnail);
+    thumbnail->onKey = key;
     thumbnail->onChosen = [&](int index, bool accept) {
       choose(index);
       if (accept) dialog.accept();
     };
-    const int row = static_cast<int>(i) / 2 * 2;
+    const int at = static_cast<int>(i) / 2 * 2;
     const int column = static_cast<int>(i) % 2;
-    grid->addWidget(label, row, column);
-    grid->addWidget(thumbnail, row + 1, column);
+    grid->addWidget(label, at, column);
+    grid->addWidget(thumbnail, at + 1, column);
   }
   choose(chosen);
   scroll->setWidget(cells);

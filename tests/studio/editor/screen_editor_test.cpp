@@ -219,7 +219,9 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
     EXPECT_EQ(thumbnails.windowTitle(), "All 2 screen(s)  ( Double click to select )");
     QApplication::processEvents();
     SavePicture(thumbnails, "screen_editor_all_screens");
-    QTest::mouseDClick(&Child(thumbnails, "thumb404"), Qt::LeftButton);
+    // Home, then Enter: the first screen.
+    QTest::keyClick(&Child(thumbnails, "thumb405"), Qt::Key_Home);
+    QTest::keyClick(&Child(thumbnails, "thumb404"), Qt::Key_Return);
   });
   Press(152);
   EXPECT_TRUE(all.Came());
