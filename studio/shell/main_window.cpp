@@ -510,7 +510,11 @@ void MainWindow::RebuildRecentFilesMenu() {
   }
 }
 
-bool MainWindow::CloseFirst() { return session_.Close(); }
+bool MainWindow::CloseFirst() {
+  // A text being typed is finished while its project is still there.
+  if (editor_ != nullptr) editor_->Canvas().FinishTyping();
+  return session_.Close();
+}
 
 void MainWindow::NewApplication() {
   if (!CloseFirst()) return;
@@ -731,7 +735,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   settings_.currentFile = session_.CurrentFile();
   (void)WriteUserSettings(installation_, settings_);
   (void)WriteModeFile(installation_, mode_);
-  if (!session_.Close()) {
+  if (!CloseFirst()) {
     event->ignore();
     return;
   }
@@ -1077,6 +1081,9 @@ void MainWindow::CloseScreenSession() {
   editor::ScreenEditor* closing = editor_;
   editor_ = nullptr;
   takeCentralWidget();
+  // Its project may be gone already: it is neither shown nor asked anything again.
+  closing->hide();
+  closing->setParent(nullptr);
   closing->deleteLater();
   cursor_->clear();
   ShowStatus("");

@@ -291,6 +291,9 @@ TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
 
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {300, 300});
+  QTest::keyClicks(canvas, "OPEN");  // Still being typed when the project closes.
   WhenModal ask(ClickOn("No"));
   Press(902);
   EXPECT_TRUE(ask.Came());
