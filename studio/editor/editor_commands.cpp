@@ -17,6 +17,7 @@
 #include "studio/editor/screen_picture.h"
 #include "studio/editor/tool_icons.h"
 #include "studio/model/screen_references.h"
+#include "studio/tags/key_tasks_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
 namespace orvek::editor {
@@ -115,6 +116,10 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       break;
     case 171:
       tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen());
+      onEdited();
+      break;
+    case 116:
+      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen());
       onEdited();
       break;
     case 143:

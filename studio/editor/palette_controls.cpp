@@ -115,6 +115,11 @@ bool ScreenEditor::IsAvailable(int id) const {
       return state.zoom.tenths > editing::kMinZoom;
     case 127:
       return state.largeScreen && !text;
+    case 143:
+      return canvas_->Typing() != nullptr;
+    case 116:  // Touch models have touch keys instead, but for three that have both.
+      return !state.touchScreen || state.productId == 688 || state.productId == 721 ||
+             state.productId == 722;
     case 809:
       return state.ev3;
     case 425:
