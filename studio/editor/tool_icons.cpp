@@ -205,6 +205,10 @@ QIcon CommandPicture(int id) {
       painter.drawRect(4, 2, 12, 16);
       for (int y = 6; y < 16; y += 4) painter.drawLine(7, y, 13, y);
       break;
+    case 116:
+      painter.drawRoundedRect(3, 5, 14, 10, 2, 2);
+      Label(painter, "F1", 7);
+      break;
     case 143:
       Label(painter, QString::fromUtf8("\u00C4\u00DF"), 9);
       break;

@@ -289,6 +289,30 @@ TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
   SavePicture(window, "screen_editor_text_display");
 }
 
+TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  prompts.SetOwner(&window);
+  window.Session().StartNew(
+      model::NewApplication(523, formats::Orientation::Horizontal, {}, "English"));
+  window.Run(457);
+  Open(window);
+  window.resize(1280, 900);
+  Child(window, "orvek_objects_4");
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  EXPECT_EQ(canvas.size(), QSize(800, 600));
+  EXPECT_FALSE(window.ActionOf(172)->isEnabled());  // Always 1:1.
+  window.ActionOf(108)->trigger();
+  QTest::mousePress(&canvas, Qt::LeftButton, {}, {100, 100});
+  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, {300, 200});
+  ASSERT_EQ(window.Editor()->Editing().CurrentScreen().objects.size(), 1u);
+  EXPECT_EQ(window.Editor()->Editing().CurrentScreen().objects[0]->rect,
+            (raster::Rect{100, 100, 300, 200}));
+  QApplication::processEvents();
+  SavePicture(window, "screen_editor_800x600");
+}
+
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
   Click(window, "button101");
