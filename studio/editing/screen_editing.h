@@ -1,4 +1,4 @@
-// One screen-editing session on the open application: the current screen and its selection, the
+// The screen editor's work on the open application: the current screen and its selection, the
 // commands that act on the selection, the clipboard, and the undo and redo steps of each screen.
 // It draws nothing; the editor's windows call it and repaint.
 #pragma once

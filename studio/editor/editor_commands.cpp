@@ -150,7 +150,7 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       editTools_->setVisible(!editTools_->isVisible());
       break;
     case 917:
-      break;  // The main window closes the session.
+      break;  // The main window closes the editor.
     default:
       return Outcome::NotMine;
   }

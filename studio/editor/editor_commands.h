@@ -1,4 +1,4 @@
-// The commands of the screen session, as the tool windows and the menus list them.
+// The commands of the screen editor, as the tool windows and the menus list them.
 #pragma once
 
 #include <iterator>

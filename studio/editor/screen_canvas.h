@@ -1,6 +1,6 @@
 // The "SCREEN" window: the current screen at the editor's zoom with its grids, and over it the
 // selection handles and the bands of a gesture, drawn as an overlay. Mouse and keys go to the
-// gestures and commands of the editing session.
+// gestures and commands of the screen editor.
 #pragma once
 
 #include <functional>

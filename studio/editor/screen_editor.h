@@ -1,4 +1,4 @@
-// The screen session: the canvas of the current screen with the screen tools, the edit tools and
+// The screen editor: the canvas of the current screen with the screen tools, the edit tools and
 // the objects palette around it. It carries out the screen, object and tool commands that the
 // main window's command table hands it.
 #pragma once
@@ -53,7 +53,7 @@ class ScreenEditor final : public QMainWindow {
   void Refresh();
 
   std::function<void()> onEdited = [] {};
-  /// The session has no screen left to show: the main window closes it.
+  /// The editor has no screen left to show: the main window closes it.
   std::function<void()> onCloseRequested = [] {};
   std::function<void()> onControlsChanged = [] {};
   std::function<void(const QString&)> onStatus = [](const QString&) {};
