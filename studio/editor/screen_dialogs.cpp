@@ -22,6 +22,7 @@
 #include "studio/editor/screen_picture.h"
 #include "studio/model/screen_references.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/resources/help_topics.h"
 
 namespace orvek::editor {
 namespace {
@@ -62,7 +63,7 @@ void RunPopupAreaDialog(QWidget* parent, os::Prompts& prompts, const model::Appl
 std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QString& title,
                                   const QStringList& lines, int current, bool withOk = true,
                                   const std::function<void(int)>& extra = {},
-                                  const QString& extraText = {}) {
+                                  const QString& extraText = {}, int helpTopic = 5040) {
   QDialog dialog(parent);
   dialog.setObjectName(name);
   dialog.setWindowTitle(title);
@@ -85,10 +86,15 @@ std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QS
       if (list->currentRow() >= 0) extra(list->currentRow());
     });
   }
+  QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+  help->setObjectName("help");
+  QObject::connect(help, &QPushButton::clicked, &dialog,
+                   [helpTopic] { resources::ShowHelpTopic(helpTopic); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted || list->currentRow() < 0) return {};
+  // OK with nothing chosen gives -1.
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return {};
   return list->currentRow();
 }
 
@@ -123,6 +129,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
     title = "Screen Information";
   }
   ui::FormDialog dialog(parent, prompts, title, "scr_new");
+  dialog.OnHelp([] { resources::ShowHelpTopic(5037); });
   QLineEdit& number = DigitsField(dialog, "&Number", "number", 5);
   auto* range = new QLabel;
   dialog.AddRow("", "812", range);
@@ -294,7 +301,7 @@ std::optional<model::ScreenId> RunSelectScreenDialog(QWidget* parent, const mode
   if (screens.empty()) return {};
   const std::optional<int> row =
       ChooseFromList(parent, "select_scr", "Select Screen", lines, preselected);
-  if (!row) return {};
+  if (!row || *row < 0) return {};
   const model::Screen* chosen = screens[static_cast<std::size_t>(*row)];
   if (chosen->id == current) return {};
   return chosen->id;
@@ -314,7 +321,7 @@ std::optional<std::uint16_t> RunGotoScreenDialog(QWidget* parent, const model::A
   if (screens.empty()) return {};
   const std::optional<int> row =
       ChooseFromList(parent, "select_scr", "Goto Screen", lines, preselected);
-  if (!row || screens[static_cast<std::size_t>(*row)]->number == 0) return {};
+  if (!row || *row < 0 || screens[static_cast<std::size_t>(*row)]->number == 0) return {};
   return screens[static_cast<std::size_t>(*row)]->number;
 }
 
@@ -353,11 +360,8 @@ std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& pr
         << QString("%1    %2").arg(screen.number, 5, 10, QChar('0')).arg(ui::FromAnsi(screen.name));
   }
   while (true) {
-    const std::optional<int> row =
-        ChooseFromList(parent, "GOTO_POUPUP", "Goto  Popup Screen", lines, preselected);
-    if (!row && lines.isEmpty()) {
-      return {};
-    }
+    const std::optional<int> row = ChooseFromList(parent, "GOTO_POUPUP", "Goto  Popup Screen",
+                                                  lines, preselected, true, {}, {}, 5022);
     if (!row) return {};
     if (*row >= 0 && *row < static_cast<int>(numbers.size())) {
       return numbers[static_cast<std::size_t>(*row)];

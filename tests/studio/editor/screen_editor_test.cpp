@@ -9,13 +9,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_dialogs.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/shell/main_window.h"
+#include "tests/studio/appfile/projects.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -311,6 +314,24 @@ TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
             (raster::Rect{100, 100, 300, 200}));
   QApplication::processEvents();
   SavePicture(window, "screen_editor_800x600");
+}
+
+TEST_F(ScreenEditor, ChoosesTheScreenOfAGoToTaskAndRefusesAPopupTaskWithoutOne) {
+  model::Application& app = *window.Session().App();
+  appfile::test::AddScreen(app, 7, "Seven");
+  WhenModal choose([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Goto Screen");
+    auto& list = Child<QListWidget>(dialog, "806");
+    EXPECT_EQ(list.currentItem()->text(), "00007     Seven");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(editor::RunGotoScreenDialog(&window, app, 7), std::optional<std::uint16_t>(7));
+  // OK with no popup to choose, the notice, and the chooser again, cancelled.
+  WhenModal popup([](QDialog& dialog) { Click(dialog, "ok"); });
+  WhenModal refusal(ClickOn("OK"));
+  WhenModal again([](QDialog& dialog) { Click(dialog, "cancel"); });
+  EXPECT_FALSE(editor::RunGotoPopupDialog(&window, prompts, app, 0));
+  EXPECT_EQ(refusal.Text(), "You must define valid screen number for selected task.");
 }
 
 TEST_F(ScreenEditor, ClosesWithTheProject) {
