@@ -10,6 +10,7 @@
 #include "platform/ui/shown_text.h"
 #include "studio/editing/object_kinds.h"
 #include "studio/editor/screen_picture.h"
+#include "studio/editor/tool_icons.h"
 
 namespace orvek::editor {
 namespace {
@@ -162,38 +163,49 @@ void ScreenCanvas::DrawCaret(QPainter& painter) const {
   painter.fillRect(ToQRect(caret), QColor(0, 0, 255, 96));
 }
 
+static QCursor ToolCursor(int tool) {
+  // Each tool's cursor is its picture beside a cross at the point that places.
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(Qt::black);
+  painter.drawLine(0, 5, 10, 5);
+  painter.drawLine(5, 0, 5, 10);
+  painter.drawPixmap(10, 10, CommandPicture(tool).pixmap(20, 20));
+  painter.end();
+  return QCursor(picture, 5, 5);
+}
+
 void ScreenCanvas::UpdateCursorShape(Point window) {
-  const editing::HitResult hit = editing::HitTestSelection(
-      editing_.CurrentScreen(), editing_.Chosen(), editing_.State().zoom, window);
-  Qt::CursorShape shape = Qt::ArrowCursor;
-  if (!editing_.State().selector) {
-    shape = Qt::CrossCursor;
-  } else {
-    switch (hit.hit) {
-      case Hit::TopLeft:
-      case Hit::BottomRight:
-        shape = Qt::SizeFDiagCursor;
-        break;
-      case Hit::Top:
-      case Hit::Bottom:
-        shape = Qt::SizeVerCursor;
-        break;
-      case Hit::TopRight:
-      case Hit::BottomLeft:
-        shape = Qt::SizeBDiagCursor;
-        break;
-      case Hit::Left:
-      case Hit::Right:
-        shape = Qt::SizeHorCursor;
-        break;
-      case Hit::Inside:
-        shape = Qt::SizeAllCursor;
-        break;
-      default:
-        break;
-    }
+  const editing::EditorState& state = editing_.State();
+  if (!state.selector && state.tool != editing::tool::kNone) {
+    setCursor(ToolCursor(state.tool));
+    return;
   }
-  setCursor(shape);
+  switch (HitTestSelection(editing_.CurrentScreen(), editing_.Chosen(), state.zoom, window).hit) {
+    case Hit::TopLeft:
+    case Hit::BottomRight:
+      setCursor(Qt::SizeFDiagCursor);
+      break;
+    case Hit::Top:
+    case Hit::Bottom:
+      setCursor(Qt::SizeVerCursor);
+      break;
+    case Hit::TopRight:
+    case Hit::BottomLeft:
+      setCursor(Qt::SizeBDiagCursor);
+      break;
+    case Hit::Left:
+    case Hit::Right:
+      setCursor(Qt::SizeHorCursor);
+      break;
+    case Hit::Inside:
+      setCursor(Qt::SizeAllCursor);
+      break;
+    default:
+      setCursor(Qt::ArrowCursor);
+      break;
+  }
 }
 
 void ScreenCanvas::FinishTyping() {
