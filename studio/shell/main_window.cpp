@@ -112,7 +112,7 @@ constexpr Command kCommands[] = {
     {152, "Screen", "&View All Screens", "", A::WhileEditing, "", "View All Screens", "All screens, to choose one.", &M::RunEditorCommand, true},
     {144, "Screen", "Se&lect Screen...", "", A::WhileEditing, "", "Select Screen", "Choose the screen to edit.", &M::RunEditorCommand},
     {171, "Screen", "&Task-lists of Screen...", "", A::WhileEditing, "", "Screen task lists", "The tasks before showing, while showing and after hiding the screen.", &M::RunEditorCommand},
-    {116, "Screen", "&Keys of Screen...", "", A::NotBuilt, "", "Keys of Screen", "", nullptr},
+    {116, "Screen", "&Keys of Screen...", "", A::WhileEditing, "", "Keys of Screen", "The task lists of the screen's own keys.", &M::RunEditorCommand},
     {143, "Screen", "&Character Set...", "", A::WhileEditing, "", "Character Set", "Every character of the panel font, to type into the text.", &M::RunEditorCommand},
     {172, "Screen", "Zoom &In", "", A::WhileEditing, "", "Zoom In", "Show the screen larger.", &M::RunEditorCommand, true},
     {173, "Screen", "Zoom &Out", "", A::WhileEditing, "", "Zoom Out", "Show the screen smaller.", &M::RunEditorCommand},
@@ -510,7 +510,11 @@ void MainWindow::RebuildRecentFilesMenu() {
   }
 }
 
-bool MainWindow::CloseFirst() { return session_.Close(); }
+bool MainWindow::CloseFirst() {
+  // A text being typed is finished while its project is still there.
+  if (editor_ != nullptr) editor_->Canvas().FinishTyping();
+  return session_.Close();
+}
 
 void MainWindow::NewApplication() {
   if (!CloseFirst()) return;
@@ -731,7 +735,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   settings_.currentFile = session_.CurrentFile();
   (void)WriteUserSettings(installation_, settings_);
   (void)WriteModeFile(installation_, mode_);
-  if (!session_.Close()) {
+  if (!CloseFirst()) {
     event->ignore();
     return;
   }
@@ -1077,6 +1081,9 @@ void MainWindow::CloseScreenSession() {
   editor::ScreenEditor* closing = editor_;
   editor_ = nullptr;
   takeCentralWidget();
+  // Its project may be gone already: it is neither shown nor asked anything again.
+  closing->hide();
+  closing->setParent(nullptr);
   closing->deleteLater();
   cursor_->clear();
   ShowStatus("");
