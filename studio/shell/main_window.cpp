@@ -402,6 +402,9 @@ bool MainWindow::AllowedByModel(int id) const {
     return product == 688 || product == 721 || product == 722 ||
            (model::ModelHasScreens(product) && !model::IsTouchScreenModel(product));
   }
+  if (id == kOffLineSimulationCommand) {
+    return app->IsEv3() && model::ModelHasScreens(app->productId) && app->productId != 826;
+  }
   if (id == kAnalogConfigurationCommand) {
     // Only the models with analog inputs or outputs of their own have channels to configure.
     return model::IsTukFamilyModel(app->productId) &&
