@@ -2,11 +2,27 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "studio/model/task.h"
 
 namespace orvek::model {
+
+/// What a key of the panel's keypad shows beside it: two lines of text or a picture. Only the
+/// project keeps it.
+struct KeyLegend {
+  enum class Kind : std::uint8_t { None = 0, Text = 1, Picture = 2 };
+  static constexpr std::size_t kMaxLineLength = 9;
+  static constexpr std::size_t kMaxPictureFileLength = 80;
+
+  Kind kind = Kind::None;
+  std::string firstLine;
+  std::string secondLine;
+  std::string pictureFile;
+
+  bool operator==(const KeyLegend&) const = default;
+};
 
 /// A key, or two keys held together, that has tasks. The application has a list of them, and so
 /// has each screen.
@@ -16,6 +32,7 @@ struct KeyTaskLists {
   std::uint8_t kind = 0;
   std::int32_t option = 0;
   KeyTaskListSet lists;
+  KeyLegend legend;  ///< Of a global key.
 
   TaskList& List(KeyPhase phase) { return lists[static_cast<std::size_t>(phase)]; }
   const TaskList& List(KeyPhase phase) const { return lists[static_cast<std::size_t>(phase)]; }

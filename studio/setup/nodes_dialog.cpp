@@ -18,6 +18,7 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/node_rows.h"
+#include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 #include "studio/setup/node_list.h"
 #include "studio/setup/older_nodes_dialog.h"
@@ -125,6 +126,7 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   delete_ = DialogButton("&Delete ", "delete");
   portSettings_ = DialogButton("Port settings", "portSettings");
   specific_ = DialogButton("PLC specific settings", "plcSettings");
+  resources::ShowControlHint(*specific_, 153);
   // The ASCII communication wizard of protocol 116 comes in a later release.
   driverSettings_ = DialogButton("Driver settings", "driverSettings");
   driverSettings_->setEnabled(false);

@@ -33,6 +33,7 @@
 #include "platform/ui/shown_text.h"
 #include "studio/appfile/compile.h"
 #include "studio/appfile/monitor_files.h"
+#include "studio/appfile/password_screen.h"
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/editor/screen_canvas.h"
@@ -44,6 +45,7 @@
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
 #include "studio/setup/block_table_dialog.h"
@@ -109,16 +111,16 @@ constexpr Command kCommands[] = {
     {130, "Screen", "Screen &Information...", "", A::WhileEditing, "", "Screen Information", "Number, name and settings of the screen.", &M::RunEditorCommand},
     {152, "Screen", "&View All Screens", "", A::WhileEditing, "", "View All Screens", "All screens, to choose one.", &M::RunEditorCommand, true},
     {144, "Screen", "Se&lect Screen...", "", A::WhileEditing, "", "Select Screen", "Choose the screen to edit.", &M::RunEditorCommand},
-    {171, "Screen", "&Task-lists of Screen...", "", A::NotBuilt, "", "Screen task lists", "", nullptr},
+    {171, "Screen", "&Task-lists of Screen...", "", A::WhileEditing, "", "Screen task lists", "The tasks before showing, while showing and after hiding the screen.", &M::RunEditorCommand},
     {116, "Screen", "&Keys of Screen...", "", A::NotBuilt, "", "Keys of Screen", "", nullptr},
-    {143, "Screen", "&Character Set...", "", A::NotBuilt, "", "Character Set", "", nullptr},
+    {143, "Screen", "&Character Set...", "", A::WhileEditing, "", "Character Set", "Every character of the panel font, to type into the text.", &M::RunEditorCommand},
     {172, "Screen", "Zoom &In", "", A::WhileEditing, "", "Zoom In", "Show the screen larger.", &M::RunEditorCommand, true},
     {173, "Screen", "Zoom &Out", "", A::WhileEditing, "", "Zoom Out", "Show the screen smaller.", &M::RunEditorCommand},
     {128, "Screen", "Show Alpha-numeric &Grid", "", A::WhileEditing, "", "Alpha-numeric grid", "Show or hide the grid dots.", &M::RunEditorCommand},
     {127, "Screen", "Show Touch-screen G&rid", "", A::WhileEditing, "", "Touch-screen grid", "Show or hide the touch cells.", &M::RunEditorCommand},
     {918, "Screen", "Grid &Configuration...", "", A::WhileEditing, "", "", "Grid steps and snapping.", &M::RunEditorCommand},
     {914, "Screen", "Hide &Screen Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
-    {917, "Screen", "&Close Screens session", "", A::WhileEditing, "", "", "Close the screen editor.", &M::CloseScreens},
+    {917, "Screen", "&Close Screens session", "", A::WhileEditing, "", "", "Close the screen editor.", &M::CloseScreenSession},
 
     {212, "Objects", "&Selector", "", A::WhileEditing, "", "Selector", "Select, move and size objects.", &M::RunEditorCommand},
     {101, "Objects", "&Text", "", A::WhileEditing, "", "Text", "", &M::RunEditorCommand, true},
@@ -268,6 +270,12 @@ MainWindow::~MainWindow() = default;
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
   // elsewhere the guide's front page.
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
+      !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    insertMode_ = !insertMode_;
+    insert_->setEnabled(insertMode_);
+  }
   if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
       static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
     return QMainWindow::eventFilter(watched, event);
@@ -308,6 +316,11 @@ void MainWindow::BuildMenusAndToolBar() {
     action->setToolTip(command.tip.empty() ? Text(command.text).remove('&').remove("...")
                                            : Text(command.tip).trimmed());
     action->setStatusTip(Text(command.status));
+    // The hint table speaks for every command that has a row in it.
+    if (const auto hint = resources::FindControlHint(command.id)) {
+      action->setToolTip(Text(hint->tip).trimmed());
+      if (hint->status) action->setStatusTip(Text(*hint->status));
+    }
     const int id = command.id;
     connect(action, &QAction::triggered, this, [this, id] { Run(id); });
     actions_[id] = action;
@@ -334,7 +347,13 @@ void MainWindow::BuildStatusBar() {
   cursor_ = new QLabel(this);
   cursor_->setObjectName("cursor");
   cursor_->setMinimumWidth(90);
+  cursor_->setStyleSheet("color: rgb(0, 0, 128)");
   statusBar()->addPermanentWidget(cursor_);
+  insert_ = new QLabel("Ins", this);
+  insert_->setObjectName("insert");
+  insert_->setEnabled(false);
+  insert_->hide();
+  statusBar()->addPermanentWidget(insert_);
   progress_ = new QProgressBar(this);
   progress_->setObjectName("progress");
   progress_->setFixedSize(200, 15);
@@ -359,11 +378,30 @@ QAction* MainWindow::ActionOf(int id) const {
 
 void MainWindow::ShowStatus(const QString& text) { message_->setText(text); }
 
+void MainWindow::ShowCursorPosition(int x, int y, int zoom, int cellWidth, int cellHeight) {
+  if (x == -99 && y == -99) {
+    cursor_->clear();
+    return;
+  }
+  const model::Application* app = session_.App();
+  // The character displays count in cells, the graphic ones in panel pixels.
+  if (app != nullptr && app->productId < 500) {
+    x /= std::max(cellWidth, 1);
+    y /= std::max(cellHeight, 1);
+  } else {
+    x = x * 10 / std::max(zoom, 1);
+    y = y * 10 / std::max(zoom, 1);
+  }
+  cursor_->setText(QString::asprintf("X:%3d  Y:%3d", x, y));
+}
+
+void MainWindow::ShowKeyStateIndicators(bool shown) { insert_->setVisible(shown); }
+
 void MainWindow::UpdateMenusForApplication() {
   UpdateWindowTitle();
   const bool open = session_.IsOpen();
   if (editor_ != nullptr && (!open || &editor_->Editing().App() != session_.App())) {
-    CloseScreens();
+    CloseScreenSession();
     return;
   }
   for (const Command& command : kCommands) {
@@ -499,6 +537,10 @@ void MainWindow::NewApplication() {
   pictures::PictureLibrary library(installation_.WorkingFolder(),
                                    objects::LibraryKindOf(app.productId));
   if (!prompts_.Report(objects::CreateNewApplicationScreens(app, library, {}))) return;
+  if (app.Display() == model::DisplayClass::Graphic800x600) {
+    const appfile::ImageServices services{installation_, objects_, prompts_};
+    if (!prompts_.Report(appfile::ImportPasswordScreenData(app, services, library))) return;
+  }
   if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
       (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
     mode_ = CommunicationMode::Serial;
@@ -1004,6 +1046,9 @@ void MainWindow::OpenScreens() {
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
   editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
+  editor_->onCloseRequested = [this] {
+    QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
+  };
   setCentralWidget(editor_);
   if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
   ShowStatus("No object is selected.");
@@ -1011,7 +1056,7 @@ void MainWindow::OpenScreens() {
   editor_->Canvas().setFocus();
 }
 
-void MainWindow::CloseScreens() {
+void MainWindow::CloseScreenSession() {
   if (editor_ == nullptr) return;
   editor_->Canvas().FinishTyping();
   editor::ScreenEditor* closing = editor_;

@@ -73,9 +73,17 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   /// The screen editor: opened by Screens, closed by its own command or with the project.
   void OpenScreens();
-  void CloseScreens();
+  void CloseScreenSession();
   void RunEditorCommand();
   editor::ScreenEditor* Editor() { return editor_; }
+
+  /// The cursor's place in the status bar, in panel pixels (character cells on the character
+  /// displays); -99, -99 empties the field.
+  void ShowCursorPosition(int x, int y, int zoom = 10, int cellWidth = 1, int cellHeight = 1);
+  /// The insert indicator, shown while screens are edited.
+  void ShowKeyStateIndicators(bool shown);
+  /// True while Insert is toggled on: typed text then goes in before the cursor.
+  bool InsertMode() const { return insertMode_; }
 
   enum class SplashForm { Startup, About };
   /// The program's name, version and models; it closes itself after a while.
@@ -134,6 +142,8 @@ class MainWindow : public QMainWindow {
   std::vector<QMenu*> editorMenus_;
   int runningCommand_ = 0;
   QLabel* clock_label_ = nullptr;
+  QLabel* insert_ = nullptr;
+  bool insertMode_ = false;
   QProgressBar* progress_ = nullptr;
   QTimer* timer_ = nullptr;
 };

@@ -111,7 +111,9 @@ KeyTasksDialog::KeyTasksDialog(QWidget* parent, model::Application& app, os::Pro
 
   const KeypadLayout* layout = FindKeypadLayout(editing::KeypadLayoutOf(app_.productId));
   if (layout == nullptr) {
+    // Without a keypad there is no key to give tasks to.
     prompts.Notify({"Wrong display type.", "Error"});
+    SetEditable(false);
   } else {
     picker_ = new KeypadPicker(app_, *layout, DisplayPlace(app_, screen_));
     picker_->onKey = [this](int key) { ClickKey(key); };
@@ -128,12 +130,7 @@ KeyTasksDialog::KeyTasksDialog(QWidget* parent, model::Application& app, os::Pro
         Note("A Key will act as Global-key if no tasks are defined for that Key, for this "
              "Screen."));
   }
-  auto* help = new QPushButton("&Help");
-  help->setObjectName("help");
-  help->setAutoDefault(false);
-  const int topic = screen_ != nullptr ? 5035 : 5021;
-  connect(help, &QPushButton::clicked, this, [topic] { resources::ShowHelpTopic(topic); });
-  static_cast<QBoxLayout*>(QDialog::layout())->addWidget(help, 0, Qt::AlignRight);
+  SetHelpTopic(screen_ != nullptr ? 5035 : 5021);
 
   beforeAdd = [this] {
     // A task added on a key that acts as its global key gives the key lists of its own.

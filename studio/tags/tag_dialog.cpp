@@ -23,6 +23,7 @@
 #include "studio/model/tag_lists.h"
 #include "studio/model/tag_lookup.h"
 #include "studio/model/tag_references.h"
+#include "studio/resources/control_hints.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_blocks_dialog.h"
 
@@ -216,6 +217,10 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   QPushButton* blocks = button("Bl&ocks", "blocks");
   slaveMapping_ = button("Slave mapping...", "slaveMapping");
   QPushButton* close = button("&Close", "close");
+  resources::ShowControlHint(*add_, 137);
+  resources::ShowControlHint(*change_, 136);
+  resources::ShowControlHint(*delete_, 161);
+  resources::ShowControlHint(*import_, 162);
 
   connect(nodes_, &QComboBox::activated, this, [this](int index) { ChooseNode(index); });
   connect(types_, &QComboBox::activated, this, [this](int index) { ChooseRegisterType(index); });

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -9,8 +10,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/os/text.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/shown_text.h"
 #include "studio/model/task_table.h"
+#include "studio/resources/control_hints.h"
+#include "studio/resources/help_topics.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_operation_dialog.h"
 #include "studio/tags/task_parameter_dialogs.h"
@@ -83,16 +88,19 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     grid->addWidget(box, row + 1, 0);
     connect(box, &QListWidget::itemDoubleClicked, this, [this, slot] { EditSelected(slot); });
     auto* buttons = new QVBoxLayout;
-    const auto button = [&](const QString& text, const QString& object, auto action) {
+    const auto button = [&](const QString& text, const QString& object, int hint, auto action) {
       auto* made = new QPushButton(text);
       made->setObjectName(object + n);
+      resources::ShowControlHint(*made, hint);
       made->setAutoDefault(false);
       buttons->addWidget(made);
       connect(made, &QPushButton::clicked, this, action);
     };
-    button("Up", "up", [this, slot] { MoveSelected(slot, true); });
-    button("Down", "down", [this, slot] { MoveSelected(slot, false); });
-    button("Delete", "delete", [this, slot] { DeleteSelected(slot); });
+    // The hints of the buttons go by list: 501 and 502 move in the first, 507 deletes there.
+    const int list = static_cast<int>(slot);
+    button("Up", "up", 501 + 2 * list, [this, slot] { MoveSelected(slot, true); });
+    button("Down", "down", 502 + 2 * list, [this, slot] { MoveSelected(slot, false); });
+    button("Delete", "delete", 507 + list, [this, slot] { DeleteSelected(slot); });
     grid->addLayout(buttons, row + 1, 1);
     Refill(slot);
   }
@@ -101,7 +109,33 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   close->setObjectName("close");
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(close, 0, Qt::AlignRight);
+  help_ = new QPushButton("&Help");
+  help_->setObjectName("help");
+  help_->setAutoDefault(false);
+  help_->hide();
+  connect(help_, &QPushButton::clicked, this, [this] { resources::ShowHelpTopic(helpTopic_); });
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(help_);
+  bottom->addWidget(close);
+  layout->addLayout(bottom);
+}
+
+void TaskListDialog::SetEditable(bool editable) {
+  menu_->setEnabled(editable);
+  for (QRadioButton* radio : radios_) radio->setEnabled(editable);
+  for (QListWidget* box : boxes_) box->setEnabled(editable);
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    const QString name = button->objectName();
+    if (name.startsWith("up") || name.startsWith("down") || name.startsWith("delete")) {
+      button->setEnabled(editable);
+    }
+  }
+}
+
+void TaskListDialog::SetHelpTopic(int topic) {
+  helpTopic_ = topic;
+  help_->setVisible(topic != 0);
 }
 
 void TaskListDialog::SetLists(const std::vector<model::TaskList*>& lists, bool enabled) {
@@ -212,31 +246,33 @@ TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
 
 void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
   using model::ApplicationList;
-  TaskListDialog dialog(parent, app, prompts, "app_task_lists", "Application Tasks",
-                        {{"Power-on Tasks",
+  TaskListDialog dialog(parent, app, prompts, "app_task_lists",
+                        "Application ( Power-on and Global ) Task-lists",
+                        {{"&Power-on Tasks",
                           &app.List(ApplicationList::PowerOn),
                           {TaskOwner::Application, 0},
                           TaskListLimit::Application},
-                         {"Global Tasks",
+                         {"&Global Tasks",
                           &app.List(ApplicationList::Global),
                           {TaskOwner::Application, 1},
                           TaskListLimit::Application}},
                         false, ParameterDialogs(app, prompts));
+  dialog.SetHelpTopic(5006);
   ui::RunModalDialog(dialog);
 }
 
 void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
   using model::ApplicationList;
-  TaskListDialog dialog(parent, app, prompts, "INTR_TASKLISTS", "Interrupt Tasks",
-                        {{"Hardware Interrupt 1",
+  TaskListDialog dialog(parent, app, prompts, "INTR_TASKLISTS", "Inerrupt Task-lists",
+                        {{"&Hardware Inerrupt1 Task",
                           &app.List(ApplicationList::Interrupt1),
                           {TaskOwner::Application, 2},
                           TaskListLimit::Application},
-                         {"Hardware Interrupt 2",
+                         {"&Hardware Interrupt2 Task",
                           &app.List(ApplicationList::Interrupt2),
                           {TaskOwner::Application, 3},
                           TaskListLimit::Application},
-                         {"Timer Interrupt",
+                         {"&Timer Interrupt Task",
                           &app.List(ApplicationList::TimerInterrupt),
                           {TaskOwner::Application, 4},
                           TaskListLimit::Application}},
@@ -247,20 +283,49 @@ void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Promp
 void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                           model::Screen& screen) {
   using model::ScreenPhase;
-  TaskListDialog dialog(parent, app, prompts, "scr_task_lists", "Screen Tasks",
-                        {{"Before Showing",
+  const QString title =
+      ui::ShownText(os::Format("Orvek : Task-lists of Screen [ %u : %s ]",
+                               static_cast<unsigned>(screen.number), screen.name.c_str()));
+  TaskListDialog dialog(parent, app, prompts, "scr_task_lists", title,
+                        {{"'&Before showing' Tasks",
                           &screen.List(ScreenPhase::BeforeShowing),
                           {TaskOwner::Screen, 0},
                           TaskListLimit::BeforeShowing},
-                         {"While Showing",
+                         {"'&While showing' Tasks",
                           &screen.List(ScreenPhase::WhileShowing),
                           {TaskOwner::Screen, 1},
                           TaskListLimit::Screen},
-                         {"After Hiding",
+                         {"'&After hiding' Tasks",
                           &screen.List(ScreenPhase::AfterHiding),
                           {TaskOwner::Screen, 2},
                           TaskListLimit::Screen}},
                         false, ParameterDialogs(app, prompts));
+  dialog.SetHelpTopic(5038);
+  ui::RunModalDialog(dialog);
+}
+
+void RunTouchTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                         model::ScreenObject& object, int state) {
+  std::array<model::TaskList*, model::kKeyPhases> lists = {};
+  object.VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int listState) {
+    if (listState == state || (state < 0 && lists[static_cast<std::size_t>(phase)] == nullptr)) {
+      lists[static_cast<std::size_t>(phase)] = &list;
+    }
+  });
+  const bool hasLists = lists[0] != nullptr;
+  model::KeyTaskListSet none;
+  const auto slot = [&](const char* title, std::size_t phase) {
+    return TaskListSlot{title,
+                        hasLists ? lists[phase] : &none[phase],
+                        {TaskOwner::TouchObject, static_cast<std::uint8_t>(phase)},
+                        TaskListLimit::TouchObject};
+  };
+  TaskListDialog dialog(
+      parent, app, prompts, "touchscreen", "Touch-Screen Task-lists",
+      {slot("'&Press' Tasks", 0), slot("'Presse&d' Tasks", 1), slot("'&Released' Tasks", 2)}, true,
+      ParameterDialogs(app, prompts));
+  dialog.SetHelpTopic(5021);
+  if (!hasLists) dialog.SetEditable(false);
   ui::RunModalDialog(dialog);
 }
 

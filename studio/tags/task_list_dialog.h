@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
@@ -49,6 +50,12 @@ class TaskListDialog : public QDialog {
   /// Points the lists at others, such as those of another key, and shows them; disabled lists
   /// are shown for reading only.
   void SetLists(const std::vector<model::TaskList*>& lists, bool enabled = true);
+  /// Lets the lists be added to and changed, or only read.
+  void SetEditable(bool editable);
+
+  /// Shows a Help button that opens the guide at that topic.
+  void SetHelpTopic(int topic);
+
   /// Called before the menu adds a task, and after each change of a list.
   std::function<void()> beforeAdd = [] {};
   std::function<void()> onChanged = [] {};
@@ -74,6 +81,8 @@ class TaskListDialog : public QDialog {
   TaskParameters parameters_;
   QComboBox* menu_;
   QVBoxLayout* top_;
+  QPushButton* help_;
+  int helpTopic_ = 0;
   std::size_t current_ = 0;
 };
 
@@ -84,6 +93,10 @@ TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts);
 void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
 /// The two hardware interrupt lists and the timer interrupt list.
 void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
+/// A touch object's press, pressed and release lists; a multi-state button's of `state`. An
+/// object without lists shows them empty and greyed.
+void RunTouchTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                         model::ScreenObject& object, int state = -1);
 /// A screen's lists before showing, while showing and after hiding.
 void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                           model::Screen& screen);

@@ -22,3 +22,30 @@ TEST(HelpTopics, EveryHelpIdOpensAPageOfTheGuide) {
 
 }  // namespace
 }  // namespace orvek::setup
+
+#include <QPushButton>
+
+#include "studio/resources/control_hints.h"
+
+namespace orvek::resources {
+namespace {
+
+TEST(ControlHints, OneTableGivesEachControlItsTipAndStatusText) {
+  const auto undo = FindControlHint(337);
+  ASSERT_TRUE(undo);
+  EXPECT_EQ(undo->tip, "Undo ");
+  EXPECT_EQ(undo->status, "Undo the previous action.");
+  EXPECT_FALSE(FindControlHint(338)) << "the greyed twin of Undo has no hint";
+  EXPECT_EQ(FindControlHint(458)->tip, FindControlHint(188)->tip) << "one row, two controls";
+  EXPECT_FALSE(FindControlHint(505)->status) << "leaves the status bar alone";
+
+  QPushButton ok("OK");
+  ShowControlHint(ok, 213);
+  EXPECT_EQ(ok.statusTip(), " ") << "a control without a row blanks the status text";
+  EXPECT_TRUE(ok.toolTip().isEmpty());
+  ShowControlHint(ok, 461);
+  EXPECT_EQ(ok.toolTip(), "Help ");
+}
+
+}  // namespace
+}  // namespace orvek::resources

@@ -127,6 +127,22 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
 }
 
+TEST_F(Orvek32, TheStatusBarShowsTheCursorAndTheInsertMode) {
+  NewOrvek760();
+  auto& position = Child<QLabel>(window, "cursor");
+  window.ShowCursorPosition(100, 50, 20);
+  EXPECT_EQ(position.text(), "X: 50  Y: 25") << "window pixels at zoom 2 are halved";
+  window.ShowCursorPosition(-99, -99);
+  EXPECT_TRUE(position.text().isEmpty());
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_FALSE(window.InsertMode());
+  QTest::keyClick(&window, Qt::Key_Insert);
+  EXPECT_TRUE(window.InsertMode());
+  EXPECT_TRUE(Child<QLabel>(window, "insert").isEnabled());
+  EXPECT_FALSE(Child<QLabel>(window, "insert").isVisible()) << "until screens are edited";
+}
+
 TEST_F(Orvek32, F1OpensTheGuide) {
   QTest::keyClick(&window, Qt::Key_F1);
   ui::HelpWindow* help = nullptr;
@@ -230,6 +246,12 @@ TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
   EXPECT_TRUE(window.ActionOf(studio::kUploadCommand)->isEnabled());
   NewOrvek760();
   EXPECT_TRUE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
+  SavePicture(window, "orvek32_with_transfers");
+  QMenu& communicate = Child<QMenu>(window, "Communicate");
+  communicate.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&communicate));
+  SavePicture(communicate, "orvek32_communicate_menu");
+  communicate.hide();
   // The panel holds this project's download image, filled to a whole frame from its flash.
   const auto size = window.Session().WriteDownloadImage();
   ASSERT_TRUE(size);

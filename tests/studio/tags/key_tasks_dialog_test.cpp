@@ -95,3 +95,19 @@ TEST_F(KeyTasks, OnAScreenAKeyWithoutTasksActsAsItsGlobalKey) {
 
 }  // namespace
 }  // namespace orvek::tags
+
+namespace orvek::tags {
+namespace {
+
+TEST(KeyTasksWithoutKeypad, SayWrongDisplayTypeAndTakeNoTasks) {
+  model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
+  test::ScriptedPrompts prompts;
+  editing::KeySelection selection;
+  KeyTasksDialog dialog(nullptr, app, prompts, nullptr, selection);
+  EXPECT_EQ(prompts.Last(), "Wrong display type.");
+  EXPECT_FALSE(test::Child<QComboBox>(dialog, "taskMenu").isEnabled());
+  EXPECT_TRUE(test::Child<QWidget>(dialog, "close").isEnabled());
+}
+
+}  // namespace
+}  // namespace orvek::tags

@@ -6,6 +6,7 @@
 
 #include "studio/tags/tag_operation_dialog.h"
 #include "tests/studio/model/fixtures.h"
+#include "tests/studio/model/test_objects.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -97,6 +98,31 @@ TEST(TagOperationDialog, RefusesANumberTooLargeForTheTagChosenLast) {
   EXPECT_EQ(task->tagA, dword);
   EXPECT_EQ(task->constant, 70000);
   prompts.TakeShown();
+}
+
+}  // namespace
+}  // namespace orvek::tags
+
+namespace orvek::tags {
+namespace {
+
+TEST(TouchTasks, ATouchObjectGetsTheTasksOfItsState) {
+  model::Application app = model::sample::Bare(523);
+  model::Screen& screen = model::sample::AddScreen(app, 1);
+  model::sample::TestObject& button =
+      model::sample::Place(screen, model::ObjectTypeCode::WordButton);
+  button.states.resize(3);
+  test::ScriptedPrompts prompts;
+  test::WhenModal dialog([&](QDialog& shown) {
+    EXPECT_EQ(shown.objectName(), "touchscreen");
+    Choose(shown, "taskMenu", "Goto Next Screen");
+    Click(shown, "close");
+  });
+  RunTouchTasksDialog(nullptr, app, prompts, button, 2);
+  EXPECT_TRUE(dialog.Came());
+  EXPECT_TRUE(button.states[0][0].empty());
+  ASSERT_EQ(button.states[2][0].size(), 1u) << "the state the plug-in shows";
+  EXPECT_EQ(button.states[2][0][0], Task::Of(TaskCode::GoToScreen, 1));
 }
 
 }  // namespace
