@@ -440,6 +440,9 @@ bool MainWindow::AllowedByModel(int id) const {
     return product == 688 || product == 721 || product == 722 ||
            (model::ModelHasScreens(product) && !model::IsTouchScreenModel(product));
   }
+  if (id == kOffLineSimulationCommand) {
+    return app->IsEv3() && model::ModelHasScreens(app->productId) && app->productId != 826;
+  }
   if (id == kAnalogConfigurationCommand) {
     // Only the models with analog inputs or outputs of their own have channels to configure.
     return model::IsTukFamilyModel(app->productId) &&
@@ -929,24 +932,6 @@ setup::TransferContext MainWindow::MakeTransferContext() {
 
 void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }
 
-namespace {
-
-/// The steps of the unit's build, on the main window's progress bar.
-class BarProgress final : public build::BuildProgress {
- public:
-  explicit BarProgress(QProgressBar& bar) : bar_(bar) {}
-  void StepDone(std::size_t done, std::size_t total, std::string_view) override {
-    bar_.setMaximum(static_cast<int>(total));
-    bar_.setValue(static_cast<int>(done));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-
- private:
-  QProgressBar& bar_;
-};
-
-}  // namespace
-
 void MainWindow::Download() {
   model::Application& app = *session_.App();
   const auto imageSize = session_.WriteDownloadImage();
@@ -955,13 +940,13 @@ void MainWindow::Download() {
   if (!build::HasReadyMadeFirmware(app.productId)) {
     std::vector<os::Notice> notices;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    progress_->setVisible(true);
-    BarProgress bar(*progress_);
-    const auto toolchain = build::Toolchain::Find();
-    const Status built = toolchain
-                             ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
-                             : Status(toolchain.Why());
-    progress_->setVisible(false);
+    Status built;
+    {
+      StatusBarProgress bar(*progress_);
+      const auto toolchain = build::Toolchain::Find();
+      built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
+                        : Status(toolchain.Why());
+    }
     QApplication::restoreOverrideCursor();
     for (const os::Notice& notice : notices) prompts_.Notify(notice);
     // A failed build leaves no firmware to send: the firmware part then says so at its turn.
