@@ -54,6 +54,28 @@ std::string ReadText(ByteReader& in, std::size_t capacity) {
   return text;
 }
 
+/// The legends run until a record whose kind is no legend's or whose key has no record; that
+/// record belongs to what follows.
+void ReadKeyLegends(model::Application& app, ByteReader& in) {
+  using Kind = model::KeyLegend::Kind;
+  while (in.Ok() && !app.globalKeys.empty() && in.Remaining() >= 2) {
+    ByteReader probe = in;
+    const std::uint8_t code = probe.U8();
+    const auto kind = static_cast<Kind>(probe.U8());
+    model::KeyTaskLists* key = model::FindKeyTaskListsByKey(app.globalKeys, code);
+    if ((kind != Kind::Text && kind != Kind::Picture) || key == nullptr) return;
+    in = probe;
+    model::KeyLegend legend{.kind = kind};
+    if (kind == Kind::Text) {
+      legend.firstLine = ReadText(in, model::KeyLegend::kMaxLineLength);
+      legend.secondLine = ReadText(in, model::KeyLegend::kMaxLineLength);
+    } else {
+      legend.picture = ReadText(in, model::KeyLegend::kMaxPictureLength);
+    }
+    key->legend = std::move(legend);
+  }
+}
+
 }  // namespace
 
 Status WriteApplicationTrailer(WriteContext& context, const os::Installation& installation,
@@ -84,6 +106,18 @@ Status WriteApplicationTrailer(WriteContext& context, const os::Installation& in
   for (const model::Screen& screen : app.screens) {
     Text(context, screen.name, out);
     Text(context, screen.description, out);
+  }
+  // Only the older models' keys have legends.
+  for (const model::KeyTaskLists& key : app.globalKeys) {
+    if (!key.legend || app.IsEv3()) continue;
+    out.U8(static_cast<std::uint8_t>(key.keyCode));
+    out.U8(static_cast<std::uint8_t>(key.legend->kind));
+    if (key.legend->kind == model::KeyLegend::Kind::Text) {
+      Text(context, key.legend->firstLine, out);
+      Text(context, key.legend->secondLine, out);
+    } else {
+      Text(context, key.legend->picture, out);
+    }
   }
   ORVEK_TRY(WritePanelFontsToImage(context, installation, out));
   out.U8(grid.width);
@@ -140,6 +174,7 @@ Status ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& g
     screen.description = ReadText(in, model::kMaxScreenDescriptionLength);
   }
   if (!in.Ok()) return Damaged();
+  if (!app.IsEv3()) ReadKeyLegends(app, in);
   ORVEK_TRY(ReinstallPanelFonts(context, in));
   grid.width = in.U8();
   grid.height = in.U8();

@@ -2,11 +2,28 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "studio/model/task.h"
 
 namespace orvek::model {
+
+/// What a global key of the older models shows on its button: two short lines of text, or a
+/// picture from a file.
+struct KeyLegend {
+  enum class Kind : std::uint8_t { Text = 1, Picture = 2 };
+  static constexpr std::size_t kMaxLineLength = 9;
+  static constexpr std::size_t kMaxPictureLength = 80;
+
+  Kind kind = Kind::Text;
+  std::string firstLine;
+  std::string secondLine;
+  std::string picture;  ///< The picture file's path.
+
+  bool operator==(const KeyLegend&) const = default;
+};
 
 /// A key, or two keys held together, that has tasks. The application has a list of them, and so
 /// has each screen.
@@ -16,6 +33,7 @@ struct KeyTaskLists {
   std::uint8_t kind = 0;
   std::int32_t option = 0;
   KeyTaskListSet lists;
+  std::optional<KeyLegend> legend;  ///< Global keys of the older models only.
 
   TaskList& List(KeyPhase phase) { return lists[static_cast<std::size_t>(phase)]; }
   const TaskList& List(KeyPhase phase) const { return lists[static_cast<std::size_t>(phase)]; }
