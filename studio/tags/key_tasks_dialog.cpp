@@ -15,6 +15,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/resources/help_topics.h"
+#include "studio/tags/screen_preview.h"
 
 namespace orvek::tags {
 namespace {
@@ -74,10 +75,12 @@ QWidget* DisplayPlace(const model::Application& app, const model::Screen* screen
   const int scale = width > 400 ? 4 : (width > 200 ? 2 : 1);
   display->setFixedSize(width / scale + 2, height / scale + 2);
   if (screen != nullptr) {
-    display->setText(ui::ShownText(
+    display->setPixmap(
+        DrawScreenPreview(app, *screen)
+            .scaled(display->size() - QSize(2, 2), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    display->setToolTip(ui::ShownText(
         os::Format("%u : %s", static_cast<unsigned>(screen->number), screen->name.c_str())));
   }
-  display->setEnabled(false);
   return display;
 }
 

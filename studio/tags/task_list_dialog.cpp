@@ -17,6 +17,7 @@
 #include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 #include "studio/tags/delete_key_list.h"
+#include "studio/tags/screen_preview.h"
 #include "studio/tags/tag_operation_dialog.h"
 #include "studio/tags/task_parameter_dialogs.h"
 
@@ -131,6 +132,20 @@ void TaskListDialog::SetEditable(bool editable) {
       button->setEnabled(editable);
     }
   }
+}
+
+void TaskListDialog::ShowScreenPreview(const QPixmap& screen) {
+  auto* label = new QLabel("Screen Preview");
+  label->setStyleSheet("color: rgb(0, 0, 128)");
+  top_->addWidget(label);
+  auto* preview = new QLabel;
+  preview->setObjectName("preview");
+  // Large displays are shown at 320 by 240, the smaller ones as they are.
+  preview->setPixmap(screen.width() > 320
+                         ? screen.scaled(320, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                         : screen);
+  preview->setStyleSheet("border: 4px solid white");
+  top_->addWidget(preview, 0, Qt::AlignLeft);
 }
 
 void TaskListDialog::SetHelpTopic(int topic) {
@@ -301,6 +316,7 @@ void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts&
                           TaskListLimit::Screen}},
                         false, ParameterDialogs(app, prompts));
   dialog.SetHelpTopic(5038);
+  dialog.ShowScreenPreview(DrawScreenPreview(app, screen));
   ui::RunModalDialog(dialog);
 }
 

@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QListWidget;
+class QPixmap;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -52,6 +53,9 @@ class TaskListDialog : public QDialog {
   void SetLists(const std::vector<model::TaskList*>& lists, bool enabled = true);
   /// Lets the lists be added to and changed, or only read.
   void SetEditable(bool editable);
+
+  /// Shows the screen whose lists these are above the task menu.
+  void ShowScreenPreview(const QPixmap& screen);
 
   /// Shows a Help button that opens the guide at that topic.
   void SetHelpTopic(int topic);
