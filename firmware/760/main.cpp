@@ -87,8 +87,9 @@ void ControlPopup() {
       }
     }
   }
-  if (!coil && control.coilBefore && control.opened) {
-    RemovePopupScreen();
+  // Switching the coil off and on again opens the popup again, however it was closed.
+  if (!coil && control.coilBefore) {
+    if (control.opened) RemovePopupScreen();
     control.opened = false;
     control.coilBefore = false;
   }
@@ -238,6 +239,10 @@ void ShowScreen() {
     KeyTaskIntrBased();
   }
   ControlPopup();
+  // A screen that only prints goes back to the screen before it once it has printed.
+  if (screenState.printType == formats::PrintMode::PrintOnly && screenChange.storeLastScreen != 0) {
+    SetCurrentScreen(screenChange.storeLastScreen);
+  }
 }
 
 void Pass() {
@@ -271,6 +276,7 @@ void Pass() {
   }
   board::ToggleWdi();
   SoundKeyBeeps();
+  IbmCommunication();
   StartPassThrough();
   Spi_FlushRxFifo();
   RunScreenSaver();

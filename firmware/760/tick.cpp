@@ -183,6 +183,7 @@ void DisDealyTimer() {
 /// The tick's work, in system mode with interrupts on: a tick that nests into the running 10-ms
 /// work of the one before never starts it again.
 void Timer_Delay_Handler() {
+  NewTime = NewTime + 1;
   timeBase.mainLoopTicks = timeBase.mainLoopTicks + 1;
   timeBase.driverTicks[0] = timeBase.driverTicks[0] + 1;
   timeBase.driverTicks[1] = timeBase.driverTicks[1] + 1;

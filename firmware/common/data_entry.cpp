@@ -36,8 +36,6 @@ constexpr char kNumericStyleKeys[] = "0123456789.-+";
 constexpr unsigned kCharacterKeys = sizeof(kNormalKeys) - 1;
 static_assert(sizeof(kShiftedKeys) - 1 == kCharacterKeys);
 
-const char* const kIncorrectPassword = "   Incorrect Password";
-
 bool IsEntryKind(ObjectTypeCode kind) {
   return kind == ObjectTypeCode::CoilEntry || kind == ObjectTypeCode::RegisterEntry;
 }
@@ -509,6 +507,7 @@ void PasswordDigit(unsigned digit) {
     return;
   }
   p.buffer[p.count++] = static_cast<char>('0' + digit);
+  p.wrongShown = false;
 }
 
 /// The digits typed, spaces skipped, as a number.
@@ -520,39 +519,12 @@ std::uint32_t PasswordNumber() {
   return number;
 }
 
-/// Where the password screen's entry, or its keypad's field, stands.
-const ObjectRecord* PasswordObject() {
-  const formats::ScreenRecord* screen = screenState.screen;
-  if (screen == nullptr) return nullptr;
-  const ObjectRecord* keypad = nullptr;
-  unsigned left = screen->ObjectCount();
-  for (const ObjectRecord& object : screen->Objects()) {
-    if (left-- == 0) break;
-    if (object.kind == ObjectTypeCode::PasswordEntry) return &object;
-    if (object.kind == ObjectTypeCode::PasswordKeypad && keypad == nullptr) keypad = &object;
-  }
-  return keypad;
-}
-
-void ShowIncorrectPassword() {
-  const ObjectRecord* object = PasswordObject();
-  if (object == nullptr) return;
-  raster::Point at{object->rect.left, object->rect.top + 3};
-  if (object->kind == ObjectTypeCode::PasswordKeypad) {
-    const formats::StoredRect& field = object->Part<formats::PasswordKeypadPart>().field;
-    at = {field.left, field.bottom + 3};
-  }
-  raster::DrawText(board::Screen(), at, kIncorrectPassword, FontOf(formats::FontSize::Font5x7), 0,
-                   screenState.background);
-  passwordState.wrongShown = true;
-}
-
 void AcceptPasswordKey() {
   const std::uint32_t typed = PasswordNumber();
   ClearPassword();
   if (typed > 0xFFFF || !AcceptPassword(static_cast<std::uint16_t>(typed))) {
     InValKey = 1;
-    ShowIncorrectPassword();
+    passwordState.wrongShown = true;
   }
 }
 

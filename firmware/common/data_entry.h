@@ -20,6 +20,8 @@ inline constexpr std::size_t kAsciiEntryRoom = 255;
 /// Digits of a number typed as text on the ASCII keypad, before and after its point.
 inline constexpr std::size_t kNumericAsciiDigits = 10;
 inline constexpr std::size_t kPasswordDigits = 4;
+/// What the password screen shows after a wrong password, until a digit is typed.
+inline constexpr std::string_view kIncorrectPassword = "   Incorrect Password";
 
 struct DataEntryState {
   const formats::ObjectRecord* object = nullptr;  ///< The entry being edited; null for none.
@@ -59,7 +61,7 @@ extern DataEntryState dataEntry;
 struct PasswordState {
   char buffer[kPasswordDigits] = {' ', ' ', ' ', ' '};  ///< `PassBuff`: spaces when empty.
   unsigned count = 0;                                   ///< Digits typed.
-  bool wrongShown = false;
+  bool wrongShown = false;                              ///< The last password was wrong.
 };
 extern PasswordState passwordState;
 

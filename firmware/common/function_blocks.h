@@ -20,6 +20,8 @@ void Update_totaliser_values();
 /// Every 10 ms and every second, from the tick.
 void PWM_Ramp_Time();
 void PID_CALL();
+/// The time stamp of the totalizers, in ticks of 100 us: the tick advances it.
+extern unsigned int NewTime;
 
 /// Entries that the generated counter code calls and that this line provides empty.
 void InitExInt(std::uint8_t pins, std::uint8_t edge, std::uint8_t polarity);

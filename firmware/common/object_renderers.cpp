@@ -161,13 +161,42 @@ bool ShowsEntry(const ObjectRecord& record) {
   return !none && DataEntryOpen();
 }
 
+/// The tag whose value an object shows, or null for a kind that shows none.
+const formats::TagReference* ShownTag(const ObjectRecord& record) {
+  switch (record.kind.Get()) {
+    case ObjectTypeCode::CoilDisplay:
+    case ObjectTypeCode::CoilEntry:
+      return CoilOf(record).tag;
+    case ObjectTypeCode::RegisterDisplay:
+    case ObjectTypeCode::RegisterEntry:
+      return RegisterOf(record).tag;
+    case ObjectTypeCode::RegisterText:
+    case ObjectTypeCode::SingleBar:
+    case ObjectTypeCode::BitButton:
+    case ObjectTypeCode::BitLamp:
+      return &record.ValueTag();
+    case ObjectTypeCode::Rectangle:
+    case ObjectTypeCode::Ellipse:
+    case ObjectTypeCode::RoundRectangle:
+      return FillOf(record) != nullptr ? &record.ValueTag() : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+/// Whether the object's value can be shown: a PLC value that could not be read is not.
+bool ValueKnown(const ObjectRecord& record) {
+  const formats::TagReference* tag = ShownTag(record);
+  return tag == nullptr || tag->IsNone() || ReadDataFromTagTable(*tag).present;
+}
+
 /// The value that the object's look depends on, besides its head.
 std::uint32_t ShownValue(const ObjectRecord& record) {
   if (Editing(record)) return EntryValue();
   switch (record.kind.Get()) {
     case ObjectTypeCode::PasswordKeypad:
     case ObjectTypeCode::PasswordEntry:
-      return passwordState.count;
+      return passwordState.count | (passwordState.wrongShown ? 0x100u : 0u);
     case ObjectTypeCode::Keypad:
     case ObjectTypeCode::TextKeypad:
       return KeypadPicture(record) ^ (ShowsEntry(record) ? EntryValue() : 0);
@@ -423,7 +452,15 @@ void DrawPasswordKeypad(const ObjectState& state, const RenderTarget& target) {
         area.Centred(raster::TextSize(size, static_cast<int>(caption.size())));
     raster::DrawTextOver(canvas.Within(area), place.TopLeft(), caption, font, part.keyText);
   }
-  if (passwordState.count != 0) {
+  if (passwordState.wrongShown) {
+    // In the small font, so that the whole message fits the field.
+    std::string_view message = kIncorrectPassword;
+    while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
+    const raster::Rect place = field.Centred(
+        raster::TextSize(formats::FontSize::Font5x7, static_cast<int>(message.size())));
+    raster::DrawTextOver(canvas.Within(field), place.TopLeft(), message,
+                         FontOf(formats::FontSize::Font5x7), 0);
+  } else if (passwordState.count != 0) {
     const std::string_view marks(kMarks, passwordState.count < 4 ? passwordState.count : 4);
     const raster::Rect place =
         field.Centred(raster::TextSize(size, static_cast<int>(marks.size())));
@@ -450,8 +487,16 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       break;
     case ObjectTypeCode::PasswordEntry: {
       char marks[kPasswordDigits];
-      for (unsigned i = 0; i < kPasswordDigits; ++i) marks[i] = i < value ? '*' : ' ';
+      const unsigned typed = value & 0xFF;
+      for (unsigned i = 0; i < kPasswordDigits; ++i) marks[i] = i < typed ? '*' : ' ';
       DrawText(state, target, {marks, kPasswordDigits});
+      // The message runs on from the entry's place, below its top.
+      const formats::ObjectRecord& record = *state.record;
+      constexpr std::string_view kBlanks = "                     ";
+      static_assert(kBlanks.size() == kIncorrectPassword.size());
+      raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3},
+                       passwordState.wrongShown ? kIncorrectPassword : kBlanks,
+                       FontOf(formats::FontSize::Font5x7), 0, target.screenBackground);
       break;
     }
     case ObjectTypeCode::Keypad:
@@ -516,6 +561,7 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::RoundRectangle:
     case ObjectTypeCode::Line:
     case ObjectTypeCode::AlarmWindow:
+    case ObjectTypeCode::HistoryAlarmWindow:
     case ObjectTypeCode::CoilDisplay:
     case ObjectTypeCode::CoilEntry:
     case ObjectTypeCode::RegisterText:
@@ -538,12 +584,18 @@ bool RendersKind(ObjectTypeCode kind) {
 
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   if (!RendersKind(state.record->kind)) return false;
-  if (state.record->kind == ObjectTypeCode::AlarmWindow) {
+  // The configuration program writes its historical alarm window as a kind of its own, with the
+  // same part as the alarm window's and its historical byte set.
+  if (state.record->kind == ObjectTypeCode::AlarmWindow ||
+      state.record->kind == ObjectTypeCode::HistoryAlarmWindow) {
     if (state.record->Part<formats::AlarmWindowPart>().historical != 0) {
       return HistAlarmWindow(state, last, target);
     }
     return AlarmWindow(state, last, target);
   }
+  // A value that could not be read leaves what was drawn, and draws nothing before it is read,
+  // so that no wrong value shows as good.
+  if (!Editing(*state.record) && !state.Blank() && !ValueKnown(*state.record)) return false;
   const DrawnObject now{.drawn = true,
                         .blank = state.Blank(),
                         .background = state.background,

@@ -84,6 +84,7 @@ void WaitServingPcLink(std::uint32_t steps, Done done) {
   const std::uint32_t start = board::TenMilliseconds();
   while (board::TenMilliseconds() - start < steps && !done()) {
     board::ToggleWdi();
+    IbmCommunication();
     pclink::IbmComm();
     board::Idle();
   }
@@ -117,7 +118,8 @@ void StartPort(int port, PlcStart& result) {
   if (TablesOf(port).slave || master.driver == nullptr) return;
 
   // The result screens show which nodes answered the first probe.
-  WaitServingPcLink(AttachSteps(master), [&master] { return !master.attachPhase; });
+  WaitServingPcLink(AttachSteps(master),
+                    [&master] { return !master.attachPhase || master.pcModeDue != 0; });
   for (std::uint8_t i = 0; i < master.nodeCount; ++i) {
     result.addresses[port - 1][i] = master.nodes[i].address;
   }
@@ -315,6 +317,15 @@ void ReadMit_MelsecPtr() {
       if (info.size() < node * 2 + 2) continue;
       info[node * 2] = route[0];
       info[node * 2 + 1] = route[1];
+    }
+  }
+}
+
+void IbmCommunication() {
+  for (int port = 1; port <= kSerialPlcPorts; ++port) {
+    PlcPort& master = PlcPortOf(port);
+    if (started[port - 1] && IsPlcPort(port) && master.driver != nullptr) {
+      SupervisePort(master, serialPorts[port - 1].line);
     }
   }
 }

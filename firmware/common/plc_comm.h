@@ -55,6 +55,9 @@ void ReadMit_MelsecPtr();
 
 // On every main-loop pass.
 
+/// Every pass and in every wait: the master ports whose nodes all failed serve the PC link for a
+/// while, then probe again.
+void IbmCommunication();
 /// Marks as refreshed each port that holds nothing up: one without a PLC, and one whose PLC has
 /// never answered.
 void ForceRefreshFlags();

@@ -196,6 +196,25 @@ void SendNext(PlcPort& port) {
   }
 }
 
+bool AnyNodeAttached(const PlcPort& port) {
+  for (const std::uint8_t bits : port.NodeAttached) {
+    if (bits != 0) return true;
+  }
+  return false;
+}
+
+/// The last attached node has failed: every tag of the port is unreadable, and the port waits for
+/// the supervisor to hand it to the PC link.
+void StopForPcLink(PlcPort& port) {
+  Finish(port);
+  port.frameLength = 0;
+  port.delayTicks = 0;
+  port.timeoutSteps = 0;
+  for (std::uint8_t& bits : port.tables->memory.tagStatus) bits = 0xFF;
+  port.plcPresent = 0;
+  port.pcModeDue = 1;
+}
+
 /// What an answer, or the lack of one, does to the request in flight.
 void Conclude(PlcPort& port, Verdict verdict, bool timedOut) {
   switch (port.exchange) {
@@ -237,6 +256,7 @@ void Conclude(PlcPort& port, Verdict verdict, bool timedOut) {
     case Exchange::None:
       break;
   }
+  if (timedOut && !AnyNodeAttached(port)) return StopForPcLink(port);
   SendNext(port);
 }
 
@@ -460,6 +480,28 @@ void PlcTenMilliseconds(PlcPort& port) {
   }
   port.sendsLeft = 0;
   Conclude(port, Verdict::Unusable, true);
+}
+
+void SupervisePort(PlcPort& port, const board::LineSettings& line) {
+  if (port.pcModeDue != 0 && !port.pcMode) {
+    port.pcModeDue = 0;
+    port.pcMode = true;
+    port.pcModeSince = board::TenMilliseconds();
+    board::OpenForPcLink(port.number);
+    return;
+  }
+  if (!port.pcMode || board::TenMilliseconds() - port.pcModeSince < kPcModeSteps) return;
+  port.pcMode = false;
+  board::OpenPort(port.number, line, false);
+  // Successive returns start with successive nodes.
+  const std::uint8_t count = port.nodeCount != 0 ? port.nodeCount : 1;
+  port.returnNode =
+      port.returnedBefore ? static_cast<std::uint8_t>((port.returnNode + 1) % count) : 0;
+  port.returnedBefore = true;
+  port.block = 0;
+  port.firstSlot = 0;
+  port.attemptsLeft = kAttempts;
+  if (!Probe(port, port.returnNode)) SendNext(port);
 }
 
 void PlcSecond(PlcPort& port) {

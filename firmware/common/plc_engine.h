@@ -78,6 +78,8 @@ struct BroadcastSettings {
 
 /// Attempts at an answer that cannot be used, for a block, a queued read and a write.
 inline constexpr std::uint8_t kAttempts = 3;
+/// How long a port whose nodes all fail serves the PC link before it probes again: 10-ms steps.
+inline constexpr std::uint32_t kPcModeSteps = 1000;
 /// Seconds between passes that probe the failed nodes again, when the application sets none.
 inline constexpr std::uint16_t kReattachSeconds = 60;
 inline constexpr std::size_t kMostNodes = 255;
@@ -122,6 +124,14 @@ struct PlcPort {
   CommandEntry command;
   volatile std::uint8_t taskIgnore = 0;  ///< A queued read was given up.
   volatile std::uint8_t pause = 0;       ///< 1 asks the port to fall silent, 2 says it has.
+
+  // No node answers any more: the port serves the PC link for a while, so that a PC on the PLC's
+  // line can still start a download, then probes the next node.
+  volatile std::uint8_t pcModeDue = 0;  ///< Set by the engine; the supervisor switches the port.
+  bool pcMode = false;                  ///< The port serves the PC link now.
+  std::uint32_t pcModeSince = 0;        ///< In the board's 10-ms steps.
+  bool returnedBefore = false;          ///< The port has come back from the PC link before.
+  std::uint8_t returnNode = 0;          ///< The node that the last return probed.
 
   // The frame on the line.
   std::uint8_t frame[kFrameRoom] = {};
@@ -168,6 +178,11 @@ void RestartPoll(PlcPort& port);
 /// The node's table entry, or null for an address the port does not have.
 const PlcNode* NodeAt(const PlcPort& port, std::uint8_t index);
 bool NodeIsAttached(const PlcPort& port, std::uint8_t address);
+
+/// On the main thread, every pass and in every wait: puts a port whose nodes all failed into the
+/// PC link, and after `kPcModeSteps` back to its PLC with `line`, probing its first node at the
+/// first return and the next node at each later one.
+void SupervisePort(PlcPort& port, const board::LineSettings& line);
 
 /// Sends the last frame again, as the repeat of a frame whose answer could not be used.
 void Resend(PlcPort& port);

@@ -19,8 +19,7 @@
   X(MonitorMode##n)                     \
   X(SendFirstAttachFrame##n)            \
   X(SendNextAttachFrame##n)             \
-  X(SendCpuId##n)                       \
-  X(CheckResponse##n)
+  X(SendCpuId##n)
 // clang-format on
 
 #define ORVEK_DECLARE_DRIVER_ENTRY(name) void name();
@@ -29,6 +28,10 @@ extern "C" {
 ORVEK_PORT_DRIVER_ENTRIES(ORVEK_DECLARE_DRIVER_ENTRY, 1)
 ORVEK_PORT_DRIVER_ENTRIES(ORVEK_DECLARE_DRIVER_ENTRY, 2)
 ORVEK_PORT_DRIVER_ENTRIES(ORVEK_DECLARE_DRIVER_ENTRY, 3)
+/// 1 when the answer that has just come has a bad checksum: the engine then treats it as damaged.
+unsigned char CheckResponse1();
+unsigned char CheckResponse2();
+unsigned char CheckResponse3();
 void DummyCommunication1();
 void DummyCommunication();
 void DummyCommunication3();

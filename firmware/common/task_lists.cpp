@@ -84,7 +84,10 @@ void BeforeShowingTask(std::uint16_t number) {
 void WhileShowingTask(const formats::ScreenRecord& screen) {
   if (screen.whileTaskCount == 0) return;
   taskState.waitTillFlag = false;
-  const bool periodPassed = taskState.delayArmed && DelayFlag() != taskState.prevDelayTrans;
+  // The phase is read once: one that changes while the list runs is seen on the next pass.
+  const bool armedBefore = taskState.delayArmed;
+  const bool phase = DelayFlag();
+  const bool periodPassed = armedBefore && phase != taskState.prevDelayTrans;
   ForEntries(screen.WhileShowingTasks(), screen.whileTaskCount,
              [periodPassed](const formats::TaskEntry& entry) {
                if (taskState.waitTillFlag) return false;
@@ -95,7 +98,7 @@ void WhileShowingTask(const formats::ScreenRecord& screen) {
                // The entries after a delay run once each time its period has passed.
                return wasArmed && periodPassed;
              });
-  taskState.prevDelayTrans = DelayFlag();
+  if (armedBefore) taskState.prevDelayTrans = phase;
 }
 
 void AfterHidingTask(std::uint16_t number) {

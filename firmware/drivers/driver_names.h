@@ -48,5 +48,4 @@ inline Received TakeByte() {
   void ORVEK_ENTRY(MonitorMode, )() {}            \
   void ORVEK_ENTRY(SendFirstAttachFrame, )() {}   \
   void ORVEK_ENTRY(SendNextAttachFrame, )() {}    \
-  void ORVEK_ENTRY(SendCpuId, )() {}              \
-  void ORVEK_ENTRY(CheckResponse, )() {}
+  void ORVEK_ENTRY(SendCpuId, )() {}

@@ -30,6 +30,13 @@ void ORVEK_ENTRY(PLC, trmit)() { orvek::firmware::PlcTransmitEmpty(Engine()); }
 /// Every tick: the gap before the next frame.
 void ORVEK_ENTRY(Com, DelayTask)() { orvek::firmware::PlcTick(Engine()); }
 
+unsigned char ORVEK_ENTRY(CheckResponse, )() {
+  const orvek::firmware::PlcPort& port = Engine();
+  const std::size_t length =
+      port.received < sizeof(port.frame) ? port.received : sizeof(port.frame);
+  return orvek::firmware::modbus::CrcMatches({port.frame, length}) ? 0 : 1;
+}
+
 /// Every 10 ms: the answer's time-out, which repeats the frame or gives the node up.
 void ORVEK_ENTRY(Driver, Retry)() { orvek::firmware::PlcTenMilliseconds(Engine()); }
 

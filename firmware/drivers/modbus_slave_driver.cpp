@@ -29,6 +29,13 @@ void ORVEK_ENTRY(PLC, trmit)() { orvek::firmware::SlaveTransmitEmpty(Slave()); }
 /// Every tick: the silence that ends a request.
 void ORVEK_ENTRY(Com, DelayTask)() { orvek::firmware::SlaveTick(Slave()); }
 
+unsigned char ORVEK_ENTRY(CheckResponse, )() {
+  const orvek::firmware::SlavePort& port = Slave();
+  const std::size_t length =
+      port.received < sizeof(port.frame) ? port.received : sizeof(port.frame);
+  return orvek::firmware::modbus::CrcMatches({port.frame, length}) ? 0 : 1;
+}
+
 /// A slave waits for no answer.
 void ORVEK_ENTRY(Driver, Retry)() {}
 

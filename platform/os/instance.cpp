@@ -4,6 +4,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
+#include <QTimer>
 
 namespace orvek::os {
 namespace {
@@ -37,11 +39,15 @@ CloseListener::CloseListener(const Installation& installation, std::string_view 
   server_->listen(name);
 
   QLocalServer* server = server_.get();
-  QObject::connect(server, &QLocalServer::newConnection, server,
-                   [server] { delete server->nextPendingConnection(); });
-  // Queued, since closing may well destroy this listener.
-  QObject::connect(server, &QLocalServer::newConnection, server, std::move(onClose),
-                   Qt::QueuedConnection);
+  QObject::connect(server, &QLocalServer::newConnection, server, [server, onClose] {
+    QPointer<QLocalSocket> socket = server->nextPendingConnection();
+    // Later, since closing may well destroy this listener. The connection ends once the request
+    // has been handled, which is what a caller that waits for it waits for.
+    QTimer::singleShot(0, server, [socket, onClose] {
+      onClose();
+      if (socket) socket->deleteLater();
+    });
+  });
 }
 
 CloseListener::~CloseListener() = default;
@@ -53,6 +59,17 @@ bool RequestClose(const Installation& installation, std::string_view title) {
   QLocalSocket socket;
   socket.connectToServer(SocketName(installation, title));
   return socket.waitForConnected(kTimeoutMs);
+}
+
+bool RequestCloseAndWait(const Installation& installation, std::string_view title) {
+  constexpr int kTimeoutMs = 1000;
+  QLocalSocket socket;
+  socket.connectToServer(SocketName(installation, title));
+  if (!socket.waitForConnected(kTimeoutMs)) return false;
+  // As long as the other program takes, answering its own questions included; it ends the
+  // connection when it is done, or by ending.
+  while (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(-1);
+  return true;
 }
 
 }  // namespace orvek::os

@@ -43,4 +43,8 @@ class CloseListener {
 /// there is none.
 bool RequestClose(const Installation& installation, std::string_view title);
 
+/// Asks as RequestClose does and waits until that program has handled the request: it has closed,
+/// or, asked whether to, has chosen to stay. The listener must run in another thread or program.
+bool RequestCloseAndWait(const Installation& installation, std::string_view title);
+
 }  // namespace orvek::os

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plugins/common/base_model.h"
+#include "plugins/common/plugin_limits.h"
 #include "raster/geometry.h"
 #include "raster/palette.h"
 
@@ -15,10 +16,11 @@ namespace orvek::charboard {
 
 using raster::Rgb;
 
+using plugins::kLanguages;
+using plugins::kMaxLabelLength;
+using plugins::kNoPicture;
+
 inline constexpr int kKeySlots = 64;
-inline constexpr int kLanguages = 10;
-inline constexpr int kMaxLabelLength = 20;
-inline constexpr std::int32_t kNoPicture = -100;
 /// The code of a key is this plus its index, but for the numeric block's Enter key.
 inline constexpr int kFirstKeyCode = 100;
 inline constexpr int kNumericEnterCode = 155;

@@ -77,15 +77,14 @@ bool HoldsTogether(const TextKeypadAttributes& a) {
 }  // namespace
 
 Status WriteTextKeypadAttributes(ByteWriter& out, const TextKeypadAttributes& attributes) {
-  plugins::FieldWriter io(out);
-  VisitAttributes(io, attributes);
-  return io.TextsFit("an ASCII keypad's settings");
+  return plugins::WriteSettingsRecord(
+      out, attributes, [](auto& io, auto& a) { VisitAttributes(io, a); },
+      "an ASCII keypad's settings");
 }
 
 bool ReadTextKeypadAttributes(ByteReader& in, TextKeypadAttributes& attributes) {
-  plugins::FieldReader io(in);
-  VisitAttributes(io, attributes);
-  return io.Ok() && HoldsTogether(attributes);
+  return plugins::ReadSettingsRecord(
+      in, attributes, [](auto& io, auto& a) { VisitAttributes(io, a); }, HoldsTogether);
 }
 
 }  // namespace orvek::charboard

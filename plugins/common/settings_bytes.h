@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/os/bytes.h"
@@ -96,5 +97,22 @@ class FieldReader {
  private:
   ByteReader& in_;
 };
+
+/// A plug-in's settings record: its fields as `visit(io, settings)` lists them. The writer
+/// refuses a text too long to be read back; the reader fails on bytes that end early and on
+/// settings that `holdsTogether` refuses.
+template <typename Settings, typename Visit>
+Status WriteSettingsRecord(ByteWriter& out, const Settings& settings, Visit visit,
+                           std::string_view what) {
+  FieldWriter io(out);
+  visit(io, settings);
+  return io.TextsFit(what);
+}
+template <typename Settings, typename Visit, typename Check>
+bool ReadSettingsRecord(ByteReader& in, Settings& settings, Visit visit, Check holdsTogether) {
+  FieldReader io(in);
+  visit(io, settings);
+  return io.Ok() && holdsTogether(settings);
+}
 
 }  // namespace orvek::plugins

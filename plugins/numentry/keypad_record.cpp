@@ -117,15 +117,14 @@ bool HoldsTogether(const KeypadSettings& s) {
 }  // namespace
 
 Status WriteKeypadSettings(ByteWriter& out, const KeypadSettings& settings) {
-  plugins::FieldWriter io(out);
-  VisitSettings(io, settings);
-  return io.TextsFit("a numeric keypad's settings");
+  return plugins::WriteSettingsRecord(
+      out, settings, [](auto& io, auto& s) { VisitSettings(io, s); },
+      "a numeric keypad's settings");
 }
 
 bool ReadKeypadSettings(ByteReader& in, KeypadSettings& settings) {
-  plugins::FieldReader io(in);
-  VisitSettings(io, settings);
-  return io.Ok() && HoldsTogether(settings);
+  return plugins::ReadSettingsRecord(
+      in, settings, [](auto& io, auto& s) { VisitSettings(io, s); }, HoldsTogether);
 }
 
 }  // namespace orvek::numentry

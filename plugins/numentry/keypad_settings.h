@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plugins/common/base_model.h"
+#include "plugins/common/plugin_limits.h"
 #include "raster/geometry.h"
 #include "raster/palette.h"
 
@@ -15,14 +16,14 @@ namespace orvek::numentry {
 
 using raster::Rgb;
 
+using plugins::kLanguages;
+using plugins::kMaxLabelLength;
+using plugins::kNoPicture;
+
 inline constexpr int kKeyCells = 30;
-inline constexpr int kLanguages = 10;
-inline constexpr int kMaxLabelLength = 20;
 inline constexpr int kMaxCaptionLength = 3;
 /// Stands in a key shape for no cell.
 inline constexpr int kNoCell = 90;
-/// A picture index that names no picture.
-inline constexpr std::int32_t kNoPicture = -100;
 
 enum class KeyKind : std::int32_t {
   Single = 1,

@@ -1,6 +1,7 @@
 #include "studio/appfile/application_image.h"
 
 #include <cstring>
+#include <fstream>
 
 #include "formats/application_header.h"
 #include "studio/appfile/feature_sections.h"
@@ -38,12 +39,28 @@ void WriteLogger(WriteContext& context, ByteWriter& out) {
   }
 }
 
+/// The text listings of the operands that the writer encoded and the reader decoded, for whoever
+/// looks into what the panel is given. They are no part of the project: a listing that cannot be
+/// written is left out.
+constexpr std::string_view kEncodingListing = "DtoI.txt";
+constexpr std::string_view kDecodingListing = "ItoD.txt";
+
+void WriteListing(const os::Installation& installation, std::string_view name,
+                  std::string_view listing) {
+  std::ofstream out(installation.WorkingFolder() / std::string(name),
+                    std::ios::binary | std::ios::trunc);
+  out.write(listing.data(), static_cast<std::streamsize>(listing.size()));
+}
+
 Status ReadLogger(ReadContext& context, ByteReader& in) {
   const model::TagNumbering numbering(context.app);
   const model::AddressBook addresses(context.app, context.installation);
   model::TagOperands operands(context.app, addresses);
-  return model::ReadLoggerSection(context.app, numbering, operands, context.globalBlocks,
-                                  context.revision, in.Take(in.Remaining()));
+  const Status read =
+      model::ReadLoggerSection(context.app, numbering, operands, context.globalBlocks,
+                               context.revision, in.Take(in.Remaining()));
+  WriteListing(context.installation, kDecodingListing, operands.Listing());
+  return read;
 }
 
 /// The library of the models whose files carry pictures: the large-screen models and the small
@@ -358,6 +375,7 @@ Result<Bytes> WriteApplicationImage(const model::Application& app, OutputKind ki
   file.Record(header.unit);
   file.Put(sections.Data());
   file.Put(trailer.Data());
+  WriteListing(services.installation, kEncodingListing, writing.operands.Listing());
   return file.Finish();
 }
 

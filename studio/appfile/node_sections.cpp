@@ -16,8 +16,10 @@ namespace {
 
 constexpr std::uint8_t kPortFlags = formats::kOlderPort1Flag | formats::kOlderPort2Flag;
 
-std::uint8_t AddressWithPortFlags(const model::NetworkNode& node) {
+/// Models before EV3 have no ports: their byte is the whole address, as their readers take it.
+std::uint8_t AddressWithPortFlags(const Generation& generation, const model::NetworkNode& node) {
   std::uint8_t address = node.address;
+  if (!generation.ev3) return address;
   if (node.port == Port::Com1) address |= formats::kOlderPort1Flag;
   if (node.port == Port::Com2) address |= formats::kOlderPort2Flag;
   return address;
@@ -81,7 +83,7 @@ void WriteNodeHead(WriteContext& context, const model::NetworkNode& node, std::s
       context.limits.Word(node.blocks.size(), Need::File, "The blocks of a node");
   if (!context.generation.ev3) {
     formats::OlderNodeRecord record{.type = node.type,
-                                    .address = AddressWithPortFlags(node),
+                                    .address = AddressWithPortFlags(context.generation, node),
                                     .plc = plc,
                                     .blockCount = blockCount};
     record.length = static_cast<std::uint32_t>(sizeof record - sizeof record.length + rest);
@@ -158,8 +160,8 @@ void WriteBlockList(WriteContext& context, const model::BlockList& blocks, ByteW
       out.Record(
           formats::BlockGroup{.port = node.port, .nodeAddress = node.address, .count = count});
     } else if (generation.newerIds) {
-      out.Record(
-          formats::OlderBlockGroup{.nodeAddress = AddressWithPortFlags(node), .count = count});
+      out.Record(formats::OlderBlockGroup{.nodeAddress = AddressWithPortFlags(generation, node),
+                                          .count = count});
     } else {
       out.Record(formats::OldestBlockGroup{.nodeAddress = node.address, .count = count});
     }

@@ -519,9 +519,13 @@ class ScreenReader {
 }  // namespace
 
 Status ReadScreens(ReadContext& context, ByteReader& in, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) ORVEK_TRY(ScreenReader(context, in).ReadScreen());
+  for (std::size_t i = 0; i < count; ++i) ORVEK_TRY(ReadNextScreen(context, in));
   if (!in.AtEnd()) return Damaged();
   return {};
+}
+
+Status ReadNextScreen(ReadContext& context, ByteReader& in) {
+  return ScreenReader(context, in).ReadScreen();
 }
 
 }  // namespace orvek::appfile

@@ -13,5 +13,7 @@ Status ReadKeySection(ReadContext& context, ByteReader& in, std::size_t count);
 
 void WriteScreenSection(WriteContext& context, ByteWriter& out);
 Status ReadScreens(ReadContext& context, ByteReader& in, std::size_t count);
+/// One screen of a section, which may go on after it.
+Status ReadNextScreen(ReadContext& context, ByteReader& in);
 
 }  // namespace orvek::appfile

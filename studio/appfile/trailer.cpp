@@ -4,6 +4,7 @@
 
 #include "platform/os/text.h"
 #include "studio/appfile/project_ladder.h"
+#include "studio/objects/object_pictures.h"
 #include "studio/pictures/panel_fonts.h"
 
 namespace orvek::appfile {
@@ -12,9 +13,17 @@ using Need = FieldLimits::Need;
 
 namespace {
 
+std::string ReadText(ByteReader& in, std::size_t capacity) {
+  std::string text = in.Text(in.U8());
+  if (text.size() > capacity) text.resize(capacity);
+  return text;
+}
+
 constexpr std::uint8_t kDefaultGridCell = 40;
 /// The names that an upload gives the PLC nodes of ports 1 to 3, counted on each port.
 constexpr const char* kPortNodeNames[] = {"Com1 : Node%u", "Com2 : Node%u", "Com3 : Node%u"};
+/// A current application has at most nine languages; ten mark a file of an older version.
+constexpr int kOlderLanguageCount = 10;
 /// The longest block name and register prefix that the trailer holds.
 constexpr std::size_t kMaxBlockNameLength = 10;
 
@@ -40,37 +49,54 @@ Status WritePanelFontsToImage(const WriteContext& context, const os::Installatio
                                 : pictures::WriteThreeFontsToApplication(folder, out);
 }
 
-/// Rebuilds the font files of the working folder from the glyphs that the trailer carries.
+/// Rebuilds the font files of the working folder from the glyphs that the trailer carries. A 5x7
+/// font without a glyph drawn is of no use: the templates take its place.
 Status ReinstallPanelFonts(const ReadContext& context, ByteReader& in) {
   if (!FontsInTrailer(context.app)) return {};
   const Path folder = context.installation.WorkingFolder();
-  return context.generation.ev3 ? pictures::RestoreFourFontFiles(folder, in)
-                                : pictures::RestoreThreeFontFiles(folder, in);
+  ORVEK_TRY(context.generation.ev3 ? pictures::RestoreFourFontFiles(folder, in)
+                                   : pictures::RestoreThreeFontFiles(folder, in));
+  if (!pictures::PanelFontHasGlyphs(folder)) (void)pictures::RestoreDefaultPanelFonts(folder);
+  return {};
 }
 
-std::string ReadText(ByteReader& in, std::size_t capacity) {
-  std::string text = in.Text(in.U8());
-  if (text.size() > capacity) text.resize(capacity);
-  return text;
+/// The legends of the global keys: key code, kind and the texts of that kind.
+void WriteKeyLegends(WriteContext& context, ByteWriter& out) {
+  for (const model::KeyTaskLists& key : context.app.globalKeys) {
+    const model::KeyLegend& legend = key.legend;
+    if (legend.kind != model::KeyLegend::Kind::Text &&
+        legend.kind != model::KeyLegend::Kind::Picture) {
+      continue;
+    }
+    out.U8(context.limits.Byte(key.keyCode, Need::File, "The key code of a key with a legend"));
+    out.U8(static_cast<std::uint8_t>(legend.kind));
+    if (legend.kind == model::KeyLegend::Kind::Text) {
+      Text(context, legend.firstLine, out);
+      Text(context, legend.secondLine, out);
+    } else {
+      Text(context, legend.pictureFile, out);
+    }
+  }
 }
 
-/// The legends run until a record whose kind is no legend's or whose key has no record; that
-/// record belongs to what follows.
+/// The legend records end at the first whose kind is neither, or whose key the project lacks.
 void ReadKeyLegends(model::Application& app, ByteReader& in) {
-  using Kind = model::KeyLegend::Kind;
-  while (in.Ok() && !app.globalKeys.empty() && in.Remaining() >= 2) {
-    ByteReader probe = in;
-    const std::uint8_t code = probe.U8();
-    const auto kind = static_cast<Kind>(probe.U8());
+  while (in.Ok() && !app.globalKeys.empty()) {
+    const ByteReader before = in;
+    const std::uint8_t code = in.U8();
+    const auto kind = static_cast<model::KeyLegend::Kind>(in.U8());
     model::KeyTaskLists* key = model::FindKeyTaskListsByKey(app.globalKeys, code);
-    if ((kind != Kind::Text && kind != Kind::Picture) || key == nullptr) return;
-    in = probe;
+    if (!in.Ok() || key == nullptr ||
+        (kind != model::KeyLegend::Kind::Text && kind != model::KeyLegend::Kind::Picture)) {
+      in = before;
+      return;
+    }
     model::KeyLegend legend{.kind = kind};
-    if (kind == Kind::Text) {
+    if (kind == model::KeyLegend::Kind::Text) {
       legend.firstLine = ReadText(in, model::KeyLegend::kMaxLineLength);
       legend.secondLine = ReadText(in, model::KeyLegend::kMaxLineLength);
     } else {
-      legend.picture = ReadText(in, model::KeyLegend::kMaxPictureLength);
+      legend.pictureFile = ReadText(in, model::KeyLegend::kMaxPictureFileLength);
     }
     key->legend = std::move(legend);
   }
@@ -107,18 +133,7 @@ Status WriteApplicationTrailer(WriteContext& context, const os::Installation& in
     Text(context, screen.name, out);
     Text(context, screen.description, out);
   }
-  // Only the older models' keys have legends.
-  for (const model::KeyTaskLists& key : app.globalKeys) {
-    if (!key.legend || app.IsEv3()) continue;
-    out.U8(static_cast<std::uint8_t>(key.keyCode));
-    out.U8(static_cast<std::uint8_t>(key.legend->kind));
-    if (key.legend->kind == model::KeyLegend::Kind::Text) {
-      Text(context, key.legend->firstLine, out);
-      Text(context, key.legend->secondLine, out);
-    } else {
-      Text(context, key.legend->picture, out);
-    }
-  }
+  WriteKeyLegends(context, out);
   ORVEK_TRY(WritePanelFontsToImage(context, installation, out));
   out.U8(grid.width);
   out.U8(grid.height);
@@ -174,7 +189,16 @@ Status ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& g
     screen.description = ReadText(in, model::kMaxScreenDescriptionLength);
   }
   if (!in.Ok()) return Damaged();
-  if (!app.IsEv3()) ReadKeyLegends(app, in);
+  ReadKeyLegends(app, in);
+  if (model::IsLargeScreenModel(app.productId) && app.unit.languageCount == kOlderLanguageCount) {
+    // Written by a version that kept ten languages; the fonts that follow are of no use.
+    app.unit.languageCount = 1;
+    pictures::PictureLibrary library(context.installation.WorkingFolder(),
+                                     objects::LibraryKindOf(app.productId));
+    ORVEK_TRY(objects::UpgradeApplicationObjects(app, library, [](std::string_view) {}));
+    (void)pictures::RestoreDefaultPanelFonts(context.installation.WorkingFolder());
+    return {};
+  }
   ORVEK_TRY(ReinstallPanelFonts(context, in));
   grid.width = in.U8();
   grid.height = in.U8();

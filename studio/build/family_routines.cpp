@@ -81,12 +81,14 @@ unsigned int Ladder_Var19;
 	volatile unsigned int _dwHSPresetValue=0,_dwHSIsrCount=0;
 )",
      .indent = "\t\t\t",
+     // The enable and disable registers take a one for each source they change; a read of the
+     // disable register gives no mask that could be written back.
      .start = R"(	void QuicktickInit(void)
 	{
 unsigned int Ladder_Var19;
 		if(FastTimer==1)
 		{
-{{CLEAR}}			*IntEnable |= (1 << 22);
+{{CLEAR}}			*IntEnable = (1 << 22);
 			*Timer2Load = 1844;
 {{PRESET}}			if( _dwHSPresetValue == 0x00 )
 				_dwHSPresetValue = 0x01;
@@ -95,7 +97,7 @@ unsigned int Ladder_Var19;
 		}
 		else
 		{
-			*IntDisable |= (1 << 22);
+			*IntDisable = (1 << 22);
 			*Timer2Ctrl = 0x0000;
 {{CLEAR}}		}
 	}
@@ -106,7 +108,7 @@ unsigned int Ladder_Var19;
 		_dwHSIsrCount++;
 		if ( _dwHSIsrCount == _dwHSPresetValue )
 		{
-			*IntDisable |= (1 << 22);
+			*IntDisable = (1 << 22);
 			*Timer2Ctrl = 0x0000;
 			if(FastTimer==1)
 			{

@@ -19,7 +19,7 @@ bool CloseLadderEditorWindow(const os::Installation& installation) {
   // Without a published title there is no editor to close.
   const std::optional<std::string> title =
       ladder::ReadEditorTitleRecord(installation.Resolve(ladder::kTitleRecordName));
-  return title && os::RequestClose(installation, *title);
+  return title && os::RequestCloseAndWait(installation, *title);
 }
 
 }  // namespace orvek::build

@@ -47,7 +47,7 @@ Status BuildSimulation(const model::Application& app, ByteView image,
     return Failure("Off Line Simulation runs the applications of the 760 models only.");
   }
   ORVEK_TRY(BuildUnitImages(app, installation, toolchain, progress, notices, PortDrivers::Empty));
-  const Path built = ModelFolder(installation, app);
+  const Path built = LadderObjectDirectory(installation, app);
   ORVEK_TRY(os::MakeFolder(files.folder));
   const std::pair<Path, Path> copies[] = {{built / kFirmwareImage, files.firmware},
                                           {built / kLadderImage, files.ladder},

@@ -60,7 +60,7 @@ Result<std::string> DriverObject(const os::Installation& installation, model::Pr
 
 }  // namespace
 
-Path ModelFolder(const os::Installation& installation, const Application& app) {
+Path LadderObjectDirectory(const os::Installation& installation, const Application& app) {
   return installation.Resolve("..\\Tuk\\Object\\" +
                               std::string(model::GetModelCodeString(app.productId)));
 }
@@ -140,8 +140,9 @@ Status BuildUnitImages(const Application& app, const os::Installation& installat
   const auto sources = FirmwareSources(app, installation, *library, notices);
   ORVEK_TRY(sources);
   FirmwareBuildSettings withData = *settings;
-  withData.functionBlockData = os::FileExists(ModelFolder(installation, app) / kFunctionBlockData);
-  return BuildFirmware(withData, *sources, toolchain, ModelFolder(installation, app),
+  withData.functionBlockData =
+      os::FileExists(LadderObjectDirectory(installation, app) / kFunctionBlockData);
+  return BuildFirmware(withData, *sources, toolchain, LadderObjectDirectory(installation, app),
                        DriverFolder(installation, app.productId), progress);
 }
 

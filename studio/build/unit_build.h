@@ -13,7 +13,7 @@
 namespace orvek::build {
 
 /// The model's folder of firmware objects and build results: "..\Tuk\Object\" and its model code.
-Path ModelFolder(const os::Installation& installation, const model::Application& app);
+Path LadderObjectDirectory(const os::Installation& installation, const model::Application& app);
 
 /// Which port drivers the firmware links: those of the project's nodes, or the empty ones, with
 /// which every port counts as refreshed and no screen waits for a PLC.

@@ -9,6 +9,27 @@
 
 namespace orvek::editing {
 
+Point AlignObject(Alignment alignment, const Rect& reference, const Rect& unit) {
+  switch (alignment) {
+    case Alignment::Top:
+      return {0, reference.top - unit.top};
+    case Alignment::Bottom:
+      return {0, reference.bottom - unit.bottom};
+    case Alignment::Right:
+      return {reference.right - unit.right, 0};
+    case Alignment::Left:
+      return {reference.left - unit.left, 0};
+    case Alignment::MiddleVertical:
+      return {0, reference.top + (reference.bottom - reference.top) / 2 -
+                     (unit.bottom - unit.top) / 2 - unit.top};
+    case Alignment::MiddleHorizontal:
+      return {reference.left + (reference.right - reference.left) / 2 -
+                  (unit.right - unit.left) / 2 - unit.left,
+              0};
+  }
+  return {};
+}
+
 bool ScreenEditing::Align(Alignment alignment) {
   if (selection_.Empty()) return false;
   const Screen& screen = CurrentScreen();
@@ -20,29 +41,7 @@ bool ScreenEditing::Align(Alignment alignment) {
     if (object->group != model::kNoGroup && groupShift.count(object->group) > 0) {
       shift = groupShift[object->group];
     } else {
-      const Rect unit = UnitRect(screen, *object);
-      switch (alignment) {
-        case Alignment::Top:
-          shift.y = reference.top - unit.top;
-          break;
-        case Alignment::Bottom:
-          shift.y = reference.bottom - unit.bottom;
-          break;
-        case Alignment::Right:
-          shift.x = reference.right - unit.right;
-          break;
-        case Alignment::Left:
-          shift.x = reference.left - unit.left;
-          break;
-        case Alignment::MiddleVertical:
-          shift.y = reference.top + (reference.bottom - reference.top) / 2 -
-                    (unit.bottom - unit.top) / 2 - unit.top;
-          break;
-        case Alignment::MiddleHorizontal:
-          shift.x = reference.left + (reference.right - reference.left) / 2 -
-                    (unit.right - unit.left) / 2 - unit.left;
-          break;
-      }
+      shift = AlignObject(alignment, reference, LoadGroupRect(screen, *object));
       if (object->group != model::kNoGroup) groupShift[object->group] = shift;
     }
     rects.emplace_back(object, object->rect.Moved(shift.x, shift.y));
@@ -143,7 +142,7 @@ bool ScreenEditing::RotateRight() {
   if (turned.top < 0) turned = {turned.left, 0, turned.right, newHeight - 1};
   if (turned.right >= W) turned = {W - newWidth, turned.top, W - 1, turned.bottom};
   if (turned.bottom >= H) turned = {turned.left, H - newHeight, turned.right, H - 1};
-  Record(UndoKind::Rotated, {object});
+  RecordUndoOrConfirm(UndoKind::Rotated, {object});
   if (points != nullptr) objects::RotatePointList(points->points, {cx, cy}, 90);
   object->rect = turned;
   return true;
@@ -151,7 +150,7 @@ bool ScreenEditing::RotateRight() {
 
 bool ScreenEditing::Group() {
   if (selection_.Count() < 2 || selection_.IsWholeGroup()) return false;
-  Record(UndoKind::Grouped, selection_.Objects());
+  RecordUndoOrConfirm(UndoKind::Grouped, selection_.Objects());
   const std::uint32_t group = NewGroupNumber();
   for (ScreenObject* object : selection_.Objects()) object->group = group;
   return true;
@@ -159,7 +158,7 @@ bool ScreenEditing::Group() {
 
 bool ScreenEditing::Ungroup() {
   if (selection_.Empty()) return false;
-  Record(UndoKind::Ungrouped, selection_.Objects());
+  RecordUndoOrConfirm(UndoKind::Ungrouped, selection_.Objects());
   for (ScreenObject* object : selection_.Objects()) object->group = model::kNoGroup;
   return true;
 }
@@ -190,7 +189,7 @@ bool ScreenEditing::ChangeLayer(int direction) {
   // Both objects of an exchange are recorded, so that undo gives each its level back.
   std::vector<ScreenObject*> recorded = selection_.Objects();
   if (partner != nullptr) recorded.push_back(partner);
-  Record(direction < 0 ? UndoKind::SentBack : UndoKind::BroughtFront, recorded);
+  RecordUndoOrConfirm(direction < 0 ? UndoKind::SentBack : UndoKind::BroughtFront, recorded);
   if (partner != nullptr) std::swap(first->layer, partner->layer);
   screen.SortObjectsByLayer();
   return true;
@@ -276,11 +275,11 @@ bool ScreenEditing::SetStyle(StyleField field, std::uint32_t value) {
       // The same cells in the new font.
       const CellSize from = state_.Cell(before.font);
       const CellSize to = state_.Cell(style.font);
-      const Rect window = state_.zoom.ToWindow(before.rect);
+      const Rect window = state_.zoom.PanelToWindowPixels(before.rect);
       const int columns = std::max(1, window.Width() / from.width);
       const int rows = std::max(1, window.Height() / from.height);
-      after.rect.right = state_.zoom.ToPanel(window.left + columns * to.width - 1);
-      after.rect.bottom = state_.zoom.ToPanel(window.top + rows * to.height - 1);
+      after.rect.right = state_.zoom.WindowToPanelPixels(window.left + columns * to.width - 1);
+      after.rect.bottom = state_.zoom.WindowToPanelPixels(window.top + rows * to.height - 1);
       if (after.rect.right > state_.geometry.width - 1 ||
           after.rect.bottom > state_.geometry.height - 1) {
         return prompts_.Report(
@@ -331,7 +330,7 @@ bool ScreenEditing::SetStyle(StyleField field, std::uint32_t value) {
       break;
   }
   if (after == before) return false;
-  Record(KindOfChange(field), {first});
+  RecordUndoOrConfirm(KindOfChange(field), {first});
   ApplyState(*first, after);
   return true;
 }

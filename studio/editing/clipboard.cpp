@@ -33,32 +33,50 @@ bool RefusesPasteOverlap(const ScreenObject& object) {
 
 }  // namespace
 
+std::vector<ScreenObject*> CopyObjectsToScreen(const std::vector<const ScreenObject*>& objects,
+                                               Screen& to, Point offset) {
+  std::map<std::uint32_t, std::uint32_t> groups;
+  std::uint32_t nextGroup = 1;
+  for (const auto& object : to.objects) nextGroup = std::max(nextGroup, object->group + 1);
+  std::vector<ScreenObject*> copies;
+  for (const ScreenObject* object : objects) {
+    std::unique_ptr<ScreenObject> copy = object->Clone();
+    copy->rect = copy->rect.Moved(offset.x, offset.y);
+    if (auto* points = dynamic_cast<objects::PointsObject*>(copy.get())) {
+      for (Point& point : points->points) point = {point.x + offset.x, point.y + offset.y};
+    }
+    // The copies of one group form a group of their own.
+    if (copy->group != model::kNoGroup) {
+      auto [entry, added] = groups.try_emplace(copy->group, nextGroup);
+      if (added) ++nextGroup;
+      copy->group = entry->second;
+    }
+    to.objects.push_back(std::move(copy));
+    copies.push_back(to.objects.back().get());
+  }
+  to.SortObjectsByLayer();
+  return copies;
+}
+
 bool ScreenEditing::Copy() {
   if (selection_.Empty()) return false;
   clipboard_.objects.clear();
   // A copy keeps its place relative to the selection, a little off it on the graphic displays,
   // so that a paste next to the original is seen.
   const Rect bounds = selection_.PanelRect();
-  const int nudge = model::Number(state_.display) > 50 ? state_.zoom.ToPanel(2) : 0;
-  for (const ScreenObject* object : selection_.Objects()) {
-    std::unique_ptr<ScreenObject> copy = object->Clone();
-    const int dx = nudge - bounds.left;
-    const int dy = nudge - bounds.top;
-    copy->rect = copy->rect.Moved(dx, dy);
-    if (auto* points = dynamic_cast<objects::PointsObject*>(copy.get())) {
-      for (Point& point : points->points) point = {point.x + dx, point.y + dy};
-    }
-    clipboard_.objects.push_back(std::move(copy));
-  }
+  const int nudge = model::Number(state_.display) > 50 ? state_.zoom.WindowToPanelPixels(2) : 0;
+  const std::vector<const ScreenObject*> chosen(selection_.Objects().begin(),
+                                                selection_.Objects().end());
+  CopyObjectsToScreen(chosen, clipboard_, {nudge - bounds.left, nudge - bounds.top});
   return true;
 }
 
 bool ScreenEditing::Cut() {
   if (selection_.Empty()) return false;
   clipboard_.objects.clear();
-  for (const ScreenObject* object : selection_.Objects()) {
-    clipboard_.objects.push_back(object->Clone());
-  }
+  const std::vector<const ScreenObject*> chosen(selection_.Objects().begin(),
+                                                selection_.Objects().end());
+  CopyObjectsToScreen(chosen, clipboard_, {});
   History().RecordDeletion(CurrentScreen(), selection_.Objects());
   selection_.Clear();
   previousCount_ = 0;
@@ -66,7 +84,7 @@ bool ScreenEditing::Cut() {
   return true;
 }
 
-bool ScreenEditing::Paste() {
+bool ScreenEditing::PasteClipboardObjects() {
   (void)ChooseTool(tool::kSelector);
   if (clipboard_.objects.empty()) return false;
   Screen& screen = CurrentScreen();
@@ -122,10 +140,10 @@ bool ScreenEditing::Paste() {
     ScreenObject& placed = screen.InsertObjectIntoScreen(std::move(copy));
     pasted.push_back(&placed);
   }
-  for (ScreenObject* object : pasted) selection_.Add(screen, *object);
+  for (ScreenObject* object : pasted) selection_.SelectCurrentObject(screen, *object);
   previousCount_ = selection_.Count();
   if (pasted.empty()) return false;
-  Record(UndoKind::Created, pasted);
+  RecordUndoOrConfirm(UndoKind::Created, pasted);
   return true;
 }
 

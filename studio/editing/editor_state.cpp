@@ -56,8 +56,8 @@ EditorState MakeEditorState(model::ProductId id, const model::DisplayGeometry& g
 }
 
 std::string CursorPositionText(const EditorState& state, Point window) {
-  int x = state.zoom.ToPanel(window.x);
-  int y = state.zoom.ToPanel(window.y);
+  int x = state.zoom.WindowToPanelPixels(window.x);
+  int y = state.zoom.WindowToPanelPixels(window.y);
   if (state.TextDisplay()) {
     const CellSize cell = state.Cell(0);
     x = window.x / cell.width;

@@ -26,22 +26,26 @@ struct Zoom {
   int tenths = kDefaultZoom;
 
   /// The start of the zoomed block of a panel pixel, or its last window pixel for an end.
-  constexpr int ToWindow(int v, bool isEnd = false) const {
+  constexpr int PanelToWindowPixels(int v, bool isEnd = false) const {
     return v * tenths / 10 + (isEnd ? (tenths + 5) / 10 - 1 : 0);
   }
-  constexpr int ToPanel(int v) const { return v * 10 / tenths; }
+  constexpr int WindowToPanelPixels(int v) const { return v * 10 / tenths; }
   /// The window coordinate of the zoomed panel pixel that holds `v`.
-  constexpr int Snap(int v, bool isEnd = false) const { return ToWindow(ToPanel(v), isEnd); }
+  constexpr int SnapToZoomStep(int v, bool isEnd = false) const {
+    return PanelToWindowPixels(WindowToPanelPixels(v), isEnd);
+  }
   /// One panel pixel in window pixels, rounded.
   constexpr int Step() const { return (tenths + 5) / 10; }
   /// The whole part of the scale.
   constexpr int Whole() const { return tenths / 10; }
 
-  constexpr Rect ToWindow(const Rect& r) const {
-    return {ToWindow(r.left), ToWindow(r.top), ToWindow(r.right, true), ToWindow(r.bottom, true)};
+  constexpr Rect PanelToWindowPixels(const Rect& r) const {
+    return {PanelToWindowPixels(r.left), PanelToWindowPixels(r.top),
+            PanelToWindowPixels(r.right, true), PanelToWindowPixels(r.bottom, true)};
   }
-  constexpr Rect ToPanel(const Rect& r) const {
-    return {ToPanel(r.left), ToPanel(r.top), ToPanel(r.right), ToPanel(r.bottom)};
+  constexpr Rect WindowToPanelPixels(const Rect& r) const {
+    return {WindowToPanelPixels(r.left), WindowToPanelPixels(r.top), WindowToPanelPixels(r.right),
+            WindowToPanelPixels(r.bottom)};
   }
 };
 
@@ -111,8 +115,8 @@ struct EditorState {
   bool TextDisplay() const { return model::Number(display) < 50; }
   /// The drawn screen in window pixels, from the origin.
   Rect ScreenArea() const {
-    return {0, 0, zoom.ToWindow(geometry.width - 1, true),
-            zoom.ToWindow(geometry.height - 1, true)};
+    return {0, 0, zoom.PanelToWindowPixels(geometry.width - 1, true),
+            zoom.PanelToWindowPixels(geometry.height - 1, true)};
   }
   Rect DisplayRect() const { return {0, 0, geometry.width - 1, geometry.height - 1}; }
   CellSize Cell(int fontCode) const {

@@ -9,6 +9,11 @@ constexpr int kMaxText = static_cast<int>(objects::kMaxObjectText);
 
 }  // namespace
 
+void LimitTextCells(TextArea& area) {
+  area.columns = std::clamp(area.columns, 1, kMaxText);
+  area.rows = std::max(1, std::min(area.rows, kMaxText / area.columns));
+}
+
 CellSize PanelCell(const EditorState& state, int fontCode) {
   return ComputeTextCellSize(fontCode, kMinZoom, state.TextDisplay());
 }
@@ -22,7 +27,7 @@ TextArea TextAreaForClick(const EditorState& state, Point at, int fontCode) {
   // cell, so nothing later divides by a zero count.
   area.columns = std::max(1, (state.geometry.width - margins.right - at.x - 2) / cell.width + 1);
   area.rows = std::max(1, (state.geometry.height - margins.bottom - at.y - 2) / cell.height + 1);
-  area.rows = std::max(1, std::min(area.rows, kMaxText / area.columns));
+  LimitTextCells(area);
   return area;
 }
 
@@ -32,7 +37,7 @@ TextArea TextAreaForDrag(const EditorState& state, const Rect& panel, int fontCo
   area.topLeft = panel.TopLeft();
   area.columns = std::max(1, (panel.right - panel.left) / cell.width + 1);
   area.rows = std::max(1, (panel.bottom - panel.top) / cell.height + 1);
-  area.rows = std::max(1, std::min(area.rows, kMaxText / area.columns));
+  LimitTextCells(area);
   return area;
 }
 
@@ -70,7 +75,7 @@ bool TextTyping::Grow(bool typing) {
   return true;
 }
 
-bool TextTyping::Type(char c) {
+bool TextTyping::TypeInPlaceChar(char c) {
   std::string& text = object_.text;
   const int length = static_cast<int>(text.size());
   const bool full = length >= kMaxText || (length >= area_.Capacity() && !scrolling_);
@@ -87,7 +92,7 @@ bool TextTyping::Type(char c) {
     text.push_back(c);
   }
   Store();
-  Key(TextKey::Right);
+  EditInPlaceKey(TextKey::Right);
   return true;
 }
 
@@ -102,7 +107,7 @@ void TextTyping::Clamp() {
   windowStart_ = std::max(0, windowStart_);
 }
 
-void TextTyping::Key(TextKey key) {
+void TextTyping::EditInPlaceKey(TextKey key) {
   std::string& text = object_.text;
   const int length = static_cast<int>(text.size());
   switch (key) {

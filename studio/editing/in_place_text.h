@@ -20,6 +20,9 @@ struct TextArea {
 /// The cell of a font in panel pixels.
 CellSize PanelCell(const EditorState& state, int fontCode);
 
+/// Keeps an area at the most characters a text holds, giving up rows.
+void LimitTextCells(TextArea& area);
+
 /// The area of a single click: from the point to the screen's usable edge. Never less than one
 /// cell, even at the very edge, and never more than the most characters a text holds.
 TextArea TextAreaForClick(const EditorState& state, Point panel, int fontCode);
@@ -45,8 +48,8 @@ class TextTyping {
   bool insertMode = true;
 
   /// Types one character at the caret; false when it does not fit.
-  bool Type(char c);
-  void Key(TextKey key);
+  bool TypeInPlaceChar(char c);
+  void EditInPlaceKey(TextKey key);
 
  private:
   void Store();

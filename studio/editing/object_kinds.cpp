@@ -96,7 +96,7 @@ const ToolInfo* FindTool(int code) {
   return nullptr;
 }
 
-int ToolForKind(ObjectTypeCode kind) {
+int SelectToolForObjectKind(ObjectTypeCode kind) {
   const KindName* row = FindKind(kind);
   return row != nullptr ? row->tool : 0;
 }

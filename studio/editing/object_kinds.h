@@ -68,7 +68,7 @@ struct ToolInfo {
 const ToolInfo* FindTool(int code);
 
 /// The tool that makes the kind, and the kind's name in messages; 0 and empty for other kinds.
-int ToolForKind(ObjectTypeCode kind);
+int SelectToolForObjectKind(ObjectTypeCode kind);
 std::string_view TypeNameOf(ObjectTypeCode kind);
 
 /// Whether the object sizes with the handles and the make-same-size commands. `selected` is the

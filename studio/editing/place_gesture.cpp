@@ -64,7 +64,7 @@ Point PlaceGesture::SnapStart(Point window) const {
     p.y = cell.height * (p.y / cell.height);
     return p;
   }
-  p = {state.zoom.Snap(p.x), state.zoom.Snap(p.y)};
+  p = {state.zoom.SnapToZoomStep(p.x), state.zoom.SnapToZoomStep(p.y)};
   if (const Point step = state.SnapStep(); step.x > 0 && step.y > 0) {
     p = {p.x / step.x * step.x, p.y / step.y * step.y};
   }
@@ -75,7 +75,7 @@ Point PlaceGesture::SnapCorner(Point window) const {
   const EditorState& state = editing_.State();
   const Rect area = state.ScreenArea();
   Point p{std::clamp(window.x, 0, area.right - 1), std::clamp(window.y, 0, area.bottom - 1)};
-  p = {state.zoom.Snap(p.x, true), state.zoom.Snap(p.y, true)};
+  p = {state.zoom.SnapToZoomStep(p.x, true), state.zoom.SnapToZoomStep(p.y, true)};
   if (const Point step = state.SnapStep(); step.x > 0 && step.y > 0) {
     p = {p.x / step.x * step.x, p.y / step.y * step.y};
   }
@@ -91,8 +91,8 @@ void PlaceGesture::Release(const Pointer& pointer) {
   Move(pointer);
   const EditorState& state = editing_.State();
   const Zoom& zoom = state.zoom;
-  const Point from{zoom.ToPanel(start_.x), zoom.ToPanel(start_.y)};
-  const Point to{zoom.ToPanel(corner_.x), zoom.ToPanel(corner_.y)};
+  const Point from{zoom.WindowToPanelPixels(start_.x), zoom.WindowToPanelPixels(start_.y)};
+  const Point to{zoom.WindowToPanelPixels(corner_.x), zoom.WindowToPanelPixels(corner_.y)};
   PlacementRequest request{.tool = tool_, .rect = Rect::Between(from, to)};
   if (IsShapeTool(tool_) && (std::abs(corner_.x - start_.x) < zoom.Step() ||
                              std::abs(corner_.y - start_.y) < zoom.Step())) {
@@ -105,6 +105,12 @@ void PlaceGesture::Release(const Pointer& pointer) {
     if (fixed.tool != tool_) continue;
     const CellSize cell = PanelCell(state, state.style.font);
     request.rect = Rect::At(from, {fixed.columns * cell.width, fixed.rows * cell.height});
+    const ToolInfo* info = FindTool(tool_);
+    if (Status fits = editing_.FitFixedObject(request.rect, info != nullptr ? info->name : "");
+        !fits) {
+      if (!fits.Why().text.empty()) refused_ = fits.Why();
+      return;
+    }
     request.rect = request.rect.Intersection(state.DisplayRect());
   }
   if (const raster::Size size = ClickSize(state, tool_); size.width > 0 && !dragged_) {

@@ -6,6 +6,7 @@
 #include "studio/editing/selection.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
+#include "studio/objects/text_kinds.h"
 
 namespace orvek::editing {
 namespace {
@@ -136,6 +137,60 @@ void ApplyStyle(ScreenObject& object, const EditSettings& style) {
     bar->pattern = style.pattern;
     bar->patternColour = style.patternColour;
   }
+}
+
+void CopyObjectStyleToEditSettings(const ScreenObject& object, EditSettings& style,
+                                   bool textDisplay) {
+  const auto* panel = objects::AsPanelObject(object);
+  if (panel == nullptr) return;
+  if (IsTextCellObject(&object, textDisplay)) {
+    style.font = panel->font;
+    style.textBackground = panel->background;
+    style.textForeground = panel->foreground;
+    style.border = panel->border;
+  } else if (object.Kind() != ObjectTypeCode::Bitmap) {
+    style.lineThickness = panel->font;
+    style.fill = panel->background;
+    style.pen = panel->foreground;
+  }
+  style.effect = panel->effect;
+  style.effectRate = panel->effectRate;
+  style.newLayer = object.layer;
+  if (const auto* shape = dynamic_cast<const objects::ShapeObject*>(&object)) {
+    style.pattern = shape->pattern;
+    style.patternColour = shape->patternColour;
+  } else if (const auto* bar = dynamic_cast<const objects::SingleBarObject*>(&object)) {
+    style.pattern = bar->pattern;
+    style.patternColour = bar->patternColour;
+  }
+}
+
+void ScalePointsToRect(std::vector<Point>& points, const Rect& from, const Rect& to) {
+  for (Point& point : points) {
+    point.x = to.left + (point.x - from.left) * to.Width() / std::max(1, from.Width());
+    point.y = to.top + (point.y - from.top) * to.Height() / std::max(1, from.Height());
+  }
+}
+
+void StoreEditRectIntoObject(ScreenObject& object, Rect rect) {
+  rect = Rect::Between(rect.TopLeft(), {rect.right, rect.bottom});
+  if (object.Kind() == ObjectTypeCode::Rectangle || object.Kind() == ObjectTypeCode::Ellipse ||
+      object.Kind() == ObjectTypeCode::RoundRectangle ||
+      object.Kind() == ObjectTypeCode::UnicodeText) {
+    rect.right = std::max(rect.right, rect.left + 1);
+    rect.bottom = std::max(rect.bottom, rect.top + 1);
+  }
+  if (rect.top == 15 || rect.top == 47 || rect.top == 55) rect = rect.Moved(0, 1);
+  if (auto* points = dynamic_cast<objects::PointsObject*>(&object)) {
+    if (object.rect.Extent() == rect.Extent()) {
+      for (Point& point : points->points) {
+        point = {point.x + rect.left - object.rect.left, point.y + rect.top - object.rect.top};
+      }
+    } else {
+      ScalePointsToRect(points->points, object.rect, rect);
+    }
+  }
+  object.rect = rect;
 }
 
 Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Application&, const Screen&,

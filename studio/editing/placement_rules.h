@@ -71,5 +71,16 @@ class DefaultPlacer final : public Placer {
 
 /// Gives a new object the style of the edit settings, by kind.
 void ApplyStyle(ScreenObject& object, const EditSettings& style);
+/// The reverse: a single selected object's style becomes what new objects take.
+void CopyObjectStyleToEditSettings(const ScreenObject& object, EditSettings& style,
+                                   bool textDisplay);
+
+/// Stores a moved or sized rectangle (panel pixels) into the object: normalised, a shape at least
+/// one pixel, a line's points kept in their place within it, and a top of 15, 47 or 55, which the
+/// panel cannot start a row on, moved down by one.
+void StoreEditRectIntoObject(ScreenObject& object, Rect rect);
+
+/// Each point keeps its place relative to the rectangle as it goes from `from` to `to`.
+void ScalePointsToRect(std::vector<Point>& points, const Rect& from, const Rect& to);
 
 }  // namespace orvek::editing

@@ -32,7 +32,7 @@ void ScreenEditing::OpenScreen(model::ScreenId screen) {
   state_.selector = true;
 }
 
-bool ScreenEditing::Record(UndoKind kind, const std::vector<ScreenObject*>& objects) {
+bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects) {
   if (kind == UndoKind::Created) {
     History().RecordCreated(objects);
   } else if (kind == UndoKind::SelectionChanged) {
@@ -51,7 +51,8 @@ std::vector<ScreenObject*> ScreenEditing::SelectedWithGroups() const {
 void ScreenEditing::SelectAll() {
   const std::vector<ScreenObject*> before = selection_.Objects();
   selection_.Clear();
-  for (const auto& object : CurrentScreen().objects) selection_.Add(CurrentScreen(), *object);
+  for (const auto& object : CurrentScreen().objects)
+    selection_.SelectCurrentObject(CurrentScreen(), *object);
   if (selection_.Objects() != before) History().RecordSelection(before);
   previousCount_ = selection_.Count();
   FollowSelection();
@@ -65,10 +66,10 @@ void ScreenEditing::ClearSelection(bool record) {
 
 void ScreenEditing::ClickObject(ScreenObject& object, bool control) {
   if (control && selection_.Contains(&object)) {
-    selection_.Remove(object);
+    selection_.DeselectObject(object);
   } else {
     if (!control) selection_.Clear();
-    selection_.Add(CurrentScreen(), object);
+    selection_.SelectCurrentObject(CurrentScreen(), object);
   }
 }
 
@@ -80,9 +81,9 @@ void ScreenEditing::SelectWithin(const Rect& band, bool control) {
                         r.bottom <= band.bottom;
     if (!inside) continue;
     if (!selection_.Contains(object.get())) {
-      selection_.Add(CurrentScreen(), *object);
+      selection_.SelectCurrentObject(CurrentScreen(), *object);
     } else if (control) {
-      selection_.Remove(*object);
+      selection_.DeselectObject(*object);
     }
   }
 }
@@ -106,7 +107,7 @@ bool ScreenEditing::EditSelected() {
   if (!(CaptureState(object) == before)) {
     const ObjectState after = CaptureState(object);
     ApplyState(object, before);
-    Record(UndoKind::MovedSized, {&object});
+    RecordUndoOrConfirm(UndoKind::MovedSized, {&object});
     ApplyState(object, after);
   }
   return true;
@@ -118,27 +119,8 @@ void ScreenEditing::FollowSelection() {
     return;
   }
   const ScreenObject& object = *selection_.First();
-  if (const int code = ToolForKind(object.Kind()); code != 0) state_.tool = code;
-  const auto* panel = objects::AsPanelObject(object);
-  if (panel == nullptr) return;
-  EditSettings& style = state_.style;
-  if (IsTextCellObject(&object, state_.TextDisplay())) {
-    style.font = panel->font;
-    style.textBackground = panel->background;
-    style.textForeground = panel->foreground;
-    style.border = panel->border;
-  } else if (object.Kind() != ObjectTypeCode::Bitmap) {
-    style.lineThickness = panel->font;
-    style.fill = panel->background;
-    style.pen = panel->foreground;
-  }
-  style.effect = panel->effect;
-  style.effectRate = panel->effectRate;
-  style.newLayer = object.layer;
-  if (const auto* shape = dynamic_cast<const objects::ShapeObject*>(&object)) {
-    style.pattern = shape->pattern;
-    style.patternColour = shape->patternColour;
-  }
+  if (const int code = SelectToolForObjectKind(object.Kind()); code != 0) state_.tool = code;
+  CopyObjectStyleToEditSettings(object, state_.style, state_.TextDisplay());
 }
 
 Status ScreenEditing::ChooseTool(int code) {
@@ -165,6 +147,24 @@ Status ScreenEditing::ChooseTool(int code) {
 
 Result<std::uint8_t> ScreenEditing::LayerFor(const Rect& panel) const {
   return NewObjectLayer(CurrentScreen(), panel);
+}
+
+Status ScreenEditing::FitFixedObject(Rect& panel, std::string_view kindName) {
+  const int limit = state_.geometry.width - 1;
+  if (panel.right <= limit) return {};
+  if (!prompts_.Confirm({"Not enough space for an object.\nPress OK to adjust such that complete "
+                         "object will appear.\nPress CANCEL to cancel the operation.",
+                         "Information", os::Choices::OkCancel})) {
+    return Cancelled();
+  }
+  panel = panel.Moved(limit - panel.right, 0);
+  if (panel.left >= 0) return {};
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "Can not accept / edit the Object (%s).\nOtherwise the object will be out of "
+                "Screen.",
+                std::string(kindName).c_str());
+  return Refusal{text};
 }
 
 Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
@@ -200,10 +200,10 @@ Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
 ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool record) {
   ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(object));
   selection_.Clear();
-  selection_.Add(CurrentScreen(), placed);
+  selection_.SelectCurrentObject(CurrentScreen(), placed);
   previousCount_ = 1;
   if (record) {
-    Record(UndoKind::Created, {&placed});
+    RecordUndoOrConfirm(UndoKind::Created, {&placed});
   } else {
     Edited();
   }
@@ -214,11 +214,11 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created) {
   if (typed == nullptr) return;
   auto* text = dynamic_cast<objects::TextObject*>(typed);
   if (text != nullptr && text->text.empty()) {
-    selection_.Remove(*typed);
+    selection_.DeselectObject(*typed);
     History().Forget({typed});
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
-    Record(UndoKind::Created, {typed});
+    RecordUndoOrConfirm(UndoKind::Created, {typed});
   } else {
     Edited();
   }
@@ -263,15 +263,12 @@ bool ScreenEditing::DeleteSelection() {
 }
 
 void ScreenEditing::MoveObject(ScreenObject& object, int dx, int dy) {
-  object.rect = object.rect.Moved(dx, dy);
-  if (auto* points = dynamic_cast<objects::PointsObject*>(&object)) {
-    for (Point& point : points->points) point = {point.x + dx, point.y + dy};
-  }
+  StoreEditRectIntoObject(object, object.rect.Moved(dx, dy));
 }
 
 void ScreenEditing::MoveSelection(int dx, int dy, bool record) {
   if (selection_.Empty() || (dx == 0 && dy == 0)) return;
-  if (record) Record(UndoKind::MovedSized, selection_.Objects());
+  if (record) RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
   for (ScreenObject* object : selection_.Objects()) MoveObject(*object, dx, dy);
   Edited();
 }
@@ -279,57 +276,58 @@ void ScreenEditing::MoveSelection(int dx, int dy, bool record) {
 bool ScreenEditing::MoveSelectionByKey(int dx, int dy) {
   if (selection_.Empty()) return false;
   const Rect bounds = selection_.PanelRect();
-  const Rect window = state_.zoom.ToWindow(bounds);
+  const Rect window = state_.zoom.PanelToWindowPixels(bounds);
   const Rect area = state_.ScreenArea();
   if ((dx < 0 && window.left < 1) || (dy < 0 && window.top < 1) ||
       (dx > 0 && window.right >= area.right - 5) || (dy > 0 && window.bottom >= area.bottom - 1)) {
     return false;
   }
-  Screen& screen = CurrentScreen();
-  Record(UndoKind::MovedSized, selection_.Objects());
-  const Rect display = state_.DisplayRect();
-  for (ScreenObject* object : selection_.Objects()) {
-    if (IsPopupCloseButton(*object)) continue;
-    int step = 1;
-    int stepY = 1;
-    if (object->Kind() == ObjectTypeCode::TouchArea) {
-      step = state_.grid.touchCellWidth;
-      stepY = state_.grid.touchCellHeight;
-    } else if (state_.grid.snapToDrawingGrid && CanResizeObject(*object, selection_.Count())) {
-      step = state_.grid.stepX;
-      stepY = state_.grid.stepY;
-    } else if (IsTextCellObject(object, state_.TextDisplay()) &&
-               !(state_.largeScreen || (state_.ev3 && !state_.TextDisplay()))) {
-      const CellSize cell = state_.Cell(
-          objects::AsPanelObject(*object) != nullptr ? objects::AsPanelObject(*object)->font : 0);
-      step = std::max(1, state_.zoom.ToPanel(cell.width));
-      stepY = std::max(1, state_.zoom.ToPanel(cell.height));
-    }
-    const Rect entry = object->rect;
-    int mx = dx * step;
-    int my = dy * stepY;
-    if (entry.left + mx < 0) mx = -entry.left;
-    if (entry.top + my < 0) my = -entry.top;
-    if (entry.right + mx > display.right) mx = display.right - entry.right;
-    if (entry.bottom + my > display.bottom) my = display.bottom - entry.bottom;
-    const Rect moved = entry.Moved(mx, my);
-    // The same overlap rule as a drag: a step into what may not be overlapped goes back.
-    bool back = false;
-    if (state_.TextDisplay()) {
-      back = FindOverlappingObject(screen, object, moved) != nullptr;
-    } else if (state_.display != model::DisplayClass::Graphic128x64) {
-      for (const auto& other : screen.objects) {
-        if (other.get() != object && other->rect.Overlaps(moved) &&
-            IsProtectedFromOverlap(*other, !screen.IsPopup()) && selection_.Count() == 1) {
-          back = true;
-        }
-      }
-      if (HighestOverlappedLevel(screen, selection_.Objects(), moved) >= 5) back = true;
-    }
-    if (!back) MoveObject(*object, mx, my);
-  }
+  RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
+  for (ScreenObject* object : selection_.Objects()) MoveObjectByKey(*object, dx, dy);
   Edited();
   return true;
+}
+
+void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
+  if (IsPopupCloseButton(object)) return;
+  Screen& screen = CurrentScreen();
+  const Rect display = state_.DisplayRect();
+  int step = 1;
+  int stepY = 1;
+  if (object.Kind() == ObjectTypeCode::TouchArea) {
+    step = state_.grid.touchCellWidth;
+    stepY = state_.grid.touchCellHeight;
+  } else if (state_.grid.snapToDrawingGrid && CanResizeObject(object, selection_.Count())) {
+    step = state_.grid.stepX;
+    stepY = state_.grid.stepY;
+  } else if (IsTextCellObject(&object, state_.TextDisplay()) &&
+             !(state_.largeScreen || (state_.ev3 && !state_.TextDisplay()))) {
+    const auto* panel = objects::AsPanelObject(object);
+    const CellSize cell = state_.Cell(panel != nullptr ? panel->font : 0);
+    step = std::max(1, state_.zoom.WindowToPanelPixels(cell.width));
+    stepY = std::max(1, state_.zoom.WindowToPanelPixels(cell.height));
+  }
+  const Rect entry = object.rect;
+  int mx = dx * step;
+  int my = dy * stepY;
+  if (entry.left + mx < 0) mx = -entry.left;
+  if (entry.top + my < 0) my = -entry.top;
+  if (entry.right + mx > display.right) mx = display.right - entry.right;
+  if (entry.bottom + my > display.bottom) my = display.bottom - entry.bottom;
+  const Rect moved = entry.Moved(mx, my);
+  // The same overlap rule as a drag: a step into what may not be overlapped goes back.
+  if (state_.TextDisplay()) {
+    if (FindOverlappingObject(screen, &object, moved) != nullptr) return;
+  } else if (state_.display != model::DisplayClass::Graphic128x64) {
+    for (const auto& other : screen.objects) {
+      if (other.get() != &object && other->rect.Overlaps(moved) &&
+          IsProtectedFromOverlap(*other, !screen.IsPopup()) && selection_.Count() == 1) {
+        return;
+      }
+    }
+    if (HighestOverlappedLevel(screen, selection_.Objects(), moved) >= 5) return;
+  }
+  MoveObject(object, mx, my);
 }
 
 void ScreenEditing::SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& rects,
@@ -339,18 +337,9 @@ void ScreenEditing::SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& 
     if (object->rect != rect) changed.push_back(object);
   }
   if (changed.empty()) return;
-  Record(kind, changed);
+  RecordUndoOrConfirm(kind, changed);
   for (const auto& [object, rect] : rects) {
-    const Rect old = object->rect;
-    if (old == rect) continue;
-    if (auto* points = dynamic_cast<objects::PointsObject*>(object)) {
-      // Each point keeps its place relative to the rectangle.
-      for (Point& point : points->points) {
-        point.x = rect.left + (point.x - old.left) * rect.Width() / std::max(1, old.Width());
-        point.y = rect.top + (point.y - old.top) * rect.Height() / std::max(1, old.Height());
-      }
-    }
-    object->rect = rect;
+    if (object->rect != rect) StoreEditRectIntoObject(*object, rect);
   }
 }
 
@@ -369,11 +358,12 @@ void ScreenEditing::ForgetStepsWithMissingTags() {
   std::erase_if(clipboard_.objects, [&](const auto& object) { return !ObjectTagsExist(*object); });
 }
 
-bool ScreenEditing::Undo() {
+bool ScreenEditing::UndoOrRedo(int which) {
   (void)ChooseTool(tool::kSelector);
   std::vector<ScreenObject*> chosen = selection_.Objects();
-  const bool applied = History().Undo(
-      CurrentScreen(), chosen, [&](const ScreenObject& object) { return ObjectTagsExist(object); });
+  const auto canReturn = [&](const ScreenObject& object) { return ObjectTagsExist(object); };
+  const bool applied = which == 1 ? History().Undo(CurrentScreen(), chosen, canReturn)
+                                  : History().Redo(CurrentScreen(), chosen, canReturn);
   if (!applied) return false;
   selection_.Set(std::move(chosen));
   previousCount_ = selection_.Count();
@@ -381,17 +371,8 @@ bool ScreenEditing::Undo() {
   return true;
 }
 
-bool ScreenEditing::Redo() {
-  (void)ChooseTool(tool::kSelector);
-  std::vector<ScreenObject*> chosen = selection_.Objects();
-  const bool applied = History().Redo(
-      CurrentScreen(), chosen, [&](const ScreenObject& object) { return ObjectTagsExist(object); });
-  if (!applied) return false;
-  selection_.Set(std::move(chosen));
-  previousCount_ = selection_.Count();
-  Edited();
-  return true;
-}
+bool ScreenEditing::Undo() { return UndoOrRedo(1); }
+bool ScreenEditing::Redo() { return UndoOrRedo(2); }
 
 void ScreenEditing::InitializeScreen() {
   Screen& screen = CurrentScreen();

@@ -30,6 +30,14 @@ enum class StyleField {
   PatternColour
 };
 
+/// How far one unit (an object, or a group's bounds) moves to align with the selection's bounds.
+Point AlignObject(Alignment alignment, const Rect& reference, const Rect& unit);
+
+/// Copies of the objects appended to `to`, moved by `offset`, each group of them a new group
+/// there. Cut, Copy and Duplicate Screen copy through it.
+std::vector<ScreenObject*> CopyObjectsToScreen(const std::vector<const ScreenObject*>& objects,
+                                               Screen& to, Point offset);
+
 class ScreenEditing {
  public:
   /// The application must have a screen to edit.
@@ -38,6 +46,8 @@ class ScreenEditing {
   model::Application& App() { return app_; }
   EditorState& State() { return state_; }
   const EditorState& State() const { return state_; }
+  /// False once the current screen has gone, until another is opened.
+  bool HasScreen() const { return app_.screens.Find(state_.screen) != nullptr; }
   Screen& CurrentScreen();
   const Screen& CurrentScreen() const;
   Selection& Chosen() { return selection_; }
@@ -75,6 +85,9 @@ class ScreenEditing {
   // Placing.
   /// The layer a new object takes at a rectangle, or the refusal of the layer rule.
   Result<std::uint8_t> LayerFor(const Rect& panel) const;
+  /// A rectangle of a fixed size that passes the screen's right edge is moved back to end on it,
+  /// when the user agrees; refused when it then starts off the screen.
+  Status FitFixedObject(Rect& panel, std::string_view kindName);
   /// Makes, inserts and selects an object for the current tool at a panel rectangle.
   Result<ScreenObject*> Place(PlacementRequest request);
   /// Inserts an object that the caller made, as a created step.
@@ -105,8 +118,10 @@ class ScreenEditing {
   // Clipboard.
   bool Copy();
   bool Cut();
-  bool Paste();
+  bool PasteClipboardObjects();
 
+  /// Applies the newest undo step (1) or redo step (2) of the current screen.
+  bool UndoOrRedo(int which);
   bool Undo();
   bool Redo();
   /// Removes every object of the current screen and forgets its steps.
@@ -121,13 +136,14 @@ class ScreenEditing {
   void FinishText(ScreenObject* typed, bool created);
 
  private:
-  bool Record(UndoKind kind, const std::vector<ScreenObject*>& objects);
+  bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
   void Edited() { onEdited(); }
   std::vector<ScreenObject*> SelectedWithGroups() const;
   void Space(bool across);
   bool ChangeLayer(int direction);
   bool MakeSame(bool width, bool height);
   void MoveObject(ScreenObject& object, int dx, int dy);
+  void MoveObjectByKey(ScreenObject& object, int dx, int dy);
   bool ObjectTagsExist(const ScreenObject& object) const;
   std::uint32_t NewGroupNumber() const;
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "studio/editing/screen_editing.h"
+
 namespace orvek::editing {
 
 Result<std::uint16_t> CheckScreenFields(const model::Application& app, const ScreenFields& fields,
@@ -78,7 +80,9 @@ model::Screen MakeScreen(const model::Application& app, std::uint16_t number,
 }
 
 void CopyScreenContents(const model::Screen& from, model::Screen& to) {
-  for (const auto& object : from.objects) to.objects.push_back(object->Clone());
+  std::vector<const model::ScreenObject*> objects;
+  for (const auto& object : from.objects) objects.push_back(object.get());
+  CopyObjectsToScreen(objects, to, {});
   to.CopyScreenTaskLists(from);
   to.CopyScreenKeyTaskLists(from);
   to.printMode = from.printMode;

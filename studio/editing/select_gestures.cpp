@@ -30,7 +30,8 @@ std::unique_ptr<Gesture> StartSelectGesture(ScreenEditing& editing, const Pointe
   if (hit.hit != Hit::None && hit.hit != Hit::Inside) {
     return std::make_unique<SizeGesture>(editing, hit.hit, *hit.object);
   }
-  const Point panel{state.zoom.ToPanel(pointer.window.x), state.zoom.ToPanel(pointer.window.y)};
+  const Point panel{state.zoom.WindowToPanelPixels(pointer.window.x),
+                    state.zoom.WindowToPanelPixels(pointer.window.y)};
   ScreenObject* object = FindTopmostObjectAt(screen, panel);
   if (object == nullptr && hit.hit == Hit::Inside) object = hit.object;
   if (object == nullptr) return std::make_unique<BandGesture>(editing, pointer.window, before);
@@ -51,8 +52,9 @@ MoveGesture::MoveGesture(ScreenEditing& editing, Point press, ScreenObject* pres
 void MoveGesture::Move(const Pointer& pointer) {
   const EditorState& state = editing_.State();
   if (pointer.window != press_) dragged_ = true;
-  Point shift{state.zoom.ToPanel(pointer.window.x) - state.zoom.ToPanel(press_.x),
-              state.zoom.ToPanel(pointer.window.y) - state.zoom.ToPanel(press_.y)};
+  Point shift{
+      state.zoom.WindowToPanelPixels(pointer.window.x) - state.zoom.WindowToPanelPixels(press_.x),
+      state.zoom.WindowToPanelPixels(pointer.window.y) - state.zoom.WindowToPanelPixels(press_.y)};
   if (state.grid.snapToDrawingGrid && pressed_ != nullptr) {
     // The pressed object lands on the grid; the others keep their distance to it.
     const Rect& r = pressed_->rect;
@@ -71,10 +73,10 @@ void MoveGesture::Release(const Pointer& pointer) {
   if (!dragged_ || (shift_.x == 0 && shift_.y == 0)) {
     if (wasSelected_ && pressed_ != nullptr) {
       if (pointer.control) {
-        selection.Remove(*pressed_);
+        selection.DeselectObject(*pressed_);
       } else {
         selection.Clear();
-        selection.Add(editing_.CurrentScreen(), *pressed_);
+        selection.SelectCurrentObject(editing_.CurrentScreen(), *pressed_);
       }
     }
     editing_.SelectionChangedFrom(before_);
@@ -119,7 +121,8 @@ std::vector<Band> MoveGesture::Bands() const {
   if (!dragged_) return bands;
   const Zoom& zoom = editing_.State().zoom;
   for (const ScreenObject* object : editing_.Chosen().Objects()) {
-    bands.push_back(BandOf(*object, zoom.ToWindow(object->rect.Moved(shift_.x, shift_.y))));
+    bands.push_back(
+        BandOf(*object, zoom.PanelToWindowPixels(object->rect.Moved(shift_.x, shift_.y))));
   }
   return bands;
 }
@@ -127,14 +130,14 @@ std::vector<Band> MoveGesture::Bands() const {
 SizeGesture::SizeGesture(ScreenEditing& editing, Hit handle, ScreenObject& object)
     : editing_(editing),
       handle_(handle),
-      unit_(UnitRect(editing.CurrentScreen(), object)),
+      unit_(LoadGroupRect(editing.CurrentScreen(), object)),
       current_(unit_) {}
 
 void SizeGesture::Move(const Pointer& pointer) {
   const EditorState& state = editing_.State();
   const Rect display = state.DisplayRect();
-  int x = std::clamp(state.zoom.ToPanel(pointer.window.x), 0, display.right);
-  int y = std::clamp(state.zoom.ToPanel(pointer.window.y), 0, display.bottom);
+  int x = std::clamp(state.zoom.WindowToPanelPixels(pointer.window.x), 0, display.right);
+  int y = std::clamp(state.zoom.WindowToPanelPixels(pointer.window.y), 0, display.bottom);
   if (state.grid.snapToDrawingGrid) {
     x = x / state.grid.stepX * state.grid.stepX;
     y = y / state.grid.stepY * state.grid.stepY;
@@ -212,7 +215,8 @@ std::vector<Band> SizeGesture::Bands() const {
   std::vector<Band> bands;
   if (!dragged_) return bands;
   const Zoom& zoom = editing_.State().zoom;
-  for (const auto& [object, rect] : Sized()) bands.push_back(BandOf(*object, zoom.ToWindow(rect)));
+  for (const auto& [object, rect] : Sized())
+    bands.push_back(BandOf(*object, zoom.PanelToWindowPixels(rect)));
   return bands;
 }
 
@@ -228,7 +232,8 @@ void BandGesture::Release(const Pointer& pointer) {
   Move(pointer);
   const Zoom& zoom = editing_.State().zoom;
   if (dragged_) {
-    editing_.SelectWithin(zoom.ToPanel(Rect::Between(press_, corner_)), pointer.control);
+    editing_.SelectWithin(zoom.WindowToPanelPixels(Rect::Between(press_, corner_)),
+                          pointer.control);
   } else {
     editing_.Chosen().Clear();
     editing_.State().tool = tool::kNone;

@@ -80,11 +80,16 @@ std::array<Point, 8> HandlePoints(const Rect& w) {
           {w.right, my},        {w.left, w.bottom}, {mx, w.bottom},   {w.right, w.bottom}};
 }
 
-bool Selection::Contains(const ScreenObject* object) const {
-  return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+int Selection::IndexInSelection(const ScreenObject* object) const {
+  const auto found = std::find(objects_.begin(), objects_.end(), object);
+  return found == objects_.end() ? -1 : static_cast<int>(found - objects_.begin());
 }
 
-void Selection::Add(const Screen& screen, ScreenObject& object) {
+void Selection::RemoveSelectionEntry(int index) {
+  if (index >= 0 && index < Count()) objects_.erase(objects_.begin() + index);
+}
+
+void Selection::SelectCurrentObject(const Screen& screen, ScreenObject& object) {
   const auto add = [&](ScreenObject* member) {
     if (!Contains(member)) objects_.push_back(member);
   };
@@ -95,8 +100,12 @@ void Selection::Add(const Screen& screen, ScreenObject& object) {
   }
 }
 
-void Selection::Remove(const ScreenObject& object) {
+void Selection::DeselectObject(const ScreenObject& object) {
   const std::uint32_t group = object.group;
+  if (group == model::kNoGroup) {
+    RemoveSelectionEntry(IndexInSelection(&object));
+    return;
+  }
   std::erase_if(objects_, [&](const ScreenObject* entry) {
     return entry == &object || (group != model::kNoGroup && entry->group == group);
   });
@@ -115,6 +124,11 @@ Rect Selection::PanelRect() const {
   return bounds;
 }
 
+Rect Selection::RecomputeSelectionRect(const Zoom& zoom) const {
+  if (objects_.empty()) return {9999, 9999, -1, -1};
+  return zoom.PanelToWindowPixels(PanelRect());
+}
+
 int Selection::HighestLayer() const {
   int layer = 0;
   for (const ScreenObject* object : objects_) {
@@ -131,7 +145,7 @@ bool Selection::IsWholeGroup() const {
                      [&](const ScreenObject* object) { return object->group == group; });
 }
 
-Rect UnitRect(const Screen& screen, const ScreenObject& object) {
+Rect LoadGroupRect(const Screen& screen, const ScreenObject& object) {
   if (object.group == model::kNoGroup) return object.rect;
   Rect bounds;
   for (const auto& member : screen.objects) {
@@ -145,7 +159,7 @@ HitResult HitTestSelection(const Screen& screen, const Selection& selection, con
   constexpr int kTolerance = 2;
   const auto near = [](int a, int b) { return std::abs(a - b) <= kTolerance; };
   for (ScreenObject* object : selection.Objects()) {
-    const Rect w = zoom.ToWindow(UnitRect(screen, *object));
+    const Rect w = zoom.PanelToWindowPixels(LoadGroupRect(screen, *object));
     const int mx = w.left + (w.right - w.left) / 2;
     const int my = w.top + (w.bottom - w.top) / 2;
     Hit hit = Hit::None;
@@ -162,7 +176,7 @@ HitResult HitTestSelection(const Screen& screen, const Selection& selection, con
     } else if (near(m.y, w.bottom)) {
       hit = column(Hit::BottomLeft, Hit::Bottom, Hit::BottomRight);
     }
-    if (hit == Hit::None && zoom.ToWindow(object->rect).Contains(m)) hit = Hit::Inside;
+    if (hit == Hit::None && zoom.PanelToWindowPixels(object->rect).Contains(m)) hit = Hit::Inside;
     if (hit != Hit::None) return {hit, object};
   }
   return {};

@@ -56,13 +56,16 @@ class Selection {
   const std::vector<ScreenObject*>& Objects() const { return objects_; }
   int Count() const { return static_cast<int>(objects_.size()); }
   bool Empty() const { return objects_.empty(); }
-  bool Contains(const ScreenObject* object) const;
+  bool Contains(const ScreenObject* object) const { return IndexInSelection(object) >= 0; }
+  /// The entry's position, -1 when the object is not selected.
+  int IndexInSelection(const ScreenObject* object) const;
+  void RemoveSelectionEntry(int index);
   ScreenObject* First() const { return objects_.empty() ? nullptr : objects_.front(); }
 
   /// Appends the object, with the rest of its group; already selected members stay once.
-  void Add(const Screen& screen, ScreenObject& object);
+  void SelectCurrentObject(const Screen& screen, ScreenObject& object);
   /// Removes the object with its group.
-  void Remove(const ScreenObject& object);
+  void DeselectObject(const ScreenObject& object);
   void Clear() { objects_.clear(); }
   /// Keeps only what is still on the screen, in its order.
   void KeepOnly(const Screen& screen);
@@ -78,6 +81,8 @@ class Selection {
 
   /// The bounding rectangle in panel pixels; empty when nothing is selected.
   Rect PanelRect() const;
+  /// The same in window pixels, each edge covering its whole zoomed pixel.
+  Rect RecomputeSelectionRect(const Zoom& zoom) const;
   /// The highest layer, touch areas not counted.
   int HighestLayer() const;
   /// The selection is one whole group.
@@ -89,7 +94,7 @@ class Selection {
 
 /// The rectangle that the object moves and sizes with: its group's bounding rectangle when it is
 /// grouped.
-Rect UnitRect(const Screen& screen, const ScreenObject& object);
+Rect LoadGroupRect(const Screen& screen, const ScreenObject& object);
 
 /// The selected object and handle under a window point, with a tolerance of 2 pixels.
 struct HitResult {

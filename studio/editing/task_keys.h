@@ -76,6 +76,8 @@ struct LegendChoice {
   std::string text;     ///< Two lines of at most 9 characters, by line breaks or as they wrap.
   std::string picture;  ///< The picture file's path.
 };
+/// Whether the key shows a legend of text or of a picture.
+bool HasLegend(const model::KeyTaskLists& key);
 /// The text field's text of a legend: its first line followed by its second.
 std::string LegendText(const model::KeyLegend& legend);
 /// Stores the choice in the key, or refuses it and changes nothing: a password out of range, a

@@ -1,8 +1,11 @@
 #include "studio/editor/screen_canvas.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "platform/ui/shown_text.h"
 #include "studio/editing/object_kinds.h"
@@ -54,6 +57,7 @@ editing::Pointer ScreenCanvas::PointerOf(const QMouseEvent* event) const {
 
 void ScreenCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (!editing_.HasScreen()) return;
   if (stale_) {
     picture_ = ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths);
     stale_ = false;
@@ -65,8 +69,8 @@ void ScreenCanvas::paintEvent(QPaintEvent*) {
   if (screen.IsPopup()) {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(
-        ToQRect(editing_.State().zoom.ToWindow(screen.popupArea)).adjusted(0, 0, -1, -1));
+    painter.drawRect(ToQRect(editing_.State().zoom.PanelToWindowPixels(screen.popupArea))
+                         .adjusted(0, 0, -1, -1));
   }
   DrawSelection(painter);
   DrawBands(painter);
@@ -103,7 +107,7 @@ void ScreenCanvas::DrawSelection(QPainter& painter) const {
   painter.setBrush(kHandleColour);
   std::vector<Rect> drawn;
   for (const editing::ScreenObject* object : editing_.Chosen().Objects()) {
-    const Rect unit = zoom.ToWindow(editing::UnitRect(screen, *object));
+    const Rect unit = zoom.PanelToWindowPixels(editing::LoadGroupRect(screen, *object));
     if (std::find(drawn.begin(), drawn.end(), unit) != drawn.end()) continue;
     drawn.push_back(unit);
     for (const Point handle : editing::HandlePoints(unit)) {
@@ -137,17 +141,17 @@ void ScreenCanvas::DrawCaret(QPainter& painter) const {
   if (!typing_) return;
   const editing::Zoom& zoom = editing_.State().zoom;
   // The red band just outside the text, and the caret on its cell.
-  const Rect text = zoom.ToWindow(typing_->Object().rect);
+  const Rect text = zoom.PanelToWindowPixels(typing_->Object().rect);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(255, 0, 0), 1));
   painter.drawRect(ToQRect(text.Grown(1)).adjusted(0, 0, -1, -1));
   const editing::CellSize cell = editing::PanelCell(editing_.State(), typing_->Object().font);
   const Point at = typing_->CaretCell();
   const Point topLeft = typing_->Area().topLeft;
-  const Rect caret{zoom.ToWindow(topLeft.x + at.x * cell.width),
-                   zoom.ToWindow(topLeft.y + at.y * cell.height),
-                   zoom.ToWindow(topLeft.x + (at.x + 1) * cell.width - 1, true),
-                   zoom.ToWindow(topLeft.y + (at.y + 1) * cell.height - 1, true)};
+  const Rect caret{zoom.PanelToWindowPixels(topLeft.x + at.x * cell.width),
+                   zoom.PanelToWindowPixels(topLeft.y + at.y * cell.height),
+                   zoom.PanelToWindowPixels(topLeft.x + (at.x + 1) * cell.width - 1, true),
+                   zoom.PanelToWindowPixels(topLeft.y + (at.y + 1) * cell.height - 1, true)};
   painter.fillRect(ToQRect(caret), QColor(0, 0, 255, 96));
 }
 
@@ -194,7 +198,14 @@ void ScreenCanvas::FinishTyping() {
 }
 
 void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton || !editing_.HasScreen()) return;
+  if (typing_) {
+    // A press on the text being typed goes on typing; anywhere else the text is done.
+    const QPoint at = event->position().toPoint();
+    const Point panel{editing_.State().zoom.WindowToPanelPixels(at.x()),
+                      editing_.State().zoom.WindowToPanelPixels(at.y())};
+    if (typing_->Object().rect.Contains(panel)) return;
+  }
   FinishTyping();
   setFocus();
   const editing::Pointer pointer = PointerOf(event);
@@ -203,7 +214,8 @@ void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
     state.selector = true;
     gesture_ = editing::StartSelectGesture(editing_, pointer);
   } else {
-    const Point panel{state.zoom.ToPanel(pointer.window.x), state.zoom.ToPanel(pointer.window.y)};
+    const Point panel{state.zoom.WindowToPanelPixels(pointer.window.x),
+                      state.zoom.WindowToPanelPixels(pointer.window.y)};
     if (state.TextDisplay()) {
       if (const editing::ScreenObject* under =
               editing::FindTopmostObjectAt(editing_.CurrentScreen(), panel)) {
@@ -224,6 +236,7 @@ void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void ScreenCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (!editing_.HasScreen()) return;
   const editing::Pointer pointer = PointerOf(event);
   onCursor(QString::fromStdString(editing::CursorPositionText(editing_.State(), pointer.window)));
   if (gesture_ && (event->buttons() & Qt::LeftButton) != 0) {
@@ -251,20 +264,25 @@ void ScreenCanvas::mouseReleaseEvent(QMouseEvent* event) {
 void ScreenCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || editing_.Chosen().Count() != 1) return;
   gesture_.reset();
-  auto* text = dynamic_cast<objects::TextObject*>(editing_.Chosen().First());
-  if (text != nullptr) {
-    // Typing into a placed text keeps its rectangle.
-    const editing::CellSize cell = editing::PanelCell(editing_.State(), text->font);
-    editing::TextArea area{text->rect.TopLeft(), std::max(1, text->rect.Width() / cell.width),
-                           std::max(1, text->rect.Height() / cell.height)};
-    typing_.emplace(*text, area, cell, true, text->effect == formats::Effect::Scroll);
-    typingCreated_ = false;
-    editing_.Chosen().Clear();
-    update();
-    return;
-  }
+  if (EditTextInPlace()) return;
   onEditObject();
   AfterGesture();
+}
+
+bool ScreenCanvas::EditTextInPlace() {
+  if (editing_.Chosen().Count() != 1) return false;
+  auto* text = dynamic_cast<objects::TextObject*>(editing_.Chosen().First());
+  if (text == nullptr) return false;
+  // Typing into a placed text keeps its rectangle.
+  const editing::CellSize cell = editing::PanelCell(editing_.State(), text->font);
+  const editing::TextArea area{text->rect.TopLeft(), std::max(1, text->rect.Width() / cell.width),
+                               std::max(1, text->rect.Height() / cell.height)};
+  typing_.emplace(*text, area, cell, true, text->effect == formats::Effect::Scroll);
+  typingCreated_ = false;
+  editing_.Chosen().Clear();
+  setFocus();
+  AfterGesture();
+  return true;
 }
 
 void ScreenCanvas::AfterGesture() {
@@ -276,28 +294,28 @@ bool ScreenCanvas::TypingKey(QKeyEvent* event) {
   using editing::TextKey;
   switch (event->key()) {
     case Qt::Key_Left:
-      typing_->Key(TextKey::Left);
+      typing_->EditInPlaceKey(TextKey::Left);
       break;
     case Qt::Key_Right:
-      typing_->Key(TextKey::Right);
+      typing_->EditInPlaceKey(TextKey::Right);
       break;
     case Qt::Key_Up:
-      typing_->Key(TextKey::Up);
+      typing_->EditInPlaceKey(TextKey::Up);
       break;
     case Qt::Key_Down:
-      typing_->Key(TextKey::Down);
+      typing_->EditInPlaceKey(TextKey::Down);
       break;
     case Qt::Key_Home:
-      typing_->Key(TextKey::Home);
+      typing_->EditInPlaceKey(TextKey::Home);
       break;
     case Qt::Key_End:
-      typing_->Key(TextKey::End);
+      typing_->EditInPlaceKey(TextKey::End);
       break;
     case Qt::Key_Backspace:
-      typing_->Key(TextKey::Backspace);
+      typing_->EditInPlaceKey(TextKey::Backspace);
       break;
     case Qt::Key_Delete:
-      typing_->Key(TextKey::Delete);
+      typing_->EditInPlaceKey(TextKey::Delete);
       break;
     case Qt::Key_Insert:
       typing_->insertMode = !typing_->insertMode;
@@ -310,7 +328,7 @@ bool ScreenCanvas::TypingKey(QKeyEvent* event) {
     default: {
       const auto text = ui::ToAnsi(event->text());
       if (!text || text->size() != 1 || static_cast<unsigned char>((*text)[0]) < 32) return false;
-      typing_->Type((*text)[0]);
+      typing_->TypeInPlaceChar((*text)[0]);
       break;
     }
   }
@@ -319,6 +337,7 @@ bool ScreenCanvas::TypingKey(QKeyEvent* event) {
 }
 
 void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
+  if (!editing_.HasScreen()) return;
   if (typing_) {
     if (!TypingKey(event)) QWidget::keyPressEvent(event);
     return;
@@ -347,7 +366,7 @@ void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (editing_.Chosen().Count() == 1) onEditObject();
+      if (editing_.Chosen().Count() == 1 && !EditTextInPlace()) onEditObject();
       break;
     default:
       handled = false;
@@ -361,8 +380,28 @@ void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void ScreenCanvas::focusOutEvent(QFocusEvent* event) {
-  FinishTyping();
   QWidget::focusOutEvent(event);
+  // Typing ends when another window takes the keys, but not for the character set's buttons.
+  QTimer::singleShot(0, this, [this] {
+    const QWidget* active = QApplication::activeWindow();
+    if (hasFocus() || (active != nullptr && active->objectName() == "char_set")) return;
+    FinishTyping();
+  });
+}
+
+void ScreenCanvas::TypeCharacter(char c) {
+  if (!typing_) return;
+  typing_->TypeInPlaceChar(c);
+  Invalidate();
+}
+
+void ScreenCanvas::contextMenuEvent(QContextMenuEvent* event) {
+  const editing::HitResult hit =
+      editing::HitTestSelection(editing_.CurrentScreen(), editing_.Chosen(), editing_.State().zoom,
+                                {event->pos().x(), event->pos().y()});
+  // Over one of several selected objects no menu applies.
+  if (hit.hit != Hit::None && editing_.Chosen().Count() > 1) return;
+  onContextMenu(event->globalPos(), hit.hit != Hit::None);
 }
 
 }  // namespace orvek::editor

@@ -28,12 +28,18 @@ class ScreenCanvas final : public QWidget {
   editing::TextTyping* Typing() { return typing_ ? &*typing_ : nullptr; }
   /// Ends typing in place, keeping a typed text.
   void FinishTyping();
+  /// Starts typing into the single selected text object; false for another selection.
+  bool EditTextInPlace();
+  /// Types a character into the text being typed, as the character set does.
+  void TypeCharacter(char c);
 
   /// The status bar's cursor position and message.
   std::function<void(const QString&)> onCursor = [](const QString&) {};
   std::function<void()> onSelectionChanged = [] {};
   /// A double click or Enter on an object asks for its settings.
   std::function<void()> onEditObject = [] {};
+  /// A right click: over the single selected object, or elsewhere on the screen.
+  std::function<void(QPoint global, bool overObject)> onContextMenu = [](QPoint, bool) {};
 
   QSize sizeHint() const override;
 
@@ -45,6 +51,7 @@ class ScreenCanvas final : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   editing::Pointer PointerOf(const QMouseEvent* event) const;

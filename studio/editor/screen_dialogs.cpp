@@ -57,6 +57,40 @@ void RunPopupAreaDialog(QWidget* parent, os::Prompts& prompts, const model::Appl
   ui::RunModalDialog(dialog);
 }
 
+/// A list of screens with OK and Cancel; the row chosen, or none.
+std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QString& title,
+                                  const QStringList& lines, int current, bool withOk = true,
+                                  const std::function<void(int)>& extra = {},
+                                  const QString& extraText = {}) {
+  QDialog dialog(parent);
+  dialog.setObjectName(name);
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* list = new QListWidget(&dialog);
+  list->setObjectName("806");
+  list->addItems(lines);
+  list->setCurrentRow(std::clamp(current, 0, static_cast<int>(lines.size()) - 1));
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+  if (withOk) {
+    buttons->addButton(QDialogButtonBox::Ok)->setObjectName("ok");
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+  }
+  if (extra) {
+    QPushButton* button = buttons->addButton(extraText, QDialogButtonBox::ActionRole);
+    button->setObjectName("116");
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
+      if (list->currentRow() >= 0) extra(list->currentRow());
+    });
+  }
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted || list->currentRow() < 0) return {};
+  return list->currentRow();
+}
+
 }  // namespace
 
 std::vector<const model::Screen*> ListedScreens(const model::Application& app) {
@@ -224,30 +258,86 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
 
 std::optional<model::ScreenId> RunSelectScreenDialog(QWidget* parent, const model::Application& app,
                                                      model::ScreenId current) {
-  QDialog dialog(parent);
-  dialog.setObjectName("select_scr");
-  dialog.setWindowTitle("Select Screen");
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* list = new QListWidget(&dialog);
-  list->setObjectName("806");
   const std::vector<const model::Screen*> screens = ListedScreens(app);
+  QStringList lines;
+  int preselected = 0;
   for (const model::Screen* screen : screens) {
-    list->addItem(ScreenLine(*screen));
-    if (screen->id == current) list->setCurrentRow(list->count() - 1);
+    if (screen->id == current) preselected = static_cast<int>(lines.size());
+    lines << ScreenLine(*screen);
   }
-  if (list->currentRow() < 0 && list->count() > 0) list->setCurrentRow(0);
-  layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted || list->currentRow() < 0) return {};
-  const model::Screen* chosen = screens[static_cast<std::size_t>(list->currentRow())];
+  if (screens.empty()) return {};
+  const std::optional<int> row =
+      ChooseFromList(parent, "select_scr", "Select Screen", lines, preselected);
+  if (!row) return {};
+  const model::Screen* chosen = screens[static_cast<std::size_t>(*row)];
   if (chosen->id == current) return {};
   return chosen->id;
+}
+
+std::optional<std::uint16_t> RunGotoScreenDialog(QWidget* parent, const model::Application& app,
+                                                 std::uint16_t current) {
+  std::vector<const model::Screen*> screens;
+  QStringList lines;
+  int preselected = 0;
+  for (const model::Screen* screen : ListedScreens(app)) {
+    if (screen->IsPopup() || screen->number >= 65000) continue;
+    if (screen->number == current) preselected = static_cast<int>(screens.size());
+    screens.push_back(screen);
+    lines << ScreenLine(*screen);
+  }
+  if (screens.empty()) return {};
+  const std::optional<int> row =
+      ChooseFromList(parent, "select_scr", "Goto Screen", lines, preselected);
+  if (!row || screens[static_cast<std::size_t>(*row)]->number == 0) return {};
+  return screens[static_cast<std::size_t>(*row)]->number;
+}
+
+void RunScreensOfKeyDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
+                           std::uint16_t keyCode,
+                           const std::function<void(const model::Screen&)>& openKeys) {
+  std::vector<const model::Screen*> screens;
+  QStringList lines;
+  for (const model::Screen* screen : ListedScreens(app)) {
+    if (screen->IsPopup() || screen->number >= 65000) continue;
+    const model::KeyTaskLists* key = model::FindKeyTaskListsByKey(screen->keys, keyCode);
+    if (key == nullptr || key->IsEmpty()) continue;
+    screens.push_back(screen);
+    lines << ScreenLine(*screen);
+  }
+  if (screens.empty()) {
+    prompts.Notify({"There are no Screens for which the selected Key is defined."});
+    return;
+  }
+  (void)ChooseFromList(
+      parent, "select_scr", "Screens for which the selected Key is defined", lines, 0, false,
+      [&](int row) { openKeys(*screens[static_cast<std::size_t>(row)]); }, "&Keys of Screen");
+}
+
+std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& prompts,
+                                                const model::Application& app,
+                                                std::uint16_t current) {
+  std::vector<std::uint16_t> numbers;
+  QStringList lines;
+  int preselected = -1;
+  for (const model::Screen& screen : app.screens) {
+    if (!screen.IsPopup()) continue;
+    if (screen.number == current) preselected = static_cast<int>(numbers.size());
+    numbers.push_back(screen.number);
+    lines
+        << QString("%1    %2").arg(screen.number, 5, 10, QChar('0')).arg(ui::FromAnsi(screen.name));
+  }
+  while (true) {
+    const std::optional<int> row =
+        ChooseFromList(parent, "GOTO_POUPUP", "Goto  Popup Screen", lines, preselected);
+    if (!row && lines.isEmpty()) {
+      return {};
+    }
+    if (!row) return {};
+    if (*row >= 0 && *row < static_cast<int>(numbers.size())) {
+      return numbers[static_cast<std::size_t>(*row)];
+    }
+    prompts.Notify({"You must define valid screen number for selected task."});
+  }
 }
 
 namespace {
@@ -325,9 +415,10 @@ std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model:
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   outer->addWidget(buttons);
-  const QSize cell = screens.empty() ? QSize(320, 240) : labels.front()->sizeHint();
-  (void)cell;
-  dialog.resize(std::min(1000, 2 * 340 + 60), 620);
+  // Two columns of thumbnails, and up to two rows of them without scrolling.
+  const QSize cell = cells->sizeHint();
+  dialog.setMinimumSize(std::min(1100, cell.width() + 60),
+                        std::min(760, std::min(cell.height(), 2 * 290) + 90));
   if (ui::RunModalDialog(dialog) != QDialog::Accepted || screens.empty()) return {};
   return screens[static_cast<std::size_t>(chosen)]->id;
 }

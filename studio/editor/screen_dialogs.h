@@ -2,6 +2,7 @@
 // chooser, all screens as thumbnails, and the grid settings.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QWidget>
@@ -21,6 +22,22 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
 /// Runs "select_scr" over every screen but the built-in first one.
 std::optional<model::ScreenId> RunSelectScreenDialog(QWidget* parent, const model::Application& app,
                                                      model::ScreenId current);
+
+/// Runs "select_scr" as "Goto Screen": the base screens below 65000, for a go-to-screen task.
+/// Gives the chosen number; none when cancelled.
+std::optional<std::uint16_t> RunGotoScreenDialog(QWidget* parent, const model::Application& app,
+                                                 std::uint16_t current);
+
+/// Runs "select_scr" over the base screens whose own keys have lists for the key; when none has,
+/// says so instead. `openKeys` opens the keys of the chosen screen.
+void RunScreensOfKeyDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
+                           std::uint16_t keyCode,
+                           const std::function<void(const model::Screen&)>& openKeys);
+
+/// Runs "GOTO_POUPUP": the popup screens, for a go-to-popup task.
+std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& prompts,
+                                                const model::Application& app,
+                                                std::uint16_t current);
 
 /// Runs "all_scr": each screen drawn small, chosen by a double click or Enter.
 std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model::Application& app,

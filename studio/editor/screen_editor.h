@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
@@ -51,6 +53,8 @@ class ScreenEditor final : public QMainWindow {
   void Refresh();
 
   std::function<void()> onEdited = [] {};
+  /// The session has no screen left to show: the main window closes it.
+  std::function<void()> onCloseRequested = [] {};
   std::function<void()> onControlsChanged = [] {};
   std::function<void(const QString&)> onStatus = [](const QString&) {};
   std::function<void(const QString&)> onCursor = [](const QString&) {};
@@ -60,11 +64,25 @@ class ScreenEditor final : public QMainWindow {
   void BuildPalette();
   QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
   void UpdateControls();
+  void ShowSelectionStatus();
+  void UpdateToolSelection();
+  void UpdateGridButtons();
+  int PaletteGroup() const;
+  void UpdatePaletteForTool();
+  void ShowFontSizeControl(bool enable);
+  void ShowBorderControls(bool show);
+  void ShowFlashScrollControls(bool flash, bool scroll);
+  void ShowEditButtons(bool show);
+  void ShowColourControls(bool text, bool pen, bool fill);
   void UpdateTitle();
   void Repaint();
   void ApplyZoom(int step);
   void ChooseColour(int button);
   void OpenScreen(model::ScreenId screen);
+  void ShowContextMenu(QPoint global, bool overObject);
+  void OpenCharacterSet();
+  /// The application's display languages, the current one chosen.
+  void FillDisplayLanguageCombo();
 
   model::Application& app_;
   os::Prompts& prompts_;
@@ -81,6 +99,8 @@ class ScreenEditor final : public QMainWindow {
   QToolBar* palette_ = nullptr;
   QComboBox* fonts_ = nullptr;
   QComboBox* speeds_ = nullptr;
+  QComboBox* languages_ = nullptr;
+  QPointer<QDialog> characterSet_;
   std::map<int, QToolButton*> swatches_;
   std::map<int, QAction*> swatchActions_;
   QAction* fontsAction_ = nullptr;

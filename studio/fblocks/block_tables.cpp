@@ -415,10 +415,48 @@ constexpr OperandLetter kTimerBits[] = {{'B', 0, kLastCoil}, {'Y', 1, kLastTermi
 constexpr OperandLetter kTimerPresets[] = {
     {'D', 0, kLastRegisterPair}, {'K', 2, kLargestDoubleWord}, {'@', 3, kLastRegister}};
 
+/// An operand whose record keeps the kind and the number in fields of their own.
+Field<model::HstConfig> TimerOperand(std::string_view title, std::span<const OperandLetter> letters,
+                                     std::uint8_t model::HstTimer::*kind,
+                                     std::int32_t model::HstTimer::*number) {
+  using Config = model::HstConfig;
+  return {{std::string(title), "( " + RangeText(letters) + " )", {}, letters},
+          [=](const Config& config, int) {
+            const model::HstTimer& timer = config.timers[0];
+            return OperandText(letters, {timer.*kind, timer.*number});
+          },
+          [=](Config& config, int, std::string_view text, const std::string& what) -> Status {
+            const Result<Operand> operand = ReadOperandText(letters, text, what);
+            ORVEK_TRY(operand);
+            config.timers[0].*kind = static_cast<std::uint8_t>(operand->kind);
+            config.timers[0].*number = operand->number;
+            return {};
+          }};
+}
+
+/// The ladder block that the timer runs; no name is "None".
+Field<model::HstConfig> TimerBlock() {
+  using Config = model::HstConfig;
+  return {{"Block",
+           os::Format("( a ladder block of up to %zu characters, or None )", kLongestBlockName)},
+          [](const Config& config, int) {
+            const model::BlockName& name = config.timers[0].block;
+            return std::string(name.data(), strnlen(name.data(), name.size()));
+          },
+          [](Config& config, int, std::string_view text, const std::string& what) -> Status {
+            const std::string name = text.empty() ? "None" : std::string(text);
+            if (name.size() > kLongestBlockName) {
+              return Wrong(what, os::Format("a name of at most %zu characters", kLongestBlockName));
+            }
+            config.timers[0].block = {};
+            std::ranges::copy(name, config.timers[0].block.begin());
+            return {};
+          }};
+}
+
 Layout<model::HstConfig> HighSpeedTimerLayout() {
   using Config = model::HstConfig;
-  const std::string blockHint =
-      os::Format("( a ladder block of up to %zu characters, or None )", kLongestBlockName);
+  using model::HstTimer;
   return {.name = "high_speed_timer",
           .title = "High speed Timer",
           .rowName = "Timer",
@@ -428,45 +466,9 @@ Layout<model::HstConfig> HighSpeedTimerLayout() {
                   "Timer", kOffOn,
                   [](const Config& config, int) { return config.timers[0].enabled == 1 ? 1 : 0; },
                   [](Config& config, int, int index) { config.timers[0].enabled = index; }),
-              {{"Bit", "( " + RangeText(kTimerBits) + " )", {}, kTimerBits},
-               [](const Config& config, int) {
-                 const model::HstTimer& timer = config.timers[0];
-                 return OperandText(kTimerBits, {timer.bitKind != 0 ? 1 : 0, timer.bit});
-               },
-               [](Config& config, int, std::string_view text, const std::string& what) -> Status {
-                 const Result<Operand> bit = ReadOperandText(kTimerBits, text, what);
-                 ORVEK_TRY(bit);
-                 config.timers[0].bitKind = static_cast<std::uint8_t>(bit->kind);
-                 config.timers[0].bit = bit->number;
-                 return {};
-               }},
-              {{"Preset", "( " + RangeText(kTimerPresets) + " )", {}, kTimerPresets},
-               [](const Config& config, int) {
-                 const model::HstTimer& timer = config.timers[0];
-                 return OperandText(kTimerPresets, {timer.presetKind, timer.preset});
-               },
-               [](Config& config, int, std::string_view text, const std::string& what) -> Status {
-                 const Result<Operand> preset = ReadOperandText(kTimerPresets, text, what);
-                 ORVEK_TRY(preset);
-                 config.timers[0].presetKind = static_cast<std::uint8_t>(preset->kind);
-                 config.timers[0].preset = preset->number;
-                 return {};
-               }},
-              {{"Block", blockHint},
-               [](const Config& config, int) {
-                 const model::BlockName& name = config.timers[0].block;
-                 return std::string(name.data(), strnlen(name.data(), name.size()));
-               },
-               [](Config& config, int, std::string_view text, const std::string& what) -> Status {
-                 const std::string name = text.empty() ? "None" : std::string(text);
-                 if (name.size() > kLongestBlockName) {
-                   return Wrong(what,
-                                os::Format("a name of at most %zu characters", kLongestBlockName));
-                 }
-                 config.timers[0].block = {};
-                 std::ranges::copy(name, config.timers[0].block.begin());
-                 return {};
-               }},
+              TimerOperand("Bit", kTimerBits, &HstTimer::bitKind, &HstTimer::bit),
+              TimerOperand("Preset", kTimerPresets, &HstTimer::presetKind, &HstTimer::preset),
+              TimerBlock(),
           }};
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,17 +9,17 @@
 
 namespace orvek::model {
 
-/// What a global key of the older models shows on its button: two short lines of text, or a
-/// picture from a file.
+/// What a key of the panel's keypad shows beside it: two lines of text or a picture. Only the
+/// project keeps it.
 struct KeyLegend {
-  enum class Kind : std::uint8_t { Text = 1, Picture = 2 };
+  enum class Kind : std::uint8_t { None = 0, Text = 1, Picture = 2 };
   static constexpr std::size_t kMaxLineLength = 9;
-  static constexpr std::size_t kMaxPictureLength = 80;
+  static constexpr std::size_t kMaxPictureFileLength = 80;
 
-  Kind kind = Kind::Text;
+  Kind kind = Kind::None;
   std::string firstLine;
   std::string secondLine;
-  std::string picture;  ///< The picture file's path.
+  std::string pictureFile;
 
   bool operator==(const KeyLegend&) const = default;
 };
@@ -33,7 +32,7 @@ struct KeyTaskLists {
   std::uint8_t kind = 0;
   std::int32_t option = 0;
   KeyTaskListSet lists;
-  std::optional<KeyLegend> legend;  ///< Global keys of the older models only.
+  KeyLegend legend;  ///< Of a global key.
 
   TaskList& List(KeyPhase phase) { return lists[static_cast<std::size_t>(phase)]; }
   const TaskList& List(KeyPhase phase) const { return lists[static_cast<std::size_t>(phase)]; }

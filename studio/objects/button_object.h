@@ -6,13 +6,14 @@
 #include <array>
 #include <string>
 
+#include "plugins/common/plugin_limits.h"
 #include "plugins/numentry/keypad_settings.h"
 #include "studio/objects/text_kinds.h"
 
 namespace orvek::objects {
 
-inline constexpr int kLanguageSlots = 10;
-inline constexpr std::int32_t kNoPicture = -100;
+inline constexpr int kLanguageSlots = plugins::kLanguages;
+inline constexpr std::int32_t kNoPicture = plugins::kNoPicture;
 
 enum class ButtonStyle : std::uint8_t {
   Raised = 0,   ///< A key with light and shadow edges.

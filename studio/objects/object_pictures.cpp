@@ -56,6 +56,25 @@ raster::PixelImage RenderObject(const PanelObject& object, raster::ColourModel c
                     [&](const plugins::PluginCanvas& canvas) { object.Draw(canvas); });
 }
 
+Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibrary& library,
+                                 const std::function<void(std::string_view)>& status) {
+  status("Upgrading application, please wait...");
+  Status upgraded;
+  for (model::Screen& screen : app.screens) {
+    if (app.IsEv3() && screen.IsPasswordScreen()) continue;
+    for (const auto& object : screen.objects) {
+      PanelObject* panel = AsPanelObject(*object);
+      if (panel == nullptr) continue;
+      panel->Refresh();
+      upgraded = RenderObjectPictures(*panel, library, ColoursOf(app.productId), screen.background);
+      if (!upgraded) break;
+    }
+    if (!upgraded) break;
+  }
+  status("");
+  return upgraded;
+}
+
 Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& library,
                             raster::ColourModel colours, Rgb background) {
   object.Refresh();

@@ -1,6 +1,9 @@
 // The panel pictures of the kinds that the panel shows as pictures: keypads, buttons and lamps.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "studio/model/application.h"
 #include "studio/objects/panel_object.h"
 #include "studio/pictures/picture_library.h"
@@ -19,5 +22,11 @@ raster::PixelImage RenderObject(const PanelObject& object, raster::ColourModel c
 /// library, and keeps their indexes in the object. Other kinds have none.
 Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& library,
                             raster::ColourModel colours, Rgb background);
+
+/// Lays every object out again and renders anew the pictures of those drawn into the library, as
+/// after an older file was read or the languages changed; screen 0 of the EV3 and later models
+/// keeps its own. `status` shows "Upgrading application, please wait..." meanwhile.
+Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibrary& library,
+                                 const std::function<void(std::string_view)>& status);
 
 }  // namespace orvek::objects

@@ -1,8 +1,10 @@
 #include "studio/pictures/panel_fonts.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "formats/bitmap_font_file.h"
@@ -170,6 +172,31 @@ Status WriteThreeFontsToApplication(const Path& workingFolder, ByteWriter& appli
   }
   application.Put(section.Data());
   return {};
+}
+
+Status RestoreDefaultPanelFonts(const Path& workingFolder) {
+  for (const char* font : {"5x7", "7x14", "10x14", "20x28"}) {
+    const Path working = workingFolder / (std::string("Orvek") + font + ".fnt");
+    const Path template_ = workingFolder / (std::string("DefOrvek") + font + ".fnt");
+    if (!os::FileExists(working) || !os::FileExists(template_)) {
+      return Failure("Error in opening font file '" + working.filename().string() + "'");
+    }
+    ORVEK_TRY(os::CopyFile(template_, working));
+  }
+  return {};
+}
+
+bool PanelFontHasGlyphs(const Path& workingFolder) {
+  constexpr std::size_t kGlyphsStart = 1696;
+  constexpr std::size_t kGlyphBytes = 1536;
+  const Result<Bytes> file = os::ReadFile(workingFolder / "Orvek5x7.fnt");
+  if (!file || file->size() <= kGlyphsStart) return false;
+  const std::size_t end = std::min(file->size(), kGlyphsStart + kGlyphBytes);
+  for (std::size_t i = kGlyphsStart; i < end; ++i) {
+    const auto value = static_cast<std::int8_t>((*file)[i]);
+    if (value > 0) return true;
+  }
+  return false;
 }
 
 Status RestoreFourFontFiles(const Path& workingFolder, ByteReader& application) {

@@ -30,4 +30,12 @@ Status WriteThreeFontsToApplication(const Path& workingFolder, ByteWriter& appli
 Status RestoreFourFontFiles(const Path& workingFolder, ByteReader& application);
 Status RestoreThreeFontFiles(const Path& workingFolder, ByteReader& application);
 
+/// Copies the templates "DefOrvek5x7.fnt", "DefOrvek7x14.fnt", "DefOrvek10x14.fnt" and
+/// "DefOrvek20x28.fnt" over the working font files, in that order, each file replaced whole. A pair
+/// of which either file is missing stops it there.
+Status RestoreDefaultPanelFonts(const Path& workingFolder);
+
+/// Whether "Orvek5x7.fnt" has any glyph drawn: a restored font file without one is of no use.
+bool PanelFontHasGlyphs(const Path& workingFolder);
+
 }  // namespace orvek::pictures

@@ -58,8 +58,11 @@ BlockTableDialog::BlockTableDialog(QWidget* parent, os::Prompts& prompts, fblock
   }
   grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  grid_->horizontalHeader()->setStretchLastSection(true);
+  // A few settings share the width; many scroll, each as wide as it needs.
+  constexpr int kColumnsThatFit = 6;
+  grid_->horizontalHeader()->setSectionResizeMode(grid_->columnCount() <= kColumnsThatFit
+                                                      ? QHeaderView::Stretch
+                                                      : QHeaderView::ResizeToContents);
   grid_->setMinimumSize(720, 160 + 30 * std::min(table_.capacity, 8));
   AddWide(grid_);
   // What the current cell takes, for those who work from the keyboard.

@@ -46,7 +46,7 @@ DownloadDialog::DownloadDialog(QWidget* parent, const TransferContext& context,
     : TransferDialog(parent, context, false), app_(app), imageSize_(imageSize) {
   setObjectName("dnld_upld_EV4");
   auto* grid = new QGridLayout;
-  const char* names[] = {"&Application", "&Firmware", "F&onts", "&Ladder"};
+  const char* names[] = {"Appl&ication", "&Firmware", "F&onts", "&Ladder"};
   const auto flags = transfer::UnpackByteToFlags(context.choices.downloadOptions);
   for (int part = 0; part < 4; ++part) {
     parts_[part] = new QCheckBox(names[part]);

@@ -128,22 +128,7 @@ void TransferDialog::Build(QGridLayout* choices) {
   top->addWidget(picture_);
   top->addLayout(choices, 1);
   layout->addLayout(top);
-
-  auto* port = new QHBoxLayout;
-  portButton_ = new QPushButton("Communication &Port");
-  portButton_->setObjectName("805");
-  portName_ = new QLabel(PortName(context_.choices.portIndex));
-  portName_->setObjectName("806");
-  port->addWidget(portButton_);
-  port->addWidget(portName_, 1);
-  modeLabel_ = new QLabel("&Mode");
-  modeLabel_->setObjectName("401");
-  mode_ = new QComboBox;
-  mode_->setObjectName("402");
-  modeLabel_->setBuddy(mode_);
-  port->addWidget(modeLabel_);
-  port->addWidget(mode_);
-  layout->addLayout(port);
+  layout->addLayout(BuildPortRow());
 
   status_ = new QLabel;
   status_->setObjectName("804");
@@ -154,8 +139,39 @@ void TransferDialog::Build(QGridLayout* choices) {
   layout->addWidget(status_);
   progress_ = new TransferProgressBar;
   layout->addWidget(progress_, 0, Qt::AlignCenter);
+  layout->addLayout(BuildButtons());
 
-  auto* buttons = new QHBoxLayout;
+  connect(portButton_, &QPushButton::clicked, this, [this] { ChoosePort(); });
+  connect(mode_, &QComboBox::currentIndexChanged, this, [this](int index) { ModeChanged(index); });
+  connect(close_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(abort_, &QPushButton::clicked, this, [this] { Abort(); });
+}
+
+QHBoxLayout* TransferDialog::BuildPortRow() {
+  auto* row = new QHBoxLayout;
+  portButton_ = new QPushButton("Communication &Port");
+  portButton_->setObjectName("805");
+  portName_ = new QLabel(PortName(context_.choices.portIndex));
+  portName_->setObjectName("806");
+  row->addWidget(portButton_);
+  row->addWidget(portName_, 1);
+  modeLabel_ = new QLabel("&Mode");
+  modeLabel_->setObjectName("401");
+  mode_ = new QComboBox;
+  mode_->setObjectName("402");
+  modeLabel_->setBuddy(mode_);
+  row->addWidget(modeLabel_);
+  row->addWidget(mode_);
+  // The USB link of the panels is not offered yet: its choice stands, greyed.
+  mode_->addItem("Serial");
+  mode_->addItem("USB");
+  static_cast<QStandardItemModel*>(mode_->model())->item(1)->setEnabled(false);
+  mode_->setCurrentIndex(0);
+  return row;
+}
+
+QHBoxLayout* TransferDialog::BuildButtons() {
+  auto* row = new QHBoxLayout;
   start_ = new QPushButton(upload_ ? "&Upload" : "&Download");
   start_->setObjectName("807");
   start_->setDefault(true);
@@ -167,22 +183,10 @@ void TransferDialog::Build(QGridLayout* choices) {
   help_->setObjectName("help");
   for (QPushButton* button : {start_, abort_, close_, help_}) {
     button->setAutoDefault(false);
-    buttons->addWidget(button);
+    row->addWidget(button);
   }
-  layout->addLayout(buttons);
   abort_->hide();
-
-  // The USB link of the panels is not offered yet: its choice stands, greyed.
-  mode_->addItem("Serial");
-  mode_->addItem("USB");
-  auto* items = static_cast<QStandardItemModel*>(mode_->model());
-  items->item(1)->setEnabled(false);
-  mode_->setCurrentIndex(0);
-
-  connect(portButton_, &QPushButton::clicked, this, [this] { ChoosePort(); });
-  connect(mode_, &QComboBox::currentIndexChanged, this, [this](int index) { ModeChanged(index); });
-  connect(close_, &QPushButton::clicked, this, [this] { reject(); });
-  connect(abort_, &QPushButton::clicked, this, [this] { Abort(); });
+  return row;
 }
 
 QString TransferDialog::StatusText() const { return status_->text(); }

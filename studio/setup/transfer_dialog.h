@@ -20,6 +20,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QThread;
@@ -125,6 +126,8 @@ class TransferDialog : public QDialog {
  private:
   class PostedView;
 
+  QHBoxLayout* BuildPortRow();
+  QHBoxLayout* BuildButtons();
   void ChoosePort();
   void ModeChanged(int index);
   void Finished(const Status& outcome);

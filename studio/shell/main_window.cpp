@@ -33,6 +33,7 @@
 #include "platform/ui/shown_text.h"
 #include "studio/appfile/compile.h"
 #include "studio/appfile/monitor_files.h"
+#include "studio/appfile/password_screen.h"
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/editor/screen_canvas.h"
@@ -110,16 +111,16 @@ constexpr Command kCommands[] = {
     {130, "Screen", "Screen &Information...", "", A::WhileEditing, "", "Screen Information", "Number, name and settings of the screen.", &M::RunEditorCommand},
     {152, "Screen", "&View All Screens", "", A::WhileEditing, "", "View All Screens", "All screens, to choose one.", &M::RunEditorCommand, true},
     {144, "Screen", "Se&lect Screen...", "", A::WhileEditing, "", "Select Screen", "Choose the screen to edit.", &M::RunEditorCommand},
-    {171, "Screen", "&Task-lists of Screen...", "", A::NotBuilt, "", "Screen task lists", "", nullptr},
+    {171, "Screen", "&Task-lists of Screen...", "", A::WhileEditing, "", "Screen task lists", "The tasks before showing, while showing and after hiding the screen.", &M::RunEditorCommand},
     {116, "Screen", "&Keys of Screen...", "", A::NotBuilt, "", "Keys of Screen", "", nullptr},
-    {143, "Screen", "&Character Set...", "", A::NotBuilt, "", "Character Set", "", nullptr},
+    {143, "Screen", "&Character Set...", "", A::WhileEditing, "", "Character Set", "Every character of the panel font, to type into the text.", &M::RunEditorCommand},
     {172, "Screen", "Zoom &In", "", A::WhileEditing, "", "Zoom In", "Show the screen larger.", &M::RunEditorCommand, true},
     {173, "Screen", "Zoom &Out", "", A::WhileEditing, "", "Zoom Out", "Show the screen smaller.", &M::RunEditorCommand},
     {128, "Screen", "Show Alpha-numeric &Grid", "", A::WhileEditing, "", "Alpha-numeric grid", "Show or hide the grid dots.", &M::RunEditorCommand},
     {127, "Screen", "Show Touch-screen G&rid", "", A::WhileEditing, "", "Touch-screen grid", "Show or hide the touch cells.", &M::RunEditorCommand},
     {918, "Screen", "Grid &Configuration...", "", A::WhileEditing, "", "", "Grid steps and snapping.", &M::RunEditorCommand},
     {914, "Screen", "Hide &Screen Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
-    {917, "Screen", "&Close Screens session", "", A::WhileEditing, "", "", "Close the screen editor.", &M::CloseScreens},
+    {917, "Screen", "&Close Screens session", "", A::WhileEditing, "", "", "Close the screen editor.", &M::CloseScreenSession},
 
     {212, "Objects", "&Selector", "", A::WhileEditing, "", "Selector", "Select, move and size objects.", &M::RunEditorCommand},
     {101, "Objects", "&Text", "", A::WhileEditing, "", "Text", "", &M::RunEditorCommand, true},
@@ -400,7 +401,7 @@ void MainWindow::UpdateMenusForApplication() {
   UpdateWindowTitle();
   const bool open = session_.IsOpen();
   if (editor_ != nullptr && (!open || &editor_->Editing().App() != session_.App())) {
-    CloseScreens();
+    CloseScreenSession();
     return;
   }
   for (const Command& command : kCommands) {
@@ -533,6 +534,10 @@ void MainWindow::NewApplication() {
   pictures::PictureLibrary library(installation_.WorkingFolder(),
                                    objects::LibraryKindOf(app.productId));
   if (!prompts_.Report(objects::CreateNewApplicationScreens(app, library, {}))) return;
+  if (app.Display() == model::DisplayClass::Graphic800x600) {
+    const appfile::ImageServices services{installation_, objects_, prompts_};
+    if (!prompts_.Report(appfile::ImportPasswordScreenData(app, services, library))) return;
+  }
   if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
       (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
     mode_ = CommunicationMode::Serial;
@@ -1056,6 +1061,9 @@ void MainWindow::OpenScreens() {
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
   editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
+  editor_->onCloseRequested = [this] {
+    QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
+  };
   setCentralWidget(editor_);
   if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
   ShowStatus("No object is selected.");
@@ -1063,7 +1071,7 @@ void MainWindow::OpenScreens() {
   editor_->Canvas().setFocus();
 }
 
-void MainWindow::CloseScreens() {
+void MainWindow::CloseScreenSession() {
   if (editor_ == nullptr) return;
   editor_->Canvas().FinishTyping();
   editor::ScreenEditor* closing = editor_;

@@ -73,7 +73,7 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   /// The screen editor: opened by Screens, closed by its own command or with the project.
   void OpenScreens();
-  void CloseScreens();
+  void CloseScreenSession();
   void RunEditorCommand();
   editor::ScreenEditor* Editor() { return editor_; }
 

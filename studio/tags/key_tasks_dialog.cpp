@@ -281,10 +281,9 @@ bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLis
       preview->hide();
       return;
     }
-    const bool isPicture = key.legend && key.legend->kind == Kind::Picture;
+    const bool isPicture = key.legend.kind == Kind::Picture;
     kinds.button(isPicture ? 1 : 0)->setChecked(true);
-    if (!isPicture)
-      text->setPlainText(ui::FromAnsi(key.legend ? editing::LegendText(*key.legend) : ""));
+    if (!isPicture) text->setPlainText(ui::FromAnsi(editing::LegendText(key.legend)));
     applyKind(isPicture ? 1 : 0);
   };
   QObject::connect(&kinds, &QButtonGroup::idClicked, &dialog, applyKind);
@@ -292,9 +291,9 @@ bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLis
   QObject::connect(preview, &QPushButton::clicked, &dialog, [&] {
     if (browse()) showPicture();
   });
-  if (key.legend) picture = key.legend->picture;
-  change.setChecked(key.legend.has_value());
-  applyChange(key.legend.has_value());
+  picture = key.legend.pictureFile;
+  change.setChecked(editing::HasLegend(key));
+  applyChange(editing::HasLegend(key));
   dialog.OnAccept([&]() -> Status {
     editing::LegendChoice choice;
     choice.password = password.Text();

@@ -44,7 +44,7 @@ constexpr KeypadLayout kLayouts[] = {
 void DrawLegend(QPixmap& face, const model::KeyLegend& legend) {
   QPainter p(&face);
   if (legend.kind == model::KeyLegend::Kind::Picture) {
-    const QPixmap picture(QString::fromLocal8Bit(legend.picture.c_str()));
+    const QPixmap picture(QString::fromLocal8Bit(legend.pictureFile.c_str()));
     if (!picture.isNull()) p.drawPixmap(2, 2, picture.scaled(24, 24));
     return;
   }
@@ -142,8 +142,9 @@ void KeypadPicker::Repaint(const editing::KeySelection& selection) {
     QPixmap face = DrawKeyPicture(picture, chosen);
     const model::KeyTaskLists* global =
         model::FindKeyTaskListsByKey(app_.globalKeys, static_cast<std::uint16_t>(key));
-    if (global != nullptr && !global->IsEmpty() && global->legend)
-      DrawLegend(face, *global->legend);
+    if (global != nullptr && !global->IsEmpty() && editing::HasLegend(*global)) {
+      DrawLegend(face, global->legend);
+    }
     button->setIcon(QIcon(face));
   }
 }

@@ -137,8 +137,7 @@ void PlcBlockDialog::StartEditor(const std::optional<std::string>& block) {
   app_.ladderRebuild = true;
   edit_->setEnabled(false);
   new_->setEnabled(false);
-  // A failed start shows nothing: the editor simply does not come.
-  (void)build::StartLadderEditor(installation_, app_.productId, block, editor_);
+  prompts_.Report(build::StartLadderEditor(installation_, app_.productId, block, editor_));
   edit_->setEnabled(true);
   new_->setEnabled(true);
 }

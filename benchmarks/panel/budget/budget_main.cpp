@@ -87,6 +87,7 @@ int main() {
     KeyTask();
     KeyTaskIntrBased();
     GetAsciiInfo();
+    IbmCommunication();
     ReadBroadCastInfo();
     SendModbusSlaveResponses();
     LoadNodeStatus();

@@ -8,8 +8,12 @@
 #define ORVEK_EMPTY_DRIVER(n) ORVEK_PORT_DRIVER_ENTRIES(ORVEK_EMPTY_ENTRY, n)
 #define ORVEK_EXPAND(macro, n) macro(n)
 
+#define ORVEK_JOIN(a, n) a##n
+#define ORVEK_NAMED(a, n) ORVEK_JOIN(a, n)
+
 extern "C" {
 ORVEK_EXPAND(ORVEK_EMPTY_DRIVER, ORVEK_DRIVER_PORT)
+unsigned char ORVEK_NAMED(CheckResponse, ORVEK_DRIVER_PORT)() { return 0; }
 
 // Ports 1 and 2 also have a flag that their driver raises when a frame is complete.
 #if ORVEK_DRIVER_PORT == 1

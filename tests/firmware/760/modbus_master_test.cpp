@@ -183,6 +183,16 @@ TEST(ModbusMasterWrites, TasksWriteACoilAndSixteenAndThirtyTwoBitRegisters) {
   EXPECT_EQ(server.HoldingOf(11), 0x1234);
 }
 
+TEST(ModbusMasterWithoutPlc, LetsThePcLinkInWhileNoNodeAnswers) {
+  orvek::test::TemporaryHome home;
+  const test::ApplicationImages images =
+      test::BuildApplicationImages(home, test::MakeApplication({}));
+  test::RunningPanel panel(images);
+  panel.Run(6000);  // The probe of the only node fails: the port serves the PC link.
+  test::RawLine pc(panel.Port1());
+  EXPECT_EQ(pc.Ask(panel, {0xEE}, 50), std::vector<std::uint8_t>{0xF0});
+}
+
 TEST_F(ModbusMaster, ShowsNoWrongValueWhileTheLineIsCutOrNoisyAndResumesAfter) {
   server->Holding(0, 1111);
   ASSERT_TRUE(RunUntilShown(kHolding, "01111", 20000));

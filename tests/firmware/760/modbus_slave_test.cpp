@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,6 +15,7 @@ namespace orvek::firmware {
 namespace {
 
 constexpr int kSelf = 7;
+constexpr std::uint16_t kPopup = 65010;
 
 /// A row of the panel's map as the master sees it: coils or holding registers, by PDU address.
 struct MapRow {
@@ -44,7 +44,8 @@ class ModbusSlave : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = std::make_unique<orvek::test::TemporaryHome>();
-    images = test::BuildApplicationImages(*home, test::MakeApplication({.slaveAddress = kSelf}));
+    images = test::BuildApplicationImages(
+        *home, test::MakeApplication({.slaveAddress = kSelf, .popup = kPopup}));
   }
   static void TearDownTestSuite() { home.reset(); }
 
@@ -129,50 +130,23 @@ TEST_F(ModbusSlave, KeepsAnEepromRegisterOverAPowerCycle) {
   EXPECT_EQ(Read(false, 30010), std::vector<int>{31337});
 }
 
-/// The frames a master sends and the panel answers, byte for byte, on the panel's terminal.
-class RawMaster {
- public:
-  explicit RawMaster(const Path& port) {
-    descriptor_ = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    EXPECT_GE(descriptor_, 0);
-    termios settings{};
-    tcgetattr(descriptor_, &settings);
-    cfmakeraw(&settings);
-    cfsetspeed(&settings, B19200);
-    tcsetattr(descriptor_, TCSANOW, &settings);
-  }
-  ~RawMaster() { close(descriptor_); }
-
-  static std::vector<std::uint8_t> WithCrc(std::vector<std::uint8_t> frame) {
-    std::uint16_t crc = 0xFFFF;
-    for (const std::uint8_t byte : frame) {
-      crc ^= byte;
-      for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    }
-    frame.push_back(static_cast<std::uint8_t>(crc));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-  }
-
-  std::vector<std::uint8_t> Ask(test::RunningPanel& panel, const std::vector<std::uint8_t>& frame) {
-    EXPECT_EQ(write(descriptor_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
-    panel.Run(300);
-    std::vector<std::uint8_t> answer(256);
-    const ssize_t got = read(descriptor_, answer.data(), answer.size());
-    answer.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return answer;
-  }
-
- private:
-  int descriptor_ = -1;
-};
+TEST_F(ModbusSlave, OpensAndClosesThePopupThatTheMasterAsksFor) {
+  ASSERT_TRUE(Write(false, 20023, kPopup));
+  ASSERT_TRUE(Write(true, 20020, 1));
+  panel->Run(500);
+  panel->SavePicture("modbus_slave_popup");
+  EXPECT_TRUE(panel->ShowsText(test::kPopupTextRect, test::kPopupText));
+  ASSERT_TRUE(Write(true, 20020, 0));
+  panel->Run(500);
+  EXPECT_FALSE(panel->ShowsText(test::kPopupTextRect, test::kPopupText));
+}
 
 TEST_F(ModbusSlave, AnswersFramesByteForByte) {
-  RawMaster master(panel->Port1());
-  const auto request = RawMaster::WithCrc({kSelf, 0x06, 0xC3, 0x50, 0x12, 0x34});
+  test::RawLine master(panel->Port1());
+  const auto request = test::RawLine::WithCrc({kSelf, 0x06, 0xC3, 0x50, 0x12, 0x34});
   EXPECT_EQ(master.Ask(*panel, request), request) << "a register write echoes the request";
-  EXPECT_EQ(master.Ask(*panel, RawMaster::WithCrc({kSelf, 0x03, 0xC3, 0x50, 0x00, 0x01})),
-            RawMaster::WithCrc({kSelf, 0x03, 0x02, 0x12, 0x34}));
+  EXPECT_EQ(master.Ask(*panel, test::RawLine::WithCrc({kSelf, 0x03, 0xC3, 0x50, 0x00, 0x01})),
+            test::RawLine::WithCrc({kSelf, 0x03, 0x02, 0x12, 0x34}));
 
   const std::vector<std::vector<std::uint8_t>> refused = {
       // Two registers, but a byte count of 2 and two data bytes.
@@ -183,11 +157,11 @@ TEST_F(ModbusSlave, AnswersFramesByteForByte) {
       {kSelf, 0x01, 0x75, 0x30, 0x07, 0xD1},
   };
   for (const auto& frame : refused) {
-    EXPECT_EQ(master.Ask(*panel, RawMaster::WithCrc(frame)),
-              RawMaster::WithCrc({kSelf, static_cast<std::uint8_t>(frame[1] | 0x80), 0x03}));
+    EXPECT_EQ(master.Ask(*panel, test::RawLine::WithCrc(frame)),
+              test::RawLine::WithCrc({kSelf, static_cast<std::uint8_t>(frame[1] | 0x80), 0x03}));
   }
   EXPECT_TRUE(
-      master.Ask(*panel, RawMaster::WithCrc({kSelf + 1, 0x03, 0xC3, 0x50, 0x00, 0x01})).empty())
+      master.Ask(*panel, test::RawLine::WithCrc({kSelf + 1, 0x03, 0xC3, 0x50, 0x00, 0x01})).empty())
       << "another node's request";
 }
 

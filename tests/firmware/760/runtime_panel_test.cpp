@@ -21,12 +21,14 @@
 #include "studio/model/application.h"
 #include "studio/model/tag_lists.h"
 #include "studio/objects/builtin_screens.h"
+#include "studio/objects/button_object.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
+#include "studio/objects/touch_kinds.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
@@ -43,6 +45,7 @@ using orvek::test::Must;
 
 constexpr model::ProductId kProduct = 523;
 constexpr raster::Rect kEntry{100, 300, 159, 315};
+constexpr std::uint32_t kBatteryRam = 0x30000000;
 
 class Answers final : public os::Prompts {
  public:
@@ -94,8 +97,8 @@ class RuntimePanel : public testing::Test {
     app_ = model::NewApplication(kProduct, formats::Orientation::Horizontal,
                                  {2026, 12, 28, 9, 0, 0}, "English (United States)");
     app_.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
-    pictures::PictureLibrary library(home->WorkingFolder(), objects::LibraryKindOf(kProduct));
-    Must(objects::CreateNewApplicationScreens(app_, library, {}));
+    library_.emplace(home->WorkingFolder(), objects::LibraryKindOf(kProduct));
+    Must(objects::CreateNewApplicationScreens(app_, *library_, {}));
     model::NetworkNode& own = *app_.nodes.FindOwnPanelNode();
     const model::BlockId block =
         own.blocks.Append({.start = "D0000", .size = 8, .registerPrefix = "D"}).id;
@@ -152,6 +155,40 @@ class RuntimePanel : public testing::Test {
     EXPECT_TRUE(board_->Peek(Symbol("Data_Reg_Arry") + 2 * n, bytes));
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
   }
+  std::uint16_t ScreenRegister() {
+    std::uint8_t bytes[2] = {};
+    EXPECT_TRUE(board_->Peek(Symbol("Sys_Reg_Arry") + 10, bytes));
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+  }
+
+  model::TagId PanelTag(std::string_view address) {
+    const model::Tag* tag = model::FindPanelTagByAddress(app_, address);
+    EXPECT_NE(tag, nullptr) << address;
+    return tag != nullptr ? tag->id : model::TagId{};
+  }
+
+  /// A bit button that runs `task` when it is pressed.
+  void TouchArea(model::Screen& screen, raster::Rect rect, const model::Task& task) {
+    std::unique_ptr<objects::ButtonObject> button =
+        objects::NewBitButton(app_, ObjectTypeCode::BitButton);
+    button->rect = rect;
+    button->lists[static_cast<std::size_t>(formats::KeyPhase::Press)].push_back(task);
+    Must(objects::RenderObjectPictures(*button, *library_, objects::ColoursOf(kProduct),
+                                       screen.background));
+    screen.InsertObjectIntoScreen(std::move(button));
+  }
+
+  model::Task Write(std::string_view address, double value) {
+    model::Task task = model::Task::Of(formats::TaskCode::Write);
+    task.tagA = PanelTag(address);
+    task.constant = value;
+    return task;
+  }
+
+  static raster::Point Centre(const raster::Rect& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
   /// The display as the application sees it.
   raster::Rgb Shown(int x, int y) const {
     const emulator::LcdPicture picture = board_->Lcd().Picture();
@@ -200,6 +237,7 @@ class RuntimePanel : public testing::Test {
   inline static std::unique_ptr<test::PanelImages> images;
 
   model::Application app_;
+  std::optional<pictures::PictureLibrary> library_;
   model::TagId data_[8];
   std::unique_ptr<orvek::test::TemporaryFolder> state_;
   std::unique_ptr<Board760> board_;
@@ -263,6 +301,130 @@ TEST_F(RuntimePanel, DrawsTheScreenAsTheEditorDoesAndTakesAValueThroughThePopupK
   Touch(centre(formats::KeyFunction::AcceptEntry));
   Run(300);
   EXPECT_EQ(DataRegister(1), 42);
+}
+
+TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithItsPassword) {
+  model::Screen& first = AddScreen(1, 0xC0C0C0);
+  TouchArea(first, {0, 500, 99, 599}, Write("S0005", 2));
+  TouchArea(first, {200, 500, 299, 599}, Write("S0005", 3));
+  TouchArea(first, {400, 500, 499, 599}, Write("S0005", 99));
+  model::Screen& second = AddScreen(2, 0x808080);
+  Place<objects::TextObject>(second, ObjectTypeCode::Text, {20, 20, 79, 27}, 0x808080, 0).text =
+      "Second";
+  TouchArea(second, {0, 500, 99, 599}, model::Task::GoToScreen(1));
+  model::Screen& secret = AddScreen(3, 0xFFFFFF);
+  secret.password = 12;
+  Place<objects::TextObject>(secret, ObjectTypeCode::Text, {20, 20, 79, 27}, 0xFFFFFF, 0).text =
+      "Secret";
+  TouchArea(secret, {400, 500, 499, 599}, Write("S0005", 99));
+  Start();
+  ASSERT_EQ(ScreenRegister(), 1);
+
+  Touch({50, 550});
+  EXPECT_EQ(ScreenRegister(), 2);
+  SavePicture("runtime_screen2.png");
+  EXPECT_EQ(Differences(Edited(second), {0, 0, 799, 499}), 0);
+  Touch({50, 550});
+  ASSERT_EQ(ScreenRegister(), 1);
+
+  // The protected screen asks first; a wrong password leaves the password screen up.
+  Touch({250, 550});
+  EXPECT_EQ(ScreenRegister(), 0);
+  const model::Screen& password = *app_.screens.FindScreenByNumber(0);
+  const objects::PasswordKeypadObject* keypad = nullptr;
+  for (const auto& object : password.objects) {
+    if (const auto* found = dynamic_cast<const objects::PasswordKeypadObject*>(object.get())) {
+      keypad = found;
+    }
+  }
+  ASSERT_NE(keypad, nullptr);
+  const objects::PasswordKeypadObject laid = keypad->LaidOut();
+  const auto key = [&](formats::KeyFunction function) {
+    for (const objects::PasswordKeyCell& cell : laid.keys) {
+      if (cell.function == function) return Centre(cell.rect);
+    }
+    ADD_FAILURE() << "no key " << int(function);
+    return raster::Point{};
+  };
+  for (const unsigned digit : {1u, 3u}) Touch(key(formats::DigitKey(digit)));
+  Touch(key(formats::KeyFunction::AcceptPassword));
+  EXPECT_EQ(ScreenRegister(), 0);
+  SavePicture("runtime_wrong_password.png");
+  for (const unsigned digit : {1u, 2u}) Touch(key(formats::DigitKey(digit)));
+  SavePicture("runtime_password.png");
+  Touch(key(formats::KeyFunction::AcceptPassword));
+  EXPECT_EQ(ScreenRegister(), 3);
+  SavePicture("runtime_secret.png");
+  EXPECT_EQ(Differences(Edited(secret), {0, 0, 799, 499}), 0);
+
+  // A number that names no screen.
+  Touch({450, 550});
+  Run(300);
+  SavePicture("runtime_not_defined.png");
+  EXPECT_EQ(ScreenRegister(), 99);
+}
+
+TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCycle) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  model::TaskList& whileShowing = screen.List(model::ScreenPhase::WhileShowing);
+  model::Task addToD0 = model::Task::Of(formats::TaskCode::Add);
+  addToD0.tagA = data_[0];
+  addToD0.constant = 1;
+  model::Task delay = model::Task::Of(formats::TaskCode::Delay);
+  delay.option = 1;
+  delay.value = 2;
+  model::Task addToD1 = addToD0;
+  addToD1.tagA = data_[1];
+  whileShowing.push_back(addToD0);
+  whileShowing.push_back(delay);
+  whileShowing.push_back(addToD1);
+
+  app_.alarms = model::AlarmTable::For(kProduct);
+  app_.alarms->texts[0] = "Pump hot";
+  app_.alarms->options[0] = 3;  // every time it comes, into the history
+  app_.alarms->groupTags[0] = data_[2];
+  auto& window = Place<objects::AlarmWindowObject>(screen, ObjectTypeCode::AlarmWindow,
+                                                   {20, 100, 419, 131}, 0xFFFFFF, 0);
+  auto& history = Place<objects::AlarmWindowObject>(screen, ObjectTypeCode::HistoryAlarmWindow,
+                                                    {20, 200, 419, 231}, 0xFFFFC0, 0);
+  for (objects::AlarmWindowSettings* settings :
+       {static_cast<objects::AlarmWindowSettings*>(&window),
+        static_cast<objects::AlarmWindowSettings*>(&history)}) {
+    settings->columnCount = 4;
+    settings->columns[0] = {.field = formats::AlarmField::Number};
+    settings->columns[1] = {.field = formats::AlarmField::Text, .format = 10};
+    settings->columns[2] = {.field = formats::AlarmField::OnTime, .format = 0};
+    settings->columns[3] = {.field = formats::AlarmField::Acknowledged};
+  }
+  TouchArea(screen, {0, 500, 99, 599}, Write("D0002", 1));
+  TouchArea(screen, {200, 500, 299, 599}, model::Task::Key(formats::KeyFunction::AcknowledgeAlarm));
+  Start();
+
+  const std::uint16_t d0 = DataRegister(0);
+  const std::uint16_t d1 = DataRegister(1);
+  Run(6000);
+  EXPECT_GE(DataRegister(0) - d0, 100) << "on every pass";
+  EXPECT_GE(DataRegister(1) - d1, 2);
+  EXPECT_LE(DataRegister(1) - d1, 4) << "about every 2 seconds";
+
+  Touch({50, 550});
+  Run(500);
+  SavePicture("runtime_alarm.png");
+  Touch({250, 550});
+  Run(500);
+  SavePicture("runtime_acknowledged.png");
+  std::uint8_t ring[4] = {};
+  ASSERT_TRUE(board_->Peek(
+      Symbol("_ZN5orvek8firmware5board18AlarmHistoryMemoryEv") == 0 ? 0x30000000 : 0x30000000,
+      ring));
+  EXPECT_EQ(ring[2] | ring[3] << 8, 1) << "one record in the history";
+
+  board_->PowerDown();
+  board_->PowerUp();
+  Run(2500);
+  ASSERT_TRUE(board_->Peek(kBatteryRam, ring));
+  EXPECT_EQ(ring[2] | ring[3] << 8, 1) << "the history stays over a power cycle";
+  SavePicture("runtime_after_power_cycle.png");
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
+#include "firmware/common/port_tables.h"
 #include "formats/object_parts.h"
 #include "formats/picture_entry.h"
 #include "formats/picture_section.h"
@@ -324,6 +327,35 @@ TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
   DrawnObject hidden;
   Render(display, hidden);
   EXPECT_EQ(test::Board().frame, WithText(kRect, "******", 70, 80));
+}
+
+TEST_F(Renderers, APlcValueThatCouldNotBeReadLeavesWhatWasDrawn) {
+  constexpr raster::Rect kRect{50, 50, 149, 57};
+  InitPortTables();
+  PortTables& port = TablesOf(1);
+  const formats::RegisterDisplayPart part{
+      .type = formats::DataType::Unsigned, .format = {'5', '0'}, .leadingZerosBlank = 1};
+  test::Bytes bytes;
+  test::Append(bytes, part);
+  test::Bytes display = Record(ObjectTypeCode::RegisterDisplay, kRect, bytes, 70, 80);
+  const formats::TagReference plc{.letter = OperandLetter::PlcWord,
+                                  .location = formats::Port::Com1};
+  std::memcpy(display.data() + sizeof(ObjectRecord), &plc, sizeof plc);
+  const std::vector<std::uint16_t> cleared = test::Board().frame;
+
+  port.memory.tagStatus[0] = 1;  // not read yet
+  DrawnObject last;
+  EXPECT_FALSE(Render(display, last));
+  EXPECT_EQ(test::Board().frame, cleared) << "nothing shows before the value is read";
+  port.memory.tagStatus[0] = 0;
+  port.memory.tagTable[0] = 123;
+  EXPECT_TRUE(Render(display, last));
+  const std::vector<std::uint16_t> good = WithText(kRect, "  123", 70, 80);
+  EXPECT_EQ(test::Board().frame, good);
+  port.memory.tagStatus[0] = 1;  // the node went silent
+  port.memory.tagTable[0] = 0;
+  EXPECT_FALSE(Render(display, last));
+  EXPECT_EQ(test::Board().frame, good) << "the last good value stays";
 }
 
 }  // namespace

@@ -101,6 +101,18 @@ TEST_F(PlcComm, StartsEachPlcPortAfterItsLastNodesDelayAndNoOtherPort) {
   EXPECT_EQ(ticks[0], 1) << "pass-through holds the port";
 }
 
+TEST_F(PlcComm, FindsANodeRecordThatLiesPastThe32KBytesOfTheImage) {
+  Bytes large = test::Node(Port::Com2, 9, formats::kPlcModbusRtuMaster, {});
+  large.resize(40000);
+  const auto length = static_cast<std::uint32_t>(large.size() - 4);
+  for (int i = 0; i < 4; ++i) large[i] = static_cast<std::uint8_t>(length >> 8 * i);
+  test::LoadImage({.nodes = test::Concat({large, DelayedNode(Port::Com1, 1, 3)})});
+  serialPorts[0].protocol = kPlc;
+  PlcStart start;
+  StartPLCComm(start);
+  EXPECT_GE(started[0], 300) << "the delay of the node after the large one";
+}
+
 TEST_F(PlcComm, LoadsTheEthernetPortsNodesWithTheirTiming) {
   test::LoadImage(
       {.nodes = test::Concat({EthernetNodeRecord(5, 0, 0), DelayedNode(Port::Com1, 6, 0),

@@ -77,7 +77,11 @@ class PlcEngine : public testing::Test {
     auto& sent = test::Board().sent[0];
     for (int tick = 0; tick < 10 * ms; ++tick) {
       PlcTick(port);
-      if (tick % 100 == 99) PlcTenMilliseconds(port);
+      if (tick % 100 == 99) {
+        PlcTenMilliseconds(port);
+        ++test::Board().time;
+        SupervisePort(port, {});
+      }
       if (!test::Board().transmitInterrupt[0]) continue;
       PlcTransmitEmpty(port);
       if (test::Board().transmitInterrupt[0]) continue;
@@ -157,6 +161,39 @@ TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItself) {
   EXPECT_TRUE(NodeIsAttached(port, 6));
   EXPECT_FALSE(Failed(3));
   EXPECT_EQ(Slot(3), PlcValue(6, 0));
+}
+
+TEST_F(PlcEngine, APortWhoseNodesAllFailServesThePcLinkThenProbesTheNextNode) {
+  peer = [](const Bytes&) { return Bytes{}; };
+  Run(2000);
+  ASSERT_TRUE(port.pcMode) << "the last attached node failed";
+  EXPECT_TRUE(Failed(0) && Failed(3));
+  EXPECT_EQ(port.plcPresent, 0);
+  const board::LineSettings line;
+  requests.clear();
+  Run(500);
+  EXPECT_TRUE(requests.empty()) << "nothing goes to the PLC while the PC may talk";
+
+  std::vector<std::uint8_t> probed;
+  for (int round = 0; round < 3; ++round) {
+    test::Board().time += kPcModeSteps;
+    SupervisePort(port, line);
+    ASSERT_FALSE(port.pcMode);
+    requests.clear();
+    Run(1000);
+    ASSERT_FALSE(requests.empty());
+    probed.push_back(requests.front()[0]);
+    ASSERT_TRUE(port.pcMode) << "the probe failed too";
+  }
+  EXPECT_EQ(probed, (std::vector<std::uint8_t>{5, 6, 5})) << "each return asks the next node";
+
+  peer = AnswerAsPlc;
+  test::Board().time += kPcModeSteps;
+  SupervisePort(port, line);
+  Run(1000);
+  EXPECT_TRUE(NodeIsAttached(port, 6));
+  EXPECT_FALSE(port.pcMode);
+  EXPECT_EQ(port.pcModeDue, 0);
 }
 
 TEST_F(PlcEngine, NoWrongValueIsEverShownAsGoodOnACutOrNoisyLine) {

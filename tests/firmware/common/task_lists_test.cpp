@@ -78,6 +78,10 @@ class TaskLists : public testing::Test {
                           .waitForPlcData = 1}),
             test::Screen({.number = 2,
                           .whileShowing = test::Concat({AddOne(0), WaitWhileOff(), AddOne(1)})}),
+            test::Screen({.number = 3,
+                          .whileShowing = test::Concat({TaskOf(TaskCode::RunLadderBlock, 0,
+                                                               Params(formats::LadderBlockTask{})),
+                                                        AddOne(0), DelayOf(2), AddOne(1)})}),
         }),
     });
     InitPortTables();
@@ -98,6 +102,16 @@ TEST_F(TaskLists, ADelaySplitsTheWhileShowingList) {
   EXPECT_EQ(DValue(0), 100) << "the entries before the delay run on every pass";
   EXPECT_GE(DValue(1), 4);
   EXPECT_LE(DValue(1), 5) << "those after it about every two seconds";
+}
+
+TEST_F(TaskLists, ADelaysPeriodThatEndsWhileTheListRunsIsNotLost) {
+  // Time passes only while the list runs: in the ladder block at its head.
+  ExecuteLogic = [](std::uint32_t, const char*) { test::Board().time += 1; };
+  Passes(3, 1000, 0);  // ten seconds
+  ExecuteLogic = nullptr;
+  EXPECT_EQ(DValue(0), 1000);
+  EXPECT_GE(DValue(1), 4);
+  EXPECT_LE(DValue(1), 5);
 }
 
 TEST_F(TaskLists, AWaitHoldsTheEntriesAfterItWhileItsConditionHolds) {

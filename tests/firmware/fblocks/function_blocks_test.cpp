@@ -12,6 +12,8 @@
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/flash_map.h"
+#include "ladder/block/block_file.h"
+#include "ladder/block/library.h"
 #include "studio/appfile/application_image.h"
 #include "studio/appfile/panel_object_records.h"
 #include "studio/build/unit_build.h"
@@ -43,6 +45,8 @@ constexpr int kRawRegister = 10, kEngineeringRegister = 11;
 constexpr int kSetPoint = 20, kProcess = 22, kManipulated = 23, kDeadBand = 24, kGain = 26,
               kResetTime = 28, kDerivative = 30, kSampling = 32, kBumpless = 34;
 constexpr int kPidEnable = 0, kPwmEnable = 1, kPwmOutput = 16;
+constexpr int kTimerCount = 50, kTimerBit = 100;
+constexpr int kTotalEnable = 2, kTotalInput = 60, kTotal = 62;
 
 /// A linearization curve, a PID loop and a PWM channel.
 model::Application ProjectWithBlocks() {
@@ -77,6 +81,20 @@ model::Application ProjectWithBlocks() {
     SetText(pid, f, 0, text);
   }
 
+  // The high-speed timer runs "Tick", which counts in D0050; every pass of the global list runs
+  // "Start", which starts the timer through the system coil s0001 whenever it has stopped.
+  model::HstTimer& timer = blocks.highSpeedTimer.timers[0];
+  timer = {.enabled = 1, .bit = kTimerBit, .bitKind = 0, .presetKind = 2, .preset = 1};
+  std::strcpy(timer.block.data(), "Tick");
+  app.List(model::ApplicationList::Global)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Start"});
+
+  model::TotalizerTable& totals = blocks.totalizers;
+  totals.count = 1;
+  totals.enableBits[0] = {0, kTotalEnable};
+  totals.inputs[0] = {0, kTotalInput};
+  totals.outputs[0] = {0, kTotal};
+
   model::TimePropPwmTable& pwm = blocks.timeProportionalPwm;
   pwm.count = 1;
   pwm.enableBits[0] = {0, kPwmEnable};
@@ -90,6 +108,15 @@ class BlocksOnThePanel : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = std::make_unique<orvek::test::TemporaryHome>();
+    // Compiled ladder names a register by its byte offset: D0050 is 100.
+    ladder::LadderBlockLibrary library(home->WorkingFolder() / ladder::kLibraryFileName);
+    for (const auto& [name, code] : {std::pair{"Start", "\tBitOnOff('2',0,2,'1',1,'1');\n"},
+                                     std::pair{"Tick", "\tMath('D',100,'K',1,'D',100,1,'0');\n"}}) {
+      ladder::LadderLibraryEntry entry{.name = name};
+      entry.block.blockFile = ladder::WriteBlockFile({});
+      entry.block.capture.code = code;
+      ASSERT_OK(library.SaveBlockToLibrary(entry));
+    }
     const model::Application app = ProjectWithBlocks();
     std::vector<os::Notice> notices;
     ASSERT_OK(build::BuildUnitImages(app, *home, build::test::PanelToolchain(), nullptr, notices));
@@ -242,6 +269,26 @@ TEST_F(BlocksOnThePanel, ThePowerOnMessagesAreTheTextsOfTheProductList) {
   std::uint8_t row = 0;
   EXPECT_TRUE(board->Peek(Symbol("ROW_UNIT"), std::span(&row, 1)));
   EXPECT_EQ(row, 4) << "the layout of the unit's line in UnitParameter.txt";
+}
+
+TEST_F(BlocksOnThePanel, TheHighSpeedTimerRunsItsBlockEachTimeItExpires) {
+  // A preset of 1 is one period of the timer, 1845 ticks of its slow clock: under a second.
+  Run(2500);
+  const std::uint16_t first = Register(kTimerCount);
+  Run(2000);
+  const std::uint16_t second = Register(kTimerCount);
+  EXPECT_GT(first, 0) << "the timer expired and ran its block";
+  EXPECT_GT(second, first) << "and it ran again once the global list restarted it";
+}
+
+TEST_F(BlocksOnThePanel, ATotalizerFed3600AnHourRisesByOneASecond) {
+  SetRegister(kTotalInput, 3600);
+  SetCoil(kTotalEnable);
+  Run(1000);
+  const auto total = [this] { return Register(kTotal) | Register(kTotal + 1) << 16; };
+  const unsigned before = total();
+  Run(10000);
+  EXPECT_NEAR(static_cast<double>(total() - before), 10.0, 1.0);
 }
 
 }  // namespace

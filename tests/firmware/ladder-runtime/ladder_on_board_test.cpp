@@ -11,17 +11,11 @@
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/flash_map.h"
-#include "ladder/block/library.h"
-#include "ladder/compiler/compiler.h"
-#include "studio/appfile/application_image.h"
-#include "studio/appfile/compile.h"
-#include "studio/appfile/panel_object_records.h"
 #include "studio/build/unit_build.h"
-#include "tests/ladder/block/support/drawn_block.h"
 #include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/build/support/project_images.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
-#include "tests/support/scripted_prompts.h"
 
 namespace orvek::firmware {
 namespace {
@@ -47,17 +41,7 @@ struct Images {
 
 /// The images of a 523 project whose global list runs the block.
 Images BuildImages(const orvek::test::TemporaryHome& home) {
-  ladder::LadderBlockStore block = orvek::test::DrawnBlock(kRungs);
-  const ladder::CompiledBlock compiled = ladder::CompileLadderBlock(
-      block, ladder::StandardRangeProfile(ladder::ProfileProduct::Family760));
-  EXPECT_TRUE(compiled.report.CompileSucceeded());
-
-  ladder::LadderLibraryEntry entry{.name = kBlock};
-  entry.block.blockFile = ladder::WriteBlockFile(block);
-  entry.block.capture.code = compiled.code;
-  EXPECT_OK(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
-                .SaveBlockToLibrary(entry));
-
+  build::test::StoreCompiledBlock(home, kBlock, kRungs);
   model::Application app =
       model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
   app.List(model::ApplicationList::Global)
@@ -67,12 +51,7 @@ Images BuildImages(const orvek::test::TemporaryHome& home) {
   first.name = "Main";
   app.screens.InsertScreenSorted(std::move(first));
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
-  orvek::test::ScriptedPrompts prompts;
-  appfile::PanelObjectRecords objects;
-  const appfile::ImageServices services{home, objects, prompts};
-  EXPECT_OK(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
-  const Bytes image = orvek::test::Must(
-      appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
+  const Bytes image = build::test::WriteDownloadImage(app, home);
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
 

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QEventLoop>
 
 #include "platform/os/instance.h"
@@ -38,6 +41,26 @@ TEST(RequestClose, ReachesOnlyTheProgramWithThatTitleInThatHome) {
   EXPECT_FALSE(os::RequestClose(otherHome, "Tuk - [Pump]"));
   ASSERT_TRUE(os::RequestClose(home, "Tuk - [Pump]"));
   EXPECT_EQ(loop.exec(), 42);
+}
+
+TEST(RequestCloseAndWait, ReturnsOnceTheOtherSideHasHandledTheRequest) {
+  const TemporaryHome home;
+  std::atomic<bool> listening = false, handled = false;
+  std::thread other([&] {
+    QEventLoop loop;
+    const os::CloseListener listener(home, "Tuk - [Pump]", [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      handled = true;
+      loop.exit();
+    });
+    listening = true;
+    loop.exec();
+  });
+  while (!listening) std::this_thread::yield();
+  EXPECT_FALSE(os::RequestCloseAndWait(home, "Tuk - [Valve]"));
+  EXPECT_TRUE(os::RequestCloseAndWait(home, "Tuk - [Pump]"));
+  EXPECT_TRUE(handled);
+  other.join();
 }
 
 }  // namespace

@@ -127,6 +127,15 @@ TEST(Header, CountsThePanelPartAsTheTrailerStarts) {
   EXPECT_TRUE(std::equal(std::begin(marker), std::end(marker), image.begin() + panelPart));
 }
 
+TEST(Listings, TheWriterListsTheOperandsItEncoded) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  Saved(app, services);
+  const std::string listing(AsText(Must(os::ReadFile(services.home.WorkingFolder() / "DtoI.txt"))));
+  EXPECT_NE(listing.find("400002"), std::string::npos) << listing;
+}
+
 TEST(Reading, RefusesAnUnknownModelAndALaterRevision) {
   Services services;
   model::Application app = FullProject(509);
@@ -178,6 +187,40 @@ TEST(Reading, RefusesTwoScreensOfOneNumber) {
     image[at + 1] = 0;
   }
   EXPECT_FALSE(ReadApplicationImage(image, false, services.Get()));
+}
+
+TEST(Trailer, KeepsTheLegendsOfTheGlobalKeys) {
+  Services services;
+  test::InstallModbusDriver(services.home, 509);
+  model::Application app = FullProject(509);
+  app.globalKeys.clear();
+  for (const std::uint16_t code : {5, 6, 7}) app.globalKeys.push_back({.keyCode = code});
+  app.globalKeys[0].legend = {
+      .kind = model::KeyLegend::Kind::Text, .firstLine = "Start", .secondLine = "Pump 2"};
+  app.globalKeys[2].legend = {.kind = model::KeyLegend::Kind::Picture, .pictureFile = "pump.bmp"};
+  const model::Application again = Reopened(Saved(app, services), services);
+  ASSERT_EQ(again.globalKeys.size(), 3u);
+  EXPECT_EQ(again.globalKeys[0].legend, app.globalKeys[0].legend);
+  EXPECT_EQ(again.globalKeys[1].legend, model::KeyLegend{});
+  EXPECT_EQ(again.globalKeys[2].legend, app.globalKeys[2].legend);
+  EXPECT_EQ(again.title, app.title) << "what follows the legends is read in its place";
+}
+
+TEST(Trailer, AnOlderLargeScreenFileOfTenLanguagesGetsOneAndTheDefaultFonts) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  Bytes image = Saved(app, services);
+  image[103] = 10;
+  const Path font = services.home.WorkingFolder() / "Orvek5x7.fnt";
+  const Bytes before = Must(os::ReadFile(font));
+  Bytes spoilt = before;
+  spoilt.back() ^= 0xFF;
+  Must(os::ReplaceFile(font, spoilt));
+  const model::Application again = Reopened(image, services);
+  EXPECT_EQ(again.unit.languageCount, 1);
+  EXPECT_EQ(Must(os::ReadFile(font)),
+            Must(os::ReadFile(services.home.WorkingFolder() / "DefOrvek5x7.fnt")));
 }
 
 TEST(Reading, OpensOrRefusesACutOrChangedFileAndLeavesTheHomeWhole) {

@@ -100,6 +100,29 @@ TEST(OlderModels, KeepANodeAddressAbove63) {
   EXPECT_EQ(again.GetTagNode(*again.FindTag(read.tagA))->address, 65);
 }
 
+TEST(OlderModels, ReopenWithAnAlarmGroupOnAPlcTag) {
+  test::Services services;
+  services.home.Write(
+      "..\\drivers\\" + std::to_string(model::DriverBinaryModelNumber(500)) + "009aa.abs", "");
+  model::Application app = test::FullProject(500);
+  model::NetworkNode plc;
+  plc.type = formats::NodeType::Plc;
+  plc.address = 1;
+  plc.port = model::Port::Com1;
+  plc.protocol = formats::kPlcModbusRtuMaster;
+  plc.registerLength = '6';
+  model::NetworkNode& node = app.nodes.InsertNode(std::move(plc));
+  model::PlcBlock& block = test::AddBlock(node, "400001", 1, "4");
+  const model::TagId tag = test::AddTag(app, node, block, "400001", "Far").id;
+  app.alarms->groupTags[0] = tag;
+  const auto again = ReadApplicationImage(Written(app, services), false, services.Get());
+  ASSERT_TRUE(again) << again.Why().text;
+  ASSERT_NE(again->app.FindTag(again->app.alarms->groupTags[0]), nullptr);
+  EXPECT_EQ(again->app.FindTag(again->app.alarms->groupTags[0])->name, "Far");
+  EXPECT_EQ(again->app.GetTagNode(*again->app.FindTag(again->app.alarms->groupTags[0]))->address,
+            1);
+}
+
 /// The panel's own node with the tags "Speed" and "Level" in its first block; Speed, the panel's
 /// first tag, has the position of all zeros. Alarm 0 "Hot" is in group 0, whose tag is Speed;
 /// alarm 16 "Cold" is in group 1, which has none.

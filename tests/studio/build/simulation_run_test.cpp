@@ -6,22 +6,16 @@
 
 #include <QImage>
 
-#include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
-#include "ladder/compiler/compiler.h"
-#include "studio/appfile/application_image.h"
-#include "studio/appfile/compile.h"
-#include "studio/appfile/panel_object_records.h"
 #include "studio/build/ladder_operand_tags.h"
 #include "studio/build/simulation.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_factory.h"
-#include "tests/ladder/block/support/drawn_block.h"
 #include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
-#include "tests/support/scripted_prompts.h"
 
 namespace orvek::build {
 namespace {
@@ -42,15 +36,10 @@ const model::Tag& TagNamed(const model::Application& app, const std::string& nam
 model::Application Project(const os::Installation& home, formats::Orientation orientation) {
   model::Application app = model::NewApplication(523, orientation, {2026, 12, 28}, "");
   model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Modbus");
-  ladder::LadderBlockStore block = orvek::test::DrawnBlock({"B0 MOV-W(K1234,D10)"});
-  const ladder::CompiledBlock compiled = ladder::CompileLadderBlock(
-      block, ladder::StandardRangeProfile(ladder::ProfileProduct::Family760));
-  EXPECT_TRUE(compiled.report.CompileSucceeded());
-  ladder::LadderLibraryEntry entry{.name = "Press"};
-  entry.block.blockFile = ladder::WriteBlockFile(block);
-  entry.block.capture.code = compiled.code;
-  EXPECT_OK(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
-                .SaveBlockToLibrary(entry));
+  test::StoreCompiledBlock(home, "Press", {"B0 MOV-W(K1234,D10)"});
+  const ladder::LadderBlockStore block =
+      orvek::test::Must(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
+                            .ExtractLibraryBlock("Press"));
   EXPECT_OK(AddLadderOperandTags(app, LadderOperands(block)));
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Press"});
@@ -96,12 +85,7 @@ class SimulationRun : public testing::TestWithParam<formats::Orientation> {};
 TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
   const orvek::test::TemporaryHome home;
   model::Application app = Project(home, GetParam());
-  orvek::test::ScriptedPrompts prompts;
-  appfile::PanelObjectRecords objects;
-  const appfile::ImageServices services{home, objects, prompts};
-  ASSERT_OK(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
-  const Bytes image = orvek::test::Must(
-      appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
+  const Bytes image = test::WriteDownloadImage(app, home);
   std::vector<os::Notice> notices;
   ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
 

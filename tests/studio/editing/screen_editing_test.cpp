@@ -69,10 +69,10 @@ class Editing : public testing::Test {
 
 TEST(Zoom, ConvertsAndSnapsAsTheCanvasDraws) {
   const Zoom zoom{25};
-  EXPECT_EQ(zoom.ToWindow(3), 7);
-  EXPECT_EQ(zoom.ToWindow(3, true), 9);
-  EXPECT_EQ(zoom.ToPanel(9), 3);
-  EXPECT_EQ(zoom.Snap(9), 7);
+  EXPECT_EQ(zoom.PanelToWindowPixels(3), 7);
+  EXPECT_EQ(zoom.PanelToWindowPixels(3, true), 9);
+  EXPECT_EQ(zoom.WindowToPanelPixels(9), 3);
+  EXPECT_EQ(zoom.SnapToZoomStep(9), 7);
   struct Case {
     int font, zoom;
     bool text;
@@ -127,7 +127,7 @@ TEST_F(Editing, HandlesHaveAToleranceOfTwoPixels) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
   Choose({&box});
   const Zoom& zoom = editing_->State().zoom;
-  const Rect w = zoom.ToWindow(box.rect);
+  const Rect w = zoom.PanelToWindowPixels(box.rect);
   EXPECT_EQ(HitTestSelection(Screen(), editing_->Chosen(), zoom, {w.left - 2, w.top}).hit,
             Hit::TopLeft);
   EXPECT_EQ(HitTestSelection(Screen(), editing_->Chosen(), zoom, {w.left - 3, w.top}).hit,
@@ -166,6 +166,19 @@ TEST_F(Editing, PlacingRefusesWhatTheScreenCannotHold) {
   EXPECT_TRUE(editing_->State().selector);
 }
 
+TEST_F(Editing, ATimeAtTheRightEdgeMovesBackWhenTheUserAgrees) {
+  const int right = editing_->State().zoom.PanelToWindowPixels(310);
+  for (const os::Answer answer : {os::Answer::Cancel, os::Answer::Ok}) {
+    ASSERT_TRUE(editing_->ChooseTool(tool::kTime));
+    prompts_.WillAnswer(answer);
+    PlaceGesture click(*editing_, {right, 20});
+    click.Release({{right, 20}});
+  }
+  ASSERT_EQ(Screen().objects.size(), 1u);  // Not after Cancel; after OK, ending on the edge.
+  EXPECT_EQ(Screen().objects[0]->rect.right, editing_->State().geometry.width - 1);
+  EXPECT_EQ(Screen().objects[0]->rect.Width(), 8 * 6);
+}
+
 TEST_F(Editing, DragMovesTheSelectionAndStopsAtTheScreenEdge) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
   Drag({40, 40}, {60, 80});
@@ -176,11 +189,18 @@ TEST_F(Editing, DragMovesTheSelectionAndStopsAtTheScreenEdge) {
   EXPECT_EQ(box.rect, (Rect{20, 30, 60, 60}));
 }
 
+TEST_F(Editing, AMoveNeverLeavesATopOnAPanelRowStart) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 45, 50, 60});
+  Drag({40, 100}, {40, 120});  // Down by 10 panel pixels: top 55.
+  EXPECT_EQ(box.rect.top, 56);
+  EXPECT_EQ(box.rect.Height(), 16);
+}
+
 TEST_F(Editing, AHandleSizesOnlyWhatMaySize) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
   ScreenObject& time = Add(ObjectTypeCode::Time, {100, 10, 147, 17});
   Choose({&box, &time});
-  const Rect w = editing_->State().zoom.ToWindow(box.rect);
+  const Rect w = editing_->State().zoom.PanelToWindowPixels(box.rect);
   Drag({w.right, w.bottom}, {w.right + 20, w.bottom + 40});
   EXPECT_EQ(box.rect, (Rect{10, 10, 60, 60}));
   EXPECT_EQ(time.rect, (Rect{100, 10, 147, 17}));
@@ -348,7 +368,7 @@ TEST_F(Editing, CopyAndPasteMakeNewGroupsOfTheCopies) {
   a.group = b.group = 1;
   Choose({&a, &b});
   ASSERT_TRUE(editing_->Copy());
-  ASSERT_TRUE(editing_->Paste());
+  ASSERT_TRUE(editing_->PasteClipboardObjects());
   ASSERT_EQ(Screen().objects.size(), 4u);
   const auto& pasted = editing_->Chosen().Objects();
   ASSERT_EQ(pasted.size(), 2u);
@@ -374,16 +394,16 @@ TEST_F(Editing, TypesInsertsAndOvertypesInPlace) {
   click.Release({{20, 20}});
   ASSERT_TRUE(click.Typing());
   TextTyping& typing = *click.Typing();
-  for (char c : std::string("HELO")) typing.Type(c);
-  typing.Key(TextKey::Left);
-  typing.Type('L');
+  for (char c : std::string("HELO")) typing.TypeInPlaceChar(c);
+  typing.EditInPlaceKey(TextKey::Left);
+  typing.TypeInPlaceChar('L');
   EXPECT_EQ(typing.Text(), "HELLO");
   typing.insertMode = false;
-  typing.Key(TextKey::Home);
-  typing.Type('J');
+  typing.EditInPlaceKey(TextKey::Home);
+  typing.TypeInPlaceChar('J');
   EXPECT_EQ(typing.Text(), "JELLO");
-  typing.Key(TextKey::End);
-  typing.Key(TextKey::Backspace);
+  typing.EditInPlaceKey(TextKey::End);
+  typing.EditInPlaceKey(TextKey::Backspace);
   EXPECT_EQ(typing.Text(), "JELL");
   // The rectangle has grown with the text: four cells of the 5x7 font.
   EXPECT_EQ(typing.Object().rect.Width(), 4 * 6);
@@ -395,11 +415,11 @@ TEST_F(Editing, TypesInsertsAndOvertypesInPlace) {
 TEST_F(Editing, AFullTextTakesNoMore) {
   auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {0, 0, 5, 7}));
   TextTyping typing(text, {{0, 0}, 245, 1}, {6, 8}, true, false);
-  for (int n = 0; n < 300; ++n) typing.Type('A');
+  for (int n = 0; n < 300; ++n) typing.TypeInPlaceChar('A');
   EXPECT_EQ(text.text.size(), 245u);
-  typing.Key(TextKey::Home);
-  EXPECT_FALSE(typing.Type('B'));
-  typing.Key(TextKey::Backspace);  // At position 0: nothing.
+  typing.EditInPlaceKey(TextKey::Home);
+  EXPECT_FALSE(typing.TypeInPlaceChar('B'));
+  typing.EditInPlaceKey(TextKey::Backspace);  // At position 0: nothing.
   EXPECT_EQ(text.text.size(), 245u);
 }
 

@@ -82,14 +82,14 @@ void RandomEdit(ScreenEditing& editing, std::mt19937& random) {
   const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   const Zoom& zoom = editing.State().zoom;
   const auto windowPoint = [&] {
-    return Point{zoom.ToWindow(pick(320)), zoom.ToWindow(pick(240))};
+    return Point{zoom.PanelToWindowPixels(pick(320)), zoom.PanelToWindowPixels(pick(240))};
   };
   const auto selectSome = [&] {
     editing.Chosen().Clear();
     auto& objects = editing.CurrentScreen().objects;
     for (int n = pick(4); n > 0 && !objects.empty(); --n) {
-      editing.Chosen().Add(editing.CurrentScreen(),
-                           *objects[static_cast<std::size_t>(pick(int(objects.size())))]);
+      editing.Chosen().SelectCurrentObject(
+          editing.CurrentScreen(), *objects[static_cast<std::size_t>(pick(int(objects.size())))]);
     }
   };
   constexpr int kTools[] = {tool::kRectangle, tool::kEllipse, tool::kRoundRectangle,
@@ -104,7 +104,8 @@ void RandomEdit(ScreenEditing& editing, std::mt19937& random) {
       place.Move({windowPoint()});
       place.Release({windowPoint()});
       if (place.Typing()) {
-        for (int n = pick(6); n > 0; --n) place.Typing()->Type(static_cast<char>('A' + pick(26)));
+        for (int n = pick(6); n > 0; --n)
+          place.Typing()->TypeInPlaceChar(static_cast<char>('A' + pick(26)));
         editing.FinishText(place.Placed(), true);
       }
       break;
@@ -161,7 +162,7 @@ void RandomEdit(ScreenEditing& editing, std::mt19937& random) {
       editing.Copy();
       break;
     case 17:
-      editing.Paste();
+      editing.PasteClipboardObjects();
       break;
     case 18:
       selectSome();

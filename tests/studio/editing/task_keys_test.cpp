@@ -89,13 +89,13 @@ TEST(KeyLegends, AreTwoShortLinesOrAPictureWhosePathFitsItsField) {
   LegendChoice choice{.password = "1234", .withLegend = true, .text = "AB\nCD"};
   ASSERT_TRUE(StoreKeyLegend(key, choice));
   EXPECT_EQ(key.option, 1234);
-  EXPECT_EQ(key.legend->firstLine, "AB");
-  EXPECT_EQ(key.legend->secondLine, "CD");
-  EXPECT_EQ(LegendText(*key.legend), "ABCD");
+  EXPECT_EQ(key.legend.firstLine, "AB");
+  EXPECT_EQ(key.legend.secondLine, "CD");
+  EXPECT_EQ(LegendText(key.legend), "ABCD");
   choice.text = "START MOTOR 1";
   ASSERT_TRUE(StoreKeyLegend(key, choice));
-  EXPECT_EQ(key.legend->firstLine, "START MOT") << "the lines wrap at nine characters";
-  EXPECT_EQ(key.legend->secondLine, "OR 1");
+  EXPECT_EQ(key.legend.firstLine, "START MOT") << "the lines wrap at nine characters";
+  EXPECT_EQ(key.legend.secondLine, "OR 1");
 
   choice.kind = model::KeyLegend::Kind::Picture;
   choice.picture = std::string(81, 'p');
@@ -104,13 +104,13 @@ TEST(KeyLegends, AreTwoShortLinesOrAPictureWhosePathFitsItsField) {
   EXPECT_EQ(key, before);
   choice.picture.resize(80);
   ASSERT_TRUE(StoreKeyLegend(key, choice));
-  EXPECT_EQ(key.legend->picture.size(), 80u);
+  EXPECT_EQ(key.legend.pictureFile.size(), 80u);
 
   choice.password = "10000";
   EXPECT_FALSE(StoreKeyLegend(key, choice));
   choice = {.password = "0"};
   ASSERT_TRUE(StoreKeyLegend(key, choice));
-  EXPECT_FALSE(key.legend) << "no legend unless it is chosen";
+  EXPECT_FALSE(HasLegend(key)) << "no legend unless it is chosen";
 }
 
 }  // namespace

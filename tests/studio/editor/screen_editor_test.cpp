@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
@@ -139,6 +140,16 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   Picture("screen_editor_typing");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});  // Elsewhere: the text is done.
   ASSERT_EQ(Screen().objects.size(), 1u);
+  // A double click types into it again.
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {44, 44});
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(44, 44),
+                    canvas->mapToGlobal(QPointF(44, 44)), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(canvas, &twice);
+  ASSERT_NE(canvas->Typing(), nullptr);
+  QTest::keyClick(canvas, Qt::Key_Home);
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::keyClicks(canvas, "B");
+  QTest::keyClick(canvas, Qt::Key_Escape);
   const Path file = home.Resolve("..\\Projects\\typed.ovk");
   prompts.next = file;
   Press(903);
@@ -150,7 +161,79 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   ASSERT_EQ(screen->objects.size(), 1u);
   const auto* text = dynamic_cast<const objects::TextObject*>(screen->objects[0].get());
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text, "PUMP3");
+  EXPECT_EQ(text->text, "BUMP3");
+}
+
+TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "T=");
+  Press(143);
+  QApplication::processEvents();
+  auto* characters = window.findChild<QDialog*>("char_set");
+  ASSERT_NE(characters, nullptr);
+  Click(*characters, "976");  // 176, the degree sign.
+  Click(*characters, "867");  // C
+  ASSERT_NE(canvas->Typing(), nullptr);
+  EXPECT_EQ(canvas->Typing()->Text(),
+            "T=\xB0"
+            "C");
+  characters->close();
+}
+
+TEST_F(ScreenEditor, AColourFromThePickerIsAnEditThatMustBeSaved) {
+  DrawRectangle({20, 20}, {120, 80});
+  prompts.next = home.Resolve("..\\Projects\\colour.ovk");
+  Press(903);
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  Click(window, "button212");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
+  WhenModal picker([](QDialog& dialog) { Click(dialog, "cell5"); });
+  QApplication::processEvents();  // The palette shows the fill swatch for the rectangle.
+  Click(window, "button308");
+  EXPECT_TRUE(picker.Came());
+  const auto& box = static_cast<const objects::PanelObject&>(*Screen().objects[0]);
+  EXPECT_NE(box.background, raster::kWhiteRgb);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
+  ASSERT_TRUE(window.ActionOf(337)->isEnabled());
+  Press(337);
+  EXPECT_EQ(box.background, raster::kWhiteRgb);
+}
+
+TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
+  DrawRectangle({20, 20}, {120, 80});
+  WhenModal dialog([&](QDialog& properties) {
+    Type(properties, "number", "1");
+    Type(properties, "name", "Pumps");
+    WhenModal taken(ClickOn("OK"));
+    Click(properties, "ok");
+    EXPECT_EQ(taken.Text(), "Screen with this number already exists.");
+    Type(properties, "number", "2");
+    Click(properties, "ok");
+  });
+  Press(129);
+  EXPECT_TRUE(dialog.Came());
+  EXPECT_EQ(Child<QLabel>(window, "title").text(), "Screen [ 2 : Pumps ]");
+  EXPECT_TRUE(Screen().objects.empty());
+  WhenModal all([&](QDialog& thumbnails) {
+    EXPECT_EQ(thumbnails.windowTitle(), "All 2 screen(s)  ( Double click to select )");
+    QApplication::processEvents();
+    SavePicture(thumbnails, "screen_editor_all_screens");
+    QTest::mouseDClick(&Child(thumbnails, "thumb404"), Qt::LeftButton);
+  });
+  Press(152);
+  EXPECT_TRUE(all.Came());
+  EXPECT_EQ(Screen().number, 1);
+  EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
+TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
+  WhenModal ask(ClickOn("Yes"));
+  Press(121);
+  EXPECT_EQ(ask.Text(), "Are you sure you want to delete this screen?");
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+  EXPECT_TRUE(window.ActionOf(457)->isEnabled());
 }
 
 TEST_F(ScreenEditor, ClosesWithTheProject) {

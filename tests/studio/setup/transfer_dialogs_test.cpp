@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "formats/application_header.h"
+#include "formats/flash_map.h"
 #include "platform/os/files.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/download_dialog.h"
@@ -234,6 +235,24 @@ TEST_F(UploadDialogs, ClosesTheProjectThenOpensWhatThePanelSent) {
   const Bytes sent = PanelApplication();
   EXPECT_EQ(os::ReadFile(file).ValueOr({}), Bytes(sent.begin(), sent.begin() + 3000));
   EXPECT_EQ(prompts.TakeShown(), std::vector<std::string>{});
+}
+
+TEST_F(UploadDialogs, LoggedDataComeAfterTheApplicationIntoLoggerBin) {
+  Bytes logged(formats::kLoggerRamSize + formats::kLargeFlashMap.loggerSizes[0]);
+  for (std::size_t i = 0; i < logged.size(); ++i) logged[i] = std::uint8_t(i * 13);
+  test::FakeUploadPanel panel(ports.link, PanelApplication(), logged);
+  projectOpen = false;
+  UploadDialog dialog(nullptr, context, Host());
+  test::Open(dialog);
+  auto& kind = Child<QComboBox>(dialog, "801");
+  kind.setFocus();
+  QTest::keyClick(&kind, Qt::Key_Down);
+  EXPECT_EQ(kind.currentText(), "Application + Logged data");
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "Uploading of logged data is completed.");
+  EXPECT_EQ(os::ReadFile(home.WorkingFolder() / "Logger.bin").ValueOr({}), logged);
+  EXPECT_FALSE(openedFile.empty());
 }
 
 TEST_F(UploadDialogs, APanelFallingSilentOrAnImageThatDoesNotOpenIsNotASuccess) {

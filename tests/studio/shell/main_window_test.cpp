@@ -246,6 +246,12 @@ TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
   EXPECT_TRUE(window.ActionOf(studio::kUploadCommand)->isEnabled());
   NewOrvek760();
   EXPECT_TRUE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
+  SavePicture(window, "orvek32_with_transfers");
+  QMenu& communicate = Child<QMenu>(window, "Communicate");
+  communicate.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&communicate));
+  SavePicture(communicate, "orvek32_communicate_menu");
+  communicate.hide();
   // The panel holds this project's download image, filled to a whole frame from its flash.
   const auto size = window.Session().WriteDownloadImage();
   ASSERT_TRUE(size);

@@ -141,10 +141,10 @@ TEST(KeyLegendDialog, GivesAnOlderModelsKeyItsPasswordAndLegend) {
   });
   Click(dialog, "legend");
   EXPECT_TRUE(legend.Came());
-  ASSERT_TRUE(key->legend);
+  ASSERT_TRUE(editing::HasLegend(*key));
   EXPECT_EQ(key->option, 42);
-  EXPECT_EQ(key->legend->firstLine, "AB");
-  EXPECT_EQ(key->legend->secondLine, "CD");
+  EXPECT_EQ(key->legend.firstLine, "AB");
+  EXPECT_EQ(key->legend.secondLine, "CD");
   test::SavePicture(dialog, "orvek32_global_keys_older");
 }
 

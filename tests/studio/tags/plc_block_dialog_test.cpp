@@ -118,6 +118,18 @@ TEST(PlcBlockDialog, ListsTheLibraryStartsTheEditorAndTakesACompiledBlockWithIts
   EXPECT_EQ(tags, (std::vector<std::string>{"X0003_Ladder", "Y0001_Ladder"}));
 }
 
+TEST(PlcBlockDialog, NamesAnEditorThatDidNotStart) {
+  const test::TemporaryHome home;
+  model::Application app =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  test::ScriptedPrompts prompts;
+  const Path missing = home.Home() / "no-editor";
+  PlcBlockDialog dialog(nullptr, app, home, prompts, {}, missing);
+  test::Open(dialog);
+  Click(dialog, "newBlock");
+  EXPECT_EQ(prompts.Last(), "Can not start " + missing.string() + ".");
+}
+
 TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksOnReturnAndClosesTheEditorOnCancel) {
   const test::TemporaryHome home;
   StoreBlocks(home);
@@ -125,12 +137,24 @@ TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksOnReturnAndClosesTheEditorOnCancel)
       model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
   model::Task pending{.code = formats::TaskCode::RunLadderBlock, .text = "Draft"};
   test::ScriptedPrompts prompts;
-  PlcBlockDialog dialog(nullptr, app, home, prompts, pending, "true");
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  PlcBlockDialog dialog(nullptr, app, home, prompts, pending, test::BuildFolder() / "bin/Tuk");
   test::Open(dialog);
   auto& list = Child<QTreeWidget>(dialog, "blocks");
   EXPECT_EQ(list.currentItem()->text(0), "Draft");
   EXPECT_FALSE(Child<QLabel>(dialog, "note").isVisible());
 
+  // The editor comes up on the block and publishes its title.
+  Click(dialog, "editBlock");
+  const std::string title = ladder::EditorTitle("Draft");
+  const Path record = home.Resolve(ladder::kTitleRecordName);
+  for (int tries = 0; tries < 500 && ladder::ReadEditorTitleRecord(record) != title; ++tries) {
+    QTest::qWait(20);
+  }
+  ASSERT_EQ(ladder::ReadEditorTitleRecord(record), title);
+  QTest::qWait(500);
+
+  // What it stores shows when the engineer comes back.
   ladder::LadderLibraryEntry valve{.name = "Valve"};
   valve.block.blockFile = ladder::WriteBlockFile({});
   ASSERT_OK(
@@ -140,15 +164,10 @@ TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksOnReturnAndClosesTheEditorOnCancel)
   ASSERT_EQ(list.topLevelItemCount(), 3);
   EXPECT_EQ(list.currentItem()->text(0), "Draft");
 
-  const std::string title = ladder::EditorTitle("Draft");
-  ASSERT_OK(ladder::WriteEditorTitleRecord(home.Resolve(ladder::kTitleRecordName), title));
-  bool closed = false;
-  const os::CloseListener editorWindow(home, title, [&] { closed = true; });
+  // Cancel returns only once the editor has closed.
   Click(dialog, "cancel");
-  for (int tries = 0; tries < 100 && !closed; ++tries) QTest::qWait(10);
-  EXPECT_TRUE(closed);
+  EXPECT_FALSE(os::RequestClose(home, title)) << "the editor still runs";
   EXPECT_FALSE(dialog.Adopted());
-  EXPECT_TRUE(app.tags.empty() || app.tags.back().name.find("_Ladder") == std::string::npos);
 }
 
 }  // namespace

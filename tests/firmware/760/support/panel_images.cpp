@@ -25,6 +25,7 @@ using orvek::test::Must;
 
 // What the code generated for a project without function blocks provides.
 constexpr const char* kEmptyProject = R"(
+unsigned int NewTime;
 void PRODUCT_NAME(void) {}
 void AnalogTotaliser(void) {}
 void Linearization(void) {}

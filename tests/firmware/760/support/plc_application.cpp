@@ -1,6 +1,9 @@
 #include "tests/firmware/760/support/plc_application.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -132,26 +135,43 @@ model::Application MakeApplication(const PlcApplication& plan) {
     write.constant = static_cast<double>(written.value);
     app.List(model::ApplicationList::PowerOn).push_back(write);
   }
+  if (plan.popup != 0) {
+    model::Screen popup;
+    popup.number = plan.popup;
+    popup.name = "Popup";
+    popup.type = model::ScreenType::Popup;
+    popup.popupArea = kPopupArea;
+    popup.background = 0xFFFFFF;
+    auto text = std::make_unique<objects::TextObject>();
+    text->text = kPopupText;
+    text->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
+    text->rect = kPopupTextRect;
+    app.screens.InsertScreenSorted(std::move(popup)).InsertObjectIntoScreen(std::move(text));
+  }
   model::AddDefaultPlcTagsForNodes(app);
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   return app;
+}
+
+std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
+                                           model::Application app) {
+  appfile::PanelObjectRecords records;
+  NoPrompts prompts;
+  const appfile::ImageServices services{home, records, prompts};
+  // As the download does: the application is compiled, then written.
+  Must(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
+  return Must(appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
 }
 
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app) {
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
-  appfile::PanelObjectRecords records;
-  NoPrompts prompts;
-  const appfile::ImageServices services{home, records, prompts};
   ApplicationImages images;
   images.panel = {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
                   .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
                   .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
-  // As the download does: the application is compiled, then written.
-  Must(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
-  images.application =
-      Must(appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
+  images.application = ApplicationImage(home, std::move(app));
   return images;
 }
 
@@ -222,6 +242,41 @@ void RunningPanel::SavePicture(const std::string& name) {
     }
   }
   image.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+}
+
+RawLine::RawLine(const Path& port) {
+  descriptor_ = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  EXPECT_GE(descriptor_, 0);
+  termios settings{};
+  tcgetattr(descriptor_, &settings);
+  cfmakeraw(&settings);
+  cfsetspeed(&settings, B19200);
+  tcsetattr(descriptor_, TCSANOW, &settings);
+}
+
+RawLine::~RawLine() { close(descriptor_); }
+
+std::vector<std::uint8_t> RawLine::WithCrc(std::vector<std::uint8_t> frame) {
+  std::uint16_t crc = 0xFFFF;
+  for (const std::uint8_t byte : frame) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  frame.push_back(static_cast<std::uint8_t>(crc));
+  frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+  return frame;
+}
+
+std::vector<std::uint8_t> RawLine::Ask(RunningPanel& panel, const std::vector<std::uint8_t>& bytes,
+                                       int milliseconds) {
+  // What the panel sent before the question is not its answer.
+  tcflush(descriptor_, TCIFLUSH);
+  EXPECT_EQ(write(descriptor_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  panel.Run(milliseconds);
+  std::vector<std::uint8_t> answer(256);
+  const ssize_t got = read(descriptor_, answer.data(), answer.size());
+  answer.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return answer;
 }
 
 }  // namespace orvek::firmware::test

@@ -43,7 +43,13 @@ struct PlcApplication {
   std::uint8_t retries = 1;
   /// As the panel is a slave on port 1 instead, at this address.
   std::uint8_t slaveAddress = 0;
+  /// A popup screen of this number with the text `kPopupText` at `kPopupTextRect`; 0 for none.
+  std::uint16_t popup = 0;
 };
+
+inline constexpr raster::Rect kPopupArea = {300, 300, 499, 399};
+inline constexpr raster::Rect kPopupTextRect = {320, 320, 479, 339};
+inline constexpr const char* kPopupText = "POPUP";
 
 model::Application MakeApplication(const PlcApplication& plan);
 
@@ -55,6 +61,9 @@ struct ApplicationImages {
 };
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app);
+/// The application image alone, compiled and written as a download writes it.
+std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
+                                           model::Application app);
 
 /// A horizontal 760 with the images in its flash and port 1 on a pseudo-terminal.
 class RunningPanel {
@@ -85,6 +94,24 @@ class RunningPanel {
   std::unique_ptr<emulator::PtyLink> pty_;
   std::unique_ptr<emulator::PanelRunner> runner_;
   Path link_;
+};
+
+/// The panel's terminal opened as a PC program opens a serial port, for frames written by hand.
+class RawLine {
+ public:
+  explicit RawLine(const Path& port);
+  ~RawLine();
+  RawLine(const RawLine&) = delete;
+  RawLine& operator=(const RawLine&) = delete;
+
+  /// The frame with its Modbus checksum after it.
+  static std::vector<std::uint8_t> WithCrc(std::vector<std::uint8_t> frame);
+  /// Sends the bytes, runs the panel for `milliseconds` and returns what it sent back since.
+  std::vector<std::uint8_t> Ask(RunningPanel& panel, const std::vector<std::uint8_t>& bytes,
+                                int milliseconds = 300);
+
+ private:
+  int descriptor_ = -1;
 };
 
 }  // namespace orvek::firmware::test

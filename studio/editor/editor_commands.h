@@ -1,0 +1,55 @@
+// The commands of the screen session, as the tool windows and the menus list them.
+#pragma once
+
+#include <iterator>
+
+#include "studio/editing/object_kinds.h"
+
+namespace orvek::editor::commands {
+
+namespace tool = editing::tool;
+
+// The tools of the palette, in its order, and what the plain placement can make of them.
+inline constexpr int kPaletteTools[] = {
+    tool::kSelector,       tool::kText,   tool::kDataEntry,  tool::kDisplayData, tool::kTime,
+    tool::kDate,           tool::kAlarm,  tool::kTextWizard, tool::kRectangle,   tool::kEllipse,
+    tool::kRoundRectangle, tool::kLine,   tool::kBitButton,  tool::kWordButton,  tool::kBitLamp,
+    tool::kWordLamp,       tool::kBar,    tool::kMultibar,   tool::kMeter,       tool::kTrend,
+    tool::kHistoryTrend,   tool::kKeypad, tool::kTextKeypad, tool::kBitmap,
+};
+inline constexpr int kScreenCommands[] = {129, 121, 122, 120, 130, 0,   152, 144,
+                                          171, 0,   172, 173, 128, 127, 143};
+inline constexpr int kEditCommands[] = {337, 339, 190, 154, 155, 156, 0,   210, 232,
+                                        233, 341, 343, 115, 0,   191, 192, 193, 194,
+                                        195, 196, 414, 415, 416, 420, 418};
+inline constexpr int kOtherCommands[] = {918, 917, 914, 915, 916, 806, 807, 808, 809, 317, 319,
+                                         103, 106, 911, 912, 913, 305, 308, 321, 324, 425, 427};
+
+inline bool IsTool(int id) {
+  return id == tool::kSelector || id == tool::kBarSecond || editing::FindTool(id) != nullptr;
+}
+
+/// The tools whose objects the placement here can make; the plug-in kinds come with their dialogs.
+inline bool CanMake(int id) {
+  switch (id) {
+    case tool::kBitmap:  // Its picture comes from the library dialog.
+    case tool::kTextWizard:
+    case tool::kWordButton:
+    case tool::kWordLamp:
+    case tool::kMultibar:
+    case tool::kMeter:
+    case tool::kTrend:
+    case tool::kHistoryTrend:
+    case tool::kPolygon:
+    case tool::kXyGraph:
+    case tool::kError:
+    case tool::kThumbWheel:
+    case tool::kRadioButton:
+    case tool::kScale:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace orvek::editor::commands

@@ -1,0 +1,263 @@
+// Which commands the tool windows offer, and the palette's controls for the current tool.
+#include <span>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/ui/shown_text.h"
+#include "studio/editor/colour_pickers.h"
+#include "studio/editor/editor_commands.h"
+#include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_dialogs.h"
+#include "studio/editor/screen_editor.h"
+#include "studio/editor/screen_picture.h"
+#include "studio/editor/tool_icons.h"
+#include "studio/model/screen_references.h"
+#include "studio/tags/task_list_dialog.h"
+
+namespace orvek::editor {
+
+using namespace commands;
+namespace tool = editing::tool;
+using editing::Alignment;
+using editing::StyleField;
+
+bool ScreenEditor::IsChecked(int id) const {
+  const editing::EditorState& state = editing_->State();
+  if (id == tool::kSelector) return state.selector;
+  if (IsTool(id)) return !state.selector && state.tool == id;
+  switch (id) {
+    case 128:
+      return state.grid.alphaNumericShown;
+    case 127:
+      return state.grid.touchShown;
+    case 317:
+      return state.style.border == formats::Border::Single;
+    case 319:
+      return state.style.border == formats::Border::Double;
+    case 103:
+      return state.style.effect == formats::Effect::Flash;
+    case 106:
+      return state.style.effect == formats::Effect::Scroll;
+    default:
+      return false;
+  }
+}
+
+bool ScreenEditor::IsAvailable(int id) const {
+  const editing::EditorState& state = editing_->State();
+  const editing::Selection& chosen = editing_->Chosen();
+  const model::Screen& screen = editing_->CurrentScreen();
+  const bool text = state.TextDisplay();
+  const bool several = chosen.Count() > 1;
+  const bool whole = chosen.IsWholeGroup();
+  const editing::ScreenObject* first = chosen.First();
+  const bool touch = first != nullptr && first->Kind() == model::ObjectTypeCode::TouchArea;
+  if (IsTool(id)) {
+    if (id == tool::kSelector) return true;
+    if (id == tool::kLine && !state.ev3) return false;
+    if (state.productId == 524 && (id == tool::kBitButton || id == tool::kWordButton ||
+                                   id == tool::kKeypad || id == tool::kTextKeypad)) {
+      return false;
+    }
+    return CanMake(id);
+  }
+  const int maxZoom = state.largeScreen ? 20 : 30;
+  switch (id) {
+    case 337:
+      return editing_->History().CanUndo();
+    case 339:
+      return editing_->History().CanRedo();
+    case 120:
+    case 190:
+      return !screen.objects.empty();
+    case 154:
+    case 155:
+      return !chosen.Empty();
+    case 156:
+      return !editing_->Clipboard().objects.empty();
+    case 210:
+      return chosen.Count() == 1;
+    case 232:
+      return !text && !chosen.Empty() && !touch && chosen.HighestLayer() != 1;
+    case 233:
+      return !text && !chosen.Empty() && !touch && chosen.HighestLayer() != 5;
+    case 341:
+      return !text && several && !whole;
+    case 343:
+      return !text && whole;
+    case 115: {
+      if (chosen.Count() != 1) return false;
+      const int kind = static_cast<int>(first->Kind());
+      return kind >= 10 && kind <= 14;
+    }
+    case 191:
+    case 192:
+    case 193:
+    case 194:
+    case 195:
+    case 196:
+      return !text && several && !whole;
+    case 414:
+    case 415:
+      return !text && chosen.Count() > 2 && !whole;
+    case 416:
+    case 418:
+    case 420:
+      return several && !whole;
+    case 172:
+      return state.zoom.tenths < maxZoom && app_.Display() != model::DisplayClass::Graphic800x600;
+    case 173:
+      return state.zoom.tenths > editing::kMinZoom;
+    case 127:
+      return state.largeScreen && !text;
+    case 809:
+      return state.ev3;
+    case 425:
+    case 427:
+      return state.ev3 && !text;
+    default:
+      return true;
+  }
+}
+
+void ScreenEditor::UpdateControls() {
+  if (!editing_->HasScreen()) return;
+  ShowSelectionStatus();
+  UpdateToolSelection();
+  UpdatePaletteForTool();
+  UpdateGridButtons();
+  onControlsChanged();
+}
+
+void ScreenEditor::ShowSelectionStatus() {
+  onStatus(QString::fromStdString(editing::SelectionStatusText(editing_->Chosen())));
+  // Each command shows by the twin rule: available, or greyed in the windows and the menus.
+  const auto enable = [this](std::span<const int> ids) {
+    for (const int id : ids) {
+      if (QAction* action = id != 0 ? actionOf_(id) : nullptr) action->setEnabled(IsAvailable(id));
+    }
+  };
+  enable(kScreenCommands);
+  enable(kEditCommands);
+  enable(kOtherCommands);
+}
+
+void ScreenEditor::UpdateToolSelection() {
+  for (const int id : kPaletteTools) {
+    QAction* action = actionOf_(id);
+    if (action == nullptr) continue;
+    action->setEnabled(IsAvailable(id));
+    action->setChecked(IsChecked(id));
+  }
+  for (const int id : {317, 319, 103}) {
+    if (QAction* action = actionOf_(id); action != nullptr && action->isCheckable()) {
+      action->setChecked(IsChecked(id));
+    }
+  }
+}
+
+void ScreenEditor::UpdateGridButtons() {
+  const editing::EditorState& state = editing_->State();
+  if (QAction* grid = actionOf_(128)) {
+    grid->setText(state.grid.alphaNumericShown ? "Hide Alpha-numeric &Grid"
+                                               : "Show Alpha-numeric &Grid");
+  }
+  if (QAction* touch = actionOf_(127)) {
+    touch->setText(state.grid.touchShown ? "Hide Touch-screen G&rid" : "Show Touch-screen G&rid");
+  }
+  for (const auto& [id, text] :
+       {std::pair{914, screenTools_->isHidden() ? "Show &Screen Tools" : "Hide &Screen Tools"},
+        {915, palette_->isHidden() ? "Show O&bjects Tools" : "Hide O&bjects Tools"},
+        {916, editTools_->isHidden() ? "Show T&ools" : "H&ide Tools"}}) {
+    if (QAction* action = actionOf_(id)) action->setText(text);
+  }
+}
+
+int ScreenEditor::PaletteGroup() const {
+  const editing::ToolInfo* info = editing::FindTool(editing_->State().tool);
+  return info != nullptr ? info->group : 0;
+}
+
+void ScreenEditor::UpdatePaletteForTool() {
+  const editing::EditorState& state = editing_->State();
+  const int group = PaletteGroup();
+  const bool graphic = !state.TextDisplay();
+  const int code = state.tool;
+  ShowFontSizeControl(group == 1 && graphic);
+  ShowBorderControls(group == 1 && graphic);
+  const bool line = code == tool::kLine;
+  const bool filled = group == 2 && (code == tool::kRectangle || code == tool::kEllipse ||
+                                     code == tool::kRoundRectangle || code == tool::kBar);
+  ShowColourControls(group == 1 && graphic, group == 2 && (line || filled), filled);
+  // Flash for the texts and most shapes, scrolling only for the text tool.
+  const bool noEffect = code == tool::kDataEntry || code == tool::kPopupDataEntry ||
+                        code == tool::kAlarm || code == tool::kHistoryAlarm || group == 0 ||
+                        (group == 2 && code != tool::kRectangle && code != tool::kEllipse &&
+                         code != tool::kRoundRectangle && code != tool::kLine);
+  ShowFlashScrollControls(!noEffect, code == tool::kText);
+  ShowEditButtons(state.selector && editing_->Chosen().Count() == 1);
+}
+
+void ScreenEditor::ShowFontSizeControl(bool enable) {
+  fontsAction_->setVisible(enable);
+  const int index = fonts_->findData(editing_->State().style.font);
+  if (index >= 0) fonts_->setCurrentIndex(index);
+  for (const int id : {806, 807, 808, 809}) {
+    if (QAction* action = actionOf_(id)) {
+      action->setEnabled(enable && IsAvailable(id));
+      action->setCheckable(true);
+      action->setChecked(editing_->State().style.font == id - 806);
+    }
+  }
+}
+
+void ScreenEditor::ShowBorderControls(bool show) {
+  for (const int id : {317, 319}) {
+    if (QAction* action = actionOf_(id)) action->setEnabled(show);
+  }
+}
+
+void ScreenEditor::ShowFlashScrollControls(bool flash, bool scroll) {
+  const editing::EditSettings& style = editing_->State().style;
+  if (QAction* action = actionOf_(103)) action->setEnabled(flash);
+  if (QAction* action = actionOf_(106)) action->setEnabled(scroll);
+  speeds_->setEnabled(style.effect != formats::Effect::None);
+  speeds_->setCurrentIndex(static_cast<int>(style.effectRate));
+}
+
+void ScreenEditor::ShowEditButtons(bool show) {
+  if (QAction* edit = actionOf_(210)) edit->setEnabled(show);
+}
+
+void ScreenEditor::ShowColourControls(bool text, bool pen, bool fill) {
+  const editing::EditorState& state = editing_->State();
+  const model::ProductId id = state.productId;
+  const auto paint = [this](int button, bool shown, QColor colour) {
+    swatchActions_.at(button)->setVisible(shown);
+    QPixmap picture(16, 16);
+    picture.fill(colour);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, 15, 15);
+    swatches_.at(button)->setIcon(picture);
+  };
+  paint(324, text, ShownColour(id, state.style.textForeground));
+  paint(321, text, ShownColour(id, state.style.textBackground));
+  paint(305, pen, ShownColour(id, state.style.pen));
+  paint(308, fill, ShownColour(id, state.style.fill));
+  // Patterns for the rectangle and the bar graph of the newer models.
+  const bool patterns =
+      fill && state.ev3 && (state.tool == tool::kRectangle || state.tool == tool::kBar);
+  swatchActions_.at(425)->setVisible(patterns);
+  swatches_.at(425)->setIcon(PatternPicture(state.style.pattern,
+                                            ShownColour(id, state.style.patternColour),
+                                            ShownColour(id, state.style.fill)));
+  paint(427, patterns, ShownColour(id, state.style.patternColour));
+}
+
+}  // namespace orvek::editor
