@@ -61,10 +61,7 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   layout->addLayout(top_);
   menu_ = new QComboBox;
   menu_->setObjectName("taskMenu");
-  for (const std::string& entry : editing::TaskMenuEntries(app_.productId, keyTasks)) {
-    menu_->addItem(QString::fromStdString(entry));
-  }
-  menu_->setCurrentIndex(-1);
+  FillTaskMenu(keyTasks);
   auto* menuLabel = new QLabel("&Select a Task to add");
   menuLabel->setBuddy(menu_);
   layout->addWidget(menuLabel);
@@ -84,10 +81,10 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     auto* box = new DeleteKeyList;
     box->setObjectName("tasks" + n);
     box->setMinimumSize(420, 90);
-    box->onDelete = [this, slot] { DeleteSelected(slot); };
+    box->onDelete = [this, slot] { DeleteSelectedTask(slot); };
     boxes_.push_back(box);
     grid->addWidget(box, row + 1, 0);
-    connect(box, &QListWidget::itemDoubleClicked, this, [this, slot] { EditSelected(slot); });
+    connect(box, &QListWidget::itemDoubleClicked, this, [this, slot] { EditSelectedTask(slot); });
     auto* buttons = new QVBoxLayout;
     const auto button = [&](const QString& text, const QString& object, int hint, auto action) {
       auto* made = new QPushButton(text);
@@ -99,9 +96,9 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     };
     // The hints of the buttons go by list: 501 and 502 move in the first, 507 deletes there.
     const int list = static_cast<int>(slot);
-    button("Up", "up", 501 + 2 * list, [this, slot] { MoveSelected(slot, true); });
-    button("Down", "down", 502 + 2 * list, [this, slot] { MoveSelected(slot, false); });
-    button("Delete", "delete", 507 + list, [this, slot] { DeleteSelected(slot); });
+    button("Up", "up", 501 + 2 * list, [this, slot] { MoveSelectedTask(slot, true); });
+    button("Down", "down", 502 + 2 * list, [this, slot] { MoveSelectedTask(slot, false); });
+    button("Delete", "delete", 507 + list, [this, slot] { DeleteSelectedTask(slot); });
     grid->addLayout(buttons, row + 1, 1);
     Refill(slot);
   }
@@ -120,6 +117,13 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   bottom->addWidget(help_);
   bottom->addWidget(close);
   layout->addLayout(bottom);
+}
+
+void TaskListDialog::FillTaskMenu(bool keyTasks) {
+  for (const std::string& entry : editing::TaskMenuEntries(app_.productId, keyTasks)) {
+    menu_->addItem(QString::fromStdString(entry));
+  }
+  menu_->setCurrentIndex(-1);
 }
 
 void TaskListDialog::SetEditable(bool editable) {
@@ -191,7 +195,7 @@ void TaskListDialog::AddChoice(int position) {
   if (prompts_.Report(added)) Refill(current_, static_cast<int>(*added));
 }
 
-void TaskListDialog::EditSelected(std::size_t slot) {
+void TaskListDialog::EditSelectedTask(std::size_t slot) {
   const int row = boxes_[slot]->currentRow();
   model::TaskList& list = *lists_[slot].list;
   if (row < 0 || static_cast<std::size_t>(row) >= list.size() || !parameters_) return;
@@ -210,7 +214,7 @@ void TaskListDialog::EditSelected(std::size_t slot) {
   onChanged();
 }
 
-void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
+void TaskListDialog::MoveSelectedTask(std::size_t slot, bool up) {
   const int row = boxes_[slot]->currentRow();
   if (row < 0) return;
   editing::TaskListEditor editor(app_, *lists_[slot].list, lists_[slot].limit);
@@ -220,7 +224,7 @@ void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
   onChanged();
 }
 
-void TaskListDialog::DeleteSelected(std::size_t slot) {
+void TaskListDialog::DeleteSelectedTask(std::size_t slot) {
   const int row = boxes_[slot]->currentRow();
   if (row < 0) return;
   if (!prompts_.Confirm({std::string(model::kDeleteTaskQuestion)})) return;

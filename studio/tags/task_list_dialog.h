@@ -70,11 +70,13 @@ class TaskListDialog : public QDialog {
   QListWidget& Box(std::size_t slot) { return *boxes_[slot]; }
 
  private:
+  /// The task menu, with the key functions for the lists of keys and touch objects.
+  void FillTaskMenu(bool keyTasks);
   void Choose(int position);
   void AddChoice(int position);
-  void EditSelected(std::size_t slot);
-  void MoveSelected(std::size_t slot, bool up);
-  void DeleteSelected(std::size_t slot);
+  void EditSelectedTask(std::size_t slot);
+  void MoveSelectedTask(std::size_t slot, bool up);
+  void DeleteSelectedTask(std::size_t slot);
   void Refill(std::size_t slot, int select = -1);
 
   model::Application& app_;
