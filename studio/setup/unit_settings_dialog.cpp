@@ -280,7 +280,7 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
     if (app.unit.languageCount != languagesBefore) {
       pictures::PictureLibrary library(installation.WorkingFolder(),
                                        objects::LibraryKindOf(app.productId));
-      return UpgradeApplicationObjects(app, library);
+      return UpgradeObjectsForLanguages(app, library);
     }
     return {};
   });
