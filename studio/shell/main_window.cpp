@@ -57,6 +57,7 @@
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/setup/upload_dialog.h"
 #include "studio/shell/memory_details.h"
+#include "studio/shell/menu_rules.h"
 #include "studio/tags/alarm_dialog.h"
 #include "studio/tags/key_tasks_dialog.h"
 #include "studio/tags/plc_block_dialog.h"
@@ -299,6 +300,7 @@ void MainWindow::BuildMenusAndToolBar() {
     if (name == "Screen" || name == "Objects" || name == "Tools") editorMenus_.push_back(menu);
   }
   fileMenu_ = menus["File"];
+  defineMenu_ = menus["Define"];
   for (const Command& command : kCommands) {
     QAction* action = nullptr;
     if (command.menu.empty()) {
@@ -414,7 +416,8 @@ void MainWindow::UpdateMenusForApplication() {
         action->setEnabled(open && AllowedByModel(command.id));
         break;
       case A::WithBlocks:
-        action->setEnabled(open && model::IsEV3OrLaterModel(session_.App()->productId));
+        action->setEnabled(open && model::IsEV3OrLaterModel(session_.App()->productId) &&
+                           AllowedByModel(command.id));
         break;
       case A::NotBuilt:
         action->setEnabled(false);
@@ -425,6 +428,8 @@ void MainWindow::UpdateMenusForApplication() {
     }
   }
   for (QMenu* menu : editorMenus_) menu->menuAction()->setVisible(editor_ != nullptr);
+  // The Define menu stands in the bar while a project is open.
+  if (defineMenu_ != nullptr) defineMenu_->menuAction()->setVisible(open);
   // Serial transfers are built; the older models' download and the Ethernet transfers are not.
   const bool ethernet = mode_ == CommunicationMode::Ethernet;
   actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
@@ -434,19 +439,12 @@ void MainWindow::UpdateMenusForApplication() {
 bool MainWindow::AllowedByModel(int id) const {
   const model::Application* app = session_.App();
   if (app == nullptr) return false;
-  if (id == kGlobalKeysCommand) {
-    // The models with a keypad, and the touch 720s, which keep keys beside their screen.
-    const model::ProductId product = app->productId;
-    return product == 688 || product == 721 || product == 722 ||
-           (model::ModelHasScreens(product) && !model::IsTouchScreenModel(product));
-  }
-  if (id == kAnalogConfigurationCommand) {
-    // Only the models with analog inputs or outputs of their own have channels to configure.
-    return model::IsTukFamilyModel(app->productId) &&
-           !model::ProductList::Read(installation_).ModelHasNoAnalogIO(app->productId) &&
-           setup::AnalogFamilyAndVariant(app->productId).has_value();
-  }
-  return true;
+  // Only the models with analog inputs or outputs of their own have channels to configure.
+  const bool analog = id == kAnalogConfigurationCommand &&
+                      model::IsTukFamilyModel(app->productId) &&
+                      !model::ProductList::Read(installation_).ModelHasNoAnalogIO(app->productId) &&
+                      setup::AnalogFamilyAndVariant(app->productId).has_value();
+  return ModelAllowsCommand(*app, id, analog);
 }
 
 void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
@@ -466,7 +464,8 @@ void MainWindow::Run(int id) {
     return;
   }
   if (command->availability == A::WithBlocks &&
-      !(session_.IsOpen() && model::IsEV3OrLaterModel(session_.App()->productId))) {
+      !(session_.IsOpen() && model::IsEV3OrLaterModel(session_.App()->productId) &&
+        AllowedByModel(id))) {
     return;
   }
   if (session_.IsOpen() &&

@@ -132,6 +132,7 @@ class MainWindow : public QMainWindow {
 
   std::map<int, QAction*> actions_;
   QMenu* fileMenu_ = nullptr;
+  QMenu* defineMenu_ = nullptr;
   QAction* recentEnd_ = nullptr;
   std::vector<QAction*> recentActions_;
   int runningRecent_ = 0;
