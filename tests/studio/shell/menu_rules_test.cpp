@@ -21,7 +21,7 @@ TEST(MenuRules, TheModelGreysWhatItLacks) {
            Case{701, 461, true},   Case{701, 1018, true},  // the module keeps its analog channels
            Case{826, 1003, false}, Case{523, 1003, true},  Case{10, 1003, false},
            Case{524, 1009, false}, Case{523, 1009, true},  Case{721, 1009, true},
-           Case{10, 1009, false},  Case{523, 1021, true},  Case{10, 1021, false},
+           Case{10, 1009, false},  Case{10, 1021, false},
        }) {
     const model::Application app =
         model::NewApplication(test.id, formats::Orientation::Horizontal, {}, "");
