@@ -30,6 +30,7 @@ TEST(TouchOption, GoesOffOnlyWithTheTouchObjectsOrWhenThereAreNone) {
 }  // namespace
 }  // namespace orvek::setup
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QSpinBox>
 
@@ -73,6 +74,25 @@ TEST(UnitSettings, NewLanguagesReachTheObjectsEvenWhenTheSettingsAreCancelled) {
       EXPECT_EQ(found->settings.languageCount, 2);
     }
   }
+}
+
+TEST(UnitSettings, ARefusedScreenSaverPasswordKeepsTheOldOne) {
+  test::TemporaryHome home;
+  model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
+  app.screenSaverUser = "admin";
+  ui::MessageBoxPrompts prompts;
+  test::WhenModal settings([&](QDialog& shown) {
+    if (!test::Child<QCheckBox>(shown, "saver").isChecked()) test::Click(shown, "saver");
+    test::Type(shown, "user", QString::fromUtf8("\u03a9mega"));
+    test::WhenModal refusal(test::ClickOn("OK"));
+    test::Click(shown, "ok");
+    EXPECT_EQ(refusal.Text(), "The user name or password holds a character that the panel lacks.");
+    EXPECT_TRUE(shown.isVisible());
+    test::Click(shown, "cancel");
+  });
+  RunUnitSettingsDialog(nullptr, prompts, home, app);
+  EXPECT_TRUE(settings.Came());
+  EXPECT_EQ(app.screenSaverUser, "admin");
 }
 
 }  // namespace
