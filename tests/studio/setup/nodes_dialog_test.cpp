@@ -198,6 +198,13 @@ TEST(ProtocolRules, GiveEachProtocolItsSettingsDialogAndTiming) {
   EXPECT_TRUE(TimingControlsOf(112).interFrameDelay);
   EXPECT_FALSE(TimingControlsOf(132).interFrameDelay);
 
+  // An IP address is four numbers of 0 to 255: nothing is cut to fit.
+  EXPECT_EQ(ParseIpAddress("192.168.0.10"), (std::array<std::uint8_t, 4>{192, 168, 0, 10}));
+  for (const char* wrong : {"300.1.1.1", "1.2.3", "1.2.3.4.5", "1..3.4", "a.b.c.d", ""}) {
+    EXPECT_FALSE(ParseIpAddress(wrong)) << wrong;
+  }
+  EXPECT_TRUE(RuleOf(131).withoutIpAddress);
+
   // Closing names the PLCs whose address is not their default 0, Idec before Omron.
   model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
   for (const std::uint8_t protocol : {6, 25}) {
