@@ -222,6 +222,19 @@ constexpr int kToolBar[] = {451, 452, 454,  0, 475, 450, 456, 457, 458, 459,
 // The commands that first make sure the application still fits the unit's memory.
 constexpr int kMemoryCheckedCommands[] = {129, 122, 116, 171, 460, 458, 450, 456, 459};
 
+/// Whether the keyboard's light of that name is on; none where the system does not say.
+std::optional<bool> KeyboardLight(std::string_view name) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/sys/class/leds", error)) {
+    const std::string led = entry.path().filename().string();
+    if (!led.ends_with(std::string("::") + std::string(name))) continue;
+    if (const auto text = os::ReadTextFile(entry.path() / "brightness")) {
+      return std::atoi(text->c_str()) != 0;
+    }
+  }
+  return std::nullopt;
+}
+
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), text.size()); }
 
 }  // namespace
@@ -271,11 +284,14 @@ MainWindow::~MainWindow() = default;
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
   // elsewhere the guide's front page.
-  if (event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
-      !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    insertMode_ = !insertMode_;
-    insert_->setEnabled(insertMode_);
+  if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Insert) insertMode_ = !insertMode_;
+    if (key == Qt::Key_Insert || key == Qt::Key_CapsLock || key == Qt::Key_NumLock) {
+      // The keyboard's lights follow the key a moment later.
+      QTimer::singleShot(50, this, [this] { UpdateKeyStateIndicators(); });
+      insert_->setEnabled(insertMode_);
+    }
   }
   if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
       static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
@@ -356,6 +372,16 @@ void MainWindow::BuildStatusBar() {
   insert_->setEnabled(false);
   insert_->hide();
   statusBar()->addPermanentWidget(insert_);
+  const auto indicator = [this](const char* text, const char* name) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setEnabled(false);
+    label->hide();
+    statusBar()->addPermanentWidget(label);
+    return label;
+  };
+  caps_ = indicator("Cap", "caps");
+  num_ = indicator("Num", "num");
   progress_ = new QProgressBar(this);
   progress_->setObjectName("progress");
   progress_->setFixedSize(200, 15);
@@ -397,7 +423,19 @@ void MainWindow::ShowCursorPosition(int x, int y, int zoom, int cellWidth, int c
   cursor_->setText(QString::asprintf("X:%3d  Y:%3d", x, y));
 }
 
-void MainWindow::ShowKeyStateIndicators(bool shown) { insert_->setVisible(shown); }
+void MainWindow::ShowKeyStateIndicators(bool shown) {
+  insert_->setVisible(shown);
+  // Where the system does not tell the lock keys' state, their fields stay away.
+  caps_->setVisible(shown && KeyboardLight("capslock").has_value());
+  num_->setVisible(shown && KeyboardLight("numlock").has_value());
+  UpdateKeyStateIndicators();
+}
+
+void MainWindow::UpdateKeyStateIndicators() {
+  insert_->setEnabled(insertMode_);
+  caps_->setEnabled(KeyboardLight("capslock").value_or(false));
+  num_->setEnabled(KeyboardLight("numlock").value_or(false));
+}
 
 void MainWindow::UpdateMenusForApplication() {
   UpdateWindowTitle();
@@ -734,6 +772,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // A project saved at the question leads the recent files now.
+  settings_.recent = session_.Recent();
+  (void)WriteUserSettings(installation_, settings_);
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (dynamic_cast<ui::HelpWindow*>(widget) != nullptr) widget->close();
   }
@@ -1064,6 +1105,7 @@ void MainWindow::OpenScreens() {
     QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
   };
   setCentralWidget(editor_);
+  ShowKeyStateIndicators(true);
   if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
   ShowStatus("No object is selected.");
   UpdateMenusForApplication();
@@ -1078,6 +1120,7 @@ void MainWindow::CloseScreenSession() {
   takeCentralWidget();
   closing->deleteLater();
   cursor_->clear();
+  ShowKeyStateIndicators(false);
   ShowStatus("");
   UpdateMenusForApplication();
 }

@@ -80,8 +80,10 @@ class MainWindow : public QMainWindow {
   /// The cursor's place in the status bar, in panel pixels (character cells on the character
   /// displays); -99, -99 empties the field.
   void ShowCursorPosition(int x, int y, int zoom = 10, int cellWidth = 1, int cellHeight = 1);
-  /// The insert indicator, shown while screens are edited.
+  /// The insert, caps and num lock fields, shown while screens are edited.
   void ShowKeyStateIndicators(bool shown);
+  /// The insert, caps and num lock fields by the state of their keys.
+  void UpdateKeyStateIndicators();
   /// True while Insert is toggled on: typed text then goes in before the cursor.
   bool InsertMode() const { return insertMode_; }
 
@@ -144,6 +146,8 @@ class MainWindow : public QMainWindow {
   int runningCommand_ = 0;
   QLabel* clock_label_ = nullptr;
   QLabel* insert_ = nullptr;
+  QLabel* caps_ = nullptr;
+  QLabel* num_ = nullptr;
   bool insertMode_ = false;
   QProgressBar* progress_ = nullptr;
   QTimer* timer_ = nullptr;

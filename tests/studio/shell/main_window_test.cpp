@@ -147,6 +147,18 @@ TEST_F(Orvek32, TheStatusBarShowsTheCursorAndTheInsertMode) {
   EXPECT_FALSE(Child<QLabel>(window, "insert").isVisible()) << "until screens are edited";
 }
 
+TEST_F(Orvek32, AProjectSavedAtTheExitQuestionLeadsTheRecentFiles) {
+  NewOrvek760();
+  const Path file = home.Resolve("..\\Projects") / "At exit.ovk";
+  prompts.next = file;
+  WhenModal ask(ClickOn("Yes"));
+  window.close();
+  ASSERT_TRUE(ask.Came());
+  ASSERT_FALSE(window.Session().IsOpen());
+  studio::MainWindow again(home, prompts);
+  EXPECT_EQ(again.Session().Recent()[0], file.string());
+}
+
 TEST_F(Orvek32, F1OpensTheGuide) {
   QTest::keyClick(&window, Qt::Key_F1);
   ui::HelpWindow* help = nullptr;
