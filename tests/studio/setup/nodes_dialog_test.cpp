@@ -11,6 +11,7 @@
 #include "platform/ui/message_box_prompts.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/objects/builtin_screens.h"
+#include "studio/setup/node_list.h"
 #include "studio/setup/older_nodes_dialog.h"
 #include "studio/setup/port_dialogs.h"
 #include "tests/support/folders.h"
@@ -233,6 +234,31 @@ TEST_F(Nodes, AnAlarmPlcNodeMakesTheAlarmPopupScreenOnce) {
   const std::size_t screens = app.screens.size();
   Must(AddNode(app, home, Driver(171), Fields(Port::Com1, "02", "More alarms")));
   EXPECT_EQ(app.screens.size(), screens);
+}
+
+TEST_F(Nodes, ADeletedIoModuleLeavesItsChannelsToThePanel) {
+  const auto named = [&](const std::string& name) {
+    return std::any_of(app.tags.begin(), app.tags.end(),
+                       [&](const model::Tag& tag) { return tag.name == name; });
+  };
+  model::NetworkNode module;
+  module.type = model::NodeType::Plc;
+  module.protocol = 112;
+  module.port = Port::Com1;
+  module.address = 1;
+  module.modelIndex = 1;
+  module.name = "Module";
+  const model::NodeId id = app.nodes.InsertNode(std::move(module)).id;
+  const std::size_t before = app.tags.size();
+  test::ScriptedPrompts prompts;
+  prompts.WillAnswer(os::Answer::Yes);
+  ASSERT_TRUE(AskAndDeleteNode(app, id, prompts));
+  EXPECT_GT(app.tags.size(), before);
+  EXPECT_TRUE(named("Digital i/p 1"));
+  // Channels that still have their module's tags keep them.
+  const std::size_t local = app.tags.size();
+  model::AddLocalIoChannelTags(app, Port::Com1, 1, 0);
+  EXPECT_EQ(app.tags.size(), local);
 }
 
 TEST_F(Nodes, OwnAddressesAreStoredOnlyWhenAllThreeAreFree) {
