@@ -45,6 +45,7 @@
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/pictures/picture_library.h"
 #include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
@@ -206,7 +207,7 @@ constexpr Command kCommands[] = {
     {1001, "Utilities", "&Font Editor...", "", A::NotBuilt, "", "", "", nullptr, true},
     {1012, "Utilities", "Display Logged &Data...", "", A::NotBuilt, "", "", "", nullptr},
     {1005, "Utilities", "&Image Conversion to bmp...", "", A::NotBuilt, "", "", "", nullptr},
-    {1002, "Utilities", "&Clear Picture Library", "", A::NotBuilt, "", "", "", nullptr},
+    {1002, "Utilities", "&Clear Picture Library", "", A::Always, "", "", "Remove the pictures that no object uses.", &M::ClearPictures},
     {1009, "Utilities", "Con&vert Application...", "", A::NotBuilt, "", "", "", nullptr},
 
     {461, "Help", "&Index", "F1", A::Always, "help", "Help ", "Help.", &M::ShowHelpIndex},
@@ -472,6 +473,10 @@ void MainWindow::UpdateMenusForApplication() {
   const bool ethernet = mode_ == CommunicationMode::Ethernet;
   actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
   actions_.at(kUploadCommand)->setEnabled(!ethernet);
+  // The graphic panels have a picture library: the model of the last project tells.
+  actions_.at(kClearPicturesCommand)
+      ->setEnabled(lastProductId_ == 0 ||
+                   model::Number(model::GetDisplayClass(lastProductId_)) >= 50);
 }
 
 bool MainWindow::AllowedByModel(int id) const {
@@ -615,6 +620,14 @@ void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_
 
 void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+}
+
+void MainWindow::ClearPictures() {
+  if (session_.IsOpen()) {
+    prompts_.Notify({"You must close application, for clearing picture Library.", "Information"});
+    return;
+  }
+  pictures::ClearPictureLibrary(installation_.WorkingFolder(), prompts_);
 }
 
 void MainWindow::EditGlobalKeys() {

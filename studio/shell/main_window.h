@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow {
   void EditApplicationTasks();
   void EditAlarms();
   void EditGlobalKeys();
+  void ClearPictures();
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();

@@ -159,6 +159,19 @@ TEST_F(Orvek32, AProjectSavedAtTheExitQuestionLeadsTheRecentFiles) {
   EXPECT_EQ(again.Session().Recent()[0], file.string());
 }
 
+TEST_F(Orvek32, ThePictureLibraryIsClearedOnlyWithNoProjectOpen) {
+  {
+    WhenModal sure(ClickOn("No"));
+    window.Run(1002);
+    EXPECT_EQ(sure.Text(),
+              "Are you sure you want to delete all unused pictures from picture Library?");
+  }
+  NewOrvek760();
+  WhenModal refusal(ClickOn("OK"));
+  window.Run(1002);
+  EXPECT_EQ(refusal.Text(), "You must close application, for clearing picture Library.");
+}
+
 TEST_F(Orvek32, F1OpensTheGuide) {
   QTest::keyClick(&window, Qt::Key_F1);
   ui::HelpWindow* help = nullptr;
