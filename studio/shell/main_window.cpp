@@ -57,6 +57,7 @@
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/setup/upload_dialog.h"
+#include "studio/shell/application_information.h"
 #include "studio/shell/memory_details.h"
 #include "studio/shell/menu_rules.h"
 #include "studio/tags/alarm_dialog.h"
@@ -952,20 +953,11 @@ void MainWindow::ShowApplicationInformation() {
   password.setText(ui::FromAnsi(app.uploadPassword));
   description->setPlainText(ui::FromAnsi(app.description));
   dialog.OnAccept([&]() -> Status {
-    const auto text = ui::ToAnsi(description->toPlainText());
-    if (!text) return Refusal{"The description holds a character that the panel lacks."};
-    if (text->size() > 500) return Refusal{"The description can have at most 500 characters."};
-    const auto titleText = ui::ToAnsi(title.text());
-    const auto authorText = ui::ToAnsi(author.text());
-    const auto passwordText = ui::ToAnsi(password.text());
-    if (!titleText || !authorText || !passwordText) {
-      return Refusal{"The title, author or password holds a character that the panel lacks."};
-    }
-    app.title = *titleText;
-    app.author = *authorText;
-    app.uploadPassword = *passwordText;
-    app.description = *text;
-    return {};
+    return StoreApplicationInformation(app,
+                                       {.title = ui::ToAnsi(title.text()),
+                                        .author = ui::ToAnsi(author.text()),
+                                        .uploadPassword = ui::ToAnsi(password.text()),
+                                        .description = ui::ToAnsi(description->toPlainText())});
   });
   ui::RunModalDialog(dialog);
 }
