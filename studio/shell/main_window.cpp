@@ -37,6 +37,7 @@
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/fblocks/analog_section.h"
 #include "studio/model/memory_budget.h"
@@ -624,7 +625,7 @@ void MainWindow::ConfigureNetwork() {
 void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_, installation_); }
 
 void MainWindow::EditApplicationTasks() {
-  tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+  tags::RunApplicationTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
 }
 
 void MainWindow::ClearPictures() {
@@ -636,7 +637,32 @@ void MainWindow::ClearPictures() {
 }
 
 void MainWindow::EditGlobalKeys() {
-  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_);
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
+}
+
+tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
+  return [this](QWidget* parent, int choice, const model::Task& start,
+                editing::TaskListKind) -> std::optional<model::Task> {
+    model::Application& app = *session_.App();
+    const auto current = static_cast<std::uint16_t>(std::max(start.value, 0));
+    switch (choice) {
+      case editing::choice::kGotoScreen:
+        if (const auto screen = editor::RunGotoScreenDialog(parent, app, current)) {
+          return model::Task::GoToScreen(*screen);
+        }
+        return std::nullopt;
+      case editing::choice::kGotoPopup:
+        if (const auto popup = editor::RunGotoPopupDialog(parent, prompts_, app, current)) {
+          return model::Task::GoToPopup(*popup);
+        }
+        return std::nullopt;
+      case editing::choice::kExecuteLogicBlock:
+        return tags::RunPlcBlockDialog(parent, app, installation_, prompts_, start,
+                                       os::ProgramPath("Tuk"));
+      default:
+        return std::nullopt;
+    }
+  };
 }
 
 void MainWindow::EditAlarms() {
