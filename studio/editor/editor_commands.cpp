@@ -115,11 +115,11 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       if (const auto screen = RunAllScreensDialog(this, app_, state.screen)) OpenScreen(*screen);
       break;
     case 171:
-      tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen());
+      tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen(), taskDialogs);
       onEdited();
       break;
     case 116:
-      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen());
+      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen(), taskDialogs);
       onEdited();
       break;
     case 143:

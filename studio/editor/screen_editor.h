@@ -14,6 +14,7 @@
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
 #include "studio/editing/screen_editing.h"
+#include "studio/tags/task_list_dialog.h"
 
 class QAction;
 class QComboBox;
@@ -53,6 +54,8 @@ class ScreenEditor final : public QMainWindow {
   void Refresh();
 
   std::function<void()> onEdited = [] {};
+  /// The parameter dialogs of the tasks whose dialogs the task lists do not have.
+  tags::TaskParameters taskDialogs;
   /// The editor has no screen left to show: the main window closes it.
   std::function<void()> onCloseRequested = [] {};
   std::function<void()> onControlsChanged = [] {};

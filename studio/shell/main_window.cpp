@@ -1114,6 +1114,7 @@ void MainWindow::OpenScreens() {
   editor_ = new editor::ScreenEditor(
       app, prompts_, [this](int id) { return ActionOf(id); }, this);
   editor_->onEdited = [this] { session_.MarkChanged(); };
+  editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
