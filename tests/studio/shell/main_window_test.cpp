@@ -194,6 +194,16 @@ TEST_F(Orvek32, AGoToScreenTaskTakesItsScreenFromTheScreenChooser) {
   EXPECT_EQ(powerOn[1], model::Task::GoToScreen(1));
 }
 
+TEST_F(Orvek32, PlcSelectionAsksToCloseTheApplicationFirst) {
+  NewOrvek760();
+  QMenu& utilities = Child<QMenu>(window, "Utilities");
+  utilities.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&utilities));
+  WhenModal note(ClickOn("OK"));
+  QTest::keyClick(&utilities, Qt::Key_P);
+  EXPECT_EQ(note.Text(), "To add or remove PLC's, Close present application.");
+}
+
 TEST_F(Orvek32, F1OpensTheGuide) {
   QTest::keyClick(&window, Qt::Key_F1);
   ui::HelpWindow* help = nullptr;
