@@ -450,6 +450,19 @@ TEST(ObjectRecords, ARecordWhoseTagIsNotInTheProjectIsRefused) {
   }
 }
 
+TEST(ObjectRecords, ATagWhoseOperandCouldNotBeWrittenComesBackByItsPosition) {
+  const auto objects = EveryKind();
+  test::TestRecords context;
+  Bytes record = RecordOf(*objects[5], context);  // A register display with both animations.
+  const std::size_t operand = sizeof(formats::ObjectRecord) + sizeof(formats::ShowHideBlock) +
+                              sizeof(formats::FlashBlock) + sizeof(formats::ColourBlock);
+  std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(operand), 6, 0);
+  ByteReader in(record);
+  const Result<ReadObject> read = ReadObjectRecord(in, context);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->object->valueTag, objects[5]->valueTag);
+}
+
 TEST(ObjectRecords, ADataEntryHoldsTheTagItWritesWhereOthersHoldTheirValueTag) {
   test::TestRecords context;
   const auto objects = EveryKind();
