@@ -68,7 +68,7 @@ unsigned ShowPopup() {
     popup.fresh = false;
     ++wrote;
   }
-  return wrote + ShowObjectsOn(*popup.record, popup.drawn, target);
+  return wrote + show_screenobj(*popup.record, popup.drawn, target);
 }
 
 bool Checkkeyinpopup(std::uint32_t point) {

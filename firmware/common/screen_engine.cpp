@@ -8,6 +8,7 @@
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_engine.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/status_screens.h"
@@ -22,6 +23,9 @@ ScreenState screenState;
 namespace {
 
 using formats::SystemRegister;
+
+/// Bit 4 of system coil byte 2.
+constexpr unsigned kPopupRequestCoil = 2 * 8 + 4;
 
 /// "Screen not defined " stays for one to two seconds.
 constexpr std::uint32_t kNotDefinedSteps = 150;
@@ -52,8 +56,8 @@ raster::Canvas MainCanvas() {
 unsigned ShowObjects(const formats::ScreenRecord& screen, unsigned first) {
   ScreenState& state = screenState;
   const RenderTarget target{MainCanvas(), state.background};
-  if (first >= kRememberedObjects) return ShowObjectsOn(screen, {}, target);
-  return ShowObjectsOn(screen, std::span(state.drawn).subspan(first), target);
+  if (first >= kRememberedObjects) return show_screenobj(screen, {}, target);
+  return show_screenobj(screen, std::span(state.drawn).subspan(first), target);
 }
 
 /// What lay under a popup that closed is drawn again.
@@ -92,10 +96,23 @@ void EnterScreen() {
   ClearDisplay(state.background);
 }
 
+/// Bits of system register byte 7: a PLC answers on port 1, 2 or 3.
+constexpr std::uint8_t kPlcPresentBits[] = {0x40, 0x80, 0x20};
+constexpr unsigned kPlcPresentByte = 7;
+
+void PublishPlcPresence() {
+  std::uint8_t& flags = LadderMemory().Sys_Reg_Arry[kPlcPresentByte];
+  for (int port = 1; port <= 3; ++port) {
+    const bool present = port <= 2 && PlcPortOf(port).plcPresent != 0;
+    const std::uint8_t bit = kPlcPresentBits[port - 1];
+    flags = static_cast<std::uint8_t>(present ? flags | bit : flags & ~bit);
+  }
+}
+
 }  // namespace
 
-unsigned ShowObjectsOn(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
-                       const RenderTarget& target) {
+unsigned show_screenobj(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
+                        const RenderTarget& target) {
   ScreenState& state = screenState;
   const BlinkPhases phases = Blinkers();
   const std::uint16_t product = ReadProductID();
@@ -138,6 +155,8 @@ void InitScreenPara() {
   ClearKeyBuffers();
   ResetPopups();
   ResetDataEntry();
+  // The popup request coil of the previous screen.
+  SetSystemCoil(kPopupRequestCoil, false);
 }
 
 unsigned show_screen() {
@@ -162,6 +181,7 @@ unsigned show_screen() {
 
 void DisplayScreen() {
   ScreenState& state = screenState;
+  PublishPlcPresence();
   if (!state.screenFound) {
     if (!state.notDefinedShown) ClearDisplay(kMessagePaper);
     state.notDefinedShown = true;
@@ -175,6 +195,8 @@ void DisplayScreen() {
     ClearDisplay(kMessagePaper);
     state.updateScr = true;
     state.newScreen = true;
+    // A touch made while the message stood does not act on the screen that follows.
+    ClearKeyBuffers();
     return;
   }
   state.notDefinedShown = false;

@@ -4,6 +4,7 @@
 
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_engine.h"
 #include "formats/object_parts.h"
 #include "raster/palette.h"
 #include "tests/firmware/common/fake_board.h"
@@ -113,6 +114,68 @@ TEST_F(Screens, AProtectedScreenOpensOnlyWithItsPassword) {
   EXPECT_EQ(CurrentScreen(), 0) << "leaving a protected screen forgets its password";
   AbortPassword();
   EXPECT_EQ(CurrentScreen(), 1);
+}
+
+}  // namespace
+}  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+/// A text that shows `text` at the top left of `rect`.
+test::Bytes TextAt(raster::Rect rect, std::string_view text) {
+  ObjectRecord head;
+  head.kind = formats::ObjectTypeCode::Text;
+  head.rect = {static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
+               static_cast<std::int16_t>(rect.right), static_cast<std::int16_t>(rect.bottom)};
+  test::Bytes part;
+  test::Append(part, formats::TextPart{.length = static_cast<std::uint16_t>(text.size())});
+  test::AppendText(part, text);
+  head.length =
+      static_cast<std::uint32_t>(sizeof(head) - 4 + sizeof(formats::TagReference) + part.size());
+  test::Bytes bytes;
+  test::Append(bytes, head);
+  test::Append(bytes, formats::TagReference{});
+  test::Append(bytes, part);
+  return bytes;
+}
+
+TEST(PlcPresence, EachPassPublishesWhichPortsHaveAPlcAnswering) {
+  test::ResetBoard();
+  LadderMemory() = {};
+  screenState = {};
+  LadderMemory().Sys_Reg_Arry[7] = 0x21;  // port 3's bit, and one that is not a port's
+  PlcPortOf(1).plcPresent = 1;
+  PlcPortOf(2).plcPresent = 0;
+  test::LoadImage({.screens = test::Screen({.number = 1})});
+  SetCurrentScreen(1);
+  ValidateScreenNumber();
+  InitScreenPara();
+  DisplayScreen();
+  PlcPortOf(1).plcPresent = 0;
+  EXPECT_EQ(LadderMemory().Sys_Reg_Arry[7], 0x41);
+}
+
+TEST(PrintedScreens, AScreenMarkedForPrintingPrintsWhatItShowsOnceWhenEntered) {
+  test::ResetBoard();
+  LadderMemory() = {};
+  screenState = {};
+  for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+  test::LoadImage({.screens = test::Screen({.number = 1,
+                                            .objectCount = 2,
+                                            .objects = test::Concat({TextAt({0, 0, 59, 7}, "PUMP"),
+                                                                     TextAt({0, 8, 59, 15}, "ON")}),
+                                            .printMode = formats::PrintMode::PrintOnceThenDisplay,
+                                            .printColumns = 4,
+                                            .printCharacters = 8}),
+                   .printerColumns = 4});
+  SetCurrentScreen(1);
+  ValidateScreenNumber();
+  InitScreenPara();
+  DisplayScreen();
+  DisplayScreen();
+  const std::string printed(test::Board().sent[0].begin(), test::Board().sent[0].end());
+  EXPECT_EQ(printed, "PUMPON  ") << "each row's four columns, once";
 }
 
 }  // namespace
