@@ -207,9 +207,10 @@ void RunningPanel::PowerCycle() {
   board_->PowerUp();
 }
 
-bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text) {
+bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text,
+                             formats::FontSize fontSize) {
   const std::uint8_t* fonts = &board_->Flash().Contents()[formats::kLargeFlashMap.fonts.start];
-  const raster::Font font = raster::Font::FromImage(fonts, formats::FontSize::Font10x14);
+  const raster::Font font = raster::Font::FromImage(fonts, fontSize);
   const raster::Size size = {font.Width() * static_cast<int>(text.size()), font.Height()};
   raster::PixelImage expected(size, 0);
   raster::DrawText(expected.MakeCanvas(), {0, 0}, text, font, 1, 0);

@@ -12,6 +12,7 @@
 #include "emulator/boards/pty_link.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "formats/node_records.h"
+#include "formats/panel_font.h"
 #include "raster/geometry.h"
 #include "studio/model/application.h"
 #include "tests/firmware/760/support/panel_images.h"
@@ -81,9 +82,10 @@ class RunningPanel {
   void Run(int milliseconds);
   void PowerCycle();
 
-  /// Whether the display shows `text` at the top left of `rect`, in the 10 x 14 font, black on
-  /// white, as the panel draws a value.
-  bool ShowsText(const raster::Rect& rect, const std::string& text);
+  /// Whether the display shows `text` at the top left of `rect` in `font`, in any ink on the
+  /// paper of the rectangle's bottom right corner.
+  bool ShowsText(const raster::Rect& rect, const std::string& text,
+                 formats::FontSize font = formats::FontSize::Font10x14);
   /// Saves the display as a PNG picture under build/pictures.
   void SavePicture(const std::string& name);
 
