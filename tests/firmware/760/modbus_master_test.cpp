@@ -163,6 +163,7 @@ TEST_F(ModbusMaster, ShowsEveryRegisterTypeAndFollowsAChange) {
   server->Holding(0, 5678);
   EXPECT_TRUE(RunUntilShown(kHolding, "05678", 2000)) << "the changed register";
   EXPECT_FALSE(panel->ShowsText(kSilentNode, "01234")) << "the silent node's value";
+  EXPECT_FALSE(panel->ShowsText(kSilentNode, "00000")) << "a value never read draws nothing";
 }
 
 TEST(ModbusMasterWrites, TasksWriteACoilAndSixteenAndThirtyTwoBitRegisters) {
@@ -202,7 +203,8 @@ TEST_F(ModbusMaster, ShowsNoWrongValueWhileTheLineIsCutOrNoisyAndResumesAfter) {
     server->Holding(0, 2222);
     for (int step = 0; step < 30; ++step) {
       panel->Run(100);
-      ASSERT_FALSE(panel->ShowsText(kHolding, "02222"));
+      // The last value read stays, shown as it was read.
+      ASSERT_TRUE(panel->ShowsText(kHolding, "01111")) << "step " << step;
     }
     panel->SavePicture(line == ModbusServer::Line::Cut ? "modbus_master_cut"
                                                        : "modbus_master_noise");
