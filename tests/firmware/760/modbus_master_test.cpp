@@ -184,6 +184,32 @@ TEST(ModbusMasterWrites, TasksWriteACoilAndSixteenAndThirtyTwoBitRegisters) {
   EXPECT_EQ(server.HoldingOf(11), 0x1234);
 }
 
+TEST(ModbusMasterWrites, AnEntryWritesWhatIsTypedOnItsKeypad) {
+  orvek::test::TemporaryHome home;
+  const raster::Rect entry = {100, 300, 199, 319};
+  model::Application app = test::MakeApplication({});
+  test::AddKeypadEntry(app, home, {.address = "400005", .rect = entry});
+  const test::ApplicationImages images = test::BuildApplicationImages(home, app);
+  test::RunningPanel panel(images);
+  ModbusServer server(panel.Port1(), 1);
+  const auto touch = [&panel](raster::Point at) {
+    panel.Board().Touch()->Touch({at.x, at.y});
+    panel.Run(200);
+    panel.Board().Touch()->Release();
+    panel.Run(300);
+  };
+  panel.Run(12000);  // Start-up and its result screens, up to screen 1.
+  touch({150, 310});
+  panel.SavePicture("modbus_master_entry_keypad");
+  touch(test::KeypadKey(app, formats::DigitKey(4)));
+  touch(test::KeypadKey(app, formats::DigitKey(2)));
+  EXPECT_EQ(server.HoldingOf(4), 0) << "nothing is written before ENT";
+  touch(test::KeypadKey(app, formats::KeyFunction::AcceptEntry));
+  panel.Run(1000);
+  EXPECT_EQ(server.HoldingOf(4), 42);
+  panel.SavePicture("modbus_master_entry_written");
+}
+
 TEST(ModbusMasterWithoutPlc, LetsThePcLinkInWhileNoNodeAnswers) {
   orvek::test::TemporaryHome home;
   const test::ApplicationImages images =

@@ -11,6 +11,7 @@
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/bootloader/boot_loader.h"
+#include "formats/key_records.h"
 #include "formats/node_records.h"
 #include "formats/panel_font.h"
 #include "raster/geometry.h"
@@ -53,6 +54,13 @@ inline constexpr raster::Rect kPopupTextRect = {320, 320, 479, 339};
 inline constexpr const char* kPopupText = "POPUP";
 
 model::Application MakeApplication(const PlcApplication& plan);
+
+/// Gives the application the built-in screens of a new one, its numeric keypad popup among them,
+/// and on screen 1 an entry of a PLC register of node 1 that takes its value through that popup.
+void AddKeypadEntry(model::Application& app, const orvek::test::TemporaryHome& home,
+                    const ShownValue& entry);
+/// The middle of the numeric keypad popup's key of `function`.
+raster::Point KeypadKey(const model::Application& app, formats::KeyFunction function);
 
 /// The images of one application: firmware and ladder as its build links them, and the
 /// application image as a download writes it.
