@@ -680,7 +680,9 @@ void CloseDataEntry() {
 }
 
 const ObjectRecord* EntryAt(std::uint32_t point) {
-  const formats::ScreenRecord* screen = screenState.screen;
+  // An open popup's own entries lie over the screen's.
+  const formats::ScreenRecord* screen =
+      Checkkeyinpopup(point) ? popupState.record : screenState.screen;
   if (screen == nullptr) return nullptr;
   const auto x = static_cast<int>(point >> 16);
   const auto y = static_cast<int>(point & 0xFFFF);

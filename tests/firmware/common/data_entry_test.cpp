@@ -205,6 +205,44 @@ TEST_F(DataEntry, AValueOutsideItsLimitsIsNotWrittenAndTheEntryStaysOpen) {
   EXPECT_EQ(Pixel(400, 250), Colour(kUnder));
 }
 
+TEST_F(DataEntry, AnEntryOnAPopupScreenTakesItsValueThere) {
+  constexpr std::uint16_t kEntryPopup = 65002;
+  constexpr formats::StoredRect kOpen{600, 500, 699, 549};
+  constexpr formats::StoredRect kInPopup{320, 220, 379, 235};
+  const formats::TagReference d1{.letter = OperandLetter::DataWord, .number = 1};
+  formats::RegisterEntrySettings inPlace = Unsigned(0, 1000);
+  inPlace.usesPopup = 0;
+  test::LoadImage({
+      .nodes = test::OwnNode({test::Block(
+          "D0000", 0,
+          {test::Tag(DataKind::Register, "D0000", 2), test::Tag(DataKind::Register, "D0001", 2)})}),
+      .screens = test::Concat({
+          test::Screen({.number = 1,
+                        .keyCount = 1,
+                        .touchKeys = test::TouchKey(kOpen, GoToPopup(kEntryPopup))}),
+          test::Screen({.number = kEntryPopup,
+                        .objectCount = 1,
+                        .objects = RegisterEntry(kInPopup, 1, d1, inPlace),
+                        .keyCount = 1,
+                        .touchKeys = test::TouchKey(kInPopup, GoToPopup(0)),
+                        .popupArea = kPopupArea}),
+      }),
+  });
+  SetCurrentScreen(1);
+  ValidateScreenNumber();
+  InitScreenPara();
+  DisplayScreen();
+  Touch(Centre(kOpen));
+  ASSERT_TRUE(popupState.open);
+  EXPECT_FALSE(DataEntryOpen());
+  Touch(Centre(kInPopup));
+  ASSERT_TRUE(DataEntryOpen());
+  for (const unsigned digit : {7u, 5u}) DataEntryKey(formats::DigitKey(digit));
+  DataEntryKey(KeyFunction::AcceptEntry);
+  EXPECT_EQ(Word(1), 75);
+  EXPECT_TRUE(popupState.open) << "the popup stays until it is closed";
+}
+
 /// Opens an entry built for the case and types its keys.
 struct Typed {
   formats::RegisterEntrySettings settings;
