@@ -49,6 +49,11 @@ void ForgetDrawnObjects() {
 /// The screen's own objects draw around an open popup.
 raster::Canvas MainCanvas() {
   const raster::Canvas screen = board::Screen();
+  // A screen that is only printed keeps its texts for the print and leaves the display alone.
+  const formats::PrintMode mode = screenState.printType;
+  if (mode == formats::PrintMode::PrintOnly || mode == formats::PrintMode::Other) {
+    return screen.Within({0, 0, -1, -1});
+  }
   return popupState.open ? screen.Around(popupState.area) : screen;
 }
 

@@ -231,5 +231,30 @@ TEST(PrintedScreens, AScreenMarkedForPrintingPrintsWhatItShowsOnceWhenEntered) {
   EXPECT_EQ(printed, "PUMPON  ") << "each row's four columns, once";
 }
 
+TEST(PrintedScreens, AScreenThatIsOnlyPrintedLeavesTheDisplayAlone) {
+  test::ResetBoard();
+  LadderMemory() = {};
+  screenState = {};
+  for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+  test::LoadImage({.screens = test::Screen({.number = 1,
+                                            .background = kMessagePaper,
+                                            .objectCount = 1,
+                                            .objects = TextAt({0, 0, 59, 7}, "PUMP"),
+                                            .printMode = formats::PrintMode::PrintOnly,
+                                            .printColumns = 4,
+                                            .printCharacters = 4}),
+                   .printerColumns = 4});
+  SetCurrentScreen(1);
+  ValidateScreenNumber();
+  InitScreenPara();
+  DisplayScreen();
+  const std::string printed(test::Board().sent[0].begin(), test::Board().sent[0].end());
+  EXPECT_EQ(printed, "PUMP");
+  const std::uint16_t paper = raster::Color16Bit[kMessagePaper];
+  for (int y = 0; y <= 7; ++y) {
+    for (int x = 0; x <= 59; ++x) ASSERT_EQ(test::Board().frame[y * 800 + x], paper);
+  }
+}
+
 }  // namespace
 }  // namespace orvek::firmware
