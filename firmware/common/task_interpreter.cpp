@@ -397,6 +397,9 @@ void GoToPopup(const TaskEntry& entry) {
     const bool popup = UsesPopup(*object) && !popupState.open;
     StartDataEntry(*object, popup, true);
     if (popup) LoadPopupScreen(task->screen, true);
+    // The keys are those of the popup, or of the screen's own keypad.
+    const formats::ScreenRecord* keys = popup ? popupState.record : screenState.screen;
+    if (keys != nullptr) TakeKeypadStyle(*keys);
     return;
   }
   LoadPopupScreen(task->screen, false);

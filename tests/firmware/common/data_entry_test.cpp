@@ -352,6 +352,29 @@ TEST_F(DataEntry, TheAsciiKeypadTypesTextAndIgnoresWhatDoesNotFit) {
   EXPECT_EQ(InValKey, 1);
 }
 
+TEST_F(DataEntry, TheNumericLayoutOfTheAsciiKeypadTypesItsOwnCharacters) {
+  ObjectRecord head;
+  head.kind = ObjectTypeCode::TextKeypad;
+  head.rect = {0, 0, 99, 99};
+  head.length = sizeof(head) - 4 + sizeof(formats::TagReference) + sizeof(formats::KeypadPart);
+  Bytes keypad;
+  test::Append(keypad, head);
+  test::Append(keypad, formats::TagReference{});
+  test::Append(keypad, formats::KeypadPart{
+                           .style = static_cast<std::uint8_t>(formats::TextKeypadStyle::Numeric)});
+  const Bytes screen = test::Screen({.number = 9, .objectCount = 1, .objects = keypad});
+  formats::RegisterEntrySettings settings{.type = DataType::Ascii};
+  settings.ascii.length = 3;
+  Bytes storage = RegisterEntry({10, 10, 109, 25}, 3,
+                                {.letter = OperandLetter::DataWord, .number = 4}, settings);
+  StartDataEntry(formats::RecordAt<ObjectRecord>(storage.data()), false, true);
+  TakeKeypadStyle(formats::RecordAt<formats::ScreenRecord>(screen.data()));
+  for (const unsigned key : {101u, 110u, 112u}) DataEntryKey(static_cast<KeyFunction>(key));
+  DataEntryKey(KeyFunction::AcceptEntry);
+  EXPECT_EQ(Word(4), '1' | '.' << 8);
+  EXPECT_EQ(Word(5) & 0xFF, '+');
+}
+
 TEST_F(DataEntry, ParsesNumbersAsTheFloatEntryTakesThem) {
   const struct {
     const char* text;
