@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "studio/editing/object_kinds.h"
+#include "studio/objects/builtin_screens.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
 
@@ -383,6 +384,27 @@ void ScreenEditing::InitializeScreen() {
   state_.tool = tool::kNone;
   state_.selector = true;
   Edited();
+}
+
+void ScreenEditing::FitPopupObjects() {
+  Screen& screen = CurrentScreen();
+  if (!screen.IsPopup()) return;
+  const model::DisplayGeometry& display = state_.geometry;
+  if (!screen.HasPopupCloseButton()) {
+    std::unique_ptr<objects::ButtonObject> button =
+        objects::NewPopupCloseButton(app_, screen.popupArea);
+    button->layer = 2;
+    screen.InsertObjectIntoScreen(std::move(button));
+  }
+  for (const auto& object : screen.objects) {
+    if (IsPopupCloseButton(*object)) {
+      object->rect = model::PopupCloseButtonRect(screen.popupArea, state_.largeScreen);
+      continue;
+    }
+    Rect rect = object->rect;
+    model::FitObjectIntoPopup(rect, screen.popupArea, display, state_.largeScreen);
+    if (rect != object->rect) StoreEditRectIntoObject(*object, rect);
+  }
 }
 
 std::uint32_t ScreenEditing::NewGroupNumber() const {

@@ -1,4 +1,4 @@
-// One screen-editing session on the open application: the current screen and its selection, the
+// The screen editor's work on the open application: the current screen and its selection, the
 // commands that act on the selection, the clipboard, and the undo and redo steps of each screen.
 // It draws nothing; the editor's windows call it and repaint.
 #pragma once
@@ -131,6 +131,10 @@ class ScreenEditing {
   void ForgetStepsWithMissingTags();
   /// Forgets the screen's steps when it goes.
   void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
+
+  /// Keeps a popup's objects within its area, growing the area where one is larger, its close
+  /// button in the top right corner, and gives it a close button where it has none.
+  void FitPopupObjects();
 
   /// Ends in-place text: an empty text goes, a typed one becomes a created step.
   void FinishText(ScreenObject* typed, bool created);

@@ -1,6 +1,6 @@
 // The "SCREEN" window: the current screen at the editor's zoom with its grids, and over it the
 // selection handles and the bands of a gesture, drawn as an overlay. Mouse and keys go to the
-// gestures and commands of the editing session.
+// gestures and commands of the screen editor.
 #pragma once
 
 #include <functional>
@@ -56,8 +56,9 @@ class ScreenCanvas final : public QWidget {
  private:
   editing::Pointer PointerOf(const QMouseEvent* event) const;
   void DrawGrids(QPainter& painter) const;
-  void DrawSelection(QPainter& painter) const;
-  void DrawBands(QPainter& painter) const;
+  void DrawSelectionHandles(QPainter& painter) const;
+  void DrawToolBand(QPainter& painter) const;
+  void DrawPlacementBand(QPainter& painter) const;
   void DrawCaret(QPainter& painter) const;
   void UpdateCursorShape(editing::Point window);
   void AfterGesture();

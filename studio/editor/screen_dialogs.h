@@ -15,9 +15,10 @@ namespace orvek::editor {
 enum class ScreenDialogMode { New = 1, Duplicate = 2, Information = 3 };
 
 /// Runs "scr_new"; gives the screen to show afterwards, none when cancelled.
-std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Prompts& prompts,
-                                                         editing::ScreenEditing& editing,
-                                                         ScreenDialogMode mode);
+/// `showMemory`, where given, shows the memory status of the current screen.
+std::optional<model::ScreenId> RunScreenPropertiesDialog(
+    QWidget* parent, os::Prompts& prompts, editing::ScreenEditing& editing, ScreenDialogMode mode,
+    const std::function<void(QWidget*)>& showMemory = {});
 
 /// Runs "select_scr" over every screen but the built-in first one.
 std::optional<model::ScreenId> RunSelectScreenDialog(QWidget* parent, const model::Application& app,

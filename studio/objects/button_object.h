@@ -88,6 +88,9 @@ class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return Kind() == ObjectTypeCode::BitButton ? 1 : 0; }
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return model::TouchKeyPlace::InObjectOrder;
+  }
 };
 
 }  // namespace orvek::objects

@@ -36,6 +36,9 @@ class KeypadObject final : public KindOf<KeypadObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return static_cast<int>(TouchKeys().size()); }
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return model::TouchKeyPlace::InObjectOrder;
+  }
 };
 
 class TextKeypadObject final : public KindOf<TextKeypadObject> {
@@ -54,6 +57,9 @@ class TextKeypadObject final : public KindOf<TextKeypadObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override;
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return model::TouchKeyPlace::InObjectOrder;
+  }
 };
 
 }  // namespace orvek::objects

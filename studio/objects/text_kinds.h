@@ -52,6 +52,12 @@ class CoilObject final : public KindOf<CoilObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return IsDataEntry() ? 1 : 0; }
+  /// The popup entries' keys are not among them.
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return Kind() == ObjectTypeCode::CoilEntry || Kind() == ObjectTypeCode::RegisterEntry
+               ? model::TouchKeyPlace::WithEntries
+               : model::TouchKeyPlace::None;
+  }
   std::uint8_t RecordOptions() const override {
     return Kind() == ObjectTypeCode::CoilEntry && usesPopup
                ? formats::ObjectRecord::kCoilEntryUsesPopup
@@ -88,6 +94,12 @@ class RegisterObject final : public KindOf<RegisterObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return IsDataEntry() ? 1 : 0; }
+  /// The popup entries' keys are not among them.
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return Kind() == ObjectTypeCode::CoilEntry || Kind() == ObjectTypeCode::RegisterEntry
+               ? model::TouchKeyPlace::WithEntries
+               : model::TouchKeyPlace::None;
+  }
   std::uint8_t RecordOptions() const override {
     return hideData ? formats::ObjectRecord::kHideData : 0;
   }

@@ -88,6 +88,9 @@ class PasswordKeypadObject final : public KindOf<PasswordKeypadObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return static_cast<int>(kKeys); }
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return model::TouchKeyPlace::InObjectOrder;
+  }
 };
 
 /// Where the panel shows a mark for each digit of a password typed on the keys.

@@ -51,14 +51,13 @@ std::vector<LibraryEntry> ParseEntries(ByteView bytes, PictureLibraryKind kind) 
   std::size_t offset = 0;
   while (true) {
     if (kind == PictureLibraryKind::Older) {
-      if (bytes.size() - offset < kOldHead) break;
-      OldPictureLibraryEntry head;
-      std::memcpy(&head, bytes.data() + offset, kOldHead);
-      const std::size_t size = 3 + head.length + 1;
-      if (head.length == 0 || bytes.size() - offset < size) break;
-      entries.push_back({offset, size, head.width, head.height,
-                         static_cast<formats::ObjectTypeCode>(head.mark), head.mark != 0});
-      offset += size;
+      // One walk of the older form, so that every user numbers its pictures alike.
+      for (const OldPicture& picture : OldPicturesIn(bytes)) {
+        entries.push_back({picture.offset, picture.size, picture.width, picture.height,
+                           static_cast<formats::ObjectTypeCode>(picture.mark),
+                           picture.mark != OldPictureLibraryEntry::kUnused});
+      }
+      break;
     } else {
       if (bytes.size() - offset < kNewHead) break;
       PictureLibraryEntry head;
@@ -276,7 +275,7 @@ bool PictureLibrary::DrawLibraryPicture(int index, const raster::Canvas& canvas,
     return true;
   }
   const std::vector<OldPicture> pictures = OldPicturesIn(*entry);
-  if (pictures.empty()) return false;
+  if (pictures.empty() || !IsWhole(pictures.front())) return false;
   DrawOlderPicture(pictures.front(), canvas, place, zoom, blackBits);
   return true;
 }

@@ -35,8 +35,8 @@ struct ProtocolRule {
   /// The first node of a port takes this address, and the panel the address typed; -1 for none.
   int firstNodeAddress = -1;
   bool addressFixed = false;  ///< The address field is not used.
-  /// The PLC that closing the dialog names when a node's address is not 0; null for none.
-  const char* closingNotePlc = nullptr;
+  /// What closing the dialog notes when a node's address is not 0; null for nothing.
+  const char* closingNote = nullptr;
   bool defaultPlcTags = false;
   SpecificSettings settings = SpecificSettings::None;
   /// Refused with this text when the other serial port has a node of the same protocol; null

@@ -23,6 +23,7 @@
 #include "studio/setup/node_list.h"
 #include "studio/setup/older_nodes_dialog.h"
 #include "studio/setup/port_dialogs.h"
+#include "studio/tags/tag_blocks_dialog.h"
 
 namespace orvek::setup {
 namespace {
@@ -131,8 +132,16 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   driverSettings_ = DialogButton("Driver settings", "driverSettings");
   driverSettings_->setEnabled(false);
   driverSettings_->hide();
+  auto* blocks = DialogButton("&Blocks", "blocks");
+  connect(blocks, &QPushButton::clicked, this, [this] {
+    const model::NetworkNode* chosen = app_.nodes.Find(current_);
+    tags::RunTagBlocksDialog(this, app_, prompts_, installation_,
+                             chosen != nullptr ? chosen->id : model::NodeId{});
+    FillNodeList();
+  });
   auto* close = DialogButton("&Close", "close");
-  for (QPushButton* button : {add_, change_, delete_, portSettings_, specific_, driverSettings_}) {
+  for (QPushButton* button :
+       {add_, change_, delete_, portSettings_, specific_, driverSettings_, blocks}) {
     buttons->addWidget(button);
   }
   buttons->addStretch();

@@ -84,6 +84,16 @@ bool RunLanguagesDialog(QWidget* parent, os::Prompts& prompts, model::Applicatio
   return ui::RunModalDialog(dialog) == QDialog::Accepted;
 }
 
+bool ApplyTouchOption(model::Application& app, bool on,
+                      const std::function<bool(int screens)>& deleteTouchObjects) {
+  if (on) return true;
+  const int screens = app.screens.CountTouchObjectScreens();
+  if (screens == 0) return false;
+  if (!deleteTouchObjects(screens)) return true;
+  model::DeleteTouchObjects(app);
+  return false;
+}
+
 void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
                            const os::Installation& installation, model::Application& app) {
   model::UnitSettings editing = app.unit;
@@ -229,24 +239,14 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
   }
 
   dialog.OnAccept([&]() -> Status {
-    bool touchOn = touch.isChecked();
-    if (!touchOn) {
-      const int screens = app.screens.CountTouchObjectScreens();
-      if (screens > 0) {
-        const os::Answer answer = prompts.Ask(
-            {std::to_string(screens) +
-                 " Screen(s) have Touch-screen object(s).\nPress 'Yes' to delete Touch-screen "
-                 "objects in the screens.\nPress 'No' to keep Touch-screen option selected and\n"
-                 "not to delete Touch-screen objects in the screens.",
-             "Confirmation", os::Choices::YesNo});
-        if (answer == os::Answer::Yes) {
-          model::DeleteTouchObjects(app);
-        } else {
-          touchOn = true;
-        }
-      }
-    }
-    editing.touchScreen = touchOn;
+    editing.touchScreen = ApplyTouchOption(app, touch.isChecked(), [&](int screens) {
+      return prompts.Ask({std::to_string(screens) +
+                              " Screen(s) have Touch-screen object(s).\nPress 'Yes' to delete "
+                              "Touch-screen objects in the screens.\nPress 'No' to keep "
+                              "Touch-screen option selected and\nnot to delete Touch-screen "
+                              "objects in the screens.",
+                          "Confirmation", os::Choices::YesNo}) == os::Answer::Yes;
+    });
     editing.memorySize = static_cast<model::MemorySize>(memory.currentIndex());
     editing.inputWords = static_cast<std::uint8_t>(inputs.Number().value_or(0));
     editing.outputWords = static_cast<std::uint8_t>(outputs.Number().value_or(0));
@@ -280,7 +280,7 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
     if (app.unit.languageCount != languagesBefore) {
       pictures::PictureLibrary library(installation.WorkingFolder(),
                                        objects::LibraryKindOf(app.productId));
-      return UpgradeApplicationObjects(app, library);
+      return UpgradeObjectsForLanguages(app, library);
     }
     return {};
   });

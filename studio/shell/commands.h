@@ -41,6 +41,7 @@ inline constexpr int kSaveAsCommand = 903;
 inline constexpr int kCloseCommand = 902;
 inline constexpr int kExitCommand = 216;
 inline constexpr int kFirstRecentCommand = 500;
+inline constexpr int kOffLineSimulationCommand = 1003;
 inline constexpr int kScreensCommand = 457;
 inline constexpr int kCloseScreensCommand = 917;
 inline constexpr int kDownloadCommand = 477;

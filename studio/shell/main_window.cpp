@@ -112,7 +112,7 @@ constexpr Command kCommands[] = {
     {152, "Screen", "&View All Screens", "", A::WhileEditing, "", "View All Screens", "All screens, to choose one.", &M::RunEditorCommand, true},
     {144, "Screen", "Se&lect Screen...", "", A::WhileEditing, "", "Select Screen", "Choose the screen to edit.", &M::RunEditorCommand},
     {171, "Screen", "&Task-lists of Screen...", "", A::WhileEditing, "", "Screen task lists", "The tasks before showing, while showing and after hiding the screen.", &M::RunEditorCommand},
-    {116, "Screen", "&Keys of Screen...", "", A::NotBuilt, "", "Keys of Screen", "", nullptr},
+    {116, "Screen", "&Keys of Screen...", "", A::WhileEditing, "", "Keys of Screen", "The task lists of the screen's own keys.", &M::RunEditorCommand},
     {143, "Screen", "&Character Set...", "", A::WhileEditing, "", "Character Set", "Every character of the panel font, to type into the text.", &M::RunEditorCommand},
     {172, "Screen", "Zoom &In", "", A::WhileEditing, "", "Zoom In", "Show the screen larger.", &M::RunEditorCommand, true},
     {173, "Screen", "Zoom &Out", "", A::WhileEditing, "", "Zoom Out", "Show the screen smaller.", &M::RunEditorCommand},
@@ -440,6 +440,9 @@ bool MainWindow::AllowedByModel(int id) const {
     return product == 688 || product == 721 || product == 722 ||
            (model::ModelHasScreens(product) && !model::IsTouchScreenModel(product));
   }
+  if (id == kOffLineSimulationCommand) {
+    return app->IsEv3() && model::ModelHasScreens(app->productId) && app->productId != 826;
+  }
   if (id == kAnalogConfigurationCommand) {
     // Only the models with analog inputs or outputs of their own have channels to configure.
     return model::IsTukFamilyModel(app->productId) &&
@@ -510,7 +513,11 @@ void MainWindow::RebuildRecentFilesMenu() {
   }
 }
 
-bool MainWindow::CloseFirst() { return session_.Close(); }
+bool MainWindow::CloseFirst() {
+  // A text being typed is finished while its project is still there.
+  if (editor_ != nullptr) editor_->Canvas().FinishTyping();
+  return session_.Close();
+}
 
 void MainWindow::NewApplication() {
   if (!CloseFirst()) return;
@@ -731,7 +738,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   settings_.currentFile = session_.CurrentFile();
   (void)WriteUserSettings(installation_, settings_);
   (void)WriteModeFile(installation_, mode_);
-  if (!session_.Close()) {
+  if (!CloseFirst()) {
     event->ignore();
     return;
   }
@@ -925,24 +932,6 @@ setup::TransferContext MainWindow::MakeTransferContext() {
 
 void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }
 
-namespace {
-
-/// The steps of the unit's build, on the main window's progress bar.
-class BarProgress final : public build::BuildProgress {
- public:
-  explicit BarProgress(QProgressBar& bar) : bar_(bar) {}
-  void StepDone(std::size_t done, std::size_t total, std::string_view) override {
-    bar_.setMaximum(static_cast<int>(total));
-    bar_.setValue(static_cast<int>(done));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-
- private:
-  QProgressBar& bar_;
-};
-
-}  // namespace
-
 void MainWindow::Download() {
   model::Application& app = *session_.App();
   const auto imageSize = session_.WriteDownloadImage();
@@ -951,13 +940,13 @@ void MainWindow::Download() {
   if (!build::HasReadyMadeFirmware(app.productId)) {
     std::vector<os::Notice> notices;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    progress_->setVisible(true);
-    BarProgress bar(*progress_);
-    const auto toolchain = build::Toolchain::Find();
-    const Status built = toolchain
-                             ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
-                             : Status(toolchain.Why());
-    progress_->setVisible(false);
+    Status built;
+    {
+      StatusBarProgress bar(*progress_);
+      const auto toolchain = build::Toolchain::Find();
+      built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
+                        : Status(toolchain.Why());
+    }
     QApplication::restoreOverrideCursor();
     for (const os::Notice& notice : notices) prompts_.Notify(notice);
     // A failed build leaves no firmware to send: the firmware part then says so at its turn.
@@ -1077,6 +1066,9 @@ void MainWindow::CloseScreenSession() {
   editor::ScreenEditor* closing = editor_;
   editor_ = nullptr;
   takeCentralWidget();
+  // Its project may be gone already: it is neither shown nor asked anything again.
+  closing->hide();
+  closing->setParent(nullptr);
   closing->deleteLater();
   cursor_->clear();
   ShowStatus("");

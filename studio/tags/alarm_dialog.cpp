@@ -192,13 +192,13 @@ AlarmsDialog::AlarmsDialog(QWidget* parent, model::Application& app, os::Prompts
 
   FillTags(ev3_ ? working_.groupTags[0] : model::TagId{});
   ChooseGroup(0);
-  FillList();
-  EnableEditing(false);
+  FillAlarmList();
+  EnableAlarmEditing(false);
   delete_->setEnabled(false);
   resize(620, 520);
 }
 
-void AlarmsDialog::FillList() {
+void AlarmsDialog::FillAlarmList() {
   list_->clear();
   for (const editing::AlarmLine& line : editing::AlarmListLines(working_, ev3_)) {
     const QStringList columns = ui::ShownText(line.text).split('\t');
@@ -234,7 +234,7 @@ model::TagId AlarmsDialog::ChosenTag() const {
                                                           : model::TagId{};
 }
 
-void AlarmsDialog::EnableEditing(bool on) {
+void AlarmsDialog::EnableAlarmEditing(bool on) {
   for (QWidget* field : std::initializer_list<QWidget*>{groups_, tags_, tagDatabase_, numberField_,
                                                         text_, accept_, discard_}) {
     field->setEnabled(on);
@@ -249,7 +249,7 @@ void AlarmsDialog::EnableEditing(bool on) {
   if (on) delete_->setEnabled(false);
 }
 
-void AlarmsDialog::ShowOptions(int number) {
+void AlarmsDialog::ShowAlarmOptions(int number) {
   const std::uint8_t options = working_.options[static_cast<std::size_t>(number)];
   if (print_ != nullptr) print_->setChecked((options & editing::kAlarmPrint) != 0);
   if (history_ != nullptr) {
@@ -306,7 +306,7 @@ void AlarmsDialog::NumberTyped() {
   }
   mark_->hide();
   text_->setText(ui::FromAnsi(working_.texts[static_cast<std::size_t>(number_)]));
-  if (!ev3_) ShowOptions(number_);
+  if (!ev3_) ShowAlarmOptions(number_);
 }
 
 void AlarmsDialog::NumberLeft() {
@@ -318,7 +318,7 @@ void AlarmsDialog::NumberLeft() {
 }
 
 void AlarmsDialog::Add(bool fromButton) {
-  EnableEditing(true);
+  EnableAlarmEditing(true);
   ShowAcknowledgeChoice(false);
   if (fromButton && !working_.texts[static_cast<std::size_t>(number_)].empty()) Step(1);
   text_->setFocus();
@@ -337,8 +337,8 @@ void AlarmsDialog::EditLine() {
   FillTags(tag);
   if (tags_->currentIndex() < 0 && tags_->count() > 0) tags_->setCurrentIndex(0);
   text_->setText(ui::FromAnsi(working_.texts[static_cast<std::size_t>(number_)]));
-  ShowOptions(number_);
-  EnableEditing(true);
+  ShowAlarmOptions(number_);
+  EnableAlarmEditing(true);
   ShowAcknowledgeChoice(history_ != nullptr && history_->isChecked());
   text_->setFocus();
 }
@@ -354,17 +354,17 @@ void AlarmsDialog::Accept() {
     return;
   }
   if (history_ != nullptr) history_->setChecked(false);
-  FillList();
-  EnableEditing(false);
+  FillAlarmList();
+  EnableAlarmEditing(false);
   ok_->setFocus();
 }
 
 void AlarmsDialog::Discard() {
   if (InGroup(number_)) {
     text_->setText(ui::FromAnsi(working_.texts[static_cast<std::size_t>(number_)]));
-    ShowOptions(number_);
+    ShowAlarmOptions(number_);
   }
-  EnableEditing(false);
+  EnableAlarmEditing(false);
   ok_->setFocus();
 }
 
@@ -376,7 +376,7 @@ void AlarmsDialog::Delete() {
     return;
   }
   editing::DeleteAlarm(working_, item->data(0, Qt::UserRole).toInt(), ev3_);
-  FillList();
+  FillAlarmList();
   delete_->setEnabled(false);
 }
 

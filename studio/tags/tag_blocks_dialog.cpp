@@ -166,7 +166,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   layout->addLayout(buttons);
 
   connect(nodes_, &QComboBox::activated, this, [this] {
-    FillBlocks();
+    FillBlockListControl();
     FillTypes();
   });
   connect(types_, &QComboBox::activated, this, [this](int index) { ChooseType(index); });
@@ -183,9 +183,9 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
       if (app_.nodes.Find(nodeIds_[at])->IsOwn()) nodes_->setCurrentIndex(static_cast<int>(at));
     }
   }
-  FillBlocks();
+  FillBlockListControl();
   FillTypes();
-  EnableEditing(false);
+  EnableBlockEditFields(false);
   resize(560, 520);
 }
 
@@ -203,7 +203,7 @@ const model::RegisterType* TagBlocksDialog::Type() const {
                                                      : nullptr;
 }
 
-void TagBlocksDialog::FillBlocks() {
+void TagBlocksDialog::FillBlockListControl() {
   list_->clear();
   const model::NetworkNode* node = Node();
   if (node == nullptr) return;
@@ -286,7 +286,7 @@ void TagBlocksDialog::StepSize(bool up) {
   size_->SetNumber(up ? std::min(limit_, size + 1) : std::max(1, size - 1));
 }
 
-void TagBlocksDialog::EnableEditing(bool on) {
+void TagBlocksDialog::EnableBlockEditFields(bool on) {
   for (QWidget* field :
        std::initializer_list<QWidget*>{types_, parts_[0], parts_[1], size_, name_, ok_, cancel_}) {
     field->setEnabled(on);
@@ -300,7 +300,7 @@ void TagBlocksDialog::EnableEditing(bool on) {
 
 void TagBlocksDialog::StartAdding() {
   changing_ = {};
-  EnableEditing(true);
+  EnableBlockEditFields(true);
   ok_->setFocus();
 }
 
@@ -325,7 +325,7 @@ void TagBlocksDialog::StartChanging() {
   size_->SetNumber(block->size);
   name_->setText(ui::ShownText(block->name));
   changing_ = id;
-  EnableEditing(true);
+  EnableBlockEditFields(true);
 }
 
 void TagBlocksDialog::Save() {
@@ -342,7 +342,7 @@ void TagBlocksDialog::Save() {
   fields.name = ui::ToAnsi(name_->text()).value_or("");
   fields.changing = changing_;
   if (!prompts_.Report(editing::SaveBlock(app_, *node, addresses_, *type, fields))) return;
-  FillBlocks();
+  FillBlockListControl();
   EndEditing();
 }
 
@@ -350,7 +350,7 @@ void TagBlocksDialog::EndEditing() {
   close_->setFocus();
   name_->setText("Block");
   changing_ = {};
-  EnableEditing(false);
+  EnableBlockEditFields(false);
 }
 
 void TagBlocksDialog::DeleteSelected() {
@@ -364,7 +364,7 @@ void TagBlocksDialog::DeleteSelected() {
     return;
   }
   node->blocks.Erase(id);
-  FillBlocks();
+  FillBlockListControl();
   if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <thread>
 
 #include <QImage>
 
 #include "ladder/block/library.h"
+#include "platform/os/instance.h"
 #include "studio/build/ladder_operand_tags.h"
 #include "studio/build/simulation.h"
 #include "studio/objects/button_object.h"
@@ -110,6 +113,29 @@ TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
   ASSERT_FALSE(shown.isNull());
   EXPECT_EQ(shown.width(), vertical ? 600 : 800);
   EXPECT_TRUE(Differ(shown, after, kValue)) << "the value follows the button through the ladder";
+}
+
+TEST(SimulationWindow, ClosesWhenItsProjectCloses) {
+  const orvek::test::TemporaryHome home;
+  model::Application app = Project(home, formats::Orientation::Horizontal);
+  const Bytes image = test::WriteDownloadImage(app, home);
+  std::vector<os::Notice> notices;
+  ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::optional<Result<os::ProgramOutcome>> ended;
+  std::thread panel([&] {
+    ended = os::RunProgram(
+        SimulationCommand(app, home, orvek::test::BuildFolder() / "bin/panel-emulator"));
+  });
+  bool asked = false;
+  for (int tries = 0; tries < 200 && !asked; ++tries) {
+    asked = os::RequestCloseAndWait(home, kSimulationTitle);
+    if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  panel.join();
+  EXPECT_TRUE(asked);
+  ASSERT_TRUE(ended && *ended);
+  EXPECT_EQ((*ended)->exitCode, 0) << (*ended)->output;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, SimulationRun,

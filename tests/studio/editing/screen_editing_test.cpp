@@ -378,6 +378,36 @@ TEST_F(Editing, CopyAndPasteMakeNewGroupsOfTheCopies) {
   EXPECT_EQ(Screen().objects.size(), 2u);
 }
 
+TEST_F(Editing, APopupKeepsItsObjectsInsideAndGetsItsCloseButton) {
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {40, 40, 140, 140};
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  ScreenObject& tall = Add(ObjectTypeCode::Rectangle, {50, 60, 90, 209});  // 150 high.
+  editing_->FitPopupObjects();
+  EXPECT_EQ(Screen().popupArea.bottom, 40 + 150);
+  EXPECT_EQ(tall.rect.bottom, Screen().popupArea.bottom - 1);
+  ASSERT_TRUE(Screen().HasPopupCloseButton());
+  const ScreenObject* close = nullptr;
+  for (const auto& object : Screen().objects) {
+    if (IsPopupCloseButton(*object)) close = object.get();
+  }
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->rect.right, Screen().popupArea.right - 1);
+  editing_->FitPopupObjects();
+  EXPECT_EQ(Screen().objects.size(), 2u);  // One close button only.
+  // Deleting it is refused on a popup; the other object goes.
+  Choose({&tall, const_cast<ScreenObject*>(close)});
+  prompts_.WillAnswer(os::Answer::Yes);
+  ASSERT_TRUE(editing_->DeleteSelection());
+  EXPECT_EQ(prompts_.Last(),
+            "Bit button object can not be deleted because it has task defined "
+            "for closing popup screen.");
+  EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
 TEST_F(Editing, TypedTextStaysOneCellWideAtTheRightEdge) {
   const EditorState& state = editing_->State();
   const TextArea edge = TextAreaForClick(state, {state.geometry.width - 1, 10}, 0);

@@ -9,13 +9,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_dialogs.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/shell/main_window.h"
+#include "tests/studio/appfile/projects.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -219,7 +222,9 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
     EXPECT_EQ(thumbnails.windowTitle(), "All 2 screen(s)  ( Double click to select )");
     QApplication::processEvents();
     SavePicture(thumbnails, "screen_editor_all_screens");
-    QTest::mouseDClick(&Child(thumbnails, "thumb404"), Qt::LeftButton);
+    // Home, then Enter: the first screen.
+    QTest::keyClick(&Child(thumbnails, "thumb405"), Qt::Key_Home);
+    QTest::keyClick(&Child(thumbnails, "thumb404"), Qt::Key_Return);
   });
   Press(152);
   EXPECT_TRUE(all.Came());
@@ -236,8 +241,104 @@ TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
   EXPECT_TRUE(window.ActionOf(457)->isEnabled());
 }
 
+TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
+  DrawRectangle({20, 20}, {120, 80});
+  DrawRectangle({200, 20}, {260, 80});
+  WhenModal information([&](QDialog& properties) {
+    WhenModal memory([&](QDialog& status) {
+      EXPECT_EQ(status.windowTitle(), "Memory Status of Screen");
+      EXPECT_EQ(Child<QLabel>(status, "objectsCount").text(), "2");
+      EXPECT_GT(Child<QLabel>(status, "objectsBytes").text().toInt(), 2 * 24);
+      EXPECT_GT(Child<QLabel>(status, "totalBytes").text().toInt(),
+                Child<QLabel>(status, "objectsBytes").text().toInt());
+      QApplication::processEvents();
+      SavePicture(status, "screen_editor_memory");
+      Click(status, "cancel");
+    });
+    Click(properties, "833");
+    EXPECT_TRUE(memory.Came());
+    Click(properties, "cancel");
+  });
+  Press(130);
+  EXPECT_TRUE(information.Came());
+}
+
+TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  prompts.SetOwner(&window);
+  window.Session().StartNew(
+      model::NewApplication(504, formats::Orientation::Horizontal, {}, "English"));
+  window.Run(457);
+  Open(window);
+  Child(window, "txt_objects");
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  window.ActionOf(101)->trigger();
+  QTest::mouseClick(&canvas, Qt::LeftButton, {}, {30, 20});
+  QTest::keyClicks(&canvas, "AB");
+  QTest::keyClick(&canvas, Qt::Key_Escape);
+  const model::Screen& screen = window.Editor()->Editing().CurrentScreen();
+  ASSERT_EQ(screen.objects.size(), 1u);
+  // Cells of 12 by 16 panel pixels at zoom 20: the click's cell, two wide.
+  EXPECT_EQ(screen.objects[0]->rect, (raster::Rect{12, 0, 35, 15}));
+  window.ActionOf(101)->trigger();
+  WhenModal refusal(ClickOn("OK"));
+  QTest::mouseClick(&canvas, Qt::LeftButton, {}, {30, 20});
+  EXPECT_EQ(refusal.Text(),
+            "Can not accept / edit the Object (Text).\nBecause there will be overlapping with "
+            "objects.");
+  EXPECT_EQ(screen.objects.size(), 1u);
+  SavePicture(window, "screen_editor_text_display");
+}
+
+TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  prompts.SetOwner(&window);
+  window.Session().StartNew(
+      model::NewApplication(523, formats::Orientation::Horizontal, {}, "English"));
+  window.Run(457);
+  Open(window);
+  window.resize(1280, 900);
+  Child(window, "orvek_objects_4");
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  EXPECT_EQ(canvas.size(), QSize(800, 600));
+  EXPECT_FALSE(window.ActionOf(172)->isEnabled());  // Always 1:1.
+  window.ActionOf(108)->trigger();
+  QTest::mousePress(&canvas, Qt::LeftButton, {}, {100, 100});
+  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, {300, 200});
+  ASSERT_EQ(window.Editor()->Editing().CurrentScreen().objects.size(), 1u);
+  EXPECT_EQ(window.Editor()->Editing().CurrentScreen().objects[0]->rect,
+            (raster::Rect{100, 100, 300, 200}));
+  QApplication::processEvents();
+  SavePicture(window, "screen_editor_800x600");
+}
+
+TEST_F(ScreenEditor, ChoosesTheScreenOfAGoToTaskAndRefusesAPopupTaskWithoutOne) {
+  model::Application& app = *window.Session().App();
+  appfile::test::AddScreen(app, 7, "Seven");
+  WhenModal choose([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Goto Screen");
+    auto& list = Child<QListWidget>(dialog, "806");
+    EXPECT_EQ(list.currentItem()->text(), "00007     Seven");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(editor::RunGotoScreenDialog(&window, app, 7), std::optional<std::uint16_t>(7));
+  // OK with no popup to choose, the notice, and the chooser again, cancelled.
+  WhenModal popup([](QDialog& dialog) { Click(dialog, "ok"); });
+  WhenModal refusal(ClickOn("OK"));
+  WhenModal again([](QDialog& dialog) { Click(dialog, "cancel"); });
+  EXPECT_FALSE(editor::RunGotoPopupDialog(&window, prompts, app, 0));
+  EXPECT_EQ(refusal.Text(), "You must define valid screen number for selected task.");
+}
+
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {300, 300});
+  QTest::keyClicks(canvas, "OPEN");  // Still being typed when the project closes.
   WhenModal ask(ClickOn("No"));
   Press(902);
   EXPECT_TRUE(ask.Came());

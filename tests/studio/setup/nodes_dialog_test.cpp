@@ -197,6 +197,20 @@ TEST(ProtocolRules, GiveEachProtocolItsSettingsDialogAndTiming) {
   EXPECT_FALSE(TimingControlsOf(39).timeoutAndRetries);
   EXPECT_TRUE(TimingControlsOf(112).interFrameDelay);
   EXPECT_FALSE(TimingControlsOf(132).interFrameDelay);
+
+  // Closing names the PLCs whose address is not their default 0, Idec before Omron.
+  model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
+  for (const std::uint8_t protocol : {6, 25}) {
+    model::NetworkNode node;
+    node.type = model::NodeType::Plc;
+    node.protocol = protocol;
+    node.port = Port::Com1;
+    node.address = protocol;
+    app.nodes.InsertNode(std::move(node));
+  }
+  EXPECT_EQ(ClosingNotes(app),
+            (std::vector<std::string>{"Note that default PLC address for Idec PLC is 0.",
+                                      "Note that default PLC address for Omron PLC is 0."}));
 }
 
 TEST_F(Nodes, AnAlarmPlcNodeMakesTheAlarmPopupScreenOnce) {
