@@ -289,6 +289,12 @@ TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
             "Can not accept / edit the Object (Text).\nBecause there will be overlapping with "
             "objects.");
   EXPECT_EQ(screen.objects.size(), 1u);
+  // Moved by the mouse, it lands on whole cells: 30 window pixels are 15 panel pixels, one cell.
+  window.ActionOf(212)->trigger();
+  QTest::mousePress(&canvas, Qt::LeftButton, {}, {30, 20});
+  QTest::mouseMove(&canvas, {45, 40});
+  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, {60, 40});
+  EXPECT_EQ(screen.objects[0]->rect, (raster::Rect{24, 0, 47, 15}));
   SavePicture(window, "screen_editor_text_display");
 }
 
