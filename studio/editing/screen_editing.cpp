@@ -168,7 +168,7 @@ Status ScreenEditing::FitFixedObject(Rect& panel, std::string_view kindName) {
   return Refusal{text};
 }
 
-Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
+Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request) {
   Screen& screen = CurrentScreen();
   const auto refuse = [&](Status status) -> Result<ScreenObject*> {
     state_.tool = tool::kNone;
@@ -179,6 +179,10 @@ Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
   if (Status limits = CheckToolLimits(state_, screen, request.tool); !limits) return refuse(limits);
   if (Status limit = CheckObjectLimit(state_, screen); !limit) return refuse(limit);
   if (Status popup = CheckPopupArea(screen, request.rect.TopLeft()); !popup) return popup.Why();
+  if (request.tool == tool::kDataEntry &&
+      app_.screens.FindScreenAssociatedWith(screen.number) != nullptr) {
+    return Refusal{"Data entry object is not allowed on associated screen."};
+  }
   request.rect.left = std::max(request.rect.left, 0);
   request.rect.top = std::max(request.rect.top, 0);
   const ToolInfo* info = FindTool(request.tool);

@@ -89,7 +89,7 @@ class ScreenEditing {
   /// when the user agrees; refused when it then starts off the screen.
   Status FitFixedObject(Rect& panel, std::string_view kindName);
   /// Makes, inserts and selects an object for the current tool at a panel rectangle.
-  Result<ScreenObject*> Place(PlacementRequest request);
+  Result<ScreenObject*> PlaceObjectAtClick(PlacementRequest request);
   /// Inserts an object that the caller made, as a created step.
   ScreenObject& Adopt(std::unique_ptr<ScreenObject> object, bool record);
 

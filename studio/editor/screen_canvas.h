@@ -28,6 +28,8 @@ class ScreenCanvas final : public QWidget {
   editing::TextTyping* Typing() { return typing_ ? &*typing_ : nullptr; }
   /// Ends typing in place, keeping a typed text.
   void FinishTyping();
+  /// The cursor of the current tool, or the arrow in select mode.
+  void ShowToolCursor() { UpdateCursorShape({-10, -10}); }
   /// Starts typing into the single selected text object; false for another selection.
   bool EditTextInPlace();
   /// Types a character into the text being typed, as the character set does.

@@ -63,6 +63,8 @@ class ScreenEditor final : public QMainWindow {
   /// Whether a command was one of a group, and whether it has shown its outcome itself.
   enum class Outcome { NotMine, Done, Shown };
   void ChooseToolCommand(int id);
+  /// The current tool's cursor on the canvas and its hint in the status bar.
+  void SetToolCursorAndHint();
   Outcome RunScreenCommand(int id);
   Outcome RunEditCommand(int id);
   Outcome RunStyleCommand(int id);
