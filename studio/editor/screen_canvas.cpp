@@ -68,17 +68,20 @@ void ScreenCanvas::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), palette().window());
   painter.drawImage(0, 0, picture_);
   DrawGrids(painter);
-  const model::Screen& screen = editing_.CurrentScreen();
-  if (screen.IsPopup()) {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(ToQRect(editing_.State().zoom.PanelToWindowPixels(screen.popupArea))
-                         .adjusted(0, 0, -1, -1));
-  }
+  DrawPopupFrame(painter);
   DrawSelectionHandles(painter);
   DrawToolBand(painter);
   DrawPlacementBand(painter);
   DrawCaret(painter);
+}
+
+void ScreenCanvas::DrawPopupFrame(QPainter& painter) const {
+  const model::Screen& screen = editing_.CurrentScreen();
+  if (!screen.IsPopup()) return;
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::NoBrush);
+  const Rect area = editing_.State().zoom.PanelToWindowPixels(screen.popupArea);
+  painter.drawRect(ToQRect(area).adjusted(0, 0, -1, -1));
 }
 
 void ScreenCanvas::DrawGrids(QPainter& painter) const {

@@ -58,6 +58,7 @@ class ScreenCanvas final : public QWidget {
  private:
   editing::Pointer PointerOf(const QMouseEvent* event) const;
   void DrawGrids(QPainter& painter) const;
+  void DrawPopupFrame(QPainter& painter) const;
   void DrawSelectionHandles(QPainter& painter) const;
   void DrawToolBand(QPainter& painter) const;
   void DrawPlacementBand(QPainter& painter) const;

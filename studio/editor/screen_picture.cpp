@@ -14,8 +14,8 @@ void DrawObjects(const model::Screen& screen, const plugins::PluginCanvas& canva
 
 }  // namespace
 
-raster::PixelImage DrawScreenPixels(const model::Application& app, const model::Screen& screen,
-                                    std::vector<bool>* dimmed) {
+raster::PixelImage DrawScreenWithObjects(const model::Application& app, const model::Screen& screen,
+                                         std::vector<bool>* dimmed) {
   const model::DisplayGeometry geometry = app.Geometry().value_or(model::DisplayGeometry{});
   const raster::ColourModel colours = objects::ColoursOf(app.productId);
   const raster::Colour paper = raster::ColourCodeOf(colours, screen.background);
@@ -54,7 +54,7 @@ QImage ScreenImage(const model::Application& app, const model::Screen& screen, i
   const raster::ColourModel colours = objects::ColoursOf(app.productId);
   const bool mono = colours == raster::ColourModel::Monochrome;
   std::vector<bool> dimmed;
-  const raster::PixelImage pixels = DrawScreenPixels(app, screen, mono ? &dimmed : nullptr);
+  const raster::PixelImage pixels = DrawScreenWithObjects(app, screen, mono ? &dimmed : nullptr);
   const raster::Size size = pixels.Extent();
   const int width =
       size.width == 0 ? 0 : (size.width - 1) * zoomTenths / 10 + (zoomTenths + 5) / 10;

@@ -11,8 +11,8 @@ namespace orvek::editor {
 
 /// The screen's pixels at 1:1 with its objects, over its associated screen's. `dimmed` receives,
 /// where given, which pixels only the associated screen drew.
-raster::PixelImage DrawScreenPixels(const model::Application& app, const model::Screen& screen,
-                                    std::vector<bool>* dimmed = nullptr);
+raster::PixelImage DrawScreenWithObjects(const model::Application& app, const model::Screen& screen,
+                                         std::vector<bool>* dimmed = nullptr);
 
 /// The pixels in colour, each panel pixel a block of the zoom (in tenths). On a monochrome model
 /// the associated screen's pixels show grey.
