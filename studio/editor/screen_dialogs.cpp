@@ -34,8 +34,6 @@ QLineEdit& DigitsField(ui::FormDialog& dialog, const QString& label, const QStri
   return field;
 }
 
-std::string Ansi(const QString& text) { return ui::ToAnsi(text).value_or(""); }
-
 /// Runs "POPUP_SCREEN" on a copy of the area.
 void RunPopupAreaDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
                         editing::Rect& area) {
@@ -245,10 +243,17 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
 
   std::optional<model::ScreenId> result;
   dialog.OnAccept([&]() -> Status {
-    editing::ScreenFields fields{.number = Ansi(number.text()),
-                                 .name = Ansi(name.text()),
-                                 .password = Ansi(password.text()),
-                                 .description = Ansi(description.text()),
+    const auto nameText = ui::ToAnsi(name.text());
+    const auto descriptionText = ui::ToAnsi(description.text());
+    if (!nameText || !descriptionText) {
+      // Nothing is dropped silently: the user mends the text.
+      (!nameText ? name : description).setFocus();
+      return Refusal{"The name or description holds a character that the panel lacks.", "Error"};
+    }
+    editing::ScreenFields fields{.number = number.text().toStdString(),
+                                 .name = *nameText,
+                                 .password = password.text().toStdString(),
+                                 .description = *descriptionText,
                                  .popup = touch && type.currentIndex() == 1};
     if (associated.currentIndex() > 0) {
       fields.associated = static_cast<std::uint16_t>(associated.currentData().toInt());

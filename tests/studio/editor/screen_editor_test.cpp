@@ -207,6 +207,10 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal dialog([&](QDialog& properties) {
     Type(properties, "number", "1");
+    Type(properties, "name", QString::fromUtf8("\u6cf5"));
+    WhenModal foreign(ClickOn("OK"));
+    Click(properties, "ok");
+    EXPECT_EQ(foreign.Text(), "The name or description holds a character that the panel lacks.");
     Type(properties, "name", "Pumps");
     WhenModal taken(ClickOn("OK"));
     Click(properties, "ok");
