@@ -104,7 +104,15 @@ bool ScreenEditing::EditSelected() {
   // Opening the settings counts as an edit, whatever the dialog then does.
   Edited();
   const ObjectState before = CaptureState(object);
-  if (!placer_->Edit(app_, CurrentScreen(), object)) return false;
+  Placer::Edited edited = placer_->Edit(app_, CurrentScreen(), object);
+  if (edited.replacement) {
+    // The old object goes as a deletion, the new one comes as a placing: both undo.
+    History().RecordDeletion(CurrentScreen(), {&object});
+    selection_.Clear();
+    Adopt(std::move(edited.replacement), true);
+    return true;
+  }
+  if (!edited.changed) return false;
   if (!(CaptureState(object) == before)) {
     const ObjectState after = CaptureState(object);
     ApplyState(object, before);

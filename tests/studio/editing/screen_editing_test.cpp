@@ -408,6 +408,36 @@ TEST_F(Editing, APopupKeepsItsObjectsInsideAndGetsItsCloseButton) {
   EXPECT_EQ(Screen().objects.size(), 1u);
 }
 
+/// Settings that turn any object into an ellipse, as a dialog may change a kind.
+class KindChangingPlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const model::Screen&,
+                                              const PlacementRequest&) override {
+    return Refusal{};
+  }
+  Edited Edit(model::Application&, model::Screen&, ScreenObject& object) override {
+    auto ellipse = objects::MakeObject(ObjectTypeCode::Ellipse);
+    ellipse->rect = object.rect;
+    return {true, std::move(ellipse)};
+  }
+};
+
+TEST_F(Editing, AnEditThatChangesTheKindReplacesTheObjectUndoably) {
+  KindChangingPlacer placer;
+  editing_->SetPlacer(placer);
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  Choose({&box});
+  ASSERT_TRUE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Ellipse);
+  EXPECT_EQ(editing_->Chosen().First(), Screen().objects[0].get());
+  ASSERT_TRUE(editing_->Undo());  // The ellipse goes,
+  ASSERT_TRUE(editing_->Undo());  // and the rectangle comes back.
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Rectangle);
+  EXPECT_EQ(Screen().objects[0]->rect, (Rect{10, 10, 50, 40}));
+}
+
 TEST_F(Editing, TypedTextStaysOneCellWideAtTheRightEdge) {
   const EditorState& state = editing_->State();
   const TextArea edge = TextAreaForClick(state, {state.geometry.width - 1, 10}, 0);
