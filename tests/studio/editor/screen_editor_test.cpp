@@ -344,6 +344,20 @@ TEST_F(ScreenEditor, ChoosesTheScreenOfAGoToTaskAndRefusesAPopupTaskWithoutOne) 
   EXPECT_EQ(refusal.Text(), "You must define valid screen number for selected task.");
 }
 
+TEST_F(ScreenEditor, ClosesAndOpensAgainWithTheScreenAsItWas) {
+  DrawRectangle({20, 20}, {120, 80});
+  Press(917);
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+  EXPECT_FALSE(window.ActionOf(108)->isEnabled());
+  Press(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  EXPECT_EQ(Screen().objects.size(), 1u);
+  canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
+  EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
+}
+
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
   Click(window, "button101");
