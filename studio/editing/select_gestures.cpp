@@ -79,8 +79,12 @@ void MoveGesture::Move(const Pointer& pointer) {
     shift.y = (r.top + shift.y) / state.grid.stepY * state.grid.stepY - r.top;
   }
   const Rect display = state.DisplayRect();
-  shift.x = std::clamp(shift.x, display.left - bounds_.left, display.right - bounds_.right);
-  shift.y = std::clamp(shift.y, display.top - bounds_.top, display.bottom - bounds_.bottom);
+  // The selection stays on the display; one larger than the display does not move that way.
+  const auto keep = [](int value, int low, int high) {
+    return high < low ? 0 : std::clamp(value, low, high);
+  };
+  shift.x = keep(shift.x, display.left - bounds_.left, display.right - bounds_.right);
+  shift.y = keep(shift.y, display.top - bounds_.top, display.bottom - bounds_.bottom);
   shift_ = shift;
 }
 
