@@ -117,7 +117,9 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       if (const auto screen = RunSelectScreenDialog(this, app_, state.screen)) OpenScreen(*screen);
       break;
     case 152:
-      if (const auto screen = RunAllScreensDialog(this, app_, state.screen)) OpenScreen(*screen);
+      if (const auto screen = RunAllScreensDialog(
+              this, app_, state.screen, panelFonts_ != nullptr ? panelFonts_->Get() : nullptr))
+        OpenScreen(*screen);
       break;
     case 171:
       tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen());

@@ -62,7 +62,8 @@ void ScreenCanvas::paintEvent(QPaintEvent*) {
   if (stale_) {
     // A popup is drawn with its objects fitted into its area, as the panel shows it.
     editing_.FitPopupObjects();
-    picture_ = ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths);
+    picture_ =
+        ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths, fonts_);
     stale_ = false;
   }
   painter.fillRect(rect(), palette().window());

@@ -3,6 +3,7 @@
 // gestures and commands of the screen editor.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/os/prompts.h"
+#include "raster/text.h"
 #include "studio/editing/mouse_modes.h"
 
 namespace orvek::editor {
@@ -19,6 +21,11 @@ class ScreenCanvas final : public QWidget {
  public:
   ScreenCanvas(editing::ScreenEditing& editing, os::Prompts& prompts, QWidget* parent = nullptr);
 
+  /// The panel fonts that texts are drawn in; the program's own without them.
+  void UseFonts(const std::array<raster::Font, 4>* fonts) {
+    fonts_ = fonts;
+    Invalidate();
+  }
   /// Draws the screen again at the next paint: its objects changed.
   void Invalidate();
   /// The size of the drawn screen at the zoom changed.
@@ -74,6 +81,7 @@ class ScreenCanvas final : public QWidget {
   std::unique_ptr<editing::Gesture> gesture_;
   std::optional<editing::TextTyping> typing_;
   bool typingCreated_ = false;
+  const std::array<raster::Font, 4>* fonts_ = nullptr;
 };
 
 }  // namespace orvek::editor

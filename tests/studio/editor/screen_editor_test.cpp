@@ -16,6 +16,7 @@
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
+#include "studio/editor/screen_picture.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/appfile/projects.h"
@@ -165,6 +166,25 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   const auto* text = dynamic_cast<const objects::TextObject*>(screen->objects[0].get());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "BUMP3");
+}
+
+TEST_F(ScreenEditor, DrawsTextsInThePanelsOwnFonts) {
+  Click(window, "button101");
+  Press(807);  // 10 x 14
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "Agj 10");
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& text = static_cast<const objects::PanelObject&>(*Screen().objects[0]);
+  EXPECT_EQ(text.font, 1);
+  EXPECT_EQ(text.rect.Height(), 16);  // One row of 10 x 14 cells.
+  // The canvas shows what the panel's fonts draw, not the program's own enlarged 5 x 7.
+  const editor::PanelFonts fonts(home.WorkingFolder());
+  ASSERT_NE(fonts.Get(), nullptr);
+  EXPECT_FALSE(
+      editor::DrawScreenWithObjects(*window.Session().App(), Screen(), nullptr, fonts.Get()) ==
+      editor::DrawScreenWithObjects(*window.Session().App(), Screen()));
+  Picture("screen_editor_panel_font");
 }
 
 TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
