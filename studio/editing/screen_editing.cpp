@@ -223,7 +223,8 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   return placed;
 }
 
-void ScreenEditing::FinishText(ScreenObject* typed, bool created) {
+void ScreenEditing::FinishText(ScreenObject* typed, bool created,
+                               const std::optional<ObjectState>& before) {
   if (typed == nullptr) return;
   auto* text = dynamic_cast<objects::TextObject*>(typed);
   if (text != nullptr && text->text.empty()) {
@@ -232,8 +233,11 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created) {
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
     RecordUndoOrConfirm(UndoKind::Created, {typed});
-  } else {
-    Edited();
+  } else if (before && !(CaptureState(*typed) == *before)) {
+    const ObjectState after = CaptureState(*typed);
+    ApplyState(*typed, *before);
+    RecordUndoOrConfirm(UndoKind::TextChanged, {typed});
+    ApplyState(*typed, after);
   }
   selection_.Clear();
   previousCount_ = 0;

@@ -136,8 +136,9 @@ class ScreenEditing {
   /// button in the top right corner, and gives it a close button where it has none.
   void FitPopupObjects();
 
-  /// Ends in-place text: an empty text goes, a typed one becomes a created step.
-  void FinishText(ScreenObject* typed, bool created);
+  /// Ends in-place text: an empty text goes, a new one becomes a created step, and a placed one
+  /// typed into again a step back to `before`.
+  void FinishText(ScreenObject* typed, bool created, const std::optional<ObjectState>& before = {});
 
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);

@@ -216,7 +216,8 @@ void ScreenCanvas::FinishTyping() {
   if (!typing_) return;
   editing::ScreenObject* typed = &typing_->Object();
   typing_.reset();
-  editing_.FinishText(typed, typingCreated_);
+  editing_.FinishText(typed, typingCreated_, typingBefore_);
+  typingBefore_.reset();
   AfterGesture();
 }
 
@@ -300,6 +301,7 @@ bool ScreenCanvas::EditTextInPlace() {
   const editing::CellSize cell = editing::PanelCell(editing_.State(), text->font);
   const editing::TextArea area{text->rect.TopLeft(), std::max(1, text->rect.Width() / cell.width),
                                std::max(1, text->rect.Height() / cell.height)};
+  typingBefore_ = editing::CaptureState(*text);
   typing_.emplace(*text, area, cell, true, text->effect == formats::Effect::Scroll);
   typingCreated_ = false;
   editing_.Chosen().Clear();

@@ -81,6 +81,8 @@ class ScreenCanvas final : public QWidget {
   std::unique_ptr<editing::Gesture> gesture_;
   std::optional<editing::TextTyping> typing_;
   bool typingCreated_ = false;
+  /// A placed text as it was before it was typed into again.
+  std::optional<editing::ObjectState> typingBefore_;
   const std::array<raster::Font, 4>* fonts_ = nullptr;
 };
 

@@ -152,6 +152,15 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   ASSERT_NE(canvas->Typing(), nullptr);
   QTest::keyClick(canvas, Qt::Key_Home);
   QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::keyClicks(canvas, "X");
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  // Typing into it again is undone as one step.
+  Press(337);
+  EXPECT_EQ(static_cast<const objects::TextObject&>(*Screen().objects[0]).text, "PUMP3");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {44, 44});
+  QApplication::sendEvent(canvas, &twice);
+  QTest::keyClick(canvas, Qt::Key_Home);
+  QTest::keyClick(canvas, Qt::Key_Delete);
   QTest::keyClicks(canvas, "B");
   QTest::keyClick(canvas, Qt::Key_Escape);
   const Path file = home.Resolve("..\\Projects\\typed.ovk");
