@@ -1047,6 +1047,7 @@ void MainWindow::OpenScreens() {
       app, prompts_, [this](int id) { return ActionOf(id); }, this);
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
+  editor_->UsePanelFontsOf(installation_.WorkingFolder());
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
   editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
