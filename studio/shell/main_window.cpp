@@ -1116,6 +1116,7 @@ void MainWindow::OpenScreens() {
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
+  editor_->UsePanelFontsOf(installation_.WorkingFolder());
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
   editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
