@@ -45,10 +45,15 @@ void ScreenEditor::ChooseToolCommand(int id) {
   const bool chosen =
       prompts_.Report(editing_->ChooseTool(id == tool::kSelector ? tool::kNone : id));
   Repaint();
-  if (const editing::ToolInfo* info = editing::FindTool(id); chosen && info != nullptr) {
-    onStatus(ui::ShownText(std::string(info->hint)));
-  }
+  if (chosen) SetToolCursorAndHint();
   FocusScreenWindow();
+}
+
+void ScreenEditor::SetToolCursorAndHint() {
+  const editing::ToolInfo* info = editing::FindTool(editing_->State().tool);
+  if (info == nullptr || info->hint.empty()) return;  // The last tool's hint stays.
+  canvas_->ShowToolCursor();
+  onStatus(ui::ShownText(std::string(info->hint)));
 }
 
 ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
@@ -112,7 +117,9 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       if (const auto screen = RunSelectScreenDialog(this, app_, state.screen)) OpenScreen(*screen);
       break;
     case 152:
-      if (const auto screen = RunAllScreensDialog(this, app_, state.screen)) OpenScreen(*screen);
+      if (const auto screen = RunAllScreensDialog(
+              this, app_, state.screen, panelFonts_ != nullptr ? panelFonts_->Get() : nullptr))
+        OpenScreen(*screen);
       break;
     case 171:
       tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen());

@@ -103,6 +103,11 @@ void ScreenEditor::CheckMemoryWith(const appfile::ImageServices& services) {
   editing_->memoryCheck = [this] { return gauge_->Check(); };
 }
 
+void ScreenEditor::UsePanelFontsOf(const Path& workingFolder) {
+  panelFonts_ = std::make_unique<PanelFonts>(workingFolder);
+  canvas_->UseFonts(panelFonts_->Get());
+}
+
 void ScreenEditor::SetPlacer(editing::Placer& placer) {
   placer_ = &placer;
   editing_->SetPlacer(placer);

@@ -25,6 +25,7 @@ class QToolButton;
 namespace orvek::editor {
 
 class MemoryGauge;
+class PanelFonts;
 class ScreenCanvas;
 
 class ScreenEditor final : public QMainWindow {
@@ -38,6 +39,8 @@ class ScreenEditor final : public QMainWindow {
   ScreenCanvas& Canvas() { return *canvas_; }
   /// Each placing first checks that the application still fits the unit, written with these.
   void CheckMemoryWith(const appfile::ImageServices& services);
+  /// Texts show in the panel fonts of the installation's working folder.
+  void UsePanelFontsOf(const Path& workingFolder);
   /// Object placement with its dialogs replaces the plain one.
   void SetPlacer(editing::Placer& placer);
 
@@ -63,6 +66,8 @@ class ScreenEditor final : public QMainWindow {
   /// Whether a command was one of a group, and whether it has shown its outcome itself.
   enum class Outcome { NotMine, Done, Shown };
   void ChooseToolCommand(int id);
+  /// The current tool's cursor on the canvas and its hint in the status bar.
+  void SetToolCursorAndHint();
   Outcome RunScreenCommand(int id);
   Outcome RunEditCommand(int id);
   Outcome RunStyleCommand(int id);
@@ -101,6 +106,7 @@ class ScreenEditor final : public QMainWindow {
   std::unique_ptr<editing::ScreenEditing> editing_;
   std::unique_ptr<MemoryGauge> gauge_;
   std::unique_ptr<appfile::ImageServices> services_;
+  std::unique_ptr<PanelFonts> panelFonts_;
   ScreenCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QLabel* title_ = nullptr;
