@@ -1,4 +1,4 @@
-// The state of one screen-editing session that every part of the editor reads: the zoom and the
+// The state of the screen editor that every part of it reads: the zoom and the
 // display, the grids, the style that new objects take, the current tool and screen.
 #pragma once
 
@@ -95,7 +95,7 @@ struct GridSettings {
   int touchCellHeight = 40;
 };
 
-/// What every part of the session reads about the model and the canvas.
+/// What every part of the editor reads about the model and the canvas.
 struct EditorState {
   model::ProductId productId = 0;
   model::DisplayClass display = model::DisplayClass::None;
@@ -132,7 +132,7 @@ struct EditorState {
   }
 };
 
-/// The state of a session on the application's model, at the default zoom.
+/// The state of an editor on the application's model, at the default zoom.
 EditorState MakeEditorState(model::ProductId id, const model::DisplayGeometry& geometry);
 
 /// The status bar's cursor position for a window point: panel pixels, or character columns and

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "studio/editing/object_kinds.h"
+#include "studio/objects/builtin_screens.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
 
@@ -103,7 +104,15 @@ bool ScreenEditing::EditSelected() {
   // Opening the settings counts as an edit, whatever the dialog then does.
   Edited();
   const ObjectState before = CaptureState(object);
-  if (!placer_->Edit(app_, CurrentScreen(), object)) return false;
+  Placer::Edited edited = placer_->Edit(app_, CurrentScreen(), object);
+  if (edited.replacement) {
+    // The old object goes as a deletion, the new one comes as a placing: both undo.
+    History().RecordDeletion(CurrentScreen(), {&object});
+    selection_.Clear();
+    Adopt(std::move(edited.replacement), true);
+    return true;
+  }
+  if (!edited.changed) return false;
   if (!(CaptureState(object) == before)) {
     const ObjectState after = CaptureState(object);
     ApplyState(object, before);
@@ -167,7 +176,7 @@ Status ScreenEditing::FitFixedObject(Rect& panel, std::string_view kindName) {
   return Refusal{text};
 }
 
-Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
+Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request) {
   Screen& screen = CurrentScreen();
   const auto refuse = [&](Status status) -> Result<ScreenObject*> {
     state_.tool = tool::kNone;
@@ -178,6 +187,10 @@ Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
   if (Status limits = CheckToolLimits(state_, screen, request.tool); !limits) return refuse(limits);
   if (Status limit = CheckObjectLimit(state_, screen); !limit) return refuse(limit);
   if (Status popup = CheckPopupArea(screen, request.rect.TopLeft()); !popup) return popup.Why();
+  if (request.tool == tool::kDataEntry &&
+      app_.screens.FindScreenAssociatedWith(screen.number) != nullptr) {
+    return Refusal{"Data entry object is not allowed on associated screen."};
+  }
   request.rect.left = std::max(request.rect.left, 0);
   request.rect.top = std::max(request.rect.top, 0);
   const ToolInfo* info = FindTool(request.tool);
@@ -210,7 +223,8 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   return placed;
 }
 
-void ScreenEditing::FinishText(ScreenObject* typed, bool created) {
+void ScreenEditing::FinishText(ScreenObject* typed, bool created,
+                               const std::optional<ObjectState>& before) {
   if (typed == nullptr) return;
   auto* text = dynamic_cast<objects::TextObject*>(typed);
   if (text != nullptr && text->text.empty()) {
@@ -219,8 +233,11 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created) {
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
     RecordUndoOrConfirm(UndoKind::Created, {typed});
-  } else {
-    Edited();
+  } else if (before && !(CaptureState(*typed) == *before)) {
+    const ObjectState after = CaptureState(*typed);
+    ApplyState(*typed, *before);
+    RecordUndoOrConfirm(UndoKind::TextChanged, {typed});
+    ApplyState(*typed, after);
   }
   selection_.Clear();
   previousCount_ = 0;
@@ -383,6 +400,27 @@ void ScreenEditing::InitializeScreen() {
   state_.tool = tool::kNone;
   state_.selector = true;
   Edited();
+}
+
+void ScreenEditing::FitPopupObjects() {
+  Screen& screen = CurrentScreen();
+  if (!screen.IsPopup()) return;
+  const model::DisplayGeometry& display = state_.geometry;
+  if (!screen.HasPopupCloseButton()) {
+    std::unique_ptr<objects::ButtonObject> button =
+        objects::NewPopupCloseButton(app_, screen.popupArea);
+    button->layer = 2;
+    screen.InsertObjectIntoScreen(std::move(button));
+  }
+  for (const auto& object : screen.objects) {
+    if (IsPopupCloseButton(*object)) {
+      object->rect = model::PopupCloseButtonRect(screen.popupArea, state_.largeScreen);
+      continue;
+    }
+    Rect rect = object->rect;
+    model::FitObjectIntoPopup(rect, screen.popupArea, display, state_.largeScreen);
+    if (rect != object->rect) StoreEditRectIntoObject(*object, rect);
+  }
 }
 
 std::uint32_t ScreenEditing::NewGroupNumber() const {

@@ -1,4 +1,4 @@
-// One screen-editing session on the open application: the current screen and its selection, the
+// The screen editor's work on the open application: the current screen and its selection, the
 // commands that act on the selection, the clipboard, and the undo and redo steps of each screen.
 // It draws nothing; the editor's windows call it and repaint.
 #pragma once
@@ -89,7 +89,7 @@ class ScreenEditing {
   /// when the user agrees; refused when it then starts off the screen.
   Status FitFixedObject(Rect& panel, std::string_view kindName);
   /// Makes, inserts and selects an object for the current tool at a panel rectangle.
-  Result<ScreenObject*> Place(PlacementRequest request);
+  Result<ScreenObject*> PlaceObjectAtClick(PlacementRequest request);
   /// Inserts an object that the caller made, as a created step.
   ScreenObject& Adopt(std::unique_ptr<ScreenObject> object, bool record);
 
@@ -132,8 +132,13 @@ class ScreenEditing {
   /// Forgets the screen's steps when it goes.
   void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
 
-  /// Ends in-place text: an empty text goes, a typed one becomes a created step.
-  void FinishText(ScreenObject* typed, bool created);
+  /// Keeps a popup's objects within its area, growing the area where one is larger, its close
+  /// button in the top right corner, and gives it a close button where it has none.
+  void FitPopupObjects();
+
+  /// Ends in-place text: an empty text goes, a new one becomes a created step, and a placed one
+  /// typed into again a step back to `before`.
+  void FinishText(ScreenObject* typed, bool created, const std::optional<ObjectState>& before = {});
 
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);

@@ -13,9 +13,11 @@
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
+#include "studio/editor/screen_memory_dialog.h"
 #include "studio/editor/screen_picture.h"
 #include "studio/editor/tool_icons.h"
 #include "studio/model/screen_references.h"
+#include "studio/tags/key_tasks_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
 namespace orvek::editor {
@@ -27,24 +29,36 @@ using editing::StyleField;
 
 bool ScreenEditor::Run(int id) {
   if (!IsEditorCommand(id)) return false;
-  editing::ScreenEditing& e = *editing_;
-  editing::EditorState& state = e.State();
   if (id != 156 && id != 210 && id != 143) canvas_->FinishTyping();
   if (IsTool(id)) {
-    if (prompts_.Report(e.ChooseTool(id == tool::kSelector ? tool::kNone : id)) &&
-        id != tool::kSelector) {
-      if (const editing::ToolInfo* info = editing::FindTool(id)) {
-        onStatus(ui::ShownText(std::string(info->hint)));
-      }
-    }
-    Repaint();
-    if (id != tool::kSelector) {
-      if (const editing::ToolInfo* info = editing::FindTool(id))
-        onStatus(ui::ShownText(std::string(info->hint)));
-    }
-    canvas_->setFocus();
+    ChooseToolCommand(id);
     return true;
   }
+  Outcome outcome = RunScreenCommand(id);
+  if (outcome == Outcome::NotMine) outcome = RunEditCommand(id);
+  if (outcome == Outcome::NotMine) outcome = RunStyleCommand(id);
+  if (outcome != Outcome::Shown) Repaint();
+  return true;
+}
+
+void ScreenEditor::ChooseToolCommand(int id) {
+  const bool chosen =
+      prompts_.Report(editing_->ChooseTool(id == tool::kSelector ? tool::kNone : id));
+  Repaint();
+  if (chosen) SetToolCursorAndHint();
+  FocusScreenWindow();
+}
+
+void ScreenEditor::SetToolCursorAndHint() {
+  const editing::ToolInfo* info = editing::FindTool(editing_->State().tool);
+  if (info == nullptr || info->hint.empty()) return;  // The last tool's hint stays.
+  canvas_->ShowToolCursor();
+  onStatus(ui::ShownText(std::string(info->hint)));
+}
+
+ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
+  editing::ScreenEditing& e = *editing_;
+  editing::EditorState& state = e.State();
   switch (id) {
     case 129:
     case 122:
@@ -60,7 +74,10 @@ bool ScreenEditor::Run(int id) {
         prompts_.Notify({"Duplication of popup screen is not allowed."});
         break;
       }
-      if (const auto screen = RunScreenPropertiesDialog(this, prompts_, e, mode)) {
+      const auto showMemory = [this, &e](QWidget* over) {
+        if (services_) RunScreenMemoryDialog(over, app_, e.CurrentScreen(), *services_);
+      };
+      if (const auto screen = RunScreenPropertiesDialog(this, prompts_, e, mode, showMemory)) {
         OpenScreen(*screen);
         onEdited();
       }
@@ -83,7 +100,7 @@ bool ScreenEditor::Run(int id) {
       }
       if (!next) {
         onCloseRequested();
-        return true;
+        return Outcome::Shown;
       }
       OpenScreen(next);
       break;
@@ -100,15 +117,21 @@ bool ScreenEditor::Run(int id) {
       if (const auto screen = RunSelectScreenDialog(this, app_, state.screen)) OpenScreen(*screen);
       break;
     case 152:
-      if (const auto screen = RunAllScreensDialog(this, app_, state.screen)) OpenScreen(*screen);
+      if (const auto screen = RunAllScreensDialog(
+              this, app_, state.screen, panelFonts_ != nullptr ? panelFonts_->Get() : nullptr))
+        OpenScreen(*screen);
       break;
     case 171:
       tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen());
       onEdited();
       break;
+    case 116:
+      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen());
+      onEdited();
+      break;
     case 143:
       OpenCharacterSet();
-      return true;
+      return Outcome::Shown;
     case 172:
       ApplyZoom(+1);
       break;
@@ -133,6 +156,17 @@ bool ScreenEditor::Run(int id) {
     case 916:
       editTools_->setVisible(!editTools_->isVisible());
       break;
+    case 917:
+      break;  // The main window closes the editor.
+    default:
+      return Outcome::NotMine;
+  }
+  return Outcome::Done;
+}
+
+ScreenEditor::Outcome ScreenEditor::RunEditCommand(int id) {
+  editing::ScreenEditing& e = *editing_;
+  switch (id) {
     case 337:
       e.Undo();
       break;
@@ -152,7 +186,7 @@ bool ScreenEditor::Run(int id) {
       e.PasteClipboardObjects();
       break;
     case 210:
-      if (canvas_->EditTextInPlace()) return true;
+      if (canvas_->EditTextInPlace()) return Outcome::Shown;
       if (e.EditSelected()) onEdited();
       break;
     case 232:
@@ -193,6 +227,16 @@ bool ScreenEditor::Run(int id) {
     case 418:
       e.MakeSameSize();
       break;
+    default:
+      return Outcome::NotMine;
+  }
+  return Outcome::Done;
+}
+
+ScreenEditor::Outcome ScreenEditor::RunStyleCommand(int id) {
+  editing::ScreenEditing& e = *editing_;
+  const editing::EditorState& state = e.State();
+  switch (id) {
     case 806:
     case 807:
     case 808:
@@ -240,13 +284,10 @@ bool ScreenEditor::Run(int id) {
     case 427:
       ChooseColour(id);
       break;
-    case 917:
-      break;  // The main window closes the session.
     default:
-      break;
+      return Outcome::NotMine;
   }
-  Repaint();
-  return true;
+  return Outcome::Done;
 }
 
 }  // namespace orvek::editor

@@ -1,4 +1,4 @@
-// The commands of the screen session, as the tool windows and the menus list them.
+// The commands of the screen editor, as the tool windows and the menus list them.
 #pragma once
 
 #include <iterator>
@@ -17,8 +17,22 @@ inline constexpr int kPaletteTools[] = {
     tool::kWordLamp,       tool::kBar,    tool::kMultibar,   tool::kMeter,       tool::kTrend,
     tool::kHistoryTrend,   tool::kKeypad, tool::kTextKeypad, tool::kBitmap,
 };
+/// The tools of each objects palette, in its order.
+inline constexpr int kTextPaletteTools[] = {212, 101, 207, 197, 176, 177, 157, 179};
+inline constexpr int kLargePaletteTools[] = {212, 101, 207, 197, 176, 177, 179, 241,
+                                             108, 109, 112, 110, 189, 230, 198, 234,
+                                             157, 228, 226, 235, 236, 227, 244, 113};
+inline constexpr int kSmallPaletteTools[] = {212, 101, 207, 197, 176, 177, 179, 110, 108,
+                                             109, 112, 157, 113, 198, 234, 226, 228, 241};
+inline constexpr int kSmallPaletteWithKeysTools[] = {212, 101, 207, 197, 176, 177, 179,
+                                                     110, 108, 109, 112, 157, 113, 198,
+                                                     234, 226, 228, 241, 189, 230, 227};
+inline constexpr int kWidePaletteTools[] = {212, 101, 207, 197, 176, 177, 179, 108,
+                                            109, 112, 110, 189, 230, 198, 234, 157,
+                                            228, 226, 227, 113, 241, 235, 236, 244};
+
 inline constexpr int kScreenCommands[] = {129, 121, 122, 120, 130, 0,   152, 144,
-                                          171, 0,   172, 173, 128, 127, 143};
+                                          171, 116, 0,   172, 173, 128, 127, 143};
 inline constexpr int kEditCommands[] = {337, 339, 190, 154, 155, 156, 0,   210, 232,
                                         233, 341, 343, 115, 0,   191, 192, 193, 194,
                                         195, 196, 414, 415, 416, 420, 418};

@@ -115,6 +115,11 @@ bool ScreenEditor::IsAvailable(int id) const {
       return state.zoom.tenths > editing::kMinZoom;
     case 127:
       return state.largeScreen && !text;
+    case 143:
+      return canvas_->Typing() != nullptr;
+    case 116:  // Touch models have touch keys instead, but for three that have both.
+      return !state.touchScreen || state.productId == 688 || state.productId == 721 ||
+             state.productId == 722;
     case 809:
       return state.ev3;
     case 425:
@@ -145,6 +150,18 @@ void ScreenEditor::ShowSelectionStatus() {
   enable(kScreenCommands);
   enable(kEditCommands);
   enable(kOtherCommands);
+  UpdateUndoRedoState();
+}
+
+void ScreenEditor::UpdateUndoRedoState() {
+  for (const int id : {120, 190, 337, 339}) {
+    if (QAction* action = actionOf_(id)) action->setEnabled(IsAvailable(id));
+  }
+}
+
+void ScreenEditor::ShowLineThicknessSelection(bool show) {
+  linesAction_->setVisible(show);
+  lines_->setCurrentIndex(show ? editing_->State().style.lineThickness : -1);
 }
 
 void ScreenEditor::UpdateToolSelection() {
@@ -194,6 +211,7 @@ void ScreenEditor::UpdatePaletteForTool() {
   const bool filled = group == 2 && (code == tool::kRectangle || code == tool::kEllipse ||
                                      code == tool::kRoundRectangle || code == tool::kBar);
   ShowColourControls(group == 1 && graphic, group == 2 && (line || filled), filled);
+  ShowLineThicknessSelection(line);
   // Flash for the texts and most shapes, scrolling only for the text tool.
   const bool noEffect = code == tool::kDataEntry || code == tool::kPopupDataEntry ||
                         code == tool::kAlarm || code == tool::kHistoryAlarm || group == 0 ||

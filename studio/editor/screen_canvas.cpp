@@ -10,6 +10,7 @@
 #include "platform/ui/shown_text.h"
 #include "studio/editing/object_kinds.h"
 #include "studio/editor/screen_picture.h"
+#include "studio/editor/tool_icons.h"
 
 namespace orvek::editor {
 namespace {
@@ -59,22 +60,29 @@ void ScreenCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!editing_.HasScreen()) return;
   if (stale_) {
-    picture_ = ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths);
+    // A popup is drawn with its objects fitted into its area, as the panel shows it.
+    editing_.FitPopupObjects();
+    picture_ =
+        ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths, fonts_);
     stale_ = false;
   }
   painter.fillRect(rect(), palette().window());
   painter.drawImage(0, 0, picture_);
   DrawGrids(painter);
-  const model::Screen& screen = editing_.CurrentScreen();
-  if (screen.IsPopup()) {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(ToQRect(editing_.State().zoom.PanelToWindowPixels(screen.popupArea))
-                         .adjusted(0, 0, -1, -1));
-  }
-  DrawSelection(painter);
-  DrawBands(painter);
+  DrawPopupFrame(painter);
+  DrawSelectionHandles(painter);
+  DrawToolBand(painter);
+  DrawPlacementBand(painter);
   DrawCaret(painter);
+}
+
+void ScreenCanvas::DrawPopupFrame(QPainter& painter) const {
+  const model::Screen& screen = editing_.CurrentScreen();
+  if (!screen.IsPopup()) return;
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::NoBrush);
+  const Rect area = editing_.State().zoom.PanelToWindowPixels(screen.popupArea);
+  painter.drawRect(ToQRect(area).adjusted(0, 0, -1, -1));
 }
 
 void ScreenCanvas::DrawGrids(QPainter& painter) const {
@@ -100,7 +108,7 @@ void ScreenCanvas::DrawGrids(QPainter& painter) const {
   }
 }
 
-void ScreenCanvas::DrawSelection(QPainter& painter) const {
+void ScreenCanvas::DrawSelectionHandles(QPainter& painter) const {
   const model::Screen& screen = editing_.CurrentScreen();
   const editing::Zoom& zoom = editing_.State().zoom;
   painter.setPen(kHandleColour);
@@ -116,7 +124,7 @@ void ScreenCanvas::DrawSelection(QPainter& painter) const {
   }
 }
 
-void ScreenCanvas::DrawBands(QPainter& painter) const {
+void ScreenCanvas::DrawToolBand(QPainter& painter) const {
   if (!gesture_) return;
   QPen pen(Qt::black, 1, Qt::DotLine);
   painter.setPen(pen);
@@ -137,14 +145,18 @@ void ScreenCanvas::DrawBands(QPainter& painter) const {
   }
 }
 
-void ScreenCanvas::DrawCaret(QPainter& painter) const {
+void ScreenCanvas::DrawPlacementBand(QPainter& painter) const {
   if (!typing_) return;
-  const editing::Zoom& zoom = editing_.State().zoom;
-  // The red band just outside the text, and the caret on its cell.
-  const Rect text = zoom.PanelToWindowPixels(typing_->Object().rect);
+  // A red band just outside the text being typed.
+  const Rect text = editing_.State().zoom.PanelToWindowPixels(typing_->Object().rect);
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(255, 0, 0), 1));
   painter.drawRect(ToQRect(text.Grown(1)).adjusted(0, 0, -1, -1));
+}
+
+void ScreenCanvas::DrawCaret(QPainter& painter) const {
+  if (!typing_) return;
+  const editing::Zoom& zoom = editing_.State().zoom;
   const editing::CellSize cell = editing::PanelCell(editing_.State(), typing_->Object().font);
   const Point at = typing_->CaretCell();
   const Point topLeft = typing_->Area().topLeft;
@@ -155,45 +167,57 @@ void ScreenCanvas::DrawCaret(QPainter& painter) const {
   painter.fillRect(ToQRect(caret), QColor(0, 0, 255, 96));
 }
 
+static QCursor ToolCursor(int tool) {
+  // Each tool's cursor is its picture beside a cross at the point that places.
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setPen(Qt::black);
+  painter.drawLine(0, 5, 10, 5);
+  painter.drawLine(5, 0, 5, 10);
+  painter.drawPixmap(10, 10, CommandPicture(tool).pixmap(20, 20));
+  painter.end();
+  return QCursor(picture, 5, 5);
+}
+
 void ScreenCanvas::UpdateCursorShape(Point window) {
-  const editing::HitResult hit = editing::HitTestSelection(
-      editing_.CurrentScreen(), editing_.Chosen(), editing_.State().zoom, window);
-  Qt::CursorShape shape = Qt::ArrowCursor;
-  if (!editing_.State().selector) {
-    shape = Qt::CrossCursor;
-  } else {
-    switch (hit.hit) {
-      case Hit::TopLeft:
-      case Hit::BottomRight:
-        shape = Qt::SizeFDiagCursor;
-        break;
-      case Hit::Top:
-      case Hit::Bottom:
-        shape = Qt::SizeVerCursor;
-        break;
-      case Hit::TopRight:
-      case Hit::BottomLeft:
-        shape = Qt::SizeBDiagCursor;
-        break;
-      case Hit::Left:
-      case Hit::Right:
-        shape = Qt::SizeHorCursor;
-        break;
-      case Hit::Inside:
-        shape = Qt::SizeAllCursor;
-        break;
-      default:
-        break;
-    }
+  const editing::EditorState& state = editing_.State();
+  if (!state.selector && state.tool != editing::tool::kNone) {
+    setCursor(ToolCursor(state.tool));
+    return;
   }
-  setCursor(shape);
+  switch (HitTestSelection(editing_.CurrentScreen(), editing_.Chosen(), state.zoom, window).hit) {
+    case Hit::TopLeft:
+    case Hit::BottomRight:
+      setCursor(Qt::SizeFDiagCursor);
+      break;
+    case Hit::Top:
+    case Hit::Bottom:
+      setCursor(Qt::SizeVerCursor);
+      break;
+    case Hit::TopRight:
+    case Hit::BottomLeft:
+      setCursor(Qt::SizeBDiagCursor);
+      break;
+    case Hit::Left:
+    case Hit::Right:
+      setCursor(Qt::SizeHorCursor);
+      break;
+    case Hit::Inside:
+      setCursor(Qt::SizeAllCursor);
+      break;
+    default:
+      setCursor(Qt::ArrowCursor);
+      break;
+  }
 }
 
 void ScreenCanvas::FinishTyping() {
   if (!typing_) return;
   editing::ScreenObject* typed = &typing_->Object();
   typing_.reset();
-  editing_.FinishText(typed, typingCreated_);
+  editing_.FinishText(typed, typingCreated_, typingBefore_);
+  typingBefore_.reset();
   AfterGesture();
 }
 
@@ -277,6 +301,7 @@ bool ScreenCanvas::EditTextInPlace() {
   const editing::CellSize cell = editing::PanelCell(editing_.State(), text->font);
   const editing::TextArea area{text->rect.TopLeft(), std::max(1, text->rect.Width() / cell.width),
                                std::max(1, text->rect.Height() / cell.height)};
+  typingBefore_ = editing::CaptureState(*text);
   typing_.emplace(*text, area, cell, true, text->effect == formats::Effect::Scroll);
   typingCreated_ = false;
   editing_.Chosen().Clear();

@@ -21,6 +21,8 @@
 #include "studio/editor/colour_pickers.h"
 #include "studio/editor/screen_picture.h"
 #include "studio/model/screen_references.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/resources/help_topics.h"
 
 namespace orvek::editor {
 namespace {
@@ -31,8 +33,6 @@ QLineEdit& DigitsField(ui::FormDialog& dialog, const QString& label, const QStri
   field.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), &field));
   return field;
 }
-
-std::string Ansi(const QString& text) { return ui::ToAnsi(text).value_or(""); }
 
 /// Runs "POPUP_SCREEN" on a copy of the area.
 void RunPopupAreaDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
@@ -61,7 +61,7 @@ void RunPopupAreaDialog(QWidget* parent, os::Prompts& prompts, const model::Appl
 std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QString& title,
                                   const QStringList& lines, int current, bool withOk = true,
                                   const std::function<void(int)>& extra = {},
-                                  const QString& extraText = {}) {
+                                  const QString& extraText = {}, int helpTopic = 5040) {
   QDialog dialog(parent);
   dialog.setObjectName(name);
   dialog.setWindowTitle(title);
@@ -84,10 +84,15 @@ std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QS
       if (list->currentRow() >= 0) extra(list->currentRow());
     });
   }
+  QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+  help->setObjectName("help");
+  QObject::connect(help, &QPushButton::clicked, &dialog,
+                   [helpTopic] { resources::ShowHelpTopic(helpTopic); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted || list->currentRow() < 0) return {};
+  // OK with nothing chosen gives -1.
+  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return {};
   return list->currentRow();
 }
 
@@ -106,9 +111,9 @@ QString ScreenLine(const model::Screen& screen) {
   return QString("%1     %2").arg(screen.number, 5, 10, QChar('0')).arg(ui::FromAnsi(screen.name));
 }
 
-std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Prompts& prompts,
-                                                         editing::ScreenEditing& editing,
-                                                         ScreenDialogMode mode) {
+std::optional<model::ScreenId> RunScreenPropertiesDialog(
+    QWidget* parent, os::Prompts& prompts, editing::ScreenEditing& editing, ScreenDialogMode mode,
+    const std::function<void(QWidget*)>& showMemory) {
   model::Application& app = editing.App();
   model::Screen& current = editing.CurrentScreen();
   const bool information = mode == ScreenDialogMode::Information;
@@ -122,7 +127,13 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
     title = "Screen Information";
   }
   ui::FormDialog dialog(parent, prompts, title, "scr_new");
+  dialog.OnHelp([] { resources::ShowHelpTopic(5037); });
   QLineEdit& number = DigitsField(dialog, "&Number", "number", 5);
+  auto* range = new QLabel;
+  dialog.AddRow("", "812", range);
+  const auto showRange = [&](bool popup) {
+    range->setText(!touch ? "[ 1 - 65534 ]" : popup ? "[ 65001 - 65534 ]" : "[ 1 - 65000 ]");
+  };
   QLineEdit& name = dialog.AddText("N&ame", "name", model::kMaxScreenNameLength);
   QLineEdit& password = DigitsField(dialog, "&Password", "password", 4);
   QLineEdit& description =
@@ -139,6 +150,12 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
   colourButton->setObjectName("836");
   dialog.AddRow("Background colour", "836", colourButton);
   colourButton->setEnabled(model::IsLargeScreenModel(app.productId));
+  if (mode != ScreenDialogMode::New && showMemory) {
+    QPushButton* memory =
+        dialog.Buttons().addButton("&Memory Status of Screen", QDialogButtonBox::ActionRole);
+    memory->setObjectName("833");
+    QObject::connect(memory, &QPushButton::clicked, &dialog, [&] { showMemory(&dialog); });
+  }
 
   editing::Rect area = editing::DefaultPopupArea(app);
   raster::Rgb colour = raster::MakeRgb(240, 240, 240);
@@ -153,7 +170,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
     colour = current.background;
     const model::Task probe = model::Task::GoToScreen(current.number);
     number.setEnabled(!model::IsScreenUsedInTaskLists(app, probe) &&
-                      app.screens.FindScreenAssociatedWith(current.number) == nullptr);
+                      !app.screens.IsScreenAssociated(current));
   } else {
     const std::uint16_t proposal = app.screens.ProposeNextScreenNumber(touch);
     number.setText(QString::number(proposal));
@@ -171,6 +188,9 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
     QPixmap swatch(16, 16);
     swatch.fill(ShownColour(app.productId, colour));
     colourButton->setIcon(swatch);
+    unsigned index = raster::ColourCodeOf(objects::ColoursOf(app.productId), colour);
+    if (app.productId == 510 || model::IsModel285Family(app.productId)) index /= 16;
+    colourButton->setToolTip(QString::asprintf("Color Index : %03u", index));
   };
   paintColour();
   QObject::connect(colourButton, &QToolButton::clicked, &dialog, [&] {
@@ -182,6 +202,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
   QObject::connect(popupButton, &QPushButton::clicked, &dialog,
                    [&] { RunPopupAreaDialog(&dialog, prompts, app, area); });
   popupButton->setEnabled(touch && type.currentIndex() == 1);
+  showRange(type.currentIndex() == 1);
   QObject::connect(&type, &QComboBox::activated, &dialog, [&](int index) {
     if (index == 1 && information && current.CountDataEntries() > 0) {
       prompts.Notify(
@@ -191,6 +212,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
       return;
     }
     popupButton->setEnabled(index == 1);
+    showRange(index == 1);
     print.setEnabled(index == 0);
     associated.setEnabled(index == 0);
     if (!information) {
@@ -199,8 +221,16 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
       number.setText(QString::number(proposal));
     }
   });
+  int lastAssociated = associated.currentIndex();
   QObject::connect(&associated, &QComboBox::activated, &dialog, [&](int index) {
-    if (index == 0) return;
+    if (index == 0) {
+      if (lastAssociated != 0 &&
+          !prompts.Confirm({"Are you sure to unassociate the selected Associated Screen?"})) {
+        associated.setCurrentIndex(lastAssociated);
+      }
+      lastAssociated = associated.currentIndex();
+      return;
+    }
     const model::Screen* chosen = app.screens.FindScreenByNumber(
         static_cast<std::uint16_t>(associated.itemData(index).toInt()));
     if (chosen != nullptr && chosen->CountDataEntries() > 0) {
@@ -208,14 +238,22 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Pr
           {"This screen has data entry objects defined, \nhence can not be associcated."});
       associated.setCurrentIndex(0);
     }
+    lastAssociated = associated.currentIndex();
   });
 
   std::optional<model::ScreenId> result;
   dialog.OnAccept([&]() -> Status {
-    editing::ScreenFields fields{.number = Ansi(number.text()),
-                                 .name = Ansi(name.text()),
-                                 .password = Ansi(password.text()),
-                                 .description = Ansi(description.text()),
+    const auto nameText = ui::ToAnsi(name.text());
+    const auto descriptionText = ui::ToAnsi(description.text());
+    if (!nameText || !descriptionText) {
+      // Nothing is dropped silently: the user mends the text.
+      (!nameText ? name : description).setFocus();
+      return Refusal{"The name or description holds a character that the panel lacks.", "Error"};
+    }
+    editing::ScreenFields fields{.number = number.text().toStdString(),
+                                 .name = *nameText,
+                                 .password = password.text().toStdString(),
+                                 .description = *descriptionText,
                                  .popup = touch && type.currentIndex() == 1};
     if (associated.currentIndex() > 0) {
       fields.associated = static_cast<std::uint16_t>(associated.currentData().toInt());
@@ -268,7 +306,7 @@ std::optional<model::ScreenId> RunSelectScreenDialog(QWidget* parent, const mode
   if (screens.empty()) return {};
   const std::optional<int> row =
       ChooseFromList(parent, "select_scr", "Select Screen", lines, preselected);
-  if (!row) return {};
+  if (!row || *row < 0) return {};
   const model::Screen* chosen = screens[static_cast<std::size_t>(*row)];
   if (chosen->id == current) return {};
   return chosen->id;
@@ -288,7 +326,7 @@ std::optional<std::uint16_t> RunGotoScreenDialog(QWidget* parent, const model::A
   if (screens.empty()) return {};
   const std::optional<int> row =
       ChooseFromList(parent, "select_scr", "Goto Screen", lines, preselected);
-  if (!row || screens[static_cast<std::size_t>(*row)]->number == 0) return {};
+  if (!row || *row < 0 || screens[static_cast<std::size_t>(*row)]->number == 0) return {};
   return screens[static_cast<std::size_t>(*row)]->number;
 }
 
@@ -327,11 +365,8 @@ std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& pr
         << QString("%1    %2").arg(screen.number, 5, 10, QChar('0')).arg(ui::FromAnsi(screen.name));
   }
   while (true) {
-    const std::optional<int> row =
-        ChooseFromList(parent, "GOTO_POUPUP", "Goto  Popup Screen", lines, preselected);
-    if (!row && lines.isEmpty()) {
-      return {};
-    }
+    const std::optional<int> row = ChooseFromList(parent, "GOTO_POUPUP", "Goto  Popup Screen",
+                                                  lines, preselected, true, {}, {}, 5022);
     if (!row) return {};
     if (*row >= 0 && *row < static_cast<int>(numbers.size())) {
       return numbers[static_cast<std::size_t>(*row)];
@@ -345,21 +380,29 @@ namespace {
 /// One screen drawn at 1:1 (class 56 shrunk to 320 by 240), chosen by a click.
 class Thumbnail final : public QLabel {
  public:
-  Thumbnail(const model::Application& app, const model::Screen& screen, int index, QWidget* parent)
+  Thumbnail(const model::Application& app, const model::Screen& screen, int index,
+            const std::array<raster::Font, 4>* fonts, QWidget* parent)
       : QLabel(parent), index_(index) {
     setObjectName(QString("thumb%1").arg(404 + index));
     setFrameShape(QFrame::Box);
-    QImage picture = ScreenImage(app, screen, 10);
+    QImage picture = ScreenImage(app, screen, 10, fonts);
     if (app.Display() == model::DisplayClass::Graphic800x600) {
       picture = picture.scaled(picture.width() * 2 / 5, picture.height() * 2 / 5,
                                Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     setPixmap(QPixmap::fromImage(picture));
+    setFocusPolicy(Qt::StrongFocus);
   }
   std::function<void(int, bool)> onChosen;
+  /// The thumbnails take the keys that move among them.
+  std::function<bool(int key)> onKey;
 
  protected:
   void mousePressEvent(QMouseEvent*) override { onChosen(index_, false); }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!onKey || !onKey(event->key())) QLabel::keyPressEvent(event);
+  }
+  bool focusNextPrevChild(bool) override { return false; }
   void mouseDoubleClickEvent(QMouseEvent*) override { onChosen(index_, true); }
 
  private:
@@ -369,7 +412,8 @@ class Thumbnail final : public QLabel {
 }  // namespace
 
 std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model::Application& app,
-                                                   model::ScreenId current) {
+                                                   model::ScreenId current,
+                                                   const std::array<raster::Font, 4>* fonts) {
   const std::vector<const model::Screen*> screens = ListedScreens(app);
   QDialog dialog(parent);
   dialog.setObjectName("all_scr");
@@ -380,6 +424,7 @@ std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model:
   auto* cells = new QWidget;
   auto* grid = new QGridLayout(cells);
   std::vector<QLabel*> labels;
+  std::vector<Thumbnail*> thumbnails;
   int chosen = 0;
   for (std::size_t i = 0; i < screens.size(); ++i) {
     if (screens[i]->id == current) chosen = static_cast<int>(i);
@@ -389,21 +434,64 @@ std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model:
     for (std::size_t i = 0; i < labels.size(); ++i) {
       labels[i]->setEnabled(static_cast<int>(i) == chosen);
     }
+    if (static_cast<std::size_t>(chosen) < thumbnails.size()) {
+      scroll->ensureWidgetVisible(thumbnails[static_cast<std::size_t>(chosen)]);
+      thumbnails[static_cast<std::size_t>(chosen)]->setFocus();
+    }
+  };
+  // Up and Down move a row of two on the smaller displays, one screen on the large ones.
+  const int row = model::Number(app.Display()) < 52 ? 2 : 1;
+  const auto key = [&](int pressed) {
+    switch (pressed) {
+      case Qt::Key_Left:
+        choose(chosen - 1);
+        return true;
+      case Qt::Key_Right:
+      case Qt::Key_Tab:
+        choose(chosen + 1);
+        return true;
+      case Qt::Key_Up:
+        choose(chosen - row);
+        return true;
+      case Qt::Key_Down:
+        choose(chosen + row);
+        return true;
+      case Qt::Key_PageUp:
+        choose(chosen - 4);
+        return true;
+      case Qt::Key_PageDown:
+        choose(chosen + 4);
+        return true;
+      case Qt::Key_Home:
+        choose(0);
+        return true;
+      case Qt::Key_End:
+        choose(static_cast<int>(screens.size()) - 1);
+        return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        dialog.accept();
+        return true;
+      default:
+        return false;
+    }
   };
   for (std::size_t i = 0; i < screens.size(); ++i) {
     auto* label = new QLabel(QString("%1:%2")
                                  .arg(screens[i]->number, 3, 10, QChar('0'))
                                  .arg(ui::FromAnsi(screens[i]->name)));
     labels.push_back(label);
-    auto* thumbnail = new Thumbnail(app, *screens[i], static_cast<int>(i), cells);
+    auto* thumbnail = new Thumbnail(app, *screens[i], static_cast<int>(i), fonts, cells);
+    thumbnails.push_back(thumbnail);
+    thumbnail->onKey = key;
     thumbnail->onChosen = [&](int index, bool accept) {
       choose(index);
       if (accept) dialog.accept();
     };
-    const int row = static_cast<int>(i) / 2 * 2;
+    const int at = static_cast<int>(i) / 2 * 2;
     const int column = static_cast<int>(i) % 2;
-    grid->addWidget(label, row, column);
-    grid->addWidget(thumbnail, row + 1, column);
+    grid->addWidget(label, at, column);
+    grid->addWidget(thumbnail, at + 1, column);
   }
   choose(chosen);
   scroll->setWidget(cells);

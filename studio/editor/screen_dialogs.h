@@ -2,12 +2,14 @@
 // chooser, all screens as thumbnails, and the grid settings.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 
 #include <QWidget>
 
 #include "platform/os/prompts.h"
+#include "raster/text.h"
 #include "studio/editing/screen_editing.h"
 
 namespace orvek::editor {
@@ -15,9 +17,10 @@ namespace orvek::editor {
 enum class ScreenDialogMode { New = 1, Duplicate = 2, Information = 3 };
 
 /// Runs "scr_new"; gives the screen to show afterwards, none when cancelled.
-std::optional<model::ScreenId> RunScreenPropertiesDialog(QWidget* parent, os::Prompts& prompts,
-                                                         editing::ScreenEditing& editing,
-                                                         ScreenDialogMode mode);
+/// `showMemory`, where given, shows the memory status of the current screen.
+std::optional<model::ScreenId> RunScreenPropertiesDialog(
+    QWidget* parent, os::Prompts& prompts, editing::ScreenEditing& editing, ScreenDialogMode mode,
+    const std::function<void(QWidget*)>& showMemory = {});
 
 /// Runs "select_scr" over every screen but the built-in first one.
 std::optional<model::ScreenId> RunSelectScreenDialog(QWidget* parent, const model::Application& app,
@@ -40,8 +43,9 @@ std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& pr
                                                 std::uint16_t current);
 
 /// Runs "all_scr": each screen drawn small, chosen by a double click or Enter.
-std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model::Application& app,
-                                                   model::ScreenId current);
+std::optional<model::ScreenId> RunAllScreensDialog(
+    QWidget* parent, const model::Application& app, model::ScreenId current,
+    const std::array<raster::Font, 4>* fonts = nullptr);
 
 /// Runs "grid"; true when the settings changed.
 bool RunGridDialog(QWidget* parent, os::Prompts& prompts, editing::EditorState& state);

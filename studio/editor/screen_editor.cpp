@@ -1,5 +1,7 @@
 #include "studio/editor/screen_editor.h"
 
+#include <span>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
@@ -97,7 +99,13 @@ ScreenEditor::~ScreenEditor() = default;
 
 void ScreenEditor::CheckMemoryWith(const appfile::ImageServices& services) {
   gauge_ = std::make_unique<MemoryGauge>(app_, services);
+  services_ = std::make_unique<appfile::ImageServices>(services);
   editing_->memoryCheck = [this] { return gauge_->Check(); };
+}
+
+void ScreenEditor::UsePanelFontsOf(const Path& workingFolder) {
+  panelFonts_ = std::make_unique<PanelFonts>(workingFolder);
+  canvas_->UseFonts(panelFonts_->Get());
 }
 
 void ScreenEditor::SetPlacer(editing::Placer& placer) {
@@ -149,16 +157,20 @@ void ScreenEditor::BuildPalette() {
       app_.Display() == model::DisplayClass::Graphic800x600 ? "Tools" : "Objects", this);
   const model::DisplayClass display = app_.Display();
   QString name = "orvek_objects";
+  std::span<const int> tools = kLargePaletteTools;
   if (model::Number(display) < 50) {
     name = "txt_objects";
+    tools = kTextPaletteTools;
   } else if (display == model::DisplayClass::Graphic128x64) {
-    name = app_.productId >= 510 && !model::ModelHasFunctionKeys(app_.productId)
-               ? "orvek_objects-3"
-               : "orvek_objects-2";
+    const bool keys = app_.productId >= 510 && !model::ModelHasFunctionKeys(app_.productId);
+    name = keys ? "orvek_objects-3" : "orvek_objects-2";
+    tools = keys ? std::span<const int>(kSmallPaletteWithKeysTools) : kSmallPaletteTools;
   } else if (display == model::DisplayClass::Graphic192x64) {
     name = "orvek_objects-3";
+    tools = kSmallPaletteWithKeysTools;
   } else if (display == model::DisplayClass::Graphic800x600) {
     name = "orvek_objects_4";
+    tools = kWidePaletteTools;
   }
   palette_->setObjectName(name);
   // The tools stand in two rows, as the palette always shows them all.
@@ -167,9 +179,10 @@ void ScreenEditor::BuildPalette() {
   grid->setContentsMargins(2, 2, 2, 2);
   grid->setSpacing(1);
   int cell = 0;
-  for (const int id : kPaletteTools) {
-    if (model::Number(display) < 50 &&
-        (id >= tool::kRectangle && id <= tool::kBitmap && id != tool::kBar)) {
+  for (const int id : tools) {
+    // The oldest models have no lamps, meters or multiple bar graphs.
+    if ((app_.productId == 480 || app_.productId == 500) &&
+        (id == 198 || id == 226 || id == 228 || id == 234)) {
       continue;
     }
     QAction* action = actionOf_(id);
@@ -197,6 +210,8 @@ void ScreenEditor::BuildPalette() {
   connect(fonts_, &QComboBox::activated, this,
           [this](int index) { Run(806 + fonts_->itemData(index).toInt()); });
   for (const int id : {317, 319, 103}) {
+    // A character panel has no borders.
+    if (model::Number(display) < 50 && id != 103) continue;
     if (QAction* action = actionOf_(id)) {
       action->setIcon(CommandPicture(id));
       action->setCheckable(true);
@@ -208,6 +223,10 @@ void ScreenEditor::BuildPalette() {
   speeds_->addItems({"Slow", "Medium", "Fast"});
   palette_->addWidget(speeds_);
   connect(speeds_, &QComboBox::activated, this, [this](int index) { Run(911 + index); });
+  lines_ = new QComboBox(palette_);
+  lines_->setObjectName("803");
+  lines_->addItem("1 pixel");
+  linesAction_ = palette_->addWidget(lines_);
   AddSwatch(palette_, 324, "Text colour");
   AddSwatch(palette_, 321, "Text background colour");
   AddSwatch(palette_, 305, "Line colour");
@@ -257,6 +276,8 @@ void ScreenEditor::OpenCharacterSet() {
   characterSet_ = palette;
   palette->show();
 }
+
+void ScreenEditor::FocusScreenWindow() { canvas_->setFocus(); }
 
 void ScreenEditor::UpdateTitle() {
   if (!editing_->HasScreen()) return;

@@ -1,4 +1,4 @@
-// The screen session: the canvas of the current screen with the screen tools, the edit tools and
+// The screen editor: the canvas of the current screen with the screen tools, the edit tools and
 // the objects palette around it. It carries out the screen, object and tool commands that the
 // main window's command table hands it.
 #pragma once
@@ -25,6 +25,7 @@ class QToolButton;
 namespace orvek::editor {
 
 class MemoryGauge;
+class PanelFonts;
 class ScreenCanvas;
 
 class ScreenEditor final : public QMainWindow {
@@ -38,6 +39,8 @@ class ScreenEditor final : public QMainWindow {
   ScreenCanvas& Canvas() { return *canvas_; }
   /// Each placing first checks that the application still fits the unit, written with these.
   void CheckMemoryWith(const appfile::ImageServices& services);
+  /// Texts show in the panel fonts of the installation's working folder.
+  void UsePanelFontsOf(const Path& workingFolder);
   /// Object placement with its dialogs replaces the plain one.
   void SetPlacer(editing::Placer& placer);
 
@@ -53,18 +56,29 @@ class ScreenEditor final : public QMainWindow {
   void Refresh();
 
   std::function<void()> onEdited = [] {};
-  /// The session has no screen left to show: the main window closes it.
+  /// The editor has no screen left to show: the main window closes it.
   std::function<void()> onCloseRequested = [] {};
   std::function<void()> onControlsChanged = [] {};
   std::function<void(const QString&)> onStatus = [](const QString&) {};
   std::function<void(const QString&)> onCursor = [](const QString&) {};
 
  private:
+  /// Whether a command was one of a group, and whether it has shown its outcome itself.
+  enum class Outcome { NotMine, Done, Shown };
+  void ChooseToolCommand(int id);
+  /// The current tool's cursor on the canvas and its hint in the status bar.
+  void SetToolCursorAndHint();
+  Outcome RunScreenCommand(int id);
+  Outcome RunEditCommand(int id);
+  Outcome RunStyleCommand(int id);
   void BuildToolWindows();
   void BuildPalette();
   QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
   void UpdateControls();
   void ShowSelectionStatus();
+  void UpdateUndoRedoState();
+  void ShowLineThicknessSelection(bool show);
+  void FocusScreenWindow();
   void UpdateToolSelection();
   void UpdateGridButtons();
   int PaletteGroup() const;
@@ -91,6 +105,8 @@ class ScreenEditor final : public QMainWindow {
   editing::Placer* placer_;
   std::unique_ptr<editing::ScreenEditing> editing_;
   std::unique_ptr<MemoryGauge> gauge_;
+  std::unique_ptr<appfile::ImageServices> services_;
+  std::unique_ptr<PanelFonts> panelFonts_;
   ScreenCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QLabel* title_ = nullptr;
@@ -100,6 +116,8 @@ class ScreenEditor final : public QMainWindow {
   QComboBox* fonts_ = nullptr;
   QComboBox* speeds_ = nullptr;
   QComboBox* languages_ = nullptr;
+  QComboBox* lines_ = nullptr;
+  QAction* linesAction_ = nullptr;
   QPointer<QDialog> characterSet_;
   std::map<int, QToolButton*> swatches_;
   std::map<int, QAction*> swatchActions_;

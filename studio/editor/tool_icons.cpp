@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -53,17 +54,22 @@ std::array<unsigned char, 8> PatternRows(int pattern) {
   }
 }
 
+QBrush CreateFillPatternBrush(int pattern, QColor ink, QColor paper) {
+  QImage tile(8, 8, QImage::Format_RGB32);
+  const auto rows = PatternRows(pattern);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool set = (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+      tile.setPixel(x, y, (set ? paper : ink).rgb());
+    }
+  }
+  return QBrush(tile);
+}
+
 QIcon PatternPicture(int pattern, QColor ink, QColor paper) {
   QPixmap picture(16, 16);
   QPainter painter(&picture);
-  const auto rows = PatternRows(pattern);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      const bool set = (rows[static_cast<std::size_t>(y % 8)] & (0x80 >> (x % 8))) != 0;
-      painter.setPen(set ? paper : ink);
-      painter.drawPoint(x, y);
-    }
-  }
+  painter.fillRect(0, 0, 16, 16, CreateFillPatternBrush(pattern, ink, paper));
   painter.setPen(Qt::black);
   painter.drawRect(0, 0, 15, 15);
   return picture;
@@ -194,6 +200,17 @@ QIcon CommandPicture(int id) {
       break;
     case 144:
       Label(painter, "#", 14);
+      break;
+    case 171:
+      painter.drawRect(4, 2, 12, 16);
+      for (int y = 6; y < 16; y += 4) painter.drawLine(7, y, 13, y);
+      break;
+    case 116:
+      painter.drawRoundedRect(3, 5, 14, 10, 2, 2);
+      Label(painter, "F1", 7);
+      break;
+    case 143:
+      Label(painter, QString::fromUtf8("\u00C4\u00DF"), 9);
       break;
     case 172:
       painter.drawEllipse(2, 2, 12, 12);

@@ -3,12 +3,16 @@
 
 #include <array>
 
+#include <QBrush>
 #include <QIcon>
 
 namespace orvek::editor {
 
 /// The button picture of an object tool or an editing command.
 QIcon CommandPicture(int id);
+
+/// The brush of a fill pattern: set bits of its rows in `paper`, clear ones in `ink`.
+QBrush CreateFillPatternBrush(int pattern, QColor ink, QColor paper);
 
 /// A swatch of one of the fill patterns: 0 is plain `paper`.
 QIcon PatternPicture(int pattern, QColor ink, QColor paper);

@@ -9,13 +9,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_dialogs.h"
+#include "studio/editor/screen_picture.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/shell/main_window.h"
+#include "tests/studio/appfile/projects.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -148,6 +152,15 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   ASSERT_NE(canvas->Typing(), nullptr);
   QTest::keyClick(canvas, Qt::Key_Home);
   QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::keyClicks(canvas, "X");
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  // Typing into it again is undone as one step.
+  Press(337);
+  EXPECT_EQ(static_cast<const objects::TextObject&>(*Screen().objects[0]).text, "PUMP3");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {44, 44});
+  QApplication::sendEvent(canvas, &twice);
+  QTest::keyClick(canvas, Qt::Key_Home);
+  QTest::keyClick(canvas, Qt::Key_Delete);
   QTest::keyClicks(canvas, "B");
   QTest::keyClick(canvas, Qt::Key_Escape);
   const Path file = home.Resolve("..\\Projects\\typed.ovk");
@@ -162,6 +175,25 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   const auto* text = dynamic_cast<const objects::TextObject*>(screen->objects[0].get());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "BUMP3");
+}
+
+TEST_F(ScreenEditor, DrawsTextsInThePanelsOwnFonts) {
+  Click(window, "button101");
+  Press(807);  // 10 x 14
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "Agj 10");
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& text = static_cast<const objects::PanelObject&>(*Screen().objects[0]);
+  EXPECT_EQ(text.font, 1);
+  EXPECT_EQ(text.rect.Height(), 16);  // One row of 10 x 14 cells.
+  // The canvas shows what the panel's fonts draw, not the program's own enlarged 5 x 7.
+  const editor::PanelFonts fonts(home.WorkingFolder());
+  ASSERT_NE(fonts.Get(), nullptr);
+  EXPECT_FALSE(
+      editor::DrawScreenWithObjects(*window.Session().App(), Screen(), nullptr, fonts.Get()) ==
+      editor::DrawScreenWithObjects(*window.Session().App(), Screen()));
+  Picture("screen_editor_panel_font");
 }
 
 TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
@@ -204,6 +236,10 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal dialog([&](QDialog& properties) {
     Type(properties, "number", "1");
+    Type(properties, "name", QString::fromUtf8("\u6cf5"));
+    WhenModal foreign(ClickOn("OK"));
+    Click(properties, "ok");
+    EXPECT_EQ(foreign.Text(), "The name or description holds a character that the panel lacks.");
     Type(properties, "name", "Pumps");
     WhenModal taken(ClickOn("OK"));
     Click(properties, "ok");
@@ -219,7 +255,9 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
     EXPECT_EQ(thumbnails.windowTitle(), "All 2 screen(s)  ( Double click to select )");
     QApplication::processEvents();
     SavePicture(thumbnails, "screen_editor_all_screens");
-    QTest::mouseDClick(&Child(thumbnails, "thumb404"), Qt::LeftButton);
+    // Home, then Enter: the first screen.
+    QTest::keyClick(&Child(thumbnails, "thumb405"), Qt::Key_Home);
+    QTest::keyClick(&Child(thumbnails, "thumb404"), Qt::Key_Return);
   });
   Press(152);
   EXPECT_TRUE(all.Came());
@@ -236,8 +274,124 @@ TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
   EXPECT_TRUE(window.ActionOf(457)->isEnabled());
 }
 
+TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
+  DrawRectangle({20, 20}, {120, 80});
+  DrawRectangle({200, 20}, {260, 80});
+  WhenModal information([&](QDialog& properties) {
+    WhenModal memory([&](QDialog& status) {
+      EXPECT_EQ(status.windowTitle(), "Memory Status of Screen");
+      EXPECT_EQ(Child<QLabel>(status, "objectsCount").text(), "2");
+      EXPECT_GT(Child<QLabel>(status, "objectsBytes").text().toInt(), 2 * 24);
+      EXPECT_GT(Child<QLabel>(status, "totalBytes").text().toInt(),
+                Child<QLabel>(status, "objectsBytes").text().toInt());
+      QApplication::processEvents();
+      SavePicture(status, "screen_editor_memory");
+      Click(status, "cancel");
+    });
+    Click(properties, "833");
+    EXPECT_TRUE(memory.Came());
+    Click(properties, "cancel");
+  });
+  Press(130);
+  EXPECT_TRUE(information.Came());
+}
+
+TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  prompts.SetOwner(&window);
+  window.Session().StartNew(
+      model::NewApplication(504, formats::Orientation::Horizontal, {}, "English"));
+  window.Run(457);
+  Open(window);
+  Child(window, "txt_objects");
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  window.ActionOf(101)->trigger();
+  QTest::mouseClick(&canvas, Qt::LeftButton, {}, {30, 20});
+  QTest::keyClicks(&canvas, "AB");
+  QTest::keyClick(&canvas, Qt::Key_Escape);
+  const model::Screen& screen = window.Editor()->Editing().CurrentScreen();
+  ASSERT_EQ(screen.objects.size(), 1u);
+  // Cells of 12 by 16 panel pixels at zoom 20: the click's cell, two wide.
+  EXPECT_EQ(screen.objects[0]->rect, (raster::Rect{12, 0, 35, 15}));
+  window.ActionOf(101)->trigger();
+  WhenModal refusal(ClickOn("OK"));
+  QTest::mouseClick(&canvas, Qt::LeftButton, {}, {30, 20});
+  EXPECT_EQ(refusal.Text(),
+            "Can not accept / edit the Object (Text).\nBecause there will be overlapping with "
+            "objects.");
+  EXPECT_EQ(screen.objects.size(), 1u);
+  // Moved by the mouse, it lands on whole cells: 30 window pixels are 15 panel pixels, one cell.
+  window.ActionOf(212)->trigger();
+  QTest::mousePress(&canvas, Qt::LeftButton, {}, {30, 20});
+  QTest::mouseMove(&canvas, {45, 40});
+  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, {60, 40});
+  EXPECT_EQ(screen.objects[0]->rect, (raster::Rect{24, 0, 47, 15}));
+  SavePicture(window, "screen_editor_text_display");
+}
+
+TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  prompts.SetOwner(&window);
+  window.Session().StartNew(
+      model::NewApplication(523, formats::Orientation::Horizontal, {}, "English"));
+  window.Run(457);
+  Open(window);
+  window.resize(1280, 900);
+  Child(window, "orvek_objects_4");
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  EXPECT_EQ(canvas.size(), QSize(800, 600));
+  EXPECT_FALSE(window.ActionOf(172)->isEnabled());  // Always 1:1.
+  window.ActionOf(108)->trigger();
+  QTest::mousePress(&canvas, Qt::LeftButton, {}, {100, 100});
+  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, {300, 200});
+  ASSERT_EQ(window.Editor()->Editing().CurrentScreen().objects.size(), 1u);
+  EXPECT_EQ(window.Editor()->Editing().CurrentScreen().objects[0]->rect,
+            (raster::Rect{100, 100, 300, 200}));
+  QApplication::processEvents();
+  SavePicture(window, "screen_editor_800x600");
+}
+
+TEST_F(ScreenEditor, ChoosesTheScreenOfAGoToTaskAndRefusesAPopupTaskWithoutOne) {
+  model::Application& app = *window.Session().App();
+  appfile::test::AddScreen(app, 7, "Seven");
+  WhenModal choose([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Goto Screen");
+    auto& list = Child<QListWidget>(dialog, "806");
+    EXPECT_EQ(list.currentItem()->text(), "00007     Seven");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(editor::RunGotoScreenDialog(&window, app, 7), std::optional<std::uint16_t>(7));
+  // OK with no popup to choose, the notice, and the chooser again, cancelled.
+  WhenModal popup([](QDialog& dialog) { Click(dialog, "ok"); });
+  WhenModal refusal(ClickOn("OK"));
+  WhenModal again([](QDialog& dialog) { Click(dialog, "cancel"); });
+  EXPECT_FALSE(editor::RunGotoPopupDialog(&window, prompts, app, 0));
+  EXPECT_EQ(refusal.Text(), "You must define valid screen number for selected task.");
+}
+
+TEST_F(ScreenEditor, ClosesAndOpensAgainWithTheScreenAsItWas) {
+  DrawRectangle({20, 20}, {120, 80});
+  Press(917);
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+  EXPECT_FALSE(window.ActionOf(108)->isEnabled());
+  Press(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  EXPECT_EQ(Screen().objects.size(), 1u);
+  canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
+  EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
+}
+
 TEST_F(ScreenEditor, ClosesWithTheProject) {
   DrawRectangle({20, 20}, {120, 80});
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {300, 300});
+  QTest::keyClicks(canvas, "OPEN");  // Still being typed when the project closes.
   WhenModal ask(ClickOn("No"));
   Press(902);
   EXPECT_TRUE(ask.Came());

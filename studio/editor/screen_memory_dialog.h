@@ -1,0 +1,35 @@
+// "Memory Status of Screen": what a screen takes of the application image, part by part.
+#pragma once
+
+#include <QWidget>
+
+#include "studio/appfile/application_image.h"
+
+namespace orvek::editor {
+
+/// The bytes of one part of a screen's record and how many entries it holds.
+struct ScreenPart {
+  int count = 0;
+  long bytes = 0;
+};
+
+struct ScreenMemory {
+  ScreenPart objects;
+  int dataEntries = 0;
+  ScreenPart blocks;
+  ScreenPart keys;
+  ScreenPart tasks[3];  ///< Before showing, while showing, after hiding.
+  long other = 0;
+  long total = 0;
+  /// "%03d" of the node address, 31 spaces and the block's address text.
+  std::vector<std::string> blockLines;
+};
+
+/// Measures the screen: each part by how much the written image shrinks without it.
+ScreenMemory MeasureScreenMemory(model::Application& app, model::Screen& screen,
+                                 const appfile::ImageServices& services);
+
+void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Screen& screen,
+                           const appfile::ImageServices& services);
+
+}  // namespace orvek::editor
