@@ -145,7 +145,9 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       state.grid.touchShown = !state.grid.touchShown;
       break;
     case 918:
-      RunGridDialog(this, prompts_, state);
+      if (RunGridDialog(this, prompts_, state)) {
+        onTouchGridChanged(state.grid.touchCellWidth, state.grid.touchCellHeight);
+      }
       break;
     case 914:
       screenTools_->setVisible(!screenTools_->isVisible());

@@ -56,6 +56,8 @@ class ScreenEditor final : public QMainWindow {
   void Refresh();
 
   std::function<void()> onEdited = [] {};
+  /// The grid dialog changed the touch cell's size (panel pixels).
+  std::function<void(int width, int height)> onTouchGridChanged = [](int, int) {};
   /// The editor has no screen left to show: the main window closes it.
   std::function<void()> onCloseRequested = [] {};
   std::function<void()> onControlsChanged = [] {};

@@ -1063,6 +1063,12 @@ void MainWindow::OpenScreens() {
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->UsePanelFontsOf(installation_.WorkingFolder());
+  // The touch grid's cell is the project's, kept in its file.
+  editor_->Editing().State().grid.touchCellWidth = session_.Grid().width;
+  editor_->Editing().State().grid.touchCellHeight = session_.Grid().height;
+  editor_->onTouchGridChanged = [this](int width, int height) {
+    session_.Grid() = {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height)};
+  };
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
   editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
