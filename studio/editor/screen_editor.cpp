@@ -269,7 +269,9 @@ void ScreenEditor::OpenCharacterSet() {
     characterSet_->raise();
     return;
   }
-  auto* palette = new CharacterSet(this, [this](char c) { canvas_->TypeCharacter(c); });
+  auto* palette = new CharacterSet(
+      this, [this](char c) { canvas_->TypeCharacter(c); },
+      panelFonts_ != nullptr ? panelFonts_->Get() : nullptr);
   palette->setAttribute(Qt::WA_DeleteOnClose);
   palette->setAttribute(Qt::WA_ShowWithoutActivating);
   palette->setWindowFlag(Qt::Tool);

@@ -205,6 +205,8 @@ TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
   QApplication::processEvents();
   auto* characters = window.findChild<QDialog*>("char_set");
   ASSERT_NE(characters, nullptr);
+  QApplication::processEvents();
+  SavePicture(*characters, "screen_editor_character_set");
   Click(*characters, "976");  // 176, the degree sign.
   Click(*characters, "867");  // C
   ASSERT_NE(canvas->Typing(), nullptr);
