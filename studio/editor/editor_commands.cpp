@@ -155,6 +155,9 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
     case 915:
       palette_->setVisible(!palette_->isVisible());
       break;
+    case 1010:
+      projectTools_->setVisible(projectTools_->isHidden());
+      break;
     case 916:
       editTools_->setVisible(!editTools_->isVisible());
       break;

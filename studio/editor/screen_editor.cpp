@@ -133,6 +133,20 @@ void ScreenEditor::BuildToolWindows() {
   screenTools_->setObjectName("screen_menu");
   fill(screenTools_, kScreenCommands);
   addToolBar(Qt::TopToolBarArea, screenTools_);
+  projectTools_ = new QToolBar("Project tools", this);
+  projectTools_->setObjectName("Orvek_Define");
+  for (const int id : kProjectCommands) {
+    if (id == 0) {
+      projectTools_->addSeparator();
+    } else if (QAction* action = actionOf_(id); action != nullptr && !action->icon().isNull()) {
+      // The commands without a picture stay in the Define menu.
+      projectTools_->addAction(action);
+      if (QWidget* button = projectTools_->widgetForAction(action)) {
+        button->setObjectName(QString("button%1").arg(id));
+      }
+    }
+  }
+  addToolBar(Qt::TopToolBarArea, projectTools_);
   editTools_ = new QToolBar("Tools", this);
   editTools_->setObjectName("tools");
   fill(editTools_, kEditCommands);

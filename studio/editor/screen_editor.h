@@ -115,6 +115,7 @@ class ScreenEditor final : public QMainWindow {
   QToolBar* screenTools_ = nullptr;
   QToolBar* editTools_ = nullptr;
   QToolBar* palette_ = nullptr;
+  QToolBar* projectTools_ = nullptr;
   QComboBox* fonts_ = nullptr;
   QComboBox* speeds_ = nullptr;
   QComboBox* languages_ = nullptr;

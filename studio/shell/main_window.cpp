@@ -102,7 +102,7 @@ constexpr Command kCommands[] = {
     {1018, "Define", "Analog &Configuration...", "", A::WithProject, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
     // Shown while the screens are edited, which brings its tool window.
-    {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
+    {1010, "Define", "Hide &Project Tools...", "F12", A::WhileEditing, "", "", "Hide or show the project tools.", &M::RunEditorCommand, true},
 
     {129, "Screen", "&New...", "", A::WhileEditing, "", "New Screen", "Define a new screen.", &M::RunEditorCommand},
     {121, "Screen", "&Delete", "", A::WhileEditing, "", "Delete Screen", "Delete the screen.", &M::RunEditorCommand},
@@ -1076,6 +1076,8 @@ void MainWindow::OpenScreens() {
     QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
   };
   setCentralWidget(editor_);
+  // The editor's project tools stand in for the tool station.
+  if (auto* station = findChild<QToolBar*>("toolstation")) station->hide();
   if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
   ShowStatus("No object is selected.");
   UpdateMenusForApplication();
@@ -1092,6 +1094,7 @@ void MainWindow::CloseScreenSession() {
   closing->hide();
   closing->setParent(nullptr);
   closing->deleteLater();
+  if (auto* station = findChild<QToolBar*>("toolstation")) station->show();
   cursor_->clear();
   ShowStatus("");
   UpdateMenusForApplication();
