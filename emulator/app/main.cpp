@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTimer>
 
 #include "emulator/app/emulated_panel.h"
@@ -52,6 +54,18 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     PanelWindow window(panel);
     window.show();
+    // The program that started the panel may close it, as the close button does.
+    QLocalServer closer;
+    if (!options.listen.empty()) {
+      const QString name = QString::fromStdString(options.listen);
+      QLocalServer::removeServer(name);
+      closer.setSocketOptions(QLocalServer::UserAccessOption);
+      if (!closer.listen(name)) return Fail("cannot listen on " + options.listen);
+      QObject::connect(&closer, &QLocalServer::newConnection, &window, [&] {
+        closer.nextPendingConnection()->setParent(&window);
+        window.close();
+      });
+    }
     QTimer stopCheck;
     QObject::connect(&stopCheck, &QTimer::timeout, [&] {
       if (stopRequested) application.quit();

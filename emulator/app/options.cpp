@@ -17,7 +17,8 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
       {"--script", &EmulatorOptions::script}};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
-    const bool valued = option == "--model" || option == "--state" || paths.contains(option);
+    const bool valued = option == "--model" || option == "--state" || option == "--listen" ||
+                        paths.contains(option);
     if (valued && i + 1 >= arguments.size()) return option + " needs a value";
     if (option == "--model") {
       options.model = FindBoardModel(arguments[++i]);
@@ -26,6 +27,8 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
       }
     } else if (option == "--state") {
       options.state = arguments[++i];
+    } else if (option == "--listen") {
+      options.listen = arguments[++i];
     } else if (const auto path = paths.find(option); path != paths.end()) {
       options.*(path->second) = arguments[++i];
     } else if (option == "--vertical") {

@@ -19,11 +19,14 @@ struct EmulatorOptions {
   std::optional<std::filesystem::path> com1, com2;
   bool calibrate = false;
   std::optional<std::filesystem::path> script;
+  /// The local socket on which a connection closes the window.
+  std::string listen;
 };
 
 inline constexpr std::string_view kUsage =
     "usage: panel-emulator --model ID [--vertical] --state DIR [--firmware F] [--ladder F] "
-    "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--calibrate] [--script FILE]";
+    "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--calibrate] [--script FILE] "
+    "[--listen NAME]";
 
 /// The options, or a one-line message that says what is wrong with them.
 std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::string> arguments);

@@ -28,7 +28,8 @@ BootLoader::BootLoader(Board760& board)
       uarts_{&board.Uart1(), &board.Uart2()},
       silence_([this] { Silence(); }),
       blankChecked_([this] {
-        if (auto then = std::exchange(afterBlankCheck_, nullptr)) then();
+        auto then = std::exchange(afterBlankCheck_, nullptr);
+        if (then && board_.Powered()) then();
       }) {
   board_.SetHost(this);
 }
@@ -42,7 +43,31 @@ bool BootLoader::FirmwareValid() const {
   return formats::HoldsDownload(map_.firmware, &board_.Flash().Contents()[map_.firmware.start]);
 }
 
+// After a reset or a power cut nothing of a part begun before counts: the flash dropped the work
+// that a power cut interrupted, and only an operation that a reset left running still ends.
+void BootLoader::Forget() {
+  ++part_;
+  board_.Queue().Cancel(silence_);
+  board_.Queue().Cancel(blankChecked_);
+  afterBlankCheck_ = nullptr;
+  flashBusy_ = board_.Flash().Busy();
+  step_ = Step::Idle;
+  port_.reset();
+  buffer_.clear();
+  staged_.clear();
+  erased_.clear();
+  length_ = 0;
+  received_ = 0;
+  written_ = 0;
+  check_ = 0;
+  firmwareCheck_.reset();
+  active_ = false;
+  ending_ = false;
+  trailerCleared_ = false;
+}
+
 void BootLoader::Enter() {
+  Forget();
   const std::uint32_t command = board_.Control().Scratch(0);
   const std::uint32_t port = board_.Control().Scratch(1);
   board_.Control().SetScratch(0, formats::kHandOverNothing);
@@ -96,6 +121,7 @@ void BootLoader::Listen(bool afterPart) {
 }
 
 void BootLoader::Silence() {
+  if (!board_.Powered()) return;
   // A part given up may still have an erase running; the firmware starts when it is over.
   if (flashBusy_) return board_.Queue().ScheduleIn(silence_, Milliseconds(10));
   if (step_ == Step::Listening) {

@@ -5,7 +5,7 @@
 // and check words first, programs them last, and erases only the blocks that the image needs and
 // that are not blank already.
 //
-// A frame is acknowledged once it is checked and kept in the board's RAM; the flash is erased and
+// A frame is acknowledged once it is checked and held by the boot loader; the flash is erased and
 // programmed behind the line, in order, so that the PC never waits for the flash while it still
 // has frames to send. The end frame is answered only when the whole image is in the flash.
 #pragma once
@@ -48,6 +48,8 @@ class BootLoader : public BoardHost {
 
   enum class Step { Idle, Listening, Setup, FirmwareCheck, Frame, EndCheck, Committing };
 
+  /// Drops the part in progress and all that the flash was to do for it.
+  void Forget();
   void SetUpPorts();
   void Received(unsigned port);
   void Take(unsigned port, std::uint8_t byte);

@@ -322,6 +322,34 @@ void ReadMit_MelsecPtr() {
 }
 
 void IbmCommunication() {
+  static bool joined = false;
+  switch (SupervisePassThrough()) {
+    case PassThroughEvent::Running:
+      // The ports carry the PC's bytes: their nodes count as absent until it ends.
+      if (!joined) {
+        for (PlcPort& master : plcPorts) {
+          for (std::uint8_t& bits : master.NodeAttached) bits = 0;
+          master.plcPresent = 0;
+        }
+      }
+      joined = true;
+      return;
+    case PassThroughEvent::Ended:
+      joined = false;
+      for (int port = 1; port <= kSerialPlcPorts; ++port) {
+        if (!started[port - 1] || !IsPlcPort(port)) continue;
+        if (PlcPortOf(port).driver != nullptr) {
+          PlcPortOf(port).pcMode = false;
+          PlcPortOf(port).pcModeDue = 0;
+          StartPolling(PlcPortOf(port));
+        } else if (TablesOf(port).slave) {
+          StartSlave(SlavePortOf(port));
+        }
+      }
+      return;
+    case PassThroughEvent::None:
+      break;
+  }
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
     PlcPort& master = PlcPortOf(port);
     if (started[port - 1] && IsPlcPort(port) && master.driver != nullptr) {

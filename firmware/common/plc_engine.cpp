@@ -385,7 +385,8 @@ void SendFrame(PlcPort& port, std::uint16_t length, bool answered) {
   port.sendsLeft =
       answered ? static_cast<std::uint16_t>((node != nullptr ? node->retries : 0) + 1) : 0;
   port.timeoutSteps = 0;
-  port.delayTicks = delay != 0 ? static_cast<std::uint16_t>(10 * delay) : port.gapTicks;
+  // The first tick may come at once: one more keeps the silence at least as long as asked.
+  port.delayTicks = static_cast<std::uint16_t>((delay != 0 ? 10 * delay : port.gapTicks) + 1);
 }
 
 void Resend(PlcPort& port) {
@@ -395,7 +396,7 @@ void Resend(PlcPort& port) {
   port.received = 0;
   port.overrun = 0;
   port.timeoutSteps = 0;
-  port.delayTicks = port.gapTicks;
+  port.delayTicks = static_cast<std::uint16_t>(port.gapTicks + 1);
 }
 
 void ReadBroadcastInfo(PlcPort& port) {

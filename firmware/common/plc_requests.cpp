@@ -62,6 +62,8 @@ std::uint16_t OnLine(int port, std::uint16_t word) {
 /// Waits while the entry is busy, keeping the PC link alive. False when the node went away or
 /// the port did not finish in time.
 bool AwaitFree(PlcPort& engine, std::uint16_t node) {
+  // A serial port's nodes have 8-bit addresses.
+  if (node > 0xFF) return false;
   const std::uint32_t start = board::TenMilliseconds();
   while (engine.command.pending != 0) {
     if (!NodeIsAttached(engine, static_cast<std::uint8_t>(node))) return false;
@@ -265,13 +267,13 @@ std::string_view AddressAt(BlockRun& run, std::uint32_t offset) {
 }
 
 /// A register of the panel's own memory by a Modbus address that it serves.
-TagValue ReadServed(std::uint32_t address) {
+TagValue ReadFromIntMemory(std::uint32_t address) {
   const std::optional<PanelPlace> place = MapSlaveAddress(false, address);
   if (!place) return {0, false};
   return ReadFromPanelMemory(*place, 2);
 }
 
-void WriteServed(std::uint32_t address, std::uint16_t word) {
+void WriteToIntMemory(std::uint32_t address, std::uint16_t word) {
   if (const std::optional<PanelPlace> place = MapSlaveAddress(false, address)) {
     (void)WriteToPanelMemory(*place, word, 2);
   }
@@ -284,7 +286,7 @@ bool WriteRun(BlockRun& run, std::uint32_t offset, std::span<const std::uint16_t
     const auto at = static_cast<std::uint32_t>(offset + done);
     if (run.slave) {
       for (std::size_t i = 0; i < count; ++i) {
-        WriteServed(run.first + at + static_cast<std::uint32_t>(i), words[done + i]);
+        WriteToIntMemory(run.first + at + static_cast<std::uint32_t>(i), words[done + i]);
       }
     } else if (!QueueWords(run.request, 'B', AddressAt(run, at), words.subspan(done, count),
                            static_cast<unsigned>(2 * count))) {
@@ -313,7 +315,10 @@ bool WriteTagValue(const FoundTag& tag, std::uint32_t value, bool isFloat) {
       break;
   }
   if (tag.tag->dataKind == formats::DataKind::RegisterBit) {
-    const std::optional<std::uint32_t> word = SendEntryToCMDQ(tag, false);
+    // The register as the PLC holds it now; one that cannot be read starts from 0.
+    const bool writeOnly = tag.tag->access == formats::TagAccess::WriteOnly;
+    const std::optional<std::uint32_t> word =
+        writeOnly ? std::optional<std::uint32_t>(0) : SendEntryToCMDQ(tag, false);
     if (!word) return false;
     const std::uint32_t mask = 1u << (tag.tag->bitNumber & 15);
     value = (value & 1) != 0 ? *word | mask : *word & ~mask;
@@ -350,7 +355,7 @@ void CopyPLCBlkToRecipe(const formats::PlcBlockTask& task) {
     const unsigned chunk = std::min(run->chunk, count - done);
     if (run->slave) {
       for (unsigned i = 0; i < chunk; ++i) {
-        words[i] = static_cast<std::uint16_t>(ReadServed(run->first + done + i).value);
+        words[i] = static_cast<std::uint16_t>(ReadFromIntMemory(run->first + done + i).value);
       }
     } else if (!FetchWords(run->request, AddressAt(*run, done), std::span(words).first(chunk),
                            2 * chunk)) {

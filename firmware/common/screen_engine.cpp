@@ -8,6 +8,7 @@
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_engine.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/status_screens.h"
@@ -22,6 +23,9 @@ ScreenState screenState;
 namespace {
 
 using formats::SystemRegister;
+
+/// Bit 4 of system coil byte 2.
+constexpr unsigned kPopupRequestCoil = 2 * 8 + 4;
 
 /// "Screen not defined " stays for one to two seconds.
 constexpr std::uint32_t kNotDefinedSteps = 150;
@@ -45,6 +49,11 @@ void ForgetDrawnObjects() {
 /// The screen's own objects draw around an open popup.
 raster::Canvas MainCanvas() {
   const raster::Canvas screen = board::Screen();
+  // A screen that is only printed keeps its texts for the print and leaves the display alone.
+  const formats::PrintMode mode = screenState.printType;
+  if (mode == formats::PrintMode::PrintOnly || mode == formats::PrintMode::Other) {
+    return screen.Within({0, 0, -1, -1});
+  }
   return popupState.open ? screen.Around(popupState.area) : screen;
 }
 
@@ -52,8 +61,19 @@ raster::Canvas MainCanvas() {
 unsigned ShowObjects(const formats::ScreenRecord& screen, unsigned first) {
   ScreenState& state = screenState;
   const RenderTarget target{MainCanvas(), state.background};
-  if (first >= kRememberedObjects) return ShowObjectsOn(screen, {}, target);
-  return ShowObjectsOn(screen, std::span(state.drawn).subspan(first), target);
+  if (first >= kRememberedObjects) return show_screenobj(screen, {}, target);
+  return show_screenobj(screen, std::span(state.drawn).subspan(first), target);
+}
+
+/// The screen's objects and then its associated screen's.
+unsigned ShowScreenObjects(const formats::ScreenRecord& screen) {
+  unsigned wrote = ShowObjects(screen, 0);
+  for (const formats::Le16 number : screen.AssociatedScreens()) {
+    if (const formats::ScreenRecord* associated = FindScreen(number)) {
+      wrote += ShowObjects(*associated, screen.ObjectCount());
+    }
+  }
+  return wrote;
 }
 
 /// What lay under a popup that closed is drawn again.
@@ -92,10 +112,67 @@ void EnterScreen() {
   ClearDisplay(state.background);
 }
 
+/// Bits of system register byte 7: a PLC answers on port 1, 2 or 3.
+constexpr std::uint8_t kPlcPresentBits[] = {0x40, 0x80, 0x20};
+constexpr unsigned kPlcPresentByte = 7;
+
+void PublishPlcPresence() {
+  std::uint8_t& flags = LadderMemory().Sys_Reg_Arry[kPlcPresentByte];
+  for (int port = 1; port <= 3; ++port) {
+    const bool present = port <= 2 && PlcPortOf(port).plcPresent != 0;
+    const std::uint8_t bit = kPlcPresentBits[port - 1];
+    flags = static_cast<std::uint8_t>(present ? flags | bit : flags & ~bit);
+  }
+}
+
+/// Where objects wrote pixels in this pass. An object that overlaps such an area draws again, so
+/// that what lies above stays above; one that was erased is drawn over again by those below it.
+class RedrawAreas {
+ public:
+  void Clear() {
+    count_ = 0;
+    all_ = false;
+  }
+  void Add(const formats::StoredRect& area) {
+    if (count_ < kMost) {
+      areas_[count_++] = area;
+    } else {
+      all_ = true;
+    }
+  }
+  bool Overlaps(const formats::StoredRect& area) const {
+    if (all_) return true;
+    for (unsigned i = 0; i < count_; ++i) {
+      const formats::StoredRect& other = areas_[i];
+      if (other.left <= area.right && area.left <= other.right && other.top <= area.bottom &&
+          area.top <= other.bottom) {
+        return true;
+      }
+    }
+    return false;
+  }
+  bool Empty() const { return count_ == 0 && !all_; }
+
+ private:
+  // Kept small: past this many areas in one pass every object counts as overlapped.
+  static constexpr unsigned kMost = 32;
+  formats::StoredRect areas_[kMost];
+  unsigned count_ = 0;
+  bool all_ = false;
+};
+RedrawAreas written;
+RedrawAreas erased;
+
+/// Alarm windows keep their scroll position: they are not drawn afresh for their neighbours.
+bool RedrawnForNeighbours(const formats::ObjectRecord& object) {
+  return object.kind != formats::ObjectTypeCode::AlarmWindow &&
+         object.kind != formats::ObjectTypeCode::HistoryAlarmWindow;
+}
+
 }  // namespace
 
-unsigned ShowObjectsOn(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
-                       const RenderTarget& target) {
+unsigned show_screenobj(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
+                        const RenderTarget& target) {
   ScreenState& state = screenState;
   const BlinkPhases phases = Blinkers();
   const std::uint16_t product = ReadProductID();
@@ -110,7 +187,14 @@ unsigned ShowObjectsOn(const formats::ScreenRecord& screen, std::span<DrawnObjec
     state.flash = evaluated.flash;
     DrawnObject scratch;
     DrawnObject& last = index < drawn.size() ? drawn[index] : scratch;
-    if (RenderObject(evaluated, last, target)) ++wrote;
+    const formats::StoredRect area = object.rect;
+    const bool wasShown = last.drawn && !last.blank;
+    if (wasShown && RedrawnForNeighbours(object) && written.Overlaps(area)) last.drawn = false;
+    if (RenderObject(evaluated, last, target)) {
+      ++wrote;
+      written.Add(area);
+      if (wasShown && last.blank) erased.Add(area);
+    }
     ++index;
   }
   return wrote;
@@ -138,6 +222,8 @@ void InitScreenPara() {
   ClearKeyBuffers();
   ResetPopups();
   ResetDataEntry();
+  // The popup request coil of the previous screen.
+  SetSystemCoil(kPopupRequestCoil, false);
 }
 
 unsigned show_screen() {
@@ -148,11 +234,14 @@ unsigned show_screen() {
   if (state.lastScreen != CurrentScreen()) state.passverify = false;
 
   RedrawUnderPopup();
-  unsigned wrote = ShowObjects(*state.screen, 0);
-  for (const formats::Le16 number : state.screen->AssociatedScreens()) {
-    if (const formats::ScreenRecord* associated = FindScreen(number)) {
-      wrote += ShowObjects(*associated, state.screen->ObjectCount());
-    }
+  written.Clear();
+  erased.Clear();
+  unsigned wrote = ShowScreenObjects(*state.screen);
+  if (!erased.Empty()) {
+    // What lay under an object that was erased is drawn again.
+    written = erased;
+    erased.Clear();
+    wrote += ShowScreenObjects(*state.screen);
   }
   wrote += ShowPopup();
   state.updateScr = false;
@@ -162,6 +251,7 @@ unsigned show_screen() {
 
 void DisplayScreen() {
   ScreenState& state = screenState;
+  PublishPlcPresence();
   if (!state.screenFound) {
     if (!state.notDefinedShown) ClearDisplay(kMessagePaper);
     state.notDefinedShown = true;
@@ -175,6 +265,8 @@ void DisplayScreen() {
     ClearDisplay(kMessagePaper);
     state.updateScr = true;
     state.newScreen = true;
+    // A touch made while the message stood does not act on the screen that follows.
+    ClearKeyBuffers();
     return;
   }
   state.notDefinedShown = false;

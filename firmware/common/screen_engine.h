@@ -56,8 +56,8 @@ void DisplayScreen();
 
 /// Draws the objects of a screen record onto a target, `drawn` remembering what each left (the
 /// objects past its end are drawn on every pass). Returns how many wrote.
-unsigned ShowObjectsOn(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
-                       const RenderTarget& target);
+unsigned show_screenobj(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
+                        const RenderTarget& target);
 
 /// Lays out the current screen. Returns the number of pixels' worth of objects drawn: 0 when
 /// nothing changed.

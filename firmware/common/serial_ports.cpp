@@ -1,5 +1,6 @@
 #include "firmware/common/serial_ports.h"
 
+#include "firmware/common/application_area.h"
 #include "firmware/common/ladder.h"
 #include "formats/application_header.h"
 
@@ -40,9 +41,60 @@ void PassThroughTransmit(int port) {
   }
 }
 
+namespace {
+
+constexpr unsigned kRequestBytes[] = {224, 226};
+
+/// The PC-link window of the PC's port during pass-through: open, and since when.
+bool windowOpen = false;
+std::uint32_t windowSince = 0;
+
+}  // namespace
+
+PassThroughEvent SupervisePassThrough() {
+  if (passThrough == 0) return PassThroughEvent::None;
+  const int pcPort = serialPorts[0].pcIsHere == 1 ? 1 : 2;
+  SerialPort& pc = serialPorts[pcPort - 1];
+  if (LadderMemory().Sys_Reg_Arry[kRequestBytes[pcPort - 1]] == 0) {
+    passThrough = 0;
+    windowOpen = false;
+    // Each port goes back to what the application made it: a port without a PLC listens for the
+    // PC link again.
+    for (int port = 1; port <= 2; ++port) {
+      SerialPort& state = serialPorts[port - 1];
+      const formats::PortFunction function = hardwareSettings.ports[port - 1];
+      state.pcIsHere = 0;
+      state.counter = 0;
+      state.sendCount = 0;
+      state.protocol = static_cast<std::uint8_t>(function);
+      if (function == formats::PortFunction::Plc) {
+        board::OpenPort(port, state.line, false);
+      } else {
+        board::OpenForPcLink(port);
+      }
+    }
+    return PassThroughEvent::Ended;
+  }
+  if (!windowOpen && pc.passThroughTimedOut) {
+    windowOpen = true;
+    windowSince = board::TenMilliseconds();
+    board::OpenForPcLink(pcPort);
+  } else if (windowOpen && board::TenMilliseconds() - windowSince >= kPassThroughWindow) {
+    windowOpen = false;
+    board::OpenPort(pcPort, serialPorts[2 - pcPort].line, false);
+    for (SerialPort& state : serialPorts) {
+      state.counter = 0;
+      state.sendCount = 0;
+      state.passThroughIdle = 1;
+    }
+    pc.passThroughCountdown = kPassThroughSilence;
+    pc.passThroughTimedOut = 0;
+  }
+  return PassThroughEvent::Running;
+}
+
 void StartPassThrough() {
   if (passThrough != 0) return;
-  constexpr unsigned kRequestBytes[] = {224, 226};
   const std::uint8_t* registers = LadderMemory().Sys_Reg_Arry;
   int pcPort = 0;
   for (int port = 1; port <= 2 && pcPort == 0; ++port) {

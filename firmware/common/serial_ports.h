@@ -38,12 +38,23 @@ extern "C" std::uint8_t Comm2Buff[256];
 /// Pass-through joins the two ports byte for byte while it is on.
 extern volatile std::uint8_t passThrough;
 
-/// The silence after which pass-through ends, in 10-ms steps.
+/// The silence after which pass-through lets the PC link in on the PC's port, in 10-ms steps.
 inline constexpr std::uint32_t kPassThroughSilence = 300;
+/// How long that PC-link window stays open, in 10-ms steps.
+inline constexpr std::uint32_t kPassThroughWindow = 500;
 
 /// In every main-loop pass: joins the two ports when the application asks for it, by system
 /// register byte 224 (the PC on port 1) or 226 (the PC on port 2), with the PLC port's settings.
 void StartPassThrough();
+
+enum class PassThroughEvent : std::uint8_t { None, Running, Ended };
+
+/// On the main thread, every pass: ends pass-through when the application clears its request
+/// byte, putting both ports back on their PLC settings with the PLC protocol; while it runs, opens
+/// the PC link on the PC's port for `kPassThroughWindow` after `kPassThroughSilence` of silence, so
+/// that a PC can start a download, and then joins the ports again. `Ended` on the call that ends
+/// it.
+PassThroughEvent SupervisePassThrough();
 
 /// Pass-through, from a port's receive interrupt once the byte is stored: the silence starts
 /// again, the other port's transmitter starts if it is idle, and what that port received and had

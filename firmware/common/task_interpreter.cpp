@@ -15,6 +15,7 @@
 #include "firmware/common/popups.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
+#include "firmware/common/variant.h"
 
 namespace orvek::firmware {
 
@@ -95,10 +96,17 @@ void GoToScreen(const TaskEntry& entry) {
     case formats::ScreenStep::Next: {
       const formats::ScreenRecord* current = FindScreen(CurrentScreen());
       const formats::ScreenRecord* next = current ? NextScreenRecord(*current) : nullptr;
+      const bool keypadModel =
+          ThisBuild().input == Input::Keypad || ThisBuild().input == Input::KeypadWithLeds;
       if (next == nullptr) {
         screenState.screenFound = false;
-      } else if (!formats::IsPopupScreen(next->number)) {
+      } else if (!formats::IsPopupScreen(next->number) || keypadModel) {
         ChangeScreenTo(next->number);
+      } else {
+        // A touch model never shows a popup as a screen: the step ends every popup and entry.
+        screenState.screenFound = false;
+        CloseDataEntry();
+        ResetPopups();
       }
       taskState.validCheckOk = true;
       break;
@@ -386,12 +394,16 @@ void GoToPopup(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::PopupTask>(entry);
   if (task == nullptr) return;
   if (const formats::ObjectRecord* object = EntryAt(keyState.newKey)) {
-    const bool popup = UsesPopup(*object) && !popupState.open;
+    // An entry whose keypad popup cannot be opened takes its keys where it stands.
+    const bool popup =
+        UsesPopup(*object) && !popupState.open && LoadPopupScreen(task->screen, true);
     StartDataEntry(*object, popup, true);
-    if (popup) LoadPopupScreen(task->screen, true);
+    // The keys are those of the popup, or of the screen's own keypad.
+    const formats::ScreenRecord* keys = popup ? popupState.record : screenState.screen;
+    if (keys != nullptr) TakeKeypadStyle(*keys);
     return;
   }
-  LoadPopupScreen(task->screen, false);
+  (void)LoadPopupScreen(task->screen, false);
 }
 
 struct Handler {

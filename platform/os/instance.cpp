@@ -54,6 +54,10 @@ CloseListener::~CloseListener() = default;
 
 bool CloseListener::IsListening() const { return server_->isListening(); }
 
+std::string CloseRequestName(const Installation& installation, std::string_view title) {
+  return SocketName(installation, title).toStdString();
+}
+
 bool RequestClose(const Installation& installation, std::string_view title) {
   constexpr int kTimeoutMs = 1000;
   QLocalSocket socket;

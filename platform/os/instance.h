@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/os/installation.h"
@@ -38,6 +39,10 @@ class CloseListener {
  private:
   std::unique_ptr<QLocalServer> server_;
 };
+
+/// The name of the local socket on which a program of this home with this title hears close
+/// requests, for a program that listens on it by itself.
+std::string CloseRequestName(const Installation& installation, std::string_view title);
 
 /// Asks the program whose window has this title to close, without waiting for it to do so. False if
 /// there is none.

@@ -20,6 +20,8 @@
 #include "studio/model/logger_section.h"
 #include "studio/model/used_blocks.h"
 #include "studio/objects/application_pictures.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/pictures/picture_section.h"
 
@@ -460,6 +462,11 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
     if (trailerOffset < end || trailerOffset > file.size()) return Damaged();
     ByteReader trailer(file.subspan(trailerOffset));
     ORVEK_TRY(ReadApplicationTrailer(context, trailer, opened.grid));
+  }
+  // A touch model asks for passwords on screen 0: a file without it gets the one of a new file.
+  if (model::IsTouchScreenModel(app.productId) &&
+      app.screens.FindScreenByNumber(formats::kPasswordScreen) == nullptr) {
+    objects::CreatePasswordScreenWithLegends(app, objects::ObjectEditBuffer{});
   }
   if (generation.ev3) {
     model::AddDefaultPlcTagsForNodes(app);

@@ -22,21 +22,8 @@ namespace {
 /// The models that have both a touch screen and a keypad.
 bool HasTouchAndKeys(model::ProductId id) { return id == 688 || id == 721 || id == 722; }
 
-/// The kinds whose touch keys follow the task lists, in the order in which they are written
-/// after the data entries' keys.
-constexpr ObjectTypeCode kTouchKeyKinds[] = {
-    ObjectTypeCode::TouchObject33,  ObjectTypeCode::TouchObject34, ObjectTypeCode::TouchObject36,
-    ObjectTypeCode::PasswordKeypad, ObjectTypeCode::TextKeypad,    ObjectTypeCode::BitButton,
-    ObjectTypeCode::BitLamp,        ObjectTypeCode::WordButton,    ObjectTypeCode::Meter,
-    ObjectTypeCode::Keypad};
-
-bool IsTouchKeyKind(ObjectTypeCode kind) {
-  return std::find(std::begin(kTouchKeyKinds), std::end(kTouchKeyKinds), kind) !=
-         std::end(kTouchKeyKinds);
-}
-
-bool IsEntryWithKey(ObjectTypeCode kind) {
-  return kind == ObjectTypeCode::CoilEntry || kind == ObjectTypeCode::RegisterEntry;
+bool KeysStand(const model::ScreenObject& object, model::TouchKeyPlace place) {
+  return object.TouchKeysPlace() == place;
 }
 
 /// 0xRRGGBB, as the screen keeps its background.
@@ -111,7 +98,7 @@ class ScreenWriter {
         for (const model::KeyTaskLists& key : screen_.keys) {
           WriteKeyRecord(context_, key, &screen_, keys);
         }
-        keypadCount = static_cast<int>(screen_.keys.size());
+        keypadCount = screen_.CountLocalKeys();
         keypadLength = keys.Size() - before;
         keyCount += keypadCount;
       }
@@ -119,7 +106,7 @@ class ScreenWriter {
       for (const model::KeyTaskLists& key : screen_.keys) {
         WriteKeyRecord(context_, key, &screen_, keys);
       }
-      keyCount = static_cast<int>(screen_.keys.size());
+      keyCount = screen_.CountLocalKeys();
       if (HasTouchAndKeys(generation.id)) {
         // The keypad-only member of the family counts its local keys here too.
         keypadCount = keyCount;
@@ -250,13 +237,13 @@ class ScreenWriter {
     int count = 0;
     if (context_.generation.ev3) {
       for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (IsEntryWithKey(objects[i]->Kind())) {
+        if (KeysStand(*objects[i], model::TouchKeyPlace::WithEntries)) {
           count += context_.objects.WriteTouchKeys(*objects[i], Writing(i), out);
         }
       }
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
-      if (IsTouchKeyKind(objects[i]->Kind())) {
+      if (KeysStand(*objects[i], model::TouchKeyPlace::InObjectOrder)) {
         count += context_.objects.WriteTouchKeys(*objects[i], Writing(i), out);
       }
     }
@@ -494,13 +481,13 @@ class ScreenReader {
     const ObjectReading reading = Reading();
     if (generation.ev3 && context_.revision >= 5) {
       for (auto& object : screen.objects) {
-        if (IsEntryWithKey(object->Kind())) {
+        if (KeysStand(*object, model::TouchKeyPlace::WithEntries)) {
           ORVEK_TRY(context_.objects.ReadTouchKeys(*object, in, reading));
         }
       }
     }
     for (auto& object : screen.objects) {
-      if (IsTouchKeyKind(object->Kind())) {
+      if (KeysStand(*object, model::TouchKeyPlace::InObjectOrder)) {
         ORVEK_TRY(context_.objects.ReadTouchKeys(*object, in, reading));
       }
     }

@@ -11,8 +11,10 @@ Status StartLadderEditor(const os::Installation& installation, model::ProductId 
   ORVEK_TRY(ladder::WriteEditorLaunchRecord(installation.Resolve(ladder::kLaunchRecordName),
                                             {.blockName = blockName}));
   CloseLadderEditorWindow(installation);
-  ORVEK_TRY(WriteLadderRangeProfile(installation, product));
-  return os::StartProgram({.program = editor, .workingFolder = installation.WorkingFolder()});
+  // An editor without a fresh profile still starts, with the one it had; the failure is told.
+  const Status profile = WriteLadderRangeProfile(installation, product);
+  ORVEK_TRY(os::StartProgram({.program = editor, .workingFolder = installation.WorkingFolder()}));
+  return profile;
 }
 
 bool CloseLadderEditorWindow(const os::Installation& installation) {

@@ -1,6 +1,7 @@
 #include "studio/build/simulation.h"
 
 #include "platform/os/files.h"
+#include "platform/os/instance.h"
 #include "studio/build/firmware_build.h"
 #include "studio/build/unit_build.h"
 
@@ -75,6 +76,8 @@ os::Command SimulationCommand(const model::Application& app, const os::Installat
   if (os::FileExists(files.fonts)) {
     command.arguments.insert(command.arguments.end(), {"--fonts", files.fonts.string()});
   }
+  command.arguments.insert(command.arguments.end(),
+                           {"--listen", os::CloseRequestName(installation, kSimulationTitle)});
   return command;
 }
 

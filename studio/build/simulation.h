@@ -40,6 +40,10 @@ Status BuildSimulation(const model::Application& app, ByteView image,
                        const os::Installation& installation, const Toolchain& toolchain,
                        BuildProgress* progress, std::vector<os::Notice>& notices);
 
+/// The title under which a running simulation hears the request to close, as when its project
+/// closes.
+inline constexpr std::string_view kSimulationTitle = "Simulation760";
+
 /// Starts the emulator on what BuildSimulation left, with the state of the board kept in a folder
 /// of its own for each board.
 os::Command SimulationCommand(const model::Application& app, const os::Installation& installation,

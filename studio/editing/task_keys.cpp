@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/text.h"
+
 namespace orvek::editing {
 namespace {
 
@@ -120,6 +122,7 @@ int GetKeyButtonPicture(const model::Application& app, std::uint8_t key) {
     return combination != nullptr && !combination->IsEmpty() ? pic::kBlank : pic::kUndefined;
   }
   if (record->IsEmpty()) return pic::kUndefined;
+  if (HasLegend(*record)) return pic::kBlank;
   for (const model::TaskList& list : record->lists) {
     for (const model::Task& task : list) {
       if (const auto picture = GetTaskKeyPicture(task)) return *picture;
@@ -197,6 +200,52 @@ model::KeyTaskLists& KeyRecordOf(model::KeyList& keys, std::uint16_t code) {
 void DropIfEmpty(model::KeyList& keys, std::uint16_t code) {
   const model::KeyTaskLists* found = model::FindKeyTaskListsByKey(keys, code);
   if (found != nullptr && found->IsEmpty()) keys.erase(keys.begin() + (found - keys.data()));
+}
+
+bool HasLegend(const model::KeyTaskLists& key) {
+  return key.legend.kind == model::KeyLegend::Kind::Text ||
+         key.legend.kind == model::KeyLegend::Kind::Picture;
+}
+
+std::string LegendText(const model::KeyLegend& legend) {
+  return legend.firstLine + legend.secondLine;
+}
+
+Status StoreKeyLegend(model::KeyTaskLists& key, const LegendChoice& choice) {
+  using model::KeyLegend;
+  const auto password = os::ParseInteger(os::Trim(choice.password));
+  if (!password || *password < 0 || *password > 9999) {
+    return Refusal{"The password must lie from 0 to 9999.", "Error"};
+  }
+  KeyLegend legend;
+  if (choice.withLegend) {
+    legend.kind = choice.kind;
+    if (choice.kind == KeyLegend::Kind::Text) {
+      // Lines are as the user broke them, or as they wrap in the field of nine characters.
+      std::string text = choice.text;
+      std::erase(text, '\r');
+      const std::size_t line = text.find('\n');
+      std::string first = line == std::string::npos ? text : text.substr(0, line);
+      std::string second = line == std::string::npos ? "" : text.substr(line + 1);
+      if (line == std::string::npos && first.size() > KeyLegend::kMaxLineLength) {
+        second = first.substr(KeyLegend::kMaxLineLength);
+        first.resize(KeyLegend::kMaxLineLength);
+      }
+      second = second.substr(0, second.find('\n'));
+      legend.firstLine = first.substr(0, KeyLegend::kMaxLineLength);
+      legend.secondLine = second.substr(0, KeyLegend::kMaxLineLength);
+    } else {
+      if (choice.picture.empty()) return Refusal{"No picture file is chosen.", "Error"};
+      // The legend's field holds 80 characters: a longer path would be cut to another file.
+      if (choice.picture.size() > KeyLegend::kMaxPictureFileLength) {
+        return Refusal{"The path of the picture file is longer than 80 characters.", "Error"};
+      }
+      legend.pictureFile = choice.picture;
+    }
+  }
+  key.option = static_cast<std::int32_t>(*password);
+  key.legend = std::move(legend);
+  return {};
 }
 
 }  // namespace orvek::editing

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/os/status.h"
 #include "studio/model/application.h"
 
 namespace orvek::editing {
@@ -65,5 +67,21 @@ struct KeySelection {
 /// tasks when another key is chosen is taken out by `DropIfEmpty`.
 model::KeyTaskLists& KeyRecordOf(model::KeyList& keys, std::uint16_t code);
 void DropIfEmpty(model::KeyList& keys, std::uint16_t code);
+
+/// What the password and legend dialog gives a global key of the older models.
+struct LegendChoice {
+  std::string password;  ///< 0 to 9999.
+  bool withLegend = false;
+  model::KeyLegend::Kind kind = model::KeyLegend::Kind::Text;
+  std::string text;     ///< Two lines of at most 9 characters, by line breaks or as they wrap.
+  std::string picture;  ///< The picture file's path.
+};
+/// Whether the key shows a legend of text or of a picture.
+bool HasLegend(const model::KeyTaskLists& key);
+/// The text field's text of a legend: its first line followed by its second.
+std::string LegendText(const model::KeyLegend& legend);
+/// Stores the choice in the key, or refuses it and changes nothing: a password out of range, a
+/// picture legend without a file or with a path longer than the legend's field.
+Status StoreKeyLegend(model::KeyTaskLists& key, const LegendChoice& choice);
 
 }  // namespace orvek::editing

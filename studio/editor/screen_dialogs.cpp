@@ -170,7 +170,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
     colour = current.background;
     const model::Task probe = model::Task::GoToScreen(current.number);
     number.setEnabled(!model::IsScreenUsedInTaskLists(app, probe) &&
-                      app.screens.FindScreenAssociatedWith(current.number) == nullptr);
+                      !app.screens.IsScreenAssociated(current));
   } else {
     const std::uint16_t proposal = app.screens.ProposeNextScreenNumber(touch);
     number.setText(QString::number(proposal));

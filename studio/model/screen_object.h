@@ -58,6 +58,11 @@ using PictureVisitor = std::function<void(std::int32_t& index, bool ownCopy)>;
 /// No group.
 inline constexpr std::uint32_t kNoGroup = 0;
 
+/// Where a touch object's key records stand among those that follow its screen's task lists:
+/// nowhere (a touch area keeps its lists in its own record), with the coil and register entries'
+/// before all others, or after those in object order.
+enum class TouchKeyPlace : std::uint8_t { None, WithEntries, InObjectOrder };
+
 class ScreenObject {
  public:
   explicit ScreenObject(ObjectTypeCode kind) : kind_(kind) {}
@@ -98,6 +103,8 @@ class ScreenObject {
 
   /// How much the object counts towards a screen's limit of special wizard objects.
   virtual int SpecialWizardWeight() const;
+
+  virtual TouchKeyPlace TouchKeysPlace() const { return TouchKeyPlace::None; }
 
   /// Gives every background of the object that has colour `from` the colour `to`, as when the
   /// screen's own background changes. The kinds that have a background say which they have.

@@ -43,18 +43,25 @@ void AssignPictureAddresses(model::Application& app, const pictures::PictureLibr
   });
 }
 
-std::optional<raster::Size> ApplicationPictureUsers::GetPictureSizeFromUser(std::uint32_t address) {
-  std::optional<raster::Size> size;
-  ForEachPictureRef(app_, [&](const PanelObject&, const PictureRef& picture) {
-    if (!size && address != 0 && *picture.savedAddress == address) size = picture.size;
+ApplicationPictureUsers::ApplicationPictureUsers(model::Application& app) {
+  ForEachPictureRef(app, [&](const PanelObject&, const PictureRef& picture) {
+    const auto [users, added] = byAddress_.try_emplace(*picture.savedAddress);
+    if (added) users->second.size = picture.size;
+    users->second.indexes.push_back(picture.index);
   });
-  return size;
+}
+
+std::optional<raster::Size> ApplicationPictureUsers::GetPictureSizeFromUser(std::uint32_t address) {
+  if (address == 0) return std::nullopt;
+  const auto found = byAddress_.find(address);
+  if (found == byAddress_.end()) return std::nullopt;
+  return found->second.size;
 }
 
 void ApplicationPictureUsers::RemapPictureReferences(std::uint32_t address, int index) {
-  ForEachPictureRef(app_, [&](const PanelObject&, const PictureRef& picture) {
-    if (*picture.savedAddress == address) *picture.index = index;
-  });
+  const auto found = byAddress_.find(address);
+  if (found == byAddress_.end()) return;
+  for (std::int32_t* reference : found->second.indexes) *reference = index;
 }
 
 Result<std::size_t> RestorePictures(model::Application& app, pictures::PictureLibrary& library,

@@ -2,7 +2,9 @@
 // lies in the image, and how a read image gives them their library indexes again.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "studio/model/application.h"
 #include "studio/pictures/picture_section.h"
@@ -20,14 +22,20 @@ Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary&
 void AssignPictureAddresses(model::Application& app, const pictures::PictureLibrary& library,
                             std::uint32_t sectionStart);
 
+/// The objects' picture references, by the addresses that the file gave them. The references are
+/// collected once: a reader asks about every byte of the section.
 class ApplicationPictureUsers final : public pictures::PictureUsers {
  public:
-  explicit ApplicationPictureUsers(model::Application& app) : app_(app) {}
+  explicit ApplicationPictureUsers(model::Application& app);
   std::optional<raster::Size> GetPictureSizeFromUser(std::uint32_t address) override;
   void RemapPictureReferences(std::uint32_t address, int index) override;
 
  private:
-  model::Application& app_;
+  struct Users {
+    raster::Size size;  ///< That of the first object that refers to the address.
+    std::vector<std::int32_t*> indexes;
+  };
+  std::map<std::uint32_t, Users> byAddress_;
 };
 
 /// Reads a picture section into the library and marks the users: the library is filled again

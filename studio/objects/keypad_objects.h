@@ -29,6 +29,7 @@ class KeypadObject final : public KindOf<KeypadObject> {
   void Refresh() override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -36,6 +37,9 @@ class KeypadObject final : public KindOf<KeypadObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return static_cast<int>(TouchKeys().size()); }
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return model::TouchKeyPlace::InObjectOrder;
+  }
 };
 
 class TextKeypadObject final : public KindOf<TextKeypadObject> {
@@ -47,6 +51,7 @@ class TextKeypadObject final : public KindOf<TextKeypadObject> {
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -54,6 +59,9 @@ class TextKeypadObject final : public KindOf<TextKeypadObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override;
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return model::TouchKeyPlace::InObjectOrder;
+  }
 };
 
 }  // namespace orvek::objects

@@ -29,6 +29,7 @@ class TextObject final : public KindOf<TextObject> {
 
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
 };
@@ -45,6 +46,7 @@ class CoilObject final : public KindOf<CoilObject> {
   std::optional<std::uint16_t> PopupScreen() const override;
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -52,6 +54,12 @@ class CoilObject final : public KindOf<CoilObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return IsDataEntry() ? 1 : 0; }
+  /// The popup entries' keys are not among them.
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return Kind() == ObjectTypeCode::CoilEntry || Kind() == ObjectTypeCode::RegisterEntry
+               ? model::TouchKeyPlace::WithEntries
+               : model::TouchKeyPlace::None;
+  }
   std::uint8_t RecordOptions() const override {
     return Kind() == ObjectTypeCode::CoilEntry && usesPopup
                ? formats::ObjectRecord::kCoilEntryUsesPopup
@@ -81,6 +89,7 @@ class RegisterObject final : public KindOf<RegisterObject> {
   std::optional<std::uint16_t> PopupScreen() const override;
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -88,6 +97,12 @@ class RegisterObject final : public KindOf<RegisterObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return IsDataEntry() ? 1 : 0; }
+  /// The popup entries' keys are not among them.
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return Kind() == ObjectTypeCode::CoilEntry || Kind() == ObjectTypeCode::RegisterEntry
+               ? model::TouchKeyPlace::WithEntries
+               : model::TouchKeyPlace::None;
+  }
   std::uint8_t RecordOptions() const override {
     return hideData ? formats::ObjectRecord::kHideData : 0;
   }
@@ -115,6 +130,7 @@ class RegisterTextObject final : public KindOf<RegisterTextObject> {
   std::size_t LongestText() const;
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
 };
@@ -126,6 +142,7 @@ class TimeObject final : public KindOf<TimeObject> {
 
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
 };
@@ -138,6 +155,7 @@ class DateObject final : public KindOf<DateObject> {
 
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
 };

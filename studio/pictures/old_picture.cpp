@@ -21,6 +21,7 @@ std::vector<OldPicture> OldPicturesIn(ByteView library) {
   std::vector<OldPicture> pictures;
   ByteReader reader(library);
   while (true) {
+    const std::size_t offset = reader.Position();
     const auto head = reader.Record<OldPictureLibraryEntry>();
     if (!reader.Ok() || head.length < OldPictureLibraryEntry::kSizeBytes) break;
     const OldPicture picture{
@@ -28,15 +29,14 @@ std::vector<OldPicture> OldPicturesIn(ByteView library) {
         .width = head.width,
         .height = head.height,
         .rows = reader.Take(head.length - OldPictureLibraryEntry::kSizeBytes),
+        .offset = offset,
     };
     reader.Skip(1);  // The copy of the last byte, which closes an entry.
     if (!reader.Ok()) break;
     // Nothing reads the sizes of an unused entry, so only its length has to be right.
-    if (IsWhole(picture)) {
-      pictures.push_back(picture);
-    } else if (picture.mark != OldPictureLibraryEntry::kUnused) {
-      break;
-    }
+    if (!IsWhole(picture) && picture.mark != OldPictureLibraryEntry::kUnused) break;
+    pictures.push_back(picture);
+    pictures.back().size = reader.Position() - offset;
   }
   return pictures;
 }

@@ -51,14 +51,13 @@ std::vector<LibraryEntry> ParseEntries(ByteView bytes, PictureLibraryKind kind) 
   std::size_t offset = 0;
   while (true) {
     if (kind == PictureLibraryKind::Older) {
-      if (bytes.size() - offset < kOldHead) break;
-      OldPictureLibraryEntry head;
-      std::memcpy(&head, bytes.data() + offset, kOldHead);
-      const std::size_t size = 3 + head.length + 1;
-      if (head.length == 0 || bytes.size() - offset < size) break;
-      entries.push_back({offset, size, head.width, head.height,
-                         static_cast<formats::ObjectTypeCode>(head.mark), head.mark != 0});
-      offset += size;
+      // One walk of the older form, so that every user numbers its pictures alike.
+      for (const OldPicture& picture : OldPicturesIn(bytes)) {
+        entries.push_back({picture.offset, picture.size, picture.width, picture.height,
+                           static_cast<formats::ObjectTypeCode>(picture.mark),
+                           picture.mark != OldPictureLibraryEntry::kUnused});
+      }
+      break;
     } else {
       if (bytes.size() - offset < kNewHead) break;
       PictureLibraryEntry head;
@@ -147,6 +146,38 @@ Status PictureLibrary::AppendNewPictureToLibrary() {
   // An older entry closes with a copy of its last byte.
   if (kind_ == PictureLibraryKind::Older) library->push_back(picture->back());
   return os::ReplaceFile(File(), *library);
+}
+
+Result<std::vector<int>> PictureLibrary::AddPictureEntries(const std::vector<Bytes>& pictures) {
+  Result<Bytes> library = Read();
+  if (!library) return CannotOpen();
+  std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
+  std::vector<int> indexes;
+  for (const Bytes& picture : pictures) {
+    if (picture.empty()) return CannotOpen();
+    std::optional<int> found;
+    for (std::size_t i = 0; i < entries.size() && !found; ++i) {
+      const ByteView entry = ByteView(*library).subspan(entries[i].offset, entries[i].size);
+      if (!SamePicture(entry, picture, kind_)) continue;
+      found = kind_ == PictureLibraryKind::Older ? static_cast<int>(i) : entry[0] | entry[1] << 8;
+    }
+    if (!found) {
+      if (entries.size() >= kMaxLibraryPictures) return Failure("The picture library is full.");
+      found = static_cast<int>(entries.size());
+      const std::size_t at = library->size();
+      library->insert(library->end(), picture.begin(), picture.end());
+      if (kind_ == PictureLibraryKind::Older) {
+        library->push_back(picture.back());
+      } else {
+        (*library)[at] = static_cast<std::uint8_t>(*found);
+        (*library)[at + 1] = static_cast<std::uint8_t>(*found >> 8);
+      }
+      entries = ParseEntries(*library, kind_);
+    }
+    indexes.push_back(*found);
+  }
+  ORVEK_TRY(os::ReplaceFile(File(), *library));
+  return indexes;
 }
 
 Status PictureLibrary::DeleteLibraryPicture(int index) {
@@ -276,7 +307,7 @@ bool PictureLibrary::DrawLibraryPicture(int index, const raster::Canvas& canvas,
     return true;
   }
   const std::vector<OldPicture> pictures = OldPicturesIn(*entry);
-  if (pictures.empty()) return false;
+  if (pictures.empty() || !IsWhole(pictures.front())) return false;
   DrawOlderPicture(pictures.front(), canvas, place, zoom, blackBits);
   return true;
 }

@@ -14,9 +14,14 @@ constexpr const char* kBeckhoffRefusal = "BeckHoff ADS driver can be used with o
 constexpr const char* kGasAnalyserRefusal = "Siemens Gas Analyser can be used with only one port.";
 
 constexpr ProtocolRule kRules[] = {
-    {.protocol = 2, .firstNodeAddress = 0, .closingNotePlc = "GE SNP", .modelChangeable = true},
+    {.protocol = 2,
+     .firstNodeAddress = 0,
+     .closingNote = "Note that default PLC address for GE SNP PLC is 0.",
+     .modelChangeable = true},
     {.protocol = 3, .onePerPort = true},
-    {.protocol = 6, .firstNodeAddress = 0, .closingNotePlc = "Omron"},
+    {.protocol = 6,
+     .firstNodeAddress = 0,
+     .closingNote = "Note that default PLC address for Omron PLC is 0."},
     {.protocol = 7, .settings = S::SpecialData},
     {.protocol = 8, .onePerPort = true},
     {.protocol = 9, .interFrameDelay = true, .defaultPlcTags = true, .settings = S::Modbus},
@@ -24,7 +29,10 @@ constexpr ProtocolRule kRules[] = {
     {.protocol = 18, .onePerPort = true},
     {.protocol = 19, .onePerPort = true},
     {.protocol = 23, .onePerPort = true},
-    {.protocol = 25, .firstNodeAddress = 0, .closingNotePlc = "Idec", .settings = S::DataFormat},
+    {.protocol = 25,
+     .firstNodeAddress = 0,
+     .closingNote = "Note that default PLC address for Idec PLC is 0.",
+     .settings = S::DataFormat},
     {.protocol = 29, .firstNodeAddress = 2},
     {.protocol = 37, .onePerPort = true},
     {.protocol = 39, .slave = true},
@@ -33,11 +41,15 @@ constexpr ProtocolRule kRules[] = {
     {.protocol = 77, .onePerPort = true, .firstNodeAddress = 2, .addressFixed = true},
     {.protocol = 90, .interFrameDelay = true, .defaultPlcTags = true, .settings = S::Modbus},
     {.protocol = 100, .interFrameDelay = true},
-    {.protocol = 106, .firstNodeAddress = 0, .closingNotePlc = "GE SNP-X", .modelChangeable = true},
+    {.protocol = 106,
+     .firstNodeAddress = 0,
+     .closingNote = "Note that default PLC address for GE SNP-X PLC is 0.",
+     .modelChangeable = true},
     {.protocol = 108, .interFrameDelay = true},
     {.protocol = 112, .interFrameDelay = true},
     {.protocol = 115, .settings = S::SpecialData},
     {.protocol = 116, .onePerPort = true, .addressFixed = true},
+    {.protocol = 131, .withoutIpAddress = true},
     {.protocol = 132, .defaultPlcTags = true, .settings = S::Modbus},
     {.protocol = 158, .interFrameDelay = true, .settings = S::MicroMaster},
     {.protocol = 170, .interFrameDelay = true, .defaultPlcTags = true, .settings = S::Modbus},
@@ -281,9 +293,12 @@ Status SetOwnAddresses(model::Application& app, const std::array<std::uint8_t, 3
   model::NetworkNode* own = app.nodes.FindOwnPanelNode();
   if (own == nullptr) return {};
   constexpr Port kPorts[] = {Port::Com1, Port::Com2, Port::Ethernet};
+  constexpr const char* kAddressTaken[] = {"This Node-address is already defined for Com1",
+                                           "This Node-address is already defined for Com2",
+                                           "This Node-address is already defined for Com3"};
   for (std::size_t at = 0; at < 3; ++at) {
     if (app.nodes.NodeAddressUsedOnPort(addresses[at], kPorts[at])) {
-      return Refusal{"This Node-address is already defined for Com" + std::to_string(at + 1)};
+      return Refusal{kAddressTaken[at]};
     }
   }
   // Stored only after every check passed, so that a refusal leaves all three as they were.
@@ -363,10 +378,7 @@ std::vector<std::string> ClosingNotes(const model::Application& app) {
       return node.protocol == protocol && node.address != 0 &&
              (node.port == Port::Com1 || node.port == Port::Com2);
     });
-    if (shown) {
-      notes.push_back(std::string("Note that default PLC address for ") +
-                      RuleOf(protocol).closingNotePlc + " PLC is 0.");
-    }
+    if (shown) notes.push_back(RuleOf(protocol).closingNote);
   }
   if (app.unit.portFunctions[0] == formats::PortFunction::Plc &&
       app.unit.portFunctions[1] == formats::PortFunction::Plc) {
@@ -375,6 +387,18 @@ std::vector<std::string> ClosingNotes(const model::Application& app) {
         "data from the IBM PC, simply disconnect the device connected to either of the ports.");
   }
   return notes;
+}
+
+std::optional<std::array<std::uint8_t, 4>> ParseIpAddress(std::string_view text) {
+  const std::vector<std::string_view> parts = os::Split(os::Trim(text), '.');
+  if (parts.size() != 4) return std::nullopt;
+  std::array<std::uint8_t, 4> ip = {};
+  for (std::size_t at = 0; at < 4; ++at) {
+    const auto number = os::ParseInteger(parts[at]);
+    if (parts[at].empty() || !number || *number < 0 || *number > 255) return std::nullopt;
+    ip[at] = static_cast<std::uint8_t>(*number);
+  }
+  return ip;
 }
 
 SpecificSettings SpecificSettingsOf(const model::NetworkNode& node) {

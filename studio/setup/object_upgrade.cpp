@@ -24,23 +24,17 @@ void TakeLanguages(objects::PanelObject& object, const model::Application& app) 
 
 }  // namespace
 
-Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibrary& library) {
-  const raster::ColourModel colours = objects::ColoursOf(app.productId);
+Status UpgradeObjectsForLanguages(model::Application& app, pictures::PictureLibrary& library) {
   for (model::Screen& screen : app.screens) {
-    if (app.IsEv3() && screen.number == formats::kPasswordScreen) continue;
+    // The password screen of the EV3 and later models keeps its pictures, so its languages too.
+    if (app.IsEv3() && screen.IsPasswordScreen()) continue;
     for (const auto& object : screen.objects) {
-      objects::PanelObject* panelObject = objects::AsPanelObject(*object);
-      if (panelObject == nullptr) continue;
-      const auto kind = object->Kind();
-      if (kind == objects::ObjectTypeCode::PasswordKeypad ||
-          kind == objects::ObjectTypeCode::PasswordEntry) {
-        continue;
+      if (objects::PanelObject* panelObject = objects::AsPanelObject(*object)) {
+        TakeLanguages(*panelObject, app);
       }
-      TakeLanguages(*panelObject, app);
-      ORVEK_TRY(objects::RenderObjectPictures(*panelObject, library, colours, screen.background));
     }
   }
-  return {};
+  return objects::UpgradeApplicationObjects(app, library, [](std::string_view) {});
 }
 
 }  // namespace orvek::setup

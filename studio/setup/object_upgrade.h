@@ -7,9 +7,8 @@
 
 namespace orvek::setup {
 
-/// Renders again the library pictures of every object that the panel shows as pictures, so that
-/// each language has its own. The password screen 0 of the EV3 and later models, and the password
-/// keypads and entries anywhere, keep theirs.
-Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibrary& library);
+/// Gives every object that has a picture per language the application's languages, then renders
+/// the application's objects again, so that each language has its own picture.
+Status UpgradeObjectsForLanguages(model::Application& app, pictures::PictureLibrary& library);
 
 }  // namespace orvek::setup

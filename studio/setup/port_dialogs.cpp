@@ -351,6 +351,20 @@ void RunPlcDataFormatDialog(QWidget* parent, os::Prompts& prompts, model::Applic
   ui::RunModalDialog(dialog);
 }
 
+Status StoreMicroMasterWords(model::Application& app, model::NodeId id,
+                             const std::array<int, 5>& words) {
+  model::NetworkNode* node = app.nodes.Find(id);
+  if (node == nullptr) return {};
+  for (const int word : words) {
+    if (word < 0 || word > 1999) return Failure("Each word must lie from 0 to 1999.");
+  }
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    node->driveWordsA[at] = static_cast<std::uint32_t>(words[at]);
+    model::AddMicroMasterTags(app, words[at], model::TagAccess::ReadWrite);
+  }
+  return {};
+}
+
 void RunMicroMasterDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
                           model::NodeId id) {
   model::NetworkNode* node = app.nodes.Find(id);
@@ -365,12 +379,11 @@ void RunMicroMasterDialog(QWidget* parent, os::Prompts& prompts, model::Applicat
     words[at]->SetNumber(node->driveWordsA[at]);
   }
   dialog.OnAccept([&]() -> Status {
+    std::array<int, 5> typed = {};
     for (std::size_t at = 0; at < words.size(); ++at) {
-      const auto number = static_cast<int>(words[at]->Number().value_or(0));
-      app.nodes.Find(id)->driveWordsA[at] = static_cast<std::uint32_t>(number);
-      model::AddMicroMasterTags(app, number, model::TagAccess::ReadWrite);
+      typed[at] = static_cast<int>(words[at]->Number().value_or(-1));
     }
-    return {};
+    return StoreMicroMasterWords(app, id, typed);
   });
   ui::RunModalDialog(dialog);
 }

@@ -38,6 +38,11 @@ void RunPlcPortSettingsDialog(QWidget* parent, os::Prompts& prompts, model::Appl
 void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
                             model::NodeId node);
 
+/// The drive words of a protocol-158 node, each with its tag of the panel; all are checked
+/// before any is stored.
+Status StoreMicroMasterWords(model::Application& app, model::NodeId node,
+                             const std::array<int, 5>& words);
+
 /// "PLC_DATA_FORMAT", "MICRO_MASTER" and "MITS_QSERIES".
 void RunPlcDataFormatDialog(QWidget* parent, os::Prompts& prompts, model::Application& app,
                             model::Port port);

@@ -84,10 +84,19 @@ bool RunLanguagesDialog(QWidget* parent, os::Prompts& prompts, model::Applicatio
   return ui::RunModalDialog(dialog) == QDialog::Accepted;
 }
 
+bool ApplyTouchOption(model::Application& app, bool on,
+                      const std::function<bool(int screens)>& deleteTouchObjects) {
+  if (on) return true;
+  const int screens = app.screens.CountTouchObjectScreens();
+  if (screens == 0) return false;
+  if (!deleteTouchObjects(screens)) return true;
+  model::DeleteTouchObjects(app);
+  return false;
+}
+
 void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
                            const os::Installation& installation, model::Application& app) {
   model::UnitSettings editing = app.unit;
-  const int languagesBefore = app.unit.languageCount;
   editing.keypadMatrixDefined = false;
   const model::ProductId id = app.productId;
   const bool ev3 = app.IsEv3();
@@ -203,11 +212,18 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
   languages->setEnabled(large || (graphicEv3 && model::ModelHasScreens(id)));
   dialog.AddWide(languages);
   QObject::connect(languages, &QPushButton::clicked, &dialog, [&] {
+    const int before = app.unit.languageCount;
     if (RunLanguagesDialog(&dialog, prompts, app, editing)) {
-      // The languages are the application's at once, whatever becomes of this dialog.
+      // The languages are the application's at once, whatever becomes of this dialog, and so
+      // are the objects' pictures for them.
       app.unit.languageCount = editing.languageCount;
       app.unit.languageNames = editing.languageNames;
       app.unit.currentLanguage = editing.currentLanguage;
+      if (app.unit.languageCount != before) {
+        pictures::PictureLibrary library(installation.WorkingFolder(),
+                                         objects::LibraryKindOf(app.productId));
+        prompts.Report(UpgradeObjectsForLanguages(app, library));
+      }
     }
   });
 
@@ -229,24 +245,20 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
   }
 
   dialog.OnAccept([&]() -> Status {
-    bool touchOn = touch.isChecked();
-    if (!touchOn) {
-      const int screens = app.screens.CountTouchObjectScreens();
-      if (screens > 0) {
-        const os::Answer answer = prompts.Ask(
-            {std::to_string(screens) +
-                 " Screen(s) have Touch-screen object(s).\nPress 'Yes' to delete Touch-screen "
-                 "objects in the screens.\nPress 'No' to keep Touch-screen option selected and\n"
-                 "not to delete Touch-screen objects in the screens.",
-             "Confirmation", os::Choices::YesNo});
-        if (answer == os::Answer::Yes) {
-          model::DeleteTouchObjects(app);
-        } else {
-          touchOn = true;
-        }
-      }
+    // What can be refused is checked before anything is stored.
+    const auto saverUser = ui::ToAnsi(user.text());
+    const auto saverPassword = ui::ToAnsi(password.text());
+    if (saver.isChecked() && class56 && (!saverUser || !saverPassword)) {
+      return Refusal{"The user name or password holds a character that the panel lacks."};
     }
-    editing.touchScreen = touchOn;
+    editing.touchScreen = ApplyTouchOption(app, touch.isChecked(), [&](int screens) {
+      return prompts.Ask({std::to_string(screens) +
+                              " Screen(s) have Touch-screen object(s).\nPress 'Yes' to delete "
+                              "Touch-screen objects in the screens.\nPress 'No' to keep "
+                              "Touch-screen option selected and\nnot to delete Touch-screen "
+                              "objects in the screens.",
+                          "Confirmation", os::Choices::YesNo}) == os::Answer::Yes;
+    });
     editing.memorySize = static_cast<model::MemorySize>(memory.currentIndex());
     editing.inputWords = static_cast<std::uint8_t>(inputs.Number().value_or(0));
     editing.outputWords = static_cast<std::uint8_t>(outputs.Number().value_or(0));
@@ -274,13 +286,8 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
     editing.currentLanguage = app.unit.currentLanguage;
     app.unit = editing;
     if (editing.screenSaverEnabled && class56) {
-      app.screenSaverUser = ui::ToAnsi(user.text()).value_or("");
-      app.screenSaverPassword = ui::ToAnsi(password.text()).value_or("");
-    }
-    if (app.unit.languageCount != languagesBefore) {
-      pictures::PictureLibrary library(installation.WorkingFolder(),
-                                       objects::LibraryKindOf(app.productId));
-      return UpgradeApplicationObjects(app, library);
+      app.screenSaverUser = *saverUser;
+      app.screenSaverPassword = *saverPassword;
     }
     return {};
   });

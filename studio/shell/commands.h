@@ -41,11 +41,13 @@ inline constexpr int kSaveAsCommand = 903;
 inline constexpr int kCloseCommand = 902;
 inline constexpr int kExitCommand = 216;
 inline constexpr int kFirstRecentCommand = 500;
+inline constexpr int kOffLineSimulationCommand = 1003;
 inline constexpr int kScreensCommand = 457;
 inline constexpr int kCloseScreensCommand = 917;
 inline constexpr int kDownloadCommand = 477;
 inline constexpr int kUploadCommand = 453;
 inline constexpr int kAnalogConfigurationCommand = 1018;
 inline constexpr int kGlobalKeysCommand = 458;
+inline constexpr int kClearPicturesCommand = 1002;
 
 }  // namespace orvek::studio

@@ -35,10 +35,10 @@ class AlarmsDialog : public QDialog {
   void accept() override;
 
  private:
-  void FillList();
+  void FillAlarmList();
   void FillTags(model::TagId select);
-  void EnableEditing(bool on);
-  void ShowOptions(int number);
+  void EnableAlarmEditing(bool on);
+  void ShowAlarmOptions(int number);
   void ShowAcknowledgeChoice(bool shown);
   void ChooseGroup(int group);
   void Step(int by);

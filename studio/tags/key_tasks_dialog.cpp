@@ -1,17 +1,21 @@
 #include "studio/tags/key_tasks_dialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "platform/os/text.h"
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/resources/help_topics.h"
+#include "studio/tags/screen_preview.h"
 
 namespace orvek::tags {
 namespace {
@@ -71,10 +75,12 @@ QWidget* DisplayPlace(const model::Application& app, const model::Screen* screen
   const int scale = width > 400 ? 4 : (width > 200 ? 2 : 1);
   display->setFixedSize(width / scale + 2, height / scale + 2);
   if (screen != nullptr) {
-    display->setText(ui::ShownText(
+    display->setPixmap(
+        DrawScreenPreview(app, *screen)
+            .scaled(display->size() - QSize(2, 2), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    display->setToolTip(ui::ShownText(
         os::Format("%u : %s", static_cast<unsigned>(screen->number), screen->name.c_str())));
   }
-  display->setEnabled(false);
   return display;
 }
 
@@ -119,6 +125,23 @@ KeyTasksDialog::KeyTasksDialog(QWidget* parent, model::Application& app, os::Pro
     picker_->onKey = [this](int key) { ClickKey(key); };
     Top().addWidget(picker_, 0, Qt::AlignCenter);
   }
+  if (screen_ == nullptr && !app_.IsEv3()) {
+    legend_ = new QPushButton("Password and Legend");
+    legend_->setObjectName("legend");
+    legend_->setAutoDefault(false);
+    legend_->hide();
+    connect(legend_, &QPushButton::clicked, this, [this, &prompts] {
+      model::KeyTaskLists* key = model::FindKeyTaskListsByKey(app_.globalKeys, selection_.Code());
+      if (key == nullptr) return;
+      if (picker_ != nullptr) picker_->setEnabled(false);
+      RunKeyLegendDialog(this, prompts, *key);
+      if (picker_ != nullptr) {
+        picker_->setEnabled(true);
+        picker_->Repaint(selection_);
+      }
+    });
+    Top().addWidget(legend_, 0, Qt::AlignLeft);
+  }
   auto* undefined = new QHBoxLayout;
   auto* picture = new QLabel;
   picture->setPixmap(DrawKeyPicture(editing::key_picture::kUndefined, false));
@@ -160,6 +183,13 @@ void KeyTasksDialog::ClickKey(int key) {
   if (before != selection_.Code()) editing::DropIfEmpty(Keys(), before);
   (void)editing::KeyRecordOf(Keys(), selection_.Code());
   ShowKeyLists();
+  ShowLegendButton();
+}
+
+void KeyTasksDialog::ShowLegendButton() {
+  if (legend_ == nullptr) return;
+  const model::KeyTaskLists* key = model::FindKeyTaskListsByKey(app_.globalKeys, selection_.Code());
+  legend_->setVisible(key != nullptr && !key->IsEmpty());
 }
 
 void KeyTasksDialog::ShowKeyLists() {
@@ -179,12 +209,101 @@ void KeyTasksDialog::AfterChange() {
   } else if (picker_ != nullptr) {
     picker_->Repaint(selection_);
   }
+  ShowLegendButton();
 }
 
 void KeyTasksDialog::done(int result) {
   editing::DropIfEmpty(Keys(), selection_.Code());
   if (screen_ != nullptr) selection_.twoKeys = false;
   TaskListDialog::done(result);
+}
+
+bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLists& key) {
+  using Kind = model::KeyLegend::Kind;
+  ui::FormDialog dialog(parent, prompts, "Password and Legend", "pw_legend");
+  dialog.OnHelp([] { resources::ShowHelpTopic(5032); });
+  auto& password = dialog.AddNumber("&Password", "password", os::NumberKind::Decimal,
+                                    {"0000", "9999"}, "[ 0 - 9999 ]");
+  password.SetNumber(key.option);
+  auto& change = dialog.AddCheck("Change &Legend", "changeLegend");
+  auto& kinds = dialog.AddRadios("Legend Type", "legendType", {"&Text", "&Bitmap"});
+  auto* chosen = new QLabel;
+  chosen->setObjectName("legendKind");
+  dialog.AddWide(chosen);
+  auto* text = new QPlainTextEdit;
+  text->setObjectName("legendText");
+  text->setFixedSize(90, 44);
+  text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  dialog.AddWide(text);
+  auto* file = new QLabel;
+  file->setObjectName("legendFile");
+  dialog.AddWide(file);
+  auto* preview = new QPushButton;
+  preview->setObjectName("preview");
+  preview->setIconSize(QSize(24, 24));
+  preview->setFixedSize(32, 32);
+  dialog.AddWide(preview);
+  std::string picture;
+  const auto showPicture = [&] {
+    file->setText(ui::FromAnsi(picture));
+    preview->setIcon(QIcon(QPixmap(ui::FromAnsi(picture)).scaled(24, 24)));
+  };
+  const auto browse = [&] {
+    const std::optional<Path> path = prompts.ChooseFile({.purpose = os::FileRequest::Purpose::Open,
+                                                         .caption = "Legend Picture",
+                                                         .filter = "Bitmap Files(*.bmp)",
+                                                         .defaultSuffix = "bmp"});
+    if (path) picture = path->string();
+    return path.has_value();
+  };
+  const auto applyKind = [&](int kind) {
+    chosen->setText(kinds.button(kind)->text().remove('&'));
+    text->setVisible(kind == 0);
+    file->setVisible(kind == 1);
+    preview->setVisible(kind == 1);
+    if (kind == 0) {
+      text->setFocus();
+      return;
+    }
+    if (picture.empty() && !browse()) {
+      change.setChecked(false);
+      return;
+    }
+    showPicture();
+  };
+  const auto applyChange = [&](bool on) {
+    for (QAbstractButton* radio : kinds.buttons()) radio->setEnabled(on);
+    text->setEnabled(on);
+    if (!on) {
+      text->clear();
+      picture.clear();
+      file->clear();
+      preview->hide();
+      return;
+    }
+    const bool isPicture = key.legend.kind == Kind::Picture;
+    kinds.button(isPicture ? 1 : 0)->setChecked(true);
+    if (!isPicture) text->setPlainText(ui::FromAnsi(editing::LegendText(key.legend)));
+    applyKind(isPicture ? 1 : 0);
+  };
+  QObject::connect(&kinds, &QButtonGroup::idClicked, &dialog, applyKind);
+  QObject::connect(&change, &QCheckBox::toggled, &dialog, applyChange);
+  QObject::connect(preview, &QPushButton::clicked, &dialog, [&] {
+    if (browse()) showPicture();
+  });
+  picture = key.legend.pictureFile;
+  change.setChecked(editing::HasLegend(key));
+  applyChange(editing::HasLegend(key));
+  dialog.OnAccept([&]() -> Status {
+    editing::LegendChoice choice;
+    choice.password = password.Text();
+    choice.withLegend = change.isChecked();
+    choice.kind = kinds.checkedId() == 1 ? Kind::Picture : Kind::Text;
+    choice.text = ui::ToAnsi(text->toPlainText()).value_or("");
+    choice.picture = picture;
+    return editing::StoreKeyLegend(key, choice);
+  });
+  return ui::RunModalDialog(dialog) == QDialog::Accepted;
 }
 
 namespace {

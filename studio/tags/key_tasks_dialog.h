@@ -6,6 +6,7 @@
 #include "studio/tags/keypad_picker.h"
 #include "studio/tags/task_list_dialog.h"
 
+class QPushButton;
 class QRadioButton;
 
 namespace orvek::tags {
@@ -30,6 +31,8 @@ class KeyTasksDialog : public TaskListDialog {
   /// lists for reading.
   void ShowKeyLists();
   void AfterChange();
+  /// The password and legend button, for a key of the older models that has tasks.
+  void ShowLegendButton();
 
   model::Application& app_;
   model::Screen* screen_;
@@ -37,8 +40,12 @@ class KeyTasksDialog : public TaskListDialog {
   KeypadPicker* picker_ = nullptr;
   QRadioButton* single_ = nullptr;
   QRadioButton* two_ = nullptr;
+  QPushButton* legend_ = nullptr;
   bool showingGlobal_ = false;
 };
+
+/// "pw_legend": the password and the legend of a global key of the older models.
+bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLists& key);
 
 /// The global keys of the application's keypad.
 void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);

@@ -40,6 +40,24 @@ constexpr KeypadLayout kLayouts[] = {
 };
 // clang-format on
 
+/// A key's legend over its picture: the file's picture at 24 by 24, or the two lines of text.
+void DrawLegend(QPixmap& face, const model::KeyLegend& legend) {
+  QPainter p(&face);
+  if (legend.kind == model::KeyLegend::Kind::Picture) {
+    const QPixmap picture(QString::fromLocal8Bit(legend.pictureFile.c_str()));
+    if (!picture.isNull()) p.drawPixmap(2, 2, picture.scaled(24, 24));
+    return;
+  }
+  QFont font = p.font();
+  font.setPixelSize(9);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(QRect(2, 0, kKeySize - 4, 14), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::fromLatin1(legend.firstLine.c_str()));
+  p.drawText(QRect(2, 14, kKeySize - 4, 14), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::fromLatin1(legend.secondLine.c_str()));
+}
+
 }  // namespace
 
 const KeypadLayout* FindKeypadLayout(std::string_view name) {
@@ -121,7 +139,13 @@ void KeypadPicker::Repaint(const editing::KeySelection& selection) {
     const bool chosen =
         key == selection.first || (selection.second != 0 && key == selection.second);
     const int picture = editing::GetKeyButtonPicture(app_, static_cast<std::uint8_t>(key));
-    button->setIcon(QIcon(DrawKeyPicture(picture, chosen)));
+    QPixmap face = DrawKeyPicture(picture, chosen);
+    const model::KeyTaskLists* global =
+        model::FindKeyTaskListsByKey(app_.globalKeys, static_cast<std::uint16_t>(key));
+    if (global != nullptr && !global->IsEmpty() && editing::HasLegend(*global)) {
+      DrawLegend(face, global->legend);
+    }
+    button->setIcon(QIcon(face));
   }
 }
 

@@ -17,16 +17,10 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/resources/help_topics.h"
+#include "studio/tags/delete_key_list.h"
 
 namespace orvek::tags {
 namespace {
-
-QPushButton* Button(const QString& text, const char* name) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
 
 QToolButton* Arrow(Qt::ArrowType arrow, const QString& name) {
   auto* button = new QToolButton;
@@ -34,27 +28,6 @@ QToolButton* Arrow(Qt::ArrowType arrow, const QString& name) {
   button->setObjectName(name);
   return button;
 }
-
-QLabel* Label(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  return label;
-}
-
-/// Delete in the list deletes the selected block.
-class BlockList final : public QTreeWidget {
- public:
-  std::function<void()> onDelete = [] {};
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Delete) {
-      onDelete();
-      return;
-    }
-    QTreeWidget::keyPressEvent(event);
-  }
-};
 
 /// The fields of the parts that a user types: the fixed ones are shown in the address alone.
 std::vector<std::size_t> TypedPartsOf(const model::RegisterType& type) {
@@ -84,7 +57,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   top->addRow("&Node", nodes_);
   layout->addLayout(top);
 
-  auto* list = new BlockList;
+  auto* list = new DeleteKeyTree;
   list->onDelete = [this] { DeleteSelected(); };
   list_ = list;
   list_->setObjectName("blocks");
@@ -92,7 +65,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   list_->setHeaderLabels({"Starting Address", "Size", "Name", "Tags"});
   list_->setMinimumHeight(140);
   layout->addWidget(list_);
-  add_ = Button("&Add a Block", "add");
+  add_ = DialogButton("&Add a Block", "add");
   layout->addWidget(add_, 0, Qt::AlignLeft);
 
   auto* edit = new QGridLayout;
@@ -101,7 +74,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   types_->setObjectName("registerType");
   description_ = new QLabel;
   description_->setObjectName("description");
-  edit->addWidget(Label("&Tag Range", types_), 0, 0);
+  edit->addWidget(BuddyLabel("&Tag Range", types_), 0, 0);
   edit->addWidget(types_, 0, 1, 1, 3);
   edit->addWidget(description_, 1, 1, 1, 3);
   edit->addWidget(new QLabel("Starting Address"), 2, 0);
@@ -131,7 +104,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   auto* sizeRow = new QHBoxLayout;
   size_ = new ui::NumericField(os::NumberKind::Decimal, {"1", "1"});
   size_->setObjectName("size");
-  edit->addWidget(Label("Block &Size", size_), 4, 0);
+  edit->addWidget(BuddyLabel("Block &Size", size_), 4, 0);
   sizeSteps_ = {Arrow(Qt::UpArrow, "sizeUp"), Arrow(Qt::DownArrow, "sizeDown")};
   limitText_ = new QLabel;
   limitText_->setObjectName("limit");
@@ -148,16 +121,16 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
     if (size_->text().isEmpty()) size_->SetNumber(limit_);
   });
   name_ = new QLineEdit("Block");
-  edit->addWidget(Label("Block Nam&e", name_), 5, 0);
+  edit->addWidget(BuddyLabel("Block Nam&e", name_), 5, 0);
   name_->setObjectName("name");
   name_->setMaxLength(10);
   edit->addWidget(name_, 5, 1, 1, 3);
 
   auto* buttons = new QHBoxLayout;
-  ok_ = Button("&Ok", "ok");
-  cancel_ = Button("&Cancel", "cancel");
-  auto* help = Button("&Help", "help");
-  close_ = Button("&Close", "close");
+  ok_ = DialogButton("&Ok", "ok");
+  cancel_ = DialogButton("&Cancel", "cancel");
+  auto* help = DialogButton("&Help", "help");
+  close_ = DialogButton("&Close", "close");
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
   buttons->addStretch();
@@ -166,7 +139,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   layout->addLayout(buttons);
 
   connect(nodes_, &QComboBox::activated, this, [this] {
-    FillBlocks();
+    FillBlockListControl();
     FillTypes();
   });
   connect(types_, &QComboBox::activated, this, [this](int index) { ChooseType(index); });
@@ -183,9 +156,9 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
       if (app_.nodes.Find(nodeIds_[at])->IsOwn()) nodes_->setCurrentIndex(static_cast<int>(at));
     }
   }
-  FillBlocks();
+  FillBlockListControl();
   FillTypes();
-  EnableEditing(false);
+  EnableBlockEditFields(false);
   resize(560, 520);
 }
 
@@ -203,7 +176,7 @@ const model::RegisterType* TagBlocksDialog::Type() const {
                                                      : nullptr;
 }
 
-void TagBlocksDialog::FillBlocks() {
+void TagBlocksDialog::FillBlockListControl() {
   list_->clear();
   const model::NetworkNode* node = Node();
   if (node == nullptr) return;
@@ -286,7 +259,7 @@ void TagBlocksDialog::StepSize(bool up) {
   size_->SetNumber(up ? std::min(limit_, size + 1) : std::max(1, size - 1));
 }
 
-void TagBlocksDialog::EnableEditing(bool on) {
+void TagBlocksDialog::EnableBlockEditFields(bool on) {
   for (QWidget* field :
        std::initializer_list<QWidget*>{types_, parts_[0], parts_[1], size_, name_, ok_, cancel_}) {
     field->setEnabled(on);
@@ -300,7 +273,7 @@ void TagBlocksDialog::EnableEditing(bool on) {
 
 void TagBlocksDialog::StartAdding() {
   changing_ = {};
-  EnableEditing(true);
+  EnableBlockEditFields(true);
   ok_->setFocus();
 }
 
@@ -325,7 +298,7 @@ void TagBlocksDialog::StartChanging() {
   size_->SetNumber(block->size);
   name_->setText(ui::ShownText(block->name));
   changing_ = id;
-  EnableEditing(true);
+  EnableBlockEditFields(true);
 }
 
 void TagBlocksDialog::Save() {
@@ -342,7 +315,7 @@ void TagBlocksDialog::Save() {
   fields.name = ui::ToAnsi(name_->text()).value_or("");
   fields.changing = changing_;
   if (!prompts_.Report(editing::SaveBlock(app_, *node, addresses_, *type, fields))) return;
-  FillBlocks();
+  FillBlockListControl();
   EndEditing();
 }
 
@@ -350,7 +323,7 @@ void TagBlocksDialog::EndEditing() {
   close_->setFocus();
   name_->setText("Block");
   changing_ = {};
-  EnableEditing(false);
+  EnableBlockEditFields(false);
 }
 
 void TagBlocksDialog::DeleteSelected() {
@@ -364,7 +337,7 @@ void TagBlocksDialog::DeleteSelected() {
     return;
   }
   node->blocks.Erase(id);
-  FillBlocks();
+  FillBlockListControl();
   if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
 }
 

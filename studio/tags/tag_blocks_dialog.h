@@ -33,10 +33,10 @@ class TagBlocksDialog : public QDialog {
  private:
   model::NetworkNode* Node() const;
   const model::RegisterType* Type() const;
-  void FillBlocks();
+  void FillBlockListControl();
   void FillTypes();
   void ChooseType(int index);
-  void EnableEditing(bool on);
+  void EnableBlockEditFields(bool on);
   void StartAdding();
   void StartChanging();
   void StepPart(std::size_t field, bool up);

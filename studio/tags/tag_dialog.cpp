@@ -275,7 +275,7 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
   FillTagList();
-  FillNodes();
+  FillNodeCombo();
   const int index = nodes_->findData(QVariant::fromValue<quint32>(state_.node.value));
   ChooseNode(index >= 0 ? index : 0);
   delete_->setEnabled(false);
@@ -315,7 +315,7 @@ void TagDialog::FillTagList(model::TagId select) {
   list_->setCurrentRow(selected);
 }
 
-void TagDialog::FillNodes() {
+void TagDialog::FillNodeCombo() {
   const QSignalBlocker blocker(nodes_);
   nodes_->clear();
   for (const model::NetworkNode& node : app_.nodes) {
@@ -620,14 +620,17 @@ void TagDialog::Delete() {
   if (row > 0) list_->setCurrentRow(row - 1);
 }
 
+std::optional<Path> SelectCsvFile(os::Prompts& prompts, os::FileRequest::Purpose purpose) {
+  return prompts.ChooseFile({.purpose = purpose,
+                             .caption = std::string(editing::kCsvCaption),
+                             .filter = std::string(editing::kCsvFilter),
+                             .defaultSuffix = "CSV"});
+}
+
 void TagDialog::Import() {
   const model::NetworkNode* node = Node();
   if (node == nullptr) return;
-  const std::optional<Path> path =
-      prompts_.ChooseFile({.purpose = os::FileRequest::Purpose::Open,
-                           .caption = std::string(editing::kCsvCaption),
-                           .filter = std::string(editing::kCsvFilter),
-                           .defaultSuffix = "CSV"});
+  const std::optional<Path> path = SelectCsvFile(prompts_, os::FileRequest::Purpose::Open);
   if (!path) {
     prompts_.Notify({std::string(editing::kNoImportFile), "Error"});
     return;
@@ -656,10 +659,7 @@ void RunTagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts
 }
 
 void ExportTagList(const model::Application& app, os::Prompts& prompts) {
-  const std::optional<Path> path = prompts.ChooseFile({.purpose = os::FileRequest::Purpose::Save,
-                                                       .caption = std::string(editing::kCsvCaption),
-                                                       .filter = std::string(editing::kCsvFilter),
-                                                       .defaultSuffix = "CSV"});
+  const std::optional<Path> path = SelectCsvFile(prompts, os::FileRequest::Purpose::Save);
   if (!path) {
     prompts.Notify({std::string(editing::kNoExportFile), "Error"});
     return;

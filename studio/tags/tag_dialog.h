@@ -40,7 +40,7 @@ class TagDialog : public QDialog {
 
  private:
   void FillTagList(model::TagId select = {});
-  void FillNodes();
+  void FillNodeCombo();
   void ChooseNode(int index);
   void ChooseRegisterType(int index);
   void ShowKind();
@@ -98,6 +98,9 @@ class TagDialog : public QDialog {
 /// The tag editor, as the main window opens it. Closing keeps every change.
 void RunTagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                   const os::Installation& installation);
+
+/// Asks for the CSV file of a tag import or export.
+std::optional<Path> SelectCsvFile(os::Prompts& prompts, os::FileRequest::Purpose purpose);
 
 /// Writes the tag list to a CSV file that the user chooses.
 void ExportTagList(const model::Application& app, os::Prompts& prompts);

@@ -113,6 +113,22 @@ std::optional<model::Task> RunTagOperationDialog(QWidget* parent, model::Applica
   std::vector<model::TagId> idsA;
   std::vector<model::TagId> idsB;
   TagOperation current = op;
+  // The value types' ranges follow Tag A's length on the EV3 and later models.
+  const auto setTagOperationTypeLabels = [&] {
+    if (!app.IsEv3()) return;
+    const model::Tag* chosen =
+        tagA.currentIndex() >= 0 ? app.FindTag(idsA[tagA.currentIndex()]) : nullptr;
+    const bool wide = chosen != nullptr && chosen->byteCount == 4;
+    const QStringList captions =
+        wide ? QStringList{"&Unsigned [ 0 to 4294967295 ]", "&Signed [ -2147483648 to 2147483647 ]",
+                           "&Hexadecimal [ 0000 to FFFFFFFF ]", "BC&D [ 0 to 99999999 ] ",
+                           "&Binary [ 16 bits ] "}
+             : QStringList{"&Unsigned [ 0 to 65535 ]", "&Signed [ -32768 to 32767 ]",
+                           "&Hexadecimal [ 0000 to FFFF ]", "BC&D [ 0 to 9999 ] ",
+                           "&Binary [ 16 bits ] "};
+    for (int type = 0; type < captions.size(); ++type) types.button(type)->setText(captions[type]);
+    types.button(5)->setEnabled(wide && editing::TakesNumber(current));
+  };
   const auto layout = [&] {
     const OperationRow& row = RowOf(current);
     const model::TagId keepA = tagA.currentIndex() >= 0 ? idsA[tagA.currentIndex()] : start.tagA;
@@ -124,7 +140,21 @@ std::optional<model::Task> RunTagOperationDialog(QWidget* parent, model::Applica
     for (QAbstractButton* type : types.buttons()) {
       type->setEnabled(editing::TakesNumber(current) && (type != types.button(5) || app.IsEv3()));
     }
+    // Only what the operation uses is shown.
+    const bool twoTags = editing::TakesTagB(current);
+    const bool withNumber = editing::TakesNumber(current);
+    tagB.setVisible(twoTags);
+    number.setVisible(withNumber);
+    if (auto* box = qobject_cast<QWidget*>(types.parent())) box->setVisible(withNumber);
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->buddy() == &tagB) label->setVisible(twoTags);
+      if (label->buddy() == &number) label->setVisible(withNumber);
+      if (label->buddy() == &tagA) label->setText(twoTags ? "Tag A" : "Tag");
+    }
+    dialog.adjustSize();
+    setTagOperationTypeLabels();
   };
+  QObject::connect(&tagA, &QComboBox::currentIndexChanged, &dialog, setTagOperationTypeLabels);
   operations.button(static_cast<int>(op) - 1)->setChecked(true);
   if (start.valueFormat <= 5) types.button(start.valueFormat)->setChecked(true);
   if (editing::TakesNumber(op) && start.code != model::TaskCode::None) {

@@ -17,6 +17,7 @@
 #include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 #include "studio/tags/delete_key_list.h"
+#include "studio/tags/screen_preview.h"
 #include "studio/tags/tag_operation_dialog.h"
 #include "studio/tags/task_parameter_dialogs.h"
 
@@ -60,10 +61,7 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   layout->addLayout(top_);
   menu_ = new QComboBox;
   menu_->setObjectName("taskMenu");
-  for (const std::string& entry : editing::TaskMenuEntries(app_.productId, keyTasks)) {
-    menu_->addItem(QString::fromStdString(entry));
-  }
-  menu_->setCurrentIndex(-1);
+  FillTaskMenu(keyTasks);
   auto* menuLabel = new QLabel("&Select a Task to add");
   menuLabel->setBuddy(menu_);
   layout->addWidget(menuLabel);
@@ -83,10 +81,10 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     auto* box = new DeleteKeyList;
     box->setObjectName("tasks" + n);
     box->setMinimumSize(420, 90);
-    box->onDelete = [this, slot] { DeleteSelected(slot); };
+    box->onDelete = [this, slot] { DeleteSelectedTask(slot); };
     boxes_.push_back(box);
     grid->addWidget(box, row + 1, 0);
-    connect(box, &QListWidget::itemDoubleClicked, this, [this, slot] { EditSelected(slot); });
+    connect(box, &QListWidget::itemDoubleClicked, this, [this, slot] { EditSelectedTask(slot); });
     auto* buttons = new QVBoxLayout;
     const auto button = [&](const QString& text, const QString& object, int hint, auto action) {
       auto* made = new QPushButton(text);
@@ -98,9 +96,9 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     };
     // The hints of the buttons go by list: 501 and 502 move in the first, 507 deletes there.
     const int list = static_cast<int>(slot);
-    button("Up", "up", 501 + 2 * list, [this, slot] { MoveSelected(slot, true); });
-    button("Down", "down", 502 + 2 * list, [this, slot] { MoveSelected(slot, false); });
-    button("Delete", "delete", 507 + list, [this, slot] { DeleteSelected(slot); });
+    button("Up", "up", 501 + 2 * list, [this, slot] { MoveSelectedTask(slot, true); });
+    button("Down", "down", 502 + 2 * list, [this, slot] { MoveSelectedTask(slot, false); });
+    button("Delete", "delete", 507 + list, [this, slot] { DeleteSelectedTask(slot); });
     grid->addLayout(buttons, row + 1, 1);
     Refill(slot);
   }
@@ -121,6 +119,13 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
   layout->addLayout(bottom);
 }
 
+void TaskListDialog::FillTaskMenu(bool keyTasks) {
+  for (const std::string& entry : editing::TaskMenuEntries(app_.productId, keyTasks)) {
+    menu_->addItem(QString::fromStdString(entry));
+  }
+  menu_->setCurrentIndex(-1);
+}
+
 void TaskListDialog::SetEditable(bool editable) {
   menu_->setEnabled(editable);
   for (QRadioButton* radio : radios_) radio->setEnabled(editable);
@@ -131,6 +136,20 @@ void TaskListDialog::SetEditable(bool editable) {
       button->setEnabled(editable);
     }
   }
+}
+
+void TaskListDialog::ShowScreenPreview(const QPixmap& screen) {
+  auto* label = new QLabel("Screen Preview");
+  label->setStyleSheet("color: rgb(0, 0, 128)");
+  top_->addWidget(label);
+  auto* preview = new QLabel;
+  preview->setObjectName("preview");
+  // Large displays are shown at 320 by 240, the smaller ones as they are.
+  preview->setPixmap(screen.width() > 320
+                         ? screen.scaled(320, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                         : screen);
+  preview->setStyleSheet("border: 4px solid white");
+  top_->addWidget(preview, 0, Qt::AlignLeft);
 }
 
 void TaskListDialog::SetHelpTopic(int topic) {
@@ -176,7 +195,7 @@ void TaskListDialog::AddChoice(int position) {
   if (prompts_.Report(added)) Refill(current_, static_cast<int>(*added));
 }
 
-void TaskListDialog::EditSelected(std::size_t slot) {
+void TaskListDialog::EditSelectedTask(std::size_t slot) {
   const int row = boxes_[slot]->currentRow();
   model::TaskList& list = *lists_[slot].list;
   if (row < 0 || static_cast<std::size_t>(row) >= list.size() || !parameters_) return;
@@ -195,7 +214,7 @@ void TaskListDialog::EditSelected(std::size_t slot) {
   onChanged();
 }
 
-void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
+void TaskListDialog::MoveSelectedTask(std::size_t slot, bool up) {
   const int row = boxes_[slot]->currentRow();
   if (row < 0) return;
   editing::TaskListEditor editor(app_, *lists_[slot].list, lists_[slot].limit);
@@ -205,7 +224,7 @@ void TaskListDialog::MoveSelected(std::size_t slot, bool up) {
   onChanged();
 }
 
-void TaskListDialog::DeleteSelected(std::size_t slot) {
+void TaskListDialog::DeleteSelectedTask(std::size_t slot) {
   const int row = boxes_[slot]->currentRow();
   if (row < 0) return;
   if (!prompts_.Confirm({std::string(model::kDeleteTaskQuestion)})) return;
@@ -301,6 +320,7 @@ void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts&
                           TaskListLimit::Screen}},
                         false, ParameterDialogs(app, prompts));
   dialog.SetHelpTopic(5038);
+  dialog.ShowScreenPreview(DrawScreenPreview(app, screen));
   ui::RunModalDialog(dialog);
 }
 

@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QListWidget;
+class QPixmap;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -53,6 +54,9 @@ class TaskListDialog : public QDialog {
   /// Lets the lists be added to and changed, or only read.
   void SetEditable(bool editable);
 
+  /// Shows the screen whose lists these are above the task menu.
+  void ShowScreenPreview(const QPixmap& screen);
+
   /// Shows a Help button that opens the guide at that topic.
   void SetHelpTopic(int topic);
 
@@ -66,11 +70,13 @@ class TaskListDialog : public QDialog {
   QListWidget& Box(std::size_t slot) { return *boxes_[slot]; }
 
  private:
+  /// The task menu, with the key functions for the lists of keys and touch objects.
+  void FillTaskMenu(bool keyTasks);
   void Choose(int position);
   void AddChoice(int position);
-  void EditSelected(std::size_t slot);
-  void MoveSelected(std::size_t slot, bool up);
-  void DeleteSelected(std::size_t slot);
+  void EditSelectedTask(std::size_t slot);
+  void MoveSelectedTask(std::size_t slot, bool up);
+  void DeleteSelectedTask(std::size_t slot);
   void Refill(std::size_t slot, int select = -1);
 
   model::Application& app_;

@@ -274,7 +274,7 @@ std::optional<Task> RunWaitDialog(QWidget* parent, model::Application& app, os::
     range->setVisible(byNumber->isChecked());
     tagBBox->setVisible(byTag->isChecked());
   };
-  const auto showForTag = [&] {
+  const auto showWaitControlsForTag = [&] {
     const model::Tag* chosen = app.FindTag(tags.Chosen());
     const bool isRegister = chosen == nullptr || chosen->kind == model::DataKind::Register;
     kinds->setCurrentIndex(isRegister ? 0 : 1);
@@ -291,12 +291,12 @@ std::optional<Task> RunWaitDialog(QWidget* parent, model::Application& app, os::
   QObject::connect(operands, &QButtonGroup::idClicked, &dialog, showOperand);
   QObject::connect(&tag, &QComboBox::currentIndexChanged, &dialog, [&] {
     if (ev3) number->SetText("0");
-    showForTag();
+    showWaitControlsForTag();
   });
   if (dataType != nullptr) {
     QObject::connect(dataType, &QComboBox::currentIndexChanged, &dialog, showRange);
   }
-  showForTag();
+  showWaitControlsForTag();
   showOperand();
 
   std::optional<Task> built;

@@ -397,7 +397,7 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
   // The ladder goes right after the firmware, which would not run without it.
   const bool ladderFollowsFirmware =
       session.Kind() == LinkKind::Usb || !IsFixedPartsUnit(target.product);
-  if (request.application) {
+  if (request.options & kApplicationPart) {
     if (Status s =
             part(request.application, ImageKind::Application, "\nDownloading application...", true);
         !s) {

@@ -172,7 +172,7 @@ std::vector<std::uint8_t> IdleFirmware(std::size_t size, unsigned seed) {
 }
 
 // A power cut at any moment of a download, inside erases and programs too, leaves each area
-// wholly old, wholly new or absent, and the next download succeeds.
+// wholly old, wholly new or absent, and the next download succeeds, on the same boot loader too.
 class PowerCut : public BootLoaderTest {
  protected:
   // As the PC sees it: a running firmware hands the board over, else the boot loader listens.
@@ -222,7 +222,13 @@ TEST_F(PowerCut, AtAnyMomentLeavesTheAreaOldNewOrAbsent) {
       board_->Run(cuts[cut]);
       board_->PowerCut();
       sender_.reset();
-      Open();
+      // The power switch brings the same board and boot loader up again; a restart of the
+      // emulator loads the board from its folder.
+      if (cut % 2 == 0) {
+        board_->PowerUp();
+      } else {
+        Open();
+      }
       const bool wasOld = Holds(area, old), wasNew = Holds(area, fresh);
       const bool absent = !formats::HoldsDownload(area, Start(area));
       ASSERT_TRUE(wasOld || wasNew || absent) << "cut " << cut;

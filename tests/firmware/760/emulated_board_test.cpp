@@ -95,7 +95,7 @@ class EmulatedPanel : public testing::Test {
   /// Powers the board up, and lets start-up run its course.
   void Start() {
     board_->PowerUp();
-    Run(1500);
+    Run(3500);
   }
   void PowerCycle() {
     board_->PowerDown();
@@ -259,8 +259,9 @@ TEST_F(EmulatedPanel, KeepsTheClockRunningOverAPowerCycle) {
   const auto seconds = [](const std::vector<std::uint8_t>& t) {
     return t[0] * 3600 + t[2] * 60 + t[4];
   };
-  EXPECT_GE(seconds(after) - seconds(before), 4) << "the clock lost time";
-  EXPECT_LE(seconds(after) - seconds(before), 6);
+  // 3 s of running, then the start-up of 3.5 s after the power cycle.
+  EXPECT_GE(seconds(after) - seconds(before), 6) << "the clock lost time";
+  EXPECT_LE(seconds(after) - seconds(before), 8);
 }
 
 // Reads a register of the EEPROM into SDRAM, then writes the next value into it.

@@ -163,6 +163,7 @@ TEST_F(ModbusMaster, ShowsEveryRegisterTypeAndFollowsAChange) {
   server->Holding(0, 5678);
   EXPECT_TRUE(RunUntilShown(kHolding, "05678", 2000)) << "the changed register";
   EXPECT_FALSE(panel->ShowsText(kSilentNode, "01234")) << "the silent node's value";
+  EXPECT_FALSE(panel->ShowsText(kSilentNode, "00000")) << "a value never read draws nothing";
 }
 
 TEST(ModbusMasterWrites, TasksWriteACoilAndSixteenAndThirtyTwoBitRegisters) {
@@ -181,6 +182,32 @@ TEST(ModbusMasterWrites, TasksWriteACoilAndSixteenAndThirtyTwoBitRegisters) {
   // A double word's low word goes first.
   EXPECT_EQ(server.HoldingOf(10), 0x5678);
   EXPECT_EQ(server.HoldingOf(11), 0x1234);
+}
+
+TEST(ModbusMasterWrites, AnEntryWritesWhatIsTypedOnItsKeypad) {
+  orvek::test::TemporaryHome home;
+  const raster::Rect entry = {100, 300, 199, 319};
+  model::Application app = test::MakeApplication({});
+  test::AddKeypadEntry(app, home, {.address = "400005", .rect = entry});
+  const test::ApplicationImages images = test::BuildApplicationImages(home, app);
+  test::RunningPanel panel(images);
+  ModbusServer server(panel.Port1(), 1);
+  const auto touch = [&panel](raster::Point at) {
+    panel.Board().Touch()->Touch({at.x, at.y});
+    panel.Run(200);
+    panel.Board().Touch()->Release();
+    panel.Run(300);
+  };
+  panel.Run(12000);  // Start-up and its result screens, up to screen 1.
+  touch({150, 310});
+  panel.SavePicture("modbus_master_entry_keypad");
+  touch(test::KeypadKey(app, formats::DigitKey(4)));
+  touch(test::KeypadKey(app, formats::DigitKey(2)));
+  EXPECT_EQ(server.HoldingOf(4), 0) << "nothing is written before ENT";
+  touch(test::KeypadKey(app, formats::KeyFunction::AcceptEntry));
+  panel.Run(1000);
+  EXPECT_EQ(server.HoldingOf(4), 42);
+  panel.SavePicture("modbus_master_entry_written");
 }
 
 TEST(ModbusMasterWithoutPlc, LetsThePcLinkInWhileNoNodeAnswers) {
@@ -202,7 +229,8 @@ TEST_F(ModbusMaster, ShowsNoWrongValueWhileTheLineIsCutOrNoisyAndResumesAfter) {
     server->Holding(0, 2222);
     for (int step = 0; step < 30; ++step) {
       panel->Run(100);
-      ASSERT_FALSE(panel->ShowsText(kHolding, "02222"));
+      // The last value read stays, shown as it was read.
+      ASSERT_TRUE(panel->ShowsText(kHolding, "01111")) << "step " << step;
     }
     panel->SavePicture(line == ModbusServer::Line::Cut ? "modbus_master_cut"
                                                        : "modbus_master_noise");

@@ -51,7 +51,7 @@ class ModbusSlave : public testing::Test {
 
   void SetUp() override {
     panel = std::make_unique<test::RunningPanel>(images, true);
-    panel->Run(2500);  // Start-up, up to the application's first screen.
+    panel->Run(4500);  // Start-up, up to the application's first screen.
   }
 
   /// Runs the poll program once against the panel while the panel runs; its output.
@@ -126,7 +126,7 @@ TEST_F(ModbusSlave, ReadsEveryRowOfTheMapAndWritesWhereItMay) {
 TEST_F(ModbusSlave, KeepsAnEepromRegisterOverAPowerCycle) {
   ASSERT_TRUE(Write(false, 30010, 31337));
   panel->PowerCycle();
-  panel->Run(2500);
+  panel->Run(4500);
   EXPECT_EQ(Read(false, 30010), std::vector<int>{31337});
 }
 

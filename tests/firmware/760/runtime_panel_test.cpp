@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ using orvek::test::Must;
 constexpr model::ProductId kProduct = 523;
 constexpr raster::Rect kEntry{100, 300, 159, 315};
 constexpr std::uint32_t kBatteryRam = 0x30000000;
+/// Power-up to the application's first screen: the start-up checks, then two seconds of the
+/// power-up message.
+constexpr int kStartUp = 4500;
 
 class Answers final : public os::Prompts {
  public:
@@ -129,7 +133,7 @@ class RuntimePanel : public testing::Test {
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.ladder, images->ladder);
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.application, image);
     board_->PowerUp();
-    Run(2500);
+    Run(kStartUp);
   }
 
   void Run(int milliseconds) {
@@ -195,11 +199,17 @@ class RuntimePanel : public testing::Test {
     return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
   }
 
-  /// The screen as the editor draws its objects at 1:1.
+  /// The screen as the editor draws its objects at 1:1, in the fonts that the panel has.
   raster::PixelImage Edited(const model::Screen& screen) const {
     const raster::ColourModel colours = objects::ColoursOf(kProduct);
     raster::PixelImage image({800, 600}, raster::ColourCodeOf(colours, screen.background));
-    const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours};
+    const std::uint8_t* flash = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
+    const std::array<raster::Font, 4> fonts = {
+        raster::Font::FromImage(flash, formats::FontSize::Font5x7),
+        raster::Font::FromImage(flash, formats::FontSize::Font10x14),
+        raster::Font::FromImage(flash, formats::FontSize::Font20x28),
+        raster::Font::FromImage(flash, formats::FontSize::Font7x14)};
+    const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours, &fonts};
     for (const auto& object : screen.objects) {
       if (const objects::PanelObject* drawn = objects::AsPanelObject(*object)) drawn->Draw(canvas);
     }
@@ -285,6 +295,13 @@ TEST_F(RuntimePanel, DrawsTheScreenAsTheEditorDoesAndTakesAValueThroughThePopupK
     return raster::Point{};
   };
   EXPECT_GT(Differences(edited, popup.popupArea), 0) << "the popup lies over the screen";
+  // The keypad and its close button as the editor draws the popup, the display of the value
+  // being typed apart.
+  const raster::PixelImage editedPopup = Edited(popup);
+  for (const objects::KeypadObject::TouchKey& key : keypad.TouchKeys()) {
+    EXPECT_EQ(Differences(editedPopup, key.area), 0) << "key " << int(key.code);
+  }
+  EXPECT_EQ(Differences(editedPopup, popup.objects.back()->rect), 0) << "the close button";
   Touch(centre(formats::DigitKey(4)));
   Touch(centre(formats::DigitKey(2)));
   SavePicture("runtime_typed.png");
@@ -338,6 +355,8 @@ TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithI
     }
   }
   ASSERT_NE(keypad, nullptr);
+  EXPECT_EQ(Differences(Edited(password), {0, 0, 799, 599}), 0)
+      << "the password screen and its keypad as the editor draws them";
   const objects::PasswordKeypadObject laid = keypad->LaidOut();
   const auto key = [&](formats::KeyFunction function) {
     for (const objects::PasswordKeyCell& cell : laid.keys) {
@@ -421,10 +440,281 @@ TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCyc
 
   board_->PowerDown();
   board_->PowerUp();
-  Run(2500);
+  Run(kStartUp);
   ASSERT_TRUE(board_->Peek(kBatteryRam, ring));
   EXPECT_EQ(ring[2] | ring[3] << 8, 1) << "the history stays over a power cycle";
   SavePicture("runtime_after_power_cycle.png");
+}
+
+TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
+  model::NetworkNode& own = *app_.nodes.FindOwnPanelNode();
+  const model::BlockId wide =
+      own.blocks.Append({.start = "D0010", .size = 2, .registerPrefix = "D"}).id;
+  const model::TagId d10 =
+      app_.tags
+          .InsertTagSorted(
+              model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite,
+                                   "D0010", 0, "Wide", 4, 0, own, "D", wide),
+              app_.nodes)
+          .id;
+  formats::Arithmetic timesTenPlusFive;
+  timesTenPlusFive.steps[0] = {formats::Operation::Multiply, 10};
+  timesTenPlusFive.steps[1] = {formats::Operation::Add, 5};
+  using formats::DataType;
+  struct Row {
+    DataType type;
+    formats::FormatCode format;
+    bool blank;
+    double contents;  ///< What the register holds, written by a power-on task.
+    const char* shown;
+    formats::Arithmetic arithmetic = {};
+    bool hidden = false;
+    bool wide = false;
+  };
+  const Row rows[] = {
+      {DataType::Unsigned, {'5', '0'}, false, 1234, "01234"},
+      {DataType::Unsigned, {'5', '0'}, true, 65535, "65535"},
+      {DataType::Unsigned, {'4', '0'}, true, 65535, "####"},
+      {DataType::Signed, {'6', '1'}, true, 0xFF85, "  -12.3"},
+      {DataType::Signed, {'6', '0'}, false, 0x8000, "-32768"},
+      {DataType::Signed, {'5', '0'}, false, 0x8000, "#####"},
+      {DataType::Hexadecimal, {'4', '0'}, false, 0xBEEF, "BEEF"},
+      {DataType::Bcd, {'4', '0'}, false, 0x1234, "1234"},
+      {DataType::Bcd, {'4', '0'}, false, 0x12AB, "$$$$"},
+      {DataType::Binary, {'7', '0'}, false, 0xA5, "10100101"},
+      {DataType::Unsigned, {'5', '0'}, false, 7, "00075", timesTenPlusFive},
+      {DataType::Unsigned, {'5', '0'}, false, 7, "*****", {}, true},
+      {DataType::Float, {'6', '2'}, false, 12.5, "0012.50", {}, false, true},
+  };
+  // D0 to D7, four more registers, and the 4-byte D10 for the float.
+  const model::BlockId more =
+      own.blocks.Append({.start = "D0020", .size = 4, .registerPrefix = "D"}).id;
+  std::vector<model::TagId> tags(data_, data_ + 8);
+  for (int n = 20; n < 24; ++n) tags.push_back(AddDataTag(app_, more, n));
+  tags.push_back(d10);
+  ASSERT_EQ(tags.size(), std::size(rows));
+
+  model::Screen& screen = AddScreen(1, 0xFFFFFF);
+  std::vector<raster::Rect> places;
+  model::TaskList& powerOn = app_.List(model::ApplicationList::PowerOn);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    const int top = 20 + static_cast<int>(i) * 20;
+    const raster::Rect rect{100, top, 199, top + 7};
+    places.push_back(rect);
+    auto& display =
+        Place<objects::RegisterObject>(screen, ObjectTypeCode::RegisterDisplay, rect, 0xFFFFFF, 0);
+    display.type = row.type;
+    display.format = row.format;
+    display.leadingZerosBlank = row.blank;
+    display.arithmetic = row.arithmetic;
+    display.hideData = row.hidden;
+    display.valueTag = tags[i];
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = tags[i];
+    write.constant = row.contents;
+    if (row.wide) write.valueFormat = static_cast<std::uint8_t>(formats::ConstantType::Float);
+    powerOn.insert(powerOn.begin(), write);
+  }
+  Start();
+  SavePicture("runtime_values.png");
+
+  const std::uint8_t* fonts = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
+  const raster::Font font = raster::Font::FromImage(fonts, formats::FontSize::Font5x7);
+  const emulator::LcdPicture picture = board_->Lcd().Picture();
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const raster::Rect rect = places[i];
+    raster::PixelImage expected({800, 600}, 0);
+    const raster::Colour white = raster::ColourCodeOf(objects::ColoursOf(kProduct), 0xFFFFFF);
+    const raster::Canvas canvas = expected.MakeCanvas().Within(rect);
+    canvas.Fill(rect, white);
+    raster::DrawText(canvas, rect.TopLeft(), rows[i].shown, font, 0, white);
+    int wrong = 0;
+    for (int y = rect.top; y <= rect.bottom; ++y) {
+      for (int x = rect.left; x <= rect.right; ++x) {
+        const raster::Rgb shown = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+        if (raster::ToRgb555(shown) != raster::Color16Bit[expected.At(x, y)]) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "row " << i << ": \"" << rows[i].shown << "\"";
+  }
+}
+
+TEST_F(RuntimePanel, ABarALampAndTheAnimationsFollowTheirTagsAcrossTheirThresholds) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  // D0 steps by 10 with each touch of the button; the objects follow it.
+  auto& bar = Place<objects::SingleBarObject>(screen, ObjectTypeCode::SingleBar, {20, 20, 41, 121},
+                                              0xFFFFFF, 0x000000);
+  bar.valueTag = data_[0];
+  bar.direction = formats::FillDirection::BottomToTop;
+  auto& shown = Place<objects::ShapeObject>(screen, ObjectTypeCode::Rectangle, {100, 20, 149, 69},
+                                            0x00FF00, 0x000000);
+  shown.showHide = {.mode = formats::RangeMode::Within, .tag = data_[0], .low = 20, .high = 40};
+  auto& coloured = Place<objects::ShapeObject>(screen, ObjectTypeCode::Rectangle,
+                                               {200, 20, 249, 69}, 0x00FF00, 0x000000);
+  coloured.colourAnimation = {.on = true, .backgroundRegister = 3, .foregroundRegister = 4};
+  std::unique_ptr<objects::ButtonObject> lamp =
+      objects::NewBitButton(app_, ObjectTypeCode::BitLamp);
+  lamp->rect = {300, 20, 359, 67};
+  lamp->valueTag = data_[1];
+  Must(objects::RenderObjectPictures(*lamp, *library_, objects::ColoursOf(kProduct),
+                                     screen.background));
+  screen.InsertObjectIntoScreen(std::move(lamp));
+  model::Task step = model::Task::Of(formats::TaskCode::Add);
+  step.tagA = data_[0];
+  step.constant = 10;
+  TouchArea(screen, {0, 500, 99, 599}, step);
+  model::Task light = Write("D0001", 1);
+  TouchArea(screen, {200, 500, 299, 599}, light);
+  model::Task paint = Write("D0003", 40);  // a colour code of the background
+  TouchArea(screen, {400, 500, 499, 599}, paint);
+  Start();
+
+  const emulator::LcdPicture off = board_->Lcd().Picture();
+  const auto at = [&](const emulator::LcdPicture& picture, int x, int y) {
+    return picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+  };
+  const raster::Rgb screenColour = at(off, 90, 90);
+  EXPECT_EQ(at(off, 120, 40), screenColour) << "0 lies outside 20 to 40: hidden";
+  const auto lampPixels = [&](const emulator::LcdPicture& picture) {
+    std::vector<raster::Rgb> pixels;
+    for (int y = 20; y <= 67; ++y) {
+      for (int x = 300; x <= 359; ++x) pixels.push_back(at(picture, x, y));
+    }
+    return pixels;
+  };
+  const std::vector<raster::Rgb> lampOff = lampPixels(off);
+
+  // The bar is filled from the bottom as far as D0 has come of 0 to 100; the rectangle shows
+  // from 20 to 40, both limits included.
+  for (int value = 10; value <= 50; value += 10) {
+    Touch({50, 550});
+    EXPECT_EQ(DataRegister(0), value);
+    const emulator::LcdPicture picture = board_->Lcd().Picture();
+    const int filledTop = 120 - value;  // 100 rows inside the outline
+    EXPECT_NE(at(picture, 30, filledTop + 1), at(picture, 30, filledTop - 2)) << value;
+    const bool within = value >= 20 && value <= 40;
+    EXPECT_EQ(at(picture, 120, 40) != screenColour, within) << value;
+  }
+  SavePicture("runtime_animations.png");
+  Touch({250, 550});
+  EXPECT_NE(lampPixels(board_->Lcd().Picture()), lampOff) << "the lamp is on with D1";
+  const raster::Rgb before = at(board_->Lcd().Picture(), 220, 40);
+  Touch({450, 550});
+  EXPECT_NE(at(board_->Lcd().Picture(), 220, 40), before) << "the colour follows D3";
+  SavePicture("runtime_animations_on.png");
+}
+
+TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  const auto cell = [](int i) {
+    const int x = 10 + (i % 5) * 155;
+    const int y = 10 + (i / 5) * 110;
+    return raster::Rect{x, y, x + 139, y + 89};
+  };
+  int next = 0;
+  struct Drawn {
+    ObjectTypeCode kind;
+    raster::Rect rect;
+    bool shows_value;
+  };
+  std::vector<Drawn> drawn;
+  const auto add = [&](ObjectTypeCode kind, bool value) -> raster::Rect {
+    const raster::Rect rect = cell(next++);
+    drawn.push_back({kind, rect, value});
+    return rect;
+  };
+  Place<objects::TextObject>(
+      screen, ObjectTypeCode::Text,
+      [&] {
+        const raster::Rect r = add(ObjectTypeCode::Text, false);
+        return raster::Rect{r.left, r.top, r.left + 71, r.top + 7};
+      }(),
+      0xC0C0C0, 0x000080)
+      .text = "Every kind";
+  for (const ObjectTypeCode kind :
+       {ObjectTypeCode::Rectangle, ObjectTypeCode::Ellipse, ObjectTypeCode::RoundRectangle}) {
+    Place<objects::ShapeObject>(screen, kind, add(kind, false), 0x00FF00, 0x000000).border =
+        formats::Border::None;
+  }
+  {
+    const raster::Rect r = add(ObjectTypeCode::Line, false);
+    Place<objects::PointsObject>(screen, ObjectTypeCode::Line, r, 0, 0xFF0000).points = {
+        r.TopLeft(), {r.right, r.bottom}};
+  }
+  for (const ObjectTypeCode kind : {ObjectTypeCode::BitButton, ObjectTypeCode::BitLamp}) {
+    std::unique_ptr<objects::ButtonObject> button = objects::NewBitButton(app_, kind);
+    const raster::Rect r = add(kind, false);
+    button->rect = {r.left, r.top, r.left + 59, r.top + 47};
+    drawn.back().rect = button->rect;
+    Must(objects::RenderObjectPictures(*button, *library_, objects::ColoursOf(kProduct),
+                                       screen.background));
+    screen.InsertObjectIntoScreen(std::move(button));
+  }
+  // The kinds that show a value: the editor draws a sample of it, the panel the tag's.
+  auto& coil = Place<objects::CoilObject>(screen, ObjectTypeCode::CoilDisplay,
+                                          add(ObjectTypeCode::CoilDisplay, true), 0xFFFFFF, 0);
+  coil.valueTag = data_[0];
+  auto& number =
+      Place<objects::RegisterObject>(screen, ObjectTypeCode::RegisterDisplay,
+                                     add(ObjectTypeCode::RegisterDisplay, true), 0xFFFFFF, 0);
+  number.valueTag = data_[0];
+  Place<objects::TimeObject>(screen, ObjectTypeCode::Time, add(ObjectTypeCode::Time, true),
+                             0xFFFFFF, 0);
+  Place<objects::DateObject>(screen, ObjectTypeCode::Date, add(ObjectTypeCode::Date, true),
+                             0xFFFFFF, 0);
+  auto& bar = Place<objects::SingleBarObject>(screen, ObjectTypeCode::SingleBar,
+                                              add(ObjectTypeCode::SingleBar, true), 0xFFFFFF, 0);
+  bar.valueTag = data_[0];
+  Start();
+  SavePicture("runtime_every_kind.png");
+  const raster::PixelImage edited = Edited(screen);
+  for (const Drawn& object : drawn) {
+    // The configuration program writes a line's point count before its points, which the panel,
+    // as the object format gives it, takes for the first point; left to be settled there.
+    if (object.shows_value || object.kind == ObjectTypeCode::Line) continue;
+    EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
+  }
+}
+
+TEST_F(RuntimePanel, TheAsciiKeypadTypesText) {
+  constexpr std::uint16_t kAsciiKeypadScreen = 65004;
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  auto& entry = Place<objects::RegisterObject>(screen, ObjectTypeCode::RegisterEntry, kEntry,
+                                               0xFFFFFF, 0x000000);
+  entry.valueTag = data_[4];
+  entry.type = formats::DataType::Ascii;
+  entry.ascii.length = 4;
+  entry.usesPopup = true;
+  entry.popupScreen = kAsciiKeypadScreen;
+  Start();
+  Touch({130, 307});
+  SavePicture("runtime_ascii_popup.png");
+
+  const model::Screen& popup = *app_.screens.FindScreenByNumber(kAsciiKeypadScreen);
+  const auto& keypad = dynamic_cast<const objects::TextKeypadObject&>(*popup.objects.front());
+  const auto press = [&](formats::KeyFunction function) {
+    for (const charboard::TextKey& key : keypad.settings.keys) {
+      if (key.code == static_cast<int>(function)) {
+        Touch({(key.rect.left + key.rect.right) / 2, (key.rect.top + key.rect.bottom) / 2});
+        return;
+      }
+    }
+    ADD_FAILURE() << "no key " << int(function);
+  };
+  const auto character = [](char c) {
+    const std::string_view layout = "`1234567890-=,.;abcdefghijklmnopqrstuvwxyz[]\\/'";
+    return static_cast<formats::KeyFunction>(
+        static_cast<unsigned>(formats::KeyFunction::FirstCharacter) + layout.find(c));
+  };
+  press(character('o'));
+  press(formats::KeyFunction::Shift);
+  press(character('k'));
+  SavePicture("runtime_ascii_typed.png");
+  press(formats::KeyFunction::AcceptText);
+  Run(300);
+  EXPECT_EQ(DataRegister(4), 'o' | 'K' << 8);
+  EXPECT_EQ(DataRegister(5) & 0xFF, 0);
 }
 
 }  // namespace

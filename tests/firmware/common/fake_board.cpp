@@ -91,7 +91,9 @@ int TakeReceived(int port) {
 }
 void SilencePort(int port) { Board().silenced[port - 1] = true; }
 void SetTransmitInterrupt(int port, bool on) { Board().transmitInterrupt[port - 1] = on; }
-void OpenPort(int, const LineSettings&, bool) {}
+void OpenPort(int port, const LineSettings&, bool pcLinkMode) {
+  Board().pcLinkMode[port - 1] = pcLinkMode;
+}
 
 const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() + address; }
 std::uint8_t FlashDeviceCode() { return Board().deviceCode; }

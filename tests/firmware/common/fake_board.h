@@ -37,6 +37,7 @@ struct FakeBoard {
   std::deque<std::uint8_t> received[2];  ///< What the PC sends, taken by `TakeReceived`.
   std::vector<std::uint8_t> sent[2];
   bool silenced[2] = {};
+  bool pcLinkMode[2] = {true, true};  ///< As the ports were last opened.
   bool transmitInterrupt[2] = {};
   std::map<int, std::deque<std::uint8_t>> clockReads;  ///< Read before `clock`.
   std::uint8_t clock[7] = {};                          ///< Packed BCD, as the chip holds it.

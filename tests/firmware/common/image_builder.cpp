@@ -94,6 +94,8 @@ Bytes Screen(const ScreenParts& parts) {
   screen.password = parts.password;
   screen.background = parts.background;
   screen.SetObjectCountAndPrintMode(parts.objectCount, parts.printMode);
+  screen.printColumns = parts.printColumns;
+  screen.printCharacters = parts.printCharacters;
   if (parts.popupArea) {
     screen.isPopup = 1;
     screen.popupArea = *parts.popupArea;
@@ -203,6 +205,12 @@ void LoadImage(const ImageParts& parts) {
   add(Section::Login, parts.login);
   add(Section::Melsec, parts.melsec);
   header.unit.screenSaverEnabled = parts.screenSaver ? 1 : 0;
+  if (parts.printerColumns != 0) {
+    header.unit.port1Function = formats::PortFunction::Printer;
+    header.unit.printer1.baudRate = 3;
+    header.unit.printer1.dataBits = 1;
+    header.unit.printer1.columns = parts.printerColumns;
+  }
   header.common.panelPartLength = static_cast<std::uint32_t>(sizeof(header) + sections.size());
   Bytes image;
   Append(image, header);

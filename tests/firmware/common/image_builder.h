@@ -55,6 +55,8 @@ struct ScreenParts {
   /// For a popup: where it appears.
   std::optional<formats::StoredRect> popupArea;
   formats::PrintMode printMode = formats::PrintMode::DisplayOnly;
+  std::uint16_t printColumns = 0;
+  std::uint16_t printCharacters = 0;
 };
 Bytes Screen(const ScreenParts& parts);
 
@@ -71,6 +73,8 @@ struct ImageParts {
   Bytes login;
   Bytes melsec;
   bool screenSaver = false;
+  /// A printer on port 1, printing lines of this many characters; 0 for none.
+  std::uint8_t printerColumns = 0;
 };
 
 /// A touch area with its press, pressed and release lists.

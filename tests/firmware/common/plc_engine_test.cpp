@@ -124,6 +124,28 @@ TEST_F(PlcEngine, ProbesTheNodesThenPollsEveryBlock) {
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[128], 0x61);
 }
 
+TEST_F(PlcEngine, KeepsTheLineSilentForTheGapAfterEveryAnswer) {
+  auto& sent = test::Board().sent[0];
+  int answeredAt = -1;
+  std::vector<int> silences;
+  for (int tick = 0; tick < 20000; ++tick) {
+    PlcTick(port);
+    if (answeredAt >= 0 && !sent.empty()) {
+      silences.push_back(tick - answeredAt);
+      answeredAt = -1;
+    }
+    if (!test::Board().transmitInterrupt[0]) continue;
+    PlcTransmitEmpty(port);
+    if (test::Board().transmitInterrupt[0]) continue;
+    const Bytes request = sent;
+    sent.clear();
+    for (const std::uint8_t byte : AnswerAsPlc(request)) PlcByteReceived(port, byte, false);
+    answeredAt = tick;
+  }
+  ASSERT_GT(silences.size(), 10u);
+  for (const int silence : silences) EXPECT_GT(silence, port.gapTicks);
+}
+
 TEST_F(PlcEngine, AMasterPortStartsFromTheApplicationsNodes) {
   PlcNode room[4];
   port = PlcPort{.number = 1, .nodes = room};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "firmware/common/application_area.h"
 #include "firmware/common/ladder.h"
 #include "formats/application_header.h"
 #include "tests/firmware/common/fake_board.h"
@@ -95,6 +96,33 @@ TEST_F(PassThrough, RelaysABurstInOrderAndDropsWhatTheOtherSideLeftWhenItSpeaks)
   Drains(2);
   EXPECT_EQ(Board().sent[0], (std::vector<std::uint8_t>{0x42}));
   EXPECT_EQ(Board().sent[1].size(), burst.size());
+}
+
+TEST_F(PassThrough, LetsThePcLinkInAfterASilenceAndEndsWhenTheApplicationSaysSo) {
+  hardwareSettings.ports[0] = formats::PortFunction::PcLink;
+  hardwareSettings.ports[1] = formats::PortFunction::Plc;
+  LadderMemory().Sys_Reg_Arry[224] = 1;
+  StartPassThrough();
+  EXPECT_EQ(SupervisePassThrough(), PassThroughEvent::Running);
+  EXPECT_FALSE(Board().pcLinkMode[0]);
+
+  serialPorts[0].passThroughTimedOut = 1;  // 3 s of silence from the PC.
+  SupervisePassThrough();
+  EXPECT_TRUE(Board().pcLinkMode[0]) << "the PC may start a download";
+  Board().time += kPassThroughWindow;
+  SupervisePassThrough();
+  EXPECT_FALSE(Board().pcLinkMode[0]) << "back to pass-through";
+  EXPECT_EQ(serialPorts[0].passThroughCountdown, kPassThroughSilence);
+  EXPECT_EQ(serialPorts[0].passThroughTimedOut, 0);
+
+  LadderMemory().Sys_Reg_Arry[224] = 0;
+  EXPECT_EQ(SupervisePassThrough(), PassThroughEvent::Ended);
+  EXPECT_EQ(passThrough, 0);
+  EXPECT_TRUE(Board().pcLinkMode[0]) << "the port without a PLC listens for the PC again";
+  EXPECT_FALSE(Board().pcLinkMode[1]);
+  EXPECT_EQ(serialPorts[1].protocol, static_cast<std::uint8_t>(formats::PortFunction::Plc));
+  EXPECT_EQ(SupervisePassThrough(), PassThroughEvent::None);
+  hardwareSettings = {};
 }
 
 TEST_F(PassThrough, StoresNoMoreThanItsBufferHolds) {

@@ -102,6 +102,7 @@ TEST(NewProject, OfEveryModelReopensToTheSameBytes) {
       if (id == 510 || id == 520) continue;  // These can no longer be opened.
       model::Application app =
           model::NewApplication(id, formats::Orientation::Horizontal, {2026, 1, 2, 3, 4, 5}, "");
+      test::AddPasswordScreen(app);
       const Bytes first = Saved(app, services);
       const auto opened = ReadApplicationImage(first, false, services.Get());
       ASSERT_TRUE(opened) << id << ": " << opened.Why().text;
@@ -125,6 +126,19 @@ TEST(Header, CountsThePanelPartAsTheTrailerStarts) {
   const std::uint8_t marker[] = {0x0D, 0x0A, 0xFF, 0xFE, 0xFD, 0xFC, 0xFB, 0x0D, 0x0A};
   ASSERT_GT(image.size(), panelPart + sizeof marker);
   EXPECT_TRUE(std::equal(std::begin(marker), std::end(marker), image.begin() + panelPart));
+}
+
+TEST(Reading, ATouchModelsFileWithoutScreen0GetsThePasswordScreen) {
+  Services services;
+  test::InstallModbusDriver(services.home, 523);
+  model::Application app = FullProject(523);
+  if (const model::Screen* zero = app.screens.FindScreenByNumber(0)) app.screens.Erase(zero->id);
+  ASSERT_EQ(app.screens.FindScreenByNumber(0), nullptr);
+  const model::Application again = Reopened(Saved(app, services), services);
+  const model::Screen* password = again.screens.FindScreenByNumber(0);
+  ASSERT_NE(password, nullptr);
+  EXPECT_EQ(password->name, "Password Screen");
+  EXPECT_EQ(password->CountObjects(formats::ObjectTypeCode::PasswordKeypad), 1);
 }
 
 TEST(Listings, TheWriterListsTheOperandsItEncoded) {

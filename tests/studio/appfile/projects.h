@@ -58,6 +58,11 @@ inline model::Screen& AddScreen(model::Application& app, std::uint16_t number, s
   return app.screens.InsertScreenSorted(std::move(screen));
 }
 
+/// The screen 0 of a touch model, as File New makes it; a file without one gets one on reading.
+inline void AddPasswordScreen(model::Application& app) {
+  if (model::IsTouchScreenModel(app.productId)) AddScreen(app, 0, "Password Screen");
+}
+
 /// A Modbus PLC at address 1 of port 1, which serves PLCs from then on.
 inline model::NetworkNode& AddModbusNode(model::Application& app, std::string name) {
   model::NetworkNode plc;
@@ -76,6 +81,7 @@ inline model::NetworkNode& AddModbusNode(model::Application& app, std::string na
 inline model::Application FullProject(model::ProductId id) {
   model::Application app =
       model::NewApplication(id, formats::Orientation::Horizontal, {2026, 12, 28, 9, 30, 5}, "");
+  AddPasswordScreen(app);
   app.title = "Mixer";
   app.author = "Works";
   app.description = "Line 2";

@@ -80,3 +80,38 @@ TEST(TaskKeys, EveryKeypadModelHasItsLayoutAndFirstKey) {
 
 }  // namespace
 }  // namespace orvek::editing
+
+namespace orvek::editing {
+namespace {
+
+TEST(KeyLegends, AreTwoShortLinesOrAPictureWhosePathFitsItsField) {
+  model::KeyTaskLists key;
+  LegendChoice choice{.password = "1234", .withLegend = true, .text = "AB\nCD"};
+  ASSERT_TRUE(StoreKeyLegend(key, choice));
+  EXPECT_EQ(key.option, 1234);
+  EXPECT_EQ(key.legend.firstLine, "AB");
+  EXPECT_EQ(key.legend.secondLine, "CD");
+  EXPECT_EQ(LegendText(key.legend), "ABCD");
+  choice.text = "START MOTOR 1";
+  ASSERT_TRUE(StoreKeyLegend(key, choice));
+  EXPECT_EQ(key.legend.firstLine, "START MOT") << "the lines wrap at nine characters";
+  EXPECT_EQ(key.legend.secondLine, "OR 1");
+
+  choice.kind = model::KeyLegend::Kind::Picture;
+  choice.picture = std::string(81, 'p');
+  const model::KeyTaskLists before = key;
+  EXPECT_FALSE(StoreKeyLegend(key, choice)) << "a path longer than the field is refused";
+  EXPECT_EQ(key, before);
+  choice.picture.resize(80);
+  ASSERT_TRUE(StoreKeyLegend(key, choice));
+  EXPECT_EQ(key.legend.pictureFile.size(), 80u);
+
+  choice.password = "10000";
+  EXPECT_FALSE(StoreKeyLegend(key, choice));
+  choice = {.password = "0"};
+  ASSERT_TRUE(StoreKeyLegend(key, choice));
+  EXPECT_FALSE(HasLegend(key)) << "no legend unless it is chosen";
+}
+
+}  // namespace
+}  // namespace orvek::editing

@@ -4,6 +4,7 @@
 
 #include "formats/picture_entry.h"
 #include "formats/picture_section.h"
+#include "studio/pictures/old_picture.h"
 #include "studio/pictures/picture_section.h"
 #include "tests/support/failing_write.h"
 #include "tests/support/folders.h"
@@ -140,6 +141,21 @@ TEST_F(Library, ClearingAsksFirstAndRemovesEveryLibrary) {
   EXPECT_EQ(prompts.Last(), "Picture Library is cleared successfully.");
   EXPECT_FALSE(os::FileExists(library.File()));
   EXPECT_FALSE(os::FileExists(library.NewPictureFile()));
+}
+
+TEST(OlderLibrary, AnUnusedEntryOfAnySizesStillCountsAsAPicture) {
+  test::TemporaryFolder folder;
+  PictureLibrary library(folder.Get(), PictureLibraryKind::Older);
+  // An unused entry whose sizes do not agree with its rows, then a used 8 x 2 picture.
+  const Bytes file = {6, 0, 0,   0xF4, 1, 1, 0, 0xAA, 0xBB, 0xBB,
+                      6, 0, 'd', 8,    0, 2, 0, 0x0F, 0xF0, 0xF0};
+  ASSERT_TRUE(os::ReplaceFile(library.File(), file));
+  const std::vector<OldPicture> pictures = OldPicturesIn(file);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[1].width, 8);
+  EXPECT_EQ(pictures[1].offset, 10u);
+  EXPECT_EQ(library.CountLibraryPictures(), 2);
+  EXPECT_EQ(library.GetLibraryPictureSize(1), (raster::Size{8, 2}));
 }
 
 TEST(OldPictureSection, ColumnsComeBackAsRowsAndAnOversizedPictureIsRefused) {

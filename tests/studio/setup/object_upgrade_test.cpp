@@ -32,7 +32,7 @@ TEST(ObjectUpgrade, GivesEveryKeypadAPictureForEachLanguage) {
   keypad()->settings.languagePicture[1] = keypad()->settings.languagePicture[2] = -1;
 
   app.unit.languageCount = 3;
-  ASSERT_TRUE(UpgradeApplicationObjects(app, library));
+  ASSERT_TRUE(UpgradeObjectsForLanguages(app, library));
   EXPECT_EQ(keypad()->settings.languageCount, 3);
   for (std::size_t language = 0; language < 3; ++language) {
     const int index = keypad()->settings.languagePicture[language];

@@ -134,3 +134,27 @@ TEST(ModbusSettings, ShowTheModbusDigitOfTheBroadcastType) {
 
 }  // namespace
 }  // namespace orvek::setup
+
+namespace orvek::setup {
+namespace {
+
+TEST(MicroMaster, StoresTheDriveWordsWithTheirTagsOnlyWhenAllAreInRange) {
+  model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
+  model::NetworkNode drive;
+  drive.type = model::NodeType::Plc;
+  drive.protocol = 158;
+  drive.port = Port::Com1;
+  drive.address = 3;
+  drive.name = "Drive";
+  const model::NodeId id = app.nodes.InsertNode(std::move(drive)).id;
+  const std::size_t tags = app.tags.size();
+  EXPECT_FALSE(StoreMicroMasterWords(app, id, {1, 2, 3, 4, 2000}));
+  EXPECT_EQ(app.nodes.Find(id)->driveWordsA, (std::array<std::uint32_t, 5>{}));
+  EXPECT_EQ(app.tags.size(), tags);
+  ASSERT_TRUE(StoreMicroMasterWords(app, id, {10, 11, 12, 13, 14}));
+  EXPECT_EQ(app.nodes.Find(id)->driveWordsA, (std::array<std::uint32_t, 5>{10, 11, 12, 13, 14}));
+  EXPECT_EQ(app.tags.size(), tags + 5);
+}
+
+}  // namespace
+}  // namespace orvek::setup

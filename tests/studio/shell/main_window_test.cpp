@@ -80,9 +80,13 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_TRUE(window.Session().App()->screens.HasPasswordScreenZero());
   EXPECT_FALSE(window.Session().App()->List(model::ApplicationList::PowerOn).empty());
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
-  for (const int form : {1011, 1013, 1014, 1015, 1016, 1024}) {
+  for (const int form : {1011, 1013, 1014, 1015, 1024}) {
     EXPECT_TRUE(window.ActionOf(form)->isEnabled()) << form << ": the 760 runs function blocks";
   }
+  ASSERT_TRUE(model::IsModelWithoutBuiltInIO(523));
+  EXPECT_FALSE(window.ActionOf(1016)->isEnabled()) << "pulse outputs need I/O of the panel's own";
+  EXPECT_FALSE(window.ActionOf(1008)->isEnabled());
+  EXPECT_TRUE(window.ActionOf(1006)->isEnabled()) << "ladder on the EV3 panels";
   EXPECT_TRUE(window.ActionOf(456)->isEnabled());
   EXPECT_FALSE(window.ActionOf(458)->isEnabled());
   for (const char* button : {"tool462", "tool458", "tool455", "tool1018"}) {
@@ -141,6 +145,31 @@ TEST_F(Orvek32, TheStatusBarShowsTheCursorAndTheInsertMode) {
   EXPECT_TRUE(window.InsertMode());
   EXPECT_TRUE(Child<QLabel>(window, "insert").isEnabled());
   EXPECT_FALSE(Child<QLabel>(window, "insert").isVisible()) << "until screens are edited";
+}
+
+TEST_F(Orvek32, AProjectSavedAtTheExitQuestionLeadsTheRecentFiles) {
+  NewOrvek760();
+  const Path file = home.Resolve("..\\Projects") / "At exit.ovk";
+  prompts.next = file;
+  WhenModal ask(ClickOn("Yes"));
+  window.close();
+  ASSERT_TRUE(ask.Came());
+  ASSERT_FALSE(window.Session().IsOpen());
+  studio::MainWindow again(home, prompts);
+  EXPECT_EQ(again.Session().Recent()[0], file.string());
+}
+
+TEST_F(Orvek32, ThePictureLibraryIsClearedOnlyWithNoProjectOpen) {
+  {
+    WhenModal sure(ClickOn("No"));
+    window.Run(1002);
+    EXPECT_EQ(sure.Text(),
+              "Are you sure you want to delete all unused pictures from picture Library?");
+  }
+  NewOrvek760();
+  WhenModal refusal(ClickOn("OK"));
+  window.Run(1002);
+  EXPECT_EQ(refusal.Text(), "You must close application, for clearing picture Library.");
 }
 
 TEST_F(Orvek32, F1OpensTheGuide) {

@@ -198,3 +198,33 @@ TEST(FileDialogs, StartInTheFolderOfTheLastFileChosen) {
 
 }  // namespace
 }  // namespace orvek::studio
+
+namespace orvek::studio {
+namespace {
+
+TEST(KeyLegends, AreSavedAndReadBackWithTheProject) {
+  test::TemporaryHome home;
+  test::ScriptedPrompts prompts;
+  appfile::PanelObjectRecords objects;
+  test::ManualClock clock;
+  ProjectSession session{home, prompts, objects, clock};
+  model::Application app = model::NewApplication(10, formats::Orientation::Horizontal, {}, "");
+  ASSERT_GE(app.globalKeys.size(), 2u) << "the model's default keys";
+  app.globalKeys[0].legend =
+      model::KeyLegend{.kind = model::KeyLegend::Kind::Text, .firstLine = "AB", .secondLine = "CD"};
+  app.globalKeys[1].legend = model::KeyLegend{.kind = model::KeyLegend::Kind::Picture,
+                                              .pictureFile = "C:\\pics\\pump.bmp"};
+  const model::KeyList keys = app.globalKeys;
+  session.StartNew(std::move(app));
+  const Path file = home.Resolve("..\\Projects") / "legends.ovk";
+  prompts.WillChoose(file);
+  ASSERT_TRUE(session.Save());
+  ASSERT_TRUE(session.Close());
+  ASSERT_TRUE(session.Open(file)) << prompts.Last();
+  EXPECT_EQ(session.App()->globalKeys[0].legend, keys[0].legend);
+  EXPECT_EQ(session.App()->globalKeys[1].legend, keys[1].legend);
+  EXPECT_EQ(session.App()->globalKeys[2].legend.kind, model::KeyLegend::Kind::None);
+}
+
+}  // namespace
+}  // namespace orvek::studio

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
 #include "studio/build/simulation.h"
@@ -10,8 +12,6 @@
 namespace orvek::studio {
 namespace {
 
-constexpr int kSimulationCommand = 1003;
-
 TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   const test::TemporaryHome home;
   test::ScriptedPrompts prompts;
@@ -19,7 +19,8 @@ TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   window.Session().StartNew(
       model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
   model::Application& app = *window.Session().App();
-  window.Run(kSimulationCommand);
+  EXPECT_TRUE(window.ActionOf(kOffLineSimulationCommand)->isEnabled());
+  window.Run(kOffLineSimulationCommand);
   EXPECT_EQ(prompts.TakeShown(),
             std::vector<std::string>{"Screen is not defined, hence can not run simulation mode."});
 
@@ -28,7 +29,7 @@ TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   app.screens.InsertScreenSorted(std::move(first));
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Broken"});
-  window.Run(kSimulationCommand);
+  window.Run(kOffLineSimulationCommand);
   EXPECT_EQ(prompts.Last(), "Can not open downloadable file.");
   prompts.TakeShown();
 
@@ -38,12 +39,21 @@ TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   broken.block.capture.code = "\tNoSuchHelper(1);\n";
   ASSERT_TRUE(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
                   .SaveBlockToLibrary(broken));
-  window.Run(kSimulationCommand);
+  window.Run(kOffLineSimulationCommand);
   const std::vector<std::string> shown = prompts.TakeShown();
   ASSERT_EQ(shown.size(), 1U);
   EXPECT_NE(shown[0].find("NoSuchHelper"), std::string::npos) << shown[0];
   EXPECT_FALSE(os::FileExists(build::SimulationFiles(home).firmware));
   EXPECT_TRUE(home.Has("LBlockInfo.bin"));
+}
+
+TEST(OffLineSimulation, IsGreyForTheModelThatHasNoSimulation) {
+  const test::TemporaryHome home;
+  test::ScriptedPrompts prompts;
+  MainWindow window(home, prompts);
+  window.Session().StartNew(
+      model::NewApplication(826, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
+  EXPECT_FALSE(window.ActionOf(kOffLineSimulationCommand)->isEnabled());
 }
 
 }  // namespace

@@ -111,3 +111,42 @@ TEST(KeyTasksWithoutKeypad, SayWrongDisplayTypeAndTakeNoTasks) {
 
 }  // namespace
 }  // namespace orvek::tags
+
+#include <QPlainTextEdit>
+
+namespace orvek::tags {
+namespace {
+
+TEST(KeyLegendDialog, GivesAnOlderModelsKeyItsPasswordAndLegend) {
+  model::Application app = model::NewApplication(10, formats::Orientation::Horizontal, {}, "");
+  test::ScriptedPrompts prompts;
+  editing::KeySelection selection;
+  KeyTasksDialog dialog(nullptr, app, prompts, nullptr, selection);
+  test::Open(dialog);
+  EXPECT_EQ(selection.Code(), 4) << "a model 10 starts at key 4";
+  const model::KeyTaskLists* key = model::FindKeyTaskListsByKey(app.globalKeys, 4);
+  ASSERT_NE(key, nullptr);
+  ASSERT_FALSE(key->IsEmpty()) << "its default tasks";
+  test::WhenModal legend([&](QDialog& shown) {
+    EXPECT_EQ(shown.objectName(), "pw_legend");
+    test::Type(shown, "password", "42");
+    Click(shown, "changeLegend");
+    auto& text = Child<QPlainTextEdit>(shown, "legendText");
+    text.setFocus();
+    QTest::keyClicks(&text, "AB");
+    QTest::keyClick(&text, Qt::Key_Return);
+    QTest::keyClicks(&text, "CD");
+    test::SavePicture(shown, "orvek32_key_legend");
+    Click(shown, "ok");
+  });
+  Click(dialog, "legend");
+  EXPECT_TRUE(legend.Came());
+  ASSERT_TRUE(editing::HasLegend(*key));
+  EXPECT_EQ(key->option, 42);
+  EXPECT_EQ(key->legend.firstLine, "AB");
+  EXPECT_EQ(key->legend.secondLine, "CD");
+  test::SavePicture(dialog, "orvek32_global_keys_older");
+}
+
+}  // namespace
+}  // namespace orvek::tags

@@ -176,6 +176,16 @@ TEST_F(DownloadTest, ChosenPartThatCouldNotBeReadFailsAtItsTurn) {
   EXPECT_EQ(view.Last(), RefusalText(status));
   ASSERT_EQ(panel.parts.size(), 1u);  // the application went, nothing of the firmware
   EXPECT_EQ(link.written.back(), formats::kEndOfSession);
+
+  // Without its image file the application is not silently skipped.
+  FakeLink otherLink(clock);
+  FakeDownloadPanel other(otherLink);
+  TransferSession otherSession(otherLink, clock, view);
+  const DownloadRequest unread{.options = kApplicationPart};
+  EXPECT_EQ(RefusalText(DownloadParts(otherSession, target, unread)),
+            "\nError in opening application downloadable file.");
+  EXPECT_EQ(view.Last(), "\nError in opening application downloadable file.");
+  EXPECT_TRUE(other.parts.empty());
 }
 
 TEST(ProductCode, FamiliesSendTheirBase) {

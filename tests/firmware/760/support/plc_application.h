@@ -11,7 +11,9 @@
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/bootloader/boot_loader.h"
+#include "formats/key_records.h"
 #include "formats/node_records.h"
+#include "formats/panel_font.h"
 #include "raster/geometry.h"
 #include "studio/model/application.h"
 #include "tests/firmware/760/support/panel_images.h"
@@ -53,6 +55,13 @@ inline constexpr const char* kPopupText = "POPUP";
 
 model::Application MakeApplication(const PlcApplication& plan);
 
+/// Gives the application the built-in screens of a new one, its numeric keypad popup among them,
+/// and on screen 1 an entry of a PLC register of node 1 that takes its value through that popup.
+void AddKeypadEntry(model::Application& app, const orvek::test::TemporaryHome& home,
+                    const ShownValue& entry);
+/// The middle of the numeric keypad popup's key of `function`.
+raster::Point KeypadKey(const model::Application& app, formats::KeyFunction function);
+
 /// The images of one application: firmware and ladder as its build links them, and the
 /// application image as a download writes it.
 struct ApplicationImages {
@@ -81,9 +90,10 @@ class RunningPanel {
   void Run(int milliseconds);
   void PowerCycle();
 
-  /// Whether the display shows `text` at the top left of `rect`, in the 10 x 14 font, black on
-  /// white, as the panel draws a value.
-  bool ShowsText(const raster::Rect& rect, const std::string& text);
+  /// Whether the display shows `text` at the top left of `rect` in `font`, in any ink on the
+  /// paper of the rectangle's bottom right corner.
+  bool ShowsText(const raster::Rect& rect, const std::string& text,
+                 formats::FontSize font = formats::FontSize::Font10x14);
   /// Saves the display as a PNG picture under build/pictures.
   void SavePicture(const std::string& name);
 

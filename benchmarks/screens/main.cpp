@@ -1,0 +1,245 @@
+// The screen engine's figures, in panel time on the emulated 760: how long a change between two
+// screens of 50 mixed objects takes to show, and how long a main-loop pass takes while nothing
+// changes, with no pixel written meanwhile.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "benchmarks/figure.h"
+#include "emulator/boards/board_760.h"
+#include "emulator/bootloader/boot_loader.h"
+#include "emulator/bootloader/image_install.h"
+#include "formats/flash_map.h"
+#include "studio/model/application.h"
+#include "studio/model/tag.h"
+#include "studio/model/tag_lists.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/button_object.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_factory.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/objects/shape_kinds.h"
+#include "studio/objects/text_kinds.h"
+#include "studio/pictures/picture_library.h"
+#include "tests/firmware/760/support/plc_application.h"
+#include "tests/studio/build/support/panel_tools.h"
+#include "tests/support/folders.h"
+
+namespace orvek::bench {
+namespace {
+
+using formats::ObjectTypeCode;
+
+constexpr model::ProductId kProduct = 523;
+constexpr raster::Rect kButton{700, 520, 779, 579};
+constexpr int kObjects = 50;
+
+struct Plan {
+  model::Application app;
+  std::optional<pictures::PictureLibrary> library;
+  model::TagId data[10];
+};
+
+template <typename Object>
+Object& Place(model::Screen& screen, ObjectTypeCode kind, raster::Rect rect) {
+  std::unique_ptr<objects::PanelObject> made = objects::MakeObject(kind);
+  auto& object = dynamic_cast<Object&>(*made);
+  object.rect = rect;
+  object.background = 0xFFFFFF;
+  object.foreground = 0x000080;
+  screen.InsertObjectIntoScreen(std::move(made));
+  return object;
+}
+
+/// 49 objects of eight kinds on a grid, and the button that goes to `other`.
+void FillScreen(Plan& plan, model::Screen& screen, std::uint16_t other) {
+  const auto cell = [](int i) {
+    const int x = 10 + (i % 7) * 110;
+    const int y = 10 + (i / 7) * 72;
+    return raster::Rect{x, y, x + 99, y + 59};
+  };
+  for (int i = 0; i < kObjects - 1; ++i) {
+    const raster::Rect r = cell(i);
+    const model::TagId tag = plan.data[i % 10];
+    switch (i % 7) {
+      case 0:
+        Place<objects::TextObject>(screen, ObjectTypeCode::Text,
+                                   {r.left, r.top, r.right, r.top + 7})
+            .text = "Line " + std::to_string(i);
+        break;
+      case 1:
+        Place<objects::ShapeObject>(screen, ObjectTypeCode::Rectangle, r);
+        break;
+      case 2:
+        Place<objects::ShapeObject>(screen, ObjectTypeCode::Ellipse, r);
+        break;
+      case 3:
+        Place<objects::ShapeObject>(screen, ObjectTypeCode::RoundRectangle, r);
+        break;
+      case 4: {
+        auto& display = Place<objects::RegisterObject>(screen, ObjectTypeCode::RegisterDisplay,
+                                                       {r.left, r.top, r.left + 59, r.top + 7});
+        display.valueTag = tag;
+        display.format = {'5', '0'};
+        break;
+      }
+      case 5: {
+        auto& bar = Place<objects::SingleBarObject>(screen, ObjectTypeCode::SingleBar, r);
+        bar.valueTag = tag;
+        break;
+      }
+      default: {
+        auto& line = Place<objects::PointsObject>(screen, ObjectTypeCode::Line, r);
+        line.points = {r.TopLeft(), {r.right, r.bottom}};
+        break;
+      }
+    }
+  }
+  std::unique_ptr<objects::ButtonObject> button =
+      objects::NewBitButton(plan.app, ObjectTypeCode::BitButton);
+  button->rect = kButton;
+  button->lists[static_cast<std::size_t>(formats::KeyPhase::Press)].push_back(
+      model::Task::GoToScreen(other));
+  (void)objects::RenderObjectPictures(*button, *plan.library, objects::ColoursOf(kProduct),
+                                      screen.background);
+  screen.InsertObjectIntoScreen(std::move(button));
+}
+
+model::Application MakeApplication(const orvek::test::TemporaryHome& home) {
+  Plan plan;
+  plan.app = model::NewApplication(kProduct, formats::Orientation::Horizontal,
+                                   {2026, 12, 28, 9, 0, 0}, "English (United States)");
+  plan.app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  plan.library.emplace(home.WorkingFolder(), objects::LibraryKindOf(kProduct));
+  (void)objects::CreateNewApplicationScreens(plan.app, *plan.library, {});
+  model::NetworkNode& own = *plan.app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0000", .size = 10, .registerPrefix = "D"}).id;
+  for (int n = 0; n < 10; ++n) {
+    char address[8];
+    std::snprintf(address, sizeof address, "D%04d", n);
+    plan.data[n] = plan.app.tags
+                       .InsertTagSorted(model::InitTagRecord(formats::DataKind::Register,
+                                                             formats::TagAccess::ReadWrite, address,
+                                                             0, address, 2, 0, own, "D", block),
+                                        plan.app.nodes)
+                       .id;
+  }
+  for (const std::uint16_t number : {1, 2}) {
+    model::Screen screen;
+    screen.number = number;
+    screen.name = "Screen " + std::to_string(number);
+    screen.background = number == 1 ? 0xC0C0C0 : 0x808080;
+    FillScreen(plan, plan.app.screens.InsertScreenSorted(std::move(screen)), number == 1 ? 2 : 1);
+  }
+  return std::move(plan.app);
+}
+
+/// A cheap fingerprint of the display.
+std::uint64_t Fingerprint(emulator::Board760& board) {
+  const emulator::LcdPicture picture = board.Lcd().Picture();
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const raster::Rgb rgb : picture.pixels) hash = (hash ^ rgb) * 1099511628211ull;
+  return hash;
+}
+
+class Panel {
+ public:
+  explicit Panel(const firmware::test::ApplicationImages& images) : elf_(images.panel.firmwareElf) {
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
+    board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel("760tx"),
+                                                  emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    const formats::FlashMap& flash = formats::kLargeFlashMap;
+    emulator::InstallImage(board_->Flash(), flash.firmware, images.panel.firmware);
+    emulator::InstallImage(board_->Flash(), flash.ladder, images.panel.ladder);
+    emulator::InstallImage(board_->Flash(), flash.application, images.application);
+    registers_ = build::test::SymbolAddress(elf_, "Sys_Reg_Arry").value_or(0);
+    board_->PowerUp();
+  }
+
+  bool Run(double milliseconds) {
+    const auto& stop =
+        board_->Run(emulator::Microseconds(static_cast<std::uint64_t>(milliseconds * 1000)));
+    if (stop) std::fprintf(stderr, "%s\n", stop->Describe().c_str());
+    return !stop;
+  }
+  std::uint16_t SystemRegister(unsigned n) const {
+    std::uint8_t bytes[2] = {};
+    (void)board_->Peek(registers_ + 2 * n, bytes);
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+  }
+  emulator::Board760& Board() { return *board_; }
+
+ private:
+  Path elf_;
+  std::uint32_t registers_ = 0;
+  std::unique_ptr<orvek::test::TemporaryFolder> state_;
+  std::unique_ptr<emulator::Board760> board_;
+  std::unique_ptr<emulator::BootLoader> loader_;
+};
+
+constexpr unsigned kScreenRegister = 5;
+constexpr unsigned kScanTimeRegister = 17;  // In 100-us ticks.
+
+/// Touches the button, then follows the display until it shows the new screen as it settles:
+/// from the pass that took the new number to the last pixel of the new screen, in ms.
+double ScreenChange(Panel& panel, std::uint16_t to) {
+  constexpr double kStep = 0.5;
+  emulator::TouchController& touch = *panel.Board().Touch();
+  touch.Touch({(kButton.left + kButton.right) / 2, (kButton.top + kButton.bottom) / 2});
+  double waited = 0;
+  while (panel.SystemRegister(kScreenRegister) != to && waited < 2000) {
+    if (!panel.Run(kStep)) return -1;
+    waited += kStep;
+  }
+  touch.Release();
+  const emulator::PanelTime start = panel.Board().Now();
+  // The display as it changes, step by step, until it has stood still for 300 ms.
+  std::uint64_t last = Fingerprint(panel.Board());
+  emulator::PanelTime lastChange = start;
+  while (panel.Board().Now() - lastChange < emulator::Milliseconds(300)) {
+    if (!panel.Run(kStep)) return -1;
+    const std::uint64_t now = Fingerprint(panel.Board());
+    if (now != last) {
+      last = now;
+      lastChange = panel.Board().Now();
+    }
+  }
+  return static_cast<double>(lastChange - start) / static_cast<double>(emulator::Milliseconds(1));
+}
+
+}  // namespace
+}  // namespace orvek::bench
+
+int main() {
+  using namespace orvek;
+  const orvek::test::TemporaryHome home;
+  const firmware::test::ApplicationImages images =
+      firmware::test::BuildApplicationImages(home, bench::MakeApplication(home));
+  bench::Panel panel(images);
+  if (!panel.Run(3000)) return 1;
+
+  double change = 0;
+  for (const std::uint16_t to : {2, 1, 2, 1}) {
+    const double ms = bench::ScreenChange(panel, to);
+    if (ms < 0) return 1;
+    change = std::max(change, ms);
+  }
+
+  // A second without change: the longest pass, and the display left as it was.
+  const std::uint64_t before = bench::Fingerprint(panel.Board());
+  unsigned longest = 0;
+  for (int sample = 0; sample < 100; ++sample) {
+    if (!panel.Run(10)) return 1;
+    longest = std::max<unsigned>(longest, panel.SystemRegister(bench::kScanTimeRegister));
+  }
+  if (bench::Fingerprint(panel.Board()) != before) {
+    std::fprintf(stderr, "the display changed while nothing did\n");
+    return 1;
+  }
+  bench::PrintFigure("panel.screen_change_ms", change, "ms");
+  bench::PrintFigure("panel.idle_pass_ms", longest / 10.0, "ms");
+}
