@@ -59,6 +59,8 @@ class ScreenEditor final : public QMainWindow {
   std::function<void()> onEdited = [] {};
   /// The parameter dialogs of the tasks whose dialogs the task lists do not have.
   tags::TaskParameters taskDialogs;
+  /// The grid dialog changed the touch cell's size (panel pixels).
+  std::function<void(int width, int height)> onTouchGridChanged = [](int, int) {};
   /// The editor has no screen left to show: the main window closes it.
   std::function<void()> onCloseRequested = [] {};
   std::function<void()> onControlsChanged = [] {};
@@ -116,6 +118,7 @@ class ScreenEditor final : public QMainWindow {
   QToolBar* screenTools_ = nullptr;
   QToolBar* editTools_ = nullptr;
   QToolBar* palette_ = nullptr;
+  QToolBar* projectTools_ = nullptr;
   QComboBox* fonts_ = nullptr;
   QComboBox* speeds_ = nullptr;
   QComboBox* languages_ = nullptr;

@@ -106,7 +106,7 @@ constexpr Command kCommands[] = {
     {1018, "Define", "Analog &Configuration...", "", A::WithProject, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
     // Shown while the screens are edited, which brings its tool window.
-    {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
+    {1010, "Define", "Hide &Project Tools...", "F12", A::WhileEditing, "", "", "Hide or show the project tools.", &M::RunEditorCommand, true},
 
     {129, "Screen", "&New...", "", A::WhileEditing, "", "New Screen", "Define a new screen.", &M::RunEditorCommand},
     {121, "Screen", "&Delete", "", A::WhileEditing, "", "Delete Screen", "Delete the screen.", &M::RunEditorCommand},
@@ -1117,6 +1117,12 @@ void MainWindow::OpenScreens() {
   editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->UsePanelFontsOf(installation_.WorkingFolder());
+  // The touch grid's cell is the project's, kept in its file.
+  editor_->Editing().State().grid.touchCellWidth = session_.Grid().width;
+  editor_->Editing().State().grid.touchCellHeight = session_.Grid().height;
+  editor_->onTouchGridChanged = [this](int width, int height) {
+    session_.Grid() = {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height)};
+  };
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
   editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
@@ -1124,6 +1130,8 @@ void MainWindow::OpenScreens() {
     QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
   };
   setCentralWidget(editor_);
+  // The editor's project tools stand in for the tool station.
+  if (auto* station = findChild<QToolBar*>("toolstation")) station->hide();
   ShowKeyStateIndicators(true);
   if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
   ShowStatus("No object is selected.");
@@ -1141,6 +1149,7 @@ void MainWindow::CloseScreenSession() {
   closing->hide();
   closing->setParent(nullptr);
   closing->deleteLater();
+  if (auto* station = findChild<QToolBar*>("toolstation")) station->show();
   cursor_->clear();
   ShowKeyStateIndicators(false);
   ShowStatus("");
