@@ -1006,6 +1006,11 @@ void MainWindow::Download() {
   if (!imageSize) return;
   // The unit's own firmware and ladder follow the image that was just written.
   if (!build::HasReadyMadeFirmware(app.productId)) {
+    // Images of an earlier build must not go with this project, whatever becomes of this build.
+    if (Status removed = build::RemoveUnitImages(app, installation_); !removed) {
+      prompts_.Report(removed);
+      return;
+    }
     std::vector<os::Notice> notices;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Status built;
@@ -1017,7 +1022,7 @@ void MainWindow::Download() {
     }
     QApplication::restoreOverrideCursor();
     for (const os::Notice& notice : notices) prompts_.Notify(notice);
-    // A failed build leaves no firmware to send: the firmware part then says so at its turn.
+    // A failed build leaves no firmware or ladder to send: those parts then say so at their turn.
     prompts_.Report(built);
   }
   ShowStatus("Downloading from Computer to unit");

@@ -47,6 +47,7 @@ class TransferSession {
   /// At the start of every transfer, so that an abort nobody reported cannot end the next one.
   void ClearAbort() { abort_ = false; }
 
+  /// A pause of the protocol; an abort ends it.
   void WaitMilliseconds(int milliseconds);
   Status WriteTransferBytes(ByteView bytes);
   Status WriteTransferBytes(std::uint8_t byte) { return WriteTransferBytes(ByteView(&byte, 1)); }

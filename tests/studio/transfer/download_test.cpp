@@ -158,6 +158,44 @@ TEST_F(DownloadTest, FailedLoggerEraseIsNotReportedAsSuccess) {
   EXPECT_EQ(view.Last(), RefusalText(status));
 }
 
+// Neither the pause between parts nor the logger erase holds an abort up, nor leaves it behind.
+TEST_F(DownloadTest, AbortBetweenPartsOrDuringTheLoggerEraseEndsSoonAndTheNextDownloadWorks) {
+  DownloadRequest request{.options = kApplicationPart | kFontsPart};
+  request.application =
+      PartImage{.kind = ImageKind::Application, .bytes = Counting(4), .panelLength = 4};
+  request.fonts = PartImage{.kind = ImageKind::Fonts, .bytes = Counting(4)};
+  request.eraseLogger = true;
+  const struct {
+    const char* name;
+    std::uint8_t after;  ///< The abort comes when the PC has sent this.
+    std::string text;
+  } cases[] = {
+      {"between parts", formats::kEndOfSession, "\nDownloading Aborted."},
+      {"logger erase", std::uint8_t(formats::PcLinkCommand::EraseLogger),
+       "No response for logger erasing start signal. Logger memory erasing failed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLink faultyLink(clock);
+    FakeDownloadPanel faulty(faultyLink);
+    TransferSession faultySession(faultyLink, clock, view);
+    std::optional<os::Duration> aborted;
+    faultyLink.onByte = [&, inner = faultyLink.onByte](std::uint8_t byte) {
+      inner(byte);
+      if (byte == c.after && !aborted) {
+        aborted = clock.Now();
+        faultySession.RequestAbort();
+      }
+    };
+    EXPECT_EQ(RefusalText(DownloadParts(faultySession, target, request)), c.text);
+    ASSERT_TRUE(aborted);
+    EXPECT_LT(clock.Now() - *aborted, std::chrono::milliseconds(1000));
+
+    FakeDownloadPanel mended(faultyLink);
+    EXPECT_TRUE(test::IsOk(DownloadParts(faultySession, target, request)));
+  }
+}
+
 TEST_F(DownloadTest, LoggerEraseAfterTheParts) {
   DownloadRequest request{.options = kFontsPart};
   request.fonts = PartImage{.kind = ImageKind::Fonts, .bytes = Counting(300)};
