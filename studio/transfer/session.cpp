@@ -45,6 +45,12 @@ std::optional<std::uint8_t> TransferSession::ReadTransferAnswer(int timeoutMs) {
   return got[0];
 }
 
+std::optional<std::uint8_t> TransferSession::ReadAnyAnswer(int timeoutMs) {
+  const auto answer = ReadTransferAnswer(timeoutMs);
+  if (answer) WaitMilliseconds(1000);
+  return answer;
+}
+
 std::optional<std::uint8_t> TransferSession::ReadHandshakeAnswer(std::uint8_t expected,
                                                                  int timeoutMs) {
   const os::Duration deadline = clock_.Now() + std::chrono::milliseconds(timeoutMs);

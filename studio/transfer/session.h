@@ -57,6 +57,9 @@ class TransferSession {
   Bytes ReadLogUploadAnswer(std::size_t count, int timeoutMs);
   /// One byte, or none within the time-out.
   std::optional<std::uint8_t> ReadTransferAnswer(int timeoutMs);
+  /// One byte taken whatever it is, or none within the time-out; once one came, the panel is given
+  /// a second before the next step.
+  std::optional<std::uint8_t> ReadAnyAnswer(int timeoutMs);
   /// The first byte from `expected` to `expected` + 3; other bytes are passed over.
   std::optional<std::uint8_t> ReadHandshakeAnswer(std::uint8_t expected, int timeoutMs);
 

@@ -84,6 +84,25 @@ TEST_F(DownloadTest, RevisionOneBootLoaderGetsTheOtherLadder) {
   EXPECT_EQ(panel.parts[1].image, *request.ladder->revision1);
 }
 
+// The panel is given a second after an answer that is taken whatever it is: the setup frame's,
+// and the echo of a firmware check byte of 0.
+TEST_F(DownloadTest, AnswersTakenAsTheyComeAreFollowedByAPause) {
+  panel.runningFirmware = false;
+  std::vector<os::Duration> sent;
+  link.onByte = [&, inner = link.onByte](std::uint8_t byte) {
+    sent.push_back(clock.Now());
+    inner(byte);
+  };
+  DownloadRequest request{.options = kFirmwarePart};
+  request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = {1, 2, 3}};
+  request.ladder = PartImage{.kind = ImageKind::Ladder, .bytes = {4}};
+  ASSERT_TRUE(test::IsOk(DownloadParts(session, target, request)));
+  // The command, the setup frame, the check byte, the data frame.
+  ASSERT_GT(sent.size(), 22u);
+  EXPECT_GE(sent[21] - sent[20], std::chrono::milliseconds(1000 + 100)) << "after the setup";
+  EXPECT_GE(sent[22] - sent[21], std::chrono::milliseconds(1000)) << "after the echo";
+}
+
 TEST_F(DownloadTest, EveryFaultEndsWithItsTextAndTheNextDownloadWorks) {
   struct Case {
     const char* name;
