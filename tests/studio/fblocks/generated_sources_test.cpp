@@ -232,6 +232,14 @@ TEST(GenerateProductInfoSource, CompilesForEachKindOfUnit) {
   EXPECT_FALSE(Has(panelSource, "get_ptr();"));
   const std::string unitSource = GenerateProductInfoSource(unit, false);
   EXPECT_TRUE(Has(unitSource, "\tMsg_Cnt1=2;\n\tDriver1[0]=\"A\";\n\tDriver1[1]=\"B\";\n"));
+  // A count in the messages file above the texts it gives names only the texts written.
+  for (const int count : {9, 40}) {
+    ProductInfoInputs overcounted = unit;
+    overcounted.drivers[0]->count = count;
+    EXPECT_TRUE(Has(GenerateProductInfoSource(overcounted, false),
+                    "\tMsg_Cnt1=2;\n\tDriver1[0]=\"A\";\n\tDriver1[1]=\"B\";\n\t"))
+        << count;
+  }
   EXPECT_TRUE(Has(unitSource, "#define NO_IP_CHANNEL 6\n"));
   EXPECT_TRUE(Has(unitSource, "\tget_ptr();\n"));
   const std::string simulated = GenerateProductInfoSource(unit, true);
