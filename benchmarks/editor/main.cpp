@@ -109,7 +109,8 @@ double PlaceMs() {
   const double seconds = bench::MedianSeconds(15, [&] {
     (void)editing.ChooseTool(editing::tool::kRectangle);
     const int x = 20 + placed * 7 % 700;
-    if (editing.Place({.tool = editing::tool::kRectangle, .rect = {x, 500, x + 20, 520}})) {
+    if (editing.PlaceObjectAtClick(
+            {.tool = editing::tool::kRectangle, .rect = {x, 500, x + 20, 520}})) {
       ++placed;
     }
   });

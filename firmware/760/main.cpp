@@ -177,6 +177,7 @@ void StartRunning() {
   MemInitialization();
   ClearScreen();
   PRODUCT_NAME();
+  DisplayPowerUpMsg760();
   SSP_Init();
   ExInt_Enable(1u << gpio::kPenPin, 0, 0);
   StartPlcCommunication();

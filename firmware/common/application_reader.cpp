@@ -30,8 +30,8 @@ formats::RecordRun<formats::NodeRecord> Nodes() {
 formats::RecordRun<formats::BlockGroup> GlobalBlockList() {
   return RunOf<formats::RecordRun<formats::BlockGroup>>(Section::BlockList);
 }
-formats::TaskRun PowerOnTasks() { return RunOf<formats::TaskRun>(Section::PowerOnTasks); }
-formats::TaskRun GlobalTasks() { return RunOf<formats::TaskRun>(Section::GlobalTasks); }
+formats::TaskRun ReadPowerOnTask() { return RunOf<formats::TaskRun>(Section::PowerOnTasks); }
+formats::TaskRun ReadGlobleTask() { return RunOf<formats::TaskRun>(Section::GlobalTasks); }
 formats::RecordRun<formats::KeyRecord> GlobalKeys() {
   return RunOf<formats::RecordRun<formats::KeyRecord>>(Section::GlobalKeys);
 }

@@ -21,8 +21,8 @@ std::uint16_t ReadScrSvrTime();
 formats::RecordRun<formats::NodeRecord> Nodes();
 /// The blocks that every screen polls.
 formats::RecordRun<formats::BlockGroup> GlobalBlockList();
-formats::TaskRun PowerOnTasks();
-formats::TaskRun GlobalTasks();
+formats::TaskRun ReadPowerOnTask();
+formats::TaskRun ReadGlobleTask();
 formats::RecordRun<formats::KeyRecord> GlobalKeys();
 formats::RecordRun<formats::ScreenRecord> Screens();
 

@@ -227,10 +227,13 @@ void StepValue(int direction) {
   }
 }
 
+unsigned TextPosition() { return dataEntry.scroll + dataEntry.cursorLoc - 1; }
+
 void StepDigit(int direction) {
   DataEntryState& e = dataEntry;
   if (IsAsciiType()) {
-    char& c = e.text[e.scroll + e.cursorLoc - 1];
+    if (TextPosition() >= e.textLength) return;
+    char& c = e.text[TextPosition()];
     c = static_cast<char>(c + direction);
     if (c < ' ') c = '~';
     if (c > '~') c = ' ';
@@ -252,8 +255,6 @@ void MoveCursor(int direction) {
 }
 
 // ASCII keys.
-
-unsigned TextPosition() { return dataEntry.scroll + dataEntry.cursorLoc - 1; }
 
 /// The cursor after a character was typed or inserted: it advances, or the text scrolls under it.
 void AdvanceCursor(bool inserting) {
@@ -628,6 +629,17 @@ bool IsAsciiOnly(KeyFunction function) {
 
 bool DataEntryOpen() { return dataEntry.object != nullptr; }
 
+void TakeKeypadStyle(const formats::ScreenRecord& screen) {
+  unsigned left = screen.ObjectCount();
+  for (const ObjectRecord& object : screen.Objects()) {
+    if (left-- == 0) break;
+    if (object.kind != ObjectTypeCode::TextKeypad) continue;
+    dataEntry.numericKeypadStyle = object.Part<formats::KeypadPart>().style ==
+                                   static_cast<std::uint8_t>(formats::TextKeypadStyle::Numeric);
+    return;
+  }
+}
+
 bool UsesPopup(const ObjectRecord& object) {
   if (object.kind == ObjectTypeCode::CoilEntry) {
     return (object.options & ObjectRecord::kCoilEntryUsesPopup) != 0;
@@ -638,10 +650,8 @@ bool UsesPopup(const ObjectRecord& object) {
 
 void StartDataEntry(const ObjectRecord& object, bool inPopup, bool byTouch) {
   if (!IsEntryKind(object.kind)) return;
-  const bool ascii = dataEntry.numericKeypadStyle;
   dataEntry = {};
   DataEntryState& e = dataEntry;
-  e.numericKeypadStyle = ascii;
   e.object = &object;
   e.inPopup = inPopup;
   e.byTouch = byTouch;
@@ -673,14 +683,12 @@ void StartDataEntry(const ObjectRecord& object, bool inPopup, bool byTouch) {
   LoadNumber(part);
 }
 
-void CloseDataEntry() {
-  const bool style = dataEntry.numericKeypadStyle;
-  dataEntry = {};
-  dataEntry.numericKeypadStyle = style;
-}
+void CloseDataEntry() { dataEntry = {}; }
 
 const ObjectRecord* EntryAt(std::uint32_t point) {
-  const formats::ScreenRecord* screen = screenState.screen;
+  // An open popup's own entries lie over the screen's.
+  const formats::ScreenRecord* screen =
+      Checkkeyinpopup(point) ? popupState.record : screenState.screen;
   if (screen == nullptr) return nullptr;
   const auto x = static_cast<int>(point >> 16);
   const auto y = static_cast<int>(point & 0xFFFF);

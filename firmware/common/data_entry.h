@@ -11,6 +11,7 @@
 
 #include "firmware/common/register_format.h"
 #include "formats/object_record.h"
+#include "formats/screen_record.h"
 #include "formats/task_codes.h"
 
 namespace orvek::firmware {
@@ -70,6 +71,9 @@ bool DataEntryOpen();
 
 /// Opens the entry of a record: loads its tag's value as the starting value.
 void StartDataEntry(const formats::ObjectRecord& object, bool inPopup, bool byTouch);
+/// Takes the layout of the ASCII keypad that a screen or popup holds for the open entry.
+void TakeKeypadStyle(const formats::ScreenRecord& screen);
+
 /// Closes the entry without writing, and redraws it as it rests.
 void CloseDataEntry();
 

@@ -4,6 +4,7 @@
 #include "firmware/common/beeps.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/screen_engine.h"
+#include "firmware/common/screen_saver.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/touch.h"
@@ -164,23 +165,31 @@ void KeyTask() {
   keyState.whilePressedTask = true;
   const formats::KeyLists* found =
       newKey != kNoKey && keypad.pressDun == 0 ? FindKeypadKey(newKey) : nullptr;
+  const bool wakeUp = ScrSvrAck != 0;
   if (keypad.pressDun == 0) {
     if (found == nullptr) {
       if (newKey != kNoKey && newKey != 0xFF00FF) InValKey = 1;
+      ScrSvrAck = 0;
       DropKey();
       return;
     }
-    ValKey = 1;
     keypad.lists = found;
-    RunList(found, KeyPhase::Press);
+    if (!wakeUp) {
+      ValKey = 1;
+      RunList(found, KeyPhase::Press);
+    }
     keypad.pressDun = kPressed;
   }
   if (nextKey == kNoKey && newKey != kNoKey) {
-    RunList(keypad.lists, KeyPhase::Pressed, true);
+    if (!wakeUp) RunList(keypad.lists, KeyPhase::Pressed, true);
     keyState.whilePressedTask = false;
     return;
   }
-  RunList(keypad.lists, KeyPhase::Release);
+  if (wakeUp) {
+    ScrSvrAck = 0;
+  } else {
+    RunList(keypad.lists, KeyPhase::Release);
+  }
   DropKey();
   keypad = {};
 }
@@ -214,21 +223,30 @@ void KeyTaskIntrBased() {
   }
   if (!found && keyState.pressDun == 0) {
     if (keyState.newKey != 0 && keyState.newKey != kLifted) InValKey = 1;
+    ScrSvrAck = 0;
     Drop(1);
     return;
   }
+  // The touch that woke the darkened screen runs none of its tasks.
+  const bool wakeUp = ScrSvrAck != 0;
   if (keyState.pressDun == 0) {
-    ValKey = 1;
-    RunList(keyState.lists, KeyPhase::Press);
+    if (!wakeUp) {
+      ValKey = 1;
+      RunList(keyState.lists, KeyPhase::Press);
+    }
     keyState.pressDun = kPressed;
   }
   if (keyState.nextKey == kLifted && keyState.newKey != 0) {
-    RunList(keyState.lists, KeyPhase::Release);
+    if (wakeUp) {
+      ScrSvrAck = 0;
+    } else {
+      RunList(keyState.lists, KeyPhase::Release);
+    }
     Drop(2);
     ForgetKey();
     return;
   }
-  RunList(keyState.lists, KeyPhase::Pressed, true);
+  if (!wakeUp) RunList(keyState.lists, KeyPhase::Pressed, true);
   keyState.whilePressedTask = false;
 }
 

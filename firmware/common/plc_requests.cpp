@@ -62,6 +62,8 @@ std::uint16_t OnLine(int port, std::uint16_t word) {
 /// Waits while the entry is busy, keeping the PC link alive. False when the node went away or
 /// the port did not finish in time.
 bool AwaitFree(PlcPort& engine, std::uint16_t node) {
+  // A serial port's nodes have 8-bit addresses.
+  if (node > 0xFF) return false;
   const std::uint32_t start = board::TenMilliseconds();
   while (engine.command.pending != 0) {
     if (!NodeIsAttached(engine, static_cast<std::uint8_t>(node))) return false;

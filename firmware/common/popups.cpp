@@ -26,10 +26,10 @@ raster::Rect RectOf(const formats::StoredRect& rect) {
 
 }  // namespace
 
-void LoadPopupScreen(std::uint16_t number, bool forEntry) {
-  if (popupState.open) return;
+bool LoadPopupScreen(std::uint16_t number, bool forEntry) {
+  if (popupState.open) return false;
   const formats::ScreenRecord* record = FindScreen(number);
-  if (record == nullptr) return;
+  if (record == nullptr) return false;
   PopupState& popup = popupState;
   popup = {};
   popup.open = true;
@@ -42,6 +42,7 @@ void LoadPopupScreen(std::uint16_t number, bool forEntry) {
   BeforeShowingTask(number);
   // The before-showing list runs with the popup as its screen; the screen stays the current one.
   screenState.screen = shown;
+  return true;
 }
 
 void RemovePopupScreen() {

@@ -26,8 +26,8 @@ struct PopupState {
 extern PopupState popupState;
 
 /// Opens a popup screen when none is open: runs its before-showing tasks and draws it on the next
-/// pass. `forEntry` marks it as the keypad of the open data entry.
-void LoadPopupScreen(std::uint16_t number, bool forEntry);
+/// pass. `forEntry` marks it as the keypad of the open data entry. False when none was opened.
+bool LoadPopupScreen(std::uint16_t number, bool forEntry);
 
 /// Runs the open popup's after-hiding tasks and closes it.
 void RemovePopupScreen();

@@ -49,6 +49,11 @@ void ForgetDrawnObjects() {
 /// The screen's own objects draw around an open popup.
 raster::Canvas MainCanvas() {
   const raster::Canvas screen = board::Screen();
+  // A screen that is only printed keeps its texts for the print and leaves the display alone.
+  const formats::PrintMode mode = screenState.printType;
+  if (mode == formats::PrintMode::PrintOnly || mode == formats::PrintMode::Other) {
+    return screen.Within({0, 0, -1, -1});
+  }
   return popupState.open ? screen.Around(popupState.area) : screen;
 }
 
@@ -58,6 +63,17 @@ unsigned ShowObjects(const formats::ScreenRecord& screen, unsigned first) {
   const RenderTarget target{MainCanvas(), state.background};
   if (first >= kRememberedObjects) return show_screenobj(screen, {}, target);
   return show_screenobj(screen, std::span(state.drawn).subspan(first), target);
+}
+
+/// The screen's objects and then its associated screen's.
+unsigned ShowScreenObjects(const formats::ScreenRecord& screen) {
+  unsigned wrote = ShowObjects(screen, 0);
+  for (const formats::Le16 number : screen.AssociatedScreens()) {
+    if (const formats::ScreenRecord* associated = FindScreen(number)) {
+      wrote += ShowObjects(*associated, screen.ObjectCount());
+    }
+  }
+  return wrote;
 }
 
 /// What lay under a popup that closed is drawn again.
@@ -109,6 +125,50 @@ void PublishPlcPresence() {
   }
 }
 
+/// Where objects wrote pixels in this pass. An object that overlaps such an area draws again, so
+/// that what lies above stays above; one that was erased is drawn over again by those below it.
+class RedrawAreas {
+ public:
+  void Clear() {
+    count_ = 0;
+    all_ = false;
+  }
+  void Add(const formats::StoredRect& area) {
+    if (count_ < kMost) {
+      areas_[count_++] = area;
+    } else {
+      all_ = true;
+    }
+  }
+  bool Overlaps(const formats::StoredRect& area) const {
+    if (all_) return true;
+    for (unsigned i = 0; i < count_; ++i) {
+      const formats::StoredRect& other = areas_[i];
+      if (other.left <= area.right && area.left <= other.right && other.top <= area.bottom &&
+          area.top <= other.bottom) {
+        return true;
+      }
+    }
+    return false;
+  }
+  bool Empty() const { return count_ == 0 && !all_; }
+
+ private:
+  // Kept small: past this many areas in one pass every object counts as overlapped.
+  static constexpr unsigned kMost = 32;
+  formats::StoredRect areas_[kMost];
+  unsigned count_ = 0;
+  bool all_ = false;
+};
+RedrawAreas written;
+RedrawAreas erased;
+
+/// Alarm windows keep their scroll position: they are not drawn afresh for their neighbours.
+bool RedrawnForNeighbours(const formats::ObjectRecord& object) {
+  return object.kind != formats::ObjectTypeCode::AlarmWindow &&
+         object.kind != formats::ObjectTypeCode::HistoryAlarmWindow;
+}
+
 }  // namespace
 
 unsigned show_screenobj(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,
@@ -127,7 +187,14 @@ unsigned show_screenobj(const formats::ScreenRecord& screen, std::span<DrawnObje
     state.flash = evaluated.flash;
     DrawnObject scratch;
     DrawnObject& last = index < drawn.size() ? drawn[index] : scratch;
-    if (RenderObject(evaluated, last, target)) ++wrote;
+    const formats::StoredRect area = object.rect;
+    const bool wasShown = last.drawn && !last.blank;
+    if (wasShown && RedrawnForNeighbours(object) && written.Overlaps(area)) last.drawn = false;
+    if (RenderObject(evaluated, last, target)) {
+      ++wrote;
+      written.Add(area);
+      if (wasShown && last.blank) erased.Add(area);
+    }
     ++index;
   }
   return wrote;
@@ -167,11 +234,14 @@ unsigned show_screen() {
   if (state.lastScreen != CurrentScreen()) state.passverify = false;
 
   RedrawUnderPopup();
-  unsigned wrote = ShowObjects(*state.screen, 0);
-  for (const formats::Le16 number : state.screen->AssociatedScreens()) {
-    if (const formats::ScreenRecord* associated = FindScreen(number)) {
-      wrote += ShowObjects(*associated, state.screen->ObjectCount());
-    }
+  written.Clear();
+  erased.Clear();
+  unsigned wrote = ShowScreenObjects(*state.screen);
+  if (!erased.Empty()) {
+    // What lay under an object that was erased is drawn again.
+    written = erased;
+    erased.Clear();
+    wrote += ShowScreenObjects(*state.screen);
   }
   wrote += ShowPopup();
   state.updateScr = false;

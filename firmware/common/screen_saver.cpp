@@ -7,6 +7,7 @@ namespace orvek::firmware {
 
 volatile std::uint16_t ScrSvrDelay = 0;
 volatile std::uint8_t ScreenSaver = 0;
+volatile std::uint8_t ScrSvrAck = 0;
 std::uint8_t EnableScrSvrPass = 0;
 std::uint8_t ScrZeroLoaded = 0;
 
@@ -51,6 +52,7 @@ void UpdateScrSvrSysReg() {
 }
 
 void UpdateScrSvrInfo() {
+  if (backlightOff) ScrSvrAck = 1;
   enabled = SystemCoil(kEnableCoil);
   ScrSvrDelay = lastTime;
   ScreenSaver = 0;

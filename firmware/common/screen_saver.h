@@ -8,6 +8,8 @@ namespace orvek::firmware {
 /// Seconds left; the tick counts it down and raises `ScreenSaver` at 0.
 extern volatile std::uint16_t ScrSvrDelay;
 extern volatile std::uint8_t ScreenSaver;
+/// 1 from a key or touch that woke the darkened screen until it is let go: it runs no tasks.
+extern volatile std::uint8_t ScrSvrAck;
 /// The saver's password is enabled, as the application's settings say.
 extern std::uint8_t EnableScrSvrPass;
 /// 1 when the saver's end led to the password screen from a screen other than 0, for the screen

@@ -5,6 +5,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_comm.h"
 #include "firmware/common/variant.h"
 
 namespace orvek::firmware {
@@ -123,7 +124,38 @@ void ShowPort(const PortStart& start, int port) {
   ClearScreen();
 }
 
+/// Each power-up line stays this long, in 10-ms steps.
+constexpr std::uint32_t kPowerUpLine = 100;
+
+void WaitServingPcLink(std::uint32_t steps) {
+  const std::uint32_t start = board::TenMilliseconds();
+  while (board::TenMilliseconds() - start < steps) {
+    board::ToggleWdi();
+    IbmCommunication();
+    pclink::IbmComm();
+    board::Idle();
+  }
+}
+
+/// A power-up line where the product code places it; nothing for a line that it left unset.
+void ShowPowerUpLine(int entry, unsigned char row, unsigned char column, unsigned char font) {
+  const char* text = MSG[entry];
+  if (text == nullptr) return;
+  ShowText({column, row, formats::FontSizeOf(font)}, text);
+}
+
 }  // namespace
+
+void DisplayPowerUpMsg760() {
+  ShowPowerUpLine(0, ROW_UNIT, COL_UNIT, FONT_UNIT);
+  ShowPowerUpLine(1, ROW_BY, COL_BY, FONT_BY);
+  ShowPowerUpLine(2, ROW_COM, COL_COM, FONT_COMP);
+  WaitServingPcLink(kPowerUpLine);
+  ClearScreen();
+  InitMsg();
+  ShowText({1, 2, FontSize::Font5x7}, MSG[static_cast<int>(Message::FirmwareVersion)]);
+  WaitServingPcLink(kPowerUpLine);
+}
 
 NumberCursor::Step NumberCursor::Advance() {
   Step step{.at = at_, .drawn = screen_.width - at_.x > cell_.width, .clears = clearNext_};

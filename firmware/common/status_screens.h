@@ -19,6 +19,11 @@ struct PortStart {
   std::uint8_t plcId = 0;
 };
 
+/// The power-up message: the three lines that the build's product code sets, each where and in the
+/// font that it says, for a second; then the firmware's version for another second. The PC link
+/// is served meanwhile.
+void DisplayPowerUpMsg760();
+
 /// "Establishing PLC Communication" while any port starts as master.
 void DispCheckPLCMsg(std::span<const PortStart> ports);
 /// Port by port, the driver's lines and the nodes that answered and did not; with a pause after

@@ -394,12 +394,16 @@ void GoToPopup(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::PopupTask>(entry);
   if (task == nullptr) return;
   if (const formats::ObjectRecord* object = EntryAt(keyState.newKey)) {
-    const bool popup = UsesPopup(*object) && !popupState.open;
+    // An entry whose keypad popup cannot be opened takes its keys where it stands.
+    const bool popup =
+        UsesPopup(*object) && !popupState.open && LoadPopupScreen(task->screen, true);
     StartDataEntry(*object, popup, true);
-    if (popup) LoadPopupScreen(task->screen, true);
+    // The keys are those of the popup, or of the screen's own keypad.
+    const formats::ScreenRecord* keys = popup ? popupState.record : screenState.screen;
+    if (keys != nullptr) TakeKeypadStyle(*keys);
     return;
   }
-  LoadPopupScreen(task->screen, false);
+  (void)LoadPopupScreen(task->screen, false);
 }
 
 struct Handler {

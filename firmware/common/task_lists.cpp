@@ -55,13 +55,13 @@ void PowerOnTask() {
   LoadPortFormats();
   ResetClockCopy();
   taskState.powerOnRunning = true;
-  RunAll(PowerOnTasks(), ApplicationHeader().common.powerOnTaskCount);
+  RunAll(ReadPowerOnTask(), ApplicationHeader().common.powerOnTaskCount);
   taskState.powerOnRunning = false;
 }
 
 void GlobleTask() {
   taskState.inGlobalList = true;
-  ForEntries(GlobalTasks(), ApplicationHeader().common.globalTaskCount,
+  ForEntries(ReadGlobleTask(), ApplicationHeader().common.globalTaskCount,
              [](const formats::TaskEntry& entry) {
                if (taskState.ignoreGlobalTask) {
                  taskState.ignoreGlobalTask = false;

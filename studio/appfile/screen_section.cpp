@@ -98,7 +98,7 @@ class ScreenWriter {
         for (const model::KeyTaskLists& key : screen_.keys) {
           WriteKeyRecord(context_, key, &screen_, keys);
         }
-        keypadCount = static_cast<int>(screen_.keys.size());
+        keypadCount = screen_.CountLocalKeys();
         keypadLength = keys.Size() - before;
         keyCount += keypadCount;
       }
@@ -106,7 +106,7 @@ class ScreenWriter {
       for (const model::KeyTaskLists& key : screen_.keys) {
         WriteKeyRecord(context_, key, &screen_, keys);
       }
-      keyCount = static_cast<int>(screen_.keys.size());
+      keyCount = screen_.CountLocalKeys();
       if (HasTouchAndKeys(generation.id)) {
         // The keypad-only member of the family counts its local keys here too.
         keypadCount = keyCount;

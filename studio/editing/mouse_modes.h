@@ -120,6 +120,10 @@ class PlaceGesture final : public Gesture {
   ScreenObject* placed_ = nullptr;
 };
 
+/// The corners of a gesture in panel pixels, as they come: the start gives left and top, the end
+/// right and bottom.
+Rect ConvertCornersToPanelPixels(const Zoom& zoom, Point start, Point end);
+
 /// The gesture that a press starts in select mode: a handle sizes, a selected or chosen object
 /// moves, empty space starts a band.
 std::unique_ptr<Gesture> StartSelectGesture(ScreenEditing& editing, const Pointer& pointer);

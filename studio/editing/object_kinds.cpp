@@ -41,6 +41,9 @@ constexpr ToolInfo kTools[] = {
     {tool::kThumbWheel, "ThumbWheel", "Click on the Screen where to display Knob.", K::TouchObject36, 2},
     {tool::kRadioButton, "Radio Button", "Click on the Screen where to display Bit button.", K::TouchObject33, -1},
     {tool::kScale, "Scale", "Click on the Screen where to display Scale.", K::TouchObject34, -1},
+    {tool::kPieChart, "Pie-chart", "Click on the Screen where to display Pie-chart.", K::Rectangle, -1, "Piechart"},
+    {tool::kMotor, "Motor", "Click on the Screen where to display Motor.", K::Rectangle, -1, "Motor"},
+    {tool::kXyGraph, "XY Graph", "", K::Rectangle, -1, "Not available in this version."},
 };
 
 struct KindName {

@@ -62,6 +62,8 @@ struct ToolInfo {
   ObjectTypeCode kind = ObjectTypeCode::Rectangle;
   /// The palette's property set: 1 text-type, 2 graphic, 0 none, -1 leaves it as it is.
   int group = -1;
+  /// What placing answers for a tool that makes no object; empty for the others.
+  std::string_view answer;
 };
 
 /// Every object tool; none for another code.

@@ -41,6 +41,11 @@ raster::Size ClickSize(const EditorState& state, int code) {
 
 }  // namespace
 
+Rect ConvertCornersToPanelPixels(const Zoom& zoom, Point start, Point end) {
+  return {zoom.WindowToPanelPixels(start.x), zoom.WindowToPanelPixels(start.y),
+          zoom.WindowToPanelPixels(end.x), zoom.WindowToPanelPixels(end.y)};
+}
+
 PlaceGesture::PlaceGesture(ScreenEditing& editing, Point press)
     : editing_(editing),
       tool_(editing.State().tool),
@@ -91,8 +96,9 @@ void PlaceGesture::Release(const Pointer& pointer) {
   Move(pointer);
   const EditorState& state = editing_.State();
   const Zoom& zoom = state.zoom;
-  const Point from{zoom.WindowToPanelPixels(start_.x), zoom.WindowToPanelPixels(start_.y)};
-  const Point to{zoom.WindowToPanelPixels(corner_.x), zoom.WindowToPanelPixels(corner_.y)};
+  const Rect corners = ConvertCornersToPanelPixels(zoom, start_, corner_);
+  const Point from = corners.TopLeft();
+  const Point to{corners.right, corners.bottom};
   PlacementRequest request{.tool = tool_, .rect = Rect::Between(from, to)};
   if (IsShapeTool(tool_) && (std::abs(corner_.x - start_.x) < zoom.Step() ||
                              std::abs(corner_.y - start_.y) < zoom.Step())) {
@@ -123,7 +129,7 @@ void PlaceGesture::Release(const Pointer& pointer) {
     const CellSize cell = PanelCell(state, state.style.font);
     request.rect = Rect::At(from, {cell.width, cell.height});
   }
-  Result<ScreenObject*> placed = editing_.Place(std::move(request));
+  Result<ScreenObject*> placed = editing_.PlaceObjectAtClick(std::move(request));
   if (!placed) {
     if (!placed.Why().text.empty()) refused_ = placed.Why();
     return;

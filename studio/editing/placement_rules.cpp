@@ -201,6 +201,7 @@ Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Applicat
     std::snprintf(text, sizeof text, "%d : is Invalid Object.", request.tool);
     return Refusal{text, "Error"};
   }
+  if (!info->answer.empty()) return Refusal{std::string(info->answer)};
   std::unique_ptr<objects::PanelObject> object = objects::MakeObject(info->kind);
   if (!object) return Refusal{"Not available in this version."};
   object->rect = request.rect;

@@ -58,8 +58,13 @@ class Placer {
   virtual Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app,
                                                       const Screen& screen,
                                                       const PlacementRequest& request) = 0;
-  /// Opens the settings of a placed object; false when nothing changed.
-  virtual bool Edit(model::Application&, Screen&, ScreenObject&) { return false; }
+  /// What editing a placed object's settings did: changed it in place, or made an object of
+  /// another kind to take its place. The placer never removes the object itself.
+  struct Edited {
+    bool changed = false;
+    std::unique_ptr<ScreenObject> replacement;
+  };
+  virtual Edited Edit(model::Application&, Screen&, ScreenObject&) { return {}; }
 };
 
 /// Makes every built-in kind with its defaults and the request's style, asking nothing.

@@ -27,7 +27,6 @@ const Screen& ScreenEditing::CurrentScreen() const { return *app_.screens.Find(s
 void ScreenEditing::OpenScreen(model::ScreenId screen) {
   if (app_.screens.Find(screen) == nullptr) return;
   selection_.Clear();
-  previousCount_ = 0;
   state_.screen = screen;
   state_.tool = tool::kNone;
   state_.selector = true;
@@ -45,24 +44,18 @@ bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenO
   return true;
 }
 
-std::vector<ScreenObject*> ScreenEditing::SelectedWithGroups() const {
-  return selection_.Objects();
-}
-
 void ScreenEditing::SelectAll() {
   const std::vector<ScreenObject*> before = selection_.Objects();
   selection_.Clear();
   for (const auto& object : CurrentScreen().objects)
     selection_.SelectCurrentObject(CurrentScreen(), *object);
   if (selection_.Objects() != before) History().RecordSelection(before);
-  previousCount_ = selection_.Count();
   FollowSelection();
 }
 
 void ScreenEditing::ClearSelection(bool record) {
   if (record && !selection_.Empty()) History().RecordSelection(selection_.Objects());
   selection_.Clear();
-  previousCount_ = 0;
 }
 
 void ScreenEditing::ClickObject(ScreenObject& object, bool control) {
@@ -93,7 +86,6 @@ void ScreenEditing::SelectionChangedFrom(const std::vector<ScreenObject*>& befor
   if (selection_.Objects() != before && !CurrentScreen().objects.empty()) {
     History().RecordSelection(before);
   }
-  previousCount_ = selection_.Count();
   FollowSelection();
 }
 
@@ -104,7 +96,15 @@ bool ScreenEditing::EditSelected() {
   // Opening the settings counts as an edit, whatever the dialog then does.
   Edited();
   const ObjectState before = CaptureState(object);
-  if (!placer_->Edit(app_, CurrentScreen(), object)) return false;
+  Placer::Edited edited = placer_->Edit(app_, CurrentScreen(), object);
+  if (edited.replacement) {
+    // The old object goes as a deletion, the new one comes as a placing: both undo.
+    History().RecordDeletion(CurrentScreen(), {&object});
+    selection_.Clear();
+    Adopt(std::move(edited.replacement), true);
+    return true;
+  }
+  if (!edited.changed) return false;
   if (!(CaptureState(object) == before)) {
     const ObjectState after = CaptureState(object);
     ApplyState(object, before);
@@ -168,7 +168,7 @@ Status ScreenEditing::FitFixedObject(Rect& panel, std::string_view kindName) {
   return Refusal{text};
 }
 
-Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
+Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request) {
   Screen& screen = CurrentScreen();
   const auto refuse = [&](Status status) -> Result<ScreenObject*> {
     state_.tool = tool::kNone;
@@ -179,6 +179,10 @@ Result<ScreenObject*> ScreenEditing::Place(PlacementRequest request) {
   if (Status limits = CheckToolLimits(state_, screen, request.tool); !limits) return refuse(limits);
   if (Status limit = CheckObjectLimit(state_, screen); !limit) return refuse(limit);
   if (Status popup = CheckPopupArea(screen, request.rect.TopLeft()); !popup) return popup.Why();
+  if (request.tool == tool::kDataEntry &&
+      app_.screens.FindScreenAssociatedWith(screen.number) != nullptr) {
+    return Refusal{"Data entry object is not allowed on associated screen."};
+  }
   request.rect.left = std::max(request.rect.left, 0);
   request.rect.top = std::max(request.rect.top, 0);
   const ToolInfo* info = FindTool(request.tool);
@@ -202,7 +206,6 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(object));
   selection_.Clear();
   selection_.SelectCurrentObject(CurrentScreen(), placed);
-  previousCount_ = 1;
   if (record) {
     RecordUndoOrConfirm(UndoKind::Created, {&placed});
   } else {
@@ -211,7 +214,8 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   return placed;
 }
 
-void ScreenEditing::FinishText(ScreenObject* typed, bool created) {
+void ScreenEditing::FinishText(ScreenObject* typed, bool created,
+                               const std::optional<ObjectState>& before) {
   if (typed == nullptr) return;
   auto* text = dynamic_cast<objects::TextObject*>(typed);
   if (text != nullptr && text->text.empty()) {
@@ -220,11 +224,13 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created) {
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
     RecordUndoOrConfirm(UndoKind::Created, {typed});
-  } else {
-    Edited();
+  } else if (before && !(CaptureState(*typed) == *before)) {
+    const ObjectState after = CaptureState(*typed);
+    ApplyState(*typed, *before);
+    RecordUndoOrConfirm(UndoKind::TextChanged, {typed});
+    ApplyState(*typed, after);
   }
   selection_.Clear();
-  previousCount_ = 0;
   state_.tool = tool::kNone;
   state_.selector = true;
 }
@@ -251,7 +257,6 @@ bool ScreenEditing::DeleteSelection() {
   }
   History().RecordDeletion(CurrentScreen(), doomed);
   selection_.Clear();
-  previousCount_ = 0;
   state_.tool = tool::kNone;
   // The deletion is an edit like any other: closing must ask to save it.
   Edited();
@@ -367,7 +372,6 @@ bool ScreenEditing::UndoOrRedo(int which) {
                                   : History().Redo(CurrentScreen(), chosen, canReturn);
   if (!applied) return false;
   selection_.Set(std::move(chosen));
-  previousCount_ = selection_.Count();
   Edited();
   return true;
 }
@@ -380,7 +384,6 @@ void ScreenEditing::InitializeScreen() {
   History().Clear();
   screen.objects.clear();
   selection_.Clear();
-  previousCount_ = 0;
   state_.tool = tool::kNone;
   state_.selector = true;
   Edited();

@@ -89,7 +89,7 @@ class ScreenEditing {
   /// when the user agrees; refused when it then starts off the screen.
   Status FitFixedObject(Rect& panel, std::string_view kindName);
   /// Makes, inserts and selects an object for the current tool at a panel rectangle.
-  Result<ScreenObject*> Place(PlacementRequest request);
+  Result<ScreenObject*> PlaceObjectAtClick(PlacementRequest request);
   /// Inserts an object that the caller made, as a created step.
   ScreenObject& Adopt(std::unique_ptr<ScreenObject> object, bool record);
 
@@ -136,13 +136,13 @@ class ScreenEditing {
   /// button in the top right corner, and gives it a close button where it has none.
   void FitPopupObjects();
 
-  /// Ends in-place text: an empty text goes, a typed one becomes a created step.
-  void FinishText(ScreenObject* typed, bool created);
+  /// Ends in-place text: an empty text goes, a new one becomes a created step, and a placed one
+  /// typed into again a step back to `before`.
+  void FinishText(ScreenObject* typed, bool created, const std::optional<ObjectState>& before = {});
 
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
   void Edited() { onEdited(); }
-  std::vector<ScreenObject*> SelectedWithGroups() const;
   void Space(bool across);
   bool ChangeLayer(int direction);
   bool MakeSame(bool width, bool height);
@@ -158,7 +158,6 @@ class ScreenEditing {
   Selection selection_;
   std::map<model::ScreenId, UndoHistory> histories_;
   Screen clipboard_;
-  int previousCount_ = 0;
 };
 
 }  // namespace orvek::editing

@@ -3,6 +3,7 @@
 
 #include "studio/editing/mouse_modes.h"
 #include "studio/editing/object_kinds.h"
+#include "studio/objects/panel_object.h"
 
 namespace orvek::editing {
 namespace {
@@ -14,6 +15,17 @@ Band BandOf(const ScreenObject& object, const Rect& window) {
     default:
       return {Band::Shape::Outline, window};
   }
+}
+
+int FontOf(const ScreenObject& object) {
+  const auto* panel = objects::AsPanelObject(object);
+  return panel != nullptr ? panel->font : 0;
+}
+
+bool MovesByCells(const EditorState& state, const ScreenObject& object) {
+  return IsTextCellObject(&object, state.TextDisplay()) &&
+         (state.TextDisplay() || (!state.ev3 && !state.largeScreen) ||
+          state.grid.snapToDrawingGrid);
 }
 
 Rect Normalised(const Rect& r) { return Rect::Between({r.left, r.top}, {r.right, r.bottom}); }
@@ -55,15 +67,24 @@ void MoveGesture::Move(const Pointer& pointer) {
   Point shift{
       state.zoom.WindowToPanelPixels(pointer.window.x) - state.zoom.WindowToPanelPixels(press_.x),
       state.zoom.WindowToPanelPixels(pointer.window.y) - state.zoom.WindowToPanelPixels(press_.y)};
-  if (state.grid.snapToDrawingGrid && pressed_ != nullptr) {
+  if (pressed_ != nullptr && MovesByCells(state, *pressed_)) {
+    // Character panels and the older graphic ones place text-type objects on whole cells.
+    const CellSize cell = PanelCell(state, FontOf(*pressed_));
+    shift.x = shift.x / cell.width * cell.width;
+    shift.y = shift.y / cell.height * cell.height;
+  } else if (state.grid.snapToDrawingGrid && pressed_ != nullptr) {
     // The pressed object lands on the grid; the others keep their distance to it.
     const Rect& r = pressed_->rect;
     shift.x = (r.left + shift.x) / state.grid.stepX * state.grid.stepX - r.left;
     shift.y = (r.top + shift.y) / state.grid.stepY * state.grid.stepY - r.top;
   }
   const Rect display = state.DisplayRect();
-  shift.x = std::clamp(shift.x, display.left - bounds_.left, display.right - bounds_.right);
-  shift.y = std::clamp(shift.y, display.top - bounds_.top, display.bottom - bounds_.bottom);
+  // The selection stays on the display; one larger than the display does not move that way.
+  const auto keep = [](int value, int low, int high) {
+    return high < low ? 0 : std::clamp(value, low, high);
+  };
+  shift.x = keep(shift.x, display.left - bounds_.left, display.right - bounds_.right);
+  shift.y = keep(shift.y, display.top - bounds_.top, display.bottom - bounds_.bottom);
   shift_ = shift;
 }
 
@@ -194,6 +215,14 @@ std::vector<std::pair<ScreenObject*, Rect>> SizeGesture::Sized() const {
     r.bottom += to.bottom - unit_.bottom;
     r.right = std::max(r.right, r.left);
     r.bottom = std::max(r.bottom, r.top);
+    if (MovesByCells(editing_.State(), *object)) {
+      // Whole cells, at least one.
+      const CellSize cell = PanelCell(editing_.State(), FontOf(*object));
+      const int columns = std::max(1, (r.Width() + cell.width / 2) / cell.width);
+      const int rows = std::max(1, (r.Height() + cell.height / 2) / cell.height);
+      r.right = r.left + columns * cell.width - 1;
+      r.bottom = r.top + rows * cell.height - 1;
+    }
     if (square_ && selection.Count() == 1) {
       const int side = std::max(r.Width(), r.Height());
       r.right = r.left + side - 1;

@@ -40,6 +40,28 @@ bool IsDataRegister(const model::Application& app, model::TagId id) {
   return tag != nullptr && tag->registerPrefix == "D";
 }
 
+/// The block size of a copy whose two tags the dialog offers.
+Result<int> CopiedCount(const CopyTagChoices& choices, model::TagId destination,
+                        model::TagId source, std::string_view size) {
+  if (!Offered(choices.destination, destination) || !Offered(choices.source, source)) {
+    return Error(kNoTag);
+  }
+  const auto count = Digits(size, 999);
+  if (!count || *count == 0) return Error(kBadSize);
+  return *count;
+}
+
+/// The copy, when the whole block lies in the range of the destination as of the source.
+Result<Task> BlockCopy(const model::Application& app, TaskCode code, model::TagId destination,
+                       model::TagId source, int count) {
+  ORVEK_TRY(CheckBlockCopyRange(app, destination, source, count));
+  Task task = Task::Of(code);
+  task.tagA = destination;
+  task.tagB = source;
+  task.value = count;
+  return task;
+}
+
 // clang-format off
 constexpr KeyFunctionEntry kKeyFunctions[] = {
     {0, "Clear Data Entry"}, {1, "Cancel Data Entry"}, {2, "Accept Data Entry"},
@@ -95,12 +117,8 @@ std::vector<model::TagId> ClockCopyTags(const model::Application& app) {
 
 Result<Task> BuildPlcToPanelCopy(const model::Application& app, model::TagId destination,
                                  model::TagId source, std::string_view size, TaskListKind kind) {
-  const CopyTagChoices choices = PlcToPanelCopyTags(app);
-  if (!Offered(choices.destination, destination) || !Offered(choices.source, source)) {
-    return Error(kNoTag);
-  }
-  const auto count = Digits(size, 999);
-  if (!count || *count == 0) return Error(kBadSize);
+  const Result<int> count = CopiedCount(PlcToPanelCopyTags(app), destination, source, size);
+  ORVEK_TRY(count);
   const model::Tag* target = app.FindTag(destination);
   if (kind.list == 1 && !target->address.empty() && target->address.front() == 'R') {
     return Error(
@@ -110,32 +128,17 @@ Result<Task> BuildPlcToPanelCopy(const model::Application& app, model::TagId des
   if (!app.IsEv3() && IsDataRegister(app, destination)) {
     return Error("For this task data registers are not supported for EV1/EV2 orvek models.");
   }
-  // The destination takes the whole block, as the source gives it.
-  ORVEK_TRY(CheckBlockCopyRange(app, destination, source, *count));
-  Task task = Task::Of(TaskCode::CopyPlcBlockToPanel);
-  task.tagA = destination;
-  task.tagB = source;
-  task.value = *count;
-  return task;
+  return BlockCopy(app, TaskCode::CopyPlcBlockToPanel, destination, source, *count);
 }
 
 Result<Task> BuildPanelToPlcCopy(const model::Application& app, model::TagId destination,
                                  model::TagId source, std::string_view size) {
-  const CopyTagChoices choices = PanelToPlcCopyTags(app);
-  if (!Offered(choices.destination, destination) || !Offered(choices.source, source)) {
-    return Error(kNoTag);
-  }
-  const auto count = Digits(size, 999);
-  if (!count || *count == 0) return Error(kBadSize);
+  const Result<int> count = CopiedCount(PanelToPlcCopyTags(app), destination, source, size);
+  ORVEK_TRY(count);
   if (!app.IsEv3() && IsDataRegister(app, source)) {
     return Error("For this task data registers are not supported for EV1/EV2 orvek models.");
   }
-  ORVEK_TRY(CheckBlockCopyRange(app, destination, source, *count));
-  Task task = Task::Of(TaskCode::CopyPanelBlock);
-  task.tagA = destination;
-  task.tagB = source;
-  task.value = *count;
-  return task;
+  return BlockCopy(app, TaskCode::CopyPanelBlock, destination, source, *count);
 }
 
 Result<Task> BuildClockCopy(const model::Application& app, model::TagId tag,

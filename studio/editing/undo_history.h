@@ -36,7 +36,8 @@ enum class UndoKind : std::uint8_t {
   ForeColour = 50,
   Border = 51,
   Effect = 52,
-  Pattern = 53,  ///< A fill pattern or its colour.
+  Pattern = 53,      ///< A fill pattern or its colour.
+  TextChanged = 54,  ///< A placed text typed into again.
 };
 
 /// Everything about an object that an editing command other than create and delete changes.

@@ -45,10 +45,15 @@ void ScreenEditor::ChooseToolCommand(int id) {
   const bool chosen =
       prompts_.Report(editing_->ChooseTool(id == tool::kSelector ? tool::kNone : id));
   Repaint();
-  if (const editing::ToolInfo* info = editing::FindTool(id); chosen && info != nullptr) {
-    onStatus(ui::ShownText(std::string(info->hint)));
-  }
+  if (chosen) SetToolCursorAndHint();
   FocusScreenWindow();
+}
+
+void ScreenEditor::SetToolCursorAndHint() {
+  const editing::ToolInfo* info = editing::FindTool(editing_->State().tool);
+  if (info == nullptr || info->hint.empty()) return;  // The last tool's hint stays.
+  canvas_->ShowToolCursor();
+  onStatus(ui::ShownText(std::string(info->hint)));
 }
 
 ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
@@ -112,14 +117,16 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       if (const auto screen = RunSelectScreenDialog(this, app_, state.screen)) OpenScreen(*screen);
       break;
     case 152:
-      if (const auto screen = RunAllScreensDialog(this, app_, state.screen)) OpenScreen(*screen);
+      if (const auto screen = RunAllScreensDialog(
+              this, app_, state.screen, panelFonts_ != nullptr ? panelFonts_->Get() : nullptr))
+        OpenScreen(*screen);
       break;
     case 171:
-      tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen());
+      tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen(), taskDialogs);
       onEdited();
       break;
     case 116:
-      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen());
+      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen(), taskDialogs);
       onEdited();
       break;
     case 143:
@@ -138,13 +145,18 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       state.grid.touchShown = !state.grid.touchShown;
       break;
     case 918:
-      RunGridDialog(this, prompts_, state);
+      if (RunGridDialog(this, prompts_, state)) {
+        onTouchGridChanged(state.grid.touchCellWidth, state.grid.touchCellHeight);
+      }
       break;
     case 914:
       screenTools_->setVisible(!screenTools_->isVisible());
       break;
     case 915:
       palette_->setVisible(!palette_->isVisible());
+      break;
+    case 1010:
+      projectTools_->setVisible(projectTools_->isHidden());
       break;
     case 916:
       editTools_->setVisible(!editTools_->isVisible());

@@ -62,23 +62,27 @@ void ScreenCanvas::paintEvent(QPaintEvent*) {
   if (stale_) {
     // A popup is drawn with its objects fitted into its area, as the panel shows it.
     editing_.FitPopupObjects();
-    picture_ = ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths);
+    picture_ =
+        ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths, fonts_);
     stale_ = false;
   }
   painter.fillRect(rect(), palette().window());
   painter.drawImage(0, 0, picture_);
   DrawGrids(painter);
-  const model::Screen& screen = editing_.CurrentScreen();
-  if (screen.IsPopup()) {
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(ToQRect(editing_.State().zoom.PanelToWindowPixels(screen.popupArea))
-                         .adjusted(0, 0, -1, -1));
-  }
+  DrawPopupFrame(painter);
   DrawSelectionHandles(painter);
   DrawToolBand(painter);
   DrawPlacementBand(painter);
   DrawCaret(painter);
+}
+
+void ScreenCanvas::DrawPopupFrame(QPainter& painter) const {
+  const model::Screen& screen = editing_.CurrentScreen();
+  if (!screen.IsPopup()) return;
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::NoBrush);
+  const Rect area = editing_.State().zoom.PanelToWindowPixels(screen.popupArea);
+  painter.drawRect(ToQRect(area).adjusted(0, 0, -1, -1));
 }
 
 void ScreenCanvas::DrawGrids(QPainter& painter) const {
@@ -212,7 +216,8 @@ void ScreenCanvas::FinishTyping() {
   if (!typing_) return;
   editing::ScreenObject* typed = &typing_->Object();
   typing_.reset();
-  editing_.FinishText(typed, typingCreated_);
+  editing_.FinishText(typed, typingCreated_, typingBefore_);
+  typingBefore_.reset();
   AfterGesture();
 }
 
@@ -296,6 +301,7 @@ bool ScreenCanvas::EditTextInPlace() {
   const editing::CellSize cell = editing::PanelCell(editing_.State(), text->font);
   const editing::TextArea area{text->rect.TopLeft(), std::max(1, text->rect.Width() / cell.width),
                                std::max(1, text->rect.Height() / cell.height)};
+  typingBefore_ = editing::CaptureState(*text);
   typing_.emplace(*text, area, cell, true, text->effect == formats::Effect::Scroll);
   typingCreated_ = false;
   editing_.Chosen().Clear();

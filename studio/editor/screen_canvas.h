@@ -3,6 +3,7 @@
 // gestures and commands of the screen editor.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/os/prompts.h"
+#include "raster/text.h"
 #include "studio/editing/mouse_modes.h"
 
 namespace orvek::editor {
@@ -19,6 +21,11 @@ class ScreenCanvas final : public QWidget {
  public:
   ScreenCanvas(editing::ScreenEditing& editing, os::Prompts& prompts, QWidget* parent = nullptr);
 
+  /// The panel fonts that texts are drawn in; the program's own without them.
+  void UseFonts(const std::array<raster::Font, 4>* fonts) {
+    fonts_ = fonts;
+    Invalidate();
+  }
   /// Draws the screen again at the next paint: its objects changed.
   void Invalidate();
   /// The size of the drawn screen at the zoom changed.
@@ -28,6 +35,8 @@ class ScreenCanvas final : public QWidget {
   editing::TextTyping* Typing() { return typing_ ? &*typing_ : nullptr; }
   /// Ends typing in place, keeping a typed text.
   void FinishTyping();
+  /// The cursor of the current tool, or the arrow in select mode.
+  void ShowToolCursor() { UpdateCursorShape({-10, -10}); }
   /// Starts typing into the single selected text object; false for another selection.
   bool EditTextInPlace();
   /// Types a character into the text being typed, as the character set does.
@@ -56,6 +65,7 @@ class ScreenCanvas final : public QWidget {
  private:
   editing::Pointer PointerOf(const QMouseEvent* event) const;
   void DrawGrids(QPainter& painter) const;
+  void DrawPopupFrame(QPainter& painter) const;
   void DrawSelectionHandles(QPainter& painter) const;
   void DrawToolBand(QPainter& painter) const;
   void DrawPlacementBand(QPainter& painter) const;
@@ -71,6 +81,9 @@ class ScreenCanvas final : public QWidget {
   std::unique_ptr<editing::Gesture> gesture_;
   std::optional<editing::TextTyping> typing_;
   bool typingCreated_ = false;
+  /// A placed text as it was before it was typed into again.
+  std::optional<editing::ObjectState> typingBefore_;
+  const std::array<raster::Font, 4>* fonts_ = nullptr;
 };
 
 }  // namespace orvek::editor

@@ -34,8 +34,6 @@ QLineEdit& DigitsField(ui::FormDialog& dialog, const QString& label, const QStri
   return field;
 }
 
-std::string Ansi(const QString& text) { return ui::ToAnsi(text).value_or(""); }
-
 /// Runs "POPUP_SCREEN" on a copy of the area.
 void RunPopupAreaDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
                         editing::Rect& area) {
@@ -172,7 +170,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
     colour = current.background;
     const model::Task probe = model::Task::GoToScreen(current.number);
     number.setEnabled(!model::IsScreenUsedInTaskLists(app, probe) &&
-                      app.screens.FindScreenAssociatedWith(current.number) == nullptr);
+                      !app.screens.IsScreenAssociated(current));
   } else {
     const std::uint16_t proposal = app.screens.ProposeNextScreenNumber(touch);
     number.setText(QString::number(proposal));
@@ -245,10 +243,17 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
 
   std::optional<model::ScreenId> result;
   dialog.OnAccept([&]() -> Status {
-    editing::ScreenFields fields{.number = Ansi(number.text()),
-                                 .name = Ansi(name.text()),
-                                 .password = Ansi(password.text()),
-                                 .description = Ansi(description.text()),
+    const auto nameText = ui::ToAnsi(name.text());
+    const auto descriptionText = ui::ToAnsi(description.text());
+    if (!nameText || !descriptionText) {
+      // Nothing is dropped silently: the user mends the text.
+      (!nameText ? name : description).setFocus();
+      return Refusal{"The name or description holds a character that the panel lacks.", "Error"};
+    }
+    editing::ScreenFields fields{.number = number.text().toStdString(),
+                                 .name = *nameText,
+                                 .password = password.text().toStdString(),
+                                 .description = *descriptionText,
                                  .popup = touch && type.currentIndex() == 1};
     if (associated.currentIndex() > 0) {
       fields.associated = static_cast<std::uint16_t>(associated.currentData().toInt());
@@ -375,11 +380,12 @@ namespace {
 /// One screen drawn at 1:1 (class 56 shrunk to 320 by 240), chosen by a click.
 class Thumbnail final : public QLabel {
  public:
-  Thumbnail(const model::Application& app, const model::Screen& screen, int index, QWidget* parent)
+  Thumbnail(const model::Application& app, const model::Screen& screen, int index,
+            const std::array<raster::Font, 4>* fonts, QWidget* parent)
       : QLabel(parent), index_(index) {
     setObjectName(QString("thumb%1").arg(404 + index));
     setFrameShape(QFrame::Box);
-    QImage picture = ScreenImage(app, screen, 10);
+    QImage picture = ScreenImage(app, screen, 10, fonts);
     if (app.Display() == model::DisplayClass::Graphic800x600) {
       picture = picture.scaled(picture.width() * 2 / 5, picture.height() * 2 / 5,
                                Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -406,7 +412,8 @@ class Thumbnail final : public QLabel {
 }  // namespace
 
 std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model::Application& app,
-                                                   model::ScreenId current) {
+                                                   model::ScreenId current,
+                                                   const std::array<raster::Font, 4>* fonts) {
   const std::vector<const model::Screen*> screens = ListedScreens(app);
   QDialog dialog(parent);
   dialog.setObjectName("all_scr");
@@ -474,7 +481,7 @@ std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model:
                                  .arg(screens[i]->number, 3, 10, QChar('0'))
                                  .arg(ui::FromAnsi(screens[i]->name)));
     labels.push_back(label);
-    auto* thumbnail = new Thumbnail(app, *screens[i], static_cast<int>(i), cells);
+    auto* thumbnail = new Thumbnail(app, *screens[i], static_cast<int>(i), fonts, cells);
     thumbnails.push_back(thumbnail);
     thumbnail->onKey = key;
     thumbnail->onChosen = [&](int index, bool accept) {
@@ -518,7 +525,8 @@ bool RunGridDialog(QWidget* parent, os::Prompts& prompts, editing::EditorState& 
   QCheckBox& snap = dialog.AddCheck("S&nap to Display Grid", "805");
   snap.setChecked(state.grid.snapToDrawingGrid);
   dialog.AddGroup("Touch Grid Size");
-  QSpinBox* width = spin("Width", "809", 12, 320, state.grid.touchCellWidth);
+  // The project file keeps the touch cell in a byte each: larger cells could not be saved.
+  QSpinBox* width = spin("Width", "809", 12, 255, state.grid.touchCellWidth);
   QSpinBox* height = spin("Height", "812", 12, 240, state.grid.touchCellHeight);
   width->setEnabled(state.largeScreen);
   height->setEnabled(state.largeScreen);

@@ -2,12 +2,14 @@
 // chooser, all screens as thumbnails, and the grid settings.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 
 #include <QWidget>
 
 #include "platform/os/prompts.h"
+#include "raster/text.h"
 #include "studio/editing/screen_editing.h"
 
 namespace orvek::editor {
@@ -41,8 +43,9 @@ std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& pr
                                                 std::uint16_t current);
 
 /// Runs "all_scr": each screen drawn small, chosen by a double click or Enter.
-std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model::Application& app,
-                                                   model::ScreenId current);
+std::optional<model::ScreenId> RunAllScreensDialog(
+    QWidget* parent, const model::Application& app, model::ScreenId current,
+    const std::array<raster::Font, 4>* fonts = nullptr);
 
 /// Runs "grid"; true when the settings changed.
 bool RunGridDialog(QWidget* parent, os::Prompts& prompts, editing::EditorState& state);

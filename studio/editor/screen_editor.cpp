@@ -103,6 +103,11 @@ void ScreenEditor::CheckMemoryWith(const appfile::ImageServices& services) {
   editing_->memoryCheck = [this] { return gauge_->Check(); };
 }
 
+void ScreenEditor::UsePanelFontsOf(const Path& workingFolder) {
+  panelFonts_ = std::make_unique<PanelFonts>(workingFolder);
+  canvas_->UseFonts(panelFonts_->Get());
+}
+
 void ScreenEditor::SetPlacer(editing::Placer& placer) {
   placer_ = &placer;
   editing_->SetPlacer(placer);
@@ -128,6 +133,20 @@ void ScreenEditor::BuildToolWindows() {
   screenTools_->setObjectName("screen_menu");
   fill(screenTools_, kScreenCommands);
   addToolBar(Qt::TopToolBarArea, screenTools_);
+  projectTools_ = new QToolBar("Project tools", this);
+  projectTools_->setObjectName("Orvek_Define");
+  for (const int id : kProjectCommands) {
+    if (id == 0) {
+      projectTools_->addSeparator();
+    } else if (QAction* action = actionOf_(id); action != nullptr && !action->icon().isNull()) {
+      // The commands without a picture stay in the Define menu.
+      projectTools_->addAction(action);
+      if (QWidget* button = projectTools_->widgetForAction(action)) {
+        button->setObjectName(QString("button%1").arg(id));
+      }
+    }
+  }
+  addToolBar(Qt::TopToolBarArea, projectTools_);
   editTools_ = new QToolBar("Tools", this);
   editTools_->setObjectName("tools");
   fill(editTools_, kEditCommands);
@@ -264,7 +283,9 @@ void ScreenEditor::OpenCharacterSet() {
     characterSet_->raise();
     return;
   }
-  auto* palette = new CharacterSet(this, [this](char c) { canvas_->TypeCharacter(c); });
+  auto* palette = new CharacterSet(
+      this, [this](char c) { canvas_->TypeCharacter(c); },
+      panelFonts_ != nullptr ? panelFonts_->Get() : nullptr);
   palette->setAttribute(Qt::WA_DeleteOnClose);
   palette->setAttribute(Qt::WA_ShowWithoutActivating);
   palette->setWindowFlag(Qt::Tool);

@@ -14,6 +14,7 @@
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
 #include "studio/editing/screen_editing.h"
+#include "studio/tags/task_list_dialog.h"
 
 class QAction;
 class QComboBox;
@@ -25,6 +26,7 @@ class QToolButton;
 namespace orvek::editor {
 
 class MemoryGauge;
+class PanelFonts;
 class ScreenCanvas;
 
 class ScreenEditor final : public QMainWindow {
@@ -38,6 +40,8 @@ class ScreenEditor final : public QMainWindow {
   ScreenCanvas& Canvas() { return *canvas_; }
   /// Each placing first checks that the application still fits the unit, written with these.
   void CheckMemoryWith(const appfile::ImageServices& services);
+  /// Texts show in the panel fonts of the installation's working folder.
+  void UsePanelFontsOf(const Path& workingFolder);
   /// Object placement with its dialogs replaces the plain one.
   void SetPlacer(editing::Placer& placer);
 
@@ -53,6 +57,10 @@ class ScreenEditor final : public QMainWindow {
   void Refresh();
 
   std::function<void()> onEdited = [] {};
+  /// The parameter dialogs of the tasks whose dialogs the task lists do not have.
+  tags::TaskParameters taskDialogs;
+  /// The grid dialog changed the touch cell's size (panel pixels).
+  std::function<void(int width, int height)> onTouchGridChanged = [](int, int) {};
   /// The editor has no screen left to show: the main window closes it.
   std::function<void()> onCloseRequested = [] {};
   std::function<void()> onControlsChanged = [] {};
@@ -63,6 +71,8 @@ class ScreenEditor final : public QMainWindow {
   /// Whether a command was one of a group, and whether it has shown its outcome itself.
   enum class Outcome { NotMine, Done, Shown };
   void ChooseToolCommand(int id);
+  /// The current tool's cursor on the canvas and its hint in the status bar.
+  void SetToolCursorAndHint();
   Outcome RunScreenCommand(int id);
   Outcome RunEditCommand(int id);
   Outcome RunStyleCommand(int id);
@@ -101,12 +111,14 @@ class ScreenEditor final : public QMainWindow {
   std::unique_ptr<editing::ScreenEditing> editing_;
   std::unique_ptr<MemoryGauge> gauge_;
   std::unique_ptr<appfile::ImageServices> services_;
+  std::unique_ptr<PanelFonts> panelFonts_;
   ScreenCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QLabel* title_ = nullptr;
   QToolBar* screenTools_ = nullptr;
   QToolBar* editTools_ = nullptr;
   QToolBar* palette_ = nullptr;
+  QToolBar* projectTools_ = nullptr;
   QComboBox* fonts_ = nullptr;
   QComboBox* speeds_ = nullptr;
   QComboBox* languages_ = nullptr;

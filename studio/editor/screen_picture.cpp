@@ -2,8 +2,24 @@
 
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
+#include "studio/pictures/panel_fonts.h"
 
 namespace orvek::editor {
+
+PanelFonts::PanelFonts(const Path& workingFolder) {
+  ByteWriter image;
+  if (!pictures::WriteFourFontsToApplication(workingFolder, image)) return;
+  image_ = image.Finish();
+  if (image_.size() < formats::PanelFontImage::kSize) return;
+  // In the order of the font codes, as the objects ask for them.
+  const std::uint8_t* tables = image_.data();
+  using formats::FontSize;
+  fonts_ = std::array<raster::Font, 4>{raster::Font::FromImage(tables, FontSize::Font5x7),
+                                       raster::Font::FromImage(tables, FontSize::Font10x14),
+                                       raster::Font::FromImage(tables, FontSize::Font20x28),
+                                       raster::Font::FromImage(tables, FontSize::Font7x14)};
+}
+
 namespace {
 
 void DrawObjects(const model::Screen& screen, const plugins::PluginCanvas& canvas) {
@@ -14,13 +30,14 @@ void DrawObjects(const model::Screen& screen, const plugins::PluginCanvas& canva
 
 }  // namespace
 
-raster::PixelImage DrawScreenPixels(const model::Application& app, const model::Screen& screen,
-                                    std::vector<bool>* dimmed) {
+raster::PixelImage DrawScreenWithObjects(const model::Application& app, const model::Screen& screen,
+                                         std::vector<bool>* dimmed,
+                                         const std::array<raster::Font, 4>* fonts) {
   const model::DisplayGeometry geometry = app.Geometry().value_or(model::DisplayGeometry{});
   const raster::ColourModel colours = objects::ColoursOf(app.productId);
   const raster::Colour paper = raster::ColourCodeOf(colours, screen.background);
   raster::PixelImage image({geometry.width, geometry.height}, paper);
-  const plugins::PluginCanvas canvas{image.MakeCanvas(), colours};
+  const plugins::PluginCanvas canvas{image.MakeCanvas(), colours, fonts};
   const model::Screen* under =
       screen.associatedScreen ? app.screens.FindScreenByNumber(*screen.associatedScreen) : nullptr;
   const bool withUnder = under != nullptr && under != &screen;
@@ -33,7 +50,7 @@ raster::PixelImage DrawScreenPixels(const model::Application& app, const model::
   DrawObjects(screen, canvas);
   // What the screen's own objects leave of the associated screen is shown dimmed.
   raster::PixelImage own({geometry.width, geometry.height}, paper);
-  DrawObjects(screen, {own.MakeCanvas(), colours});
+  DrawObjects(screen, {own.MakeCanvas(), colours, fonts});
   dimmed->assign(image.Pixels().size(), false);
   for (int y = 0; y < geometry.height; ++y) {
     for (int x = 0; x < geometry.width; ++x) {
@@ -50,11 +67,13 @@ QColor ShownColour(model::ProductId id, raster::Rgb rgb) {
   return QColor(raster::RedOf(shown), raster::GreenOf(shown), raster::BlueOf(shown));
 }
 
-QImage ScreenImage(const model::Application& app, const model::Screen& screen, int zoomTenths) {
+QImage ScreenImage(const model::Application& app, const model::Screen& screen, int zoomTenths,
+                   const std::array<raster::Font, 4>* fonts) {
   const raster::ColourModel colours = objects::ColoursOf(app.productId);
   const bool mono = colours == raster::ColourModel::Monochrome;
   std::vector<bool> dimmed;
-  const raster::PixelImage pixels = DrawScreenPixels(app, screen, mono ? &dimmed : nullptr);
+  const raster::PixelImage pixels =
+      DrawScreenWithObjects(app, screen, mono ? &dimmed : nullptr, fonts);
   const raster::Size size = pixels.Extent();
   const int width =
       size.width == 0 ? 0 : (size.width - 1) * zoomTenths / 10 + (zoomTenths + 5) / 10;

@@ -64,8 +64,10 @@ ModuleChannels ChannelsOf(int model, int n, bool port1) {
   }
 }
 
-/// Every channel tag of a module, inputs first.
-std::vector<Tag> ChannelTags(const NetworkNode& own, Port port, int model, int n) {
+/// Every channel tag of a module, inputs first. `local` gives them the names of the panel's own
+/// channels instead of the module's.
+std::vector<Tag> ChannelTags(const NetworkNode& own, Port port, int model, int n,
+                             bool local = false) {
   const bool port1 = port == Port::Com1;
   const int p = port1 ? 1 : PortNumber(port);
   const int address = n + 1;
@@ -83,11 +85,16 @@ std::vector<Tag> ChannelTags(const NetworkNode& own, Port port, int model, int n
                                               : "Analog I/P %d for Com %d Node %02d")
                                    : (digital ? "Digital O/P %d for Com %d Node %02d"
                                               : "Analog O/P %d for Com %d Node %02d");
+        if (local) {
+          format = input ? (digital ? "Digital i/p %d" : "Analog i/p %01d")
+                         : (digital ? "Digital o/p %d" : "Analog o/p %01d");
+        }
         tags.push_back(OwnTag(own, DataKind::Register, access, os::Format("D%04d", number),
                               os::Format(format, digital ? 1 : k, p, address)));
       } else {
         const char* format = input ? "Input Channel %d for Com %d Node %02d"
                                    : "Output Channel %d for Com %d Node %02d";
+        if (local) format = input ? "Input Channel %d" : "Output Channel %d";
         tags.push_back(OwnTag(own, DataKind::Coil, access, os::Format("B%04d", number),
                               os::Format(format, k, p, address)));
       }
@@ -153,6 +160,17 @@ void AddIoModuleChannelTags(Application& app, Port port, int model, int n) {
   if (own == nullptr) return;
   bool added = false;
   for (Tag& tag : ChannelTags(*own, port, model, n)) {
+    const char flag = FlagOf(tag.kind);
+    added = AddDefaultTag(app, *own, std::move(tag), flag) != nullptr || added;
+  }
+  SortIfAdded(app, added);
+}
+
+void AddLocalIoChannelTags(Application& app, Port port, int model, int n) {
+  NetworkNode* own = app.nodes.FindOwnPanelNode();
+  if (own == nullptr) return;
+  bool added = false;
+  for (Tag& tag : ChannelTags(*own, port, model, n, true)) {
     const char flag = FlagOf(tag.kind);
     added = AddDefaultTag(app, *own, std::move(tag), flag) != nullptr || added;
   }

@@ -18,6 +18,9 @@ void AddFrequencyReferenceTag(Application& app, Port port);
 /// Driver 112: the channels of a remote I/O module.
 void AddIoModuleChannelTags(Application& app, Port port, int model, int n);
 bool HasIoModuleChannelTags(const Application& app, Port port, int model, int n);
+/// The same channels under the names of the panel's own, such as "Digital i/p 1" and "Analog i/p
+/// 1", where no tag holds them: what a deleted module leaves behind.
+void AddLocalIoChannelTags(Application& app, Port port, int model, int n);
 /// Driver 109.
 void AddDriveJogAndErrorTags(Application& app, Port port);
 /// The communication tag of each Modbus-type node that has none: "PLC tag 400020 for Com %d Node

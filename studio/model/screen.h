@@ -82,6 +82,7 @@ struct Screen {
   void SetDataEntryLayers();
 
   int CountObjects(ObjectTypeCode kind) const;
+  int CountLocalKeys() const { return static_cast<int>(keys.size()); }
   int CountDataEntries() const;
   int CountTrendObjects() const;
   int CountSpecialWizardObjects() const;
@@ -140,6 +141,9 @@ class ScreenList : public IndexedList<Screen> {
   int CountTouchObjectScreens() const;
   /// Another screen draws this one under itself.
   const Screen* FindScreenAssociatedWith(std::uint16_t number) const;
+  bool IsScreenAssociated(const Screen& screen) const {
+    return FindScreenAssociatedWith(screen.number) != nullptr;
+  }
 };
 
 }  // namespace orvek::model

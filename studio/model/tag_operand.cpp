@@ -162,20 +162,7 @@ std::optional<TagReference> TagOperands::EncodeTagOperand(TagId id, const Screen
   const BlockList& blocks = screen != nullptr ? ScreenBlocks(*screen) : global_;
   int offset = 0;
   if (node->protocol == kDriverTagCounted) {
-    // These drivers count the tags of the port in list order; the bits of one word share it.
-    int step = 0;
-    const Tag* previous = nullptr;
-    for (const Tag& other : app_.tags) {
-      const NetworkNode* otherNode = app_.GetTagNode(other);
-      if (otherNode == nullptr || otherNode->port != node->port) continue;
-      if (std::find(blocks.begin(), blocks.end(), other.block) != blocks.end()) {
-        offset += step / 2;
-        step = other.byteCount <= 1 ? 2 : other.byteCount;
-        if (previous != nullptr && previous->block == other.block) offset -= 1;
-      }
-      if (other.id == id) break;
-      previous = &other;
-    }
+    return EncodeScreenTagOperand(*tag, *node, letter, selector, screen);
   } else {
     if (ev3 && tag->byteCount == 2 && node->protocol == kDriverWordHalves) {
       const PlcBlock* block = app_.GetTagBlock(*tag);
@@ -208,16 +195,43 @@ std::optional<TagReference> TagOperands::EncodeTagOperand(TagId id, const Screen
     }
   }
   if (ev3 && screen != nullptr) offset += GlobalWordsOnPort(app_, global_, node->port);
-  reference.number = static_cast<std::uint16_t>(offset);
-  if (ev3 && IsSlaveDriver(node->protocol)) {
-    reference.number = static_cast<std::uint16_t>(ParseTagAddressNumber(tag->address));
+  if (ev3 && IsSlaveDriver(node->protocol)) offset = ParseTagAddressNumber(tag->address);
+  return Listed(*tag, *node, letter, selector, offset, screen);
+}
+
+TagReference TagOperands::EncodeScreenTagOperand(const Tag& tag, const NetworkNode& node,
+                                                 OperandLetter letter, std::uint8_t selector,
+                                                 const Screen* screen) {
+  // These drivers count the tags of the port in list order; the bits of one word share it.
+  const BlockList& blocks = screen != nullptr ? ScreenBlocks(*screen) : global_;
+  int offset = 0;
+  int step = 0;
+  const Tag* previous = nullptr;
+  for (const Tag& other : app_.tags) {
+    const NetworkNode* otherNode = app_.GetTagNode(other);
+    if (otherNode == nullptr || otherNode->port != node.port) continue;
+    if (std::find(blocks.begin(), blocks.end(), other.block) != blocks.end()) {
+      offset += step / 2;
+      step = other.byteCount <= 1 ? 2 : other.byteCount;
+      if (previous != nullptr && previous->block == other.block) offset -= 1;
+    }
+    if (other.id == tag.id) break;
+    previous = &other;
   }
+  if (app_.IsEv3() && screen != nullptr) offset += GlobalWordsOnPort(app_, global_, node.port);
+  return Listed(tag, node, letter, selector, offset, screen);
+}
+
+TagReference TagOperands::Listed(const Tag& tag, const NetworkNode& node, OperandLetter letter,
+                                 std::uint8_t selector, int number, const Screen* screen) {
+  TagReference reference;
+  reference.number = static_cast<std::uint16_t>(number);
   reference.letter = letter;
   reference.selector = selector;
-  reference.location = node->port;
+  reference.location = node.port;
   listing_ +=
-      os::Format("%05u %03d %9s %c %03d %03d %03d\n", screen ? screen->number : 0u, node->address,
-                 tag->address.c_str(), static_cast<char>(letter), reference.number.Get() & 0xFF,
+      os::Format("%05u %03d %9s %c %03d %03d %03d\n", screen ? screen->number : 0u, node.address,
+                 tag.address.c_str(), static_cast<char>(letter), reference.number.Get() & 0xFF,
                  reference.number.Get() >> 8, reference.selector);
   return reference;
 }
@@ -273,9 +287,8 @@ const Tag* FindPanelTagByOperand(const Application& app, std::string_view text, 
   return nullptr;
 }
 
-const Tag* FindPlcTagByOperand(const Application& app, const NetworkNode& node, BlockId block,
-                               std::string_view text, char letter, std::uint8_t selector,
-                               bool wordHalves) {
+const Tag* FindPlcTag(const Application& app, const NetworkNode& node, BlockId block,
+                      std::string_view text, char letter, std::uint8_t selector, bool wordHalves) {
   int width = PlcLetterWidth(letter);
   std::optional<std::uint8_t> select;
   if (wordHalves && letter == 'd' && (selector == 2 || selector == 3)) {
@@ -312,6 +325,19 @@ const Tag* FindPlcTagByOperand(const Application& app, const NetworkNode& node, 
     }
   }
   return nullptr;
+}
+
+/// The tag of a node's block that a decoded operand names.
+const Tag* FindPlcTagByOperand(const Application& app, const NetworkNode& node, BlockId block,
+                               std::string_view text, char letter, std::uint8_t selector) {
+  return FindPlcTag(app, node, block, text, letter, selector, false);
+}
+
+/// The same for the drivers whose double words are read by halves: 'd' with selector 2 or 3 names
+/// the low or the high word, a tag of 2 bytes.
+const Tag* FindPlcTagByOperandV(const Application& app, const NetworkNode& node, BlockId block,
+                                std::string_view text, char letter, std::uint8_t selector) {
+  return FindPlcTag(app, node, block, text, letter, selector, true);
 }
 
 const Tag* FindModbusTagByOperand(const Application& app, const NetworkNode& node,
@@ -465,8 +491,9 @@ std::optional<TagId> TagOperands::DecodeTagOperand(TagReference reference, const
                                  .value_or(std::string());
     }
     const std::string text = addresses_.AddressInBlock(*hitNode, block, remaining);
-    found = FindPlcTagByOperand(app_, *hitNode, hit->id, text, letter, selector,
-                                hitNode->protocol == kDriverWordHalves);
+    found = hitNode->protocol == kDriverWordHalves
+                ? FindPlcTagByOperandV(app_, *hitNode, hit->id, text, letter, selector)
+                : FindPlcTagByOperand(app_, *hitNode, hit->id, text, letter, selector);
     foundNode = hitNode;
   } else {
     return std::nullopt;

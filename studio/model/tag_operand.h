@@ -38,6 +38,14 @@ class TagOperands {
 
  private:
   const BlockList& ScreenBlocks(const Screen& screen);
+  /// The encoder of the drivers that count a port's tags rather than its blocks' words.
+  formats::TagReference EncodeScreenTagOperand(const Tag& tag, const NetworkNode& node,
+                                               formats::OperandLetter letter, std::uint8_t selector,
+                                               const Screen* screen);
+  /// The reference, added to the listing.
+  formats::TagReference Listed(const Tag& tag, const NetworkNode& node,
+                               formats::OperandLetter letter, std::uint8_t selector, int number,
+                               const Screen* screen);
 
   const Application& app_;
   const AddressBook& addresses_;

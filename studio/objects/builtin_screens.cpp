@@ -422,9 +422,10 @@ Status CreateNewApplicationScreens(Application& app, pictures::PictureLibrary& l
   return CreateKeypadPopupScreens(app, library, current);
 }
 
-std::pair<std::string, std::string> DefaultNodeCaption(int port) {
+std::pair<std::string, std::string> SetDefaultNodeCaption(int port) {
+  constexpr const char* kNames[] = {"Com1 : Node1", "Com2 : Node1", "Com3 : Node1"};
   if (port < 1 || port > 3) return {};
-  return {"01", "Com" + std::to_string(port) + " : Node1"};
+  return {"01", kNames[port - 1]};
 }
 
 }  // namespace orvek::objects

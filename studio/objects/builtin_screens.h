@@ -72,6 +72,6 @@ std::unique_ptr<ButtonObject> NewPopupCloseButton(const model::Application& app,
                                                   const raster::Rect& popupArea);
 
 /// The node dialog's captions of a new node: "01" and "Com1 : Node1", or empty for another port.
-std::pair<std::string, std::string> DefaultNodeCaption(int port);
+std::pair<std::string, std::string> SetDefaultNodeCaption(int port);
 
 }  // namespace orvek::objects

@@ -1,6 +1,8 @@
 #include "studio/objects/button_object.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "formats/object_parts.h"
 #include "formats/picture_entry.h"
@@ -66,6 +68,68 @@ void DrawBody(const plugins::PluginCanvas& canvas, const raster::Rect& body, std
   }
 }
 
+/// The built-in bitmaps, 16 x 16: '#' the outline, 'o' the state's colour, '+' light, '-' shadow;
+/// a space leaves the screen's background.
+using Bitmap = std::array<std::string_view, 16>;
+constexpr Bitmap kPilotLight = {
+    "     ######     ", "   ##------##   ", "  #--oooooo--#  ", " #-oooooooooo-# ",
+    " #-oo++oooooo-# ", "#-oo++oooooooo-#", "#-oo+ooooooooo-#", "#-oooooooooooo-#",
+    "#-oooooooooooo-#", "#-oooooooooooo-#", "#-oooooooooooo-#", " #-oooooooooo-# ",
+    " #-oooooooooo-# ", "  #--oooooo--#  ", "   ##------##   ", "     ######     "};
+constexpr Bitmap kToggleOff = {
+    "################", "#++++++++++++++#", "#+oooooooooooo-#", "#+oooooooooooo-#",
+    "#+oooooooooooo-#", "#+ooooo##ooooo-#", "#+oooo#--#oooo-#", "#+oooo#--#oooo-#",
+    "#+ooooo#+#oooo-#", "#+oooooo#+#ooo-#", "#+ooooooo#+#oo-#", "#+oooooooo#+#o-#",
+    "#+ooooooooo###-#", "#+oooooooooooo-#", "#--------------#", "################"};
+constexpr Bitmap kToggleOn = {
+    "################", "#++++++++++++++#", "#+ooooooooo###-#", "#+oooooooo#+#o-#",
+    "#+ooooooo#+#oo-#", "#+oooooo#+#ooo-#", "#+ooooo#+#oooo-#", "#+oooo#--#oooo-#",
+    "#+oooo#--#oooo-#", "#+ooooo##ooooo-#", "#+oooooooooooo-#", "#+oooooooooooo-#",
+    "#+oooooooooooo-#", "#+oooooooooooo-#", "#--------------#", "################"};
+constexpr Bitmap kPushOut = {
+    "################", "#++++++++++++++#", "#++   ####   --#", "#+  ##++++##  -#",
+    "#+ #+oooooo-# -#", "#+ #+oooooo-# -#", "#+#+oooooooo-#-#", "#+#+oooooooo-#-#",
+    "#+#+oooooooo-#-#", "#+#+oooooooo-#-#", "#+ #+oooooo-# -#", "#+ #--------# -#",
+    "#+  ########  -#", "#++          --#", "#--------------#", "################"};
+constexpr Bitmap kPushIn = {
+    "################", "#++++++++++++++#", "#++   ####   --#", "#+  ##----##  -#",
+    "#+ #-oooooo+# -#", "#+ #-oooooo+# -#", "#+#-oooooooo+#-#", "#+#-oooooooo+#-#",
+    "#+#-oooooooo+#-#", "#+#-oooooooo+#-#", "#+ #-oooooo+# -#", "#+ #++++++++# -#",
+    "#+  ########  -#", "#++          --#", "#--------------#", "################"};
+
+const Bitmap* BitmapOf(std::uint8_t style, bool on) {
+  switch (static_cast<ButtonStyle>(style)) {
+    case ButtonStyle::PilotLight:
+      return &kPilotLight;
+    case ButtonStyle::ToggleSwitch:
+      return on ? &kToggleOn : &kToggleOff;
+    case ButtonStyle::PushButton:
+      return on ? &kPushIn : &kPushOut;
+    default:
+      return nullptr;
+  }
+}
+
+/// The bitmap scaled to the body, each of its pixels to the cells it covers.
+void DrawBitmap(const plugins::PluginCanvas& canvas, const raster::Rect& body, const Bitmap& bitmap,
+                Rgb colour) {
+  const int width = body.Width();
+  const int height = body.Height();
+  if (width <= 0 || height <= 0) return;
+  for (int y = 0; y < height; ++y) {
+    const std::string_view row = bitmap[static_cast<std::size_t>(y * 16 / height)];
+    for (int x = 0; x < width; ++x) {
+      const char pixel = row[static_cast<std::size_t>(x * 16 / width)];
+      if (pixel == ' ') continue;
+      const Rgb rgb = pixel == '#'   ? kBlack
+                      : pixel == '+' ? kLight
+                      : pixel == '-' ? kShadow
+                                     : colour;
+      canvas.Fill({body.left + x, body.top + y, body.left + x, body.top + y}, rgb);
+    }
+  }
+}
+
 template <typename Io, typename Set>
 void VisitCaptions(Io& io, Set& set) {
   io(set.text);
@@ -106,7 +170,7 @@ bool HoldsTogether(const ButtonSettings& b) {
   const auto picture = [](std::int32_t index) {
     return plugins::IsPictureIndex(index, kNoPicture);
   };
-  if (!plugins::InRange(b.captionSize, 0, 2) ||
+  if (!plugins::InRange(b.style, 0, kLastButtonStyle) || !plugins::InRange(b.captionSize, 0, 2) ||
       !plugins::InRange(b.languageCount, 1, kLanguageSlots) || !picture(b.library.offIndex) ||
       !picture(b.library.onIndex)) {
     return false;
@@ -155,7 +219,9 @@ void ButtonObject::DrawState(const plugins::PluginCanvas& canvas, bool onState,
     }
     DrawCentred(canvas, caption, TextIn(label, language), font, label.textColour);
   }
-  if (!IsPictureStyle()) {
+  if (const Bitmap* bitmap = BitmapOf(style, onState)) {
+    DrawBitmap(canvas, body, *bitmap, state.background);
+  } else if (!IsPictureStyle()) {
     DrawBody(canvas, body, style, state.background, onState);
   } else if (const Bytes& copy = onState ? onCopy : offCopy;
              copy.size() > sizeof(formats::PictureLibraryEntry)) {

@@ -20,9 +20,14 @@ enum class ButtonStyle : std::uint8_t {
   Rounded = 1,  ///< A box with round corners.
   Round = 2,    ///< An ellipse, as lamps are mostly drawn.
   Flat = 3,     ///< A plain box with an outline.
-  // Above: a picture of the library per state.
+  // A picture of the library per state.
   LibraryPicture = 4,
+  // Built-in bitmaps, recoloured with the state's colour and scaled to the body.
+  PilotLight = 5,    ///< A lamp in its bezel.
+  ToggleSwitch = 6,  ///< A lever down when off, up when on.
+  PushButton = 7,    ///< A round cap in a square collar, pressed in when on.
 };
+inline constexpr std::uint8_t kLastButtonStyle = 7;
 
 /// One of the three caption sets: the label, the on state and the off state.
 struct CaptionSet {
@@ -44,7 +49,7 @@ struct StatePictureSet {
 
 /// What the property dialog of a bit button or lamp edits.
 struct ButtonSettings {
-  std::uint8_t style = 0;  ///< A `ButtonStyle`; 4 and above show library pictures.
+  std::uint8_t style = 0;  ///< A `ButtonStyle`.
   bool actsAsButton = true;
   bool showsState = false;  ///< The value tag chooses the state.
   bool captionOutside = false;
@@ -69,7 +74,7 @@ class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
   model::KeyTaskListSet lists;  ///< Press, pressed and release; a button's only.
 
   bool IsPictureStyle() const {
-    return style >= static_cast<std::uint8_t>(ButtonStyle::LibraryPicture);
+    return style == static_cast<std::uint8_t>(ButtonStyle::LibraryPicture);
   }
   /// Its press list starts with the task that closes the popup it stands on.
   bool IsPopupCloseButton() const;
@@ -79,6 +84,7 @@ class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
   void VisitTaskLists(const model::TaskListVisitor& visit) override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   /// Also each state's body that has the colour.
   void SwapBackColour(Rgb from, Rgb to) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;

@@ -96,78 +96,6 @@ void TakeEntry(RegisterObject& object, const ObjectEditBuffer& buffer) {
   object.popupScreen = buffer.keypadPopupScreen;
 }
 
-void TakeKindSettings(PanelObject& object, ObjectEditBuffer& buffer,
-                      const model::Application& app) {
-  if (auto* text = dynamic_cast<TextObject*>(&object)) {
-    text->text = buffer.staticText.substr(0, kMaxObjectText);
-  } else if (auto* coil = dynamic_cast<CoilObject*>(&object)) {
-    coil->onText = buffer.onText;
-    coil->offText = buffer.offText;
-    coil->usesPopup = buffer.useKeypadPopup;
-    coil->popupScreen = buffer.keypadPopupScreen;
-  } else if (auto* reg = dynamic_cast<RegisterObject*>(&object)) {
-    TakeEntry(*reg, buffer);
-  } else if (auto* texts = dynamic_cast<RegisterTextObject*>(&object)) {
-    texts->entries = std::move(buffer.registerTextList);  // The list now belongs to the object.
-    buffer.registerTextList.clear();
-  } else if (auto* time = dynamic_cast<TimeObject*>(&object)) {
-    time->format = buffer.timeFormat;
-  } else if (auto* date = dynamic_cast<DateObject*>(&object)) {
-    date->format = buffer.dateFormat;
-    date->showDayOfWeek = buffer.showDayOfWeek;
-  } else if (auto* shape = dynamic_cast<ShapeObject*>(&object)) {
-    shape->fill = buffer.fill;
-    shape->pattern = buffer.hatchPattern;
-    shape->patternColour = buffer.hatchColour;
-  } else if (auto* points = dynamic_cast<PointsObject*>(&object)) {
-    points->points = std::move(buffer.pointList);
-    buffer.pointList.clear();
-    if (object.Kind() == ObjectTypeCode::Polygon) points->fill = buffer.fill;
-  } else if (auto* bar = dynamic_cast<SingleBarObject*>(&object)) {
-    bar->direction = buffer.barDirection;
-    bar->minimum = buffer.barMin;
-    bar->maximum = buffer.barMax;
-    bar->pattern = buffer.hatchPattern;
-    bar->patternColour = buffer.hatchColour;
-    bar->type = buffer.barDataType;
-  } else if (auto* alarms = dynamic_cast<AlarmWindowObject*>(&object)) {
-    static_cast<AlarmWindowSettings&>(*alarms) = object.Kind() == ObjectTypeCode::AlarmWindow
-                                                     ? buffer.alarmWindowSettings
-                                                     : buffer.historyAlarmWindowSettings;
-  } else if (auto* bitmap = dynamic_cast<BitmapObject*>(&object)) {
-    bitmap->pictureIndex = buffer.pictureIndex;
-    bitmap->savedAddress = buffer.pictureRecordId;
-    bitmap->ownCopy = buffer.pictureCopy;
-  } else if (auto* touch = dynamic_cast<TouchAreaObject*>(&object)) {
-    touch->lists = {};
-  } else if (auto* button = dynamic_cast<ButtonObject*>(&object)) {
-    const bool lamp = object.Kind() == ObjectTypeCode::BitLamp;
-    static_cast<ButtonSettings&>(*button) =
-        lamp ? buffer.bitLampSettings : buffer.bitButtonSettings;
-    button->showsState = buffer.buttonTagFlag;
-    button->valueTag = buffer.buttonTagFlag ? buffer.valueTag : model::TagId{};
-    if (!lamp) button->lists = buffer.touchTasks;
-  } else if (auto* keypad = dynamic_cast<KeypadObject*>(&object)) {
-    if (!buffer.keypadSettings) buffer.keypadSettings.emplace();
-    keypad->settings = *buffer.keypadSettings;
-    keypad->settings.labelFont = {-8, 400, 77, u"Arial"};
-  } else if (auto* ascii = dynamic_cast<TextKeypadObject*>(&object)) {
-    ascii->settings = buffer.textKeypadSettings;
-  } else if (auto* password = dynamic_cast<PasswordKeypadObject*>(&object)) {
-    // Its colours follow the model, and its font the display.
-    const bool large = model::IsLargeScreenModel(app.productId);
-    const bool colour = model::UsesColorPictureLibrary(app.productId);
-    const Rgb light = large ? 0xF0F0F0 : 0xFFFFFF;
-    password->keypadBackground = large && colour ? 0xC0C0C0 : light;
-    password->fieldColour = light;
-    password->keyFace = large && colour ? 0xF00000 : 0;
-    password->keyText = light;
-    password->outline = 0;
-    password->largeKeys = app.Display() == model::DisplayClass::Graphic800x600;
-    password->Refresh();
-  }
-}
-
 }  // namespace
 
 Result<std::unique_ptr<PanelObject>> CreateObjectFromEditSettings(ObjectTypeCode kind,
@@ -179,7 +107,7 @@ Result<std::unique_ptr<PanelObject>> CreateObjectFromEditSettings(ObjectTypeCode
   std::unique_ptr<PanelObject> object = MakeObject(kind);
   if (!object) return Failure("Can not create new Object.");
   TakeCommon(*object, buffer);
-  TakeKindSettings(*object, buffer, app);
+  object->TakeObjectEditBuffer(buffer, app);
   return object;
 }
 
@@ -252,6 +180,104 @@ void AlarmWindowObject::LoadObjectEditBuffer(ObjectEditBuffer& buffer) const {
 
 void TextKeypadObject::LoadObjectEditBuffer(ObjectEditBuffer& buffer) const {
   buffer.textKeypadSettings = settings;
+}
+
+void TextObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  text = buffer.staticText.substr(0, kMaxObjectText);
+}
+
+void CoilObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  onText = buffer.onText;
+  offText = buffer.offText;
+  usesPopup = buffer.useKeypadPopup;
+  popupScreen = buffer.keypadPopupScreen;
+}
+
+void RegisterObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  TakeEntry(*this, buffer);
+}
+
+void RegisterTextObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  entries = std::move(buffer.registerTextList);  // The list now belongs to the object.
+  buffer.registerTextList.clear();
+}
+
+void TimeObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  format = buffer.timeFormat;
+}
+
+void DateObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  format = buffer.dateFormat;
+  showDayOfWeek = buffer.showDayOfWeek;
+}
+
+void ShapeObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  fill = buffer.fill;
+  pattern = buffer.hatchPattern;
+  patternColour = buffer.hatchColour;
+}
+
+void PointsObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  points = std::move(buffer.pointList);
+  buffer.pointList.clear();
+  if (Kind() == ObjectTypeCode::Polygon) fill = buffer.fill;
+}
+
+void SingleBarObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  direction = buffer.barDirection;
+  minimum = buffer.barMin;
+  maximum = buffer.barMax;
+  pattern = buffer.hatchPattern;
+  patternColour = buffer.hatchColour;
+  type = buffer.barDataType;
+}
+
+void AlarmWindowObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  static_cast<AlarmWindowSettings&>(*this) = Kind() == ObjectTypeCode::AlarmWindow
+                                                 ? buffer.alarmWindowSettings
+                                                 : buffer.historyAlarmWindowSettings;
+}
+
+void BitmapObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  pictureIndex = buffer.pictureIndex;
+  savedAddress = buffer.pictureRecordId;
+  ownCopy = buffer.pictureCopy;
+}
+
+void TouchAreaObject::TakeObjectEditBuffer(ObjectEditBuffer&, const model::Application&) {
+  lists = {};
+}
+
+void ButtonObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  const bool lamp = Kind() == ObjectTypeCode::BitLamp;
+  static_cast<ButtonSettings&>(*this) = lamp ? buffer.bitLampSettings : buffer.bitButtonSettings;
+  showsState = buffer.buttonTagFlag;
+  valueTag = buffer.buttonTagFlag ? buffer.valueTag : model::TagId{};
+  if (!lamp) lists = buffer.touchTasks;
+}
+
+void KeypadObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  if (!buffer.keypadSettings) buffer.keypadSettings.emplace();
+  settings = *buffer.keypadSettings;
+  settings.labelFont = {-8, 400, 77, u"Arial"};
+}
+
+void TextKeypadObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application&) {
+  settings = buffer.textKeypadSettings;
+}
+
+void PasswordKeypadObject::TakeObjectEditBuffer(ObjectEditBuffer&, const model::Application& app) {
+  // Its colours follow the model, and its font the display.
+  const bool large = model::IsLargeScreenModel(app.productId);
+  const bool colour = model::UsesColorPictureLibrary(app.productId);
+  const Rgb light = large ? 0xF0F0F0 : 0xFFFFFF;
+  keypadBackground = large && colour ? 0xC0C0C0 : light;
+  fieldColour = light;
+  keyFace = large && colour ? 0xF00000 : 0;
+  keyText = light;
+  outline = 0;
+  largeKeys = app.Display() == model::DisplayClass::Graphic800x600;
+  Refresh();
 }
 
 }  // namespace orvek::objects

@@ -1,5 +1,7 @@
 #include "studio/objects/object_records.h"
 
+#include <algorithm>
+
 #include "formats/key_records.h"
 #include "formats/object_tails.h"
 #include "plugins/common/settings_bytes.h"
@@ -101,13 +103,13 @@ bool ReadAnimations(ByteReader& in, const ObjectRecord& head, PanelObject& objec
   if ((head.animations & ObjectRecord::kShowHide) != 0) {
     const auto block = in.Record<formats::ShowHideBlock>();
     ReadAnimation(block, object.showHide);
-    held.showHide = object.showHide.IsOn() && Names(block.tag);
+    held.showHide = Names(block.tag);
   }
   if ((head.animations & ObjectRecord::kFlash) != 0) {
     const auto flash = in.Record<formats::FlashBlock>();
     ReadAnimation(flash.condition, object.flash);
     object.flashRate = flash.rate;
-    held.flash = object.flash.IsOn() && Names(flash.condition.tag);
+    held.flash = Names(flash.condition.tag);
   }
   if (head.colourAnimation == 1) {
     const auto colours = in.Record<formats::ColourBlock>();
@@ -137,8 +139,18 @@ bool TakeTag(RecordContext& context, bool held, const formats::StoredTagReferenc
   return true;
 }
 
-bool TakeTail(const ObjectTail& tail, RecordContext& context, const TagsHeld& held,
-              PanelObject& object) {
+bool IsZero(const formats::StoredTagReference& stored) {
+  const auto bytes = formats::BytesOf(stored);
+  return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+/// A tag counts where the record's operand names one, and also where its position names one, so
+/// that a tag whose operand could not be encoded is not lost. Only all zeros in both name none:
+/// the panel's first tag, whose position is all zeros, always has an operand.
+bool TakeTail(const ObjectTail& tail, RecordContext& context, TagsHeld held, PanelObject& object) {
+  held.value = held.value || !IsZero(tail.valueTag);
+  held.showHide = object.showHide.IsOn() && (held.showHide || !IsZero(tail.showHideTag));
+  held.flash = object.flash.IsOn() && (held.flash || !IsZero(tail.flashTag));
   object.background = tail.background;
   object.foreground = tail.foreground;
   if (object.IsDataEntry() && tail.version == ObjectTail::kFirstVersion) {

@@ -13,6 +13,10 @@
 #include "studio/model/screen_object.h"
 #include "studio/objects/record_context.h"
 
+namespace orvek::model {
+struct Application;
+}  // namespace orvek::model
+
 namespace orvek::objects {
 
 using model::ObjectTypeCode;
@@ -55,6 +59,9 @@ class PanelObject : public model::ScreenObject {
   /// Copies the settings of its kind into the buffer, from which a copy, a paste or a property
   /// dialog starts. The common ones are the editor's to copy.
   virtual void LoadObjectEditBuffer(ObjectEditBuffer&) const {}
+  /// Takes the settings of its kind from the buffer, as a copy or a property dialog leaves them:
+  /// the other direction of `LoadObjectEditBuffer`.
+  virtual void TakeObjectEditBuffer(ObjectEditBuffer&, const model::Application&) {}
 
   /// The part of its kind: what the panel needs to draw it.
   virtual void WritePart(ByteWriter& out, RecordContext& context) const = 0;

@@ -26,6 +26,7 @@ class ShapeObject final : public KindOf<ShapeObject> {
   Rgb patternColour = 0;
 
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -41,6 +42,7 @@ class PointsObject final : public KindOf<PointsObject> {
 
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -70,6 +72,7 @@ class SingleBarObject final : public KindOf<SingleBarObject> {
 
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -87,6 +90,7 @@ class BitmapObject final : public KindOf<BitmapObject> {
 
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;

@@ -16,6 +16,7 @@ class TouchAreaObject final : public KindOf<TouchAreaObject> {
 
   void VisitTaskLists(const model::TaskListVisitor& visit) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
@@ -49,6 +50,7 @@ class AlarmWindowObject final : public KindOf<AlarmWindowObject>, public AlarmWi
 
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -81,6 +83,7 @@ class PasswordKeypadObject final : public KindOf<PasswordKeypadObject> {
   /// The object laid out afresh where it stands now.
   PasswordKeypadObject LaidOut() const;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;

@@ -101,6 +101,13 @@ std::vector<LibraryEntry> PictureLibrary::Entries() const {
   return bytes ? ParseEntries(*bytes, kind_) : std::vector<LibraryEntry>{};
 }
 
+int PictureLibrary::CountSelectableLibraryPictures() const {
+  const std::vector<LibraryEntry> entries = Entries();
+  return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const LibraryEntry& e) {
+    return static_cast<int>(e.userKind) == 0;
+  }));
+}
+
 std::optional<raster::Size> PictureLibrary::GetLibraryPictureSize(int index) const {
   const std::vector<LibraryEntry> entries = Entries();
   if (index < 0 || index >= static_cast<int>(entries.size())) return std::nullopt;
@@ -146,6 +153,38 @@ Status PictureLibrary::AppendNewPictureToLibrary() {
   // An older entry closes with a copy of its last byte.
   if (kind_ == PictureLibraryKind::Older) library->push_back(picture->back());
   return os::ReplaceFile(File(), *library);
+}
+
+Result<std::vector<int>> PictureLibrary::AddPictureEntries(const std::vector<Bytes>& pictures) {
+  Result<Bytes> library = Read();
+  if (!library) return CannotOpen();
+  std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
+  std::vector<int> indexes;
+  for (const Bytes& picture : pictures) {
+    if (picture.empty()) return CannotOpen();
+    std::optional<int> found;
+    for (std::size_t i = 0; i < entries.size() && !found; ++i) {
+      const ByteView entry = ByteView(*library).subspan(entries[i].offset, entries[i].size);
+      if (!SamePicture(entry, picture, kind_)) continue;
+      found = kind_ == PictureLibraryKind::Older ? static_cast<int>(i) : entry[0] | entry[1] << 8;
+    }
+    if (!found) {
+      if (entries.size() >= kMaxLibraryPictures) return Failure("The picture library is full.");
+      found = static_cast<int>(entries.size());
+      const std::size_t at = library->size();
+      library->insert(library->end(), picture.begin(), picture.end());
+      if (kind_ == PictureLibraryKind::Older) {
+        library->push_back(picture.back());
+      } else {
+        (*library)[at] = static_cast<std::uint8_t>(*found);
+        (*library)[at + 1] = static_cast<std::uint8_t>(*found >> 8);
+      }
+      entries = ParseEntries(*library, kind_);
+    }
+    indexes.push_back(*found);
+  }
+  ORVEK_TRY(os::ReplaceFile(File(), *library));
+  return indexes;
 }
 
 Status PictureLibrary::DeleteLibraryPicture(int index) {

@@ -50,6 +50,9 @@ class PictureLibrary {
   /// The entries in file order; none when the library cannot be read.
   std::vector<LibraryEntry> Entries() const;
   int CountLibraryPictures() const { return static_cast<int>(Entries().size()); }
+  /// The entries of user kind 0: the pictures of bitmaps, not those that a keypad, button or other
+  /// object rendered for itself.
+  int CountSelectableLibraryPictures() const;
   std::optional<raster::Size> GetLibraryPictureSize(int index) const;
 
   /// The index of the entry whose pixels equal the new picture's; the head's index, use and
@@ -58,6 +61,10 @@ class PictureLibrary {
   /// Adds the new picture at the end. Refuses when either file cannot be read or written, or when
   /// the library is full.
   Status AppendNewPictureToLibrary();
+  /// Adds many pictures, each given as an entry of this library's form, with one write of the
+  /// library: a picture equal to one there, or to one added before it, takes that one's index.
+  /// The indexes, in order; the library stays as it was when the write fails or it would be full.
+  Result<std::vector<int>> AddPictureEntries(const std::vector<Bytes>& pictures);
   /// Removes an entry; the library is kept as it was when that fails.
   Status DeleteLibraryPicture(int index);
   /// Writes every entry's position into its index field.

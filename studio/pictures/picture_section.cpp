@@ -74,6 +74,8 @@ Result<std::size_t> ReadPictureSection(ByteView section, std::uint32_t sectionSt
                                        PictureLibrary& library, PictureUsers& users) {
   ByteReader in(section);
   std::size_t skipped = 0;
+  std::vector<std::uint32_t> addresses;
+  std::vector<Bytes> entries;
   while (!in.AtEnd()) {
     const auto address = static_cast<std::uint32_t>(sectionStart + in.Position());
     const std::optional<raster::Size> size = users.GetPictureSizeFromUser(address);
@@ -90,9 +92,8 @@ Result<std::size_t> ReadPictureSection(ByteView section, std::uint32_t sectionSt
       length = in.U32();
     }
     const ByteView data = in.Take(length);
-    if (!in.Ok()) return Damaged();
+    if (!in.Ok() || length == 0) return Damaged();
     PictureLibraryEntry head;
-    head.index = static_cast<std::uint16_t>(library.CountLibraryPictures());
     head.width = static_cast<std::uint16_t>(size->width);
     head.height = static_cast<std::uint16_t>(size->height);
     head.userKind = static_cast<std::uint16_t>(kind);
@@ -100,13 +101,14 @@ Result<std::size_t> ReadPictureSection(ByteView section, std::uint32_t sectionSt
     ByteWriter entry;
     entry.Record(head);
     entry.Put(data);
-    ORVEK_TRY(os::ReplaceFile(library.NewPictureFile(), entry.Data()));
-    std::optional<int> index = library.FindNewPictureInLibrary();
-    if (!index) {
-      index = library.CountLibraryPictures();
-      ORVEK_TRY(library.AppendNewPictureToLibrary());
-    }
-    users.RemapPictureReferences(address, *index);
+    addresses.push_back(address);
+    entries.push_back(entry.Finish());
+  }
+  // One write of the library for all of them.
+  const Result<std::vector<int>> indexes = library.AddPictureEntries(entries);
+  ORVEK_TRY(indexes);
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    users.RemapPictureReferences(addresses[i], (*indexes)[i]);
   }
   return skipped;
 }

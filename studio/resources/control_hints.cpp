@@ -68,8 +68,9 @@ constexpr Row kRows[] = {
     {{192}, "Bottom Alignment", "Align selected objects according to the object at bottom."},
     {{193}, "Right Alignment", "Align selected objects according to rightmost object."},
     {{194}, "Left Alignment", "Align selected objects according to leftmost object."},
-    {{195}, "Middle Horizontal Alignment", "Align selected objects at center horizontally"},
-    {{196}, "Middle Vertical Alignment", "Align selected objects at center vertically."},
+    // 195 aligns the objects' middles vertically and 196 horizontally, as the commands do.
+    {{195}, "Middle Vertical Alignment", "Align selected objects at center vertically."},
+    {{196}, "Middle Horizontal Alignment", "Align selected objects at center horizontally"},
     {{197}, "Display data", "Display Orvek's or PLC's data ie. Register or Coil status."},
     {{198}, "Bit Lamp", "Display Lamp."},
     {{200}, "Historical Alarm(s)", "Display  Historical alarms."},

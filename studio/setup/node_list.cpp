@@ -6,6 +6,7 @@
 
 #include "platform/os/text.h"
 #include "platform/ui/shown_text.h"
+#include "studio/model/default_node_tags.h"
 
 namespace orvek::setup {
 
@@ -61,6 +62,10 @@ bool AskAndDeleteNode(model::Application& app, model::NodeId id, os::Prompts& pr
     prompts.Notify(
         {"Tags are defined for the selected node, hence node can not be deleted.", "Information"});
     return false;
+  }
+  if (node->protocol == 112) {
+    // A remote I/O module's channels stay known to the panel under their own names.
+    model::AddLocalIoChannelTags(app, node->port, node->modelIndex, node->address - 1);
   }
   if (!prompts.Confirm({"Are you sure you want to delete this node?", "Confirmation"})) {
     return false;

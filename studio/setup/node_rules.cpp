@@ -49,6 +49,7 @@ constexpr ProtocolRule kRules[] = {
     {.protocol = 112, .interFrameDelay = true},
     {.protocol = 115, .settings = S::SpecialData},
     {.protocol = 116, .onePerPort = true, .addressFixed = true},
+    {.protocol = 131, .withoutIpAddress = true},
     {.protocol = 132, .defaultPlcTags = true, .settings = S::Modbus},
     {.protocol = 158, .interFrameDelay = true, .settings = S::MicroMaster},
     {.protocol = 170, .interFrameDelay = true, .defaultPlcTags = true, .settings = S::Modbus},
@@ -386,6 +387,18 @@ std::vector<std::string> ClosingNotes(const model::Application& app) {
         "data from the IBM PC, simply disconnect the device connected to either of the ports.");
   }
   return notes;
+}
+
+std::optional<std::array<std::uint8_t, 4>> ParseIpAddress(std::string_view text) {
+  const std::vector<std::string_view> parts = os::Split(os::Trim(text), '.');
+  if (parts.size() != 4) return std::nullopt;
+  std::array<std::uint8_t, 4> ip = {};
+  for (std::size_t at = 0; at < 4; ++at) {
+    const auto number = os::ParseInteger(parts[at]);
+    if (parts[at].empty() || !number || *number < 0 || *number > 255) return std::nullopt;
+    ip[at] = static_cast<std::uint8_t>(*number);
+  }
+  return ip;
 }
 
 SpecificSettings SpecificSettingsOf(const model::NetworkNode& node) {

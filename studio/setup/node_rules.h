@@ -44,8 +44,9 @@ struct ProtocolRule {
   const char* singleSerialPort = nullptr;
   /// A node of it on either serial port keeps every protocol off the other one.
   bool excludesOtherSerialPort = false;
-  bool modelChangeable = false;  ///< Change may give the node another model.
-  bool popupScreens = false;     ///< Adding a node makes the alarm popup screen.
+  bool modelChangeable = false;   ///< Change may give the node another model.
+  bool popupScreens = false;      ///< Adding a node makes the alarm popup screen.
+  bool withoutIpAddress = false;  ///< On port 3 it needs no IP address and PLC port.
 };
 
 /// The rule of a protocol; the common one for a protocol without a row.
@@ -95,6 +96,9 @@ Result<model::NodeId> SaveOlderNode(model::Application& app, const os::Installat
 
 /// The notes that closing the dialog shows, in their order.
 std::vector<std::string> ClosingNotes(const model::Application& app);
+
+/// The four numbers of a dotted IP address; none unless there are four, each 0 to 255.
+std::optional<std::array<std::uint8_t, 4>> ParseIpAddress(std::string_view text);
 
 /// The dialog that "PLC specific settings" opens for the node.
 SpecificSettings SpecificSettingsOf(const model::NetworkNode& node);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -40,16 +41,6 @@ ui::NumericField* Number(const char* name, int low, int high) {
   return field;
 }
 
-std::array<std::uint8_t, 4> ParseIp(const QString& text) {
-  std::array<std::uint8_t, 4> ip = {};
-  const QStringList parts = text.split('.');
-  for (int at = 0; at < 4 && at < parts.size(); ++at) {
-    ip[static_cast<std::size_t>(at)] =
-        static_cast<std::uint8_t>(std::clamp(parts[at].toInt(), 0, 255));
-  }
-  return ip;
-}
-
 }  // namespace
 
 NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
@@ -64,6 +55,10 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   auto* layout = new QVBoxLayout(this);
 
   list_ = MakeNodeList({"Com1", "Com2", "Ethernet", "Name", "Orvek / PLC", "Blocks"}, 4);
+  // The Ethernet column speaks only for the panels of the largest display.
+  if (app_.Display() != model::DisplayClass::Graphic800x600) {
+    list_->headerItem()->setForeground(2, palette().brush(QPalette::Disabled, QPalette::Text));
+  }
   layout->addWidget(list_);
 
   auto* fields = new QHBoxLayout;
@@ -116,6 +111,7 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   ip_->setObjectName("ip");
   ip_->setPlaceholderText("0.0.0.0");
   ip_->setMaxLength(15);
+  ip_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), ip_));
   tcpPort_ = Number("plcPort", 0, 65535);
   timingForm->addRow("IP Address", ip_);
   timingForm->addRow("PLC Port", tcpPort_);
@@ -255,6 +251,9 @@ void NodesDialog::EnableTimingControls(std::uint8_t protocol) {
   const TimingControls controls = TimingControlsOf(protocol);
   const bool ethernet = CurrentPort() == Port::Ethernet;
   delay_->setEnabled(controls.interFrameDelay || ethernet);
+  // Port 3 talks to its PLC by IP address and TCP port, except for the protocols that need none.
+  ip_->setEnabled(ethernet && !RuleOf(protocol).withoutIpAddress);
+  tcpPort_->setEnabled(ip_->isEnabled());
   timeout_->setEnabled(controls.timeoutAndRetries);
   retries_->setEnabled(controls.timeoutAndRetries && !ethernet);
   address_->setEnabled(!RuleOf(protocol).addressFixed);
@@ -291,10 +290,6 @@ void NodesDialog::ChooseProtocol() {
     }
   }
   NodeFields proposal = ProposeNode(app_, port, false);
-  if ((driver->driver == 29 || driver->driver == 77) &&
-      app_.nodes.HighestAddressOnPort(Port::Com1) == 0) {
-    proposal.address = "02";
-  }
   proposal.timing = model::DefaultNodeTiming(static_cast<std::uint8_t>(driver->driver));
   ShowFields(proposal);
   EnableTimingControls(static_cast<std::uint8_t>(driver->driver));
@@ -407,7 +402,8 @@ NodeFields NodesDialog::TypedFields() const {
   fields.timing.interFrameDelayMs = static_cast<std::uint32_t>(delay_->Number().value_or(0));
   fields.timing.responseTimeoutMs = static_cast<std::uint32_t>(timeout_->Number().value_or(0));
   fields.timing.retryCount = static_cast<std::uint8_t>(retries_->Number().value_or(0));
-  fields.ipAddress = ParseIp(ip_->text());
+  fields.ipAddress =
+      ParseIpAddress(ip_->text().toStdString()).value_or(std::array<std::uint8_t, 4>{});
   fields.tcpPort = static_cast<std::uint32_t>(tcpPort_->Number().value_or(0));
   return fields;
 }
@@ -448,7 +444,7 @@ void NodesDialog::Add() {
       }
     }
   }
-  if (driver == nullptr) return;
+  if (driver == nullptr || !CheckIpField()) return;
   const auto added = AddNode(app_, installation_, *driver, TypedFields());
   if (!prompts_.Report(added)) {
     address_->setFocus();
@@ -459,7 +455,18 @@ void NodesDialog::Add() {
   protocol_->setEnabled(false);
 }
 
+bool NodesDialog::CheckIpField() {
+  if (CurrentPort() != Port::Ethernet || !ip_->isEnabled() ||
+      ParseIpAddress(ip_->text().toStdString()))
+    return true;
+  prompts_.Notify(
+      {"The IP address must be four numbers from 0 to 255, such as 192.168.0.10.", "Error"});
+  ip_->setFocus();
+  return false;
+}
+
 void NodesDialog::Change() {
+  if (!CheckIpField()) return;
   if (!prompts_.Report(ChangeNode(app_, installation_, current_, TypedFields()))) return;
   change_->setEnabled(false);
   FillNodeList();

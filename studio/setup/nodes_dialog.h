@@ -47,6 +47,8 @@ class NodesDialog : public QDialog {
   void FillModels(int driver);
   void Add();
   void Change();
+  /// Refuses, with a message, an IP address of a port-3 node that is no address.
+  bool CheckIpField();
   void Delete();
   void EditOwnAddresses();
   void EditPortSettings();

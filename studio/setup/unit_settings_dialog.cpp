@@ -97,7 +97,6 @@ bool ApplyTouchOption(model::Application& app, bool on,
 void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
                            const os::Installation& installation, model::Application& app) {
   model::UnitSettings editing = app.unit;
-  const int languagesBefore = app.unit.languageCount;
   editing.keypadMatrixDefined = false;
   const model::ProductId id = app.productId;
   const bool ev3 = app.IsEv3();
@@ -213,11 +212,18 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
   languages->setEnabled(large || (graphicEv3 && model::ModelHasScreens(id)));
   dialog.AddWide(languages);
   QObject::connect(languages, &QPushButton::clicked, &dialog, [&] {
+    const int before = app.unit.languageCount;
     if (RunLanguagesDialog(&dialog, prompts, app, editing)) {
-      // The languages are the application's at once, whatever becomes of this dialog.
+      // The languages are the application's at once, whatever becomes of this dialog, and so
+      // are the objects' pictures for them.
       app.unit.languageCount = editing.languageCount;
       app.unit.languageNames = editing.languageNames;
       app.unit.currentLanguage = editing.currentLanguage;
+      if (app.unit.languageCount != before) {
+        pictures::PictureLibrary library(installation.WorkingFolder(),
+                                         objects::LibraryKindOf(app.productId));
+        prompts.Report(UpgradeObjectsForLanguages(app, library));
+      }
     }
   });
 
@@ -239,6 +245,12 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
   }
 
   dialog.OnAccept([&]() -> Status {
+    // What can be refused is checked before anything is stored.
+    const auto saverUser = ui::ToAnsi(user.text());
+    const auto saverPassword = ui::ToAnsi(password.text());
+    if (saver.isChecked() && class56 && (!saverUser || !saverPassword)) {
+      return Refusal{"The user name or password holds a character that the panel lacks."};
+    }
     editing.touchScreen = ApplyTouchOption(app, touch.isChecked(), [&](int screens) {
       return prompts.Ask({std::to_string(screens) +
                               " Screen(s) have Touch-screen object(s).\nPress 'Yes' to delete "
@@ -274,13 +286,8 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
     editing.currentLanguage = app.unit.currentLanguage;
     app.unit = editing;
     if (editing.screenSaverEnabled && class56) {
-      app.screenSaverUser = ui::ToAnsi(user.text()).value_or("");
-      app.screenSaverPassword = ui::ToAnsi(password.text()).value_or("");
-    }
-    if (app.unit.languageCount != languagesBefore) {
-      pictures::PictureLibrary library(installation.WorkingFolder(),
-                                       objects::LibraryKindOf(app.productId));
-      return UpgradeObjectsForLanguages(app, library);
+      app.screenSaverUser = *saverUser;
+      app.screenSaverPassword = *saverPassword;
     }
     return {};
   });

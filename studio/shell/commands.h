@@ -48,5 +48,6 @@ inline constexpr int kDownloadCommand = 477;
 inline constexpr int kUploadCommand = 453;
 inline constexpr int kAnalogConfigurationCommand = 1018;
 inline constexpr int kGlobalKeysCommand = 458;
+inline constexpr int kClearPicturesCommand = 1002;
 
 }  // namespace orvek::studio

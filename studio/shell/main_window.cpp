@@ -37,6 +37,7 @@
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/fblocks/analog_section.h"
 #include "studio/model/memory_budget.h"
@@ -45,6 +46,7 @@
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/pictures/picture_library.h"
 #include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
@@ -56,7 +58,9 @@
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/setup/upload_dialog.h"
+#include "studio/shell/application_information.h"
 #include "studio/shell/memory_details.h"
+#include "studio/shell/menu_rules.h"
 #include "studio/tags/alarm_dialog.h"
 #include "studio/tags/key_tasks_dialog.h"
 #include "studio/tags/plc_block_dialog.h"
@@ -102,7 +106,7 @@ constexpr Command kCommands[] = {
     {1018, "Define", "Analog &Configuration...", "", A::WithProject, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
     // Shown while the screens are edited, which brings its tool window.
-    {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
+    {1010, "Define", "Hide &Project Tools...", "F12", A::WhileEditing, "", "", "Hide or show the project tools.", &M::RunEditorCommand, true},
 
     {129, "Screen", "&New...", "", A::WhileEditing, "", "New Screen", "Define a new screen.", &M::RunEditorCommand},
     {121, "Screen", "&Delete", "", A::WhileEditing, "", "Delete Screen", "Delete the screen.", &M::RunEditorCommand},
@@ -205,7 +209,7 @@ constexpr Command kCommands[] = {
     {1001, "Utilities", "&Font Editor...", "", A::NotBuilt, "", "", "", nullptr, true},
     {1012, "Utilities", "Display Logged &Data...", "", A::NotBuilt, "", "", "", nullptr},
     {1005, "Utilities", "&Image Conversion to bmp...", "", A::NotBuilt, "", "", "", nullptr},
-    {1002, "Utilities", "&Clear Picture Library", "", A::NotBuilt, "", "", "", nullptr},
+    {1002, "Utilities", "&Clear Picture Library", "", A::Always, "", "", "Remove the pictures that no object uses.", &M::ClearPictures},
     {1009, "Utilities", "Con&vert Application...", "", A::NotBuilt, "", "", "", nullptr},
 
     {461, "Help", "&Index", "F1", A::Always, "help", "Help ", "Help.", &M::ShowHelpIndex},
@@ -220,6 +224,19 @@ constexpr int kToolBar[] = {451, 452, 454,  0, 475, 450, 456, 457, 458, 459,
                             460, 455, 1018, 0, 477, 453, 0,   461, 462};
 // The commands that first make sure the application still fits the unit's memory.
 constexpr int kMemoryCheckedCommands[] = {129, 122, 116, 171, 460, 458, 450, 456, 459};
+
+/// Whether the keyboard's light of that name is on; none where the system does not say.
+std::optional<bool> KeyboardLight(std::string_view name) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/sys/class/leds", error)) {
+    const std::string led = entry.path().filename().string();
+    if (!led.ends_with(std::string("::") + std::string(name))) continue;
+    if (const auto text = os::ReadTextFile(entry.path() / "brightness")) {
+      return std::atoi(text->c_str()) != 0;
+    }
+  }
+  return std::nullopt;
+}
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), text.size()); }
 
@@ -270,11 +287,14 @@ MainWindow::~MainWindow() = default;
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
   // elsewhere the guide's front page.
-  if (event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
-      !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    insertMode_ = !insertMode_;
-    insert_->setEnabled(insertMode_);
+  if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Insert) insertMode_ = !insertMode_;
+    if (key == Qt::Key_Insert || key == Qt::Key_CapsLock || key == Qt::Key_NumLock) {
+      // The keyboard's lights follow the key a moment later.
+      QTimer::singleShot(50, this, [this] { UpdateKeyStateIndicators(); });
+      insert_->setEnabled(insertMode_);
+    }
   }
   if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
       static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
@@ -299,6 +319,7 @@ void MainWindow::BuildMenusAndToolBar() {
     if (name == "Screen" || name == "Objects" || name == "Tools") editorMenus_.push_back(menu);
   }
   fileMenu_ = menus["File"];
+  defineMenu_ = menus["Define"];
   for (const Command& command : kCommands) {
     QAction* action = nullptr;
     if (command.menu.empty()) {
@@ -354,6 +375,16 @@ void MainWindow::BuildStatusBar() {
   insert_->setEnabled(false);
   insert_->hide();
   statusBar()->addPermanentWidget(insert_);
+  const auto indicator = [this](const char* text, const char* name) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setEnabled(false);
+    label->hide();
+    statusBar()->addPermanentWidget(label);
+    return label;
+  };
+  caps_ = indicator("Cap", "caps");
+  num_ = indicator("Num", "num");
   progress_ = new QProgressBar(this);
   progress_->setObjectName("progress");
   progress_->setFixedSize(200, 15);
@@ -395,7 +426,19 @@ void MainWindow::ShowCursorPosition(int x, int y, int zoom, int cellWidth, int c
   cursor_->setText(QString::asprintf("X:%3d  Y:%3d", x, y));
 }
 
-void MainWindow::ShowKeyStateIndicators(bool shown) { insert_->setVisible(shown); }
+void MainWindow::ShowKeyStateIndicators(bool shown) {
+  insert_->setVisible(shown);
+  // Where the system does not tell the lock keys' state, their fields stay away.
+  caps_->setVisible(shown && KeyboardLight("capslock").has_value());
+  num_->setVisible(shown && KeyboardLight("numlock").has_value());
+  UpdateKeyStateIndicators();
+}
+
+void MainWindow::UpdateKeyStateIndicators() {
+  insert_->setEnabled(insertMode_);
+  caps_->setEnabled(KeyboardLight("capslock").value_or(false));
+  num_->setEnabled(KeyboardLight("numlock").value_or(false));
+}
 
 void MainWindow::UpdateMenusForApplication() {
   UpdateWindowTitle();
@@ -414,7 +457,8 @@ void MainWindow::UpdateMenusForApplication() {
         action->setEnabled(open && AllowedByModel(command.id));
         break;
       case A::WithBlocks:
-        action->setEnabled(open && model::IsEV3OrLaterModel(session_.App()->productId));
+        action->setEnabled(open && model::IsEV3OrLaterModel(session_.App()->productId) &&
+                           AllowedByModel(command.id));
         break;
       case A::NotBuilt:
         action->setEnabled(false);
@@ -425,31 +469,27 @@ void MainWindow::UpdateMenusForApplication() {
     }
   }
   for (QMenu* menu : editorMenus_) menu->menuAction()->setVisible(editor_ != nullptr);
+  // The Define menu stands in the bar while a project is open.
+  if (defineMenu_ != nullptr) defineMenu_->menuAction()->setVisible(open);
   // Serial transfers are built; the older models' download and the Ethernet transfers are not.
   const bool ethernet = mode_ == CommunicationMode::Ethernet;
   actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
   actions_.at(kUploadCommand)->setEnabled(!ethernet);
+  // The graphic panels have a picture library: the model of the last project tells.
+  actions_.at(kClearPicturesCommand)
+      ->setEnabled(lastProductId_ == 0 ||
+                   model::Number(model::GetDisplayClass(lastProductId_)) >= 50);
 }
 
 bool MainWindow::AllowedByModel(int id) const {
   const model::Application* app = session_.App();
   if (app == nullptr) return false;
-  if (id == kGlobalKeysCommand) {
-    // The models with a keypad, and the touch 720s, which keep keys beside their screen.
-    const model::ProductId product = app->productId;
-    return product == 688 || product == 721 || product == 722 ||
-           (model::ModelHasScreens(product) && !model::IsTouchScreenModel(product));
-  }
-  if (id == kOffLineSimulationCommand) {
-    return app->IsEv3() && model::ModelHasScreens(app->productId) && app->productId != 826;
-  }
-  if (id == kAnalogConfigurationCommand) {
-    // Only the models with analog inputs or outputs of their own have channels to configure.
-    return model::IsTukFamilyModel(app->productId) &&
-           !model::ProductList::Read(installation_).ModelHasNoAnalogIO(app->productId) &&
-           setup::AnalogFamilyAndVariant(app->productId).has_value();
-  }
-  return true;
+  // Only the models with analog inputs or outputs of their own have channels to configure.
+  const bool analog = id == kAnalogConfigurationCommand &&
+                      model::IsTukFamilyModel(app->productId) &&
+                      !model::ProductList::Read(installation_).ModelHasNoAnalogIO(app->productId) &&
+                      setup::AnalogFamilyAndVariant(app->productId).has_value();
+  return ModelAllowsCommand(*app, id, analog);
 }
 
 void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
@@ -469,7 +509,8 @@ void MainWindow::Run(int id) {
     return;
   }
   if (command->availability == A::WithBlocks &&
-      !(session_.IsOpen() && model::IsEV3OrLaterModel(session_.App()->productId))) {
+      !(session_.IsOpen() && model::IsEV3OrLaterModel(session_.App()->productId) &&
+        AllowedByModel(id))) {
     return;
   }
   if (session_.IsOpen() &&
@@ -584,11 +625,44 @@ void MainWindow::ConfigureNetwork() {
 void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_, installation_); }
 
 void MainWindow::EditApplicationTasks() {
-  tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+  tags::RunApplicationTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
+}
+
+void MainWindow::ClearPictures() {
+  if (session_.IsOpen()) {
+    prompts_.Notify({"You must close application, for clearing picture Library.", "Information"});
+    return;
+  }
+  pictures::ClearPictureLibrary(installation_.WorkingFolder(), prompts_);
 }
 
 void MainWindow::EditGlobalKeys() {
-  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_);
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
+}
+
+tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
+  return [this](QWidget* parent, int choice, const model::Task& start,
+                editing::TaskListKind) -> std::optional<model::Task> {
+    model::Application& app = *session_.App();
+    const auto current = static_cast<std::uint16_t>(std::max(start.value, 0));
+    switch (choice) {
+      case editing::choice::kGotoScreen:
+        if (const auto screen = editor::RunGotoScreenDialog(parent, app, current)) {
+          return model::Task::GoToScreen(*screen);
+        }
+        return std::nullopt;
+      case editing::choice::kGotoPopup:
+        if (const auto popup = editor::RunGotoPopupDialog(parent, prompts_, app, current)) {
+          return model::Task::GoToPopup(*popup);
+        }
+        return std::nullopt;
+      case editing::choice::kExecuteLogicBlock:
+        return tags::RunPlcBlockDialog(parent, app, installation_, prompts_, start,
+                                       os::ProgramPath("Tuk"));
+      default:
+        return std::nullopt;
+    }
+  };
 }
 
 void MainWindow::EditAlarms() {
@@ -742,6 +816,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // A project saved at the question leads the recent files now.
+  settings_.recent = session_.Recent();
+  (void)WriteUserSettings(installation_, settings_);
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (dynamic_cast<ui::HelpWindow*>(widget) != nullptr) widget->close();
   }
@@ -906,20 +983,11 @@ void MainWindow::ShowApplicationInformation() {
   password.setText(ui::FromAnsi(app.uploadPassword));
   description->setPlainText(ui::FromAnsi(app.description));
   dialog.OnAccept([&]() -> Status {
-    const auto text = ui::ToAnsi(description->toPlainText());
-    if (!text) return Refusal{"The description holds a character that the panel lacks."};
-    if (text->size() > 500) return Refusal{"The description can have at most 500 characters."};
-    const auto titleText = ui::ToAnsi(title.text());
-    const auto authorText = ui::ToAnsi(author.text());
-    const auto passwordText = ui::ToAnsi(password.text());
-    if (!titleText || !authorText || !passwordText) {
-      return Refusal{"The title, author or password holds a character that the panel lacks."};
-    }
-    app.title = *titleText;
-    app.author = *authorText;
-    app.uploadPassword = *passwordText;
-    app.description = *text;
-    return {};
+    return StoreApplicationInformation(app,
+                                       {.title = ui::ToAnsi(title.text()),
+                                        .author = ui::ToAnsi(author.text()),
+                                        .uploadPassword = ui::ToAnsi(password.text()),
+                                        .description = ui::ToAnsi(description->toPlainText())});
   });
   ui::RunModalDialog(dialog);
 }
@@ -1051,7 +1119,15 @@ void MainWindow::OpenScreens() {
   editor_ = new editor::ScreenEditor(
       app, prompts_, [this](int id) { return ActionOf(id); }, this);
   editor_->onEdited = [this] { session_.MarkChanged(); };
+  editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
+  editor_->UsePanelFontsOf(installation_.WorkingFolder());
+  // The touch grid's cell is the project's, kept in its file.
+  editor_->Editing().State().grid.touchCellWidth = session_.Grid().width;
+  editor_->Editing().State().grid.touchCellHeight = session_.Grid().height;
+  editor_->onTouchGridChanged = [this](int width, int height) {
+    session_.Grid() = {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height)};
+  };
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
   editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
@@ -1059,6 +1135,9 @@ void MainWindow::OpenScreens() {
     QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
   };
   setCentralWidget(editor_);
+  // The editor's project tools stand in for the tool station.
+  if (auto* station = findChild<QToolBar*>("toolstation")) station->hide();
+  ShowKeyStateIndicators(true);
   if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
   ShowStatus("No object is selected.");
   UpdateMenusForApplication();
@@ -1075,7 +1154,9 @@ void MainWindow::CloseScreenSession() {
   closing->hide();
   closing->setParent(nullptr);
   closing->deleteLater();
+  if (auto* station = findChild<QToolBar*>("toolstation")) station->show();
   cursor_->clear();
+  ShowKeyStateIndicators(false);
   ShowStatus("");
   UpdateMenusForApplication();
 }

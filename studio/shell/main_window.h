@@ -13,6 +13,7 @@
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
 #include "studio/shell/settings_files.h"
+#include "studio/tags/task_list_dialog.h"
 
 class QAction;
 class QLabel;
@@ -52,6 +53,10 @@ class MainWindow : public QMainWindow {
   void EditApplicationTasks();
   void EditAlarms();
   void EditGlobalKeys();
+  void ClearPictures();
+  /// The parameter dialogs of the go-to-screen, go-to-popup and ladder block tasks, for the task
+  /// lists.
+  tags::TaskParameters TaskDialogsOfOtherParts();
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
@@ -80,8 +85,10 @@ class MainWindow : public QMainWindow {
   /// The cursor's place in the status bar, in panel pixels (character cells on the character
   /// displays); -99, -99 empties the field.
   void ShowCursorPosition(int x, int y, int zoom = 10, int cellWidth = 1, int cellHeight = 1);
-  /// The insert indicator, shown while screens are edited.
+  /// The insert, caps and num lock fields, shown while screens are edited.
   void ShowKeyStateIndicators(bool shown);
+  /// The insert, caps and num lock fields by the state of their keys.
+  void UpdateKeyStateIndicators();
   /// True while Insert is toggled on: typed text then goes in before the cursor.
   bool InsertMode() const { return insertMode_; }
 
@@ -132,6 +139,7 @@ class MainWindow : public QMainWindow {
 
   std::map<int, QAction*> actions_;
   QMenu* fileMenu_ = nullptr;
+  QMenu* defineMenu_ = nullptr;
   QAction* recentEnd_ = nullptr;
   std::vector<QAction*> recentActions_;
   int runningRecent_ = 0;
@@ -143,6 +151,8 @@ class MainWindow : public QMainWindow {
   int runningCommand_ = 0;
   QLabel* clock_label_ = nullptr;
   QLabel* insert_ = nullptr;
+  QLabel* caps_ = nullptr;
+  QLabel* num_ = nullptr;
   bool insertMode_ = false;
   QProgressBar* progress_ = nullptr;
   QTimer* timer_ = nullptr;

@@ -22,41 +22,11 @@
 #include "studio/editing/alarm_rules.h"
 #include "studio/model/tag_lists.h"
 #include "studio/resources/help_topics.h"
+#include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_dialog.h"
 
 namespace orvek::tags {
-namespace {
-
-QPushButton* Button(const QString& text, const char* name) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
-/// A label whose key moves to its field.
-QLabel* Label(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  return label;
-}
-
-/// Delete in the list deletes the selected alarm.
-class AlarmList final : public QTreeWidget {
- public:
-  std::function<void()> onDelete = [] {};
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Delete) {
-      onDelete();
-      return;
-    }
-    QTreeWidget::keyPressEvent(event);
-  }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 AlarmsDialog::AlarmsDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                            const os::Installation& installation)
@@ -70,7 +40,7 @@ AlarmsDialog::AlarmsDialog(QWidget* parent, model::Application& app, os::Prompts
   setWindowTitle(ev3_ ? "Alarms" : "Orvek : Alarms");
   auto* layout = new QVBoxLayout(this);
 
-  auto* list = new AlarmList;
+  auto* list = new DeleteKeyTree;
   list->onDelete = [this] { Delete(); };
   list_ = list;
   list_->setObjectName("alarmList");
@@ -92,15 +62,15 @@ AlarmsDialog::AlarmsDialog(QWidget* parent, model::Application& app, os::Prompts
   range_->setObjectName("range");
   groupRow->addWidget(groups_, 1);
   groupRow->addWidget(range_);
-  form->addRow(Label("&Group", groups_), groupRow);
+  form->addRow(BuddyLabel("&Group", groups_), groupRow);
 
   auto* tagRow = new QHBoxLayout;
   tags_ = new QComboBox;
   tags_->setObjectName("tag");
-  tagDatabase_ = Button("Tag &database...", "tagDatabase");
+  tagDatabase_ = DialogButton("Tag &database...", "tagDatabase");
   tagRow->addWidget(tags_, 1);
   tagRow->addWidget(tagDatabase_);
-  form->addRow(Label("&Tag of group", tags_), tagRow);
+  form->addRow(BuddyLabel("&Tag of group", tags_), tagRow);
 
   auto* numberRow = new QHBoxLayout;
   numberField_ = new ui::NumericField(os::NumberKind::Decimal);
@@ -121,12 +91,12 @@ AlarmsDialog::AlarmsDialog(QWidget* parent, model::Application& app, os::Prompts
   numberRow->addWidget(down_);
   numberRow->addWidget(mark_);
   numberRow->addStretch();
-  form->addRow(Label("Alarm &Number", numberField_), numberRow);
+  form->addRow(BuddyLabel("Alarm &Number", numberField_), numberRow);
 
   text_ = new QLineEdit;
   text_->setObjectName("text");
   text_->setMaxLength(editing::AlarmTextLimit(app_));
-  form->addRow(Label("Alarm T&ext", text_), text_);
+  form->addRow(BuddyLabel("Alarm T&ext", text_), text_);
 
   if (ev3_) {
     history_ = new QCheckBox("&History");
@@ -156,15 +126,15 @@ AlarmsDialog::AlarmsDialog(QWidget* parent, model::Application& app, os::Prompts
   }
 
   auto* editButtons = new QHBoxLayout;
-  add_ = Button(ev3_ ? "&New" : "&Add", "add");
-  accept_ = Button("&Accept", "accept");
-  discard_ = Button("&Discard", "discard");
-  delete_ = Button("&Delete", "delete");
+  add_ = DialogButton(ev3_ ? "&New" : "&Add", "add");
+  accept_ = DialogButton("&Accept", "accept");
+  discard_ = DialogButton("&Discard", "discard");
+  delete_ = DialogButton("&Delete", "delete");
   for (QPushButton* button : {add_, accept_, discard_, delete_}) editButtons->addWidget(button);
   editButtons->addStretch();
-  ok_ = Button("&Ok", "ok");
-  auto* cancel = Button("&Cancel", "cancel");
-  auto* help = Button("&Help", "help");
+  ok_ = DialogButton("&Ok", "ok");
+  auto* cancel = DialogButton("&Cancel", "cancel");
+  auto* help = DialogButton("&Help", "help");
   for (QPushButton* button : {ok_, cancel, help}) editButtons->addWidget(button);
   layout->addLayout(editButtons);
 

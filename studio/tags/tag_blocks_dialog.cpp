@@ -17,16 +17,10 @@
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/resources/help_topics.h"
+#include "studio/tags/delete_key_list.h"
 
 namespace orvek::tags {
 namespace {
-
-QPushButton* Button(const QString& text, const char* name) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
 
 QToolButton* Arrow(Qt::ArrowType arrow, const QString& name) {
   auto* button = new QToolButton;
@@ -34,27 +28,6 @@ QToolButton* Arrow(Qt::ArrowType arrow, const QString& name) {
   button->setObjectName(name);
   return button;
 }
-
-QLabel* Label(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  return label;
-}
-
-/// Delete in the list deletes the selected block.
-class BlockList final : public QTreeWidget {
- public:
-  std::function<void()> onDelete = [] {};
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Delete) {
-      onDelete();
-      return;
-    }
-    QTreeWidget::keyPressEvent(event);
-  }
-};
 
 /// The fields of the parts that a user types: the fixed ones are shown in the address alone.
 std::vector<std::size_t> TypedPartsOf(const model::RegisterType& type) {
@@ -84,7 +57,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   top->addRow("&Node", nodes_);
   layout->addLayout(top);
 
-  auto* list = new BlockList;
+  auto* list = new DeleteKeyTree;
   list->onDelete = [this] { DeleteSelected(); };
   list_ = list;
   list_->setObjectName("blocks");
@@ -92,7 +65,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   list_->setHeaderLabels({"Starting Address", "Size", "Name", "Tags"});
   list_->setMinimumHeight(140);
   layout->addWidget(list_);
-  add_ = Button("&Add a Block", "add");
+  add_ = DialogButton("&Add a Block", "add");
   layout->addWidget(add_, 0, Qt::AlignLeft);
 
   auto* edit = new QGridLayout;
@@ -101,7 +74,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   types_->setObjectName("registerType");
   description_ = new QLabel;
   description_->setObjectName("description");
-  edit->addWidget(Label("&Tag Range", types_), 0, 0);
+  edit->addWidget(BuddyLabel("&Tag Range", types_), 0, 0);
   edit->addWidget(types_, 0, 1, 1, 3);
   edit->addWidget(description_, 1, 1, 1, 3);
   edit->addWidget(new QLabel("Starting Address"), 2, 0);
@@ -131,7 +104,7 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
   auto* sizeRow = new QHBoxLayout;
   size_ = new ui::NumericField(os::NumberKind::Decimal, {"1", "1"});
   size_->setObjectName("size");
-  edit->addWidget(Label("Block &Size", size_), 4, 0);
+  edit->addWidget(BuddyLabel("Block &Size", size_), 4, 0);
   sizeSteps_ = {Arrow(Qt::UpArrow, "sizeUp"), Arrow(Qt::DownArrow, "sizeDown")};
   limitText_ = new QLabel;
   limitText_->setObjectName("limit");
@@ -148,16 +121,16 @@ TagBlocksDialog::TagBlocksDialog(QWidget* parent, model::Application& app, os::P
     if (size_->text().isEmpty()) size_->SetNumber(limit_);
   });
   name_ = new QLineEdit("Block");
-  edit->addWidget(Label("Block Nam&e", name_), 5, 0);
+  edit->addWidget(BuddyLabel("Block Nam&e", name_), 5, 0);
   name_->setObjectName("name");
   name_->setMaxLength(10);
   edit->addWidget(name_, 5, 1, 1, 3);
 
   auto* buttons = new QHBoxLayout;
-  ok_ = Button("&Ok", "ok");
-  cancel_ = Button("&Cancel", "cancel");
-  auto* help = Button("&Help", "help");
-  close_ = Button("&Close", "close");
+  ok_ = DialogButton("&Ok", "ok");
+  cancel_ = DialogButton("&Cancel", "cancel");
+  auto* help = DialogButton("&Help", "help");
+  close_ = DialogButton("&Close", "close");
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
   buttons->addStretch();

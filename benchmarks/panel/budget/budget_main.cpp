@@ -55,6 +55,7 @@ int main() {
       formats::RecordAt<formats::ApplicationHeader>(board::Flash(build.flash->application.start));
   if (header.extension.orientation != build.acceptedOrientation) ShowOrientationMismatch();
   InitMsg();
+  DisplayPowerUpMsg760();
   Read_HW_Specs();
   InitPortTables();
   FillAlarmTables();

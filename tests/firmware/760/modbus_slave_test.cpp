@@ -51,15 +51,16 @@ class ModbusSlave : public testing::Test {
 
   void SetUp() override {
     panel = std::make_unique<test::RunningPanel>(images, true);
-    panel->Run(2500);  // Start-up, up to the application's first screen.
+    panel->Run(4500);  // Start-up, up to the application's first screen.
   }
 
-  /// Runs the poll program once against the panel while the panel runs; its output.
+  /// Runs the poll program once against the panel while the panel runs; its output. Its time-out
+  /// is long, since a busy machine may run the panel slower than the wall clock.
   std::string Poll(const std::vector<std::string>& options) {
     const Path output = folder.Get() / "mbpoll.txt";
     std::vector<std::string> words = {
         "mbpoll", "-m", "rtu", "-b", "19200", "-P", "none", "-a", std::to_string(kSelf),
-        "-0",     "-1", "-o",  "0.5"};
+        "-0",     "-1", "-o",  "5"};
     words.insert(words.end(), options.begin(), options.end());
     words.insert(words.begin() + 1, panel->Port1().string());
     std::vector<char*> argv;
@@ -126,7 +127,7 @@ TEST_F(ModbusSlave, ReadsEveryRowOfTheMapAndWritesWhereItMay) {
 TEST_F(ModbusSlave, KeepsAnEepromRegisterOverAPowerCycle) {
   ASSERT_TRUE(Write(false, 30010, 31337));
   panel->PowerCycle();
-  panel->Run(2500);
+  panel->Run(4500);
   EXPECT_EQ(Read(false, 30010), std::vector<int>{31337});
 }
 

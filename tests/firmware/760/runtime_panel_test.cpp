@@ -47,6 +47,9 @@ using orvek::test::Must;
 constexpr model::ProductId kProduct = 523;
 constexpr raster::Rect kEntry{100, 300, 159, 315};
 constexpr std::uint32_t kBatteryRam = 0x30000000;
+/// Power-up to the application's first screen: the start-up checks, then two seconds of the
+/// power-up message.
+constexpr int kStartUp = 4500;
 
 class Answers final : public os::Prompts {
  public:
@@ -130,7 +133,7 @@ class RuntimePanel : public testing::Test {
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.ladder, images->ladder);
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.application, image);
     board_->PowerUp();
-    Run(2500);
+    Run(kStartUp);
   }
 
   void Run(int milliseconds) {
@@ -437,7 +440,7 @@ TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCyc
 
   board_->PowerDown();
   board_->PowerUp();
-  Run(2500);
+  Run(kStartUp);
   ASSERT_TRUE(board_->Peek(kBatteryRam, ring));
   EXPECT_EQ(ring[2] | ring[3] << 8, 1) << "the history stays over a power cycle";
   SavePicture("runtime_after_power_cycle.png");

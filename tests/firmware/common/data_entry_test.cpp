@@ -205,6 +205,44 @@ TEST_F(DataEntry, AValueOutsideItsLimitsIsNotWrittenAndTheEntryStaysOpen) {
   EXPECT_EQ(Pixel(400, 250), Colour(kUnder));
 }
 
+TEST_F(DataEntry, AnEntryOnAPopupScreenTakesItsValueThere) {
+  constexpr std::uint16_t kEntryPopup = 65002;
+  constexpr formats::StoredRect kOpen{600, 500, 699, 549};
+  constexpr formats::StoredRect kInPopup{320, 220, 379, 235};
+  const formats::TagReference d1{.letter = OperandLetter::DataWord, .number = 1};
+  formats::RegisterEntrySettings inPlace = Unsigned(0, 1000);
+  inPlace.usesPopup = 0;
+  test::LoadImage({
+      .nodes = test::OwnNode({test::Block(
+          "D0000", 0,
+          {test::Tag(DataKind::Register, "D0000", 2), test::Tag(DataKind::Register, "D0001", 2)})}),
+      .screens = test::Concat({
+          test::Screen({.number = 1,
+                        .keyCount = 1,
+                        .touchKeys = test::TouchKey(kOpen, GoToPopup(kEntryPopup))}),
+          test::Screen({.number = kEntryPopup,
+                        .objectCount = 1,
+                        .objects = RegisterEntry(kInPopup, 1, d1, inPlace),
+                        .keyCount = 1,
+                        .touchKeys = test::TouchKey(kInPopup, GoToPopup(0)),
+                        .popupArea = kPopupArea}),
+      }),
+  });
+  SetCurrentScreen(1);
+  ValidateScreenNumber();
+  InitScreenPara();
+  DisplayScreen();
+  Touch(Centre(kOpen));
+  ASSERT_TRUE(popupState.open);
+  EXPECT_FALSE(DataEntryOpen());
+  Touch(Centre(kInPopup));
+  ASSERT_TRUE(DataEntryOpen());
+  for (const unsigned digit : {7u, 5u}) DataEntryKey(formats::DigitKey(digit));
+  DataEntryKey(KeyFunction::AcceptEntry);
+  EXPECT_EQ(Word(1), 75);
+  EXPECT_TRUE(popupState.open) << "the popup stays until it is closed";
+}
+
 /// Opens an entry built for the case and types its keys.
 struct Typed {
   formats::RegisterEntrySettings settings;
@@ -312,6 +350,29 @@ TEST_F(DataEntry, TheAsciiKeypadTypesTextAndIgnoresWhatDoesNotFit) {
   EXPECT_EQ(Word(4), 'a' | 'B' << 8);
   EXPECT_EQ(Word(5) & 0xFF, 'c') << "the fourth character did not fit";
   EXPECT_EQ(InValKey, 1);
+}
+
+TEST_F(DataEntry, TheNumericLayoutOfTheAsciiKeypadTypesItsOwnCharacters) {
+  ObjectRecord head;
+  head.kind = ObjectTypeCode::TextKeypad;
+  head.rect = {0, 0, 99, 99};
+  head.length = sizeof(head) - 4 + sizeof(formats::TagReference) + sizeof(formats::KeypadPart);
+  Bytes keypad;
+  test::Append(keypad, head);
+  test::Append(keypad, formats::TagReference{});
+  test::Append(keypad, formats::KeypadPart{
+                           .style = static_cast<std::uint8_t>(formats::TextKeypadStyle::Numeric)});
+  const Bytes screen = test::Screen({.number = 9, .objectCount = 1, .objects = keypad});
+  formats::RegisterEntrySettings settings{.type = DataType::Ascii};
+  settings.ascii.length = 3;
+  Bytes storage = RegisterEntry({10, 10, 109, 25}, 3,
+                                {.letter = OperandLetter::DataWord, .number = 4}, settings);
+  StartDataEntry(formats::RecordAt<ObjectRecord>(storage.data()), false, true);
+  TakeKeypadStyle(formats::RecordAt<formats::ScreenRecord>(screen.data()));
+  for (const unsigned key : {101u, 110u, 112u}) DataEntryKey(static_cast<KeyFunction>(key));
+  DataEntryKey(KeyFunction::AcceptEntry);
+  EXPECT_EQ(Word(4), '1' | '.' << 8);
+  EXPECT_EQ(Word(5) & 0xFF, '+');
 }
 
 TEST_F(DataEntry, ParsesNumbersAsTheFloatEntryTakesThem) {

@@ -6,6 +6,7 @@
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/screen_engine.h"
+#include "firmware/common/screen_saver.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/touch.h"
 #include "tests/firmware/common/fake_board.h"
@@ -149,6 +150,27 @@ TEST_F(Keys, AButtonChangesTheScreenOncePerTouch) {
   Queue({Point(120, 20), touch::kLifted});
   Pass();
   EXPECT_EQ(CurrentScreen(), 1);
+}
+
+TEST_F(Keys, TheTouchThatWakesTheDarkenedScreenRunsNoTasks) {
+  ReadScrSvrInfo(true, 1);
+  UpdateScrSvrSysReg();
+  ScreenSaver = 1;
+  RunScreenSaver();
+  ASSERT_FALSE(test::Board().backlight);
+  UpdateScrSvrInfo();  // as the touch interrupt does for the point
+  Queue({Point(20, 20)});
+  Pass();
+  Pass();
+  Queue({touch::kLifted});
+  Pass();
+  EXPECT_EQ(DValue(0) + DValue(1) + DValue(2), 0) << "press, pressed and release all skipped";
+  EXPECT_TRUE(test::Board().backlight);
+  Queue({Point(20, 20), touch::kLifted});
+  Pass();
+  EXPECT_EQ(DValue(0), 1) << "the next touch acts";
+  EXPECT_EQ(DValue(2), 1);
+  ScrSvrAck = 0;
 }
 
 TEST_F(Keys, ATouchOutsideEveryAreaIsDroppedAsInvalid) {

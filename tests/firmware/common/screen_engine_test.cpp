@@ -140,6 +140,59 @@ test::Bytes TextAt(raster::Rect rect, std::string_view text) {
   return bytes;
 }
 
+/// A filled rectangle shown while D0 is 1.
+test::Bytes ShownBox(raster::Rect rect, std::uint8_t fill) {
+  ObjectRecord head;
+  head.kind = formats::ObjectTypeCode::Rectangle;
+  head.rect = {static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
+               static_cast<std::int16_t>(rect.right), static_cast<std::int16_t>(rect.bottom)};
+  head.background = fill;
+  head.foreground = fill;
+  head.animations = ObjectRecord::kShowHide;
+  head.length = sizeof(head) - 4 + sizeof(formats::ShowHideBlock) + sizeof(formats::TagReference) +
+                sizeof(formats::ShapePart);
+  test::Bytes bytes;
+  test::Append(bytes, head);
+  test::Append(bytes, formats::ShowHideBlock{
+                          .tag = {.letter = formats::OperandLetter::DataWord, .number = 0},
+                          .mode = formats::RangeMode::Within,
+                          .low = 1,
+                          .high = 1});
+  test::Append(bytes, formats::TagReference{});
+  test::Append(bytes, formats::ShapePart{});
+  return bytes;
+}
+
+TEST(Overlaps, AnObjectThatHidesLeavesWhatLiesUnderItAndWhatIsRedrawnStaysUnderWhatIsAbove) {
+  test::ResetBoard();
+  LadderMemory() = {};
+  screenState = {};
+  LadderMemory().Data_Reg_Arry[0] = 1;
+  // A large box, a box on it that hides, and a box above both that stays.
+  test::LoadImage(
+      {.screens = test::Screen(
+           {.number = 1,
+            .background = 7,
+            .objectCount = 3,
+            .objects = test::Concat({Box({0, 0, 99, 99}, 40), ShownBox({20, 20, 59, 59}, 41),
+                                     Box({50, 50, 69, 69}, 42)})})});
+  SetCurrentScreen(1);
+  ValidateScreenNumber();
+  InitScreenPara();
+  DisplayScreen();
+  const auto pixel = [](int x, int y) { return test::Board().frame[y * 800 + x]; };
+  ASSERT_EQ(pixel(30, 30), raster::Color16Bit[41]);
+  LadderMemory().Data_Reg_Arry[0] = 0;
+  DisplayScreen();
+  EXPECT_EQ(pixel(30, 30), raster::Color16Bit[40])
+      << "the box below shows where the hidden one was";
+  EXPECT_EQ(pixel(55, 55), raster::Color16Bit[42]) << "and the box above stays above";
+  const std::vector<std::uint16_t> settled = test::Board().frame;
+  DisplayScreen();
+  EXPECT_EQ(test::Board().frame, settled);
+  EXPECT_EQ(show_screen(), 0u) << "nothing is drawn again while nothing changes";
+}
+
 TEST(PlcPresence, EachPassPublishesWhichPortsHaveAPlcAnswering) {
   test::ResetBoard();
   LadderMemory() = {};
@@ -176,6 +229,31 @@ TEST(PrintedScreens, AScreenMarkedForPrintingPrintsWhatItShowsOnceWhenEntered) {
   DisplayScreen();
   const std::string printed(test::Board().sent[0].begin(), test::Board().sent[0].end());
   EXPECT_EQ(printed, "PUMPON  ") << "each row's four columns, once";
+}
+
+TEST(PrintedScreens, AScreenThatIsOnlyPrintedLeavesTheDisplayAlone) {
+  test::ResetBoard();
+  LadderMemory() = {};
+  screenState = {};
+  for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+  test::LoadImage({.screens = test::Screen({.number = 1,
+                                            .background = kMessagePaper,
+                                            .objectCount = 1,
+                                            .objects = TextAt({0, 0, 59, 7}, "PUMP"),
+                                            .printMode = formats::PrintMode::PrintOnly,
+                                            .printColumns = 4,
+                                            .printCharacters = 4}),
+                   .printerColumns = 4});
+  SetCurrentScreen(1);
+  ValidateScreenNumber();
+  InitScreenPara();
+  DisplayScreen();
+  const std::string printed(test::Board().sent[0].begin(), test::Board().sent[0].end());
+  EXPECT_EQ(printed, "PUMP");
+  const std::uint16_t paper = raster::Color16Bit[kMessagePaper];
+  for (int y = 0; y <= 7; ++y) {
+    for (int x = 0; x <= 59; ++x) ASSERT_EQ(test::Board().frame[y * 800 + x], paper);
+  }
 }
 
 }  // namespace

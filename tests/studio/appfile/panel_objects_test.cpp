@@ -116,28 +116,34 @@ int AddTwoPictures(pictures::PictureLibrary& library, const raster::PixelImage& 
   return 1;
 }
 
-class Pictures : public testing::TestWithParam<model::ProductId> {};
+/// A project of a model whose screen 1 shows a 10 x 12 picture of the library, in a home of its
+/// own; the library holds another picture before it, which no object shows.
+class PictureProject : public testing::TestWithParam<model::ProductId> {
+ protected:
+  PictureProject() {
+    test::InstallModbusDriver(home, GetParam());
+    const raster::Colour white = raster::WhiteOf(pictures::ColourModelOf(library.Kind()));
+    raster::PixelImage image({10, 12}, white);
+    image.MakeCanvas().Fill({1, 1, 3, 9}, 0);
+    const int index = AddTwoPictures(library, image);
+    app.screens.FindScreenByNumber(1)->objects.clear();
+    auto bitmap = std::make_unique<objects::BitmapObject>();
+    bitmap->rect = {10, 10, 19, 21};
+    bitmap->pictureIndex = index;
+    app.screens.FindScreenByNumber(1)->InsertObjectIntoScreen(std::move(bitmap));
+  }
 
-TEST_P(Pictures, ComeBackIntoTheLibraryFromTheProject) {
-  const model::ProductId id = GetParam();
   orvek::test::TemporaryHome home;
-  test::InstallModbusDriver(home, id);
   PanelObjectRecords records;
   test::RefusingPrompts prompts;
   const ImageServices services{home, records, prompts};
-  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(id));
-  const raster::Colour white = raster::WhiteOf(pictures::ColourModelOf(library.Kind()));
-  raster::PixelImage image({10, 12}, white);
-  image.MakeCanvas().Fill({1, 1, 3, 9}, 0);
-  // A picture that no object shows stays out of the file.
-  const int index = AddTwoPictures(library, image);
+  pictures::PictureLibrary library{home.WorkingFolder(), objects::LibraryKindOf(GetParam())};
+  model::Application app = test::FullProject(GetParam());
+};
 
-  model::Application app = test::FullProject(id);
-  app.screens.FindScreenByNumber(1)->objects.clear();
-  auto bitmap = std::make_unique<objects::BitmapObject>();
-  bitmap->rect = {10, 10, 19, 21};
-  bitmap->pictureIndex = index;
-  app.screens.FindScreenByNumber(1)->InsertObjectIntoScreen(std::move(bitmap));
+using Pictures = PictureProject;
+
+TEST_P(Pictures, ComeBackIntoTheLibraryFromTheProject) {
   const Path file = home.Resolve("..\\Projects\\pictures.ovk");
   orvek::test::Must(SaveApplication(app, file, services));
   orvek::test::Must(os::RemoveFile(library.File()));
@@ -158,27 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Models, Pictures, testing::Values(523, 509, 500));
 
 /// Every kind and a library picture in a file of each generation, cut in its panel part and
 /// changed at random: opened or refused, never a crash or a hang.
-class DamagedFile : public testing::TestWithParam<model::ProductId> {};
+using DamagedFile = PictureProject;
 
 TEST_P(DamagedFile, OfEveryKindAndAPictureIsOpenedOrRefused) {
-  const model::ProductId id = GetParam();
-  orvek::test::TemporaryHome home;
-  test::InstallModbusDriver(home, id);
-  PanelObjectRecords records;
-  test::RefusingPrompts prompts;
-  const ImageServices services{home, records, prompts};
-  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(id));
-  const raster::Colour white = raster::WhiteOf(pictures::ColourModelOf(library.Kind()));
-  raster::PixelImage image({10, 12}, white);
-  image.MakeCanvas().Fill({1, 1, 3, 9}, 0);
-  const int index = AddTwoPictures(library, image);
-  model::Application app = test::FullProject(id);
-  model::Screen& main = *app.screens.FindScreenByNumber(1);
-  main.objects.clear();
-  auto bitmap = std::make_unique<objects::BitmapObject>();
-  bitmap->rect = {10, 10, 19, 21};
-  bitmap->pictureIndex = index;
-  main.InsertObjectIntoScreen(std::move(bitmap));
   PlaceEveryKind(test::AddScreen(app, 3, "Kinds"), app.tags.back().id);
   const Path file = home.Resolve("..\\Projects\\damaged.ovk");
   Must(SaveApplication(app, file, services));

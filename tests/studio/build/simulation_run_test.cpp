@@ -12,8 +12,11 @@
 #include "platform/os/instance.h"
 #include "studio/build/ladder_operand_tags.h"
 #include "studio/build/simulation.h"
+#include "studio/objects/builtin_screens.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_factory.h"
+#include "studio/objects/object_pictures.h"
+#include "studio/pictures/picture_library.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
@@ -27,6 +30,8 @@ using formats::ObjectTypeCode;
 
 constexpr raster::Rect kValue = {40, 40, 159, 59};
 constexpr raster::Rect kButton = {40, 200, 239, 299};
+constexpr raster::Rect kLamp = {300, 200, 399, 299};
+constexpr std::uint32_t kBackground = 0xFFFFFF;
 
 const model::Tag& TagNamed(const model::Application& app, const std::string& name) {
   for (const model::Tag& tag : app.tags) {
@@ -35,11 +40,25 @@ const model::Tag& TagNamed(const model::Application& app, const std::string& nam
   throw std::runtime_error("no tag " + name);
 }
 
-/// Screen 1 shows D0010, which the block sets to 1234 while the button holds B0000 on.
+/// A button or lamp as the property dialog leaves it: with its pictures in the library.
+std::unique_ptr<objects::ButtonObject> ButtonOrLamp(model::Application& app,
+                                                    pictures::PictureLibrary& library,
+                                                    ObjectTypeCode kind, raster::Rect rect,
+                                                    std::uint32_t background) {
+  std::unique_ptr<objects::ButtonObject> object = objects::NewBitButton(app, kind);
+  object->rect = rect;
+  object->showsState = kind == ObjectTypeCode::BitLamp;
+  EXPECT_OK(objects::RenderObjectPictures(*object, library, objects::ColoursOf(app.productId),
+                                          background));
+  return object;
+}
+
+/// Screen 1: a button that holds B0000 on while it is touched, and the lamp of B0010 and the
+/// display of D0010, which the block sets from B0000.
 model::Application Project(const os::Installation& home, formats::Orientation orientation) {
   model::Application app = model::NewApplication(523, orientation, {2026, 12, 28}, "");
   model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Modbus");
-  test::StoreCompiledBlock(home, "Press", {"B0 MOV-W(K1234,D10)"});
+  test::StoreCompiledBlock(home, "Press", {"B0 OUT(B10)", "B0 MOV-W(K1234,D10)"});
   const ladder::LadderBlockStore block =
       orvek::test::Must(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
                             .ExtractLibraryBlock("Press"));
@@ -51,15 +70,19 @@ model::Application Project(const os::Installation& home, formats::Orientation or
   model::Screen first;
   first.number = 1;
   first.name = "Press";
+  first.background = kBackground;
   model::Screen& screen = app.screens.InsertScreenSorted(std::move(first));
   auto value = objects::MakeObject(ObjectTypeCode::RegisterDisplay);
   value->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
   value->rect = kValue;
   value->valueTag = TagNamed(app, "D0010_Ladder").id;
   screen.InsertObjectIntoScreen(std::move(value));
-  auto button = std::make_unique<objects::ButtonObject>(ObjectTypeCode::BitButton);
-  button->rect = kButton;
-  button->style = static_cast<std::uint8_t>(objects::ButtonStyle::Flat);
+
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  auto lamp = ButtonOrLamp(app, library, ObjectTypeCode::BitLamp, kLamp, kBackground);
+  lamp->valueTag = TagNamed(app, "B0010_Ladder").id;
+  screen.InsertObjectIntoScreen(std::move(lamp));
+  auto button = ButtonOrLamp(app, library, ObjectTypeCode::BitButton, kButton, kBackground);
   const model::TagId pressed = TagNamed(app, "B0000_Ladder").id;
   button->lists[static_cast<std::size_t>(formats::KeyPhase::Press)] = {
       {.code = formats::TaskCode::Bit,
@@ -113,6 +136,8 @@ TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
   ASSERT_FALSE(shown.isNull());
   EXPECT_EQ(shown.width(), vertical ? 600 : 800);
   EXPECT_TRUE(Differ(shown, after, kValue)) << "the value follows the button through the ladder";
+  EXPECT_TRUE(Differ(shown, after, kLamp)) << "so does the lamp";
+  EXPECT_TRUE(Differ(shown, after, kButton)) << "the button shows that it is held";
 }
 
 TEST(SimulationWindow, ClosesWhenItsProjectCloses) {

@@ -408,6 +408,61 @@ TEST_F(Editing, APopupKeepsItsObjectsInsideAndGetsItsCloseButton) {
   EXPECT_EQ(Screen().objects.size(), 1u);
 }
 
+/// Settings that turn any object into an ellipse, as a dialog may change a kind.
+class KindChangingPlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const model::Screen&,
+                                              const PlacementRequest&) override {
+    return Refusal{};
+  }
+  Edited Edit(model::Application&, model::Screen&, ScreenObject& object) override {
+    auto ellipse = objects::MakeObject(ObjectTypeCode::Ellipse);
+    ellipse->rect = object.rect;
+    return {true, std::move(ellipse)};
+  }
+};
+
+TEST_F(Editing, AnEditThatChangesTheKindReplacesTheObjectUndoably) {
+  KindChangingPlacer placer;
+  editing_->SetPlacer(placer);
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  Choose({&box});
+  ASSERT_TRUE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Ellipse);
+  EXPECT_EQ(editing_->Chosen().First(), Screen().objects[0].get());
+  ASSERT_TRUE(editing_->Undo());  // The ellipse goes,
+  ASSERT_TRUE(editing_->Undo());  // and the rectangle comes back.
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Rectangle);
+  EXPECT_EQ(Screen().objects[0]->rect, (Rect{10, 10, 50, 40}));
+}
+
+TEST_F(Editing, APasteMustFitTheScreensObjectLimit) {
+  for (int n = 0; n < 6; ++n) Add(ObjectTypeCode::Rectangle, {n * 10, 0, n * 10 + 5, 5});
+  editing_->SelectAll();
+  ASSERT_TRUE(editing_->Copy());
+  for (int n = 0; n < 244; ++n) Add(ObjectTypeCode::Rectangle, {n, 100, n, 100});
+  ASSERT_EQ(Screen().objects.size(), 250u);
+  EXPECT_FALSE(editing_->PasteClipboardObjects());  // 256 would exceed 255.
+  EXPECT_EQ(prompts_.Last(),
+            "Screen can have maximum 256 objects.\nSince max limit is reached "
+            "can not add more objects.");
+  Choose({Screen().objects[0].get()});
+  prompts_.WillAnswer(os::Answer::Yes);
+  ASSERT_TRUE(editing_->DeleteSelection());
+  editing_->SelectAll();
+  std::vector<ScreenObject*> five(editing_->Chosen().Objects().begin(),
+                                  editing_->Chosen().Objects().begin() + 5);
+  Choose(five);
+  ASSERT_TRUE(editing_->Copy());
+  Choose({});
+  prompts_.TakeShown();
+  for (int n = 0; n < 1; ++n) Add(ObjectTypeCode::Rectangle, {300, 200, 301, 201});
+  EXPECT_TRUE(editing_->PasteClipboardObjects());  // 250 and 5 make 255.
+  EXPECT_EQ(Screen().objects.size(), 255u);
+}
+
 TEST_F(Editing, TypedTextStaysOneCellWideAtTheRightEdge) {
   const EditorState& state = editing_->State();
   const TextArea edge = TextAreaForClick(state, {state.geometry.width - 1, 10}, 0);

@@ -181,7 +181,7 @@ TEST(AnyOrderOfEdits, LeavesAProjectThatReopensWithTheSameObjects) {
   appfile::PanelObjectRecords records;
   AgreeingPrompts prompts;
   const appfile::ImageServices services{home, records, prompts};
-  for (const unsigned seed : {1u, 2u, 3u}) {
+  for (unsigned seed = 1; seed <= 10; ++seed) {
     Project project;
     std::mt19937 random(seed);
     for (int step = 0; step < 400; ++step) {

@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
+#include "studio/editor/screen_picture.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/appfile/projects.h"
@@ -151,6 +153,15 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   ASSERT_NE(canvas->Typing(), nullptr);
   QTest::keyClick(canvas, Qt::Key_Home);
   QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::keyClicks(canvas, "X");
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  // Typing into it again is undone as one step.
+  Press(337);
+  EXPECT_EQ(static_cast<const objects::TextObject&>(*Screen().objects[0]).text, "PUMP3");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {44, 44});
+  QApplication::sendEvent(canvas, &twice);
+  QTest::keyClick(canvas, Qt::Key_Home);
+  QTest::keyClick(canvas, Qt::Key_Delete);
   QTest::keyClicks(canvas, "B");
   QTest::keyClick(canvas, Qt::Key_Escape);
   const Path file = home.Resolve("..\\Projects\\typed.ovk");
@@ -167,6 +178,25 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   EXPECT_EQ(text->text, "BUMP3");
 }
 
+TEST_F(ScreenEditor, DrawsTextsInThePanelsOwnFonts) {
+  Click(window, "button101");
+  Press(807);  // 10 x 14
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "Agj 10");
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& text = static_cast<const objects::PanelObject&>(*Screen().objects[0]);
+  EXPECT_EQ(text.font, 1);
+  EXPECT_EQ(text.rect.Height(), 16);  // One row of 10 x 14 cells.
+  // The canvas shows what the panel's fonts draw, not the program's own enlarged 5 x 7.
+  const editor::PanelFonts fonts(home.WorkingFolder());
+  ASSERT_NE(fonts.Get(), nullptr);
+  EXPECT_FALSE(
+      editor::DrawScreenWithObjects(*window.Session().App(), Screen(), nullptr, fonts.Get()) ==
+      editor::DrawScreenWithObjects(*window.Session().App(), Screen()));
+  Picture("screen_editor_panel_font");
+}
+
 TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
@@ -175,6 +205,8 @@ TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
   QApplication::processEvents();
   auto* characters = window.findChild<QDialog*>("char_set");
   ASSERT_NE(characters, nullptr);
+  QApplication::processEvents();
+  SavePicture(*characters, "screen_editor_character_set");
   Click(*characters, "976");  // 176, the degree sign.
   Click(*characters, "867");  // C
   ASSERT_NE(canvas->Typing(), nullptr);
@@ -207,6 +239,10 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal dialog([&](QDialog& properties) {
     Type(properties, "number", "1");
+    Type(properties, "name", QString::fromUtf8("\u6cf5"));
+    WhenModal foreign(ClickOn("OK"));
+    Click(properties, "ok");
+    EXPECT_EQ(foreign.Text(), "The name or description holds a character that the panel lacks.");
     Type(properties, "name", "Pumps");
     WhenModal taken(ClickOn("OK"));
     Click(properties, "ok");
@@ -289,6 +325,12 @@ TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
             "Can not accept / edit the Object (Text).\nBecause there will be overlapping with "
             "objects.");
   EXPECT_EQ(screen.objects.size(), 1u);
+  // Moved by the mouse, it lands on whole cells: 30 window pixels are 15 panel pixels, one cell.
+  window.ActionOf(212)->trigger();
+  QTest::mousePress(&canvas, Qt::LeftButton, {}, {30, 20});
+  QTest::mouseMove(&canvas, {45, 40});
+  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, {60, 40});
+  EXPECT_EQ(screen.objects[0]->rect, (raster::Rect{24, 0, 47, 15}));
   SavePicture(window, "screen_editor_text_display");
 }
 
@@ -332,6 +374,35 @@ TEST_F(ScreenEditor, ChoosesTheScreenOfAGoToTaskAndRefusesAPopupTaskWithoutOne) 
   WhenModal again([](QDialog& dialog) { Click(dialog, "cancel"); });
   EXPECT_FALSE(editor::RunGotoPopupDialog(&window, prompts, app, 0));
   EXPECT_EQ(refusal.Text(), "You must define valid screen number for selected task.");
+}
+
+TEST_F(ScreenEditor, ClosesAndOpensAgainWithTheScreenAsItWas) {
+  DrawRectangle({20, 20}, {120, 80});
+  Press(917);
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+  EXPECT_FALSE(window.ActionOf(108)->isEnabled());
+  Press(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  EXPECT_EQ(Screen().objects.size(), 1u);
+  canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
+  EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
+}
+
+TEST_F(ScreenEditor, TheGridDialogRefusesANarrowTouchCellAndTheProjectKeepsIt) {
+  WhenModal grid([](QDialog& dialog) {
+    auto& width = Child<QSpinBox>(dialog, "809");
+    width.setValue(15);
+    WhenModal refusal(ClickOn("OK"));
+    Click(dialog, "ok");
+    EXPECT_EQ(refusal.Text(), "TouchScreen cell width should be greater than 20");
+    EXPECT_EQ(width.value(), 20);
+    Click(dialog, "ok");
+  });
+  Press(918);
+  EXPECT_TRUE(grid.Came());
+  EXPECT_EQ(window.Session().Grid().width, 20);
 }
 
 TEST_F(ScreenEditor, ClosesWithTheProject) {

@@ -7,6 +7,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_factory.h"
+#include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "tests/studio/objects/screen_pictures.h"
 #include "tests/studio/objects/test_records.h"
@@ -288,6 +289,40 @@ TEST(ObjectEditBuffer, TheBuiltObjectTakesTheAttributesOfItsGroup) {
   EXPECT_TRUE(buffer.keypadSettings);
 }
 
+TEST(Buttons, TheBuiltInBitmapStylesShowTheStateInItsColour) {
+  model::Application app =
+      model::ConstructApplication(kPanel, formats::Orientation::Horizontal, {}, "");
+  model::Screen screen;
+  screen.background = 0xFFFFFF;
+  const raster::ColourModel colours = ColoursOf(kPanel);
+  int left = 10;
+  for (const ButtonStyle style :
+       {ButtonStyle::PilotLight, ButtonStyle::ToggleSwitch, ButtonStyle::PushButton}) {
+    for (const bool state : {false, true}) {
+      auto button = std::make_unique<ButtonObject>(BitLamp);
+      button->style = static_cast<std::uint8_t>(style);
+      button->rect = {left, 10, left + 47, 57};
+      button->on.background = 0x00C000;
+      button->off.background = 0xC00000;
+      raster::PixelImage image({48, 48}, raster::ColourCodeOf(colours, 0xFFFFFF));
+      const plugins::PluginCanvas canvas = {image.MakeCanvas(), colours};
+      ButtonObject& drawn = *button;
+      drawn.rect = {0, 0, 47, 47};
+      drawn.DrawState(canvas, state, 0);
+      const raster::Colour wanted =
+          raster::ColourCodeOf(colours, state ? drawn.on.background : drawn.off.background);
+      // A point of the body away from the lever and the cap's rim.
+      const raster::Point body =
+          style == ButtonStyle::ToggleSwitch ? raster::Point{13, 10} : raster::Point{24, 24};
+      EXPECT_EQ(image.At(body.x, body.y), wanted) << static_cast<int>(style) << " " << state;
+      button->rect = {left, 10, left + 47, 57};
+      left += 56;
+      screen.InsertObjectIntoScreen(std::move(button));
+    }
+  }
+  SaveScreenPicture(screen, app, {360, 70}, "objects_bitmap_buttons");
+}
+
 TEST(ScreenBackground, ObjectsOnTheOldBackgroundTakeTheNewOne) {
   constexpr Rgb kOld = 0x00FF00, kNew = 0x0000FF, kOther = 0x123456;
   model::Screen screen;
@@ -413,6 +448,47 @@ TEST(ObjectRecords, ARecordWhoseTagIsNotInTheProjectIsRefused) {
     ByteReader in(record);
     EXPECT_FALSE(ReadObjectRecord(in, context)) << index << " without " << missing.value;
   }
+}
+
+TEST(ObjectRecords, ATagWhoseOperandCouldNotBeWrittenComesBackByItsPosition) {
+  const auto objects = EveryKind();
+  test::TestRecords context;
+  Bytes record = RecordOf(*objects[5], context);  // A register display with both animations.
+  const std::size_t operand = sizeof(formats::ObjectRecord) + sizeof(formats::ShowHideBlock) +
+                              sizeof(formats::FlashBlock) + sizeof(formats::ColourBlock);
+  std::fill_n(record.begin() + static_cast<std::ptrdiff_t>(operand), 6, 0);
+  ByteReader in(record);
+  const Result<ReadObject> read = ReadObjectRecord(in, context);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->object->valueTag, objects[5]->valueTag);
+}
+
+TEST(ObjectRecords, ALineBeginsItsPartWithTheEndPointsThatThePanelDraws) {
+  test::TestRecords context;
+  PointsObject line(Line);
+  line.rect = {3, 4, 70, 80};
+  line.points = {{3, 4}, {50, 60}, {70, 80}};
+  const Bytes record = RecordOf(line, context);
+  const auto& part =
+      formats::RecordAt<formats::ObjectRecord>(record.data()).Part<formats::LinePart>();
+  EXPECT_EQ(part.from.x.Get(), 3);
+  EXPECT_EQ(part.from.y.Get(), 4);
+  EXPECT_EQ(part.to.x.Get(), 50);
+  EXPECT_EQ(part.to.y.Get(), 60);
+  ByteReader in(record);
+  const Result<ReadObject> read = ReadObjectRecord(in, context);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(dynamic_cast<const PointsObject&>(*read->object).points, line.points);
+
+  // The earlier form: a count and a zero before the points.
+  Bytes older = record;
+  const std::size_t at = sizeof(formats::ObjectRecord) + sizeof(formats::TagReference);
+  older.insert(older.begin() + static_cast<std::ptrdiff_t>(at), {3, 0});
+  older[0] = static_cast<std::uint8_t>(older[0] + 2);
+  ByteReader olderIn(older);
+  const Result<ReadObject> again = ReadObjectRecord(olderIn, context);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(dynamic_cast<const PointsObject&>(*again->object).points, line.points);
 }
 
 TEST(ObjectRecords, ADataEntryHoldsTheTagItWritesWhereOthersHoldTheirValueTag) {

@@ -38,6 +38,7 @@ TEST(ControlHints, OneTableGivesEachControlItsTipAndStatusText) {
   EXPECT_FALSE(FindControlHint(338)) << "the greyed twin of Undo has no hint";
   EXPECT_EQ(FindControlHint(458)->tip, FindControlHint(188)->tip) << "one row, two controls";
   EXPECT_FALSE(FindControlHint(505)->status) << "leaves the status bar alone";
+  EXPECT_EQ(FindControlHint(195)->tip, "Middle Vertical Alignment") << "as command 195 aligns";
 
   QPushButton ok("OK");
   ShowControlHint(ok, 213);

@@ -11,6 +11,7 @@
 #include "platform/ui/message_box_prompts.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/objects/builtin_screens.h"
+#include "studio/setup/node_list.h"
 #include "studio/setup/older_nodes_dialog.h"
 #include "studio/setup/port_dialogs.h"
 #include "tests/support/folders.h"
@@ -198,6 +199,13 @@ TEST(ProtocolRules, GiveEachProtocolItsSettingsDialogAndTiming) {
   EXPECT_TRUE(TimingControlsOf(112).interFrameDelay);
   EXPECT_FALSE(TimingControlsOf(132).interFrameDelay);
 
+  // An IP address is four numbers of 0 to 255: nothing is cut to fit.
+  EXPECT_EQ(ParseIpAddress("192.168.0.10"), (std::array<std::uint8_t, 4>{192, 168, 0, 10}));
+  for (const char* wrong : {"300.1.1.1", "1.2.3", "1.2.3.4.5", "1..3.4", "a.b.c.d", ""}) {
+    EXPECT_FALSE(ParseIpAddress(wrong)) << wrong;
+  }
+  EXPECT_TRUE(RuleOf(131).withoutIpAddress);
+
   // Closing names the PLCs whose address is not their default 0, Idec before Omron.
   model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
   for (const std::uint8_t protocol : {6, 25}) {
@@ -226,6 +234,31 @@ TEST_F(Nodes, AnAlarmPlcNodeMakesTheAlarmPopupScreenOnce) {
   const std::size_t screens = app.screens.size();
   Must(AddNode(app, home, Driver(171), Fields(Port::Com1, "02", "More alarms")));
   EXPECT_EQ(app.screens.size(), screens);
+}
+
+TEST_F(Nodes, ADeletedIoModuleLeavesItsChannelsToThePanel) {
+  const auto named = [&](const std::string& name) {
+    return std::any_of(app.tags.begin(), app.tags.end(),
+                       [&](const model::Tag& tag) { return tag.name == name; });
+  };
+  model::NetworkNode module;
+  module.type = model::NodeType::Plc;
+  module.protocol = 112;
+  module.port = Port::Com1;
+  module.address = 1;
+  module.modelIndex = 1;
+  module.name = "Module";
+  const model::NodeId id = app.nodes.InsertNode(std::move(module)).id;
+  const std::size_t before = app.tags.size();
+  test::ScriptedPrompts prompts;
+  prompts.WillAnswer(os::Answer::Yes);
+  ASSERT_TRUE(AskAndDeleteNode(app, id, prompts));
+  EXPECT_GT(app.tags.size(), before);
+  EXPECT_TRUE(named("Digital i/p 1"));
+  // Channels that still have their module's tags keep them.
+  const std::size_t local = app.tags.size();
+  model::AddLocalIoChannelTags(app, Port::Com1, 1, 0);
+  EXPECT_EQ(app.tags.size(), local);
 }
 
 TEST_F(Nodes, OwnAddressesAreStoredOnlyWhenAllThreeAreFree) {

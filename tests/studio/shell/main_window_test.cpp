@@ -80,9 +80,13 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_TRUE(window.Session().App()->screens.HasPasswordScreenZero());
   EXPECT_FALSE(window.Session().App()->List(model::ApplicationList::PowerOn).empty());
   EXPECT_TRUE(window.ActionOf(454)->isEnabled());
-  for (const int form : {1011, 1013, 1014, 1015, 1016, 1024}) {
+  for (const int form : {1011, 1013, 1014, 1015, 1024}) {
     EXPECT_TRUE(window.ActionOf(form)->isEnabled()) << form << ": the 760 runs function blocks";
   }
+  ASSERT_TRUE(model::IsModelWithoutBuiltInIO(523));
+  EXPECT_FALSE(window.ActionOf(1016)->isEnabled()) << "pulse outputs need I/O of the panel's own";
+  EXPECT_FALSE(window.ActionOf(1008)->isEnabled());
+  EXPECT_TRUE(window.ActionOf(1006)->isEnabled()) << "ladder on the EV3 panels";
   EXPECT_TRUE(window.ActionOf(456)->isEnabled());
   EXPECT_FALSE(window.ActionOf(458)->isEnabled());
   for (const char* button : {"tool462", "tool458", "tool455", "tool1018"}) {
@@ -141,6 +145,63 @@ TEST_F(Orvek32, TheStatusBarShowsTheCursorAndTheInsertMode) {
   EXPECT_TRUE(window.InsertMode());
   EXPECT_TRUE(Child<QLabel>(window, "insert").isEnabled());
   EXPECT_FALSE(Child<QLabel>(window, "insert").isVisible()) << "until screens are edited";
+}
+
+TEST_F(Orvek32, AProjectSavedAtTheExitQuestionLeadsTheRecentFiles) {
+  NewOrvek760();
+  const Path file = home.Resolve("..\\Projects") / "At exit.ovk";
+  prompts.next = file;
+  WhenModal ask(ClickOn("Yes"));
+  window.close();
+  ASSERT_TRUE(ask.Came());
+  ASSERT_FALSE(window.Session().IsOpen());
+  studio::MainWindow again(home, prompts);
+  EXPECT_EQ(again.Session().Recent()[0], file.string());
+}
+
+TEST_F(Orvek32, ThePictureLibraryIsClearedOnlyWithNoProjectOpen) {
+  {
+    WhenModal sure(ClickOn("No"));
+    window.Run(1002);
+    EXPECT_EQ(sure.Text(),
+              "Are you sure you want to delete all unused pictures from picture Library?");
+  }
+  NewOrvek760();
+  WhenModal refusal(ClickOn("OK"));
+  window.Run(1002);
+  EXPECT_EQ(refusal.Text(), "You must close application, for clearing picture Library.");
+}
+
+TEST_F(Orvek32, AGoToScreenTaskTakesItsScreenFromTheScreenChooser) {
+  NewOrvek760();
+  model::Screen first;
+  first.number = 1;
+  first.name = "Main";
+  window.Session().App()->screens.InsertScreenSorted(std::move(first));
+  WhenModal tasks([&](QDialog& dialog) {
+    WhenModal chooser([&](QDialog& shown) {
+      EXPECT_EQ(shown.objectName(), "select_scr");
+      Click(shown, "ok");
+    });
+    Choose(dialog, "taskMenu", "Goto Screen");
+    EXPECT_TRUE(chooser.Came());
+    dialog.reject();
+  });
+  window.Run(460);
+  ASSERT_TRUE(tasks.Came());
+  const model::TaskList& powerOn = window.Session().App()->List(model::ApplicationList::PowerOn);
+  ASSERT_EQ(powerOn.size(), 2u) << "the start's go to screen 1, and the new one";
+  EXPECT_EQ(powerOn[1], model::Task::GoToScreen(1));
+}
+
+TEST_F(Orvek32, PlcSelectionAsksToCloseTheApplicationFirst) {
+  NewOrvek760();
+  QMenu& utilities = Child<QMenu>(window, "Utilities");
+  utilities.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&utilities));
+  WhenModal note(ClickOn("OK"));
+  QTest::keyClick(&utilities, Qt::Key_P);
+  EXPECT_EQ(note.Text(), "To add or remove PLC's, Close present application.");
 }
 
 TEST_F(Orvek32, F1OpensTheGuide) {

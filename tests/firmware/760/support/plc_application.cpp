@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <QImage>
 
@@ -21,8 +22,13 @@
 #include "studio/appfile/panel_object_records.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/default_node_tags.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/keypad_objects.h"
+#include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_factory.h"
+#include "studio/objects/object_pictures.h"
 #include "studio/objects/text_kinds.h"
+#include "studio/pictures/picture_library.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/outcomes.h"
 
@@ -163,6 +169,39 @@ std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& hom
   return Must(appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services));
 }
 
+void AddKeypadEntry(model::Application& app, const orvek::test::TemporaryHome& home,
+                    const ShownValue& value) {
+  pictures::PictureLibrary library(home.WorkingFolder(), objects::LibraryKindOf(app.productId));
+  Must(objects::CreateNewApplicationScreens(app, library, {}));
+  model::NetworkNode* node = nullptr;
+  for (model::NetworkNode& candidate : app.nodes) {
+    if (candidate.IsPlc() && candidate.address == value.node) node = &candidate;
+  }
+  ASSERT_NE(node, nullptr);
+  std::unique_ptr<objects::PanelObject> made = objects::MakeObject(ObjectTypeCode::RegisterEntry);
+  auto& entry = dynamic_cast<objects::RegisterObject&>(*made);
+  entry.rect = value.rect;
+  entry.font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
+  entry.format = {.digits = '5', .decimals = '0'};
+  entry.leadingZerosBlank = false;
+  entry.usesPopup = true;
+  entry.popupScreen = objects::kNumericKeypadScreen;
+  entry.valueTag = AddValueTag(app, *node, value);
+  app.screens.FindScreenByNumber(1)->InsertObjectIntoScreen(std::move(made));
+}
+
+raster::Point KeypadKey(const model::Application& app, formats::KeyFunction function) {
+  const model::Screen& popup = *app.screens.FindScreenByNumber(objects::kNumericKeypadScreen);
+  const auto& keypad = dynamic_cast<const objects::KeypadObject&>(*popup.objects.front());
+  for (const objects::KeypadObject::TouchKey& key : keypad.TouchKeys()) {
+    if (key.code == static_cast<std::uint8_t>(function)) {
+      return {(key.area.left + key.area.right) / 2, (key.area.top + key.area.bottom) / 2};
+    }
+  }
+  ADD_FAILURE() << "no key " << int(function);
+  return {};
+}
+
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app) {
   std::vector<os::Notice> notices;
@@ -188,7 +227,10 @@ RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock
   pty_ = std::make_unique<emulator::PtyLink>(board_->Uart1(), link_);
   runner_ = std::make_unique<emulator::PanelRunner>(
       *board_, std::vector<emulator::PtyLink*>{pty_.get()}, followWallClock);
-  runner_->HoldUntilAnswered(!followWallClock, std::chrono::milliseconds(100));
+  // A peer on a busy machine may take long to answer in wall time; the panel's time waits for it,
+  // so that its answer time-outs count panel time only. A node that never answers costs this much
+  // wall time for each request it is sent.
+  runner_->HoldUntilAnswered(!followWallClock, std::chrono::milliseconds(2000));
   board_->PowerUp();
 }
 
@@ -197,9 +239,31 @@ RunningPanel::~RunningPanel() {
   pty_.reset();
 }
 
+void RunningPanel::WaitForPeer(std::function<std::uint64_t()> requestsDealtWith) {
+  dealtWith_ = std::move(requestsDealtWith);
+  lastDealtWith_ = dealtWith_();
+  runner_->HoldUntilAnswered(false);
+}
+
 void RunningPanel::Run(int milliseconds) {
-  const auto& stop = runner_->Run(emulator::Milliseconds(static_cast<std::uint64_t>(milliseconds)));
-  ASSERT_FALSE(stop) << stop->Describe();
+  if (!dealtWith_) {
+    const auto& stop =
+        runner_->Run(emulator::Milliseconds(static_cast<std::uint64_t>(milliseconds)));
+    ASSERT_FALSE(stop) << stop->Describe();
+    return;
+  }
+  for (int step = 0; step < milliseconds; ++step) {
+    const std::uint64_t sentBefore = board_->Uart1().Sent();
+    const auto& stop = runner_->Run(emulator::Milliseconds(1));
+    ASSERT_FALSE(stop) << stop->Describe();
+    if (board_->Uart1().Sent() == sentBefore || !board_->Uart1().TransmitterIdle()) continue;
+    // A request has left: the peer deals with it before panel time goes on.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (dealtWith_() == lastDealtWith_ && std::chrono::steady_clock::now() < patience) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    lastDealtWith_ = dealtWith_();
+  }
 }
 
 void RunningPanel::PowerCycle() {
@@ -207,9 +271,10 @@ void RunningPanel::PowerCycle() {
   board_->PowerUp();
 }
 
-bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text) {
+bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text,
+                             formats::FontSize fontSize) {
   const std::uint8_t* fonts = &board_->Flash().Contents()[formats::kLargeFlashMap.fonts.start];
-  const raster::Font font = raster::Font::FromImage(fonts, formats::FontSize::Font10x14);
+  const raster::Font font = raster::Font::FromImage(fonts, fontSize);
   const raster::Size size = {font.Width() * static_cast<int>(text.size()), font.Height()};
   raster::PixelImage expected(size, 0);
   raster::DrawText(expected.MakeCanvas(), {0, 0}, text, font, 1, 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/bootloader/boot_loader.h"
+#include "formats/key_records.h"
 #include "formats/node_records.h"
+#include "formats/panel_font.h"
 #include "raster/geometry.h"
 #include "studio/model/application.h"
 #include "tests/firmware/760/support/panel_images.h"
@@ -53,6 +56,13 @@ inline constexpr const char* kPopupText = "POPUP";
 
 model::Application MakeApplication(const PlcApplication& plan);
 
+/// Gives the application the built-in screens of a new one, its numeric keypad popup among them,
+/// and on screen 1 an entry of a PLC register of node 1 that takes its value through that popup.
+void AddKeypadEntry(model::Application& app, const orvek::test::TemporaryHome& home,
+                    const ShownValue& entry);
+/// The middle of the numeric keypad popup's key of `function`.
+raster::Point KeypadKey(const model::Application& app, formats::KeyFunction function);
+
 /// The images of one application: firmware and ladder as its build links them, and the
 /// application image as a download writes it.
 struct ApplicationImages {
@@ -76,14 +86,17 @@ class RunningPanel {
   emulator::Board760& Board() { return *board_; }
   /// The terminal that a PC program opens as its serial port.
   const Path& Port1() const { return link_; }
-  /// Runs panel time flat out; waits up to `patience` of wall time for an answer the board asked
-  /// its peer for.
+  /// Runs for `milliseconds` of panel time. With a peer that tells how many requests it has dealt
+  /// with, panel time stands still after each request until the peer has answered or dropped it,
+  /// however slow the machine; without one, it waits up to two seconds of wall time for bytes.
   void Run(int milliseconds);
+  void WaitForPeer(std::function<std::uint64_t()> requestsDealtWith);
   void PowerCycle();
 
-  /// Whether the display shows `text` at the top left of `rect`, in the 10 x 14 font, black on
-  /// white, as the panel draws a value.
-  bool ShowsText(const raster::Rect& rect, const std::string& text);
+  /// Whether the display shows `text` at the top left of `rect` in `font`, in any ink on the
+  /// paper of the rectangle's bottom right corner.
+  bool ShowsText(const raster::Rect& rect, const std::string& text,
+                 formats::FontSize font = formats::FontSize::Font10x14);
   /// Saves the display as a PNG picture under build/pictures.
   void SavePicture(const std::string& name);
 
@@ -93,6 +106,8 @@ class RunningPanel {
   std::unique_ptr<emulator::BootLoader> loader_;
   std::unique_ptr<emulator::PtyLink> pty_;
   std::unique_ptr<emulator::PanelRunner> runner_;
+  std::function<std::uint64_t()> dealtWith_;
+  std::uint64_t lastDealtWith_ = 0;
   Path link_;
 };
 
