@@ -30,6 +30,8 @@ void ScreenEditing::OpenScreen(model::ScreenId screen) {
   state_.screen = screen;
   state_.tool = tool::kNone;
   state_.selector = true;
+  // A popup is edited as the panel shows it: its objects fitted into its area.
+  if (FitPopupObjects()) Edited();
 }
 
 bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects) {
@@ -389,25 +391,35 @@ void ScreenEditing::InitializeScreen() {
   Edited();
 }
 
-void ScreenEditing::FitPopupObjects() {
+bool ScreenEditing::FitPopupObjects() {
   Screen& screen = CurrentScreen();
-  if (!screen.IsPopup()) return;
+  if (!screen.IsPopup()) return false;
   const model::DisplayGeometry& display = state_.geometry;
+  bool changed = false;
   if (!screen.HasPopupCloseButton()) {
     std::unique_ptr<objects::ButtonObject> button =
         objects::NewPopupCloseButton(app_, screen.popupArea);
     button->layer = 2;
     screen.InsertObjectIntoScreen(std::move(button));
+    changed = true;
   }
   for (const auto& object : screen.objects) {
     if (IsPopupCloseButton(*object)) {
-      object->rect = model::PopupCloseButtonRect(screen.popupArea, state_.largeScreen);
+      const Rect corner = model::PopupCloseButtonRect(screen.popupArea, state_.largeScreen);
+      if (object->rect != corner) {
+        object->rect = corner;
+        changed = true;
+      }
       continue;
     }
     Rect rect = object->rect;
     model::FitObjectIntoPopup(rect, screen.popupArea, display, state_.largeScreen);
-    if (rect != object->rect) StoreEditRectIntoObject(*object, rect);
+    if (rect != object->rect) {
+      StoreEditRectIntoObject(*object, rect);
+      changed = true;
+    }
   }
+  return changed;
 }
 
 std::uint32_t ScreenEditing::NewGroupNumber() const {

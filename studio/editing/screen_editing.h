@@ -133,8 +133,9 @@ class ScreenEditing {
   void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
 
   /// Keeps a popup's objects within its area, growing the area where one is larger, its close
-  /// button in the top right corner, and gives it a close button where it has none.
-  void FitPopupObjects();
+  /// button in the top right corner, and gives it a close button where it has none. True when
+  /// anything changed. Opening a screen fits it.
+  bool FitPopupObjects();
 
   /// Ends in-place text: an empty text goes, a new one becomes a created step, and a placed one
   /// typed into again a step back to `before`.

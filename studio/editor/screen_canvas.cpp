@@ -60,8 +60,6 @@ void ScreenCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!editing_.HasScreen()) return;
   if (stale_) {
-    // A popup is drawn with its objects fitted into its area, as the panel shows it.
-    editing_.FitPopupObjects();
     picture_ =
         ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths, fonts_);
     stale_ = false;
