@@ -148,6 +148,18 @@ Status ScreenEditing::ChooseTool(int code) {
   return {};
 }
 
+Status ScreenEditing::PressWithTool(Point panel) {
+  if (!state_.TextDisplay() || FindTopmostObjectAt(CurrentScreen(), panel) == nullptr) return {};
+  const ToolInfo* info = FindTool(state_.tool);
+  (void)ChooseTool(tool::kSelector);
+  return Refusal{TextDisplayOverlapText(info != nullptr ? info->name : "")};
+}
+
+void ScreenEditing::Deselect() {
+  ClearSelection(true);
+  (void)ChooseTool(tool::kSelector);
+}
+
 Result<std::uint8_t> ScreenEditing::LayerFor(const Rect& panel) const {
   return NewObjectLayer(CurrentScreen(), panel);
 }
@@ -214,6 +226,22 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
     Edited();
   }
   return placed;
+}
+
+void ScreenEditing::RemoveEmptyTexts() {
+  Screen& screen = CurrentScreen();
+  std::vector<const ScreenObject*> empty;
+  for (const auto& object : screen.objects) {
+    const auto* text = dynamic_cast<const objects::TextObject*>(object.get());
+    if (text != nullptr && text->text.empty()) empty.push_back(object.get());
+  }
+  if (empty.empty()) return;
+  // No step may keep the address of a freed object: a later object could take it.
+  History().Forget(empty);
+  for (const ScreenObject* object : empty) {
+    selection_.DeselectObject(*object);
+    (void)screen.RemoveObjectFromScreen(*object);
+  }
 }
 
 void ScreenEditing::FinishText(ScreenObject* typed, bool created,

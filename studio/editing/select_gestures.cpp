@@ -80,7 +80,7 @@ void SettleLevel(ScreenEditing& editing) {
 std::unique_ptr<Gesture> StartSelectGesture(ScreenEditing& editing, const Pointer& pointer) {
   Screen& screen = editing.CurrentScreen();
   const EditorState& state = editing.State();
-  RemoveEmptyTexts(screen);
+  editing.RemoveEmptyTexts();
   editing.Chosen().KeepOnly(screen);
   const std::vector<ScreenObject*> before = editing.Chosen().Objects();
   const HitResult hit = HitTestSelection(screen, editing.Chosen(), state.zoom, pointer.window);

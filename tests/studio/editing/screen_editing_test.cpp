@@ -106,6 +106,37 @@ class Editing686 : public Editing {
   Editing686() : Editing(686) {}
 };
 
+class EditingText : public Editing {
+ protected:
+  EditingText() : Editing(504) {}
+};
+
+TEST_F(EditingText, AToolPressOnAnObjectIsRefusedAndSelectModeReturns) {
+  ASSERT_TRUE(editing_->State().TextDisplay());
+  Add(ObjectTypeCode::Time, {12, 0, 107, 15});
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  EXPECT_TRUE(editing_->PressWithTool({200, 40}));  // Free cells.
+  EXPECT_FALSE(editing_->State().selector);
+  EXPECT_EQ(test::RefusalText(editing_->PressWithTool({20, 5})),
+            "Can not accept / edit the Object (Text).\nBecause there will be overlapping with "
+            "objects.");
+  EXPECT_TRUE(editing_->State().selector);
+  EXPECT_EQ(editing_->State().tool, tool::kNone);
+}
+
+TEST_F(Editing, EscapeDeselectsAsAStepAndLeavesTheTool) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  Choose({&box});
+  editing_->State().tool = tool::kRectangle;
+  editing_->State().selector = false;
+  editing_->Deselect();
+  EXPECT_TRUE(editing_->Chosen().Empty());
+  EXPECT_TRUE(editing_->State().selector);
+  EXPECT_EQ(editing_->State().tool, tool::kNone);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(editing_->Chosen().Objects(), std::vector<ScreenObject*>{&box});
+}
+
 TEST_F(Editing686, ReadsTheCursorInPanelPixels) {
   ASSERT_EQ(editing_->State().zoom.tenths, 20);
   EXPECT_EQ(CursorPositionText(editing_->State(), {40, 40}), "X: 20  Y: 20");
@@ -373,6 +404,19 @@ TEST_F(Editing, UndoOfAMoveThatChangedLevelsKeepsTheDrawOrder) {
   EXPECT_EQ(mover.layer, 1);
   EXPECT_TRUE(std::is_sorted(Screen().objects.begin(), Screen().objects.end(),
                              [](const auto& a, const auto& b) { return a->layer < b->layer; }));
+}
+
+TEST_F(Editing, AClickThatDropsAnEmptyTextDropsTheStepsNamingIt) {
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {10, 10, 33, 17}));
+  text.text = "AB";
+  Choose({&text});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
+  ASSERT_EQ(editing_->History().UndoCount(), 1u);
+  text.text.clear();
+  (void)StartSelectGesture(*editing_, {{300, 300}});
+  EXPECT_TRUE(Screen().objects.empty());
+  EXPECT_EQ(editing_->History().UndoCount(), 0u);
+  EXPECT_TRUE(editing_->Chosen().Empty());
 }
 
 TEST_F(Editing, UndoOfALayerChangeGivesBothLevelsBack) {
