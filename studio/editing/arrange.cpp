@@ -61,7 +61,8 @@ void ScreenEditing::Space(bool across) {
   const int distance = start(*chosen.back()) - first;
   if (distance <= count) return;
   std::vector<std::pair<ScreenObject*, Rect>> rects;
-  for (int i = 1; i < count; ++i) {
+  // The first and the last object keep their place, though the step does not divide evenly.
+  for (int i = 1; i + 1 < count; ++i) {
     ScreenObject* object = chosen[static_cast<std::size_t>(i)];
     if (object->group != model::kNoGroup) continue;
     const int target = first + (distance / (count - 1)) * i;

@@ -59,8 +59,9 @@ bool OverlapAllows(ScreenEditing& editing,
   return true;
 }
 
-/// After a single object moved or was sized on a graphic display: alone it is on level 1, else
-/// above what it now overlaps; the screen is sorted by level again.
+/// After a single object moved or was sized on a graphic display: alone it is on level 1, with
+/// every other object that overlaps nothing, else above what it now overlaps; the screen is
+/// sorted by level again. The levels it sets belong to the gesture's step.
 void SettleLevel(ScreenEditing& editing) {
   Selection& selection = editing.Chosen();
   if (selection.Count() != 1 || editing.State().TextDisplay()) return;
@@ -68,6 +69,14 @@ void SettleLevel(ScreenEditing& editing) {
   ScreenObject& object = *selection.First();
   if (FindOverlappingObject(screen, &object, object.rect) == nullptr) {
     object.layer = 1;
+    std::vector<ScreenObject*> alone;
+    for (const auto& other : screen.objects) {
+      if (other->layer != 1 && FindOverlappingObject(screen, other.get(), other->rect) == nullptr) {
+        alone.push_back(other.get());
+      }
+    }
+    editing.History().JoinNewestChange(alone);
+    for (ScreenObject* other : alone) other->layer = 1;
   } else {
     const int level = HighestOverlappedLevel(screen, &object, object.rect);
     if (object.layer <= level) object.layer = static_cast<std::uint8_t>(std::min(5, level + 1));
@@ -260,7 +269,9 @@ void SizeGesture::Release(const Pointer& pointer) {
   const std::vector<std::pair<ScreenObject*, Rect>> sized = Sized();
   // A refused size leaves every object as it was.
   const std::vector<std::pair<const ScreenObject*, Rect>> changed(sized.begin(), sized.end());
-  if (!OverlapAllows(editing_, changed, true)) return;
+  const bool any = std::any_of(sized.begin(), sized.end(),
+                               [](const auto& entry) { return entry.first->rect != entry.second; });
+  if (!any || !OverlapAllows(editing_, changed, true)) return;
   editing_.SetRects(sized, UndoKind::MovedSized);
   SettleLevel(editing_);
 }

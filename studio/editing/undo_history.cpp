@@ -129,6 +129,20 @@ void UndoHistory::RecordChange(UndoKind kind, const std::vector<ScreenObject*>& 
   undo_.push_back(std::move(step));
 }
 
+void UndoHistory::JoinNewestChange(const std::vector<ScreenObject*>& objects) {
+  if (undo_.empty()) return;
+  UndoStep& step = undo_.back();
+  if (step.kind == UndoKind::Created || step.kind == UndoKind::Deleted ||
+      step.kind == UndoKind::SelectionChanged || !step.expected.empty()) {
+    return;
+  }
+  for (ScreenObject* object : objects) {
+    if (std::find(step.objects.begin(), step.objects.end(), object) != step.objects.end()) continue;
+    step.objects.push_back(object);
+    step.states.push_back(CaptureState(*object));
+  }
+}
+
 void UndoHistory::RecordSelection(std::vector<ScreenObject*> selection) {
   undo_.push_back({.kind = UndoKind::SelectionChanged, .objects = std::move(selection)});
 }

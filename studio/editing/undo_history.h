@@ -90,6 +90,9 @@ class UndoHistory {
   /// The state of the objects before a command changes them.
   void RecordChange(UndoKind kind, const std::vector<ScreenObject*>& objects);
   void RecordSelection(std::vector<ScreenObject*> selection);
+  /// Objects that the command of the newest change step changes as well: their state before it
+  /// joins that step.
+  void JoinNewestChange(const std::vector<ScreenObject*>& objects);
 
   /// Applies the newest step of one list and moves it onto the other. False when there was none
   /// that still fits. `selection` receives what the step leaves selected.

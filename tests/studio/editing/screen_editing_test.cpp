@@ -220,6 +220,21 @@ TEST_F(Editing, DragMovesTheSelectionAndStopsAtTheScreenEdge) {
   EXPECT_EQ(box.rect, (Rect{20, 30, 60, 60}));
 }
 
+TEST_F(Editing, AMoveOntoFreeSpaceSetsWhatOverlapsNothingBackToLevelOne) {
+  ScreenObject& under = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40}, 1);
+  ScreenObject& over = Add(ObjectTypeCode::Rectangle, {30, 20, 70, 60}, 2);
+  ScreenObject& lone = Add(ObjectTypeCode::Rectangle, {200, 100, 220, 120}, 3);
+  Drag({24, 24}, {24, 24 + 2 * 150});  // The lower one, away from everything.
+  ASSERT_EQ(under.rect.top, 160);
+  EXPECT_EQ(under.layer, 1);
+  EXPECT_EQ(over.layer, 1);
+  EXPECT_EQ(lone.layer, 1);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(under.rect.top, 10);
+  EXPECT_EQ(over.layer, 2);
+  EXPECT_EQ(lone.layer, 3);
+}
+
 TEST_F(Editing, AMoveNeverLeavesATopOnAPanelRowStart) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 45, 50, 60});
   Drag({40, 100}, {40, 120});  // Down by 10 panel pixels: top 55.
@@ -289,6 +304,14 @@ TEST_F(Editing, SpaceAcrossSpreadsLeftsEvenlyAndUndoRestoresThem) {
   c.rect = {2, 9, 3, 10};
   EXPECT_TRUE(editing_->SpaceAcross());
   EXPECT_EQ(Lefts(), (std::vector<int>{0, 1, 2}));
+  // A step that does not divide evenly leaves the last where it was: 101 / 3 is 33.
+  a.rect = {0, 0, 5, 5};
+  b.rect = {10, 20, 15, 25};
+  c.rect = {101, 40, 106, 45};
+  Add(ObjectTypeCode::Rectangle, {20, 60, 25, 65});
+  editing_->SelectAll();
+  ASSERT_TRUE(editing_->SpaceAcross());
+  EXPECT_EQ(Lefts(), (std::vector<int>{0, 33, 101, 66}));
 }
 
 TEST_F(Editing, SpacingKeepsARisingLineRising) {
