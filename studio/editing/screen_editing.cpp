@@ -406,6 +406,20 @@ bool ScreenEditing::UndoOrRedo(int which) {
   return true;
 }
 
+bool ScreenEditing::CanUndo() const {
+  const auto found = histories_.find(state_.screen);
+  return HasScreen() && found != histories_.end() &&
+         found->second.CanUndo(CurrentScreen(),
+                               [&](const ScreenObject& object) { return ObjectTagsExist(object); });
+}
+
+bool ScreenEditing::CanRedo() const {
+  const auto found = histories_.find(state_.screen);
+  return HasScreen() && found != histories_.end() &&
+         found->second.CanRedo(CurrentScreen(),
+                               [&](const ScreenObject& object) { return ObjectTagsExist(object); });
+}
+
 bool ScreenEditing::Undo() { return UndoOrRedo(1); }
 bool ScreenEditing::Redo() { return UndoOrRedo(2); }
 

@@ -129,6 +129,9 @@ class ScreenEditing {
   bool UndoOrRedo(int which);
   bool Undo();
   bool Redo();
+  /// Whether Undo or Redo has a step that still applies.
+  bool CanUndo() const;
+  bool CanRedo() const;
   /// Removes every object of the current screen and forgets its steps.
   void InitializeScreen();
 

@@ -184,6 +184,12 @@ bool UndoHistory::Fits(const UndoStep& step, const Screen& screen,
   }
 }
 
+bool UndoHistory::AnyFits(const List& list, const Screen& screen,
+                          const std::function<bool(const ScreenObject&)>& canReturn) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const UndoStep& step) { return Fits(step, screen, canReturn); });
+}
+
 bool UndoHistory::Step(List& from, List& to, Screen& screen, std::vector<ScreenObject*>& selection,
                        const std::function<bool(const ScreenObject&)>& canReturn) {
   while (!from.empty()) {

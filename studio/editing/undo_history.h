@@ -79,6 +79,15 @@ class UndoHistory {
  public:
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
+  /// Whether Undo or Redo would apply a step: one of the list still fits the screen.
+  bool CanUndo(const Screen& screen,
+               const std::function<bool(const ScreenObject&)>& canReturn = {}) const {
+    return AnyFits(undo_, screen, canReturn);
+  }
+  bool CanRedo(const Screen& screen,
+               const std::function<bool(const ScreenObject&)>& canReturn = {}) const {
+    return AnyFits(redo_, screen, canReturn);
+  }
   std::size_t UndoCount() const { return undo_.size(); }
   std::size_t RedoCount() const { return redo_.size(); }
   const UndoStep* NewestUndo() const { return undo_.empty() ? nullptr : &undo_.back(); }
@@ -114,6 +123,8 @@ class UndoHistory {
             const std::function<bool(const ScreenObject&)>& canReturn);
   static bool Fits(const UndoStep& step, const Screen& screen,
                    const std::function<bool(const ScreenObject&)>& canReturn);
+  static bool AnyFits(const List& list, const Screen& screen,
+                      const std::function<bool(const ScreenObject&)>& canReturn);
   void Apply(UndoStep& step, Screen& screen, std::vector<ScreenObject*>& selection);
   void Drop(List& list, std::size_t index);
 

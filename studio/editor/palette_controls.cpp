@@ -69,9 +69,9 @@ bool ScreenEditor::IsAvailable(int id) const {
   const int maxZoom = state.largeScreen ? 20 : 30;
   switch (id) {
     case 337:
-      return editing_->History().CanUndo();
+      return editing_->CanUndo();
     case 339:
-      return editing_->History().CanRedo();
+      return editing_->CanRedo();
     case 120:
     case 190:
       return !screen.objects.empty();

@@ -405,6 +405,8 @@ TEST_F(Editing, AStepWhoseObjectsWereEditedSinceIsSkipped) {
     Choose({&box});
     ASSERT_TRUE(editing_->MoveSelectionByKey(0, 1));  // The later edit.
     const ObjectState later = CaptureState(box);
+    EXPECT_TRUE(editing_->History().CanRedo());
+    EXPECT_FALSE(editing_->CanRedo());  // Nothing left that would apply.
     EXPECT_FALSE(editing_->Redo());
     EXPECT_EQ(CaptureState(box), later);
     // The later edit itself still undoes.
