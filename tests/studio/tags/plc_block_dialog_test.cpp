@@ -152,7 +152,6 @@ TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksOnReturnAndClosesTheEditorOnCancel)
     QTest::qWait(20);
   }
   ASSERT_EQ(ladder::ReadEditorTitleRecord(record), title);
-  QTest::qWait(500);
 
   // What it stores shows when the engineer comes back.
   ladder::LadderLibraryEntry valve{.name = "Valve"};
