@@ -118,7 +118,7 @@ Result<std::string> DirectionTest(const HscChannel& channel, model::ProductId pr
   return os::Format("\n\tif( *GPPIE & %s )\n", kMasks[q - 1]);
 }
 
-std::string RateAlarm(const HscChannel& channel, int b) {
+std::string RateAlarm(const HscChannel& channel) {
   if (!channel.rateEnabled || !channel.alarmEnabled || channel.alarmType > 1) return "";
   const int a = channel.alarmBit;
   std::string text = os::Format("\t{\n\tfloat Rate=CounterFloat(%u);\n",
@@ -133,7 +133,6 @@ std::string RateAlarm(const HscChannel& channel, int b) {
                                            ValueOf(channel.lowLimitKind, channel.lowLimit).c_str());
   text += low + os::Format("\t{\n\t\tInternalCoil[%d]=(InternalCoil[%d]) & (%d);\n\t}\n\t}\n",
                            a / 8, a / 8, And(a));
-  (void)b;
   return text;
 }
 
@@ -145,7 +144,7 @@ Result<std::string> CountingBody(const HscChannel& channel, int b, model::Produc
   const int c = channel.counterRegister;
   const int presets = std::clamp<int>(channel.presetCount, 0, 4);
   const bool twoInputs = channel.counterType == 1;
-  if (channel.direction == 2 && !twoInputs) return RateAlarm(channel, b);
+  if (channel.direction == 2 && !twoInputs) return RateAlarm(channel);
   std::string text;
   if (twoInputs) {
     const auto test = DirectionTest(channel, product);
@@ -215,7 +214,7 @@ Result<std::string> CountingBody(const HscChannel& channel, int b, model::Produc
       text += os::Format("\t\t\t\tpreset_flag[%d][%d]=0;\n\t\t}\n", b, k);
     }
   }
-  return text + "\n\t}\n" + RateAlarm(channel, b);
+  return text + "\n\t}\n" + RateAlarm(channel);
 }
 
 std::string ResetShare(const HscChannel& channel, int b) {

@@ -175,7 +175,7 @@ void PortSource::Parameters() {
     text_ += ValueSource(r_.responseTimeout);
     Line(N("TimeOut") + (r_.responseTimeout.kind == 0 ? "=Val/10;" : "=Val;"));
     Line("if(" + N("TimeOut") + "<80)");
-    Line("\t" + N("TimeOut") + "=80;");
+    Line("\t" + N("TimeOut") + " = 80;");
   }
   if (r_.responseTimeoutBitEnabled) Set("Value_Response_Bit", r_.responseTimeoutBit.number);
   if (r_.interFrameDelayEnabled) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "studio/fblocks/block_tables.h"
+
 namespace orvek::fblocks {
 namespace {
 
@@ -85,7 +87,8 @@ Status LoadLinearizationTable(ByteReader& in, model::LinearizationTable& table) 
     }
     in.Skip(kReserved);
   }
-  if (!in.Ok()) return Damaged("linearization tables");
+  if (!in.Ok() || !WithinItsForm(ShowLinearizationTable(table)))
+    return Damaged("linearization tables");
   return {};
 }
 
@@ -131,7 +134,7 @@ Status LoadPidBlocks(ByteReader& in, model::PidBlockTable& table) {
     }
     in.Skip(44);
   }
-  if (!in.Ok()) return Damaged("PID blocks");
+  if (!in.Ok() || !WithinItsForm(ShowPidBlocks(table))) return Damaged("PID blocks");
   return {};
 }
 
@@ -157,7 +160,7 @@ Status LoadTimePropPwmTable(ByteReader& in, model::TimePropPwmTable& table) {
     }
     in.Skip(kReserved);
   }
-  if (!in.Ok()) return Damaged("PWM channels");
+  if (!in.Ok() || !WithinItsForm(ShowTimePropPwmTable(table))) return Damaged("PWM channels");
   return {};
 }
 
@@ -181,7 +184,7 @@ Status LoadTotalizerTable(ByteReader& in, model::TotalizerTable& table) {
     }
     in.Skip(kReserved);
   }
-  if (!in.Ok()) return Damaged("totalizers");
+  if (!in.Ok() || !WithinItsForm(ShowTotalizerTable(table))) return Damaged("totalizers");
   return {};
 }
 
@@ -228,7 +231,7 @@ Status LoadPulseOutputConfig(ByteReader& in, model::PulseOutputConfig& config) {
     }
     in.Skip(kReserved);
   }
-  if (!in.Ok()) return Damaged("pulse outputs");
+  if (!in.Ok() || !WithinItsForm(ShowPulseOutputConfig(config))) return Damaged("pulse outputs");
   return {};
 }
 
@@ -256,6 +259,7 @@ Status LoadHstConfig(ByteReader& in, model::HstConfig& config) {
   if (!in.Ok()) return Damaged("high-speed timer settings");
   std::memcpy(timer.block.data(), name.data(), name.size());
   timer.block.back() = 0;
+  if (!WithinItsForm(ShowHighSpeedTimer(config))) return Damaged("high-speed timer settings");
   return {};
 }
 

@@ -591,36 +591,74 @@ std::string GeneratePidSource(const model::PidBlockTable& table) {
 		{
 		//-----------------RESET SamplingTime_Enablebit---------------
 			SamplingTime_Enablebit{{AT}}=SamplingTime_Enablebit{{AT}} & {{CLEAR}};
+		//-----------------RESET SamplingTime_Enablebit---------------
+
 		//-----------------MODE---------------
 			mode = {{MODE}};
+
+		//-----------------MODE---------------
+
 		//-----------------FORWARD - REVERSE---------------
 			FWD_REV{{AT}}=FWD_REV{{AT}} {{DIRECTION}};
+		//-----------------FORWARD - REVERSE---------------
+
 		//-----------------SET POINT---------------
 			setpoint = PidFloat({{SET_POINT}});
+
+		//-----------------SET POINT---------------
+
 		//-----------------PROCESS VARIABLE---------------
 			processvarint = PidRegister({{PROCESS}});
+
 			processvariable = (float)processvarint;
+
+		//-----------------PROCESS VARIABLE---------------
+
 		//-----------------DEAD BAND---------------
 			deadband = PidFloat({{DEAD_BAND}});
+
+		//-----------------DEAD BAND---------------
+
 		//-----------------PROPORTIONAL GAIN---------------
 			constantgain = PidFloat({{GAIN}});
+
+		//-----------------PROPORTIONAL GAIN---------------
+
 		//-----------------INTEGRAL GAIN---------------
 			resettime = PidFloat({{RESET}});
+
+		//-----------------INTEGRAL GAIN---------------
+
 		//-----------------DERIVATIVE GAIN---------------
 			derivativegain = PidFloat({{DERIVATIVE}});
+
+		//-----------------DERIVATIVE GAIN---------------
+
 		//-----------------MANIPULATED VARIABLE---------------
 			manipulatedvar = {{MANIPULATED}};
+
+		//-----------------MANIPULATED VARIABLE---------------
+
 		//-----------------BUMPLESS SCALING FACTOR---------------
 			bumplessfactor = {{BUMPLESS}};
+
+		//-----------------BUMPLESS SCALING FACTOR---------------
+
 		//-----------------CALL TO FUNCTION New_PID_Cal()---------------
 			BlockNumber={{I}};
 			output1=NewPID_Cal(BlockNumber);
+
+		//-----------------CALL TO FUNCTION New_PID_Cal()---------------
+
 		//-----------------DISPLAY CALCULATED MV---------------
 			if(manipulatedvar<1000)
 			{
 			Data_Reg_Arry[((manipulatedvar)*2)] = (output1) & (0x00ff);
 			Data_Reg_Arry[((manipulatedvar)*2)+1] = output1 >> 8;
 			}
+
+		//-----------------DISPLAY CALCULATED MV---------------
+
 		}
 			if((PID_Enablebit{{AT}} & {{SET}}))
 			{

@@ -508,6 +508,18 @@ Result<Operand> ReadOperandText(std::span<const OperandLetter> letters, std::str
   return Operand{found->kind, static_cast<std::int32_t>(static_cast<std::uint32_t>(number))};
 }
 
+bool WithinItsForm(const BlockTable& shown) {
+  const int rows = std::min<int>(shown.count, shown.cells.size());
+  for (int row = 0; row < rows; ++row) {
+    for (std::size_t c = 0; c < shown.columns.size() && c < shown.cells[row].size(); ++c) {
+      const std::string& text = shown.cells[row][c];
+      if (shown.columns[c].letters.empty() || text.empty()) continue;
+      if (!ReadOperandText(shown.columns[c].letters, text, "")) return false;
+    }
+  }
+  return true;
+}
+
 BlockTable ShowLinearizationTable(const model::LinearizationTable& table) {
   return Show(LinearizationLayout(), table);
 }

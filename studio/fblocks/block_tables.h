@@ -56,6 +56,10 @@ std::string RangeText(std::span<const OperandLetter> letters);
 Result<model::Operand> ReadOperandText(std::span<const OperandLetter> letters,
                                        std::string_view text, std::string_view what);
 
+/// Whether every operand of the rows in use lies within what its field takes. A kind that the
+/// field has no name for is left to the record, as the form leaves it.
+bool WithinItsForm(const BlockTable& shown);
+
 // Each record, shown and taken back. Taking checks every text and every rule across them, and
 // changes the record only when all hold; a text that is as it was shown keeps what the record
 // held, also a value that the form has no name for.

@@ -172,9 +172,10 @@ std::string ProductName(const ProductInfoInputs& in, bool simulation) {
     for (int port = 0; port < 2; ++port) {
       if (!in.drivers[port]) continue;
       const DriverMessages& messages = *in.drivers[port];
-      text += os::Format("\tMsg_Cnt%d=%d;\n", port + 1, messages.count);
+      // The panel walks as many texts as the count says, so it names only those written.
       const int count =
-          std::min<int>(messages.count, std::min<std::size_t>(10, messages.texts.size()));
+          std::clamp<int>(messages.count, 0, std::min<std::size_t>(10, messages.texts.size()));
+      text += os::Format("\tMsg_Cnt%d=%d;\n", port + 1, count);
       for (int i = 0; i < count; ++i) {
         text += os::Format("\tDriver%d[%d]=%s;\n", port + 1, i, messages.texts[i].c_str());
       }

@@ -36,8 +36,8 @@ TEST(BlockSections, EveryRecordSurvivesSaveAndReopen) {
   model::LinearizationTable curve{.count = 2};
   curve.modes = {1, 0};
   curve.extraPoints = {14, 0};
-  curve.inputs[0] = {1, 40000};
-  curve.inputPoints[0][15] = {.attribute = 2, .kind = 1, .value = 65535};
+  curve.inputs[0] = {1, 999};
+  curve.inputPoints[0][15] = {.attribute = 2, .kind = 0, .value = 65535};
   ExpectRoundTrip(curve, SaveLinearizationTable, LoadLinearizationTable, 2 + 2 * 256);
 
   model::PidBlockTable pid{.count = 2};
@@ -64,7 +64,7 @@ TEST(BlockSections, EveryRecordSurvivesSaveAndReopen) {
   ExpectRoundTrip(pulses, SavePulseOutputConfig, LoadPulseOutputConfig, 296);
 
   model::HstConfig timer;
-  timer.timers[0] = {.enabled = 1, .bit = 300, .bitKind = 1, .presetKind = 2, .preset = 70000};
+  timer.timers[0] = {.enabled = 1, .bit = 300, .bitKind = 0, .presetKind = 2, .preset = 70000};
   std::strcpy(timer.timers[0].block.data(), "Fast");
   ExpectRoundTrip(timer, SaveHstConfig, LoadHstConfig, 80);
 }
@@ -96,6 +96,64 @@ TEST(BlockSections, RefuseMoreChannelsThanTheRecordsHold) {
     ByteReader in(section);
     EXPECT_FALSE(read(in)) << count;
   }
+}
+
+/// Saves a record, then reads it back: refused when it names memory that the panel lacks.
+template <typename Record>
+bool Reopens(const Record& record, void (*write)(const Record&, ByteWriter&),
+             Status (*read)(ByteReader&, Record&)) {
+  ByteWriter out;
+  write(record, out);
+  const Bytes section = out.Finish();
+  ByteReader in(section);
+  Record back;
+  return static_cast<bool>(read(in, back));
+}
+
+TEST(BlockSections, RefuseAFileWhoseOperandsLieOutsideThePanelsMemory) {
+  // The generated C indexes the panel's arrays with these numbers, so a damaged or hand-made
+  // file must not reach it with numbers that the forms refuse.
+  model::LinearizationTable curve{.count = 1};
+  curve.modes[0] = 1;
+  curve.outputs[0] = {1, 1000};
+  EXPECT_FALSE(Reopens(curve, SaveLinearizationTable, LoadLinearizationTable));
+  curve.outputs[0] = {1, 999};
+  curve.engineeringPoints[0][1] = {.kind = 1, .value = 65535};
+  EXPECT_FALSE(Reopens(curve, SaveLinearizationTable, LoadLinearizationTable));
+  curve.engineeringPoints[0][1] = {.kind = 0, .value = 65535};
+  EXPECT_TRUE(Reopens(curve, SaveLinearizationTable, LoadLinearizationTable));
+
+  model::PidBlockTable pid{.count = 1};
+  pid.addresses[0].texts[0] = {};
+  std::strcpy(pid.addresses[0].texts[0].data(), "B9999");
+  pid.addresses[0].lengths[0] = 5;
+  EXPECT_FALSE(Reopens(pid, SavePidBlocks, LoadPidBlocks));
+
+  const std::pair<int, model::Operand> kPwmCases[] = {
+      {0, {0, 5000}}, {0, {1, 100}}, {1, {0, 1000}}, {2, {1, 112}}, {3, {1, 4096}}};
+  for (const auto& [field, operand] : kPwmCases) {
+    model::TimePropPwmTable pwm{.count = 2};
+    std::array<model::Operand, model::kTimePropPwmChannels>* fields[] = {
+        &pwm.enableBits, &pwm.cycleTimes, &pwm.outputBits, &pwm.dutyCycles};
+    (*fields[field])[1] = operand;
+    EXPECT_FALSE(Reopens(pwm, SaveTimePropPwmTable, LoadTimePropPwmTable))
+        << field << " " << operand.number;
+  }
+
+  model::TotalizerTable totals{.count = 1};
+  totals.outputs[0] = {0, 999};
+  EXPECT_FALSE(Reopens(totals, SaveTotalizerTable, LoadTotalizerTable));
+
+  model::PulseOutputConfig pulses;
+  pulses.pwmEnableBits[1] = {1, 100};
+  EXPECT_FALSE(Reopens(pulses, SavePulseOutputConfig, LoadPulseOutputConfig));
+  pulses.pwmEnableBits[1] = {1, 99};
+  pulses.maximumFrequencyTimes[0] = {2, 1000};
+  EXPECT_FALSE(Reopens(pulses, SavePulseOutputConfig, LoadPulseOutputConfig));
+
+  model::HstConfig timer;
+  timer.timers[0] = {.enabled = 1, .bit = 5000, .bitKind = 0};
+  EXPECT_FALSE(Reopens(timer, SaveHstConfig, LoadHstConfig));
 }
 
 }  // namespace

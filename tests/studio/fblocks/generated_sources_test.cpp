@@ -87,13 +87,14 @@ TEST(GenerateAsciiCommSource, WritesEachSettingAsTheDriverTakesIt) {
   const auto source =
       GenerateAsciiCommSource({.product = 880, .ports = {port}, .asciiPort = {true}});
   ASSERT_TRUE(source);
-  for (const char* line : {"\tVal=(unsigned short)50;\n\tTimeOut1=Val;\n\tif(TimeOut1<80)\n",
-                           "\tTXD_STX_ARRAY1[0]=0x02;\n\tTXD_STX_ARRAY1[1]=0x00;\n",
-                           "\tTXD_CRCSelection1=4;\n\tTXD_NoOfCRCBytes1=1;\n",
-                           "\tVal=AsciiRegister(AsciiRegister(21));\n\tTxNoBytes1=Val;\n",
-                           "\tVal=(InternalCoil[1])&(32);\n",
-                           "\tExecuteLogic(1,(unsigned char *)\"Got \\\"it\\\"\");\n",
-                           "write_serial_byte1(TXD_STX_ARRAY1[0]);", "IntSendCnt1++;"}) {
+  for (const char* line :
+       {"\tVal=(unsigned short)50;\n\tTimeOut1=Val;\n\tif(TimeOut1<80)\n\t\tTimeOut1 = 80;\n",
+        "\tTXD_STX_ARRAY1[0]=0x02;\n\tTXD_STX_ARRAY1[1]=0x00;\n",
+        "\tTXD_CRCSelection1=4;\n\tTXD_NoOfCRCBytes1=1;\n",
+        "\tVal=AsciiRegister(AsciiRegister(21));\n\tTxNoBytes1=Val;\n",
+        "\tVal=(InternalCoil[1])&(32);\n",
+        "\tExecuteLogic(1,(unsigned char *)\"Got \\\"it\\\"\");\n",
+        "write_serial_byte1(TXD_STX_ARRAY1[0]);", "IntSendCnt1++;"}) {
     EXPECT_TRUE(Has(*source, line)) << line;
   }
 
@@ -232,6 +233,14 @@ TEST(GenerateProductInfoSource, CompilesForEachKindOfUnit) {
   EXPECT_FALSE(Has(panelSource, "get_ptr();"));
   const std::string unitSource = GenerateProductInfoSource(unit, false);
   EXPECT_TRUE(Has(unitSource, "\tMsg_Cnt1=2;\n\tDriver1[0]=\"A\";\n\tDriver1[1]=\"B\";\n"));
+  // A count in the messages file above the texts it gives names only the texts written.
+  for (const int count : {9, 40}) {
+    ProductInfoInputs overcounted = unit;
+    overcounted.drivers[0]->count = count;
+    EXPECT_TRUE(Has(GenerateProductInfoSource(overcounted, false),
+                    "\tMsg_Cnt1=2;\n\tDriver1[0]=\"A\";\n\tDriver1[1]=\"B\";\n\t"))
+        << count;
+  }
   EXPECT_TRUE(Has(unitSource, "#define NO_IP_CHANNEL 6\n"));
   EXPECT_TRUE(Has(unitSource, "\tget_ptr();\n"));
   const std::string simulated = GenerateProductInfoSource(unit, true);

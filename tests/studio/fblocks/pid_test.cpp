@@ -63,6 +63,15 @@ TEST(GeneratePidSource, DrivesForwardAndReverseLoopsTheirWays) {
     SetText(table, 3, block, block == 0 ? "D0020" : "D0021");
   }
   const auto source = GeneratePidSource(table);
+  // Each setting stands between its pair of comment lines, the closing one followed by a blank.
+  for (const char* section : {"\t\t//-----------------MODE---------------\n\t\t\tmode = 0;\n\n"
+                              "\t\t//-----------------MODE---------------\n\n",
+                              "\t\t\tFWD_REV[0]=FWD_REV[0] | 2;\n"
+                              "\t\t//-----------------FORWARD - REVERSE---------------\n\n",
+                              "\t\t//-----------------DISPLAY CALCULATED MV---------------\n\n"
+                              "\t\t}\n"}) {
+    EXPECT_NE(source.find(section), std::string::npos) << section;
+  }
   const test::TemporaryFolder folder;
   EXPECT_EQ(build::test::CompileSource(folder.Get(), "PID.c", source), "");
   ASSERT_OK(os::ReplaceFile(folder / "firmware.c", kFirmware));
