@@ -42,8 +42,10 @@ void SetText(model::PidBlockTable& pid, int field, int block, const char* text) 
 
 // The registers and bits of the project below.
 constexpr int kRawRegister = 10, kEngineeringRegister = 11;
-constexpr int kSetPoint = 20, kProcess = 22, kManipulated = 23, kDeadBand = 24, kGain = 26,
-              kResetTime = 28, kDerivative = 30, kSampling = 32, kBumpless = 34;
+// The PID floats start at odd registers, two bytes off a word boundary: ARMv4 reads such a word
+// rotated, and the board stops on it.
+constexpr int kSetPoint = 21, kProcess = 19, kManipulated = 20, kDeadBand = 23, kGain = 25,
+              kResetTime = 27, kDerivative = 29, kSampling = 32, kBumpless = 34;
 constexpr int kPidEnable = 0, kPwmEnable = 1, kPwmOutput = 16;
 constexpr int kTimerCount = 50, kTimerBit = 100;
 constexpr int kTotalEnable = 2, kTotalInput = 60, kTotal = 62;
