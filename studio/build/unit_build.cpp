@@ -128,10 +128,22 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   return files;
 }
 
+Status RemoveUnitImages(const Application& app, const os::Installation& installation) {
+  if (!app.IsEv3() || HasReadyMadeFirmware(app.productId)) return {};
+  const Path folder = LadderObjectDirectory(installation, app);
+  for (const char* image :
+       {kFirmwareImage, kSecondFirmwareImage, kLadderImage, kSecondLadderImage}) {
+    ORVEK_TRY(os::RemoveFile(folder / image));
+  }
+  return {};
+}
+
 Status BuildUnitImages(const Application& app, const os::Installation& installation,
                        const Toolchain& toolchain, BuildProgress* progress,
                        std::vector<os::Notice>& notices, PortDrivers drivers) {
   if (!app.IsEv3() || HasReadyMadeFirmware(app.productId)) return {};
+  // Whatever step fails, no image of an earlier build is left to pass for this one.
+  ORVEK_TRY(RemoveUnitImages(app, installation));
   const auto library =
       ladder::LadderBlockLibrary(installation.WorkingFolder() / ladder::kLibraryFileName).Read();
   ORVEK_TRY(library);

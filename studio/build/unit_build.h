@@ -32,8 +32,14 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const model::Application& app
                                                    const ladder::LibraryBlocks& library,
                                                    std::vector<os::Notice>& notices);
 
-/// Builds the unit's images for a download in the model's folder; nothing for a model that has no
-/// firmware of its own to build. The notices are for the user, whatever the outcome.
+/// Removes the images of an earlier build from the model's folder, so that a build that fails or
+/// cannot start leaves none to download; nothing for a model that has no firmware of its own to
+/// build.
+Status RemoveUnitImages(const model::Application& app, const os::Installation& installation);
+
+/// Builds the unit's images for a download in the model's folder, after removing the old ones;
+/// nothing for a model that has no firmware of its own to build. The notices are for the user,
+/// whatever the outcome.
 Status BuildUnitImages(const model::Application& app, const os::Installation& installation,
                        const Toolchain& toolchain, BuildProgress* progress,
                        std::vector<os::Notice>& notices,

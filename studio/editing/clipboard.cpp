@@ -79,7 +79,6 @@ bool ScreenEditing::Cut() {
   CopyObjectsToScreen(chosen, clipboard_, {});
   History().RecordDeletion(CurrentScreen(), selection_.Objects());
   selection_.Clear();
-  previousCount_ = 0;
   Edited();
   return true;
 }
@@ -141,7 +140,6 @@ bool ScreenEditing::PasteClipboardObjects() {
     pasted.push_back(&placed);
   }
   for (ScreenObject* object : pasted) selection_.SelectCurrentObject(screen, *object);
-  previousCount_ = selection_.Count();
   if (pasted.empty()) return false;
   RecordUndoOrConfirm(UndoKind::Created, pasted);
   return true;

@@ -27,7 +27,6 @@ const Screen& ScreenEditing::CurrentScreen() const { return *app_.screens.Find(s
 void ScreenEditing::OpenScreen(model::ScreenId screen) {
   if (app_.screens.Find(screen) == nullptr) return;
   selection_.Clear();
-  previousCount_ = 0;
   state_.screen = screen;
   state_.tool = tool::kNone;
   state_.selector = true;
@@ -45,24 +44,18 @@ bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenO
   return true;
 }
 
-std::vector<ScreenObject*> ScreenEditing::SelectedWithGroups() const {
-  return selection_.Objects();
-}
-
 void ScreenEditing::SelectAll() {
   const std::vector<ScreenObject*> before = selection_.Objects();
   selection_.Clear();
   for (const auto& object : CurrentScreen().objects)
     selection_.SelectCurrentObject(CurrentScreen(), *object);
   if (selection_.Objects() != before) History().RecordSelection(before);
-  previousCount_ = selection_.Count();
   FollowSelection();
 }
 
 void ScreenEditing::ClearSelection(bool record) {
   if (record && !selection_.Empty()) History().RecordSelection(selection_.Objects());
   selection_.Clear();
-  previousCount_ = 0;
 }
 
 void ScreenEditing::ClickObject(ScreenObject& object, bool control) {
@@ -93,7 +86,6 @@ void ScreenEditing::SelectionChangedFrom(const std::vector<ScreenObject*>& befor
   if (selection_.Objects() != before && !CurrentScreen().objects.empty()) {
     History().RecordSelection(before);
   }
-  previousCount_ = selection_.Count();
   FollowSelection();
 }
 
@@ -214,7 +206,6 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(object));
   selection_.Clear();
   selection_.SelectCurrentObject(CurrentScreen(), placed);
-  previousCount_ = 1;
   if (record) {
     RecordUndoOrConfirm(UndoKind::Created, {&placed});
   } else {
@@ -240,7 +231,6 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created,
     ApplyState(*typed, after);
   }
   selection_.Clear();
-  previousCount_ = 0;
   state_.tool = tool::kNone;
   state_.selector = true;
 }
@@ -267,7 +257,6 @@ bool ScreenEditing::DeleteSelection() {
   }
   History().RecordDeletion(CurrentScreen(), doomed);
   selection_.Clear();
-  previousCount_ = 0;
   state_.tool = tool::kNone;
   // The deletion is an edit like any other: closing must ask to save it.
   Edited();
@@ -383,7 +372,6 @@ bool ScreenEditing::UndoOrRedo(int which) {
                                   : History().Redo(CurrentScreen(), chosen, canReturn);
   if (!applied) return false;
   selection_.Set(std::move(chosen));
-  previousCount_ = selection_.Count();
   Edited();
   return true;
 }
@@ -396,7 +384,6 @@ void ScreenEditing::InitializeScreen() {
   History().Clear();
   screen.objects.clear();
   selection_.Clear();
-  previousCount_ = 0;
   state_.tool = tool::kNone;
   state_.selector = true;
   Edited();

@@ -143,7 +143,6 @@ class ScreenEditing {
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
   void Edited() { onEdited(); }
-  std::vector<ScreenObject*> SelectedWithGroups() const;
   void Space(bool across);
   bool ChangeLayer(int direction);
   bool MakeSame(bool width, bool height);
@@ -159,7 +158,6 @@ class ScreenEditing {
   Selection selection_;
   std::map<model::ScreenId, UndoHistory> histories_;
   Screen clipboard_;
-  int previousCount_ = 0;
 };
 
 }  // namespace orvek::editing

@@ -122,11 +122,11 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
         OpenScreen(*screen);
       break;
     case 171:
-      tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen());
+      tags::RunScreenTasksDialog(this, app_, prompts_, e.CurrentScreen(), taskDialogs);
       onEdited();
       break;
     case 116:
-      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen());
+      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen(), taskDialogs);
       onEdited();
       break;
     case 143:
@@ -145,13 +145,18 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       state.grid.touchShown = !state.grid.touchShown;
       break;
     case 918:
-      RunGridDialog(this, prompts_, state);
+      if (RunGridDialog(this, prompts_, state)) {
+        onTouchGridChanged(state.grid.touchCellWidth, state.grid.touchCellHeight);
+      }
       break;
     case 914:
       screenTools_->setVisible(!screenTools_->isVisible());
       break;
     case 915:
       palette_->setVisible(!palette_->isVisible());
+      break;
+    case 1010:
+      projectTools_->setVisible(projectTools_->isHidden());
       break;
     case 916:
       editTools_->setVisible(!editTools_->isVisible());

@@ -36,8 +36,14 @@ inline constexpr int kScreenCommands[] = {129, 121, 122, 120, 130, 0,   152, 144
 inline constexpr int kEditCommands[] = {337, 339, 190, 154, 155, 156, 0,   210, 232,
                                         233, 341, 343, 115, 0,   191, 192, 193, 194,
                                         195, 196, 414, 415, 416, 420, 418};
-inline constexpr int kOtherCommands[] = {918, 917, 914, 915, 916, 806, 807, 808, 809, 317, 319,
-                                         103, 106, 911, 912, 913, 305, 308, 321, 324, 425, 427};
+/// The project tools, which stand in for the main window's tool station while the editor is open.
+inline constexpr int kProjectCommands[] = {451,  452,  454,  0,   475,  450,  456,  458,  0,
+                                           1006, 1008, 1011, 455, 1013, 1014, 1015, 1016, 1018,
+                                           1024, 0,    459,  460, 0,    477,  453};
+
+inline constexpr int kOtherCommands[] = {918, 917, 914, 915, 916, 1010, 806, 807,
+                                         808, 809, 317, 319, 103, 106,  911, 912,
+                                         913, 305, 308, 321, 324, 425,  427};
 
 inline bool IsTool(int id) {
   return id == tool::kSelector || id == tool::kBarSecond || editing::FindTool(id) != nullptr;

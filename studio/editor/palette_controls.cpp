@@ -190,7 +190,8 @@ void ScreenEditor::UpdateGridButtons() {
   for (const auto& [id, text] :
        {std::pair{914, screenTools_->isHidden() ? "Show &Screen Tools" : "Hide &Screen Tools"},
         {915, palette_->isHidden() ? "Show O&bjects Tools" : "Hide O&bjects Tools"},
-        {916, editTools_->isHidden() ? "Show T&ools" : "H&ide Tools"}}) {
+        {916, editTools_->isHidden() ? "Show T&ools" : "H&ide Tools"},
+        {1010, projectTools_->isHidden() ? "Show &Project Tools..." : "Hide &Project Tools..."}}) {
     if (QAction* action = actionOf_(id)) action->setText(text);
   }
 }

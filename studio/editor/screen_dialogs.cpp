@@ -525,7 +525,8 @@ bool RunGridDialog(QWidget* parent, os::Prompts& prompts, editing::EditorState& 
   QCheckBox& snap = dialog.AddCheck("S&nap to Display Grid", "805");
   snap.setChecked(state.grid.snapToDrawingGrid);
   dialog.AddGroup("Touch Grid Size");
-  QSpinBox* width = spin("Width", "809", 12, 320, state.grid.touchCellWidth);
+  // The project file keeps the touch cell in a byte each: larger cells could not be saved.
+  QSpinBox* width = spin("Width", "809", 12, 255, state.grid.touchCellWidth);
   QSpinBox* height = spin("Height", "812", 12, 240, state.grid.touchCellHeight);
   width->setEnabled(state.largeScreen);
   height->setEnabled(state.largeScreen);

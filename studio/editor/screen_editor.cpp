@@ -133,6 +133,20 @@ void ScreenEditor::BuildToolWindows() {
   screenTools_->setObjectName("screen_menu");
   fill(screenTools_, kScreenCommands);
   addToolBar(Qt::TopToolBarArea, screenTools_);
+  projectTools_ = new QToolBar("Project tools", this);
+  projectTools_->setObjectName("Orvek_Define");
+  for (const int id : kProjectCommands) {
+    if (id == 0) {
+      projectTools_->addSeparator();
+    } else if (QAction* action = actionOf_(id); action != nullptr && !action->icon().isNull()) {
+      // The commands without a picture stay in the Define menu.
+      projectTools_->addAction(action);
+      if (QWidget* button = projectTools_->widgetForAction(action)) {
+        button->setObjectName(QString("button%1").arg(id));
+      }
+    }
+  }
+  addToolBar(Qt::TopToolBarArea, projectTools_);
   editTools_ = new QToolBar("Tools", this);
   editTools_->setObjectName("tools");
   fill(editTools_, kEditCommands);
@@ -269,7 +283,9 @@ void ScreenEditor::OpenCharacterSet() {
     characterSet_->raise();
     return;
   }
-  auto* palette = new CharacterSet(this, [this](char c) { canvas_->TypeCharacter(c); });
+  auto* palette = new CharacterSet(
+      this, [this](char c) { canvas_->TypeCharacter(c); },
+      panelFonts_ != nullptr ? panelFonts_->Get() : nullptr);
   palette->setAttribute(Qt::WA_DeleteOnClose);
   palette->setAttribute(Qt::WA_ShowWithoutActivating);
   palette->setWindowFlag(Qt::Tool);

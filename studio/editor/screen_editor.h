@@ -14,6 +14,7 @@
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
 #include "studio/editing/screen_editing.h"
+#include "studio/tags/task_list_dialog.h"
 
 class QAction;
 class QComboBox;
@@ -56,6 +57,10 @@ class ScreenEditor final : public QMainWindow {
   void Refresh();
 
   std::function<void()> onEdited = [] {};
+  /// The parameter dialogs of the tasks whose dialogs the task lists do not have.
+  tags::TaskParameters taskDialogs;
+  /// The grid dialog changed the touch cell's size (panel pixels).
+  std::function<void(int width, int height)> onTouchGridChanged = [](int, int) {};
   /// The editor has no screen left to show: the main window closes it.
   std::function<void()> onCloseRequested = [] {};
   std::function<void()> onControlsChanged = [] {};
@@ -113,6 +118,7 @@ class ScreenEditor final : public QMainWindow {
   QToolBar* screenTools_ = nullptr;
   QToolBar* editTools_ = nullptr;
   QToolBar* palette_ = nullptr;
+  QToolBar* projectTools_ = nullptr;
   QComboBox* fonts_ = nullptr;
   QComboBox* speeds_ = nullptr;
   QComboBox* languages_ = nullptr;

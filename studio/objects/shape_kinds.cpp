@@ -109,18 +109,24 @@ void PointsObject::WritePart(ByteWriter& out, RecordContext& context) const {
                            points.size(), raster::kMaxPolygonPoints)));
   }
   const std::size_t count = std::min(points.size(), raster::kMaxPolygonPoints);
-  if (Kind() == ObjectTypeCode::Polygon) {
-    out.Record(formats::PolygonPart{static_cast<std::uint8_t>(count),
-                                    static_cast<std::uint8_t>(fill.animated ? 1 : 0)});
-  } else {
-    out.U8(static_cast<std::uint8_t>(count));
-    out.U8(0);
+  const auto put = [&out](raster::Point point) {
+    out.Record(formats::StoredPoint{static_cast<std::int16_t>(point.x),
+                                    static_cast<std::int16_t>(point.y)});
+  };
+  if (Kind() == ObjectTypeCode::Line) {
+    // The panel draws from the first two points, which the part starts with; a line short of
+    // them goes corner to corner.
+    if (count < 2) {
+      put(count == 1 ? points[0] : rect.TopLeft());
+      put({rect.right, rect.bottom});
+    }
+    for (std::size_t i = 0; i < count; ++i) put(points[i]);
+    return;
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    out.Record(formats::StoredPoint{static_cast<std::int16_t>(points[i].x),
-                                    static_cast<std::int16_t>(points[i].y)});
-  }
-  if (Kind() == ObjectTypeCode::Polygon && fill.animated) out.Record(FillRecord(fill));
+  out.Record(formats::PolygonPart{static_cast<std::uint8_t>(count),
+                                  static_cast<std::uint8_t>(fill.animated ? 1 : 0)});
+  for (std::size_t i = 0; i < count; ++i) put(points[i]);
+  if (fill.animated) out.Record(FillRecord(fill));
 }
 
 void PointsObject::WriteTail(ByteWriter& out, RecordContext&) const {
@@ -128,9 +134,18 @@ void PointsObject::WriteTail(ByteWriter& out, RecordContext&) const {
 }
 
 bool PointsObject::ReadPart(ByteReader& in, RecordContext&) {
+  points.clear();
+  // A line's part is its points, four bytes each. Files of an earlier version put a count and a
+  // zero before them, which leaves two bytes over.
+  if (Kind() == ObjectTypeCode::Line && in.Remaining() % sizeof(formats::StoredPoint) == 0) {
+    while (in.Ok() && !in.AtEnd()) {
+      const auto point = in.Record<formats::StoredPoint>();
+      points.push_back({point.x, point.y});
+    }
+    return in.Ok() && points.size() >= 2;
+  }
   const std::size_t count = in.U8();
   fill.animated = in.U8() != 0;
-  points.clear();
   for (std::size_t i = 0; i < count && in.Ok(); ++i) {
     const auto point = in.Record<formats::StoredPoint>();
     points.push_back({point.x, point.y});

@@ -178,8 +178,10 @@ Status RestoreDefaultPanelFonts(const Path& workingFolder) {
   for (const char* font : {"5x7", "7x14", "10x14", "20x28"}) {
     const Path working = workingFolder / (std::string("Orvek") + font + ".fnt");
     const Path template_ = workingFolder / (std::string("DefOrvek") + font + ".fnt");
-    if (!os::FileExists(working) || !os::FileExists(template_)) {
-      return Failure("Error in opening font file '" + working.filename().string() + "'");
+    for (const Path& file : {template_, working}) {
+      if (!os::FileExists(file)) {
+        return Failure("Error in opening font file '" + file.filename().string() + "'");
+      }
     }
     ORVEK_TRY(os::CopyFile(template_, working));
   }

@@ -101,6 +101,13 @@ std::vector<LibraryEntry> PictureLibrary::Entries() const {
   return bytes ? ParseEntries(*bytes, kind_) : std::vector<LibraryEntry>{};
 }
 
+int PictureLibrary::CountSelectableLibraryPictures() const {
+  const std::vector<LibraryEntry> entries = Entries();
+  return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const LibraryEntry& e) {
+    return static_cast<int>(e.userKind) == 0;
+  }));
+}
+
 std::optional<raster::Size> PictureLibrary::GetLibraryPictureSize(int index) const {
   const std::vector<LibraryEntry> entries = Entries();
   if (index < 0 || index >= static_cast<int>(entries.size())) return std::nullopt;

@@ -50,6 +50,9 @@ class PictureLibrary {
   /// The entries in file order; none when the library cannot be read.
   std::vector<LibraryEntry> Entries() const;
   int CountLibraryPictures() const { return static_cast<int>(Entries().size()); }
+  /// The entries of user kind 0: the pictures of bitmaps, not those that a keypad, button or other
+  /// object rendered for itself.
+  int CountSelectableLibraryPictures() const;
   std::optional<raster::Size> GetLibraryPictureSize(int index) const;
 
   /// The index of the entry whose pixels equal the new picture's; the head's index, use and

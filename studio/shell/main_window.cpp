@@ -37,6 +37,7 @@
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/fblocks/analog_section.h"
 #include "studio/model/memory_budget.h"
@@ -105,7 +106,7 @@ constexpr Command kCommands[] = {
     {1018, "Define", "Analog &Configuration...", "", A::WithProject, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
     {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
     // Shown while the screens are edited, which brings its tool window.
-    {1010, "Define", "Hide &Project Tools...", "F12", A::NotBuilt, "", "", "Hide or show the project tools.", nullptr, true},
+    {1010, "Define", "Hide &Project Tools...", "F12", A::WhileEditing, "", "", "Hide or show the project tools.", &M::RunEditorCommand, true},
 
     {129, "Screen", "&New...", "", A::WhileEditing, "", "New Screen", "Define a new screen.", &M::RunEditorCommand},
     {121, "Screen", "&Delete", "", A::WhileEditing, "", "Delete Screen", "Delete the screen.", &M::RunEditorCommand},
@@ -624,7 +625,7 @@ void MainWindow::ConfigureNetwork() {
 void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_, installation_); }
 
 void MainWindow::EditApplicationTasks() {
-  tags::RunApplicationTasksDialog(this, *session_.App(), prompts_);
+  tags::RunApplicationTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
 }
 
 void MainWindow::ClearPictures() {
@@ -636,7 +637,32 @@ void MainWindow::ClearPictures() {
 }
 
 void MainWindow::EditGlobalKeys() {
-  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_);
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
+}
+
+tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
+  return [this](QWidget* parent, int choice, const model::Task& start,
+                editing::TaskListKind) -> std::optional<model::Task> {
+    model::Application& app = *session_.App();
+    const auto current = static_cast<std::uint16_t>(std::max(start.value, 0));
+    switch (choice) {
+      case editing::choice::kGotoScreen:
+        if (const auto screen = editor::RunGotoScreenDialog(parent, app, current)) {
+          return model::Task::GoToScreen(*screen);
+        }
+        return std::nullopt;
+      case editing::choice::kGotoPopup:
+        if (const auto popup = editor::RunGotoPopupDialog(parent, prompts_, app, current)) {
+          return model::Task::GoToPopup(*popup);
+        }
+        return std::nullopt;
+      case editing::choice::kExecuteLogicBlock:
+        return tags::RunPlcBlockDialog(parent, app, installation_, prompts_, start,
+                                       os::ProgramPath("Tuk"));
+      default:
+        return std::nullopt;
+    }
+  };
 }
 
 void MainWindow::EditAlarms() {
@@ -980,6 +1006,11 @@ void MainWindow::Download() {
   if (!imageSize) return;
   // The unit's own firmware and ladder follow the image that was just written.
   if (!build::HasReadyMadeFirmware(app.productId)) {
+    // Images of an earlier build must not go with this project, whatever becomes of this build.
+    if (Status removed = build::RemoveUnitImages(app, installation_); !removed) {
+      prompts_.Report(removed);
+      return;
+    }
     std::vector<os::Notice> notices;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Status built;
@@ -991,7 +1022,7 @@ void MainWindow::Download() {
     }
     QApplication::restoreOverrideCursor();
     for (const os::Notice& notice : notices) prompts_.Notify(notice);
-    // A failed build leaves no firmware to send: the firmware part then says so at its turn.
+    // A failed build leaves no firmware or ladder to send: those parts then say so at their turn.
     prompts_.Report(built);
   }
   ShowStatus("Downloading from Computer to unit");
@@ -1088,8 +1119,15 @@ void MainWindow::OpenScreens() {
   editor_ = new editor::ScreenEditor(
       app, prompts_, [this](int id) { return ActionOf(id); }, this);
   editor_->onEdited = [this] { session_.MarkChanged(); };
+  editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->UsePanelFontsOf(installation_.WorkingFolder());
+  // The touch grid's cell is the project's, kept in its file.
+  editor_->Editing().State().grid.touchCellWidth = session_.Grid().width;
+  editor_->Editing().State().grid.touchCellHeight = session_.Grid().height;
+  editor_->onTouchGridChanged = [this](int width, int height) {
+    session_.Grid() = {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height)};
+  };
   editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
   editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
   editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
@@ -1097,6 +1135,8 @@ void MainWindow::OpenScreens() {
     QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
   };
   setCentralWidget(editor_);
+  // The editor's project tools stand in for the tool station.
+  if (auto* station = findChild<QToolBar*>("toolstation")) station->hide();
   ShowKeyStateIndicators(true);
   if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
   ShowStatus("No object is selected.");
@@ -1114,6 +1154,7 @@ void MainWindow::CloseScreenSession() {
   closing->hide();
   closing->setParent(nullptr);
   closing->deleteLater();
+  if (auto* station = findChild<QToolBar*>("toolstation")) station->show();
   cursor_->clear();
   ShowKeyStateIndicators(false);
   ShowStatus("");

@@ -13,6 +13,7 @@
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
 #include "studio/shell/settings_files.h"
+#include "studio/tags/task_list_dialog.h"
 
 class QAction;
 class QLabel;
@@ -53,6 +54,9 @@ class MainWindow : public QMainWindow {
   void EditAlarms();
   void EditGlobalKeys();
   void ClearPictures();
+  /// The parameter dialogs of the go-to-screen, go-to-popup and ladder block tasks, for the task
+  /// lists.
+  tags::TaskParameters TaskDialogsOfOtherParts();
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();

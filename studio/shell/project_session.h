@@ -83,6 +83,9 @@ class ProjectSession {
   /// The length of the panel's part of the image last saved or opened: what the unit holds.
   std::optional<std::size_t> ImageSize() const { return imageSize_; }
 
+  /// The touch grid that the project file keeps for the screen editor.
+  appfile::TouchGrid& Grid() { return grid_; }
+
   /// Called when the title or the state changed.
   std::function<void()> onStateChanged = [] {};
 

@@ -87,11 +87,12 @@ QWidget* DisplayPlace(const model::Application& app, const model::Screen* screen
 }  // namespace
 
 KeyTasksDialog::KeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                               model::Screen* screen, editing::KeySelection& selection)
+                               model::Screen* screen, editing::KeySelection& selection,
+                               const TaskParameters& outside)
     : TaskListDialog(
           parent, app, prompts, TemplateName(app.productId, screen != nullptr), Title(screen),
           KeySlots(screen != nullptr ? TaskOwner::ScreenKey : TaskOwner::GlobalKey, NoKey()), true,
-          ParameterDialogs(app, prompts)),
+          ParameterDialogs(app, prompts, outside)),
       app_(app),
       screen_(screen),
       selection_(selection) {
@@ -316,14 +317,15 @@ editing::KeySelection& PickerSelection() {
 
 }  // namespace
 
-void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
-  KeyTasksDialog dialog(parent, app, prompts, nullptr, PickerSelection());
+void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                             const TaskParameters& outside) {
+  KeyTasksDialog dialog(parent, app, prompts, nullptr, PickerSelection(), outside);
   ui::RunModalDialog(dialog);
 }
 
 void RunScreenKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                             model::Screen& screen) {
-  KeyTasksDialog dialog(parent, app, prompts, &screen, PickerSelection());
+                             model::Screen& screen, const TaskParameters& outside) {
+  KeyTasksDialog dialog(parent, app, prompts, &screen, PickerSelection(), outside);
   ui::RunModalDialog(dialog);
 }
 

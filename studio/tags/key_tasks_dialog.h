@@ -16,7 +16,8 @@ class KeyTasksDialog : public TaskListDialog {
   /// The screen's keys, or the application's global keys when `screen` is null. `selection` is
   /// the key chosen last, which the dialog keeps up to date.
   KeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                 model::Screen* screen, editing::KeySelection& selection);
+                 model::Screen* screen, editing::KeySelection& selection,
+                 const TaskParameters& outside = {});
 
   /// Closing leaves no key behind that has no tasks.
   void done(int result) override;
@@ -48,9 +49,10 @@ class KeyTasksDialog : public TaskListDialog {
 bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLists& key);
 
 /// The global keys of the application's keypad.
-void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
+void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                             const TaskParameters& outside = {});
 /// The keys of one screen.
 void RunScreenKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                             model::Screen& screen);
+                             model::Screen& screen, const TaskParameters& outside = {});
 
 }  // namespace orvek::tags

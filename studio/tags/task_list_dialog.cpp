@@ -235,10 +235,11 @@ void TaskListDialog::DeleteSelectedTask(std::size_t slot) {
 }
 
 /// The parameter dialogs that the task-list dialogs run for a choice.
-TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
+TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts,
+                                TaskParameters outside) {
   namespace choice = editing::choice;
-  return [&app, &prompts](QWidget* parent, int chosen, const Task& start,
-                          editing::TaskListKind kind) -> std::optional<Task> {
+  return [&app, &prompts, outside](QWidget* parent, int chosen, const Task& start,
+                                   editing::TaskListKind kind) -> std::optional<Task> {
     if (const auto op = TagOperationOfChoice(chosen)) {
       return RunTagOperationDialog(parent, app, prompts, *op, start);
     }
@@ -258,12 +259,13 @@ TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts) {
       case choice::kKeyTasks:
         return RunKeyFunctionDialog(parent, app, prompts, start);
       default:
-        return std::nullopt;
+        return outside ? outside(parent, chosen, start, kind) : std::nullopt;
     }
   };
 }
 
-void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
+void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                               const TaskParameters& outside) {
   using model::ApplicationList;
   TaskListDialog dialog(parent, app, prompts, "app_task_lists",
                         "Application ( Power-on and Global ) Task-lists",
@@ -275,12 +277,13 @@ void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Pro
                           &app.List(ApplicationList::Global),
                           {TaskOwner::Application, 1},
                           TaskListLimit::Application}},
-                        false, ParameterDialogs(app, prompts));
+                        false, ParameterDialogs(app, prompts, outside));
   dialog.SetHelpTopic(5006);
   ui::RunModalDialog(dialog);
 }
 
-void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts) {
+void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                             const TaskParameters& outside) {
   using model::ApplicationList;
   TaskListDialog dialog(parent, app, prompts, "INTR_TASKLISTS", "Inerrupt Task-lists",
                         {{"&Hardware Inerrupt1 Task",
@@ -295,12 +298,12 @@ void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Promp
                           &app.List(ApplicationList::TimerInterrupt),
                           {TaskOwner::Application, 4},
                           TaskListLimit::Application}},
-                        false, ParameterDialogs(app, prompts));
+                        false, ParameterDialogs(app, prompts, outside));
   ui::RunModalDialog(dialog);
 }
 
 void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                          model::Screen& screen) {
+                          model::Screen& screen, const TaskParameters& outside) {
   using model::ScreenPhase;
   const QString title =
       ui::ShownText(os::Format("Orvek : Task-lists of Screen [ %u : %s ]",
@@ -318,14 +321,14 @@ void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts&
                           &screen.List(ScreenPhase::AfterHiding),
                           {TaskOwner::Screen, 2},
                           TaskListLimit::Screen}},
-                        false, ParameterDialogs(app, prompts));
+                        false, ParameterDialogs(app, prompts, outside));
   dialog.SetHelpTopic(5038);
   dialog.ShowScreenPreview(DrawScreenPreview(app, screen));
   ui::RunModalDialog(dialog);
 }
 
 void RunTouchTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                         model::ScreenObject& object, int state) {
+                         model::ScreenObject& object, int state, const TaskParameters& outside) {
   std::array<model::TaskList*, model::kKeyPhases> lists = {};
   object.VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int listState) {
     if (listState == state || (state < 0 && lists[static_cast<std::size_t>(phase)] == nullptr)) {
@@ -343,7 +346,7 @@ void RunTouchTasksDialog(QWidget* parent, model::Application& app, os::Prompts& 
   TaskListDialog dialog(
       parent, app, prompts, "touchscreen", "Touch-Screen Task-lists",
       {slot("'&Press' Tasks", 0), slot("'Presse&d' Tasks", 1), slot("'&Released' Tasks", 2)}, true,
-      ParameterDialogs(app, prompts));
+      ParameterDialogs(app, prompts, outside));
   dialog.SetHelpTopic(5021);
   if (!hasLists) dialog.SetEditable(false);
   ui::RunModalDialog(dialog);

@@ -93,18 +93,24 @@ class TaskListDialog : public QDialog {
 };
 
 /// The parameter dialogs of the tasks that have them.
-TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts);
+/// The parameter dialogs of the tasks that have them. `outside` asks for the tasks whose dialogs
+/// other parts of the program have: go to a screen or a popup, and run a ladder block.
+TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts,
+                                TaskParameters outside = {});
 
 /// The application's power-on and global lists.
-void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
+void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                               const TaskParameters& outside = {});
 /// The two hardware interrupt lists and the timer interrupt list.
-void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts);
+void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                             const TaskParameters& outside = {});
 /// A touch object's press, pressed and release lists; a multi-state button's of `state`. An
 /// object without lists shows them empty and greyed.
 void RunTouchTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                         model::ScreenObject& object, int state = -1);
+                         model::ScreenObject& object, int state = -1,
+                         const TaskParameters& outside = {});
 /// A screen's lists before showing, while showing and after hiding.
 void RunScreenTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                          model::Screen& screen);
+                          model::Screen& screen, const TaskParameters& outside = {});
 
 }  // namespace orvek::tags

@@ -133,6 +133,7 @@ Status Receiver::ReceiveApplication(Bytes& image) {
     view.ShowProgress(frame, total, true);
   } while (image.size() < length);
 
+  Pace(false);
   const Bytes end = session_.Collect(2, 10000);
   if (end.size() != 2 || end[0] != formats::UploadEndFrame::kMarker || end[1] != running) {
     (void)session_.WriteTransferBytes(formats::kFrameRefused);
@@ -148,6 +149,7 @@ Status Receiver::ReceiveLoggedData(Bytes& logged) {
   view.ClearProgress();
   view.ShowStatus("\nUploading Logger data ...");
   if (!session_.WriteTransferBytes(formats::kLoggedDataRequest)) return Fail(kStartFailed);
+  Pace(true);
   if (session_.ReadHandshakeAnswer(formats::kLoggedDataRequest, 5000) !=
       formats::kLoggedDataRequest) {
     return Fail("No response for logging startup signal");
@@ -189,6 +191,7 @@ Status Receiver::ReceiveLoggedData(Bytes& logged) {
     view.ShowProgress(frame, total, true);
   } while (logged.size() < expected);
 
+  Pace(false);
   const Bytes end = session_.Collect(2, 10000);
   if (end.size() != 2 || end[0] != formats::UploadEndFrame::kMarker || end[1] != running) {
     (void)session_.WriteTransferBytes(formats::kFrameRefused);

@@ -121,7 +121,7 @@ Status DownloadSender::SendSetupFrame(const Rules& rules, std::uint32_t byteCoun
   session_.GetLink().DiscardInput();
   if (!session_.WriteTransferBytes(formats::BytesOf(frame)))
     return Fail("Error in sending data to port");
-  const auto answer = session_.ReadTransferAnswer(rules.setupTimeoutMs);
+  const auto answer = session_.ReadAnyAnswer(rules.setupTimeoutMs);
   using formats::SetupAnswer;
   switch (answer ? SetupAnswer{*answer} : SetupAnswer{0}) {
     case SetupAnswer::Go:
@@ -319,8 +319,11 @@ Status DownloadSender::SendPart(const PartImage& image) {
     session_.WaitMilliseconds(100);
     if (session_.Kind() == LinkKind::Serial) {
       if (!session_.WriteTransferBytes(check)) return Fail("Error in sending Firmware CRC to port");
-      // Silence is told apart from an echo, so a check byte of 0 must really come back.
-      const auto echo = session_.ReadTransferAnswer(product > 509 ? 30000 : 10000);
+      // Silence is told apart from an echo, so a check byte of 0 must really come back; as the
+      // byte of no expectation, it is taken as any answer would be.
+      const int timeout = product > 509 ? 30000 : 10000;
+      const auto echo =
+          check == 0 ? session_.ReadAnyAnswer(timeout) : session_.ReadTransferAnswer(timeout);
       if (echo != check) return Fail("Incorrect response from unit for firmware CRC byte.");
     }
   }

@@ -10,8 +10,14 @@ namespace {
 constexpr os::Duration kPollSlice = std::chrono::milliseconds(100);
 }  // namespace
 
+// An abort ends a wait early: the read that follows gives up at once all the same.
 void TransferSession::WaitMilliseconds(int milliseconds) {
-  clock_.Sleep(std::chrono::milliseconds(milliseconds));
+  const os::Duration end = clock_.Now() + std::chrono::milliseconds(milliseconds);
+  while (!abort_) {
+    const os::Duration now = clock_.Now();
+    if (now >= end) break;
+    clock_.Sleep(std::min(kPollSlice, end - now));
+  }
 }
 
 Status TransferSession::WriteTransferBytes(ByteView bytes) { return link_->Write(bytes); }
@@ -37,6 +43,12 @@ std::optional<std::uint8_t> TransferSession::ReadTransferAnswer(int timeoutMs) {
   const Bytes got = Collect(1, timeoutMs);
   if (got.empty()) return std::nullopt;
   return got[0];
+}
+
+std::optional<std::uint8_t> TransferSession::ReadAnyAnswer(int timeoutMs) {
+  const auto answer = ReadTransferAnswer(timeoutMs);
+  if (answer) WaitMilliseconds(1000);
+  return answer;
 }
 
 std::optional<std::uint8_t> TransferSession::ReadHandshakeAnswer(std::uint8_t expected,

@@ -47,6 +47,7 @@ class TransferSession {
   /// At the start of every transfer, so that an abort nobody reported cannot end the next one.
   void ClearAbort() { abort_ = false; }
 
+  /// A pause of the protocol; an abort ends it.
   void WaitMilliseconds(int milliseconds);
   Status WriteTransferBytes(ByteView bytes);
   Status WriteTransferBytes(std::uint8_t byte) { return WriteTransferBytes(ByteView(&byte, 1)); }
@@ -56,6 +57,9 @@ class TransferSession {
   Bytes ReadLogUploadAnswer(std::size_t count, int timeoutMs);
   /// One byte, or none within the time-out.
   std::optional<std::uint8_t> ReadTransferAnswer(int timeoutMs);
+  /// One byte taken whatever it is, or none within the time-out; once one came, the panel is given
+  /// a second before the next step.
+  std::optional<std::uint8_t> ReadAnyAnswer(int timeoutMs);
   /// The first byte from `expected` to `expected` + 3; other bytes are passed over.
   std::optional<std::uint8_t> ReadHandshakeAnswer(std::uint8_t expected, int timeoutMs);
 

@@ -1,14 +1,17 @@
 // The whole road of a download: Orvek32 makes a new project, builds its images and sends all four
-// parts over a pseudo-terminal to panel-emulator, whose board is blank; the panel then shows
-// screen 1, and the project comes back from it by an upload.
+// parts over a pseudo-terminal to panel-emulator, whose board is blank; powered up again, the
+// panel shows screen 1. The running panel then takes a changed application, and the project comes
+// back from it by an upload.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
-#include <QListWidget>
 #include <QProcess>
 #include <QTest>
 
@@ -40,6 +43,110 @@ std::vector<unsigned> PeekedBytes(const QString& output) {
   return bytes;
 }
 
+/// The second picture of a script, taken once the first is written.
+Path Marker(const Path& picture) { return Path(picture).replace_extension(".done.png"); }
+
+/// panel-emulator on the board of a state folder, linked to COM1, until it is stopped. Stopping
+/// it saves the board, as a power cut would.
+class PanelRun {
+ public:
+  PanelRun(const Path& board, const Path& link, const Path& script) : link_(link) {
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(ui::FromPath(BuildFolder() / "bin" / "panel-emulator"),
+                   {"--model", "760tx", "--state", ui::FromPath(board), "--com1",
+                    ui::FromPath(link), "--script", ui::FromPath(script)});
+  }
+  ~PanelRun() { Stop(); }
+
+  testing::AssertionResult Started() {
+    if (!process_.waitForStarted(10000)) return testing::AssertionFailure() << "did not start";
+    if (!QTest::qWaitFor([&] { return std::filesystem::is_symlink(link_); }, 10000)) {
+      return testing::AssertionFailure() << "made no link";
+    }
+    return testing::AssertionSuccess();
+  }
+  /// Waits until the script's picture is whole, which its second picture shows.
+  testing::AssertionResult Pictured(const Path& picture) {
+    if (!QTest::qWaitFor([&] { return std::filesystem::exists(Marker(picture)); }, 60000)) {
+      return testing::AssertionFailure() << "took no picture";
+    }
+    return testing::AssertionSuccess();
+  }
+  /// What the script peeked, once the run has been stopped.
+  std::vector<unsigned> Peeked() { return PeekedBytes(QString::fromUtf8(output_)); }
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    EXPECT_TRUE(process_.waitForFinished(30000));
+    EXPECT_EQ(process_.exitCode(), 0) << process_.readAllStandardError().toStdString();
+    output_ = process_.readAllStandardOutput();
+  }
+
+ private:
+  Path link_;
+  QProcess process_;
+  QByteArray output_;
+};
+
+/// A script that leaves the panel running; with a picture, one taken once it has been powered
+/// for 5 s, followed by the screen register and a second picture, which says that the first is
+/// written.
+Path Script(const Path& folder, const Path& firmware, const std::optional<Path>& picture) {
+  const Path script = folder / (picture ? picture->stem().string() + ".txt" : "runs.txt");
+  std::ofstream file(script);
+  if (picture) {
+    const auto registers = build::test::SymbolAddress(firmware, "Sys_Reg_Arry");
+    EXPECT_TRUE(registers) << firmware;
+    file << "wait 5\nscreenshot " << picture->string() << "\npeek "
+         << QString::number(registers.value_or(0) + 2 * kScreenRegister, 16).toStdString()
+         << " 2\nscreenshot " << Marker(*picture).string() << "\n";
+  }
+  file << "wait 3600\n";
+  return script;
+}
+
+/// Whether the whole picture is of one colour whose strongest channel is `channel`, a screen
+/// without objects, so that no message of the firmware or the boot loader is on it.
+testing::AssertionResult ShowsOnly(const Path& path, int (QColor::*channel)() const) {
+  const QImage picture(ui::FromPath(path));
+  if (picture.isNull()) return testing::AssertionFailure() << "no picture " << path;
+  const QRgb colour = picture.pixel(picture.width() / 2, picture.height() / 2);
+  const QColor shown(colour);
+  const int strongest = (shown.*channel)();
+  if (strongest < 0xC0 || shown.red() + shown.green() + shown.blue() - strongest > 0x60) {
+    return testing::AssertionFailure() << "the middle is #" << std::hex << colour;
+  }
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) != colour) {
+        return testing::AssertionFailure()
+               << "(" << x << ", " << y << ") is not #" << std::hex << colour;
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+/// The Download command with exactly the check boxes of `parts` checked.
+void Download(studio::MainWindow& window, const std::set<QString>& parts,
+              std::string_view picture) {
+  WhenModal download([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV4");
+    EXPECT_EQ(Child<QLabel>(dialog, "806").text(), "COM1");
+    for (const QString part : {"101", "102", "103", "104"}) {
+      if (Child<QCheckBox>(dialog, part).isChecked() != parts.contains(part)) Click(dialog, part);
+    }
+    Click(dialog, "807");
+    auto& transfer = static_cast<setup::TransferDialog&>(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 180000));
+    EXPECT_EQ(transfer.StatusText().toStdString(), "\nDownload is completed successfully.");
+    SavePicture(dialog, picture);
+    Click(dialog, "808");
+  });
+  Click(window, "tool477");
+  ASSERT_TRUE(download.Came());
+}
+
 TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGivesItBack) {
   TemporaryHome home;
   ui::MessageBoxPrompts prompts;
@@ -64,52 +171,46 @@ TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGi
   first.background = 0x0000FF;
   window.Session().App()->screens.InsertScreenSorted(std::move(first));
 
-  // The panel comes up blank on COM1, once the download command has built the images.
   TemporaryFolder state;
+  const Path board = state / "board";
   const Path link = home.Home() / "ports" / "COM1";
-  const Path script = state / "after_download.txt";
-  const Path picture = PicturePath("panel_after_serial_download");
-  QProcess panel;
-  panel.setProcessChannelMode(QProcess::SeparateChannels);
-  const auto startPanel = [&] {
-    const Path elf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o");
-    const auto registers = build::test::SymbolAddress(elf, "Sys_Reg_Arry");
-    ASSERT_TRUE(registers) << elf;
-    // Time for the download, then for the upload that follows the picture.
-    std::ofstream(script) << "wait 50\nscreenshot " << picture.string() << "\npeek "
-                          << QString::number(*registers + 2 * kScreenRegister, 16).toStdString()
-                          << " 2\nwait 40\n";
-    panel.start(ui::FromPath(BuildFolder() / "bin" / "panel-emulator"),
-                {"--model", "760tx", "--state", ui::FromPath(state / "board"), "--com1",
-                 ui::FromPath(link), "--script", ui::FromPath(script)});
-    ASSERT_TRUE(panel.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::is_symlink(link), 10000);
-  };
+  const Path firmware = home.Resolve("..\\Tuk\\Object\\760\\obj545.o");
 
-  WhenModal download([&](QDialog& dialog) {
-    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV4");
-    startPanel();
-    EXPECT_EQ(Child<QLabel>(dialog, "806").text(), "COM1");
-    for (const char* part : {"103", "104"}) {
-      if (!Child<QCheckBox>(dialog, part).isChecked()) Click(dialog, part);
-    }
-    Click(dialog, "807");
-    auto& transfer = static_cast<setup::TransferDialog&>(dialog);
-    QTRY_VERIFY_WITH_TIMEOUT(!transfer.Busy(), 120000);
-    EXPECT_EQ(transfer.StatusText().toStdString(), "\nDownload is completed successfully.");
-    SavePicture(dialog, "dnld_upld_EV4_after_serial_download");
-    Click(dialog, "808");
-  });
-  Click(window, "tool477");
-  ASSERT_TRUE(download.Came());
+  // A blank panel on COM1 takes the four parts.
+  {
+    PanelRun blank(board, link, Script(state.Get(), firmware, std::nullopt));
+    ASSERT_TRUE(blank.Started());
+    Download(window, {"101", "102", "103", "104"}, "dnld_upld_EV4_after_serial_download");
+  }
 
-  // Once the panel shows screen 1, the project comes back from it and opens, untitled.
-  QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(picture), 90000);
+  // Powered up again it runs the new firmware, which shows screen 1 and nothing else.
+  const Path blue = state / "blue.png";
+  PanelRun running(board, link, Script(state.Get(), firmware, blue));
+  ASSERT_TRUE(running.Started());
+  ASSERT_TRUE(running.Pictured(blue));
+  EXPECT_TRUE(ShowsOnly(blue, &QColor::blue));
+  std::filesystem::copy_file(blue, PicturePath("panel_after_serial_download"),
+                             std::filesystem::copy_options::overwrite_existing);
+
+  // The running panel takes a changed application; powered up again, it shows it.
+  window.Session().App()->screens.FindScreenByNumber(1)->background = 0x00FF00;
+  Download(window, {"101"}, "dnld_upld_EV4_after_application_download");
+  running.Stop();
+  EXPECT_EQ(running.Peeked(), (std::vector<unsigned>{1, 0})) << "screen 1 in its register too";
+  const Path green = state / "green.png";
+  PanelRun changed(board, link, Script(state.Get(), firmware, green));
+  ASSERT_TRUE(changed.Started());
+  ASSERT_TRUE(changed.Pictured(green));
+  EXPECT_TRUE(ShowsOnly(green, &QColor::green));
+  std::filesystem::copy_file(green, PicturePath("panel_after_application_download"),
+                             std::filesystem::copy_options::overwrite_existing);
+
+  // The project comes back from the panel and opens, untitled.
   WhenModal upload([&](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
     Click(dialog, "807");
     auto& transfer = static_cast<setup::TransferDialog&>(dialog);
-    QTRY_VERIFY_WITH_TIMEOUT(!transfer.Busy(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 60000));
     EXPECT_EQ(transfer.StatusText().toStdString(), "\nUpload is completed successfully.");
     Click(dialog, "808");
   });
@@ -119,13 +220,7 @@ TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGi
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
   const model::Screen* screen = window.Session().App()->screens.FindScreenByNumber(1);
   ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->background, 0x0000F0u) << "blue, in the panel's colours";
-
-  ASSERT_TRUE(panel.waitForFinished(120000)) << "the panel's script did not end";
-  const QString output = QString::fromUtf8(panel.readAllStandardOutput());
-  EXPECT_EQ(panel.exitCode(), 0) << panel.readAllStandardError().toStdString();
-  EXPECT_EQ(PeekedBytes(output), (std::vector<unsigned>{1, 0})) << output.toStdString();
-  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_EQ(screen->background, 0x00F000u) << "green, in the panel's colours";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -333,18 +334,29 @@ TEST_F(EmulatedPanel, ATouchLandsWithinTwoPixelsAfterTheCalibration) {
         {{700, 100}, vertical ? raster::Point{100, 99} : raster::Point{700, 100}},
     };
     const std::uint32_t queue = Symbol("_ZN5orvek8firmware5touch18KeyBufferIntrBasedE");
+    // The newest point of the touch queue, taken before the application's key tasks use it up.
+    const auto queued = [&]() -> std::optional<raster::Point> {
+      const std::vector<std::uint8_t> entries = Peek(queue, 32);
+      std::optional<raster::Point> newest;
+      for (std::size_t i = 0; i < entries.size(); i += 4) {
+        const std::uint32_t entry = entries[i] | entries[i + 1] << 8 | entries[i + 2] << 16 |
+                                    std::uint32_t{entries[i + 3]} << 24;
+        if (entry != 0xFFFFFFFF) newest = raster::Point{int(entry >> 16), int(entry & 0xFFFF)};
+      }
+      return newest;
+    };
+    std::vector<raster::Point> points;
     for (const Touch& t : touches) {
+      const std::optional<raster::Point> before = queued();
       touch.Touch({t.glass.x, t.glass.y});
-      Run(300);
+      std::optional<raster::Point> point;
+      for (int step = 0; step < 60 && (!point || point == before); ++step) {
+        Run(5);
+        point = queued();
+      }
+      if (point) points.push_back(*point);
       touch.Release();
       Run(200);
-    }
-    const std::vector<std::uint8_t> entries = Peek(queue, 32);
-    std::vector<raster::Point> points;
-    for (std::size_t i = 0; i < entries.size(); i += 4) {
-      const std::uint32_t entry = entries[i] | entries[i + 1] << 8 | entries[i + 2] << 16 |
-                                  std::uint32_t{entries[i + 3]} << 24;
-      if (entry != 0xFFFFFFFF) points.push_back({int(entry >> 16), int(entry & 0xFFFF)});
     }
     ASSERT_EQ(points.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {

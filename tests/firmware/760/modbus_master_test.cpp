@@ -60,6 +60,8 @@ class ModbusServer {
   }
   void SetLine(Line line) { line_ = line; }
   int Answered() const { return answered_; }
+  /// The requests it has read, answered or not; a frame for another node counts too.
+  std::uint64_t DealtWith() const { return dealtWith_; }
 
  private:
   template <typename T, typename V>
@@ -73,18 +75,29 @@ class ModbusServer {
     std::uint8_t noise = 0x5A;
     while (!stop_) {
       const int length = modbus_receive(context_, request);
-      if (length <= 0) continue;
+      if (length == 0) {
+        // Another node's request: the library then takes what follows for that node's answer,
+        // for its answer time-out, while the panel waits. The pair is one request dealt with.
+        modbus_receive(context_, request);
+        modbus_flush(context_);
+        ++dealtWith_;
+        continue;
+      }
+      if (length < 0) {
+        if (errno != ETIMEDOUT) ++dealtWith_;  // A damaged request: no answer.
+        continue;
+      }
       const std::lock_guard lock(mutex_);
-      if (line_ == Line::Cut) continue;
       if (line_ == Line::Noise) {
         // As long as a good answer, and never one.
         std::uint8_t bytes[9];
         for (std::uint8_t& byte : bytes) byte = noise = static_cast<std::uint8_t>(noise * 5 + 17);
         EXPECT_EQ(write(modbus_get_socket(context_), bytes, sizeof bytes), 9);
-        continue;
+      } else if (line_ == Line::Good) {
+        modbus_reply(context_, request, length, mapping_);
+        ++answered_;
       }
-      modbus_reply(context_, request, length, mapping_);
-      ++answered_;
+      ++dealtWith_;
     }
   }
 
@@ -95,6 +108,7 @@ class ModbusServer {
   std::atomic<bool> stop_ = false;
   std::atomic<Line> line_ = Line::Good;
   std::atomic<int> answered_ = 0;
+  std::atomic<std::uint64_t> dealtWith_ = 0;
 };
 
 constexpr raster::Rect kHolding = {100, 100, 199, 119};
@@ -125,6 +139,7 @@ class ModbusMaster : public testing::Test {
   void SetUp() override {
     panel = std::make_unique<test::RunningPanel>(images);
     server = std::make_unique<ModbusServer>(panel->Port1(), 1);
+    panel->WaitForPeer([this] { return server->DealtWith(); });
   }
   void TearDown() override {
     server.reset();
@@ -176,6 +191,7 @@ TEST(ModbusMasterWrites, TasksWriteACoilAndSixteenAndThirtyTwoBitRegisters) {
                                         {.address = "400011", .bytes = 4, .value = 0x12345678}}}));
   test::RunningPanel panel(images);
   ModbusServer server(panel.Port1(), 1);
+  panel.WaitForPeer([&server] { return server.DealtWith(); });
   for (int step = 0; step < 100 && server.HoldingOf(11) == 0; ++step) panel.Run(100);
   EXPECT_TRUE(server.CoilOf(4));
   EXPECT_EQ(server.HoldingOf(2), 4660);
@@ -192,6 +208,7 @@ TEST(ModbusMasterWrites, AnEntryWritesWhatIsTypedOnItsKeypad) {
   const test::ApplicationImages images = test::BuildApplicationImages(home, app);
   test::RunningPanel panel(images);
   ModbusServer server(panel.Port1(), 1);
+  panel.WaitForPeer([&server] { return server.DealtWith(); });
   const auto touch = [&panel](raster::Point at) {
     panel.Board().Touch()->Touch({at.x, at.y});
     panel.Run(200);

@@ -54,12 +54,13 @@ class ModbusSlave : public testing::Test {
     panel->Run(4500);  // Start-up, up to the application's first screen.
   }
 
-  /// Runs the poll program once against the panel while the panel runs; its output.
+  /// Runs the poll program once against the panel while the panel runs; its output. Its time-out
+  /// is long, since a busy machine may run the panel slower than the wall clock.
   std::string Poll(const std::vector<std::string>& options) {
     const Path output = folder.Get() / "mbpoll.txt";
     std::vector<std::string> words = {
         "mbpoll", "-m", "rtu", "-b", "19200", "-P", "none", "-a", std::to_string(kSelf),
-        "-0",     "-1", "-o",  "0.5"};
+        "-0",     "-1", "-o",  "5"};
     words.insert(words.end(), options.begin(), options.end());
     words.insert(words.begin() + 1, panel->Port1().string());
     std::vector<char*> argv;

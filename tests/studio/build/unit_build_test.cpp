@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ladder/block/block_file.h"
+#include "platform/os/files.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -38,6 +39,27 @@ TEST(UnitBuild, ABlockOfTheGlobalListLinksIntoTheLadderImage) {
   const Path image = home.Resolve("..\\Tuk\\Object\\760\\MainLadder.o");
   EXPECT_EQ(test::SymbolAddress(image, "ExecuteLogic"), 0x00400000U);
   EXPECT_TRUE(test::SymbolAddress(image, "Math"));
+}
+
+TEST(UnitBuild, AFailedBuildLeavesNoImageOfAnEarlierOne) {
+  const orvek::test::TemporaryHome home;
+  model::Application app;
+  app.productId = 523;
+  const Path folder = LadderObjectDirectory(home, app);
+  ASSERT_OK(os::MakeFolder(folder));
+  for (const char* image :
+       {kFirmwareImage, kSecondFirmwareImage, kLadderImage, kSecondLadderImage}) {
+    ASSERT_OK(os::ReplaceFile(folder / image, "old"));
+  }
+  // It fails before the toolchain runs.
+  app.List(model::ApplicationList::PowerOn)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Absent"});
+  std::vector<os::Notice> notices;
+  EXPECT_FALSE(BuildUnitImages(app, home, test::PanelToolchain(), nullptr, notices));
+  for (const char* image :
+       {kFirmwareImage, kSecondFirmwareImage, kLadderImage, kSecondLadderImage}) {
+    EXPECT_FALSE(os::FileExists(folder / image)) << image;
+  }
 }
 
 TEST(UnitBuild, RefusesWhatItCannotBuildYet) {

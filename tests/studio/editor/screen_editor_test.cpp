@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
@@ -204,6 +205,8 @@ TEST_F(ScreenEditor, TypesFromTheCharacterSet) {
   QApplication::processEvents();
   auto* characters = window.findChild<QDialog*>("char_set");
   ASSERT_NE(characters, nullptr);
+  QApplication::processEvents();
+  SavePicture(*characters, "screen_editor_character_set");
   Click(*characters, "976");  // 176, the degree sign.
   Click(*characters, "867");  // C
   ASSERT_NE(canvas->Typing(), nullptr);
@@ -385,6 +388,21 @@ TEST_F(ScreenEditor, ClosesAndOpensAgainWithTheScreenAsItWas) {
   canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
   EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
+}
+
+TEST_F(ScreenEditor, TheGridDialogRefusesANarrowTouchCellAndTheProjectKeepsIt) {
+  WhenModal grid([](QDialog& dialog) {
+    auto& width = Child<QSpinBox>(dialog, "809");
+    width.setValue(15);
+    WhenModal refusal(ClickOn("OK"));
+    Click(dialog, "ok");
+    EXPECT_EQ(refusal.Text(), "TouchScreen cell width should be greater than 20");
+    EXPECT_EQ(width.value(), 20);
+    Click(dialog, "ok");
+  });
+  Press(918);
+  EXPECT_TRUE(grid.Came());
+  EXPECT_EQ(window.Session().Grid().width, 20);
 }
 
 TEST_F(ScreenEditor, ClosesWithTheProject) {

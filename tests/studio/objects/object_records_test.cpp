@@ -463,6 +463,34 @@ TEST(ObjectRecords, ATagWhoseOperandCouldNotBeWrittenComesBackByItsPosition) {
   EXPECT_EQ(read->object->valueTag, objects[5]->valueTag);
 }
 
+TEST(ObjectRecords, ALineBeginsItsPartWithTheEndPointsThatThePanelDraws) {
+  test::TestRecords context;
+  PointsObject line(Line);
+  line.rect = {3, 4, 70, 80};
+  line.points = {{3, 4}, {50, 60}, {70, 80}};
+  const Bytes record = RecordOf(line, context);
+  const auto& part =
+      formats::RecordAt<formats::ObjectRecord>(record.data()).Part<formats::LinePart>();
+  EXPECT_EQ(part.from.x.Get(), 3);
+  EXPECT_EQ(part.from.y.Get(), 4);
+  EXPECT_EQ(part.to.x.Get(), 50);
+  EXPECT_EQ(part.to.y.Get(), 60);
+  ByteReader in(record);
+  const Result<ReadObject> read = ReadObjectRecord(in, context);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(dynamic_cast<const PointsObject&>(*read->object).points, line.points);
+
+  // The earlier form: a count and a zero before the points.
+  Bytes older = record;
+  const std::size_t at = sizeof(formats::ObjectRecord) + sizeof(formats::TagReference);
+  older.insert(older.begin() + static_cast<std::ptrdiff_t>(at), {3, 0});
+  older[0] = static_cast<std::uint8_t>(older[0] + 2);
+  ByteReader olderIn(older);
+  const Result<ReadObject> again = ReadObjectRecord(olderIn, context);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(dynamic_cast<const PointsObject&>(*again->object).points, line.points);
+}
+
 TEST(ObjectRecords, ADataEntryHoldsTheTagItWritesWhereOthersHoldTheirValueTag) {
   test::TestRecords context;
   const auto objects = EveryKind();

@@ -151,6 +151,28 @@ TEST_F(PanelFonts, RestoreLeavesEachFontWholeWhicheverWriteFails) {
   }
 }
 
+TEST_F(PanelFonts, AFontWithoutGlyphsGivesWayToTheTemplates) {
+  EXPECT_TRUE(PanelFontHasGlyphs(Folder()));
+  Bytes blank = Read(At("Orvek5x7.fnt"));
+  std::fill(blank.begin() + 1696, blank.begin() + 1696 + 1536, 0x80);  // Nothing above 0.
+  Write(At("Orvek5x7.fnt"), blank);
+  Write(At("Orvek20x28.fnt"), Of("changed"));
+  EXPECT_FALSE(PanelFontHasGlyphs(Folder()));
+
+  Must(RestoreDefaultPanelFonts(Folder()));
+  EXPECT_TRUE(PanelFontHasGlyphs(Folder()));
+  for (const char* font : {"5x7", "7x14", "10x14", "20x28"}) {
+    EXPECT_EQ(Read(At((std::string("Orvek") + font + ".fnt").c_str())),
+              Read(At((std::string("DefOrvek") + font + ".fnt").c_str())))
+        << font;
+  }
+  // A missing template stops the restore there; the fonts before it are restored.
+  Must(os::RemoveFile(At("DefOrvek10x14.fnt")));
+  Write(At("Orvek5x7.fnt"), blank);
+  EXPECT_FALSE(RestoreDefaultPanelFonts(Folder()));
+  EXPECT_TRUE(PanelFontHasGlyphs(Folder()));
+}
+
 TEST_F(PanelFonts, BuildsTheFontImageOfTheFourFonts) {
   ASSERT_OK(BuildPanelFontFile(Folder(), false));
   const Bytes image = Read(At(kPanelFontImageName));

@@ -52,6 +52,14 @@ TEST_F(Library, EqualPixelsAreOnePictureWhateverTheirUsersAndUse) {
   EXPECT_EQ(library.GetSelectablePictureIndex(1), -1);
 }
 
+TEST_F(Library, OnlyTheBitmapsPicturesAreSelectable) {
+  Add(Striped(4, 4, 1));
+  Add(Striped(6, 4, 1), formats::ObjectTypeCode::Keypad);
+  Add(Striped(8, 4, 1));
+  EXPECT_EQ(library.CountLibraryPictures(), 3);
+  EXPECT_EQ(library.CountSelectableLibraryPictures(), 2);
+}
+
 TEST_F(Library, DeletingKeepsTheOthersInOrderAndReindexingNumbersThem) {
   for (const int width : {4, 5, 6, 7}) Add(Striped(width, 3, 3));
   ASSERT_TRUE(library.DeleteLibraryPicture(1));

@@ -172,6 +172,38 @@ TEST_F(Orvek32, ThePictureLibraryIsClearedOnlyWithNoProjectOpen) {
   EXPECT_EQ(refusal.Text(), "You must close application, for clearing picture Library.");
 }
 
+TEST_F(Orvek32, AGoToScreenTaskTakesItsScreenFromTheScreenChooser) {
+  NewOrvek760();
+  model::Screen first;
+  first.number = 1;
+  first.name = "Main";
+  window.Session().App()->screens.InsertScreenSorted(std::move(first));
+  WhenModal tasks([&](QDialog& dialog) {
+    WhenModal chooser([&](QDialog& shown) {
+      EXPECT_EQ(shown.objectName(), "select_scr");
+      Click(shown, "ok");
+    });
+    Choose(dialog, "taskMenu", "Goto Screen");
+    EXPECT_TRUE(chooser.Came());
+    dialog.reject();
+  });
+  window.Run(460);
+  ASSERT_TRUE(tasks.Came());
+  const model::TaskList& powerOn = window.Session().App()->List(model::ApplicationList::PowerOn);
+  ASSERT_EQ(powerOn.size(), 2u) << "the start's go to screen 1, and the new one";
+  EXPECT_EQ(powerOn[1], model::Task::GoToScreen(1));
+}
+
+TEST_F(Orvek32, PlcSelectionAsksToCloseTheApplicationFirst) {
+  NewOrvek760();
+  QMenu& utilities = Child<QMenu>(window, "Utilities");
+  utilities.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&utilities));
+  WhenModal note(ClickOn("OK"));
+  QTest::keyClick(&utilities, Qt::Key_P);
+  EXPECT_EQ(note.Text(), "To add or remove PLC's, Close present application.");
+}
+
 TEST_F(Orvek32, F1OpensTheGuide) {
   QTest::keyClick(&window, Qt::Key_F1);
   ui::HelpWindow* help = nullptr;

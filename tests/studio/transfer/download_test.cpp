@@ -84,6 +84,25 @@ TEST_F(DownloadTest, RevisionOneBootLoaderGetsTheOtherLadder) {
   EXPECT_EQ(panel.parts[1].image, *request.ladder->revision1);
 }
 
+// The panel is given a second after an answer that is taken whatever it is: the setup frame's,
+// and the echo of a firmware check byte of 0.
+TEST_F(DownloadTest, AnswersTakenAsTheyComeAreFollowedByAPause) {
+  panel.runningFirmware = false;
+  std::vector<os::Duration> sent;
+  link.onByte = [&, inner = link.onByte](std::uint8_t byte) {
+    sent.push_back(clock.Now());
+    inner(byte);
+  };
+  DownloadRequest request{.options = kFirmwarePart};
+  request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = {1, 2, 3}};
+  request.ladder = PartImage{.kind = ImageKind::Ladder, .bytes = {4}};
+  ASSERT_TRUE(test::IsOk(DownloadParts(session, target, request)));
+  // The command, the setup frame, the check byte, the data frame.
+  ASSERT_GT(sent.size(), 22u);
+  EXPECT_GE(sent[21] - sent[20], std::chrono::milliseconds(1000 + 100)) << "after the setup";
+  EXPECT_GE(sent[22] - sent[21], std::chrono::milliseconds(1000)) << "after the echo";
+}
+
 TEST_F(DownloadTest, EveryFaultEndsWithItsTextAndTheNextDownloadWorks) {
   struct Case {
     const char* name;
@@ -156,6 +175,44 @@ TEST_F(DownloadTest, FailedLoggerEraseIsNotReportedAsSuccess) {
   EXPECT_EQ(RefusalText(status),
             "No response for logger erasing start signal. Logger memory erasing failed.");
   EXPECT_EQ(view.Last(), RefusalText(status));
+}
+
+// Neither the pause between parts nor the logger erase holds an abort up, nor leaves it behind.
+TEST_F(DownloadTest, AbortBetweenPartsOrDuringTheLoggerEraseEndsSoonAndTheNextDownloadWorks) {
+  DownloadRequest request{.options = kApplicationPart | kFontsPart};
+  request.application =
+      PartImage{.kind = ImageKind::Application, .bytes = Counting(4), .panelLength = 4};
+  request.fonts = PartImage{.kind = ImageKind::Fonts, .bytes = Counting(4)};
+  request.eraseLogger = true;
+  const struct {
+    const char* name;
+    std::uint8_t after;  ///< The abort comes when the PC has sent this.
+    std::string text;
+  } cases[] = {
+      {"between parts", formats::kEndOfSession, "\nDownloading Aborted."},
+      {"logger erase", std::uint8_t(formats::PcLinkCommand::EraseLogger),
+       "No response for logger erasing start signal. Logger memory erasing failed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLink faultyLink(clock);
+    FakeDownloadPanel faulty(faultyLink);
+    TransferSession faultySession(faultyLink, clock, view);
+    std::optional<os::Duration> aborted;
+    faultyLink.onByte = [&, inner = faultyLink.onByte](std::uint8_t byte) {
+      inner(byte);
+      if (byte == c.after && !aborted) {
+        aborted = clock.Now();
+        faultySession.RequestAbort();
+      }
+    };
+    EXPECT_EQ(RefusalText(DownloadParts(faultySession, target, request)), c.text);
+    ASSERT_TRUE(aborted);
+    EXPECT_LT(clock.Now() - *aborted, std::chrono::milliseconds(1000));
+
+    FakeDownloadPanel mended(faultyLink);
+    EXPECT_TRUE(test::IsOk(DownloadParts(faultySession, target, request)));
+  }
 }
 
 TEST_F(DownloadTest, LoggerEraseAfterTheParts) {

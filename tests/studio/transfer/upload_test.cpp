@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "formats/flash_map.h"
@@ -35,20 +36,28 @@ class UploadTest : public testing::Test {
   Result<UploadedImage> Upload(FakeLink& link, UploadKind kind = UploadKind::Application) {
     PortOpener open = [this, &link](int baudRate) -> Result<std::unique_ptr<Link>> {
       rates.push_back(baudRate);
-      return std::unique_ptr<Link>(new Borrowed(link));
+      return std::unique_ptr<Link>(new Borrowed(link, *this));
     };
     return UploadFromPanel(session, kind, open, k760);
   }
 
-  /// Lets the upload own a link that the test keeps.
+  /// Lets the upload own a link that the test keeps, and notes how long after each write the
+  /// answer is first read.
   struct Borrowed : Link {
-    explicit Borrowed(Link& link) : link(link) {}
-    Status Write(ByteView bytes) override { return link.Write(bytes); }
+    Borrowed(Link& link, UploadTest& test) : link(link), test(test) {}
+    Status Write(ByteView bytes) override {
+      test.lastWrite = test.clock.Now();
+      test.answerRead = false;
+      return link.Write(bytes);
+    }
     Bytes Read(std::size_t count, os::Duration timeout) override {
+      if (!test.answerRead) test.answerGaps.push_back(test.clock.Now() - test.lastWrite);
+      test.answerRead = true;
       return link.Read(count, timeout);
     }
     void DiscardInput() override { link.DiscardInput(); }
     Link& link;
+    UploadTest& test;
   };
 
   test::ManualClock clock;
@@ -56,6 +65,9 @@ class UploadTest : public testing::Test {
   test::RecordingView view;
   TransferSession session{link, clock, view};
   std::vector<int> rates;
+  os::Duration lastWrite{};
+  bool answerRead = true;
+  std::vector<os::Duration> answerGaps;
 };
 
 TEST_F(UploadTest, ApplicationComesInWholeFrames) {
@@ -84,6 +96,17 @@ TEST_F(UploadTest, LoggedDataHaveTheLengthOfThePanelsTable) {
   ASSERT_TRUE(uploaded->loggedData);
   EXPECT_EQ(*uploaded->loggedData, logged);
   EXPECT_EQ(view.lastTotal, 288u);
+}
+
+// A slow panel answers some time after each byte: the end pairs and the logged data's start too.
+TEST_F(UploadTest, EveryAnswerIsReadOnlyAfterThePacingPause) {
+  const std::size_t length = formats::kLoggerRamSize + formats::kLargeFlashMap.loggerSizes[0];
+  FakeUploadPanel panel(link, ApplicationArea(1200), Bytes(length, 5));
+  ASSERT_TRUE(test::IsOk(Upload(link, UploadKind::ApplicationWithLoggedData)));
+  ASSERT_FALSE(answerGaps.empty());
+  for (std::size_t i = 0; i < answerGaps.size(); ++i) {
+    EXPECT_GE(answerGaps[i], std::chrono::milliseconds(150)) << "answer " << i;
+  }
 }
 
 TEST_F(UploadTest, SpoiltWordIsMendedByAWholeNewHello) {
@@ -127,6 +150,12 @@ TEST_F(UploadTest, EveryFaultEndsWithItsTextAndTheNextUploadWorks) {
     const auto uploaded = Upload(faultyLink);
     EXPECT_EQ(RefusalText(uploaded), c.text);
     EXPECT_EQ(view.Last(), c.text);
+    if (c.length == 0xFFFFFFFF) {
+      // Refused as soon as the first frame names the length: no frame is asked for.
+      EXPECT_EQ(faultyLink.written.back(), formats::kFrameRefused);
+      EXPECT_EQ(std::ranges::count(faultyLink.written, formats::kFrameAccepted), 0);
+      EXPECT_TRUE(faulty.released);
+    }
 
     FakeUploadPanel mended(faultyLink, ApplicationArea(2500));
     EXPECT_TRUE(test::IsOk(Upload(faultyLink)));

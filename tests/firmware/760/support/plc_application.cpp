@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <QImage>
 
@@ -226,7 +227,10 @@ RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock
   pty_ = std::make_unique<emulator::PtyLink>(board_->Uart1(), link_);
   runner_ = std::make_unique<emulator::PanelRunner>(
       *board_, std::vector<emulator::PtyLink*>{pty_.get()}, followWallClock);
-  runner_->HoldUntilAnswered(!followWallClock, std::chrono::milliseconds(100));
+  // A peer on a busy machine may take long to answer in wall time; the panel's time waits for it,
+  // so that its answer time-outs count panel time only. A node that never answers costs this much
+  // wall time for each request it is sent.
+  runner_->HoldUntilAnswered(!followWallClock, std::chrono::milliseconds(2000));
   board_->PowerUp();
 }
 
@@ -235,9 +239,31 @@ RunningPanel::~RunningPanel() {
   pty_.reset();
 }
 
+void RunningPanel::WaitForPeer(std::function<std::uint64_t()> requestsDealtWith) {
+  dealtWith_ = std::move(requestsDealtWith);
+  lastDealtWith_ = dealtWith_();
+  runner_->HoldUntilAnswered(false);
+}
+
 void RunningPanel::Run(int milliseconds) {
-  const auto& stop = runner_->Run(emulator::Milliseconds(static_cast<std::uint64_t>(milliseconds)));
-  ASSERT_FALSE(stop) << stop->Describe();
+  if (!dealtWith_) {
+    const auto& stop =
+        runner_->Run(emulator::Milliseconds(static_cast<std::uint64_t>(milliseconds)));
+    ASSERT_FALSE(stop) << stop->Describe();
+    return;
+  }
+  for (int step = 0; step < milliseconds; ++step) {
+    const std::uint64_t sentBefore = board_->Uart1().Sent();
+    const auto& stop = runner_->Run(emulator::Milliseconds(1));
+    ASSERT_FALSE(stop) << stop->Describe();
+    if (board_->Uart1().Sent() == sentBefore || !board_->Uart1().TransmitterIdle()) continue;
+    // A request has left: the peer deals with it before panel time goes on.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (dealtWith_() == lastDealtWith_ && std::chrono::steady_clock::now() < patience) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    lastDealtWith_ = dealtWith_();
+  }
 }
 
 void RunningPanel::PowerCycle() {

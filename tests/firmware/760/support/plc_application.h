@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,9 +86,11 @@ class RunningPanel {
   emulator::Board760& Board() { return *board_; }
   /// The terminal that a PC program opens as its serial port.
   const Path& Port1() const { return link_; }
-  /// Runs panel time flat out; waits up to `patience` of wall time for an answer the board asked
-  /// its peer for.
+  /// Runs for `milliseconds` of panel time. With a peer that tells how many requests it has dealt
+  /// with, panel time stands still after each request until the peer has answered or dropped it,
+  /// however slow the machine; without one, it waits up to two seconds of wall time for bytes.
   void Run(int milliseconds);
+  void WaitForPeer(std::function<std::uint64_t()> requestsDealtWith);
   void PowerCycle();
 
   /// Whether the display shows `text` at the top left of `rect` in `font`, in any ink on the
@@ -103,6 +106,8 @@ class RunningPanel {
   std::unique_ptr<emulator::BootLoader> loader_;
   std::unique_ptr<emulator::PtyLink> pty_;
   std::unique_ptr<emulator::PanelRunner> runner_;
+  std::function<std::uint64_t()> dealtWith_;
+  std::uint64_t lastDealtWith_ = 0;
   Path link_;
 };
 
