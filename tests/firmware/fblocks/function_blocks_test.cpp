@@ -293,5 +293,16 @@ TEST_F(BlocksOnThePanel, ATotalizerFed3600AnHourRisesByOneASecond) {
   EXPECT_NEAR(static_cast<double>(total() - before), 10.0, 1.0);
 }
 
+TEST(BlocksOnThe760, AProjectWithCalibratedAnalogInputsLinks) {
+  // The calibration of the product code reaches the data registers through the firmware's
+  // pointer to them.
+  orvek::test::TemporaryHome home;
+  model::Application app =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28, 9, 0, 0}, "");
+  app.functionBlocks.analog.inputs.calibration = 1;
+  std::vector<os::Notice> notices;
+  EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
+}
+
 }  // namespace
 }  // namespace orvek::firmware
