@@ -195,8 +195,8 @@ void DrawHistoryRows(const ObjectState& state, const raster::Canvas& inside,
   const int rowHeight = font.Height();
   const int rows = (rect.bottom - rect.top + rowHeight - 1) / rowHeight;
   historyWindow.TotalNoHisAlmInWindow = static_cast<std::uint16_t>(rows);
-  const HistoryRing& ring = AlarmHistory();
-  const unsigned held = ring.count < kHistoryRecords ? ring.count.Get() : kHistoryRecords;
+  const HistoryRing* ring = AlarmHistory();
+  const unsigned held = HistoryCount();
   const std::size_t columns = part.columnCount < formats::AlarmWindowPart::kMaxColumns
                                   ? part.columnCount
                                   : formats::AlarmWindowPart::kMaxColumns;
@@ -210,7 +210,7 @@ void DrawHistoryRows(const ObjectState& state, const raster::Canvas& inside,
     }
     for (const formats::AlarmColumn& column : part.Columns().first(columns)) {
       Field field;
-      PutHistoryField(field, column, ring.records[slot]);
+      PutHistoryField(field, column, ring->records[slot]);
       at = raster::DrawText(inside, at, field.Text(), font, state.foreground, state.background);
       at.x += font.Width() * part.columnSpacing;
     }
