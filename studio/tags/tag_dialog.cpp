@@ -26,6 +26,7 @@
 #include "studio/model/tag_lookup.h"
 #include "studio/model/tag_references.h"
 #include "studio/resources/control_hints.h"
+#include "studio/resources/icons.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_blocks_dialog.h"
 
@@ -114,6 +115,14 @@ std::string TagListLine(std::string_view row) {
   return line;
 }
 
+/// A small button that shows a picture in place of a text; `name` is read out for it.
+QPushButton* PictureButton(std::string_view picture, const char* name) {
+  auto* button = new QPushButton(resources::CommandIcon(picture), QString());
+  button->setAccessibleName(name);
+  button->setIconSize(QSize(12, 12));
+  return button;
+}
+
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {
   widget->setObjectName(name);
@@ -182,8 +191,8 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
     auto* box = new QHBoxLayout;
     parts_[part] = Named(new QLineEdit, ("part" + n).c_str());
     parts_[part]->setMaxLength(8);
-    ups_[part] = Named(new QPushButton("+"), ("part" + n + "Up").c_str());
-    downs_[part] = Named(new QPushButton("-"), ("part" + n + "Down").c_str());
+    ups_[part] = Named(PictureButton("stepUp", "Up"), ("part" + n + "Up").c_str());
+    downs_[part] = Named(PictureButton("stepDown", "Down"), ("part" + n + "Down").c_str());
     for (QPushButton* button : {ups_[part], downs_[part]}) button->setAutoDefault(false);
     box->addWidget(parts_[part]);
     box->addWidget(ups_[part]);
