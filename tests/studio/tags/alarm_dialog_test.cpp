@@ -74,7 +74,7 @@ TEST(Alarms, DeletingTheLastAlarmOnOKReleasesTheTable) {
   model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
   app.alarms = model::AlarmTable::For(app.productId);
   const auto tag = app.tags.begin()->id;
-  ASSERT_TRUE(editing::AcceptAlarm(*app.alarms, 3, "Low oil", tag, 0));
+  ASSERT_TRUE(editing::AcceptAlarm(*app.alarms, 0, 3, "Low oil", tag, 0));
   ui::MessageBoxPrompts prompts;
   AlarmsDialog dialog(nullptr, app, prompts, home);
   test::Open(dialog);

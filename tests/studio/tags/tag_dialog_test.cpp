@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "studio/model/tag_references.h"
@@ -115,6 +117,40 @@ TEST_F(TagEditor, AddsRegistersBitsAndCoilsAndRefusesAnAddressTwice) {
   Click(*dialog, "add");
   EXPECT_EQ(Named("Outside"), nullptr);
   prompts.TakeShown();
+}
+
+TEST_F(TagEditor, HeadingsStandOverTheirColumns) {
+  auto dialog = OpenDialog();
+  EXPECT_FALSE(Child(*dialog, "blocks").isVisible()) << "hidden on opening";
+  Type(*dialog, "part1", "00020");
+  Type(*dialog, "name", "Speed");
+  Click(*dialog, "add");
+  const model::Tag* speed = Named("Speed");
+  ASSERT_NE(speed, nullptr) << prompts.Last();
+  auto& list = Child<QListWidget>(*dialog, "tags");
+  QString row;
+  for (int at = 0; at < list.count(); ++at) {
+    if (list.item(at)->text().contains("Speed")) row = list.item(at)->text();
+  }
+  const QString headings = Child<QLabel>(*dialog, "headings").text();
+  struct Column {
+    const char* heading;
+    QString field;
+  };
+  // The headings in their order; each starts where its field starts in the row.
+  const Column columns[] = {{"No", "0"},       {"Node", "001"},  {"Block", "400020 : "},
+                            {"Tag", "400020"}, {"Byte(s)", "2"}, {"Tag-Name", "Speed"},
+                            {"Port", "01"}};
+  qsizetype previous = -1;
+  for (const Column& column : columns) {
+    const qsizetype at = headings.indexOf(QRegularExpression(
+        QString("(^| )%1( |$)").arg(QRegularExpression::escape(column.heading))));
+    ASSERT_GT(at, previous) << column.heading;
+    const qsizetype start = at == 0 ? 0 : at + 1;
+    EXPECT_EQ(row.mid(start, column.field.size()), column.field)
+        << column.heading << " | " << headings.toStdString() << " | " << row.toStdString();
+    previous = at;
+  }
 }
 
 TEST_F(TagEditor, ChangesAListedTagAndKeepsSystemTags) {
