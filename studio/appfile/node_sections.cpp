@@ -358,6 +358,19 @@ Status ReadBlocks(ReadContext& context, ByteReader& in, model::NetworkNode& node
   return {};
 }
 
+/// Whether the list already holds the panel's own node, or a node of this port and address (of
+/// this address alone on the models before the EV3 generation).
+bool IsTaken(const model::NodeList& nodes, const model::NetworkNode& node, bool ev3) {
+  for (const model::NetworkNode& other : nodes) {
+    if (node.IsOwn() || other.IsOwn()) {
+      if (node.IsOwn() && other.IsOwn()) return true;
+      continue;
+    }
+    if (other.address == node.address && (!ev3 || other.port == node.port)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Status ReadNodeSection(ReadContext& context, ByteReader& in, std::size_t count) {
@@ -388,6 +401,9 @@ Status ReadNodeSection(ReadContext& context, ByteReader& in, std::size_t count) 
       auto& function = app.unit.portFunctions[static_cast<std::size_t>(node.port) - 1];
       function = formats::PortFunction::Plc;
     }
+    // A damaged file may hold one node twice: the references stored by position would then name
+    // the other copy's tags, and the project would open changed.
+    if (IsTaken(app.nodes, node, context.generation.ev3)) return Failure("Can't create new node.");
     model::NetworkNode& added = app.nodes.InsertNode(std::move(node));
     ByteReader blocks(in.Take(rest));
     if (!in.Ok()) return Damaged();

@@ -75,6 +75,16 @@ TEST(Reading, OpensAPlcNodeOnlyWhereItsDriverIsInstalled) {
   EXPECT_TRUE(ReadApplicationImage(image, false, services.Get()));
 }
 
+TEST(Reading, RefusesAFileThatHoldsOneNodeTwice) {
+  test::Services services;
+  test::InstallModbusDriver(services.home, 509);
+  model::Application app = test::FullProject(509);
+  // What no dialog lets a user make: a second PLC at the first one's port and address.
+  test::AddModbusNode(app, "Twin");
+  EXPECT_EQ(RefusalText(ReadApplicationImage(Written(app, services), false, services.Get())),
+            "Can't create new node.");
+}
+
 TEST(OlderModels, KeepANodeAddressAbove63) {
   test::Services services;
   services.home.Write(
