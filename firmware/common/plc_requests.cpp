@@ -10,6 +10,7 @@
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
 #include "firmware/common/tag_values.h"
+#include "firmware/common/wait.h"
 
 namespace orvek::firmware {
 
@@ -64,15 +65,11 @@ std::uint16_t OnLine(int port, std::uint16_t word) {
 bool AwaitFree(PlcPort& engine, std::uint16_t node) {
   // A serial port's nodes have 8-bit addresses.
   if (node > 0xFF) return false;
-  const std::uint32_t start = board::TenMilliseconds();
-  while (engine.command.pending != 0) {
-    if (!NodeIsAttached(engine, static_cast<std::uint8_t>(node))) return false;
-    if (board::TenMilliseconds() - start >= kCommandWaitSteps) return false;
-    board::ToggleWdi();
-    pclink::IbmComm();
-    board::Idle();
-  }
-  return NodeIsAttached(engine, static_cast<std::uint8_t>(node));
+  const auto address = static_cast<std::uint8_t>(node);
+  const bool ended = WaitServing(kCommandWaitSteps, [&] {
+    return engine.command.pending == 0 || !NodeIsAttached(engine, address);
+  });
+  return ended && engine.command.pending == 0 && NodeIsAttached(engine, address);
 }
 
 /// Drops a request that was given up, so that the engine does not send it later.

@@ -274,14 +274,14 @@ TEST_F(RuntimePanel, DrawsTheScreenAsTheEditorDoesAndTakesAValueThroughThePopupK
   entry.popupScreen = objects::kNumericKeypadScreen;
   entry.border = formats::Border::Single;
   Start();
-  SavePicture("runtime_screen1.png");
+  SavePicture("runtime_screen1");
 
   const raster::PixelImage edited = Edited(screen);
   EXPECT_EQ(Differences(edited, {0, 0, 799, 250}), 0) << "texts and shapes";
 
   // Touch the entry, then 4, 2 and ENT on its popup.
   Touch({130, 307});
-  SavePicture("runtime_popup.png");
+  SavePicture("runtime_popup");
   const model::Screen& popup = *app_.screens.FindScreenByNumber(objects::kNumericKeypadScreen);
   const auto& keypad = dynamic_cast<const objects::KeypadObject&>(*popup.objects.front());
   const auto centre = [&](formats::KeyFunction function) {
@@ -304,12 +304,12 @@ TEST_F(RuntimePanel, DrawsTheScreenAsTheEditorDoesAndTakesAValueThroughThePopupK
   EXPECT_EQ(Differences(editedPopup, popup.objects.back()->rect), 0) << "the close button";
   Touch(centre(formats::DigitKey(4)));
   Touch(centre(formats::DigitKey(2)));
-  SavePicture("runtime_typed.png");
+  SavePicture("runtime_typed");
   EXPECT_EQ(DataRegister(1), 0) << "nothing is written before ENT";
   Touch(centre(formats::KeyFunction::AcceptEntry));
   Run(300);
   EXPECT_EQ(DataRegister(1), 42);
-  SavePicture("runtime_written.png");
+  SavePicture("runtime_written");
   EXPECT_EQ(Differences(edited, {0, 0, 799, 250}), 0) << "what lay under the popup is drawn again";
 
   // A value above the entry's limit is not written.
@@ -339,7 +339,7 @@ TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithI
 
   Touch({50, 550});
   EXPECT_EQ(ScreenRegister(), 2);
-  SavePicture("runtime_screen2.png");
+  SavePicture("runtime_screen2");
   EXPECT_EQ(Differences(Edited(second), {0, 0, 799, 499}), 0);
   Touch({50, 550});
   ASSERT_EQ(ScreenRegister(), 1);
@@ -368,18 +368,18 @@ TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithI
   for (const unsigned digit : {1u, 3u}) Touch(key(formats::DigitKey(digit)));
   Touch(key(formats::KeyFunction::AcceptPassword));
   EXPECT_EQ(ScreenRegister(), 0);
-  SavePicture("runtime_wrong_password.png");
+  SavePicture("runtime_wrong_password");
   for (const unsigned digit : {1u, 2u}) Touch(key(formats::DigitKey(digit)));
-  SavePicture("runtime_password.png");
+  SavePicture("runtime_password");
   Touch(key(formats::KeyFunction::AcceptPassword));
   EXPECT_EQ(ScreenRegister(), 3);
-  SavePicture("runtime_secret.png");
+  SavePicture("runtime_secret");
   EXPECT_EQ(Differences(Edited(secret), {0, 0, 799, 499}), 0);
 
   // A number that names no screen.
   Touch({450, 550});
   Run(300);
-  SavePicture("runtime_not_defined.png");
+  SavePicture("runtime_not_defined");
   EXPECT_EQ(ScreenRegister(), 99);
 }
 
@@ -428,14 +428,12 @@ TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCyc
 
   Touch({50, 550});
   Run(500);
-  SavePicture("runtime_alarm.png");
+  SavePicture("runtime_alarm");
   Touch({250, 550});
   Run(500);
-  SavePicture("runtime_acknowledged.png");
+  SavePicture("runtime_acknowledged");
   std::uint8_t ring[4] = {};
-  ASSERT_TRUE(board_->Peek(
-      Symbol("_ZN5orvek8firmware5board18AlarmHistoryMemoryEv") == 0 ? 0x30000000 : 0x30000000,
-      ring));
+  ASSERT_TRUE(board_->Peek(kBatteryRam, ring));
   EXPECT_EQ(ring[2] | ring[3] << 8, 1) << "one record in the history";
 
   board_->PowerDown();
@@ -443,7 +441,7 @@ TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCyc
   Run(kStartUp);
   ASSERT_TRUE(board_->Peek(kBatteryRam, ring));
   EXPECT_EQ(ring[2] | ring[3] << 8, 1) << "the history stays over a power cycle";
-  SavePicture("runtime_after_power_cycle.png");
+  SavePicture("runtime_after_power_cycle");
 }
 
 TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
@@ -517,7 +515,7 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
     powerOn.insert(powerOn.begin(), write);
   }
   Start();
-  SavePicture("runtime_values.png");
+  SavePicture("runtime_values");
 
   const std::uint8_t* fonts = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
   const raster::Font font = raster::Font::FromImage(fonts, formats::FontSize::Font5x7);
@@ -596,13 +594,13 @@ TEST_F(RuntimePanel, ABarALampAndTheAnimationsFollowTheirTagsAcrossTheirThreshol
     const bool within = value >= 20 && value <= 40;
     EXPECT_EQ(at(picture, 120, 40) != screenColour, within) << value;
   }
-  SavePicture("runtime_animations.png");
+  SavePicture("runtime_animations");
   Touch({250, 550});
   EXPECT_NE(lampPixels(board_->Lcd().Picture()), lampOff) << "the lamp is on with D1";
   const raster::Rgb before = at(board_->Lcd().Picture(), 220, 40);
   Touch({450, 550});
   EXPECT_NE(at(board_->Lcd().Picture(), 220, 40), before) << "the colour follows D3";
-  SavePicture("runtime_animations_on.png");
+  SavePicture("runtime_animations_on");
 }
 
 TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
@@ -667,7 +665,7 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
                                               add(ObjectTypeCode::SingleBar, true), 0xFFFFFF, 0);
   bar.valueTag = data_[0];
   Start();
-  SavePicture("runtime_every_kind.png");
+  SavePicture("runtime_every_kind");
   const raster::PixelImage edited = Edited(screen);
   for (const Drawn& object : drawn) {
     // The configuration program writes a line's point count before its points, which the panel,
@@ -689,7 +687,7 @@ TEST_F(RuntimePanel, TheAsciiKeypadTypesText) {
   entry.popupScreen = kAsciiKeypadScreen;
   Start();
   Touch({130, 307});
-  SavePicture("runtime_ascii_popup.png");
+  SavePicture("runtime_ascii_popup");
 
   const model::Screen& popup = *app_.screens.FindScreenByNumber(kAsciiKeypadScreen);
   const auto& keypad = dynamic_cast<const objects::TextKeypadObject&>(*popup.objects.front());
@@ -710,7 +708,7 @@ TEST_F(RuntimePanel, TheAsciiKeypadTypesText) {
   press(character('o'));
   press(formats::KeyFunction::Shift);
   press(character('k'));
-  SavePicture("runtime_ascii_typed.png");
+  SavePicture("runtime_ascii_typed");
   press(formats::KeyFunction::AcceptText);
   Run(300);
   EXPECT_EQ(DataRegister(4), 'o' | 'K' << 8);
