@@ -16,6 +16,7 @@
 #include "formats/flash_map.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
+#include "raster/text.h"
 #include "studio/appfile/application_image.h"
 #include "studio/appfile/compile.h"
 #include "studio/appfile/panel_object_records.h"
@@ -47,6 +48,8 @@ using orvek::test::Must;
 constexpr model::ProductId kProduct = 523;
 constexpr raster::Rect kEntry{100, 300, 159, 315};
 constexpr std::uint32_t kBatteryRam = 0x30000000;
+/// The colours of the panel's own messages.
+constexpr raster::Colour kMessagePaper = 26, kMessageInk = 240;
 /// Power-up to the application's first screen: the start-up checks, then two seconds of the
 /// power-up message.
 constexpr int kStartUp = 4500;
@@ -381,6 +384,13 @@ TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithI
   Run(300);
   SavePicture("runtime_not_defined");
   EXPECT_EQ(ScreenRegister(), 99);
+  // The message alone, in the 10 x 14 font, five characters in and two rows down.
+  raster::PixelImage message({800, 600}, kMessagePaper);
+  const raster::Font font = raster::Font::FromImage(
+      &board_->Flash().Contents()[kLargeFlashMap.fonts.start], formats::FontSize::Font10x14);
+  raster::DrawText(message.MakeCanvas(), {4 * font.Width(), 2 * font.Height()},
+                   "Screen not defined ", font, kMessageInk, kMessagePaper);
+  EXPECT_EQ(Differences(message, {0, 0, 799, 599}), 0) << "\"Screen not defined \" alone shows";
 }
 
 TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCycle) {
