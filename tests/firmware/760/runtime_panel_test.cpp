@@ -468,6 +468,13 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
   formats::Arithmetic timesTenPlusFive;
   timesTenPlusFive.steps[0] = {formats::Operation::Multiply, 10};
   timesTenPlusFive.steps[1] = {formats::Operation::Add, 5};
+  formats::Arithmetic quarterLessFive;
+  quarterLessFive.steps[0] = {formats::Operation::Divide, 4};
+  quarterLessFive.steps[1] = {formats::Operation::Subtract, 5};
+  formats::Arithmetic timesThree;
+  timesThree.steps[0] = {formats::Operation::Multiply, 3};
+  formats::AsciiLayout twoCharacters;
+  twoCharacters.length = 2;
   using formats::DataType;
   struct Row {
     DataType type;
@@ -477,7 +484,9 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
     const char* shown;
     formats::Arithmetic arithmetic = {};
     bool hidden = false;
-    bool wide = false;
+    bool wide = false;  ///< A 4-byte register; with a whole number, as a float otherwise.
+    bool floating = false;
+    formats::AsciiLayout ascii = {};
   };
   const Row rows[] = {
       {DataType::Unsigned, {'5', '0'}, false, 1234, "01234"},
@@ -492,15 +501,54 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
       {DataType::Binary, {'7', '0'}, false, 0xA5, "10100101"},
       {DataType::Unsigned, {'5', '0'}, false, 7, "00075", timesTenPlusFive},
       {DataType::Unsigned, {'5', '0'}, false, 7, "*****", {}, true},
-      {DataType::Float, {'6', '2'}, false, 12.5, "0012.50", {}, false, true},
+      {DataType::Float, {'6', '2'}, false, 12.5, "0012.50", {}, false, true, true},
+      {DataType::Float, {'6', '2'}, false, -2.5, "-002.50", {}, false, true, true},
+      {DataType::Float, {'6', '2'}, false, 123456, "####.##", {}, false, true, true},
+      {DataType::Unsigned, {'9', '0'}, false, 305419896, "305419896", {}, false, true},
+      {DataType::Hexadecimal, {'2', '0'}, false, 0xBEEF, "##"},
+      {DataType::Binary, {'3', '0'}, false, 0xA5, "####"},
+      {DataType::Unsigned, {'5', '0'}, false, 100, "00020", quarterLessFive},
+      {DataType::Signed, {'5', '0'}, false, 0xFFF6, "-0030", timesThree},
+      {DataType::Ascii,
+       {'0', '0'},
+       false,
+       'A' | 'B' << 8,
+       "AB",
+       {},
+       false,
+       false,
+       false,
+       twoCharacters},
   };
-  // D0 to D7, four more registers, and the 4-byte D10 for the float.
+  // D0 to D7 and D20 on for the 2-byte rows; the 4-byte D10, then D40 on, for the wide ones.
   const model::BlockId more =
-      own.blocks.Append({.start = "D0020", .size = 4, .registerPrefix = "D"}).id;
-  std::vector<model::TagId> tags(data_, data_ + 8);
-  for (int n = 20; n < 24; ++n) tags.push_back(AddDataTag(app_, more, n));
-  tags.push_back(d10);
-  ASSERT_EQ(tags.size(), std::size(rows));
+      own.blocks.Append({.start = "D0020", .size = 12, .registerPrefix = "D"}).id;
+  const model::BlockId wider =
+      own.blocks.Append({.start = "D0040", .size = 6, .registerPrefix = "D"}).id;
+  std::vector<model::TagId> narrowTags(data_, data_ + 8);
+  for (int n = 20; n < 32; ++n) narrowTags.push_back(AddDataTag(app_, more, n));
+  std::vector<model::TagId> wideTags = {d10};
+  for (int n = 40; n < 46; n += 2) {
+    const std::string address = "D00" + std::to_string(n);
+    wideTags.push_back(
+        app_.tags
+            .InsertTagSorted(
+                model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite,
+                                     address, 0, "Wide " + address, 4, 0, own, "D", wider),
+                app_.nodes)
+            .id);
+  }
+  std::vector<model::TagId> tags;
+  std::size_t narrow = 0, wideUsed = 0;
+  for (const Row& row : rows) {
+    if (row.wide) {
+      ASSERT_LT(wideUsed, wideTags.size());
+      tags.push_back(wideTags[wideUsed++]);
+    } else {
+      ASSERT_LT(narrow, narrowTags.size());
+      tags.push_back(narrowTags[narrow++]);
+    }
+  }
 
   model::Screen& screen = AddScreen(1, 0xFFFFFF);
   std::vector<raster::Rect> places;
@@ -518,10 +566,11 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
     display.arithmetic = row.arithmetic;
     display.hideData = row.hidden;
     display.valueTag = tags[i];
+    display.ascii = row.ascii;
     model::Task write = model::Task::Of(formats::TaskCode::Write);
     write.tagA = tags[i];
     write.constant = row.contents;
-    if (row.wide) write.valueFormat = static_cast<std::uint8_t>(formats::ConstantType::Float);
+    if (row.floating) write.valueFormat = static_cast<std::uint8_t>(formats::ConstantType::Float);
     powerOn.insert(powerOn.begin(), write);
   }
   Start();
@@ -546,6 +595,8 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
     }
     EXPECT_EQ(wrong, 0) << "row " << i << ": \"" << rows[i].shown << "\"";
   }
+  EXPECT_EQ(DataRegister(44), 0x5678) << "a 32-bit value's low word first";
+  EXPECT_EQ(DataRegister(45), 0x1234);
 }
 
 TEST_F(RuntimePanel, ABarALampAndTheAnimationsFollowTheirTagsAcrossTheirThresholds) {
