@@ -184,10 +184,23 @@ const formats::TagReference* ShownTag(const ObjectRecord& record) {
   }
 }
 
-/// Whether the object's value can be shown: a PLC value that could not be read is not.
+/// Whether the object's value can be shown: a PLC value that could not be read is not, nor an
+/// ASCII text of which any register could not be.
 bool ValueKnown(const ObjectRecord& record) {
   const formats::TagReference* tag = ShownTag(record);
-  return tag == nullptr || tag->IsNone() || ReadDataFromTagTable(*tag).present;
+  if (tag == nullptr || tag->IsNone()) return true;
+  unsigned registers = 1;
+  if (record.kind == ObjectTypeCode::RegisterDisplay ||
+      record.kind == ObjectTypeCode::RegisterEntry) {
+    const RegisterShown shown = RegisterOf(record);
+    if (formats::IsAscii(shown.format.type)) registers = (shown.ascii->length + 1u) / 2u;
+  }
+  formats::TagReference reference = *tag;
+  for (unsigned i = 0; i < registers; ++i) {
+    if (!ReadDataFromTagTable(reference).present) return false;
+    reference.number = static_cast<std::uint16_t>(reference.number + 1);
+  }
+  return true;
 }
 
 /// The value that the object's look depends on, besides its head.

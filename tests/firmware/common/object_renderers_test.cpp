@@ -356,6 +356,25 @@ TEST_F(Renderers, APlcValueThatCouldNotBeReadLeavesWhatWasDrawn) {
   port.memory.tagTable[0] = 0;
   EXPECT_FALSE(Render(display, last));
   EXPECT_EQ(test::Board().frame, good) << "the last good value stays";
+
+  // An ASCII text is known only when all its registers are.
+  formats::RegisterDisplayPart asciiPart{.type = formats::DataType::Ascii};
+  asciiPart.ascii.length = 4;
+  test::Bytes asciiBytes;
+  test::Append(asciiBytes, asciiPart);
+  test::Bytes text = Record(ObjectTypeCode::RegisterDisplay, kRect, asciiBytes, 70, 80);
+  std::memcpy(text.data() + sizeof(ObjectRecord), &plc, sizeof plc);
+  port.memory.tagStatus[0] = 0;
+  port.memory.tagTable[0] = 'A' | 'B' << 8;
+  port.memory.tagTable[1] = 'C' | 'D' << 8;
+  DrawnObject lastText;
+  EXPECT_TRUE(Render(text, lastText));
+  const std::vector<std::uint16_t> abcd = WithText(kRect, "ABCD", 70, 80);
+  EXPECT_EQ(test::Board().frame, abcd);
+  port.memory.tagStatus[0] = 0b10;  // its second register went silent
+  port.memory.tagTable[1] = 0;
+  EXPECT_FALSE(Render(text, lastText));
+  EXPECT_EQ(test::Board().frame, abcd) << "no half-read text shows";
 }
 
 }  // namespace
