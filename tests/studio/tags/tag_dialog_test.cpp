@@ -199,6 +199,46 @@ TEST_F(TagEditor, ChangesAListedTagAndKeepsSystemTags) {
   prompts.TakeShown();
 }
 
+TEST_F(TagEditor, ImportsTheTagsOfANamedTagPlcFromItsButton) {
+  model::NetworkNode& named = model::sample::AddPlcNode(app, model::Port::Com2, 2, 138, "CLX");
+  const test::TemporaryFolder folder;
+  const Path file = folder / "tags.csv";
+  ASSERT_TRUE(os::ReplaceFile(file,
+                              "TAG,,Start,,BOOL,,\n"
+                              "TAG,,,,INT\n"
+                              "TAG,,Level,,DINT\n"
+                              "TAG,," +
+                                  std::string(400, 'N') + ",,INT\n"));
+  const Path unusable = folder / "other.CSV";
+  ASSERT_TRUE(os::ReplaceFile(unusable, "ALIAS,,x,,BOOL\nTAG,,,,INT\nTAG,,y,,dint\n"));
+
+  auto dialog = OpenDialog();
+  EXPECT_FALSE(Child(*dialog, "import").isVisible()) << "the driver names no tags";
+  test::Choose(*dialog, "node", "CLX");
+  prompts.TakeShown();
+  ASSERT_TRUE(Child(*dialog, "import").isVisible());
+
+  prompts.WillChoose(file);
+  Click(*dialog, "import");
+  EXPECT_EQ(prompts.Last(), "3 : tags are imported successfully.");
+  std::vector<std::string> names;
+  for (const model::Tag& tag : app.tags) {
+    if (tag.node == named.id) names.push_back(tag.address + "=" + tag.name.substr(0, 5));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"B00000=Start", "DI0000=Level", "I00000=NNNNN"}));
+
+  const std::size_t tags = app.tags.size();
+  prompts.WillChoose(file);
+  Click(*dialog, "import");
+  EXPECT_EQ(prompts.Last(), "No tags are imported because tags already exists with tag database.");
+  prompts.WillChoose(unusable);
+  Click(*dialog, "import");
+  EXPECT_EQ(prompts.Last(),
+            "No matching data type found in CSV file, hence tags are not imported.");
+  EXPECT_EQ(app.tags.size(), tags);
+  prompts.TakeShown();
+}
+
 /// The tag dialog over the register types that the installed definition files give the panel's
 /// own node and a Modbus master node.
 class InstalledTypes : public testing::Test {
