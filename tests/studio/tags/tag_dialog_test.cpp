@@ -177,6 +177,14 @@ TEST_F(TagEditor, ChangesAListedTagAndKeepsSystemTags) {
   Type(*dialog, "name", " ");
   Click(*dialog, "change");
   EXPECT_EQ(prompts.Last(), "Tag name is not defined.");
+  // An address outside the range is not taken while the error mark shows.
+  Type(*dialog, "part1", "99999");
+  EXPECT_TRUE(Child(*dialog, "errorMark").isVisible());
+  Type(*dialog, "name", "Outside");
+  Click(*dialog, "change");
+  EXPECT_EQ(app.FindTag(id)->name, "Level");
+  EXPECT_EQ(app.FindTag(id)->address, "400030");
+  Type(*dialog, "part1", "00030");
   Type(*dialog, "name", "Tank level");
   Click(*dialog, "change");
   EXPECT_EQ(app.FindTag(id)->name, "Tank level");
