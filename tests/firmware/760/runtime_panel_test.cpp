@@ -725,6 +725,14 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
   auto& bar = Place<objects::SingleBarObject>(screen, ObjectTypeCode::SingleBar,
                                               add(ObjectTypeCode::SingleBar, true), 0xFFFFFF, 0);
   bar.valueTag = data_[0];
+  auto& coilEntry = Place<objects::CoilObject>(screen, ObjectTypeCode::CoilEntry,
+                                               add(ObjectTypeCode::CoilEntry, true), 0xFFFFFF, 0);
+  coilEntry.valueTag = data_[0];
+  auto& registerText = Place<objects::RegisterTextObject>(
+      screen, ObjectTypeCode::RegisterText, add(ObjectTypeCode::RegisterText, true), 0xFFFFFF, 0);
+  registerText.valueTag = data_[0];
+  Place<objects::PasswordEntryObject>(screen, ObjectTypeCode::PasswordEntry,
+                                      add(ObjectTypeCode::PasswordEntry, true), 0xFFFFFF, 0);
   // Their frames, borders and outlines are compared: a double border around each text.
   for (const auto& object : screen.objects) {
     if (auto* panelObject = objects::AsPanelObject(*object)) {
