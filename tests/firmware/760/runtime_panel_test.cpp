@@ -725,14 +725,42 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
   auto& bar = Place<objects::SingleBarObject>(screen, ObjectTypeCode::SingleBar,
                                               add(ObjectTypeCode::SingleBar, true), 0xFFFFFF, 0);
   bar.valueTag = data_[0];
+  auto& coilEntry = Place<objects::CoilObject>(screen, ObjectTypeCode::CoilEntry,
+                                               add(ObjectTypeCode::CoilEntry, true), 0xFFFFFF, 0);
+  coilEntry.valueTag = data_[0];
+  auto& registerText = Place<objects::RegisterTextObject>(
+      screen, ObjectTypeCode::RegisterText, add(ObjectTypeCode::RegisterText, true), 0xFFFFFF, 0);
+  registerText.valueTag = data_[0];
+  Place<objects::PasswordEntryObject>(screen, ObjectTypeCode::PasswordEntry,
+                                      add(ObjectTypeCode::PasswordEntry, true), 0xFFFFFF, 0);
+  // Their frames, borders and outlines are compared: a double border around each text.
+  for (const auto& object : screen.objects) {
+    if (auto* panelObject = objects::AsPanelObject(*object)) {
+      for (const Drawn& d : drawn) {
+        if (d.shows_value && d.kind != ObjectTypeCode::SingleBar && d.rect == panelObject->rect) {
+          panelObject->border = formats::Border::Double;
+        }
+      }
+    }
+  }
   Start();
   SavePicture("runtime_every_kind");
   const raster::PixelImage edited = Edited(screen);
   for (const Drawn& object : drawn) {
-    // The configuration program writes a line's point count before its points, which the panel,
-    // as the object format gives it, takes for the first point; left to be settled there.
-    if (object.shows_value || object.kind == ObjectTypeCode::Line) continue;
-    EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
+    if (!object.shows_value) {
+      EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
+      continue;
+    }
+    // Values apart: the outer rows and columns, where the border lies (a double one is three
+    // pixels wide, drawn over the text), or a bar's outline, inside which its level shows.
+    const raster::Rect r = object.rect;
+    const int kRim = object.kind == ObjectTypeCode::SingleBar ? 1 : 3;
+    const int rim =
+        Differences(edited, {r.left, r.top, r.right, r.top + kRim - 1}) +
+        Differences(edited, {r.left, r.bottom - kRim + 1, r.right, r.bottom}) +
+        Differences(edited, {r.left, r.top + kRim, r.left + kRim - 1, r.bottom - kRim}) +
+        Differences(edited, {r.right - kRim + 1, r.top + kRim, r.right, r.bottom - kRim});
+    EXPECT_EQ(rim, 0) << "the frame of kind " << int(object.kind);
   }
 }
 
