@@ -32,8 +32,9 @@ void StampDate(std::uint8_t (&field)[3]) {
 }
 
 HistoryRecord* LatestOf(unsigned index) {
-  if (index >= kMaxAlarms || HistPtr[index] >= kHistoryRecords) return nullptr;
-  return &AlarmHistory().records[HistPtr[index]];
+  HistoryRing* ring = AlarmHistory();
+  if (ring == nullptr || index >= kMaxAlarms || HistPtr[index] >= kHistoryRecords) return nullptr;
+  return &ring->records[HistPtr[index]];
 }
 
 void Empty(HistoryRing& ring) {
@@ -43,22 +44,30 @@ void Empty(HistoryRing& ring) {
 
 }  // namespace
 
-HistoryRing& AlarmHistory() {
+HistoryRing* AlarmHistory() {
   static_assert(alignof(HistoryRing) == 1);
-  return *reinterpret_cast<HistoryRing*>(board::AlarmHistoryMemory().data());
+  const std::span<std::uint8_t> memory = board::AlarmHistoryMemory();
+  if (memory.size() < sizeof(HistoryRing)) return nullptr;
+  return reinterpret_cast<HistoryRing*>(memory.data());
+}
+
+unsigned HistoryCount() {
+  const HistoryRing* ring = AlarmHistory();
+  if (ring == nullptr) return 0;
+  return ring->count < kHistoryRecords ? ring->count.Get() : kHistoryRecords;
 }
 
 void InitAlarmHistory() {
   for (std::uint16_t& slot : HistPtr) slot = kHistoryRecords;
-  HistoryRing& ring = AlarmHistory();
-  if (board::AlarmHistoryMemory().size() < sizeof(HistoryRing)) return;
-  if (ring.writeIndex >= kHistoryRecords || ring.count > kHistoryRecords) Empty(ring);
+  HistoryRing* ring = AlarmHistory();
+  if (ring == nullptr) return;
+  if (ring->writeIndex >= kHistoryRecords || ring->count > kHistoryRecords) Empty(*ring);
   UpdateHistCounter();
 }
 
 void AddtoHistory(unsigned index) {
-  if (index >= alarmState.alarms) return;
-  HistoryRing& ring = AlarmHistory();
+  if (index >= alarmState.alarms || AlarmHistory() == nullptr) return;
+  HistoryRing& ring = *AlarmHistory();
   if (ring.writeIndex >= kHistoryRecords || ring.count > kHistoryRecords) Empty(ring);
   const unsigned slot = ring.writeIndex;
   HistoryRecord& record = ring.records[slot];
@@ -97,7 +106,7 @@ void ChangeOFFtime(unsigned index) {
 }
 
 void ClearHistAlrmRAM() {
-  Empty(AlarmHistory());
+  if (HistoryRing* ring = AlarmHistory()) Empty(*ring);
   for (std::uint16_t& slot : HistPtr) slot = kHistoryRecords;
   UpdateHistCounter();
   historyWindow.histalrmdispptr = 0;
@@ -119,7 +128,7 @@ void PreviousHistAlarm() {
 }
 
 void NextHistAlarm() {
-  if (historyWindow.histalrmdispptr + 1 < AlarmHistory().count) ++historyWindow.histalrmdispptr;
+  if (historyWindow.histalrmdispptr + 1u < HistoryCount()) ++historyWindow.histalrmdispptr;
   historyWindow.histalarmchange = true;
 }
 
@@ -129,7 +138,7 @@ void MoveToOldestHisAlm() {
 }
 
 void MoveToLatestHisAlm() {
-  const unsigned count = AlarmHistory().count;
+  const unsigned count = HistoryCount();
   if (count > historyWindow.TotalNoHisAlmInWindow) {
     historyWindow.histalrmdispptr =
         static_cast<std::uint16_t>(count - historyWindow.TotalNoHisAlmInWindow);
@@ -139,7 +148,7 @@ void MoveToLatestHisAlm() {
 
 void UpdateHistCounter() {
   SetSystemRegister(static_cast<unsigned>(formats::SystemRegister::HistoricalAlarmCount),
-                    AlarmHistory().count);
+                    static_cast<std::uint16_t>(HistoryCount()));
 }
 
 }  // namespace orvek::firmware

@@ -51,8 +51,11 @@ void MoveToLatestHisAlm();
 /// that it holds no ring.
 void InitAlarmHistory();
 
-/// The ring, in the board's battery RAM.
-HistoryRing& AlarmHistory();
+/// The ring, in the board's battery RAM; null when that memory is too small to hold it, so that
+/// no one reads or writes past it.
+HistoryRing* AlarmHistory();
+/// The records that the ring holds: 0 without a ring.
+unsigned HistoryCount();
 
 /// A record for alarm `index` of the alarm table, on now, which becomes its latest record.
 void AddtoHistory(unsigned index);

@@ -24,8 +24,10 @@ class Field {
   void Put(std::string_view text) {
     for (const char c : text) Put(c);
   }
-  /// Two digits of a packed BCD byte, or "??" while it is not stamped.
+  /// Two digits of a packed BCD byte, or "??" while it is not stamped, in the alarm table or in
+  /// the history, which mark it alike.
   void Bcd(std::uint8_t bcd) {
+    static_assert(kHistoryUnstamped == kUnstamped);
     if (bcd == kUnstamped) {
       Put("??");
       return;
@@ -195,8 +197,8 @@ void DrawHistoryRows(const ObjectState& state, const raster::Canvas& inside,
   const int rowHeight = font.Height();
   const int rows = (rect.bottom - rect.top + rowHeight - 1) / rowHeight;
   historyWindow.TotalNoHisAlmInWindow = static_cast<std::uint16_t>(rows);
-  const HistoryRing& ring = AlarmHistory();
-  const unsigned held = ring.count < kHistoryRecords ? ring.count.Get() : kHistoryRecords;
+  const HistoryRing* ring = AlarmHistory();
+  const unsigned held = HistoryCount();
   const std::size_t columns = part.columnCount < formats::AlarmWindowPart::kMaxColumns
                                   ? part.columnCount
                                   : formats::AlarmWindowPart::kMaxColumns;
@@ -210,7 +212,7 @@ void DrawHistoryRows(const ObjectState& state, const raster::Canvas& inside,
     }
     for (const formats::AlarmColumn& column : part.Columns().first(columns)) {
       Field field;
-      PutHistoryField(field, column, ring.records[slot]);
+      PutHistoryField(field, column, ring->records[slot]);
       at = raster::DrawText(inside, at, field.Text(), font, state.foreground, state.background);
       at.x += font.Width() * part.columnSpacing;
     }

@@ -127,7 +127,9 @@ void FillAlarmTables() {
   const std::uint8_t* end = section.data() + section.size();
   if (head.FirstAlarm() > end) return;
   for (const formats::AlarmGroupRecord& group : head.Groups()) {
-    if (group.group < formats::kAlarmGroups && !group.tag.operand.IsNone()) {
+    // A group listed twice keeps its first record.
+    if (group.group < formats::kAlarmGroups && !group.tag.operand.IsNone() &&
+        alarmState.groupTags[group.group] == nullptr) {
       alarmState.groupTags[group.group] = &group.tag.operand;
     }
   }

@@ -70,8 +70,9 @@ std::int64_t SignExtended(std::uint32_t raw, unsigned bytes) {
 
 bool IsAsciiType() { return formats::IsAscii(dataEntry.type); }
 
-/// Undoes the display's arithmetic: its steps in reverse, each inverted. A division by 0, which
-/// the display skipped, is skipped here too.
+/// The inverse of an entry's arithmetic: its steps in reverse, each inverted. An entry shows its
+/// register through this and writes what is typed through the arithmetic itself. A division by 0,
+/// which the arithmetic skips, is skipped here too.
 template <typename Number>
 Number Undo(Number value, const formats::Arithmetic& arithmetic) {
   for (int i = 1; i >= 0; --i) {
@@ -126,10 +127,11 @@ void LoadNumber(const formats::RegisterEntryPart& part) {
   DataEntryState& e = dataEntry;
   const formats::RegisterEntrySettings& settings = part.settings;
   const std::uint32_t raw = ReadDataFromTagTable(part.operand).value;
+  e.loaded = raw;
   e.negative = false;
   switch (e.type) {
     case DataType::Float: {
-      float value = ApplyFloat(std::bit_cast<float>(raw), &settings.arithmetic);
+      float value = Undo(std::bit_cast<float>(raw), settings.arithmetic);
       if (!(value == value)) value = 0;
       e.negative = value < 0;
       const double magnitude = value < 0 ? -static_cast<double>(value) : static_cast<double>(value);
@@ -144,9 +146,9 @@ void LoadNumber(const formats::RegisterEntryPart& part) {
       break;
     default: {
       const std::int64_t shown =
-          Apply(e.type == DataType::Signed ? SignExtended(raw, e.tagBytes)
-                                           : static_cast<std::int64_t>(Masked(raw, e.tagBytes)),
-                &settings.arithmetic);
+          Undo(e.type == DataType::Signed ? SignExtended(raw, e.tagBytes)
+                                          : static_cast<std::int64_t>(Masked(raw, e.tagBytes)),
+               settings.arithmetic);
       e.negative = shown < 0;
       e.digits = static_cast<std::uint64_t>(shown < 0 ? -shown : shown);
       break;
@@ -159,9 +161,12 @@ bool Signed() { return dataEntry.type == DataType::Signed || dataEntry.type == D
 
 // Numeric keys.
 
+/// The values a digit of the field takes: BCD digits are hexadecimal nibbles that stop at 9.
+unsigned DigitBase() { return dataEntry.type == DataType::Bcd ? 10 : dataEntry.base; }
+
 void TypeDigit(unsigned digit) {
   DataEntryState& e = dataEntry;
-  if (digit >= e.base) {
+  if (digit >= DigitBase()) {
     InValKey = 1;
     return;
   }
@@ -218,8 +223,10 @@ void StepValue(int direction) {
     }
     return;
   }
-  // Unsigned, hexadecimal, binary: down from 0 to the largest value of the width.
-  const std::uint64_t top = WidthMaximum(e.tagBytes);
+  // Unsigned, hexadecimal, binary: down from 0 to the largest value that both the width and the
+  // field hold, so that what is shown is what is written.
+  const std::uint64_t widest = WidthMaximum(e.tagBytes);
+  const std::uint64_t top = FieldModulus() - 1 < widest ? FieldModulus() - 1 : widest;
   if (direction > 0) {
     e.digits = e.digits >= top ? 0 : e.digits + 1;
   } else {
@@ -244,7 +251,10 @@ void StepDigit(int direction) {
   e.newData = false;
   const std::uint64_t weight = Power(e.base, e.cursor);
   const unsigned digit = static_cast<unsigned>(e.digits / weight % e.base);
-  const unsigned next = (digit + e.base + (direction > 0 ? 1 : e.base - 1)) % e.base;
+  const unsigned values = DigitBase();
+  // A nibble that is no BCD digit steps to 0.
+  const unsigned next =
+      digit >= values ? 0 : (digit + values + (direction > 0 ? 1 : values - 1)) % values;
   e.digits = e.digits - digit * weight + next * weight;
 }
 
@@ -705,6 +715,12 @@ const ObjectRecord* EntryAt(std::uint32_t point) {
 bool TypedValue(std::uint32_t& raw) {
   const DataEntryState& e = dataEntry;
   const formats::RegisterEntrySettings& settings = RegisterPartOf(*e.object).settings;
+  if (e.newData) {
+    // Nothing was typed: the register gets back what it held, not the rounded or shortened
+    // value of the field.
+    raw = static_cast<std::uint32_t>(Masked(e.loaded, e.tagBytes));
+    return true;
+  }
   switch (e.type) {
     case DataType::Float: {
       // The typed digits with their point, as text, parsed as the panel parses every float.
@@ -724,7 +740,7 @@ bool TypedValue(std::uint32_t& raw) {
         if (i == e.decimals && e.decimals != 0) text[length++] = '.';
       }
       const auto typed = static_cast<float>(my_atof({text, length}));
-      raw = std::bit_cast<std::uint32_t>(Undo(typed, settings.arithmetic));
+      raw = std::bit_cast<std::uint32_t>(ApplyFloat(typed, &settings.arithmetic));
       return true;
     }
     case DataType::Signed: {
@@ -733,18 +749,19 @@ bool TypedValue(std::uint32_t& raw) {
       const auto minimum = static_cast<std::int32_t>(settings.minimum.Get());
       const auto maximum = static_cast<std::int32_t>(settings.maximum.Get());
       if (typed < minimum || typed > maximum) return false;
-      raw = static_cast<std::uint32_t>(Undo(typed, settings.arithmetic)) &
+      raw = static_cast<std::uint32_t>(Apply(typed, &settings.arithmetic)) &
             static_cast<std::uint32_t>(WidthMaximum(e.tagBytes));
       return true;
     }
     default: {
-      // Unsigned limits; a BCD or hexadecimal entry's limits are held as its digits.
-      const std::uint64_t typed = e.digits;
+      // Unsigned limits; a BCD or hexadecimal entry's limits are held as its digits. The value
+      // is the field's, digits beyond it dropped.
+      const std::uint64_t typed = e.digits % FieldModulus();
       if (typed < settings.minimum.Get() || typed > settings.maximum.Get()) return false;
       if (e.type == DataType::Unsigned) {
-        raw =
-            static_cast<std::uint32_t>(Undo(static_cast<std::int64_t>(typed), settings.arithmetic) &
-                                       static_cast<std::int64_t>(WidthMaximum(e.tagBytes)));
+        raw = static_cast<std::uint32_t>(
+            Apply(static_cast<std::int64_t>(typed), &settings.arithmetic) &
+            static_cast<std::int64_t>(WidthMaximum(e.tagBytes)));
       } else {
         raw = static_cast<std::uint32_t>(typed & WidthMaximum(e.tagBytes));
       }

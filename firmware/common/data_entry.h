@@ -1,8 +1,9 @@
 // Data entry: the operator changes a tag through a coil entry or a register entry of the screen.
 // An entry opens when its touch area is touched (or, on keypad models, with the accept and next
 // keys), the key functions edit the value being typed, and accepting writes it to the tag when it
-// lies within the entry's limits, after undoing the entry's arithmetic. The built-in password
-// screen collects its digits here too.
+// lies within the entry's limits, through the entry's arithmetic (the value is shown through its
+// inverse). Accepting a value that was not edited writes back what the register held. The built-in
+// password screen collects its digits here too.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +40,7 @@ struct DataEntryState {
   unsigned tagBytes = 2;     ///< The width of the tag it writes.
   bool newData = true;       ///< Nothing typed yet: the first digit replaces the value.
   std::uint64_t digits = 0;  ///< What is typed, point left out, in `base`.
+  std::uint32_t loaded = 0;  ///< The register's value when the entry opened.
   bool negative = false;
   unsigned cursor = 0;  ///< The digit under the cursor, counted from the right.
 

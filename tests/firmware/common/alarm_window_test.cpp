@@ -156,7 +156,7 @@ TEST_F(HistoricalAlarmWindows, ShowEveryOccurrenceInSlotOrderAndScroll) {
     FillContainer();
     test::Board().clock[static_cast<int>(ClockRegister::Seconds)] += 1;
   }
-  ASSERT_EQ(AlarmHistory().count, 3);
+  ASSERT_EQ(AlarmHistory()->count, 3);
   DrawnObject last;
   ASSERT_TRUE(DrawHistory(last));
   EXPECT_EQ(test::Board().frame,

@@ -141,6 +141,47 @@ TEST_F(Alarms, AnAlarmOfAGroupWithoutATagIsNeverListed) {
   for (unsigned p = 0; p < alarmState.alarmpos; ++p) EXPECT_NE(alarmState.AlarmNo[p], 10);
 }
 
+TEST_F(Alarms, ARepeatedGroupKeepsItsFirstRecord) {
+  test::Bytes bytes;
+  test::Append(bytes, formats::AlarmSectionHead{.mode = 0, .groupCount = 2});
+  for (const unsigned number : {0u, 1u}) {
+    test::Append(bytes, formats::AlarmGroupRecord{
+                            .group = 0,
+                            .alarmCount = 1,
+                            .tag = {.operand = {.letter = OperandLetter::DataWord,
+                                                .number = static_cast<std::uint16_t>(number)}}});
+  }
+  formats::AlarmRecord record;
+  record.textLength = 2;
+  record.length = 3 + 2;
+  test::Append(bytes, record);
+  test::AppendText(bytes, "On");
+  test::LoadImage({.alarms = bytes});
+  FillAlarmTables();
+  LadderMemory().Data_Reg_Arry[2] = 1;  // D1: the repeated record's tag
+  FillContainer();
+  EXPECT_EQ(alarmState.alarmpos, 0);
+  SetBits(1);
+  FillContainer();
+  EXPECT_EQ(alarmState.alarmpos, 1);
+}
+
+TEST_F(Alarms, ABatteryRamTooSmallForTheRingIsNeverWritten) {
+  test::Board().alarmHistoryRoom = 16;
+  std::fill(test::Board().alarmHistory.begin(), test::Board().alarmHistory.end(), 0xA5);
+  InitAlarmHistory();
+  FillAlarmTables();
+  SetBits(0b11);
+  FillContainer();
+  EXPECT_EQ(alarmState.alarmpos, 2) << "alarms are listed without a history";
+  ClearHistAlrmRAM();
+  NextHistAlarm();
+  MoveToLatestHisAlm();
+  EXPECT_EQ(AlarmHistory(), nullptr);
+  EXPECT_EQ(SystemRegister(4), 0);
+  for (const std::uint8_t byte : test::Board().alarmHistory) ASSERT_EQ(byte, 0xA5);
+}
+
 TEST_F(Alarms, HistoryOnListingRecordsOnceAndRenewsTheOnTime) {
   for (const auto& [flags, records] :
        {std::pair{std::uint8_t{2}, 1}, std::pair{std::uint8_t{3}, 2}}) {
@@ -154,7 +195,7 @@ TEST_F(Alarms, HistoryOnListingRecordsOnceAndRenewsTheOnTime) {
     SetMinute(0x36);
     SetBits(1);
     FillContainer();
-    const HistoryRing& ring = AlarmHistory();
+    const HistoryRing& ring = *AlarmHistory();
     ASSERT_EQ(ring.count, records) << int{flags};
     EXPECT_EQ(ring.records[records - 1].onTime[1], 0x36) << int{flags};
     EXPECT_EQ(ring.records[records - 1].offTime[1], kHistoryUnstamped) << int{flags};
@@ -176,7 +217,7 @@ TEST_F(Alarms, TheHistoryKeepsAnAcknowledgedAlarmOverAPowerCycle) {
   // The power goes: RAM is lost, the battery RAM stays.
   LadderMemory() = {};
   Load(formats::AlarmRecord::kHistory);
-  const HistoryRing& ring = AlarmHistory();
+  const HistoryRing& ring = *AlarmHistory();
   ASSERT_EQ(ring.count, 1);
   EXPECT_EQ(std::string_view(ring.records[0].text, ring.records[0].length), "Alarm 0");
   EXPECT_EQ(ring.records[0].onTime[0], 0x12);
@@ -189,7 +230,7 @@ TEST_F(Alarms, TheHistoryKeepsAnAcknowledgedAlarmOverAPowerCycle) {
 TEST_F(Alarms, TheHistoryRingOverwritesItsOldestRecord) {
   ClearHistAlrmRAM();
   for (unsigned i = 0; i < kHistoryRecords + 2; ++i) AddtoHistory(i % 10);
-  const HistoryRing& ring = AlarmHistory();
+  const HistoryRing& ring = *AlarmHistory();
   EXPECT_EQ(ring.count, kHistoryRecords);
   EXPECT_EQ(ring.writeIndex, 2);
   EXPECT_EQ(ring.records[1].number, (kHistoryRecords + 1) % 10);
@@ -211,18 +252,18 @@ TEST_F(Alarms, KeyTasksAcknowledgeAndClearTheHistory) {
   EXPECT_EQ(alarmState.alarmpos, 1) << "the alarm that went off leaves the list";
   FillContainer();
   EXPECT_FALSE(UnacknowledgedCoil()) << "from the scan after its removal";
-  EXPECT_EQ(AlarmHistory().count, 2);
+  EXPECT_EQ(AlarmHistory()->count, 2);
 
   key(formats::KeyFunction::ClearHistoricalAlarms);
-  EXPECT_EQ(AlarmHistory().count, 0);
+  EXPECT_EQ(AlarmHistory()->count, 0);
   EXPECT_EQ(SystemRegister(4), 0);
 }
 
 TEST_F(Alarms, ABatteryRamWithoutARingStartsEmpty) {
   std::fill(test::Board().alarmHistory.begin(), test::Board().alarmHistory.end(), 0xFF);
   InitAlarmHistory();
-  EXPECT_EQ(AlarmHistory().count, 0);
-  EXPECT_EQ(AlarmHistory().writeIndex, 0);
+  EXPECT_EQ(AlarmHistory()->count, 0);
+  EXPECT_EQ(AlarmHistory()->writeIndex, 0);
 }
 
 }  // namespace

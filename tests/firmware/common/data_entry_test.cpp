@@ -305,7 +305,7 @@ TEST_F(DataEntry, EveryDataTypeWritesWhatIsTypedAsItsRegisterHoldsIt) {
        {settings(DataType::Float, '5', '2', 0, 0), d2, 2, {K(14), K(15), K(16), K(17)}},
        2,
        std::bit_cast<std::uint32_t>(twelve34)},
-      {"arithmetic undone", {timesTen, d0, 0, {K(18), K(13)}}, 0, 5},
+      {"arithmetic applied to what is typed", {timesTen, d0, 0, {K(18), K(13)}}, 0, 500},
       {"4-byte 0 stepped down",
        {settings(DataType::Unsigned, 'A', '0', 0, 0xFFFFFFFF),
         d2,
@@ -330,6 +330,92 @@ TEST_F(DataEntry, EveryDataTypeWritesWhatIsTypedAsItsRegisterHoldsIt) {
     Bytes storage;
     Type(c.typed, storage);
     EXPECT_EQ(c.reg == 0 ? Word(0) : DoubleWord(2), c.written) << c.what;
+  }
+}
+
+TEST_F(DataEntry, WritesTheValueItShowsAndAnUneditedValueUnchanged) {
+  using K = KeyFunction;
+  const formats::TagReference d0{.letter = OperandLetter::DataWord, .number = 0};
+  const formats::TagReference d2{.letter = OperandLetter::DataDoubleWord, .number = 2};
+  const auto settings = [](DataType type, char digits, char decimals, std::uint32_t maximum) {
+    return formats::RegisterEntrySettings{
+        .type = type, .format = {digits, decimals}, .minimum = 0, .maximum = maximum};
+  };
+  formats::RegisterEntrySettings timesTen = settings(DataType::Unsigned, '5', '0', 65535);
+  timesTen.arithmetic.steps[0] = {formats::Operation::Multiply, 10};
+  const formats::RegisterEntrySettings fourDigits = settings(DataType::Unsigned, '4', '0', 65535);
+  const formats::RegisterEntrySettings bcd = settings(DataType::Bcd, '4', '0', 0x9999);
+  const formats::RegisterEntrySettings hex = settings(DataType::Hexadecimal, '2', '0', 0xFFFF);
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const struct {
+    const char* what;
+    Typed typed;
+    std::uint32_t held;
+    const char* shown;
+    std::uint32_t written;
+  } kCases[] = {
+      {"an unedited float keeps its digits beyond the field's decimals",
+       {settings(DataType::Float, '5', '2', 0), d2, 2, {}},
+       bits(12.345f),
+       " 12.35",
+       bits(12.345f)},
+      {"an unedited float wider than the field",
+       {settings(DataType::Float, '5', '0', 0), d2, 2, {}},
+       bits(123456.7f),
+       "23457",
+       bits(123456.7f)},
+      {"an unedited value wider than the field", {fourDigits, d0, 0, {}}, 12345, "2345", 12345},
+      {"the arithmetic's inverse is shown, an unedited value kept",
+       {timesTen, d0, 0, {}},
+       505,
+       "   50",
+       505},
+      {"stepped down from 0 within the field",
+       {fourDigits, d0, 0, {K::DecreaseValue}},
+       0,
+       "9999",
+       9999},
+      {"stepped up from the field's largest",
+       {fourDigits, d0, 0, {K::IncreaseValue}},
+       9999,
+       "   0",
+       0},
+      {"hexadecimal stepped down within the field",
+       {hex, d0, 0, {K::DecreaseValue}},
+       0,
+       "FF",
+       0xFF},
+      {"BCD refuses the digits A to F", {bcd, d0, 0, {K(14), K(23), K(28)}}, 0, "   1", 0x1},
+      {"a BCD digit steps from 9 to 0",
+       {bcd, d0, 0, {K(14), K(22), K::IncreaseDigit}},
+       0,
+       "  10",
+       0x10},
+      {"a BCD digit steps down from 0 to 9",
+       {bcd, d0, 0, {K(14), K(13), K::DecreaseDigit}},
+       0,
+       "  19",
+       0x19},
+  };
+  for (const auto& c : kCases) {
+    LadderMemory() = {};
+    const unsigned first = c.typed.operand.number * 2;
+    for (unsigned i = 0; i < 4; ++i) {
+      LadderMemory().Data_Reg_Arry[first + i] = static_cast<std::uint8_t>(c.held >> (8 * i));
+    }
+    const std::uint32_t untouched = c.typed.operand.number == 0 ? c.held >> 16 : 0;
+    Bytes storage =
+        RegisterEntry({10, 10, 109, 25}, c.typed.tag, c.typed.operand, c.typed.settings);
+    StartDataEntry(formats::RecordAt<ObjectRecord>(storage.data()), false, true);
+    for (const KeyFunction key : c.typed.keys) DataEntryKey(key);
+    EXPECT_EQ(EntryText().View(), std::string_view(c.shown)) << c.what;
+    DataEntryKey(KeyFunction::AcceptEntry);
+    if (c.typed.operand.number == 0) {
+      EXPECT_EQ(Word(0), c.written & 0xFFFF) << c.what;
+      EXPECT_EQ(Word(1), untouched) << c.what;
+    } else {
+      EXPECT_EQ(DoubleWord(2), c.written) << c.what;
+    }
   }
 }
 

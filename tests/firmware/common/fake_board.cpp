@@ -78,7 +78,9 @@ std::uint8_t BlinkerPhases() { return Board().blinkers; }
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 std::uint8_t* LoggerRam() { return Board().loggerRam.data(); }
 std::span<std::uint8_t> PrintMemory() { return Board().printMemory; }
-std::span<std::uint8_t> AlarmHistoryMemory() { return Board().alarmHistory; }
+std::span<std::uint8_t> AlarmHistoryMemory() {
+  return std::span<std::uint8_t>(Board().alarmHistory).first(Board().alarmHistoryRoom);
+}
 
 void SendNow(int port, std::uint8_t byte) { Board().sent[port - 1].push_back(byte); }
 void SendAndDrain(int port, std::uint8_t byte) { SendNow(port, byte); }
@@ -154,3 +156,9 @@ std::uint16_t ReadTouch(TouchReading) { return 0; }
 
 }  // namespace board
 }  // namespace orvek::firmware
+
+// The panel's link gives the generated sources' name of the data registers to the shared register
+// block; on the host they only need to exist.
+extern "C" {
+unsigned char Data_Reg_Arry[2000] = {};
+}

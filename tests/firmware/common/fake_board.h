@@ -29,6 +29,7 @@ struct FakeBoard {
   std::vector<std::uint8_t> flash;
   std::vector<std::uint8_t> loggerRam;
   std::vector<std::uint8_t> alarmHistory = std::vector<std::uint8_t>(40 * 1024, 0xA5);
+  std::size_t alarmHistoryRoom = 40 * 1024;  ///< How much of `alarmHistory` the board offers.
   std::vector<std::uint8_t> printMemory = std::vector<std::uint8_t>(100 * 100);
   std::uint32_t time = 0;
   std::uint8_t blinkers = 0;
