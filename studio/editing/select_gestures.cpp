@@ -30,6 +30,12 @@ bool MovesByCells(const EditorState& state, const ScreenObject& object) {
 
 Rect Normalised(const Rect& r) { return Rect::Between({r.left, r.top}, {r.right, r.bottom}); }
 
+bool KeepsSquareWithShift(ObjectTypeCode kind) {
+  using enum ObjectTypeCode;
+  return kind == Bitmap || kind == BitButton || kind == BitLamp || kind == WordButton ||
+         kind == WordLamp;
+}
+
 /// Whether the selected objects may take the new rectangles: on text displays nothing may overlap;
 /// on graphic ones a single object may not lie on a protected one, and no object may come to
 /// need a sixth level. The smallest graphic display has no overlap rule.
@@ -252,8 +258,10 @@ std::vector<std::pair<ScreenObject*, Rect>> SizeGesture::Sized() const {
       r.right = r.left + columns * cell.width - 1;
       r.bottom = r.top + rows * cell.height - 1;
     }
-    if (square_ && selection.Count() == 1) {
-      const int side = std::max(r.Width(), r.Height());
+    if (square_ && selection.Count() == 1 && KeepsSquareWithShift(object->Kind())) {
+      // Equal sides: the smaller when both shrink, else the larger.
+      const bool shrinks = r.Width() < object->rect.Width() && r.Height() < object->rect.Height();
+      const int side = shrinks ? std::min(r.Width(), r.Height()) : std::max(r.Width(), r.Height());
       r.right = r.left + side - 1;
       r.bottom = r.top + side - 1;
       r = r.Intersection(editing_.State().DisplayRect());

@@ -281,6 +281,27 @@ TEST_F(Editing, AHandleKeepsTheOverlapAndLevelRulesOfAMove) {
   EXPECT_EQ(box.layer, 2);
 }
 
+TEST_F(Editing, ShiftKeepsSquareOnlyWhatMay) {
+  const Zoom& zoom = editing_->State().zoom;
+  const auto sizeCorner = [&](ScreenObject& object, Point by, bool shift) {
+    Choose({&object});
+    const Rect w = zoom.PanelToWindowPixels(object.rect);
+    const Point from{w.right, w.bottom};
+    const Point to{from.x + 2 * by.x, from.y + 2 * by.y};
+    std::unique_ptr<Gesture> gesture = StartSelectGesture(*editing_, {from});
+    gesture->Move({to, false, shift});
+    gesture->Release({to, false, shift});
+  };
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 49, 29});
+  sizeCorner(box, {10, 0}, true);
+  EXPECT_EQ(box.rect, (Rect{10, 10, 59, 29}));  // A rectangle is not squared.
+  ScreenObject& picture = Add(ObjectTypeCode::Bitmap, {10, 100, 49, 139});
+  sizeCorner(picture, {-10, -20}, true);
+  EXPECT_EQ(picture.rect, (Rect{10, 100, 29, 119}));  // Both shrink: the smaller side.
+  sizeCorner(picture, {30, 5}, true);
+  EXPECT_EQ(picture.rect, (Rect{10, 100, 59, 149}));  // Else the larger.
+}
+
 TEST_F(Editing, ABandChoosesWhatLiesWhollyInside) {
   ScreenObject& inside = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
   Add(ObjectTypeCode::Rectangle, {25, 25, 90, 90});
