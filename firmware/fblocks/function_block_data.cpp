@@ -6,6 +6,10 @@
 
 extern "C" {
 
+// The data registers as the generated sources reach them, through a pointer to the first byte.
+extern unsigned char Data_Reg_Arry[2000];
+unsigned char* DataReg = Data_Reg_Arry;
+
 // PID loops: the direction, enable and sampling bits of the twelve blocks, blocks 0 to 7 in the
 // first byte, and the state of each loop.
 unsigned char FWD_REV[2], PID_Enablebit[2], Prev_PID_Enablebit[2], SamplingTime_Enablebit[2];

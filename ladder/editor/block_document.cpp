@@ -14,10 +14,11 @@ os::Question YesNo(std::string_view text) {
 std::string BlockDocument::Title() const { return EditorTitle(name_); }
 
 void BlockDocument::PublishTitle() {
+  // The window hears requests under its new title before another program can read it.
+  if (titleChanged) titleChanged();
   if (!WriteEditorTitleRecord(files_.titleRecord, Title())) {
     prompts_.Notify({"Can not open file", std::string(kApplicationTitle)});
   }
-  if (titleChanged) titleChanged();
 }
 
 void BlockDocument::Start(LadderBlockStore block, std::optional<std::string> name) {

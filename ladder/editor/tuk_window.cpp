@@ -704,6 +704,8 @@ void TukWindow::Launch(const EditorLaunchRecord& record) {
 
 void TukWindow::closeEvent(QCloseEvent* event) {
   if (document_.Close()) {
+    // A closed window hears no more requests; one that waits for this close returns only now.
+    closeListener_.reset();
     event->accept();
   } else {
     // The program stays; its window asks for attention until the engineer comes back to it.

@@ -124,6 +124,7 @@ Status ReadUnitSettingsBlock(ReadContext& context, const UnitSettingsBlock& bloc
   app.uploadPassword = password;
   ORVEK_TRY(CheckModelAndRevision(context, block));
 
+  if (block.memorySizeIndex > static_cast<std::uint8_t>(model::MemorySize::M3)) return Damaged();
   unit.memorySize = static_cast<model::MemorySize>(block.memorySizeIndex);
   unit.touchScreen = block.touchScreen != 0;
   formats.byteOrder[2] = (block.port3Formats & UnitSettingsBlock::kPort3ByteSwap) != 0;

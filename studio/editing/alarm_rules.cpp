@@ -54,13 +54,19 @@ std::vector<AlarmLine> AlarmListLines(const model::AlarmTable& table, bool ev3) 
   return lines;
 }
 
-Status AcceptAlarm(model::AlarmTable& table, int number, const std::string& text, model::TagId tag,
-                   std::uint8_t options) {
-  if (number < 0 || number >= model::kAlarms) return {};
-  const auto refuse = [](const char* why) { return Refusal{why, "Error"}; };
+Status AcceptAlarm(model::AlarmTable& table, int group, int number, const std::string& text,
+                   model::TagId tag, std::uint8_t options) {
+  const auto refuse = [](std::string why) { return Refusal{std::move(why), "Error"}; };
+  // The number must belong to the group whose tag is chosen, or the alarm would be dropped or
+  // bound to another group's tag.
+  if (group < 0 || group >= static_cast<int>(formats::kAlarmGroups) ||
+      GroupOfAlarm(number) != group || number < 0) {
+    const int first = std::clamp(group, 0, static_cast<int>(formats::kAlarmGroups) - 1);
+    return refuse(os::Format("The alarm number must lie between %03d and %03d.",
+                             FirstAlarmOfGroup(first), LastAlarmOfGroup(first)));
+  }
   if (text.empty()) return refuse("Alarm Text is not entered.");
   if (!tag) return refuse("Tag is not selected.");
-  const int group = GroupOfAlarm(number);
   for (int other = 0; other < static_cast<int>(formats::kAlarmGroups); ++other) {
     if (other != group && table.groupTags[static_cast<std::size_t>(other)] == tag) {
       return refuse(

@@ -40,10 +40,10 @@ struct AlarmLine {
 };
 std::vector<AlarmLine> AlarmListLines(const model::AlarmTable& table, bool ev3);
 
-/// Stores an alarm in the working table, its group bound to the tag; refuses an empty text, no
-/// tag, and a tag that raises another group.
-Status AcceptAlarm(model::AlarmTable& table, int number, const std::string& text, model::TagId tag,
-                   std::uint8_t options);
+/// Stores an alarm of the chosen group in the working table, the group bound to the tag; refuses
+/// a number outside that group, an empty text, no tag, and a tag that raises another group.
+Status AcceptAlarm(model::AlarmTable& table, int group, int number, const std::string& text,
+                   model::TagId tag, std::uint8_t options);
 
 /// Removes an alarm. On the older models a group whose last alarm goes loses its tag.
 void DeleteAlarm(model::AlarmTable& table, int number, bool ev3);

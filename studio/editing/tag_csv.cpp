@@ -129,6 +129,8 @@ CsvImport ImportTagsFromCsv(model::Application& app, model::NodeId nodeId, std::
     std::size_t type = 0;
     while (type < kImportedTypes.size() && kImportedTypes[type].name != fields[4]) ++type;
     if (type == kImportedTypes.size()) continue;
+    // A tag without a name could never be saved: such a line is as unusable as a malformed one.
+    if (fields[2].find_first_not_of(" \t\r") == std::string::npos) continue;
     ++outcome.matched;
     const ImportedType& kind = kImportedTypes[type];
     std::string name = fields[2].substr(0, model::kMaxTagNameLength);

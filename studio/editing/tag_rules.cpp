@@ -55,6 +55,12 @@ model::TagAddress AddressOf(const Tag& tag) {
           .byteCount = tag.byteCount};
 }
 
+/// A change that leaves the tag at its address and bit changes only its name, length and select.
+bool KeepsAddress(const Tag& tag, const Tag& changed) {
+  return tag.kind == changed.kind && tag.address == changed.address &&
+         tag.bitNumber == changed.bitNumber;
+}
+
 /// A read-only tag may take a read-only or read-write type, a write-only tag a write-only or
 /// read-write type, a read-write tag only a read-write type.
 bool IsAccessCompatible(model::TagAccess from, char to) {
@@ -118,16 +124,31 @@ Status CheckChangedTag(const model::Application& app, model::TagId id,
   if (!IsNameFree(app, changed.name, id, PrefixLetterFor(*node, type))) {
     return Error(kTagNameTaken);
   }
+  // At the same address a clash only keeps the old byte length: the name still changes.
+  if (KeepsAddress(*tag, changed)) return {};
   model::TagAddress wanted = AddressOf(changed);
   wanted.node = node->id;
   if (model::FindDuplicateTag(app, wanted, id) != nullptr) return Error(kTagDefined);
   return {};
 }
 
-Status ChangeTag(model::Application& app, model::TagId id, const model::RegisterType& type,
-                 Tag changed, std::span<const model::RegisterType> types) {
+Result<TagChange> ChangeTag(model::Application& app, model::TagId id,
+                            const model::RegisterType& type, Tag changed,
+                            std::span<const model::RegisterType> types) {
   ORVEK_TRY(CheckChangedTag(app, id, type, changed));
-  return model::ChangeTagInPlace(app, id, type, std::move(changed), types);
+  const Tag& tag = *app.FindTag(id);
+  TagChange outcome;
+  if (KeepsAddress(tag, changed)) {
+    model::TagAddress wanted = AddressOf(changed);
+    wanted.node = tag.node;
+    if (model::FindDuplicateTag(app, wanted, id) != nullptr) {
+      changed.byteCount = tag.byteCount;
+      changed.byteSelect = tag.byteSelect;
+      outcome.lengthKept = true;
+    }
+  }
+  ORVEK_TRY(model::ChangeTagInPlace(app, id, type, std::move(changed), types));
+  return outcome;
 }
 
 }  // namespace orvek::editing

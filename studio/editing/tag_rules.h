@@ -48,9 +48,17 @@ Result<model::TagId> AddTag(model::Application& app, model::NetworkNode& node,
 Status CheckChangedTag(const model::Application& app, model::TagId id,
                        const model::RegisterType& type, const model::Tag& changed);
 
+/// What a change could not apply.
+struct TagChange {
+  /// The tag stayed at its address and another tag there has the new byte length and select, so
+  /// the tag kept its own; its name changed all the same. The user is told `kTagDefined`.
+  bool lengthKept = false;
+};
+
 /// Changes a tag that `CheckChangedTag` allows; it keeps its identity, so what refers to it
 /// follows, and a block left without tags goes. `types` are the register types of the tag's node.
-Status ChangeTag(model::Application& app, model::TagId id, const model::RegisterType& type,
-                 model::Tag changed, std::span<const model::RegisterType> types = {});
+Result<TagChange> ChangeTag(model::Application& app, model::TagId id,
+                            const model::RegisterType& type, model::Tag changed,
+                            std::span<const model::RegisterType> types = {});
 
 }  // namespace orvek::editing

@@ -199,6 +199,9 @@ bool IsTouchScreenModel(ProductId id) { return Has(id, kTouchScreen); }
 bool ModelHasFunctionKeys(ProductId id) { return Has(id, kFunctionKeys); }
 bool IsTukFamilyModel(ProductId id) { return Has(id, kTukFamily); }
 bool IsLaterMuraModel(ProductId id) { return Has(id, kLaterMura); }
+bool HasFixedDownloadParts(ProductId id) {
+  return id == 701 || id == 703 || (id >= 704 && id <= 710);
+}
 bool UsesShortSerialTurnaround(ProductId id) { return Has(id, kShortSerialTurnaround); }
 bool UsesColorPictureLibrary(ProductId id) { return Has(id, kColorPictureLibrary); }
 

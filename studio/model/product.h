@@ -121,6 +121,9 @@ bool ModelHasScreens(ProductId id);
 bool ModelHasFunctionKeys(ProductId id);
 bool IsTukFamilyModel(ProductId id);
 bool IsLaterMuraModel(ProductId id);
+/// The I/O units 701, 703, 704 and 705 to 710, whose download parts are fixed: their firmware goes
+/// without a ladder, and the download's part choices stay as they are.
+bool HasFixedDownloadParts(ProductId id);
 bool UsesShortSerialTurnaround(ProductId id);
 bool UsesColorPictureLibrary(ProductId id);
 bool IsModel05Family(ProductId id);

@@ -322,6 +322,25 @@ const std::map<std::string, Drawing, std::less<>>& Drawings() {
          p.setBrush(kInk);
          p.drawEllipse(QPointF(16, 24), 2, 2);
        }},
+      // The small buttons that step an address or move a task up or down, and remove a task.
+      {"stepUp",
+       [](QPainter& p) {
+         p.setPen(Outline(1.2));
+         p.setBrush(kInk);
+         p.drawPolygon(QPolygonF({{16, 7}, {27, 23}, {5, 23}}));
+       }},
+      {"stepDown",
+       [](QPainter& p) {
+         p.setPen(Outline(1.2));
+         p.setBrush(kInk);
+         p.drawPolygon(QPolygonF({{5, 9}, {27, 9}, {16, 25}}));
+       }},
+      {"remove",
+       [](QPainter& p) {
+         p.setPen(QPen(kRed, 4.5, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPointF(7, 7), QPointF(25, 25));
+         p.drawLine(QPointF(25, 7), QPointF(7, 25));
+       }},
       {"help",
        [](QPainter& p) {
          p.setPen(Outline());

@@ -22,11 +22,6 @@ using transfer::kLadderPart;
 constexpr std::size_t kPartFlags[] = {7, 6, 5, 4};
 constexpr int kDownloadHelp = 5018;
 
-/// The I/O units whose parts are fixed: their check boxes keep their state, greyed.
-bool HasFixedParts(model::ProductId product) {
-  return product == 701 || product == 703 || (product >= 704 && product <= 710);
-}
-
 /// Fonts go only to graphic models that show screens.
 bool TakesFonts(model::ProductId product) {
   return model::Number(model::GetDisplayClass(product)) >= 50 && model::ModelHasScreens(product);
@@ -79,7 +74,7 @@ void DownloadDialog::StoreChoices() {
 }
 
 void DownloadDialog::EnableParts() {
-  const bool fixed = HasFixedParts(app_.productId);
+  const bool fixed = model::HasFixedDownloadParts(app_.productId);
   for (QCheckBox* part : parts_) part->setEnabled(!fixed);
   if (!fixed) parts_[2]->setEnabled(TakesFonts(app_.productId));
 }

@@ -320,7 +320,7 @@ void AlarmsDialog::Accept() {
     return;
   }
   if (!prompts_.Report(
-          editing::AcceptAlarm(working_, number_, *text, ChosenTag(), TypedOptions()))) {
+          editing::AcceptAlarm(working_, group_, number_, *text, ChosenTag(), TypedOptions()))) {
     return;
   }
   if (history_ != nullptr) history_->setChecked(false);

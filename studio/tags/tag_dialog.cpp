@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/ui/modal.h"
@@ -24,6 +26,7 @@
 #include "studio/model/tag_lookup.h"
 #include "studio/model/tag_references.h"
 #include "studio/resources/control_hints.h"
+#include "studio/resources/icons.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_blocks_dialog.h"
 
@@ -65,19 +68,59 @@ std::optional<std::string_view> PanelBitRefusal(int position) {
   }
 }
 
-/// The fields of a list row, in the columns under the headings.
-std::string Columns(const std::vector<std::string>& fields) {
-  constexpr std::size_t kWidths[] = {1, 7, 6, 6, 14, 20};
-  std::string row;
-  for (std::size_t at = 0; at < fields.size(); ++at) {
-    row += fields[at];
-    if (at < std::size(kWidths) && fields[at].size() < kWidths[at]) {
-      row.append(kWidths[at] - fields[at].size(), ' ');
-    } else if (at + 1 < fields.size()) {
-      row += ' ';
-    }
+/// The columns of the tag list, in the order shown: the heading, the width in characters and the
+/// field of a list row (as the tag list writes it, tab-separated) that the column shows.
+struct TagColumn {
+  const char* heading;
+  std::size_t width;
+  std::size_t field;
+};
+constexpr TagColumn kTagColumns[] = {
+    {"No", 7, 1},      {"Node", 6, 3},      {"Block", 15, 4}, {"Tag", 13, 5},
+    {"Byte(s)", 9, 6}, {"Tag-Name", 46, 7}, {"Port", 4, 2},
+};
+
+/// Pads a text to its column; a longer one is followed by one space so that columns stay apart.
+void AppendColumn(std::string& line, std::string_view text, std::size_t width, bool last) {
+  line += text;
+  if (text.size() < width && !last) {
+    line.append(width - text.size(), ' ');
+  } else if (!last) {
+    line += ' ';
   }
-  return row;
+}
+
+/// The headings of the tag list, over the columns of `TagListLine`.
+std::string TagListHeadings() {
+  std::string line;
+  for (const TagColumn& column : kTagColumns) {
+    AppendColumn(line, column.heading, column.width, &column == std::end(kTagColumns) - 1);
+  }
+  return line;
+}
+
+/// A row of the tag list laid out in the columns under the headings.
+std::string TagListLine(std::string_view row) {
+  std::vector<std::string_view> fields;
+  std::size_t from = 0;
+  for (std::size_t tab; (tab = row.find('\t', from)) != std::string_view::npos; from = tab + 1) {
+    fields.push_back(row.substr(from, tab - from));
+  }
+  fields.push_back(row.substr(from));
+  std::string line;
+  for (const TagColumn& column : kTagColumns) {
+    const std::string_view text = column.field < fields.size() ? fields[column.field] : "";
+    AppendColumn(line, text, column.width, &column == std::end(kTagColumns) - 1);
+  }
+  return line;
+}
+
+/// A small button that shows a picture in place of a text; `name` is read out for it.
+QPushButton* PictureButton(std::string_view picture, const char* name) {
+  auto* button = new QPushButton(resources::CommandIcon(picture), QString());
+  button->setAccessibleName(name);
+  button->setIconSize(QSize(12, 12));
+  return button;
 }
 
 template <typename Widget>
@@ -99,9 +142,7 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   setWindowTitle("Tags");
   auto* layout = new QVBoxLayout(this);
 
-  auto* headings =
-      Named(new QLabel(Q(Columns({"", "No", "Port", "Node", "Block", "Tag  Byte(s)", "Tag-Name"}))),
-            "headings");
+  auto* headings = Named(new QLabel(Q(TagListHeadings())), "headings");
   headings->setFont(QFont("Monospace"));
   headings->setStyleSheet("color: rgb(0, 0, 128)");
   layout->addWidget(headings);
@@ -109,7 +150,12 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   list->onDelete = [this] { Delete(); };
   list_ = list;
   list_->setFont(QFont("Monospace"));
-  list_->setMinimumSize(640, 180);
+  list_->setMinimumSize(QFontMetrics(list_->font()).horizontalAdvance(headings->text()) +
+                            list_->verticalScrollBar()->sizeHint().width() +
+                            4 * list_->frameWidth() + 8,
+                        180);
+  // The rows start inside the list's frame and item margin; the headings start there too.
+  headings->setIndent(list_->frameWidth() + 2);
   layout->addWidget(list_);
 
   auto* grid = new QGridLayout;
@@ -145,8 +191,8 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
     auto* box = new QHBoxLayout;
     parts_[part] = Named(new QLineEdit, ("part" + n).c_str());
     parts_[part]->setMaxLength(8);
-    ups_[part] = Named(new QPushButton("+"), ("part" + n + "Up").c_str());
-    downs_[part] = Named(new QPushButton("-"), ("part" + n + "Down").c_str());
+    ups_[part] = Named(PictureButton("stepUp", "Up"), ("part" + n + "Up").c_str());
+    downs_[part] = Named(PictureButton("stepDown", "Down"), ("part" + n + "Down").c_str());
     for (QPushButton* button : {ups_[part], downs_[part]}) button->setAutoDefault(false);
     box->addWidget(parts_[part]);
     box->addWidget(ups_[part]);
@@ -215,6 +261,7 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   delete_ = button("&Delete", "delete");
   import_ = button("&Import", "import");
   QPushButton* blocks = button("Bl&ocks", "blocks");
+  blocks->hide();  // blocks follow the tags placed in them; the button is not offered
   slaveMapping_ = button("Slave mapping...", "slaveMapping");
   QPushButton* close = button("&Close", "close");
   resources::ShowControlHint(*add_, 137);
@@ -301,14 +348,7 @@ void TagDialog::FillTagList(model::TagId select) {
   const model::TagListRows rows = model::ListTags(app_);
   int selected = -1;
   for (std::size_t row = 0; row < rows.rows.size(); ++row) {
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (std::size_t tab; (tab = rows.rows[row].find('\t', from)) != std::string::npos;
-         from = tab + 1) {
-      fields.push_back(rows.rows[row].substr(from, tab - from));
-    }
-    fields.push_back(rows.rows[row].substr(from));
-    list_->addItem(Q(Columns(fields)));
+    list_->addItem(Q(TagListLine(rows.rows[row])));
     if (row < app_.tags.size() && app_.tags[row].id == select) selected = static_cast<int>(row);
   }
   prompts_.Report(rows.status);
@@ -602,7 +642,10 @@ void TagDialog::Change() {
   const model::NetworkNode* node = tag != nullptr ? app_.GetTagNode(*tag) : nullptr;
   const std::span<const model::RegisterType> types =
       node != nullptr ? addresses_.TypesOf(node->id) : std::span<const model::RegisterType>();
-  if (!prompts_.Report(editing::ChangeTag(app_, id, *type, std::move(*draft), types))) return;
+  const Result<editing::TagChange> changed =
+      editing::ChangeTag(app_, id, *type, std::move(*draft), types);
+  if (!prompts_.Report(changed)) return;
+  if (changed->lengthKept) prompts_.Notify({std::string(editing::kTagDefined), "Error"});
   FillTagList(id);
 }
 

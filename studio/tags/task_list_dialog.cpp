@@ -16,6 +16,7 @@
 #include "studio/model/task_table.h"
 #include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
+#include "studio/resources/icons.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/screen_preview.h"
 #include "studio/tags/tag_operation_dialog.h"
@@ -86,8 +87,10 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     grid->addWidget(box, row + 1, 0);
     connect(box, &QListWidget::itemDoubleClicked, this, [this, slot] { EditSelectedTask(slot); });
     auto* buttons = new QVBoxLayout;
-    const auto button = [&](const QString& text, const QString& object, int hint, auto action) {
-      auto* made = new QPushButton(text);
+    const auto button = [&](const char* picture, const QString& text, const QString& object,
+                            int hint, auto action) {
+      auto* made = new QPushButton(resources::CommandIcon(picture), QString());
+      made->setAccessibleName(text);
       made->setObjectName(object + n);
       resources::ShowControlHint(*made, hint);
       made->setAutoDefault(false);
@@ -96,9 +99,10 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     };
     // The hints of the buttons go by list: 501 and 502 move in the first, 507 deletes there.
     const int list = static_cast<int>(slot);
-    button("Up", "up", 501 + 2 * list, [this, slot] { MoveSelectedTask(slot, true); });
-    button("Down", "down", 502 + 2 * list, [this, slot] { MoveSelectedTask(slot, false); });
-    button("Delete", "delete", 507 + list, [this, slot] { DeleteSelectedTask(slot); });
+    button("stepUp", "Up", "up", 501 + 2 * list, [this, slot] { MoveSelectedTask(slot, true); });
+    button("stepDown", "Down", "down", 502 + 2 * list,
+           [this, slot] { MoveSelectedTask(slot, false); });
+    button("remove", "Delete", "delete", 507 + list, [this, slot] { DeleteSelectedTask(slot); });
     grid->addLayout(buttons, row + 1, 1);
     Refill(slot);
   }

@@ -36,11 +36,6 @@ bool IsBigGraphicBase(model::ProductId product) {
   }
 }
 
-/// The I/O units 701, 703, 704 and 705 to 710, which take neither ladder nor options.
-bool IsFixedPartsUnit(model::ProductId product) {
-  return product == 701 || product == 703 || (product >= 704 && product <= 710);
-}
-
 std::size_t FirmwareLimit(model::ProductId product) {
   if (!model::IsLargeScreenModel(product)) return 241664;
   if (IsClass56(product)) return 1048576;
@@ -399,7 +394,7 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
 
   // The ladder goes right after the firmware, which would not run without it.
   const bool ladderFollowsFirmware =
-      session.Kind() == LinkKind::Usb || !IsFixedPartsUnit(target.product);
+      session.Kind() == LinkKind::Usb || !model::HasFixedDownloadParts(target.product);
   if (request.options & kApplicationPart) {
     if (Status s =
             part(request.application, ImageKind::Application, "\nDownloading application...", true);

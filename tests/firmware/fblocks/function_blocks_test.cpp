@@ -42,8 +42,10 @@ void SetText(model::PidBlockTable& pid, int field, int block, const char* text) 
 
 // The registers and bits of the project below.
 constexpr int kRawRegister = 10, kEngineeringRegister = 11;
-constexpr int kSetPoint = 20, kProcess = 22, kManipulated = 23, kDeadBand = 24, kGain = 26,
-              kResetTime = 28, kDerivative = 30, kSampling = 32, kBumpless = 34;
+// The PID floats start at odd registers, two bytes off a word boundary: ARMv4 reads such a word
+// rotated, and the board stops on it.
+constexpr int kSetPoint = 21, kProcess = 19, kManipulated = 20, kDeadBand = 23, kGain = 25,
+              kResetTime = 27, kDerivative = 29, kSampling = 32, kBumpless = 34;
 constexpr int kPidEnable = 0, kPwmEnable = 1, kPwmOutput = 16;
 constexpr int kTimerCount = 50, kTimerBit = 100;
 constexpr int kTotalEnable = 2, kTotalInput = 60, kTotal = 62;
@@ -289,6 +291,17 @@ TEST_F(BlocksOnThePanel, ATotalizerFed3600AnHourRisesByOneASecond) {
   const unsigned before = total();
   Run(10000);
   EXPECT_NEAR(static_cast<double>(total() - before), 10.0, 1.0);
+}
+
+TEST(BlocksOnThe760, AProjectWithCalibratedAnalogInputsLinks) {
+  // The calibration of the product code reaches the data registers through the firmware's
+  // pointer to them.
+  orvek::test::TemporaryHome home;
+  model::Application app =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28, 9, 0, 0}, "");
+  app.functionBlocks.analog.inputs.calibration = 1;
+  std::vector<os::Notice> notices;
+  EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ namespace orvek::build {
 namespace {
 
 constexpr const char* kFirmware = R"(#include <stdio.h>
+#include <string.h>
 unsigned char *DataReg, Data_Reg_Arry[2000], CounterRegister[712], InternalCoil[626];
 unsigned char *Coil = InternalCoil, Carry, CounterCoil[16], DnCoil[16], OutputCoil[14];
 unsigned char InputCoil[14], SystemCoil[14], preset_flag[6][5];
@@ -70,10 +71,13 @@ unsigned int CurrentRateVal[5], PrevRateVal[5];
 unsigned char Rate_Counter_Elapse_Flag, Rate_Timer_Elapse_Flag;
 float RateVal[5];
 volatile unsigned int *PHDR;
-unsigned char ReadEEPROM(unsigned char hi, unsigned char lo) { return lo == 0x20 ? 7 : 0; }
+unsigned char ReadEEPROM(unsigned char hi, unsigned char lo) {
+  return lo == 0x20 ? 7 : lo == 0x24 ? 3 : 0; /* R0016 is 7, R0018 is 3. */
+}
 static void Run(unsigned char flag, unsigned char *name) {
   if (flag == 1) printf("%s@%u ", name, CounterRegister[12]);
 }
+static void Quiet(unsigned char flag, unsigned char *name) {}
 void (*ExecuteLogic)(unsigned char, unsigned char *) = Run;
 void EnExInt(unsigned char a, unsigned char b) {}
 void DisExInt(unsigned char a) {}
@@ -90,6 +94,15 @@ int main(void) {
   InternalCoil[25] = 1; /* B0200, the reset bit. */
   CheckReset();
   printf("reset to %u, B0100 %u\n", CounterRegister[12], InternalCoil[12] & 16);
+  /* The rate in D0040 against the alarm's limits in R0016 and R0018. */
+  InternalCoil[25] = 0;
+  ExecuteLogic = Quiet;
+  for (pulse = 0; pulse < 3; ++pulse) {
+    const float rates[] = {8.0f, 5.0f, 2.0f};
+    memcpy(Data_Reg_Arry + 80, &rates[pulse], 4);
+    ExIntr1ISR();
+    printf("B0300 %u ", InternalCoil[37] >> 4 & 1);
+  }
   return 0;
 }
 )";
@@ -109,6 +122,15 @@ TEST(GenerateCounterSources, CountsPulsesThroughItsPresetsAndResets) {
   std::strcpy(counter.resetBlock.data(), "Reset");
   counter.resetValueKind = 1;
   counter.resetValue = 16;
+  counter.rateEnabled = 1;
+  counter.rateRegister = 40;
+  counter.alarmEnabled = 1;
+  counter.alarmType = 1;  // Off again only below the low limit.
+  counter.alarmBit = 300;
+  counter.highLimitKind = 1;
+  counter.highLimit = 16;
+  counter.lowLimitKind = 1;
+  counter.lowLimit = 18;
   const auto sources = GenerateCounterSources(table, 881);
   ASSERT_TRUE(sources);
   const orvek::test::TemporaryFolder folder;
@@ -125,7 +147,8 @@ TEST(GenerateCounterSources, CountsPulsesThroughItsPresetsAndResets) {
   ASSERT_EQ(compile.exitCode, 0) << compile.output;
   const auto run = orvek::test::Must(
       os::RunProgram({.program = folder / "counter", .workingFolder = folder.Get()}));
-  EXPECT_EQ(run.output, "At 3@3 count 6, B0100 16\nReset@7 reset to 7, B0100 16\n");
+  EXPECT_EQ(run.output,
+            "At 3@3 count 6, B0100 16\nReset@7 reset to 7, B0100 16\nB0300 1 B0300 1 B0300 0 ");
 }
 
 }  // namespace

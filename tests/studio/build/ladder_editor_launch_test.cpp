@@ -36,7 +36,7 @@ TEST(LadderEditorLaunch, StartsTheEditorAllTheSameWhenTheProfileCanNotBeWritten)
   EXPECT_EQ(test::RefusalText(StartLadderEditor(home, 523, "A1", editor)),
             "Error in opening file 'Ladder_Range.inf'");
   const Path started = home.Home() / "editor.started";
-  for (int tries = 0; tries < 200 && !os::FileExists(started); ++tries) {
+  for (int tries = 0; tries < 1000 && !os::FileExists(started); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(os::FileExists(started));

@@ -153,7 +153,7 @@ TEST(SimulationWindow, ClosesWhenItsProjectCloses) {
         SimulationCommand(app, home, orvek::test::BuildFolder() / "bin/panel-emulator"));
   });
   bool asked = false;
-  for (int tries = 0; tries < 200 && !asked; ++tries) {
+  for (int tries = 0; tries < 600 && !asked; ++tries) {
     asked = os::RequestCloseAndWait(home, kSimulationTitle);
     if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -29,14 +29,26 @@ TEST(AlarmRules, AGroupHasOneTagAndATagOneGroup) {
   model::AlarmTable table;
   const model::TagId first{1};
   const model::TagId second{2};
-  EXPECT_EQ(AcceptAlarm(table, 17, "", first, 0).Why().text, "Alarm Text is not entered.");
-  EXPECT_EQ(AcceptAlarm(table, 17, "Fire", {}, 0).Why().text, "Tag is not selected.");
-  ASSERT_TRUE(AcceptAlarm(table, 17, "Fire", first, kAlarmHistory));
-  ASSERT_TRUE(AcceptAlarm(table, 18, "Smoke", second, 0));
+  EXPECT_EQ(AcceptAlarm(table, 1, 17, "", first, 0).Why().text, "Alarm Text is not entered.");
+  EXPECT_EQ(AcceptAlarm(table, 1, 17, "Fire", {}, 0).Why().text, "Tag is not selected.");
+  ASSERT_TRUE(AcceptAlarm(table, 1, 17, "Fire", first, kAlarmHistory));
+  ASSERT_TRUE(AcceptAlarm(table, 1, 18, "Smoke", second, 0));
   EXPECT_EQ(table.groupTags[1], second) << "the whole group follows the new tag";
-  EXPECT_EQ(AcceptAlarm(table, 2, "Door", second, 0).Why().text,
+  EXPECT_EQ(AcceptAlarm(table, 0, 2, "Door", second, 0).Why().text,
             "This Tag is already assigned to any other group.\nFor 16 groups, 16 different Tags "
             "are required.");
+
+  // A number past the last alarm or outside the chosen group is refused, nothing stored.
+  const model::AlarmTable before = table;
+  for (const auto& [group, number] : {std::pair{15, 256}, std::pair{1, 2}, std::pair{0, -1}}) {
+    EXPECT_EQ(AcceptAlarm(table, group, number, "Lost", first, 0).Why().text,
+              group == 15  ? "The alarm number must lie between 240 and 255."
+              : group == 1 ? "The alarm number must lie between 016 and 031."
+                           : "The alarm number must lie between 000 and 015.")
+        << number;
+  }
+  EXPECT_EQ(table.texts, before.texts);
+  EXPECT_EQ(table.groupTags, before.groupTags);
 
   const auto lines = AlarmListLines(table, true);
   ASSERT_EQ(lines.size(), 2u);
@@ -47,8 +59,8 @@ TEST(AlarmRules, AGroupHasOneTagAndATagOneGroup) {
 TEST(AlarmRules, DeletingTheLastAlarmOfAGroupUnbindsItsTagOnTheOlderModelsOnly) {
   for (const bool ev3 : {false, true}) {
     model::AlarmTable table;
-    ASSERT_TRUE(AcceptAlarm(table, 0, "A", model::TagId{5}, 0));
-    ASSERT_TRUE(AcceptAlarm(table, 1, "B", model::TagId{5}, 0));
+    ASSERT_TRUE(AcceptAlarm(table, 0, 0, "A", model::TagId{5}, 0));
+    ASSERT_TRUE(AcceptAlarm(table, 0, 1, "B", model::TagId{5}, 0));
     DeleteAlarm(table, 0, ev3);
     EXPECT_TRUE(table.groupTags[0]) << "one alarm is left";
     DeleteAlarm(table, 1, ev3);
@@ -61,7 +73,7 @@ TEST(AlarmRules, StoringATableWithoutAlarmsReleasesIt) {
   model::Application app = AppOf(523);
   model::AlarmTable working = model::AlarmTable::For(app.productId);
   working.mode = model::AlarmDisplayMode::Number;
-  ASSERT_TRUE(AcceptAlarm(working, 5, "Hot", model::TagId{9}, 0));
+  ASSERT_TRUE(AcceptAlarm(working, 0, 5, "Hot", model::TagId{9}, 0));
   StoreAlarms(app, working);
   ASSERT_TRUE(app.alarms);
   EXPECT_EQ(app.alarms->mode, model::AlarmDisplayMode::Sequence) << "EV3 lists by sequence";

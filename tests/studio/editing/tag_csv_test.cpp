@@ -47,6 +47,8 @@ TEST_F(TagCsv, ImportTakesOnlyUsableLines) {
       "TAG,,Level,,DINT\n"
       "TAG,,short,line\n"
       "TAG,,lower,,dint\n"
+      "TAG,,,,INT\n"
+      "TAG,, \"\" ,,DINT\n"
       "TAG,,\"T1\",,TIMER,,\r\n"
       "TAG,," +
       longName + ",,INT," + std::string(400, 'x') + "\n";

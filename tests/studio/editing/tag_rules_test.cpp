@@ -71,6 +71,21 @@ TEST_F(TagRules, ChangeRefusesAnEmptyNameAndATakenAddress) {
   EXPECT_EQ(app.FindTag(speed)->name, "Speed2");
 }
 
+TEST_F(TagRules, ChangeAtTheSameAddressKeepsAClashingLengthButTakesTheName) {
+  const model::TagId speed = *AddTag(app, plc, type, Draft("D0010", "Speed"));
+  ASSERT_TRUE(AddTag(app, plc, type, Draft("D0010", "Long", 4)));
+  const auto clash = ChangeTag(app, speed, type, Draft("D0010", "Speed2", 4));
+  ASSERT_TRUE(clash);
+  EXPECT_TRUE(clash->lengthKept);
+  EXPECT_EQ(app.FindTag(speed)->name, "Speed2");
+  EXPECT_EQ(app.FindTag(speed)->byteCount, 2);
+  const auto free = ChangeTag(app, speed, type, Draft("D0010", "Speed3", 1));
+  ASSERT_TRUE(free);
+  EXPECT_FALSE(free->lengthKept);
+  EXPECT_EQ(app.FindTag(speed)->byteCount, 1);
+  EXPECT_EQ(app.tags.size(), 2u);
+}
+
 TEST_F(TagRules, ChangeToFourBytesOnABlocksLastRegisterGrowsTheBlock) {
   const model::TagId first = *AddTag(app, plc, type, Draft("D0000", "First"));
   const model::TagId last = *AddTag(app, plc, type, Draft("D0015", "Last"));

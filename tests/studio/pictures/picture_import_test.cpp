@@ -16,7 +16,7 @@ using test::Must;
 using test::RefusalText;
 
 /// A bitmap file as a drawing program writes it, with the variations that importers get wrong.
-struct BmpSpec {
+struct BmpLayout {
   int width = 4;
   int height = 2;
   int bitCount = 8;
@@ -29,43 +29,45 @@ struct BmpSpec {
   std::size_t gap = 0;       ///< Bytes between the colour table and the rows.
 };
 
-Bytes MakeBmp(const BmpSpec& spec) {
-  const std::size_t stride = (static_cast<std::size_t>(spec.bitCount * spec.width) + 31) / 32 * 4;
-  const std::size_t tableSize = spec.bitCount <= 8 ? (std::size_t{1} << spec.bitCount) * 4 : 0;
-  const std::size_t offset = 14 + spec.headerSize + tableSize + spec.gap;
+Bytes MakeBmp(const BmpLayout& layout) {
+  const std::size_t stride =
+      (static_cast<std::size_t>(layout.bitCount * layout.width) + 31) / 32 * 4;
+  const std::size_t tableSize = layout.bitCount <= 8 ? (std::size_t{1} << layout.bitCount) * 4 : 0;
+  const std::size_t offset = 14 + layout.headerSize + tableSize + layout.gap;
 
   ByteWriter out;
   out.Text("BM");
-  out.U32(static_cast<std::uint32_t>(offset + stride * spec.height + spec.trailing));
+  out.U32(static_cast<std::uint32_t>(offset + stride * layout.height + layout.trailing));
   out.U32(0);
   out.U32(static_cast<std::uint32_t>(offset));
-  out.U32(spec.headerSize);
-  out.U32(static_cast<std::uint32_t>(spec.width));
-  out.U32(static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height));
+  out.U32(layout.headerSize);
+  out.U32(static_cast<std::uint32_t>(layout.width));
+  out.U32(static_cast<std::uint32_t>(layout.topDown ? -layout.height : layout.height));
   out.U16(1);
-  out.U16(static_cast<std::uint16_t>(spec.bitCount));
-  out.U32(spec.compression);
-  out.Fill(spec.headerSize - 20);
+  out.U16(static_cast<std::uint16_t>(layout.bitCount));
+  out.U32(layout.compression);
+  out.Fill(layout.headerSize - 20);
   for (std::size_t i = 0; i < tableSize / 4; ++i) {
-    const Rgb rgb = i < spec.colours.size() ? spec.colours[i] : 0;
+    const Rgb rgb = i < layout.colours.size() ? layout.colours[i] : 0;
     out.U8(static_cast<std::uint8_t>(raster::BlueOf(rgb)));
     out.U8(static_cast<std::uint8_t>(raster::GreenOf(rgb)));
     out.U8(static_cast<std::uint8_t>(raster::RedOf(rgb)));
     out.U8(0);
   }
-  out.Fill(spec.gap, 0xEE);
-  for (int stored = 0; stored < spec.height; ++stored) {
-    const int y = spec.topDown ? stored : spec.height - 1 - stored;
+  out.Fill(layout.gap, 0xEE);
+  for (int stored = 0; stored < layout.height; ++stored) {
+    const int y = layout.topDown ? stored : layout.height - 1 - stored;
     Bytes row(stride, 0);
-    for (int x = 0; x < spec.width; ++x) {
-      const int bits = spec.bitCount;
-      const int value = bits <= 8 ? spec.pixels[static_cast<std::size_t>(y * spec.width + x)] : 0;
+    for (int x = 0; x < layout.width; ++x) {
+      const int bits = layout.bitCount;
+      const int value =
+          bits <= 8 ? layout.pixels[static_cast<std::size_t>(y * layout.width + x)] : 0;
       const std::size_t bit = static_cast<std::size_t>(x * bits);
       if (bits <= 8) row[bit / 8] |= static_cast<std::uint8_t>(value << (8 - bits - bit % 8));
     }
     out.Put(row);
   }
-  out.Fill(spec.trailing, 0x5A);
+  out.Fill(layout.trailing, 0x5A);
   return out.Finish();
 }
 
@@ -82,8 +84,9 @@ class PictureImportTest : public testing::Test {
             .label = {.index = 7, .userKind = formats::ObjectTypeCode::BitButton}};
   }
 
-  Result<raster::Size> Import(PicturePanel panel, const BmpSpec& spec, bool otherFormats = false) {
-    Must(os::ReplaceFile(folder_ / "picture.bmp", MakeBmp(spec)));
+  Result<raster::Size> Import(PicturePanel panel, const BmpLayout& layout,
+                              bool otherFormats = false) {
+    Must(os::ReplaceFile(folder_ / "picture.bmp", MakeBmp(layout)));
     return ImportBmpPicture(On(panel), folder_ / "picture.bmp", otherFormats);
   }
 
@@ -121,39 +124,39 @@ TEST_F(PictureImportTest, GivesEachPixelOfAColourBitmapItsPanelColour) {
 TEST_F(PictureImportTest, FollowsTheHeadersToTheColoursAndRows) {
   ASSERT_OK(Import(kColourPanel, {}));
   const std::vector<int> plain = Codes(NewImage(kColourPanel));
-  const BmpSpec variants[] = {
+  const BmpLayout variants[] = {
       {.headerSize = 124},
       {.trailing = 37},
       {.gap = 6},
       {.topDown = true},
       {.headerSize = 108, .trailing = 2, .gap = 2},
   };
-  for (const BmpSpec& spec : variants) {
-    ASSERT_OK(Import(kColourPanel, spec));
-    EXPECT_EQ(Codes(NewImage(kColourPanel)), plain) << spec.headerSize << " " << spec.trailing;
+  for (const BmpLayout& layout : variants) {
+    ASSERT_OK(Import(kColourPanel, layout));
+    EXPECT_EQ(Codes(NewImage(kColourPanel)), plain) << layout.headerSize << " " << layout.trailing;
   }
 }
 
 TEST_F(PictureImportTest, TakesOnlyBlackAndWhiteFromAMonochromeBitmap) {
-  const BmpSpec spec{.width = 10,
-                     .height = 1,
-                     .bitCount = 1,
-                     .colours = {MakeRgb(100, 129, 0), MakeRgb(128, 128, 128)},
-                     .pixels = {0, 1, 0, 1, 1, 1, 1, 1, 1, 0}};
-  ASSERT_OK(Import(kGreyPanel, spec));
+  const BmpLayout layout{.width = 10,
+                         .height = 1,
+                         .bitCount = 1,
+                         .colours = {MakeRgb(100, 129, 0), MakeRgb(128, 128, 128)},
+                         .pixels = {0, 1, 0, 1, 1, 1, 1, 1, 1, 0}};
+  ASSERT_OK(Import(kGreyPanel, layout));
   EXPECT_EQ(Codes(NewImage(kGreyPanel)), (std::vector<int>{240, 0, 240, 0, 0, 0, 0, 0, 0, 240}));
-  ASSERT_OK(Import(kColourPanel, spec));
+  ASSERT_OK(Import(kColourPanel, layout));
   EXPECT_EQ(Codes(NewImage(kColourPanel)), (std::vector<int>{26, 0, 26, 0, 0, 0, 0, 0, 0, 26}));
 }
 
 TEST_F(PictureImportTest, KeepsTheRowsOfAnOlderModelsPicture) {
-  const BmpSpec spec{.width = 10,
-                     .height = 2,
-                     .bitCount = 1,
-                     .colours = {MakeRgb(0, 0, 0), MakeRgb(255, 255, 255)},
-                     .pixels = {1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
-                     .trailing = 3};
-  ASSERT_EQ(Must(Import(kOlderPanel, spec)), (raster::Size{10, 2}));
+  const BmpLayout layout{.width = 10,
+                         .height = 2,
+                         .bitCount = 1,
+                         .colours = {MakeRgb(0, 0, 0), MakeRgb(255, 255, 255)},
+                         .pixels = {1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+                         .trailing = 3};
+  ASSERT_EQ(Must(Import(kOlderPanel, layout)), (raster::Size{10, 2}));
   EXPECT_EQ(NewPicture(kOlderPanel),
             (Bytes{2 * 2 + 4, 0, 61, 10, 0, 2, 0, 0x81, 0xC0, 0x00, 0x40}));
 }
@@ -171,7 +174,7 @@ TEST_F(PictureImportTest, RefusesWhatItCannotShowAndKeepsTheNewPicture) {
   const std::string onlyMonochrome = "Selected Orvek model supports monochrome images only.";
   const struct {
     PicturePanel panel;
-    BmpSpec spec;
+    BmpLayout layout;
     std::string text;
     std::string caption;
   } cases[] = {
@@ -191,7 +194,7 @@ TEST_F(PictureImportTest, RefusesWhatItCannotShowAndKeepsTheNewPicture) {
       {kColourPanel, {.width = 0, .pixels = {}}, notValid, "Error"},
   };
   for (const auto& c : cases) {
-    const Result<raster::Size> imported = Import(c.panel, c.spec);
+    const Result<raster::Size> imported = Import(c.panel, c.layout);
     ASSERT_FALSE(imported) << c.text;
     EXPECT_EQ(imported.Why(), (Refusal{c.text, c.caption}));
   }
@@ -239,8 +242,8 @@ TEST_F(PictureImportTest, RefusesDamagedFilesWithoutACrash) {
 }
 
 TEST_F(PictureImportTest, ImportsOtherFormatsThroughThePixelDump) {
-  BmpSpec spec{.bitCount = 24};
-  Bytes file = MakeBmp(spec);
+  BmpLayout layout{.bitCount = 24};
+  Bytes file = MakeBmp(layout);
   // 24-bit rows: blue, green, red for each pixel, 12 bytes a row.
   const std::size_t rows = file.size() - 24;
   const std::uint8_t pixels[] = {0,  0, 0,   255, 255, 255, 16, 128, 224, 16,  128, 224,
@@ -283,9 +286,9 @@ TEST_F(PictureImportTest, RecoloursTheKeyColourOfAStateBitmap) {
   const Path bitmaps = folder_ / "Bitmaps";
   Must(os::MakeFolder(bitmaps));
   const Rgb key = raster::PaletteIndexToRgb(raster::ColourModel::Palette, 53);
-  const BmpSpec spec{.colours = {key, MakeRgb(96, 96, 96), MakeRgb(0, 0, 0)},
-                     .pixels = {0, 0, 1, 2, 0, 1, 1, 0}};
-  Must(os::ReplaceFile(bitmaps / "4007.bmp", MakeBmp(spec)));  // A lamp's style 7.
+  const BmpLayout layout{.colours = {key, MakeRgb(96, 96, 96), MakeRgb(0, 0, 0)},
+                         .pixels = {0, 0, 1, 2, 0, 1, 1, 0}};
+  Must(os::ReplaceFile(bitmaps / "4007.bmp", MakeBmp(layout)));  // A lamp's style 7.
 
   const StateBitmap lamp{.style = 7, .kind = formats::ObjectTypeCode::BitLamp};
   const PictureImport import = On(kColourPanel);

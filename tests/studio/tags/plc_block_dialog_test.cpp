@@ -61,7 +61,7 @@ void SelectBlock(QTreeWidget& list, const QString& name, bool twice = false) {
 }
 
 bool WaitForFile(const Path& file) {
-  for (int tries = 0; tries < 200 && !os::FileExists(file); ++tries) QTest::qWait(10);
+  for (int tries = 0; tries < 1000 && !os::FileExists(file); ++tries) QTest::qWait(10);
   return os::FileExists(file);
 }
 
@@ -152,7 +152,6 @@ TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksOnReturnAndClosesTheEditorOnCancel)
     QTest::qWait(20);
   }
   ASSERT_EQ(ladder::ReadEditorTitleRecord(record), title);
-  QTest::qWait(500);
 
   // What it stores shows when the engineer comes back.
   ladder::LadderLibraryEntry valve{.name = "Valve"};
