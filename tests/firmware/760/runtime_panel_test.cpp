@@ -710,6 +710,20 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
                                        screen.background));
     screen.InsertObjectIntoScreen(std::move(button));
   }
+  {
+    raster::PixelImage image({40, 30},
+                             raster::ColourCodeOf(objects::ColoursOf(kProduct), 0xFFFFFF));
+    image.MakeCanvas().Fill({5, 5, 24, 19}, 0);
+    image.MakeCanvas().Fill({30, 2, 37, 27},
+                            raster::ColourCodeOf(objects::ColoursOf(kProduct), 0xFF0000));
+    auto bitmap = std::make_unique<objects::BitmapObject>();
+    const raster::Rect r = add(ObjectTypeCode::Bitmap, false);
+    bitmap->rect = {r.left, r.top, r.left + 39, r.top + 29};
+    drawn.back().rect = bitmap->rect;
+    bitmap->pictureIndex = Must(library_->AddPicture(image, ObjectTypeCode::Bitmap));
+    bitmap->ownCopy = Must(library_->EntryBytes(bitmap->pictureIndex));
+    screen.InsertObjectIntoScreen(std::move(bitmap));
+  }
   // The kinds that show a value: the editor draws a sample of it, the panel the tag's.
   auto& coil = Place<objects::CoilObject>(screen, ObjectTypeCode::CoilDisplay,
                                           add(ObjectTypeCode::CoilDisplay, true), 0xFFFFFF, 0);
