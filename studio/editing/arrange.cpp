@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "studio/editing/in_place_text.h"
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/screen_editing.h"
 #include "studio/objects/shape_kinds.h"
@@ -30,6 +31,50 @@ Point AlignObject(Alignment alignment, const Rect& reference, const Rect& unit) 
   return {};
 }
 
+namespace {
+
+/// An aligned rectangle's moved edge lands on the touch grid for a touch area and, on models
+/// before EV3, on the character cells for a text-type object; the size is kept.
+Rect SnapAligned(const EditorState& state, const ScreenObject& object, Alignment alignment,
+                 Rect r) {
+  int cellWidth = 0;
+  int cellHeight = 0;
+  int leftMargin = 0;
+  if (object.Kind() == ObjectTypeCode::TouchArea) {
+    cellWidth = state.grid.touchCellWidth;
+    cellHeight = state.grid.touchCellHeight;
+  } else if (!state.ev3 && IsTextCellObject(&object, state.TextDisplay())) {
+    const auto* panel = objects::AsPanelObject(object);
+    const int font = panel != nullptr ? panel->font : 0;
+    const CellSize cell = PanelCell(state, font);
+    cellWidth = cell.width;
+    cellHeight = cell.height;
+    leftMargin = ComputeCharacterMargins(state.display, font, kMinZoom).left;
+  }
+  if (cellWidth <= 0 || cellHeight <= 0) return r;
+  int dx = 0;
+  int dy = 0;
+  switch (alignment) {
+    case Alignment::Bottom:
+      dy = cellHeight * (r.bottom / cellHeight + 1) - 1 - r.bottom;
+      break;
+    case Alignment::Right:
+      dx = leftMargin + cellWidth * ((r.right - leftMargin) / cellWidth + 1) - 1 - r.right;
+      break;
+    case Alignment::Left:
+    case Alignment::MiddleHorizontal:
+      dx = leftMargin + cellWidth * ((r.left - leftMargin) / cellWidth) - r.left;
+      break;
+    case Alignment::Top:
+    case Alignment::MiddleVertical:
+      dy = cellHeight * (r.top / cellHeight) - r.top;
+      break;
+  }
+  return r.Moved(dx, dy);
+}
+
+}  // namespace
+
 bool ScreenEditing::Align(Alignment alignment) {
   if (selection_.Empty()) return false;
   const Screen& screen = CurrentScreen();
@@ -44,7 +89,8 @@ bool ScreenEditing::Align(Alignment alignment) {
       shift = AlignObject(alignment, reference, LoadGroupRect(screen, *object));
       if (object->group != model::kNoGroup) groupShift[object->group] = shift;
     }
-    rects.emplace_back(object, object->rect.Moved(shift.x, shift.y));
+    rects.emplace_back(
+        object, SnapAligned(state_, *object, alignment, object->rect.Moved(shift.x, shift.y)));
   }
   SetRects(rects, UndoKind::MovedSized);
   return true;

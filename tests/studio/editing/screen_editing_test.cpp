@@ -360,6 +360,35 @@ TEST_F(Editing, AlignsToTheSelectionAndMovesGroupsWhole) {
   EXPECT_EQ(c.rect.right, 70);
 }
 
+TEST_F(Editing, AlignedTouchAreasLandOnTheTouchGrid) {
+  Add(ObjectTypeCode::Rectangle, {10, 10, 100, 50});
+  ScreenObject& touch = Add(ObjectTypeCode::TouchArea, {45, 60, 84, 99});
+  editing_->SelectAll();
+  ASSERT_TRUE(editing_->Align(Alignment::Left));
+  EXPECT_EQ(touch.rect, (Rect{0, 60, 39, 99}));  // Left 10, down to the cell's start.
+  ASSERT_TRUE(editing_->Align(Alignment::Right));
+  EXPECT_EQ(touch.rect, (Rect{80, 60, 119, 99}));  // Right 100, on to the cell's end.
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(touch.rect, (Rect{0, 60, 39, 99}));
+}
+
+class EditingOlderText : public Editing {
+ protected:
+  EditingOlderText() : Editing(20) {}
+};
+
+TEST_F(EditingOlderText, AlignedTextsLandOnTheCharacterCells) {
+  ASSERT_FALSE(editing_->State().ev3);
+  Add(ObjectTypeCode::Time, {12, 0, 107, 15});
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {60, 32, 83, 47}));
+  text.text = "AB";
+  Screen().objects.front()->rect = {20, 0, 115, 15};  // Off the cells.
+  editing_->SelectAll();
+  ASSERT_TRUE(editing_->Align(Alignment::Left));
+  EXPECT_EQ(text.rect.left % 12, 0);
+  EXPECT_EQ(text.rect.Width(), 24);
+}
+
 TEST_F(Editing, MakeSameWidthEndsOnTheLastColumn) {
   const int last = editing_->State().geometry.width - 1;
   ScreenObject& edge = Add(ObjectTypeCode::Rectangle, {last - 5, 10, last, 20});
