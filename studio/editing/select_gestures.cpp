@@ -127,7 +127,16 @@ void MoveGesture::Move(const Pointer& pointer) {
   Point shift{
       state.zoom.WindowToPanelPixels(pointer.window.x) - state.zoom.WindowToPanelPixels(press_.x),
       state.zoom.WindowToPanelPixels(pointer.window.y) - state.zoom.WindowToPanelPixels(press_.y)};
-  if (pressed_ != nullptr && MovesByCells(state, *pressed_)) {
+  if (pressed_ != nullptr && pressed_->Kind() == ObjectTypeCode::TouchArea &&
+      state.grid.touchCellWidth > 0 && state.grid.touchCellHeight > 0) {
+    // A touch area moves by whole touch cells: as many as the pointer crossed.
+    const int w = state.grid.touchCellWidth;
+    const int h = state.grid.touchCellHeight;
+    const int x = state.zoom.WindowToPanelPixels(std::max(0, pointer.window.x));
+    const int y = state.zoom.WindowToPanelPixels(std::max(0, pointer.window.y));
+    shift.x = w * (x / w - state.zoom.WindowToPanelPixels(press_.x) / w);
+    shift.y = h * (y / h - state.zoom.WindowToPanelPixels(press_.y) / h);
+  } else if (pressed_ != nullptr && MovesByCells(state, *pressed_)) {
     // Character panels and the older graphic ones place text-type objects on whole cells.
     const CellSize cell = PanelCell(state, FontOf(*pressed_));
     shift.x = shift.x / cell.width * cell.width;

@@ -235,6 +235,13 @@ TEST_F(Editing, AMoveOntoFreeSpaceSetsWhatOverlapsNothingBackToLevelOne) {
   EXPECT_EQ(lone.layer, 3);
 }
 
+TEST_F(Editing, ATouchAreaMovesByWholeTouchCells) {
+  ScreenObject& touch = Add(ObjectTypeCode::TouchArea, {40, 40, 79, 79});
+  // Panel x 45 to 85 crosses one cell boundary (at 80); y 45 to 75 crosses none.
+  Drag({90, 90}, {170, 150});
+  EXPECT_EQ(touch.rect, (Rect{80, 40, 119, 79}));
+}
+
 TEST_F(Editing, AMoveNeverLeavesATopOnAPanelRowStart) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 45, 50, 60});
   Drag({40, 100}, {40, 120});  // Down by 10 panel pixels: top 55.
