@@ -262,10 +262,13 @@ std::vector<std::pair<ScreenObject*, Rect>> SizeGesture::Sized() const {
     if (MovesByCells(editing_.State(), *object)) {
       // Whole cells, at least one.
       const CellSize cell = PanelCell(editing_.State(), FontOf(*object));
-      const int columns = std::max(1, (r.Width() + cell.width / 2) / cell.width);
-      const int rows = std::max(1, (r.Height() + cell.height / 2) / cell.height);
-      r.right = r.left + columns * cell.width - 1;
-      r.bottom = r.top + rows * cell.height - 1;
+      TextArea cells{{r.left, r.top},
+                     std::max(1, (r.Width() + cell.width / 2) / cell.width),
+                     std::max(1, (r.Height() + cell.height / 2) / cell.height)};
+      // A text-type object holds no more cells than a text may have; an alarm window is a list.
+      if (object->Kind() != ObjectTypeCode::AlarmWindow) LimitTextCells(cells);
+      r.right = r.left + cells.columns * cell.width - 1;
+      r.bottom = r.top + cells.rows * cell.height - 1;
     }
     if (square_ && selection.Count() == 1 && KeepsSquareWithShift(object->Kind())) {
       // Equal sides: the smaller when both shrink, else the larger.

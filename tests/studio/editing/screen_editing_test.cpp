@@ -309,6 +309,20 @@ TEST_F(Editing, ShiftKeepsSquareOnlyWhatMay) {
   EXPECT_EQ(picture.rect, (Rect{10, 100, 59, 149}));  // Else the larger.
 }
 
+TEST_F(Editing, ASizedTextKeepsToTheCellsATextMayHold) {
+  editing_->State().grid.snapToDrawingGrid = true;  // Text-type objects size by whole cells.
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {0, 0, 5, 7}));
+  text.text = "A";
+  Choose({&text});
+  const Zoom& zoom = editing_->State().zoom;
+  const Rect w = zoom.PanelToWindowPixels(text.rect);
+  const Rect display = zoom.PanelToWindowPixels(editing_->State().DisplayRect());
+  Drag({w.right, w.bottom}, {display.right, display.bottom});
+  const int columns = text.rect.Width() / 6;
+  ASSERT_GT(columns, 10);
+  EXPECT_EQ(text.rect.Height() / 8, 245 / columns);
+}
+
 TEST_F(Editing, ABandChoosesWhatLiesWhollyInside) {
   ScreenObject& inside = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
   Add(ObjectTypeCode::Rectangle, {25, 25, 90, 90});
