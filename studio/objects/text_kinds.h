@@ -38,6 +38,7 @@ class TextObject final : public KindOf<TextObject> {
 class CoilObject final : public KindOf<CoilObject> {
  public:
   explicit CoilObject(ObjectTypeCode kind) : KindOf(kind) {}
+  bool TakesValueTag() const override { return true; }
   std::string onText = "ON";
   std::string offText = "OFF";
   bool usesPopup = false;  ///< A coil entry that takes its value through a popup keypad.
@@ -71,6 +72,7 @@ class CoilObject final : public KindOf<CoilObject> {
 class RegisterObject final : public KindOf<RegisterObject> {
  public:
   explicit RegisterObject(ObjectTypeCode kind) : KindOf(kind) {}
+  bool TakesValueTag() const override { return true; }
   formats::DataType type = formats::DataType::Unsigned;
   formats::FormatCode format;
   std::int32_t minimum = 0;
@@ -122,6 +124,7 @@ struct RegisterTextEntry {
 class RegisterTextObject final : public KindOf<RegisterTextObject> {
  public:
   RegisterTextObject() : KindOf(ObjectTypeCode::RegisterText) {}
+  bool TakesValueTag() const override { return true; }
   /// Ascending by low value; equal values keep their order.
   std::vector<RegisterTextEntry> entries;
 
