@@ -22,6 +22,14 @@ class KindOf : public PanelObject {
 
 inline constexpr std::size_t kMaxObjectText = 245;
 
+/// Where a coil's or register's key record stands: with the entries' keys, for the entries; the
+/// popup entries' keys and the displays' are not among them.
+constexpr model::TouchKeyPlace EntryKeysPlace(ObjectTypeCode kind) {
+  return kind == ObjectTypeCode::CoilEntry || kind == ObjectTypeCode::RegisterEntry
+             ? model::TouchKeyPlace::WithEntries
+             : model::TouchKeyPlace::None;
+}
+
 class TextObject final : public KindOf<TextObject> {
  public:
   TextObject() : KindOf(ObjectTypeCode::Text) {}
@@ -55,12 +63,7 @@ class CoilObject final : public KindOf<CoilObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return IsDataEntry() ? 1 : 0; }
-  /// The popup entries' keys are not among them.
-  model::TouchKeyPlace TouchKeysPlace() const override {
-    return Kind() == ObjectTypeCode::CoilEntry || Kind() == ObjectTypeCode::RegisterEntry
-               ? model::TouchKeyPlace::WithEntries
-               : model::TouchKeyPlace::None;
-  }
+  model::TouchKeyPlace TouchKeysPlace() const override { return EntryKeysPlace(Kind()); }
   std::uint8_t RecordOptions() const override {
     return Kind() == ObjectTypeCode::CoilEntry && usesPopup
                ? formats::ObjectRecord::kCoilEntryUsesPopup
@@ -99,12 +102,7 @@ class RegisterObject final : public KindOf<RegisterObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return IsDataEntry() ? 1 : 0; }
-  /// The popup entries' keys are not among them.
-  model::TouchKeyPlace TouchKeysPlace() const override {
-    return Kind() == ObjectTypeCode::CoilEntry || Kind() == ObjectTypeCode::RegisterEntry
-               ? model::TouchKeyPlace::WithEntries
-               : model::TouchKeyPlace::None;
-  }
+  model::TouchKeyPlace TouchKeysPlace() const override { return EntryKeysPlace(Kind()); }
   std::uint8_t RecordOptions() const override {
     return hideData ? formats::ObjectRecord::kHideData : 0;
   }
