@@ -24,8 +24,10 @@ class Field {
   void Put(std::string_view text) {
     for (const char c : text) Put(c);
   }
-  /// Two digits of a packed BCD byte, or "??" while it is not stamped.
+  /// Two digits of a packed BCD byte, or "??" while it is not stamped, in the alarm table or in
+  /// the history, which mark it alike.
   void Bcd(std::uint8_t bcd) {
+    static_assert(kHistoryUnstamped == kUnstamped);
     if (bcd == kUnstamped) {
       Put("??");
       return;

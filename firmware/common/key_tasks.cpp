@@ -9,6 +9,7 @@
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/touch.h"
 #include "firmware/common/variant.h"
+#include "firmware/common/wait.h"
 
 namespace orvek::firmware {
 
@@ -66,8 +67,7 @@ void RunList(const formats::KeyLists* lists, KeyPhase phase, bool whilePressed =
 /// Drops the first `count` entries of the touch queue.
 void Drop(unsigned count) {
   // The touch interrupt may be appending; the main loop waits until it has.
-  while (KeyBufferIntrBased.writePtrAccess == 1) {
-  }
+  WaitUntil([] { return KeyBufferIntrBased.writePtrAccess != 1; });
   for (int i = 0; i < touch::kQueueLength; ++i) {
     const int from = i + static_cast<int>(count);
     KeyBufferIntrBased.entries[i] =
@@ -126,7 +126,7 @@ const formats::KeyLists* KeypadKeyOf(formats::RecordRun<formats::KeyRecord> keys
   return nullptr;
 }
 
-const formats::KeyLists* LocalKeypadKey(const formats::ScreenRecord& screen, std::uint32_t value) {
+const formats::KeyLists* CheckLocalKey(const formats::ScreenRecord& screen, std::uint32_t value) {
   const bool touch =
       ThisBuild().input == Input::Touch || ThisBuild().input == Input::TouchAndKeypad;
   const unsigned count = touch ? screen.keypadKeyCount : screen.keyCount;
@@ -139,10 +139,10 @@ const formats::KeyLists* FindKeypadKey(std::uint32_t value) {
   if (screen != nullptr && screenState.screenFound) {
     for (const formats::Le16 number : screen->AssociatedScreens()) {
       if (const formats::ScreenRecord* associated = FindScreen(number)) {
-        if (const formats::KeyLists* lists = LocalKeypadKey(*associated, value)) return lists;
+        if (const formats::KeyLists* lists = CheckLocalKey(*associated, value)) return lists;
       }
     }
-    if (const formats::KeyLists* lists = LocalKeypadKey(*screen, value)) return lists;
+    if (const formats::KeyLists* lists = CheckLocalKey(*screen, value)) return lists;
   }
   return KeypadKeyOf(GlobalKeys(), 0xFFFF, value);
 }
@@ -199,8 +199,7 @@ void ClearKeyBuffers() {
   KeyBuffer.writePtr = 0;
   KeyBuffer.writePtrAccess = 0;
   keypad = {};
-  while (KeyBufferIntrBased.writePtrAccess == 1) {
-  }
+  WaitUntil([] { return KeyBufferIntrBased.writePtrAccess != 1; });
   for (volatile std::uint32_t& entry : KeyBufferIntrBased.entries) entry = kLifted;
   KeyBufferIntrBased.writePtr = 0;
   ForgetKey();

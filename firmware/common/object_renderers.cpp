@@ -184,10 +184,23 @@ const formats::TagReference* ShownTag(const ObjectRecord& record) {
   }
 }
 
-/// Whether the object's value can be shown: a PLC value that could not be read is not.
+/// Whether the object's value can be shown: a PLC value that could not be read is not, nor an
+/// ASCII text of which any register could not be.
 bool ValueKnown(const ObjectRecord& record) {
   const formats::TagReference* tag = ShownTag(record);
-  return tag == nullptr || tag->IsNone() || ReadDataFromTagTable(*tag).present;
+  if (tag == nullptr || tag->IsNone()) return true;
+  unsigned registers = 1;
+  if (record.kind == ObjectTypeCode::RegisterDisplay ||
+      record.kind == ObjectTypeCode::RegisterEntry) {
+    const RegisterShown shown = RegisterOf(record);
+    if (formats::IsAscii(shown.format.type)) registers = (shown.ascii->length + 1u) / 2u;
+  }
+  formats::TagReference reference = *tag;
+  for (unsigned i = 0; i < registers; ++i) {
+    if (!ReadDataFromTagTable(reference).present) return false;
+    reference.number = static_cast<std::uint16_t>(reference.number + 1);
+  }
+  return true;
 }
 
 /// The value that the object's look depends on, besides its head.
@@ -489,14 +502,18 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       char marks[kPasswordDigits];
       const unsigned typed = value & 0xFF;
       for (unsigned i = 0; i < kPasswordDigits; ++i) marks[i] = i < typed ? '*' : ' ';
-      DrawText(state, target, {marks, kPasswordDigits});
-      // The message runs on from the entry's place, below its top.
+      // The message runs on from the entry's place, below its top, over the entry. Blanks erase
+      // it again, and the entry is drawn over them whole.
       const formats::ObjectRecord& record = *state.record;
       constexpr std::string_view kBlanks = "                     ";
       static_assert(kBlanks.size() == kIncorrectPassword.size());
-      raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3},
-                       passwordState.wrongShown ? kIncorrectPassword : kBlanks,
-                       FontOf(formats::FontSize::Font5x7), 0, target.screenBackground);
+      const auto message = [&](std::string_view text) {
+        raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3}, text,
+                         FontOf(formats::FontSize::Font5x7), 0, target.screenBackground);
+      };
+      if (!passwordState.wrongShown) message(kBlanks);
+      DrawText(state, target, {marks, kPasswordDigits});
+      if (passwordState.wrongShown) message(kIncorrectPassword);
       break;
     }
     case ObjectTypeCode::Keypad:

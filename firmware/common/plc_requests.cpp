@@ -10,6 +10,7 @@
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
 #include "firmware/common/tag_values.h"
+#include "firmware/common/wait.h"
 
 namespace orvek::firmware {
 
@@ -64,15 +65,11 @@ std::uint16_t OnLine(int port, std::uint16_t word) {
 bool AwaitFree(PlcPort& engine, std::uint16_t node) {
   // A serial port's nodes have 8-bit addresses.
   if (node > 0xFF) return false;
-  const std::uint32_t start = board::TenMilliseconds();
-  while (engine.command.pending != 0) {
-    if (!NodeIsAttached(engine, static_cast<std::uint8_t>(node))) return false;
-    if (board::TenMilliseconds() - start >= kCommandWaitSteps) return false;
-    board::ToggleWdi();
-    pclink::IbmComm();
-    board::Idle();
-  }
-  return NodeIsAttached(engine, static_cast<std::uint8_t>(node));
+  const auto address = static_cast<std::uint8_t>(node);
+  const bool ended = WaitServing(kCommandWaitSteps, [&] {
+    return engine.command.pending == 0 || !NodeIsAttached(engine, address);
+  });
+  return ended && engine.command.pending == 0 && NodeIsAttached(engine, address);
 }
 
 /// Drops a request that was given up, so that the engine does not send it later.
@@ -266,15 +263,29 @@ std::string_view AddressAt(BlockRun& run, std::uint32_t offset) {
   return {run.address, run.addressLength};
 }
 
+/// The last counter and system register addresses that a block copy reaches: fewer than a
+/// single tag of the served node may name.
+constexpr std::uint32_t kBlockCounterLast = 10192;
+constexpr std::uint32_t kBlockSystemFirst = 20001, kBlockSystemLast = 20064;
+constexpr std::uint32_t kSystemAddressesEnd = 30000;
+
+/// Where a block copy's register of the panel's own memory lies, by the Modbus address that it
+/// serves; empty past the block copies' map.
+std::optional<PanelPlace> BlockCopyPlace(std::uint32_t address) {
+  if (address > kBlockCounterLast && address < kBlockSystemFirst) return std::nullopt;
+  if (address > kBlockSystemLast && address < kSystemAddressesEnd) return std::nullopt;
+  return MapSlaveAddress(false, address);
+}
+
 /// A register of the panel's own memory by a Modbus address that it serves.
 TagValue ReadFromIntMemory(std::uint32_t address) {
-  const std::optional<PanelPlace> place = MapSlaveAddress(false, address);
+  const std::optional<PanelPlace> place = BlockCopyPlace(address);
   if (!place) return {0, false};
   return ReadFromPanelMemory(*place, 2);
 }
 
 void WriteToIntMemory(std::uint32_t address, std::uint16_t word) {
-  if (const std::optional<PanelPlace> place = MapSlaveAddress(false, address)) {
+  if (const std::optional<PanelPlace> place = BlockCopyPlace(address)) {
     (void)WriteToPanelMemory(*place, word, 2);
   }
 }
@@ -351,18 +362,23 @@ void CopyPLCBlkToRecipe(const formats::PlcBlockTask& task) {
   if (!place) return;
   const unsigned count = task.count;
   std::uint16_t words[kMostWordsARequest] = {};
+  bool read[kMostWordsARequest] = {};
   for (unsigned done = 0; done < count;) {
     const unsigned chunk = std::min(run->chunk, count - done);
+    std::fill(std::begin(read), std::end(read), true);
     if (run->slave) {
+      // A register outside the served map reads nothing, and its destination keeps its value.
       for (unsigned i = 0; i < chunk; ++i) {
-        words[i] = static_cast<std::uint16_t>(ReadFromIntMemory(run->first + done + i).value);
+        const TagValue value = ReadFromIntMemory(run->first + done + i);
+        words[i] = static_cast<std::uint16_t>(value.value);
+        read[i] = value.present;
       }
     } else if (!FetchWords(run->request, AddressAt(*run, done), std::span(words).first(chunk),
                            2 * chunk)) {
       return;
     }
     for (unsigned i = 0; i < chunk; ++i) {
-      (void)WriteToPanelMemory(*place, words[i], 2);
+      if (read[i]) (void)WriteToPanelMemory(*place, words[i], 2);
       ++place->number;
     }
     done += chunk;

@@ -14,6 +14,7 @@
 #include "firmware/common/status_screens.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/variant.h"
+#include "firmware/common/wait.h"
 #include "formats/system_tags.h"
 
 namespace orvek::firmware {
@@ -256,12 +257,7 @@ void DisplayScreen() {
     if (!state.notDefinedShown) ClearDisplay(kMessagePaper);
     state.notDefinedShown = true;
     DispScrnNotDefinMsg();
-    const std::uint32_t start = board::TenMilliseconds();
-    while (board::TenMilliseconds() - start < kNotDefinedSteps) {
-      board::ToggleWdi();
-      pclink::IbmComm();
-      board::Idle();
-    }
+    (void)WaitServing(kNotDefinedSteps, [] { return false; });
     ClearDisplay(kMessagePaper);
     state.updateScr = true;
     state.newScreen = true;

@@ -8,6 +8,7 @@
 #include "firmware/common/port_tables.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/task_interpreter.h"
+#include "firmware/common/wait.h"
 
 namespace orvek::firmware {
 
@@ -39,14 +40,7 @@ bool AllPortsRefreshed() {
   return true;
 }
 
-void WaitForPlcData() {
-  const std::uint32_t start = board::TenMilliseconds();
-  while (!AllPortsRefreshed() && board::TenMilliseconds() - start < kPlcDataTimeOut) {
-    board::ToggleWdi();
-    pclink::IbmComm();
-    board::Idle();
-  }
-}
+void WaitForPlcData() { (void)WaitServing(kPlcDataTimeOut, AllPortsRefreshed); }
 
 }  // namespace
 

@@ -236,9 +236,10 @@ Status StoreKeyLegend(model::KeyTaskLists& key, const LegendChoice& choice) {
       legend.secondLine = second.substr(0, KeyLegend::kMaxLineLength);
     } else {
       if (choice.picture.empty()) return Refusal{"No picture file is chosen.", "Error"};
-      // The legend's field holds 80 characters: a longer path would be cut to another file.
-      if (choice.picture.size() > KeyLegend::kMaxPictureFileLength) {
-        return Refusal{"The path of the picture file is longer than 80 characters.", "Error"};
+      // The panel's field holds 80 bytes with the end mark: a longer path would be cut to
+      // another file.
+      if (choice.picture.size() >= KeyLegend::kMaxPictureFileLength) {
+        return Refusal{"The path of the picture file is longer than 79 characters.", "Error"};
       }
       legend.pictureFile = choice.picture;
     }

@@ -77,7 +77,7 @@ struct TagColumn {
 };
 constexpr TagColumn kTagColumns[] = {
     {"No", 7, 1},      {"Node", 6, 3},      {"Block", 15, 4}, {"Tag", 13, 5},
-    {"Byte(s)", 9, 6}, {"Tag-Name", 42, 7}, {"Port", 4, 2},
+    {"Byte(s)", 9, 6}, {"Tag-Name", 46, 7}, {"Port", 4, 2},
 };
 
 /// Pads a text to its column; a longer one is followed by one space so that columns stay apart.

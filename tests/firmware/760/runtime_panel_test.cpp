@@ -16,6 +16,7 @@
 #include "formats/flash_map.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
+#include "raster/text.h"
 #include "studio/appfile/application_image.h"
 #include "studio/appfile/compile.h"
 #include "studio/appfile/panel_object_records.h"
@@ -47,6 +48,8 @@ using orvek::test::Must;
 constexpr model::ProductId kProduct = 523;
 constexpr raster::Rect kEntry{100, 300, 159, 315};
 constexpr std::uint32_t kBatteryRam = 0x30000000;
+/// The colours of the panel's own messages.
+constexpr raster::Colour kMessagePaper = 26, kMessageInk = 240;
 /// Power-up to the application's first screen: the start-up checks, then two seconds of the
 /// power-up message.
 constexpr int kStartUp = 4500;
@@ -274,14 +277,14 @@ TEST_F(RuntimePanel, DrawsTheScreenAsTheEditorDoesAndTakesAValueThroughThePopupK
   entry.popupScreen = objects::kNumericKeypadScreen;
   entry.border = formats::Border::Single;
   Start();
-  SavePicture("runtime_screen1.png");
+  SavePicture("runtime_screen1");
 
   const raster::PixelImage edited = Edited(screen);
   EXPECT_EQ(Differences(edited, {0, 0, 799, 250}), 0) << "texts and shapes";
 
   // Touch the entry, then 4, 2 and ENT on its popup.
   Touch({130, 307});
-  SavePicture("runtime_popup.png");
+  SavePicture("runtime_popup");
   const model::Screen& popup = *app_.screens.FindScreenByNumber(objects::kNumericKeypadScreen);
   const auto& keypad = dynamic_cast<const objects::KeypadObject&>(*popup.objects.front());
   const auto centre = [&](formats::KeyFunction function) {
@@ -304,12 +307,12 @@ TEST_F(RuntimePanel, DrawsTheScreenAsTheEditorDoesAndTakesAValueThroughThePopupK
   EXPECT_EQ(Differences(editedPopup, popup.objects.back()->rect), 0) << "the close button";
   Touch(centre(formats::DigitKey(4)));
   Touch(centre(formats::DigitKey(2)));
-  SavePicture("runtime_typed.png");
+  SavePicture("runtime_typed");
   EXPECT_EQ(DataRegister(1), 0) << "nothing is written before ENT";
   Touch(centre(formats::KeyFunction::AcceptEntry));
   Run(300);
   EXPECT_EQ(DataRegister(1), 42);
-  SavePicture("runtime_written.png");
+  SavePicture("runtime_written");
   EXPECT_EQ(Differences(edited, {0, 0, 799, 250}), 0) << "what lay under the popup is drawn again";
 
   // A value above the entry's limit is not written.
@@ -339,7 +342,7 @@ TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithI
 
   Touch({50, 550});
   EXPECT_EQ(ScreenRegister(), 2);
-  SavePicture("runtime_screen2.png");
+  SavePicture("runtime_screen2");
   EXPECT_EQ(Differences(Edited(second), {0, 0, 799, 499}), 0);
   Touch({50, 550});
   ASSERT_EQ(ScreenRegister(), 1);
@@ -368,19 +371,26 @@ TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithI
   for (const unsigned digit : {1u, 3u}) Touch(key(formats::DigitKey(digit)));
   Touch(key(formats::KeyFunction::AcceptPassword));
   EXPECT_EQ(ScreenRegister(), 0);
-  SavePicture("runtime_wrong_password.png");
+  SavePicture("runtime_wrong_password");
   for (const unsigned digit : {1u, 2u}) Touch(key(formats::DigitKey(digit)));
-  SavePicture("runtime_password.png");
+  SavePicture("runtime_password");
   Touch(key(formats::KeyFunction::AcceptPassword));
   EXPECT_EQ(ScreenRegister(), 3);
-  SavePicture("runtime_secret.png");
+  SavePicture("runtime_secret");
   EXPECT_EQ(Differences(Edited(secret), {0, 0, 799, 499}), 0);
 
   // A number that names no screen.
   Touch({450, 550});
   Run(300);
-  SavePicture("runtime_not_defined.png");
+  SavePicture("runtime_not_defined");
   EXPECT_EQ(ScreenRegister(), 99);
+  // The message alone, in the 10 x 14 font, five characters in and two rows down.
+  raster::PixelImage message({800, 600}, kMessagePaper);
+  const raster::Font font = raster::Font::FromImage(
+      &board_->Flash().Contents()[kLargeFlashMap.fonts.start], formats::FontSize::Font10x14);
+  raster::DrawText(message.MakeCanvas(), {4 * font.Width(), 2 * font.Height()},
+                   "Screen not defined ", font, kMessageInk, kMessagePaper);
+  EXPECT_EQ(Differences(message, {0, 0, 799, 599}), 0) << "\"Screen not defined \" alone shows";
 }
 
 TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCycle) {
@@ -428,14 +438,12 @@ TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCyc
 
   Touch({50, 550});
   Run(500);
-  SavePicture("runtime_alarm.png");
+  SavePicture("runtime_alarm");
   Touch({250, 550});
   Run(500);
-  SavePicture("runtime_acknowledged.png");
+  SavePicture("runtime_acknowledged");
   std::uint8_t ring[4] = {};
-  ASSERT_TRUE(board_->Peek(
-      Symbol("_ZN5orvek8firmware5board18AlarmHistoryMemoryEv") == 0 ? 0x30000000 : 0x30000000,
-      ring));
+  ASSERT_TRUE(board_->Peek(kBatteryRam, ring));
   EXPECT_EQ(ring[2] | ring[3] << 8, 1) << "one record in the history";
 
   board_->PowerDown();
@@ -443,7 +451,7 @@ TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCyc
   Run(kStartUp);
   ASSERT_TRUE(board_->Peek(kBatteryRam, ring));
   EXPECT_EQ(ring[2] | ring[3] << 8, 1) << "the history stays over a power cycle";
-  SavePicture("runtime_after_power_cycle.png");
+  SavePicture("runtime_after_power_cycle");
 }
 
 TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
@@ -460,6 +468,13 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
   formats::Arithmetic timesTenPlusFive;
   timesTenPlusFive.steps[0] = {formats::Operation::Multiply, 10};
   timesTenPlusFive.steps[1] = {formats::Operation::Add, 5};
+  formats::Arithmetic quarterLessFive;
+  quarterLessFive.steps[0] = {formats::Operation::Divide, 4};
+  quarterLessFive.steps[1] = {formats::Operation::Subtract, 5};
+  formats::Arithmetic timesThree;
+  timesThree.steps[0] = {formats::Operation::Multiply, 3};
+  formats::AsciiLayout twoCharacters;
+  twoCharacters.length = 2;
   using formats::DataType;
   struct Row {
     DataType type;
@@ -469,7 +484,9 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
     const char* shown;
     formats::Arithmetic arithmetic = {};
     bool hidden = false;
-    bool wide = false;
+    bool wide = false;  ///< A 4-byte register; with a whole number, as a float otherwise.
+    bool floating = false;
+    formats::AsciiLayout ascii = {};
   };
   const Row rows[] = {
       {DataType::Unsigned, {'5', '0'}, false, 1234, "01234"},
@@ -484,15 +501,54 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
       {DataType::Binary, {'7', '0'}, false, 0xA5, "10100101"},
       {DataType::Unsigned, {'5', '0'}, false, 7, "00075", timesTenPlusFive},
       {DataType::Unsigned, {'5', '0'}, false, 7, "*****", {}, true},
-      {DataType::Float, {'6', '2'}, false, 12.5, "0012.50", {}, false, true},
+      {DataType::Float, {'6', '2'}, false, 12.5, "0012.50", {}, false, true, true},
+      {DataType::Float, {'6', '2'}, false, -2.5, "-002.50", {}, false, true, true},
+      {DataType::Float, {'6', '2'}, false, 123456, "####.##", {}, false, true, true},
+      {DataType::Unsigned, {'9', '0'}, false, 305419896, "305419896", {}, false, true},
+      {DataType::Hexadecimal, {'2', '0'}, false, 0xBEEF, "##"},
+      {DataType::Binary, {'3', '0'}, false, 0xA5, "####"},
+      {DataType::Unsigned, {'5', '0'}, false, 100, "00020", quarterLessFive},
+      {DataType::Signed, {'5', '0'}, false, 0xFFF6, "-0030", timesThree},
+      {DataType::Ascii,
+       {'0', '0'},
+       false,
+       'A' | 'B' << 8,
+       "AB",
+       {},
+       false,
+       false,
+       false,
+       twoCharacters},
   };
-  // D0 to D7, four more registers, and the 4-byte D10 for the float.
+  // D0 to D7 and D20 on for the 2-byte rows; the 4-byte D10, then D40 on, for the wide ones.
   const model::BlockId more =
-      own.blocks.Append({.start = "D0020", .size = 4, .registerPrefix = "D"}).id;
-  std::vector<model::TagId> tags(data_, data_ + 8);
-  for (int n = 20; n < 24; ++n) tags.push_back(AddDataTag(app_, more, n));
-  tags.push_back(d10);
-  ASSERT_EQ(tags.size(), std::size(rows));
+      own.blocks.Append({.start = "D0020", .size = 12, .registerPrefix = "D"}).id;
+  const model::BlockId wider =
+      own.blocks.Append({.start = "D0040", .size = 6, .registerPrefix = "D"}).id;
+  std::vector<model::TagId> narrowTags(data_, data_ + 8);
+  for (int n = 20; n < 32; ++n) narrowTags.push_back(AddDataTag(app_, more, n));
+  std::vector<model::TagId> wideTags = {d10};
+  for (int n = 40; n < 46; n += 2) {
+    const std::string address = "D00" + std::to_string(n);
+    wideTags.push_back(
+        app_.tags
+            .InsertTagSorted(
+                model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite,
+                                     address, 0, "Wide " + address, 4, 0, own, "D", wider),
+                app_.nodes)
+            .id);
+  }
+  std::vector<model::TagId> tags;
+  std::size_t narrow = 0, wideUsed = 0;
+  for (const Row& row : rows) {
+    if (row.wide) {
+      ASSERT_LT(wideUsed, wideTags.size());
+      tags.push_back(wideTags[wideUsed++]);
+    } else {
+      ASSERT_LT(narrow, narrowTags.size());
+      tags.push_back(narrowTags[narrow++]);
+    }
+  }
 
   model::Screen& screen = AddScreen(1, 0xFFFFFF);
   std::vector<raster::Rect> places;
@@ -510,14 +566,15 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
     display.arithmetic = row.arithmetic;
     display.hideData = row.hidden;
     display.valueTag = tags[i];
+    display.ascii = row.ascii;
     model::Task write = model::Task::Of(formats::TaskCode::Write);
     write.tagA = tags[i];
     write.constant = row.contents;
-    if (row.wide) write.valueFormat = static_cast<std::uint8_t>(formats::ConstantType::Float);
+    if (row.floating) write.valueFormat = static_cast<std::uint8_t>(formats::ConstantType::Float);
     powerOn.insert(powerOn.begin(), write);
   }
   Start();
-  SavePicture("runtime_values.png");
+  SavePicture("runtime_values");
 
   const std::uint8_t* fonts = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
   const raster::Font font = raster::Font::FromImage(fonts, formats::FontSize::Font5x7);
@@ -538,6 +595,8 @@ TEST_F(RuntimePanel, ShowsEveryDataTypeFormatAndArithmeticAsWrittenByHand) {
     }
     EXPECT_EQ(wrong, 0) << "row " << i << ": \"" << rows[i].shown << "\"";
   }
+  EXPECT_EQ(DataRegister(44), 0x5678) << "a 32-bit value's low word first";
+  EXPECT_EQ(DataRegister(45), 0x1234);
 }
 
 TEST_F(RuntimePanel, ABarALampAndTheAnimationsFollowTheirTagsAcrossTheirThresholds) {
@@ -596,13 +655,13 @@ TEST_F(RuntimePanel, ABarALampAndTheAnimationsFollowTheirTagsAcrossTheirThreshol
     const bool within = value >= 20 && value <= 40;
     EXPECT_EQ(at(picture, 120, 40) != screenColour, within) << value;
   }
-  SavePicture("runtime_animations.png");
+  SavePicture("runtime_animations");
   Touch({250, 550});
   EXPECT_NE(lampPixels(board_->Lcd().Picture()), lampOff) << "the lamp is on with D1";
   const raster::Rgb before = at(board_->Lcd().Picture(), 220, 40);
   Touch({450, 550});
   EXPECT_NE(at(board_->Lcd().Picture(), 220, 40), before) << "the colour follows D3";
-  SavePicture("runtime_animations_on.png");
+  SavePicture("runtime_animations_on");
 }
 
 TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
@@ -651,6 +710,20 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
                                        screen.background));
     screen.InsertObjectIntoScreen(std::move(button));
   }
+  {
+    raster::PixelImage image({40, 30},
+                             raster::ColourCodeOf(objects::ColoursOf(kProduct), 0xFFFFFF));
+    image.MakeCanvas().Fill({5, 5, 24, 19}, 0);
+    image.MakeCanvas().Fill({30, 2, 37, 27},
+                            raster::ColourCodeOf(objects::ColoursOf(kProduct), 0xFF0000));
+    auto bitmap = std::make_unique<objects::BitmapObject>();
+    const raster::Rect r = add(ObjectTypeCode::Bitmap, false);
+    bitmap->rect = {r.left, r.top, r.left + 39, r.top + 29};
+    drawn.back().rect = bitmap->rect;
+    bitmap->pictureIndex = Must(library_->AddPicture(image, ObjectTypeCode::Bitmap));
+    bitmap->ownCopy = Must(library_->EntryBytes(bitmap->pictureIndex));
+    screen.InsertObjectIntoScreen(std::move(bitmap));
+  }
   // The kinds that show a value: the editor draws a sample of it, the panel the tag's.
   auto& coil = Place<objects::CoilObject>(screen, ObjectTypeCode::CoilDisplay,
                                           add(ObjectTypeCode::CoilDisplay, true), 0xFFFFFF, 0);
@@ -666,14 +739,54 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
   auto& bar = Place<objects::SingleBarObject>(screen, ObjectTypeCode::SingleBar,
                                               add(ObjectTypeCode::SingleBar, true), 0xFFFFFF, 0);
   bar.valueTag = data_[0];
+  auto& coilEntry = Place<objects::CoilObject>(screen, ObjectTypeCode::CoilEntry,
+                                               add(ObjectTypeCode::CoilEntry, true), 0xFFFFFF, 0);
+  coilEntry.valueTag = data_[0];
+  auto& registerText = Place<objects::RegisterTextObject>(
+      screen, ObjectTypeCode::RegisterText, add(ObjectTypeCode::RegisterText, true), 0xFFFFFF, 0);
+  registerText.valueTag = data_[0];
+  Place<objects::PasswordEntryObject>(screen, ObjectTypeCode::PasswordEntry,
+                                      add(ObjectTypeCode::PasswordEntry, true), 0xFFFFFF, 0);
+  for (const ObjectTypeCode kind :
+       {ObjectTypeCode::AlarmWindow, ObjectTypeCode::HistoryAlarmWindow}) {
+    Place<objects::AlarmWindowObject>(screen, kind, add(kind, true), 0xFFFFFF, 0);
+  }
+  // Their frames, borders and outlines are compared: a double border around each text.
+  for (const auto& object : screen.objects) {
+    if (auto* panelObject = objects::AsPanelObject(*object)) {
+      for (const Drawn& d : drawn) {
+        if (!d.shows_value || d.rect != panelObject->rect) continue;
+        // The bar has its outline whatever its border; the editor draws the alarm windows with
+        // a single one.
+        const bool windowed =
+            d.kind == ObjectTypeCode::AlarmWindow || d.kind == ObjectTypeCode::HistoryAlarmWindow;
+        if (d.kind != ObjectTypeCode::SingleBar) {
+          panelObject->border = windowed ? formats::Border::Single : formats::Border::Double;
+        }
+      }
+    }
+  }
   Start();
-  SavePicture("runtime_every_kind.png");
+  SavePicture("runtime_every_kind");
   const raster::PixelImage edited = Edited(screen);
   for (const Drawn& object : drawn) {
-    // The configuration program writes a line's point count before its points, which the panel,
-    // as the object format gives it, takes for the first point; left to be settled there.
-    if (object.shows_value || object.kind == ObjectTypeCode::Line) continue;
-    EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
+    if (!object.shows_value) {
+      EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
+      continue;
+    }
+    // Values apart: the outer rows and columns, where the border lies (a double one is three
+    // pixels wide, drawn over the text), or a bar's outline, inside which its level shows.
+    const raster::Rect r = object.rect;
+    const bool outlined = object.kind == ObjectTypeCode::SingleBar ||
+                          object.kind == ObjectTypeCode::AlarmWindow ||
+                          object.kind == ObjectTypeCode::HistoryAlarmWindow;
+    const int kRim = outlined ? 1 : 3;
+    const int rim =
+        Differences(edited, {r.left, r.top, r.right, r.top + kRim - 1}) +
+        Differences(edited, {r.left, r.bottom - kRim + 1, r.right, r.bottom}) +
+        Differences(edited, {r.left, r.top + kRim, r.left + kRim - 1, r.bottom - kRim}) +
+        Differences(edited, {r.right - kRim + 1, r.top + kRim, r.right, r.bottom - kRim});
+    EXPECT_EQ(rim, 0) << "the frame of kind " << int(object.kind);
   }
 }
 
@@ -689,7 +802,7 @@ TEST_F(RuntimePanel, TheAsciiKeypadTypesText) {
   entry.popupScreen = kAsciiKeypadScreen;
   Start();
   Touch({130, 307});
-  SavePicture("runtime_ascii_popup.png");
+  SavePicture("runtime_ascii_popup");
 
   const model::Screen& popup = *app_.screens.FindScreenByNumber(kAsciiKeypadScreen);
   const auto& keypad = dynamic_cast<const objects::TextKeypadObject&>(*popup.objects.front());
@@ -710,7 +823,7 @@ TEST_F(RuntimePanel, TheAsciiKeypadTypesText) {
   press(character('o'));
   press(formats::KeyFunction::Shift);
   press(character('k'));
-  SavePicture("runtime_ascii_typed.png");
+  SavePicture("runtime_ascii_typed");
   press(formats::KeyFunction::AcceptText);
   Run(300);
   EXPECT_EQ(DataRegister(4), 'o' | 'K' << 8);

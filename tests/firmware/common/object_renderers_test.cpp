@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "firmware/common/board.h"
+#include "firmware/common/data_entry.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/port_tables.h"
@@ -329,6 +330,25 @@ TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
   EXPECT_EQ(test::Board().frame, WithText(kRect, "******", 70, 80));
 }
 
+TEST_F(Renderers, APasswordEntryKeepsItsBorderUnderTheBlankedMessage) {
+  constexpr raster::Rect kRect{50, 50, 249, 69};
+  const test::Bytes entry =
+      Record(ObjectTypeCode::PasswordEntry, kRect, {}, 70, 80, formats::Border::Double);
+  passwordState = {};
+  DrawnObject last;
+  Render(entry, last);
+  for (const int x : {kRect.left, kRect.left + 2, kRect.right}) {
+    EXPECT_EQ(Pixel(x, kRect.top + 5), Rgb(80)) << "the border at x " << x;
+  }
+  EXPECT_EQ(Pixel(kRect.left + 10, kRect.top + 5), Rgb(70));
+
+  passwordState.wrongShown = true;
+  DrawnObject wrong;
+  Render(entry, wrong);
+  EXPECT_EQ(Pixel(kRect.left + 10, kRect.top + 5), Rgb(kPaper)) << "the message's own paper";
+  passwordState = {};
+}
+
 TEST_F(Renderers, APlcValueThatCouldNotBeReadLeavesWhatWasDrawn) {
   constexpr raster::Rect kRect{50, 50, 149, 57};
   InitPortTables();
@@ -356,6 +376,25 @@ TEST_F(Renderers, APlcValueThatCouldNotBeReadLeavesWhatWasDrawn) {
   port.memory.tagTable[0] = 0;
   EXPECT_FALSE(Render(display, last));
   EXPECT_EQ(test::Board().frame, good) << "the last good value stays";
+
+  // An ASCII text is known only when all its registers are.
+  formats::RegisterDisplayPart asciiPart{.type = formats::DataType::Ascii};
+  asciiPart.ascii.length = 4;
+  test::Bytes asciiBytes;
+  test::Append(asciiBytes, asciiPart);
+  test::Bytes text = Record(ObjectTypeCode::RegisterDisplay, kRect, asciiBytes, 70, 80);
+  std::memcpy(text.data() + sizeof(ObjectRecord), &plc, sizeof plc);
+  port.memory.tagStatus[0] = 0;
+  port.memory.tagTable[0] = 'A' | 'B' << 8;
+  port.memory.tagTable[1] = 'C' | 'D' << 8;
+  DrawnObject lastText;
+  EXPECT_TRUE(Render(text, lastText));
+  const std::vector<std::uint16_t> abcd = WithText(kRect, "ABCD", 70, 80);
+  EXPECT_EQ(test::Board().frame, abcd);
+  port.memory.tagStatus[0] = 0b10;  // its second register went silent
+  port.memory.tagTable[1] = 0;
+  EXPECT_FALSE(Render(text, lastText));
+  EXPECT_EQ(test::Board().frame, abcd) << "no half-read text shows";
 }
 
 }  // namespace

@@ -184,6 +184,37 @@ TEST_F(PlcRequests, APlcBlockIsReadIntoPanelRegisters) {
   EXPECT_EQ(d[10], 8);
 }
 
+TEST_F(PlcRequests, BlockCopiesOnAServedNodeStopAtTheLastCounterTheyMap) {
+  constexpr std::uint16_t kServed = 3;
+  test::LoadImage({
+      .nodes = test::Concat({
+          test::OwnNode({test::Block("D0000", 0, {test::Tag(DataKind::Register, "D0000", 2)})}),
+          test::Node(Port::Com2, kServed, formats::kPlcModbusRtuSlave,
+                     {test::Block("410191", 4, {test::Tag(DataKind::Register, "410191", 2)})}, 2),
+      }),
+  });
+  for (int i = 0; i < 16; ++i) LadderMemory().Data_Reg_Arry[2 * i] = static_cast<std::uint8_t>(i);
+  std::uint8_t* counters = LadderMemory().CounterRegister;
+  std::fill_n(counters + 4 * 95, 12, std::uint8_t{0xEE});
+  const formats::TagReference d0{.letter = formats::OperandLetter::DataWord, .number = 0};
+  CopyRecipeToPLCBlk(
+      {.destination = {.port = Port::Com2, .nodeAddress = kServed}, .source = d0, .count = 4});
+  EXPECT_TRUE(served_.empty()) << "the panel's own memory is the block";
+  EXPECT_EQ(counters[4 * 95], 0) << "10191: the low half of counter 95";
+  EXPECT_EQ(counters[4 * 95 + 2], 1) << "10192: its high half";
+  for (int i = 4 * 96; i < 4 * 98; ++i) EXPECT_EQ(counters[i], 0xEE) << "beyond 10192, byte " << i;
+
+  counters[4 * 96] = 0x55;
+  CopyPLCBlkToRecipe({.destination = {.nodeAddress = 0, .block = 0, .tag = 0},
+                      .source = {.port = Port::Com2, .nodeAddress = kServed},
+                      .count = 4});
+  const std::uint8_t* d = LadderMemory().Data_Reg_Arry;
+  EXPECT_EQ(d[0], 0);
+  EXPECT_EQ(d[2], 1);
+  EXPECT_EQ(d[4], 2) << "a register beyond the map reads nothing and stays";
+  EXPECT_EQ(d[6], 3);
+}
+
 TEST_F(PlcRequests, TheClockGoesToSevenRegistersOncePerPeriod) {
   test::Board().clock[2] = 0x13;  // hours, packed BCD
   ResetClockCopy();

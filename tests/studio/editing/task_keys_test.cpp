@@ -98,13 +98,13 @@ TEST(KeyLegends, AreTwoShortLinesOrAPictureWhosePathFitsItsField) {
   EXPECT_EQ(key.legend.secondLine, "OR 1");
 
   choice.kind = model::KeyLegend::Kind::Picture;
-  choice.picture = std::string(81, 'p');
+  choice.picture = std::string(80, 'p');
   const model::KeyTaskLists before = key;
-  EXPECT_FALSE(StoreKeyLegend(key, choice)) << "a path longer than the field is refused";
+  EXPECT_FALSE(StoreKeyLegend(key, choice)) << "no room left for the end mark";
   EXPECT_EQ(key, before);
-  choice.picture.resize(80);
+  choice.picture.resize(79);
   ASSERT_TRUE(StoreKeyLegend(key, choice));
-  EXPECT_EQ(key.legend.pictureFile.size(), 80u);
+  EXPECT_EQ(key.legend.pictureFile.size(), 79u);
 
   choice.password = "10000";
   EXPECT_FALSE(StoreKeyLegend(key, choice));

@@ -9,8 +9,12 @@
 #include <QTreeWidget>
 
 #include "platform/ui/message_box_prompts.h"
+#include "studio/appfile/application_file.h"
+#include "studio/appfile/panel_object_records.h"
 #include "studio/editing/alarm_rules.h"
+#include "tests/studio/appfile/projects.h"
 #include "tests/support/folders.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
 
@@ -67,6 +71,25 @@ TEST(Alarms, Alarm017FireInGroup02IsSavedWithItsOptions) {
   EXPECT_EQ(app.alarms->options[17], editing::kAlarmHistory | editing::kAlarmWithoutAcknowledge);
   EXPECT_TRUE(app.alarms->groupTags[1]);
   EXPECT_FALSE(app.alarms->groupTags[0]);
+
+  // The saved project brings the alarm back with its options and its group's tag.
+  appfile::test::InstallModbusDriver(home, app.productId);
+  appfile::PanelObjectRecords records;
+  test::ScriptedPrompts quiet;
+  const appfile::ImageServices services{home, records, quiet};
+  const Path file = home.Resolve("..\\Projects\\alarms.ovk");
+  const std::string groupTag = app.FindTag(app.alarms->groupTags[1])->name;
+  ASSERT_TRUE(appfile::SaveApplication(app, file, services)) << quiet.Last();
+  const Result<appfile::OpenedImage> again = appfile::OpenApplication(file, services);
+  ASSERT_TRUE(again) << again.Why().text;
+  const model::Application& reopened = again->app;
+  ASSERT_TRUE(reopened.alarms);
+  EXPECT_EQ(reopened.alarms->texts[17], "Fire");
+  EXPECT_EQ(reopened.alarms->options[17],
+            editing::kAlarmHistory | editing::kAlarmWithoutAcknowledge);
+  ASSERT_TRUE(reopened.alarms->groupTags[1]);
+  EXPECT_EQ(reopened.FindTag(reopened.alarms->groupTags[1])->name, groupTag);
+  EXPECT_EQ(reopened.alarms->CountAlarms(), 1);
 }
 
 TEST(Alarms, DeletingTheLastAlarmOnOKReleasesTheTable) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -9,6 +12,7 @@
 
 #include "studio/model/tag_references.h"
 #include "tests/studio/model/fixtures.h"
+#include "tests/support/folders.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
 
@@ -173,6 +177,14 @@ TEST_F(TagEditor, ChangesAListedTagAndKeepsSystemTags) {
   Type(*dialog, "name", " ");
   Click(*dialog, "change");
   EXPECT_EQ(prompts.Last(), "Tag name is not defined.");
+  // An address outside the range is not taken while the error mark shows.
+  Type(*dialog, "part1", "99999");
+  EXPECT_TRUE(Child(*dialog, "errorMark").isVisible());
+  Type(*dialog, "name", "Outside");
+  Click(*dialog, "change");
+  EXPECT_EQ(app.FindTag(id)->name, "Level");
+  EXPECT_EQ(app.FindTag(id)->address, "400030");
+  Type(*dialog, "part1", "00030");
   Type(*dialog, "name", "Tank level");
   Click(*dialog, "change");
   EXPECT_EQ(app.FindTag(id)->name, "Tank level");
@@ -192,6 +204,194 @@ TEST_F(TagEditor, ChangesAListedTagAndKeepsSystemTags) {
   prompts.WillAnswer(os::Answer::Yes);
   Click(*dialog, "delete");
   EXPECT_EQ(app.FindTag(id), nullptr);
+  prompts.TakeShown();
+}
+
+TEST_F(TagEditor, ImportsTheTagsOfANamedTagPlcFromItsButton) {
+  model::NetworkNode& named = model::sample::AddPlcNode(app, model::Port::Com2, 2, 138, "CLX");
+  const test::TemporaryFolder folder;
+  const Path file = folder / "tags.csv";
+  ASSERT_TRUE(os::ReplaceFile(file,
+                              "TAG,,Start,,BOOL,,\n"
+                              "TAG,,,,INT\n"
+                              "TAG,,Level,,DINT\n"
+                              "TAG,," +
+                                  std::string(400, 'N') + ",,INT\n"));
+  const Path unusable = folder / "other.CSV";
+  ASSERT_TRUE(os::ReplaceFile(unusable, "ALIAS,,x,,BOOL\nTAG,,,,INT\nTAG,,y,,dint\n"));
+
+  auto dialog = OpenDialog();
+  EXPECT_FALSE(Child(*dialog, "import").isVisible()) << "the driver names no tags";
+  test::Choose(*dialog, "node", "CLX");
+  prompts.TakeShown();
+  ASSERT_TRUE(Child(*dialog, "import").isVisible());
+
+  prompts.WillChoose(file);
+  Click(*dialog, "import");
+  EXPECT_EQ(prompts.Last(), "3 : tags are imported successfully.");
+  std::vector<std::string> names;
+  for (const model::Tag& tag : app.tags) {
+    if (tag.node == named.id) names.push_back(tag.address + "=" + tag.name.substr(0, 5));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"B00000=Start", "DI0000=Level", "I00000=NNNNN"}));
+
+  const std::size_t tags = app.tags.size();
+  prompts.WillChoose(file);
+  Click(*dialog, "import");
+  EXPECT_EQ(prompts.Last(), "No tags are imported because tags already exists with tag database.");
+  prompts.WillChoose(unusable);
+  Click(*dialog, "import");
+  EXPECT_EQ(prompts.Last(),
+            "No matching data type found in CSV file, hence tags are not imported.");
+  EXPECT_EQ(app.tags.size(), tags);
+  prompts.TakeShown();
+}
+
+/// The tag dialog over the register types that the installed definition files give the panel's
+/// own node and a Modbus master node.
+class InstalledTypes : public testing::Test {
+ protected:
+  InstalledTypes() { master.definitionFile = model::FindNewestDefinitionFile(home, 9).ValueOr({}); }
+
+  std::unique_ptr<TagDialog> OpenDialog() {
+    auto dialog =
+        std::make_unique<TagDialog>(nullptr, app, prompts, model::AddressBook(app, home), state);
+    test::Open(*dialog);
+    return dialog;
+  }
+
+  int RowOf(model::TagId id) const {
+    for (std::size_t at = 0; at < app.tags.size(); ++at) {
+      if (app.tags[at].id == id) return static_cast<int>(at);
+    }
+    return -1;
+  }
+
+  void ClickRow(TagDialog& dialog, int row) {
+    auto& list = Child<QListWidget>(dialog, "tags");
+    list.scrollToItem(list.item(row));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualItemRect(list.item(row)).center());
+  }
+
+  const model::Tag* Named(std::string_view name) const {
+    for (const model::Tag& tag : app.tags) {
+      if (tag.name == name) return &tag;
+    }
+    return nullptr;
+  }
+
+  test::TemporaryHome home;
+  model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
+  model::NetworkNode& master = model::sample::AddPlcNode(app, model::Port::Com1, 1, 9, "Master");
+  TagEditState state;
+  test::ScriptedPrompts prompts;
+};
+
+TEST_F(InstalledTypes, EveryRegisterTypeTakesAddChangeAndDelete) {
+  const model::AddressBook book(app, home);
+  const model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  auto dialog = OpenDialog();
+  int cases = 0;
+  int systemCases = 0;
+  std::vector<std::string> offeredTypes;
+  for (const model::NetworkNode* node : {&own, static_cast<const model::NetworkNode*>(&master)}) {
+    const std::vector<model::RegisterType>& types = book.TypesOf(node->id);
+    ASSERT_FALSE(types.empty()) << node->name;
+    test::Choose(*dialog, "node", QString::fromStdString(node->name));
+    const auto& offered = Child<QComboBox>(*dialog, "registerType");
+    ASSERT_GT(offered.count(), 0) << node->name;
+    for (int position = 0; position < offered.count(); ++position) {
+      const model::RegisterType& type = types[static_cast<std::size_t>(position)];
+      const std::string what = node->name + " " + type.name;
+      offeredTypes.push_back(what);
+      test::Choose(*dialog, "registerType", offered.itemText(position));
+      if (!type.IsCoilType() && Child(*dialog, "register").isEnabled()) Click(*dialog, "register");
+      // From the last address of the range downwards, past the system tags, to a free one.
+      std::size_t varying = 0;
+      for (std::size_t part = 0; part < type.parts.size(); ++part) {
+        if (type.parts[part].IsFixed()) continue;
+        varying = part + 1;
+        Type(*dialog, QString("part%1").arg(varying),
+             QString::fromStdString(type.parts[part].last));
+      }
+      const std::string name = "T" + std::to_string(++cases);
+      Type(*dialog, "name", QString::fromStdString(name));
+      Click(*dialog, "add");
+      for (int step = 0;
+           step < 64 && Named(name) == nullptr && prompts.Last() == "This tag is already defined.";
+           ++step) {
+        Click(*dialog, QString("part%1Down").arg(varying));
+        Click(*dialog, "add");
+      }
+      const model::Tag* added = Named(name);
+      ASSERT_NE(added, nullptr) << what << ": " << prompts.Last() << " at "
+                                << Child<QLabel>(*dialog, "address").text().toStdString() << " "
+                                << type.parts.size() << " " << type.parts[0].first << "-"
+                                << type.parts[0].last;
+      EXPECT_EQ(added->node, node->id) << what;
+      EXPECT_EQ(added->registerPrefix, type.prefix) << what;
+      const model::TagId id = added->id;
+
+      Type(*dialog, "name", QString::fromStdString(name + "b"));
+      Click(*dialog, "add");
+      EXPECT_EQ(prompts.Last(), "This tag is already defined.") << what;
+      EXPECT_EQ(Named(name + "b"), nullptr) << what;
+
+      // A tag at a system address stays as it is; any other is renamed and then deleted.
+      const bool system = model::CheckSystemTagAddress(app, *added);
+      ClickRow(*dialog, RowOf(id));
+      Type(*dialog, "name", QString::fromStdString(name + "c"));
+      Click(*dialog, "change");
+      if (system) {
+        ++systemCases;
+        EXPECT_EQ(prompts.Last(), "This tag is system tag, hence can not be changed.") << what;
+        EXPECT_EQ(app.FindTag(id)->name, name) << what;
+        Click(*dialog, "delete");
+        EXPECT_EQ(prompts.Last(), "This tag is system tag, hence can not be deleted.") << what;
+        ASSERT_NE(app.FindTag(id), nullptr) << what;
+        Click(*dialog, "cancel");
+      } else {
+        EXPECT_EQ(app.FindTag(id)->name, name + "c") << what << ": " << prompts.Last();
+        ClickRow(*dialog, RowOf(id));
+        prompts.WillAnswer(os::Answer::Yes);
+        Click(*dialog, "delete");
+        EXPECT_EQ(app.FindTag(id), nullptr) << what << ": " << prompts.Last();
+      }
+      if (node == &master && position == 0) test::SavePicture(*dialog, "tag_dialog_master");
+    }
+  }
+  EXPECT_EQ(static_cast<std::size_t>(cases), offeredTypes.size());
+  EXPECT_EQ(systemCases, 1) << "every S register is a system one; the last s coil is not";
+  prompts.TakeShown();
+}
+
+TEST_F(InstalledTypes, NoSystemTagCanBeChangedOrDeleted) {
+  auto dialog = OpenDialog();
+  std::vector<model::TagId> system;
+  std::set<std::string> prefixes;
+  for (const model::Tag& tag : app.tags) {
+    if (!model::CheckSystemTagAddress(app, tag)) continue;
+    system.push_back(tag.id);
+    prefixes.insert(tag.registerPrefix);
+  }
+  EXPECT_EQ(prefixes, (std::set<std::string>{"S", "s"})) << "the S registers and low s coils";
+  ASSERT_GT(system.size(), 10u);
+  const std::size_t tags = app.tags.size();
+  for (const model::TagId id : system) {
+    const model::Tag before = *app.FindTag(id);
+    ClickRow(*dialog, RowOf(id));
+    // The field holds 40 characters; a few system names are longer.
+    ASSERT_EQ(Child<QLineEdit>(*dialog, "name").text().toStdString(), before.name.substr(0, 40));
+    Type(*dialog, "name", "Renamed");
+    Click(*dialog, "change");
+    EXPECT_EQ(prompts.Last(), "This tag is system tag, hence can not be changed.") << before.name;
+    Click(*dialog, "delete");
+    EXPECT_EQ(prompts.Last(), "This tag is system tag, hence can not be deleted.") << before.name;
+    EXPECT_EQ(app.FindTag(id)->name, before.name);
+    EXPECT_EQ(app.FindTag(id)->address, before.address);
+  }
+  EXPECT_EQ(app.tags.size(), tags);
   prompts.TakeShown();
 }
 

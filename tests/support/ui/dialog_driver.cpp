@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -52,10 +53,31 @@ void Click(QWidget& parent, const QString& button) {
 
 void Choose(QWidget& parent, const QString& list, const QString& item) {
   auto& combo = Child<QComboBox>(parent, list);
+  if (!combo.isVisible()) throw std::runtime_error(list.toStdString() + " is hidden");
+  if (!combo.isEnabled()) throw std::runtime_error(list.toStdString() + " is greyed");
   const int index = combo.findText(item);
   if (index < 0) throw std::runtime_error(list.toStdString() + " has no " + item.toStdString());
-  combo.setCurrentIndex(index);
-  emit combo.activated(index);
+  // Drop the list down with the mouse, move to the item by keys from the top and take it with
+  // Enter, as a user does.
+  int taken = -1;
+  const QMetaObject::Connection watch =
+      QObject::connect(&combo, &QComboBox::activated, [&taken](int at) { taken = at; });
+  QTest::mouseClick(&combo, Qt::LeftButton);
+  QAbstractItemView* view = combo.view();
+  if (!QTest::qWaitFor([view] { return view->isVisible(); })) {
+    throw std::runtime_error(list.toStdString() + " does not drop down");
+  }
+  QTest::keyClick(view, Qt::Key_Home);
+  for (int step = 0; step < index; ++step) QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Return);
+  if (!QTest::qWaitFor([view] { return !view->isVisible(); })) {
+    throw std::runtime_error(list.toStdString() + " stays dropped down");
+  }
+  QObject::disconnect(watch);
+  // What the choice does may reset the list, so the choice is known by its signal.
+  if (taken != index) {
+    throw std::runtime_error(list.toStdString() + " did not take " + item.toStdString());
+  }
 }
 
 void SavePicture(QWidget& window, std::string_view name) {
