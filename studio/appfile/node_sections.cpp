@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <tuple>
+#include <utility>
 
 #include "formats/alarm_records.h"
 #include "formats/node_records.h"
@@ -348,6 +350,7 @@ Status ReadBlocks(ReadContext& context, ByteReader& in, model::NetworkNode& node
   const Generation& generation = context.generation;
   const Port port = generation.ev3 ? node.port : Port::Own;
   std::set<TagPlace> placesTaken;
+  std::set<std::pair<std::string, char>> blocksTaken;
   for (std::uint16_t number = 0; number < count; ++number) {
     ByteReader record(in.Take(in.U16()));
     model::PlcBlock block;
@@ -360,9 +363,7 @@ Status ReadBlocks(ReadContext& context, ByteReader& in, model::NetworkNode& node
     block.name = "block";
     if (!in.Ok() || !record.Ok() || length > model::kMaxAddressLength) return Damaged();
     // A node holds one block of each start and register type.
-    if (std::any_of(node.blocks.begin(), node.blocks.end(), [&block](const model::PlcBlock& other) {
-          return other.start == block.start && other.registerType == block.registerType;
-        })) {
+    if (!blocksTaken.emplace(block.start, block.registerType).second) {
       return Failure("Can't create new block.");
     }
     model::PlcBlock& added = model::InsertBlockSorted(node, std::move(block));

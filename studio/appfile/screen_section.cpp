@@ -10,6 +10,7 @@
 #include "raster/palette.h"
 #include "studio/appfile/node_sections.h"
 #include "studio/appfile/task_sections.h"
+#include "studio/model/product.h"
 #include "studio/model/used_blocks.h"
 
 namespace orvek::appfile {
@@ -18,9 +19,6 @@ using formats::ObjectTypeCode;
 using Need = FieldLimits::Need;
 
 namespace {
-
-/// The models that have both a touch screen and a keypad.
-bool HasTouchAndKeys(model::ProductId id) { return id == 688 || id == 721 || id == 722; }
 
 bool KeysStand(const model::ScreenObject& object, model::TouchKeyPlace place) {
   return object.TouchKeysPlace() == place;
@@ -93,7 +91,7 @@ class ScreenWriter {
     std::size_t keypadLength = 0;
     if (generation.touch) {
       keyCount += WriteTouchKeys(keys);
-      if (context_.generation.id == 688 || context_.generation.id == 721) {
+      if (model::IsTouchScreenModelWithKeys(context_.generation.id)) {
         const std::size_t before = keys.Size();
         for (const model::KeyTaskLists& key : screen_.keys) {
           WriteKeyRecord(context_, key, &screen_, keys);
@@ -107,7 +105,7 @@ class ScreenWriter {
         WriteKeyRecord(context_, key, &screen_, keys);
       }
       keyCount = screen_.CountLocalKeys();
-      if (HasTouchAndKeys(generation.id)) {
+      if (model::IsModel720Family(generation.id)) {
         // The keypad-only member of the family counts its local keys here too.
         keypadCount = keyCount;
         keypadLength = keys.Size();
@@ -156,7 +154,7 @@ class ScreenWriter {
         limits.Word(screen_.printColumns, Need::Panel, "The print columns of a screen");
     head.printCharacters =
         limits.Word(screen_.printCharacters, Need::Panel, "The print characters of a screen");
-    if (HasTouchAndKeys(generation.id)) {
+    if (model::IsModel720Family(generation.id)) {
       head.keypadKeyCount = limits.Word(keypadCount, Need::File, "The keypad keys of a screen");
       head.keypadKeysLength =
           limits.Word(keypadLength, Need::File, "The bytes of a screen's keypad keys");
@@ -259,7 +257,7 @@ class ScreenWriter {
 }  // namespace
 
 bool WritesKeypadKeys(const Generation& generation) {
-  return !generation.touch || HasTouchAndKeys(generation.id);
+  return !generation.touch || model::IsModel720Family(generation.id);
 }
 
 void WriteKeySection(WriteContext& context, ByteWriter& out) {
@@ -491,7 +489,7 @@ class ScreenReader {
         ORVEK_TRY(context_.objects.ReadTouchKeys(*object, in, reading));
       }
     }
-    if (generation.id == 688 || generation.id == 721) {
+    if (model::IsTouchScreenModelWithKeys(generation.id)) {
       for (std::size_t i = 0; i < head.keypadKeyCount; ++i) {
         ORVEK_TRY(ReadKeyRecord(context_, in, screen.keys));
       }

@@ -127,7 +127,7 @@ Status WriteApplicationTrailer(WriteContext& context, const os::Installation& in
   }
   for (const model::Tag& tag : app.tags) {
     Text(context, tag.registerPrefix, out);
-    Text(context, tag.name, out);
+    Text(context, std::string_view(tag.name).substr(0, model::kMaxTagNameLength), out);
   }
   for (const model::Screen& screen : app.screens) {
     Text(context, screen.name, out);

@@ -208,6 +208,10 @@ bool UsesColorPictureLibrary(ProductId id) { return Has(id, kColorPictureLibrary
 // Every id without a row has screens, as the ids that lack them are the ones named.
 bool ModelHasScreens(ProductId id) { return FindProduct(id) == nullptr || Has(id, kScreens); }
 
+bool IsModel720Family(ProductId id) { return id == 688 || id == 721 || id == 722; }
+bool IsTouchScreenModelWithKeys(ProductId id) {
+  return IsModel720Family(id) && IsTouchScreenModel(id);
+}
 bool IsModel05Family(ProductId id) { return InFamily(id, F05); }
 bool IsModel10Family(ProductId id) { return InFamily(id, F10); }
 bool IsModel12Family(ProductId id) { return InFamily(id, F12); }

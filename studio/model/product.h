@@ -136,6 +136,11 @@ bool IsModel230Family(ProductId id);
 bool IsModel285Family(ProductId id);
 bool IsModel545Family(ProductId id);
 bool IsModel760Family(ProductId id);
+/// The 720 models 688, 721 and 722, whose screens keep their keypad keys apart from their touch
+/// keys.
+bool IsModel720Family(ProductId id);
+/// The touch models that have a keypad as well: the 720 models but the keypad-only 722.
+bool IsTouchScreenModelWithKeys(ProductId id);
 bool IsZetaModel(ProductId id);
 bool IsZeta0808Model(ProductId id);
 bool IsZeta1612Model(ProductId id);

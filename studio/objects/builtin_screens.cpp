@@ -172,6 +172,11 @@ Result<std::unique_ptr<PanelObject>> CreateObjectForCurrentTool(
   return Failure("Can not create new Object.");
 }
 
+void ApplyKeypadStyle(numentry::KeypadSettings& settings, bool large) {
+  for (numentry::KeypadKey& key : settings.keys) key.colour = large ? kSilver : kWhite;
+  numentry::ApplyStyleDefaults(settings);
+}
+
 numentry::KeypadSettings NewKeypadSettings(const Application& app, const Screen& screen,
                                            int style) {
   numentry::KeypadSettings s;
@@ -204,8 +209,7 @@ numentry::KeypadSettings NewKeypadSettings(const Application& app, const Screen&
   s.labelFont = {-8, 400, 77, u"Arial"};
   s.languageCount = LanguageCountOf(app);
   s.languageName = app.unit.languageNames;
-  for (numentry::KeypadKey& key : s.keys) key.colour = large ? kSilver : kWhite;
-  numentry::ApplyStyleDefaults(s);
+  ApplyKeypadStyle(s, large);
   return s;
 }
 

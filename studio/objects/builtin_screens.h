@@ -58,6 +58,11 @@ Result<std::unique_ptr<PanelObject>> CreateObjectForCurrentTool(
     StoredPointTool tool, const model::Application& app, const model::Screen& screen,
     ObjectEditBuffer& buffer, raster::Rect place, int keypadStyle);
 
+/// The key cells of a new keypad for its style: the keys' face for the display class, then the
+/// style's merged keys, captions, functions and text colours, from the tables that the keypad's
+/// style page also lays out.
+void ApplyKeypadStyle(numentry::KeypadSettings& settings, bool large);
+
 // The defaults of the objects that these screens hold, and of new ones of their kinds.
 numentry::KeypadSettings NewKeypadSettings(const model::Application& app,
                                            const model::Screen& screen, int style);

@@ -70,6 +70,7 @@ struct ButtonSettings {
 class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
  public:
   explicit ButtonObject(ObjectTypeCode kind) : KindOf(kind) {}
+  EditLook TakesLook() const override { return EditLook::Shape; }
 
   model::KeyTaskListSet lists;  ///< Press, pressed and release; a button's only.
 

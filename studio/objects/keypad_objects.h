@@ -17,6 +17,7 @@ int KeypadKeyCount(int style);
 class KeypadObject final : public KindOf<KeypadObject> {
  public:
   KeypadObject() : KindOf(ObjectTypeCode::Keypad) {}
+  EditLook TakesLook() const override { return EditLook::Shape; }
   numentry::KeypadSettings settings;
 
   /// The touch keys: one for each enabled key, two for an L-shaped one, in application pixels.
@@ -45,6 +46,7 @@ class KeypadObject final : public KindOf<KeypadObject> {
 class TextKeypadObject final : public KindOf<TextKeypadObject> {
  public:
   TextKeypadObject() : KindOf(ObjectTypeCode::TextKeypad) {}
+  EditLook TakesLook() const override { return EditLook::Shape; }
   charboard::TextKeypadAttributes settings;
 
   void Refresh() override;

@@ -6,80 +6,31 @@
 namespace orvek::objects {
 namespace {
 
-/// Which of the current attributes a kind takes.
-enum class Attributes : std::uint8_t { Text, Shape, None };
-
-Attributes AttributesOf(ObjectTypeCode kind) {
-  using enum ObjectTypeCode;
-  switch (kind) {
-    case Rectangle:
-    case Ellipse:
-    case RoundRectangle:
-    case Line:
-    case Polygon:
-    case SingleBar:
-    case BitButton:
-    case BitLamp:
-    case Keypad:
-    case TextKeypad:
-      return Attributes::Shape;
-    case Bitmap:
-    case TouchArea:
-      return Attributes::None;
-    default:
-      return Attributes::Text;
-  }
-}
-
-/// Kinds that show or enter a value take the buffer's value tag.
-bool TakesValueTag(ObjectTypeCode kind) {
-  using enum ObjectTypeCode;
-  switch (kind) {
-    case CoilEntry:
-    case RegisterEntry:
-    case CoilDisplay:
-    case RegisterDisplay:
-    case RegisterText:
-    case Rectangle:
-    case Ellipse:
-    case RoundRectangle:
-    case Polygon:
-    case SingleBar:
-    case PopupCoilEntry:
-    case PopupRegisterEntry:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void TakeCommon(PanelObject& object, const ObjectEditBuffer& buffer) {
   object.rect = buffer.rect;
-  const bool touch = object.Kind() == ObjectTypeCode::TouchArea;
-  object.effect = touch ? formats::Effect::None : buffer.effect;
+  object.effect = buffer.effect;
   object.effectRate = buffer.effectRate;
-  object.layer = touch ? 5 : buffer.layer;
+  object.layer = buffer.layer;
   object.showHide = buffer.showHide;
   object.flash = buffer.flash;
   object.flashRate = buffer.flashSpeed;
   object.colourAnimation = buffer.colourAnimation;
-  switch (AttributesOf(object.Kind())) {
-    case Attributes::Text:
+  switch (object.TakesLook()) {
+    case EditLook::Text:
       object.font = buffer.textFont;
       object.background = buffer.textBackColour;
       object.foreground = buffer.textForeColour;
-      object.border = object.Kind() == ObjectTypeCode::PasswordKeypad ? formats::Border::None
-                                                                      : buffer.textBorder;
+      object.border = buffer.textBorder;
       break;
-    case Attributes::Shape:
+    case EditLook::Shape:
       object.font = buffer.shapeStyle;
       object.background = buffer.fillColour;
       object.foreground = buffer.lineColour;
       break;
-    case Attributes::None:
+    case EditLook::None:
       break;
   }
-  if (TakesValueTag(object.Kind())) object.valueTag = buffer.valueTag;
+  if (object.TakesValueTag()) object.valueTag = buffer.valueTag;
 }
 
 void TakeEntry(RegisterObject& object, const ObjectEditBuffer& buffer) {
@@ -101,9 +52,6 @@ void TakeEntry(RegisterObject& object, const ObjectEditBuffer& buffer) {
 Result<std::unique_ptr<PanelObject>> CreateObjectFromEditSettings(ObjectTypeCode kind,
                                                                   ObjectEditBuffer& buffer,
                                                                   const model::Application& app) {
-  if (kind == ObjectTypeCode::PasswordKeypad || kind == ObjectTypeCode::PasswordEntry) {
-    buffer.textFont = app.Display() == model::DisplayClass::Graphic800x600 ? 1 : 0;
-  }
   std::unique_ptr<PanelObject> object = MakeObject(kind);
   if (!object) return Failure("Can not create new Object.");
   TakeCommon(*object, buffer);
@@ -245,6 +193,9 @@ void BitmapObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::A
 }
 
 void TouchAreaObject::TakeObjectEditBuffer(ObjectEditBuffer&, const model::Application&) {
+  // An area is not seen: it has no effect, and lies above what it covers.
+  effect = formats::Effect::None;
+  layer = 5;
   lists = {};
 }
 
@@ -266,7 +217,26 @@ void TextKeypadObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer, const mode
   settings = buffer.textKeypadSettings;
 }
 
-void PasswordKeypadObject::TakeObjectEditBuffer(ObjectEditBuffer&, const model::Application& app) {
+namespace {
+
+/// The password keypad and entry take the display's font, which becomes the current one.
+void TakePasswordFont(PanelObject& object, ObjectEditBuffer& buffer,
+                      const model::Application& app) {
+  buffer.textFont = app.Display() == model::DisplayClass::Graphic800x600 ? 1 : 0;
+  object.font = buffer.textFont;
+}
+
+}  // namespace
+
+void PasswordEntryObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer,
+                                               const model::Application& app) {
+  TakePasswordFont(*this, buffer, app);
+}
+
+void PasswordKeypadObject::TakeObjectEditBuffer(ObjectEditBuffer& buffer,
+                                                const model::Application& app) {
+  TakePasswordFont(*this, buffer, app);
+  border = formats::Border::None;
   // Its colours follow the model, and its font the display.
   const bool large = model::IsLargeScreenModel(app.productId);
   const bool colour = model::UsesColorPictureLibrary(app.productId);

@@ -24,6 +24,10 @@ using raster::Rgb;
 
 struct ObjectEditBuffer;
 
+/// Which of the editor's current attributes a new object takes: the text's font and colours, the
+/// shape's line and fill, or neither.
+enum class EditLook : std::uint8_t { Text, Shape, None };
+
 /// A library picture that an object shows, and where it lay in the last file written or read.
 struct PictureRef {
   std::int32_t* index;
@@ -62,6 +66,10 @@ class PanelObject : public model::ScreenObject {
   /// Takes the settings of its kind from the buffer, as a copy or a property dialog leaves them:
   /// the other direction of `LoadObjectEditBuffer`.
   virtual void TakeObjectEditBuffer(ObjectEditBuffer&, const model::Application&) {}
+  /// Which of the current attributes the kind takes from the buffer.
+  virtual EditLook TakesLook() const { return EditLook::Text; }
+  /// Whether the kind shows or enters a value, and so takes the buffer's value tag.
+  virtual bool TakesValueTag() const { return false; }
 
   /// The part of its kind: what the panel needs to draw it.
   virtual void WritePart(ByteWriter& out, RecordContext& context) const = 0;

@@ -21,6 +21,8 @@ struct ShapeFill {
 class ShapeObject final : public KindOf<ShapeObject> {
  public:
   explicit ShapeObject(ObjectTypeCode kind) : KindOf(kind) {}
+  EditLook TakesLook() const override { return EditLook::Shape; }
+  bool TakesValueTag() const override { return true; }
   ShapeFill fill;
   std::uint8_t pattern = 0;  ///< 0 for a plain fill, or 5, 10 ... 45.
   Rgb patternColour = 0;
@@ -37,6 +39,9 @@ class ShapeObject final : public KindOf<ShapeObject> {
 class PointsObject final : public KindOf<PointsObject> {
  public:
   explicit PointsObject(ObjectTypeCode kind) : KindOf(kind) {}
+  EditLook TakesLook() const override { return EditLook::Shape; }
+  /// A polygon's fill can show a value; a line shows none.
+  bool TakesValueTag() const override { return Kind() == ObjectTypeCode::Polygon; }
   std::vector<raster::Point> points;
   ShapeFill fill;  ///< Polygons only.
 
@@ -63,6 +68,8 @@ raster::Rect GetPointListBounds(const std::vector<raster::Point>& points, raster
 class SingleBarObject final : public KindOf<SingleBarObject> {
  public:
   SingleBarObject() : KindOf(ObjectTypeCode::SingleBar) {}
+  EditLook TakesLook() const override { return EditLook::Shape; }
+  bool TakesValueTag() const override { return true; }
   formats::FillDirection direction = formats::FillDirection::BottomToTop;
   formats::NumberType type = formats::NumberType::Unsigned;
   std::uint8_t pattern = 0;
@@ -84,6 +91,7 @@ class SingleBarObject final : public KindOf<SingleBarObject> {
 class BitmapObject final : public KindOf<BitmapObject> {
  public:
   BitmapObject() : KindOf(ObjectTypeCode::Bitmap) {}
+  EditLook TakesLook() const override { return EditLook::None; }
   std::int32_t pictureIndex = -1;
   std::uint32_t savedAddress = 0;
   Bytes ownCopy;  ///< A library entry, head and runs; empty for none.

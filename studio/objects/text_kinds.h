@@ -22,6 +22,14 @@ class KindOf : public PanelObject {
 
 inline constexpr std::size_t kMaxObjectText = 245;
 
+/// Where a coil's or register's key record stands: with the entries' keys, for the entries; the
+/// popup entries' keys and the displays' are not among them.
+constexpr model::TouchKeyPlace EntryKeysPlace(ObjectTypeCode kind) {
+  return kind == ObjectTypeCode::CoilEntry || kind == ObjectTypeCode::RegisterEntry
+             ? model::TouchKeyPlace::WithEntries
+             : model::TouchKeyPlace::None;
+}
+
 class TextObject final : public KindOf<TextObject> {
  public:
   TextObject() : KindOf(ObjectTypeCode::Text) {}
@@ -38,6 +46,7 @@ class TextObject final : public KindOf<TextObject> {
 class CoilObject final : public KindOf<CoilObject> {
  public:
   explicit CoilObject(ObjectTypeCode kind) : KindOf(kind) {}
+  bool TakesValueTag() const override { return true; }
   std::string onText = "ON";
   std::string offText = "OFF";
   bool usesPopup = false;  ///< A coil entry that takes its value through a popup keypad.
@@ -54,12 +63,7 @@ class CoilObject final : public KindOf<CoilObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return IsDataEntry() ? 1 : 0; }
-  /// The popup entries' keys are not among them.
-  model::TouchKeyPlace TouchKeysPlace() const override {
-    return Kind() == ObjectTypeCode::CoilEntry || Kind() == ObjectTypeCode::RegisterEntry
-               ? model::TouchKeyPlace::WithEntries
-               : model::TouchKeyPlace::None;
-  }
+  model::TouchKeyPlace TouchKeysPlace() const override { return EntryKeysPlace(Kind()); }
   std::uint8_t RecordOptions() const override {
     return Kind() == ObjectTypeCode::CoilEntry && usesPopup
                ? formats::ObjectRecord::kCoilEntryUsesPopup
@@ -71,6 +75,7 @@ class CoilObject final : public KindOf<CoilObject> {
 class RegisterObject final : public KindOf<RegisterObject> {
  public:
   explicit RegisterObject(ObjectTypeCode kind) : KindOf(kind) {}
+  bool TakesValueTag() const override { return true; }
   formats::DataType type = formats::DataType::Unsigned;
   formats::FormatCode format;
   std::int32_t minimum = 0;
@@ -97,12 +102,7 @@ class RegisterObject final : public KindOf<RegisterObject> {
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
   int KeyRecordCount() const override { return IsDataEntry() ? 1 : 0; }
-  /// The popup entries' keys are not among them.
-  model::TouchKeyPlace TouchKeysPlace() const override {
-    return Kind() == ObjectTypeCode::CoilEntry || Kind() == ObjectTypeCode::RegisterEntry
-               ? model::TouchKeyPlace::WithEntries
-               : model::TouchKeyPlace::None;
-  }
+  model::TouchKeyPlace TouchKeysPlace() const override { return EntryKeysPlace(Kind()); }
   std::uint8_t RecordOptions() const override {
     return hideData ? formats::ObjectRecord::kHideData : 0;
   }
@@ -122,6 +122,7 @@ struct RegisterTextEntry {
 class RegisterTextObject final : public KindOf<RegisterTextObject> {
  public:
   RegisterTextObject() : KindOf(ObjectTypeCode::RegisterText) {}
+  bool TakesValueTag() const override { return true; }
   /// Ascending by low value; equal values keep their order.
   std::vector<RegisterTextEntry> entries;
 

@@ -12,6 +12,7 @@ namespace orvek::objects {
 class TouchAreaObject final : public KindOf<TouchAreaObject> {
  public:
   TouchAreaObject() : KindOf(ObjectTypeCode::TouchArea) { layer = 5; }
+  EditLook TakesLook() const override { return EditLook::None; }
   model::KeyTaskListSet lists;
 
   void VisitTaskLists(const model::TaskListVisitor& visit) override;
@@ -100,6 +101,7 @@ class PasswordKeypadObject final : public KindOf<PasswordKeypadObject> {
 class PasswordEntryObject final : public KindOf<PasswordEntryObject> {
  public:
   PasswordEntryObject() : KindOf(ObjectTypeCode::PasswordEntry) {}
+  void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void WritePart(ByteWriter&, RecordContext&) const override {}
   bool ReadPart(ByteReader&, RecordContext&) override { return true; }

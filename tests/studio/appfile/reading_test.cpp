@@ -51,6 +51,21 @@ TEST(Upload, KeepsTheTagNamesThatThePanelHolds) {
   EXPECT_EQ(opened.app.screens.FindScreenByNumber(1)->name, "Main");
 }
 
+TEST(TagNames, LongerThanTheFieldAreCutAt44BothInTheProjectAndForThePanel) {
+  test::Services services;
+  test::InstallModbusDriver(services.home, 509);
+  model::Application app = test::FullProject(509);
+  const std::string name(50, 'n');
+  app.tags[0].name = name;
+  const Bytes image = Written(app, services);
+  const std::string_view longer = std::string_view(name).substr(0, 45);
+  EXPECT_EQ(std::search(image.begin(), image.end(), longer.begin(), longer.end()), image.end());
+  for (const bool upload : {false, true}) {
+    const OpenedImage opened = Must(ReadApplicationImage(image, upload, services.Get()));
+    EXPECT_EQ(opened.app.tags[0].name, name.substr(0, 44)) << upload;
+  }
+}
+
 TEST(UploadPassword, IsAskedForUntilItIsRightOrCancelled) {
   test::Services services;
   test::InstallModbusDriver(services.home, 509);

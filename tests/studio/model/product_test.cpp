@@ -82,6 +82,12 @@ TEST(ProductTable, FamiliesAndTheirBases) {
   EXPECT_TRUE(IsTukFamilyModel(933));
   EXPECT_TRUE(ModelHasFunctionKeys(722));
   EXPECT_FALSE(ModelHasFunctionKeys(523));
+  for (const ProductId id : {688u, 721u, 722u}) EXPECT_TRUE(IsModel720Family(id)) << id;
+  EXPECT_FALSE(IsModel720Family(524));
+  EXPECT_TRUE(IsTouchScreenModelWithKeys(688));
+  EXPECT_TRUE(IsTouchScreenModelWithKeys(721));
+  EXPECT_FALSE(IsTouchScreenModelWithKeys(722));
+  EXPECT_FALSE(IsTouchScreenModelWithKeys(524));
   EXPECT_FALSE(ModelHasScreens(705));
   EXPECT_TRUE(ModelHasScreens(702));
   EXPECT_TRUE(IsLaterMuraModel(705));

@@ -432,6 +432,22 @@ TEST(ObjectRecords, AButtonWhoseKeyRecordDiffersFromItsRecordIsRefused) {
   ByteReader ownIn(ownKeys);
   EXPECT_TRUE(read->object->ReadKeys(ownIn, context));
   EXPECT_EQ(static_cast<const ButtonObject&>(*read->object).lists, button.lists);
+
+  // The record's own copy of the key record ends with it: a byte more is another record's.
+  Bytes longer = record;
+  const std::size_t tailAt = longer.size() - sizeof(formats::ObjectTail);
+  const std::size_t copyAt = tailAt - ownKeys.size() - 4;
+  ASSERT_EQ(longer[copyAt], ownKeys.size() & 0xFF);
+  ++longer[copyAt];
+  longer.insert(longer.begin() + static_cast<std::ptrdiff_t>(tailAt), 0);
+  ByteReader tailIn(ByteView(longer).last(sizeof(formats::ObjectTail)));
+  auto tail = tailIn.Record<formats::ObjectTail>();
+  tail.kindTailLength = tail.kindTailLength + 1;
+  const auto tailBytes = formats::BytesOf(tail);
+  std::copy(tailBytes.begin(), tailBytes.end(), longer.end() - sizeof(formats::ObjectTail));
+  ++longer[0];
+  ByteReader longerIn(longer);
+  EXPECT_FALSE(ReadObjectRecord(longerIn, context));
 }
 
 TEST(ObjectRecords, ADamagedRecordIsRefused) {
