@@ -94,7 +94,7 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
                                                    const ladder::LibraryBlocks& library,
                                                    std::vector<os::Notice>& notices) {
   if (FamilyOf(app.productId) != ProcessorFamily::Lh7a400) {
-    return Failure("The firmware of models with their own I/O can not be built yet.");
+    return Failure("The firmware of this model can not be built yet.");
   }
   const model::FunctionBlocks& blocks = app.functionBlocks;
   ORVEK_TRY(fblocks::CheckAsciiPorts(blocks.asciiPorts));

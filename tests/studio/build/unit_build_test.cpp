@@ -68,7 +68,7 @@ TEST(UnitBuild, RefusesWhatItCannotBuildYet) {
   app.productId = 881;
   std::vector<os::Notice> notices;
   EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
-            "The firmware of models with their own I/O can not be built yet.");
+            "The firmware of this model can not be built yet.");
   app.productId = 523;
   app.List(model::ApplicationList::PowerOn)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Absent"});
