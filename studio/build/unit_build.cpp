@@ -82,6 +82,10 @@ Result<FirmwareBuildSettings> FirmwareSettingsFor(const Application& app,
       const auto driver = DriverObject(installation, app.productId, *node, port);
       ORVEK_TRY(driver);
       settings.drivers[port - 1] = *driver;
+    } else if (drivers == PortDrivers::OfTheNodes && port <= 2 && settings.loggerPrints &&
+               app.unit.portFunctions[port - 1] == formats::PortFunction::Printer) {
+      // The logger prints through the serial printer driver of a port that has no PLC.
+      settings.drivers[port - 1] = os::Format("139%02da.o", port);
     } else {
       settings.drivers[port - 1] = os::Format("777%02da.o", port);
     }
