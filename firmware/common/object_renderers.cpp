@@ -502,14 +502,18 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       char marks[kPasswordDigits];
       const unsigned typed = value & 0xFF;
       for (unsigned i = 0; i < kPasswordDigits; ++i) marks[i] = i < typed ? '*' : ' ';
-      DrawText(state, target, {marks, kPasswordDigits});
-      // The message runs on from the entry's place, below its top.
+      // The message runs on from the entry's place, below its top, over the entry. Blanks erase
+      // it again, and the entry is drawn over them whole.
       const formats::ObjectRecord& record = *state.record;
       constexpr std::string_view kBlanks = "                     ";
       static_assert(kBlanks.size() == kIncorrectPassword.size());
-      raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3},
-                       passwordState.wrongShown ? kIncorrectPassword : kBlanks,
-                       FontOf(formats::FontSize::Font5x7), 0, target.screenBackground);
+      const auto message = [&](std::string_view text) {
+        raster::DrawText(target.canvas, {record.rect.left, record.rect.top + 3}, text,
+                         FontOf(formats::FontSize::Font5x7), 0, target.screenBackground);
+      };
+      if (!passwordState.wrongShown) message(kBlanks);
+      DrawText(state, target, {marks, kPasswordDigits});
+      if (passwordState.wrongShown) message(kIncorrectPassword);
       break;
     }
     case ObjectTypeCode::Keypad:

@@ -1,6 +1,8 @@
 #include "studio/appfile/node_sections.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "formats/alarm_records.h"
 #include "formats/node_records.h"
@@ -295,9 +297,13 @@ Status ReadNodeHead(ReadContext& context, ByteReader& in, model::NetworkNode& no
   return {};
 }
 
+/// What makes a tag one of its node: two tags alike in all of it are one tag stored twice.
+using TagPlace =
+    std::tuple<formats::DataKind, std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
+
 Status ReadTags(ReadContext& context, ByteReader& in, model::NetworkNode& node,
                 const model::PlcBlock& block, std::uint16_t blockNumber, std::size_t count,
-                bool& widenBlock) {
+                bool& widenBlock, std::set<TagPlace>& placesTaken) {
   const Generation& generation = context.generation;
   const Port port = generation.ev3 ? node.port : Port::Own;
   for (std::size_t number = 0; number < count; ++number) {
@@ -326,6 +332,10 @@ Status ReadTags(ReadContext& context, ByteReader& in, model::NetworkNode& node,
       widenBlock = true;
     }
     if (tag.byteSelect == 1) tag.byteCount = 1;
+    if (!placesTaken.emplace(tag.kind, tag.address, tag.bitNumber, tag.byteSelect, tag.byteCount)
+             .second) {
+      return Failure("Can't create new Tag.");
+    }
     // The list is sorted once, when all nodes are read.
     const model::Tag& added = context.app.tags.Append(std::move(tag));
     context.tags[{port, node.address, blockNumber, static_cast<std::uint8_t>(number)}] = added.id;
@@ -337,6 +347,7 @@ Status ReadBlocks(ReadContext& context, ByteReader& in, model::NetworkNode& node
                   std::size_t count) {
   const Generation& generation = context.generation;
   const Port port = generation.ev3 ? node.port : Port::Own;
+  std::set<TagPlace> placesTaken;
   for (std::uint16_t number = 0; number < count; ++number) {
     ByteReader record(in.Take(in.U16()));
     model::PlcBlock block;
@@ -348,10 +359,16 @@ Status ReadBlocks(ReadContext& context, ByteReader& in, model::NetworkNode& node
     block.registerType = static_cast<char>(record.U8());
     block.name = "block";
     if (!in.Ok() || !record.Ok() || length > model::kMaxAddressLength) return Damaged();
+    // A node holds one block of each start and register type.
+    if (std::any_of(node.blocks.begin(), node.blocks.end(), [&block](const model::PlcBlock& other) {
+          return other.start == block.start && other.registerType == block.registerType;
+        })) {
+      return Failure("Can't create new block.");
+    }
     model::PlcBlock& added = model::InsertBlockSorted(node, std::move(block));
     context.blocks[{port, node.address, number}] = added.id;
     bool widen = false;
-    ORVEK_TRY(ReadTags(context, record, node, added, number, tagCount, widen));
+    ORVEK_TRY(ReadTags(context, record, node, added, number, tagCount, widen, placesTaken));
     if (!record.AtEnd()) return Damaged();
     if (widen) added.size = 2;
   }

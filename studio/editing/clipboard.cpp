@@ -111,12 +111,7 @@ bool ScreenEditing::PasteClipboardObjects() {
       break;
     }
     if (over != nullptr && state_.TextDisplay()) {
-      char text[200];
-      std::snprintf(text, sizeof text,
-                    "Can not accept / edit the Object (%s).\nBecause there will be overlapping "
-                    "with objects.",
-                    std::string(TypeNameOf(source->Kind())).c_str());
-      prompts_.Notify({text});
+      prompts_.Notify({TextDisplayOverlapText(TypeNameOf(source->Kind()))});
       continue;
     }
     if (IsTrendKind(source->Kind())) {

@@ -77,17 +77,17 @@ Status CheckPopupArea(const Screen& screen, Point start) {
   return Refusal{"Objects can not be placed outside pop up area"};
 }
 
+std::string TextDisplayOverlapText(std::string_view kindName) {
+  return "Can not accept / edit the Object (" + std::string(kindName) +
+         ").\nBecause there will be overlapping with objects.";
+}
+
 Status CheckPlacementOverlap(const EditorState& state, const Screen& screen,
                              const ScreenObject* except, const Rect& panel,
                              std::string_view kindName) {
   if (state.TextDisplay()) {
     if (FindOverlappingObject(screen, except, panel) == nullptr) return {};
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "Can not accept / edit the Object (%s).\nBecause there will be overlapping "
-                  "with objects.",
-                  std::string(kindName).c_str());
-    return Refusal{text};
+    return Refusal{TextDisplayOverlapText(kindName)};
   }
   if (state.display == model::DisplayClass::Graphic128x64) return {};
   const Rect limited = panel.Intersection(state.DisplayRect());

@@ -22,6 +22,9 @@ Status CheckToolLimits(const EditorState& state, const Screen& screen, int tool)
 /// A new object on a popup starts inside its area.
 Status CheckPopupArea(const Screen& screen, Point panelStart);
 
+/// The refusal of a text display for an object, named by its kind, that would overlap another.
+std::string TextDisplayOverlapText(std::string_view kindName);
+
 /// Whether a new or moved rectangle may overlap what lies there; `kind` names the object in the
 /// refusal of a text display.
 Status CheckPlacementOverlap(const EditorState& state, const Screen& screen,

@@ -30,6 +30,8 @@ void ScreenEditing::OpenScreen(model::ScreenId screen) {
   state_.screen = screen;
   state_.tool = tool::kNone;
   state_.selector = true;
+  // A popup is edited as the panel shows it: its objects fitted into its area.
+  if (FitPopupObjects()) Edited();
 }
 
 bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects) {
@@ -146,6 +148,18 @@ Status ScreenEditing::ChooseTool(int code) {
   return {};
 }
 
+Status ScreenEditing::PressWithTool(Point panel) {
+  if (!state_.TextDisplay() || FindTopmostObjectAt(CurrentScreen(), panel) == nullptr) return {};
+  const ToolInfo* info = FindTool(state_.tool);
+  (void)ChooseTool(tool::kSelector);
+  return Refusal{TextDisplayOverlapText(info != nullptr ? info->name : "")};
+}
+
+void ScreenEditing::Deselect() {
+  ClearSelection(true);
+  (void)ChooseTool(tool::kSelector);
+}
+
 Result<std::uint8_t> ScreenEditing::LayerFor(const Rect& panel) const {
   return NewObjectLayer(CurrentScreen(), panel);
 }
@@ -212,6 +226,22 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
     Edited();
   }
   return placed;
+}
+
+void ScreenEditing::RemoveEmptyTexts() {
+  Screen& screen = CurrentScreen();
+  std::vector<const ScreenObject*> empty;
+  for (const auto& object : screen.objects) {
+    const auto* text = dynamic_cast<const objects::TextObject*>(object.get());
+    if (text != nullptr && text->text.empty()) empty.push_back(object.get());
+  }
+  if (empty.empty()) return;
+  // No step may keep the address of a freed object: a later object could take it.
+  History().Forget(empty);
+  for (const ScreenObject* object : empty) {
+    selection_.DeselectObject(*object);
+    (void)screen.RemoveObjectFromScreen(*object);
+  }
 }
 
 void ScreenEditing::FinishText(ScreenObject* typed, bool created,
@@ -389,25 +419,35 @@ void ScreenEditing::InitializeScreen() {
   Edited();
 }
 
-void ScreenEditing::FitPopupObjects() {
+bool ScreenEditing::FitPopupObjects() {
   Screen& screen = CurrentScreen();
-  if (!screen.IsPopup()) return;
+  if (!screen.IsPopup()) return false;
   const model::DisplayGeometry& display = state_.geometry;
+  bool changed = false;
   if (!screen.HasPopupCloseButton()) {
     std::unique_ptr<objects::ButtonObject> button =
         objects::NewPopupCloseButton(app_, screen.popupArea);
     button->layer = 2;
     screen.InsertObjectIntoScreen(std::move(button));
+    changed = true;
   }
   for (const auto& object : screen.objects) {
     if (IsPopupCloseButton(*object)) {
-      object->rect = model::PopupCloseButtonRect(screen.popupArea, state_.largeScreen);
+      const Rect corner = model::PopupCloseButtonRect(screen.popupArea, state_.largeScreen);
+      if (object->rect != corner) {
+        object->rect = corner;
+        changed = true;
+      }
       continue;
     }
     Rect rect = object->rect;
     model::FitObjectIntoPopup(rect, screen.popupArea, display, state_.largeScreen);
-    if (rect != object->rect) StoreEditRectIntoObject(*object, rect);
+    if (rect != object->rect) {
+      StoreEditRectIntoObject(*object, rect);
+      changed = true;
+    }
   }
+  return changed;
 }
 
 std::uint32_t ScreenEditing::NewGroupNumber() const {

@@ -81,6 +81,11 @@ class ScreenEditing {
 
   /// Chooses an object tool, or the selector for 0; refuses one the screen has no room for.
   Status ChooseTool(int tool);
+  /// A press of the chosen tool at a panel point. On text displays a press on an object is
+  /// refused and select mode returns.
+  Status PressWithTool(Point panel);
+  /// Escape: nothing selected, as a step of its own, and select mode with no tool.
+  void Deselect();
 
   // Placing.
   /// The layer a new object takes at a rectangle, or the refusal of the layer rule.
@@ -133,8 +138,13 @@ class ScreenEditing {
   void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
 
   /// Keeps a popup's objects within its area, growing the area where one is larger, its close
-  /// button in the top right corner, and gives it a close button where it has none.
-  void FitPopupObjects();
+  /// button in the top right corner, and gives it a close button where it has none. True when
+  /// anything changed. Opening a screen fits it.
+  bool FitPopupObjects();
+
+  /// Removes the text objects whose text is empty, as every click does first, with the steps
+  /// that name them.
+  void RemoveEmptyTexts();
 
   /// Ends in-place text: an empty text goes, a new one becomes a created step, and a placed one
   /// typed into again a step back to `before`.

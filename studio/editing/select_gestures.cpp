@@ -30,12 +30,57 @@ bool MovesByCells(const EditorState& state, const ScreenObject& object) {
 
 Rect Normalised(const Rect& r) { return Rect::Between({r.left, r.top}, {r.right, r.bottom}); }
 
+/// Whether the selected objects may take the new rectangles: on text displays nothing may overlap;
+/// on graphic ones a single object may not lie on a protected one, and no object may come to
+/// need a sixth level. The smallest graphic display has no overlap rule.
+bool OverlapAllows(ScreenEditing& editing,
+                   const std::vector<std::pair<const ScreenObject*, Rect>>& changed,
+                   bool keypadsProtected) {
+  const Screen& screen = editing.CurrentScreen();
+  const EditorState& state = editing.State();
+  const Selection& selection = editing.Chosen();
+  const bool single = selection.Count() == 1;
+  if (state.TextDisplay()) {
+    for (const auto& [object, rect] : changed) {
+      for (const auto& other : screen.objects) {
+        if (!selection.Contains(other.get()) && other->rect.Overlaps(rect)) return false;
+      }
+    }
+    return true;
+  }
+  if (state.display == model::DisplayClass::Graphic128x64) return true;
+  for (const auto& [object, rect] : changed) {
+    for (const auto& other : screen.objects) {
+      if (selection.Contains(other.get()) || !other->rect.Overlaps(rect)) continue;
+      if (single && IsProtectedFromOverlap(*other, keypadsProtected)) return false;
+    }
+    if (HighestOverlappedLevel(screen, selection.Objects(), rect) >= 5) return false;
+  }
+  return true;
+}
+
+/// After a single object moved or was sized on a graphic display: alone it is on level 1, else
+/// above what it now overlaps; the screen is sorted by level again.
+void SettleLevel(ScreenEditing& editing) {
+  Selection& selection = editing.Chosen();
+  if (selection.Count() != 1 || editing.State().TextDisplay()) return;
+  Screen& screen = editing.CurrentScreen();
+  ScreenObject& object = *selection.First();
+  if (FindOverlappingObject(screen, &object, object.rect) == nullptr) {
+    object.layer = 1;
+  } else {
+    const int level = HighestOverlappedLevel(screen, &object, object.rect);
+    if (object.layer <= level) object.layer = static_cast<std::uint8_t>(std::min(5, level + 1));
+  }
+  screen.SortObjectsByLayer();
+}
+
 }  // namespace
 
 std::unique_ptr<Gesture> StartSelectGesture(ScreenEditing& editing, const Pointer& pointer) {
   Screen& screen = editing.CurrentScreen();
   const EditorState& state = editing.State();
-  RemoveEmptyTexts(screen);
+  editing.RemoveEmptyTexts();
   editing.Chosen().KeepOnly(screen);
   const std::vector<ScreenObject*> before = editing.Chosen().Objects();
   const HitResult hit = HitTestSelection(screen, editing.Chosen(), state.zoom, pointer.window);
@@ -103,38 +148,13 @@ void MoveGesture::Release(const Pointer& pointer) {
     editing_.SelectionChangedFrom(before_);
     return;
   }
-  Screen& screen = editing_.CurrentScreen();
-  const EditorState& state = editing_.State();
-  const bool single = selection.Count() == 1;
-  if (!state.TextDisplay() && state.display != model::DisplayClass::Graphic128x64) {
-    for (const ScreenObject* object : selection.Objects()) {
-      const Rect moved = object->rect.Moved(shift_.x, shift_.y);
-      for (const auto& other : screen.objects) {
-        if (selection.Contains(other.get()) || !other->rect.Overlaps(moved)) continue;
-        // A single object may not come to lie on what nothing may overlap.
-        if (single && IsProtectedFromOverlap(*other, !screen.IsPopup())) return;
-      }
-      if (HighestOverlappedLevel(screen, selection.Objects(), moved) >= 5) return;
-    }
-  } else if (state.TextDisplay()) {
-    for (const ScreenObject* object : selection.Objects()) {
-      const Rect moved = object->rect.Moved(shift_.x, shift_.y);
-      for (const auto& other : screen.objects) {
-        if (!selection.Contains(other.get()) && other->rect.Overlaps(moved)) return;
-      }
-    }
+  std::vector<std::pair<const ScreenObject*, Rect>> moved;
+  for (const ScreenObject* object : selection.Objects()) {
+    moved.emplace_back(object, object->rect.Moved(shift_.x, shift_.y));
   }
+  if (!OverlapAllows(editing_, moved, !editing_.CurrentScreen().IsPopup())) return;
   editing_.MoveSelection(shift_.x, shift_.y, true);
-  if (single && !state.TextDisplay()) {
-    ScreenObject& object = *selection.First();
-    if (FindOverlappingObject(screen, &object, object.rect) == nullptr) {
-      object.layer = 1;
-    } else {
-      const int level = HighestOverlappedLevel(screen, &object, object.rect);
-      if (object.layer <= level) object.layer = static_cast<std::uint8_t>(std::min(5, level + 1));
-    }
-    screen.SortObjectsByLayer();
-  }
+  SettleLevel(editing_);
 }
 
 std::vector<Band> MoveGesture::Bands() const {
@@ -237,7 +257,12 @@ std::vector<std::pair<ScreenObject*, Rect>> SizeGesture::Sized() const {
 void SizeGesture::Release(const Pointer& pointer) {
   Move(pointer);
   if (!dragged_) return;
-  editing_.SetRects(Sized(), UndoKind::MovedSized);
+  const std::vector<std::pair<ScreenObject*, Rect>> sized = Sized();
+  // A refused size leaves every object as it was.
+  const std::vector<std::pair<const ScreenObject*, Rect>> changed(sized.begin(), sized.end());
+  if (!OverlapAllows(editing_, changed, true)) return;
+  editing_.SetRects(sized, UndoKind::MovedSized);
+  SettleLevel(editing_);
 }
 
 std::vector<Band> SizeGesture::Bands() const {

@@ -64,15 +64,6 @@ int HighestOverlappedLevel(const Screen& screen, const ScreenObject* except, con
       screen, std::vector<ScreenObject*>{const_cast<ScreenObject*>(except)}, rect);
 }
 
-void RemoveEmptyTexts(Screen& screen) {
-  std::vector<const ScreenObject*> empty;
-  for (const auto& object : screen.objects) {
-    const auto* text = dynamic_cast<const objects::TextObject*>(object.get());
-    if (text != nullptr && text->text.empty()) empty.push_back(object.get());
-  }
-  for (const ScreenObject* object : empty) (void)screen.RemoveObjectFromScreen(*object);
-}
-
 std::array<Point, 8> HandlePoints(const Rect& w) {
   const int mx = w.left + (w.right - w.left) / 2;
   const int my = w.top + (w.bottom - w.top) / 2;

@@ -31,9 +31,6 @@ int HighestOverlappedLevel(const Screen& screen, const ScreenObject* except, con
 int HighestOverlappedLevel(const Screen& screen, const std::vector<ScreenObject*>& except,
                            const Rect& rect);
 
-/// Removes the text objects whose text is empty, as every click does first.
-void RemoveEmptyTexts(Screen& screen);
-
 /// Where the mouse is over the selection: a handle, inside an object, or nothing.
 enum class Hit : std::uint8_t {
   None = 0,

@@ -154,9 +154,19 @@ bool UndoHistory::Fits(const UndoStep& step, const Screen& screen,
         return object != nullptr && (!canReturn || canReturn(*object));
       });
     default:
-      return !step.objects.empty() &&
-             std::all_of(step.objects.begin(), step.objects.end(),
-                         [&](const ScreenObject* object) { return OnScreen(screen, object); });
+      if (step.objects.empty() ||
+          !std::all_of(step.objects.begin(), step.objects.end(),
+                       [&](const ScreenObject* object) { return OnScreen(screen, object); })) {
+        return false;
+      }
+      if (step.expected.empty()) return true;
+      // The step gives back a whole state: applied over a later edit it would undo that edit.
+      for (std::size_t i = 0; i < step.objects.size(); ++i) {
+        if (i >= step.expected.size() || CaptureState(*step.objects[i]) != step.expected[i]) {
+          return false;
+        }
+      }
+      return true;
   }
 }
 
@@ -210,14 +220,20 @@ void UndoHistory::Apply(UndoStep& step, Screen& screen, std::vector<ScreenObject
       break;
     }
     default: {
+      bool levelsChanged = false;
       for (std::size_t i = 0; i < step.objects.size(); ++i) {
         ObjectState present = CaptureState(*step.objects[i]);
+        levelsChanged = levelsChanged || present.layer != step.states[i].layer;
         ApplyState(*step.objects[i], step.states[i]);
         step.states[i] = std::move(present);
       }
-      if (step.kind == UndoKind::SentBack || step.kind == UndoKind::BroughtFront) {
+      // The draw order follows the levels, whichever command changed them.
+      if (levelsChanged || step.kind == UndoKind::SentBack || step.kind == UndoKind::BroughtFront) {
         screen.SortObjectsByLayer();
       }
+      step.expected.clear();
+      for (const ScreenObject* object : step.objects)
+        step.expected.push_back(CaptureState(*object));
       break;
     }
   }

@@ -70,6 +70,9 @@ struct UndoStep {
   std::vector<const ScreenObject*> before;
   /// For the other kinds: the objects' state to go back to.
   std::vector<ObjectState> states;
+  /// Once the step has been applied: the state it left its objects in, which it must find
+  /// again to be applied back. Empty for a step just recorded, whose objects are as it left them.
+  std::vector<ObjectState> expected;
 };
 
 class UndoHistory {

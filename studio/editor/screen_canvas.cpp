@@ -60,8 +60,6 @@ void ScreenCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (!editing_.HasScreen()) return;
   if (stale_) {
-    // A popup is drawn with its objects fitted into its area, as the panel shows it.
-    editing_.FitPopupObjects();
     picture_ =
         ScreenImage(editing_.App(), editing_.CurrentScreen(), editing_.State().zoom.tenths, fonts_);
     stale_ = false;
@@ -240,18 +238,9 @@ void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
   } else {
     const Point panel{state.zoom.WindowToPanelPixels(pointer.window.x),
                       state.zoom.WindowToPanelPixels(pointer.window.y)};
-    if (state.TextDisplay()) {
-      if (const editing::ScreenObject* under =
-              editing::FindTopmostObjectAt(editing_.CurrentScreen(), panel)) {
-        (void)under;
-        const editing::ToolInfo* info = editing::FindTool(state.tool);
-        prompts_.Notify({"Can not accept / edit the Object (" +
-                         std::string(info != nullptr ? info->name : "") +
-                         ").\nBecause there will be overlapping with objects."});
-        (void)editing_.ChooseTool(editing::tool::kSelector);
-        AfterGesture();
-        return;
-      }
+    if (!prompts_.Report(editing_.PressWithTool(panel))) {
+      AfterGesture();
+      return;
     }
     gesture_ = std::make_unique<editing::PlaceGesture>(editing_, pointer.window);
   }
@@ -385,9 +374,7 @@ void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
       editing_.MoveSelectionByKey(0, 1);
       break;
     case Qt::Key_Escape:
-      editing_.Chosen().Clear();
-      editing_.State().tool = editing::tool::kNone;
-      editing_.State().selector = true;
+      editing_.Deselect();
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

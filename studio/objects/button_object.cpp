@@ -303,9 +303,10 @@ bool ButtonObject::ReadTail(ByteReader& in, RecordContext& context) {
     return false;
   }
   if (Kind() != ObjectTypeCode::BitButton) return true;
+  // The copy holds one key record and nothing after it.
   ByteReader keyReader(keys);
   Result<ReadKey> key = ReadKeyRecord(keyReader, context);
-  if (!key) return false;
+  if (!key || !keyReader.AtEnd()) return false;
   lists = std::move(key->lists);
   return true;
 }
@@ -316,10 +317,10 @@ void ButtonObject::WriteKeys(ByteWriter& out, RecordContext& context) const {
 
 bool ButtonObject::ReadKeys(ByteReader& in, RecordContext& context) {
   if (Kind() != ObjectTypeCode::BitButton) return true;
+  // The lists come from the record's own copy, which every model keeps; the panel's key record
+  // must say the same, or one of the two is damaged.
   Result<ReadKey> key = ReadKeyRecord(in, context);
-  if (!key) return false;
-  lists = std::move(key->lists);
-  return true;
+  return key && key->lists == lists;
 }
 
 }  // namespace orvek::objects

@@ -710,6 +710,20 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
                                        screen.background));
     screen.InsertObjectIntoScreen(std::move(button));
   }
+  {
+    raster::PixelImage image({40, 30},
+                             raster::ColourCodeOf(objects::ColoursOf(kProduct), 0xFFFFFF));
+    image.MakeCanvas().Fill({5, 5, 24, 19}, 0);
+    image.MakeCanvas().Fill({30, 2, 37, 27},
+                            raster::ColourCodeOf(objects::ColoursOf(kProduct), 0xFF0000));
+    auto bitmap = std::make_unique<objects::BitmapObject>();
+    const raster::Rect r = add(ObjectTypeCode::Bitmap, false);
+    bitmap->rect = {r.left, r.top, r.left + 39, r.top + 29};
+    drawn.back().rect = bitmap->rect;
+    bitmap->pictureIndex = Must(library_->AddPicture(image, ObjectTypeCode::Bitmap));
+    bitmap->ownCopy = Must(library_->EntryBytes(bitmap->pictureIndex));
+    screen.InsertObjectIntoScreen(std::move(bitmap));
+  }
   // The kinds that show a value: the editor draws a sample of it, the panel the tag's.
   auto& coil = Place<objects::CoilObject>(screen, ObjectTypeCode::CoilDisplay,
                                           add(ObjectTypeCode::CoilDisplay, true), 0xFFFFFF, 0);
@@ -725,14 +739,54 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
   auto& bar = Place<objects::SingleBarObject>(screen, ObjectTypeCode::SingleBar,
                                               add(ObjectTypeCode::SingleBar, true), 0xFFFFFF, 0);
   bar.valueTag = data_[0];
+  auto& coilEntry = Place<objects::CoilObject>(screen, ObjectTypeCode::CoilEntry,
+                                               add(ObjectTypeCode::CoilEntry, true), 0xFFFFFF, 0);
+  coilEntry.valueTag = data_[0];
+  auto& registerText = Place<objects::RegisterTextObject>(
+      screen, ObjectTypeCode::RegisterText, add(ObjectTypeCode::RegisterText, true), 0xFFFFFF, 0);
+  registerText.valueTag = data_[0];
+  Place<objects::PasswordEntryObject>(screen, ObjectTypeCode::PasswordEntry,
+                                      add(ObjectTypeCode::PasswordEntry, true), 0xFFFFFF, 0);
+  for (const ObjectTypeCode kind :
+       {ObjectTypeCode::AlarmWindow, ObjectTypeCode::HistoryAlarmWindow}) {
+    Place<objects::AlarmWindowObject>(screen, kind, add(kind, true), 0xFFFFFF, 0);
+  }
+  // Their frames, borders and outlines are compared: a double border around each text.
+  for (const auto& object : screen.objects) {
+    if (auto* panelObject = objects::AsPanelObject(*object)) {
+      for (const Drawn& d : drawn) {
+        if (!d.shows_value || d.rect != panelObject->rect) continue;
+        // The bar has its outline whatever its border; the editor draws the alarm windows with
+        // a single one.
+        const bool windowed =
+            d.kind == ObjectTypeCode::AlarmWindow || d.kind == ObjectTypeCode::HistoryAlarmWindow;
+        if (d.kind != ObjectTypeCode::SingleBar) {
+          panelObject->border = windowed ? formats::Border::Single : formats::Border::Double;
+        }
+      }
+    }
+  }
   Start();
   SavePicture("runtime_every_kind");
   const raster::PixelImage edited = Edited(screen);
   for (const Drawn& object : drawn) {
-    // The configuration program writes a line's point count before its points, which the panel,
-    // as the object format gives it, takes for the first point; left to be settled there.
-    if (object.shows_value || object.kind == ObjectTypeCode::Line) continue;
-    EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
+    if (!object.shows_value) {
+      EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
+      continue;
+    }
+    // Values apart: the outer rows and columns, where the border lies (a double one is three
+    // pixels wide, drawn over the text), or a bar's outline, inside which its level shows.
+    const raster::Rect r = object.rect;
+    const bool outlined = object.kind == ObjectTypeCode::SingleBar ||
+                          object.kind == ObjectTypeCode::AlarmWindow ||
+                          object.kind == ObjectTypeCode::HistoryAlarmWindow;
+    const int kRim = outlined ? 1 : 3;
+    const int rim =
+        Differences(edited, {r.left, r.top, r.right, r.top + kRim - 1}) +
+        Differences(edited, {r.left, r.bottom - kRim + 1, r.right, r.bottom}) +
+        Differences(edited, {r.left, r.top + kRim, r.left + kRim - 1, r.bottom - kRim}) +
+        Differences(edited, {r.right - kRim + 1, r.top + kRim, r.right, r.bottom - kRim});
+    EXPECT_EQ(rim, 0) << "the frame of kind " << int(object.kind);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "firmware/common/board.h"
+#include "firmware/common/data_entry.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/port_tables.h"
@@ -327,6 +328,25 @@ TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
   DrawnObject hidden;
   Render(display, hidden);
   EXPECT_EQ(test::Board().frame, WithText(kRect, "******", 70, 80));
+}
+
+TEST_F(Renderers, APasswordEntryKeepsItsBorderUnderTheBlankedMessage) {
+  constexpr raster::Rect kRect{50, 50, 249, 69};
+  const test::Bytes entry =
+      Record(ObjectTypeCode::PasswordEntry, kRect, {}, 70, 80, formats::Border::Double);
+  passwordState = {};
+  DrawnObject last;
+  Render(entry, last);
+  for (const int x : {kRect.left, kRect.left + 2, kRect.right}) {
+    EXPECT_EQ(Pixel(x, kRect.top + 5), Rgb(80)) << "the border at x " << x;
+  }
+  EXPECT_EQ(Pixel(kRect.left + 10, kRect.top + 5), Rgb(70));
+
+  passwordState.wrongShown = true;
+  DrawnObject wrong;
+  Render(entry, wrong);
+  EXPECT_EQ(Pixel(kRect.left + 10, kRect.top + 5), Rgb(kPaper)) << "the message's own paper";
+  passwordState = {};
 }
 
 TEST_F(Renderers, APlcValueThatCouldNotBeReadLeavesWhatWasDrawn) {

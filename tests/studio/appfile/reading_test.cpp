@@ -85,6 +85,29 @@ TEST(Reading, RefusesAFileThatHoldsOneNodeTwice) {
             "Can't create new node.");
 }
 
+TEST(Reading, RefusesAFileThatHoldsOneBlockOrTagTwice) {
+  test::Services services;
+  test::InstallModbusDriver(services.home, 509);
+  struct Case {
+    bool block;
+    std::string_view message;
+  };
+  for (const Case& twice :
+       {Case{true, "Can't create new block."}, Case{false, "Can't create new Tag."}}) {
+    SCOPED_TRACE(twice.message);
+    model::Application app = test::FullProject(509);
+    model::NetworkNode& node = *app.nodes.FindFirstPlcNode();
+    // What no dialog lets a user make: a block at another's start, or a tag at another's address.
+    if (twice.block) {
+      test::AddBlock(node, "400001", 4, "4");
+    } else {
+      test::AddTag(app, node, node.blocks.front(), "400001", "Twin");
+    }
+    EXPECT_EQ(RefusalText(ReadApplicationImage(Written(app, services), false, services.Get())),
+              twice.message);
+  }
+}
+
 TEST(OlderModels, KeepANodeAddressAbove63) {
   test::Services services;
   services.home.Write(

@@ -106,6 +106,37 @@ class Editing686 : public Editing {
   Editing686() : Editing(686) {}
 };
 
+class EditingText : public Editing {
+ protected:
+  EditingText() : Editing(504) {}
+};
+
+TEST_F(EditingText, AToolPressOnAnObjectIsRefusedAndSelectModeReturns) {
+  ASSERT_TRUE(editing_->State().TextDisplay());
+  Add(ObjectTypeCode::Time, {12, 0, 107, 15});
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  EXPECT_TRUE(editing_->PressWithTool({200, 40}));  // Free cells.
+  EXPECT_FALSE(editing_->State().selector);
+  EXPECT_EQ(test::RefusalText(editing_->PressWithTool({20, 5})),
+            "Can not accept / edit the Object (Text).\nBecause there will be overlapping with "
+            "objects.");
+  EXPECT_TRUE(editing_->State().selector);
+  EXPECT_EQ(editing_->State().tool, tool::kNone);
+}
+
+TEST_F(Editing, EscapeDeselectsAsAStepAndLeavesTheTool) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  Choose({&box});
+  editing_->State().tool = tool::kRectangle;
+  editing_->State().selector = false;
+  editing_->Deselect();
+  EXPECT_TRUE(editing_->Chosen().Empty());
+  EXPECT_TRUE(editing_->State().selector);
+  EXPECT_EQ(editing_->State().tool, tool::kNone);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(editing_->Chosen().Objects(), std::vector<ScreenObject*>{&box});
+}
+
 TEST_F(Editing686, ReadsTheCursorInPanelPixels) {
   ASSERT_EQ(editing_->State().zoom.tenths, 20);
   EXPECT_EQ(CursorPositionText(editing_->State(), {40, 40}), "X: 20  Y: 20");
@@ -206,6 +237,35 @@ TEST_F(Editing, AHandleSizesOnlyWhatMaySize) {
   EXPECT_EQ(time.rect, (Rect{100, 10, 147, 17}));
 }
 
+TEST_F(Editing, AHandleKeepsTheOverlapAndLevelRulesOfAMove) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
+  Add(ObjectTypeCode::RegisterEntry, {70, 10, 117, 17});
+  for (int n = 1; n <= 5; ++n) Add(ObjectTypeCode::Rectangle, {10, 70, 50, 90}, n);
+  Add(ObjectTypeCode::Rectangle, {130, 10, 150, 40});
+  const auto sizeRight = [&](int byPanel, Hit handle) {
+    Choose({&box});
+    const Rect w = editing_->State().zoom.PanelToWindowPixels(box.rect);
+    const Point from = handle == Hit::Right ? Point{w.right, (w.top + w.bottom) / 2}
+                                            : Point{(w.left + w.right) / 2, w.bottom};
+    const Point to = handle == Hit::Right ? Point{from.x + 2 * byPanel, from.y}
+                                          : Point{from.x, from.y + 2 * byPanel};
+    ASSERT_EQ(HitTestSelection(Screen(), editing_->Chosen(), editing_->State().zoom, from).hit,
+              handle);
+    Drag(from, to);
+  };
+  sizeRight(30, Hit::Right);  // Onto the data entry: refused.
+  EXPECT_EQ(box.rect, (Rect{10, 10, 50, 40}));
+  sizeRight(40, Hit::Bottom);  // Onto five stacked levels: refused.
+  EXPECT_EQ(box.rect, (Rect{10, 10, 50, 40}));
+  EXPECT_FALSE(editing_->Undo());
+  // Without the data entry, the box may grow over the lone rectangle and rises above it.
+  std::erase_if(Screen().objects,
+                [](const auto& o) { return o->Kind() == ObjectTypeCode::RegisterEntry; });
+  sizeRight(90, Hit::Right);
+  EXPECT_EQ(box.rect.right, 140);
+  EXPECT_EQ(box.layer, 2);
+}
+
 TEST_F(Editing, ABandChoosesWhatLiesWhollyInside) {
   ScreenObject& inside = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
   Add(ObjectTypeCode::Rectangle, {25, 25, 90, 90});
@@ -298,6 +358,67 @@ TEST_F(Editing, RedoOfADeletionThatAnotherDeletionRepeatedDoesNothing) {
   EXPECT_EQ(Screen().objects.size(), 2u);
 }
 
+TEST_F(Editing, AStepWhoseObjectsWereEditedSinceIsSkipped) {
+  // Each first edit is undone; a later edit of the same object must survive the redo.
+  struct Case {
+    const char* name;
+    std::function<bool(ScreenEditing&)> first;
+  };
+  const std::vector<Case> cases = {
+      {"move", [](ScreenEditing& e) { return e.MoveSelectionByKey(1, 0); }},
+      {"fill", [](ScreenEditing& e) { return e.SetStyle(StyleField::Fill, 0x0000FF); }},
+      {"size", [](ScreenEditing& e) { return e.MakeSameWidth(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen().objects.clear();
+    editing_->History().Clear();
+    auto& box =
+        static_cast<objects::ShapeObject&>(Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40}));
+    ScreenObject& wide = Add(ObjectTypeCode::Rectangle, {10, 100, 110, 120});
+    Choose({&box, &wide});
+    ASSERT_TRUE(c.first(*editing_));
+    ASSERT_TRUE(editing_->Undo());
+    Choose({&box});
+    ASSERT_TRUE(editing_->MoveSelectionByKey(0, 1));  // The later edit.
+    const ObjectState later = CaptureState(box);
+    EXPECT_FALSE(editing_->Redo());
+    EXPECT_EQ(CaptureState(box), later);
+    // The later edit itself still undoes.
+    ASSERT_TRUE(editing_->Undo());
+    EXPECT_EQ(box.rect, (Rect{10, 10, 50, 40}));
+  }
+}
+
+TEST_F(Editing, UndoOfAMoveThatChangedLevelsKeepsTheDrawOrder) {
+  ScreenObject& mover = Add(ObjectTypeCode::Rectangle, {200, 100, 240, 130}, 1);
+  Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40}, 1);
+  Add(ObjectTypeCode::Rectangle, {30, 20, 70, 60}, 2);
+  Add(ObjectTypeCode::Rectangle, {150, 150, 170, 170}, 2);
+  const Rect w = editing_->State().zoom.PanelToWindowPixels(mover.rect);
+  // Onto both stacked rectangles: the mover rises to level 3 and is drawn last.
+  Drag({w.left + 4, w.top + 4}, {w.left + 4 - 2 * 170, w.top + 4 - 2 * 80});
+  ASSERT_EQ(mover.rect.left, 30);
+  ASSERT_EQ(mover.layer, 3);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(mover.layer, 1);
+  EXPECT_TRUE(std::is_sorted(Screen().objects.begin(), Screen().objects.end(),
+                             [](const auto& a, const auto& b) { return a->layer < b->layer; }));
+}
+
+TEST_F(Editing, AClickThatDropsAnEmptyTextDropsTheStepsNamingIt) {
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {10, 10, 33, 17}));
+  text.text = "AB";
+  Choose({&text});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
+  ASSERT_EQ(editing_->History().UndoCount(), 1u);
+  text.text.clear();
+  (void)StartSelectGesture(*editing_, {{300, 300}});
+  EXPECT_TRUE(Screen().objects.empty());
+  EXPECT_EQ(editing_->History().UndoCount(), 0u);
+  EXPECT_TRUE(editing_->Chosen().Empty());
+}
+
 TEST_F(Editing, UndoOfALayerChangeGivesBothLevelsBack) {
   ScreenObject& under = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40}, 1);
   ScreenObject& over = Add(ObjectTypeCode::Rectangle, {20, 20, 60, 50}, 2);
@@ -376,6 +497,30 @@ TEST_F(Editing, CopyAndPasteMakeNewGroupsOfTheCopies) {
   EXPECT_EQ(pasted[0]->group, pasted[1]->group);
   ASSERT_TRUE(editing_->Undo());
   EXPECT_EQ(Screen().objects.size(), 2u);
+}
+
+TEST_F(Editing, OpeningAPopupFitsItAsAnEditAndOnlyWhenSomethingChanges) {
+  model::Screen popup;
+  popup.number = 65002;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {40, 40, 140, 140};
+  auto wide = objects::MakeObject(ObjectTypeCode::Rectangle);
+  wide->rect = {50, 60, 300, 80};
+  popup.InsertObjectIntoScreen(std::move(wide));
+  const model::ScreenId id = app_.screens.InsertScreenSorted(std::move(popup)).id;
+  const model::ScreenId main = editing_->State().screen;
+  edits_ = 0;
+  editing_->OpenScreen(id);
+  // The close button and the fitted rectangle are edits of the project, made once.
+  EXPECT_TRUE(Screen().HasPopupCloseButton());
+  EXPECT_LE(Screen().objects.front()->rect.right, Screen().popupArea.right);
+  EXPECT_EQ(edits_, 1);
+  const std::size_t count = Screen().objects.size();
+  editing_->OpenScreen(main);
+  editing_->OpenScreen(id);
+  EXPECT_EQ(edits_, 1);
+  EXPECT_EQ(Screen().objects.size(), count);
 }
 
 TEST_F(Editing, APopupKeepsItsObjectsInsideAndGetsItsCloseButton) {

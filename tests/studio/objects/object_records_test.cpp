@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formats/object_tails.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/button_object.h"
@@ -405,6 +407,31 @@ TEST(ObjectRecords, AKeyRecordIsReadToItsLengthAndNoFurther) {
   lying[4 + 8 + 6] = 200;  // The press list claims more bytes than the record has.
   ByteReader lied(lying);
   EXPECT_FALSE(ReadKeyRecord(lied, context));
+}
+
+TEST(ObjectRecords, AButtonWhoseKeyRecordDiffersFromItsRecordIsRefused) {
+  test::TestRecords context;
+  const auto objects = EveryKind();
+  const auto found = std::find_if(objects.begin(), objects.end(),
+                                  [](const auto& object) { return object->Kind() == BitButton; });
+  ASSERT_NE(found, objects.end());
+  const auto& button = static_cast<const ButtonObject&>(**found);
+  const Bytes record = RecordOf(button, context);
+  ByteReader in(record);
+  Result<ReadObject> read = ReadObjectRecord(in, context);
+  ASSERT_TRUE(read);
+
+  ButtonObject other(BitButton);
+  other.rect = button.rect;
+  other.lists = SomeLists();
+  other.lists[1] = {Task::GoToScreen(3)};
+  const Bytes otherKeys = KeysOf(other, context);
+  ByteReader otherIn(otherKeys);
+  EXPECT_FALSE(read->object->ReadKeys(otherIn, context));
+  const Bytes ownKeys = KeysOf(button, context);
+  ByteReader ownIn(ownKeys);
+  EXPECT_TRUE(read->object->ReadKeys(ownIn, context));
+  EXPECT_EQ(static_cast<const ButtonObject&>(*read->object).lists, button.lists);
 }
 
 TEST(ObjectRecords, ADamagedRecordIsRefused) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QListWidget>
 
+#include "studio/editing/tag_operations.h"
 #include "studio/tags/tag_operation_dialog.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/studio/model/test_objects.h"
@@ -97,6 +100,50 @@ TEST(TagOperationDialog, RefusesANumberTooLargeForTheTagChosenLast) {
   EXPECT_EQ(task->code, TaskCode::Write);
   EXPECT_EQ(task->tagA, dword);
   EXPECT_EQ(task->constant, 70000);
+  prompts.TakeShown();
+}
+
+TEST(TagOperationDialog, EachOperationOpensForEditingAsItWasEntered) {
+  model::Application app = model::sample::Bare(523);
+  model::NetworkNode& plc = model::sample::AddPlcNode(app, model::Port::Com1, 1, 9);
+  model::PlcBlock& words = model::sample::AddBlock(plc, "400001", 16, "4");
+  model::PlcBlock& coils = model::sample::AddBlock(plc, "000001", 16, "0");
+  std::vector<model::TagId> tags;
+  tags.push_back(model::sample::AddTag(app, plc, words, "400001", "Word").id);
+  tags.push_back(model::sample::AddTag(app, plc, words, "400002", "Other").id);
+  tags.push_back(
+      model::sample::AddTag(app, plc, coils, "000001", "Coil", model::DataKind::Coil, 0).id);
+  tags.push_back(
+      model::sample::AddTag(app, plc, coils, "000002", "Lamp", model::DataKind::Coil, 0).id);
+  test::ScriptedPrompts prompts;
+  int operations = 0;
+  for (int number = 1; number <= 14; ++number) {
+    const auto op = static_cast<editing::TagOperation>(number);
+    if (op == editing::TagOperation::HoldOn || op == editing::TagOperation::HoldOff) continue;
+    // The first pair of tags that the operation takes, and a number in signed form.
+    const bool bits = op == editing::TagOperation::BitOn || op == editing::TagOperation::BitOff ||
+                      op == editing::TagOperation::Toggle;
+    std::vector<model::TagId> order = tags;
+    if (bits) std::rotate(order.begin(), order.begin() + 2, order.end());
+    std::optional<Task> entered;
+    for (const model::TagId a : order) {
+      for (const model::TagId b : order) {
+        if (entered || a == b) continue;
+        Result<Task> built = editing::BuildTagOperationTask(app, op, a, b, "-1234", 1);
+        if (built) entered = *built;
+      }
+    }
+    ASSERT_TRUE(entered) << "operation " << number;
+    ++operations;
+    std::optional<Task> again;
+    {
+      test::WhenModal accept([](QDialog& dialog) { Click(dialog, "ok"); });
+      again = RunTagOperationDialog(nullptr, app, prompts, op, *entered);
+    }
+    ASSERT_TRUE(again) << "operation " << number << ": " << prompts.Last();
+    EXPECT_EQ(*again, *entered) << "operation " << number;
+  }
+  EXPECT_EQ(operations, 12);
   prompts.TakeShown();
 }
 

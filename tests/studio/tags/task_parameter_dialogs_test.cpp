@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "studio/editing/task_menu.h"
 #include "studio/tags/task_list_dialog.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/support/scripted_prompts.h"
@@ -160,6 +161,103 @@ TEST_F(TaskParameters, EachOpensForEditingAsItWasEntered) {
     QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, row);
     EXPECT_TRUE(again.Came()) << prompts.Last();
   }
+}
+
+TEST_F(TaskParameters, EveryTaskOfTheMenuGoesToTheListsThatTakeIt) {
+  struct Slot {
+    const char* title;
+    model::TaskList* list;
+    editing::TaskListKind kind;
+    TaskListLimit limit;
+  };
+  const Slot targets[] = {
+      {"Power-on",
+       &app.List(model::ApplicationList::PowerOn),
+       {TaskOwner::Application, 0},
+       TaskListLimit::Application},
+      {"Global",
+       &app.List(model::ApplicationList::Global),
+       {TaskOwner::Application, 1},
+       TaskListLimit::Application},
+      {"Before Showing",
+       &screen.List(model::ScreenPhase::BeforeShowing),
+       {TaskOwner::Screen, 0},
+       TaskListLimit::BeforeShowing},
+      {"While Showing",
+       &screen.List(model::ScreenPhase::WhileShowing),
+       {TaskOwner::Screen, 1},
+       TaskListLimit::Screen},
+      {"After Hiding",
+       &screen.List(model::ScreenPhase::AfterHiding),
+       {TaskOwner::Screen, 2},
+       TaskListLimit::Screen},
+      {"Press", &key.lists[0], {TaskOwner::GlobalKey, 0}, TaskListLimit::Key},
+      {"Pressed", &key.lists[1], {TaskOwner::GlobalKey, 1}, TaskListLimit::Key},
+      {"Release", &key.lists[2], {TaskOwner::GlobalKey, 2}, TaskListLimit::Key},
+  };
+  std::vector<TaskListSlot> lists;
+  for (const Slot& slot : targets) lists.push_back({slot.title, slot.list, slot.kind, slot.limit});
+  // The dialogs of going to a screen or a popup and of running a ladder block belong to other
+  // parts of the program; here they are only asked.
+  int askedOutside = 0;
+  TaskListDialog dialog(nullptr, app, prompts, "parameters", "Tasks", lists, true,
+                        ParameterDialogs(app, prompts,
+                                         [&](QWidget*, int, const model::Task&,
+                                             editing::TaskListKind) -> std::optional<model::Task> {
+                                           ++askedOutside;
+                                           return std::nullopt;
+                                         }));
+  test::Open(dialog);
+  const std::vector<std::string> entries = editing::TaskMenuEntries(app.productId, true);
+  ASSERT_GT(entries.size(), 20u);
+  int added = 0;
+  int opened = 0;
+  int refused = 0;
+  for (std::size_t at = 0; at < std::size(targets); ++at) {
+    const Slot& slot = targets[at];
+    Click(dialog, "list" + QString::number(at));
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+      const int choice = editing::ChoiceOfMenuPosition(static_cast<int>(position), app.productId);
+      const std::string what = std::string(slot.title) + ": " + entries[position];
+      slot.list->clear();
+      const Status allowed = editing::CheckTaskChoice(app, choice, slot.kind, *slot.list);
+      const bool outside = choice == editing::choice::kGotoScreen ||
+                           choice == editing::choice::kGotoPopup ||
+                           choice == editing::choice::kExecuteLogicBlock;
+      const bool withDialog = allowed && !ParameterlessTask(choice) && !outside;
+      prompts.TakeShown();
+      const int askedBefore = askedOutside;
+      if (withDialog) {
+        test::WhenModal cancel([](QDialog& shown) { shown.reject(); });
+        test::Choose(dialog, "taskMenu", QString::fromStdString(entries[position]));
+        EXPECT_TRUE(cancel.Came()) << what;
+        ++opened;
+      } else {
+        test::Choose(dialog, "taskMenu", QString::fromStdString(entries[position]));
+      }
+      if (!allowed) {
+        ++refused;
+        EXPECT_TRUE(slot.list->empty()) << what;
+        EXPECT_EQ(prompts.Last(), allowed.Why().text) << what;
+      } else if (const std::optional<model::Task> task = ParameterlessTask(choice)) {
+        // A pressed list takes only the tasks that may run while the key is held.
+        const Status held = editing::CheckPressedTask(app, slot.kind, *task);
+        EXPECT_EQ(slot.list->size(), held ? 1u : 0u) << what << ": " << prompts.Last();
+        if (held) {
+          ++added;
+        } else {
+          EXPECT_EQ(prompts.Last(), held.Why().text) << what;
+        }
+      } else if (outside) {
+        EXPECT_EQ(askedOutside, askedBefore + 1) << what;
+      }
+    }
+    slot.list->clear();
+  }
+  EXPECT_GT(added, 0);
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
+  prompts.TakeShown();
 }
 
 }  // namespace
