@@ -72,7 +72,7 @@ UnitSettingsBlock WriteUnitSettingsBlock(const model::Application& app,
   block.printer2CharactersPerLine = unit.printer2.charactersPerLine;
   block.byteSwap1 = formats.byteOrder[0];
   block.byteSwap2 = formats.byteOrder[1];
-  block.copyLadderLibrary = app.ladderLibraryCopy ? 1 : 0;
+  block.copyLadderLibrary = app.removeLibraryOnClose ? 1 : 0;
   block.integerWordOrder1 = formats.integerWordOrder[0];
   block.integerWordOrder2 = formats.integerWordOrder[1];
   block.generation = UnitSettingsBlock::kCurrent;
@@ -173,7 +173,7 @@ Status ReadUnitSettingsBlock(ReadContext& context, const UnitSettingsBlock& bloc
   unit.printer2.charactersPerLine = block.printer2CharactersPerLine;
   formats.byteOrder[0] = block.byteSwap1;
   formats.byteOrder[1] = block.byteSwap2;
-  app.ladderLibraryCopy = block.copyLadderLibrary != 0;
+  app.removeLibraryOnClose = block.copyLadderLibrary != 0;
   formats.integerWordOrder[0] = block.integerWordOrder1;
   formats.integerWordOrder[1] = block.integerWordOrder2;
   if (block.blockRevision < UnitSettingsBlock::kCurrent) {

@@ -1,6 +1,7 @@
 #include "studio/build/firmware_build.h"
 
 #include <algorithm>
+#include <cctype>
 #include <thread>
 
 #include "platform/os/text.h"
@@ -134,11 +135,56 @@ std::vector<std::string> GeneratedFileNames(const std::vector<GeneratedFile>& so
   return names;
 }
 
-Status CheckInstalled(const FirmwareBuildSettings& settings, const Path& folder) {
-  const std::string code = settings.modelCode;
-  std::vector<std::string> needed = {code + "one.o", code + "two.o", code + "three.o",
-                                     "MonitorFunctions.c", "ImmediateIO.o"};
-  if (settings.product != 701) needed.insert(needed.end(), {"Datareg.o", "TUKCOIL.o"});
+/// Every installed file the plan's commands and the scripts read: the sources compiled that the
+/// build does not write, and the objects linked that no step makes. Driver objects lie elsewhere.
+std::vector<std::string> InstalledInputs(const ToolPlan& plan,
+                                         const std::vector<std::string>& scripts,
+                                         const std::vector<GeneratedFile>& sources,
+                                         const Toolchain& toolchain) {
+  std::vector<std::string> generated;
+  for (const GeneratedFile& file : sources) generated.push_back(file.name);
+  std::vector<std::string> made;
+  std::vector<std::string> read;
+  for (const std::vector<ToolStep>& stage : plan.stages) {
+    for (const ToolStep& step : stage) {
+      const std::vector<std::string>& arguments = step.command.arguments;
+      for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const std::string before = i > 0 ? arguments[i - 1] : "";
+        if (before == "-o") {
+          made.push_back(argument);
+        } else if (before == "-c" ||
+                   (step.command.program == toolchain.linker && argument.ends_with(".o") &&
+                    argument.find('/') == std::string::npos)) {
+          read.push_back(argument);
+        }
+      }
+    }
+  }
+  // A script names the objects whose sections it places, as "Datareg.o(.bss)".
+  for (const std::string& script : scripts) {
+    for (std::size_t at = script.find(".o("); at != std::string::npos;
+         at = script.find(".o(", at + 1)) {
+      std::size_t first = at;
+      while (first > 0 && (std::isalnum(static_cast<unsigned char>(script[first - 1])) != 0 ||
+                           script[first - 1] == '_')) {
+        --first;
+      }
+      if (first < at) read.push_back(script.substr(first, at + 2 - first));
+    }
+  }
+  std::vector<std::string> needed;
+  for (const std::string& name : read) {
+    const auto has = [&](const std::vector<std::string>& names) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    if (!has(made) && !has(generated) && !has(needed)) needed.push_back(name);
+  }
+  return needed;
+}
+
+Status CheckInstalled(const std::string& code, const std::vector<std::string>& needed,
+                      const Path& folder) {
   for (const std::string& name : needed) {
     if (!os::FileExists(folder / name)) {
       return Failure(
@@ -258,22 +304,24 @@ Status BuildFirmware(const FirmwareBuildSettings& settings,
     return Failure(os::Format("No firmware can be built for product %u: it has no memory map.",
                               static_cast<unsigned>(settings.product)));
   }
-  ORVEK_TRY(CheckInstalled(settings, folder));
   const LinkerScriptInputs inputs{.modelCode = settings.modelCode,
                                   .vertical = settings.vertical,
                                   .productId = static_cast<int>(settings.product),
                                   .libraryFolders = toolchain.libraryFolders};
-  Status outcome = WriteSourceSet(folder, {.files = sources});
+  std::vector<std::string> texts;
   for (const ScriptJob& job : scripts) {
-    if (!outcome) break;
-    const std::string text =
-        LinkerScript(job.map, ScriptFormOf(settings.product), job.image, inputs);
-    outcome = os::ReplaceFile(folder / job.file, text);
+    texts.push_back(LinkerScript(job.map, ScriptFormOf(settings.product), job.image, inputs));
+  }
+  const ToolPlan plan = FirmwareToolPlan(settings, toolchain, folder, driverFolder);
+  ORVEK_TRY(
+      CheckInstalled(settings.modelCode, InstalledInputs(plan, texts, sources, toolchain), folder));
+  Status outcome = WriteSourceSet(folder, {.files = sources});
+  for (std::size_t i = 0; i < scripts.size() && outcome; ++i) {
+    outcome = os::ReplaceFile(folder / scripts[i].file, texts[i]);
   }
   if (outcome) {
     const unsigned parallel = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
-    outcome = RunToolPlan(FirmwareToolPlan(settings, toolchain, folder, driverFolder), progress,
-                          parallel);
+    outcome = RunToolPlan(plan, progress, parallel);
   }
   // The generated sources and scripts are the project's, not the installation's.
   for (const std::string& name : GeneratedFileNames(sources, scripts)) {

@@ -16,13 +16,17 @@ Result<model::Task> AdoptLadderBlock(model::Application& app,
   if (!entry->IsCompiled()) {
     return Failure("This logic block is not compiled, hence can not be added.");
   }
+  // Nothing is marked until the block's tags are known to have a place in the project.
+  const auto store = ladder::ReadBlockFile(entry->block.blockFile);
+  if (!store) {
+    return Failure("The ladder of this logic block can not be read, hence can not be added.");
+  }
+  ORVEK_TRY(CheckLadderTagNode(app));
   if (!previous.empty() && previous != name) {
     ORVEK_TRY(library.SetLibraryBlockUsedFlag(previous, false));
   }
   ORVEK_TRY(library.SetLibraryBlockUsedFlag(name, true));
-  if (const auto store = ladder::ReadBlockFile(entry->block.blockFile)) {
-    ORVEK_TRY(AddLadderOperandTags(app, LadderOperands(*store)));
-  }
+  ORVEK_TRY(AddLadderOperandTags(app, LadderOperands(*store)));
   model::Task task;
   task.code = formats::TaskCode::RunLadderBlock;
   task.subCode = 0;

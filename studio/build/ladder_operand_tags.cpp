@@ -44,9 +44,16 @@ std::vector<ladder::Operand> LadderOperands(const ladder::LadderBlockStore& bloc
   return operands;
 }
 
+Status CheckLadderTagNode(const model::Application& app) {
+  if (app.nodes.FindOwnPanelNode() == nullptr) {
+    return Failure("The application has no node of its own for the ladder tags.");
+  }
+  return {};
+}
+
 Status AddLadderOperandTags(model::Application& app, const std::vector<ladder::Operand>& operands) {
+  ORVEK_TRY(CheckLadderTagNode(app));
   model::NetworkNode* own = app.nodes.FindOwnPanelNode();
-  if (own == nullptr) return Failure("The application has no node of its own for the ladder tags.");
   for (const ladder::Operand& operand : operands) {
     // A pointer operand names a data register.
     const char letter = operand.letter == '@' ? 'D' : operand.letter;

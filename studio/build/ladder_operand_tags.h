@@ -14,6 +14,9 @@ namespace orvek::build {
 /// The device operands of a block's cells up to its END, in cell order; constants are none.
 std::vector<ladder::Operand> LadderOperands(const ladder::LadderBlockStore& block);
 
+/// Refuses an application without the own node that takes the ladder's tags.
+Status CheckLadderTagNode(const model::Application& app);
+
 /// Gives the panel's own node a tag for each operand, "D0012_Ladder", unless a tag of that kind is
 /// at the address already. Refuses an application without its own node.
 Status AddLadderOperandTags(model::Application& app, const std::vector<ladder::Operand>& operands);

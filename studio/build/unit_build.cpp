@@ -82,6 +82,10 @@ Result<FirmwareBuildSettings> FirmwareSettingsFor(const Application& app,
       const auto driver = DriverObject(installation, app.productId, *node, port);
       ORVEK_TRY(driver);
       settings.drivers[port - 1] = *driver;
+    } else if (drivers == PortDrivers::OfTheNodes && port <= 2 && settings.loggerPrints &&
+               app.unit.portFunctions[port - 1] == formats::PortFunction::Printer) {
+      // The logger prints through the serial printer driver of a port that has no PLC.
+      settings.drivers[port - 1] = os::Format("139%02da.o", port);
     } else {
       settings.drivers[port - 1] = os::Format("777%02da.o", port);
     }
@@ -94,7 +98,7 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
                                                    const ladder::LibraryBlocks& library,
                                                    std::vector<os::Notice>& notices) {
   if (FamilyOf(app.productId) != ProcessorFamily::Lh7a400) {
-    return Failure("The firmware of models with their own I/O can not be built yet.");
+    return Failure("The firmware of this model can not be built yet.");
   }
   const model::FunctionBlocks& blocks = app.functionBlocks;
   ORVEK_TRY(fblocks::CheckAsciiPorts(blocks.asciiPorts));

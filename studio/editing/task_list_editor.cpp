@@ -8,7 +8,7 @@ namespace orvek::editing {
 
 Result<std::size_t> TaskListEditor::Add(model::Task task) {
   ORVEK_TRY(CheckTaskLimit(app_, list_, limit_, task));
-  model::AppendTask(app_, list_, std::move(task));
+  model::AppendTask(list_, std::move(task));
   return list_.size() - 1;
 }
 
@@ -19,9 +19,6 @@ Status TaskListEditor::Replace(std::size_t index, model::Task task) {
       TaskListBytes(app_, list_) - overhead - model::TaskRecordSize(list_[index], app_);
   if (others + overhead + model::TaskRecordSize(task, app_) > kMaxTaskListBytes) {
     return Refusal{std::string(kMaxTasks), "Information"};
-  }
-  if (model::IsLadderBlockTask(list_[index]) || model::IsLadderBlockTask(task)) {
-    app_.ladderRebuild = true;
   }
   list_[index] = std::move(task);
   return {};
@@ -36,7 +33,7 @@ std::optional<std::size_t> TaskListEditor::Move(std::size_t index, bool up) {
 }
 
 std::optional<model::Task> TaskListEditor::Delete(std::size_t index) {
-  return model::RemoveTask(app_, list_, index);
+  return model::RemoveTask(list_, index);
 }
 
 std::vector<std::string> TaskListEditor::Lines() const {

@@ -73,10 +73,8 @@ struct Application {
   LoggerConfiguration logger;
   std::array<BroadcastSettings, 2> broadcast;
   FunctionBlocks functionBlocks;
-  /// The ladder code and firmware must be built again before the next download.
-  bool ladderRebuild = true;
-  /// The project keeps its own copy of the ladder block library, deleted when it closes.
-  bool ladderLibraryCopy = false;
+  /// The ladder block library file is deleted when the project closes.
+  bool removeLibraryOnClose = false;
   std::string uploadPassword;
   std::string screenSaverUser;
   std::string screenSaverPassword;

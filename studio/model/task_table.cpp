@@ -458,16 +458,12 @@ int GetTaskTypeListIndex(const Task& task) {
 
 bool IsLadderBlockTask(const Task& task) { return task.Is(RunLadderBlock, 0); }
 
-void AppendTask(Application& app, TaskList& list, Task task) {
-  if (IsLadderBlockTask(task)) app.ladderRebuild = true;
-  list.push_back(std::move(task));
-}
+void AppendTask(TaskList& list, Task task) { list.push_back(std::move(task)); }
 
-std::optional<Task> RemoveTask(Application& app, TaskList& list, std::size_t index) {
+std::optional<Task> RemoveTask(TaskList& list, std::size_t index) {
   if (index >= list.size()) return std::nullopt;
   Task removed = std::move(list[index]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
-  if (IsLadderBlockTask(removed)) app.ladderRebuild = true;
   return removed;
 }
 

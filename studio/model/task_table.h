@@ -43,10 +43,9 @@ bool IsLadderBlockTask(const Task& task);
 /// What the task-list dialogs ask before they delete a task.
 inline constexpr std::string_view kDeleteTaskQuestion = "Are you sure you want delete this task?";
 
-/// Appends a task to one of the project's lists; a ladder block task marks the ladder code for
-/// building again.
-void AppendTask(Application& app, TaskList& list, Task task);
+/// Appends a task to one of the project's lists.
+void AppendTask(TaskList& list, Task task);
 /// Removes the task at a position of a list and gives it back; none past the end.
-std::optional<Task> RemoveTask(Application& app, TaskList& list, std::size_t index);
+std::optional<Task> RemoveTask(TaskList& list, std::size_t index);
 
 }  // namespace orvek::model

@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/os/instance.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
@@ -715,11 +716,15 @@ namespace {
 /// The steps of a build in the status bar's progress, with the window kept painted.
 class StatusBarProgress : public build::BuildProgress {
  public:
-  explicit StatusBarProgress(QProgressBar& bar) : bar_(bar) {
+  StatusBarProgress(QProgressBar& bar, bool& building) : bar_(bar), building_(building) {
+    building_ = true;
     bar_.setValue(0);
     bar_.setVisible(true);
   }
-  ~StatusBarProgress() override { bar_.setVisible(false); }
+  ~StatusBarProgress() override {
+    bar_.setVisible(false);
+    building_ = false;
+  }
   void StepDone(std::size_t done, std::size_t total, std::string_view) override {
     bar_.setMaximum(static_cast<int>(total));
     bar_.setValue(static_cast<int>(done));
@@ -728,6 +733,7 @@ class StatusBarProgress : public build::BuildProgress {
 
  private:
   QProgressBar& bar_;
+  bool& building_;
 };
 
 }  // namespace
@@ -738,6 +744,9 @@ void MainWindow::SimulateOffLine() {
     prompts_.Notify({"Screen is not defined, hence can not run simulation mode.", "Information"});
     return;
   }
+  // A simulation still running holds the state folder and the close request's name: it ends
+  // first, saving its state, or the new one would leave it beyond the project's reach.
+  (void)os::RequestCloseAndWait(installation_, build::kSimulationTitle);
   const auto unusable = [this](const Status& why) {
     if (!why && !why.Why().text.empty()) prompts_.Report(why);
     prompts_.Notify({"Can not open downloadable file.", "Error"});
@@ -764,11 +773,12 @@ void MainWindow::SimulateOffLine() {
   std::vector<os::Notice> notices;
   Status built;
   {
-    StatusBarProgress progress(*progress_);
+    StatusBarProgress progress(*progress_, building_);
     built = build::BuildSimulation(app, *image, installation_, *toolchain, &progress, notices);
   }
   QApplication::restoreOverrideCursor();
   ShowStatus("");
+  if (CloseDeferredByBuild()) return;
   for (const os::Notice& notice : notices) prompts_.Notify(notice);
   // A simulation that could not be built starts nothing, not even an earlier one.
   if (!prompts_.Report(built)) return;
@@ -805,7 +815,20 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(event->globalPos());
 }
 
+bool MainWindow::CloseDeferredByBuild() {
+  if (!closeAfterBuild_) return false;
+  closeAfterBuild_ = false;
+  QTimer::singleShot(0, this, &QWidget::close);
+  return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // The build still uses the project: the window closes once it is done.
+  if (building_) {
+    closeAfterBuild_ = true;
+    event->ignore();
+    return;
+  }
   // The settings are written first, and stay written even when the user then keeps working.
   settings_.recent = session_.Recent();
   settings_.portIndex = transfer_.portIndex;
@@ -1012,18 +1035,21 @@ void MainWindow::Download() {
       return;
     }
     std::vector<os::Notice> notices;
+    ShowStatus(build::kBuildingNotice);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Status built;
     {
-      StatusBarProgress bar(*progress_);
+      StatusBarProgress bar(*progress_, building_);
       const auto toolchain = build::Toolchain::Find();
       built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
                         : Status(toolchain.Why());
     }
     QApplication::restoreOverrideCursor();
+    ShowStatus("");
+    if (CloseDeferredByBuild()) return;
     for (const os::Notice& notice : notices) prompts_.Notify(notice);
-    // A failed build leaves no firmware or ladder to send: those parts then say so at their turn.
-    prompts_.Report(built);
+    // The panel must not be given this application over an earlier firmware and ladder logic.
+    if (!prompts_.Report(built)) return;
   }
   ShowStatus("Downloading from Computer to unit");
   setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);

@@ -121,6 +121,8 @@ class MainWindow : public QMainWindow {
   void ShowStatus(const QString& text);
   /// Closes the open project, asking first where it changed; false if the user cancelled.
   bool CloseFirst();
+  /// After a build: true, with the window's close posted again, if the user closed it meanwhile.
+  bool CloseDeferredByBuild();
   void OpenFile(const Path& file);
   setup::TransferContext MakeTransferContext();
   /// The length of the panel's part of the image as the application now stands.
@@ -155,6 +157,9 @@ class MainWindow : public QMainWindow {
   QLabel* num_ = nullptr;
   bool insertMode_ = false;
   QProgressBar* progress_ = nullptr;
+  // A build keeps the window painted, so a close may arrive while it still uses the project.
+  bool building_ = false;
+  bool closeAfterBuild_ = false;
   QTimer* timer_ = nullptr;
 };
 

@@ -196,7 +196,8 @@ bool ProjectSession::Close() {
   for (const std::string_view simulator : kSimulators) {
     os::RequestClose(installation_, simulator);
   }
-  if (app_->ladderLibraryCopy) (void)os::RemoveFile(installation_.Resolve(kProjectLadderLibrary));
+  if (app_->removeLibraryOnClose)
+    (void)os::RemoveFile(installation_.Resolve(kProjectLadderLibrary));
   app_.reset();
   grid_ = {};
   file_.clear();

@@ -70,7 +70,7 @@ PlcBlockDialog::PlcBlockDialog(QWidget* parent, model::Application& app,
 
   removeLibrary_ = new QCheckBox("&Remove PLC library when application is closed");
   removeLibrary_->setObjectName("removeLibrary");
-  removeLibrary_->setChecked(app_.ladderLibraryCopy);
+  removeLibrary_->setChecked(app_.removeLibraryOnClose);
   note_ = new QLabel(kRemoveNote);
   note_->setObjectName("note");
   note_->setWordWrap(true);
@@ -78,7 +78,7 @@ PlcBlockDialog::PlcBlockDialog(QWidget* parent, model::Application& app,
   QSizePolicy keep = note_->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   note_->setSizePolicy(keep);
-  note_->setVisible(app_.ladderLibraryCopy);
+  note_->setVisible(app_.removeLibraryOnClose);
   connect(removeLibrary_, &QCheckBox::toggled, note_, &QLabel::setVisible);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
@@ -133,8 +133,6 @@ void PlcBlockDialog::EditBlock() {
 void PlcBlockDialog::NewBlock() { StartEditor(std::nullopt); }
 
 void PlcBlockDialog::StartEditor(const std::optional<std::string>& block) {
-  // The project's ladder code is rebuilt whatever the editor changes.
-  app_.ladderRebuild = true;
   edit_->setEnabled(false);
   new_->setEnabled(false);
   prompts_.Report(build::StartLadderEditor(installation_, app_.productId, block, editor_));
@@ -149,7 +147,7 @@ void PlcBlockDialog::accept() {
   Result<model::Task> task = build::AdoptLadderBlock(app_, library, *name, pendingBlock_);
   if (!prompts_.Report(task)) return;
   adopted_ = std::move(*task);
-  app_.ladderLibraryCopy = removeLibrary_->isChecked();
+  app_.removeLibraryOnClose = removeLibrary_->isChecked();
   build::CloseLadderEditorWindow(installation_);
   QDialog::accept();
 }

@@ -152,11 +152,19 @@ TEST_F(FirmwareBuild, AFailingToolStopsTheBuildWithItsMessageAndLeavesNoImage) {
 }
 
 TEST_F(FirmwareBuild, NamesTheFirmwareObjectsThatAreNotInstalled) {
-  ASSERT_OK(os::RemoveFile(folder / "760three.o"));
-  EXPECT_EQ(orvek::test::RefusalText(
-                BuildFirmware(settings, {}, PanelToolchain(), folder.Get(), drivers, nullptr)),
-            "The firmware of model 760 is not installed: 760three.o is missing from " +
-                folder.Get().string() + ", so no firmware can be built for it.");
+  // What the scripts place, what the links take and what is compiled from the installation.
+  for (const std::string name :
+       {"760three.o", "LadderDatareg.o", "ImmediateIO.o", "MonitorFunctions.c"}) {
+    const Path file = folder / name;
+    const Bytes held = os::ReadFile(file).ValueOr({});
+    ASSERT_OK(os::RemoveFile(file));
+    EXPECT_EQ(
+        orvek::test::RefusalText(BuildFirmware(settings, EmptyProjectSources(), PanelToolchain(),
+                                               folder.Get(), drivers, nullptr)),
+        "The firmware of model 760 is not installed: " + name + " is missing from " +
+            folder.Get().string() + ", so no firmware can be built for it.");
+    ASSERT_OK(os::ReplaceFile(file, held));
+  }
 }
 
 TEST(FirmwareBuildScripts, EachModelGroupWritesItsMaps) {

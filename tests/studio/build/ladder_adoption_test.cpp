@@ -42,6 +42,24 @@ TEST(LadderAdoption, TakesACompiledBlockWithItsTagsAndMarks) {
   EXPECT_TRUE(library.IsLibraryBlockUsed("Large"));
   EXPECT_EQ(test::RefusalText(AdoptLadderBlock(app, library, "Absent", "")),
             "PLC logic block is not selected");
+
+  // A block that can not be taken whole changes no used mark.
+  ladder::LadderLibraryEntry cut{.name = "Cut"};
+  cut.block.blockFile = Bytes(large.block.blockFile.begin(), large.block.blockFile.begin() + 3);
+  cut.block.capture.code = "\n";
+  ASSERT_OK(library.SaveBlockToLibrary(cut));
+  EXPECT_EQ(test::RefusalText(AdoptLadderBlock(app, library, "Cut", "Large")),
+            "The ladder of this logic block can not be read, hence can not be added.");
+  EXPECT_TRUE(library.IsLibraryBlockUsed("Large"));
+  EXPECT_FALSE(library.IsLibraryBlockUsed("Cut"));
+  model::Application bare = app;
+  bare.nodes = {};
+  ASSERT_OK(library.SetLibraryBlockUsedFlag("Draft", true));
+  ASSERT_OK(library.SetLibraryBlockUsedFlag("Large", false));
+  EXPECT_EQ(test::RefusalText(AdoptLadderBlock(bare, library, "Large", "Draft")),
+            "The application has no node of its own for the ladder tags.");
+  EXPECT_TRUE(library.IsLibraryBlockUsed("Draft"));
+  EXPECT_FALSE(library.IsLibraryBlockUsed("Large"));
 }
 
 }  // namespace

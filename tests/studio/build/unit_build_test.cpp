@@ -62,13 +62,39 @@ TEST(UnitBuild, AFailedBuildLeavesNoImageOfAnEarlierOne) {
   }
 }
 
+TEST(UnitBuild, APrinterPortTakesThePrinterDriverOnlyWhenTheLoggerPrints) {
+  const orvek::test::TemporaryHome home;
+  model::Application app;
+  app.productId = 523;
+  app.unit.portFunctions[1] = formats::PortFunction::Printer;
+  struct Case {
+    bool prints;
+    PortDrivers drivers;
+    std::array<std::string, 3> names;
+  };
+  const Case cases[] = {
+      {false, PortDrivers::OfTheNodes, {"77701a.o", "77702a.o", "77703a.o"}},
+      {true, PortDrivers::OfTheNodes, {"77701a.o", "13902a.o", "77703a.o"}},
+      {true, PortDrivers::Empty, {"77701a.o", "77702a.o", "77703a.o"}},
+  };
+  for (const Case& test : cases) {
+    app.logger.groups[3].printTags.clear();
+    if (test.prints) app.logger.groups[3].printTags.push_back({});
+    const auto settings = FirmwareSettingsFor(app, home, test.drivers);
+    ASSERT_TRUE(settings) << settings.Why().text;
+    for (std::size_t port = 0; port < 3; ++port) {
+      EXPECT_EQ(settings->drivers[port], test.names[port]) << test.prints << " port " << port + 1;
+    }
+  }
+}
+
 TEST(UnitBuild, RefusesWhatItCannotBuildYet) {
   const orvek::test::TemporaryHome home;
   model::Application app;
   app.productId = 881;
   std::vector<os::Notice> notices;
   EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
-            "The firmware of models with their own I/O can not be built yet.");
+            "The firmware of this model can not be built yet.");
   app.productId = 523;
   app.List(model::ApplicationList::PowerOn)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Absent"});

@@ -27,16 +27,13 @@ TEST(TaskListEditor, AddsMovesChangesAndDeletes) {
   EXPECT_EQ(editor.Move(1, true), 0u);
   EXPECT_EQ(list[0], Task::GoToScreen(3));
 
-  app.ladderRebuild = false;
   EXPECT_TRUE(editor.Replace(0, Task::GoToScreen(7)));
   EXPECT_EQ(list[0].value, 7);
-  EXPECT_FALSE(app.ladderRebuild);
   EXPECT_FALSE(editor.Replace(9, Task::GoToScreen(7)));
 
   const std::optional<Task> removed = editor.Delete(2);
   ASSERT_TRUE(removed);
   EXPECT_EQ(removed->code, TaskCode::RunLadderBlock);
-  EXPECT_TRUE(app.ladderRebuild) << "a ladder block task leaving means building the ladder again";
   EXPECT_EQ(editor.Delete(2), std::nullopt);
   EXPECT_EQ(list.size(), 2u);
 }

@@ -102,7 +102,6 @@ TEST(NewApplication, StartsWithTheDefaultsOfItsModel) {
   EXPECT_EQ(touch.unit.languageNames[0], "English (United States)");
   EXPECT_EQ(touch.languageFlags[0], 1);
   EXPECT_EQ(New(40).languageFlags[0], 0);
-  EXPECT_TRUE(touch.ladderRebuild);
   EXPECT_EQ(touch.broadcast[1].modbusAddress, 1);
   EXPECT_EQ(std::string(touch.functionBlocks.highSpeedCounters.channels[4].interruptBlock.data()),
             "None");

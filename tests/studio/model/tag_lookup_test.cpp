@@ -51,17 +51,12 @@ TEST(TagLookup, RunsOfPanelRegistersAndNames) {
   EXPECT_TRUE(IsNewTagNameUniqueForPrefix(app, "Motor", {}, 'M'));
 }
 
-TEST(TaskLists, ALadderBlockTaskAsksForABuild) {
+TEST(TaskLists, TasksAreAppendedAndRemovedByPosition) {
   Application app = sample::Bare(523);
-  app.ladderRebuild = false;
-  AppendTask(app, app.List(ApplicationList::Global), Task::GoToScreen(1));
-  EXPECT_FALSE(app.ladderRebuild);
-  AppendTask(app, app.List(ApplicationList::Global), Task::Of(TaskCode::RunLadderBlock));
-  EXPECT_TRUE(app.ladderRebuild);
-  app.ladderRebuild = false;
-  EXPECT_EQ(RemoveTask(app, app.List(ApplicationList::Global), 5), std::nullopt);
-  EXPECT_TRUE(RemoveTask(app, app.List(ApplicationList::Global), 1));
-  EXPECT_TRUE(app.ladderRebuild);
+  AppendTask(app.List(ApplicationList::Global), Task::GoToScreen(1));
+  AppendTask(app.List(ApplicationList::Global), Task::Of(TaskCode::RunLadderBlock));
+  EXPECT_EQ(RemoveTask(app.List(ApplicationList::Global), 5), std::nullopt);
+  EXPECT_TRUE(RemoveTask(app.List(ApplicationList::Global), 1));
   EXPECT_EQ(app.List(ApplicationList::Global).size(), 1u);
 }
 

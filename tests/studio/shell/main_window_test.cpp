@@ -302,6 +302,19 @@ TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
 }
 
+TEST_F(Orvek32, AFailedBuildOffersNoDownload) {
+  NewOrvek760();
+  // No compiler can be found, so the unit's firmware and ladder can not be built.
+  const std::string path = qEnvironmentVariable("PATH").toStdString();
+  ::setenv("PATH", home.WorkingFolder().c_str(), 1);
+  WhenModal failure(ClickOn("OK"));
+  window.Run(studio::kDownloadCommand);
+  ::setenv("PATH", path.c_str(), 1);
+  // A transfer dialog here would be a modal that nothing waits for, and fail the test.
+  EXPECT_TRUE(failure.Came());
+  EXPECT_TRUE(failure.Text().contains("is not installed")) << failure.Text().toStdString();
+}
+
 TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
   EXPECT_FALSE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
   EXPECT_TRUE(window.ActionOf(studio::kUploadCommand)->isEnabled());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 
 #include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
@@ -45,6 +47,24 @@ TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   EXPECT_NE(shown[0].find("NoSuchHelper"), std::string::npos) << shown[0];
   EXPECT_FALSE(os::FileExists(build::SimulationFiles(home).firmware));
   EXPECT_TRUE(home.Has("LBlockInfo.bin"));
+}
+
+TEST(OffLineSimulation, AWindowClosedDuringTheBuildClosesOnceTheBuildIsDone) {
+  const test::TemporaryHome home;
+  test::ScriptedPrompts prompts;
+  MainWindow window(home, prompts);
+  window.Session().StartNew(
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
+  model::Screen first;
+  first.number = 1;
+  window.Session().App()->screens.InsertScreenSorted(std::move(first));
+  // Delivered while the build keeps the window painted, as a close from the window manager is.
+  QCoreApplication::postEvent(&window, new QCloseEvent);
+  window.Run(kOffLineSimulationCommand);
+  EXPECT_TRUE(window.Session().IsOpen()) << "the project stays while the build uses it";
+  prompts.WillAnswer(os::Answer::No);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window.Session().IsOpen()) << "the close comes once the build is done";
 }
 
 TEST(OffLineSimulation, IsGreyForTheModelThatHasNoSimulation) {

@@ -108,7 +108,7 @@ TEST(PlcBlockDialog, ListsTheLibraryStartsTheEditorAndTakesACompiledBlockWithIts
   ASSERT_TRUE(dialog.Adopted());
   EXPECT_TRUE(dialog.Adopted()->Is(formats::TaskCode::RunLadderBlock, 0));
   EXPECT_EQ(dialog.Adopted()->text, "Pump");
-  EXPECT_TRUE(app.ladderLibraryCopy);
+  EXPECT_TRUE(app.removeLibraryOnClose);
   EXPECT_TRUE(ladder::LadderBlockLibrary(home.Resolve(ladder::kLibraryFileName))
                   .IsLibraryBlockUsed("Pump"));
   std::vector<std::string> tags;
