@@ -325,6 +325,11 @@ Status ReadTags(ReadContext& context, ByteReader& in, model::NetworkNode& node,
         tag.access < formats::TagAccess::ReadOnly || tag.access > formats::TagAccess::ReadWrite) {
       return Damaged();
     }
+    // Twins are told by what the file stores, before the widths below are brought up to date.
+    if (!placesTaken.emplace(tag.kind, address, tag.bitNumber, tag.byteSelect, tag.byteCount)
+             .second) {
+      return Failure("Can't create new Tag.");
+    }
     tag.address = std::move(address);
     tag.node = node.id;
     tag.block = block.id;
@@ -334,10 +339,6 @@ Status ReadTags(ReadContext& context, ByteReader& in, model::NetworkNode& node,
       widenBlock = true;
     }
     if (tag.byteSelect == 1) tag.byteCount = 1;
-    if (!placesTaken.emplace(tag.kind, tag.address, tag.bitNumber, tag.byteSelect, tag.byteCount)
-             .second) {
-      return Failure("Can't create new Tag.");
-    }
     // The list is sorted once, when all nodes are read.
     const model::Tag& added = context.app.tags.Append(std::move(tag));
     context.tags[{port, node.address, blockNumber, static_cast<std::uint8_t>(number)}] = added.id;
