@@ -243,6 +243,8 @@ TEST_F(ModbusMaster, ShowsNoWrongValueWhileTheLineIsCutOrNoisyAndResumesAfter) {
   for (const ModbusServer::Line line : {ModbusServer::Line::Cut, ModbusServer::Line::Noise}) {
     SCOPED_TRACE(line == ModbusServer::Line::Cut ? "cut" : "noise");
     server->SetLine(line);
+    // An exchange under way when the line changed ends with the value it read, before the new one.
+    panel->Run(300);
     server->Holding(0, 2222);
     for (int step = 0; step < 30; ++step) {
       panel->Run(100);
