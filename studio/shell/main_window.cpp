@@ -895,7 +895,11 @@ void MainWindow::ShowMemoryStatus() {
   addRow("Used", "used", status.used);
   addRow("Free", "free", status.free);
   if (status.ladder) {
-    grid->addWidget(new QLabel("<b>Ladder</b>"), row++, 0, 1, 4);
+    // The ladder's figures are in KB, whatever unit the application's rows use.
+    grid->addWidget(new QLabel("<b>Ladder</b>"), row, 0);
+    auto* kilobytes = new QLabel("<b>KB</b>");
+    kilobytes->setAlignment(Qt::AlignRight);
+    grid->addWidget(kilobytes, row++, 2);
     addRow("Available", "ladderAvailable", status.ladder->available);
     addRow("Used", "ladderUsed", status.ladder->used);
     addRow("Free", "ladderFree", status.ladder->free);
