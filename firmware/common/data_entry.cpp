@@ -70,34 +70,6 @@ std::int64_t SignExtended(std::uint32_t raw, unsigned bytes) {
 
 bool IsAsciiType() { return formats::IsAscii(dataEntry.type); }
 
-/// The inverse of an entry's arithmetic: its steps in reverse, each inverted. An entry shows its
-/// register through this and writes what is typed through the arithmetic itself. A division by 0,
-/// which the arithmetic skips, is skipped here too.
-template <typename Number>
-Number Undo(Number value, const formats::Arithmetic& arithmetic) {
-  for (int i = 1; i >= 0; --i) {
-    const formats::ArithmeticStep& step = arithmetic.steps[i];
-    const auto operand = static_cast<Number>(step.operand.Get());
-    switch (step.operation) {
-      case formats::Operation::Add:
-        value -= operand;
-        break;
-      case formats::Operation::Subtract:
-        value += operand;
-        break;
-      case formats::Operation::Multiply:
-        if (operand != 0) value /= operand;
-        break;
-      case formats::Operation::Divide:
-        if (operand != 0) value *= operand;
-        break;
-      default:
-        break;
-    }
-  }
-  return value;
-}
-
 unsigned CharWidth(const ObjectRecord& object) {
   return static_cast<unsigned>(raster::TextSize(formats::FontSizeOf(object.font), 1).width);
 }
@@ -131,7 +103,7 @@ void LoadNumber(const formats::RegisterEntryPart& part) {
   e.negative = false;
   switch (e.type) {
     case DataType::Float: {
-      float value = Undo(std::bit_cast<float>(raw), settings.arithmetic);
+      float value = InverseFloat(std::bit_cast<float>(raw), &settings.arithmetic);
       if (!(value == value)) value = 0;
       e.negative = value < 0;
       const double magnitude = value < 0 ? -static_cast<double>(value) : static_cast<double>(value);
@@ -146,9 +118,9 @@ void LoadNumber(const formats::RegisterEntryPart& part) {
       break;
     default: {
       const std::int64_t shown =
-          Undo(e.type == DataType::Signed ? SignExtended(raw, e.tagBytes)
-                                          : static_cast<std::int64_t>(Masked(raw, e.tagBytes)),
-               settings.arithmetic);
+          Inverse(e.type == DataType::Signed ? SignExtended(raw, e.tagBytes)
+                                             : static_cast<std::int64_t>(Masked(raw, e.tagBytes)),
+                  &settings.arithmetic);
       e.negative = shown < 0;
       e.digits = static_cast<std::uint64_t>(shown < 0 ? -shown : shown);
       break;

@@ -79,6 +79,7 @@ RegisterShown RegisterOf(const ObjectRecord& record) {
              .format = settings.format,
              .leadingZerosBlank = true,
              .arithmetic = &settings.arithmetic,
+             .inverse = true,
              .tagBytes = formats::ByteCount(part.operand.letter)},
             &part.operand,
             &settings.ascii};

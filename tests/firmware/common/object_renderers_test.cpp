@@ -330,6 +330,23 @@ TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
   EXPECT_EQ(test::Board().frame, WithText(kRect, "******", 70, 80));
 }
 
+TEST_F(Renderers, ARegisterEntryShowsOneValueAtRestAndWhenOpen) {
+  constexpr raster::Rect kRect{50, 50, 149, 57};
+  formats::RegisterEntrySettings settings{
+      .type = formats::DataType::Unsigned, .format = {'5', '0'}, .maximum = 65535};
+  settings.arithmetic.steps[0] = {formats::Operation::Multiply, 10};
+  test::Bytes part;
+  test::Append(part, formats::RegisterEntryPart{.operand = kD0, .settings = settings});
+  const test::Bytes entry = Record(ObjectTypeCode::RegisterEntry, kRect, part, 70, 80);
+  SetD0(500);
+  DrawnObject last;
+  Render(entry, last);
+  EXPECT_EQ(test::Board().frame, WithText(kRect, "   50", 70, 80)) << "at rest";
+  StartDataEntry(formats::RecordAt<ObjectRecord>(entry.data()), false, true);
+  EXPECT_EQ(EntryText().View(), "   50") << "open";
+  CloseDataEntry();
+}
+
 TEST_F(Renderers, APasswordEntryKeepsItsBorderUnderTheBlankedMessage) {
   constexpr raster::Rect kRect{50, 50, 249, 69};
   const test::Bytes entry =
