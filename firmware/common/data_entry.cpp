@@ -493,6 +493,61 @@ void PasswordDigit(unsigned digit) {
   p.wrongShown = false;
 }
 
+/// Keypads without digit keys step the digit after those typed, and the shift key takes it and
+/// moves on to the next, so that the digits stand in the order typed.
+void StepPasswordDigit(int direction) {
+  PasswordState& p = passwordState;
+  if (p.count >= kPasswordDigits) {
+    InValKey = 1;
+    return;
+  }
+  char& c = p.buffer[p.count];
+  if (c < '0' || c > '9') {
+    c = '0';
+  } else if (direction > 0) {
+    c = c == '9' ? '0' : static_cast<char>(c + 1);
+  } else {
+    c = c == '0' ? '9' : static_cast<char>(c - 1);
+  }
+  p.wrongShown = false;
+}
+
+void TakeSteppedPasswordDigit() {
+  PasswordState& p = passwordState;
+  if (p.count >= kPasswordDigits || p.buffer[p.count] == ' ') {
+    InValKey = 1;
+    return;
+  }
+  ++p.count;
+}
+
+/// The password screen's own keys; false for the others.
+bool PasswordKey(KeyFunction function) {
+  const auto code = static_cast<unsigned>(function);
+  if (code >= static_cast<unsigned>(KeyFunction::Digit0) &&
+      code <= static_cast<unsigned>(KeyFunction::DigitF)) {
+    PasswordDigit(code - static_cast<unsigned>(KeyFunction::Digit0));
+    return true;
+  }
+  switch (function) {
+    case KeyFunction::SignAndZero:
+      // The keypads that have no 0 key of their own type it with this one.
+      PasswordDigit(0);
+      return true;
+    case KeyFunction::IncreaseDigit:
+      StepPasswordDigit(+1);
+      return true;
+    case KeyFunction::DecreaseDigit:
+      StepPasswordDigit(-1);
+      return true;
+    case KeyFunction::ShiftLeft:
+      TakeSteppedPasswordDigit();
+      return true;
+    default:
+      return false;
+  }
+}
+
 /// The digits typed, spaces skipped, as a number.
 std::uint32_t PasswordNumber() {
   std::uint32_t number = 0;
@@ -862,6 +917,16 @@ void ClearPassword() {
   for (char& c : passwordState.buffer) c = ' ';
 }
 
+std::array<char, kPasswordDigits> PasswordShown() {
+  std::array<char, kPasswordDigits> shown;
+  const PasswordState& p = passwordState;
+  for (unsigned i = 0; i < kPasswordDigits; ++i) {
+    const char c = p.buffer[i];
+    shown[i] = i < p.count ? '*' : i == p.count && c >= '0' && c <= '9' ? c : ' ';
+  }
+  return shown;
+}
+
 void ResetDataEntry() {
   CloseDataEntry();
   passwordState = {};
@@ -882,11 +947,7 @@ bool DataEntryKey(KeyFunction function) {
       break;
   }
   // On the password screen the digits are the password's.
-  const auto code = static_cast<unsigned>(function);
-  if (screenState.passwordScreenUp && dataEntry.object == nullptr &&
-      code >= static_cast<unsigned>(KeyFunction::Digit0) &&
-      code <= static_cast<unsigned>(KeyFunction::DigitF)) {
-    PasswordDigit(code - static_cast<unsigned>(KeyFunction::Digit0));
+  if (screenState.passwordScreenUp && dataEntry.object == nullptr && PasswordKey(function)) {
     return true;
   }
   switch (function) {

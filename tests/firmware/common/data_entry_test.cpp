@@ -528,5 +528,33 @@ TEST_F(Passwords, AProtectedScreenOpensOnlyWithItsPassword) {
   EXPECT_EQ(passwordState.count, 0u);
 }
 
+TEST_F(Passwords, AKeypadWithoutDigitKeysStepsEachDigitAndShiftsOnToTheNext) {
+  using K = KeyFunction;
+  ASSERT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  // 4: up five times from the first step's 0; then 2: down from 0 through 9 to 2.
+  for (const K key :
+       {K::IncreaseDigit, K::IncreaseDigit, K::IncreaseDigit, K::IncreaseDigit, K::IncreaseDigit}) {
+    DataEntryKey(key);
+  }
+  EXPECT_EQ(std::string_view(PasswordShown().data(), kPasswordDigits), "4   ")
+      << "the digit being stepped shows as itself";
+  DataEntryKey(K::ShiftLeft);
+  for (int i = 0; i < 9; ++i) DataEntryKey(K::DecreaseDigit);
+  EXPECT_EQ(std::string_view(PasswordShown().data(), kPasswordDigits), "*2  ");
+  DataEntryKey(K::AcceptPassword);
+  EXPECT_EQ(CurrentScreen(), 2);
+
+  Show(1);
+  Show(2);
+  ASSERT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  Type({4});
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  DataEntryKey(K::SignAndZero);
+  DataEntryKey(formats::DigitKey(4));
+  DataEntryKey(formats::DigitKey(2));
+  DataEntryKey(K::AcceptPassword);
+  EXPECT_EQ(CurrentScreen(), 2) << "the zero key of keypads without a 0";
+}
+
 }  // namespace
 }  // namespace orvek::firmware
