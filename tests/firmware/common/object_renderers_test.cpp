@@ -43,11 +43,7 @@ test::Bytes Record(ObjectTypeCode kind, raster::Rect rect, const test::Bytes& pa
   test::Bytes body;
   test::Append(body, kD0);
   test::Append(body, part);
-  head.length = static_cast<std::uint32_t>(sizeof(head) - 4 + body.size());
-  test::Bytes bytes;
-  test::Append(bytes, head);
-  test::Append(bytes, body);
-  return bytes;
+  return test::ObjectOf(head, body);
 }
 
 test::Bytes FillPart(std::uint8_t minimum, std::uint8_t maximum) {
