@@ -198,6 +198,20 @@ TEST_F(Editing, PlacingRefusesWhatTheScreenCannotHold) {
   EXPECT_TRUE(editing_->State().selector);
 }
 
+TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
+  const model::Screen screen;
+  for (const model::ProductId id : {722, 721}) {
+    const EditorState state = MakeEditorState(id, {});
+    for (const int code : {tool::kBitButton, tool::kWordButton, tool::kKeypad, tool::kTextKeypad}) {
+      EXPECT_EQ(test::RefusalText(CheckToolLimits(state, screen, code)),
+                id == 722 ? "This Object is not supported." : "(not refused)")
+          << id << " " << code;
+    }
+    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kBitLamp));
+    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kWordLamp));
+  }
+}
+
 TEST_F(Editing, ATimeAtTheRightEdgeMovesBackWhenTheUserAgrees) {
   const int right = editing_->State().zoom.PanelToWindowPixels(310);
   for (const os::Answer answer : {os::Answer::Cancel, os::Answer::Ok}) {
