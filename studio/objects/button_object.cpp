@@ -10,6 +10,7 @@
 #include "raster/picture.h"
 #include "raster/shapes.h"
 #include "studio/objects/object_records.h"
+#include "studio/pictures/picture_library.h"
 
 namespace orvek::objects {
 namespace {
@@ -250,6 +251,17 @@ void ButtonObject::VisitPictureRefs(const PictureRefVisitor& visit) {
     visit({&set.offIndex, &set.offAddress, size});
     visit({&set.onIndex, &set.onAddress, size});
   }
+}
+
+void ButtonObject::ReloadPictureCopies(const pictures::PictureLibrary& pictures) {
+  if (!IsPictureStyle()) return;
+  // A picture that the library no longer holds keeps the copy it has.
+  const auto reload = [&pictures](std::int32_t index, Bytes& copy) {
+    if (index < 0) return;
+    if (Result<Bytes> entry = pictures.EntryBytes(index)) copy = std::move(*entry);
+  };
+  reload(library.offIndex, offCopy);
+  reload(library.onIndex, onCopy);
 }
 
 void ButtonObject::Draw(const plugins::PluginCanvas& canvas) const { DrawState(canvas, false, 0); }
