@@ -1,7 +1,9 @@
 #include "studio/placement/object_placement.h"
 
 #include "studio/editing/object_kinds.h"
+#include "studio/placement/bit_object_dialog.h"
 #include "studio/placement/builtin_dialogs.h"
+#include "studio/placement/picture_dialogs.h"
 
 namespace orvek::placement {
 namespace {
@@ -41,6 +43,8 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
                                  const editing::EditorState& state, QWidget* parent)
     : app_(app), prompts_(prompts), installation_(installation), state_(state), parent_(parent) {
   RegisterBuiltInDialogs(dialogs_);
+  RegisterBitObjectDialogs(dialogs_);
+  RegisterPictureDialogs(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {
