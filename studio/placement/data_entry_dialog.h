@@ -34,7 +34,7 @@ class DataEntryDialog : public QDialog {
   void ShowCoilForm();
   void ShowRegisterForm();
   void ChooseType(int position, bool withDefaults);
-  void ShowLimitDefaults(bool low, bool high);
+  void SetDefaultLimitTexts(bool low, bool high);
   void FollowTag();
   void EnablePopupChoice();
   void SelectPopupPosition(int position);
