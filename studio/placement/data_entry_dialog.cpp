@@ -230,10 +230,12 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
           [this](int position) { ChooseType(position, true); });
   // Leaving an emptied limit brings back its default.
   connect(low_, &QLineEdit::editingFinished, this, [this] {
-    if (low_->text().isEmpty() && form_ == EntryDialog::InPlace) SetDefaultLimitTexts(true, false);
+    if (low_->text().isEmpty() && form_ == EntryDialog::InPlace) {
+      SetDefaultLimitTexts(true, false, false);
+    }
   });
   connect(high_, &QLineEdit::editingFinished, this, [this] {
-    if (high_->text().isEmpty()) SetDefaultLimitTexts(false, true);
+    if (high_->text().isEmpty()) SetDefaultLimitTexts(false, true, false);
   });
 }
 
@@ -380,7 +382,7 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
     EnablePopupChoice();
     if (withDefaults) SelectPopupPosition(ascii && large ? 3 : type == T::Hexadecimal ? 1 : 0);
   }
-  if (withDefaults) SetDefaultLimitTexts(true, true);
+  if (withDefaults) SetDefaultLimitTexts(true, true, Wide());
   const bool operations = type == T::Unsigned || type == T::Signed;
   ShowOperationControls(*first_, *second_, operations);
   if (operations) {
@@ -398,8 +400,8 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
   FitToContents(*this);
 }
 
-void DataEntryDialog::SetDefaultLimitTexts(bool low, bool high) {
-  const LimitDefaults defaults = DefaultLimitTexts(Type(), Wide());
+void DataEntryDialog::SetDefaultLimitTexts(bool low, bool high, bool wide) {
+  const LimitDefaults defaults = DefaultLimitTexts(Type(), wide);
   if (low && defaults.low) low_->setText(QString::fromStdString(*defaults.low));
   if (high && defaults.high) high_->setText(QString::fromStdString(*defaults.high));
   if (low && high) {
