@@ -388,7 +388,12 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
   if (operations) {
     for (OperationRow* row : {first_, second_}) {
       if (withDefaults) row->SetOperation(formats::Operation::None);
-      SetOperandRangeText(row->Range(), 0, false);
+      // The popup entry's operands are signed 32-bit numbers.
+      if (form_ == EntryDialog::Popup) {
+        SetOperandRangeText(row->Range(), 1, true);
+      } else {
+        SetOperandRangeText(row->Range(), 0, false);
+      }
     }
   }
   const bool limits = !(ascii || type == T::Float);
