@@ -5,6 +5,7 @@
 #include "ladder/block/block_file.h"
 #include "platform/os/files.h"
 #include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/model/fixtures.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -94,6 +95,11 @@ TEST(UnitBuild, RefusesWhatItCannotBuildYet) {
   app.productId = 881;
   std::vector<os::Notice> notices;
   EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
+            "The firmware of this model can not be built yet.");
+  // Said so, and not that the node's driver is missing, when the project has a PLC.
+  model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Modbus");
+  EXPECT_EQ(orvek::test::RefusalText(
+                BuildUnitImages(app, home, test::PanelToolchain(), nullptr, notices)),
             "The firmware of this model can not be built yet.");
   app.productId = 523;
   app.List(model::ApplicationList::PowerOn)
