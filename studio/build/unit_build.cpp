@@ -156,9 +156,13 @@ Status BuildUnitImages(const Application& app, const os::Installation& installat
   ORVEK_TRY(RemoveUnitImages(app, installation));
   // Before the nodes' drivers are looked for in a folder that this model does not have yet.
   ORVEK_TRY(CheckFirmwareCanBeBuilt(app));
-  const auto library =
-      ladder::LadderBlockLibrary(installation.WorkingFolder() / ladder::kLibraryFileName).Read();
-  ORVEK_TRY(library);
+  // A project that runs no block does not depend on the library, whatever state it is in.
+  Result<ladder::LibraryBlocks> library = ladder::LibraryBlocks();
+  if (LadderSettingsFor(app, WriteKind::Download).NeedsLadderCode()) {
+    library =
+        ladder::LadderBlockLibrary(installation.WorkingFolder() / ladder::kLibraryFileName).Read();
+    ORVEK_TRY(library);
+  }
   const auto settings = FirmwareSettingsFor(app, installation, drivers);
   ORVEK_TRY(settings);
   const auto sources = FirmwareSources(app, installation, *library, notices);

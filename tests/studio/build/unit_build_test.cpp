@@ -14,6 +14,8 @@ namespace {
 
 TEST(UnitBuild, AnEmptyProjectOfThe760LineBuildsAgainstTheInstalledFirmware) {
   const orvek::test::TemporaryHome home;
+  // It runs no block, so a library that can not be read is no reason to refuse it.
+  ASSERT_OK(os::ReplaceFile(home.WorkingFolder() / ladder::kLibraryFileName, "broken"));
   model::Application app;
   app.productId = 523;
   std::vector<os::Notice> notices;
