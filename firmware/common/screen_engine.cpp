@@ -99,6 +99,8 @@ void EnterScreen() {
   state.newScreen = false;
   ForgetDrawnObjects();
 
+  // A password given opens only the screen that asked for it.
+  if (state.lastScreen != number) state.passverify = false;
   if (state.screen->password != 0 && !state.passverify) {
     state.passwordScreenUp = true;
     state.askedPassword = state.screen->password;
