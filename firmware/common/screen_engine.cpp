@@ -217,6 +217,8 @@ bool ValidateScreenNumber() {
 }
 
 void InitScreenPara() {
+  // Leaving a protected screen forgets its password, before the new screen's lists run.
+  if (screenState.lastScreen != CurrentScreen()) screenState.passverify = false;
   screenState.updateScr = true;
   screenState.newScreen = true;
   screenState.printedOnce = false;
