@@ -178,6 +178,12 @@ TEST_F(TaskLists, APasswordSkipsTheBeforeShowingListOfItsOwnScreenAlone) {
   InitScreenPara();
   BeforeShowingTask(1);
   EXPECT_EQ(DValue(2), 1) << "the screen after a protected one";
+
+  // A popup opened on a protected screen whose password was given.
+  screenState.passverify = true;
+  screenState.lastScreen = 2;
+  BeforeShowingTask(1);
+  EXPECT_EQ(DValue(2), 2) << "a popup of the protected screen";
 }
 
 }  // namespace
