@@ -71,8 +71,13 @@ class Placer {
   struct Edited {
     bool changed = false;
     std::unique_ptr<ScreenObject> replacement;
+    /// The settings leave nothing to show, as a register text whose last range went: the object
+    /// goes.
+    bool removed = false;
   };
   virtual Edited Edit(model::Application&, Screen&, ScreenObject&) { return {}; }
+  /// Sets a placed object's show/hide, flash and colour animation; true when it changed.
+  virtual bool EditAnimation(model::Application&, Screen&, ScreenObject&) { return false; }
 };
 
 /// Makes every built-in kind with its defaults and the request's style, asking nothing.

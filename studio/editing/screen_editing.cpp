@@ -100,6 +100,12 @@ bool ScreenEditing::EditSelected() {
   Edited();
   const ObjectState before = CaptureState(object);
   Placer::Edited edited = placer_->Edit(app_, CurrentScreen(), object);
+  if (edited.removed) {
+    History().RecordDeletion(CurrentScreen(), {&object});
+    selection_.Clear();
+    state_.tool = tool::kNone;
+    return true;
+  }
   if (edited.replacement) {
     // The old object goes as a deletion, the new one comes as a placing: both undo.
     History().RecordDeletion(CurrentScreen(), {&object});
@@ -114,6 +120,13 @@ bool ScreenEditing::EditSelected() {
     RecordUndoOrConfirm(UndoKind::MovedSized, {&object});
     ApplyState(object, after);
   }
+  return true;
+}
+
+bool ScreenEditing::AnimateSelected() {
+  if (selection_.Count() != 1) return false;
+  if (!placer_->EditAnimation(app_, CurrentScreen(), *selection_.First())) return false;
+  Edited();
   return true;
 }
 
@@ -195,7 +208,11 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   request.editor = &state_;
   request.prompts = &prompts_;
   Result<std::unique_ptr<ScreenObject>> made = placer_->Place(app_, screen, request);
-  if (!made) return made.Why();
+  if (!made) {
+    // A cancelled dialog leaves no object and no tool: the next click selects.
+    if (made.Why().text.empty()) return refuse(made);
+    return made.Why();
+  }
   ScreenObject& object = **made;
   object.rect = SnapNewObjectToGrid(state_, object, object.rect);
   if (object.rect != request.rect) {

@@ -78,6 +78,8 @@ class ScreenEditing {
   void SelectionChangedFrom(const std::vector<ScreenObject*>& before);
   /// Opens the settings of the single selected object through the placer; true when it changed.
   bool EditSelected();
+  /// Opens the animation of the single selected object through the placer; true when it changed.
+  bool AnimateSelected();
 
   /// Chooses an object tool, or the selector for 0; refuses one the screen has no room for.
   Status ChooseTool(int tool);

@@ -81,6 +81,7 @@ bool ScreenEditor::IsAvailable(int id) const {
     case 156:
       return !editing_->Clipboard().objects.empty();
     case 210:
+    case 211:
       return chosen.Count() == 1;
     case 232:
       return !text && !chosen.Empty() && !touch && chosen.HighestLayer() != 1;

@@ -26,6 +26,7 @@
 #include "studio/editor/tool_icons.h"
 #include "studio/model/screen_references.h"
 #include "studio/objects/shape_kinds.h"
+#include "studio/placement/object_placement.h"
 
 namespace orvek::editor {
 using namespace commands;
@@ -112,6 +113,13 @@ void ScreenEditor::UsePanelFontsOf(const Path& workingFolder) {
 void ScreenEditor::SetPlacer(editing::Placer& placer) {
   placer_ = &placer;
   editing_->SetPlacer(placer);
+}
+
+placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installation& installation) {
+  placement_ = std::make_unique<placement::ObjectPlacement>(app_, prompts_, installation,
+                                                            editing_->State(), this);
+  SetPlacer(*placement_);
+  return placement_->Dialogs();
 }
 
 void ScreenEditor::BuildToolWindows() {

@@ -23,6 +23,11 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 
+namespace orvek::placement {
+class ObjectPlacement;
+class PropertyDialogs;
+}  // namespace orvek::placement
+
 namespace orvek::editor {
 
 class MemoryGauge;
@@ -44,6 +49,9 @@ class ScreenEditor final : public QMainWindow {
   void UsePanelFontsOf(const Path& workingFolder);
   /// Object placement with its dialogs replaces the plain one.
   void SetPlacer(editing::Placer& placer);
+  /// Places and edits objects through their property dialogs, over this window; further kinds
+  /// register theirs into what it returns.
+  placement::PropertyDialogs& UsePropertyDialogs(const os::Installation& installation);
 
   /// Carries out a screen, object or tool command; false for a command that is not one of them.
   bool Run(int id);
@@ -113,6 +121,7 @@ class ScreenEditor final : public QMainWindow {
   os::Prompts& prompts_;
   std::function<QAction*(int)> actionOf_;
   std::unique_ptr<editing::DefaultPlacer> defaultPlacer_;
+  std::unique_ptr<placement::ObjectPlacement> placement_;
   editing::Placer* placer_;
   std::unique_ptr<editing::ScreenEditing> editing_;
   std::unique_ptr<MemoryGauge> gauge_;
