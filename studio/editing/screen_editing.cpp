@@ -343,7 +343,7 @@ bool ScreenEditing::MoveSelectionByKey(int dx, int dy) {
 void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
   if (IsPopupCloseButton(object)) return;
   Screen& screen = CurrentScreen();
-  const Rect display = state_.DisplayRect();
+  Rect display = state_.DisplayRect();
   int step = 1;
   int stepY = 1;
   if (object.Kind() == ObjectTypeCode::TouchArea) {
@@ -358,6 +358,10 @@ void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
     const CellSize cell = state_.Cell(panel != nullptr ? panel->font : 0);
     step = std::max(1, state_.zoom.WindowToPanelPixels(cell.width));
     stepY = std::max(1, state_.zoom.WindowToPanelPixels(cell.height));
+    // On the cells it stays clear of the character margins.
+    const Point limit = TextLimit(state_, panel != nullptr ? panel->font : 0);
+    display.right = limit.x;
+    display.bottom = limit.y;
   }
   const Rect entry = object.rect;
   int mx = dx * step;

@@ -469,6 +469,22 @@ TEST_F(Editing, AnArrowStepSettlesTheLevelsAsADragDoes) {
   EXPECT_EQ(under.layer, 2);
 }
 
+class EditingOlderGraphic : public Editing {
+ protected:
+  EditingOlderGraphic() : Editing(500) {}
+};
+
+TEST_F(EditingOlderGraphic, ArrowStepsMoveTextsByCellsAndStopAtTheMargin) {
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {96, 0, 107, 15}));
+  text.text = "A";
+  text.font = 1;  // 10 x 14: a cell of 12 by 16 and a margin of 8 on the right.
+  Choose({&text});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
+  EXPECT_EQ(text.rect, (Rect{108, 0, 119, 15}));
+  editing_->MoveSelectionByKey(1, 0);  // A whole cell more would pass the margin.
+  EXPECT_EQ(text.rect, (Rect{108, 0, 119, 15}));
+}
+
 TEST_F(Editing, ABandChoosesWhatLiesWhollyInside) {
   ScreenObject& inside = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
   Add(ObjectTypeCode::Rectangle, {25, 25, 90, 90});
