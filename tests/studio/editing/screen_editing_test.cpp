@@ -298,6 +298,26 @@ TEST_F(Editing, ANewShapeOnTheDrawingGridStartsOnItAndGrowsToWholeSteps) {
   EXPECT_EQ(SnapNewObjectToGrid(editing_->State(), text, text.rect), text.rect);
 }
 
+TEST_F(Editing, AClickedTextGrowsWithoutABorderAndAScrollingOneTakesItsWholeArea) {
+  editing_->State().style.border = formats::Border::Single;
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  PlaceGesture click(*editing_, {24, 32});
+  click.Release({{24, 32}});
+  ASSERT_TRUE(click.Typing().has_value());
+  EXPECT_EQ(editing_->State().style.border, formats::Border::None);
+  EXPECT_EQ(click.Placed()->rect.Width(), 6);  // One cell, until typing grows it.
+  editing_->FinishText(click.Placed(), false);
+  editing_->State().style.effect = formats::Effect::Scroll;
+  editing_->State().style.border = formats::Border::Single;
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  PlaceGesture scrolling(*editing_, {24, 100});
+  scrolling.Release({{24, 100}});
+  ASSERT_TRUE(scrolling.Typing().has_value());
+  EXPECT_EQ(editing_->State().style.border, formats::Border::Single);
+  EXPECT_EQ(scrolling.Placed()->rect.Width(), scrolling.Typing()->Area().columns * 6);
+  EXPECT_GT(scrolling.Typing()->Area().columns, 1);
+}
+
 TEST_F(Editing, ATextDragEndsOnTheLastWholeCellItPassed) {
   ASSERT_TRUE(editing_->ChooseTool(tool::kText));
   // From cell (1, 1) to window (70, 50): four whole cells across and two down.
