@@ -166,7 +166,7 @@ Status ScreenEditing::PressWithTool(Point panel) {
   if (!state_.TextDisplay() || FindTopmostObjectAt(CurrentScreen(), panel) == nullptr) return {};
   const ToolInfo* info = FindTool(state_.tool);
   (void)ChooseTool(tool::kSelector);
-  return Refusal{TextDisplayOverlapText(info != nullptr ? info->name : "")};
+  return Refusal{TextDisplayOverlapText(info != nullptr ? TypeNameOf(info->kind) : "")};
 }
 
 void ScreenEditing::Deselect() {
@@ -196,7 +196,7 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   request.rect.left = std::max(request.rect.left, 0);
   request.rect.top = std::max(request.rect.top, 0);
   const ToolInfo* info = FindTool(request.tool);
-  const std::string_view name = info != nullptr ? info->name : std::string_view();
+  const std::string_view name = info != nullptr ? TypeNameOf(info->kind) : std::string_view();
   if (Status overlap = CheckPlacementOverlap(state_, screen, nullptr, request.rect, name);
       !overlap) {
     return refuse(overlap);

@@ -123,6 +123,14 @@ TEST_F(EditingText, AToolPressOnAnObjectIsRefusedAndSelectModeReturns) {
             "objects.");
   EXPECT_TRUE(editing_->State().selector);
   EXPECT_EQ(editing_->State().tool, tool::kNone);
+  // The refusal names the kind of object the tool makes.
+  for (const auto& [code, name] :
+       {std::pair{tool::kDisplayData, "Display PLC Data"}, std::pair{tool::kAlarm, "Alarm"}}) {
+    ASSERT_TRUE(editing_->ChooseTool(code));
+    EXPECT_EQ(test::RefusalText(editing_->PressWithTool({20, 5})),
+              "Can not accept / edit the Object (" + std::string(name) +
+                  ").\nBecause there will be overlapping with objects.");
+  }
 }
 
 TEST_F(Editing, EscapeDeselectsAsAStepAndLeavesTheTool) {
