@@ -214,7 +214,19 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
     return made.Why();
   }
   ScreenObject& object = **made;
-  object.rect = SnapNewObjectToGrid(state_, object, object.rect);
+  // The kinds sized at placement take their size from their own settings, whichever placer made
+  // them; an object already sized keeps it.
+  objects::ObjectEditBuffer settings;
+  if (const auto* panel = objects::AsPanelObject(object)) {
+    panel->LoadObjectEditBuffer(settings);
+    settings.textFont = panel->font;
+  }
+  Rect sized = NewObjectRect(state_, screen, object.Kind(), object.rect);
+  if (Status fits = FinishDraggedRectangle(state_, prompts_, object.Kind(), settings, sized);
+      !fits) {
+    return fits.Why().text.empty() ? refuse(fits) : fits.Why();
+  }
+  object.rect = SnapNewObjectToGrid(state_, object, sized);
   if (object.rect != request.rect) {
     // Sized at placement: the rules hold for the rectangle it took.
     if (Status overlap = CheckPlacementOverlap(state_, screen, nullptr, object.rect, name);

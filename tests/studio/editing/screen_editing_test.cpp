@@ -258,6 +258,34 @@ TEST_F(Editing, ToolsThatAreNotDraggedTakeTheirOwnSizes) {
   }
 }
 
+/// Makes times without seconds in the large font, as a placement dialog may.
+class ShortTimePlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app, const Screen& screen,
+                                              const PlacementRequest& request) override {
+    Result<std::unique_ptr<ScreenObject>> made = plain_.Place(app, screen, request);
+    if (auto* time = made ? dynamic_cast<objects::TimeObject*>(made->get()) : nullptr) {
+      time->format = formats::TimeFormat::HoursMinutes;
+      time->font = 1;
+    }
+    return made;
+  }
+
+ private:
+  DefaultPlacer plain_;
+};
+
+TEST_F(Editing, APlacedObjectTakesTheSizeOfItsOwnSettingsWhicheverPlacerMadeIt) {
+  ShortTimePlacer placer;
+  editing_->SetPlacer(placer);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kTime));
+  PlaceGesture click(*editing_, {20, 20});
+  click.Release({{20, 20}});
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect.Width(), 5 * 12);  // Five cells of the 10 x 14 font.
+  EXPECT_EQ(Screen().objects[0]->rect.Height(), 16);
+}
+
 TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
   const EditorState& state = editing_->State();
   using formats::DataType;
