@@ -92,6 +92,22 @@ void ScreenEditing::SelectionChangedFrom(const std::vector<ScreenObject*>& befor
   FollowSelection();
 }
 
+Status ScreenEditing::ResizeEdited(ScreenObject& object) {
+  using K = ObjectTypeCode;
+  const K kind = object.Kind();
+  const bool resizes = kind == K::Time || kind == K::Date || kind == K::RegisterEntry ||
+                       kind == K::PopupRegisterEntry || kind == K::RegisterDisplay;
+  const auto* panel = objects::AsPanelObject(object);
+  if (!resizes || panel == nullptr) return {};
+  objects::ObjectEditBuffer settings;
+  panel->LoadObjectEditBuffer(settings);
+  settings.textFont = panel->font;
+  Rect sized = object.rect;
+  ORVEK_TRY(FinishDraggedRectangle(state_, prompts_, kind, settings, sized));
+  object.rect = sized;
+  return {};
+}
+
 bool ScreenEditing::EditSelected() {
   if (selection_.Count() != 1) return false;
   ScreenObject& object = *selection_.First();
@@ -114,6 +130,12 @@ bool ScreenEditing::EditSelected() {
     return true;
   }
   if (!edited.changed) return false;
+  if (Status fits = ResizeEdited(object); !fits) {
+    // An object that no longer fits keeps its settings as they were.
+    ApplyState(object, before);
+    if (!fits.Why().text.empty()) prompts_.Notify({fits.Why().text, fits.Why().caption});
+    return false;
+  }
   if (!(CaptureState(object) == before)) {
     const ObjectState after = CaptureState(object);
     ApplyState(object, before);

@@ -286,6 +286,30 @@ TEST_F(Editing, APlacedObjectTakesTheSizeOfItsOwnSettingsWhicheverPlacerMadeIt) 
   EXPECT_EQ(Screen().objects[0]->rect.Height(), 16);
 }
 
+/// Edits a time to show no seconds, as its dialog may.
+class ShortTimeEditor final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const Screen&,
+                                              const PlacementRequest&) override {
+    return Cancelled();
+  }
+  Edited Edit(model::Application&, Screen&, ScreenObject& object) override {
+    static_cast<objects::TimeObject&>(object).format = formats::TimeFormat::HoursMinutes;
+    return {.changed = true};
+  }
+};
+
+TEST_F(Editing, AnEditedTimeTakesTheWidthOfItsNewFormatAndUndoGivesItsPlaceBack) {
+  ScreenObject& time = Add(ObjectTypeCode::Time, {300 - 48, 0, 299, 7});
+  ShortTimeEditor editor;
+  editing_->SetPlacer(editor);
+  Choose({&time});
+  ASSERT_TRUE(editing_->EditSelected());
+  EXPECT_EQ(time.rect, (Rect{252, 0, 252 + 5 * 6 - 1, 7}));
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(time.rect, (Rect{252, 0, 299, 7}));
+}
+
 TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
   const EditorState& state = editing_->State();
   using formats::DataType;
