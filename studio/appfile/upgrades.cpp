@@ -132,8 +132,7 @@ void DeriveModbusFirstAddress(model::Application& app) {
 
 void AddLanguageSupport(model::Application& app, const std::string& keyboardLanguage) {
   app.unit.languageCount = 1;
-  app.unit.languageNames[0] = keyboardLanguage;
-  app.unit.languageValues[0] = 0;
+  model::InitLanguageTable(app.unit, keyboardLanguage);
   app.languageFlags = {};
   app.languageFlags[0] = 1;
 }
