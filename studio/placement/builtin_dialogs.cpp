@@ -1,0 +1,7 @@
+#include "studio/placement/builtin_dialogs.h"
+
+namespace orvek::placement {
+
+void RegisterBuiltInDialogs(PropertyDialogs&) {}
+
+}  // namespace orvek::placement
