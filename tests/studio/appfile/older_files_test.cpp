@@ -226,6 +226,28 @@ TEST_F(OlderFile, OfRevision7ReadsItsRecordsAndIsUpgraded) {
   EXPECT_EQ(Must(WriteApplicationImage(third, OutputKind::Project, services)), resaved);
 }
 
+TEST_F(OlderFile, OfRevision7CutOrChangedIsOpenedOrRefused) {
+  const Bytes older = AsRevision(
+      Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services)), 7);
+  // What a damaged file may ask is refused.
+  test::RefusingPrompts refusing;
+  const ImageServices quiet{home, records, refusing};
+  const auto open = [&](ByteView bytes) {
+    static_cast<void>(ReadApplicationImage(bytes, false, quiet));
+  };
+  for (std::size_t length = 0; length < older.size(); length += 23) {
+    open(ByteView(older).first(length));
+  }
+  std::uint32_t seed = 4049;
+  for (int trial = 0; trial < 80; ++trial) {
+    Bytes changed = older;
+    seed = seed * 1103515245 + 12345;
+    changed[(seed >> 8) % Long(older, 0)] = static_cast<std::uint8_t>(seed >> 24);
+    open(changed);
+  }
+  EXPECT_TRUE(ReadApplicationImage(older, false, quiet));
+}
+
 TEST_F(OlderFile, OfRevision9KeepsItsNodesAndGetsTheLanguageOptions) {
   const model::Application app = ProjectForOlderFiles(home);
   const Bytes today = Must(WriteApplicationImage(app, OutputKind::Project, services));
