@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ui/modal.h"
@@ -19,6 +20,7 @@
 #include "studio/placement/panel_image.h"
 #include "studio/placement/picture_chooser.h"
 #include "studio/placement/picture_dialogs.h"
+#include "studio/placement/wizard_checks.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
@@ -146,7 +148,9 @@ BitObjectDialog::BitObjectDialog(QWidget* parent, model::Application& app, os::P
   newTag->setObjectName("newTag");
   tagRow->addWidget(tags_, 1);
   tagRow->addWidget(newTag);
-  tagForm->addRow("&Tag :", tagRow);
+  auto* tagLabel = new QLabel("&Tag :", tagGroup);
+  tagLabel->setBuddy(tags_);
+  tagForm->addRow(tagLabel, tagRow);
   left->addWidget(tagGroup);
 
   auto* lookGroup = new QGroupBox("Style", this);
@@ -501,6 +505,16 @@ raster::Size DisplayOf(const DialogContext& context) {
 Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, const Screen& screen,
                                                      const PlacementRequest& request,
                                                      model::ObjectTypeCode kind) {
+  const QScreen* screenOfPc = context.parent != nullptr ? context.parent->screen() : nullptr;
+  const int depth = screenOfPc != nullptr ? screenOfPc->depth() : 32;
+  if (!CheckColourDepthForWizardObjects(context.app, context.prompts, RunningPlatform(), depth)) {
+    return Cancelled();
+  }
+  if (screenOfPc != nullptr) {
+    CheckScreenSizeForWizardSheets(context.prompts,
+                                   {screenOfPc->size().width(), screenOfPc->size().height()});
+  }
+
   const raster::Size display = DisplayOf(context);
   BitObjectFields fields;
   SetBitObjectDefaults(fields.settings, kind, context.app);
