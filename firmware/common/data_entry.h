@@ -6,6 +6,7 @@
 // password screen collects its digits here too.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -63,8 +64,8 @@ extern DataEntryState dataEntry;
 
 struct PasswordState {
   char buffer[kPasswordDigits] = {' ', ' ', ' ', ' '};  ///< `PassBuff`: spaces when empty.
-  unsigned count = 0;                                   ///< Digits typed.
-  bool wrongShown = false;                              ///< The last password was wrong.
+  unsigned count = 0;       ///< Digits typed; the step keys change the one after them.
+  bool wrongShown = false;  ///< The last password was wrong.
 };
 extern PasswordState passwordState;
 
@@ -104,6 +105,8 @@ bool TypedValue(std::uint32_t& raw);
 
 /// Empties the password buffer.
 void ClearPassword();
+/// What the password entry shows: a '*' for each digit typed, the digit being stepped as itself.
+std::array<char, kPasswordDigits> PasswordShown();
 
 /// Forgets the entry and the password digits, as a screen change does.
 void ResetDataEntry();

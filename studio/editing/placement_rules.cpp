@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "studio/editing/object_kinds.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/editing/selection.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
@@ -38,8 +39,11 @@ Status CheckToolLimits(const EditorState& state, const Screen& screen, int code)
                            "allowed."};
     }
   }
-  if (state.productId == 722 && (code == tool::kBitButton || code == tool::kWordButton ||
-                                 code == tool::kTextKeypad || code == tool::kKeypad)) {
+  // The keypad-only 720 has no touch screen to press a button or a keypad's keys on.
+  const bool keypadOnly720 =
+      model::IsModel720Family(state.productId) && !model::IsTouchScreenModel(state.productId);
+  if (keypadOnly720 && (code == tool::kBitButton || code == tool::kWordButton ||
+                        code == tool::kTextKeypad || code == tool::kKeypad)) {
     return Refusal{"This Object is not supported."};
   }
   switch (code) {
@@ -193,7 +197,8 @@ void StoreEditRectIntoObject(ScreenObject& object, Rect rect) {
   object.rect = rect;
 }
 
-Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Application&, const Screen&,
+Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Application&,
+                                                           const Screen& screen,
                                                            const PlacementRequest& request) {
   const ToolInfo* info = FindTool(request.tool);
   if (info == nullptr) {
@@ -207,6 +212,15 @@ Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Applicat
   object->rect = request.rect;
   object->layer = request.layer;
   ApplyStyle(*object, request.style);
+  if (request.editor != nullptr) {
+    const EditorState& state = *request.editor;
+    object->rect = NewObjectRect(state, screen, info->kind, request.rect);
+    objects::ObjectEditBuffer buffer;
+    buffer.textFont = request.style.font;
+    if (request.prompts != nullptr) {
+      ORVEK_TRY(FinishDraggedRectangle(state, *request.prompts, info->kind, buffer, object->rect));
+    }
+  }
   if (auto* points = dynamic_cast<objects::PointsObject*>(object.get())) {
     points->points = request.points;
     if (points->points.size() < 2) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/os/prompts.h"
 #include "platform/os/status.h"
 #include "studio/editing/editor_state.h"
 #include "studio/model/application.h"
@@ -51,6 +52,10 @@ struct PlacementRequest {
   /// The points of a line or polygon, panel pixels.
   std::vector<Point> points;
   std::string text;
+  /// The editor at the gesture, for the sizes placed objects take, and where placing asks the
+  /// user. The editor fills both in.
+  const EditorState* editor = nullptr;
+  os::Prompts* prompts = nullptr;
 };
 
 /// Makes the object for a tool, with whatever it asks the user. A refusal without text is a

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "studio/editing/object_kinds.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
@@ -177,24 +178,6 @@ Result<std::uint8_t> ScreenEditing::LayerFor(const Rect& panel) const {
   return NewObjectLayer(CurrentScreen(), panel);
 }
 
-Status ScreenEditing::FitFixedObject(Rect& panel, std::string_view kindName) {
-  const int limit = state_.geometry.width - 1;
-  if (panel.right <= limit) return {};
-  if (!prompts_.Confirm({"Not enough space for an object.\nPress OK to adjust such that complete "
-                         "object will appear.\nPress CANCEL to cancel the operation.",
-                         "Information", os::Choices::OkCancel})) {
-    return Cancelled();
-  }
-  panel = panel.Moved(limit - panel.right, 0);
-  if (panel.left >= 0) return {};
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "Can not accept / edit the Object (%s).\nOtherwise the object will be out of "
-                "Screen.",
-                std::string(kindName).c_str());
-  return Refusal{text};
-}
-
 Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request) {
   Screen& screen = CurrentScreen();
   const auto refuse = [&](Status status) -> Result<ScreenObject*> {
@@ -222,11 +205,25 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   if (!layer) return refuse(layer.Why());
   request.layer = *layer;
   request.style = state_.style;
+  request.editor = &state_;
+  request.prompts = &prompts_;
   Result<std::unique_ptr<ScreenObject>> made = placer_->Place(app_, screen, request);
   if (!made) {
     // A cancelled dialog leaves no object and no tool: the next click selects.
     if (made.Why().text.empty()) return refuse(made);
     return made.Why();
+  }
+  ScreenObject& object = **made;
+  object.rect = SnapNewObjectToGrid(state_, object, object.rect);
+  if (object.rect != request.rect) {
+    // Sized at placement: the rules hold for the rectangle it took.
+    if (Status overlap = CheckPlacementOverlap(state_, screen, nullptr, object.rect, name);
+        !overlap) {
+      return refuse(overlap);
+    }
+    const Result<std::uint8_t> sizedLayer = LayerFor(object.rect);
+    if (!sizedLayer) return refuse(sizedLayer.Why());
+    object.layer = *sizedLayer;
   }
   const bool typed = request.tool == tool::kText;
   ScreenObject& placed = Adopt(std::move(*made), !typed);
@@ -335,8 +332,10 @@ bool ScreenEditing::MoveSelectionByKey(int dx, int dy) {
       (dx > 0 && window.right >= area.right - 5) || (dy > 0 && window.bottom >= area.bottom - 1)) {
     return false;
   }
+  const bool overlapped = OverlapsAnother(selection_.First());
   RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
   for (ScreenObject* object : selection_.Objects()) MoveObjectByKey(*object, dx, dy);
+  SettleLevel(overlapped);
   Edited();
   return true;
 }
@@ -381,6 +380,31 @@ void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
     if (HighestOverlappedLevel(screen, selection_.Objects(), moved) >= 5) return;
   }
   MoveObject(object, mx, my);
+}
+
+bool ScreenEditing::OverlapsAnother(const ScreenObject* object) const {
+  return object != nullptr &&
+         FindOverlappingObject(CurrentScreen(), object, object->rect) != nullptr;
+}
+
+void ScreenEditing::SettleLevel(bool overlappedBefore) {
+  if (selection_.Count() != 1 || state_.TextDisplay()) return;
+  Screen& screen = CurrentScreen();
+  ScreenObject& object = *selection_.First();
+  if (!OverlapsAnother(&object)) {
+    object.layer = 1;
+    std::vector<ScreenObject*> alone;
+    for (const auto& other : screen.objects) {
+      if (other->layer != 1 && !OverlapsAnother(other.get())) alone.push_back(other.get());
+    }
+    History().JoinNewestChange(alone);
+    for (ScreenObject* other : alone) other->layer = 1;
+  } else {
+    const int level = HighestOverlappedLevel(screen, &object, object.rect);
+    const bool rises = object.layer == 1 ? !overlappedBefore : level == object.layer;
+    if (rises) object.layer = static_cast<std::uint8_t>(std::min(5, level + 1));
+  }
+  screen.SortObjectsByLayer();
 }
 
 void ScreenEditing::SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& rects,

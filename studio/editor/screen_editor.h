@@ -86,6 +86,12 @@ class ScreenEditor final : public QMainWindow {
   Outcome RunStyleCommand(int id);
   void BuildToolWindows();
   void BuildPalette();
+  /// The groups that the largest display's palette holds beside its objects: the project, screen
+  /// and edit tools and the display language.
+  void AddCombinedGroups();
+  /// What the largest display's palette offers greyed whatever the menus say: the interrupt and
+  /// pulse commands, and on the 760 without a touch screen the objects that are pressed.
+  bool GreyedInCombinedPalette(int id) const;
   QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
   void UpdateControls();
   void ShowSelectionStatus();

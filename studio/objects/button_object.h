@@ -84,6 +84,7 @@ class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
 
   void VisitTaskLists(const model::TaskListVisitor& visit) override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
+  void ReloadPictureCopies(const pictures::PictureLibrary& library) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   /// Also each state's body that has the colour.

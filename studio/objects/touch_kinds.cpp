@@ -94,7 +94,6 @@ bool TouchAreaObject::ReadKeys(ByteReader& in, RecordContext& context) {
 
 void AlarmWindowObject::Draw(const plugins::PluginCanvas& canvas) const {
   canvas.Fill(rect, background);
-  canvas.Outline(rect, foreground);
   std::string heading;
   for (std::size_t column = 0; column < std::min<std::size_t>(columnCount, kSlots); ++column) {
     if (column != 0) heading.append(columnSpacing, ' ');
@@ -102,6 +101,9 @@ void AlarmWindowObject::Draw(const plugins::PluginCanvas& canvas) const {
   }
   const plugins::PluginCanvas inside = canvas.Within(rect.Grown(-1));
   inside.Text({rect.left + 2, rect.top + 2}, heading, formats::FontSizeOf(font), foreground);
+  // The border as the panel draws it, over the rows.
+  if (border != formats::Border::None) canvas.Outline(rect, foreground);
+  if (border == formats::Border::Double) canvas.Outline(rect.Grown(-2), foreground);
 }
 
 void AlarmWindowObject::WritePart(ByteWriter& out, RecordContext&) const {

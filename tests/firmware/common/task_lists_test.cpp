@@ -10,6 +10,7 @@
 #include "firmware/common/task_interpreter.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/runtime_state.h"
 
 namespace orvek::firmware {
 namespace {
@@ -58,11 +59,7 @@ std::uint16_t DValue(unsigned n) {
 class TaskLists : public testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBoard();
-    LadderMemory() = {};
-    screenState = {};
-    taskState = {};
-    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    test::ResetRuntime();
     test::LoadImage({
         .nodes = test::OwnNode({test::Block(
             "D0000", 0,
