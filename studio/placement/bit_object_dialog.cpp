@@ -536,13 +536,16 @@ Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, con
   return made;
 }
 
-/// Where the caption moving outside or inside leaves the body: its height kept.
+/// The rectangle that keeps the body's size when the caption moves outside or inside it: the
+/// caption's band is added above or below, or taken away again.
 raster::Rect MoveForCaption(raster::Rect rect, const objects::ButtonSettings& before,
                             const objects::ButtonSettings& after) {
   if (before.captionOutside == after.captionOutside) return rect;
-  const int band = (after.captionSize + 1) * 8;
+  // The band is the one that the caption outside takes, before or after the change.
+  const objects::ButtonSettings& outside = after.captionOutside ? after : before;
+  const int band = objects::CaptionBandHeight(outside.captionSize);
   const int grow = after.captionOutside ? band : -band;
-  if (after.captionBelow) {
+  if (outside.captionBelow) {
     rect.bottom += grow;
   } else {
     rect.top -= grow;
@@ -561,6 +564,8 @@ editing::Placer::Edited EditBitObject(DialogContext& context, Screen& screen,
   fields.tag = button.valueTag;
   fields.lists = button.lists;
   fields.size = button.rect.Extent();
+  fields.settings.languageCount =
+      std::clamp(context.app.unit.languageCount, 1, objects::kLanguageSlots);
   PictureExports exports = MakePictureExports(context);
   BitObjectDialog dialog(context.parent, context.app, context.prompts, context.installation,
                          exports, button.Kind(), std::move(fields), screen.background);

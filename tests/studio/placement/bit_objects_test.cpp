@@ -145,9 +145,13 @@ TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
     EXPECT_EQ(Child<QComboBox>(dialog, "tag").currentText(), "000002 ( Running )");
     EXPECT_TRUE(Child<QCheckBox>(dialog, "captionOutside").isChecked());
     Type(dialog, "offText", "HALT");
+    Tick(dialog, "captionOutside");
     Click(dialog, "ok");
   });
   EXPECT_EQ(button.off.text[0], u"HALT");
+  EXPECT_FALSE(button.captionOutside);
+  EXPECT_EQ(button.rect, (raster::Rect{20, 20 + objects::CaptionBandHeight(1), 79, 67}))
+      << "the body keeps its size when the label's band goes";
   const Path file = home.Resolve("..\\Projects") / "Bits.ovk";
   prompts.next = file;
   window.ActionOf(454)->trigger();  // File > Save.

@@ -96,6 +96,77 @@ TEST_F(Exports, DeletingKeepsWhatObjectsShowAndMovesTheLaterIndexesDown) {
   EXPECT_TRUE(prompts_.TakeShown().empty());
 }
 
+/// The states of a word button, as its dialog keeps them.
+class WordButtonStates final : public MultiStatePictures {
+ public:
+  int CurrentState() const override { return current; }
+  std::int32_t StatePicture(int state) const override { return At(statePictures, state); }
+  void SetStatePicture(int state, std::int32_t index) override { At(statePictures, state) = index; }
+  std::int32_t LanguagePicture(int state) const override { return At(languagePictures, state); }
+  void SetLanguagePicture(int state, std::int32_t index) override {
+    At(languagePictures, state) = index;
+  }
+  void SetObjectPicture(int state, std::int32_t index) override {
+    At(objectPictures, state) = index;
+  }
+  void SetStateStyle(int state, int style) override { At(styles, state) = style; }
+  void SetPictureCopy(int state, Bytes copy) override { At(copies, state) = std::move(copy); }
+
+  template <typename T>
+  static T& At(std::array<T, 4>& all, int state) {
+    return all[static_cast<std::size_t>(state)];
+  }
+  template <typename T>
+  static const T& At(const std::array<T, 4>& all, int state) {
+    return all[static_cast<std::size_t>(state)];
+  }
+
+  int current = 0;
+  std::array<std::int32_t, 4> statePictures = {-100, -100, -100, -100};
+  std::array<std::int32_t, 4> languagePictures = {-100, -100, -100, -100};
+  std::array<std::int32_t, 4> objectPictures = {-100, -100, -100, -100};
+  std::array<int, 4> styles = {};
+  std::array<Bytes, 4> copies;
+};
+
+TEST_F(Exports, AWordButtonStateTakesTheAppendedOrTheFoundPicture) {
+  WordButtonStates states;
+  exports_.EditMultiState(states);
+  states.current = 2;
+  ASSERT_TRUE(exports_.AddNewPicture(PictureSource::File, Bmp("a.bmp", 4), PictureSlot::First));
+  EXPECT_EQ(states.objectPictures[2], 0) << "a state without a picture takes the new one";
+  EXPECT_EQ(states.languagePictures[2], 0);
+  EXPECT_EQ(states.statePictures[2], 0);
+  EXPECT_EQ(states.styles[2], static_cast<int>(PictureSource::File));
+  EXPECT_FALSE(states.copies[2].empty());
+
+  states.current = 1;
+  states.statePictures[1] = 7;
+  ASSERT_TRUE(exports_.AddNewPicture(PictureSource::File, Bmp("b.bmp", 5), PictureSlot::First));
+  EXPECT_EQ(states.objectPictures[1], 7) << "the state's own picture stays the object's";
+  EXPECT_EQ(states.languagePictures[1], 1);
+
+  states.current = 3;
+  ASSERT_TRUE(exports_.AddNewPicture(PictureSource::File, Bmp("a2.bmp", 4), PictureSlot::First));
+  EXPECT_EQ(exports_.Library().CountLibraryPictures(), 2) << "the same picture as a.bmp";
+  EXPECT_EQ(states.languagePictures[3], 0);
+  EXPECT_EQ(exports_.SetPictIndexForState(1), 1);
+  EXPECT_EQ(exports_.FirstPictureIndex(), 1);
+  EXPECT_EQ(exports_.SetIndexForState(), states.statePictures[3]);
+}
+
+TEST_F(Exports, BothSlotsOfOnePictureDeleteItOnce) {
+  for (int width : {4, 5}) {
+    ASSERT_TRUE(exports_.AddNewPicture(PictureSource::File,
+                                       Bmp(("p" + std::to_string(width) + ".bmp").c_str(), width),
+                                       PictureSlot::First));
+  }
+  exports_.SetPictureSlots(0, 0);
+  exports_.DeleteBitmapInLibrary(PictureSlot::Both);
+  EXPECT_EQ(exports_.Library().CountLibraryPictures(), 1);
+  EXPECT_EQ(exports_.Library().GetLibraryPictureSize(0), (raster::Size{5, 2}));
+}
+
 TEST_F(Exports, DrawsOnlyAFilledSlot) {
   raster::PixelImage pixels({8, 4}, 26);
   const raster::Canvas canvas(pixels, pixels.Bounds());

@@ -5,11 +5,14 @@
 
 namespace orvek::placement::test {
 
-/// An 8-bit bitmap of `width` by `height` whose pixels run through black, white and orange from
-/// `first` on, so that files of other sizes or firsts hold other pictures.
-inline Bytes MakeBmp(int width, int height, int first = 0) {
-  const auto stride = static_cast<std::size_t>((width + 3) / 4 * 4);
-  const std::uint32_t offset = 14 + 40 + 256 * 4;
+/// A bitmap of `width` by `height` whose pixels run through the colours of its table from `first`
+/// on, so that files of other sizes or firsts hold other pictures. Of 8 bits a pixel (black, white
+/// and orange) or, for the monochrome models, of 1 (black and white).
+inline Bytes MakeBmp(int width, int height, int first = 0, int bits = 8) {
+  const int colours = bits == 1 ? 2 : 3;
+  const auto stride = static_cast<std::size_t>((width * bits + 31) / 32 * 4);
+  const auto tableSize = static_cast<std::uint32_t>((1u << bits) * 4);
+  const std::uint32_t offset = 14 + 40 + tableSize;
   ByteWriter out;
   out.Text("BM");
   out.U32(static_cast<std::uint32_t>(offset + stride * static_cast<std::size_t>(height)));
@@ -19,18 +22,20 @@ inline Bytes MakeBmp(int width, int height, int first = 0) {
   out.U32(static_cast<std::uint32_t>(width));
   out.U32(static_cast<std::uint32_t>(height));
   out.U16(1);
-  out.U16(8);
+  out.U16(static_cast<std::uint16_t>(bits));
   out.U32(0);
   out.Fill(20);
   const std::uint8_t table[3][3] = {{0, 0, 0}, {255, 255, 255}, {16, 128, 224}};
-  for (int i = 0; i < 256; ++i) {
-    for (const std::uint8_t byte : table[std::min(i, 2)]) out.U8(byte);
+  for (std::uint32_t i = 0; i < tableSize / 4; ++i) {
+    for (const std::uint8_t byte : table[std::min<std::uint32_t>(i, 2)]) out.U8(byte);
     out.U8(0);
   }
   for (int y = 0; y < height; ++y) {
     Bytes row(stride, 0);
     for (int x = 0; x < width; ++x) {
-      row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((first + x + y) % 3);
+      const int value = (first + x + y) % colours;
+      const auto bit = static_cast<std::size_t>(x * bits);
+      row[bit / 8] |= static_cast<std::uint8_t>(value << (8 - bits - static_cast<int>(bit % 8)));
     }
     out.Put(row);
   }
