@@ -357,7 +357,7 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
   const bool ascii = formats::IsAscii(type);
   const bool inPlace = form_ == EntryDialog::InPlace;
   if (inPlace) {
-    lengthRow_->setVisible(type == T::Ascii);
+    lengthRow_->setVisible(ascii);
     byteOrder_->setVisible(ascii);
     editWithExisting_->setVisible(type == T::Ascii);
     hideData_->setVisible(ev3_);
