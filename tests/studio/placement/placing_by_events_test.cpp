@@ -293,6 +293,24 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   EXPECT_EQ(entry.arithmetic.steps[0].operation, formats::Operation::Multiply);
   EXPECT_EQ(entry.arithmetic.steps[1].operand.Get(), 7);
 
+  // An ASCII entry, as wide as its length.
+  Place(207, {300, 440}, [&](QDialog& dialog) {
+    Click(dialog, "register");
+    ChooseTag(dialog, "Total");
+    Choose(dialog, "type", "ASCII");
+    EXPECT_FALSE(Child<QWidget>(dialog, "format").isVisible());
+    Click(dialog, "keypad");
+    Type(dialog, "length", "8");
+    Click(dialog, "highFirst");
+    Click(dialog, "editWithExistingData");
+    SavePicture(dialog, "orvek32_data_entry_ascii");
+    Click(dialog, "ok");
+  });
+  const auto& text = dynamic_cast<const objects::RegisterObject&>(Last());
+  EXPECT_EQ(text.ascii.length, 8);
+  EXPECT_EQ(text.ascii.byteOrder, formats::ByteOrder::HighFirst);
+  EXPECT_EQ(text.rect.right - text.rect.left + 1, 8 * 6) << "eight cells of the 5x7 font";
+
   // A coil entry, then changed into a register entry and back by its dialog.
   Place(207, {20, 60}, [&](QDialog& dialog) {
     ChooseTag(dialog, "Pump");
@@ -448,7 +466,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   });
   EXPECT_EQ(rectangle.showHide.mode, formats::RangeMode::Outside);
   EXPECT_EQ(rectangle.showHide.high, 50);
-  const model::ScreenObject& coil = *Screen().objects[2];
+  const model::ScreenObject& coil = *Screen().objects[3];
   ASSERT_EQ(coil.Kind(), K::CoilDisplay);
   Animate(coil, [&](QDialog& dialog) {
     Click(dialog, "flash");
