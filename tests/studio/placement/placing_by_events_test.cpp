@@ -270,6 +270,47 @@ TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
     EXPECT_TRUE(Screen().objects.empty()) << tool;
   }
   EXPECT_EQ(window.Editor()->Editing().State().tool, 0) << "the next click selects";
+
+  // Ranges typed for a new register text go with the dialog's Escape.
+  Place(197, {60, 60}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", "0");
+    Type(dialog, "rangeHigh", "5");
+    Type(dialog, "rangeText", "Empty");
+    Click(dialog, "acceptRange");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(Screen().objects.empty());
+}
+
+TEST_F(Orvek32Placing, ARegisterTextWithoutRangesGoesWhenItsDialogCloses) {
+  Place(197, {60, 60}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", "0");
+    Type(dialog, "rangeHigh", "5");
+    Type(dialog, "rangeText", "Empty");
+    Click(dialog, "acceptRange");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  Edit(Last(), [&](QDialog& dialog) {
+    auto& ranges = Child<QTreeWidget>(dialog, "ranges");
+    ASSERT_EQ(ranges.topLevelItemCount(), 1);
+    ranges.setCurrentItem(ranges.topLevelItem(0));
+    {
+      WhenModal ask(ClickOn("Yes"));
+      QTest::keyClick(&ranges, Qt::Key_Delete);
+      EXPECT_EQ(ask.Text(), "Are you sure you want to delete this range?");
+    }
+    Click(dialog, "close");
+  });
+  EXPECT_TRUE(Screen().objects.empty());
+  EXPECT_TRUE(window.Editor()->Editing().Undo()) << "the removal undoes";
+  EXPECT_EQ(Screen().objects.size(), 1u);
 }
 
 TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWas) {
