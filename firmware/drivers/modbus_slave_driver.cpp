@@ -36,8 +36,8 @@ unsigned char ORVEK_ENTRY(CheckResponse, )() {
   return orvek::firmware::modbus::CrcMatches({port.frame, length}) ? 0 : 1;
 }
 
-/// A slave waits for no answer.
-void ORVEK_ENTRY(Driver, Retry)() {}
+/// Every 10 ms: a PC that starts a download on the slave's line.
+void ORVEK_ENTRY(Driver, Retry)() { orvek::firmware::SlaveTenMilliseconds(Slave()); }
 
 ORVEK_UNUSED_DRIVER_ENTRIES()
 }
