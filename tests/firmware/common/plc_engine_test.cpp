@@ -177,7 +177,16 @@ TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItself) {
   EXPECT_FALSE(Failed(0));
   EXPECT_EQ(Slot(0), PlcValue(5, 0));
 
+  // The application holds the probes of failed nodes back by coil 21.
   silent = false;
+  SetSystemCoil(21, false);
+  for (int second = 0; second < 3; ++second) {
+    PlcSecond(port);
+    Run(1000);
+  }
+  EXPECT_FALSE(NodeIsAttached(port, 6));
+
+  SetSystemCoil(21, true);
   for (int second = 0; second < 3; ++second) {
     PlcSecond(port);
     Run(1000);
