@@ -1,6 +1,7 @@
 #include "firmware/common/plc_requests.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "firmware/common/application_area.h"
@@ -95,6 +96,7 @@ void FillHead(PlcPort& engine, const Request& request, char letter, std::string_
               unsigned bytes) {
   CommandEntry& command = engine.command;
   command.writing = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   command.letter = letter;
   command.node = static_cast<std::uint8_t>(request.node);
   const std::size_t length = std::min(address.size(), sizeof(command.address));
@@ -105,6 +107,8 @@ void FillHead(PlcPort& engine, const Request& request, char letter, std::string_
 }
 
 void Raise(PlcPort& engine) {
+  // The engine's interrupt reads the entry once `pending` is up: everything is in it before.
+  std::atomic_signal_fence(std::memory_order_release);
   engine.command.pending = 1;
   engine.command.writing = 0;
 }
