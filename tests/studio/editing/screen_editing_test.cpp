@@ -220,6 +220,40 @@ TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
   }
 }
 
+TEST(ToolEffects, OnlyTextScrollsAndWhatMayNotFlashLosesTheEffect) {
+  using formats::Effect;
+  struct Case {
+    int tool;
+    bool ev3;
+    Effect before;
+    std::optional<bool> flash;  ///< None: the palette keeps what it shows.
+    bool scroll;
+    Effect after;
+  } const cases[] = {
+      {tool::kText, true, Effect::Scroll, true, true, Effect::Scroll},
+      {tool::kTime, true, Effect::Scroll, true, false, Effect::None},
+      {tool::kTime, true, Effect::Flash, true, false, Effect::Flash},
+      {tool::kTime, false, Effect::Flash, false, false, Effect::None},
+      {tool::kDataEntry, true, Effect::Flash, false, false, Effect::None},
+      {tool::kRectangle, true, Effect::Flash, true, false, Effect::Flash},
+      {tool::kTextWizard, true, Effect::Flash, true, false, Effect::Flash},
+      {tool::kBitLamp, true, Effect::Flash, false, false, Effect::None},
+      {tool::kHistoryTrend, true, Effect::Flash, std::nullopt, false, Effect::Flash},
+      {tool::kNone, true, Effect::Flash, false, false, Effect::None},
+  };
+  for (const Case& c : cases) {
+    EditSettings style;
+    style.effect = c.before;
+    const std::optional<EffectChoice> choice = KeepEffectsForTool(style, c.tool, false, c.ev3);
+    ASSERT_EQ(choice.has_value(), c.flash.has_value()) << c.tool;
+    if (choice) {
+      EXPECT_EQ(choice->flash, *c.flash) << c.tool;
+      EXPECT_EQ(choice->scroll, c.scroll) << c.tool;
+    }
+    EXPECT_EQ(style.effect, c.after) << c.tool;
+  }
+}
+
 TEST_F(Editing, ATimeAtTheRightEdgeMovesBackWhenTheUserAgrees) {
   const int right = editing_->State().zoom.PanelToWindowPixels(310);
   for (const os::Answer answer : {os::Answer::Cancel, os::Answer::Ok}) {
