@@ -123,6 +123,11 @@ bool ScreenEditing::EditSelected() {
     return true;
   }
   if (edited.replacement) {
+    if (Status fits = ResizeEdited(*edited.replacement); !fits) {
+      // What does not fit does not take the old object's place.
+      if (!fits.Why().text.empty()) prompts_.Notify({fits.Why().text, fits.Why().caption});
+      return false;
+    }
     // The old object goes as a deletion, the new one comes as a placing: both undo.
     History().RecordDeletion(CurrentScreen(), {&object});
     selection_.Clear();

@@ -955,6 +955,37 @@ TEST_F(Editing, AnEditThatChangesTheKindReplacesTheObjectUndoably) {
   EXPECT_EQ(Screen().objects[0]->rect, (Rect{10, 10, 50, 40}));
 }
 
+/// Edits a register text into a register value of eight digits, as the display dialog may.
+class ToRegisterValuePlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const model::Screen&,
+                                              const PlacementRequest&) override {
+    return Refusal{};
+  }
+  Edited Edit(model::Application&, model::Screen&, ScreenObject& object) override {
+    auto value = std::make_unique<objects::RegisterObject>(ObjectTypeCode::RegisterDisplay);
+    value->format = {'8', '0'};
+    value->rect = object.rect;
+    return {true, std::move(value)};
+  }
+};
+
+TEST_F(Editing, AReplacementTakesItsOwnSizeOrDoesNotReplace) {
+  ToRegisterValuePlacer placer;
+  editing_->SetPlacer(placer);
+  ScreenObject& texts = Add(ObjectTypeCode::RegisterText, {300, 0, 317, 7});
+  Choose({&texts});
+  prompts_.WillAnswer(os::Answer::Cancel);  // Not moved back to fit: it stays as it was.
+  EXPECT_FALSE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0].get(), &texts);
+  prompts_.WillAnswer(os::Answer::Ok);
+  ASSERT_TRUE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::RegisterDisplay);
+  EXPECT_EQ(Screen().objects[0]->rect, (Rect{317 - 8 * 6 + 1, 0, 317, 7}));
+}
+
 TEST_F(Editing, APasteMustFitTheScreensObjectLimit) {
   for (int n = 0; n < 6; ++n) Add(ObjectTypeCode::Rectangle, {n * 10, 0, n * 10 + 5, 5});
   editing_->SelectAll();
