@@ -244,7 +244,13 @@ void WriteObjectRecord(ByteWriter& out, const PanelObject& object, RecordContext
   ByteWriter kindTail;
   object.WriteTail(kindTail, context);
   body.Put(kindTail.Data());
-  body.Record(TailOf(object, context, number, nextInGroup, kindTail.Size()));
+  ObjectTail tail = TailOf(object, context, number, nextInGroup, kindTail.Size());
+  if (form == HeadForm::Older) {
+    if (object.valueTag) tail.flags |= ObjectTail::kValueTagSet;
+    if (object.showHide.IsOn() && object.showHide.tag) tail.flags |= ObjectTail::kShowHideTagSet;
+    if (object.flash.IsOn() && object.flash.tag) tail.flags |= ObjectTail::kFlashTagSet;
+  }
+  body.Record(tail);
 
   ObjectRecord head = HeadOf(object, context, number);
   if (form == HeadForm::Older) {
@@ -311,6 +317,11 @@ Result<ReadObject> ReadRecordOfForm(ByteReader& in, RecordContext& context, Head
     held.value = Names(fields.Record<formats::OlderTagReference>());
   } else {
     held.value = Names(fields.Record<formats::TagReference>());
+  }
+  if (older) {
+    held.value = held.value || (tail.flags & ObjectTail::kValueTagSet) != 0;
+    held.showHide = held.showHide || (tail.flags & ObjectTail::kShowHideTagSet) != 0;
+    held.flash = held.flash || (tail.flags & ObjectTail::kFlashTagSet) != 0;
   }
   ByteReader kindTail(
       body.subspan(body.size() - sizeof(ObjectTail) - kindTailLength, kindTailLength));

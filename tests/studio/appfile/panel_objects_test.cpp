@@ -206,6 +206,38 @@ TEST(OlderModels, WriteTheObjectHeadOfTheirRecords) {
   EXPECT_EQ(reopened.showHide.high, 9);
 }
 
+TEST(OlderModels, KeepAnObjectOnThePanelsFirstTag) {
+  orvek::test::TemporaryHome home;
+  PanelObjectRecords records;
+  test::RefusingPrompts prompts;
+  const ImageServices services{home, records, prompts};
+  model::Application app =
+      model::NewApplication(530, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  model::PlcBlock& block = test::AddBlock(own, "D0000", 1, "D");
+  const model::TagId first = test::AddTag(app, own, block, "D0000", "Speed").id;
+  model::Screen& screen = test::AddScreen(app, 1, "Main");
+  // Its four-byte tags are all zeros, as they are for no tag.
+  for (const bool tagged : {true, false}) {
+    auto shown =
+        std::make_unique<objects::RegisterObject>(formats::ObjectTypeCode::RegisterDisplay);
+    shown->rect = {0, tagged ? 0 : 20, 29, tagged ? 7 : 27};
+    if (tagged) {
+      shown->valueTag = first;
+      shown->flash = {.mode = formats::RangeMode::Within, .tag = first, .low = 1, .high = 2};
+    }
+    screen.InsertObjectIntoScreen(std::move(shown));
+  }
+  const Bytes image = Must(WriteApplicationImage(app, OutputKind::Project, services));
+  const model::Application again = Must(ReadApplicationImage(image, false, services)).app;
+  const model::Screen& read = *again.screens.FindScreenByNumber(1);
+  ASSERT_EQ(read.objects.size(), 2u);
+  const model::TagId reread = again.tags.front().id;
+  EXPECT_EQ(read.objects[0]->valueTag, reread);
+  EXPECT_EQ(read.objects[0]->flash.tag, reread);
+  EXPECT_FALSE(read.objects[1]->valueTag);
+}
+
 using DamagedFile = PictureProject;
 
 TEST_P(DamagedFile, OfEveryKindAndAPictureIsOpenedOrRefused) {
