@@ -63,7 +63,8 @@ TEST_F(Placing, ADialogMakesTheObjectFromTheBufferAndEditingFindsItByKind) {
   auto* time = dynamic_cast<objects::TimeObject*>(*placed);
   ASSERT_NE(time, nullptr);
   EXPECT_EQ(time->format, formats::TimeFormat::HoursMinutes);
-  EXPECT_EQ(time->rect, (raster::Rect{10, 10, 57, 17}));
+  // The editor sizes a time by its format: hours and minutes take five cells of six pixels.
+  EXPECT_EQ(time->rect, (raster::Rect{10, 10, 39, 17}));
 
   int edits = 0;
   placement_->Dialogs().OnEditing(
@@ -79,9 +80,9 @@ TEST_F(Placing, ADialogMakesTheObjectFromTheBufferAndEditingFindsItByKind) {
 }
 
 TEST_F(Placing, ToolsWithoutADialogArePlacedPlainly) {
-  Result<ScreenObject*> placed = PlaceWith(tool::kRectangle, {5, 5, 40, 30});
+  Result<ScreenObject*> placed = PlaceWith(tool::kText, {5, 5, 10, 12});
   ASSERT_TRUE(placed);
-  EXPECT_EQ((*placed)->Kind(), ObjectTypeCode::Rectangle);
+  EXPECT_EQ((*placed)->Kind(), ObjectTypeCode::Text);
   EXPECT_FALSE(editing_->EditSelected()) << "no dialog, nothing changes";
 }
 
