@@ -1,7 +1,7 @@
 #include "studio/placement/object_placement.h"
 
 #include "studio/editing/object_kinds.h"
-#include "studio/placement/bit_object_dialog.h"
+#include "studio/placement/bit_object_placement.h"
 #include "studio/placement/builtin_dialogs.h"
 #include "studio/placement/picture_dialogs.h"
 
