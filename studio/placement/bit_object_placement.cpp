@@ -124,6 +124,17 @@ raster::Rect MoveForCaption(raster::Rect rect, const objects::ButtonSettings& be
   return rect;
 }
 
+/// With snapping on, a drawn body ends on the drawing grid.
+raster::Rect SnapToGrid(raster::Rect rect, const editing::GridSettings& grid, std::uint8_t style) {
+  if (!grid.snapToDrawingGrid || style > static_cast<std::uint8_t>(ButtonStyle::Round)) return rect;
+  const auto down = [](int edge, int from, int step) {
+    return step > 0 ? std::max(from + 1, edge / step * step) : edge;
+  };
+  rect.right = down(rect.right, rect.left, grid.stepX);
+  rect.bottom = down(rect.bottom, rect.top, grid.stepY);
+  return rect;
+}
+
 editing::Placer::Edited EditBitObject(DialogContext& context, Screen& screen,
                                       ScreenObject& object) {
   auto& button = static_cast<objects::ButtonObject&>(object);
@@ -144,6 +155,7 @@ editing::Placer::Edited EditBitObject(DialogContext& context, Screen& screen,
   const BitObjectFields& edited = dialog.Fields();
   StoreIntoBuffer(context.buffer, button.Kind(), edited);
   raster::Rect rect = MoveForCaption(button.rect, button, edited.settings);
+  rect = SnapToGrid(rect, context.state.grid, edited.settings.style);
   rect = WithinDisplay(SizedRect(rect, exports.Library(), edited, display), display);
   static_cast<objects::ButtonSettings&>(button) = edited.settings;
   button.showsState = edited.tagFlag;
@@ -162,7 +174,7 @@ void SetBitObjectDefaults(objects::ButtonSettings& settings, model::ObjectTypeCo
   const raster::Rgb light = LightOf(app);
   settings = {};
   settings.style = static_cast<std::uint8_t>(ButtonStyle::Raised);
-  settings.actsAsButton = true;
+  settings.actsAsButton = !lamp;
   SetCaptions(settings.label, lamp ? u"Lamp" : u"Button", u"LABEL", light);
   SetCaptions(settings.on, u"ON", u"On", light);
   SetCaptions(settings.off, u"OFF", u"Off", light);

@@ -194,6 +194,7 @@ TEST_F(BitObjects, ALampTakesItsStyleAndTagAndCancelLeavesNoObject) {
   });
   auto& lamp = Only<objects::ButtonObject>();
   EXPECT_EQ(lamp.Kind(), model::ObjectTypeCode::BitLamp);
+  EXPECT_FALSE(lamp.actsAsButton);
   EXPECT_EQ(lamp.rect, (raster::Rect{260, 192, 319, 239})) << "moved in from the corner";
   EXPECT_EQ(lamp.style, static_cast<std::uint8_t>(objects::ButtonStyle::PilotLight));
   EXPECT_EQ(TagName(lamp.valueTag), "Start");
