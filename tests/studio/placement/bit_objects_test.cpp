@@ -47,7 +47,7 @@ void Tick(QWidget& dialog, const char* name) {
 }
 
 /// Orvek32 with a new project of a 320 x 240 colour touch model with bit tags, its screen editor
-/// open and the objects' dialogs in use.
+/// open.
 class BitObjects : public testing::Test {
  protected:
   BitObjects() {
@@ -65,7 +65,6 @@ class BitObjects : public testing::Test {
     }
     window.Session().StartNew(std::move(app));
     window.Run(457);
-    window.Editor()->UsePropertyDialogs(home);
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   }
