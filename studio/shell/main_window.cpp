@@ -755,10 +755,6 @@ void MainWindow::ShowSplash(SplashForm form) {
   ui::RunModalDialog(dialog);
 }
 
-}  // namespace orvek::studio
-
-namespace orvek::studio {
-
 void MainWindow::OpenScreens() {
   model::Application& app = *session_.App();
   if (editor_ != nullptr) return;
