@@ -100,7 +100,8 @@ struct ArithmeticStep {
   LeSigned32 operand;
 };
 
-/// Turns the register's value into the one shown. An entry undoes it on what is typed.
+/// Turns the register's value into the one a display shows. An entry shows its register through
+/// the inverse and writes what is typed through the arithmetic itself.
 struct Arithmetic {
   ArithmeticStep steps[2];
 };

@@ -217,7 +217,6 @@ void ChangeScreen() {
   change.pending = true;
   for (PortTables& port : portTables) port.tagTableUpdated = 0;
   UpdateBlockList(FindScreen(screen));
-  for (int port = 1; port <= kSerialPlcPorts; ++port) RestartPoll(PlcPortOf(port));
   InitScreenPara();
   change.storeLastScreen = change.lastScreen;
   popupControl.coilBefore = false;

@@ -6,6 +6,7 @@
 // password screen collects its digits here too.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -63,8 +64,8 @@ extern DataEntryState dataEntry;
 
 struct PasswordState {
   char buffer[kPasswordDigits] = {' ', ' ', ' ', ' '};  ///< `PassBuff`: spaces when empty.
-  unsigned count = 0;                                   ///< Digits typed.
-  bool wrongShown = false;                              ///< The last password was wrong.
+  unsigned count = 0;       ///< Digits typed; the step keys change the one after them.
+  bool wrongShown = false;  ///< The last password was wrong.
 };
 extern PasswordState passwordState;
 
@@ -94,6 +95,8 @@ RegisterText EntryText();
 /// The character of the text under the cursor, counted from the field's first shown place.
 unsigned EntryCursorColumn();
 
+/// Passes a sign at `at`: 1 for '-', -1 for '+' or none.
+int parse_sign(std::string_view text, std::size_t& at);
 /// Parses a number as the accept of an ASCII-typed float does: white space, a sign, digits with
 /// ',' between them skipped, a fraction, an exponent. 0 when the exponent overflows.
 double my_atof(std::string_view text);
@@ -104,6 +107,8 @@ bool TypedValue(std::uint32_t& raw);
 
 /// Empties the password buffer.
 void ClearPassword();
+/// What the password entry shows: a '*' for each digit typed, the digit being stepped as itself.
+std::array<char, kPasswordDigits> PasswordShown();
 
 /// Forgets the entry and the password digits, as a screen change does.
 void ResetDataEntry();

@@ -79,6 +79,7 @@ RegisterShown RegisterOf(const ObjectRecord& record) {
              .format = settings.format,
              .leadingZerosBlank = true,
              .arithmetic = &settings.arithmetic,
+             .inverse = true,
              .tagBytes = formats::ByteCount(part.operand.letter)},
             &part.operand,
             &settings.ascii};
@@ -209,7 +210,8 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
   switch (record.kind.Get()) {
     case ObjectTypeCode::PasswordKeypad:
     case ObjectTypeCode::PasswordEntry:
-      return passwordState.count | (passwordState.wrongShown ? 0x100u : 0u);
+      return Checksum({PasswordShown().data(), kPasswordDigits}) ^
+             (passwordState.wrongShown ? 1u : 0u);
     case ObjectTypeCode::Keypad:
     case ObjectTypeCode::TextKeypad:
       return KeypadPicture(record) ^ (ShowsEntry(record) ? EntryValue() : 0);
@@ -440,8 +442,6 @@ void DrawEditedEntry(const ObjectState& state, const RenderTarget& target) {
   }
 }
 
-constexpr char kMarks[] = "****";
-
 /// The password keypad, drawn from its record as the editor draws it, with a mark in its field
 /// for each digit typed.
 void DrawPasswordKeypad(const ObjectState& state, const RenderTarget& target) {
@@ -473,8 +473,10 @@ void DrawPasswordKeypad(const ObjectState& state, const RenderTarget& target) {
         raster::TextSize(formats::FontSize::Font5x7, static_cast<int>(message.size())));
     raster::DrawTextOver(canvas.Within(field), place.TopLeft(), message,
                          FontOf(formats::FontSize::Font5x7), 0);
-  } else if (passwordState.count != 0) {
-    const std::string_view marks(kMarks, passwordState.count < 4 ? passwordState.count : 4);
+  } else if (const std::array<char, kPasswordDigits> shown = PasswordShown(); shown[0] != ' ') {
+    std::size_t length = kPasswordDigits;
+    while (shown[length - 1] == ' ') --length;
+    const std::string_view marks(shown.data(), length);
     const raster::Rect place =
         field.Centred(raster::TextSize(size, static_cast<int>(marks.size())));
     raster::DrawTextOver(canvas.Within(field), place.TopLeft(), marks, font, part.outline);
@@ -499,9 +501,7 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       DrawPasswordKeypad(state, target);
       break;
     case ObjectTypeCode::PasswordEntry: {
-      char marks[kPasswordDigits];
-      const unsigned typed = value & 0xFF;
-      for (unsigned i = 0; i < kPasswordDigits; ++i) marks[i] = i < typed ? '*' : ' ';
+      const std::array<char, kPasswordDigits> marks = PasswordShown();
       // The message runs on from the entry's place, below its top, over the entry. Blanks erase
       // it again, and the entry is drawn over them whole.
       const formats::ObjectRecord& record = *state.record;
@@ -512,7 +512,7 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
                          FontOf(formats::FontSize::Font5x7), 0, target.screenBackground);
       };
       if (!passwordState.wrongShown) message(kBlanks);
-      DrawText(state, target, {marks, kPasswordDigits});
+      DrawText(state, target, {marks.data(), marks.size()});
       if (passwordState.wrongShown) message(kIncorrectPassword);
       break;
     }

@@ -97,6 +97,7 @@ void NextBlock(PlcPort& port) {
   if (++port.block < port.tables->blockCount) return;
   port.block = 0;
   port.firstSlot = 0;
+  port.passedOnce = true;
   port.tables->tagTableUpdated = 1;
   if (port.broadcast.enabled && port.broadcast.on != 0) port.broadcast.due = 1;
   // The time of the pass, in 100-us ticks, for the application.
@@ -129,6 +130,28 @@ bool SendNextBlock(PlcPort& port) {
   return false;
 }
 
+/// Starts the pass again once a rebuilt poll list stands. After the first pass the global blocks
+/// hold values already, so the new screen's blocks come first.
+void TakeRestart(PlcPort& port) {
+  PortTables& tables = *port.tables;
+  if (tables.restartDue == 0 || UpdatingBlockList != 0) return;
+  tables.restartDue = 0;
+  port.block = 0;
+  port.firstSlot = 0;
+  port.attemptsLeft = kAttempts;
+  if (!port.passedOnce) return;
+  while (port.block < tables.globalBlockCount && port.block < tables.blockCount) {
+    LoadBlock(port);
+    port.firstSlot += port.blockWords;
+    ++port.block;
+  }
+  if (port.block < tables.blockCount) return;
+  // A list of global blocks alone: their values stand, and the screen waits for nothing.
+  port.block = 0;
+  port.firstSlot = 0;
+  tables.tagTableUpdated = 1;
+}
+
 /// The port's re-attach interval in seconds; the application's register gets the default when it
 /// holds none.
 std::uint16_t ReattachInterval(const PlcPort& port) {
@@ -149,6 +172,25 @@ bool ProbeFailedNode(PlcPort& port) {
   return false;
 }
 
+bool AnyNodeAttached(const PlcPort& port) {
+  for (const std::uint8_t bits : port.NodeAttached) {
+    if (bits != 0) return true;
+  }
+  return false;
+}
+
+/// The last attached node has failed: every tag of the port is unreadable, and the port waits for
+/// the supervisor to hand it to the PC link.
+void StopForPcLink(PlcPort& port) {
+  Finish(port);
+  port.frameLength = 0;
+  port.delayTicks = 0;
+  port.timeoutSteps = 0;
+  for (std::uint8_t& bits : port.tables->memory.tagStatus) bits = 0xFF;
+  port.plcPresent = 0;
+  port.pcModeDue = 1;
+}
+
 /// Starts the one next request, in this order: the node probes of the attach phase, a task's
 /// request, the probe of a failed node, the next block, and a probe of the next node.
 void SendNext(PlcPort& port) {
@@ -158,12 +200,15 @@ void SendNext(PlcPort& port) {
     return;
   }
   if (port.nodeCount == 0) return;
+  TakeRestart(port);
   if (port.attachPhase) {
     while (port.probeNode < port.nodeCount) {
       if (Probe(port, port.probeNode++)) return;
     }
     port.attachPhase = false;
     port.probeNode = 0;
+    // Every node has been asked once, and none answered.
+    if (!AnyNodeAttached(port)) return StopForPcLink(port);
   }
   if (port.command.pending != 0 && port.command.writing == 0) {
     const std::uint8_t index = IndexOf(port, port.command.node);
@@ -196,33 +241,18 @@ void SendNext(PlcPort& port) {
   }
 }
 
-bool AnyNodeAttached(const PlcPort& port) {
-  for (const std::uint8_t bits : port.NodeAttached) {
-    if (bits != 0) return true;
-  }
-  return false;
-}
-
-/// The last attached node has failed: every tag of the port is unreadable, and the port waits for
-/// the supervisor to hand it to the PC link.
-void StopForPcLink(PlcPort& port) {
-  Finish(port);
-  port.frameLength = 0;
-  port.delayTicks = 0;
-  port.timeoutSteps = 0;
-  for (std::uint8_t& bits : port.tables->memory.tagStatus) bits = 0xFF;
-  port.plcPresent = 0;
-  port.pcModeDue = 1;
-}
-
 /// What an answer, or the lack of one, does to the request in flight.
 void Conclude(PlcPort& port, Verdict verdict, bool timedOut) {
+  bool nodeLost = timedOut;
   switch (port.exchange) {
     case Exchange::Probe:
       MarkNode(port, port.node, !timedOut && verdict != Verdict::Unusable);
       break;
     case Exchange::Block:
-      if (timedOut) {
+      if (port.tables->restartDue != 0) {
+        // The list changed under the read: its answer belongs to no slot of the new list.
+        if (timedOut) MarkNode(port, port.node, false);
+      } else if (timedOut) {
         MarkNode(port, port.node, false);
         MarkBlock(port, true);
         NextBlock(port);
@@ -249,14 +279,17 @@ void Conclude(PlcPort& port, Verdict verdict, bool timedOut) {
         return Resend(port);
       }
       port.writeAttemptsLeft = kAttempts;
-      if (timedOut) MarkNode(port, port.node, false);
+      // A node that refuses the write has answered; one whose answers cannot be used has not.
+      nodeLost = timedOut || verdict == Verdict::Unusable;
+      if (nodeLost) MarkNode(port, port.node, false);
       port.command.pending = 0;
       break;
     case Exchange::Broadcast:
     case Exchange::None:
       break;
   }
-  if (timedOut && !AnyNodeAttached(port)) return StopForPcLink(port);
+  // While the nodes are first asked, the others still have their turn.
+  if (nodeLost && !port.attachPhase && !AnyNodeAttached(port)) return StopForPcLink(port);
   SendNext(port);
 }
 
@@ -274,6 +307,7 @@ void AnswerComplete(PlcPort& port) {
       verdict = driver.takeProbe(port);
       break;
     case Exchange::Block:
+      if (port.tables->restartDue != 0) return Conclude(port, Verdict::Unusable, false);
       verdict = driver.takeBlock(port);
       break;
     case Exchange::QueuedRead:
@@ -362,12 +396,6 @@ void StartPolling(PlcPort& port) {
   port.reattachNode = 0;
   port.reattachCountdown = ReattachInterval(port);
   SendNext(port);
-}
-
-void RestartPoll(PlcPort& port) {
-  port.block = 0;
-  port.firstSlot = 0;
-  port.attemptsLeft = kAttempts;
 }
 
 void SendFrame(PlcPort& port, std::uint16_t length, bool answered) {

@@ -109,6 +109,7 @@ struct PlcPort {
   std::uint8_t probeNode = 0;   ///< The node that the next probe asks.
   std::uint16_t block = 0;      ///< The poll-list entry read next.
   std::uint32_t firstSlot = 0;  ///< The tag-table slot of that block's first register.
+  bool passedOnce = false;      ///< A pass over the poll list has ended since the start.
   std::uint16_t blockWords = 0;
   char blockAddress[16] = {};
   std::uint8_t blockAddressLength = 0;
@@ -170,10 +171,10 @@ void LoadNodeStatus(const PlcPort& port);
 /// version, and "Communicating with".
 void SetDriverTexts(int port, const char* name, const char* version);
 
-/// Starts a master port: every node is probed once, then the poll runs by itself.
+/// Starts a master port: every node is probed once, then the poll runs by itself. A rebuilt poll
+/// list (`UpdateBlockList`) restarts the pass at its first block; after the first pass, a restart
+/// leaves the global blocks, read before, for the next pass.
 void StartPolling(PlcPort& port);
-/// Restarts the poll at the list's first block, after the poll list changed.
-void RestartPoll(PlcPort& port);
 
 /// The node's table entry, or null for an address the port does not have.
 const PlcNode* NodeAt(const PlcPort& port, std::uint8_t index);

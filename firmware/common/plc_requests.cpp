@@ -9,6 +9,7 @@
 #include "firmware/common/clock.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
+#include "firmware/common/slave_image.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/wait.h"
 
@@ -162,7 +163,8 @@ bool NodePresent(int port, std::uint16_t node) {
 }
 
 bool IsPlcTag(const FoundTag& tag) {
-  return tag && tag.node->type != formats::NodeType::Own && !ServedByPanel(*tag.node);
+  return tag && tag.node->type != formats::NodeType::Own && !ServedByPanel(*tag.node) &&
+         !InSlaveImage(*tag.node);
 }
 
 bool SendPortCommand(const FoundTag& tag, std::uint32_t value, bool isFloat) {
@@ -234,6 +236,7 @@ struct BlockRun {
   unsigned chunk = 1;
   unsigned step = 1;   ///< Address units a register.
   bool slave = false;  ///< The panel serves the node itself: its memory is the block.
+  SlaveImage image;    ///< Or the slave port's own area is.
 };
 
 /// At most what the port's entry holds: a larger block of the node goes in several requests.
@@ -245,6 +248,7 @@ std::optional<BlockRun> RunOf(const FoundTag& tag, bool writing) {
   BlockRun run;
   run.request = RequestOf(tag);
   run.slave = ServedByPanel(*tag.node);
+  if (InSlaveImage(*tag.node)) run.image = SlaveImageOf(static_cast<int>(tag.node->port));
   const std::string_view address = tag.tag->Address();
   run.addressLength = std::min(address.size(), sizeof(run.address));
   std::copy_n(address.data(), run.addressLength, run.address);
@@ -295,7 +299,13 @@ bool WriteRun(BlockRun& run, std::uint32_t offset, std::span<const std::uint16_t
   for (std::size_t done = 0; done < words.size();) {
     const std::size_t count = std::min<std::size_t>(run.chunk, words.size() - done);
     const auto at = static_cast<std::uint32_t>(offset + done);
-    if (run.slave) {
+    if (run.image) {
+      // A register past the area is left out.
+      for (std::size_t i = 0; i < count; ++i) {
+        (void)run.image.SetRegister(run.first + at + static_cast<std::uint32_t>(i),
+                                    words[done + i]);
+      }
+    } else if (run.slave) {
       for (std::size_t i = 0; i < count; ++i) {
         WriteToIntMemory(run.first + at + static_cast<std::uint32_t>(i), words[done + i]);
       }
@@ -341,7 +351,7 @@ bool WriteTagValue(const FoundTag& tag, std::uint32_t value, bool isFloat) {
 
 bool WriteTagWords(const FoundTag& tag, std::span<const std::uint16_t> words) {
   if (!tag) return false;
-  if (!IsPlcTag(tag)) {
+  if (!IsPlcTag(tag) && !InSlaveImage(*tag.node)) {
     std::optional<PanelPlace> place = PanelPlaceOf(tag);
     if (!place) return false;
     for (const std::uint16_t word : words) {
@@ -366,7 +376,13 @@ void CopyPLCBlkToRecipe(const formats::PlcBlockTask& task) {
   for (unsigned done = 0; done < count;) {
     const unsigned chunk = std::min(run->chunk, count - done);
     std::fill(std::begin(read), std::end(read), true);
-    if (run->slave) {
+    if (run->image) {
+      for (unsigned i = 0; i < chunk; ++i) {
+        const std::optional<std::uint16_t> value = run->image.Register(run->first + done + i);
+        words[i] = value.value_or(0);
+        read[i] = value.has_value();
+      }
+    } else if (run->slave) {
       // A register outside the served map reads nothing, and its destination keeps its value.
       for (unsigned i = 0; i < chunk; ++i) {
         const TagValue value = ReadFromIntMemory(run->first + done + i);

@@ -31,7 +31,8 @@ inline constexpr std::uint32_t kCommandWaitSteps = 500;
 /// Whether a node is attached on a PLC port (1 to 3).
 bool NodePresent(int port, std::uint16_t node);
 
-/// Whether a tag lies in a PLC, so that its value goes through the port's command entry.
+/// Whether a tag lies in a PLC, so that its value goes through the port's command entry: not in
+/// the panel's memory, nor in the own area of a port on which the panel is slave.
 bool IsPlcTag(const FoundTag& tag);
 
 /// Queues the write of a value of the tag's width (two bytes for a coil or a bit's register).

@@ -48,7 +48,12 @@ void InitPortTables() {
 
 void UpdateBlockList(const formats::ScreenRecord* screen) {
   UpdatingBlockList = 1;
-  for (PortTables& port : portTables) port.blockCount = 0;
+  // In this order: an engine that ends a pass now publishes nothing of the old list.
+  for (PortTables& port : portTables) {
+    port.restartDue = 1;
+    port.tagTableUpdated = 0;
+    port.blockCount = 0;
+  }
   AddBlocks(GlobalBlockList());
   for (PortTables& port : portTables) port.globalBlockCount = port.blockCount;
   if (screen != nullptr) AddBlocks(screen->BlockList());

@@ -20,8 +20,12 @@ struct PortTables {
   std::uint16_t blockCount = 0;        ///< Valid entries of the poll list.
   std::uint16_t globalBlockCount = 0;  ///< Of which the global blocks.
   bool slave = false;                  ///< The port answers as a slave and polls nothing.
-  /// The engine has made a full pass over the poll list since the last screen change.
+  /// The engine has made a full pass over the poll list since the last screen change. Cleared by
+  /// `UpdateBlockList`, set by the engine at the end of a pass.
   volatile std::uint8_t tagTableUpdated = 0;
+  /// Set by `UpdateBlockList` before it touches the list; the engine drops the block read in
+  /// flight, which belongs to no slot of the new list, and starts its pass again.
+  volatile std::uint8_t restartDue = 0;
 };
 
 /// Ports 1 to 3 at indexes 0 to 2.
@@ -34,9 +38,10 @@ extern volatile std::uint8_t UpdatingBlockList;
 /// Takes each port's memory from the board and learns which ports are slaves. Once, at start-up.
 void InitPortTables();
 
-/// Rebuilds the poll lists from the global block list and the blocks of `screen` (none: null). A
-/// port that is a slave or has nothing to poll counts as refreshed at once, so that nothing waits
-/// for it. Entries beyond a list's room are left out.
+/// Rebuilds the poll lists from the global block list and the blocks of `screen` (none: null), and
+/// has every engine start its pass again. A port that is a slave or has nothing to poll counts as
+/// refreshed at once, so that nothing waits for it; the others wait for a pass over the new list.
+/// Entries beyond a list's room are left out.
 void UpdateBlockList(const formats::ScreenRecord* screen);
 
 /// Whether slot `slot` of a port's tag table holds a value that the engine could not read.

@@ -50,6 +50,32 @@ Number ApplySteps(Number value, const formats::Arithmetic* arithmetic) {
   return value;
 }
 
+template <typename Number>
+Number InverseSteps(Number value, const formats::Arithmetic* arithmetic) {
+  if (arithmetic == nullptr) return value;
+  for (int i = 1; i >= 0; --i) {
+    const formats::ArithmeticStep& step = arithmetic->steps[i];
+    const auto operand = static_cast<Number>(step.operand.Get());
+    switch (step.operation) {
+      case Operation::Add:
+        value -= operand;
+        break;
+      case Operation::Subtract:
+        value += operand;
+        break;
+      case Operation::Multiply:
+        if (operand != 0) value /= operand;
+        break;
+      case Operation::Divide:
+        if (operand != 0) value *= operand;
+        break;
+      default:
+        break;
+    }
+  }
+  return value;
+}
+
 }  // namespace
 
 std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic) {
@@ -58,6 +84,14 @@ std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic) {
 
 float ApplyFloat(float value, const formats::Arithmetic* arithmetic) {
   return ApplySteps(value, arithmetic);
+}
+
+std::int64_t Inverse(std::int64_t value, const formats::Arithmetic* arithmetic) {
+  return InverseSteps(value, arithmetic);
+}
+
+float InverseFloat(float value, const formats::Arithmetic* arithmetic) {
+  return InverseSteps(value, arithmetic);
 }
 
 namespace {
@@ -118,7 +152,9 @@ std::int64_t SignExtended(std::uint32_t raw, unsigned bytes) {
 
 RegisterText FormatFloat(const RegisterFormat& format, std::uint32_t raw, unsigned places,
                          unsigned decimals) {
-  const float value = ApplyFloat(std::bit_cast<float>(raw), format.arithmetic);
+  const float stored = std::bit_cast<float>(raw);
+  const float value = format.inverse ? InverseFloat(stored, format.arithmetic)
+                                     : ApplyFloat(stored, format.arithmetic);
   // Not a number and the infinities have no digits to show.
   if (!(value == value) || value > 3.4e38f || value < -3.4e38f) {
     return Filled('#', places, decimals);
@@ -158,10 +194,11 @@ RegisterText FormatRegister(const RegisterFormat& format, std::uint32_t raw) {
     }
     default: {
       const unsigned decimals = DecimalsOf(format, places);
+      const std::int64_t stored = format.type == DataType::Signed
+                                      ? SignExtended(raw, bytes)
+                                      : static_cast<std::int64_t>(Masked(raw, bytes));
       const std::int64_t value =
-          Apply(format.type == DataType::Signed ? SignExtended(raw, bytes)
-                                                : static_cast<std::int64_t>(Masked(raw, bytes)),
-                format.arithmetic);
+          format.inverse ? Inverse(stored, format.arithmetic) : Apply(stored, format.arithmetic);
       const bool negative = value < 0;
       const auto magnitude = static_cast<std::uint64_t>(negative ? -value : value);
       const unsigned count = DigitsOf(magnitude, 10, decimals + 1, digits);

@@ -32,12 +32,19 @@ struct RegisterFormat {
   formats::FormatCode format;
   bool leadingZerosBlank = false;
   const formats::Arithmetic* arithmetic = nullptr;  ///< Null for none.
-  unsigned tagBytes = 2;                            ///< The width of the tag's value.
+  /// Shown through the inverse of the arithmetic, as an entry shows its register: what is typed
+  /// into the entry goes to the register through the arithmetic itself.
+  bool inverse = false;
+  unsigned tagBytes = 2;  ///< The width of the tag's value.
 };
 
 /// The display's arithmetic on a value; a division by 0 leaves the value as it is.
 std::int64_t Apply(std::int64_t value, const formats::Arithmetic* arithmetic);
 float ApplyFloat(float value, const formats::Arithmetic* arithmetic);
+/// The inverse of the arithmetic: its steps in reverse, each inverted. A division by 0, which the
+/// arithmetic skips, is skipped here too.
+std::int64_t Inverse(std::int64_t value, const formats::Arithmetic* arithmetic);
+float InverseFloat(float value, const formats::Arithmetic* arithmetic);
 
 /// The shown text of a register's raw value. The ASCII types are `AsciiText`'s.
 RegisterText FormatRegister(const RegisterFormat& format, std::uint32_t raw);

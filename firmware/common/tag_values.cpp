@@ -5,6 +5,9 @@
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/port_tables.h"
+#include "firmware/common/screen_engine.h"
+#include "firmware/common/slave_image.h"
+#include "formats/system_tags.h"
 
 namespace orvek::firmware {
 
@@ -210,7 +213,28 @@ Shape PlcShape(const formats::TagReference& reference) {
   }
 }
 
-TagValue ReadSlaveOperand(const formats::TagReference& reference, Shape shape) {
+/// A tag of a slave port's own area: a coil, or registers from the reference's number on, the
+/// high word of a double word in the register after the low one.
+TagValue ReadImageOperand(const SlaveImage& image, const formats::TagReference& reference,
+                          Shape shape) {
+  if (reference.letter == OperandLetter::PlcBit) {
+    const std::optional<bool> coil = image.Coil(reference.number);
+    if (!coil) return {0, false};
+    return {*coil ? 1u : 0u, true};
+  }
+  const std::optional<std::uint16_t> low = image.Register(reference.number);
+  if (!low) return {0, false};
+  std::uint32_t whole = *low;
+  if (shape == Shape::DoubleWord) {
+    const std::optional<std::uint16_t> high = image.Register(reference.number + 1u);
+    if (!high) return {0, false};
+    whole |= std::uint32_t{*high} << 16;
+  }
+  return {Select(whole, shape, reference.selector), true};
+}
+
+TagValue ReadSlaveOperand(int port, const formats::TagReference& reference, Shape shape) {
+  if (const SlaveImage image = SlaveImageOf(port)) return ReadImageOperand(image, reference, shape);
   const bool coil = reference.letter == OperandLetter::PlcBit;
   const std::optional<PanelPlace> place = MapSlaveAddress(coil, reference.number);
   if (!place) return {0, false};
@@ -301,7 +325,7 @@ TagValue ReadDataFromTagTable(const formats::TagReference& reference) {
   if (port < 1 || port > kPlcPorts) return {0, false};
   const PortTables& tables = TablesOf(port);
   const Shape shape = PlcShape(reference);
-  if (tables.slave) return ReadSlaveOperand(reference, shape);
+  if (tables.slave) return ReadSlaveOperand(port, reference, shape);
   return ReadSlots(tables, reference.number, shape, reference.selector);
 }
 
@@ -326,15 +350,57 @@ std::optional<PanelArea> AreaByLetter(char letter) {
   return std::nullopt;
 }
 
+/// The number of a served node's tag: its Modbus address, the digits after the type's prefix.
+std::uint32_t ServedAddressNumber(std::string_view address) {
+  return address.empty() ? 0 : AddressNumber(address.substr(1));
+}
+
+/// Writes a tag of a slave port's own area.
+WriteResult WriteImageTag(const SlaveImage& image, const FoundTag& found, std::uint32_t value) {
+  const formats::TagRecord& tag = *found.tag;
+  const std::uint32_t n = ServedAddressNumber(tag.Address());
+  bool written = false;
+  switch (tag.dataKind) {
+    case formats::DataKind::Coil:
+      written = image.SetCoil(n, (value & 1) != 0);
+      break;
+    case formats::DataKind::RegisterBit: {
+      const std::optional<std::uint16_t> word = image.Register(n);
+      const auto mask = static_cast<std::uint16_t>(1u << (tag.bitNumber & 15));
+      written = word && image.SetRegister(n, static_cast<std::uint16_t>(
+                                                 (value & 1) != 0 ? *word | mask : *word & ~mask));
+      break;
+    }
+    default: {
+      const std::optional<std::uint16_t> word = image.Register(n);
+      if (!word) break;
+      if (tag.byteCount == 1) {
+        const unsigned shift = tag.byteSelect == 1 ? 8 : 0;
+        const auto mask = static_cast<std::uint16_t>(0xFFu << shift);
+        written = image.SetRegister(
+            n, static_cast<std::uint16_t>((*word & ~mask) | (value & 0xFF) << shift));
+      } else if (tag.byteCount == 4) {
+        written = image.Register(n + 1) &&
+                  image.SetRegister(n, static_cast<std::uint16_t>(value)) &&
+                  image.SetRegister(n + 1, static_cast<std::uint16_t>(value >> 16));
+      } else {
+        written = image.SetRegister(n, static_cast<std::uint16_t>(value));
+      }
+      break;
+    }
+  }
+  return written ? WriteResult::Written : WriteResult::Refused;
+}
+
 }  // namespace
 
 std::optional<PanelPlace> PanelPlaceOf(const FoundTag& found) {
   const formats::TagRecord& tag = *found.tag;
   const std::string_view address = tag.Address();
-  const std::uint32_t number = AddressNumber(address);
   if (found.node->type != formats::NodeType::Own) {
-    return MapSlaveAddress(tag.dataKind == formats::DataKind::Coil, number);
+    return MapSlaveAddress(tag.dataKind == formats::DataKind::Coil, ServedAddressNumber(address));
   }
+  const std::uint32_t number = AddressNumber(address);
   const std::optional<PanelArea> area = address.empty() ? std::nullopt : AreaByLetter(address[0]);
   if (!area) return std::nullopt;
   return PanelPlace{*area, number};
@@ -343,11 +409,21 @@ std::optional<PanelPlace> PanelPlaceOf(const FoundTag& found) {
 WriteResult WriteTag(const FoundTag& found, std::uint32_t value) {
   if (!found) return WriteResult::Refused;
   const bool own = found.node->type == formats::NodeType::Own;
+  if (!own && InSlaveImage(*found.node)) {
+    return WriteImageTag(SlaveImageOf(static_cast<int>(found.node->port)), found, value);
+  }
   if (!own && !ServedByPanel(*found.node)) return WriteResult::ForPlc;
   const std::optional<PanelPlace> place = PanelPlaceOf(found);
   if (!place) return own ? WriteResult::Refused : WriteResult::ForPlc;
 
   const formats::TagRecord& tag = *found.tag;
+  if (place->area == PanelArea::SystemRegister &&
+      place->number == static_cast<unsigned>(formats::SystemRegister::Screen) &&
+      tag.dataKind == formats::DataKind::Register) {
+    // The screen number: the password screen is left only by its password or its abort.
+    if (screenState.passwordScreenUp) return WriteResult::Written;
+    if (static_cast<std::uint16_t>(value) != CurrentScreen()) screenState.passverify = false;
+  }
   bool written = false;
   switch (tag.dataKind) {
     case formats::DataKind::Coil:

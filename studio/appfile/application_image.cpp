@@ -11,6 +11,7 @@
 #include "studio/appfile/screen_section.h"
 #include "studio/appfile/task_sections.h"
 #include "studio/appfile/unit_settings_block.h"
+#include "studio/appfile/upgrades.h"
 #include "studio/fblocks/analog_section.h"
 #include "studio/fblocks/ascii_section.h"
 #include "studio/fblocks/block_sections.h"
@@ -18,6 +19,7 @@
 #include "studio/model/address_book.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/model/logger_section.h"
+#include "studio/model/system_tags.h"
 #include "studio/model/used_blocks.h"
 #include "studio/objects/application_pictures.h"
 #include "studio/objects/builtin_screens.h"
@@ -469,8 +471,11 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
     objects::CreatePasswordScreenWithLegends(app, objects::ObjectEditBuffer{});
   }
   if (generation.ev3) {
+    UpgradeAfterRead(app, header.unit.fileRevision, header.unit.systemTagRevision, services);
     model::AddDefaultPlcTagsForNodes(app);
     app.nodes.CopyPortSettingsFromNodes(app.portSettings);
+    // The system tags that the file's set lacks.
+    model::EnsureSystemTags(app, header.unit.systemTagRevision);
   }
   return opened;
 }

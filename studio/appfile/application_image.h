@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/os/bytes.h"
@@ -23,12 +25,25 @@ enum class OutputKind : std::uint8_t { Project = 0, Download = 1, Simulation = 2
 /// Shows a line in the status field of the progress window; an empty text clears it.
 using StatusLine = std::function<void(std::string_view text)>;
 
+/// The analog I/O of a family's variant, as the analog configuration gives it.
+struct AnalogVariant {
+  int inputs = 0;
+  int outputs = 0;
+  int variant = 0;
+};
+
 /// What the writer and the reader work with besides the project.
 struct ImageServices {
   const os::Installation& installation;
   ObjectRecords& objects;
   os::Prompts& prompts;
   StatusLine status = [](std::string_view) {};
+  /// The keyboard's language, which an older file given one display language takes.
+  std::string keyboardLanguage = "English (United States)";
+  /// Asks which variant an older project of a family's base model is, by the family's code; none
+  /// leaves the model as it was.
+  std::function<std::optional<AnalogVariant>(int family)> askAnalogVariant =
+      [](int) -> std::optional<AnalogVariant> { return std::nullopt; };
 };
 
 /// The whole file, panel part and trailer. Refuses, and writes nothing, when a count or length

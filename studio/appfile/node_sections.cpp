@@ -248,7 +248,7 @@ Status ReadNodeHead(ReadContext& context, ByteReader& in, model::NetworkNode& no
                     std::size_t& rest, std::size_t& blockCount) {
   const Generation& generation = context.generation;
   formats::PlcDescriptor plc;
-  if (generation.ev3 && context.revision > 7) {
+  if (context.PortsStand()) {
     const auto record = in.Record<formats::NodeRecord>();
     rest = record.length;
     node.type = record.type;
@@ -440,7 +440,7 @@ Status ReadBlockList(ReadContext& context, ByteReader& in, std::vector<model::Bl
     Port port = Port::Own;
     std::uint16_t address = 0;
     std::uint16_t count = 0;
-    if (generation.ev3 && generation.newerIds && context.revision >= 8) {
+    if (generation.newerIds && context.PortsStand()) {
       const auto group = in.Record<formats::BlockGroup>();
       port = group.port;
       address = group.nodeAddress;
@@ -495,7 +495,7 @@ Status ReadAlarmSection(ReadContext& context, ByteReader& in, std::size_t count)
     std::uint8_t group = 0;
     std::optional<model::TagId> tag;
     bool none = false;
-    if (generation.ev3 && context.revision >= 8) {
+    if (context.PortsStand()) {
       const auto record = in.Record<formats::AlarmGroupRecord>();
       group = record.group;
       none = IsZero(record.tag);

@@ -81,7 +81,11 @@ void PanelObjectRecords::WriteRecord(const model::ScreenObject& object,
 Result<ReadObject> PanelObjectRecords::ReadRecord(ByteView record, const ObjectReading& reading) {
   ReadingContext context(reading);
   ByteReader in(record);
-  auto read = objects::ReadObjectRecord(in, context);
+  // EV3 files before ports had a byte of their own kept the object head of the older models.
+  const bool older = model::IsEV3OrLaterModel(reading.app.productId) &&
+                     reading.fileRevision < kFirstRevisionWithPorts;
+  auto read =
+      older ? objects::ReadOlderObjectRecord(in, context) : objects::ReadObjectRecord(in, context);
   if (!read) return Damaged();
   if (!in.Ok() || !in.AtEnd()) return Damaged();
   return ReadObject{std::move(read->object), {read->number, read->nextInGroup}};

@@ -292,7 +292,8 @@ class ScreenReader {
     formats::ScreenRecord head;
     head.waitFlagIsValid = 0;
     std::size_t headSize = sizeof head;
-    if (!generation.ev3 || context_.revision < 5) headSize = formats::kOlderScreenHeadSize;
+    if (!generation.ev3 || context_.revision < kFirstRevisionWithLongScreenHead)
+      headSize = formats::kOlderScreenHeadSize;
     if (!generation.newerIds) {
       headSize = formats::kOldestScreenHeadStart + sizeof(formats::OldestScreenHeadEnd);
     }
@@ -325,7 +326,8 @@ class ScreenReader {
     screen.type = formats::IsPopupScreen(screen.number) && head.isPopup != 0
                       ? model::ScreenType::Popup
                       : model::ScreenType::Base;
-    if (formats::IsPopupScreen(screen.number) && generation.ev3 && context_.revision >= 5) {
+    if (formats::IsPopupScreen(screen.number) && generation.ev3 &&
+        context_.revision >= kFirstRevisionWithLongScreenHead) {
       screen.type = head.isPopup != 0 ? model::ScreenType::Popup : model::ScreenType::Base;
     }
     screen.background =
@@ -477,7 +479,7 @@ class ScreenReader {
       return {};
     }
     const ObjectReading reading = Reading();
-    if (generation.ev3 && context_.revision >= 5) {
+    if (generation.ev3 && context_.revision >= kFirstRevisionWithLongScreenHead) {
       for (auto& object : screen.objects) {
         if (KeysStand(*object, model::TouchKeyPlace::WithEntries)) {
           ORVEK_TRY(context_.objects.ReadTouchKeys(*object, in, reading));

@@ -225,10 +225,12 @@ class TaskWriter {
 
 class TaskReader {
  public:
+  // EV3 files before revision 8 kept the entries of the older models, their tags by node address
+  // with the port in its top bits.
   TaskReader(ReadContext& context, ByteReader& in)
       : context_(context),
         in_(in),
-        ev3_(context.generation.ev3),
+        ev3_(context.PortsStand()),
         newer_(context.generation.newerIds) {}
 
   Status Read(model::Task& task) {

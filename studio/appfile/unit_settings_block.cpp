@@ -23,6 +23,8 @@ void TakePrinter(const formats::PrinterSettings& settings, model::PortPrinter& p
 }
 
 constexpr std::uint8_t kOlderRevision = 0;
+/// EV3 files before this revision kept no port functions.
+constexpr std::uint8_t kFirstRevisionWithPortFunctions = 3;
 constexpr std::uint16_t kAllCharacters = 1590;
 
 }  // namespace
@@ -105,11 +107,6 @@ Status CheckModelAndRevision(const ReadContext& context, const UnitSettingsBlock
         "This application is developed in later version of software.\nHence can not load "
         "application."};
   }
-  if (block.fileRevision < formats::kFileRevision) {
-    return Refusal{
-        "This application was developed in an older version of Orvek software.\nHence can not "
-        "load application."};
-  }
   return {};
 }
 
@@ -176,6 +173,9 @@ Status ReadUnitSettingsBlock(ReadContext& context, const UnitSettingsBlock& bloc
   app.removeLibraryOnClose = block.copyLadderLibrary != 0;
   formats.integerWordOrder[0] = block.integerWordOrder1;
   formats.integerWordOrder[1] = block.integerWordOrder2;
+  if (block.fileRevision < kFirstRevisionWithPortFunctions) {
+    unit.portFunctions.fill(formats::PortFunction::PcLink);
+  }
   if (block.blockRevision < UnitSettingsBlock::kCurrent) {
     // Older blocks counted the printer's baud rates from a lower one.
     if (unit.portFunctions[0] == formats::PortFunction::Printer) unit.printer1.baudRate += 2;

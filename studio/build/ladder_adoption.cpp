@@ -1,9 +1,24 @@
 #include "studio/build/ladder_adoption.h"
 
+#include <algorithm>
+
 #include "ladder/block/block_file.h"
 #include "studio/build/ladder_operand_tags.h"
+#include "studio/build/project_sources.h"
 
 namespace orvek::build {
+namespace {
+
+/// The places of the project that run the block: its tasks, counters, ports and timer.
+std::size_t PlacesRunning(const model::Application& app, std::string_view name) {
+  LadderSourceSettings settings = LadderSettingsFor(app, WriteKind::SavedProject);
+  std::size_t places = std::count(settings.taskBlocks.begin(), settings.taskBlocks.end(), name);
+  settings.taskBlocks.clear();
+  const std::vector<std::string> others = LadderBlockNames(settings);
+  return places + std::count(others.begin(), others.end(), name);
+}
+
+}  // namespace
 
 Result<model::Task> AdoptLadderBlock(model::Application& app,
                                      const ladder::LadderBlockLibrary& library,
@@ -22,7 +37,9 @@ Result<model::Task> AdoptLadderBlock(model::Application& app,
     return Failure("The ladder of this logic block can not be read, hence can not be added.");
   }
   ORVEK_TRY(CheckLadderTagNode(app));
-  if (!previous.empty() && previous != name) {
+  // The task being changed may still be in its list; any other place keeps the block in use, so
+  // that the ladder editor does not let it be deleted.
+  if (!previous.empty() && previous != name && PlacesRunning(app, previous) <= 1) {
     ORVEK_TRY(library.SetLibraryBlockUsedFlag(previous, false));
   }
   ORVEK_TRY(library.SetLibraryBlockUsedFlag(name, true));

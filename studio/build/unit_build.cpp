@@ -58,6 +58,14 @@ Result<std::string> DriverObject(const os::Installation& installation, model::Pr
   return found.back().filename().string();
 }
 
+/// Only the 760 line's firmware objects are installed so far.
+Status CheckFirmwareCanBeBuilt(const Application& app) {
+  if (FamilyOf(app.productId) != ProcessorFamily::Lh7a400) {
+    return Failure("The firmware of this model can not be built yet.");
+  }
+  return {};
+}
+
 }  // namespace
 
 Path LadderObjectDirectory(const os::Installation& installation, const Application& app) {
@@ -97,9 +105,7 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
                                                    const os::Installation& installation,
                                                    const ladder::LibraryBlocks& library,
                                                    std::vector<os::Notice>& notices) {
-  if (FamilyOf(app.productId) != ProcessorFamily::Lh7a400) {
-    return Failure("The firmware of this model can not be built yet.");
-  }
+  ORVEK_TRY(CheckFirmwareCanBeBuilt(app));
   const model::FunctionBlocks& blocks = app.functionBlocks;
   ORVEK_TRY(fblocks::CheckAsciiPorts(blocks.asciiPorts));
   const LadderSourceSet ladder =
@@ -148,9 +154,15 @@ Status BuildUnitImages(const Application& app, const os::Installation& installat
   if (!app.IsEv3() || HasReadyMadeFirmware(app.productId)) return {};
   // Whatever step fails, no image of an earlier build is left to pass for this one.
   ORVEK_TRY(RemoveUnitImages(app, installation));
-  const auto library =
-      ladder::LadderBlockLibrary(installation.WorkingFolder() / ladder::kLibraryFileName).Read();
-  ORVEK_TRY(library);
+  // Before the nodes' drivers are looked for in a folder that this model does not have yet.
+  ORVEK_TRY(CheckFirmwareCanBeBuilt(app));
+  // A project that runs no block does not depend on the library, whatever state it is in.
+  Result<ladder::LibraryBlocks> library = ladder::LibraryBlocks();
+  if (LadderSettingsFor(app, WriteKind::Download).NeedsLadderCode()) {
+    library =
+        ladder::LadderBlockLibrary(installation.WorkingFolder() / ladder::kLibraryFileName).Read();
+    ORVEK_TRY(library);
+  }
   const auto settings = FirmwareSettingsFor(app, installation, drivers);
   ORVEK_TRY(settings);
   const auto sources = FirmwareSources(app, installation, *library, notices);

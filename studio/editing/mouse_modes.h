@@ -107,7 +107,6 @@ class PlaceGesture final : public Gesture {
   ScreenObject* Placed() const { return placed_; }
 
  private:
-  Point SnapStart(Point window) const;
   Point SnapCorner(Point window) const;
 
   ScreenEditing& editing_;
@@ -115,6 +114,8 @@ class PlaceGesture final : public Gesture {
   Point press_;
   Point start_;
   Point corner_;
+  /// The rectangle of a text-type tool's drag, once it covers a cell.
+  std::optional<Rect> textRect_;
   std::optional<TextTyping> typing_;
   std::optional<Refusal> refused_;
   ScreenObject* placed_ = nullptr;

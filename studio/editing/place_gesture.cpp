@@ -3,6 +3,7 @@
 
 #include "studio/editing/mouse_modes.h"
 #include "studio/editing/object_kinds.h"
+#include "studio/editing/placing_sizes.h"
 
 namespace orvek::editing {
 namespace {
@@ -11,32 +12,34 @@ bool IsShapeTool(int code) {
   return code == tool::kRectangle || code == tool::kEllipse || code == tool::kRoundRectangle;
 }
 
-/// The size, in character cells, of the tools that are sized at placement rather than dragged.
-struct FixedCells {
-  int tool;
-  int columns;
-  int rows;
-};
-constexpr FixedCells kFixedCells[] = {
-    {tool::kTime, 8, 1},        {tool::kDate, 8, 1},          {tool::kError, 8, 2},
-    {tool::kAlarm, 10, 2},      {tool::kHistoryAlarm, 10, 4}, {tool::kDataEntry, 6, 1},
-    {tool::kDisplayData, 6, 1},
-};
+/// The tools whose drag ends on the character cells.
+bool IsTextTypeTool(const EditorState& state, int code) {
+  return code == tool::kText || code == tool::kError || code == tool::kAlarm ||
+         code == tool::kHistoryAlarm || code == tool::kTextWizard ||
+         (code == tool::kBar && state.TextDisplay());
+}
 
-/// The size in panel pixels of the drawn tools that a click without a drag places.
-raster::Size ClickSize(const EditorState& state, int code) {
-  switch (code) {
-    case tool::kBar:
-      return state.TextDisplay() ? raster::Size{48, 8} : raster::Size{24, 64};
-    case tool::kTouchArea:
-      if (state.display == model::DisplayClass::Graphic128x64) return {15, 17};
-      return state.largeScreen ? raster::Size{15, 23} : raster::Size{14, 17};
-    case tool::kBitButton:
-    case tool::kBitLamp:
-      return {40, 30};
-    default:
-      return {};
-  }
+/// The tools whose corner snaps to the drawing grid, or else to the touch grid.
+bool CornerSnapsToGrid(int code) {
+  return IsShapeTool(code) || code == tool::kLine || code == tool::kPolygon ||
+         code == tool::kBitmap;
+}
+
+/// The tools whose corner covers its whole zoomed pixel.
+bool CornerOnZoomStep(int code) {
+  return IsShapeTool(code) || code == tool::kBitButton || code == tool::kBitLamp ||
+         code == tool::kRadioButton || code == tool::kWordButton || code == tool::kWordLamp;
+}
+
+/// The size in panel pixels that a click without a drag gives a button or a lamp.
+raster::Size ClickSize(int code) {
+  return code == tool::kBitButton || code == tool::kBitLamp ? raster::Size{40, 30} : raster::Size{};
+}
+
+/// A pointer beyond the window's left or top counts as its edge; it stays within the screen.
+Point ClampToArea(const EditorState& state, Point window) {
+  const Rect area = state.ScreenArea();
+  return {std::clamp(window.x, 0, area.right), std::clamp(window.y, 0, area.bottom)};
 }
 
 }  // namespace
@@ -50,46 +53,39 @@ PlaceGesture::PlaceGesture(ScreenEditing& editing, Point press)
     : editing_(editing),
       tool_(editing.State().tool),
       press_(press),
-      start_(SnapStart(press)),
+      start_(SnapToolStart(editing.State(), tool_, ClampToArea(editing.State(), press))),
       corner_(start_) {}
-
-Point PlaceGesture::SnapStart(Point window) const {
-  const EditorState& state = editing_.State();
-  const Rect area = state.ScreenArea();
-  Point p{std::clamp(window.x, 0, area.right - 1), std::clamp(window.y, 0, area.bottom - 1)};
-  const FixedCells* fixed = nullptr;
-  for (const FixedCells& row : kFixedCells) {
-    if (row.tool == tool_) fixed = &row;
-  }
-  if (tool_ == tool::kText || fixed != nullptr) {
-    // Character-grid tools start on a cell.
-    const CellSize cell = state.Cell(state.style.font);
-    const CharacterMargins margins = state.Margins(state.style.font);
-    p.x = margins.left + cell.width * ((p.x - margins.left) / cell.width);
-    p.y = cell.height * (p.y / cell.height);
-    return p;
-  }
-  p = {state.zoom.SnapToZoomStep(p.x), state.zoom.SnapToZoomStep(p.y)};
-  if (const Point step = state.SnapStep(); step.x > 0 && step.y > 0) {
-    p = {p.x / step.x * step.x, p.y / step.y * step.y};
-  }
-  return p;
-}
 
 Point PlaceGesture::SnapCorner(Point window) const {
   const EditorState& state = editing_.State();
-  const Rect area = state.ScreenArea();
-  Point p{std::clamp(window.x, 0, area.right - 1), std::clamp(window.y, 0, area.bottom - 1)};
-  p = {state.zoom.SnapToZoomStep(p.x, true), state.zoom.SnapToZoomStep(p.y, true)};
-  if (const Point step = state.SnapStep(); step.x > 0 && step.y > 0) {
-    p = {p.x / step.x * step.x, p.y / step.y * step.y};
+  Point p = ClampToArea(state, window);
+  if (CornerSnapsToGrid(tool_)) {
+    if (const Point step = state.SnapStep(); step.x > 0 && step.y > 0) {
+      p = {p.x / step.x * step.x, p.y / step.y * step.y};
+    } else if (state.grid.snapToTouchGrid) {
+      const int w = state.zoom.Whole() * state.grid.touchCellWidth;
+      const int h = state.zoom.Whole() * state.grid.touchCellHeight;
+      if (w > 0 && h > 0) p = {p.x / w * w, p.y / h * h};
+    }
   }
-  return p;
+  if (CornerOnZoomStep(tool_)) {
+    p = {state.zoom.SnapToZoomStep(p.x, true), state.zoom.SnapToZoomStep(p.y, true)};
+  } else if (tool_ == tool::kLine || tool_ == tool::kPolygon) {
+    p = {state.zoom.SnapToZoomStep(p.x), state.zoom.SnapToZoomStep(p.y)};
+  }
+  return ClampToArea(state, p);
 }
 
 void PlaceGesture::Move(const Pointer& pointer) {
   corner_ = SnapCorner(pointer.window);
   if (pointer.window != press_) dragged_ = true;
+  const EditorState& state = editing_.State();
+  if (IsTextTypeTool(state, tool_)) {
+    const ScreenObject* except =
+        editing_.Chosen().Count() == 1 ? editing_.Chosen().First() : nullptr;
+    textRect_ = TrackTextToolRect(state, editing_.CurrentScreen(), except, state.style.font, start_,
+                                  corner_);
+  }
 }
 
 void PlaceGesture::Release(const Pointer& pointer) {
@@ -107,28 +103,32 @@ void PlaceGesture::Release(const Pointer& pointer) {
   if (tool_ == tool::kLine || tool_ == tool::kPolygon) {
     request.points = {from, to};
   }
-  for (const FixedCells& fixed : kFixedCells) {
-    if (fixed.tool != tool_) continue;
-    const CellSize cell = PanelCell(state, state.style.font);
-    request.rect = Rect::At(from, {fixed.columns * cell.width, fixed.rows * cell.height});
-    const ToolInfo* info = FindTool(tool_);
-    if (Status fits = editing_.FitFixedObject(request.rect, info != nullptr ? info->name : "");
-        !fits) {
-      if (!fits.Why().text.empty()) refused_ = fits.Why();
-      return;
-    }
-    request.rect = request.rect.Intersection(state.DisplayRect());
+  if (IsTextTypeTool(state, tool_)) {
+    // A drag smaller than a cell is a click at its start.
+    request.rect = textRect_.value_or(Rect::At(from, {1, 1}));
   }
-  if (const raster::Size size = ClickSize(state, tool_); size.width > 0 && !dragged_) {
+  if (const raster::Size size = ClickSize(tool_); size.width > 0 && !dragged_) {
     request.rect = Rect::At(from, size).Intersection(state.DisplayRect());
   }
   std::optional<TextArea> area;
   if (tool_ == tool::kText) {
-    area = dragged_ ? TextAreaForDrag(state, request.rect, state.style.font)
-                    : TextAreaForClick(state, from, state.style.font);
     const CellSize cell = PanelCell(state, state.style.font);
+    area = textRect_ ? TextAreaForDrag(state, *textRect_, state.style.font)
+                     : TextAreaForClick(state, from, state.style.font);
+    if (!textRect_ && state.TextDisplay()) {
+      // A click's area stops short of the objects below and beside it.
+      Rect cells = Rect::At(from, {area->columns * cell.width, area->rows * cell.height});
+      AdjustPlacementOverlap(state, editing_.CurrentScreen(), nullptr, cells, cell.height);
+      area = TextAreaForDrag(state, cells, state.style.font);
+    }
     request.rect = Rect::At(from, {cell.width, cell.height});
+    if (!textRect_ && state.style.effect != formats::Effect::Scroll) {
+      // A clicked text grows with what is typed; a border would not follow it.
+      editing_.State().style.border = formats::Border::None;
+    }
   }
+  // A scrolling text takes its whole area at once, as a dragged one does.
+  const bool fixedArea = textRect_.has_value() || state.style.effect == formats::Effect::Scroll;
   Result<ScreenObject*> placed = editing_.PlaceObjectAtClick(std::move(request));
   if (!placed) {
     if (!placed.Why().text.empty()) refused_ = placed.Why();
@@ -139,13 +139,17 @@ void PlaceGesture::Release(const Pointer& pointer) {
     auto* text = dynamic_cast<objects::TextObject*>(placed_);
     if (text != nullptr) {
       const bool scrolling = state.style.effect == formats::Effect::Scroll;
-      typing_.emplace(*text, *area, PanelCell(state, state.style.font), dragged_, scrolling);
+      typing_.emplace(*text, *area, PanelCell(state, state.style.font), fixedArea, scrolling);
     }
   }
 }
 
 std::vector<Band> PlaceGesture::Bands() const {
   if (!dragged_) return {};
+  if (IsTextTypeTool(editing_.State(), tool_)) {
+    if (!textRect_) return {};
+    return {{Band::Shape::Outline, editing_.State().zoom.PanelToWindowPixels(*textRect_)}};
+  }
   const Rect r = Rect::Between(start_, corner_);
   if (tool_ == tool::kLine || tool_ == tool::kPolygon) {
     return {{Band::Shape::Line, {start_.x, start_.y, corner_.x, corner_.y}}};

@@ -38,8 +38,11 @@ Status CheckToolLimits(const EditorState& state, const Screen& screen, int code)
                            "allowed."};
     }
   }
-  if (state.productId == 722 && (code == tool::kBitButton || code == tool::kWordButton ||
-                                 code == tool::kTextKeypad || code == tool::kKeypad)) {
+  // The keypad-only 720 has no touch screen to press a button or a keypad's keys on.
+  const bool keypadOnly720 =
+      model::IsModel720Family(state.productId) && !model::IsTouchScreenModel(state.productId);
+  if (keypadOnly720 && (code == tool::kBitButton || code == tool::kWordButton ||
+                        code == tool::kTextKeypad || code == tool::kKeypad)) {
     return Refusal{"This Object is not supported."};
   }
   switch (code) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/os/prompts.h"
 #include "platform/os/status.h"
 #include "studio/editing/editor_state.h"
 #include "studio/model/application.h"
@@ -51,6 +52,10 @@ struct PlacementRequest {
   /// The points of a line or polygon, panel pixels.
   std::vector<Point> points;
   std::string text;
+  /// The editor at the gesture, for the sizes placed objects take, and where placing asks the
+  /// user. The editor fills both in.
+  const EditorState* editor = nullptr;
+  os::Prompts* prompts = nullptr;
 };
 
 /// Makes the object for a tool, with whatever it asks the user. A refusal without text is a
@@ -66,8 +71,13 @@ class Placer {
   struct Edited {
     bool changed = false;
     std::unique_ptr<ScreenObject> replacement;
+    /// The settings leave nothing to show, as a register text whose last range went: the object
+    /// goes.
+    bool removed = false;
   };
   virtual Edited Edit(model::Application&, Screen&, ScreenObject&) { return {}; }
+  /// Sets a placed object's show/hide, flash and colour animation; true when it changed.
+  virtual bool EditAnimation(model::Application&, Screen&, ScreenObject&) { return false; }
 };
 
 /// Makes every built-in kind with its defaults and the request's style, asking nothing.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "studio/editing/object_kinds.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
@@ -91,6 +92,22 @@ void ScreenEditing::SelectionChangedFrom(const std::vector<ScreenObject*>& befor
   FollowSelection();
 }
 
+Status ScreenEditing::ResizeEdited(ScreenObject& object) {
+  using K = ObjectTypeCode;
+  const K kind = object.Kind();
+  const bool resizes = kind == K::Time || kind == K::Date || kind == K::RegisterEntry ||
+                       kind == K::PopupRegisterEntry || kind == K::RegisterDisplay;
+  const auto* panel = objects::AsPanelObject(object);
+  if (!resizes || panel == nullptr) return {};
+  objects::ObjectEditBuffer settings;
+  panel->LoadObjectEditBuffer(settings);
+  settings.textFont = panel->font;
+  Rect sized = object.rect;
+  ORVEK_TRY(FinishDraggedRectangle(state_, prompts_, kind, settings, sized));
+  object.rect = sized;
+  return {};
+}
+
 bool ScreenEditing::EditSelected() {
   if (selection_.Count() != 1) return false;
   ScreenObject& object = *selection_.First();
@@ -99,6 +116,12 @@ bool ScreenEditing::EditSelected() {
   Edited();
   const ObjectState before = CaptureState(object);
   Placer::Edited edited = placer_->Edit(app_, CurrentScreen(), object);
+  if (edited.removed) {
+    History().RecordDeletion(CurrentScreen(), {&object});
+    selection_.Clear();
+    state_.tool = tool::kNone;
+    return true;
+  }
   if (edited.replacement) {
     // The old object goes as a deletion, the new one comes as a placing: both undo.
     History().RecordDeletion(CurrentScreen(), {&object});
@@ -107,12 +130,25 @@ bool ScreenEditing::EditSelected() {
     return true;
   }
   if (!edited.changed) return false;
+  if (Status fits = ResizeEdited(object); !fits) {
+    // An object that no longer fits keeps its settings as they were.
+    ApplyState(object, before);
+    if (!fits.Why().text.empty()) prompts_.Notify({fits.Why().text, fits.Why().caption});
+    return false;
+  }
   if (!(CaptureState(object) == before)) {
     const ObjectState after = CaptureState(object);
     ApplyState(object, before);
     RecordUndoOrConfirm(UndoKind::MovedSized, {&object});
     ApplyState(object, after);
   }
+  return true;
+}
+
+bool ScreenEditing::AnimateSelected() {
+  if (selection_.Count() != 1) return false;
+  if (!placer_->EditAnimation(app_, CurrentScreen(), *selection_.First())) return false;
+  Edited();
   return true;
 }
 
@@ -152,7 +188,7 @@ Status ScreenEditing::PressWithTool(Point panel) {
   if (!state_.TextDisplay() || FindTopmostObjectAt(CurrentScreen(), panel) == nullptr) return {};
   const ToolInfo* info = FindTool(state_.tool);
   (void)ChooseTool(tool::kSelector);
-  return Refusal{TextDisplayOverlapText(info != nullptr ? info->name : "")};
+  return Refusal{TextDisplayOverlapText(info != nullptr ? TypeNameOf(info->kind) : "")};
 }
 
 void ScreenEditing::Deselect() {
@@ -162,24 +198,6 @@ void ScreenEditing::Deselect() {
 
 Result<std::uint8_t> ScreenEditing::LayerFor(const Rect& panel) const {
   return NewObjectLayer(CurrentScreen(), panel);
-}
-
-Status ScreenEditing::FitFixedObject(Rect& panel, std::string_view kindName) {
-  const int limit = state_.geometry.width - 1;
-  if (panel.right <= limit) return {};
-  if (!prompts_.Confirm({"Not enough space for an object.\nPress OK to adjust such that complete "
-                         "object will appear.\nPress CANCEL to cancel the operation.",
-                         "Information", os::Choices::OkCancel})) {
-    return Cancelled();
-  }
-  panel = panel.Moved(limit - panel.right, 0);
-  if (panel.left >= 0) return {};
-  char text[200];
-  std::snprintf(text, sizeof text,
-                "Can not accept / edit the Object (%s).\nOtherwise the object will be out of "
-                "Screen.",
-                std::string(kindName).c_str());
-  return Refusal{text};
 }
 
 Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request) {
@@ -200,7 +218,7 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   request.rect.left = std::max(request.rect.left, 0);
   request.rect.top = std::max(request.rect.top, 0);
   const ToolInfo* info = FindTool(request.tool);
-  const std::string_view name = info != nullptr ? info->name : std::string_view();
+  const std::string_view name = info != nullptr ? TypeNameOf(info->kind) : std::string_view();
   if (Status overlap = CheckPlacementOverlap(state_, screen, nullptr, request.rect, name);
       !overlap) {
     return refuse(overlap);
@@ -209,8 +227,38 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   if (!layer) return refuse(layer.Why());
   request.layer = *layer;
   request.style = state_.style;
+  request.editor = &state_;
+  request.prompts = &prompts_;
   Result<std::unique_ptr<ScreenObject>> made = placer_->Place(app_, screen, request);
-  if (!made) return made.Why();
+  if (!made) {
+    // A cancelled dialog leaves no object and no tool: the next click selects.
+    if (made.Why().text.empty()) return refuse(made);
+    return made.Why();
+  }
+  ScreenObject& object = **made;
+  // The kinds sized at placement take their size from their own settings, whichever placer made
+  // them; an object already sized keeps it.
+  objects::ObjectEditBuffer settings;
+  if (const auto* panel = objects::AsPanelObject(object)) {
+    panel->LoadObjectEditBuffer(settings);
+    settings.textFont = panel->font;
+  }
+  Rect sized = NewObjectRect(state_, screen, object.Kind(), object.rect);
+  if (Status fits = FinishDraggedRectangle(state_, prompts_, object.Kind(), settings, sized);
+      !fits) {
+    return fits.Why().text.empty() ? refuse(fits) : fits.Why();
+  }
+  object.rect = SnapNewObjectToGrid(state_, object, sized);
+  if (object.rect != request.rect) {
+    // Sized at placement: the rules hold for the rectangle it took.
+    if (Status overlap = CheckPlacementOverlap(state_, screen, nullptr, object.rect, name);
+        !overlap) {
+      return refuse(overlap);
+    }
+    const Result<std::uint8_t> sizedLayer = LayerFor(object.rect);
+    if (!sizedLayer) return refuse(sizedLayer.Why());
+    object.layer = *sizedLayer;
+  }
   const bool typed = request.tool == tool::kText;
   ScreenObject& placed = Adopt(std::move(*made), !typed);
   return &placed;
@@ -318,8 +366,10 @@ bool ScreenEditing::MoveSelectionByKey(int dx, int dy) {
       (dx > 0 && window.right >= area.right - 5) || (dy > 0 && window.bottom >= area.bottom - 1)) {
     return false;
   }
+  const bool overlapped = OverlapsAnother(selection_.First());
   RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
   for (ScreenObject* object : selection_.Objects()) MoveObjectByKey(*object, dx, dy);
+  SettleLevel(overlapped);
   Edited();
   return true;
 }
@@ -327,7 +377,7 @@ bool ScreenEditing::MoveSelectionByKey(int dx, int dy) {
 void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
   if (IsPopupCloseButton(object)) return;
   Screen& screen = CurrentScreen();
-  const Rect display = state_.DisplayRect();
+  Rect display = state_.DisplayRect();
   int step = 1;
   int stepY = 1;
   if (object.Kind() == ObjectTypeCode::TouchArea) {
@@ -342,6 +392,10 @@ void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
     const CellSize cell = state_.Cell(panel != nullptr ? panel->font : 0);
     step = std::max(1, state_.zoom.WindowToPanelPixels(cell.width));
     stepY = std::max(1, state_.zoom.WindowToPanelPixels(cell.height));
+    // On the cells it stays clear of the character margins.
+    const Point limit = TextLimit(state_, panel != nullptr ? panel->font : 0);
+    display.right = limit.x;
+    display.bottom = limit.y;
   }
   const Rect entry = object.rect;
   int mx = dx * step;
@@ -364,6 +418,31 @@ void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
     if (HighestOverlappedLevel(screen, selection_.Objects(), moved) >= 5) return;
   }
   MoveObject(object, mx, my);
+}
+
+bool ScreenEditing::OverlapsAnother(const ScreenObject* object) const {
+  return object != nullptr &&
+         FindOverlappingObject(CurrentScreen(), object, object->rect) != nullptr;
+}
+
+void ScreenEditing::SettleLevel(bool overlappedBefore) {
+  if (selection_.Count() != 1 || state_.TextDisplay()) return;
+  Screen& screen = CurrentScreen();
+  ScreenObject& object = *selection_.First();
+  if (!OverlapsAnother(&object)) {
+    object.layer = 1;
+    std::vector<ScreenObject*> alone;
+    for (const auto& other : screen.objects) {
+      if (other->layer != 1 && !OverlapsAnother(other.get())) alone.push_back(other.get());
+    }
+    History().JoinNewestChange(alone);
+    for (ScreenObject* other : alone) other->layer = 1;
+  } else {
+    const int level = HighestOverlappedLevel(screen, &object, object.rect);
+    const bool rises = object.layer == 1 ? !overlappedBefore : level == object.layer;
+    if (rises) object.layer = static_cast<std::uint8_t>(std::min(5, level + 1));
+  }
+  screen.SortObjectsByLayer();
 }
 
 void ScreenEditing::SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& rects,

@@ -78,6 +78,8 @@ class ScreenEditing {
   void SelectionChangedFrom(const std::vector<ScreenObject*>& before);
   /// Opens the settings of the single selected object through the placer; true when it changed.
   bool EditSelected();
+  /// Opens the animation of the single selected object through the placer; true when it changed.
+  bool AnimateSelected();
 
   /// Chooses an object tool, or the selector for 0; refuses one the screen has no room for.
   Status ChooseTool(int tool);
@@ -90,9 +92,6 @@ class ScreenEditing {
   // Placing.
   /// The layer a new object takes at a rectangle, or the refusal of the layer rule.
   Result<std::uint8_t> LayerFor(const Rect& panel) const;
-  /// A rectangle of a fixed size that passes the screen's right edge is moved back to end on it,
-  /// when the user agrees; refused when it then starts off the screen.
-  Status FitFixedObject(Rect& panel, std::string_view kindName);
   /// Makes, inserts and selects an object for the current tool at a panel rectangle.
   Result<ScreenObject*> PlaceObjectAtClick(PlacementRequest request);
   /// Inserts an object that the caller made, as a created step.
@@ -104,6 +103,14 @@ class ScreenEditing {
   bool MoveSelectionByKey(int dx, int dy);
   /// Moves the selected objects by whole panel pixels, as a drag ends, with one step.
   void MoveSelection(int dx, int dy, bool record);
+  /// Whether the object overlaps any other object of the screen.
+  bool OverlapsAnother(const ScreenObject* object) const;
+  /// After a single object moved or was sized on a graphic display: one that now overlaps
+  /// nothing goes to level 1, with every other object that overlaps nothing; one that came to
+  /// overlap rises above, when it stood on level 1 clear of the others before or what it now
+  /// overlaps stands on its own level. The screen is sorted by level again; the levels belong to
+  /// the newest step.
+  void SettleLevel(bool overlappedBefore);
   /// Gives each object its rectangle, keeping lines' points in step, and records one step.
   void SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& rects, UndoKind kind);
   bool Align(Alignment alignment);
@@ -155,6 +162,8 @@ class ScreenEditing {
 
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
+  /// A time, date or register value whose settings an edit changed takes the size they give.
+  Status ResizeEdited(ScreenObject& object);
   void Edited() { onEdited(); }
   void Space(bool across);
   bool ChangeLayer(int direction);

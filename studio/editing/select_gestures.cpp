@@ -3,6 +3,7 @@
 
 #include "studio/editing/mouse_modes.h"
 #include "studio/editing/object_kinds.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/objects/panel_object.h"
 
 namespace orvek::editing {
@@ -29,6 +30,50 @@ bool MovesByCells(const EditorState& state, const ScreenObject& object) {
 }
 
 Rect Normalised(const Rect& r) { return Rect::Between({r.left, r.top}, {r.right, r.bottom}); }
+
+/// Sizes an object of the character grid by the handle's shift in whole cells of its font. The
+/// far edges end on the grid where the panel places text on cells, and else move by whole cells;
+/// the object keeps one cell, stays inside the character margins and, but for an alarm window's
+/// list, holds no more cells than a text may have.
+Rect SizeInCells(const EditorState& state, const ScreenObject& object, Rect r, const Rect& from,
+                 const Rect& to) {
+  const int font = FontOf(object);
+  const CellSize cell = PanelCell(state, font);
+  const int cw = cell.width;
+  const int ch = cell.height;
+  const Point limit = TextLimit(state, font);
+  const bool onGrid = MovesByCells(state, object);
+  const Rect entry = r;
+  const auto far = [&](int edge, int shift, int step) {
+    return onGrid ? step * ((edge + 1 + shift) / step) - 1 : edge + step * (shift / step);
+  };
+  if (to.left != from.left) {
+    r.left = std::clamp(r.left + cw * (to.left / cw - from.left / cw), 0, entry.right - cw + 1);
+  }
+  if (to.top != from.top) {
+    r.top = std::clamp(r.top + ch * (to.top / ch - from.top / ch), 0, entry.bottom - ch + 1);
+  }
+  if (to.right != from.right) {
+    r.right = std::clamp(far(r.right, to.right - from.right, cw), r.left + cw - 1,
+                         std::max(r.left + cw - 1, limit.x));
+  }
+  if (to.bottom != from.bottom) {
+    r.bottom = std::clamp(far(r.bottom, to.bottom - from.bottom, ch), r.top + ch - 1,
+                          std::max(r.top + ch - 1, limit.y));
+  }
+  if (object.Kind() != ObjectTypeCode::AlarmWindow) {
+    TextArea cells{r.TopLeft(), std::max(1, r.Width() / cw), std::max(1, r.Height() / ch)};
+    if (cells.Capacity() > static_cast<int>(objects::kMaxObjectText)) {
+      LimitTextCells(cells);
+      if (to.top != from.top) {
+        r.top = r.bottom - cells.rows * ch + 1;
+      } else {
+        r.bottom = r.top + cells.rows * ch - 1;
+      }
+    }
+  }
+  return r;
+}
 
 bool KeepsSquareWithShift(ObjectTypeCode kind) {
   using enum ObjectTypeCode;
@@ -63,31 +108,6 @@ bool OverlapAllows(ScreenEditing& editing,
     if (HighestOverlappedLevel(screen, selection.Objects(), rect) >= 5) return false;
   }
   return true;
-}
-
-/// After a single object moved or was sized on a graphic display: alone it is on level 1, with
-/// every other object that overlaps nothing, else above what it now overlaps; the screen is
-/// sorted by level again. The levels it sets belong to the gesture's step.
-void SettleLevel(ScreenEditing& editing) {
-  Selection& selection = editing.Chosen();
-  if (selection.Count() != 1 || editing.State().TextDisplay()) return;
-  Screen& screen = editing.CurrentScreen();
-  ScreenObject& object = *selection.First();
-  if (FindOverlappingObject(screen, &object, object.rect) == nullptr) {
-    object.layer = 1;
-    std::vector<ScreenObject*> alone;
-    for (const auto& other : screen.objects) {
-      if (other->layer != 1 && FindOverlappingObject(screen, other.get(), other->rect) == nullptr) {
-        alone.push_back(other.get());
-      }
-    }
-    editing.History().JoinNewestChange(alone);
-    for (ScreenObject* other : alone) other->layer = 1;
-  } else {
-    const int level = HighestOverlappedLevel(screen, &object, object.rect);
-    if (object.layer <= level) object.layer = static_cast<std::uint8_t>(std::min(5, level + 1));
-  }
-  screen.SortObjectsByLayer();
 }
 
 }  // namespace
@@ -147,7 +167,13 @@ void MoveGesture::Move(const Pointer& pointer) {
     shift.x = (r.left + shift.x) / state.grid.stepX * state.grid.stepX - r.left;
     shift.y = (r.top + shift.y) / state.grid.stepY * state.grid.stepY - r.top;
   }
-  const Rect display = state.DisplayRect();
+  Rect display = state.DisplayRect();
+  if (pressed_ != nullptr && MovesByCells(state, *pressed_)) {
+    // Text on the character cells keeps clear of the margins.
+    const Point limit = TextLimit(state, FontOf(*pressed_));
+    display.right = limit.x;
+    display.bottom = limit.y;
+  }
   // The selection stays on the display; one larger than the display does not move that way.
   const auto keep = [](int value, int low, int high) {
     return high < low ? 0 : std::clamp(value, low, high);
@@ -177,8 +203,9 @@ void MoveGesture::Release(const Pointer& pointer) {
     moved.emplace_back(object, object->rect.Moved(shift_.x, shift_.y));
   }
   if (!OverlapAllows(editing_, moved, !editing_.CurrentScreen().IsPopup())) return;
+  const bool overlapped = editing_.OverlapsAnother(selection.First());
   editing_.MoveSelection(shift_.x, shift_.y, true);
-  SettleLevel(editing_);
+  editing_.SettleLevel(overlapped);
 }
 
 std::vector<Band> MoveGesture::Bands() const {
@@ -251,24 +278,18 @@ std::vector<std::pair<ScreenObject*, Rect>> SizeGesture::Sized() const {
   const Rect to = Normalised(current_);
   for (ScreenObject* object : selection.Objects()) {
     if (!CanResizeObject(*object, selection.Count()) || IsPopupCloseButton(*object)) continue;
-    // Every sized object's edges follow the handle by the same amount; it keeps one pixel.
     Rect r = object->rect;
-    r.left += to.left - unit_.left;
-    r.top += to.top - unit_.top;
-    r.right += to.right - unit_.right;
-    r.bottom += to.bottom - unit_.bottom;
-    r.right = std::max(r.right, r.left);
-    r.bottom = std::max(r.bottom, r.top);
-    if (MovesByCells(editing_.State(), *object)) {
-      // Whole cells, at least one.
-      const CellSize cell = PanelCell(editing_.State(), FontOf(*object));
-      TextArea cells{{r.left, r.top},
-                     std::max(1, (r.Width() + cell.width / 2) / cell.width),
-                     std::max(1, (r.Height() + cell.height / 2) / cell.height)};
-      // A text-type object holds no more cells than a text may have; an alarm window is a list.
-      if (object->Kind() != ObjectTypeCode::AlarmWindow) LimitTextCells(cells);
-      r.right = r.left + cells.columns * cell.width - 1;
-      r.bottom = r.top + cells.rows * cell.height - 1;
+    if (IsTextCellObject(object, editing_.State().TextDisplay())) {
+      r = SizeInCells(editing_.State(), *object, r, unit_, to);
+    } else {
+      // Every other sized object's edges follow the handle by the same amount; it keeps one
+      // pixel.
+      r.left += to.left - unit_.left;
+      r.top += to.top - unit_.top;
+      r.right += to.right - unit_.right;
+      r.bottom += to.bottom - unit_.bottom;
+      r.right = std::max(r.right, r.left);
+      r.bottom = std::max(r.bottom, r.top);
     }
     if (square_ && selection.Count() == 1 && KeepsSquareWithShift(object->Kind())) {
       // Equal sides: the smaller when both shrink, else the larger.
@@ -292,8 +313,9 @@ void SizeGesture::Release(const Pointer& pointer) {
   const bool any = std::any_of(sized.begin(), sized.end(),
                                [](const auto& entry) { return entry.first->rect != entry.second; });
   if (!any || !OverlapAllows(editing_, changed, true)) return;
+  const bool overlapped = editing_.OverlapsAnother(editing_.Chosen().First());
   editing_.SetRects(sized, UndoKind::MovedSized);
-  SettleLevel(editing_);
+  editing_.SettleLevel(overlapped);
 }
 
 std::vector<Band> SizeGesture::Bands() const {

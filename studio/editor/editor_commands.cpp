@@ -194,6 +194,9 @@ ScreenEditor::Outcome ScreenEditor::RunEditCommand(int id) {
       if (canvas_->EditTextInPlace()) return Outcome::Shown;
       if (e.EditSelected()) onEdited();
       break;
+    case 211:
+      if (e.AnimateSelected()) onEdited();
+      break;
     case 232:
       e.SendBack();
       break;

@@ -43,7 +43,7 @@ inline constexpr int kProjectCommands[] = {451,  452,  454,  0,   475,  450,  45
 
 inline constexpr int kOtherCommands[] = {918, 917, 914, 915, 916, 1010, 806, 807,
                                          808, 809, 317, 319, 103, 106,  911, 912,
-                                         913, 305, 308, 321, 324, 425,  427};
+                                         913, 305, 308, 321, 324, 425,  427, 211};
 
 inline bool IsTool(int id) {
   return id == tool::kSelector || id == tool::kBarSecond || editing::FindTool(id) != nullptr;
@@ -52,7 +52,6 @@ inline bool IsTool(int id) {
 /// The tools whose objects the placement here can make; the plug-in kinds come with their dialogs.
 inline bool CanMake(int id) {
   switch (id) {
-    case tool::kBitmap:  // Its picture comes from the library dialog.
     case tool::kTextWizard:
     case tool::kWordButton:
     case tool::kWordLamp:

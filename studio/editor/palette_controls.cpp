@@ -81,6 +81,7 @@ bool ScreenEditor::IsAvailable(int id) const {
     case 156:
       return !editing_->Clipboard().objects.empty();
     case 210:
+    case 211:
       return chosen.Count() == 1;
     case 232:
       return !text && !chosen.Empty() && !touch && chosen.HighestLayer() != 1;
@@ -118,8 +119,7 @@ bool ScreenEditor::IsAvailable(int id) const {
     case 143:
       return canvas_->Typing() != nullptr;
     case 116:  // Touch models have touch keys instead, but for three that have both.
-      return !state.touchScreen || state.productId == 688 || state.productId == 721 ||
-             state.productId == 722;
+      return !state.touchScreen || model::IsTouchScreenModelWithKeys(state.productId);
     case 809:
       return state.ev3;
     case 425:

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -25,6 +26,7 @@
 #include "studio/editor/tool_icons.h"
 #include "studio/model/screen_references.h"
 #include "studio/objects/shape_kinds.h"
+#include "studio/placement/object_placement.h"
 
 namespace orvek::editor {
 using namespace commands;
@@ -113,7 +115,17 @@ void ScreenEditor::SetPlacer(editing::Placer& placer) {
   editing_->SetPlacer(placer);
 }
 
+placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installation& installation) {
+  placement_ = std::make_unique<placement::ObjectPlacement>(app_, prompts_, installation,
+                                                            editing_->State(), this);
+  placement_->UseTaskDialogs(&taskDialogs);
+  SetPlacer(*placement_);
+  return placement_->Dialogs();
+}
+
 void ScreenEditor::BuildToolWindows() {
+  // The largest display's objects palette holds these tools itself.
+  if (app_.Display() == model::DisplayClass::Graphic800x600) return;
   const auto fill = [this](QToolBar* bar, const auto& ids) {
     for (const int id : ids) {
       if (id == 0) {
@@ -210,7 +222,17 @@ void ScreenEditor::BuildPalette() {
     grid->addWidget(button, cell % 2, cell / 2);
     ++cell;
   }
-  palette_->addWidget(body);
+  const bool combined = display == model::DisplayClass::Graphic800x600;
+  if (combined) {
+    palette_->setOrientation(Qt::Vertical);
+    auto* objects = new QGroupBox("Objects", palette_);
+    auto* box = new QVBoxLayout(objects);
+    box->setContentsMargins(2, 2, 2, 2);
+    box->addWidget(body);
+    palette_->addWidget(objects);
+  } else {
+    palette_->addWidget(body);
+  }
   palette_->addSeparator();
   fonts_ = new QComboBox(palette_);
   fonts_->setObjectName("802");
@@ -247,8 +269,60 @@ void ScreenEditor::BuildPalette() {
   AddSwatch(palette_, 308, "Fill colour");
   AddSwatch(palette_, 425, "Fill pattern");
   AddSwatch(palette_, 427, "Pattern colour");
+  if (combined) {
+    AddCombinedGroups();
+    addToolBar(Qt::LeftToolBarArea, palette_);
+    // One window stands for the screen, project and edit tools: hiding any hides it.
+    screenTools_ = editTools_ = projectTools_ = palette_;
+    return;
+  }
   addToolBarBreak();
   addToolBar(Qt::TopToolBarArea, palette_);
+}
+
+void ScreenEditor::AddCombinedGroups() {
+  const auto greyed = [this](int id) { return GreyedInCombinedPalette(id); };
+  const auto group = [&](const QString& title, std::span<const int> ids) {
+    auto* box = new QGroupBox(title, palette_);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(1);
+    int cell = 0;
+    for (const int id : ids) {
+      QAction* action = id != 0 ? actionOf_(id) : nullptr;
+      if (action == nullptr) continue;
+      if (action->icon().isNull()) action->setIcon(CommandPicture(id));
+      auto* button = new QToolButton(box);
+      button->setObjectName(QString("button%1").arg(id));
+      button->setAutoRaise(true);
+      if (greyed(id)) {
+        // A twin of the command's button that never becomes available.
+        button->setIcon(action->icon());
+        button->setToolTip(action->toolTip());
+        button->setEnabled(false);
+      } else {
+        button->setDefaultAction(action);
+      }
+      grid->addWidget(button, cell / 4, cell % 4);
+      ++cell;
+    }
+    palette_->addWidget(box);
+  };
+  group("Define", kProjectCommands);
+  group("Screen Menus", kScreenCommands);
+  group("Tools", kEditCommands);
+  languages_ = new QComboBox(palette_);
+  languages_->setObjectName("8001");
+  palette_->addWidget(languages_);
+  FillDisplayLanguageCombo();
+  connect(languages_, &QComboBox::activated, this, [this](int index) {
+    app_.displayLanguage = static_cast<std::uint8_t>(index);
+    Repaint();
+  });
+}
+
+bool ScreenEditor::GreyedInCombinedPalette(int id) const {
+  return app_.Display() == model::DisplayClass::Graphic800x600 && (id == 1008 || id == 1016);
 }
 
 void ScreenEditor::FillDisplayLanguageCombo() {

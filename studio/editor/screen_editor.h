@@ -23,6 +23,11 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 
+namespace orvek::placement {
+class ObjectPlacement;
+class PropertyDialogs;
+}  // namespace orvek::placement
+
 namespace orvek::editor {
 
 class MemoryGauge;
@@ -44,6 +49,9 @@ class ScreenEditor final : public QMainWindow {
   void UsePanelFontsOf(const Path& workingFolder);
   /// Object placement with its dialogs replaces the plain one.
   void SetPlacer(editing::Placer& placer);
+  /// Places and edits objects through their property dialogs, over this window; further kinds
+  /// register theirs into what it returns.
+  placement::PropertyDialogs& UsePropertyDialogs(const os::Installation& installation);
 
   /// Carries out a screen, object or tool command; false for a command that is not one of them.
   bool Run(int id);
@@ -78,6 +86,12 @@ class ScreenEditor final : public QMainWindow {
   Outcome RunStyleCommand(int id);
   void BuildToolWindows();
   void BuildPalette();
+  /// The groups that the largest display's palette holds beside its objects: the project, screen
+  /// and edit tools and the display language.
+  void AddCombinedGroups();
+  /// What the largest display's palette offers greyed whatever the menus say: the interrupt and
+  /// pulse commands. (The objects a model cannot press are greyed everywhere.)
+  bool GreyedInCombinedPalette(int id) const;
   QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
   void UpdateControls();
   void ShowSelectionStatus();
@@ -107,6 +121,7 @@ class ScreenEditor final : public QMainWindow {
   os::Prompts& prompts_;
   std::function<QAction*(int)> actionOf_;
   std::unique_ptr<editing::DefaultPlacer> defaultPlacer_;
+  std::unique_ptr<placement::ObjectPlacement> placement_;
   editing::Placer* placer_;
   std::unique_ptr<editing::ScreenEditing> editing_;
   std::unique_ptr<MemoryGauge> gauge_;

@@ -1,6 +1,8 @@
 #include "studio/editor/tool_icons.h"
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 #include <QImage>
 #include <QPainter>
@@ -13,13 +15,191 @@ namespace {
 
 namespace tool = editing::tool;
 
-QPixmap Blank() {
-  QPixmap picture(20, 20);
-  picture.fill(Qt::transparent);
-  return picture;
+/// One mark of a button picture, in a 20 by 20 grid.
+enum class Mark : std::uint8_t {
+  Rect,      ///< x, y, width, height.
+  Ellipse,   ///< x, y, width, height.
+  Rounded,   ///< x, y, width, height, corner radius.
+  Line,      ///< x1, y1, x2, y2.
+  Arc,       ///< x, y, width, height, start and span in degrees.
+  Fill,      ///< x, y, width, height in the colour.
+  RectGrid,  ///< x, y, width, height, count, columns, pitch.
+  Dots,      ///< From, to, step, on both axes.
+  Polygon,   ///< The points of the text.
+  Polyline,  ///< The points of the text.
+  Label,     ///< The text, in bold, of the pixel size.
+  Brush,     ///< Fills the marks that follow with the colour.
+  Pen,       ///< Draws the marks that follow in the colour, dotted when `dotted`.
+};
+
+struct Stroke {
+  int id;
+  Mark mark;
+  int x = 0, y = 0, w = 0, h = 0, e = 0, f = 0, g = 0;
+  std::string_view text = {};
+  QRgb colour = 0;
+  bool dotted = false;
+};
+
+constexpr QRgb kInk = 0x000060;
+
+constexpr Stroke Box(int id, Mark mark, int x, int y, int w, int h = 0, int e = 0, int f = 0,
+                     int g = 0) {
+  return {id, mark, x, y, w, h, e, f, g};
+}
+constexpr Stroke Text(int id, int size, std::string_view text) {
+  return {id, Mark::Label, size, 0, 0, 0, 0, 0, 0, text};
+}
+constexpr Stroke Points(int id, Mark mark, std::string_view points) {
+  return {id, mark, 0, 0, 0, 0, 0, 0, 0, points};
+}
+constexpr Stroke Paint(int id, Mark mark, QRgb colour, bool dotted = false) {
+  return {id, mark, 0, 0, 0, 0, 0, 0, 0, {}, colour, dotted};
+}
+constexpr Stroke FillBox(int id, int x, int y, int w, int h, QRgb colour) {
+  return {id, Mark::Fill, x, y, w, h, 0, 0, 0, {}, colour};
 }
 
-void Label(QPainter& painter, const QString& text, int size = 8) {
+// clang-format off
+constexpr Stroke kStrokes[] = {
+    Paint(tool::kSelector, Mark::Brush, 0x000000),
+    Points(tool::kSelector, Mark::Polygon, "5,3 5,16 8,13 11,18 13,17 10,12 14,12"),
+    Text(tool::kText, 14, "T"),
+    Text(tool::kDataEntry, 7, "123"),
+    Box(tool::kDataEntry, Mark::Rect, 1, 5, 17, 9),
+    Text(tool::kDisplayData, 8, "#.#"),
+    Box(tool::kTime, Mark::Ellipse, 3, 3, 14, 14),
+    Box(tool::kTime, Mark::Line, 10, 10, 10, 5),
+    Box(tool::kTime, Mark::Line, 10, 10, 14, 10),
+    Box(tool::kDate, Mark::Rect, 3, 4, 14, 13),
+    Box(tool::kDate, Mark::Line, 3, 8, 17, 8),
+    Points(tool::kAlarm, Mark::Polygon, "10,2 18,17 2,17"),
+    Text(tool::kAlarm, 9, "!"),
+    Box(tool::kRectangle, Mark::Rect, 3, 5, 14, 10),
+    Box(tool::kEllipse, Mark::Ellipse, 2, 5, 16, 10),
+    Box(tool::kRoundRectangle, Mark::Rounded, 3, 5, 14, 10, 4),
+    Box(tool::kLine, Mark::Line, 3, 16, 17, 4),
+    Box(tool::kBitmap, Mark::Rect, 2, 4, 16, 12),
+    Points(tool::kBitmap, Mark::Polyline, "3,15 8,9 11,12 14,8 17,15"),
+    Box(tool::kBar, Mark::Rect, 7, 2, 6, 16),
+    FillBox(tool::kBar, 8, 10, 5, 8, 0x0000A0),
+    Paint(tool::kBitButton, Mark::Brush, 0xC8C8C8),
+    Box(tool::kBitButton, Mark::Rounded, 2, 5, 16, 10, 3),
+    Paint(tool::kBitLamp, Mark::Brush, 0xFFC800),
+    Box(tool::kBitLamp, Mark::Ellipse, 4, 4, 12, 12),
+    Box(tool::kKeypad, Mark::RectGrid, 3, 3, 3, 3, 9, 3, 5),
+    Text(tool::kTextKeypad, 7, "ABC"),
+    Box(tool::kTextKeypad, Mark::Rect, 1, 5, 17, 9),
+    Text(tool::kTextWizard, 10, "Aa"),
+    Text(tool::kWordButton, 8, "1|2"),
+    Box(tool::kWordButton, Mark::Rounded, 1, 5, 17, 10, 3),
+    Text(tool::kWordLamp, 8, "1|2"),
+    Box(tool::kWordLamp, Mark::Ellipse, 1, 3, 17, 14),
+    Box(tool::kMultibar, Mark::Rect, 3, 4, 3, 13),
+    Box(tool::kMultibar, Mark::Rect, 8, 7, 3, 10),
+    Box(tool::kMultibar, Mark::Rect, 13, 10, 3, 7),
+    Box(tool::kMeter, Mark::Arc, 2, 4, 16, 16, 0, 180),
+    Box(tool::kMeter, Mark::Line, 10, 12, 14, 6),
+    Points(tool::kTrend, Mark::Polyline, "2,15 6,9 10,12 14,5 18,8"),
+    Points(tool::kHistoryTrend, Mark::Polyline, "2,15 6,9 10,12 14,5 18,8"),
+    Box(tool::kHistoryTrend, Mark::Line, 2, 18, 18, 18),
+    Box(317, Mark::Rect, 3, 3, 14, 14),
+    Box(319, Mark::Rect, 2, 2, 16, 16),
+    Box(319, Mark::Rect, 5, 5, 10, 10),
+    Text(103, 12, "F"),
+    Text(129, 16, "+"),
+    Text(121, 14, "x"),
+    Box(122, Mark::Rect, 2, 2, 11, 11),
+    Box(122, Mark::Rect, 7, 7, 11, 11),
+    Text(120, 12, "0"),
+    Text(130, 14, "i"),
+    Box(152, Mark::RectGrid, 2, 2, 7, 7, 4, 2, 9),
+    Text(144, 14, "#"),
+    Box(171, Mark::Rect, 4, 2, 12, 16),
+    Box(171, Mark::Line, 7, 6, 13, 6),
+    Box(171, Mark::Line, 7, 10, 13, 10),
+    Box(171, Mark::Line, 7, 14, 13, 14),
+    Box(116, Mark::Rounded, 3, 5, 14, 10, 2),
+    Text(116, 7, "F1"),
+    Text(143, 9, "\u00C4\u00DF"),
+    Box(172, Mark::Ellipse, 2, 2, 12, 12),
+    Box(172, Mark::Line, 13, 13, 18, 18),
+    Box(172, Mark::Line, 5, 8, 11, 8),
+    Box(172, Mark::Line, 8, 5, 8, 11),
+    Box(173, Mark::Ellipse, 2, 2, 12, 12),
+    Box(173, Mark::Line, 13, 13, 18, 18),
+    Box(173, Mark::Line, 5, 8, 11, 8),
+    Box(128, Mark::Dots, 3, 19, 4),
+    Paint(127, Mark::Pen, 0x808080),
+    Box(127, Mark::Line, 2, 2, 2, 18),
+    Box(127, Mark::Line, 8, 2, 8, 18),
+    Box(127, Mark::Line, 14, 2, 14, 18),
+    Box(127, Mark::Line, 2, 2, 18, 2),
+    Box(127, Mark::Line, 2, 8, 18, 8),
+    Box(127, Mark::Line, 2, 14, 18, 14),
+    Text(337, 14, "\u21B6"),
+    Text(339, 14, "\u21B7"),
+    Paint(190, Mark::Pen, 0x000000, true),
+    Box(190, Mark::Rect, 2, 2, 16, 16),
+    Text(154, 13, "\u2702"),
+    Box(155, Mark::Rect, 3, 3, 9, 11),
+    Box(155, Mark::Rect, 7, 6, 9, 11),
+    Box(156, Mark::Rect, 4, 4, 12, 14),
+    Box(156, Mark::Rect, 7, 2, 6, 4),
+    Text(210, 13, "\u270E"),
+    FillBox(232, 8, 8, 10, 10, 0xA0A0A4),
+    Box(232, Mark::Rect, 2, 2, 10, 10),
+    Box(233, Mark::Rect, 8, 8, 10, 10),
+    FillBox(233, 2, 2, 10, 10, 0xA0A0A4),
+    Paint(341, Mark::Pen, 0x000000, true),
+    Box(341, Mark::Rect, 1, 1, 18, 18),
+    Paint(341, Mark::Pen, 0x000000),
+    Box(341, Mark::Rect, 4, 4, 5, 5),
+    Box(341, Mark::Rect, 11, 11, 5, 5),
+    Box(343, Mark::Rect, 4, 4, 5, 5),
+    Box(343, Mark::Rect, 11, 11, 5, 5),
+    Box(115, Mark::Arc, 3, 3, 14, 14, 90, -270),
+    Box(115, Mark::Line, 17, 10, 14, 7),
+    Box(191, Mark::Line, 2, 2, 18, 2),
+    Box(191, Mark::Rect, 4, 3, 4, 10),
+    Box(191, Mark::Rect, 11, 3, 4, 6),
+    Box(192, Mark::Line, 2, 18, 18, 18),
+    Box(192, Mark::Rect, 4, 7, 4, 10),
+    Box(192, Mark::Rect, 11, 11, 4, 6),
+    Box(193, Mark::Line, 18, 2, 18, 18),
+    Box(193, Mark::Rect, 7, 4, 10, 4),
+    Box(193, Mark::Rect, 11, 11, 6, 4),
+    Box(194, Mark::Line, 2, 2, 2, 18),
+    Box(194, Mark::Rect, 3, 4, 10, 4),
+    Box(194, Mark::Rect, 3, 11, 6, 4),
+    Box(195, Mark::Line, 2, 10, 18, 10),
+    Box(195, Mark::Rect, 4, 5, 4, 10),
+    Box(195, Mark::Rect, 11, 7, 4, 6),
+    Box(196, Mark::Line, 10, 2, 10, 18),
+    Box(196, Mark::Rect, 5, 4, 10, 4),
+    Box(196, Mark::Rect, 7, 11, 6, 4),
+    Box(414, Mark::RectGrid, 2, 7, 3, 6, 3, 3, 6),
+    Box(415, Mark::RectGrid, 7, 2, 6, 3, 3, 1, 6),
+    Box(416, Mark::Rect, 3, 3, 14, 5),
+    Box(416, Mark::Rect, 3, 12, 14, 5),
+    Box(420, Mark::Rect, 3, 3, 5, 14),
+    Box(420, Mark::Rect, 12, 3, 5, 14),
+    Box(418, Mark::Rect, 3, 3, 6, 6),
+    Box(418, Mark::Rect, 11, 11, 6, 6),
+};
+// clang-format on
+
+QPolygon PointsOf(std::string_view text) {
+  QPolygon polygon;
+  for (const QString& pair : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                                 .split(' ', Qt::SkipEmptyParts)) {
+    const QStringList xy = pair.split(',');
+    polygon << QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+  }
+  return polygon;
+}
+
+void Label(QPainter& painter, const QString& text, int size) {
   QFont font = painter.font();
   font.setPixelSize(size);
   font.setBold(true);
@@ -27,31 +207,77 @@ void Label(QPainter& painter, const QString& text, int size = 8) {
   painter.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, text);
 }
 
+void Draw(QPainter& painter, const Stroke& s) {
+  switch (s.mark) {
+    case Mark::Rect:
+      painter.drawRect(s.x, s.y, s.w, s.h);
+      break;
+    case Mark::Ellipse:
+      painter.drawEllipse(s.x, s.y, s.w, s.h);
+      break;
+    case Mark::Rounded:
+      painter.drawRoundedRect(s.x, s.y, s.w, s.h, s.e, s.e);
+      break;
+    case Mark::Line:
+      painter.drawLine(s.x, s.y, s.w, s.h);
+      break;
+    case Mark::Arc:
+      painter.drawArc(s.x, s.y, s.w, s.h, s.e * 16, s.f * 16);
+      break;
+    case Mark::Fill:
+      painter.fillRect(s.x, s.y, s.w, s.h, QColor(s.colour));
+      break;
+    case Mark::RectGrid:
+      for (int i = 0; i < s.e; ++i) {
+        painter.drawRect(s.x + (i % s.f) * s.g, s.y + (i / s.f) * s.g, s.w, s.h);
+      }
+      break;
+    case Mark::Dots:
+      for (int x = s.x; x <= s.y; x += s.w) {
+        for (int y = s.x; y <= s.y; y += s.w) painter.drawPoint(x, y);
+      }
+      break;
+    case Mark::Polygon:
+      painter.drawPolygon(PointsOf(s.text));
+      break;
+    case Mark::Polyline:
+      painter.drawPolyline(PointsOf(s.text));
+      break;
+    case Mark::Label:
+      Label(painter, QString::fromUtf8(s.text.data(), static_cast<qsizetype>(s.text.size())), s.x);
+      break;
+    case Mark::Brush:
+      painter.setBrush(QColor(s.colour));
+      break;
+    case Mark::Pen:
+      painter.setPen(QPen(QColor(s.colour), 1, s.dotted ? Qt::DotLine : Qt::SolidLine));
+      break;
+  }
+}
+
 }  // namespace
 
 std::array<unsigned char, 8> PatternRows(int pattern) {
-  switch (pattern) {
-    case 5:
-      return {0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00};
-    case 10:
-      return {0x88, 0x00, 0x00, 0x00, 0x88, 0x00, 0x00, 0x00};
-    case 15:
-      return {0x77, 0xFF, 0xFF, 0xFF, 0x77, 0xFF, 0xFF, 0xFF};
-    case 20:
-      return {0x55, 0xFF, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0xFF};
-    case 25:
-      return {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00};
-    case 30:
-      return {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
-    case 35:
-      return {0xEE, 0xEE, 0xEE, 0x00, 0xEE, 0xEE, 0xEE, 0x00};
-    case 40:
-      return {0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD, 0xEE};
-    case 45:
-      return {0xEE, 0xDD, 0xBB, 0x77, 0xEE, 0xDD, 0xBB, 0x77};
-    default:
-      return {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  struct Rows {
+    int pattern;
+    std::array<unsigned char, 8> rows;
+  };
+  static constexpr Rows kPatterns[] = {
+      {5, {0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00}},
+      {10, {0x88, 0x00, 0x00, 0x00, 0x88, 0x00, 0x00, 0x00}},
+      {15, {0x77, 0xFF, 0xFF, 0xFF, 0x77, 0xFF, 0xFF, 0xFF}},
+      {20, {0x55, 0xFF, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0xFF}},
+      {25, {0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00}},
+      {30, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
+      {35, {0xEE, 0xEE, 0xEE, 0x00, 0xEE, 0xEE, 0xEE, 0x00}},
+      {40, {0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD, 0xEE}},
+      {45, {0xEE, 0xDD, 0xBB, 0x77, 0xEE, 0xDD, 0xBB, 0x77}},
+  };
+  for (const Rows& row : kPatterns) {
+    if (row.pattern == pattern) return row.rows;
   }
+  // No pattern, and any other code, fills plainly.
+  return {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 }
 
 QBrush CreateFillPatternBrush(int pattern, QColor ink, QColor paper) {
@@ -76,263 +302,18 @@ QIcon PatternPicture(int pattern, QColor ink, QColor paper) {
 }
 
 QIcon CommandPicture(int id) {
-  QPixmap picture = Blank();
+  QPixmap picture(20, 20);
+  picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(QColor(0, 0, 96), 1.5));
-  switch (id) {
-    case tool::kSelector:
-      painter.setBrush(Qt::black);
-      painter.drawPolygon(QPolygon({QPoint(5, 3), QPoint(5, 16), QPoint(8, 13), QPoint(11, 18),
-                                    QPoint(13, 17), QPoint(10, 12), QPoint(14, 12)}));
-      break;
-    case tool::kText:
-      Label(painter, "T", 14);
-      break;
-    case tool::kDataEntry:
-      Label(painter, "123", 7);
-      painter.drawRect(1, 5, 17, 9);
-      break;
-    case tool::kDisplayData:
-      Label(painter, "#.#", 8);
-      break;
-    case tool::kTime:
-      painter.drawEllipse(3, 3, 14, 14);
-      painter.drawLine(10, 10, 10, 5);
-      painter.drawLine(10, 10, 14, 10);
-      break;
-    case tool::kDate:
-      painter.drawRect(3, 4, 14, 13);
-      painter.drawLine(3, 8, 17, 8);
-      break;
-    case tool::kAlarm:
-      painter.drawPolygon(QPolygon({QPoint(10, 2), QPoint(18, 17), QPoint(2, 17)}));
-      Label(painter, "!", 9);
-      break;
-    case tool::kRectangle:
-      painter.drawRect(3, 5, 14, 10);
-      break;
-    case tool::kEllipse:
-      painter.drawEllipse(2, 5, 16, 10);
-      break;
-    case tool::kRoundRectangle:
-      painter.drawRoundedRect(3, 5, 14, 10, 4, 4);
-      break;
-    case tool::kLine:
-      painter.drawLine(3, 16, 17, 4);
-      break;
-    case tool::kBitmap:
-      painter.drawRect(2, 4, 16, 12);
-      painter.drawPolyline(
-          QPolygon({QPoint(3, 15), QPoint(8, 9), QPoint(11, 12), QPoint(14, 8), QPoint(17, 15)}));
-      break;
-    case tool::kBar:
-      painter.drawRect(7, 2, 6, 16);
-      painter.fillRect(8, 10, 5, 8, QColor(0, 0, 160));
-      break;
-    case tool::kBitButton:
-      painter.setBrush(QColor(200, 200, 200));
-      painter.drawRoundedRect(2, 5, 16, 10, 3, 3);
-      break;
-    case tool::kBitLamp:
-      painter.setBrush(QColor(255, 200, 0));
-      painter.drawEllipse(4, 4, 12, 12);
-      break;
-    case tool::kKeypad:
-      for (int i = 0; i < 9; ++i) painter.drawRect(3 + (i % 3) * 5, 3 + (i / 3) * 5, 3, 3);
-      break;
-    case tool::kTextKeypad:
-      Label(painter, "ABC", 7);
-      painter.drawRect(1, 5, 17, 9);
-      break;
-    case tool::kTextWizard:
-      Label(painter, "Aa", 10);
-      break;
-    case tool::kWordButton:
-      Label(painter, "1|2", 8);
-      painter.drawRoundedRect(1, 5, 17, 10, 3, 3);
-      break;
-    case tool::kWordLamp:
-      Label(painter, "1|2", 8);
-      painter.drawEllipse(1, 3, 17, 14);
-      break;
-    case tool::kMultibar:
-      for (int i = 0; i < 3; ++i) painter.drawRect(3 + i * 5, 4 + i * 3, 3, 13 - i * 3);
-      break;
-    case tool::kMeter:
-      painter.drawArc(2, 4, 16, 16, 0, 180 * 16);
-      painter.drawLine(10, 12, 14, 6);
-      break;
-    case tool::kTrend:
-    case tool::kHistoryTrend:
-      painter.drawPolyline(
-          QPolygon({QPoint(2, 15), QPoint(6, 9), QPoint(10, 12), QPoint(14, 5), QPoint(18, 8)}));
-      if (id == tool::kHistoryTrend) painter.drawLine(2, 18, 18, 18);
-      break;
-    case 317:
-      painter.drawRect(3, 3, 14, 14);
-      break;
-    case 319:
-      painter.drawRect(2, 2, 16, 16);
-      painter.drawRect(5, 5, 10, 10);
-      break;
-    case 103:
-      Label(painter, "F", 12);
-      break;
-    case 129:
-      Label(painter, "+", 16);
-      break;
-    case 121:
-      Label(painter, "x", 14);
-      break;
-    case 122:
-      painter.drawRect(2, 2, 11, 11);
-      painter.drawRect(7, 7, 11, 11);
-      break;
-    case 120:
-      Label(painter, "0", 12);
-      break;
-    case 130:
-      Label(painter, "i", 14);
-      break;
-    case 152:
-      for (int i = 0; i < 4; ++i) painter.drawRect(2 + (i % 2) * 9, 2 + (i / 2) * 9, 7, 7);
-      break;
-    case 144:
-      Label(painter, "#", 14);
-      break;
-    case 171:
-      painter.drawRect(4, 2, 12, 16);
-      for (int y = 6; y < 16; y += 4) painter.drawLine(7, y, 13, y);
-      break;
-    case 116:
-      painter.drawRoundedRect(3, 5, 14, 10, 2, 2);
-      Label(painter, "F1", 7);
-      break;
-    case 143:
-      Label(painter, QString::fromUtf8("\u00C4\u00DF"), 9);
-      break;
-    case 172:
-      painter.drawEllipse(2, 2, 12, 12);
-      painter.drawLine(13, 13, 18, 18);
-      painter.drawLine(5, 8, 11, 8);
-      painter.drawLine(8, 5, 8, 11);
-      break;
-    case 173:
-      painter.drawEllipse(2, 2, 12, 12);
-      painter.drawLine(13, 13, 18, 18);
-      painter.drawLine(5, 8, 11, 8);
-      break;
-    case 128:
-      for (int x = 3; x < 20; x += 4)
-        for (int y = 3; y < 20; y += 4) painter.drawPoint(x, y);
-      break;
-    case 127:
-      painter.setPen(QColor(128, 128, 128));
-      for (int x = 2; x < 20; x += 6) {
-        painter.drawLine(x, 2, x, 18);
-        painter.drawLine(2, x, 18, x);
-      }
-      break;
-    case 337:
-      Label(painter, "\u21B6", 14);
-      break;
-    case 339:
-      Label(painter, "\u21B7", 14);
-      break;
-    case 190:
-      painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-      painter.drawRect(2, 2, 16, 16);
-      break;
-    case 154:
-      Label(painter, "\u2702", 13);
-      break;
-    case 155:
-      painter.drawRect(3, 3, 9, 11);
-      painter.drawRect(7, 6, 9, 11);
-      break;
-    case 156:
-      painter.drawRect(4, 4, 12, 14);
-      painter.drawRect(7, 2, 6, 4);
-      break;
-    case 210:
-      Label(painter, "\u270E", 13);
-      break;
-    case 232:
-      painter.fillRect(8, 8, 10, 10, Qt::gray);
-      painter.drawRect(2, 2, 10, 10);
-      break;
-    case 233:
-      painter.drawRect(8, 8, 10, 10);
-      painter.fillRect(2, 2, 10, 10, Qt::gray);
-      break;
-    case 341:
-      painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-      painter.drawRect(1, 1, 18, 18);
-      painter.setPen(Qt::black);
-      painter.drawRect(4, 4, 5, 5);
-      painter.drawRect(11, 11, 5, 5);
-      break;
-    case 343:
-      painter.drawRect(4, 4, 5, 5);
-      painter.drawRect(11, 11, 5, 5);
-      break;
-    case 115:
-      painter.drawArc(3, 3, 14, 14, 90 * 16, -270 * 16);
-      painter.drawLine(17, 10, 14, 7);
-      break;
-    case 191:
-      painter.drawLine(2, 2, 18, 2);
-      painter.drawRect(4, 3, 4, 10);
-      painter.drawRect(11, 3, 4, 6);
-      break;
-    case 192:
-      painter.drawLine(2, 18, 18, 18);
-      painter.drawRect(4, 7, 4, 10);
-      painter.drawRect(11, 11, 4, 6);
-      break;
-    case 193:
-      painter.drawLine(18, 2, 18, 18);
-      painter.drawRect(7, 4, 10, 4);
-      painter.drawRect(11, 11, 6, 4);
-      break;
-    case 194:
-      painter.drawLine(2, 2, 2, 18);
-      painter.drawRect(3, 4, 10, 4);
-      painter.drawRect(3, 11, 6, 4);
-      break;
-    case 195:
-      painter.drawLine(2, 10, 18, 10);
-      painter.drawRect(4, 5, 4, 10);
-      painter.drawRect(11, 7, 4, 6);
-      break;
-    case 196:
-      painter.drawLine(10, 2, 10, 18);
-      painter.drawRect(5, 4, 10, 4);
-      painter.drawRect(7, 11, 6, 4);
-      break;
-    case 414:
-      for (int i = 0; i < 3; ++i) painter.drawRect(2 + i * 6, 7, 3, 6);
-      break;
-    case 415:
-      for (int i = 0; i < 3; ++i) painter.drawRect(7, 2 + i * 6, 6, 3);
-      break;
-    case 416:
-      painter.drawRect(3, 3, 14, 5);
-      painter.drawRect(3, 12, 14, 5);
-      break;
-    case 420:
-      painter.drawRect(3, 3, 5, 14);
-      painter.drawRect(12, 3, 5, 14);
-      break;
-    case 418:
-      painter.drawRect(3, 3, 6, 6);
-      painter.drawRect(11, 11, 6, 6);
-      break;
-    default:
-      Label(painter, QString::number(id), 6);
-      break;
+  painter.setPen(QPen(QColor(kInk), 1.5));
+  bool drawn = false;
+  for (const Stroke& stroke : kStrokes) {
+    if (stroke.id != id) continue;
+    Draw(painter, stroke);
+    drawn = true;
   }
+  if (!drawn) Label(painter, QString::number(id), 6);
   return picture;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "formats/object_parts.h"
@@ -10,6 +11,7 @@
 #include "raster/picture.h"
 #include "raster/shapes.h"
 #include "studio/objects/object_records.h"
+#include "studio/pictures/picture_library.h"
 
 namespace orvek::objects {
 namespace {
@@ -76,50 +78,62 @@ constexpr Bitmap kPilotLight = {
     " #-oo++oooooo-# ", "#-oo++oooooooo-#", "#-oo+ooooooooo-#", "#-oooooooooooo-#",
     "#-oooooooooooo-#", "#-oooooooooooo-#", "#-oooooooooooo-#", " #-oooooooooo-# ",
     " #-oooooooooo-# ", "  #--oooooo--#  ", "   ##------##   ", "     ######     "};
-constexpr Bitmap kToggleOff = {
+constexpr Bitmap kToggle = {
     "################", "#++++++++++++++#", "#+oooooooooooo-#", "#+oooooooooooo-#",
     "#+oooooooooooo-#", "#+ooooo##ooooo-#", "#+oooo#--#oooo-#", "#+oooo#--#oooo-#",
     "#+ooooo#+#oooo-#", "#+oooooo#+#ooo-#", "#+ooooooo#+#oo-#", "#+oooooooo#+#o-#",
     "#+ooooooooo###-#", "#+oooooooooooo-#", "#--------------#", "################"};
-constexpr Bitmap kToggleOn = {
-    "################", "#++++++++++++++#", "#+ooooooooo###-#", "#+oooooooo#+#o-#",
-    "#+ooooooo#+#oo-#", "#+oooooo#+#ooo-#", "#+ooooo#+#oooo-#", "#+oooo#--#oooo-#",
-    "#+oooo#--#oooo-#", "#+ooooo##ooooo-#", "#+oooooooooooo-#", "#+oooooooooooo-#",
-    "#+oooooooooooo-#", "#+oooooooooooo-#", "#--------------#", "################"};
-constexpr Bitmap kPushOut = {
+constexpr Bitmap kPush = {
     "################", "#++++++++++++++#", "#++   ####   --#", "#+  ##++++##  -#",
     "#+ #+oooooo-# -#", "#+ #+oooooo-# -#", "#+#+oooooooo-#-#", "#+#+oooooooo-#-#",
     "#+#+oooooooo-#-#", "#+#+oooooooo-#-#", "#+ #+oooooo-# -#", "#+ #--------# -#",
     "#+  ########  -#", "#++          --#", "#--------------#", "################"};
-constexpr Bitmap kPushIn = {
-    "################", "#++++++++++++++#", "#++   ####   --#", "#+  ##----##  -#",
-    "#+ #-oooooo+# -#", "#+ #-oooooo+# -#", "#+#-oooooooo+#-#", "#+#-oooooooo+#-#",
-    "#+#-oooooooo+#-#", "#+#-oooooooo+#-#", "#+ #-oooooo+# -#", "#+ #++++++++# -#",
-    "#+  ########  -#", "#++          --#", "#--------------#", "################"};
 
-const Bitmap* BitmapOf(std::uint8_t style, bool on) {
+/// How a bitmap shows the on state: the same, with its lever thrown the other way (mirrored about
+/// the row of its pivot), or with its cap pressed in (light and shadow of the cap swapped).
+enum class OnState : std::uint8_t { Same, Thrown, PressedIn };
+
+struct StyleBitmap {
+  const Bitmap* bitmap;
+  OnState on;
+};
+
+std::optional<StyleBitmap> BitmapOf(std::uint8_t style) {
   switch (static_cast<ButtonStyle>(style)) {
     case ButtonStyle::PilotLight:
-      return &kPilotLight;
+      return StyleBitmap{&kPilotLight, OnState::Same};
     case ButtonStyle::ToggleSwitch:
-      return on ? &kToggleOn : &kToggleOff;
+      return StyleBitmap{&kToggle, OnState::Thrown};
     case ButtonStyle::PushButton:
-      return on ? &kPushIn : &kPushOut;
+      return StyleBitmap{&kPush, OnState::PressedIn};
     default:
-      return nullptr;
+      return std::nullopt;
   }
 }
 
+/// The pixel of the bitmap at a cell in the state shown.
+char PixelOf(const StyleBitmap& style, bool on, int x, int y) {
+  constexpr int kPivot = 7;
+  constexpr raster::Rect kLever = {2, 2, 13, 12};
+  constexpr raster::Rect kCap = {3, 3, 12, 11};
+  if (on && style.on == OnState::Thrown && kLever.Contains({x, y})) y = 2 * kPivot - y;
+  const char pixel = (*style.bitmap)[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+  if (on && style.on == OnState::PressedIn && kCap.Contains({x, y})) {
+    if (pixel == '+') return '-';
+    if (pixel == '-') return '+';
+  }
+  return pixel;
+}
+
 /// The bitmap scaled to the body, each of its pixels to the cells it covers.
-void DrawBitmap(const plugins::PluginCanvas& canvas, const raster::Rect& body, const Bitmap& bitmap,
-                Rgb colour) {
+void DrawBitmap(const plugins::PluginCanvas& canvas, const raster::Rect& body,
+                const StyleBitmap& bitmap, bool on, Rgb colour) {
   const int width = body.Width();
   const int height = body.Height();
   if (width <= 0 || height <= 0) return;
   for (int y = 0; y < height; ++y) {
-    const std::string_view row = bitmap[static_cast<std::size_t>(y * 16 / height)];
     for (int x = 0; x < width; ++x) {
-      const char pixel = row[static_cast<std::size_t>(x * 16 / width)];
+      const char pixel = PixelOf(bitmap, on, x * 16 / width, y * 16 / height);
       if (pixel == ' ') continue;
       const Rgb rgb = pixel == '#'   ? kBlack
                       : pixel == '+' ? kLight
@@ -196,6 +210,10 @@ bool TakeBytes(ByteReader& in, Bytes& bytes) {
 
 }  // namespace
 
+int CaptionBandHeight(std::uint8_t captionSize) {
+  return raster::TextSize(CaptionFont(captionSize), 1).height + 2;
+}
+
 bool ButtonObject::IsPopupCloseButton() const {
   const model::TaskList& press = lists[static_cast<std::size_t>(model::KeyPhase::Press)];
   return !press.empty() && press.front().Is(formats::KeyFunction::HidePopup);
@@ -205,7 +223,7 @@ void ButtonObject::DrawState(const plugins::PluginCanvas& canvas, bool onState,
                              int language) const {
   const CaptionSet& state = onState ? on : off;
   const formats::FontSize font = CaptionFont(captionSize);
-  const int band = raster::TextSize(font, 1).height + 2;
+  const int band = CaptionBandHeight(captionSize);
   raster::Rect body = rect;
   raster::Rect caption;
   if (captionOutside && body.Height() > band + 4) {
@@ -219,8 +237,8 @@ void ButtonObject::DrawState(const plugins::PluginCanvas& canvas, bool onState,
     }
     DrawCentred(canvas, caption, TextIn(label, language), font, label.textColour);
   }
-  if (const Bitmap* bitmap = BitmapOf(style, onState)) {
-    DrawBitmap(canvas, body, *bitmap, state.background);
+  if (const std::optional<StyleBitmap> bitmap = BitmapOf(style)) {
+    DrawBitmap(canvas, body, *bitmap, onState, state.background);
   } else if (!IsPictureStyle()) {
     DrawBody(canvas, body, style, state.background, onState);
   } else if (const Bytes& copy = onState ? onCopy : offCopy;
@@ -250,6 +268,17 @@ void ButtonObject::VisitPictureRefs(const PictureRefVisitor& visit) {
     visit({&set.offIndex, &set.offAddress, size});
     visit({&set.onIndex, &set.onAddress, size});
   }
+}
+
+void ButtonObject::ReloadPictureCopies(const pictures::PictureLibrary& pictures) {
+  if (!IsPictureStyle()) return;
+  // A picture that the library no longer holds keeps the copy it has.
+  const auto reload = [&pictures](std::int32_t index, Bytes& copy) {
+    if (index < 0) return;
+    if (Result<Bytes> entry = pictures.EntryBytes(index)) copy = std::move(*entry);
+  };
+  reload(library.offIndex, offCopy);
+  reload(library.onIndex, onCopy);
 }
 
 void ButtonObject::Draw(const plugins::PluginCanvas& canvas) const { DrawState(canvas, false, 0); }

@@ -67,6 +67,9 @@ struct ButtonSettings {
   bool operator==(const ButtonSettings&) const = default;
 };
 
+/// The height of the band that a caption outside the body takes from the object's rectangle.
+int CaptionBandHeight(std::uint8_t captionSize);
+
 class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
  public:
   explicit ButtonObject(ObjectTypeCode kind) : KindOf(kind) {}
@@ -84,6 +87,7 @@ class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
 
   void VisitTaskLists(const model::TaskListVisitor& visit) override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
+  void ReloadPictureCopies(const pictures::PictureLibrary& library) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
   /// Also each state's body that has the colour.

@@ -4,6 +4,7 @@
 
 #include "formats/key_records.h"
 #include "formats/object_tails.h"
+#include "formats/older_records.h"
 #include "plugins/common/settings_bytes.h"
 #include "studio/objects/object_factory.h"
 
@@ -40,12 +41,6 @@ struct TagsHeld {
 
 bool Names(const formats::TagReference& reference) {
   return reference.letter != formats::OperandLetter::None;
-}
-
-void ReadAnimation(const formats::ShowHideBlock& block, model::Animation& animation) {
-  animation.mode = block.mode;
-  animation.low = block.low;
-  animation.high = block.high;
 }
 
 ObjectRecord HeadOf(const PanelObject& object, RecordContext& context, std::uint16_t number) {
@@ -99,17 +94,43 @@ ObjectTail TailOf(const PanelObject& object, RecordContext& context, std::uint16
   return tail;
 }
 
-bool ReadAnimations(ByteReader& in, const ObjectRecord& head, PanelObject& object, TagsHeld& held) {
+/// The two forms of an object's head and of the tags in its animation blocks.
+enum class HeadForm : std::uint8_t { Current, Older };
+
+bool Names(const formats::OlderTagReference& reference) {
+  return reference.nodeAddress != 0 || reference.block != 0 || reference.tag != 0;
+}
+
+template <typename Block>
+void ReadAnimation(const Block& block, model::Animation& animation) {
+  animation.mode = block.mode;
+  animation.low = block.low;
+  animation.high = block.high;
+}
+
+template <typename ShowHide, typename Flash>
+void ReadAnimationBlocks(ByteReader& in, const ObjectRecord& head, PanelObject& object,
+                         TagsHeld& held) {
   if ((head.animations & ObjectRecord::kShowHide) != 0) {
-    const auto block = in.Record<formats::ShowHideBlock>();
+    const auto block = in.Record<ShowHide>();
     ReadAnimation(block, object.showHide);
     held.showHide = Names(block.tag);
   }
   if ((head.animations & ObjectRecord::kFlash) != 0) {
-    const auto flash = in.Record<formats::FlashBlock>();
+    const auto flash = in.Record<Flash>();
     ReadAnimation(flash.condition, object.flash);
-    object.flashRate = flash.rate;
+    object.flashRate = static_cast<formats::BlinkRate>(flash.rate);
     held.flash = Names(flash.condition.tag);
+  }
+}
+
+bool ReadAnimations(ByteReader& in, const ObjectRecord& head, HeadForm form, PanelObject& object,
+                    TagsHeld& held) {
+  if (form == HeadForm::Older) {
+    ReadAnimationBlocks<formats::OlderShowHideBlock, formats::OlderFlashBlock>(in, head, object,
+                                                                               held);
+  } else {
+    ReadAnimationBlocks<formats::ShowHideBlock, formats::FlashBlock>(in, head, object, held);
   }
   if (head.colourAnimation == 1) {
     const auto colours = in.Record<formats::ColourBlock>();
@@ -193,15 +214,37 @@ void WriteObjectRecord(ByteWriter& out, const PanelObject& object, RecordContext
   out.Put(body.Data());
 }
 
-Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
-  const auto head = in.Record<ObjectRecord>();
+namespace {
+
+/// The older head in the fields of today's.
+ObjectRecord FromOlder(const formats::OlderObjectRecord& older) {
+  ObjectRecord head;
+  head.length = older.length;
+  head.kind = older.kind;
+  head.rect = older.rect;
+  head.options = older.options;
+  head.font = older.font;
+  head.background = older.background;
+  head.foreground = older.foreground;
+  head.effect = older.effect;
+  head.layer = older.layer;
+  head.border = older.border;
+  head.animations = older.animations;
+  head.colourAnimation = older.colourAnimation;
+  return head;
+}
+
+Result<ReadObject> ReadRecordOfForm(ByteReader& in, RecordContext& context, HeadForm form) {
+  const bool older = form == HeadForm::Older;
+  const ObjectRecord head =
+      older ? FromOlder(in.Record<formats::OlderObjectRecord>()) : in.Record<ObjectRecord>();
+  const std::size_t headSize = older ? sizeof(formats::OlderObjectRecord) : sizeof(ObjectRecord);
   const std::size_t total = head.Size();
-  if (!in.Ok() || total < sizeof(ObjectRecord) + sizeof(ObjectTail) ||
-      total > in.Remaining() + sizeof(ObjectRecord)) {
+  if (!in.Ok() || total < headSize + sizeof(ObjectTail) || total > in.Remaining() + headSize) {
     return Damaged();
   }
-  const ByteView body = in.Take(total - sizeof(ObjectRecord));
-  if (body.size() != total - sizeof(ObjectRecord)) return Damaged();
+  const ByteView body = in.Take(total - headSize);
+  if (body.size() != total - headSize) return Damaged();
   ByteReader tailReader(body.subspan(body.size() - sizeof(ObjectTail)));
   const auto tail = tailReader.Record<ObjectTail>();
   const std::size_t kindTailLength = tail.kindTailLength;
@@ -216,10 +259,12 @@ Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
   if (!plugins::IsPixelRect(object->rect)) return Damaged();
   ByteReader fields(body.first(body.size() - sizeof(ObjectTail) - kindTailLength));
   TagsHeld held;
-  if (!ReadAnimations(fields, head, *object, held)) return Damaged();
+  if (!ReadAnimations(fields, head, form, *object, held)) return Damaged();
   if (object->IsDataEntry()) {
-    fields.Skip(sizeof(formats::StoredTagReference));
+    fields.Skip(older ? sizeof(formats::OlderTagReference) : sizeof(formats::StoredTagReference));
     held.value = (tail.flags & ObjectTail::kEntryTagSet) != 0;
+  } else if (older) {
+    held.value = Names(fields.Record<formats::OlderTagReference>());
   } else {
     held.value = Names(fields.Record<formats::TagReference>());
   }
@@ -232,6 +277,16 @@ Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
     return Damaged();
   }
   return ReadObject{std::move(object), tail.number, tail.nextInGroup};
+}
+
+}  // namespace
+
+Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context) {
+  return ReadRecordOfForm(in, context, HeadForm::Current);
+}
+
+Result<ReadObject> ReadOlderObjectRecord(ByteReader& in, RecordContext& context) {
+  return ReadRecordOfForm(in, context, HeadForm::Older);
 }
 
 formats::KeyLists WriteKeyTaskLists(

@@ -26,6 +26,9 @@ struct ReadObject {
 /// One record, from its length field on. Refuses a record that does not hold together, or a kind
 /// that no class builds.
 Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context);
+/// The same for the head of the files before ports had a byte of their own: a one-byte kind, no
+/// number, and tags of four bytes in the animation blocks and for the value.
+Result<ReadObject> ReadOlderObjectRecord(ByteReader& in, RecordContext& context);
 
 /// The three lists of a key one after another, each written by `writeList`, and their counts and
 /// lengths, each fitted to its field by `word`. Touch keys and the keys of the keypad share it.

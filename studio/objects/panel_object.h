@@ -17,6 +17,10 @@ namespace orvek::model {
 struct Application;
 }  // namespace orvek::model
 
+namespace orvek::pictures {
+class PictureLibrary;
+}  // namespace orvek::pictures
+
 namespace orvek::objects {
 
 using model::ObjectTypeCode;
@@ -92,6 +96,9 @@ class PanelObject : public model::ScreenObject {
 
   /// The library pictures that the object shows, with their sizes.
   virtual void VisitPictureRefs(const PictureRefVisitor&) {}
+  /// Takes the own copies that it keeps of library pictures from the library again, as after a
+  /// file whose pictures were kept in an older form.
+  virtual void ReloadPictureCopies(const pictures::PictureLibrary&) {}
   void VisitPictures(const model::PictureVisitor& visit) override;
   void SwapBackColour(Rgb from, Rgb to) override;
 

@@ -7,6 +7,7 @@
 #include "platform/os/text.h"
 #include "raster/bar.h"
 #include "raster/picture.h"
+#include "studio/pictures/picture_library.h"
 
 namespace orvek::objects {
 namespace {
@@ -260,6 +261,12 @@ bool BitmapObject::ReadTail(ByteReader& in, RecordContext&) {
 
 void BitmapObject::VisitPictureRefs(const PictureRefVisitor& visit) {
   visit({&pictureIndex, &savedAddress, rect.Extent()});
+}
+
+void BitmapObject::ReloadPictureCopies(const pictures::PictureLibrary& library) {
+  if (ownCopy.empty() || pictureIndex < 0) return;
+  // A picture that the library no longer holds keeps the copy it has.
+  if (Result<Bytes> entry = library.EntryBytes(pictureIndex)) ownCopy = std::move(*entry);
 }
 
 }  // namespace orvek::objects

@@ -104,6 +104,7 @@ class BitmapObject final : public KindOf<BitmapObject> {
   bool ReadPart(ByteReader& in, RecordContext& context) override;
   bool ReadTail(ByteReader& in, RecordContext& context) override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
+  void ReloadPictureCopies(const pictures::PictureLibrary& library) override;
 };
 
 }  // namespace orvek::objects

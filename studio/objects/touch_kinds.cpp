@@ -94,7 +94,6 @@ bool TouchAreaObject::ReadKeys(ByteReader& in, RecordContext& context) {
 
 void AlarmWindowObject::Draw(const plugins::PluginCanvas& canvas) const {
   canvas.Fill(rect, background);
-  canvas.Outline(rect, foreground);
   std::string heading;
   for (std::size_t column = 0; column < std::min<std::size_t>(columnCount, kSlots); ++column) {
     if (column != 0) heading.append(columnSpacing, ' ');
@@ -102,12 +101,15 @@ void AlarmWindowObject::Draw(const plugins::PluginCanvas& canvas) const {
   }
   const plugins::PluginCanvas inside = canvas.Within(rect.Grown(-1));
   inside.Text({rect.left + 2, rect.top + 2}, heading, formats::FontSizeOf(font), foreground);
+  // The border as the panel draws it, over the rows.
+  if (border != formats::Border::None) canvas.Outline(rect, foreground);
+  if (border == formats::Border::Double) canvas.Outline(rect.Grown(-2), foreground);
 }
 
 void AlarmWindowObject::WritePart(ByteWriter& out, RecordContext&) const {
   const std::size_t count = std::min<std::size_t>(columnCount, kSlots);
   out.Record(formats::AlarmWindowPart{
-      static_cast<std::uint8_t>(Kind() == ObjectTypeCode::HistoryAlarmWindow ? 1 : 0),
+      static_cast<std::uint8_t>(Kind() == ObjectTypeCode::HistoryAlarmWindow ? 1 : alarmType),
       static_cast<std::uint8_t>(titles ? 1 : 0), columnSpacing, static_cast<std::uint8_t>(count)});
   for (std::size_t column = 0; column < count; ++column) {
     formats::AlarmColumn record;
@@ -139,6 +141,7 @@ bool AlarmWindowObject::ReadPart(ByteReader& in, RecordContext&) {
   if (part.columnCount > kSlots) return false;
   columnCount = part.columnCount;
   columnSpacing = part.columnSpacing;
+  if (Kind() == ObjectTypeCode::AlarmWindow) alarmType = part.historical;
   titles = part.hasTitles != 0;
   // The columns and titles come from the tail, which holds them as the editor has them.
   in.Skip(columnCount * sizeof(formats::AlarmColumn));

@@ -32,6 +32,12 @@ struct Command {
 /// In menu order.
 std::span<const Command> CommandTable();
 const Command* FindCommand(int id);
+/// The menus of the menu bar, in their order.
+std::span<const std::string_view> MenuNames();
+/// The tool station, in its order; 0 is a separator.
+std::span<const int> ToolBarCommands();
+/// Whether the command first makes sure that the application still fits the unit's memory.
+bool ChecksMemoryFirst(int id);
 
 // The identifiers that the program refers to by name.
 inline constexpr int kNewCommand = 451;

@@ -9,9 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +22,6 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/os/instance.h"
@@ -32,11 +29,7 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
-#include "studio/appfile/compile.h"
-#include "studio/appfile/monitor_files.h"
 #include "studio/appfile/password_screen.h"
-#include "studio/build/simulation.h"
-#include "studio/build/unit_build.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
@@ -60,7 +53,7 @@
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/setup/upload_dialog.h"
 #include "studio/shell/application_information.h"
-#include "studio/shell/memory_details.h"
+#include "studio/shell/memory_status_dialog.h"
 #include "studio/shell/menu_rules.h"
 #include "studio/tags/alarm_dialog.h"
 #include "studio/tags/key_tasks_dialog.h"
@@ -72,159 +65,6 @@ namespace orvek::studio {
 namespace {
 
 using A = Availability;
-using M = MainWindow;
-
-// clang-format off
-constexpr Command kCommands[] = {
-    {451, "File", "&New...", "", A::Always, "new", "New Application", "Start a new application.", &M::NewApplication},
-    {452, "File", "&Open...", "", A::Always, "open", "Open Application", "Open an existing application.", &M::OpenApplication},
-    {902, "File", "&Close", "Ctrl+F4", A::WithProject, "", "", "Close the application.", &M::CloseApplication},
-    {454, "File", "&Save", "F2", A::WithProject, "save", "Save Application", "Save the application.", &M::SaveApplication, true},
-    {903, "File", "Save &As...", "", A::WithProject, "", "", "Save the application under another name.", &M::SaveApplicationAs},
-    {931, "File", "I&nformation...", "", A::WithProject, "", "", "Title, author and description of the application.", &M::ShowApplicationInformation},
-    {906, "File", "&Import...", "", A::NotBuilt, "", "", "", nullptr, true},
-    {907, "File", "&Export...", "", A::NotBuilt, "", "", "", nullptr},
-    {1025, "File", "Export &Tag List...", "", A::WithProject, "", "", "Write the tag list to a CSV file.", &M::ExportTags},
-    {904, "File", "&Print...", "", A::NotBuilt, "", "", "", nullptr, true},
-    {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
-    {462, "", "Exit", "", A::Always, "exit", "Exit Application", "Exit", &M::Exit},
-
-    {475, "Define", "&Unit Settings...", "F3", A::WithProject, "settings", "Unit Settings", "Unit settings.", &M::EditUnitSettings},
-    {450, "Define", "&Network Configuration...", "F4", A::WithProject, "network", "Network Configuration", "Configure network for the application.", &M::ConfigureNetwork},
-    {456, "Define", "&Tag database...", "F5", A::WithProject, "tags", "Tags ", "Define Tags.", &M::EditTags},
-    {457, "Define", "&Screens...", "F6", A::WithProject, "screens", "Screens", "Define Screens.", &M::OpenScreens},
-    {458, "Define", "&Global Keys...", "F7", A::WithProject, "keys", "Global Keys", "Define Global Keys.", &M::EditGlobalKeys},
-    {459, "Define", "&Alarms...", "F8", A::WithProject, "alarms", "Define Alarms", "Define Alarms.", &M::EditAlarms},
-    {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
-    {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
-    {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
-    {1011, "Define", "High speed Ti&mer...", "", A::WithBlocks, "", "High speed timer interrupt", "High speed timer interrupt", &M::ConfigureHighSpeedTimer},
-    {455, "Define", "&Data Logger...", "", A::NotBuilt, "logger", "Data Logger", "Data Logger", nullptr},
-    {1013, "Define", "Configure &PID Block...", "", A::WithBlocks, "", "PID Block", "PID Block", &M::ConfigurePidBlocks},
-    {1014, "Define", "16-Point &Linearization...", "", A::WithBlocks, "", "16-Point Linearization", "16-Point Linearization", &M::ConfigureLinearization},
-    {1015, "Define", "Time Proportional P&WM Configuration...", "", A::WithBlocks, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", &M::ConfigureTimePropPwm},
-    {1016, "Define", "Pulse &Output...", "", A::WithBlocks, "", "Pulse output", "Pulse output", &M::ConfigurePulseOutputs},
-    {1018, "Define", "Analog &Configuration...", "", A::WithProject, "analog", "Analog Configuration", "Analog Configuration", &M::ConfigureAnalogChannels},
-    {1024, "Define", "Analog T&otalizer...", "", A::WithBlocks, "", "Analog Totalizer", "Analog Totalizer", &M::ConfigureTotalizers},
-    // Shown while the screens are edited, which brings its tool window.
-    {1010, "Define", "Hide &Project Tools...", "F12", A::WhileEditing, "", "", "Hide or show the project tools.", &M::RunEditorCommand, true},
-
-    {129, "Screen", "&New...", "", A::WhileEditing, "", "New Screen", "Define a new screen.", &M::RunEditorCommand},
-    {121, "Screen", "&Delete", "", A::WhileEditing, "", "Delete Screen", "Delete the screen.", &M::RunEditorCommand},
-    {122, "Screen", "D&uplicate", "", A::WhileEditing, "", "Duplicate Screen", "Copy the screen with its objects.", &M::RunEditorCommand},
-    {120, "Screen", "&Initialize", "", A::WhileEditing, "", "Initialize Screen", "Delete every object of the screen.", &M::RunEditorCommand},
-    {130, "Screen", "Screen &Information...", "", A::WhileEditing, "", "Screen Information", "Number, name and settings of the screen.", &M::RunEditorCommand},
-    {152, "Screen", "&View All Screens", "", A::WhileEditing, "", "View All Screens", "All screens, to choose one.", &M::RunEditorCommand, true},
-    {144, "Screen", "Se&lect Screen...", "", A::WhileEditing, "", "Select Screen", "Choose the screen to edit.", &M::RunEditorCommand},
-    {171, "Screen", "&Task-lists of Screen...", "", A::WhileEditing, "", "Screen task lists", "The tasks before showing, while showing and after hiding the screen.", &M::RunEditorCommand},
-    {116, "Screen", "&Keys of Screen...", "", A::WhileEditing, "", "Keys of Screen", "The task lists of the screen's own keys.", &M::RunEditorCommand},
-    {143, "Screen", "&Character Set...", "", A::WhileEditing, "", "Character Set", "Every character of the panel font, to type into the text.", &M::RunEditorCommand},
-    {172, "Screen", "Zoom &In", "", A::WhileEditing, "", "Zoom In", "Show the screen larger.", &M::RunEditorCommand, true},
-    {173, "Screen", "Zoom &Out", "", A::WhileEditing, "", "Zoom Out", "Show the screen smaller.", &M::RunEditorCommand},
-    {128, "Screen", "Show Alpha-numeric &Grid", "", A::WhileEditing, "", "Alpha-numeric grid", "Show or hide the grid dots.", &M::RunEditorCommand},
-    {127, "Screen", "Show Touch-screen G&rid", "", A::WhileEditing, "", "Touch-screen grid", "Show or hide the touch cells.", &M::RunEditorCommand},
-    {918, "Screen", "Grid &Configuration...", "", A::WhileEditing, "", "", "Grid steps and snapping.", &M::RunEditorCommand},
-    {914, "Screen", "Hide &Screen Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
-    {917, "Screen", "&Close Screens session", "", A::WhileEditing, "", "", "Close the screen editor.", &M::CloseScreenSession},
-
-    {212, "Objects", "&Selector", "", A::WhileEditing, "", "Selector", "Select, move and size objects.", &M::RunEditorCommand},
-    {101, "Objects", "&Text", "", A::WhileEditing, "", "Text", "", &M::RunEditorCommand, true},
-    {207, "Objects", "&Data Entry", "", A::WhileEditing, "", "Data Entry", "", &M::RunEditorCommand},
-    {197, "Objects", "Display &data", "", A::WhileEditing, "", "Display data", "", &M::RunEditorCommand},
-    {176, "Objects", "T&ime", "", A::WhileEditing, "", "Time", "", &M::RunEditorCommand},
-    {177, "Objects", "D&ate", "", A::WhileEditing, "", "Date", "", &M::RunEditorCommand},
-    {179, "Objects", "A&larm", "", A::WhileEditing, "", "Display Alarms", "", &M::RunEditorCommand},
-    {108, "Objects", "&Rectangle", "", A::WhileEditing, "", "Rectangle", "", &M::RunEditorCommand, true},
-    {109, "Objects", "&Ellipse", "", A::WhileEditing, "", "Ellipse", "", &M::RunEditorCommand},
-    {112, "Objects", "R&ound Rectangle", "", A::WhileEditing, "", "Round Rectangle", "", &M::RunEditorCommand},
-    {110, "Objects", "&Line", "", A::WhileEditing, "", "Line", "", &M::RunEditorCommand},
-    {157, "Objects", "&Fillgauge", "", A::WhileEditing, "", "Single Fillgauge", "", &M::RunEditorCommand},
-    {113, "Objects", "&Bitmap", "", A::WhileEditing, "", "Bitmap", "", &M::RunEditorCommand},
-    {241, "Objects", "Text &Wizard", "", A::WhileEditing, "", "Multi Language Text Wizard", "", &M::RunEditorCommand, true},
-    {189, "Objects", "Bit-&Button", "", A::WhileEditing, "", "Bit-Button", "", &M::RunEditorCommand},
-    {230, "Objects", "Wo&rd-Button", "", A::WhileEditing, "", "Word-Button", "", &M::RunEditorCommand},
-    {198, "Objects", "Bit-La&mp", "", A::WhileEditing, "", "Bit-Lamp", "", &M::RunEditorCommand},
-    {234, "Objects", "Word-Lam&p", "", A::WhileEditing, "", "Word-Lamp", "", &M::RunEditorCommand},
-    {228, "Objects", "M&ultiple fillgauge", "", A::WhileEditing, "", "Multiple fillgauge", "", &M::RunEditorCommand},
-    {226, "Objects", "Analog &Meter", "", A::WhileEditing, "", "Analog Meter", "", &M::RunEditorCommand},
-    {227, "Objects", "Numeric &Keypad", "", A::WhileEditing, "", "Numeric Keypad", "", &M::RunEditorCommand},
-    {244, "Objects", "ASCII Ke&ypad", "", A::WhileEditing, "", "ASCII Keypad", "", &M::RunEditorCommand},
-    {235, "Objects", "Tre&nd", "", A::WhileEditing, "", "Real Time Trend", "", &M::RunEditorCommand},
-    {236, "Objects", "&Historical Trend", "", A::WhileEditing, "", "Historical Trend", "", &M::RunEditorCommand},
-    {806, "Objects", "Font &5 x 7", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
-    {809, "Objects", "Font &7 x 14", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {807, "Objects", "Font &10 x 14", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {808, "Objects", "Font &20 x 28", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {317, "Objects", "Border &Single", "", A::WhileEditing, "", "Single border", "", &M::RunEditorCommand, true},
-    {319, "Objects", "Border D&ouble", "", A::WhileEditing, "", "Double border", "", &M::RunEditorCommand},
-    {103, "Objects", "Fl&ash", "", A::WhileEditing, "", "Flash", "", &M::RunEditorCommand},
-    {106, "Objects", "S&croll", "", A::WhileEditing, "", "Scroll", "", &M::RunEditorCommand},
-    {911, "Objects", "Speed Slow", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {912, "Objects", "Speed Medium", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {913, "Objects", "Speed Fast", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {324, "Objects", "Text Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
-    {321, "Objects", "Text Background Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {305, "Objects", "Line Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {308, "Objects", "Fill Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {425, "Objects", "Fill Pattern...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {427, "Objects", "Pattern Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {211, "Objects", "Animation &Properties...", "", A::NotBuilt, "", "Animation properties", "", nullptr, true},
-    {915, "Objects", "Hide O&bjects Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-
-    {337, "Tools", "&Undo", "Ctrl+Z", A::WhileEditing, "", "Undo", "Undo the last action.", &M::RunEditorCommand},
-    {339, "Tools", "&Redo", "", A::WhileEditing, "", "Redo", "Redo the action undone last.", &M::RunEditorCommand},
-    {190, "Tools", "Select &All", "Ctrl+A", A::WhileEditing, "", "Select All", "Select every object of the screen.", &M::RunEditorCommand, true},
-    {154, "Tools", "Cu&t", "Ctrl+X", A::WhileEditing, "", "Cut", "", &M::RunEditorCommand},
-    {155, "Tools", "&Copy", "Ctrl+C", A::WhileEditing, "", "Copy", "", &M::RunEditorCommand},
-    {156, "Tools", "&Paste Object(s)", "Ctrl+V", A::WhileEditing, "", "Paste", "", &M::RunEditorCommand},
-    {210, "Tools", "&Edit", "", A::WhileEditing, "", "Edit", "Edit the selected object.", &M::RunEditorCommand, true},
-    {232, "Tools", "Send &Back", "", A::WhileEditing, "", "Send Back", "", &M::RunEditorCommand},
-    {233, "Tools", "Bring &Front", "", A::WhileEditing, "", "Bring Front", "", &M::RunEditorCommand},
-    {341, "Tools", "&Group", "", A::WhileEditing, "", "Group", "", &M::RunEditorCommand},
-    {343, "Tools", "U&ngroup", "", A::WhileEditing, "", "Ungroup", "", &M::RunEditorCommand},
-    {115, "Tools", "Right R&otate", "", A::WhileEditing, "", "Right Rotate", "", &M::RunEditorCommand},
-    {191, "Tools", "&Top Alignment", "", A::WhileEditing, "", "Top Alignment", "", &M::RunEditorCommand, true},
-    {192, "Tools", "Botto&m Alignment", "", A::WhileEditing, "", "Bottom Alignment", "", &M::RunEditorCommand},
-    {193, "Tools", "R&ight Alignment", "", A::WhileEditing, "", "Right Alignment", "", &M::RunEditorCommand},
-    {194, "Tools", "&Left Alignment", "", A::WhileEditing, "", "Left Alignment", "", &M::RunEditorCommand},
-    {195, "Tools", "Middle &Vertical Alignment", "", A::WhileEditing, "", "Middle Vertical Alignment", "", &M::RunEditorCommand},
-    {196, "Tools", "Middle &Horizontal Alignment", "", A::WhileEditing, "", "Middle Horizontal Alignment", "", &M::RunEditorCommand},
-    {414, "Tools", "Space &Across", "", A::WhileEditing, "", "Space Across", "", &M::RunEditorCommand, true},
-    {415, "Tools", "Space Verti&cal", "", A::WhileEditing, "", "Space Vertical", "", &M::RunEditorCommand},
-    {416, "Tools", "Make Same &Width", "", A::WhileEditing, "", "Make Same Width", "", &M::RunEditorCommand},
-    {420, "Tools", "Make Same H&eight", "", A::WhileEditing, "", "Make Same Height", "", &M::RunEditorCommand},
-    {418, "Tools", "Make Same &Size", "", A::WhileEditing, "", "Make Same Size", "", &M::RunEditorCommand},
-    {916, "Tools", "H&ide Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},
-
-    {921, "Communicate", "Communication &Port...", "", A::Always, "", "", "The serial port of downloads and uploads.", &M::ChooseComPort},
-    {477, "Communicate", "&Download...", "", A::WithProject, "download", "Download", "Downloading to the Orvek.", &M::Download},
-    {453, "Communicate", "&Upload...", "", A::Always, "upload", "Upload", "Uploading from the Orvek.", &M::Upload},
-    {1021, "Communicate", "&Ethernet Settings...", "", A::NotBuilt, "", "", "", nullptr, true},
-    {1020, "Communicate", "Communication &Mode...", "", A::Always, "", "", "Serial, USB or Ethernet transfers.", &M::ChooseCommunicationMode},
-
-    {1003, "Utilities", "&Off Line Simulation...", "", A::WithProject, "", "Off Line Simulation", "Run the application and its ladder logic on an emulated panel.", &M::SimulateOffLine},
-    {1022, "Utilities", "On Line &Ladder Monitor...", "", A::NotBuilt, "", "", "", nullptr},
-    {1023, "Utilities", "On Line &Screen Monitor...", "", A::NotBuilt, "", "", "", nullptr},
-    {924, "Utilities", "&Memory Status...", "", A::WithProject, "memory", "Memory Status", "How much of the unit's memory the application takes.", &M::ShowMemoryStatus, true},
-    {905, "Utilities", "&PLC Selection...", "", A::Always, "", "", "Choose the PLCs that new applications offer.", &M::ShowPlcSelectionNote},
-    {1001, "Utilities", "&Font Editor...", "", A::NotBuilt, "", "", "", nullptr, true},
-    {1012, "Utilities", "Display Logged &Data...", "", A::NotBuilt, "", "", "", nullptr},
-    {1005, "Utilities", "&Image Conversion to bmp...", "", A::NotBuilt, "", "", "", nullptr},
-    {1002, "Utilities", "&Clear Picture Library", "", A::Always, "", "", "Remove the pictures that no object uses.", &M::ClearPictures},
-    {1009, "Utilities", "Con&vert Application...", "", A::NotBuilt, "", "", "", nullptr},
-
-    {461, "Help", "&Index", "F1", A::Always, "help", "Help ", "Help.", &M::ShowHelpIndex},
-    {926, "Help", "&About ORVEK...", "", A::Always, "", "", "", &M::ShowAbout, true},
-};
-// clang-format on
-
-constexpr std::string_view kMenus[] = {"File",  "Define",      "Screen",    "Objects",
-                                       "Tools", "Communicate", "Utilities", "Help"};
-// The tool station, in its order; 0 is a separator.
-constexpr int kToolBar[] = {451, 452, 454,  0, 475, 450, 456, 457, 458, 459,
-                            460, 455, 1018, 0, 477, 453, 0,   461, 462};
-// The commands that first make sure the application still fits the unit's memory.
-constexpr int kMemoryCheckedCommands[] = {129, 122, 116, 171, 460, 458, 450, 456, 459};
 
 /// Whether the keyboard's light of that name is on; none where the system does not say.
 std::optional<bool> KeyboardLight(std::string_view name) {
@@ -242,15 +82,6 @@ std::optional<bool> KeyboardLight(std::string_view name) {
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), text.size()); }
 
 }  // namespace
-
-std::span<const Command> CommandTable() { return kCommands; }
-
-const Command* FindCommand(int id) {
-  for (const Command& command : kCommands) {
-    if (command.id == id) return &command;
-  }
-  return nullptr;
-}
 
 MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompts)
     : installation_(installation),
@@ -313,7 +144,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::BuildMenusAndToolBar() {
   std::map<std::string_view, QMenu*> menus;
-  for (const std::string_view name : kMenus) {
+  for (const std::string_view name : MenuNames()) {
     QMenu* menu = menuBar()->addMenu("&" + Text(name));
     menu->setObjectName(Text(name));
     menus[name] = menu;
@@ -321,7 +152,7 @@ void MainWindow::BuildMenusAndToolBar() {
   }
   fileMenu_ = menus["File"];
   defineMenu_ = menus["Define"];
-  for (const Command& command : kCommands) {
+  for (const Command& command : CommandTable()) {
     QAction* action = nullptr;
     if (command.menu.empty()) {
       // A button of the tool station alone.
@@ -352,7 +183,7 @@ void MainWindow::BuildMenusAndToolBar() {
   tools->setObjectName("toolstation");
   tools->setMovable(false);
   tools->setIconSize(QSize(24, 24));
-  for (const int id : kToolBar) {
+  for (const int id : ToolBarCommands()) {
     if (id == 0) {
       tools->addSeparator();
     } else {
@@ -448,7 +279,7 @@ void MainWindow::UpdateMenusForApplication() {
     CloseScreenSession();
     return;
   }
-  for (const Command& command : kCommands) {
+  for (const Command& command : CommandTable()) {
     QAction* action = actions_.at(command.id);
     switch (command.availability) {
       case A::Always:
@@ -514,9 +345,7 @@ void MainWindow::Run(int id) {
         AllowedByModel(id))) {
     return;
   }
-  if (session_.IsOpen() &&
-      std::find(std::begin(kMemoryCheckedCommands), std::end(kMemoryCheckedCommands), id) !=
-          std::end(kMemoryCheckedCommands) &&
+  if (session_.IsOpen() && ChecksMemoryFirst(id) &&
       !prompts_.Report(model::CheckApplicationMemoryFits(*session_.App(), MeasureImage()))) {
     return;
   }
@@ -711,81 +540,6 @@ void MainWindow::EditLadderBlocks() {
                                 os::ProgramPath("Tuk"));
 }
 
-namespace {
-
-/// The steps of a build in the status bar's progress, with the window kept painted.
-class StatusBarProgress : public build::BuildProgress {
- public:
-  StatusBarProgress(QProgressBar& bar, bool& building) : bar_(bar), building_(building) {
-    building_ = true;
-    bar_.setValue(0);
-    bar_.setVisible(true);
-  }
-  ~StatusBarProgress() override {
-    bar_.setVisible(false);
-    building_ = false;
-  }
-  void StepDone(std::size_t done, std::size_t total, std::string_view) override {
-    bar_.setMaximum(static_cast<int>(total));
-    bar_.setValue(static_cast<int>(done));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-
- private:
-  QProgressBar& bar_;
-  bool& building_;
-};
-
-}  // namespace
-
-void MainWindow::SimulateOffLine() {
-  model::Application& app = *session_.App();
-  if (!app.screens.HasBaseScreen()) {
-    prompts_.Notify({"Screen is not defined, hence can not run simulation mode.", "Information"});
-    return;
-  }
-  // A simulation still running holds the state folder and the close request's name: it ends
-  // first, saving its state, or the new one would leave it beyond the project's reach.
-  (void)os::RequestCloseAndWait(installation_, build::kSimulationTitle);
-  const auto unusable = [this](const Status& why) {
-    if (!why && !why.Why().text.empty()) prompts_.Report(why);
-    prompts_.Notify({"Can not open downloadable file.", "Error"});
-  };
-  // The panel runs the images of a download: the emulated board is the panel.
-  const appfile::ImageServices services{installation_, objects_, prompts_};
-  if (const Status compiled =
-          appfile::CompileApplication(app, appfile::OutputKind::Download, services);
-      !compiled) {
-    return unusable(compiled);
-  }
-  const auto image = appfile::WriteApplicationImage(app, appfile::OutputKind::Download, services);
-  if (!image) return unusable(image);
-  if (!prompts_.Report(model::CheckApplicationMemoryFits(
-          app, PanelPartLength(*image).value_or(image->size())))) {
-    return;
-  }
-  // The ladder monitor may follow the simulation's blocks.
-  if (!prompts_.Report(appfile::WriteLadderBlockInfoFile(app, installation_))) return;
-  const auto toolchain = build::Toolchain::Find();
-  if (!prompts_.Report(toolchain)) return;
-  ShowStatus("Simulating the project. Please wait...");
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::vector<os::Notice> notices;
-  Status built;
-  {
-    StatusBarProgress progress(*progress_, building_);
-    built = build::BuildSimulation(app, *image, installation_, *toolchain, &progress, notices);
-  }
-  QApplication::restoreOverrideCursor();
-  ShowStatus("");
-  if (CloseDeferredByBuild()) return;
-  for (const os::Notice& notice : notices) prompts_.Notify(notice);
-  // A simulation that could not be built starts nothing, not even an earlier one.
-  if (!prompts_.Report(built)) return;
-  prompts_.Report(os::StartProgram(
-      build::SimulationCommand(app, installation_, os::ProgramPath("panel-emulator"))));
-}
-
 void MainWindow::EditUnitSettings() {
   setup::RunUnitSettingsDialog(this, prompts_, installation_, *session_.App());
 }
@@ -813,13 +567,6 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     }
   }
   menu.exec(event->globalPos());
-}
-
-bool MainWindow::CloseDeferredByBuild() {
-  if (!closeAfterBuild_) return false;
-  closeAfterBuild_ = false;
-  QTimer::singleShot(0, this, &QWidget::close);
-  return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -863,96 +610,7 @@ void MainWindow::ShowMemoryStatus() {
       error);
   if (!error) ladderCode = static_cast<std::size_t>(ladderFile);
   const model::MemoryStatus status = model::ComputeMemoryStatus(app, size, ladderCode);
-  QDialog dialog(this);
-  dialog.setObjectName("ovkmem");
-  dialog.setWindowTitle("Memory Status");
-  auto* layout = new QHBoxLayout(&dialog);
-  auto* left = new QVBoxLayout;
-  layout->addLayout(left);
-  auto* grid = new QGridLayout;
-  left->addLayout(grid);
-  const QStringList headings = {"", "Bytes", ui::ShownText(status.scaledHeading).trimmed(), "%"};
-  for (int column = 0; column < headings.size(); ++column) {
-    auto* heading = new QLabel("<b>" + headings[column] + "</b>");
-    heading->setAlignment(Qt::AlignRight);
-    grid->addWidget(heading, 0, column);
-  }
-  int row = 1;
-  const auto addRow = [&](const QString& name, const QString& object,
-                          const model::MemoryRow& values) {
-    grid->addWidget(new QLabel(name), row, 0);
-    const QString texts[] = {ui::ShownText(values.bytes), ui::ShownText(values.scaled),
-                             ui::ShownText(values.percent)};
-    for (int column = 0; column < 3; ++column) {
-      auto* label = new QLabel(texts[column].trimmed());
-      label->setObjectName(object + QString::number(column));
-      label->setAlignment(Qt::AlignRight);
-      grid->addWidget(label, row, column + 1);
-    }
-    ++row;
-  };
-  addRow("Available", "available", status.available);
-  addRow("Used", "used", status.used);
-  addRow("Free", "free", status.free);
-  if (status.ladder) {
-    // The ladder's figures are in KB, whatever unit the application's rows use.
-    grid->addWidget(new QLabel("<b>Ladder</b>"), row, 0);
-    auto* kilobytes = new QLabel("<b>KB</b>");
-    kilobytes->setAlignment(Qt::AlignRight);
-    grid->addWidget(kilobytes, row++, 2);
-    addRow("Available", "ladderAvailable", status.ladder->available);
-    addRow("Used", "ladderUsed", status.ladder->used);
-    addRow("Free", "ladderFree", status.ladder->free);
-  }
-  if (!status.loggerShare.empty()) {
-    auto* logger = new QGroupBox("Logger Memory");
-    auto* loggerLayout = new QHBoxLayout(logger);
-    loggerLayout->addWidget(new QLabel("Alloted   :"));
-    auto* share = new QLabel(ui::ShownText(status.loggerShare));
-    share->setObjectName("loggerShare");
-    loggerLayout->addWidget(share);
-    left->addWidget(logger);
-  }
-
-  auto* details = new QTreeWidget;
-  details->setObjectName("details");
-  details->setRootIsDecorated(false);
-  details->setHeaderLabels({"Definition Type", "Total", "Bytes"});
-  for (const MemoryDetail& detail : MemoryDetailsOf(app, image ? ByteView(*image) : ByteView{})) {
-    auto* item = new QTreeWidgetItem(
-        {ui::ShownText(detail.kind), ui::ShownText(detail.total), ui::ShownText(detail.bytes)});
-    item->setTextAlignment(1, Qt::AlignRight);
-    item->setTextAlignment(2, Qt::AlignRight);
-    details->addTopLevelItem(item);
-  }
-  for (int column = 0; column < 3; ++column) details->resizeColumnToContents(column);
-  details->setMinimumWidth(details->header()->length() + 8);
-  details->setMinimumHeight(details->sizeHintForRow(0) * 11 + details->header()->height());
-  left->addWidget(details);
-
-  auto* right = new QVBoxLayout;
-  layout->addLayout(right);
-  right->addWidget(new QLabel("<b>Global Blocks</b>"));
-  auto* blocks = new QTreeWidget;
-  blocks->setObjectName("globalBlocks");
-  blocks->setRootIsDecorated(false);
-  blocks->setHeaderLabels({"Node Address", "Block-Address"});
-  blocks->setMinimumWidth(240);
-  for (const std::string& line : status.globalBlocks) {
-    // The line is the node address, blanks, and the block's start.
-    const std::size_t gap = line.find(' ');
-    const std::size_t start = line.find_first_not_of(' ', gap);
-    blocks->addTopLevelItem(
-        new QTreeWidgetItem({ui::ShownText(line.substr(0, gap)),
-                             ui::ShownText(start == std::string::npos ? "" : line.substr(start))}));
-  }
-  right->addWidget(blocks, 1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-  buttons->button(QDialogButtonBox::Ok)->setText("&Ok");
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
-  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  right->addWidget(buttons);
-  ui::RunModalDialog(dialog);
+  RunMemoryStatusDialog(this, app, status, image ? ByteView(*image) : ByteView{});
 }
 
 void MainWindow::ChooseCommunicationMode() {
@@ -1027,39 +685,6 @@ setup::TransferContext MainWindow::MakeTransferContext() {
 
 void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }
 
-void MainWindow::Download() {
-  model::Application& app = *session_.App();
-  const auto imageSize = session_.WriteDownloadImage();
-  if (!imageSize) return;
-  // The unit's own firmware and ladder follow the image that was just written.
-  if (!build::HasReadyMadeFirmware(app.productId)) {
-    // Images of an earlier build must not go with this project, whatever becomes of this build.
-    if (Status removed = build::RemoveUnitImages(app, installation_); !removed) {
-      prompts_.Report(removed);
-      return;
-    }
-    std::vector<os::Notice> notices;
-    ShowStatus(build::kBuildingNotice);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Status built;
-    {
-      StatusBarProgress bar(*progress_, building_);
-      const auto toolchain = build::Toolchain::Find();
-      built = toolchain ? build::BuildUnitImages(app, installation_, *toolchain, &bar, notices)
-                        : Status(toolchain.Why());
-    }
-    QApplication::restoreOverrideCursor();
-    ShowStatus("");
-    if (CloseDeferredByBuild()) return;
-    for (const os::Notice& notice : notices) prompts_.Notify(notice);
-    // The panel must not be given this application over an earlier firmware and ladder logic.
-    if (!prompts_.Report(built)) return;
-  }
-  ShowStatus("Downloading from Computer to unit");
-  setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);
-  ShowStatus("");
-}
-
 void MainWindow::Upload() {
   setup::UploadHost host{.projectOpen = [this] { return session_.IsOpen(); },
                          .closeProject = [this] { return CloseFirst(); },
@@ -1130,10 +755,6 @@ void MainWindow::ShowSplash(SplashForm form) {
   ui::RunModalDialog(dialog);
 }
 
-}  // namespace orvek::studio
-
-namespace orvek::studio {
-
 void MainWindow::OpenScreens() {
   model::Application& app = *session_.App();
   if (editor_ != nullptr) return;
@@ -1151,6 +772,7 @@ void MainWindow::OpenScreens() {
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
+  editor_->UsePropertyDialogs(installation_);
   editor_->UsePanelFontsOf(installation_.WorkingFolder());
   // The touch grid's cell is the project's, kept in its file.
   editor_->Editing().State().grid.touchCellWidth = session_.Grid().width;

@@ -55,7 +55,7 @@ bool ModelAllowsCommand(const model::Application& app, int id, bool hasAnalogIo)
       return hasAnalogIo;
     case 458:
       // The models with a keypad, and the touch 720s, which keep keys beside their screen.
-      return p == 688 || p == 721 || p == 722 ||
+      return model::IsModel720Family(p) ||
              (model::ModelHasScreens(p) && !model::IsTouchScreenModel(p));
     case 457:
     case 459:
@@ -66,7 +66,7 @@ bool ModelAllowsCommand(const model::Application& app, int id, bool hasAnalogIo)
       if (HasBuiltInIoFamily(p) || model::IsModel760Family(p) || model::ModelHasEthernetPort(p)) {
         return p != 524 && p != 826 && p != 909;
       }
-      return p == 721 || p == 688;
+      return model::IsTouchScreenModelWithKeys(p);
     default:
       return true;
   }

@@ -756,13 +756,8 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
     if (auto* panelObject = objects::AsPanelObject(*object)) {
       for (const Drawn& d : drawn) {
         if (!d.shows_value || d.rect != panelObject->rect) continue;
-        // The bar has its outline whatever its border; the editor draws the alarm windows with
-        // a single one.
-        const bool windowed =
-            d.kind == ObjectTypeCode::AlarmWindow || d.kind == ObjectTypeCode::HistoryAlarmWindow;
-        if (d.kind != ObjectTypeCode::SingleBar) {
-          panelObject->border = windowed ? formats::Border::Single : formats::Border::Double;
-        }
+        // The bar has its outline whatever its border.
+        if (d.kind != ObjectTypeCode::SingleBar) panelObject->border = formats::Border::Double;
       }
     }
   }
@@ -777,10 +772,7 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
     // Values apart: the outer rows and columns, where the border lies (a double one is three
     // pixels wide, drawn over the text), or a bar's outline, inside which its level shows.
     const raster::Rect r = object.rect;
-    const bool outlined = object.kind == ObjectTypeCode::SingleBar ||
-                          object.kind == ObjectTypeCode::AlarmWindow ||
-                          object.kind == ObjectTypeCode::HistoryAlarmWindow;
-    const int kRim = outlined ? 1 : 3;
+    const int kRim = object.kind == ObjectTypeCode::SingleBar ? 1 : 3;
     const int rim =
         Differences(edited, {r.left, r.top, r.right, r.top + kRim - 1}) +
         Differences(edited, {r.left, r.bottom - kRim + 1, r.right, r.bottom}) +

@@ -64,11 +64,7 @@ test::Bytes Window(std::uint8_t historical = 0) {
     test::Append(body,
                  formats::AlarmColumn{.field = field, .format = static_cast<std::uint8_t>(format)});
   }
-  head.length = static_cast<std::uint32_t>(sizeof(head) - 4 + body.size());
-  test::Bytes bytes;
-  test::Append(bytes, head);
-  test::Append(bytes, body);
-  return bytes;
+  return test::ObjectOf(head, body);
 }
 
 /// The window as it must look: each row's text written by hand, in the window's font.

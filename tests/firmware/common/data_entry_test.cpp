@@ -5,10 +5,12 @@
 #include <bit>
 #include <cstring>
 
+#include "firmware/common/application_reader.h"
 #include "firmware/common/beeps.h"
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_requests.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/task_interpreter.h"
@@ -17,6 +19,7 @@
 #include "raster/palette.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/runtime_state.h"
 
 namespace orvek::firmware {
 namespace {
@@ -46,25 +49,7 @@ Bytes RegisterEntry(formats::StoredRect rect, std::uint8_t tag, formats::TagRefe
   Bytes body;
   test::Append(body, formats::StoredTagReference{.tag = tag});
   test::Append(body, formats::RegisterEntryPart{.operand = operand, .settings = settings});
-  head.length = static_cast<std::uint32_t>(sizeof(head) - 4 + body.size());
-  Bytes bytes;
-  test::Append(bytes, head);
-  test::Append(bytes, body);
-  return bytes;
-}
-
-Bytes Box(formats::StoredRect rect, std::uint8_t fill) {
-  ObjectRecord head;
-  head.kind = ObjectTypeCode::Rectangle;
-  head.rect = rect;
-  head.background = fill;
-  head.foreground = fill;
-  head.length = sizeof(head) - 4 + sizeof(formats::TagReference) + sizeof(formats::ShapePart);
-  Bytes bytes;
-  test::Append(bytes, head);
-  test::Append(bytes, formats::TagReference{});
-  test::Append(bytes, formats::ShapePart{});
-  return bytes;
+  return test::ObjectOf(head, body);
 }
 
 Bytes Key(KeyFunction function) {
@@ -104,16 +89,7 @@ std::uint32_t DoubleWord(unsigned n) { return Word(n) | std::uint32_t{Word(n + 1
 class DataEntry : public testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBoard();
-    LadderMemory() = {};
-    screenState = {};
-    taskState = {};
-    touch::KeyBufferIntrBased = {};
-    keyState = {};
-    popupState = {};
-    dataEntry = {};
-    InValKey = 0;
-    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    test::ResetRuntime();
     const formats::TagReference d0{.letter = OperandLetter::DataWord, .number = 0};
     test::LoadImage({
         .nodes = test::OwnNode({test::Block(
@@ -126,8 +102,8 @@ class DataEntry : public testing::Test {
                 {.number = 1,
                  .background = 6,
                  .objectCount = 2,
-                 .objects = test::Concat(
-                     {RegisterEntry(kEntryArea, 0, d0, Unsigned(0, 100)), Box(kPopupArea, kUnder)}),
+                 .objects = test::Concat({RegisterEntry(kEntryArea, 0, d0, Unsigned(0, 100)),
+                                          test::Box(kPopupArea, kUnder)}),
                  .keyCount = 1,
                  .touchKeys = test::TouchKey(kEntryArea, GoToPopup(kPopup))}),
             test::Screen({.number = kPopup,
@@ -442,12 +418,11 @@ TEST_F(DataEntry, TheNumericLayoutOfTheAsciiKeypadTypesItsOwnCharacters) {
   ObjectRecord head;
   head.kind = ObjectTypeCode::TextKeypad;
   head.rect = {0, 0, 99, 99};
-  head.length = sizeof(head) - 4 + sizeof(formats::TagReference) + sizeof(formats::KeypadPart);
-  Bytes keypad;
-  test::Append(keypad, head);
-  test::Append(keypad, formats::TagReference{});
-  test::Append(keypad, formats::KeypadPart{
-                           .style = static_cast<std::uint8_t>(formats::TextKeypadStyle::Numeric)});
+  Bytes body;
+  test::Append(body, formats::TagReference{});
+  test::Append(body, formats::KeypadPart{
+                         .style = static_cast<std::uint8_t>(formats::TextKeypadStyle::Numeric)});
+  const Bytes keypad = test::ObjectOf(head, body);
   const Bytes screen = test::Screen({.number = 9, .objectCount = 1, .objects = keypad});
   formats::RegisterEntrySettings settings{.type = DataType::Ascii};
   settings.ascii.length = 3;
@@ -478,12 +453,7 @@ namespace {
 class Passwords : public testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBoard();
-    LadderMemory() = {};
-    screenState = {};
-    taskState = {};
-    InValKey = 0;
-    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    test::ResetRuntime();
     ObjectRecord entry;
     entry.kind = ObjectTypeCode::PasswordEntry;
     entry.rect = {90, 0, 114, 8};
@@ -491,10 +461,13 @@ class Passwords : public testing::Test {
     Bytes objects;
     test::Append(objects, entry);
     test::Append(objects, formats::TagReference{});
-    test::LoadImage({.screens = test::Concat({
+    test::LoadImage({.nodes = test::OwnNode(
+                         {test::Block("S0005", 0, {test::Tag(DataKind::Register, "S0005", 2)})}),
+                     .screens = test::Concat({
                          test::Screen({.number = 0, .objectCount = 1, .objects = objects}),
                          test::Screen({.number = 1}),
                          test::Screen({.number = 2, .password = 42}),
+                         test::Screen({.number = 3, .password = 77}),
                      })});
     Show(1);
     Show(2);
@@ -526,6 +499,57 @@ TEST_F(Passwords, AProtectedScreenOpensOnlyWithItsPassword) {
   DataEntryKey(KeyFunction::AbortPassword);
   EXPECT_EQ(CurrentScreen(), 1);
   EXPECT_EQ(passwordState.count, 0u);
+}
+
+TEST_F(Passwords, AKeypadWithoutDigitKeysStepsEachDigitAndShiftsOnToTheNext) {
+  using K = KeyFunction;
+  ASSERT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  // 4: up five times from the first step's 0; then 2: down from 0 through 9 to 2.
+  for (const K key :
+       {K::IncreaseDigit, K::IncreaseDigit, K::IncreaseDigit, K::IncreaseDigit, K::IncreaseDigit}) {
+    DataEntryKey(key);
+  }
+  EXPECT_EQ(std::string_view(PasswordShown().data(), kPasswordDigits), "4   ")
+      << "the digit being stepped shows as itself";
+  DataEntryKey(K::ShiftLeft);
+  for (int i = 0; i < 9; ++i) DataEntryKey(K::DecreaseDigit);
+  EXPECT_EQ(std::string_view(PasswordShown().data(), kPasswordDigits), "*2  ");
+  DataEntryKey(K::AcceptPassword);
+  EXPECT_EQ(CurrentScreen(), 2);
+
+  Show(1);
+  Show(2);
+  ASSERT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  Type({4});
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  DataEntryKey(K::SignAndZero);
+  DataEntryKey(formats::DigitKey(4));
+  DataEntryKey(formats::DigitKey(2));
+  DataEntryKey(K::AcceptPassword);
+  EXPECT_EQ(CurrentScreen(), 2) << "the zero key of keypads without a 0";
+}
+
+TEST_F(Passwords, APasswordGivenOpensOnlyItsOwnScreen) {
+  Type({4, 2});
+  ASSERT_EQ(CurrentScreen(), 2);
+  Show(3);
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen) << "another protected screen asks its own";
+  Type({4, 2});
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  Type({7, 7});
+  EXPECT_EQ(CurrentScreen(), 3);
+}
+
+TEST_F(Passwords, ATaskCannotWriteThePasswordScreenAway) {
+  ASSERT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  const FoundTag screenRegister = SearchTag({.port = formats::Port::Own, .block = 0, .tag = 0});
+  ASSERT_TRUE(screenRegister);
+  (void)WriteTagValue(screenRegister, 1);
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  Type({4, 2});
+  EXPECT_EQ(CurrentScreen(), 2);
+  (void)WriteTagValue(screenRegister, 1);
+  EXPECT_EQ(CurrentScreen(), 1) << "once the password is given, the register changes screens";
 }
 
 }  // namespace

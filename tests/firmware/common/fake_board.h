@@ -50,8 +50,8 @@ struct FakeBoard {
   std::vector<std::pair<std::uint16_t, std::size_t>> eepromWrites;
   /// Each PLC port's tables, as small as a test needs them.
   struct PortStorage {
-    std::vector<std::uint16_t> tagTable = std::vector<std::uint16_t>(64);
-    std::vector<std::uint8_t> tagStatus = std::vector<std::uint8_t>(8);
+    std::vector<std::uint16_t> tagTable = std::vector<std::uint16_t>(128);
+    std::vector<std::uint8_t> tagStatus = std::vector<std::uint8_t>(16);
     std::vector<std::uint32_t> blockList = std::vector<std::uint32_t>(8);
   } ports[3];
   PlcNode nodes[2][8];

@@ -1,6 +1,7 @@
 #include "tests/firmware/common/image_builder.h"
 
 #include "firmware/common/variant.h"
+#include "formats/object_parts.h"
 #include "tests/firmware/common/fake_board.h"
 
 namespace orvek::firmware::test {
@@ -149,6 +150,26 @@ Bytes KeypadKey(std::uint16_t code, const Bytes& press, const Bytes& pressed,
   Append(bytes, pressed);
   Append(bytes, release);
   return bytes;
+}
+
+Bytes ObjectOf(formats::ObjectRecord head, const Bytes& body) {
+  head.length = static_cast<std::uint32_t>(sizeof(head) - 4 + body.size());
+  Bytes bytes;
+  Append(bytes, head);
+  Append(bytes, body);
+  return bytes;
+}
+
+Bytes Box(formats::StoredRect rect, std::uint8_t fill) {
+  formats::ObjectRecord head;
+  head.kind = formats::ObjectTypeCode::Rectangle;
+  head.rect = rect;
+  head.background = fill;
+  head.foreground = fill;
+  Bytes body;
+  Append(body, formats::TagReference{});
+  Append(body, formats::ShapePart{});
+  return ObjectOf(head, body);
 }
 
 Bytes TaskOf(formats::TaskCode code, std::uint8_t subCode, const Bytes& parameters) {

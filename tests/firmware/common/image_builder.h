@@ -10,6 +10,7 @@
 
 #include "formats/application_header.h"
 #include "formats/node_records.h"
+#include "formats/object_record.h"
 #include "formats/screen_record.h"
 #include "formats/task_records.h"
 
@@ -76,6 +77,12 @@ struct ImageParts {
   /// A printer on port 1, printing lines of this many characters; 0 for none.
   std::uint8_t printerColumns = 0;
 };
+
+/// An object's record: its head, with the length that `body` gives it, then the body (the
+/// animation blocks, the value tag and the kind's part).
+Bytes ObjectOf(formats::ObjectRecord head, const Bytes& body);
+/// A rectangle filled with one colour, without a tag.
+Bytes Box(formats::StoredRect rect, std::uint8_t fill);
 
 /// A touch area with its press, pressed and release lists.
 Bytes TouchKey(formats::StoredRect area, const Bytes& press, const Bytes& pressed = {},

@@ -11,6 +11,7 @@
 #include "firmware/common/touch.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/runtime_state.h"
 
 namespace orvek::firmware {
 namespace {
@@ -81,14 +82,7 @@ Bytes MultiStateKey(formats::StoredRect area) {
 class Keys : public testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBoard();
-    LadderMemory() = {};
-    screenState = {};
-    taskState = {};
-    touch::KeyBufferIntrBased = {};
-    keyState = {};
-    InValKey = 0;
-    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    test::ResetRuntime();
     test::LoadImage({
         .nodes = test::OwnNode({test::Block(
             "D0000", 0,
@@ -211,15 +205,8 @@ namespace {
 class KeypadKeys : public testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBoard();
+    test::ResetRuntime();
     test::Board().variant.input = Input::Keypad;
-    LadderMemory() = {};
-    screenState = {};
-    taskState = {};
-    keyState = {};
-    KeyBuffer = {};
-    InValKey = 0;
-    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
     test::LoadImage({
         .nodes = test::OwnNode({test::Block(
             "D0000", 0,

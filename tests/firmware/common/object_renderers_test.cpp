@@ -17,6 +17,7 @@
 #include "raster/text.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/runtime_state.h"
 
 namespace orvek::firmware {
 namespace {
@@ -43,11 +44,7 @@ test::Bytes Record(ObjectTypeCode kind, raster::Rect rect, const test::Bytes& pa
   test::Bytes body;
   test::Append(body, kD0);
   test::Append(body, part);
-  head.length = static_cast<std::uint32_t>(sizeof(head) - 4 + body.size());
-  test::Bytes bytes;
-  test::Append(bytes, head);
-  test::Append(bytes, body);
-  return bytes;
+  return test::ObjectOf(head, body);
 }
 
 test::Bytes FillPart(std::uint8_t minimum, std::uint8_t maximum) {
@@ -62,10 +59,7 @@ test::Bytes FillPart(std::uint8_t minimum, std::uint8_t maximum) {
 
 class Renderers : public testing::Test {
  protected:
-  void SetUp() override {
-    test::ResetBoard();
-    LadderMemory() = {};
-  }
+  void SetUp() override { test::ResetRuntime(); }
 
   static std::uint16_t Pixel(int x, int y) { return test::Board().frame[y * 800 + x]; }
   static std::uint16_t Rgb(raster::Colour code) { return raster::Color16Bit[code]; }
@@ -328,6 +322,23 @@ TEST_F(Renderers, TextsFollowTheirTagsAndTheClock) {
   DrawnObject hidden;
   Render(display, hidden);
   EXPECT_EQ(test::Board().frame, WithText(kRect, "******", 70, 80));
+}
+
+TEST_F(Renderers, ARegisterEntryShowsOneValueAtRestAndWhenOpen) {
+  constexpr raster::Rect kRect{50, 50, 149, 57};
+  formats::RegisterEntrySettings settings{
+      .type = formats::DataType::Unsigned, .format = {'5', '0'}, .maximum = 65535};
+  settings.arithmetic.steps[0] = {formats::Operation::Multiply, 10};
+  test::Bytes part;
+  test::Append(part, formats::RegisterEntryPart{.operand = kD0, .settings = settings});
+  const test::Bytes entry = Record(ObjectTypeCode::RegisterEntry, kRect, part, 70, 80);
+  SetD0(500);
+  DrawnObject last;
+  Render(entry, last);
+  EXPECT_EQ(test::Board().frame, WithText(kRect, "   50", 70, 80)) << "at rest";
+  StartDataEntry(formats::RecordAt<ObjectRecord>(entry.data()), false, true);
+  EXPECT_EQ(EntryText().View(), "   50") << "open";
+  CloseDataEntry();
 }
 
 TEST_F(Renderers, APasswordEntryKeepsItsBorderUnderTheBlankedMessage) {

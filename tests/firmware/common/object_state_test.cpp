@@ -39,10 +39,8 @@ Object MakeObject(const ShowHideBlock* showHide, const formats::FlashBlock* blin
   if (blink) test::Append(body, *blink);
   if (colours) test::Append(body, *colours);
   test::Append(body, TagReference{});
-  head.length = static_cast<std::uint32_t>(sizeof(head) - 4 + body.size());
   Object object;
-  test::Append(object.bytes, head);
-  test::Append(object.bytes, body);
+  object.bytes = test::ObjectOf(head, body);
   return object;
 }
 

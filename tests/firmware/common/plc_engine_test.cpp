@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "firmware/common/application_reader.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/modbus_master.h"
@@ -185,6 +186,59 @@ TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItself) {
   EXPECT_EQ(Slot(3), PlcValue(6, 0));
 }
 
+TEST_F(PlcEngine, ASilentFirstNodeLeavesTheOthersTheirTurnAtPowerUp) {
+  peer = [](const Bytes& request) { return request[0] == 5 ? Bytes{} : AnswerAsPlc(request); };
+  StartPolling(port);
+  Run(1000);
+  EXPECT_FALSE(port.pcMode);
+  EXPECT_EQ(port.pcModeDue, 0);
+  EXPECT_TRUE(NodeIsAttached(port, 6));
+  EXPECT_EQ(Slot(3), PlcValue(6, 0));
+  EXPECT_FALSE(Failed(3));
+}
+
+TEST_F(PlcEngine, AScreenChangeDuringABlockReadStoresNothingOfItsAnswer) {
+  test::LoadImage({
+      .nodes = test::Concat({
+          Node(Port::Com1, 5, formats::kPlcModbusRtuMaster,
+               {Block("400001", 2, {}), Block("400011", 1, {})}),
+          Node(Port::Com1, 6, formats::kPlcModbusRtuMaster, {Block("400001", 1, {})}),
+      }),
+      .blockList = Group(Port::Com1, 5, {0}),
+      .screens =
+          test::Concat({test::Screen({.number = 1, .blockList = Group(Port::Com1, 6, {0})}),
+                        test::Screen({.number = 2, .blockList = Group(Port::Com1, 5, {1})})}),
+  });
+  InitPortTables();
+  UpdateBlockList(FindScreen(1));
+  StartPolling(port);
+  Run(100);
+  ASSERT_EQ(Slot(2), PlcValue(6, 0));
+
+  // Screen 2 comes while node 6's block is on the line: its slot 2 holds node 5's register 10.
+  bool changed = false;
+  peer = [&](const Bytes& request) {
+    if (!changed && port.exchange == Exchange::Block && request[0] == 6) {
+      changed = true;
+      UpdateBlockList(FindScreen(2));
+    }
+    return AnswerAsPlc(request);
+  };
+  const std::uint16_t expected[] = {PlcValue(5, 0), PlcValue(5, 1), PlcValue(5, 10)};
+  // Once the pass over the new list has ended, each of its slots holds its own register.
+  check = [&] {
+    if (!changed || port.tables->tagTableUpdated == 0) return;
+    for (int n = 0; n < 3; ++n) {
+      ASSERT_FALSE(Failed(n)) << n;
+      ASSERT_EQ(Slot(n), expected[n]) << n;
+    }
+  };
+  Run(100);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(port.tables->tagTableUpdated, 1);
+  EXPECT_EQ(Slot(2), PlcValue(5, 10));
+}
+
 TEST_F(PlcEngine, APortWhoseNodesAllFailServesThePcLinkThenProbesTheNextNode) {
   peer = [](const Bytes&) { return Bytes{}; };
   Run(2000);
@@ -302,6 +356,20 @@ TEST_F(PlcEngine, QueuedRequestsGoFirstAndARefusedWriteIsRepeatedThenDropped) {
   Run(100);
   EXPECT_EQ(refusals, static_cast<int>(kAttempts));
   EXPECT_EQ(command.pending, 0);
+  EXPECT_TRUE(NodeIsAttached(port, 5)) << "a node that refuses has answered";
+
+  // Answers that cannot be used, three times, give the write up and the node with it.
+  peer = [&](const Bytes& request) {
+    Bytes answer = AnswerAsPlc(request);
+    if (request[1] == modbus::kWriteRegisters) answer.back() ^= 0xFF;
+    return answer;
+  };
+  command.pending = 1;
+  Run(100);
+  EXPECT_EQ(command.pending, 0);
+  EXPECT_FALSE(NodeIsAttached(port, 5));
+  EXPECT_TRUE(NodeIsAttached(port, 6));
+  peer = AnswerAsPlc;
 
   // A queued read that gets exception answers only is given up, and the task told so.
   peer = [&](const Bytes& request) {
@@ -411,6 +479,8 @@ TEST(PlcBroadcast, EachPassEndsWithABlockOfDataRegistersToEveryNode) {
 TEST_F(PlcEngine, AnyBytesAtAllCorruptNothing) {
   std::mt19937 random(77);
   peer = [&](const Bytes& request) {
+    // Some good answers keep nodes attached, so that the port goes on polling.
+    if (random() % 4 == 0) return AnswerAsPlc(request);
     Bytes answer(random() % 400);
     for (std::uint8_t& byte : answer) byte = static_cast<std::uint8_t>(random());
     if (!answer.empty() && random() % 2 == 0) answer[0] = request[0];

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
+#include "firmware/common/port_tables.h"
+#include "firmware/common/tag_values.h"
 #include "firmware/common/task_interpreter.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
@@ -213,6 +216,41 @@ TEST_F(PlcRequests, BlockCopiesOnAServedNodeStopAtTheLastCounterTheyMap) {
   EXPECT_EQ(d[2], 1);
   EXPECT_EQ(d[4], 2) << "a register beyond the map reads nothing and stays";
   EXPECT_EQ(d[6], 3);
+}
+
+TEST_F(PlcRequests, BlockCopiesOnASlaveOfTheOlderModelUseItsOwnArea) {
+  constexpr std::uint16_t kSlave = 3;
+  test::LoadImage({
+      .nodes = test::Concat({
+          test::OwnNode({test::Block("D0000", 0, {test::Tag(DataKind::Register, "D0000", 2)})}),
+          test::Node(Port::Com2, kSlave, formats::kPlcModbusRtuSlave,
+                     {test::Block("400110", 4, {test::Tag(DataKind::Register, "400110", 2)})}, 1),
+      }),
+  });
+  InitPortTables();
+  for (int i = 0; i < 16; ++i)
+    LadderMemory().Data_Reg_Arry[2 * i] = static_cast<std::uint8_t>(i + 1);
+  const formats::LadderMemoryMap before = LadderMemory();
+  const formats::TagReference d0{.letter = formats::OperandLetter::DataWord, .number = 0};
+  CopyRecipeToPLCBlk(
+      {.destination = {.port = Port::Com2, .nodeAddress = kSlave}, .source = d0, .count = 4});
+  EXPECT_TRUE(served_.empty()) << "the slave's own area is the block";
+  EXPECT_EQ(std::memcmp(&before, &LadderMemory(), sizeof(before)), 0) << "not the panel's memory";
+  for (std::uint16_t n = 110; n <= 112; ++n) {
+    const formats::TagReference image{
+        .letter = formats::OperandLetter::PlcWord, .number = n, .location = Port::Com2};
+    EXPECT_EQ(ReadDataFromTagTable(image).value, n - 109u) << "register " << n;
+  }
+
+  LadderMemory().Data_Reg_Arry[2 * 10] = 0xEE;
+  CopyPLCBlkToRecipe({.destination = {.nodeAddress = 0, .block = 0, .tag = 0},
+                      .source = {.port = Port::Com2, .nodeAddress = kSlave},
+                      .count = 4});
+  const std::uint8_t* d = LadderMemory().Data_Reg_Arry;
+  EXPECT_EQ(d[0], 1);
+  EXPECT_EQ(d[2], 2);
+  EXPECT_EQ(d[4], 3);
+  EXPECT_EQ(d[6], 4) << "register 113 lies past the area: D3 keeps its value";
 }
 
 TEST_F(PlcRequests, TheClockGoesToSevenRegistersOncePerPeriod) {

@@ -9,53 +9,35 @@
 #include "raster/palette.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/runtime_state.h"
 
 namespace orvek::firmware {
 namespace {
 
 using formats::ObjectRecord;
 
-/// A filled rectangle.
-test::Bytes Box(raster::Rect rect, std::uint8_t fill) {
-  ObjectRecord head;
-  head.kind = formats::ObjectTypeCode::Rectangle;
-  head.rect = {static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top),
-               static_cast<std::int16_t>(rect.right), static_cast<std::int16_t>(rect.bottom)};
-  head.background = fill;
-  head.foreground = fill;
-  head.length = sizeof(head) - 4 + sizeof(formats::TagReference) + sizeof(formats::ShapePart);
-  test::Bytes bytes;
-  test::Append(bytes, head);
-  test::Append(bytes, formats::TagReference{});
-  test::Append(bytes, formats::ShapePart{});
-  return bytes;
-}
-
 class Screens : public testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBoard();
-    LadderMemory() = {};
-    screenState = {};
-    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    test::ResetRuntime();
     test::LoadImage({.screens = test::Concat({
                          test::Screen({.number = 0,
                                        .background = 5,
                                        .objectCount = 1,
-                                       .objects = Box({0, 0, 9, 9}, 40)}),
+                                       .objects = test::Box({0, 0, 9, 9}, 40)}),
                          test::Screen({.number = 1,
                                        .background = 6,
                                        .objectCount = 1,
-                                       .objects = Box({100, 100, 109, 109}, 41)}),
+                                       .objects = test::Box({100, 100, 109, 109}, 41)}),
                          test::Screen({.number = 2,
                                        .background = 7,
                                        .objectCount = 1,
-                                       .objects = Box({200, 200, 209, 209}, 42),
+                                       .objects = test::Box({200, 200, 209, 209}, 42),
                                        .associated = 1}),
                          test::Screen({.number = 3,
                                        .password = 77,
                                        .objectCount = 1,
-                                       .objects = Box({300, 300, 309, 309}, 43)}),
+                                       .objects = test::Box({300, 300, 309, 309}, 43)}),
                      })});
   }
 
@@ -131,13 +113,10 @@ test::Bytes TextAt(raster::Rect rect, std::string_view text) {
   test::Bytes part;
   test::Append(part, formats::TextPart{.length = static_cast<std::uint16_t>(text.size())});
   test::AppendText(part, text);
-  head.length =
-      static_cast<std::uint32_t>(sizeof(head) - 4 + sizeof(formats::TagReference) + part.size());
-  test::Bytes bytes;
-  test::Append(bytes, head);
-  test::Append(bytes, formats::TagReference{});
-  test::Append(bytes, part);
-  return bytes;
+  test::Bytes body;
+  test::Append(body, formats::TagReference{});
+  test::Append(body, part);
+  return test::ObjectOf(head, body);
 }
 
 /// A filled rectangle shown while D0 is 1.
@@ -149,18 +128,15 @@ test::Bytes ShownBox(raster::Rect rect, std::uint8_t fill) {
   head.background = fill;
   head.foreground = fill;
   head.animations = ObjectRecord::kShowHide;
-  head.length = sizeof(head) - 4 + sizeof(formats::ShowHideBlock) + sizeof(formats::TagReference) +
-                sizeof(formats::ShapePart);
-  test::Bytes bytes;
-  test::Append(bytes, head);
-  test::Append(bytes, formats::ShowHideBlock{
-                          .tag = {.letter = formats::OperandLetter::DataWord, .number = 0},
-                          .mode = formats::RangeMode::Within,
-                          .low = 1,
-                          .high = 1});
-  test::Append(bytes, formats::TagReference{});
-  test::Append(bytes, formats::ShapePart{});
-  return bytes;
+  test::Bytes body;
+  test::Append(
+      body, formats::ShowHideBlock{.tag = {.letter = formats::OperandLetter::DataWord, .number = 0},
+                                   .mode = formats::RangeMode::Within,
+                                   .low = 1,
+                                   .high = 1});
+  test::Append(body, formats::TagReference{});
+  test::Append(body, formats::ShapePart{});
+  return test::ObjectOf(head, body);
 }
 
 TEST(Overlaps, AnObjectThatHidesLeavesWhatLiesUnderItAndWhatIsRedrawnStaysUnderWhatIsAbove) {
@@ -174,8 +150,8 @@ TEST(Overlaps, AnObjectThatHidesLeavesWhatLiesUnderItAndWhatIsRedrawnStaysUnderW
            {.number = 1,
             .background = 7,
             .objectCount = 3,
-            .objects = test::Concat({Box({0, 0, 99, 99}, 40), ShownBox({20, 20, 59, 59}, 41),
-                                     Box({50, 50, 69, 69}, 42)})})});
+            .objects = test::Concat({test::Box({0, 0, 99, 99}, 40), ShownBox({20, 20, 59, 59}, 41),
+                                     test::Box({50, 50, 69, 69}, 42)})})});
   SetCurrentScreen(1);
   ValidateScreenNumber();
   InitScreenPara();

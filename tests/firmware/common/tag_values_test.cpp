@@ -48,9 +48,9 @@ class TagValues : public testing::Test {
                        {Block("40001", 4, {Tag(DataKind::Register, "40001", 2)})}),
             test::Node(
                 Port::Com2, 7, formats::kPlcModbusRtuSlave,
-                {Block("40001", 4,
-                       {Tag(DataKind::Register, "50005", 2), Tag(DataKind::Register, "10357", 2),
-                        Tag(DataKind::Coil, "10003", 0)})},
+                {Block("400001", 4,
+                       {Tag(DataKind::Register, "450005", 2), Tag(DataKind::Register, "410357", 2),
+                        Tag(DataKind::Coil, "010003", 0)})},
                 2),
         }),
     });
@@ -99,7 +99,7 @@ TEST_F(TagValues, ReadEveryKindOfPanelMemory) {
 TEST_F(TagValues, ATagOutsideItsMemoryReadsAsAbsent) {
   for (const TagReference& reference :
        {Ref('W', 1000), Ref('D', 999), Ref('h', 5008), Ref('K', 178), Ref('T', 128), Ref('R', 2000),
-        Ref('w', 64, 0, Port::Com1), Ref('?', 0)}) {
+        Ref('w', 128, 0, Port::Com1), Ref('?', 0)}) {
     const TagValue read = ReadDataFromTagTable(reference);
     EXPECT_FALSE(read.present) << static_cast<char>(reference.letter) << reference.number;
     EXPECT_EQ(read.value, 0u);
@@ -162,6 +162,7 @@ TEST_F(TagValues, WritesChangeOnlyTheTagsBytesOrBit) {
 }
 
 TEST_F(TagValues, ANodeThePanelServesIsWrittenByItsModbusAddress) {
+  // The addresses as the configuration program writes them: the type's prefix, then the number.
   EXPECT_EQ(WriteTag(Slave(0), 0x4321), WriteResult::Written);
   EXPECT_EQ(ReadDataFromTagTable(Ref('W', 4)).value, 0x4321u);
   EXPECT_EQ(WriteTag(Slave(2), 1), WriteResult::Written);
@@ -174,6 +175,41 @@ TEST_F(TagValues, ANodeThePanelServesIsWrittenByItsModbusAddress) {
 
   const FoundTag plc = SearchTag({.port = Port::Com1, .nodeAddress = 1, .block = 0, .tag = 0});
   EXPECT_EQ(WriteTag(plc, 1), WriteResult::ForPlc);
+}
+
+TEST_F(TagValues, ASlaveOfTheOlderModelHasItsOwnAreaInThePlaceOfTheMap) {
+  test::LoadImage({
+      .nodes = test::Concat({
+          test::OwnNode({Block("D0000", 0, {Tag(DataKind::Register, "D0010", 2)})}),
+          test::Node(
+              Port::Com2, 7, formats::kPlcModbusRtuSlave,
+              {Block("400001", 4,
+                     {Tag(DataKind::Register, "400001", 2), Tag(DataKind::Register, "400111", 4),
+                      Tag(DataKind::RegisterBit, "400003", 0, 9), Tag(DataKind::Coil, "000255", 0),
+                      Tag(DataKind::Register, "400113", 2)})},
+              1),
+      }),
+  });
+  InitPortTables();
+  const formats::LadderMemoryMap before = LadderMemory();
+  EXPECT_EQ(WriteTag(Slave(0), 0x1234), WriteResult::Written);
+  EXPECT_EQ(WriteTag(Slave(1), 0x89ABCDEF), WriteResult::Written);
+  EXPECT_EQ(WriteTag(Slave(2), 1), WriteResult::Written);
+  EXPECT_EQ(WriteTag(Slave(3), 1), WriteResult::Written);
+  EXPECT_EQ(WriteTag(Slave(4), 1), WriteResult::Refused) << "past the 112 registers";
+  EXPECT_EQ(std::memcmp(&before, &LadderMemory(), sizeof(before)), 0) << "not the panel's memory";
+
+  const std::uint8_t* bytes =
+      reinterpret_cast<const std::uint8_t*>(test::Board().ports[1].tagTable.data());
+  EXPECT_EQ(bytes[0], 0x12) << "register 1 high byte first, as it travels";
+  EXPECT_EQ(bytes[1], 0x34);
+  EXPECT_EQ(ReadDataFromTagTable(Ref('w', 1, 0, Port::Com2)).value, 0x1234u);
+  EXPECT_EQ(ReadDataFromTagTable(Ref('d', 111, 0, Port::Com2)).value, 0x89ABCDEFu);
+  EXPECT_EQ(ReadDataFromTagTable(Ref('w', 3, 0, Port::Com2)).value, 0x0200u);
+  EXPECT_EQ(ReadDataFromTagTable(Ref('e', 3, 9, Port::Com2)).value, 1u);
+  EXPECT_EQ(ReadDataFromTagTable(Ref('c', 255, 0, Port::Com2)).value, 1u);
+  EXPECT_FALSE(ReadDataFromTagTable(Ref('w', 113, 0, Port::Com2)).present);
+  EXPECT_FALSE(ReadDataFromTagTable(Ref('c', 256, 0, Port::Com2)).present);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "firmware/common/tag_values.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/runtime_state.h"
 
 namespace orvek::firmware {
 namespace {
@@ -59,10 +60,7 @@ std::uint32_t Value(PanelTag tag) { return ReadDataFromTagTable(Param(tag).opera
 class Tasks : public testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBoard();
-    LadderMemory() = {};
-    screenState = {};
-    taskState = {};
+    test::ResetRuntime();
     test::LoadImage({
         .nodes = test::OwnNode(
             {test::Block("D0000", 0,

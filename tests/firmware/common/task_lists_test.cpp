@@ -10,6 +10,7 @@
 #include "firmware/common/task_interpreter.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/runtime_state.h"
 
 namespace orvek::firmware {
 namespace {
@@ -58,11 +59,7 @@ std::uint16_t DValue(unsigned n) {
 class TaskLists : public testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBoard();
-    LadderMemory() = {};
-    screenState = {};
-    taskState = {};
-    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    test::ResetRuntime();
     test::LoadImage({
         .nodes = test::OwnNode({test::Block(
             "D0000", 0,
@@ -163,6 +160,30 @@ TEST_F(TaskLists, TheBeforeShowingListWaitsForThePlcsAtMostFiveSeconds) {
   TablesOf(1).tagTableUpdated = 1;
   BeforeShowingTask(1);
   EXPECT_EQ(test::Board().time, before) << "refreshed ports need no wait";
+}
+
+TEST_F(TaskLists, APasswordSkipsTheBeforeShowingListOfItsOwnScreenAlone) {
+  for (PortTables& port : portTables) port.tagTableUpdated = 1;
+  // As the password screen leaves it: the password of screen 1 given.
+  screenState.passverify = true;
+  screenState.lastScreen = 1;
+  SetCurrentScreen(1);
+  InitScreenPara();
+  BeforeShowingTask(1);
+  EXPECT_EQ(DValue(2), 0) << "the protected screen, entered by its password";
+
+  // Screen 2 entered by its password, then left for screen 1.
+  screenState.lastScreen = 2;
+  SetCurrentScreen(1);
+  InitScreenPara();
+  BeforeShowingTask(1);
+  EXPECT_EQ(DValue(2), 1) << "the screen after a protected one";
+
+  // A popup opened on a protected screen whose password was given.
+  screenState.passverify = true;
+  screenState.lastScreen = 2;
+  BeforeShowingTask(1);
+  EXPECT_EQ(DValue(2), 2) << "a popup of the protected screen";
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ TEST(LadderAdoption, TakesACompiledBlockWithItsTagsAndMarks) {
             "The ladder of this logic block can not be read, hence can not be added.");
   EXPECT_TRUE(library.IsLibraryBlockUsed("Large"));
   EXPECT_FALSE(library.IsLibraryBlockUsed("Cut"));
+  // The block that the task ran before stays in use while another task runs it too.
+  ASSERT_OK(library.SetLibraryBlockUsedFlag("Draft", true));
+  for (const model::ApplicationList list :
+       {model::ApplicationList::PowerOn, model::ApplicationList::Global}) {
+    app.List(list).push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Draft"});
+  }
+  ASSERT_TRUE(AdoptLadderBlock(app, library, "Large", "Draft"));
+  EXPECT_TRUE(library.IsLibraryBlockUsed("Draft"));
+  app.List(model::ApplicationList::Global).clear();
+  ASSERT_TRUE(AdoptLadderBlock(app, library, "Large", "Draft"));
+  EXPECT_FALSE(library.IsLibraryBlockUsed("Draft")) << "only the task being changed ran it";
+
   model::Application bare = app;
   bare.nodes = {};
   ASSERT_OK(library.SetLibraryBlockUsedFlag("Draft", true));

@@ -5,6 +5,7 @@
 #include "ladder/block/block_file.h"
 #include "platform/os/files.h"
 #include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/model/fixtures.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 TEST(UnitBuild, AnEmptyProjectOfThe760LineBuildsAgainstTheInstalledFirmware) {
   const orvek::test::TemporaryHome home;
+  // It runs no block, so a library that can not be read is no reason to refuse it.
+  ASSERT_OK(os::ReplaceFile(home.WorkingFolder() / ladder::kLibraryFileName, "broken"));
   model::Application app;
   app.productId = 523;
   std::vector<os::Notice> notices;
@@ -94,6 +97,11 @@ TEST(UnitBuild, RefusesWhatItCannotBuildYet) {
   app.productId = 881;
   std::vector<os::Notice> notices;
   EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
+            "The firmware of this model can not be built yet.");
+  // Said so, and not that the node's driver is missing, when the project has a PLC.
+  model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Modbus");
+  EXPECT_EQ(orvek::test::RefusalText(
+                BuildUnitImages(app, home, test::PanelToolchain(), nullptr, notices)),
             "The firmware of this model can not be built yet.");
   app.productId = 523;
   app.List(model::ApplicationList::PowerOn)

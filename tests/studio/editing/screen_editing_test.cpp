@@ -8,6 +8,7 @@
 #include "studio/editing/in_place_text.h"
 #include "studio/editing/mouse_modes.h"
 #include "studio/editing/object_kinds.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/model/tag_references.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
@@ -122,6 +123,14 @@ TEST_F(EditingText, AToolPressOnAnObjectIsRefusedAndSelectModeReturns) {
             "objects.");
   EXPECT_TRUE(editing_->State().selector);
   EXPECT_EQ(editing_->State().tool, tool::kNone);
+  // The refusal names the kind of object the tool makes.
+  for (const auto& [code, name] :
+       {std::pair{tool::kDisplayData, "Display PLC Data"}, std::pair{tool::kAlarm, "Alarm"}}) {
+    ASSERT_TRUE(editing_->ChooseTool(code));
+    EXPECT_EQ(test::RefusalText(editing_->PressWithTool({20, 5})),
+              "Can not accept / edit the Object (" + std::string(name) +
+                  ").\nBecause there will be overlapping with objects.");
+  }
 }
 
 TEST_F(Editing, EscapeDeselectsAsAStepAndLeavesTheTool) {
@@ -197,6 +206,20 @@ TEST_F(Editing, PlacingRefusesWhatTheScreenCannotHold) {
   EXPECT_TRUE(editing_->State().selector);
 }
 
+TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
+  const model::Screen screen;
+  for (const model::ProductId id : {722, 721}) {
+    const EditorState state = MakeEditorState(id, {});
+    for (const int code : {tool::kBitButton, tool::kWordButton, tool::kKeypad, tool::kTextKeypad}) {
+      EXPECT_EQ(test::RefusalText(CheckToolLimits(state, screen, code)),
+                id == 722 ? "This Object is not supported." : "(not refused)")
+          << id << " " << code;
+    }
+    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kBitLamp));
+    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kWordLamp));
+  }
+}
+
 TEST_F(Editing, ATimeAtTheRightEdgeMovesBackWhenTheUserAgrees) {
   const int right = editing_->State().zoom.PanelToWindowPixels(310);
   for (const os::Answer answer : {os::Answer::Cancel, os::Answer::Ok}) {
@@ -206,8 +229,164 @@ TEST_F(Editing, ATimeAtTheRightEdgeMovesBackWhenTheUserAgrees) {
     click.Release({{right, 20}});
   }
   ASSERT_EQ(Screen().objects.size(), 1u);  // Not after Cancel; after OK, ending on the edge.
-  EXPECT_EQ(Screen().objects[0]->rect.right, editing_->State().geometry.width - 1);
+  // The usable edge keeps the 5x7 font's two-pixel margin.
+  EXPECT_EQ(Screen().objects[0]->rect.right, editing_->State().geometry.width - 1 - 2);
   EXPECT_EQ(Screen().objects[0]->rect.Width(), 8 * 6);
+}
+
+TEST_F(Editing, ToolsThatAreNotDraggedTakeTheirOwnSizes) {
+  // A press at window (20, 20) starts on the cell or touch cell that holds it.
+  struct Case {
+    int tool;
+    Rect placed;
+  } const cases[] = {
+      {tool::kTime, {6, 8, 6 + 8 * 6 - 1, 15}},
+      {tool::kDate, {6, 8, 6 + 8 * 6 - 1, 15}},
+      {tool::kDataEntry, {6, 8, 6 + 5 * 6 - 1, 15}},  // Five digits of the default format.
+      {tool::kAlarm, {6, 8, 6 + 10 * 6 - 1, 8 + 2 * 8 - 1}},
+      {tool::kHistoryAlarm, {6, 8, 6 + 10 * 6 - 1, 239}},  // Down to the last row.
+      {tool::kBar, {10, 10, 34, 74}},
+      {tool::kTouchArea, {0, 0, 15, 23}},
+  };
+  for (const Case& c : cases) {
+    Screen().objects.clear();
+    ASSERT_TRUE(editing_->ChooseTool(c.tool));
+    PlaceGesture click(*editing_, {20, 20});
+    click.Release({{20, 20}});
+    ASSERT_EQ(Screen().objects.size(), 1u) << c.tool;
+    EXPECT_EQ(Screen().objects[0]->rect, c.placed) << c.tool;
+  }
+}
+
+/// Makes times without seconds in the large font, as a placement dialog may.
+class ShortTimePlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app, const Screen& screen,
+                                              const PlacementRequest& request) override {
+    Result<std::unique_ptr<ScreenObject>> made = plain_.Place(app, screen, request);
+    if (auto* time = made ? dynamic_cast<objects::TimeObject*>(made->get()) : nullptr) {
+      time->format = formats::TimeFormat::HoursMinutes;
+      time->font = 1;
+    }
+    return made;
+  }
+
+ private:
+  DefaultPlacer plain_;
+};
+
+TEST_F(Editing, APlacedObjectTakesTheSizeOfItsOwnSettingsWhicheverPlacerMadeIt) {
+  ShortTimePlacer placer;
+  editing_->SetPlacer(placer);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kTime));
+  PlaceGesture click(*editing_, {20, 20});
+  click.Release({{20, 20}});
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect.Width(), 5 * 12);  // Five cells of the 10 x 14 font.
+  EXPECT_EQ(Screen().objects[0]->rect.Height(), 16);
+}
+
+/// Edits a time to show no seconds, as its dialog may.
+class ShortTimeEditor final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const Screen&,
+                                              const PlacementRequest&) override {
+    return Cancelled();
+  }
+  Edited Edit(model::Application&, Screen&, ScreenObject& object) override {
+    static_cast<objects::TimeObject&>(object).format = formats::TimeFormat::HoursMinutes;
+    return {.changed = true};
+  }
+};
+
+TEST_F(Editing, AnEditedTimeTakesTheWidthOfItsNewFormatAndUndoGivesItsPlaceBack) {
+  ScreenObject& time = Add(ObjectTypeCode::Time, {300 - 48, 0, 299, 7});
+  ShortTimeEditor editor;
+  editing_->SetPlacer(editor);
+  Choose({&time});
+  ASSERT_TRUE(editing_->EditSelected());
+  EXPECT_EQ(time.rect, (Rect{252, 0, 252 + 5 * 6 - 1, 7}));
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(time.rect, (Rect{252, 0, 299, 7}));
+}
+
+TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
+  const EditorState& state = editing_->State();
+  using formats::DataType;
+  struct Width {
+    DataType type;
+    char digits, decimals;
+    int characters;
+  } const widths[] = {
+      {DataType::Unsigned, '5', '0', 5}, {DataType::Unsigned, '5', '2', 6},
+      {DataType::Signed, '5', '0', 6},   {DataType::Float, '5', '0', 6},
+      {DataType::Binary, '8', '0', 9},   {DataType::Hexadecimal, 'A', '0', 10},
+  };
+  for (const Width& w : widths) {
+    EXPECT_EQ(RegisterFieldWidth(state, w.type, {w.digits, w.decimals}), w.characters)
+        << static_cast<char>(w.type) << w.digits << w.decimals;
+  }
+  EditorState older = state;
+  older.ev3 = false;  // An older panel shows a float's point even without decimals.
+  EXPECT_EQ(RegisterFieldWidth(older, DataType::Float, {'5', '0'}), 7);
+
+  objects::ObjectEditBuffer buffer;
+  buffer.onText = "RUNNING";
+  buffer.offText = "OFF";
+  Rect coil{12, 16, 12, 16};
+  ASSERT_TRUE(FinishDraggedRectangle(state, prompts_, ObjectTypeCode::CoilDisplay, buffer, coil));
+  EXPECT_EQ(coil, (Rect{12, 16, 12 + 7 * 6 - 1, 23}));
+  // A text longer than the row spans to the usable edge and takes the rows it needs.
+  buffer.registerTextList = {{0, 0, "short"}, {1, 1, std::string(60, 'x')}};
+  Rect texts{0, 16, 0, 16};
+  ASSERT_TRUE(FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterText, buffer, texts));
+  EXPECT_EQ(texts, (Rect{0, 16, 52 * 6 + 5, 16 + 2 * 8 - 1}));
+  // An ASCII register keeps what was dragged.
+  buffer.dataType = DataType::Ascii;
+  Rect ascii{0, 0, 100, 7};
+  ASSERT_TRUE(
+      FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterEntry, buffer, ascii));
+  EXPECT_EQ(ascii, (Rect{0, 0, 100, 7}));
+}
+
+TEST_F(Editing, ANewShapeOnTheDrawingGridStartsOnItAndGrowsToWholeSteps) {
+  editing_->State().grid.snapToDrawingGrid = true;
+  editing_->State().grid.stepX = editing_->State().grid.stepY = 10;
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {5, 5, 17, 11});
+  EXPECT_EQ(SnapNewObjectToGrid(editing_->State(), box, box.rect), (Rect{0, 0, 20, 10}));
+  ScreenObject& text = Add(ObjectTypeCode::Text, {5, 5, 17, 11});
+  EXPECT_EQ(SnapNewObjectToGrid(editing_->State(), text, text.rect), text.rect);
+}
+
+TEST_F(Editing, AClickedTextGrowsWithoutABorderAndAScrollingOneTakesItsWholeArea) {
+  editing_->State().style.border = formats::Border::Single;
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  PlaceGesture click(*editing_, {24, 32});
+  click.Release({{24, 32}});
+  ASSERT_TRUE(click.Typing().has_value());
+  EXPECT_EQ(editing_->State().style.border, formats::Border::None);
+  EXPECT_EQ(click.Placed()->rect.Width(), 6);  // One cell, until typing grows it.
+  editing_->FinishText(click.Placed(), false);
+  editing_->State().style.effect = formats::Effect::Scroll;
+  editing_->State().style.border = formats::Border::Single;
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  PlaceGesture scrolling(*editing_, {24, 100});
+  scrolling.Release({{24, 100}});
+  ASSERT_TRUE(scrolling.Typing().has_value());
+  EXPECT_EQ(editing_->State().style.border, formats::Border::Single);
+  EXPECT_EQ(scrolling.Placed()->rect.Width(), scrolling.Typing()->Area().columns * 6);
+  EXPECT_GT(scrolling.Typing()->Area().columns, 1);
+}
+
+TEST_F(Editing, ATextDragEndsOnTheLastWholeCellItPassed) {
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  // From cell (1, 1) to window (70, 50): four whole cells across and two down.
+  PlaceGesture drag(*editing_, {14, 18});
+  drag.Move({{70, 50}});
+  drag.Release({{70, 50}});
+  ASSERT_TRUE(drag.Typing().has_value());
+  EXPECT_EQ(drag.Typing()->Area().columns, 4);
+  EXPECT_EQ(drag.Typing()->Area().rows, 2);
 }
 
 TEST_F(Editing, DragMovesTheSelectionAndStopsAtTheScreenEdge) {
@@ -321,6 +500,69 @@ TEST_F(Editing, ASizedTextKeepsToTheCellsATextMayHold) {
   const int columns = text.rect.Width() / 6;
   ASSERT_GT(columns, 10);
   EXPECT_EQ(text.rect.Height() / 8, 245 / columns);
+}
+
+TEST_F(Editing, AHandleSizesTextTypeObjectsByWholeCellsInsideTheMargins) {
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {0, 0, 47, 7}));
+  text.text = "ABCDEFGH";
+  const Zoom& zoom = editing_->State().zoom;
+  const auto sizeBy = [&](Hit handle, Point byPanel) {
+    Choose({&text});
+    const Rect w = zoom.PanelToWindowPixels(text.rect);
+    const Point from = HandlePoints(w)[static_cast<int>(handle) - 1];
+    Drag(from, {from.x + 2 * byPanel.x, from.y + 2 * byPanel.y});
+  };
+  sizeBy(Hit::Right, {4, 0});  // Less than a cell: nothing changes.
+  EXPECT_EQ(text.rect, (Rect{0, 0, 47, 7}));
+  sizeBy(Hit::Right, {10, 0});  // One whole cell and a part.
+  EXPECT_EQ(text.rect, (Rect{0, 0, 53, 7}));
+  sizeBy(Hit::Bottom, {0, 17});  // Two whole rows.
+  EXPECT_EQ(text.rect, (Rect{0, 0, 53, 23}));
+  sizeBy(Hit::Right, {1000, 0});  // Up to the 5x7 font's margin, on a cell.
+  EXPECT_EQ(text.rect.right, 317);
+  EXPECT_EQ(text.rect.Width() % 6, 0);
+  sizeBy(Hit::Left, {1000, 0});  // A near edge cannot pass the far one: one cell is left.
+  EXPECT_EQ(text.rect.Width(), 6);
+}
+
+TEST_F(EditingText, ATextDraggedOntoAnObjectStopsAboveIt) {
+  Add(ObjectTypeCode::Time, {0, 32, 95, 47});
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  PlaceGesture drag(*editing_, {2, 2});
+  drag.Move({{400, 200}});
+  drag.Release({{400, 200}});
+  ASSERT_TRUE(drag.Typing().has_value()) << test::RefusalText(drag.Refused().value_or(Refusal{}));
+  EXPECT_EQ(drag.Typing()->Area().rows, 2);  // Rows 0 and 1; the time is on row 2.
+  EXPECT_GT(drag.Typing()->Area().columns, 1);
+}
+
+TEST_F(Editing, AnArrowStepSettlesTheLevelsAsADragDoes) {
+  ScreenObject& under = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40}, 1);
+  ScreenObject& over = Add(ObjectTypeCode::Rectangle, {51, 10, 70, 40}, 1);
+  Choose({&under});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));  // Now it overlaps the other: above it.
+  EXPECT_EQ(under.layer, 2);
+  EXPECT_EQ(over.layer, 1);
+  ASSERT_TRUE(editing_->MoveSelectionByKey(-1, 0));  // Clear again: back to level 1.
+  EXPECT_EQ(under.layer, 1);
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(under.layer, 2);
+}
+
+class EditingOlderGraphic : public Editing {
+ protected:
+  EditingOlderGraphic() : Editing(500) {}
+};
+
+TEST_F(EditingOlderGraphic, ArrowStepsMoveTextsByCellsAndStopAtTheMargin) {
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {96, 0, 107, 15}));
+  text.text = "A";
+  text.font = 1;  // 10 x 14: a cell of 12 by 16 and a margin of 8 on the right.
+  Choose({&text});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
+  EXPECT_EQ(text.rect, (Rect{108, 0, 119, 15}));
+  editing_->MoveSelectionByKey(1, 0);  // A whole cell more would pass the margin.
+  EXPECT_EQ(text.rect, (Rect{108, 0, 119, 15}));
 }
 
 TEST_F(Editing, ABandChoosesWhatLiesWhollyInside) {

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -89,6 +91,20 @@ TEST_F(ScreenEditor, ReadsTheCursorAndNamesTheClickedObject) {
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
   EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
   Picture("screen_editor_selected");
+}
+
+TEST_F(ScreenEditor, PlacesTimesDatesAndAlarmWindowsAtTheirOwnSizesOnTheCells) {
+  Click(window, "button176");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {30, 40});
+  Click(window, "button177");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {30, 80});
+  Click(window, "button179");
+  Drag({30, 160}, {400, 300});  // Dragged, it still takes ten cells by two.
+  ASSERT_EQ(Screen().objects.size(), 3u);
+  EXPECT_EQ(Screen().objects[0]->rect, (raster::Rect{12, 16, 12 + 8 * 6 - 1, 23}));
+  EXPECT_EQ(Screen().objects[1]->rect, (raster::Rect{12, 40, 12 + 8 * 6 - 1, 47}));
+  EXPECT_EQ(Screen().objects[2]->rect, (raster::Rect{12, 80, 12 + 10 * 6 - 1, 95}));
+  Picture("screen_editor_fixed_sizes");
 }
 
 TEST_F(ScreenEditor, RefusesASixthStackedObject) {
@@ -344,7 +360,25 @@ TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
   window.Run(457);
   Open(window);
   window.resize(1280, 900);
-  Child(window, "orvek_objects_4");
+  // One tools window holds the objects with the project, screen and edit tools.
+  QWidget& tools = Child(window, "orvek_objects_4");
+  QStringList groups;
+  for (const QGroupBox* group : tools.findChildren<QGroupBox*>()) groups << group->title();
+  EXPECT_EQ(groups, (QStringList{"Objects", "Define", "Screen Menus", "Tools"}));
+  for (const char* separate : {"screen_menu", "tools", "Orvek_Define", "Simulate_Language"}) {
+    EXPECT_EQ(window.findChild<QWidget*>(separate), nullptr) << separate;
+  }
+  EXPECT_NE(tools.findChild<QComboBox*>("8001"), nullptr);
+  for (const char* button : {"button129", "button337", "button456", "button414"}) {
+    EXPECT_NE(tools.findChild<QAbstractButton*>(button), nullptr) << button;
+  }
+  const auto* interrupt = tools.findChild<QAbstractButton*>("button1008");
+  ASSERT_NE(interrupt, nullptr);
+  EXPECT_FALSE(interrupt->isEnabled());
+  window.ActionOf(916)->trigger();  // Hiding the edit tools hides the one window.
+  EXPECT_TRUE(tools.isHidden());
+  window.ActionOf(914)->trigger();
+  EXPECT_FALSE(tools.isHidden());
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
   EXPECT_EQ(canvas.size(), QSize(800, 600));
   EXPECT_FALSE(window.ActionOf(172)->isEnabled());  // Always 1:1.

@@ -11,6 +11,7 @@
 #include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
+#include "studio/objects/touch_kinds.h"
 #include "tests/studio/objects/screen_pictures.h"
 #include "tests/studio/objects/test_records.h"
 
@@ -323,6 +324,35 @@ TEST(Buttons, TheBuiltInBitmapStylesShowTheStateInItsColour) {
     }
   }
   SaveScreenPicture(screen, app, {360, 70}, "objects_bitmap_buttons");
+}
+
+TEST(AlarmWindows, DrawTheBorderOfTheirSetting) {
+  const raster::ColourModel colours = ColoursOf(kPanel);
+  const raster::Colour paper = raster::ColourCodeOf(colours, 0xFFFFFF);
+  const raster::Colour ink = raster::ColourCodeOf(colours, 0x000000);
+  struct Case {
+    formats::Border border;
+    raster::Colour outer;
+    raster::Colour inner;  ///< Two pixels inside, where a double border's second line runs.
+  };
+  for (const Case& c :
+       {Case{formats::Border::None, paper, paper}, Case{formats::Border::Single, ink, paper},
+        Case{formats::Border::Double, ink, ink}}) {
+    AlarmWindowObject window(ObjectTypeCode::AlarmWindow);
+    window.rect = {0, 0, 79, 39};
+    window.background = 0xFFFFFF;
+    window.foreground = 0x000000;
+    window.border = c.border;
+    window.columnCount = 0;
+    raster::PixelImage image({80, 40}, paper);
+    window.Draw({image.MakeCanvas(), colours});
+    const int border = static_cast<int>(c.border);
+    EXPECT_EQ(image.At(40, 39), c.outer) << border;
+    EXPECT_EQ(image.At(79, 20), c.outer) << border;
+    EXPECT_EQ(image.At(40, 37), c.inner) << border;
+    EXPECT_EQ(image.At(2, 20), c.inner) << border;
+    EXPECT_EQ(image.At(40, 38), paper) << border << ": between the lines";
+  }
 }
 
 TEST(ScreenBackground, ObjectsOnTheOldBackgroundTakeTheNewOne) {

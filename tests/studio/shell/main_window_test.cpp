@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ladder/block/block_file.h"
+#include "ladder/block/library.h"
 #include "platform/os/files.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
@@ -192,6 +194,63 @@ TEST_F(Orvek32, AGoToScreenTaskTakesItsScreenFromTheScreenChooser) {
   const model::TaskList& powerOn = window.Session().App()->List(model::ApplicationList::PowerOn);
   ASSERT_EQ(powerOn.size(), 2u) << "the start's go to screen 1, and the new one";
   EXPECT_EQ(powerOn[1], model::Task::GoToScreen(1));
+}
+
+TEST_F(Orvek32, AnExecuteLogicBlockTaskTakesItsBlockFromThePlcBlockDialog) {
+  NewOrvek760();
+  const ladder::LadderBlockLibrary library(home.Resolve(ladder::kLibraryFileName));
+  ladder::LadderBlockStore contact;
+  contact.PutElement(ladder::Code::NormallyOpen, 1, 0);
+  contact.EditCell(1, 0).operand = "X0003";
+  contact.PutElement(ladder::Code::Output, ladder::kOutputColumn, 0);
+  contact.EditCell(ladder::kOutputColumn, 0).operand = "Y0001";
+  contact.PutElement(ladder::Code::End, ladder::kOutputColumn, 1);
+  for (const char* name : {"Fill", "Pump"}) {
+    ladder::LadderLibraryEntry entry{.name = name};
+    entry.block.blockFile = ladder::WriteBlockFile(contact);
+    entry.block.capture.code = "\tBitOnOff('1',0,2,'0',1,'0');\n";
+    ASSERT_TRUE(library.SaveBlockToLibrary(entry));
+  }
+  const auto choose = [](QDialog& shown, const QString& block) {
+    auto& blocks = Child<QTreeWidget>(shown, "blocks");
+    const QList<QTreeWidgetItem*> found = blocks.findItems(block, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    blocks.setCurrentItem(found[0]);
+    Click(shown, "ok");
+  };
+  WhenModal tasks([&](QDialog& dialog) {
+    Click(dialog, "list1");
+    WhenModal adding([&](QDialog& shown) {
+      EXPECT_EQ(shown.objectName(), "PLC_BLOCK");
+      choose(shown, "Pump");
+    });
+    Choose(dialog, "taskMenu", "Execute PLC Logic Block");
+    EXPECT_TRUE(adding.Came());
+    // Editing the task opens the dialog on the block that it runs.
+    WhenModal editing([&](QDialog& shown) {
+      EXPECT_EQ(Child<QTreeWidget>(shown, "blocks").currentItem()->text(0), "Pump");
+      choose(shown, "Fill");
+    });
+    auto& list = Child<QListWidget>(dialog, "tasks1");
+    ASSERT_EQ(list.count(), 1);
+    const QPoint at = list.visualItemRect(list.item(0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(editing.Came());
+    dialog.reject();
+  });
+  window.Run(460);
+  ASSERT_TRUE(tasks.Came());
+  const model::Application& app = *window.Session().App();
+  const model::TaskList& global = app.List(model::ApplicationList::Global);
+  ASSERT_EQ(global.size(), 1u);
+  EXPECT_TRUE(global[0].Is(formats::TaskCode::RunLadderBlock, 0));
+  EXPECT_EQ(global[0].text, "Fill");
+  EXPECT_TRUE(library.IsLibraryBlockUsed("Fill"));
+  EXPECT_FALSE(library.IsLibraryBlockUsed("Pump")) << "the block the task ran before is free again";
+  int ladderTags = 0;
+  for (const model::Tag& tag : app.tags) ladderTags += tag.name.ends_with("_Ladder") ? 1 : 0;
+  EXPECT_EQ(ladderTags, 2) << "X0003 and Y0001, each once";
 }
 
 TEST_F(Orvek32, PlcSelectionAsksToCloseTheApplicationFirst) {

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
 
 #include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
+#include "platform/os/instance.h"
 #include "studio/build/simulation.h"
 #include "studio/shell/main_window.h"
 #include "tests/support/folders.h"
@@ -13,6 +22,52 @@
 
 namespace orvek::studio {
 namespace {
+
+/// The emulators that run this home's simulation, by process id.
+std::vector<int> RunningSimulations(const os::Installation& home) {
+  const std::string state = (build::SimulationFiles(home).folder / "760tx").string();
+  std::vector<int> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string line{std::istreambuf_iterator<char>(in), {}};
+    if (line.find("panel-emulator") != std::string::npos && line.find(state) != std::string::npos) {
+      found.push_back(std::stoi(pid));
+    }
+  }
+  return found;
+}
+
+/// Waits until the one simulation that runs hears close requests, and gives its process id.
+std::optional<int> ListeningSimulation(const os::Installation& home) {
+  const QString socket =
+      QDir::tempPath() + "/" +
+      QString::fromStdString(os::CloseRequestName(home, build::kSimulationTitle));
+  for (int tries = 0; tries < 1000; ++tries) {
+    const std::vector<int> running = RunningSimulations(home);
+    if (running.size() == 1 && QFileInfo::exists(socket)) return running.front();
+    QTest::qWait(10);
+  }
+  return std::nullopt;
+}
+
+/// Ends the simulations that a failing test leaves running.
+struct EndSimulationsAtExit {
+  const os::Installation& home;
+  ~EndSimulationsAtExit() {
+    for (const int pid : RunningSimulations(home)) ::kill(pid, SIGTERM);
+  }
+};
+
+bool HasEnded(const os::Installation& home, int pid) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    const std::vector<int> running = RunningSimulations(home);
+    if (std::find(running.begin(), running.end(), pid) == running.end()) return true;
+    QTest::qWait(10);
+  }
+  return false;
+}
 
 TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   const test::TemporaryHome home;
@@ -65,6 +120,32 @@ TEST(OffLineSimulation, AWindowClosedDuringTheBuildClosesOnceTheBuildIsDone) {
   prompts.WillAnswer(os::Answer::No);
   QCoreApplication::processEvents();
   EXPECT_FALSE(window.Session().IsOpen()) << "the close comes once the build is done";
+}
+
+TEST(OffLineSimulation, ASecondSimulationEndsTheFirst) {
+  const test::TemporaryHome home;
+  test::ScriptedPrompts prompts;
+  MainWindow window(home, prompts);
+  window.Session().StartNew(
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
+  model::Screen first;
+  first.number = 1;
+  window.Session().App()->screens.InsertScreenSorted(std::move(first));
+  const EndSimulationsAtExit cleanUp{home};
+
+  window.Run(kOffLineSimulationCommand);
+  const std::optional<int> earlier = ListeningSimulation(home);
+  ASSERT_TRUE(earlier) << testing::PrintToString(prompts.TakeShown());
+  window.Run(kOffLineSimulationCommand);
+  EXPECT_TRUE(HasEnded(home, *earlier)) << "the first simulation is left running";
+  const std::optional<int> later = ListeningSimulation(home);
+  ASSERT_TRUE(later) << testing::PrintToString(prompts.TakeShown());
+  EXPECT_NE(*later, *earlier);
+
+  // The one that runs is the one that hears the request.
+  EXPECT_TRUE(os::RequestCloseAndWait(home, build::kSimulationTitle));
+  EXPECT_TRUE(HasEnded(home, *later));
+  EXPECT_TRUE(prompts.TakeShown().empty());
 }
 
 TEST(OffLineSimulation, IsGreyForTheModelThatHasNoSimulation) {

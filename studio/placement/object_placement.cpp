@@ -1,0 +1,88 @@
+#include "studio/placement/object_placement.h"
+
+#include "studio/editing/object_kinds.h"
+#include "studio/placement/bit_object_dialog.h"
+#include "studio/placement/builtin_dialogs.h"
+#include "studio/placement/picture_dialogs.h"
+
+namespace orvek::placement {
+namespace {
+
+/// The settings that every kind has, which the editor copies into the buffer before a dialog.
+void LoadCommonSettings(const ScreenObject& object, objects::ObjectEditBuffer& buffer) {
+  buffer.rect = object.rect;
+  buffer.layer = object.layer;
+  buffer.valueTag = object.valueTag;
+  buffer.showHide = object.showHide;
+  buffer.flash = object.flash;
+  buffer.flashSpeed = object.flashRate;
+  if (const auto* panel = objects::AsPanelObject(object)) {
+    buffer.textFont = panel->font;
+    buffer.effect = panel->effect;
+    buffer.effectRate = panel->effectRate;
+    buffer.colourAnimation = panel->colourAnimation;
+    panel->LoadObjectEditBuffer(buffer);
+  }
+}
+
+}  // namespace
+
+void ResetAnimationDefaults(objects::ObjectEditBuffer& buffer, int tool) {
+  buffer.showHide = {.mode = formats::RangeMode::Off, .tag = {}, .low = 0, .high = 65535};
+  buffer.flash = {.mode = formats::RangeMode::Off, .tag = {}, .low = 0, .high = 65535};
+  buffer.flashSpeed = formats::BlinkRate::Slow;
+  buffer.fill.animated = false;
+  buffer.colourAnimation = {};
+  if (tool == editing::tool::kEllipse || tool == editing::tool::kRoundRectangle) {
+    buffer.hatchPattern = 0;
+  }
+}
+
+ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
+                                 const os::Installation& installation,
+                                 const editing::EditorState& state, QWidget* parent)
+    : app_(app), prompts_(prompts), installation_(installation), state_(state), parent_(parent) {
+  RegisterBuiltInDialogs(dialogs_);
+  RegisterBitObjectDialogs(dialogs_);
+  RegisterPictureDialogs(dialogs_);
+}
+
+DialogContext ObjectPlacement::Context() {
+  return {app_,
+          prompts_,
+          installation_,
+          parent_,
+          state_,
+          buffer_,
+          taskDialogs_ != nullptr ? *taskDialogs_ : noTaskDialogs_};
+}
+
+Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Application& app,
+                                                             const Screen& screen,
+                                                             const PlacementRequest& request) {
+  ResetAnimationDefaults(buffer_, request.tool);
+  // The character cells of what a dialog sizes are those of the current font.
+  buffer_.textFont = request.style.font;
+  buffer_.rect = request.rect;
+  const PlaceDialog* dialog = dialogs_.ForTool(request.tool);
+  if (dialog == nullptr) return plain_.Place(app, screen, request);
+  DialogContext context = Context();
+  return (*dialog)(context, screen, request);
+}
+
+editing::Placer::Edited ObjectPlacement::Edit(model::Application&, Screen& screen,
+                                              ScreenObject& object) {
+  const EditDialog* dialog = dialogs_.ForKind(object.Kind());
+  if (dialog == nullptr) return {};
+  LoadCommonSettings(object, buffer_);
+  DialogContext context = Context();
+  return (*dialog)(context, screen, object);
+}
+
+bool ObjectPlacement::EditAnimation(model::Application&, Screen&, ScreenObject& object) {
+  LoadCommonSettings(object, buffer_);
+  DialogContext context = Context();
+  return RunAnimationDialog(context, object);
+}
+
+}  // namespace orvek::placement

@@ -1,0 +1,70 @@
+// The property dialogs of the object kinds, found by the tool that places an object and by the
+// kind of a placed one. Each dialog works on the one edit buffer of the placement, whose fields
+// keep their values from one object to the next.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/os/installation.h"
+#include "platform/os/prompts.h"
+#include "studio/editing/placement_rules.h"
+#include "studio/model/application.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/tags/task_list_dialog.h"
+
+class QWidget;
+
+namespace orvek::placement {
+
+using editing::PlacementRequest;
+using model::ObjectTypeCode;
+using model::Screen;
+using model::ScreenObject;
+
+/// What a property dialog works with while it runs.
+struct DialogContext {
+  model::Application& app;
+  os::Prompts& prompts;
+  const os::Installation& installation;
+  /// The window over which the dialogs open; none in tests below the windows.
+  QWidget* parent;
+  /// The editor's zoom, display, grids and style.
+  const editing::EditorState& state;
+  objects::ObjectEditBuffer& buffer;
+  /// The parameter dialogs of the tasks that the task lists do not have themselves.
+  const tags::TaskParameters& taskDialogs;
+};
+
+/// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one
+/// without text is a cancel, which leaves nothing behind.
+using PlaceDialog = std::function<Result<std::unique_ptr<ScreenObject>>(
+    DialogContext& context, const Screen& screen, const PlacementRequest& request)>;
+
+/// Runs the dialog of a placed object, whose settings its kind has loaded into the buffer.
+using EditDialog = std::function<editing::Placer::Edited(DialogContext& context, Screen& screen,
+                                                         ScreenObject& object)>;
+
+class PropertyDialogs {
+ public:
+  /// The dialog that placing an object with the tool runs; a later one replaces an earlier one.
+  void OnPlacing(int tool, PlaceDialog dialog) { placing_[tool] = std::move(dialog); }
+  /// The dialog that a double-click on an object of the kind runs.
+  void OnEditing(ObjectTypeCode kind, EditDialog dialog) { editing_[kind] = std::move(dialog); }
+
+  /// None where the tool or the kind has no dialog of its own.
+  const PlaceDialog* ForTool(int tool) const;
+  const EditDialog* ForKind(ObjectTypeCode kind) const;
+
+ private:
+  std::map<int, PlaceDialog> placing_;
+  std::map<ObjectTypeCode, EditDialog> editing_;
+};
+
+/// The object of `kind` that the buffer describes, at the request's rectangle and layer, in the
+/// editor's style: what a dialog's OK makes.
+Result<std::unique_ptr<ScreenObject>> MakeFromBuffer(DialogContext& context, ObjectTypeCode kind,
+                                                     const PlacementRequest& request);
+
+}  // namespace orvek::placement

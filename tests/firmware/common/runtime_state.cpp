@@ -1,0 +1,32 @@
+#include "tests/firmware/common/runtime_state.h"
+
+#include "firmware/common/beeps.h"
+#include "firmware/common/data_entry.h"
+#include "firmware/common/key_tasks.h"
+#include "firmware/common/ladder.h"
+#include "firmware/common/pc_link.h"
+#include "firmware/common/popups.h"
+#include "firmware/common/screen_engine.h"
+#include "firmware/common/task_interpreter.h"
+#include "firmware/common/touch.h"
+#include "tests/firmware/common/fake_board.h"
+
+namespace orvek::firmware::test {
+
+void ResetRuntime() {
+  ResetBoard();
+  LadderMemory() = {};
+  screenState = {};
+  taskState = {};
+  keyState = {};
+  KeyBuffer = {};
+  touch::KeyBufferIntrBased = {};
+  popupState = {};
+  dataEntry = {};
+  passwordState = {};
+  InValKey = 0;
+  // Handshakes that wait for a command byte, so that no download starts.
+  for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+}
+
+}  // namespace orvek::firmware::test
