@@ -6,13 +6,12 @@
 
 namespace orvek::plugins {
 
-PickerPalette PaletteOfModel(ProductId id) {
-  const ProductId base = GetBaseModelId(id);
+PickerPalette PaletteOf(raster::ColourModel colours) {
   PickerPalette palette;
-  if (base == 521) {
+  if (colours == raster::ColourModel::Palette) {
     palette.colours.assign(raster::PanelPalette.begin(), raster::PanelPalette.end());
     palette.columns = 16;
-  } else if (base == 513) {
+  } else if (colours == raster::ColourModel::Grey) {
     for (int i = 0; i < 16; ++i) palette.colours.push_back(raster::MakeRgb(16 * i, 16 * i, 16 * i));
     palette.columns = 4;
   } else {
@@ -22,10 +21,20 @@ PickerPalette PaletteOfModel(ProductId id) {
   return palette;
 }
 
-int PaletteDisplayClass(ProductId id) {
+raster::ColourModel ColourModelOfModel(ProductId id) {
   const ProductId base = GetBaseModelId(id);
-  if (base == 513 || base == 521) return kColourDisplayClass;
-  return base == 512 ? 53 : 50;
+  if (base == 521) return raster::ColourModel::Palette;
+  return base == 513 ? raster::ColourModel::Grey : raster::ColourModel::Monochrome;
+}
+
+PickerPalette PaletteOfModel(ProductId id) { return PaletteOf(ColourModelOfModel(id)); }
+
+int PaletteDisplayClass(ProductId id) {
+  return GetBaseModelId(id) == 512 ? 53 : PaletteDisplayClass(ColourModelOfModel(id));
+}
+
+int PaletteDisplayClass(raster::ColourModel colours) {
+  return colours == raster::ColourModel::Monochrome ? 50 : kColourDisplayClass;
 }
 
 int GetPaletteIndexOfColor(raster::Rgb rgb, int displayClass,

@@ -19,12 +19,17 @@ struct PickerPalette {
 };
 
 /// Black and white in 2 columns, the 16 greys (16 i, 16 i, 16 i) in 4, or the 256 panel colours in
-/// 16: by the base model of the product id (513 greys, 521 colours, any other two colours).
+/// 16.
+PickerPalette PaletteOf(raster::ColourModel colours);
+/// The palette of the base model of a product id: 513 greys, 521 colours, any other two colours.
 PickerPalette PaletteOfModel(ProductId id);
+/// The colour model of a plug-in's palette.
+raster::ColourModel ColourModelOfModel(ProductId id);
 
 /// The display class of a model's colour control: 52 for the grey and colour models (where a last
 /// cell stands for transparent), 50 or 53 for the two-colour ones.
 int PaletteDisplayClass(ProductId id);
+int PaletteDisplayClass(raster::ColourModel colours);
 inline constexpr int kColourDisplayClass = 52;
 
 /// The index of a colour in the panel's 256 colours whose first entries a page overwrote with its

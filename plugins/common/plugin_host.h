@@ -13,26 +13,41 @@ namespace orvek::plugins {
 
 /// How a picture is chosen for `AddNewPicture`.
 enum class PictureSource : std::uint8_t {
-  File = 4,    ///< The file that the path names.
-  Dialog = 5,  ///< A file that the user picks.
+  NewPicture = 0,  ///< The new picture that the last import or rendering left.
+  File = 4,        ///< The file that the path names.
+  Dialog = 5,      ///< A file that the user picks.
 };
 
-class PluginHost {
+/// Which of the two picture slots a call works on: for a bit button or lamp its off and on state
+/// pictures, for a word button or lamp the picture of the current state.
+enum class PictureSlot : std::uint8_t { First = 0, Second = 1, Both = 2 };
+
+/// The picture library, as the plug-ins' state pictures reach it.
+class PictureHost {
  public:
-  /// Imports a picture into the library and makes it the picture of the state being edited. Gives
-  /// its size, or nothing after a cancel or a failure, which the host has reported.
-  virtual std::optional<raster::Size> AddNewPicture(PictureSource source,
-                                                    const std::string& path) = 0;
-  /// Removes a library picture that no object uses.
-  virtual bool DeleteBitmapInLibrary(std::int32_t index) = 0;
-  /// Draws the current first picture with its top left at `at`, at full scale.
-  virtual void DisplayBitmap(const raster::Canvas& canvas, raster::Point at) = 0;
-  /// Makes no picture the current first picture.
-  virtual void InitPictureIndex() = 0;
-  /// Makes `index` the picture of `state`.
-  virtual void SetIndexForState(int state, std::int32_t index) = 0;
-  /// Makes the picture of `state` the current first picture, and gives its index.
+  /// Imports a picture into the library, or finds the same one there, and makes it the picture of
+  /// the slot (of the current state of a word button or lamp). Gives its size, or nothing after a
+  /// cancel or a failure, which the host has reported.
+  virtual std::optional<raster::Size> AddNewPicture(PictureSource source, const std::string& path,
+                                                    PictureSlot slot) = 0;
+  /// Removes the slot's pictures from the library, unless an object uses them, and forgets them.
+  virtual void DeleteBitmapInLibrary(PictureSlot which) = 0;
+  /// Draws the slot's picture with its top left at `at`, at full scale; false when it holds none.
+  virtual bool DisplayBitmap(const raster::Canvas& canvas, raster::Point at, PictureSlot slot) = 0;
+  /// Empties both slots; gives -1.
+  virtual std::int32_t InitPictureIndex() = 0;
+  /// Puts the picture of the current state of the word button or lamp being edited in the first
+  /// slot, and gives it.
+  virtual std::int32_t SetIndexForState() = 0;
+  /// Puts the first-language picture of `state` in the first slot, and gives it.
   virtual std::int32_t SetPictIndexForState(int state) = 0;
+
+ protected:
+  ~PictureHost() = default;
+};
+
+class PluginHost : public PictureHost {
+ public:
   /// The data type letter of a tag of the pick list, by its position.
   virtual char GetDataTypeForTag(int position) = 0;
   /// The states of the multi-state object being edited moved: `from` went to `to`.

@@ -118,6 +118,7 @@ void ScreenEditor::SetPlacer(editing::Placer& placer) {
 placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installation& installation) {
   placement_ = std::make_unique<placement::ObjectPlacement>(app_, prompts_, installation,
                                                             editing_->State(), this);
+  placement_->UseTaskDialogs(&taskDialogs);
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }

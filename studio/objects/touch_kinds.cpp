@@ -109,7 +109,7 @@ void AlarmWindowObject::Draw(const plugins::PluginCanvas& canvas) const {
 void AlarmWindowObject::WritePart(ByteWriter& out, RecordContext&) const {
   const std::size_t count = std::min<std::size_t>(columnCount, kSlots);
   out.Record(formats::AlarmWindowPart{
-      static_cast<std::uint8_t>(Kind() == ObjectTypeCode::HistoryAlarmWindow ? 1 : 0),
+      static_cast<std::uint8_t>(Kind() == ObjectTypeCode::HistoryAlarmWindow ? 1 : alarmType),
       static_cast<std::uint8_t>(titles ? 1 : 0), columnSpacing, static_cast<std::uint8_t>(count)});
   for (std::size_t column = 0; column < count; ++column) {
     formats::AlarmColumn record;
@@ -141,6 +141,7 @@ bool AlarmWindowObject::ReadPart(ByteReader& in, RecordContext&) {
   if (part.columnCount > kSlots) return false;
   columnCount = part.columnCount;
   columnSpacing = part.columnSpacing;
+  if (Kind() == ObjectTypeCode::AlarmWindow) alarmType = part.historical;
   titles = part.hasTitles != 0;
   // The columns and titles come from the tail, which holds them as the editor has them.
   in.Skip(columnCount * sizeof(formats::AlarmColumn));

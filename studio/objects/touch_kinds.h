@@ -41,6 +41,8 @@ struct AlarmWindowSettings {
   bool titles = false;
   std::uint8_t listOption = 0;
   std::uint8_t extraFormat = 0;
+  /// An alarm window's list: 0 the alarms as they stand, 1 their history.
+  std::uint8_t alarmType = 0;
   bool operator==(const AlarmWindowSettings&) const = default;
 };
 

@@ -1,7 +1,350 @@
 #include "studio/placement/builtin_dialogs.h"
 
-namespace orvek::placement {
+#include <algorithm>
 
-void RegisterBuiltInDialogs(PropertyDialogs&) {}
+#include "platform/ui/modal.h"
+#include "studio/editing/in_place_text.h"
+#include "studio/editing/object_kinds.h"
+#include "studio/objects/shape_kinds.h"
+#include "studio/objects/touch_kinds.h"
+#include "studio/placement/alarm_window_dialog.h"
+#include "studio/placement/bar_graph_dialog.h"
+#include "studio/placement/data_entry_dialog.h"
+#include "studio/placement/display_data_dialog.h"
+#include "studio/placement/object_dimensions_dialog.h"
+#include "studio/placement/time_date_dialog.h"
+
+namespace orvek::placement {
+namespace {
+
+namespace tool = editing::tool;
+using K = ObjectTypeCode;
+using Made = Result<std::unique_ptr<ScreenObject>>;
+using Edited = editing::Placer::Edited;
+
+bool Run(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
+
+/// What placing the object again would ask: its rectangle, layer and look.
+PlacementRequest RequestFor(const DialogContext& context, const ScreenObject& object) {
+  PlacementRequest request{.tool = editing::SelectToolForObjectKind(object.Kind()),
+                           .rect = object.rect,
+                           .layer = object.layer};
+  request.style = context.state.style;
+  editing::CopyObjectStyleToEditSettings(object, request.style, context.state.TextDisplay());
+  return request;
+}
+
+/// The characters that a value or text object shows on one line.
+int ContentColumns(const objects::ObjectEditBuffer& buffer, K kind) {
+  switch (kind) {
+    case K::CoilEntry:
+    case K::CoilDisplay:
+    case K::PopupCoilEntry:
+      return static_cast<int>(std::max(buffer.onText.size(), buffer.offText.size()));
+    case K::RegisterText: {
+      std::size_t longest = 0;
+      for (const auto& entry : buffer.registerTextList)
+        longest = std::max(longest, entry.text.size());
+      return static_cast<int>(longest);
+    }
+    default:
+      break;
+  }
+  if (buffer.dataType == formats::DataType::Ascii) return buffer.ascii.length;
+  const formats::FormatCode code = buffer.formatCode;
+  const bool sign =
+      buffer.dataType == formats::DataType::Signed || buffer.dataType == formats::DataType::Float;
+  return static_cast<int>(code.Digits(buffer.dataType)) + (code.Decimals() > 0 ? 1 : 0) +
+         (sign ? 1 : 0);
+}
+
+/// A line of character cells from the start, as wide as what the object shows, on the display.
+raster::Rect ContentRect(const DialogContext& context, K kind, raster::Point start) {
+  const editing::CellSize cell = editing::PanelCell(context.state, context.buffer.textFont);
+  const int columns = std::max(1, ContentColumns(context.buffer, kind));
+  const raster::Rect display = context.state.DisplayRect();
+  raster::Rect rect{start.x, start.y, start.x + columns * cell.width - 1,
+                    start.y + cell.height - 1};
+  rect.right = std::min(rect.right, display.right);
+  rect.bottom = std::min(rect.bottom, display.bottom);
+  return rect;
+}
+
+/// Makes the object of `kind` from the buffer, sized to what it shows.
+Made MakeSized(DialogContext& context, K kind, PlacementRequest request) {
+  request.rect = ContentRect(context, kind, request.rect.TopLeft());
+  return MakeFromBuffer(context, kind, request);
+}
+
+/// The object of another kind that takes the edited one's place, or the edited one taking the
+/// buffer's settings: the answer of an edit whose dialog may change the kind.
+Edited TakeOrReplace(DialogContext& context, ScreenObject& object, K kind, bool sized) {
+  PlacementRequest request = RequestFor(context, object);
+  if (object.Kind() != kind) {
+    Made made = sized ? MakeSized(context, kind, request) : MakeFromBuffer(context, kind, request);
+    if (!made) {
+      context.prompts.Report(made.Why());
+      return {};
+    }
+    return {.changed = true, .replacement = std::move(*made)};
+  }
+  auto* panel = objects::AsPanelObject(object);
+  if (panel == nullptr) return {};
+  panel->TakeObjectEditBuffer(context.buffer, context.app);
+  if (panel->TakesValueTag()) object.valueTag = context.buffer.valueTag;
+  if (sized) object.rect = ContentRect(context, kind, object.rect.TopLeft());
+  return {.changed = true};
+}
+
+// Data entries.
+
+void SetDataEntryDefaults(DialogContext& context) {
+  objects::ObjectEditBuffer& buffer = context.buffer;
+  buffer.useKeypadPopup = model::IsTouchScreenModel(context.app.productId);
+  buffer.ascii.length = 20;
+  buffer.ascii.byteOrder = formats::ByteOrder::LowFirst;
+  buffer.ascii.editWithExistingData = 1;
+  buffer.dataType = formats::DataType::Bcd;
+  buffer.hideData = false;
+}
+
+/// A data entry that opens a keypad popup shows a border.
+void SetEntryBorder(ScreenObject& object, bool popup) {
+  if (auto* panel = objects::AsPanelObject(object)) {
+    panel->border = popup ? formats::Border::Single : formats::Border::None;
+  }
+}
+
+Made PlaceDataEntry(DialogContext& context, const PlacementRequest& request) {
+  SetDataEntryDefaults(context);
+  context.buffer.rect = request.rect;
+  DataEntryDialog dialog(context, EntryDialog::InPlace, std::nullopt, context.parent);
+  if (!Run(dialog)) return Cancelled();
+  Made made = MakeSized(context, dialog.Coil() ? K::CoilEntry : K::RegisterEntry, request);
+  if (made) SetEntryBorder(**made, context.buffer.useKeypadPopup);
+  return made;
+}
+
+Edited EditDataEntry(DialogContext& context, ScreenObject& object, EntryDialog form) {
+  DataEntryDialog dialog(context, form, object.Kind(), context.parent);
+  if (!Run(dialog)) return {};
+  const bool popup = form == EntryDialog::Popup;
+  const K kind = dialog.Coil() ? (popup ? K::PopupCoilEntry : K::CoilEntry)
+                               : (popup ? K::PopupRegisterEntry : K::RegisterEntry);
+  Edited edited = TakeOrReplace(context, object, kind, true);
+  ScreenObject& now = edited.replacement ? *edited.replacement : object;
+  if (!popup) SetEntryBorder(now, context.buffer.useKeypadPopup);
+  return edited;
+}
+
+// Data displays.
+
+Made PlaceDisplayData(DialogContext& context, const PlacementRequest& request) {
+  objects::ObjectEditBuffer& buffer = context.buffer;
+  buffer.registerTextList.clear();
+  buffer.ascii.length = 20;
+  buffer.ascii.byteOrder = formats::ByteOrder::LowFirst;
+  buffer.hideData = false;
+  buffer.dataType = formats::DataType::Bcd;
+  buffer.rect = request.rect;
+  DisplayDataDialog dialog(context, std::nullopt, context.parent);
+  if (!Run(dialog)) return Cancelled();
+  return MakeSized(context, KindOfForm(dialog.Form()), request);
+}
+
+Edited EditDisplayData(DialogContext& context, ScreenObject& object) {
+  DisplayDataDialog dialog(context, object.Kind(), context.parent);
+  const bool accepted = Run(dialog);
+  if (dialog.RemovesObject()) return {.removed = true};
+  if (!accepted) return {};
+  return TakeOrReplace(context, object, KindOfForm(dialog.Form()), true);
+}
+
+// Time and date.
+
+Made PlaceWithoutDialog(DialogContext& context, K kind, const PlacementRequest& request) {
+  return MakeFromBuffer(context, kind, request);
+}
+
+Edited EditTimeOrDate(DialogContext& context, ScreenObject& object) {
+  const bool date = object.Kind() == K::Date;
+  TimeDateDialog dialog(context, date, context.parent);
+  if (!Run(dialog)) return {};
+  const editing::CellSize cell = editing::PanelCell(context.state, context.buffer.textFont);
+  int columns = 8;
+  if (auto* time = dynamic_cast<objects::TimeObject*>(&object)) {
+    if (time->format == context.buffer.timeFormat) return {};
+    time->format = context.buffer.timeFormat;
+    columns = time->format == formats::TimeFormat::HoursMinutes ? 5 : 8;
+  } else if (auto* day = dynamic_cast<objects::DateObject*>(&object)) {
+    if (day->format == context.buffer.dateFormat &&
+        day->showDayOfWeek == context.buffer.showDayOfWeek) {
+      return {};
+    }
+    day->format = context.buffer.dateFormat;
+    day->showDayOfWeek = context.buffer.showDayOfWeek;
+    columns = day->showDayOfWeek ? 12 : 8;
+  }
+  object.rect.right =
+      std::min(object.rect.left + columns * cell.width - 1, context.state.DisplayRect().right);
+  return {.changed = true};
+}
+
+// The bar graph.
+
+bool TypedBar(const DialogContext& context) { return context.app.IsEv3(); }
+
+Made PlaceBar(DialogContext& context, const PlacementRequest& request) {
+  objects::ObjectEditBuffer& buffer = context.buffer;
+  if (context.state.TextDisplay() && static_cast<int>(buffer.barDirection) >
+                                         static_cast<int>(formats::FillDirection::RightToLeft)) {
+    buffer.barDirection = formats::FillDirection::LeftToRight;
+  }
+  buffer.valueTag = {};
+  buffer.barDataType = formats::NumberType::Unsigned;
+  BarGraphDialog dialog(context, TypedBar(context), true, context.parent);
+  if (!Run(dialog)) return Cancelled();
+  return MakeFromBuffer(context, K::SingleBar, request);
+}
+
+Edited EditBar(DialogContext& context, ScreenObject& object) {
+  auto* bar = dynamic_cast<objects::SingleBarObject*>(&object);
+  if (bar == nullptr) return {};
+  BarGraphDialog dialog(context, TypedBar(context), false, context.parent);
+  if (!Run(dialog)) return {};
+  const objects::ObjectEditBuffer& buffer = context.buffer;
+  const bool same = bar->direction == buffer.barDirection && bar->minimum == buffer.barMin &&
+                    bar->maximum == buffer.barMax && bar->type == buffer.barDataType &&
+                    bar->valueTag == buffer.valueTag;
+  if (same) return {};
+  bar->direction = buffer.barDirection;
+  bar->minimum = buffer.barMin;
+  bar->maximum = buffer.barMax;
+  bar->type = buffer.barDataType;
+  bar->valueTag = buffer.valueTag;
+  return {.changed = true};
+}
+
+// Alarm windows.
+
+Made PlaceAlarmWindow(DialogContext& context, bool history, const PlacementRequest& request) {
+  if (history) {
+    SetDefaultHistAlarmWindowSettings(context.buffer.historyAlarmWindowSettings);
+  } else {
+    SetDefaultAlarmWindowSettings(context.buffer.alarmWindowSettings);
+  }
+  return MakeFromBuffer(context, history ? K::HistoryAlarmWindow : K::AlarmWindow, request);
+}
+
+Edited EditAlarmWindow(DialogContext& context, ScreenObject& object) {
+  auto* window = dynamic_cast<objects::AlarmWindowObject*>(&object);
+  if (window == nullptr) return {};
+  const bool history = object.Kind() == K::HistoryAlarmWindow;
+  AlarmWindowDialog dialog(context, history, window->border != formats::Border::None,
+                           context.parent);
+  if (!Run(dialog)) return {};
+  const AlarmWindowSettings& settings =
+      history ? context.buffer.historyAlarmWindowSettings : context.buffer.alarmWindowSettings;
+  static_cast<AlarmWindowSettings&>(*window) = settings;
+  // The window is as wide as its line of columns, and stays on the display.
+  const AlarmWindowForm form{history, context.app.IsEv3(), context.app.productId};
+  const int cellWidth = editing::PanelCell(context.state, window->font).width;
+  const int width = std::max(1, MeasureAlarmSettingsLine(form, settings) * cellWidth);
+  const int displayWidth = context.state.geometry.width;
+  window->rect.right = window->rect.left + width - 1;
+  if (window->rect.right >= displayWidth) {
+    window->rect.right = displayWidth - 1;
+    window->rect.left = std::max(0, displayWidth - width);
+  }
+  return {.changed = true};
+}
+
+// Touch areas.
+
+Made PlaceTouchArea(DialogContext& context, const PlacementRequest& request) {
+  Made made = MakeFromBuffer(context, K::TouchArea, request);
+  if (!made) return made;
+  // The key stays whatever its lists dialog ends with.
+  tags::RunTouchTasksDialog(context.parent, context.app, context.prompts, **made, -1,
+                            context.taskDialogs);
+  return made;
+}
+
+Edited EditTouchArea(DialogContext& context, ScreenObject& object) {
+  tags::RunTouchTasksDialog(context.parent, context.app, context.prompts, object, -1,
+                            context.taskDialogs);
+  return {.changed = true};
+}
+
+// Drawn shapes.
+
+Edited EditDimensions(DialogContext& context, ScreenObject& object) {
+  ObjectDimensionsDialog dialog(context, object, context.parent);
+  Run(dialog);
+  return {.changed = dialog.Changed()};
+}
+
+}  // namespace
+
+bool RunAnimationDialog(DialogContext& context, ScreenObject& object) {
+  AnimationDialog dialog(context, object, context.parent);
+  Run(dialog);
+  return dialog.Changed();
+}
+
+void RegisterBuiltInDialogs(PropertyDialogs& dialogs) {
+  const auto placing = [&dialogs](int code, auto place) {
+    dialogs.OnPlacing(
+        code, [place](DialogContext& context, const Screen&, const PlacementRequest& request) {
+          return place(context, request);
+        });
+  };
+  const auto editing = [&dialogs](K kind, auto edit) {
+    dialogs.OnEditing(kind, [edit](DialogContext& context, Screen&, ScreenObject& object) {
+      return edit(context, object);
+    });
+  };
+  placing(tool::kDataEntry, PlaceDataEntry);
+  for (const K kind : {K::CoilEntry, K::RegisterEntry}) {
+    editing(kind, [](DialogContext& c, ScreenObject& o) {
+      return EditDataEntry(c, o, EntryDialog::InPlace);
+    });
+  }
+  for (const K kind : {K::PopupCoilEntry, K::PopupRegisterEntry}) {
+    editing(kind, [](DialogContext& c, ScreenObject& o) {
+      return EditDataEntry(c, o, EntryDialog::Popup);
+    });
+  }
+  placing(tool::kDisplayData, PlaceDisplayData);
+  for (const K kind : {K::CoilDisplay, K::RegisterDisplay, K::RegisterText}) {
+    editing(kind, EditDisplayData);
+  }
+  placing(tool::kTime, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceWithoutDialog(c, K::Time, r);
+  });
+  placing(tool::kDate, [](DialogContext& c, const PlacementRequest& r) {
+    c.buffer.showDayOfWeek = false;
+    return PlaceWithoutDialog(c, K::Date, r);
+  });
+  placing(tool::kError, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceWithoutDialog(c, K::Error, r);
+  });
+  editing(K::Time, EditTimeOrDate);
+  editing(K::Date, EditTimeOrDate);
+  placing(tool::kBar, PlaceBar);
+  editing(K::SingleBar, EditBar);
+  placing(tool::kAlarm, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceAlarmWindow(c, false, r);
+  });
+  placing(tool::kHistoryAlarm,
+          [](DialogContext& c, const PlacementRequest& r) { return PlaceAlarmWindow(c, true, r); });
+  editing(K::AlarmWindow, EditAlarmWindow);
+  editing(K::HistoryAlarmWindow, EditAlarmWindow);
+  placing(tool::kTouchArea, PlaceTouchArea);
+  editing(K::TouchArea, EditTouchArea);
+  for (const K kind : {K::Rectangle, K::Ellipse, K::RoundRectangle, K::Line, K::Polygon}) {
+    editing(kind, EditDimensions);
+  }
+}
 
 }  // namespace orvek::placement

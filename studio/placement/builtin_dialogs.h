@@ -8,4 +8,7 @@ namespace orvek::placement {
 
 void RegisterBuiltInDialogs(PropertyDialogs& dialogs);
 
+/// "animation" on a placed object; true when OK changed it.
+bool RunAnimationDialog(DialogContext& context, ScreenObject& object);
+
 }  // namespace orvek::placement

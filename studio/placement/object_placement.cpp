@@ -1,7 +1,9 @@
 #include "studio/placement/object_placement.h"
 
 #include "studio/editing/object_kinds.h"
+#include "studio/placement/bit_object_dialog.h"
 #include "studio/placement/builtin_dialogs.h"
+#include "studio/placement/picture_dialogs.h"
 
 namespace orvek::placement {
 namespace {
@@ -15,6 +17,7 @@ void LoadCommonSettings(const ScreenObject& object, objects::ObjectEditBuffer& b
   buffer.flash = object.flash;
   buffer.flashSpeed = object.flashRate;
   if (const auto* panel = objects::AsPanelObject(object)) {
+    buffer.textFont = panel->font;
     buffer.effect = panel->effect;
     buffer.effectRate = panel->effectRate;
     buffer.colourAnimation = panel->colourAnimation;
@@ -40,16 +43,27 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
                                  const editing::EditorState& state, QWidget* parent)
     : app_(app), prompts_(prompts), installation_(installation), state_(state), parent_(parent) {
   RegisterBuiltInDialogs(dialogs_);
+  RegisterBitObjectDialogs(dialogs_);
+  RegisterPictureDialogs(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {
-  return {app_, prompts_, installation_, parent_, state_, buffer_};
+  return {app_,
+          prompts_,
+          installation_,
+          parent_,
+          state_,
+          buffer_,
+          taskDialogs_ != nullptr ? *taskDialogs_ : noTaskDialogs_};
 }
 
 Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Application& app,
                                                              const Screen& screen,
                                                              const PlacementRequest& request) {
   ResetAnimationDefaults(buffer_, request.tool);
+  // The character cells of what a dialog sizes are those of the current font.
+  buffer_.textFont = request.style.font;
+  buffer_.rect = request.rect;
   const PlaceDialog* dialog = dialogs_.ForTool(request.tool);
   if (dialog == nullptr) return plain_.Place(app, screen, request);
   DialogContext context = Context();
@@ -65,6 +79,10 @@ editing::Placer::Edited ObjectPlacement::Edit(model::Application&, Screen& scree
   return (*dialog)(context, screen, object);
 }
 
-bool ObjectPlacement::EditAnimation(model::Application&, Screen&, ScreenObject&) { return false; }
+bool ObjectPlacement::EditAnimation(model::Application&, Screen&, ScreenObject& object) {
+  LoadCommonSettings(object, buffer_);
+  DialogContext context = Context();
+  return RunAnimationDialog(context, object);
+}
 
 }  // namespace orvek::placement

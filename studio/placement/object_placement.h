@@ -17,6 +17,8 @@ class ObjectPlacement final : public editing::Placer {
 
   /// Where further kinds register their dialogs.
   PropertyDialogs& Dialogs() { return dialogs_; }
+  /// The parameter dialogs of the tasks that the task lists do not have themselves.
+  void UseTaskDialogs(const tags::TaskParameters* dialogs) { taskDialogs_ = dialogs; }
   objects::ObjectEditBuffer& Buffer() { return buffer_; }
 
   Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app, const Screen& screen,
@@ -35,6 +37,8 @@ class ObjectPlacement final : public editing::Placer {
   objects::ObjectEditBuffer buffer_;
   PropertyDialogs dialogs_;
   editing::DefaultPlacer plain_;
+  const tags::TaskParameters* taskDialogs_ = nullptr;
+  tags::TaskParameters noTaskDialogs_;
 };
 
 /// Sets the buffer's animation as a new object starts: no show/hide, flash, fill or colour

@@ -12,6 +12,7 @@
 #include "studio/editing/placement_rules.h"
 #include "studio/model/application.h"
 #include "studio/objects/object_edit_buffer.h"
+#include "studio/tags/task_list_dialog.h"
 
 class QWidget;
 
@@ -32,6 +33,8 @@ struct DialogContext {
   /// The editor's zoom, display, grids and style.
   const editing::EditorState& state;
   objects::ObjectEditBuffer& buffer;
+  /// The parameter dialogs of the tasks that the task lists do not have themselves.
+  const tags::TaskParameters& taskDialogs;
 };
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one

@@ -103,7 +103,7 @@ constexpr Command kCommands[] = {
     {308, "Objects", "Fill Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
     {425, "Objects", "Fill Pattern...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
     {427, "Objects", "Pattern Colour...", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
-    {211, "Objects", "Animation &Properties...", "", A::NotBuilt, "", "Animation properties", "", nullptr, true},
+    {211, "Objects", "Animation &Properties...", "", A::WhileEditing, "", "Animation properties", "Show, hide, flash or colour the selected object by a tag.", &M::RunEditorCommand, true},
     {915, "Objects", "Hide O&bjects Tools", "", A::WhileEditing, "", "", "", &M::RunEditorCommand},
 
     {337, "Tools", "&Undo", "Ctrl+Z", A::WhileEditing, "", "Undo", "Undo the last action.", &M::RunEditorCommand},

@@ -772,6 +772,7 @@ void MainWindow::OpenScreens() {
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
+  editor_->UsePropertyDialogs(installation_);
   editor_->UsePanelFontsOf(installation_.WorkingFolder());
   // The touch grid's cell is the project's, kept in its file.
   editor_->Editing().State().grid.touchCellWidth = session_.Grid().width;

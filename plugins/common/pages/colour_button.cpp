@@ -303,8 +303,12 @@ void ColourButton::paintEvent(QPaintEvent*) {
 
 void SetUpColourButton(ColourButton& button, ProductId id, raster::Rgb current,
                        std::optional<raster::Rgb> transparent) {
-  const PickerPalette palette = PaletteOfModel(id);
-  const int displayClass = PaletteDisplayClass(id);
+  SetUpColourButton(button, ColourModelOfModel(id), PaletteDisplayClass(id), current, transparent);
+}
+
+void SetUpColourButton(ColourButton& button, raster::ColourModel colours, int displayClass,
+                       raster::Rgb current, std::optional<raster::Rgb> transparent) {
+  const PickerPalette palette = PaletteOf(colours);
   button.SetDisplayClass(displayClass);
   ColourPalettePopup& popup = button.Popup();
   popup.SetPopupWidth(palette.columns * (displayClass == kColourDisplayClass ? 20 : 25));

@@ -99,5 +99,8 @@ class ColourButton final : public QPushButton {
 /// the last cell; then the button shows `current`.
 void SetUpColourButton(ColourButton& button, ProductId id, raster::Rgb current,
                        std::optional<raster::Rgb> transparent);
+/// The same for a panel of these colours.
+void SetUpColourButton(ColourButton& button, raster::ColourModel colours, int displayClass,
+                       raster::Rgb current, std::optional<raster::Rgb> transparent);
 
 }  // namespace orvek::plugins

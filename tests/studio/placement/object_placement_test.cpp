@@ -79,9 +79,9 @@ TEST_F(Placing, ADialogMakesTheObjectFromTheBufferAndEditingFindsItByKind) {
 }
 
 TEST_F(Placing, ToolsWithoutADialogArePlacedPlainly) {
-  Result<ScreenObject*> placed = PlaceWith(tool::kRectangle, {5, 5, 40, 30});
+  Result<ScreenObject*> placed = PlaceWith(tool::kText, {5, 5, 10, 12});
   ASSERT_TRUE(placed);
-  EXPECT_EQ((*placed)->Kind(), ObjectTypeCode::Rectangle);
+  EXPECT_EQ((*placed)->Kind(), ObjectTypeCode::Text);
   EXPECT_FALSE(editing_->EditSelected()) << "no dialog, nothing changes";
 }
 

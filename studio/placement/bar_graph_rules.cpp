@@ -1,0 +1,64 @@
+#include "studio/placement/bar_graph_rules.h"
+
+#include <cstdlib>
+
+#include "platform/os/text.h"
+#include "studio/placement/data_types.h"
+
+namespace orvek::placement {
+namespace {
+
+using formats::NumberType;
+
+double ReadTypedLimit(NumberType type, const std::string& text) {
+  // BCD digits are read as hexadecimal ones: the register holds them so.
+  if (type == NumberType::Hexadecimal || type == NumberType::Bcd) {
+    return static_cast<double>(std::strtoul(text.c_str(), nullptr, 16));
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::string BarLimitText(NumberType type, double value) {
+  switch (type) {
+    case NumberType::Hexadecimal:
+    case NumberType::Bcd:
+      return os::Format("%X", static_cast<unsigned>(value));
+    case NumberType::Float:
+      return FormatFloatTrimZeros(static_cast<float>(value));
+    case NumberType::Signed:
+      return os::Format("%d", static_cast<int>(value));
+    default:
+      return os::Format("%u", static_cast<unsigned>(value));
+  }
+}
+
+Checked AcceptBarGraph(const BarGraphFields& fields, bool typed, const model::Application& app,
+                       objects::ObjectEditBuffer& buffer) {
+  const model::Tag* tag = app.FindTag(fields.tag);
+  if (tag == nullptr) return Refuse("Tag is not selected.", "tag");
+  double minimum = 0;
+  double maximum = 0;
+  if (typed) {
+    minimum = ReadTypedLimit(fields.type, fields.minimum);
+    maximum = ReadTypedLimit(fields.type, fields.maximum);
+  } else {
+    minimum = std::atoi(fields.minimum.substr(0, 5).c_str());
+    maximum = std::atoi(fields.maximum.substr(0, 5).c_str());
+  }
+  if (!(minimum < maximum)) {
+    return Refuse("Max value of range must be greater than min value.", "maximum");
+  }
+  if (typed && fields.type == NumberType::Float && tag->byteCount != 4) {
+    return Refuse("For float data type, tag must be of 4 bytes.", "tag");
+  }
+  buffer.valueTag = tag->id;
+  if (typed) buffer.barDataType = fields.type;
+  buffer.barMin = minimum;
+  buffer.barMax = maximum;
+  buffer.barDirection = fields.direction;
+  return std::nullopt;
+}
+
+}  // namespace orvek::placement

@@ -1,0 +1,96 @@
+// The property dialog of the bit button and the bit lamp: the tag whose state it shows, its style
+// or its two pictures, the label and state captions in each display language, their colours,
+// and for the button its press, pressed and release task lists; with a preview of both states.
+#pragma once
+
+#include <QDialog>
+
+#include "platform/os/installation.h"
+#include "plugins/common/pages/colour_button.h"
+#include "studio/objects/button_object.h"
+#include "studio/placement/picture_exports.h"
+#include "studio/placement/property_dialogs.h"
+#include "studio/placement/tag_pick_list.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace orvek::placement {
+
+/// What the dialog edits; OK leaves the edited values here.
+struct BitObjectFields {
+  objects::ButtonSettings settings;
+  bool tagFlag = false;  ///< The object shows the state of its tag.
+  model::TagId tag;
+  model::KeyTaskListSet lists;  ///< The button's.
+  raster::Size size;            ///< Of the body, in panel pixels, for the preview.
+};
+
+class BitObjectDialog final : public QDialog {
+ public:
+  BitObjectDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
+                  const os::Installation& installation, PictureExports& exports,
+                  model::ObjectTypeCode kind, BitObjectFields fields, raster::Rgb screenColour);
+
+  const BitObjectFields& Fields() const { return fields_; }
+  void accept() override;
+
+ private:
+  bool IsButton() const { return kind_ == model::ObjectTypeCode::BitButton; }
+  bool UsesPictures() const;
+  void FillTags();
+  void ShowLanguage(int language);
+  void StoreCaptions();
+  void ChooseStyle(int style);
+  void ChoosePicture(plugins::PictureSlot slot, bool fromStock);
+  void EditTasks();
+  void NewTag();
+  void UpdatePreview();
+  objects::ButtonObject PreviewObject() const;
+
+  model::Application& app_;
+  os::Prompts& prompts_;
+  const os::Installation& installation_;
+  PictureExports& exports_;
+  model::ObjectTypeCode kind_;
+  BitObjectFields fields_;
+  raster::Rgb screenColour_;
+  TagPickList pickList_;
+  int language_ = 0;
+
+  QCheckBox* tagFlag_;
+  QComboBox* tags_;
+  QComboBox* style_;
+  QCheckBox* captionOutside_;
+  QComboBox* captionSize_;
+  QCheckBox* captionBelow_;
+  QComboBox* languages_;
+  QLineEdit* labelText_;
+  QLineEdit* onText_;
+  QLineEdit* offText_;
+  plugins::ColourButton* labelColour_;
+  plugins::ColourButton* onTextColour_;
+  plugins::ColourButton* onColour_;
+  plugins::ColourButton* offTextColour_;
+  plugins::ColourButton* offColour_;
+  QWidget* pictures_;
+  QLabel* offPicture_;
+  QLabel* onPicture_;
+  QLabel* preview_;
+};
+
+/// Registers the dialogs of the bit button and the bit lamp for placing and for a double-click.
+void RegisterBitObjectDialogs(PropertyDialogs& dialogs);
+
+/// The settings that a new bit button or lamp starts from.
+void SetBitObjectDefaults(objects::ButtonSettings& settings, model::ObjectTypeCode kind,
+                          const model::Application& app);
+
+/// The size of a new bit button or lamp, in panel pixels, at `start`, kept inside the display.
+raster::Rect NewBitObjectRect(const model::Application& app, raster::Point start,
+                              raster::Size display);
+
+}  // namespace orvek::placement

@@ -1,0 +1,479 @@
+#include "studio/placement/data_entry_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/shown_text.h"
+#include "studio/resources/help_topics.h"
+
+namespace orvek::placement {
+namespace {
+
+using T = DataType;
+using model::AccessFilter;
+using model::KindFilter;
+
+constexpr int kHelpAlphanumericObjects = 5013;
+constexpr int kModeNew = 0;
+constexpr int kModeCoil = 2;
+constexpr int kModeRegister = 3;
+
+int ModeOf(std::optional<ObjectTypeCode> editing) {
+  if (!editing) return kModeNew;
+  return *editing == ObjectTypeCode::CoilEntry || *editing == ObjectTypeCode::PopupCoilEntry
+             ? kModeCoil
+             : kModeRegister;
+}
+
+QPushButton* Button(QDialogButtonBox& box, const QString& text, const char* name,
+                    QDialogButtonBox::ButtonRole role) {
+  QPushButton* button = box.addButton(text, role);
+  button->setObjectName(name);
+  return button;
+}
+
+/// The limits that "data_entry_Pop" lets a user type, by type.
+std::optional<FieldRule> PopupLimitRule(T type, bool high) {
+  using K = os::NumberKind;
+  switch (type) {
+    case T::Binary:
+      return FieldRule{K::Binary, {"0000000000000000", "1111111111111111"}};
+    case T::Bcd:
+      return FieldRule{K::Decimal, {high ? "00000000" : "0000", "99999999"}};
+    case T::Hexadecimal:
+      return FieldRule{K::Hexadecimal, {high ? "00000000" : "0000", "FFFFFFFF"}};
+    case T::Signed:
+      return FieldRule{K::Signed, {"-2147483648", "2147483647"}};
+    case T::Unsigned:
+      return FieldRule{K::Decimal, {"0000000000", "4294967295"}};
+    default:
+      return FieldRule{K::Signed, {}};
+  }
+}
+
+}  // namespace
+
+DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
+                                 std::optional<ObjectTypeCode> editing, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      buffer_(context.buffer),
+      form_(form),
+      mode_(ModeOf(editing)),
+      ev3_(context.app.IsEv3()),
+      touch_(form == EntryDialog::InPlace && model::IsTouchScreenModel(context.app.productId)) {
+  const bool inPlace = form_ == EntryDialog::InPlace;
+  setObjectName(inPlace ? "data_entry" : "data_entry_Pop");
+  setWindowTitle(inPlace ? "Data Entry" : "Pop Up Data Entry");
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  auto* kinds = new QHBoxLayout;
+  coilKind_ = new QRadioButton("&Coil");
+  coilKind_->setObjectName("coil");
+  registerKind_ = new QRadioButton("&Register");
+  registerKind_->setObjectName("register");
+  kinds->addWidget(coilKind_);
+  kinds->addWidget(registerKind_);
+  kinds->addStretch();
+  if (!inPlace) {
+    // The popup's keypad is its own: the button only names it.
+    auto* keypad = new QPushButton("Keypad");
+    keypad->setObjectName("keypadButton");
+    keypad->setAutoDefault(false);
+    kinds->addWidget(keypad);
+  }
+  layout->addLayout(kinds);
+
+  auto* tagRow = new QHBoxLayout;
+  tags_ = new TagChooser(context_.app, "tag");
+  tagLabel_ = RedLabel("Coil-&Tag", tags_);
+  QToolButton* newTag = NewTagButton();
+  tagRow->addWidget(tagLabel_);
+  tagRow->addWidget(tags_, 1);
+  tagRow->addWidget(newTag);
+  layout->addLayout(tagRow);
+
+  BuildCoilPart(*layout);
+  BuildRegisterPart(*layout);
+  if (inPlace) BuildPopupPart(*layout);
+
+  auto* buttons = new QDialogButtonBox;
+  QPushButton* ok = Button(*buttons, "&Ok", "ok", QDialogButtonBox::AcceptRole);
+  ok->setDefault(true);
+  Button(*buttons, "&Cancel", "cancel", QDialogButtonBox::RejectRole);
+  QPushButton* help = Button(*buttons, "&Help", "help", QDialogButtonBox::HelpRole);
+  layout->addWidget(buttons);
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &DataEntryDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &DataEntryDialog::reject);
+  connect(help, &QPushButton::clicked, this,
+          [] { resources::ShowHelpTopic(kHelpAlphanumericObjects); });
+  connect(newTag, &QToolButton::clicked, this, [this] {
+    OpenTagEditor(*this, context_, *tags_);
+    if (tags_->currentIndex() < 0 && tags_->count() > 0) tags_->setCurrentIndex(0);
+    FollowTag();
+  });
+  connect(coilKind_, &QRadioButton::clicked, this, [this] { ShowCoilForm(); });
+  connect(registerKind_, &QRadioButton::clicked, this, [this] { ShowRegisterForm(); });
+  connect(tags_, &QComboBox::activated, this, [this] { FollowTag(); });
+
+  if (mode_ == kModeRegister) {
+    registerKind_->setChecked(true);
+    ShowRegisterForm();
+  } else {
+    coilKind_->setChecked(true);
+    ShowCoilForm();
+  }
+}
+
+void DataEntryDialog::BuildCoilPart(QVBoxLayout& layout) {
+  coilPart_ = new QWidget;
+  auto* form = new QFormLayout(coilPart_);
+  form->setContentsMargins(0, 0, 0, 0);
+  onText_ = new QLineEdit;
+  onText_->setObjectName("onText");
+  offText_ = new QLineEdit;
+  offText_->setObjectName("offText");
+  form->addRow(RedLabel("&On Text", onText_), onText_);
+  form->addRow(RedLabel("O&ff Text", offText_), offText_);
+  const int capacity = EntryTextCapacity(context_.state, buffer_.textFont, buffer_.rect.TopLeft());
+  onText_->setMaxLength(capacity);
+  offText_->setMaxLength(capacity);
+  layout.addWidget(coilPart_);
+}
+
+void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
+  const bool inPlace = form_ == EntryDialog::InPlace;
+  registerPart_ = new QWidget;
+  auto* part = new QVBoxLayout(registerPart_);
+  part->setContentsMargins(0, 0, 0, 0);
+  auto* form = new QFormLayout;
+  part->addLayout(form);
+  types_ = new QComboBox;
+  types_->setObjectName("type");
+  // The popup entry takes neither kind of ASCII.
+  for (const DataTypeChoice& choice : DataEntryTypes(ev3_ && inPlace)) {
+    types_->addItem(QString::fromUtf8(choice.text.data(), choice.text.size()));
+  }
+  form->addRow(RedLabel("&Data Type", types_), types_);
+  formats_ = new QComboBox;
+  formats_->setObjectName("format");
+  formatLabel_ = RedLabel("&Format", formats_);
+  form->addRow(formatLabel_, formats_);
+
+  auto* limits = new QGroupBox("Limits");
+  auto* grid = new QFormLayout(limits);
+  low_ = new RuledField("low");
+  high_ = new RuledField("high");
+  lowHint_ = BlueLabel("0 <= Low <= High");
+  lowHint_->setObjectName("lowHint");
+  highHint_ = BlueLabel("Low <= High <= 65535");
+  highHint_->setObjectName("highHint");
+  auto row = [](QWidget* field, QWidget* hint) {
+    auto* box = new QHBoxLayout;
+    box->addWidget(field);
+    box->addWidget(hint, 1);
+    return box;
+  };
+  grid->addRow(RedLabel("Lo&w limit", low_), row(low_, lowHint_));
+  grid->addRow(RedLabel("&High limit", high_), row(high_, highHint_));
+  part->addWidget(limits);
+
+  const QString range = "[ 0 to 65535 ]";
+  first_ = new OperationRow("operand1", "1st-operation", range);
+  second_ = new OperationRow("operand2", "2nd-operation", range);
+  part->addWidget(first_);
+  part->addWidget(second_);
+
+  if (inPlace) {
+    lengthRow_ = new QWidget;
+    auto* lengthLayout = new QHBoxLayout(lengthRow_);
+    lengthLayout->setContentsMargins(0, 0, 0, 0);
+    length_ = new RuledField("length", 3);
+    length_->SetRule(FieldRule{os::NumberKind::Decimal, {"1", "255"}});
+    length_->setMaximumWidth(60);
+    lengthLayout->addWidget(RedLabel("Length", length_));
+    lengthLayout->addWidget(length_);
+    lengthLayout->addWidget(BlueLabel("( 1 to 255 )"));
+    lengthLayout->addStretch();
+    part->addWidget(lengthRow_);
+    byteOrder_ = new QGroupBox("Byte Order");
+    byteOrder_->setObjectName("byteOrder");
+    auto* orders = new QHBoxLayout(byteOrder_);
+    lowFirst_ = new QRadioButton("Low byte - High byte");
+    lowFirst_->setObjectName("lowFirst");
+    highFirst_ = new QRadioButton("High byte - Low byte");
+    highFirst_->setObjectName("highFirst");
+    orders->addWidget(lowFirst_);
+    orders->addWidget(highFirst_);
+    part->addWidget(byteOrder_);
+    auto* checks = new QHBoxLayout;
+    hideData_ = new QCheckBox("Hide data");
+    hideData_->setObjectName("hideData");
+    editWithExisting_ = new QCheckBox("Edit with existing data");
+    editWithExisting_->setObjectName("editWithExistingData");
+    checks->addWidget(hideData_);
+    checks->addWidget(editWithExisting_);
+    checks->addStretch();
+    part->addLayout(checks);
+  }
+  layout.addWidget(registerPart_);
+
+  connect(types_, &QComboBox::activated, this,
+          [this](int position) { ChooseType(position, true); });
+  // Leaving an emptied limit brings back its default.
+  connect(low_, &QLineEdit::editingFinished, this, [this] {
+    if (low_->text().isEmpty() && form_ == EntryDialog::InPlace) ShowLimitDefaults(true, false);
+  });
+  connect(high_, &QLineEdit::editingFinished, this, [this] {
+    if (high_->text().isEmpty()) ShowLimitDefaults(false, true);
+  });
+}
+
+void DataEntryDialog::BuildPopupPart(QVBoxLayout& layout) {
+  popupGroup_ = new QGroupBox("Popup");
+  popupGroup_->setObjectName("popup");
+  auto* row = new QHBoxLayout(popupGroup_);
+  keypad_ = new QCheckBox("Keypad");
+  keypad_->setObjectName("keypad");
+  popupScreens_ = new QComboBox;
+  popupScreens_->setObjectName("popupScreen");
+  popupLabel_ = new QLabel("Screen ");
+  popupLabel_->setBuddy(popupScreens_);
+  row->addWidget(keypad_);
+  row->addWidget(popupLabel_);
+  row->addWidget(popupScreens_, 1);
+  layout.addWidget(popupGroup_);
+  if (!touch_) {
+    popupGroup_->hide();
+    return;
+  }
+  popups_ = PopupScreenLines(context_.app);
+  for (const PopupScreenLine& line : popups_) popupScreens_->addItem(ui::FromAnsi(line.text));
+  keypad_->setChecked(buffer_.useKeypadPopup);
+  if (mode_ == kModeNew) {
+    SelectPopupPosition(2);
+  } else {
+    popupScreens_->setCurrentIndex(
+        FindPopupScreenComboIndex(context_.app, buffer_.keypadPopupScreen));
+  }
+  connect(keypad_, &QCheckBox::toggled, this, [this] { EnablePopupChoice(); });
+  EnablePopupChoice();
+}
+
+void DataEntryDialog::EnablePopupChoice() {
+  if (keypad_ == nullptr) return;
+  const bool on = keypad_->isChecked() && keypad_->isEnabled();
+  popupScreens_->setEnabled(on);
+  popupLabel_->setEnabled(on);
+}
+
+void DataEntryDialog::SelectPopupPosition(int position) {
+  if (popupScreens_ == nullptr || !touch_) return;
+  popupScreens_->setCurrentIndex(position < popupScreens_->count() ? position : -1);
+}
+
+void DataEntryDialog::ShowCoilForm() {
+  coil_ = true;
+  registerPart_->hide();
+  coilPart_->show();
+  tagLabel_->setText("Coil-&Tag");
+  const model::TagId keep = mode_ == kModeCoil ? buffer_.valueTag : model::TagId{};
+  tags_->Fill(KindFilter::Bits,
+              form_ == EntryDialog::InPlace ? AccessFilter::ReadWrite : AccessFilter::Writable,
+              keep);
+  if (mode_ == kModeCoil) {
+    onText_->setText(ui::FromAnsi(buffer_.onText));
+    offText_->setText(ui::FromAnsi(buffer_.offText));
+  }
+  SelectPopupPosition(2);
+  adjustSize();
+}
+
+void DataEntryDialog::ShowRegisterForm() {
+  coil_ = false;
+  coilPart_->hide();
+  onText_->clear();
+  offText_->clear();
+  registerPart_->show();
+  tagLabel_->setText("Register-&Tag");
+  const model::TagId keep = mode_ == kModeRegister ? buffer_.valueTag : model::TagId{};
+  tags_->Fill(KindFilter::Registers,
+              form_ == EntryDialog::InPlace ? AccessFilter::ReadWrite : AccessFilter::Writable,
+              keep);
+  if (mode_ == kModeRegister) {
+    const int position = std::min(DataTypePosition(buffer_.dataType), types_->count() - 1);
+    types_->setCurrentIndex(position);
+    ChooseType(position, false);
+    low_->setText(QString::fromStdString(LimitText(buffer_.dataType, buffer_.minLimit)));
+    high_->setText(QString::fromStdString(LimitText(buffer_.dataType, buffer_.maxLimit)));
+    if (const auto index = GetFormatIndexFromCode(buffer_.formatCode, buffer_.dataType)) {
+      formats_->setCurrentIndex(*index);
+    }
+    first_->SetOperation(buffer_.arithmetic.steps[0].operation);
+    second_->SetOperation(buffer_.arithmetic.steps[1].operation);
+    if (first_->Operation() != formats::Operation::None) {
+      first_->Operand().setText(QString::number(buffer_.arithmetic.steps[0].operand.Get()));
+    }
+    if (second_->Operation() != formats::Operation::None) {
+      second_->Operand().setText(QString::number(buffer_.arithmetic.steps[1].operand.Get()));
+    }
+    if (hideData_ != nullptr) hideData_->setChecked(buffer_.hideData);
+  } else {
+    types_->setCurrentIndex(0);
+    ChooseType(0, true);
+    // The first tag of the list decides the width of the default high limit.
+    if (tags_->count() > 0 && tags_->currentIndex() < 0) {
+      const std::vector<model::TagId> listed =
+          model::ChooseTags(context_.app, model::TagChooser::All, tags_->Kind(), tags_->Access());
+      const model::Tag* first = listed.empty() ? nullptr : context_.app.FindTag(listed.front());
+      if (IsWide(first)) {
+        high_->setText("4294967295");
+        highHint_->setText("Low <= High <= 4294967295");
+      }
+    }
+    if (hideData_ != nullptr) hideData_->setVisible(ev3_);
+    SelectPopupPosition(0);
+  }
+  adjustSize();
+}
+
+DataType DataEntryDialog::Type() const {
+  const std::vector<DataTypeChoice> choices = DataEntryTypes(true);
+  const int at = types_->currentIndex();
+  return at >= 0 && at < static_cast<int>(choices.size()) ? choices[at].letter : T::Unsigned;
+}
+
+void DataEntryDialog::ChooseType(int position, bool withDefaults) {
+  const DataType type = DataEntryTypes(true)[std::max(0, position)].letter;
+  const bool ascii = formats::IsAscii(type);
+  const bool inPlace = form_ == EntryDialog::InPlace;
+  if (inPlace) {
+    lengthRow_->setVisible(type == T::Ascii);
+    byteOrder_->setVisible(ascii);
+    editWithExisting_->setVisible(type == T::Ascii);
+    hideData_->setVisible(ev3_);
+    if (ascii) {
+      length_->setText(QString::number(buffer_.ascii.length));
+      (buffer_.ascii.byteOrder == formats::ByteOrder::LowFirst ? lowFirst_ : highFirst_)
+          ->setChecked(true);
+      editWithExisting_->setChecked(buffer_.ascii.editWithExistingData != 0);
+    }
+  }
+  formats_->setVisible(type != T::Ascii);
+  formatLabel_->setVisible(type != T::Ascii);
+  if (touch_ && keypad_ != nullptr) {
+    const bool large = model::IsLargeScreenModel(context_.app.productId);
+    if (ascii && !large) {
+      keypad_->setChecked(false);
+      keypad_->setEnabled(false);
+    } else if (withDefaults) {
+      keypad_->setEnabled(true);
+      keypad_->setChecked(true);
+    }
+    EnablePopupChoice();
+    if (withDefaults) SelectPopupPosition(ascii && large ? 3 : type == T::Hexadecimal ? 1 : 0);
+  }
+  if (withDefaults) ShowLimitDefaults(true, true);
+  const bool operations = type == T::Unsigned || type == T::Signed;
+  for (OperationRow* row : {first_, second_}) {
+    row->setVisible(operations);
+    row->setEnabled(operations);
+    if (!operations || withDefaults) row->SetOperation(formats::Operation::None);
+  }
+  const bool limits = !(ascii || type == T::Float);
+  low_->setEnabled(limits);
+  high_->setEnabled(limits);
+  formats_->clear();
+  for (const std::string& line : FormatLines(type)) formats_->addItem(ui::FromAnsi(line));
+  if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
+  UpdateFieldRules();
+  adjustSize();
+}
+
+void DataEntryDialog::ShowLimitDefaults(bool low, bool high) {
+  const LimitDefaults defaults = DefaultLimitTexts(Type(), Wide());
+  if (low && defaults.low) low_->setText(QString::fromStdString(*defaults.low));
+  if (high && defaults.high) high_->setText(QString::fromStdString(*defaults.high));
+  if (low && high) {
+    lowHint_->setText(QString::fromStdString(defaults.lowHint));
+    if (defaults.highHint) highHint_->setText(QString::fromStdString(*defaults.highHint));
+  }
+}
+
+void DataEntryDialog::UpdateFieldRules() {
+  const bool inPlace = form_ == EntryDialog::InPlace;
+  if (inPlace) {
+    const std::optional<FieldRule> rule = LimitFieldRule(types_->currentIndex(), Wide());
+    low_->SetRule(rule);
+    high_->SetRule(rule);
+  } else {
+    low_->SetRule(PopupLimitRule(Type(), false));
+    high_->SetRule(PopupLimitRule(Type(), true));
+  }
+  const FieldRule operand = inPlace
+                                ? FieldRule{os::NumberKind::Decimal, {"0", "65535"}}
+                                : FieldRule{os::NumberKind::Signed, {"-2147483648", "2147483647"}};
+  first_->Operand().SetRule(operand);
+  second_->Operand().SetRule(operand);
+}
+
+void DataEntryDialog::FollowTag() {
+  if (coil_) return;
+  if (form_ == EntryDialog::Popup) {
+    if (const auto type = DataTypeForTag(context_.app, tags_->Chosen());
+        type == formats::NumberType::Bcd) {
+      types_->setCurrentIndex(DataTypePosition(T::Bcd));
+      ChooseType(types_->currentIndex(), true);
+    }
+  }
+  UpdateFieldRules();
+}
+
+DataEntryFields DataEntryDialog::Fields() const {
+  DataEntryFields fields;
+  fields.coil = coil_;
+  fields.tag = tags_->Chosen();
+  fields.type = Type();
+  fields.formatIndex = formats_->currentIndex();
+  fields.low = low_->Text();
+  fields.high = high_->Text();
+  fields.operation1 = first_->Operation();
+  fields.operation2 = second_->Operation();
+  fields.operand1 = first_->Operand().Text();
+  fields.operand2 = second_->Operand().Text();
+  if (length_ != nullptr) {
+    fields.length = length_->Text();
+    fields.lowByteFirst = lowFirst_->isChecked() || !highFirst_->isChecked();
+    fields.editWithExistingData = editWithExisting_->isChecked();
+    fields.hideData = hideData_->isChecked();
+  }
+  if (keypad_ != nullptr && touch_) {
+    fields.keypad = keypad_->isChecked();
+    const int at = popupScreens_->currentIndex();
+    if (at >= 0 && at < static_cast<int>(popups_.size())) fields.popupScreen = popups_[at].number;
+  }
+  fields.onText = ui::ToAnsi(onText_->text()).value_or(onText_->text().toStdString());
+  fields.offText = ui::ToAnsi(offText_->text()).value_or(offText_->text().toStdString());
+  return fields;
+}
+
+void DataEntryDialog::accept() {
+  const model::AddressBook addresses(context_.app, context_.installation);
+  if (!Report(*this, context_.prompts,
+              AcceptDataEntry(Fields(), form_, context_.app, addresses, context_.state, buffer_))) {
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace orvek::placement

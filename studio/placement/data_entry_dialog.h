@@ -1,0 +1,85 @@
+// "data_entry" and "data_entry_Pop": the properties of a coil or register entry, in place or
+// through a popup keypad. One class serves both; the second lacks the ASCII, hide and keypad
+// controls. The dialog reads and writes only the edit buffer; OK checks through the rules.
+#pragma once
+
+#include <optional>
+
+#include <QDialog>
+
+#include "studio/placement/data_entry_rules.h"
+#include "studio/placement/dialog_parts.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QRadioButton;
+
+namespace orvek::placement {
+
+class DataEntryDialog : public QDialog {
+ public:
+  /// `editing` is the kind of the entry being edited, none for a new one.
+  DataEntryDialog(DialogContext& context, EntryDialog form, std::optional<ObjectTypeCode> editing,
+                  QWidget* parent);
+
+  void accept() override;
+  /// Whether OK made it a coil entry, rather than a register entry.
+  bool Coil() const { return coil_; }
+
+ private:
+  void BuildCoilPart(QVBoxLayout& layout);
+  void BuildRegisterPart(QVBoxLayout& layout);
+  void BuildPopupPart(QVBoxLayout& layout);
+  void ShowCoilForm();
+  void ShowRegisterForm();
+  void ChooseType(int position, bool withDefaults);
+  void ShowLimitDefaults(bool low, bool high);
+  void FollowTag();
+  void EnablePopupChoice();
+  void SelectPopupPosition(int position);
+  void UpdateFieldRules();
+  DataType Type() const;
+  bool Wide() const { return IsWide(tags_->ChosenTag()); }
+  DataEntryFields Fields() const;
+
+  DialogContext& context_;
+  objects::ObjectEditBuffer& buffer_;
+  const EntryDialog form_;
+  const int mode_;
+  const bool ev3_;
+  const bool touch_;
+  bool coil_ = true;
+  std::vector<PopupScreenLine> popups_;
+
+  QRadioButton* coilKind_;
+  QRadioButton* registerKind_;
+  QLabel* tagLabel_;
+  TagChooser* tags_;
+  QWidget* coilPart_;
+  QLineEdit* onText_;
+  QLineEdit* offText_;
+  QWidget* registerPart_;
+  QComboBox* types_;
+  QComboBox* formats_;
+  QLabel* formatLabel_;
+  RuledField* low_;
+  RuledField* high_;
+  QLabel* lowHint_;
+  QLabel* highHint_;
+  OperationRow* first_;
+  OperationRow* second_;
+  QWidget* lengthRow_ = nullptr;
+  RuledField* length_ = nullptr;
+  QGroupBox* byteOrder_ = nullptr;
+  QRadioButton* lowFirst_ = nullptr;
+  QRadioButton* highFirst_ = nullptr;
+  QCheckBox* hideData_ = nullptr;
+  QCheckBox* editWithExisting_ = nullptr;
+  QGroupBox* popupGroup_ = nullptr;
+  QCheckBox* keypad_ = nullptr;
+  QLabel* popupLabel_ = nullptr;
+  QComboBox* popupScreens_ = nullptr;
+};
+
+}  // namespace orvek::placement

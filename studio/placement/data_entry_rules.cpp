@@ -1,0 +1,169 @@
+#include "studio/placement/data_entry_rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "studio/editing/in_place_text.h"
+
+namespace orvek::placement {
+namespace {
+
+using formats::Operation;
+using T = DataType;
+
+/// Driver 86 has register classes whose word tags the entry cannot write.
+constexpr std::uint8_t kDriverWordHalves = 86;
+/// A vertical 230-line display's keypad field: the entry's digits and one more cell fit in it.
+constexpr int kVerticalKeypadFieldWidth = 42;
+
+bool HasOperations(T type) { return type == T::Unsigned || type == T::Signed; }
+
+std::int32_t ReadOperand(const std::string& text) {
+  return static_cast<std::int32_t>(std::strtol(text.substr(0, 12).c_str(), nullptr, 10));
+}
+
+Checked CheckTag(const DataEntryFields& fields, EntryDialog dialog, const model::Application& app,
+                 const model::AddressBook& addresses, const model::Tag*& tag) {
+  tag = app.FindTag(fields.tag);
+  if (tag == nullptr) return Refuse("Tag is not selected.", "tag");
+  if (fields.coil) return std::nullopt;
+  if (tag->byteCount == 1) return Refuse("Data Entry for byte register is not supported.", "tag");
+  const model::NetworkNode* node = app.GetTagNode(*tag);
+  if (dialog == EntryDialog::InPlace && tag->byteCount == 2 && node != nullptr &&
+      node->protocol == kDriverWordHalves && LookupTagRegisterClass(app, addresses, *tag) == '4') {
+    return Refuse("For selected tag word data entry is not allowed.", "tag");
+  }
+  if (fields.type == T::Float && tag->byteCount < 4) {
+    return Refuse("The number of bytes for the tag to be embedded as float must be 4 bytes.",
+                  "tag");
+  }
+  return std::nullopt;
+}
+
+Checked CheckLimits(const DataEntryFields& fields, objects::ObjectEditBuffer& buffer) {
+  if (const auto low = ReadLimit(fields.type, fields.low)) buffer.minLimit = *low;
+  if (const auto high = ReadLimit(fields.type, fields.high)) buffer.maxLimit = *high;
+  bool below = false;
+  switch (fields.type) {
+    case T::Ascii:
+    case T::Float:
+      break;
+    case T::Signed:
+      below = buffer.maxLimit < buffer.minLimit;
+      break;
+    default:
+      below =
+          static_cast<std::uint32_t>(buffer.maxLimit) < static_cast<std::uint32_t>(buffer.minLimit);
+      break;
+  }
+  if (below) return Refuse("High-limit must be greatar than Low-limit", "high");
+  return std::nullopt;
+}
+
+Checked CheckOperands(const DataEntryFields& fields, objects::ObjectEditBuffer& buffer) {
+  formats::Arithmetic arithmetic;
+  if (!HasOperations(fields.type)) {
+    buffer.arithmetic = arithmetic;
+    return std::nullopt;
+  }
+  arithmetic.steps[0] = {fields.operation1, ReadOperand(fields.operand1)};
+  arithmetic.steps[1] = {fields.operation2, ReadOperand(fields.operand2)};
+  if (fields.operation1 != Operation::None && fields.operand1.empty()) {
+    return Refuse("Operand for 1st-operation is not entered.", "operand1");
+  }
+  if (fields.operation2 != Operation::None && fields.operand2.empty()) {
+    return Refuse("Operand for 2nd-operation is not entered.", "operand2");
+  }
+  const std::int32_t first = arithmetic.steps[0].operand.Get();
+  const std::int32_t second = arithmetic.steps[1].operand.Get();
+  if ((fields.operation1 == Operation::Divide && first == 0) ||
+      (fields.operation2 == Operation::Divide && second == 0)) {
+    return Refuse("Zero operand for division is not allowed.",
+                  first != 0 ? "operand2" : "operand1");
+  }
+  buffer.arithmetic = arithmetic;
+  return std::nullopt;
+}
+
+Checked CheckPopup(const DataEntryFields& fields, const model::Application& app,
+                   objects::ObjectEditBuffer& buffer) {
+  buffer.useKeypadPopup = fields.keypad;
+  if (!fields.keypad) return std::nullopt;
+  if (!fields.popupScreen) return Refuse("Popup Screen not selected.", "popupScreen");
+  buffer.keypadPopupScreen = *fields.popupScreen;
+  if (!model::ScreenHasKeypadObject(app, *fields.popupScreen)) {
+    return Refuse("Selected Popup screen does not have keypad object defined.", "popupScreen");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<char> LookupTagRegisterClass(const model::Application& app,
+                                           const model::AddressBook& addresses,
+                                           const model::Tag& tag) {
+  const model::PlcBlock* block = app.GetTagBlock(tag);
+  if (block == nullptr) return std::nullopt;
+  const model::RegisterType* type = addresses.TypeOfBlock(tag.node, *block);
+  if (type == nullptr) return std::nullopt;
+  return type->flag;
+}
+
+int EntryTextCapacity(const editing::EditorState& state, int font, raster::Point start) {
+  const editing::CellSize cell = editing::PanelCell(state, font);
+  const int columns = std::max(1, (state.geometry.width - start.x - 1) / cell.width + 1);
+  const int rows = std::min((state.geometry.height - start.y - 1) / cell.height + 1,
+                            static_cast<int>(kMaxEntryText) / columns);
+  return std::clamp(rows * columns, 1, static_cast<int>(kMaxEntryText));
+}
+
+Checked AcceptDataEntry(const DataEntryFields& fields, EntryDialog dialog,
+                        const model::Application& app, const model::AddressBook& addresses,
+                        const editing::EditorState& state, objects::ObjectEditBuffer& buffer) {
+  // Nothing is written until every check has passed: a refusal leaves the buffer as it was.
+  objects::ObjectEditBuffer working = buffer;
+  const model::Tag* tag = nullptr;
+  if (Checked refused = CheckTag(fields, dialog, app, addresses, tag)) return refused;
+  working.valueTag = tag->id;
+  if (fields.coil) {
+    working.onText = fields.onText.substr(0, kMaxEntryText);
+    working.offText = fields.offText.substr(0, kMaxEntryText);
+    if (working.onText.empty()) return Refuse("On Text not defined.", "onText");
+    if (working.offText.empty()) return Refuse("Off Text not defined.", "offText");
+  } else {
+    working.dataType = fields.type;
+    if (Checked refused = CheckLimits(fields, working)) return refused;
+    if (Checked refused = CheckOperands(fields, working)) return refused;
+    if (dialog == EntryDialog::InPlace && formats::IsAscii(fields.type)) {
+      working.ascii.length = static_cast<std::uint8_t>(
+          std::clamp<long>(std::strtol(fields.length.c_str(), nullptr, 10), 0, 255));
+      working.ascii.byteOrder =
+          fields.lowByteFirst ? formats::ByteOrder::LowFirst : formats::ByteOrder::HighFirst;
+      working.ascii.editWithExistingData = fields.editWithExistingData ? 1 : 0;
+    }
+    working.hideData = fields.hideData;
+    if (working.ascii.length == 0) working.ascii.length = 1;
+  }
+  if (dialog == EntryDialog::InPlace && model::IsTouchScreenModel(app.productId)) {
+    if (Checked refused = CheckPopup(fields, app, working)) return refused;
+  }
+  if (!fields.coil) {
+    working.formatCode = SetFormatCodeFromIndex(fields.formatIndex, fields.type)
+                             .value_or(formats::FormatCode{'0', '0'});
+    if (dialog == EntryDialog::InPlace &&
+        model::IsVertical230LineDisplay(app.productId, app.orientation)) {
+      const int digits = static_cast<int>(working.formatCode.Digits(formats::DataType::Unsigned));
+      if (editing::PanelCell(state, working.textFont).width * (digits + 1) >
+          kVerticalKeypadFieldWidth) {
+        return Refuse(
+            "With selected display format object is exceeding keypad data entry field limits, "
+            "hence this format can not be selected.",
+            "format");
+      }
+    }
+  }
+  buffer = std::move(working);
+  return std::nullopt;
+}
+
+}  // namespace orvek::placement

@@ -1,0 +1,148 @@
+#include "studio/placement/dialog_parts.h"
+
+#include <algorithm>
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "platform/ui/shown_text.h"
+#include "studio/resources/icons.h"
+#include "studio/tags/tag_dialog.h"
+
+namespace orvek::placement {
+
+TagChooser::TagChooser(model::Application& app, const char* name) : app_(app) {
+  setObjectName(name);
+  setMinimumContentsLength(24);
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
+void TagChooser::Fill(model::KindFilter kind, model::AccessFilter access, model::TagId select) {
+  kind_ = kind;
+  access_ = access;
+  tags_ = model::ChooseTags(app_, model::TagChooser::All, kind, access);
+  clear();
+  for (const std::string& text : model::ChooserTexts(app_, tags_)) addItem(ui::FromAnsi(text));
+  Select(select);
+}
+
+void TagChooser::Select(model::TagId tag) {
+  const auto found = std::find(tags_.begin(), tags_.end(), tag);
+  setCurrentIndex(tag && found != tags_.end() ? static_cast<int>(found - tags_.begin()) : -1);
+}
+
+model::TagId TagChooser::Chosen() const {
+  const int at = currentIndex();
+  return at >= 0 && at < static_cast<int>(tags_.size()) ? tags_[at] : model::TagId{};
+}
+
+const model::Tag* TagChooser::ChosenTag() const { return app_.FindTag(Chosen()); }
+
+RuledField::RuledField(const char* name, int maxLength) {
+  setObjectName(name);
+  setMaxLength(maxLength);
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!rule_) return;
+    std::string checked = Text();
+    os::ValidateNumericField(checked, rule_->kind, rule_->limits);
+    if (checked != Text()) setText(QString::fromStdString(checked));
+  });
+}
+
+void RuledField::SetRule(std::optional<FieldRule> rule) { rule_ = std::move(rule); }
+
+OperationRow::OperationRow(const char* name, const QString& title, const QString& range) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(RedLabel(title));
+  const char* const marks[] = {"NOP", "+", "-", "*", "/"};
+  for (int i = 0; i < 5; ++i) {
+    auto* button = new QToolButton;
+    button->setObjectName(QString("%1_%2").arg(name).arg(i));
+    button->setText(marks[i]);
+    button->setCheckable(true);
+    button->setMinimumWidth(34);
+    layout->addWidget(button);
+    buttons_.push_back(button);
+    connect(button, &QToolButton::clicked, this, [this, i] {
+      SetOperation(static_cast<formats::Operation>(i));
+      if (i != 0) operand_->setFocus();
+      onChosen(operation_);
+    });
+  }
+  operand_ = new RuledField(name, 12);
+  operand_->setMaximumWidth(110);
+  layout->addWidget(operand_);
+  range_ = BlueLabel(range);
+  range_->setObjectName(QString("%1Range").arg(name));
+  layout->addWidget(range_);
+  layout->addStretch();
+  SetOperation(formats::Operation::None);
+}
+
+void OperationRow::SetOperation(formats::Operation operation) {
+  operation_ = operation;
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i]->setChecked(static_cast<int>(i) == static_cast<int>(operation));
+  }
+  const bool on = operation != formats::Operation::None;
+  if (!on) operand_->clear();
+  operand_->setEnabled(on);
+  range_->setEnabled(on);
+}
+
+QToolButton* NewTagButton() {
+  auto* button = new QToolButton;
+  button->setObjectName("newTag");
+  button->setIcon(resources::CommandIcon("tags"));
+  button->setToolTip("Tag database");
+  return button;
+}
+
+void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags) {
+  model::TagId chosen = tags.Chosen();
+  std::vector<model::TagId> before;
+  for (const model::Tag& tag : context.app.tags) before.push_back(tag.id);
+  dialog.setEnabled(false);
+  tags::RunTagDialog(&dialog, context.app, context.prompts, context.installation);
+  dialog.setEnabled(true);
+  for (const model::Tag& tag : context.app.tags) {
+    if (std::find(before.begin(), before.end(), tag.id) == before.end()) chosen = tag.id;
+  }
+  tags.Fill(tags.Kind(), tags.Access(), chosen);
+}
+
+namespace {
+
+QLabel* ColouredLabel(const QString& text, QWidget* buddy, const char* colour) {
+  auto* label = new QLabel(text);
+  label->setStyleSheet(QString("color: %1").arg(colour));
+  if (buddy != nullptr) label->setBuddy(buddy);
+  return label;
+}
+
+}  // namespace
+
+QLabel* RedLabel(const QString& text, QWidget* buddy) {
+  return ColouredLabel(text, buddy, "#800000");
+}
+
+QLabel* BlueLabel(const QString& text, QWidget* buddy) {
+  return ColouredLabel(text, buddy, "#000080");
+}
+
+bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked) {
+  if (!checked) return true;
+  prompts.Report(checked->why);
+  if (!checked->field.empty()) {
+    if (auto* field = dialog.findChild<QWidget*>(QString::fromStdString(checked->field))) {
+      field->setFocus();
+    }
+  }
+  return false;
+}
+
+bool IsWide(const model::Tag* tag) { return tag != nullptr && tag->byteCount == 4; }
+
+}  // namespace orvek::placement

@@ -1,0 +1,92 @@
+// What the property dialogs have in common: a tag chooser with its button to the tag editor,
+// labels in the dialogs' colours, and showing a refusal at its field.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QString>
+
+#include "studio/model/tag_lists.h"
+#include "studio/placement/data_types.h"
+#include "studio/placement/field_refusal.h"
+#include "studio/placement/property_dialogs.h"
+
+class QDialog;
+class QToolButton;
+
+namespace orvek::placement {
+
+/// A list of the tags that pass a filter, in the application's order, which knows their ids.
+class TagChooser : public QComboBox {
+ public:
+  TagChooser(model::Application& app, const char* name);
+
+  /// Fills the list anew and selects `select`, or nothing.
+  void Fill(model::KindFilter kind, model::AccessFilter access, model::TagId select = {});
+  /// Selects the tag, or nothing where it is not listed.
+  void Select(model::TagId tag);
+  model::TagId Chosen() const;
+  const model::Tag* ChosenTag() const;
+  model::KindFilter Kind() const { return kind_; }
+  model::AccessFilter Access() const { return access_; }
+
+ private:
+  model::Application& app_;
+  model::KindFilter kind_ = model::KindFilter::Any;
+  model::AccessFilter access_ = model::AccessFilter::Readable;
+  std::vector<model::TagId> tags_;
+};
+
+/// A field whose typing follows a rule that changes with the data type: each keystroke is
+/// checked, and one that the rule refuses is taken out again. No rule takes any text.
+class RuledField : public QLineEdit {
+ public:
+  explicit RuledField(const char* name, int maxLength = 20);
+  void SetRule(std::optional<FieldRule> rule);
+  std::string Text() const { return text().toStdString(); }
+
+ private:
+  std::optional<FieldRule> rule_;
+};
+
+/// A row of the five operation buttons (none, add, subtract, multiply, divide) with the operand
+/// field and its range: the buttons and the field are named `name_0` to `name_4` and `name`.
+class OperationRow : public QWidget {
+ public:
+  OperationRow(const char* name, const QString& title, const QString& range);
+
+  /// Shows the operation's button pressed; none empties and disables the operand.
+  void SetOperation(formats::Operation operation);
+  formats::Operation Operation() const { return operation_; }
+  RuledField& Operand() { return *operand_; }
+  std::function<void(formats::Operation)> onChosen = [](formats::Operation) {};
+
+ private:
+  formats::Operation operation_ = formats::Operation::None;
+  std::vector<QToolButton*> buttons_;
+  RuledField* operand_;
+  QLabel* range_;
+};
+
+/// The button beside a tag list that opens the tag editor, with its picture.
+QToolButton* NewTagButton();
+
+/// Runs the tag editor over `dialog`, disabled meanwhile, and fills the list again: a tag just
+/// made is selected, else the one that was.
+void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags);
+
+/// A label in the dark red (or dark blue) of the dialogs' headings.
+QLabel* RedLabel(const QString& text, QWidget* buddy = nullptr);
+QLabel* BlueLabel(const QString& text, QWidget* buddy = nullptr);
+
+/// Shows the refusal and puts the focus on its field; true when there was none.
+bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked);
+
+/// The byte count that the ranges of a tag follow: 4 for a 4-byte tag, else 2.
+bool IsWide(const model::Tag* tag);
+
+}  // namespace orvek::placement

@@ -1,0 +1,436 @@
+#include "studio/placement/display_data_dialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/shown_text.h"
+
+namespace orvek::placement {
+namespace {
+
+using T = DataType;
+
+/// A list of ranges in which the Delete key deletes the chosen one.
+class RangeList : public QListWidget {
+ public:
+  std::function<void()> onDelete = [] {};
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Delete) {
+      onDelete();
+      return;
+    }
+    QListWidget::keyPressEvent(event);
+  }
+};
+
+QPushButton* Button(const QString& text, const char* name) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+std::string Ansi(const QLineEdit& field) {
+  return ui::ToAnsi(field.text()).value_or(field.text().toStdString());
+}
+
+}  // namespace
+
+DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<ObjectTypeCode> editing,
+                                     QWidget* parent)
+    : QDialog(parent), context_(context), buffer_(context.buffer), editing_(editing) {
+  setObjectName("display_plc_data");
+  setWindowTitle("Display data");
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  auto* formRow = new QHBoxLayout;
+  formRow->addWidget(RedLabel("Type"));
+  const char* const names[] = {"bitText", "registerValue", "registerText"};
+  const QString texts[] = {"&Bit Text", "Register &Value", "&Register Text"};
+  for (int i = 0; i < 3; ++i) {
+    forms_[i] = new QRadioButton(texts[i]);
+    forms_[i]->setObjectName(names[i]);
+    formRow->addWidget(forms_[i]);
+    connect(forms_[i], &QRadioButton::clicked, this,
+            [this, i] { ShowForm(static_cast<DisplayForm>(i)); });
+  }
+  formRow->addStretch();
+  layout->addLayout(formRow);
+
+  auto* tagRow = new QHBoxLayout;
+  tags_ = new TagChooser(context.app, "tag");
+  tagLabel_ = RedLabel("Coil-&Tag", tags_);
+  QToolButton* newTag = NewTagButton();
+  tagRow->addWidget(tagLabel_);
+  tagRow->addWidget(tags_, 1);
+  tagRow->addWidget(newTag);
+  layout->addLayout(tagRow);
+
+  textPart_ = new QWidget;
+  auto* textForm = new QFormLayout(textPart_);
+  textForm->setContentsMargins(0, 0, 0, 0);
+  onText_ = new QLineEdit;
+  onText_->setObjectName("onText");
+  offText_ = new QLineEdit;
+  offText_->setObjectName("offText");
+  onText_->setMaxLength(kMaxDisplayText);
+  offText_->setMaxLength(kMaxDisplayText);
+  textForm->addRow(RedLabel("Bit &On Text", onText_), onText_);
+  textForm->addRow(RedLabel("Bit O&ff Text", offText_), offText_);
+  layout->addWidget(textPart_);
+
+  valuePart_ = new QWidget;
+  auto* value = new QVBoxLayout(valuePart_);
+  value->setContentsMargins(0, 0, 0, 0);
+  auto* valueForm = new QFormLayout;
+  value->addLayout(valueForm);
+  types_ = new QComboBox;
+  types_->setObjectName("type");
+  for (const DataTypeChoice& choice : DataEntryTypes(context.app.IsEv3())) {
+    types_->addItem(QString::fromUtf8(choice.text.data(), choice.text.size()));
+  }
+  valueForm->addRow(RedLabel("&Data Type", types_), types_);
+  formats_ = new QComboBox;
+  formats_->setObjectName("format");
+  formatLabel_ = RedLabel("&Format", formats_);
+  valueForm->addRow(formatLabel_, formats_);
+  leadingZeros_ = new QCheckBox("&Leading zeros blank");
+  leadingZeros_->setObjectName("leadingZerosBlank");
+  valueForm->addRow(leadingZeros_);
+  first_ = new OperationRow("operand1", "1st-operation", "[ 0 to 65535 ]");
+  second_ = new OperationRow("operand2", "2nd-operation", "[ 0 to 65535]");
+  for (OperationRow* row : {first_, second_}) {
+    row->Operand().SetRule(FieldRule{os::NumberKind::Decimal, {"0", "65535"}});
+    value->addWidget(row);
+  }
+  lengthRow_ = new QWidget;
+  auto* lengthLayout = new QHBoxLayout(lengthRow_);
+  lengthLayout->setContentsMargins(0, 0, 0, 0);
+  length_ = new RuledField("length", 3);
+  length_->SetRule(FieldRule{os::NumberKind::Decimal, {"1", "255"}});
+  length_->setMaximumWidth(60);
+  lengthLayout->addWidget(new QLabel("Length"));
+  lengthLayout->addWidget(length_);
+  lengthLayout->addStretch();
+  value->addWidget(lengthRow_);
+  byteOrder_ = new QGroupBox("Byte Order");
+  auto* orders = new QHBoxLayout(byteOrder_);
+  lowFirst_ = new QRadioButton("Low byte - High byte");
+  lowFirst_->setObjectName("lowFirst");
+  highFirst_ = new QRadioButton("High byte - Low byte");
+  highFirst_->setObjectName("highFirst");
+  orders->addWidget(lowFirst_);
+  orders->addWidget(highFirst_);
+  value->addWidget(byteOrder_);
+  hideData_ = new QCheckBox("Hide data");
+  hideData_->setObjectName("hideData");
+  value->addWidget(hideData_);
+  layout->addWidget(valuePart_);
+
+  rangePart_ = new QWidget;
+  auto* range = new QVBoxLayout(rangePart_);
+  range->setContentsMargins(0, 0, 0, 0);
+  auto* titles = new QHBoxLayout;
+  for (const char* title : {"Low limit", "High Limit", "Text"}) titles->addWidget(BlueLabel(title));
+  range->addLayout(titles);
+  auto* list = new RangeList;
+  list->onDelete = [this] { DeleteRange(); };
+  ranges_ = list;
+  ranges_->setObjectName("ranges");
+  ranges_->setMinimumHeight(110);
+  range->addWidget(ranges_);
+  define_ = Button("&Define new range", "defineRange");
+  range->addWidget(define_);
+  auto* fields = new QFormLayout;
+  rangeLow_ = new RuledField("rangeLow", 11);
+  rangeHigh_ = new RuledField("rangeHigh", 11);
+  rangeText_ = new QLineEdit;
+  rangeText_->setObjectName("rangeText");
+  rangeText_->setMaxLength(kMaxDisplayText);
+  lowRange_ = BlueLabel("[ 0 to 65535 ]");
+  highRange_ = BlueLabel("[ 0 to 65535 ]");
+  const auto withRange = [](QWidget* field, QLabel* label) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(field);
+    row->addWidget(label, 1);
+    return row;
+  };
+  fields->addRow(RedLabel("&Low Limit", rangeLow_), withRange(rangeLow_, lowRange_));
+  fields->addRow(RedLabel("&High Limit", rangeHigh_), withRange(rangeHigh_, highRange_));
+  fields->addRow(RedLabel("Te&xt", rangeText_), rangeText_);
+  range->addLayout(fields);
+  auto* rangeButtons = new QHBoxLayout;
+  accept_ = Button("&Accept", "acceptRange");
+  discard_ = Button("&Discard", "discardRange");
+  delete_ = Button("De&lete", "deleteRange");
+  for (QPushButton* button : {accept_, discard_, delete_}) rangeButtons->addWidget(button);
+  rangeButtons->addStretch();
+  range->addLayout(rangeButtons);
+  layout->addWidget(rangePart_);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  ok_ = Button("&Ok", "ok");
+  ok_->setDefault(true);
+  cancel_ = Button("&Cancel", "cancel");
+  close_ = Button("&Close", "close");
+  for (QPushButton* button : {ok_, cancel_, close_}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+
+  connect(ok_, &QPushButton::clicked, this, &DisplayDataDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &DisplayDataDialog::reject);
+  connect(close_, &QPushButton::clicked, this, [this] { Close(); });
+  connect(types_, &QComboBox::activated, this,
+          [this](int position) { ChooseType(position, true); });
+  connect(tags_, &QComboBox::activated, this, [this] { ShowRangeLabels(); });
+  connect(newTag, &QToolButton::clicked, this, [this] {
+    OpenTagEditor(*this, context_, *tags_);
+    ShowRangeLabels();
+  });
+  connect(define_, &QPushButton::clicked, this, [this] {
+    editingRange_.reset();
+    OpenRangeFields(true);
+  });
+  connect(ranges_, &QListWidget::itemDoubleClicked, this, [this] { EditRange(); });
+  connect(ranges_, &QListWidget::itemClicked, this, [this] { delete_->setEnabled(true); });
+  connect(accept_, &QPushButton::clicked, this, [this] { AcceptRangeFields(); });
+  connect(discard_, &QPushButton::clicked, this, [this] { OpenRangeFields(false); });
+  connect(delete_, &QPushButton::clicked, this, [this] { DeleteRange(); });
+
+  const bool ev3 = context.app.IsEv3();
+  if (!editing_) {
+    buffer_.arithmetic = {};
+  }
+  leadingZeros_->setChecked(buffer_.leadingZerosBlank);
+  delete_->setEnabled(false);
+  OpenRangeFields(false);
+  const DisplayForm start = !editing_                                  ? DisplayForm::BitText
+                            : *editing_ == ObjectTypeCode::CoilDisplay ? DisplayForm::BitText
+                            : *editing_ == ObjectTypeCode::RegisterDisplay
+                                ? DisplayForm::RegisterValue
+                                : DisplayForm::RegisterText;
+  forms_[static_cast<int>(start)]->setChecked(true);
+  ShowForm(start);
+  hideData_->setChecked(buffer_.hideData);
+  if (!ev3) hideData_->hide();
+}
+
+DataType DisplayDataDialog::Type() const {
+  const std::vector<DataTypeChoice> choices = DataEntryTypes(true);
+  const int at = types_->currentIndex();
+  return at >= 0 && at < static_cast<int>(choices.size()) ? choices[at].letter : T::Unsigned;
+}
+
+void DisplayDataDialog::ShowForm(DisplayForm form) {
+  form_ = form;
+  const bool edited = editing_ && KindOfForm(form) == *editing_;
+  const bool text = form == DisplayForm::BitText;
+  const bool values = form == DisplayForm::RegisterValue;
+  const bool ranges = form == DisplayForm::RegisterText;
+  textPart_->setVisible(text);
+  valuePart_->setVisible(values);
+  rangePart_->setVisible(ranges);
+  ok_->setVisible(!ranges);
+  cancel_->setVisible(!ranges);
+  close_->setVisible(ranges);
+  tagLabel_->setText(text ? "Coil-&Tag" : "Register-&Tag");
+  tags_->Fill(text ? model::KindFilter::Bits : model::KindFilter::Registers,
+              model::AccessFilter::Readable, edited ? buffer_.valueTag : model::TagId{});
+  if (text && edited) {
+    onText_->setText(ui::FromAnsi(buffer_.onText));
+    offText_->setText(ui::FromAnsi(buffer_.offText));
+  }
+  if (values) {
+    if (edited) {
+      const int position = std::min(DataTypePosition(buffer_.dataType), types_->count() - 1);
+      types_->setCurrentIndex(position);
+      ChooseType(position, false);
+      if (const auto index = GetFormatIndexFromCode(buffer_.formatCode, buffer_.dataType)) {
+        formats_->setCurrentIndex(*index);
+      }
+      first_->SetOperation(buffer_.arithmetic.steps[0].operation);
+      second_->SetOperation(buffer_.arithmetic.steps[1].operation);
+      if (first_->Operation() != formats::Operation::None) {
+        first_->Operand().setText(QString::number(buffer_.arithmetic.steps[0].operand.Get()));
+      }
+      if (second_->Operation() != formats::Operation::None) {
+        second_->Operand().setText(QString::number(buffer_.arithmetic.steps[1].operand.Get()));
+      }
+    } else {
+      types_->setCurrentIndex(0);
+      ChooseType(0, true);
+    }
+  }
+  if (ranges) {
+    FillRanges();
+    ShowRangeLabels();
+  }
+  adjustSize();
+}
+
+void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
+  const DataType type = DataEntryTypes(true)[std::max(0, position)].letter;
+  const bool ascii = formats::IsAscii(type);
+  lengthRow_->setVisible(type == T::Ascii);
+  byteOrder_->setVisible(ascii);
+  formats_->setVisible(type != T::Ascii);
+  formatLabel_->setVisible(type != T::Ascii);
+  leadingZeros_->setVisible(!ascii);
+  if (ascii) {
+    length_->setText(QString::number(buffer_.ascii.length));
+    (buffer_.ascii.byteOrder == formats::ByteOrder::LowFirst ? lowFirst_ : highFirst_)
+        ->setChecked(true);
+  }
+  if (context_.app.IsEv3()) hideData_->setVisible(true);
+  const bool operations = type == T::Unsigned || type == T::Signed;
+  for (OperationRow* row : {first_, second_}) {
+    row->setVisible(operations);
+    row->setEnabled(operations);
+    if (!operations || withDefaults) row->SetOperation(formats::Operation::None);
+  }
+  formats_->clear();
+  for (const std::string& line : FormatLines(type)) formats_->addItem(ui::FromAnsi(line));
+  if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
+  adjustSize();
+}
+
+void DisplayDataDialog::FillRanges(int select) {
+  ranges_->clear();
+  for (const objects::RegisterTextEntry& entry : buffer_.registerTextList) {
+    ranges_->addItem(ui::FromAnsi(RangeLine(entry)));
+  }
+  if (select >= 0 && select < ranges_->count()) ranges_->setCurrentRow(select);
+  delete_->setEnabled(select >= 0 && ranges_->count() > 0);
+}
+
+void DisplayDataDialog::OpenRangeFields(bool open) {
+  for (QWidget* widget : {static_cast<QWidget*>(rangeLow_), static_cast<QWidget*>(rangeHigh_),
+                          static_cast<QWidget*>(rangeText_), static_cast<QWidget*>(accept_),
+                          static_cast<QWidget*>(discard_), static_cast<QWidget*>(lowRange_),
+                          static_cast<QWidget*>(highRange_)}) {
+    widget->setEnabled(open);
+  }
+  define_->setEnabled(!open);
+  if (open) {
+    delete_->setEnabled(false);
+    rangeLow_->setFocus();
+    return;
+  }
+  rangeLow_->clear();
+  rangeHigh_->clear();
+  rangeText_->clear();
+  editingRange_.reset();
+}
+
+void DisplayDataDialog::EditRange() {
+  const int row = ranges_->currentRow();
+  if (row < 0 || row >= static_cast<int>(buffer_.registerTextList.size())) return;
+  OpenRangeFields(true);
+  editingRange_ = static_cast<std::size_t>(row);
+  const objects::RegisterTextEntry& entry = buffer_.registerTextList[row];
+  rangeLow_->setText(QString::number(entry.low));
+  rangeHigh_->setText(QString::number(entry.high));
+  rangeText_->setText(ui::FromAnsi(entry.text));
+  accept_->setFocus();
+}
+
+void DisplayDataDialog::AcceptRangeFields() {
+  const bool adding = !editingRange_;
+  if (!Report(*this, context_.prompts,
+              AcceptRange(buffer_.registerTextList, editingRange_, rangeLow_->Text(),
+                          rangeHigh_->Text(), Ansi(*rangeText_)))) {
+    return;
+  }
+  const int last = static_cast<int>(buffer_.registerTextList.size()) - 1;
+  OpenRangeFields(false);
+  FillRanges(adding ? last : -1);
+  if (adding) ranges_->setFocus();
+}
+
+void DisplayDataDialog::DeleteRange() {
+  const int row = ranges_->currentRow();
+  if (row < 0 || row >= static_cast<int>(buffer_.registerTextList.size())) return;
+  if (!context_.prompts.Confirm(
+          {"Are you sure you want to delete this range?", "Confirmation", os::Choices::YesNo})) {
+    return;
+  }
+  buffer_.registerTextList.erase(buffer_.registerTextList.begin() + row);
+  FillRanges();
+}
+
+void DisplayDataDialog::ShowRangeLabels() {
+  const model::Tag* tag = tags_->ChosenTag();
+  const QString text = IsWide(tag) ? "[ 0 to 4294967295 ]" : "[ 0 to 65535 ]";
+  lowRange_->setText(text);
+  highRange_->setText(text);
+  const std::optional<std::string> limit = RangeLimit(tag);
+  const std::optional<FieldRule> rule =
+      limit ? std::optional<FieldRule>(FieldRule{os::NumberKind::Decimal, {"0", *limit}})
+            : std::optional<FieldRule>(FieldRule{os::NumberKind::Decimal, {}});
+  rangeLow_->SetRule(rule);
+  rangeHigh_->SetRule(rule);
+}
+
+DisplayDataFields DisplayDataDialog::Fields() const {
+  DisplayDataFields fields;
+  fields.form = form_;
+  fields.tag = tags_->Chosen();
+  fields.onText = Ansi(*onText_);
+  fields.offText = Ansi(*offText_);
+  fields.type = Type();
+  fields.formatIndex = formats_->currentIndex();
+  fields.leadingZerosBlank = leadingZeros_->isChecked();
+  fields.operation1 = first_->Operation();
+  fields.operation2 = second_->Operation();
+  fields.operand1 = first_->Operand().Text();
+  fields.operand2 = second_->Operand().Text();
+  fields.length = length_->Text();
+  fields.lowByteFirst = !highFirst_->isChecked();
+  fields.hideData = hideData_->isChecked();
+  return fields;
+}
+
+void DisplayDataDialog::accept() {
+  if (!Report(*this, context_.prompts,
+              AcceptDisplayData(Fields(), context_.app, context_.state, buffer_))) {
+    return;
+  }
+  QDialog::accept();
+}
+
+void DisplayDataDialog::Close() {
+  if (buffer_.registerTextList.empty()) {
+    // An existing display whose last range went has nothing left to show.
+    removes_ = editing_.has_value();
+    QDialog::reject();
+    return;
+  }
+  accept();
+}
+
+void DisplayDataDialog::reject() {
+  if (form_ != DisplayForm::RegisterText || buffer_.registerTextList.empty()) {
+    QDialog::reject();
+    return;
+  }
+  // The ranges are changed already: a new display drops them, an existing one keeps them.
+  if (!editing_ || !tags_->ChosenTag()) {
+    buffer_.registerTextList.clear();
+    QDialog::reject();
+    return;
+  }
+  accept();
+}
+
+}  // namespace orvek::placement

@@ -1,0 +1,159 @@
+#include "studio/placement/object_dimensions.h"
+
+#include <cstdlib>
+
+#include "studio/editing/placement_rules.h"
+#include "studio/objects/shape_kinds.h"
+
+namespace orvek::placement {
+namespace {
+
+using K = model::ObjectTypeCode;
+
+/// The up buttons' bound of the models that have one.
+struct ModelBound {
+  model::ProductId first;
+  model::ProductId last;
+  int bound;
+};
+constexpr ModelBound kModelBounds[] = {
+    {480, 480, 126}, {500, 500, 126}, {509, 509, 126}, {511, 511, 126},
+    {510, 510, 318}, {513, 513, 318}, {520, 521, 318}, {646, 647, 318},
+    {686, 688, 318}, {721, 722, 318}, {512, 512, 190}, {522, 525, 798},
+};
+
+std::uint16_t ReadRange(const std::string& text) {
+  return static_cast<std::uint16_t>(std::strtoul(text.substr(0, 5).c_str(), nullptr, 10));
+}
+
+/// An animation from its fields: off leaves no tag and the whole range.
+model::Animation AnimationOf(bool on, model::TagId tag, bool within, const std::string& low,
+                             const std::string& high) {
+  if (!on) return {formats::RangeMode::Off, {}, 0, 65535};
+  return {within ? formats::RangeMode::Within : formats::RangeMode::Outside, tag, ReadRange(low),
+          ReadRange(high)};
+}
+
+}  // namespace
+
+Dimensions DimensionsOf(const model::ScreenObject& object) {
+  const raster::Rect& r = object.rect;
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::string DimensionsCaption(K kind) {
+  switch (kind) {
+    case K::Rectangle:
+      return "Rectangle";
+    case K::Ellipse:
+      return "Ellipse";
+    case K::RoundRectangle:
+      return "RoundRectangle";
+    case K::Line:
+      return "Line";
+    case K::Polygon:
+      return "Polygon";
+    default:
+      return {};
+  }
+}
+
+int DimensionUpperBound(const editing::EditorState& state, bool horizontal, bool position) {
+  if (horizontal && position && model::IsModel230Family(state.productId)) return 190;
+  for (const ModelBound& row : kModelBounds) {
+    if (state.productId >= row.first && state.productId <= row.last) return row.bound;
+  }
+  // A model that the table lacks stops at its panel's last pixel, never at 0.
+  return (horizontal ? state.geometry.width : state.geometry.height) - 1;
+}
+
+Checked ApplyDimensions(const Dimensions& typed, const editing::EditorState& state,
+                        model::ScreenObject& object, bool& changed) {
+  changed = false;
+  const bool line = object.Kind() == K::Line;
+  if (line && typed.width <= 0) {
+    return Refuse("Width of line object can not be less than 1 pixels.", "width");
+  }
+  if (!line && typed.width < 2)
+    return Refuse("Width of object can not be less than 2 pixels.", "width");
+  if (line && typed.height <= 0) {
+    return Refuse("Height of line object can not be less than 1 pixels.", "height");
+  }
+  if (!line && typed.height < 2) {
+    return Refuse("Height of object can not be less than 2 pixels.", "height");
+  }
+  if (typed.x + typed.width > state.geometry.width ||
+      typed.y + typed.height > state.geometry.height) {
+    return Refuse(
+        "With these dimensions the object will be out of the screen.\nThe object should be within "
+        "the screen.");
+  }
+  if (typed == DimensionsOf(object)) return std::nullopt;
+  const raster::Rect to{typed.x, typed.y, typed.x + typed.width, typed.y + typed.height};
+  if (auto* points = dynamic_cast<objects::PointsObject*>(&object)) {
+    editing::ScalePointsToRect(points->points, object.rect, to);
+  }
+  object.rect = to;
+  changed = true;
+  return std::nullopt;
+}
+
+AnimationChoices AvailableAnimations(const model::ScreenObject& object, model::ProductId id) {
+  const int kind = static_cast<int>(object.Kind());
+  const bool touchKind = kind >= 61 && kind <= 69;
+  const auto* panel = objects::AsPanelObject(object);
+  const bool hasEffect = panel != nullptr && panel->effect != formats::Effect::None;
+  const bool noLook = kind == 0 || kind == 2 || kind == 3 || kind == 16 || kind == 18 ||
+                      kind == 41 || kind == 46 || kind == 53 || kind == 54 || touchKind;
+  AnimationChoices choices;
+  choices.showHide = !(kind == 2 || kind == 3 || kind == 46 || (kind >= 61 && kind <= 64) ||
+                       kind == 67 || kind == 68 || kind == 69);
+  choices.flash = !hasEffect && !noLook && kind != 21;
+  choices.colour = !noLook && model::IsLargeScreenModel(id);
+  return choices;
+}
+
+bool NamesFillAndLine(K kind) {
+  const int code = static_cast<int>(kind);
+  return (code >= 10 && code <= 13) || kind == K::SingleBar;
+}
+
+Checked ApplyAnimation(const AnimationFields& fields, const model::Application& app,
+                       model::ScreenObject& object, bool& changed) {
+  changed = false;
+  if (fields.showHide && app.FindTag(fields.showHideTag) == nullptr) {
+    return Refuse("Tag is not selected.", "showHideTag");
+  }
+  const model::Animation showHide =
+      AnimationOf(fields.showHide, fields.showHideTag, fields.showWithin, fields.showHideLow,
+                  fields.showHideHigh);
+  if (fields.showHide && showHide.high < showHide.low) {
+    return Refuse("High-limit must be greatar than Low-limit", "showHideHigh");
+  }
+  if (fields.flash && app.FindTag(fields.flashTag) == nullptr) {
+    return Refuse("Tag is not selected.", "flashTag");
+  }
+  const model::Animation flash = AnimationOf(fields.flash, fields.flashTag, fields.flashWithin,
+                                             fields.flashLow, fields.flashHigh);
+  if (fields.flash && flash.high < flash.low) {
+    return Refuse("High-limit must be greatar than Low-limit", "flashHigh");
+  }
+  const formats::BlinkRate speed = fields.flash ? fields.flashSpeed : formats::BlinkRate::Slow;
+  objects::ColourAnimation colour;
+  if (fields.colour) {
+    colour = {
+        true,
+        static_cast<std::uint16_t>(std::strtoul(fields.backgroundRegister.c_str(), nullptr, 10)),
+        static_cast<std::uint16_t>(std::strtoul(fields.foregroundRegister.c_str(), nullptr, 10))};
+  }
+  auto* panel = objects::AsPanelObject(object);
+  changed = !(object.showHide == showHide) || !(object.flash == flash) ||
+            object.flashRate != speed || (panel != nullptr && !(panel->colourAnimation == colour));
+  object.showHide = showHide;
+  object.flash = flash;
+  object.flashRate = speed;
+  if (panel != nullptr) panel->colourAnimation = colour;
+  return std::nullopt;
+}
+
+}  // namespace orvek::placement

@@ -1,0 +1,452 @@
+// Orvek32 placing, editing and animating objects through their property dialogs, by the mouse
+// and the keys as a user does, and the project that it saves opening with every field as it was.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "platform/ui/message_box_prompts.h"
+#include "platform/ui/shown_text.h"
+#include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_editor.h"
+#include "studio/model/system_tags.h"
+#include "studio/objects/shape_kinds.h"
+#include "studio/objects/touch_kinds.h"
+#include "studio/shell/main_window.h"
+#include "tests/support/folders.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::test {
+namespace {
+
+using K = model::ObjectTypeCode;
+
+class Prompts final : public ui::MessageBoxPrompts {
+ public:
+  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
+  std::optional<Path> next;
+};
+
+/// Names every tag by its place in the tag list, which a file keeps.
+class ListedTags final : public objects::RecordContext {
+ public:
+  explicit ListedTags(const model::Application& app) : app_(app) {}
+  raster::ColourModel Colours() const override { return raster::ColourModel::Palette; }
+  formats::TagReference Operand(model::TagId tag) override {
+    formats::TagReference reference;
+    reference.number = Place(tag);
+    return reference;
+  }
+  formats::StoredTagReference Stored(model::TagId tag) override {
+    formats::StoredTagReference stored;
+    stored.block = Place(tag);
+    return stored;
+  }
+  std::optional<model::TagId> TagAt(const formats::StoredTagReference&) override { return {}; }
+  void WriteTasks(ByteWriter& out, const model::TaskList& tasks) override {
+    out.U32(static_cast<std::uint32_t>(tasks.size()));
+  }
+  Result<model::TaskList> ReadTasks(ByteView, std::size_t) override { return model::TaskList{}; }
+  std::uint16_t Word(std::size_t value, std::string_view) override {
+    return static_cast<std::uint16_t>(value);
+  }
+  void Refuse(Refusal) override {}
+
+  std::uint16_t Place(model::TagId tag) const {
+    std::uint16_t place = 1;
+    for (const model::Tag& listed : app_.tags) {
+      if (listed.id == tag) return place;
+      ++place;
+    }
+    return 0;
+  }
+
+ private:
+  const model::Application& app_;
+};
+
+/// Everything that the file keeps of an object, with its tags by their places.
+std::string Fingerprint(const model::Application& app, const model::ScreenObject& object) {
+  ListedTags tags(app);
+  ByteWriter out;
+  const auto& panel = *objects::AsPanelObject(object);
+  out.U8(static_cast<std::uint8_t>(object.Kind()));
+  for (const int edge :
+       {object.rect.left, object.rect.top, object.rect.right, object.rect.bottom}) {
+    out.U32(static_cast<std::uint32_t>(edge));
+  }
+  out.U8(object.layer);
+  out.U16(tags.Place(object.valueTag));
+  for (const model::Animation* animation : {&object.showHide, &object.flash}) {
+    out.U8(static_cast<std::uint8_t>(animation->mode));
+    if (!animation->IsOn()) continue;  // Its range is kept only while it is on.
+    out.U16(tags.Place(animation->tag));
+    out.U16(animation->low);
+    out.U16(animation->high);
+  }
+  out.U8(static_cast<std::uint8_t>(object.flashRate));
+  out.U8(panel.colourAnimation.on);
+  out.U16(panel.colourAnimation.backgroundRegister);
+  out.U16(panel.colourAnimation.foregroundRegister);
+  out.U8(panel.font);
+  out.U32(panel.background);
+  out.U32(panel.foreground);
+  out.U8(static_cast<std::uint8_t>(panel.border));
+  panel.WritePart(out, tags);
+  panel.WriteTail(out, tags);
+  const Bytes bytes = out.Finish();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+model::Application ProjectWithTags() {
+  model::Application app = model::NewApplication(686, formats::Orientation::Horizontal, {}, "");
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const auto add = [&](formats::DataKind kind, const char* address, const char* name,
+                       std::uint8_t bytes, char flag) {
+    model::AddDefaultTag(app, own,
+                         model::InitTagRecord(kind, formats::TagAccess::ReadWrite, address, 0, name,
+                                              bytes, 0, own, std::string(1, address[0]), {}),
+                         flag, 1, false, "user");
+  };
+  add(formats::DataKind::Register, "R0010", "Level", 2, '2');
+  add(formats::DataKind::Register, "R0020", "Total", 4, '2');
+  add(formats::DataKind::Coil, "B0001", "Pump", 0, '1');
+  return app;
+}
+
+/// Orvek32 with a project of a 320 x 240 touch model and three tags of its own, screen 1 open.
+class Orvek32Placing : public testing::Test {
+ protected:
+  Orvek32Placing() {
+    prompts.SetOwner(&window);
+    window.Session().StartNew(ProjectWithTags());
+    window.Run(457);
+    Open(window);
+    canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  }
+
+  model::Application& App() { return *window.Session().App(); }
+  model::Screen& Screen() { return window.Editor()->Editing().CurrentScreen(); }
+  void Press(int command) {
+    QAction* action = window.ActionOf(command);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << command;
+    action->trigger();
+  }
+  /// Chooses the tool and clicks the screen at a window point.
+  void ClickWith(int tool, QPoint at) {
+    Click(window, QString("button%1").arg(tool));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+  }
+  /// Places with the tool, dealing with its dialog as `dialog` says.
+  void Place(int tool, QPoint at, std::function<void(QDialog&)> dialog) {
+    WhenModal properties(std::move(dialog));
+    ClickWith(tool, at);
+  }
+  /// Double-clicks the object to edit it.
+  void Edit(const model::ScreenObject& object, std::function<void(QDialog&)> dialog) {
+    Click(window, "button212");
+    const QPoint at = Middle(object);
+    WhenModal properties(std::move(dialog));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, at);
+  }
+  void Animate(const model::ScreenObject& object, std::function<void(QDialog&)> dialog) {
+    Click(window, "button212");
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, Middle(object));
+    WhenModal properties(std::move(dialog));
+    Press(211);
+  }
+  QPoint Middle(const model::ScreenObject& object) {
+    const int zoom = window.Editor()->Editing().State().zoom.tenths;
+    const raster::Rect& r = object.rect;
+    return {(r.left + r.right) / 2 * zoom / 10 + 1, (r.top + r.bottom) / 2 * zoom / 10 + 1};
+  }
+  const model::ScreenObject& Last() { return *Screen().objects.back(); }
+
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  editor::ScreenCanvas* canvas = nullptr;
+};
+
+/// The item of a tag list that shows the tag of this name.
+QString TagItem(QDialog& dialog, const QString& list, const QString& name) {
+  auto& combo = Child<QComboBox>(dialog, list);
+  for (int i = 0; i < combo.count(); ++i) {
+    if (combo.itemText(i).contains("( " + name + " )")) return combo.itemText(i);
+  }
+  throw std::runtime_error(list.toStdString() + " lists no " + name.toStdString());
+}
+void ChooseTag(QDialog& dialog, const QString& name, const QString& list = "tag") {
+  Choose(dialog, list, TagItem(dialog, list, name));
+}
+
+TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) {
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {20, 20, 200, 150};
+  const model::ScreenId id = App().screens.InsertScreenSorted(std::move(popup)).id;
+  window.Editor()->Editing().OpenScreen(id);
+  {
+    WhenModal refusal(ClickOn("OK"));
+    ClickWith(207, {100, 100});
+    EXPECT_EQ(refusal.Text(), "Data entry objects not allowed on Popup screen.");
+  }
+  for (const auto& object : App().screens.Find(id)->objects) {
+    EXPECT_FALSE(object->IsDataEntry());
+  }
+
+  window.Editor()->Editing().OpenScreen(App().screens.FindScreenByNumber(1)->id);
+  QString refused;
+  Place(207, {40, 40}, [&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "data_entry");
+    Click(dialog, "register");
+    ChooseTag(dialog, "Level");
+    Choose(dialog, "type", "Unsigned integer");
+    Click(dialog, "keypad");  // No popup screen with a keypad here.
+    Type(dialog, "low", "10");
+    Type(dialog, "high", "5");
+    {
+      WhenModal refusal(ClickOn("OK"));
+      Click(dialog, "ok");
+      refused = refusal.Text();
+    }
+    EXPECT_TRUE(dialog.isVisible()) << "refused";
+    SavePicture(dialog, "orvek32_data_entry");
+    Type(dialog, "high", "500");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(refused, "High-limit must be greatar than Low-limit");
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto* entry = dynamic_cast<const objects::RegisterObject*>(&Last());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Kind(), K::RegisterEntry);
+  EXPECT_EQ(entry->minimum, 10);
+  EXPECT_EQ(entry->maximum, 500);
+  EXPECT_EQ(entry->type, formats::DataType::Unsigned);
+}
+
+TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
+  for (const int tool : {207, 197, 157}) {
+    Place(tool, {60, 60}, [](QDialog& dialog) { Click(dialog, "cancel"); });
+    EXPECT_TRUE(Screen().objects.empty()) << tool;
+  }
+  EXPECT_EQ(window.Editor()->Editing().State().tool, 0) << "the next click selects";
+}
+
+TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWas) {
+  // A register entry of a 4-byte tag, with both operations.
+  Place(207, {20, 20}, [&](QDialog& dialog) {
+    Click(dialog, "register");
+    ChooseTag(dialog, "Total");
+    Choose(dialog, "type", "Signed integer");
+    Click(dialog, "keypad");
+    Type(dialog, "low", "-100");
+    Type(dialog, "high", "100000");
+    Click(dialog, "operand1_3");
+    Type(dialog, "operand1", "10");
+    Click(dialog, "operand2_1");
+    Type(dialog, "operand2", "7");
+    Click(dialog, "ok");
+  });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& entry = dynamic_cast<const objects::RegisterObject&>(Last());
+  EXPECT_EQ(entry.minimum, -100);
+  EXPECT_EQ(entry.arithmetic.steps[0].operation, formats::Operation::Multiply);
+  EXPECT_EQ(entry.arithmetic.steps[1].operand.Get(), 7);
+
+  // A coil entry, then changed into a register entry and back by its dialog.
+  Place(207, {20, 60}, [&](QDialog& dialog) {
+    ChooseTag(dialog, "Pump");
+    Click(dialog, "keypad");
+    Type(dialog, "onText", "RUN");
+    {
+      WhenModal refusal(ClickOn("OK"));
+      Click(dialog, "ok");
+      EXPECT_EQ(refusal.Text(), "Off Text not defined.");
+    }
+    Type(dialog, "offText", "STOP");
+    Click(dialog, "ok");
+  });
+  ASSERT_EQ(Last().Kind(), K::CoilEntry);
+  EXPECT_EQ(dynamic_cast<const objects::CoilObject&>(Last()).offText, "STOP");
+  Edit(Last(), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "onText").text(), "RUN");
+    Type(dialog, "onText", "ON AIR");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(dynamic_cast<const objects::CoilObject&>(Last()).onText, "ON AIR");
+
+  // The three displays.
+  Place(197, {20, 100}, [&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "display_plc_data");
+    ChooseTag(dialog, "Pump");
+    Type(dialog, "onText", "Open");
+    Type(dialog, "offText", "Shut");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(Last().Kind(), K::CoilDisplay);
+  Place(197, {20, 140}, [&](QDialog& dialog) {
+    Click(dialog, "registerValue");
+    ChooseTag(dialog, "Level");
+    Choose(dialog, "type", "Hexadecimal");
+    Choose(dialog, "format", "####");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(Last().Kind(), K::RegisterDisplay);
+  Place(197, {20, 180}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    for (const auto& [low, high, text] : {std::tuple{"0", "9", "Low"}, {"10", "99", "High"}}) {
+      Click(dialog, "defineRange");
+      Type(dialog, "rangeLow", low);
+      Type(dialog, "rangeHigh", high);
+      Type(dialog, "rangeText", text);
+      Click(dialog, "acceptRange");
+    }
+    {
+      WhenModal refusal(ClickOn("OK"));
+      Click(dialog, "defineRange");
+      Type(dialog, "rangeLow", "5");
+      Type(dialog, "rangeHigh", "7");
+      Type(dialog, "rangeText", "Mid");
+      Click(dialog, "acceptRange");
+      EXPECT_EQ(refusal.Text(), "Low-limit is inbetween\none of the already defined range.");
+      Click(dialog, "discardRange");
+    }
+    EXPECT_EQ(Child<QListWidget>(dialog, "ranges").count(), 2);
+    SavePicture(dialog, "orvek32_display_data_ranges");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_EQ(dynamic_cast<const objects::RegisterTextObject&>(Last()).entries.size(), 2u);
+
+  // Time and date, edited to their other formats.
+  ClickWith(176, {200, 20});
+  ASSERT_EQ(Last().Kind(), K::Time);
+  Edit(Last(), [](QDialog& dialog) {
+    Click(dialog, "hoursMinutes");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(dynamic_cast<const objects::TimeObject&>(Last()).format,
+            formats::TimeFormat::HoursMinutes);
+  ClickWith(177, {200, 60});
+  ASSERT_EQ(Last().Kind(), K::Date);
+  Edit(Last(), [](QDialog& dialog) {
+    EXPECT_FALSE(Child<QWidget>(dialog, "time").isEnabled());
+    Click(dialog, "monthFirst");
+    Click(dialog, "day");
+    SavePicture(dialog, "orvek32_time_date");
+    Click(dialog, "ok");
+  });
+  EXPECT_TRUE(dynamic_cast<const objects::DateObject&>(Last()).showDayOfWeek);
+
+  // An alarm window with two more columns.
+  ClickWith(179, {300, 300});
+  ASSERT_EQ(Last().Kind(), K::AlarmWindow);
+  Edit(Last(), [](QDialog& dialog) {
+    EXPECT_EQ(Child<QListWidget>(dialog, "selected").count(), 1);
+    auto& from = Child<QListWidget>(dialog, "from");
+    from.setCurrentRow(0);  // "Number"
+    Click(dialog, "add");
+    Click(dialog, "up");
+    from.setCurrentRow(from.count() - 1);
+    Click(dialog, "add");
+    SavePicture(dialog, "orvek32_alarm_window");
+    Click(dialog, "ok");
+  });
+  const auto& alarms = dynamic_cast<const objects::AlarmWindowObject&>(Last());
+  ASSERT_EQ(alarms.columnCount, 3);
+  EXPECT_EQ(alarms.columns[0].field, formats::AlarmField::Number);
+  EXPECT_EQ(alarms.columns[1].field, formats::AlarmField::Text);
+
+  // A bar graph.
+  Place(157, {560, 20}, [&](QDialog& dialog) {
+    ChooseTag(dialog, "Level");
+    Type(dialog, "minimum", "10");
+    Type(dialog, "maximum", "900");
+    Click(dialog, "bottomToTop");
+    SavePicture(dialog, "orvek32_bar_graph");
+    Click(dialog, "ok");
+  });
+  ASSERT_EQ(Last().Kind(), K::SingleBar);
+  EXPECT_EQ(dynamic_cast<const objects::SingleBarObject&>(Last()).maximum, 900.0);
+
+  // The drawn shapes, sized by numbers.
+  const int shapes[] = {108, 109, 112, 110};
+  for (std::size_t i = 0; i < std::size(shapes); ++i) {
+    const int top = 260 + 40 * static_cast<int>(i);
+    Click(window, QString("button%1").arg(shapes[i]));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, {20, top});
+    QTest::mouseMove(canvas, {60, top + 10});
+    QTest::mouseMove(canvas, {100, top + 20});
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, top + 20});
+    Edit(Last(), [](QDialog& dialog) {
+      EXPECT_EQ(dialog.objectName(), "obj_dimensions");
+      Type(dialog, "width", "60");
+      Click(dialog, "heightUp");
+      Click(dialog, "ok");
+    });
+    EXPECT_EQ(Last().rect.right - Last().rect.left, 60) << shapes[i];
+  }
+
+  // Animations: a shape shows by a register, and a display flashes by a bit.
+  const model::ScreenObject& rectangle = *Screen().objects[Screen().objects.size() - 4];
+  ASSERT_EQ(rectangle.Kind(), K::Rectangle);
+  Animate(rectangle, [&](QDialog& dialog) {
+    Click(dialog, "showHide");
+    ChooseTag(dialog, "Level", "showHideTag");
+    Click(dialog, "showHideOutside");
+    Type(dialog, "showHideLow", "5");
+    Type(dialog, "showHideHigh", "50");
+    Click(dialog, "colour");
+    Type(dialog, "backgroundRegister", "12");
+    Type(dialog, "foregroundRegister", "13");
+    SavePicture(dialog, "orvek32_animation");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(rectangle.showHide.mode, formats::RangeMode::Outside);
+  EXPECT_EQ(rectangle.showHide.high, 50);
+  const model::ScreenObject& coil = *Screen().objects[2];
+  ASSERT_EQ(coil.Kind(), K::CoilDisplay);
+  Animate(coil, [&](QDialog& dialog) {
+    Click(dialog, "flash");
+    ChooseTag(dialog, "Pump", "flashTag");
+    EXPECT_EQ(Child<QAbstractButton>(dialog, "flashWithin").text(), "On");
+    Choose(dialog, "flashSpeed", "Fast");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(coil.flash.mode, formats::RangeMode::Within);
+  EXPECT_EQ(coil.flashRate, formats::BlinkRate::Fast);
+
+  std::vector<std::string> before;
+  for (const auto& object : Screen().objects) before.push_back(Fingerprint(App(), *object));
+  const Path file = home.Resolve("..\\Projects\\placed.ovk");
+  prompts.next = file;
+  Press(454);
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  window.CloseScreenSession();
+  ASSERT_TRUE(window.Session().Close());
+  ASSERT_TRUE(window.Session().Open(file));
+  const model::Screen& reopened = *App().screens.FindScreenByNumber(1);
+  std::vector<std::string> after;
+  for (const auto& object : reopened.objects) after.push_back(Fingerprint(App(), *object));
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i], before[i])
+        << "object " << i << " kind " << static_cast<int>(reopened.objects[i]->Kind());
+  }
+}
+
+}  // namespace
+}  // namespace orvek::test
