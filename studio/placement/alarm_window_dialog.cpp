@@ -34,10 +34,10 @@ QGroupBox* AlarmWindowDialog::YesNoGroup(const QString& title, const char* name,
   auto* group = new QGroupBox;
   group->setObjectName(name);
   auto* row = new QHBoxLayout(group);
-  row->addWidget(RedLabel(title));
   choice = new QButtonGroup(group);
   auto* shortForm = new QRadioButton("Y / &N");
   shortForm->setObjectName(QString("%1Short").arg(name));
+  row->addWidget(RedLabel(title, shortForm));
   auto* longForm = new QRadioButton("&Yes / No");
   longForm->setObjectName(QString("%1Long").arg(name));
   choice->addButton(shortForm, 0);

@@ -74,7 +74,6 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
   setObjectName(inPlace ? "data_entry" : "data_entry_Pop");
   setWindowTitle(inPlace ? "Data Entry" : "Pop Up Data Entry");
   auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* kinds = new QHBoxLayout;
   coilKind_ = new QRadioButton("&Coil");
@@ -95,7 +94,8 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
 
   auto* tagRow = new QHBoxLayout;
   tags_ = new TagChooser(context_.app, "tag");
-  tagLabel_ = RedLabel("Coil-&Tag", tags_);
+  tagLabel_ = RedLabel("Register-&Tag", tags_);
+  tagLabel_->setMinimumWidth(tagLabel_->sizeHint().width() + 6);
   QToolButton* newTag = NewTagButton();
   tagRow->addWidget(tagLabel_);
   tagRow->addWidget(tags_, 1);
@@ -296,7 +296,7 @@ void DataEntryDialog::ShowCoilForm() {
     offText_->setText(ui::FromAnsi(buffer_.offText));
   }
   SelectPopupPosition(2);
-  adjustSize();
+  FitToContents(*this);
 }
 
 void DataEntryDialog::ShowRegisterForm() {
@@ -344,7 +344,7 @@ void DataEntryDialog::ShowRegisterForm() {
     if (hideData_ != nullptr) hideData_->setVisible(ev3_);
     SelectPopupPosition(0);
   }
-  adjustSize();
+  FitToContents(*this);
 }
 
 DataType DataEntryDialog::Type() const {
@@ -397,7 +397,7 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
   for (const std::string& line : FormatLines(type)) formats_->addItem(ui::FromAnsi(line));
   if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
   UpdateFieldRules();
-  adjustSize();
+  FitToContents(*this);
 }
 
 void DataEntryDialog::ShowLimitDefaults(bool low, bool high) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QToolButton>
 
 #include "platform/ui/shown_text.h"
@@ -71,6 +72,7 @@ OperationRow::OperationRow(const char* name, const QString& title, const QString
       onChosen(operation_);
     });
   }
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   operand_ = new RuledField(name, 12);
   operand_->setMaximumWidth(110);
   layout->addWidget(operand_);
@@ -115,7 +117,9 @@ void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags) {
 
 namespace {
 
-QLabel* ColouredLabel(const QString& text, QWidget* buddy, const char* colour) {
+QLabel* ColouredLabel(QString text, QWidget* buddy, const char* colour) {
+  // A mark shows only where it moves the focus to a field.
+  if (buddy == nullptr) text.remove('&');
   auto* label = new QLabel(text);
   label->setStyleSheet(QString("color: %1").arg(colour));
   if (buddy != nullptr) label->setBuddy(buddy);
@@ -130,6 +134,15 @@ QLabel* RedLabel(const QString& text, QWidget* buddy) {
 
 QLabel* BlueLabel(const QString& text, QWidget* buddy) {
   return ColouredLabel(text, buddy, "#000080");
+}
+
+void FitToContents(QDialog& dialog) {
+  QLayout* layout = dialog.layout();
+  if (layout == nullptr) return;
+  // The parts' own layouts learn of what they hid only later: they are asked now.
+  for (QLayout* part : dialog.findChildren<QLayout*>()) part->invalidate();
+  layout->invalidate();
+  dialog.setFixedSize(layout->totalSizeHint());
 }
 
 bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked) {

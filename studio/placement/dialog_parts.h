@@ -83,6 +83,9 @@ void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags);
 QLabel* RedLabel(const QString& text, QWidget* buddy = nullptr);
 QLabel* BlueLabel(const QString& text, QWidget* buddy = nullptr);
 
+/// Gives a dialog whose forms show and hide parts the size of what it shows now.
+void FitToContents(QDialog& dialog);
+
 /// Shows the refusal and puts the focus on its field; true when there was none.
 bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked);
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "platform/ui/message_box_prompts.h"
 #include "platform/ui/shown_text.h"
@@ -301,6 +302,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     ChooseTag(dialog, "Level");
     Choose(dialog, "type", "Hexadecimal");
     Choose(dialog, "format", "####");
+    SavePicture(dialog, "orvek32_display_data_value");
     Click(dialog, "ok");
   });
   EXPECT_EQ(Last().Kind(), K::RegisterDisplay);
@@ -324,7 +326,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
       EXPECT_EQ(refusal.Text(), "Low-limit is inbetween\none of the already defined range.");
       Click(dialog, "discardRange");
     }
-    EXPECT_EQ(Child<QListWidget>(dialog, "ranges").count(), 2);
+    EXPECT_EQ(Child<QTreeWidget>(dialog, "ranges").topLevelItemCount(), 2);
     SavePicture(dialog, "orvek32_display_data_ranges");
     Click(dialog, "close");
   });
@@ -391,8 +393,9 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     QTest::mouseMove(canvas, {60, top + 10});
     QTest::mouseMove(canvas, {100, top + 20});
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, top + 20});
-    Edit(Last(), [](QDialog& dialog) {
+    Edit(Last(), [i](QDialog& dialog) {
       EXPECT_EQ(dialog.objectName(), "obj_dimensions");
+      if (i == 3) SavePicture(dialog, "orvek32_dimensions");
       Type(dialog, "width", "60");
       Click(dialog, "heightUp");
       Click(dialog, "ok");
