@@ -4,6 +4,7 @@
 #include "studio/placement/bit_object_dialog.h"
 #include "studio/placement/builtin_dialogs.h"
 #include "studio/placement/picture_dialogs.h"
+#include "studio/placement/time_bar_alarm_dialogs.h"
 
 namespace orvek::placement {
 namespace {
@@ -45,6 +46,7 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterBuiltInDialogs(dialogs_);
   RegisterBitObjectDialogs(dialogs_);
   RegisterPictureDialogs(dialogs_);
+  RegisterTimeBarAlarmDialogs(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {
