@@ -148,7 +148,7 @@ AlarmWindowDialog::AlarmWindowDialog(DialogContext& context, bool history, bool 
   connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
   connect(up_, &QPushButton::clicked, this, [this] { Move(-1); });
   connect(down_, &QPushButton::clicked, this, [this] { Move(1); });
-  connect(selected_, &QListWidget::currentRowChanged, this, [this] { ShowOptions(); });
+  connect(selected_, &QListWidget::currentRowChanged, this, [this] { ShowAlarmFieldOptions(); });
   connect(length_, &QLineEdit::textEdited, this, [this] {
     if (!length_->text().isEmpty()) {
       StoreFormat(StoredTextLength(form_, length_->text().toInt()));
@@ -173,11 +173,11 @@ void AlarmWindowDialog::FillColumns(int select) {
     selected_->addItem(QString::fromUtf8(name.data(), name.size()));
   }
   selected_->setCurrentRow(select < working_.columnCount ? select : -1);
-  ShowOptions();
+  ShowAlarmFieldOptions();
 }
 
 void AlarmWindowDialog::FillChoices() {
-  choices_ = AlarmFieldChoices(form_, working_);
+  choices_ = ListAlarmFieldChoices(form_, working_);
   from_->clear();
   for (const F kind : choices_) {
     const std::string_view name = AlarmFieldName(form_, kind);
@@ -187,7 +187,7 @@ void AlarmWindowDialog::FillChoices() {
   add_->setEnabled(working_.columnCount < AlarmWindowSettings::kSlots);
 }
 
-void AlarmWindowDialog::ShowOptions() {
+void AlarmWindowDialog::ShowAlarmFieldOptions() {
   showing_ = true;
   const int column = Selected();
   for (QWidget* option : {static_cast<QWidget*>(length_), static_cast<QWidget*>(timeFormats_),
@@ -204,7 +204,7 @@ void AlarmWindowDialog::ShowOptions() {
     const objects::AlarmColumnSetting& setting = working_.columns[column];
     switch (OptionOf(form_, setting.field)) {
       case AlarmOption::Length:
-        lengthLabel_->setText("&Length");
+        lengthLabel_->setText("Length");
         length_->setText(QString::number(setting.format));
         length_->setEnabled(setting.field != F::Number);
         break;

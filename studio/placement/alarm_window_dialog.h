@@ -26,7 +26,7 @@ class AlarmWindowDialog : public QDialog {
   QGroupBox* YesNoGroup(const QString& title, const char* name, QButtonGroup*& choice);
   void FillColumns(int select);
   void FillChoices();
-  void ShowOptions();
+  void ShowAlarmFieldOptions();
   void Add();
   void Delete();
   void Move(int by);

@@ -16,10 +16,10 @@
 #include "studio/editing/in_place_text.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_editor.h"
-#include "studio/model/system_tags.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
 #include "studio/shell/main_window.h"
+#include "tests/studio/placement/register_tags.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -35,21 +35,6 @@ class Prompts final : public ui::MessageBoxPrompts {
   std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
   std::optional<Path> next;
 };
-
-model::Application ProjectWithTags(model::ProductId product) {
-  model::Application app = model::NewApplication(product, formats::Orientation::Horizontal, {}, "");
-  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
-  const auto add = [&](const char* address, const char* name, std::uint8_t bytes) {
-    model::AddDefaultTag(
-        app, own,
-        model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite, address, 0,
-                             name, bytes, 0, own, std::string(1, address[0]), {}),
-        '2', 1, false, "user");
-  };
-  add("R0010", "Level", 2);
-  add("R0020", "Total", 4);
-  return app;
-}
 
 /// The item of a list box with this text, clicked (twice for a double-click) by the mouse.
 void ClickItem(QDialog& dialog, const QString& list, const QString& text, bool twice = false) {
@@ -75,7 +60,7 @@ class Orvek32Clocks : public testing::Test {
  protected:
   void Start(model::ProductId product) {
     prompts.SetOwner(&window);
-    window.Session().StartNew(ProjectWithTags(product));
+    window.Session().StartNew(ProjectWithRegisterTags(product));
     window.Run(457);
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
@@ -125,12 +110,7 @@ class Orvek32Clocks : public testing::Test {
     EXPECT_TRUE(window.Session().Open(file));
     return *App().screens.FindScreenByNumber(1);
   }
-  model::TagId TagNamed(const std::string& name) {
-    for (const model::Tag& tag : App().tags) {
-      if (tag.name == name) return tag.id;
-    }
-    return {};
-  }
+  model::TagId TagNamed(std::string_view name) { return test::TagNamed(App(), name); }
 
   TemporaryHome home;
   Prompts prompts;
