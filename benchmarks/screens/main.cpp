@@ -1,8 +1,9 @@
 // The screen engine's figures, in panel time on the emulated 760: how long a change between two
 // screens of 50 mixed objects takes to show, and how long a main-loop pass takes while nothing
-// changes, with no pixel written meanwhile.
+// changes, with the number of writes into the displayed frame meanwhile.
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "formats/board_760.h"
 #include "formats/flash_map.h"
 #include "studio/model/application.h"
 #include "studio/model/tag.h"
@@ -181,6 +183,52 @@ class Panel {
   std::unique_ptr<emulator::BootLoader> loader_;
 };
 
+/// Counts the processor's writes into the frame that the display shows, while it watches: the
+/// frame's pages leave the processor's direct path for this window, which passes each write on.
+class FrameWrites : public emulator::BusDevice {
+ public:
+  explicit FrameWrites(emulator::Board760& board) : bus_(board.Bus()) {
+    std::uint32_t base = 0;
+    for (unsigned i = 0; i < 4; ++i) {
+      std::uint8_t byte = 0;
+      (void)bus_.Peek(formats::board760::lcd::kBase + formats::board760::lcd::kUpperBase + i, byte);
+      base |= std::uint32_t{byte} << (8 * i);
+    }
+    constexpr std::uint32_t kPage = emulator::AddressSpace::kPageSize;
+    start_ = base / kPage * kPage;
+    const std::uint32_t end =
+        base + static_cast<std::uint32_t>(board.Lcd().Width() * board.Lcd().Height() * 2);
+    const std::uint32_t size = (end - start_ + kPage - 1) / kPage * kPage;
+    frame_ = board.Sdram().subspan(start_ - formats::board760::kSdramBase, size);
+  }
+
+  void Start() {
+    bus_.MapMemory(start_, frame_, false);
+    if (!mapped_) bus_.MapDevice(start_, static_cast<std::uint32_t>(frame_.size()), *this);
+    mapped_ = true;
+  }
+  void Stop() { bus_.MapMemory(start_, frame_, true); }
+  std::uint64_t Count() const { return writes_; }
+
+  bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override {
+    value = 0;
+    std::memcpy(&value, frame_.data() + offset, size);
+    return true;
+  }
+  bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override {
+    ++writes_;
+    std::memcpy(frame_.data() + offset, &value, size);
+    return true;
+  }
+
+ private:
+  emulator::AddressSpace& bus_;
+  std::uint32_t start_ = 0;
+  std::span<std::uint8_t> frame_;
+  bool mapped_ = false;
+  std::uint64_t writes_ = 0;
+};
+
 constexpr unsigned kScreenRegister = 5;
 constexpr unsigned kScanTimeRegister = 17;  // In 100-us ticks.
 
@@ -229,17 +277,22 @@ int main() {
     change = std::max(change, ms);
   }
 
-  // A second without change: the longest pass, and the display left as it was.
+  // A second without change: the longest pass, the writes into the frame, and the display left
+  // as it was.
   const std::uint64_t before = bench::Fingerprint(panel.Board());
+  bench::FrameWrites frameWrites(panel.Board());
+  frameWrites.Start();
   unsigned longest = 0;
   for (int sample = 0; sample < 100; ++sample) {
     if (!panel.Run(10)) return 1;
     longest = std::max<unsigned>(longest, panel.SystemRegister(bench::kScanTimeRegister));
   }
+  frameWrites.Stop();
   if (bench::Fingerprint(panel.Board()) != before) {
     std::fprintf(stderr, "the display changed while nothing did\n");
     return 1;
   }
   bench::PrintFigure("panel.screen_change_ms", change, "ms");
   bench::PrintFigure("panel.idle_pass_ms", longest / 10.0, "ms");
+  bench::PrintFigure("panel.idle_frame_writes", static_cast<double>(frameWrites.Count()), "writes");
 }

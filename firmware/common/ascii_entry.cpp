@@ -101,22 +101,24 @@ void BackSpace() {
   }
 }
 
-void MoveASCII(int direction) {
+void MoveASCIILeft() {
   DataEntryState& e = dataEntry;
-  if (direction < 0) {
-    if (e.cursorLoc > 1) {
-      --e.cursorLoc;
-    } else if (e.scroll > 0) {
-      --e.scroll;
-    }
-  } else {
-    const unsigned at = TextPosition();
-    if (at + 1 >= e.textLength || e.text[at] == 0) return;
-    if (e.cursorLoc < e.visible) {
-      ++e.cursorLoc;
-    } else if (e.visible + e.scroll < e.textLength) {
-      ++e.scroll;
-    }
+  if (e.cursorLoc > 1) {
+    --e.cursorLoc;
+  } else if (e.scroll > 0) {
+    --e.scroll;
+  }
+}
+
+/// Not past the text's end, nor past the field's.
+void MoveASCIIRight() {
+  DataEntryState& e = dataEntry;
+  const unsigned at = TextPosition();
+  if (at + 1 >= e.textLength || e.text[at] == 0) return;
+  if (e.cursorLoc < e.visible) {
+    ++e.cursorLoc;
+  } else if (e.visible + e.scroll < e.textLength) {
+    ++e.scroll;
   }
 }
 
@@ -210,10 +212,10 @@ bool AsciiEditKey(KeyFunction function) {
       BackSpace();
       return true;
     case KeyFunction::TextCursorLeft:
-      MoveASCII(-1);
+      MoveASCIILeft();
       return true;
     case KeyFunction::TextCursorRight:
-      MoveASCII(+1);
+      MoveASCIIRight();
       return true;
     default:
       return false;

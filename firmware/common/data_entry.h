@@ -95,6 +95,8 @@ RegisterText EntryText();
 /// The character of the text under the cursor, counted from the field's first shown place.
 unsigned EntryCursorColumn();
 
+/// Passes a sign at `at`: 1 for '-', -1 for '+' or none.
+int parse_sign(std::string_view text, std::size_t& at);
 /// Parses a number as the accept of an ASCII-typed float does: white space, a sign, digits with
 /// ',' between them skipped, a fraction, an exponent. 0 when the exponent overflows.
 double my_atof(std::string_view text);

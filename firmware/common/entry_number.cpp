@@ -305,11 +305,15 @@ bool TypedValue(std::uint32_t& raw) {
   }
 }
 
+int parse_sign(std::string_view text, std::size_t& at) {
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) return text[at++] == '-' ? 1 : -1;
+  return -1;
+}
+
 double my_atof(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n')) ++at;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  const bool negative = parse_sign(text, at) == 1;
   const auto digit = [&](std::size_t i) {
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
   };

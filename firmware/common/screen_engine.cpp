@@ -99,6 +99,8 @@ void EnterScreen() {
   state.newScreen = false;
   ForgetDrawnObjects();
 
+  // A password given opens only the screen that asked for it.
+  if (state.lastScreen != number) state.passverify = false;
   if (state.screen->password != 0 && !state.passverify) {
     state.passwordScreenUp = true;
     state.askedPassword = state.screen->password;
@@ -215,6 +217,8 @@ bool ValidateScreenNumber() {
 }
 
 void InitScreenPara() {
+  // Leaving a protected screen forgets its password, before the new screen's lists run.
+  if (screenState.lastScreen != CurrentScreen()) screenState.passverify = false;
   screenState.updateScr = true;
   screenState.newScreen = true;
   screenState.printedOnce = false;

@@ -5,7 +5,9 @@
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/port_tables.h"
+#include "firmware/common/screen_engine.h"
 #include "firmware/common/slave_image.h"
+#include "formats/system_tags.h"
 
 namespace orvek::firmware {
 
@@ -415,6 +417,13 @@ WriteResult WriteTag(const FoundTag& found, std::uint32_t value) {
   if (!place) return own ? WriteResult::Refused : WriteResult::ForPlc;
 
   const formats::TagRecord& tag = *found.tag;
+  if (place->area == PanelArea::SystemRegister &&
+      place->number == static_cast<unsigned>(formats::SystemRegister::Screen) &&
+      tag.dataKind == formats::DataKind::Register) {
+    // The screen number: the password screen is left only by its password or its abort.
+    if (screenState.passwordScreenUp) return WriteResult::Written;
+    if (static_cast<std::uint16_t>(value) != CurrentScreen()) screenState.passverify = false;
+  }
   bool written = false;
   switch (tag.dataKind) {
     case formats::DataKind::Coil:

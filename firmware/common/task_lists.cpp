@@ -70,7 +70,10 @@ void GlobleTask() {
 void BeforeShowingTask(std::uint16_t number) {
   const formats::ScreenRecord* screen = FindScreen(number);
   screenState.screenFound = screen != nullptr;
-  if (screen == nullptr || screenState.passverify || screen->beforeTaskCount == 0) return;
+  // A screen entered by its password has run its list when it was asked for; its popups run
+  // theirs.
+  const bool byPassword = screenState.passverify && screenState.lastScreen == number;
+  if (screen == nullptr || byPassword || screen->beforeTaskCount == 0) return;
   if (screen->waitForPlcData != 0) WaitForPlcData();
   RunAll(screen->BeforeShowingTasks(), screen->beforeTaskCount);
 }

@@ -84,6 +84,11 @@ std::uint16_t ModbusFirstAddress(const std::string& address) {
   return static_cast<std::uint16_t>(value);
 }
 
+/// The models whose objects draw from the picture library.
+bool HasPictures(model::ProductId id) {
+  return model::IsLargeScreenModel(id) || HasOlderPictureSection(id);
+}
+
 }  // namespace
 
 model::ProductId VariantProductId(model::ProductId base, int variant) {
@@ -132,14 +137,13 @@ void DeriveModbusFirstAddress(model::Application& app) {
 
 void AddLanguageSupport(model::Application& app, const std::string& keyboardLanguage) {
   app.unit.languageCount = 1;
-  app.unit.languageNames[0] = keyboardLanguage;
-  app.unit.languageValues[0] = 0;
+  model::InitLanguageTable(app.unit, keyboardLanguage);
   app.languageFlags = {};
   app.languageFlags[0] = 1;
 }
 
 void ConvertPictureFormats(model::Application& app, const ImageServices& services) {
-  if (model::IsLargeScreenModel(app.productId) || HasOlderPictureSection(app.productId)) {
+  if (HasPictures(app.productId)) {
     const pictures::PictureLibrary library(services.installation.WorkingFolder(),
                                            objects::LibraryKindOf(app.productId));
     for (model::Screen& screen : app.screens) {
@@ -192,6 +196,13 @@ void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision, int sy
     services.status(kUpgrading);
     ConvertPictureFormats(app, services);
     services.status("");
+  }
+  if (fileRevision < kRevisionWithLanguages && HasPictures(app.productId)) {
+    // Their pictures, in the one language now. A library that cannot take them leaves the old
+    // ones: every write renders them again first, and says so when it cannot.
+    pictures::PictureLibrary library(services.installation.WorkingFolder(),
+                                     objects::LibraryKindOf(app.productId));
+    (void)objects::UpgradeApplicationObjects(app, library, services.status);
   }
   UpgradeToRevision10(app, systemTagRevision);
   app.unit.fileRevision = formats::kFileRevision;

@@ -122,7 +122,13 @@ void PlaceGesture::Release(const Pointer& pointer) {
       area = TextAreaForDrag(state, cells, state.style.font);
     }
     request.rect = Rect::At(from, {cell.width, cell.height});
+    if (!textRect_ && state.style.effect != formats::Effect::Scroll) {
+      // A clicked text grows with what is typed; a border would not follow it.
+      editing_.State().style.border = formats::Border::None;
+    }
   }
+  // A scrolling text takes its whole area at once, as a dragged one does.
+  const bool fixedArea = textRect_.has_value() || state.style.effect == formats::Effect::Scroll;
   Result<ScreenObject*> placed = editing_.PlaceObjectAtClick(std::move(request));
   if (!placed) {
     if (!placed.Why().text.empty()) refused_ = placed.Why();
@@ -133,8 +139,7 @@ void PlaceGesture::Release(const Pointer& pointer) {
     auto* text = dynamic_cast<objects::TextObject*>(placed_);
     if (text != nullptr) {
       const bool scrolling = state.style.effect == formats::Effect::Scroll;
-      typing_.emplace(*text, *area, PanelCell(state, state.style.font), textRect_.has_value(),
-                      scrolling);
+      typing_.emplace(*text, *area, PanelCell(state, state.style.font), fixedArea, scrolling);
     }
   }
 }

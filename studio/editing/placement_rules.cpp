@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "studio/editing/object_kinds.h"
-#include "studio/editing/placing_sizes.h"
 #include "studio/editing/selection.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
@@ -197,8 +196,7 @@ void StoreEditRectIntoObject(ScreenObject& object, Rect rect) {
   object.rect = rect;
 }
 
-Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Application&,
-                                                           const Screen& screen,
+Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Application&, const Screen&,
                                                            const PlacementRequest& request) {
   const ToolInfo* info = FindTool(request.tool);
   if (info == nullptr) {
@@ -212,15 +210,6 @@ Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Applicat
   object->rect = request.rect;
   object->layer = request.layer;
   ApplyStyle(*object, request.style);
-  if (request.editor != nullptr) {
-    const EditorState& state = *request.editor;
-    object->rect = NewObjectRect(state, screen, info->kind, request.rect);
-    objects::ObjectEditBuffer buffer;
-    buffer.textFont = request.style.font;
-    if (request.prompts != nullptr) {
-      ORVEK_TRY(FinishDraggedRectangle(state, *request.prompts, info->kind, buffer, object->rect));
-    }
-  }
   if (auto* points = dynamic_cast<objects::PointsObject*>(object.get())) {
     points->points = request.points;
     if (points->points.size() < 2) {

@@ -92,6 +92,22 @@ void ScreenEditing::SelectionChangedFrom(const std::vector<ScreenObject*>& befor
   FollowSelection();
 }
 
+Status ScreenEditing::ResizeEdited(ScreenObject& object) {
+  using K = ObjectTypeCode;
+  const K kind = object.Kind();
+  const bool resizes = kind == K::Time || kind == K::Date || kind == K::RegisterEntry ||
+                       kind == K::PopupRegisterEntry || kind == K::RegisterDisplay;
+  const auto* panel = objects::AsPanelObject(object);
+  if (!resizes || panel == nullptr) return {};
+  objects::ObjectEditBuffer settings;
+  panel->LoadObjectEditBuffer(settings);
+  settings.textFont = panel->font;
+  Rect sized = object.rect;
+  ORVEK_TRY(FinishDraggedRectangle(state_, prompts_, kind, settings, sized));
+  object.rect = sized;
+  return {};
+}
+
 bool ScreenEditing::EditSelected() {
   if (selection_.Count() != 1) return false;
   ScreenObject& object = *selection_.First();
@@ -114,6 +130,12 @@ bool ScreenEditing::EditSelected() {
     return true;
   }
   if (!edited.changed) return false;
+  if (Status fits = ResizeEdited(object); !fits) {
+    // An object that no longer fits keeps its settings as they were.
+    ApplyState(object, before);
+    if (!fits.Why().text.empty()) prompts_.Notify({fits.Why().text, fits.Why().caption});
+    return false;
+  }
   if (!(CaptureState(object) == before)) {
     const ObjectState after = CaptureState(object);
     ApplyState(object, before);
@@ -166,7 +188,7 @@ Status ScreenEditing::PressWithTool(Point panel) {
   if (!state_.TextDisplay() || FindTopmostObjectAt(CurrentScreen(), panel) == nullptr) return {};
   const ToolInfo* info = FindTool(state_.tool);
   (void)ChooseTool(tool::kSelector);
-  return Refusal{TextDisplayOverlapText(info != nullptr ? info->name : "")};
+  return Refusal{TextDisplayOverlapText(info != nullptr ? TypeNameOf(info->kind) : "")};
 }
 
 void ScreenEditing::Deselect() {
@@ -196,7 +218,7 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   request.rect.left = std::max(request.rect.left, 0);
   request.rect.top = std::max(request.rect.top, 0);
   const ToolInfo* info = FindTool(request.tool);
-  const std::string_view name = info != nullptr ? info->name : std::string_view();
+  const std::string_view name = info != nullptr ? TypeNameOf(info->kind) : std::string_view();
   if (Status overlap = CheckPlacementOverlap(state_, screen, nullptr, request.rect, name);
       !overlap) {
     return refuse(overlap);
@@ -214,7 +236,19 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
     return made.Why();
   }
   ScreenObject& object = **made;
-  object.rect = SnapNewObjectToGrid(state_, object, object.rect);
+  // The kinds sized at placement take their size from their own settings, whichever placer made
+  // them; an object already sized keeps it.
+  objects::ObjectEditBuffer settings;
+  if (const auto* panel = objects::AsPanelObject(object)) {
+    panel->LoadObjectEditBuffer(settings);
+    settings.textFont = panel->font;
+  }
+  Rect sized = NewObjectRect(state_, screen, object.Kind(), object.rect);
+  if (Status fits = FinishDraggedRectangle(state_, prompts_, object.Kind(), settings, sized);
+      !fits) {
+    return fits.Why().text.empty() ? refuse(fits) : fits.Why();
+  }
+  object.rect = SnapNewObjectToGrid(state_, object, sized);
   if (object.rect != request.rect) {
     // Sized at placement: the rules hold for the rectangle it took.
     if (Status overlap = CheckPlacementOverlap(state_, screen, nullptr, object.rect, name);
@@ -343,7 +377,7 @@ bool ScreenEditing::MoveSelectionByKey(int dx, int dy) {
 void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
   if (IsPopupCloseButton(object)) return;
   Screen& screen = CurrentScreen();
-  const Rect display = state_.DisplayRect();
+  Rect display = state_.DisplayRect();
   int step = 1;
   int stepY = 1;
   if (object.Kind() == ObjectTypeCode::TouchArea) {
@@ -358,6 +392,10 @@ void ScreenEditing::MoveObjectByKey(ScreenObject& object, int dx, int dy) {
     const CellSize cell = state_.Cell(panel != nullptr ? panel->font : 0);
     step = std::max(1, state_.zoom.WindowToPanelPixels(cell.width));
     stepY = std::max(1, state_.zoom.WindowToPanelPixels(cell.height));
+    // On the cells it stays clear of the character margins.
+    const Point limit = TextLimit(state_, panel != nullptr ? panel->font : 0);
+    display.right = limit.x;
+    display.bottom = limit.y;
   }
   const Rect entry = object.rect;
   int mx = dx * step;

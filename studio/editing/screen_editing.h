@@ -162,6 +162,8 @@ class ScreenEditing {
 
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
+  /// A time, date or register value whose settings an edit changed takes the size they give.
+  Status ResizeEdited(ScreenObject& object);
   void Edited() { onEdited(); }
   void Space(bool across);
   bool ChangeLayer(int direction);

@@ -217,13 +217,7 @@ void ScreenEditor::BuildPalette() {
     action->setCheckable(true);
     auto* button = new QToolButton(body);
     button->setObjectName(QString("button%1").arg(id));
-    if (GreyedInCombinedPalette(id)) {
-      button->setIcon(action->icon());
-      button->setToolTip(action->toolTip());
-      button->setEnabled(false);
-    } else {
-      button->setDefaultAction(action);
-    }
+    button->setDefaultAction(action);
     button->setAutoRaise(true);
     grid->addWidget(button, cell % 2, cell / 2);
     ++cell;
@@ -328,9 +322,7 @@ void ScreenEditor::AddCombinedGroups() {
 }
 
 bool ScreenEditor::GreyedInCombinedPalette(int id) const {
-  if (app_.Display() != model::DisplayClass::Graphic800x600) return false;
-  if (id == 1008 || id == 1016) return true;
-  return app_.productId == 524 && (id == 189 || id == 230 || id == 227 || id == 244);
+  return app_.Display() == model::DisplayClass::Graphic800x600 && (id == 1008 || id == 1016);
 }
 
 void ScreenEditor::FillDisplayLanguageCombo() {

@@ -90,7 +90,7 @@ class ScreenEditor final : public QMainWindow {
   /// and edit tools and the display language.
   void AddCombinedGroups();
   /// What the largest display's palette offers greyed whatever the menus say: the interrupt and
-  /// pulse commands, and on the 760 without a touch screen the objects that are pressed.
+  /// pulse commands. (The objects a model cannot press are greyed everywhere.)
   bool GreyedInCombinedPalette(int id) const;
   QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
   void UpdateControls();

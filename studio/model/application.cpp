@@ -16,7 +16,7 @@ Application ConstructApplication(ProductId id, formats::Orientation orientation,
   app.productId = id;
   app.orientation = orientation;
   app.lastEdited = now;
-  app.unit = DefaultUnitSettings(id, orientation, std::move(keyboardLanguage));
+  app.unit = InitUnitSettings(id, orientation, std::move(keyboardLanguage));
   if (IsEV3OrLaterModel(id)) app.languageFlags[0] = 1;
   return app;
 }
@@ -94,6 +94,44 @@ bool HasASCIICommNode(const Application& app) {
 
 bool IsASCIICommNodeOnPort(const Application& app, Port port) {
   return app.nodes.IsDriverOnPort(kDriverAsciiComm, port);
+}
+
+namespace {
+
+std::uint8_t* PortDataFormatOf(Application& app, Port port) {
+  switch (port) {
+    case Port::Com1:
+      return &app.unit.floatWordOrder1;
+    case Port::Com2:
+      return &app.unit.floatWordOrder2;
+    case Port::Ethernet:
+      return &app.portFormats.port3FloatWordOrder;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void SetPortDataFormat(Application& app, std::uint8_t value, Port port) {
+  if (std::uint8_t* format = PortDataFormatOf(app, port)) *format = value;
+}
+
+std::uint8_t PortDataFormat(const Application& app, Port port) {
+  const std::uint8_t* format = PortDataFormatOf(const_cast<Application&>(app), port);
+  return format != nullptr ? *format : 0;
+}
+
+void SetModbusTagDataFormat(Application& app, TagAccess access) {
+  for (const NetworkNode& node : app.nodes) {
+    if ((node.protocol != drivers::kModbusRtuMaster && node.protocol != drivers::kModbus170) ||
+        node.address != 0) {
+      continue;
+    }
+    for (Tag& tag : app.tags) {
+      if (tag.node == node.id) tag.access = access;
+    }
+  }
 }
 
 bool HasDH485Node(const Application& app) { return app.nodes.AnyNodeUsesDriver(drivers::kDh485); }

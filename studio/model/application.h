@@ -122,6 +122,13 @@ bool HasGlobalCopyTagToSTRTask(const Application& app);
 bool FindExecutePLCBlockTask(const Application& app);
 bool HasASCIICommNode(const Application& app);
 bool IsASCIICommNodeOnPort(const Application& app, Port port);
+
+/// The word order of a port's 4-byte floats: 0 high word first, 1 low word first. The panel's own
+/// node and port 0 have none.
+void SetPortDataFormat(Application& app, std::uint8_t value, Port port);
+std::uint8_t PortDataFormat(const Application& app, Port port);
+/// The access of every tag of the Modbus nodes that broadcast (drivers 9 and 170 at address 0).
+void SetModbusTagDataFormat(Application& app, TagAccess access);
 bool HasDH485Node(const Application& app);
 bool HasIdecNodeOnPort1Or2(const Application& app);
 /// What the node dialog notes where `HasIdecNodeOnPort1Or2`.

@@ -58,6 +58,13 @@ std::size_t LoggerHeadSize(ProductId id) {
   return id > 500 ? formats::kLoggerHeadSize : formats::kLoggerHeadSize - 1;
 }
 
+void WriteLoggerHead(ByteWriter& out, ProductId id) { out.Fill(LoggerHeadSize(id)); }
+
+bool ReadLoggerHead(ByteReader& in, ProductId id) {
+  in.Skip(LoggerHeadSize(id));
+  return in.Ok();
+}
+
 std::size_t PrintPartLength(const LoggerConfiguration& logger, int group) {
   if (group < 0 || group >= kLoggerGroups) return 0;
   const LoggerGroup& g = logger.groups[group];
@@ -84,7 +91,7 @@ std::size_t ComputeLoggerSectionSize(const Application& app) {
 
 Status WriteLoggerSection(const Application& app, const TagNumbering& numbering,
                           TagOperands& operands, ByteWriter& out) {
-  out.Fill(LoggerHeadSize(app.productId));
+  WriteLoggerHead(out, app.productId);
   const LoggerConfiguration& logger = app.logger;
   if (!logger.AnyGroupHasChannels()) return {};
   const int groups = GroupsInUse(logger);
@@ -183,8 +190,7 @@ class LoggerReader {
         in_(section) {}
 
   Status Read(std::uint8_t fileRevision) {
-    in_.Skip(LoggerHeadSize(app_.productId));
-    if (!in_.Ok()) return Damaged();
+    if (!ReadLoggerHead(in_, app_.productId)) return Damaged();
     app_.logger = LoggerConfiguration{};
     if (in_.AtEnd()) return {};
     return fileRevision <= 7 ? ReadOlder() : ReadNewer();

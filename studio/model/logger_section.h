@@ -15,6 +15,9 @@ namespace orvek::model {
 
 /// The zeros that the section starts with: 14, or 13 on product ids up to 500.
 std::size_t LoggerHeadSize(ProductId id);
+void WriteLoggerHead(ByteWriter& out, ProductId id);
+/// Steps over them; false when the section is too short to hold them.
+bool ReadLoggerHead(ByteReader& in, ProductId id);
 
 /// The bytes of a group's print part after its length field.
 std::size_t PrintPartLength(const LoggerConfiguration& logger, int group);

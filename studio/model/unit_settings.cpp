@@ -12,8 +12,14 @@ PortPrinter DefaultPortPrinter(const DisplayGeometry& geometry) {
           .characters = geometry.CharacterCells()};
 }
 
-UnitSettings DefaultUnitSettings(ProductId id, formats::Orientation orientation,
-                                 std::string keyboardLanguage) {
+void InitLanguageTable(UnitSettings& unit, std::string keyboardLanguage) {
+  unit.languageNames = {};
+  unit.languageValues = {};
+  unit.languageNames[0] = std::move(keyboardLanguage);
+}
+
+UnitSettings InitUnitSettings(ProductId id, formats::Orientation orientation,
+                              std::string keyboardLanguage) {
   UnitSettings unit;
   switch (TypeIndexOf(id)) {
     case 0:
@@ -36,7 +42,7 @@ UnitSettings DefaultUnitSettings(ProductId id, formats::Orientation orientation,
   const DisplayGeometry geometry = GeometryOf(id, orientation).value_or(DisplayGeometry{});
   unit.printer1 = DefaultPortPrinter(geometry);
   unit.printer2 = unit.printer1;
-  unit.languageNames[0] = std::move(keyboardLanguage);
+  InitLanguageTable(unit, std::move(keyboardLanguage));
   return unit;
 }
 

@@ -83,8 +83,11 @@ struct UnitSettings {
 };
 
 /// What a new application of this model starts with. `keyboardLanguage` names its first language.
-UnitSettings DefaultUnitSettings(ProductId id, formats::Orientation orientation,
-                                 std::string keyboardLanguage);
+UnitSettings InitUnitSettings(ProductId id, formats::Orientation orientation,
+                              std::string keyboardLanguage);
+
+/// No display languages but the keyboard's, in the first entry.
+void InitLanguageTable(UnitSettings& unit, std::string keyboardLanguage);
 
 /// The serial printer of a port as a new application has it on this display.
 PortPrinter DefaultPortPrinter(const DisplayGeometry& geometry);

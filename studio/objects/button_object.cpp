@@ -210,6 +210,10 @@ bool TakeBytes(ByteReader& in, Bytes& bytes) {
 
 }  // namespace
 
+int CaptionBandHeight(std::uint8_t captionSize) {
+  return raster::TextSize(CaptionFont(captionSize), 1).height + 2;
+}
+
 bool ButtonObject::IsPopupCloseButton() const {
   const model::TaskList& press = lists[static_cast<std::size_t>(model::KeyPhase::Press)];
   return !press.empty() && press.front().Is(formats::KeyFunction::HidePopup);
@@ -219,7 +223,7 @@ void ButtonObject::DrawState(const plugins::PluginCanvas& canvas, bool onState,
                              int language) const {
   const CaptionSet& state = onState ? on : off;
   const formats::FontSize font = CaptionFont(captionSize);
-  const int band = raster::TextSize(font, 1).height + 2;
+  const int band = CaptionBandHeight(captionSize);
   raster::Rect body = rect;
   raster::Rect caption;
   if (captionOutside && body.Height() > band + 4) {

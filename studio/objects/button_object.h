@@ -67,6 +67,9 @@ struct ButtonSettings {
   bool operator==(const ButtonSettings&) const = default;
 };
 
+/// The height of the band that a caption outside the body takes from the object's rectangle.
+int CaptionBandHeight(std::uint8_t captionSize);
+
 class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
  public:
   explicit ButtonObject(ObjectTypeCode kind) : KindOf(kind) {}

@@ -158,7 +158,7 @@ AlarmWindowDialog::AlarmWindowDialog(DialogContext& context, bool history, bool 
           [this](int index) { StoreFormat(static_cast<std::uint8_t>(index)); });
 
   FillColumns(0);
-  FillChoices();
+  ListAlarmFieldChoices();
 }
 
 int AlarmWindowDialog::Selected() const {
@@ -176,8 +176,8 @@ void AlarmWindowDialog::FillColumns(int select) {
   ShowAlarmFieldOptions();
 }
 
-void AlarmWindowDialog::FillChoices() {
-  choices_ = ListAlarmFieldChoices(form_, working_);
+void AlarmWindowDialog::ListAlarmFieldChoices() {
+  choices_ = AlarmFieldChoices(form_, working_);
   from_->clear();
   for (const F kind : choices_) {
     const std::string_view name = AlarmFieldName(form_, kind);
@@ -246,7 +246,7 @@ void AlarmWindowDialog::Add() {
   const Status added = AddColumn(form_, choices_[row], historical, working_);
   if (!context_.prompts.Report(added)) return;
   FillColumns(working_.columnCount - 1);
-  FillChoices();
+  ListAlarmFieldChoices();
 }
 
 void AlarmWindowDialog::Delete() {
@@ -254,7 +254,7 @@ void AlarmWindowDialog::Delete() {
   if (column < 0) return;
   DeleteColumn(working_, static_cast<std::size_t>(column));
   FillColumns(0);
-  FillChoices();
+  ListAlarmFieldChoices();
 }
 
 void AlarmWindowDialog::Move(int by) {

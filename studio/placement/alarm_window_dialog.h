@@ -25,7 +25,7 @@ class AlarmWindowDialog : public QDialog {
  private:
   QGroupBox* YesNoGroup(const QString& title, const char* name, QButtonGroup*& choice);
   void FillColumns(int select);
-  void FillChoices();
+  void ListAlarmFieldChoices();
   void ShowAlarmFieldOptions();
   void Add();
   void Delete();

@@ -107,8 +107,7 @@ std::string_view AlarmFieldName(const AlarmWindowForm& form, F kind) {
   return field != nullptr ? field->name : std::string_view();
 }
 
-std::vector<F> ListAlarmFieldChoices(const AlarmWindowForm& form,
-                                     const AlarmWindowSettings& settings) {
+std::vector<F> AlarmFieldChoices(const AlarmWindowForm& form, const AlarmWindowSettings& settings) {
   std::vector<F> choices;
   for (const FieldKind& field : FieldsOf(form)) {
     if (!form.history && field.kind == F::Nothing) continue;

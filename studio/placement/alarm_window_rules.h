@@ -27,8 +27,8 @@ void SetDefaultHistAlarmWindowSettings(AlarmWindowSettings& settings);
 /// The name of a field kind in the lists; empty for the historical print field.
 std::string_view AlarmFieldName(const AlarmWindowForm& form, formats::AlarmField kind);
 /// The kinds not yet in a column, in kind order, that may be added.
-std::vector<formats::AlarmField> ListAlarmFieldChoices(const AlarmWindowForm& form,
-                                                       const AlarmWindowSettings& settings);
+std::vector<formats::AlarmField> AlarmFieldChoices(const AlarmWindowForm& form,
+                                                   const AlarmWindowSettings& settings);
 
 /// Stores the kind, with its default title and format, at the slot after the last column; the
 /// caller counts it.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ui/modal.h"
@@ -19,6 +20,7 @@
 #include "studio/placement/panel_image.h"
 #include "studio/placement/picture_chooser.h"
 #include "studio/placement/picture_dialogs.h"
+#include "studio/placement/wizard_checks.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
@@ -146,7 +148,9 @@ BitObjectDialog::BitObjectDialog(QWidget* parent, model::Application& app, os::P
   newTag->setObjectName("newTag");
   tagRow->addWidget(tags_, 1);
   tagRow->addWidget(newTag);
-  tagForm->addRow("&Tag :", tagRow);
+  auto* tagLabel = new QLabel("&Tag :", tagGroup);
+  tagLabel->setBuddy(tags_);
+  tagForm->addRow(tagLabel, tagRow);
   left->addWidget(tagGroup);
 
   auto* lookGroup = new QGroupBox("Style", this);
@@ -501,6 +505,16 @@ raster::Size DisplayOf(const DialogContext& context) {
 Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, const Screen& screen,
                                                      const PlacementRequest& request,
                                                      model::ObjectTypeCode kind) {
+  const QScreen* screenOfPc = context.parent != nullptr ? context.parent->screen() : nullptr;
+  const int depth = screenOfPc != nullptr ? screenOfPc->depth() : 32;
+  if (!CheckColourDepthForWizardObjects(context.app, context.prompts, RunningPlatform(), depth)) {
+    return Cancelled();
+  }
+  if (screenOfPc != nullptr) {
+    CheckScreenSizeForWizardSheets(context.prompts,
+                                   {screenOfPc->size().width(), screenOfPc->size().height()});
+  }
+
   const raster::Size display = DisplayOf(context);
   BitObjectFields fields;
   SetBitObjectDefaults(fields.settings, kind, context.app);
@@ -522,13 +536,16 @@ Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, con
   return made;
 }
 
-/// Where the caption moving outside or inside leaves the body: its height kept.
+/// The rectangle that keeps the body's size when the caption moves outside or inside it: the
+/// caption's band is added above or below, or taken away again.
 raster::Rect MoveForCaption(raster::Rect rect, const objects::ButtonSettings& before,
                             const objects::ButtonSettings& after) {
   if (before.captionOutside == after.captionOutside) return rect;
-  const int band = (after.captionSize + 1) * 8;
+  // The band is the one that the caption outside takes, before or after the change.
+  const objects::ButtonSettings& outside = after.captionOutside ? after : before;
+  const int band = objects::CaptionBandHeight(outside.captionSize);
   const int grow = after.captionOutside ? band : -band;
-  if (after.captionBelow) {
+  if (outside.captionBelow) {
     rect.bottom += grow;
   } else {
     rect.top -= grow;
@@ -547,6 +564,8 @@ editing::Placer::Edited EditBitObject(DialogContext& context, Screen& screen,
   fields.tag = button.valueTag;
   fields.lists = button.lists;
   fields.size = button.rect.Extent();
+  fields.settings.languageCount =
+      std::clamp(context.app.unit.languageCount, 1, objects::kLanguageSlots);
   PictureExports exports = MakePictureExports(context);
   BitObjectDialog dialog(context.parent, context.app, context.prompts, context.installation,
                          exports, button.Kind(), std::move(fields), screen.background);

@@ -5,11 +5,15 @@
 #include "platform/ui/modal.h"
 #include "studio/editing/in_place_text.h"
 #include "studio/editing/object_kinds.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/placement/alarm_window_dialog.h"
+#include "studio/placement/bar_graph_dialog.h"
 #include "studio/placement/data_entry_dialog.h"
 #include "studio/placement/display_data_dialog.h"
 #include "studio/placement/object_dimensions_dialog.h"
+#include "studio/placement/time_date_dialog.h"
 
 namespace orvek::placement {
 namespace {
@@ -31,45 +35,33 @@ PlacementRequest RequestFor(const DialogContext& context, const ScreenObject& ob
   return request;
 }
 
-/// The characters that a value or text object shows on one line.
-int ContentColumns(const objects::ObjectEditBuffer& buffer, K kind) {
-  switch (kind) {
-    case K::CoilEntry:
-    case K::CoilDisplay:
-    case K::PopupCoilEntry:
-      return static_cast<int>(std::max(buffer.onText.size(), buffer.offText.size()));
-    case K::RegisterText: {
-      std::size_t longest = 0;
-      for (const auto& entry : buffer.registerTextList)
-        longest = std::max(longest, entry.text.size());
-      return static_cast<int>(longest);
-    }
-    default:
-      break;
-  }
-  if (buffer.dataType == formats::DataType::Ascii) return buffer.ascii.length;
-  const formats::FormatCode code = buffer.formatCode;
-  const bool sign =
-      buffer.dataType == formats::DataType::Signed || buffer.dataType == formats::DataType::Float;
-  return static_cast<int>(code.Digits(buffer.dataType)) + (code.Decimals() > 0 ? 1 : 0) +
-         (sign ? 1 : 0);
+/// A one-line ASCII value is as wide as its length, within the display.
+raster::Rect AsciiRect(const DialogContext& context, raster::Point start) {
+  const editing::CellSize cell = editing::PanelCell(context.state, context.buffer.textFont);
+  const raster::Rect display = context.state.DisplayRect();
+  const int columns = std::max(1, static_cast<int>(context.buffer.ascii.length));
+  return {start.x, start.y, std::min(display.right, start.x + columns * cell.width - 1),
+          std::min(display.bottom, start.y + cell.height - 1)};
 }
 
-/// A line of character cells from the start, as wide as what the object shows, on the display.
-raster::Rect ContentRect(const DialogContext& context, K kind, raster::Point start) {
-  const editing::CellSize cell = editing::PanelCell(context.state, context.buffer.textFont);
-  const int columns = std::max(1, ContentColumns(context.buffer, kind));
-  const raster::Rect display = context.state.DisplayRect();
-  raster::Rect rect{start.x, start.y, start.x + columns * cell.width - 1,
-                    start.y + cell.height - 1};
-  rect.right = std::min(rect.right, display.right);
-  rect.bottom = std::min(rect.bottom, display.bottom);
-  return rect;
+/// The rectangle that the settings in the buffer give an object of the kind at `rect`: a value's
+/// or a text's as wide as what it shows. A refusal leaves nothing changed; one without text is
+/// a cancel.
+Status SizeFromSettings(DialogContext& context, K kind, raster::Rect& rect) {
+  const bool ascii =
+      (kind == K::RegisterEntry || kind == K::RegisterDisplay || kind == K::PopupRegisterEntry) &&
+      context.buffer.dataType == formats::DataType::Ascii;
+  if (ascii) {
+    rect = AsciiRect(context, rect.TopLeft());
+    return {};
+  }
+  return editing::FinishDraggedRectangle(context.state, context.prompts, kind, context.buffer,
+                                         rect);
 }
 
 /// Makes the object of `kind` from the buffer, sized to what it shows.
 Made MakeSized(DialogContext& context, K kind, PlacementRequest request) {
-  request.rect = ContentRect(context, kind, request.rect.TopLeft());
+  ORVEK_TRY(SizeFromSettings(context, kind, request.rect));
   return MakeFromBuffer(context, kind, request);
 }
 
@@ -87,9 +79,11 @@ Edited TakeOrReplace(DialogContext& context, ScreenObject& object, K kind, bool 
   }
   auto* panel = objects::AsPanelObject(object);
   if (panel == nullptr) return {};
+  raster::Rect rect = object.rect;
+  if (sized && !context.prompts.Report(SizeFromSettings(context, kind, rect))) return {};
   panel->TakeObjectEditBuffer(context.buffer, context.app);
   if (panel->TakesValueTag()) object.valueTag = context.buffer.valueTag;
-  if (sized) object.rect = ContentRect(context, kind, object.rect.TopLeft());
+  object.rect = rect;
   return {.changed = true};
 }
 
@@ -157,10 +151,102 @@ Edited EditDisplayData(DialogContext& context, ScreenObject& object) {
   return TakeOrReplace(context, object, KindOfForm(dialog.Form()), true);
 }
 
-// Objects without settings of their own.
+// Time and date.
 
 Made PlaceWithoutDialog(DialogContext& context, K kind, const PlacementRequest& request) {
-  return MakeFromBuffer(context, kind, request);
+  return MakeSized(context, kind, request);
+}
+
+Edited EditTimeOrDate(DialogContext& context, ScreenObject& object) {
+  const bool date = object.Kind() == K::Date;
+  TimeDateDialog dialog(context, date, context.parent);
+  if (!Run(dialog)) return {};
+  const objects::ObjectEditBuffer& buffer = context.buffer;
+  auto* time = dynamic_cast<objects::TimeObject*>(&object);
+  auto* day = dynamic_cast<objects::DateObject*>(&object);
+  const bool same = time != nullptr  ? time->format == buffer.timeFormat
+                    : day != nullptr ? day->format == buffer.dateFormat &&
+                                           day->showDayOfWeek == buffer.showDayOfWeek
+                                     : true;
+  if (same) return {};
+  raster::Rect rect = object.rect;
+  if (!context.prompts.Report(SizeFromSettings(context, object.Kind(), rect))) return {};
+  if (time != nullptr) time->format = buffer.timeFormat;
+  if (day != nullptr) {
+    day->format = buffer.dateFormat;
+    day->showDayOfWeek = buffer.showDayOfWeek;
+  }
+  object.rect = rect;
+  return {.changed = true};
+}
+
+// The bar graph.
+
+bool TypedBar(const DialogContext& context) { return context.app.IsEv3(); }
+
+Made PlaceBar(DialogContext& context, const PlacementRequest& request) {
+  objects::ObjectEditBuffer& buffer = context.buffer;
+  if (context.state.TextDisplay() && static_cast<int>(buffer.barDirection) >
+                                         static_cast<int>(formats::FillDirection::RightToLeft)) {
+    buffer.barDirection = formats::FillDirection::LeftToRight;
+  }
+  buffer.valueTag = {};
+  buffer.barDataType = formats::NumberType::Unsigned;
+  BarGraphDialog dialog(context, TypedBar(context), true, context.parent);
+  if (!Run(dialog)) return Cancelled();
+  return MakeFromBuffer(context, K::SingleBar, request);
+}
+
+Edited EditBar(DialogContext& context, ScreenObject& object) {
+  auto* bar = dynamic_cast<objects::SingleBarObject*>(&object);
+  if (bar == nullptr) return {};
+  BarGraphDialog dialog(context, TypedBar(context), false, context.parent);
+  if (!Run(dialog)) return {};
+  const objects::ObjectEditBuffer& buffer = context.buffer;
+  const bool same = bar->direction == buffer.barDirection && bar->minimum == buffer.barMin &&
+                    bar->maximum == buffer.barMax && bar->type == buffer.barDataType &&
+                    bar->valueTag == buffer.valueTag;
+  if (same) return {};
+  bar->direction = buffer.barDirection;
+  bar->minimum = buffer.barMin;
+  bar->maximum = buffer.barMax;
+  bar->type = buffer.barDataType;
+  bar->valueTag = buffer.valueTag;
+  return {.changed = true};
+}
+
+// Alarm windows.
+
+Made PlaceAlarmWindow(DialogContext& context, bool history, const PlacementRequest& request) {
+  if (history) {
+    SetDefaultHistAlarmWindowSettings(context.buffer.historyAlarmWindowSettings);
+  } else {
+    SetDefaultAlarmWindowSettings(context.buffer.alarmWindowSettings);
+  }
+  return MakeFromBuffer(context, history ? K::HistoryAlarmWindow : K::AlarmWindow, request);
+}
+
+Edited EditAlarmWindow(DialogContext& context, ScreenObject& object) {
+  auto* window = dynamic_cast<objects::AlarmWindowObject*>(&object);
+  if (window == nullptr) return {};
+  const bool history = object.Kind() == K::HistoryAlarmWindow;
+  AlarmWindowDialog dialog(context, history, window->border != formats::Border::None,
+                           context.parent);
+  if (!Run(dialog)) return {};
+  const AlarmWindowSettings& settings =
+      history ? context.buffer.historyAlarmWindowSettings : context.buffer.alarmWindowSettings;
+  static_cast<AlarmWindowSettings&>(*window) = settings;
+  // The window is as wide as its line of columns, and stays on the display.
+  const AlarmWindowForm form{history, context.app.IsEv3(), context.app.productId};
+  const int cellWidth = editing::PanelCell(context.state, window->font).width;
+  const int width = std::max(1, MeasureAlarmSettingsLine(form, settings) * cellWidth);
+  const int displayWidth = context.state.geometry.width;
+  window->rect.right = window->rect.left + width - 1;
+  if (window->rect.right >= displayWidth) {
+    window->rect.right = displayWidth - 1;
+    window->rect.left = std::max(0, displayWidth - width);
+  }
+  return {.changed = true};
 }
 
 // Touch areas.
@@ -223,9 +309,27 @@ void RegisterBuiltInDialogs(PropertyDialogs& dialogs) {
   for (const K kind : {K::CoilDisplay, K::RegisterDisplay, K::RegisterText}) {
     editing(kind, EditDisplayData);
   }
+  placing(tool::kTime, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceWithoutDialog(c, K::Time, r);
+  });
+  placing(tool::kDate, [](DialogContext& c, const PlacementRequest& r) {
+    c.buffer.showDayOfWeek = false;
+    return PlaceWithoutDialog(c, K::Date, r);
+  });
   placing(tool::kError, [](DialogContext& c, const PlacementRequest& r) {
     return PlaceWithoutDialog(c, K::Error, r);
   });
+  editing(K::Time, EditTimeOrDate);
+  editing(K::Date, EditTimeOrDate);
+  placing(tool::kBar, PlaceBar);
+  editing(K::SingleBar, EditBar);
+  placing(tool::kAlarm, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceAlarmWindow(c, false, r);
+  });
+  placing(tool::kHistoryAlarm,
+          [](DialogContext& c, const PlacementRequest& r) { return PlaceAlarmWindow(c, true, r); });
+  editing(K::AlarmWindow, EditAlarmWindow);
+  editing(K::HistoryAlarmWindow, EditAlarmWindow);
   placing(tool::kTouchArea, PlaceTouchArea);
   editing(K::TouchArea, EditTouchArea);
   for (const K kind : {K::Rectangle, K::Ellipse, K::RoundRectangle, K::Line, K::Polygon}) {

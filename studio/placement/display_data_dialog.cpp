@@ -98,9 +98,7 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   value->addLayout(valueForm);
   types_ = new QComboBox;
   types_->setObjectName("type");
-  for (const DataTypeChoice& choice : DataEntryTypes(context.app.IsEv3())) {
-    types_->addItem(QString::fromUtf8(choice.text.data(), choice.text.size()));
-  }
+  FillDataEntryTypeCombo(*types_, context.app.IsEv3());
   valueForm->addRow(RedLabel("&Data Type", types_), types_);
   formats_ = new QComboBox;
   formats_->setObjectName("format");
@@ -297,13 +295,12 @@ void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
   }
   if (context_.app.IsEv3()) hideData_->setVisible(true);
   const bool operations = type == T::Unsigned || type == T::Signed;
-  for (OperationRow* row : {first_, second_}) {
-    row->setVisible(operations);
-    row->setEnabled(operations);
-    if (!operations || withDefaults) row->SetOperation(formats::Operation::None);
+  ShowOperationControls(*first_, *second_, operations);
+  if (operations && withDefaults) {
+    first_->SetOperation(formats::Operation::None);
+    second_->SetOperation(formats::Operation::None);
   }
-  formats_->clear();
-  for (const std::string& line : FormatLines(type)) formats_->addItem(ui::FromAnsi(line));
+  FillFormatCombo(*formats_, type);
   if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
   FitToContents(*this);
 }

@@ -31,6 +31,10 @@ QIcon Thumbnail(const Path& file) {
   if (image.isNull()) return {};
   if (image.width() > kThumbnail || image.height() > kThumbnail) {
     image = image.scaled(kThumbnail, kThumbnail, Qt::KeepAspectRatio);
+  } else if (const int times = std::min(kThumbnail / image.width(), kThumbnail / image.height());
+             times > 1) {
+    // Small pictures are shown in whole multiples, their pixels kept sharp.
+    image = image.scaled(image.width() * times, image.height() * times);
   }
   QPixmap square(kThumbnail, kThumbnail);
   square.fill(Qt::white);

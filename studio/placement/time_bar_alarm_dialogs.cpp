@@ -22,12 +22,6 @@ using Edited = editing::Placer::Edited;
 
 bool Run(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
 
-/// The rectangle that a new object of the kind takes from the click or drag.
-raster::Rect PlacedRect(const DialogContext& context, const Screen& screen, K kind,
-                        const raster::Rect& gesture) {
-  return editing::NewObjectRect(context.state, screen, kind, gesture);
-}
-
 /// Fits a time's or date's row of cells to the screen, as the user agrees; false leaves the
 /// object as it was.
 bool FitClock(DialogContext& context, K kind, raster::Rect& rect) {
@@ -37,9 +31,8 @@ bool FitClock(DialogContext& context, K kind, raster::Rect& rect) {
 
 // Time and date.
 
-Made PlaceClock(DialogContext& context, const Screen& screen, K kind, PlacementRequest request) {
+Made PlaceClock(DialogContext& context, K kind, PlacementRequest request) {
   if (kind == K::Date) context.buffer.showDayOfWeek = false;
-  request.rect = PlacedRect(context, screen, kind, request.rect);
   if (!FitClock(context, kind, request.rect)) return Cancelled();
   return MakeFromBuffer(context, kind, request);
 }
@@ -70,10 +63,9 @@ Edited EditClock(DialogContext& context, ScreenObject& object) {
 /// The EV3 and later models type a bar's value.
 bool TypedBar(const DialogContext& context) { return context.app.IsEv3(); }
 
-Made PlaceBar(DialogContext& context, const Screen& screen, PlacementRequest request) {
+Made PlaceBar(DialogContext& context, const PlacementRequest& request) {
   objects::ObjectEditBuffer& buffer = context.buffer;
   const bool textDisplay = context.state.TextDisplay();
-  request.rect = PlacedRect(context, screen, K::SingleBar, request.rect);
   // A text display fills a bar along its row only.
   if (textDisplay && static_cast<int>(buffer.barDirection) >
                          static_cast<int>(formats::FillDirection::RightToLeft)) {
@@ -111,10 +103,8 @@ Edited EditBar(DialogContext& context, ScreenObject& object) {
 
 // Alarm windows.
 
-Made PlaceAlarmWindow(DialogContext& context, const Screen& screen, bool history,
-                      PlacementRequest request) {
+Made PlaceAlarmWindow(DialogContext& context, bool history, const PlacementRequest& request) {
   const K kind = history ? K::HistoryAlarmWindow : K::AlarmWindow;
-  request.rect = PlacedRect(context, screen, kind, request.rect);
   if (history) {
     SetDefaultHistAlarmWindowSettings(context.buffer.historyAlarmWindowSettings);
   } else {
@@ -149,22 +139,23 @@ Edited EditAlarmWindow(DialogContext& context, ScreenObject& object) {
 }  // namespace
 
 void RegisterTimeBarAlarmDialogs(PropertyDialogs& dialogs) {
+  // The placement has given the request the rectangle that the kind places with.
   const auto placing = [&dialogs](int code, auto place) {
-    dialogs.OnPlacing(code, std::move(place));
+    dialogs.OnPlacing(
+        code, [place](DialogContext& context, const Screen&, const PlacementRequest& request) {
+          return place(context, request);
+        });
   };
-  placing(tool::kTime, [](DialogContext& c, const Screen& s, const PlacementRequest& r) {
-    return PlaceClock(c, s, K::Time, r);
-  });
-  placing(tool::kDate, [](DialogContext& c, const Screen& s, const PlacementRequest& r) {
-    return PlaceClock(c, s, K::Date, r);
-  });
+  placing(tool::kTime,
+          [](DialogContext& c, const PlacementRequest& r) { return PlaceClock(c, K::Time, r); });
+  placing(tool::kDate,
+          [](DialogContext& c, const PlacementRequest& r) { return PlaceClock(c, K::Date, r); });
   placing(tool::kBar, PlaceBar);
-  placing(tool::kAlarm, [](DialogContext& c, const Screen& s, const PlacementRequest& r) {
-    return PlaceAlarmWindow(c, s, false, r);
+  placing(tool::kAlarm, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceAlarmWindow(c, false, r);
   });
-  placing(tool::kHistoryAlarm, [](DialogContext& c, const Screen& s, const PlacementRequest& r) {
-    return PlaceAlarmWindow(c, s, true, r);
-  });
+  placing(tool::kHistoryAlarm,
+          [](DialogContext& c, const PlacementRequest& r) { return PlaceAlarmWindow(c, true, r); });
   const auto editing = [&dialogs](K kind, auto edit) {
     dialogs.OnEditing(kind, [edit](DialogContext& context, Screen&, ScreenObject& object) {
       return edit(context, object);

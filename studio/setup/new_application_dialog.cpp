@@ -464,6 +464,15 @@ std::optional<std::pair<int, int>> AnalogFamilyAndVariant(model::ProductId id) {
   return std::nullopt;
 }
 
+std::optional<model::AnalogModuleConfig> AskBaseModelVariant(QWidget* parent, os::Prompts& prompts,
+                                                             const os::Installation& installation,
+                                                             int family) {
+  const model::ProductList products = model::ProductList::Read(installation);
+  auto chosen = AskAnalogConfiguration(parent, prompts, products, family, /*withDisplay=*/false);
+  if (!chosen || chosen->accepted != 1) return std::nullopt;
+  return chosen;
+}
+
 bool RunAnalogConfigurationDialog(QWidget* parent, os::Prompts& prompts,
                                   const os::Installation& installation, model::Application& app) {
   const auto family = AnalogFamilyAndVariant(app.productId);

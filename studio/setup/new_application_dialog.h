@@ -75,6 +75,12 @@ std::optional<ProductChoice> RunNewApplicationDialog(QWidget* parent, os::Prompt
 /// The family number of a model with configurable analog channels, and its variant in it.
 std::optional<std::pair<int, int>> AnalogFamilyAndVariant(model::ProductId id);
 
+/// Asks which variant of its family a project made for the family's base model is, as older
+/// files keep them: the variant and its analog channels, or none when the user cancelled.
+std::optional<model::AnalogModuleConfig> AskBaseModelVariant(QWidget* parent, os::Prompts& prompts,
+                                                             const os::Installation& installation,
+                                                             int family);
+
 /// The analog channels of the open application's model; true when the user took them.
 bool RunAnalogConfigurationDialog(QWidget* parent, os::Prompts& prompts,
                                   const os::Installation& installation, model::Application& app);

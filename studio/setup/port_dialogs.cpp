@@ -24,17 +24,6 @@ using model::Port;
 
 std::size_t PortIndex(Port port) { return port == Port::Com2 ? 1 : 0; }
 
-std::uint8_t& FloatOrderOf(model::Application& app, Port port) {
-  switch (port) {
-    case Port::Com2:
-      return app.unit.floatWordOrder2;
-    case Port::Ethernet:
-      return app.portFormats.port3FloatWordOrder;
-    default:
-      return app.unit.floatWordOrder1;
-  }
-}
-
 std::size_t FormatIndex(Port port) {
   return std::clamp<std::size_t>(static_cast<std::size_t>(port), 1, 3) - 1;
 }
@@ -90,7 +79,7 @@ ModbusChoice ModbusChoiceOf(const model::Application& app, const model::NetworkN
   if (node.port == Port::Com1 || node.port == Port::Com2) {
     choice.broadcastSettings = app.broadcast[PortIndex(node.port)];
   }
-  choice.floatOrder = FloatOrderOf(const_cast<model::Application&>(app), node.port);
+  choice.floatOrder = model::PortDataFormat(app, node.port == Port::Own ? Port::Com1 : node.port);
   choice.integerOrder = app.portFormats.integerWordOrder[FormatIndex(node.port)];
   choice.byteOrder = app.portFormats.byteOrder[FormatIndex(node.port)];
   for (std::size_t at = 0; at < 4; ++at)
@@ -117,15 +106,9 @@ Status StoreModbusChoice(model::Application& app, model::NodeId id, const Modbus
     app.broadcast[PortIndex(port)] = choice.broadcastSettings;
   model::AddModbusAddressTag(app, id, static_cast<std::uint8_t>(settings & 0x3F),
                              static_cast<std::uint16_t>(choice.address));
-  for (const model::NetworkNode& each : app.nodes) {
-    if (!IsBroadcastCapable(each)) continue;
-    for (model::Tag& tag : app.tags) {
-      if (tag.node == each.id) {
-        tag.access = choice.broadcast ? model::TagAccess::WriteOnly : model::TagAccess::ReadWrite;
-      }
-    }
-  }
-  FloatOrderOf(app, port) = choice.floatOrder;
+  model::SetModbusTagDataFormat(
+      app, choice.broadcast ? model::TagAccess::WriteOnly : model::TagAccess::ReadWrite);
+  model::SetPortDataFormat(app, choice.floatOrder, port == Port::Own ? Port::Com1 : port);
   app.portFormats.integerWordOrder[FormatIndex(port)] = choice.integerOrder;
   app.portFormats.byteOrder[FormatIndex(port)] = choice.byteOrder;
   if (protocol == 170 && !choice.broadcast) {
@@ -336,14 +319,12 @@ void RunPlcDataFormatDialog(QWidget* parent, os::Prompts& prompts, model::Applic
                                          {"High Word - Low Word", "Low Word - High Word"});
   auto& byteFormat =
       dialog.AddRadios("2 bytes Format", "bytes", {"High Byte - Low Byte", "Low Byte - High Byte"});
-  std::uint8_t& floatOrder =
-      port == Port::Com2 ? app.unit.floatWordOrder2 : app.unit.floatWordOrder1;
   const std::size_t at = static_cast<std::size_t>(port) - 1;
-  floatFormat.button(floatOrder != 0)->setChecked(true);
+  floatFormat.button(model::PortDataFormat(app, port) != 0)->setChecked(true);
   integerFormat.button(app.portFormats.integerWordOrder[at] != 0)->setChecked(true);
   byteFormat.button(app.portFormats.byteOrder[at] != 0)->setChecked(true);
   dialog.OnAccept([&]() -> Status {
-    floatOrder = static_cast<std::uint8_t>(floatFormat.checkedId());
+    model::SetPortDataFormat(app, static_cast<std::uint8_t>(floatFormat.checkedId()), port);
     app.portFormats.integerWordOrder[at] = static_cast<std::uint8_t>(integerFormat.checkedId());
     app.portFormats.byteOrder[at] = static_cast<std::uint8_t>(byteFormat.checkedId());
     return {};

@@ -4,6 +4,7 @@
 #include "platform/os/text.h"
 #include "studio/appfile/compile.h"
 #include "studio/model/memory_budget.h"
+#include "studio/setup/new_application_dialog.h"
 
 namespace orvek::studio {
 namespace {
@@ -37,7 +38,17 @@ ProjectSession::ProjectSession(const os::Installation& installation, os::Prompts
                                appfile::ObjectRecords& objects, const os::Clock& clock)
     : installation_(installation), prompts_(prompts), objects_(objects), clock_(clock) {}
 
-appfile::ImageServices ProjectSession::Services() { return {installation_, objects_, prompts_}; }
+appfile::ImageServices ProjectSession::Services() {
+  appfile::ImageServices services{installation_, objects_, prompts_};
+  services.askAnalogVariant = [this](int family) -> std::optional<appfile::AnalogVariant> {
+    const auto chosen = setup::AskBaseModelVariant(nullptr, prompts_, installation_, family);
+    if (!chosen) return std::nullopt;
+    return appfile::AnalogVariant{.inputs = chosen->inputs.count,
+                                  .outputs = chosen->outputs.count,
+                                  .variant = chosen->variantNumber};
+  };
+  return services;
+}
 
 std::string ProjectSession::Title() const {
   switch (state_) {

@@ -5,10 +5,12 @@
 #include <bit>
 #include <cstring>
 
+#include "firmware/common/application_reader.h"
 #include "firmware/common/beeps.h"
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_requests.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/task_interpreter.h"
@@ -459,10 +461,13 @@ class Passwords : public testing::Test {
     Bytes objects;
     test::Append(objects, entry);
     test::Append(objects, formats::TagReference{});
-    test::LoadImage({.screens = test::Concat({
+    test::LoadImage({.nodes = test::OwnNode(
+                         {test::Block("S0005", 0, {test::Tag(DataKind::Register, "S0005", 2)})}),
+                     .screens = test::Concat({
                          test::Screen({.number = 0, .objectCount = 1, .objects = objects}),
                          test::Screen({.number = 1}),
                          test::Screen({.number = 2, .password = 42}),
+                         test::Screen({.number = 3, .password = 77}),
                      })});
     Show(1);
     Show(2);
@@ -522,6 +527,29 @@ TEST_F(Passwords, AKeypadWithoutDigitKeysStepsEachDigitAndShiftsOnToTheNext) {
   DataEntryKey(formats::DigitKey(2));
   DataEntryKey(K::AcceptPassword);
   EXPECT_EQ(CurrentScreen(), 2) << "the zero key of keypads without a 0";
+}
+
+TEST_F(Passwords, APasswordGivenOpensOnlyItsOwnScreen) {
+  Type({4, 2});
+  ASSERT_EQ(CurrentScreen(), 2);
+  Show(3);
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen) << "another protected screen asks its own";
+  Type({4, 2});
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  Type({7, 7});
+  EXPECT_EQ(CurrentScreen(), 3);
+}
+
+TEST_F(Passwords, ATaskCannotWriteThePasswordScreenAway) {
+  ASSERT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  const FoundTag screenRegister = SearchTag({.port = formats::Port::Own, .block = 0, .tag = 0});
+  ASSERT_TRUE(screenRegister);
+  (void)WriteTagValue(screenRegister, 1);
+  EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
+  Type({4, 2});
+  EXPECT_EQ(CurrentScreen(), 2);
+  (void)WriteTagValue(screenRegister, 1);
+  EXPECT_EQ(CurrentScreen(), 1) << "once the password is given, the register changes screens";
 }
 
 }  // namespace

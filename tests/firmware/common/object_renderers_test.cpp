@@ -17,6 +17,7 @@
 #include "raster/text.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/runtime_state.h"
 
 namespace orvek::firmware {
 namespace {
@@ -58,10 +59,7 @@ test::Bytes FillPart(std::uint8_t minimum, std::uint8_t maximum) {
 
 class Renderers : public testing::Test {
  protected:
-  void SetUp() override {
-    test::ResetBoard();
-    LadderMemory() = {};
-  }
+  void SetUp() override { test::ResetRuntime(); }
 
   static std::uint16_t Pixel(int x, int y) { return test::Board().frame[y * 800 + x]; }
   static std::uint16_t Rgb(raster::Colour code) { return raster::Color16Bit[code]; }

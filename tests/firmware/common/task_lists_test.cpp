@@ -162,5 +162,29 @@ TEST_F(TaskLists, TheBeforeShowingListWaitsForThePlcsAtMostFiveSeconds) {
   EXPECT_EQ(test::Board().time, before) << "refreshed ports need no wait";
 }
 
+TEST_F(TaskLists, APasswordSkipsTheBeforeShowingListOfItsOwnScreenAlone) {
+  for (PortTables& port : portTables) port.tagTableUpdated = 1;
+  // As the password screen leaves it: the password of screen 1 given.
+  screenState.passverify = true;
+  screenState.lastScreen = 1;
+  SetCurrentScreen(1);
+  InitScreenPara();
+  BeforeShowingTask(1);
+  EXPECT_EQ(DValue(2), 0) << "the protected screen, entered by its password";
+
+  // Screen 2 entered by its password, then left for screen 1.
+  screenState.lastScreen = 2;
+  SetCurrentScreen(1);
+  InitScreenPara();
+  BeforeShowingTask(1);
+  EXPECT_EQ(DValue(2), 1) << "the screen after a protected one";
+
+  // A popup opened on a protected screen whose password was given.
+  screenState.passverify = true;
+  screenState.lastScreen = 2;
+  BeforeShowingTask(1);
+  EXPECT_EQ(DValue(2), 2) << "a popup of the protected screen";
+}
+
 }  // namespace
 }  // namespace orvek::firmware

@@ -226,6 +226,28 @@ TEST_F(OlderFile, OfRevision7ReadsItsRecordsAndIsUpgraded) {
   EXPECT_EQ(Must(WriteApplicationImage(third, OutputKind::Project, services)), resaved);
 }
 
+TEST_F(OlderFile, OfRevision7CutOrChangedIsOpenedOrRefused) {
+  const Bytes older = AsRevision(
+      Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services)), 7);
+  // What a damaged file may ask is refused.
+  test::RefusingPrompts refusing;
+  const ImageServices quiet{home, records, refusing};
+  const auto open = [&](ByteView bytes) {
+    static_cast<void>(ReadApplicationImage(bytes, false, quiet));
+  };
+  for (std::size_t length = 0; length < older.size(); length += 23) {
+    open(ByteView(older).first(length));
+  }
+  std::uint32_t seed = 4049;
+  for (int trial = 0; trial < 80; ++trial) {
+    Bytes changed = older;
+    seed = seed * 1103515245 + 12345;
+    changed[(seed >> 8) % Long(older, 0)] = static_cast<std::uint8_t>(seed >> 24);
+    open(changed);
+  }
+  EXPECT_TRUE(ReadApplicationImage(older, false, quiet));
+}
+
 TEST_F(OlderFile, OfRevision9KeepsItsNodesAndGetsTheLanguageOptions) {
   const model::Application app = ProjectForOlderFiles(home);
   const Bytes today = Must(WriteApplicationImage(app, OutputKind::Project, services));
@@ -318,6 +340,41 @@ TEST(StripTouchData, LeavesWhatAModelWithoutTouchScreenHas) {
   EXPECT_TRUE(app.screens.FindScreenByNumber(0)->keys.empty());
   ASSERT_EQ(main.objects.size(), 1u);
   EXPECT_EQ(main.objects.front()->Kind(), formats::ObjectTypeCode::BitLamp);
+}
+
+TEST(PortDataFormats, StandInTheBytesOfTheirPorts) {
+  struct Case {
+    formats::Port port;
+    std::size_t at;
+    std::uint8_t value;
+  };
+  for (const Case& c :
+       {Case{formats::Port::Com1, kUnit + 22, 1}, Case{formats::Port::Com2, kUnit + 24, 1},
+        Case{formats::Port::Ethernet, kUnit + 10, 4}}) {
+    test::Services services;
+    model::Application app =
+        model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+    model::SetPortDataFormat(app, 1, c.port);
+    EXPECT_EQ(model::PortDataFormat(app, c.port), 1);
+    const Bytes image = Must(WriteApplicationImage(app, OutputKind::Project, services.Get()));
+    EXPECT_EQ(image[c.at], c.value) << static_cast<int>(c.port);
+  }
+}
+
+TEST(PortDataFormats, TheTagsOfABroadcastNodeTakeTheAccessGiven) {
+  model::Application app =
+      model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  model::NetworkNode& broadcast = test::AddModbusNode(app, "All");
+  broadcast.address = 0;
+  model::PlcBlock& all = test::AddBlock(broadcast, "400001", 1, "4");
+  const model::TagId sent = test::AddTag(app, broadcast, all, "400001", "Sent").id;
+  model::NetworkNode& single = test::AddModbusNode(app, "One");
+  single.address = 2;
+  model::PlcBlock& one = test::AddBlock(single, "400001", 1, "4");
+  const model::TagId read = test::AddTag(app, single, one, "400001", "Read").id;
+  model::SetModbusTagDataFormat(app, model::TagAccess::WriteOnly);
+  EXPECT_EQ(app.FindTag(sent)->access, model::TagAccess::WriteOnly);
+  EXPECT_EQ(app.FindTag(read)->access, model::TagAccess::ReadWrite);
 }
 
 }  // namespace

@@ -190,6 +190,12 @@ TEST_P(DamagedFile, OfEveryKindAndAPictureIsOpenedOrRefused) {
     }
     open(changed);
   }
+  // Read with the records of every earlier revision, which they are not.
+  for (std::uint8_t revision = 0; revision < formats::kFileRevision; ++revision) {
+    Bytes older = saved;
+    older[80 + 49] = revision;
+    open(older);
+  }
   EXPECT_TRUE(ReadApplicationImage(saved, false, services));
 }
 

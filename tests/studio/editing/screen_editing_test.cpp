@@ -123,6 +123,14 @@ TEST_F(EditingText, AToolPressOnAnObjectIsRefusedAndSelectModeReturns) {
             "objects.");
   EXPECT_TRUE(editing_->State().selector);
   EXPECT_EQ(editing_->State().tool, tool::kNone);
+  // The refusal names the kind of object the tool makes.
+  for (const auto& [code, name] :
+       {std::pair{tool::kDisplayData, "Display PLC Data"}, std::pair{tool::kAlarm, "Alarm"}}) {
+    ASSERT_TRUE(editing_->ChooseTool(code));
+    EXPECT_EQ(test::RefusalText(editing_->PressWithTool({20, 5})),
+              "Can not accept / edit the Object (" + std::string(name) +
+                  ").\nBecause there will be overlapping with objects.");
+  }
 }
 
 TEST_F(Editing, EscapeDeselectsAsAStepAndLeavesTheTool) {
@@ -250,6 +258,58 @@ TEST_F(Editing, ToolsThatAreNotDraggedTakeTheirOwnSizes) {
   }
 }
 
+/// Makes times without seconds in the large font, as a placement dialog may.
+class ShortTimePlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app, const Screen& screen,
+                                              const PlacementRequest& request) override {
+    Result<std::unique_ptr<ScreenObject>> made = plain_.Place(app, screen, request);
+    if (auto* time = made ? dynamic_cast<objects::TimeObject*>(made->get()) : nullptr) {
+      time->format = formats::TimeFormat::HoursMinutes;
+      time->font = 1;
+    }
+    return made;
+  }
+
+ private:
+  DefaultPlacer plain_;
+};
+
+TEST_F(Editing, APlacedObjectTakesTheSizeOfItsOwnSettingsWhicheverPlacerMadeIt) {
+  ShortTimePlacer placer;
+  editing_->SetPlacer(placer);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kTime));
+  PlaceGesture click(*editing_, {20, 20});
+  click.Release({{20, 20}});
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect.Width(), 5 * 12);  // Five cells of the 10 x 14 font.
+  EXPECT_EQ(Screen().objects[0]->rect.Height(), 16);
+}
+
+/// Edits a time to show no seconds, as its dialog may.
+class ShortTimeEditor final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const Screen&,
+                                              const PlacementRequest&) override {
+    return Cancelled();
+  }
+  Edited Edit(model::Application&, Screen&, ScreenObject& object) override {
+    static_cast<objects::TimeObject&>(object).format = formats::TimeFormat::HoursMinutes;
+    return {.changed = true};
+  }
+};
+
+TEST_F(Editing, AnEditedTimeTakesTheWidthOfItsNewFormatAndUndoGivesItsPlaceBack) {
+  ScreenObject& time = Add(ObjectTypeCode::Time, {300 - 48, 0, 299, 7});
+  ShortTimeEditor editor;
+  editing_->SetPlacer(editor);
+  Choose({&time});
+  ASSERT_TRUE(editing_->EditSelected());
+  EXPECT_EQ(time.rect, (Rect{252, 0, 252 + 5 * 6 - 1, 7}));
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(time.rect, (Rect{252, 0, 299, 7}));
+}
+
 TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
   const EditorState& state = editing_->State();
   using formats::DataType;
@@ -296,6 +356,26 @@ TEST_F(Editing, ANewShapeOnTheDrawingGridStartsOnItAndGrowsToWholeSteps) {
   EXPECT_EQ(SnapNewObjectToGrid(editing_->State(), box, box.rect), (Rect{0, 0, 20, 10}));
   ScreenObject& text = Add(ObjectTypeCode::Text, {5, 5, 17, 11});
   EXPECT_EQ(SnapNewObjectToGrid(editing_->State(), text, text.rect), text.rect);
+}
+
+TEST_F(Editing, AClickedTextGrowsWithoutABorderAndAScrollingOneTakesItsWholeArea) {
+  editing_->State().style.border = formats::Border::Single;
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  PlaceGesture click(*editing_, {24, 32});
+  click.Release({{24, 32}});
+  ASSERT_TRUE(click.Typing().has_value());
+  EXPECT_EQ(editing_->State().style.border, formats::Border::None);
+  EXPECT_EQ(click.Placed()->rect.Width(), 6);  // One cell, until typing grows it.
+  editing_->FinishText(click.Placed(), false);
+  editing_->State().style.effect = formats::Effect::Scroll;
+  editing_->State().style.border = formats::Border::Single;
+  ASSERT_TRUE(editing_->ChooseTool(tool::kText));
+  PlaceGesture scrolling(*editing_, {24, 100});
+  scrolling.Release({{24, 100}});
+  ASSERT_TRUE(scrolling.Typing().has_value());
+  EXPECT_EQ(editing_->State().style.border, formats::Border::Single);
+  EXPECT_EQ(scrolling.Placed()->rect.Width(), scrolling.Typing()->Area().columns * 6);
+  EXPECT_GT(scrolling.Typing()->Area().columns, 1);
 }
 
 TEST_F(Editing, ATextDragEndsOnTheLastWholeCellItPassed) {
@@ -467,6 +547,22 @@ TEST_F(Editing, AnArrowStepSettlesTheLevelsAsADragDoes) {
   EXPECT_EQ(under.layer, 1);
   ASSERT_TRUE(editing_->Undo());
   EXPECT_EQ(under.layer, 2);
+}
+
+class EditingOlderGraphic : public Editing {
+ protected:
+  EditingOlderGraphic() : Editing(500) {}
+};
+
+TEST_F(EditingOlderGraphic, ArrowStepsMoveTextsByCellsAndStopAtTheMargin) {
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {96, 0, 107, 15}));
+  text.text = "A";
+  text.font = 1;  // 10 x 14: a cell of 12 by 16 and a margin of 8 on the right.
+  Choose({&text});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
+  EXPECT_EQ(text.rect, (Rect{108, 0, 119, 15}));
+  editing_->MoveSelectionByKey(1, 0);  // A whole cell more would pass the margin.
+  EXPECT_EQ(text.rect, (Rect{108, 0, 119, 15}));
 }
 
 TEST_F(Editing, ABandChoosesWhatLiesWhollyInside) {

@@ -93,6 +93,20 @@ TEST_F(ScreenEditor, ReadsTheCursorAndNamesTheClickedObject) {
   Picture("screen_editor_selected");
 }
 
+TEST_F(ScreenEditor, PlacesTimesDatesAndAlarmWindowsAtTheirOwnSizesOnTheCells) {
+  Click(window, "button176");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {30, 40});
+  Click(window, "button177");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {30, 80});
+  Click(window, "button179");
+  Drag({30, 160}, {400, 300});  // Dragged, it still takes ten cells by two.
+  ASSERT_EQ(Screen().objects.size(), 3u);
+  EXPECT_EQ(Screen().objects[0]->rect, (raster::Rect{12, 16, 12 + 8 * 6 - 1, 23}));
+  EXPECT_EQ(Screen().objects[1]->rect, (raster::Rect{12, 40, 12 + 8 * 6 - 1, 47}));
+  EXPECT_EQ(Screen().objects[2]->rect, (raster::Rect{12, 80, 12 + 10 * 6 - 1, 95}));
+  Picture("screen_editor_fixed_sizes");
+}
+
 TEST_F(ScreenEditor, RefusesASixthStackedObject) {
   for (int n = 0; n < 5; ++n) DrawRectangle({20 + 4 * n, 20 + 4 * n}, {200, 160});
   ASSERT_EQ(Screen().objects.size(), 5u);

@@ -32,7 +32,7 @@ AlarmWindowSettings NewWindow(const AlarmWindowForm& form) {
 std::vector<std::string> ChoiceNames(const AlarmWindowForm& form,
                                      const AlarmWindowSettings& settings) {
   std::vector<std::string> names;
-  for (const AlarmField kind : placement::ListAlarmFieldChoices(form, settings)) {
+  for (const AlarmField kind : placement::AlarmFieldChoices(form, settings)) {
     names.emplace_back(placement::AlarmFieldName(form, kind));
   }
   return names;
@@ -84,11 +84,11 @@ TEST(AlarmWindowColumns, OffersTheKindsOfTheWindowAndModelThatNoColumnUses) {
 
 TEST(AlarmWindowColumns, EightColumnsLeaveNothingToAddUntilOneIsDeleted) {
   AlarmWindowSettings settings = NewWindow(kEv3Alarms);
-  for (const AlarmField kind : placement::ListAlarmFieldChoices(kEv3Alarms, settings)) {
+  for (const AlarmField kind : placement::AlarmFieldChoices(kEv3Alarms, settings)) {
     ASSERT_TRUE(placement::AddColumn(kEv3Alarms, kind, false, settings));
   }
   ASSERT_EQ(settings.columnCount, 8);
-  EXPECT_TRUE(placement::ListAlarmFieldChoices(kEv3Alarms, settings).empty());
+  EXPECT_TRUE(placement::AlarmFieldChoices(kEv3Alarms, settings).empty());
   const Status ninth = placement::AddColumn(kEv3Alarms, AlarmField::Number, false, settings);
   EXPECT_FALSE(ninth);
   EXPECT_EQ(settings.columnCount, 8);
@@ -98,7 +98,7 @@ TEST(AlarmWindowColumns, EightColumnsLeaveNothingToAddUntilOneIsDeleted) {
   placement::DeleteColumn(settings, 3);
   EXPECT_EQ(settings.columnCount, 7);
   EXPECT_EQ(settings.columns[3], active) << "the later columns move up, title and format too";
-  EXPECT_EQ(placement::ListAlarmFieldChoices(kEv3Alarms, settings), std::vector{fourth.field});
+  EXPECT_EQ(placement::AlarmFieldChoices(kEv3Alarms, settings), std::vector{fourth.field});
 }
 
 TEST(AlarmWindowColumns, MovesAColumnPastItsNeighbourButNotPastTheEnds) {

@@ -63,7 +63,8 @@ TEST_F(Placing, ADialogMakesTheObjectFromTheBufferAndEditingFindsItByKind) {
   auto* time = dynamic_cast<objects::TimeObject*>(*placed);
   ASSERT_NE(time, nullptr);
   EXPECT_EQ(time->format, formats::TimeFormat::HoursMinutes);
-  EXPECT_EQ(time->rect, (raster::Rect{10, 10, 57, 17}));
+  // The editor sizes a time by its format: hours and minutes take five cells of six pixels.
+  EXPECT_EQ(time->rect, (raster::Rect{10, 10, 39, 17}));
 
   int edits = 0;
   placement_->Dialogs().OnEditing(

@@ -237,6 +237,33 @@ TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) 
   EXPECT_EQ(entry->type, formats::DataType::Unsigned);
 }
 
+TEST_F(Orvek32Placing, APopupEntryTakesNoAsciiAndComparesSignedLimits) {
+  auto entry = std::make_unique<objects::RegisterObject>(K::PopupRegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  entry->valueTag = App().tags.begin()->id;
+  const auto& placed = static_cast<const objects::RegisterObject&>(
+      Screen().InsertObjectIntoScreen(std::move(entry)));
+  Edit(placed, [&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "data_entry_Pop");
+    EXPECT_EQ(dialog.windowTitle(), "Pop Up Data Entry");
+    EXPECT_EQ(Child<QComboBox>(dialog, "type").count(), 6);
+    ChooseTag(dialog, "Level");
+    Choose(dialog, "type", "Signed integer");
+    Type(dialog, "low", "-5");
+    Type(dialog, "high", "-10");
+    {
+      WhenModal refusal(ClickOn("OK"));
+      Click(dialog, "ok");
+      EXPECT_EQ(refusal.Text(), "High-limit must be greatar than Low-limit");
+    }
+    Type(dialog, "high", "-1");
+    SavePicture(dialog, "orvek32_data_entry_popup");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(placed.minimum, -5);
+  EXPECT_EQ(placed.maximum, -1);
+}
+
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
   for (const int tool : {207, 197, 157}) {
     Place(tool, {60, 60}, [](QDialog& dialog) { Click(dialog, "cancel"); });
@@ -277,6 +304,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
       EXPECT_EQ(refusal.Text(), "Off Text not defined.");
     }
     Type(dialog, "offText", "STOP");
+    SavePicture(dialog, "orvek32_data_entry_coil");
     Click(dialog, "ok");
   });
   ASSERT_EQ(Last().Kind(), K::CoilEntry);
@@ -432,6 +460,8 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   EXPECT_EQ(coil.flash.mode, formats::RangeMode::Within);
   EXPECT_EQ(coil.flashRate, formats::BlinkRate::Fast);
 
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_placed_objects");
   std::vector<std::string> before;
   for (const auto& object : Screen().objects) before.push_back(Fingerprint(App(), *object));
   const Path file = home.Resolve("..\\Projects\\placed.ovk");

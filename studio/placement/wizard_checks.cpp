@@ -1,0 +1,38 @@
+#include "studio/placement/wizard_checks.h"
+
+namespace orvek::placement {
+
+bool ColourDepthSuffices(DesktopPlatform platform, int bitsPerPixel) {
+  switch (platform) {
+    case DesktopPlatform::Win32s:
+    case DesktopPlatform::WindowsNtUpTo5:
+      return bitsPerPixel > 16;
+    case DesktopPlatform::Windows9x:
+      return bitsPerPixel > 8;
+    case DesktopPlatform::WindowsNt6:
+    case DesktopPlatform::Other:
+      return true;
+  }
+  return true;
+}
+
+bool CheckColourDepthForWizardObjects(const model::Application& app, os::Prompts& prompts,
+                                      DesktopPlatform platform, int bitsPerPixel) {
+  if (!model::IsLargeScreenModel(app.productId)) return true;
+  if (ColourDepthSuffices(platform, bitsPerPixel)) return true;
+  prompts.Notify(
+      {"For proper displaying of wizard Objects,\ndisplay setting of IBM must be "
+       "greatar than 16 bit.",
+       "Information"});
+  return false;
+}
+
+void CheckScreenSizeForWizardSheets(os::Prompts& prompts, raster::Size screen) {
+  if (screen.width >= 800 && screen.height >= 600) return;
+  prompts.Notify(
+      {"For proper displaying of wizard objects property sheets,resolution setting "
+       "should be greater than or equal to '800 X 600'.",
+       "Information"});
+}
+
+}  // namespace orvek::placement

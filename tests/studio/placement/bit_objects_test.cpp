@@ -1,0 +1,273 @@
+// The bit button, the bit lamp and bitmaps placed in Orvek32's screen editor by the mouse and the
+// keys, as a user places them: their dialogs, a double-click, saving and reopening.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/ui/message_box_prompts.h"
+#include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_editor.h"
+#include "studio/objects/button_object.h"
+#include "studio/objects/shape_kinds.h"
+#include "studio/shell/main_window.h"
+#include "tests/studio/appfile/projects.h"
+#include "tests/studio/placement/test_bitmaps.h"
+#include "tests/support/folders.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::test {
+namespace {
+
+class Prompts final : public ui::MessageBoxPrompts {
+ public:
+  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
+  std::optional<Path> next;
+};
+
+/// Picks colour cell `cell` of the popup that a colour button opens.
+void PickColour(QWidget& dialog, const char* button, int cell) {
+  WhenModal popup([cell](QDialog& shown) {
+    QTest::mouseClick(&Child(shown, QString("cell%1").arg(5000 + cell)), Qt::LeftButton, {},
+                      QPoint(3, 3));
+  });
+  QTest::mouseClick(&Child(dialog, button), Qt::LeftButton);
+}
+
+/// Clicks a check box on its box, as a user does.
+void Tick(QWidget& dialog, const char* name) {
+  auto& box = Child<QCheckBox>(dialog, name);
+  QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
+}
+
+/// Orvek32 with a new project of a 320 x 240 colour touch model with bit tags, its screen editor
+/// open and the objects' dialogs in use.
+class BitObjects : public testing::Test {
+ protected:
+  BitObjects() {
+    prompts.SetOwner(&window);
+    appfile::test::InstallModbusDriver(home, 686);
+    model::Application app =
+        model::NewApplication(686, formats::Orientation::Horizontal, {}, "English");
+    model::NetworkNode& plc = appfile::test::AddModbusNode(app, "PLC");
+    const model::PlcBlock& coils = appfile::test::AddBlock(plc, "000001", 8, "0");
+    for (const auto& [address, name] : {std::pair{"000001", "Start"}, {"000002", "Running"}}) {
+      app.tags.InsertTagSorted(
+          model::InitTagRecord(formats::DataKind::Coil, formats::TagAccess::ReadWrite, address, 0,
+                               name, 0, 0, plc, coils.registerPrefix, coils.id),
+          app.nodes);
+    }
+    window.Session().StartNew(std::move(app));
+    window.Run(457);
+    window.Editor()->UsePropertyDialogs(home);
+    Open(window);
+    canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  }
+
+  model::Screen& Screen() { return window.Editor()->Editing().CurrentScreen(); }
+  template <typename Object>
+  Object& Only() {
+    EXPECT_EQ(Screen().objects.size(), 1u);
+    return dynamic_cast<Object&>(*Screen().objects.front());
+  }
+  void Place(int tool, QPoint at, std::function<void(QDialog&)> fill) {
+    WhenModal dialog(std::move(fill));
+    Click(window, QString("button%1").arg(tool));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+  }
+  void EditAt(QPoint at, std::function<void(QDialog&)> change) {
+    Click(window, "button212");
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    WhenModal dialog(std::move(change));
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, at);
+  }
+  std::string TagName(model::TagId id) {
+    const model::Tag* tag = window.Session().App()->tags.Find(id);
+    return tag != nullptr ? tag->name : "";
+  }
+
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  editor::ScreenCanvas* canvas = nullptr;
+};
+
+TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
+  Place(189, {40, 40}, [](QDialog& dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "labelText").text(), "Button");
+    Tick(dialog, "tagFlag");
+    Choose(dialog, "tag", "000002 ( Running )");
+    Choose(dialog, "style", "Rounded");
+    Choose(dialog, "captionSize", "7 x 14");
+    Tick(dialog, "captionOutside");
+    Type(dialog, "labelText", "Pump");
+    Type(dialog, "onText", "RUN");
+    Type(dialog, "offText", "STOP");
+    PickColour(dialog, "onColour", 5);
+    PickColour(dialog, "offTextColour", 1);
+    WhenModal tasks([](QDialog& lists) {
+      Choose(lists, "taskMenu", "Goto Next Screen");
+      Click(lists, "list2");
+      Choose(lists, "taskMenu", "Goto Next Screen");
+      Click(lists, "close");
+    });
+    Click(dialog, "tasks");
+    SavePicture(dialog, "orvek32_bit_button");
+    Click(dialog, "ok");
+  });
+  auto& button = Only<objects::ButtonObject>();
+  EXPECT_EQ(button.Kind(), model::ObjectTypeCode::BitButton);
+  EXPECT_EQ(button.rect, (raster::Rect{20, 20, 79, 67})) << "60 by 48 on a large screen";
+  EXPECT_EQ(button.style, static_cast<std::uint8_t>(objects::ButtonStyle::Rounded));
+  EXPECT_TRUE(button.showsState);
+  EXPECT_TRUE(button.captionOutside);
+  EXPECT_EQ(button.captionSize, 1);
+  EXPECT_EQ(TagName(button.valueTag), "Running");
+  EXPECT_EQ(button.label.text[0], u"Pump");
+  EXPECT_EQ(button.on.text[0], u"RUN");
+  EXPECT_EQ(button.off.text[0], u"STOP");
+  EXPECT_EQ(button.on.background, raster::PanelPalette[5]);
+  EXPECT_EQ(button.off.textColour, raster::PanelPalette[1]);
+  EXPECT_EQ(button.lists[0].size(), 1u);
+  EXPECT_EQ(button.lists[2].size(), 1u);
+  EXPECT_GE(button.finished[0].offIndex, 0) << "its pictures are rendered into the library";
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_bit_button_placed");
+
+  EditAt({80, 80}, [](QDialog& dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "labelText").text(), "Pump");
+    EXPECT_EQ(Child<QComboBox>(dialog, "tag").currentText(), "000002 ( Running )");
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "captionOutside").isChecked());
+    Type(dialog, "offText", "HALT");
+    Tick(dialog, "captionOutside");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(button.off.text[0], u"HALT");
+  EXPECT_FALSE(button.captionOutside);
+  EXPECT_EQ(button.rect, (raster::Rect{20, 20 + objects::CaptionBandHeight(1), 79, 67}))
+      << "the body keeps its size when the label's band goes";
+  const Path file = home.Resolve("..\\Projects") / "Bits.ovk";
+  prompts.next = file;
+  window.ActionOf(454)->trigger();  // File > Save.
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  // As saved, with the places in the file that saving gave its pictures.
+  const objects::ButtonSettings saved = button;
+  const model::KeyTaskListSet savedLists = button.lists;
+  const raster::Rect savedRect = button.rect;
+  window.close();
+
+  studio::MainWindow again(home, prompts);
+  Open(again);
+  ASSERT_TRUE(again.Session().Open(file));
+  const model::Screen& reopened = *again.Session().App()->screens.FindScreenByNumber(1);
+  ASSERT_EQ(reopened.objects.size(), 1u);
+  const auto& back = dynamic_cast<const objects::ButtonObject&>(*reopened.objects.front());
+  EXPECT_EQ(static_cast<const objects::ButtonSettings&>(back), saved);
+  EXPECT_EQ(back.lists, savedLists);
+  EXPECT_EQ(back.rect, savedRect);
+  const model::Tag* tag = again.Session().App()->tags.Find(back.valueTag);
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(tag->name, "Running");
+  again.close();
+}
+
+TEST_F(BitObjects, ALampTakesItsStyleAndTagAndCancelLeavesNoObject) {
+  Place(198, {40, 40}, [](QDialog& dialog) { Click(dialog, "cancel"); });
+  EXPECT_TRUE(Screen().objects.empty());
+  EXPECT_EQ(window.Editor()->Editing().State().tool, 0) << "the tool is put down";
+
+  Place(198, {600, 440}, [](QDialog& dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "labelText").text(), "Lamp");
+    EXPECT_FALSE(dialog.findChild<QWidget*>("tasks")) << "a lamp has no task lists";
+    Tick(dialog, "tagFlag");
+    Choose(dialog, "tag", "000001 ( Start )");
+    Choose(dialog, "style", "Pilot light");
+    PickColour(dialog, "onColour", 3);
+    SavePicture(dialog, "orvek32_bit_lamp");
+    Click(dialog, "ok");
+  });
+  auto& lamp = Only<objects::ButtonObject>();
+  EXPECT_EQ(lamp.Kind(), model::ObjectTypeCode::BitLamp);
+  EXPECT_EQ(lamp.rect, (raster::Rect{260, 192, 319, 239})) << "moved in from the corner";
+  EXPECT_EQ(lamp.style, static_cast<std::uint8_t>(objects::ButtonStyle::PilotLight));
+  EXPECT_EQ(TagName(lamp.valueTag), "Start");
+  EXPECT_EQ(lamp.on.background, raster::PanelPalette[3]);
+
+  EditAt({560, 420}, [](QDialog& dialog) {
+    Tick(dialog, "tagFlag");
+    Click(dialog, "cancel");
+  });
+  EXPECT_TRUE(lamp.showsState) << "Cancel changes nothing";
+}
+
+TEST_F(BitObjects, APictureButtonTakesTheSizeOfItsTwoPictures) {
+  home.Write("off.bmp", placement::test::MakeBmp(30, 20));
+  home.Write("on.bmp", placement::test::MakeBmp(26, 24, 1));
+  Place(189, {40, 40}, [this](QDialog& dialog) {
+    Tick(dialog, "tagFlag");
+    Choose(dialog, "style", "Library picture");
+    {
+      WhenModal refused(ClickOn("OK"));
+      Click(dialog, "ok");
+      EXPECT_EQ(refused.Text(), "Select the pictures of both states.");
+    }
+    prompts.next = home.Resolve("off.bmp");
+    Click(dialog, "offPicture");
+    prompts.next = home.Resolve("on.bmp");
+    Click(dialog, "onPicture");
+    EXPECT_EQ(Child<QLabel>(dialog, "onPictureSize").text(), "26 x 24");
+    SavePicture(dialog, "orvek32_bit_button_pictures");
+    Click(dialog, "ok");
+  });
+  auto& button = Only<objects::ButtonObject>();
+  EXPECT_TRUE(button.IsPictureStyle());
+  EXPECT_EQ(button.rect, (raster::Rect{20, 20, 49, 43})) << "the wider and the higher picture";
+  EXPECT_EQ(button.library.offIndex, 0);
+  EXPECT_EQ(button.library.onIndex, 1);
+  EXPECT_FALSE(button.onCopy.empty());
+}
+
+TEST_F(BitObjects, ABitmapImportedIsShownInTheLibraryAndRefusedTheSecondTime) {
+  home.Write("logo.bmp", placement::test::MakeBmp(24, 16));
+  prompts.next = home.Resolve("logo.bmp");
+  Place(113, {40, 40}, [](QDialog& library) {
+    EXPECT_EQ(library.windowTitle(), "Total : 0");
+    Click(library, "browse");
+    EXPECT_EQ(library.windowTitle(), "Total : 1");
+    EXPECT_EQ(Child<QLabel>(library, "dimension").text(), "24 x 16");
+    EXPECT_TRUE(Child(library, "marker").isVisible());
+    {
+      WhenModal refused(ClickOn("OK"));
+      Click(library, "browse");
+      EXPECT_EQ(refused.Text(),
+                "This picture is already present in the library.\nHence can not be added.");
+    }
+    EXPECT_EQ(library.windowTitle(), "Total : 1");
+    SavePicture(library, "orvek32_picture_library");
+    Click(library, "add");
+  });
+  auto& bitmap = Only<objects::BitmapObject>();
+  EXPECT_EQ(bitmap.pictureIndex, 0);
+  EXPECT_EQ(bitmap.rect, (raster::Rect{20, 20, 43, 35}));
+  EXPECT_FALSE(bitmap.ownCopy.empty());
+
+  // The picture in use cannot be deleted.
+  EditAt({50, 50}, [](QDialog& library) {
+    EXPECT_EQ(Child<QPushButton>(library, "add").text(), "Change");
+    WhenModal sure(ClickOn("Yes"));
+    WhenModal refused(ClickOn("OK"));
+    Click(library, "delete");
+    EXPECT_EQ(refused.Text(), "This picture is used hence can not be deleted.");
+    Click(library, "close");
+  });
+  EXPECT_EQ(bitmap.pictureIndex, 0);
+}
+
+}  // namespace
+}  // namespace orvek::test
