@@ -44,6 +44,12 @@ raster::Rect AsciiRect(const DialogContext& context, raster::Point start) {
           std::min(display.bottom, start.y + cell.height - 1)};
 }
 
+bool IsAsciiValue(const DialogContext& context, K kind) {
+  return (kind == K::RegisterEntry || kind == K::RegisterDisplay ||
+          kind == K::PopupRegisterEntry) &&
+         context.buffer.dataType == formats::DataType::Ascii;
+}
+
 /// The rectangle that the settings in the buffer give an object of the kind at `rect`: a value's
 /// or a text's as wide as what it shows. A refusal leaves nothing changed; one without text is
 /// a cancel.
@@ -59,9 +65,10 @@ Status SizeFromSettings(DialogContext& context, K kind, raster::Rect& rect) {
                                          rect);
 }
 
-/// Makes the object of `kind` from the buffer, sized to what it shows.
+/// Makes a new object of `kind` from the buffer. The editor sizes what it shows from its
+/// settings once it is made, apart from an ASCII value, which is as wide as its length.
 Made MakeSized(DialogContext& context, K kind, PlacementRequest request) {
-  ORVEK_TRY(SizeFromSettings(context, kind, request.rect));
+  if (IsAsciiValue(context, kind)) request.rect = AsciiRect(context, request.rect.TopLeft());
   return MakeFromBuffer(context, kind, request);
 }
 
