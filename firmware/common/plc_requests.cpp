@@ -414,7 +414,10 @@ void CopyRecipeToPLCBlk(const formats::PanelBlockTask& task) {
   for (unsigned done = 0; done < count;) {
     const unsigned chunk = std::min(run->chunk, count - done);
     for (unsigned i = 0; i < chunk; ++i) {
-      words[i] = static_cast<std::uint16_t>(ReadDataFromTagTable(source).value);
+      const TagValue value = ReadDataFromTagTable(source);
+      // A register that could not be read ends the copy: no 0 goes out in its place.
+      if (!value.present) return;
+      words[i] = static_cast<std::uint16_t>(value.value);
       source.number = static_cast<std::uint16_t>(source.number + 1);
     }
     if (!WriteRun(*run, done, std::span(words).first(chunk))) return;

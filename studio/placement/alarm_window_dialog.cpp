@@ -34,10 +34,10 @@ QGroupBox* AlarmWindowDialog::YesNoGroup(const QString& title, const char* name,
   auto* group = new QGroupBox;
   group->setObjectName(name);
   auto* row = new QHBoxLayout(group);
-  row->addWidget(RedLabel(title));
   choice = new QButtonGroup(group);
   auto* shortForm = new QRadioButton("Y / &N");
   shortForm->setObjectName(QString("%1Short").arg(name));
+  row->addWidget(RedLabel(title, shortForm));
   auto* longForm = new QRadioButton("&Yes / No");
   longForm->setObjectName(QString("%1Long").arg(name));
   choice->addButton(shortForm, 0);
@@ -148,7 +148,7 @@ AlarmWindowDialog::AlarmWindowDialog(DialogContext& context, bool history, bool 
   connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });
   connect(up_, &QPushButton::clicked, this, [this] { Move(-1); });
   connect(down_, &QPushButton::clicked, this, [this] { Move(1); });
-  connect(selected_, &QListWidget::currentRowChanged, this, [this] { ShowOptions(); });
+  connect(selected_, &QListWidget::currentRowChanged, this, [this] { ShowAlarmFieldOptions(); });
   connect(length_, &QLineEdit::textEdited, this, [this] {
     if (!length_->text().isEmpty()) {
       StoreFormat(StoredTextLength(form_, length_->text().toInt()));
@@ -158,7 +158,7 @@ AlarmWindowDialog::AlarmWindowDialog(DialogContext& context, bool history, bool 
           [this](int index) { StoreFormat(static_cast<std::uint8_t>(index)); });
 
   FillColumns(0);
-  FillChoices();
+  ListAlarmFieldChoices();
 }
 
 int AlarmWindowDialog::Selected() const {
@@ -173,10 +173,10 @@ void AlarmWindowDialog::FillColumns(int select) {
     selected_->addItem(QString::fromUtf8(name.data(), name.size()));
   }
   selected_->setCurrentRow(select < working_.columnCount ? select : -1);
-  ShowOptions();
+  ShowAlarmFieldOptions();
 }
 
-void AlarmWindowDialog::FillChoices() {
+void AlarmWindowDialog::ListAlarmFieldChoices() {
   choices_ = AlarmFieldChoices(form_, working_);
   from_->clear();
   for (const F kind : choices_) {
@@ -187,7 +187,7 @@ void AlarmWindowDialog::FillChoices() {
   add_->setEnabled(working_.columnCount < AlarmWindowSettings::kSlots);
 }
 
-void AlarmWindowDialog::ShowOptions() {
+void AlarmWindowDialog::ShowAlarmFieldOptions() {
   showing_ = true;
   const int column = Selected();
   for (QWidget* option : {static_cast<QWidget*>(length_), static_cast<QWidget*>(timeFormats_),
@@ -204,7 +204,7 @@ void AlarmWindowDialog::ShowOptions() {
     const objects::AlarmColumnSetting& setting = working_.columns[column];
     switch (OptionOf(form_, setting.field)) {
       case AlarmOption::Length:
-        lengthLabel_->setText("&Length");
+        lengthLabel_->setText("Length");
         length_->setText(QString::number(setting.format));
         length_->setEnabled(setting.field != F::Number);
         break;
@@ -246,7 +246,7 @@ void AlarmWindowDialog::Add() {
   const Status added = AddColumn(form_, choices_[row], historical, working_);
   if (!context_.prompts.Report(added)) return;
   FillColumns(working_.columnCount - 1);
-  FillChoices();
+  ListAlarmFieldChoices();
 }
 
 void AlarmWindowDialog::Delete() {
@@ -254,7 +254,7 @@ void AlarmWindowDialog::Delete() {
   if (column < 0) return;
   DeleteColumn(working_, static_cast<std::size_t>(column));
   FillColumns(0);
-  FillChoices();
+  ListAlarmFieldChoices();
 }
 
 void AlarmWindowDialog::Move(int by) {

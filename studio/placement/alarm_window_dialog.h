@@ -25,8 +25,8 @@ class AlarmWindowDialog : public QDialog {
  private:
   QGroupBox* YesNoGroup(const QString& title, const char* name, QButtonGroup*& choice);
   void FillColumns(int select);
-  void FillChoices();
-  void ShowOptions();
+  void ListAlarmFieldChoices();
+  void ShowAlarmFieldOptions();
   void Add();
   void Delete();
   void Move(int by);

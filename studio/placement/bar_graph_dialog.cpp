@@ -39,9 +39,7 @@ BarGraphDialog::BarGraphDialog(DialogContext& context, bool typed, bool isNew, Q
   if (typed) {
     types_ = new QComboBox;
     types_->setObjectName("type");
-    for (std::string_view name : kNumberTypeNames) {
-      types_->addItem(QString::fromUtf8(name.data(), name.size()));
-    }
+    FillDataTypeCombo(*types_);
     form->addRow(RedLabel("&Data type", types_), types_);
   }
 
@@ -132,15 +130,9 @@ void BarGraphDialog::ShowRanges() {
   // A one-byte tag counts as two; a float has no range to type against.
   const bool wide = IsWide(tags_->ChosenTag());
   const int type = static_cast<int>(Type());
-  if (const auto texts = LimitRangeTexts(type, wide, true)) {
-    minimumRange_->setText(QString::fromStdString(texts->first));
-    maximumRange_->setText(QString::fromStdString(texts->second));
-  }
-  const std::optional<FieldRule> rule =
-      type == 4 ? std::optional<FieldRule>(FieldRule{os::NumberKind::Unchecked, {}})
-                : ValueFieldRule(type, wide);
-  minimum_->SetRule(rule);
-  maximum_->SetRule(rule);
+  SetLimitRangeTexts(*minimumRange_, *maximumRange_, type, wide, true);
+  ValidateValueForDataType(*minimum_, type, wide);
+  ValidateValueForDataType(*maximum_, type, wide);
 }
 
 void BarGraphDialog::accept() {

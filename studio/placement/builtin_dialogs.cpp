@@ -5,6 +5,7 @@
 #include "platform/ui/modal.h"
 #include "studio/editing/in_place_text.h"
 #include "studio/editing/object_kinds.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
 #include "studio/placement/alarm_window_dialog.h"
@@ -34,45 +35,40 @@ PlacementRequest RequestFor(const DialogContext& context, const ScreenObject& ob
   return request;
 }
 
-/// The characters that a value or text object shows on one line.
-int ContentColumns(const objects::ObjectEditBuffer& buffer, K kind) {
-  switch (kind) {
-    case K::CoilEntry:
-    case K::CoilDisplay:
-    case K::PopupCoilEntry:
-      return static_cast<int>(std::max(buffer.onText.size(), buffer.offText.size()));
-    case K::RegisterText: {
-      std::size_t longest = 0;
-      for (const auto& entry : buffer.registerTextList)
-        longest = std::max(longest, entry.text.size());
-      return static_cast<int>(longest);
-    }
-    default:
-      break;
-  }
-  if (buffer.dataType == formats::DataType::Ascii) return buffer.ascii.length;
-  const formats::FormatCode code = buffer.formatCode;
-  const bool sign =
-      buffer.dataType == formats::DataType::Signed || buffer.dataType == formats::DataType::Float;
-  return static_cast<int>(code.Digits(buffer.dataType)) + (code.Decimals() > 0 ? 1 : 0) +
-         (sign ? 1 : 0);
-}
-
-/// A line of character cells from the start, as wide as what the object shows, on the display.
-raster::Rect ContentRect(const DialogContext& context, K kind, raster::Point start) {
+/// A one-line ASCII value is as wide as its length, within the display.
+raster::Rect AsciiRect(const DialogContext& context, raster::Point start) {
   const editing::CellSize cell = editing::PanelCell(context.state, context.buffer.textFont);
-  const int columns = std::max(1, ContentColumns(context.buffer, kind));
   const raster::Rect display = context.state.DisplayRect();
-  raster::Rect rect{start.x, start.y, start.x + columns * cell.width - 1,
-                    start.y + cell.height - 1};
-  rect.right = std::min(rect.right, display.right);
-  rect.bottom = std::min(rect.bottom, display.bottom);
-  return rect;
+  const int columns = std::max(1, static_cast<int>(context.buffer.ascii.length));
+  return {start.x, start.y, std::min(display.right, start.x + columns * cell.width - 1),
+          std::min(display.bottom, start.y + cell.height - 1)};
 }
 
-/// Makes the object of `kind` from the buffer, sized to what it shows.
+bool IsAsciiValue(const DialogContext& context, K kind) {
+  return (kind == K::RegisterEntry || kind == K::RegisterDisplay ||
+          kind == K::PopupRegisterEntry) &&
+         context.buffer.dataType == formats::DataType::Ascii;
+}
+
+/// The rectangle that the settings in the buffer give an object of the kind at `rect`: a value's
+/// or a text's as wide as what it shows. A refusal leaves nothing changed; one without text is
+/// a cancel.
+Status SizeFromSettings(DialogContext& context, K kind, raster::Rect& rect) {
+  const bool ascii =
+      (kind == K::RegisterEntry || kind == K::RegisterDisplay || kind == K::PopupRegisterEntry) &&
+      context.buffer.dataType == formats::DataType::Ascii;
+  if (ascii) {
+    rect = AsciiRect(context, rect.TopLeft());
+    return {};
+  }
+  return editing::FinishDraggedRectangle(context.state, context.prompts, kind, context.buffer,
+                                         rect);
+}
+
+/// Makes a new object of `kind` from the buffer. The editor sizes what it shows from its
+/// settings once it is made, apart from an ASCII value, which is as wide as its length.
 Made MakeSized(DialogContext& context, K kind, PlacementRequest request) {
-  request.rect = ContentRect(context, kind, request.rect.TopLeft());
+  if (IsAsciiValue(context, kind)) request.rect = AsciiRect(context, request.rect.TopLeft());
   return MakeFromBuffer(context, kind, request);
 }
 
@@ -90,9 +86,11 @@ Edited TakeOrReplace(DialogContext& context, ScreenObject& object, K kind, bool 
   }
   auto* panel = objects::AsPanelObject(object);
   if (panel == nullptr) return {};
+  raster::Rect rect = object.rect;
+  if (sized && !context.prompts.Report(SizeFromSettings(context, kind, rect))) return {};
   panel->TakeObjectEditBuffer(context.buffer, context.app);
   if (panel->TakesValueTag()) object.valueTag = context.buffer.valueTag;
-  if (sized) object.rect = ContentRect(context, kind, object.rect.TopLeft());
+  object.rect = rect;
   return {.changed = true};
 }
 
@@ -163,30 +161,29 @@ Edited EditDisplayData(DialogContext& context, ScreenObject& object) {
 // Time and date.
 
 Made PlaceWithoutDialog(DialogContext& context, K kind, const PlacementRequest& request) {
-  return MakeFromBuffer(context, kind, request);
+  return MakeSized(context, kind, request);
 }
 
 Edited EditTimeOrDate(DialogContext& context, ScreenObject& object) {
   const bool date = object.Kind() == K::Date;
   TimeDateDialog dialog(context, date, context.parent);
   if (!Run(dialog)) return {};
-  const editing::CellSize cell = editing::PanelCell(context.state, context.buffer.textFont);
-  int columns = 8;
-  if (auto* time = dynamic_cast<objects::TimeObject*>(&object)) {
-    if (time->format == context.buffer.timeFormat) return {};
-    time->format = context.buffer.timeFormat;
-    columns = time->format == formats::TimeFormat::HoursMinutes ? 5 : 8;
-  } else if (auto* day = dynamic_cast<objects::DateObject*>(&object)) {
-    if (day->format == context.buffer.dateFormat &&
-        day->showDayOfWeek == context.buffer.showDayOfWeek) {
-      return {};
-    }
-    day->format = context.buffer.dateFormat;
-    day->showDayOfWeek = context.buffer.showDayOfWeek;
-    columns = day->showDayOfWeek ? 12 : 8;
+  const objects::ObjectEditBuffer& buffer = context.buffer;
+  auto* time = dynamic_cast<objects::TimeObject*>(&object);
+  auto* day = dynamic_cast<objects::DateObject*>(&object);
+  const bool same = time != nullptr  ? time->format == buffer.timeFormat
+                    : day != nullptr ? day->format == buffer.dateFormat &&
+                                           day->showDayOfWeek == buffer.showDayOfWeek
+                                     : true;
+  if (same) return {};
+  raster::Rect rect = object.rect;
+  if (!context.prompts.Report(SizeFromSettings(context, object.Kind(), rect))) return {};
+  if (time != nullptr) time->format = buffer.timeFormat;
+  if (day != nullptr) {
+    day->format = buffer.dateFormat;
+    day->showDayOfWeek = buffer.showDayOfWeek;
   }
-  object.rect.right =
-      std::min(object.rect.left + columns * cell.width - 1, context.state.DisplayRect().right);
+  object.rect = rect;
   return {.changed = true};
 }
 

@@ -74,7 +74,6 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
   setObjectName(inPlace ? "data_entry" : "data_entry_Pop");
   setWindowTitle(inPlace ? "Data Entry" : "Pop Up Data Entry");
   auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* kinds = new QHBoxLayout;
   coilKind_ = new QRadioButton("&Coil");
@@ -95,7 +94,8 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
 
   auto* tagRow = new QHBoxLayout;
   tags_ = new TagChooser(context_.app, "tag");
-  tagLabel_ = RedLabel("Coil-&Tag", tags_);
+  tagLabel_ = RedLabel("Register-&Tag", tags_);
+  tagLabel_->setMinimumWidth(tagLabel_->sizeHint().width() + 6);
   QToolButton* newTag = NewTagButton();
   tagRow->addWidget(tagLabel_);
   tagRow->addWidget(tags_, 1);
@@ -161,9 +161,7 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
   types_ = new QComboBox;
   types_->setObjectName("type");
   // The popup entry takes neither kind of ASCII.
-  for (const DataTypeChoice& choice : DataEntryTypes(ev3_ && inPlace)) {
-    types_->addItem(QString::fromUtf8(choice.text.data(), choice.text.size()));
-  }
+  FillDataEntryTypeCombo(*types_, ev3_ && inPlace);
   form->addRow(RedLabel("&Data Type", types_), types_);
   formats_ = new QComboBox;
   formats_->setObjectName("format");
@@ -232,10 +230,12 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
           [this](int position) { ChooseType(position, true); });
   // Leaving an emptied limit brings back its default.
   connect(low_, &QLineEdit::editingFinished, this, [this] {
-    if (low_->text().isEmpty() && form_ == EntryDialog::InPlace) ShowLimitDefaults(true, false);
+    if (low_->text().isEmpty() && form_ == EntryDialog::InPlace) {
+      SetDefaultLimitTexts(true, false, false);
+    }
   });
   connect(high_, &QLineEdit::editingFinished, this, [this] {
-    if (high_->text().isEmpty()) ShowLimitDefaults(false, true);
+    if (high_->text().isEmpty()) SetDefaultLimitTexts(false, true, false);
   });
 }
 
@@ -257,8 +257,7 @@ void DataEntryDialog::BuildPopupPart(QVBoxLayout& layout) {
     popupGroup_->hide();
     return;
   }
-  popups_ = PopupScreenLines(context_.app);
-  for (const PopupScreenLine& line : popups_) popupScreens_->addItem(ui::FromAnsi(line.text));
+  popups_ = FillPopupScreenCombo(*popupScreens_, context_.app);
   keypad_->setChecked(buffer_.useKeypadPopup);
   if (mode_ == kModeNew) {
     SelectPopupPosition(2);
@@ -296,7 +295,7 @@ void DataEntryDialog::ShowCoilForm() {
     offText_->setText(ui::FromAnsi(buffer_.offText));
   }
   SelectPopupPosition(2);
-  adjustSize();
+  FitToContents(*this);
 }
 
 void DataEntryDialog::ShowRegisterForm() {
@@ -344,7 +343,7 @@ void DataEntryDialog::ShowRegisterForm() {
     if (hideData_ != nullptr) hideData_->setVisible(ev3_);
     SelectPopupPosition(0);
   }
-  adjustSize();
+  FitToContents(*this);
 }
 
 DataType DataEntryDialog::Type() const {
@@ -383,25 +382,31 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
     EnablePopupChoice();
     if (withDefaults) SelectPopupPosition(ascii && large ? 3 : type == T::Hexadecimal ? 1 : 0);
   }
-  if (withDefaults) ShowLimitDefaults(true, true);
+  if (withDefaults) SetDefaultLimitTexts(true, true, Wide());
   const bool operations = type == T::Unsigned || type == T::Signed;
-  for (OperationRow* row : {first_, second_}) {
-    row->setVisible(operations);
-    row->setEnabled(operations);
-    if (!operations || withDefaults) row->SetOperation(formats::Operation::None);
+  ShowOperationControls(*first_, *second_, operations);
+  if (operations) {
+    for (OperationRow* row : {first_, second_}) {
+      if (withDefaults) row->SetOperation(formats::Operation::None);
+      // The popup entry's operands are signed 32-bit numbers.
+      if (form_ == EntryDialog::Popup) {
+        SetOperandRangeText(row->Range(), 1, true);
+      } else {
+        SetOperandRangeText(row->Range(), 0, false);
+      }
+    }
   }
   const bool limits = !(ascii || type == T::Float);
   low_->setEnabled(limits);
   high_->setEnabled(limits);
-  formats_->clear();
-  for (const std::string& line : FormatLines(type)) formats_->addItem(ui::FromAnsi(line));
+  FillFormatCombo(*formats_, type);
   if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
   UpdateFieldRules();
-  adjustSize();
+  FitToContents(*this);
 }
 
-void DataEntryDialog::ShowLimitDefaults(bool low, bool high) {
-  const LimitDefaults defaults = DefaultLimitTexts(Type(), Wide());
+void DataEntryDialog::SetDefaultLimitTexts(bool low, bool high, bool wide) {
+  const LimitDefaults defaults = DefaultLimitTexts(Type(), wide);
   if (low && defaults.low) low_->setText(QString::fromStdString(*defaults.low));
   if (high && defaults.high) high_->setText(QString::fromStdString(*defaults.high));
   if (low && high) {
@@ -413,9 +418,8 @@ void DataEntryDialog::ShowLimitDefaults(bool low, bool high) {
 void DataEntryDialog::UpdateFieldRules() {
   const bool inPlace = form_ == EntryDialog::InPlace;
   if (inPlace) {
-    const std::optional<FieldRule> rule = LimitFieldRule(types_->currentIndex(), Wide());
-    low_->SetRule(rule);
-    high_->SetRule(rule);
+    ValidateLimitField(*low_, types_->currentIndex(), Wide());
+    ValidateLimitField(*high_, types_->currentIndex(), Wide());
   } else {
     low_->SetRule(PopupLimitRule(Type(), false));
     high_->SetRule(PopupLimitRule(Type(), true));
@@ -430,9 +434,7 @@ void DataEntryDialog::UpdateFieldRules() {
 void DataEntryDialog::FollowTag() {
   if (coil_) return;
   if (form_ == EntryDialog::Popup) {
-    if (const auto type = DataTypeForTag(context_.app, tags_->Chosen());
-        type == formats::NumberType::Bcd) {
-      types_->setCurrentIndex(DataTypePosition(T::Bcd));
+    if (SelectDataTypeForTag(context_.app, *tags_, *types_, DataTypePosition(T::Bcd))) {
       ChooseType(types_->currentIndex(), true);
     }
   }

@@ -34,7 +34,8 @@ class DataEntryDialog : public QDialog {
   void ShowCoilForm();
   void ShowRegisterForm();
   void ChooseType(int position, bool withDefaults);
-  void ShowLimitDefaults(bool low, bool high);
+  /// The default limits, and with both their hints, for a 4-byte tag when `wide`.
+  void SetDefaultLimitTexts(bool low, bool high, bool wide);
   void FollowTag();
   void EnablePopupChoice();
   void SelectPopupPosition(int position);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QToolButton>
 
 #include "platform/ui/shown_text.h"
@@ -71,6 +72,7 @@ OperationRow::OperationRow(const char* name, const QString& title, const QString
       onChosen(operation_);
     });
   }
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   operand_ = new RuledField(name, 12);
   operand_->setMaximumWidth(110);
   layout->addWidget(operand_);
@@ -90,6 +92,71 @@ void OperationRow::SetOperation(formats::Operation operation) {
   if (!on) operand_->clear();
   operand_->setEnabled(on);
   range_->setEnabled(on);
+}
+
+void ShowOperationControls(OperationRow& first, OperationRow& second, bool show) {
+  for (OperationRow* row : {&first, &second}) {
+    row->setVisible(show);
+    row->setEnabled(show);
+    if (!show) row->SetOperation(formats::Operation::None);
+  }
+}
+
+void FillDataEntryTypeCombo(QComboBox& combo, bool ev3) {
+  combo.clear();
+  for (const DataTypeChoice& choice : DataEntryTypes(ev3)) {
+    combo.addItem(QString::fromUtf8(choice.text.data(), static_cast<int>(choice.text.size())));
+  }
+}
+
+void FillFormatCombo(QComboBox& combo, DataType type) {
+  combo.clear();
+  for (const std::string& line : FormatLines(type)) combo.addItem(ui::FromAnsi(line));
+}
+
+void FillDataTypeCombo(QComboBox& combo) {
+  combo.clear();
+  for (const std::string_view name : kNumberTypeNames) {
+    combo.addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+  }
+}
+
+std::vector<PopupScreenLine> FillPopupScreenCombo(QComboBox& combo, const model::Application& app) {
+  combo.clear();
+  std::vector<PopupScreenLine> lines = PopupScreenLines(app);
+  for (const PopupScreenLine& line : lines) combo.addItem(ui::FromAnsi(line.text));
+  return lines;
+}
+
+bool SelectDataTypeForTag(const model::Application& app, const TagChooser& tags, QComboBox& types,
+                          int bcd) {
+  const std::optional<formats::NumberType> type = DataTypeForTag(app, tags.Chosen());
+  if (!type) return false;
+  const bool isBcd = *type == formats::NumberType::Bcd;
+  types.setCurrentIndex(isBcd ? bcd : 0);
+  return isBcd;
+}
+
+void SetOperandRangeText(QLabel& label, int signedness, bool wide) {
+  const std::string text = OperandRangeText(signedness, wide);
+  if (!text.empty()) label.setText(QString::fromStdString(text));
+}
+
+void SetLimitRangeTexts(QLabel& low, QLabel& high, int type, bool wide, bool ev3) {
+  if (const auto texts = LimitRangeTexts(type, wide, ev3)) {
+    low.setText(QString::fromStdString(texts->first));
+    high.setText(QString::fromStdString(texts->second));
+  }
+}
+
+void ValidateLimitField(RuledField& field, int position, bool wide) {
+  field.SetRule(LimitFieldRule(position, wide));
+}
+
+void ValidateValueForDataType(RuledField& field, int type, bool wide) {
+  // A float is typed freely: the bar's limits then read it as a number.
+  field.SetRule(type == 4 ? std::optional<FieldRule>(FieldRule{os::NumberKind::Unchecked, {}})
+                          : ValueFieldRule(type, wide));
 }
 
 QToolButton* NewTagButton() {
@@ -115,7 +182,9 @@ void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags) {
 
 namespace {
 
-QLabel* ColouredLabel(const QString& text, QWidget* buddy, const char* colour) {
+QLabel* ColouredLabel(QString text, QWidget* buddy, const char* colour) {
+  // A mark shows only where it moves the focus to a field.
+  if (buddy == nullptr) text.remove('&');
   auto* label = new QLabel(text);
   label->setStyleSheet(QString("color: %1").arg(colour));
   if (buddy != nullptr) label->setBuddy(buddy);
@@ -130,6 +199,15 @@ QLabel* RedLabel(const QString& text, QWidget* buddy) {
 
 QLabel* BlueLabel(const QString& text, QWidget* buddy) {
   return ColouredLabel(text, buddy, "#000080");
+}
+
+void FitToContents(QDialog& dialog) {
+  QLayout* layout = dialog.layout();
+  if (layout == nullptr) return;
+  // The parts' own layouts learn of what they hid only later: they are asked now.
+  for (QLayout* part : dialog.findChildren<QLayout*>()) part->invalidate();
+  layout->invalidate();
+  dialog.setFixedSize(layout->totalSizeHint());
 }
 
 bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked) {

@@ -63,6 +63,7 @@ class OperationRow : public QWidget {
   void SetOperation(formats::Operation operation);
   formats::Operation Operation() const { return operation_; }
   RuledField& Operand() { return *operand_; }
+  QLabel& Range() { return *range_; }
   std::function<void(formats::Operation)> onChosen = [](formats::Operation) {};
 
  private:
@@ -71,6 +72,25 @@ class OperationRow : public QWidget {
   RuledField* operand_;
   QLabel* range_;
 };
+
+/// Shows and enables, or hides and disables, both operation rows; hidden rows have none.
+void ShowOperationControls(OperationRow& first, OperationRow& second, bool show);
+
+// The lists and range texts of the data types, as the dialogs show them.
+void FillDataEntryTypeCombo(QComboBox& combo, bool ev3);
+void FillFormatCombo(QComboBox& combo, DataType type);
+void FillDataTypeCombo(QComboBox& combo);
+/// The popup screens that a keypad entry may open; the lines, in the list's order.
+std::vector<PopupScreenLine> FillPopupScreenCombo(QComboBox& combo, const model::Application& app);
+/// Selects BCD in the data-type list for a tag of a node of driver 6, else the first type; true
+/// for BCD. Nothing changes without a tag. `bcd` is BCD's position in that list.
+bool SelectDataTypeForTag(const model::Application& app, const TagChooser& tags, QComboBox& types,
+                          int bcd);
+void SetOperandRangeText(QLabel& label, int signedness, bool wide);
+void SetLimitRangeTexts(QLabel& low, QLabel& high, int type, bool wide, bool ev3);
+/// How a limit field is typed for the data-entry list's type, and for the five-type list.
+void ValidateLimitField(RuledField& field, int position, bool wide);
+void ValidateValueForDataType(RuledField& field, int type, bool wide);
 
 /// The button beside a tag list that opens the tag editor, with its picture.
 QToolButton* NewTagButton();
@@ -82,6 +102,9 @@ void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags);
 /// A label in the dark red (or dark blue) of the dialogs' headings.
 QLabel* RedLabel(const QString& text, QWidget* buddy = nullptr);
 QLabel* BlueLabel(const QString& text, QWidget* buddy = nullptr);
+
+/// Gives a dialog whose forms show and hide parts the size of what it shows now.
+void FitToContents(QDialog& dialog);
 
 /// Shows the refusal and puts the focus on its field; true when there was none.
 bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked);

@@ -4,11 +4,12 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "platform/ui/shown_text.h"
@@ -19,7 +20,7 @@ namespace {
 using T = DataType;
 
 /// A list of ranges in which the Delete key deletes the chosen one.
-class RangeList : public QListWidget {
+class RangeList : public QTreeWidget {
  public:
   std::function<void()> onDelete = [] {};
 
@@ -29,7 +30,7 @@ class RangeList : public QListWidget {
       onDelete();
       return;
     }
-    QListWidget::keyPressEvent(event);
+    QTreeWidget::keyPressEvent(event);
   }
 };
 
@@ -52,7 +53,6 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   setObjectName("display_plc_data");
   setWindowTitle("Display data");
   auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* formRow = new QHBoxLayout;
   formRow->addWidget(RedLabel("Type"));
@@ -70,7 +70,8 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
 
   auto* tagRow = new QHBoxLayout;
   tags_ = new TagChooser(context.app, "tag");
-  tagLabel_ = RedLabel("Coil-&Tag", tags_);
+  tagLabel_ = RedLabel("Register-&Tag", tags_);
+  tagLabel_->setMinimumWidth(tagLabel_->sizeHint().width() + 6);
   QToolButton* newTag = NewTagButton();
   tagRow->addWidget(tagLabel_);
   tagRow->addWidget(tags_, 1);
@@ -97,9 +98,7 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   value->addLayout(valueForm);
   types_ = new QComboBox;
   types_->setObjectName("type");
-  for (const DataTypeChoice& choice : DataEntryTypes(context.app.IsEv3())) {
-    types_->addItem(QString::fromUtf8(choice.text.data(), choice.text.size()));
-  }
+  FillDataEntryTypeCombo(*types_, context.app.IsEv3());
   valueForm->addRow(RedLabel("&Data Type", types_), types_);
   formats_ = new QComboBox;
   formats_->setObjectName("format");
@@ -141,10 +140,12 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   rangePart_ = new QWidget;
   auto* range = new QVBoxLayout(rangePart_);
   range->setContentsMargins(0, 0, 0, 0);
-  auto* titles = new QHBoxLayout;
-  for (const char* title : {"Low limit", "High Limit", "Text"}) titles->addWidget(BlueLabel(title));
-  range->addLayout(titles);
   auto* list = new RangeList;
+  list->setRootIsDecorated(false);
+  list->setHeaderLabels({"Low limit", "High Limit", "Text"});
+  list->header()->setStretchLastSection(true);
+  list->setColumnWidth(0, 90);
+  list->setColumnWidth(1, 90);
   list->onDelete = [this] { DeleteRange(); };
   ranges_ = list;
   ranges_->setObjectName("ranges");
@@ -202,8 +203,8 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
     editingRange_.reset();
     OpenRangeFields(true);
   });
-  connect(ranges_, &QListWidget::itemDoubleClicked, this, [this] { EditRange(); });
-  connect(ranges_, &QListWidget::itemClicked, this, [this] { delete_->setEnabled(true); });
+  connect(ranges_, &QTreeWidget::itemDoubleClicked, this, [this] { EditRange(); });
+  connect(ranges_, &QTreeWidget::itemClicked, this, [this] { delete_->setEnabled(true); });
   connect(accept_, &QPushButton::clicked, this, [this] { AcceptRangeFields(); });
   connect(discard_, &QPushButton::clicked, this, [this] { OpenRangeFields(false); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteRange(); });
@@ -276,7 +277,7 @@ void DisplayDataDialog::ShowForm(DisplayForm form) {
     FillRanges();
     ShowRangeLabels();
   }
-  adjustSize();
+  FitToContents(*this);
 }
 
 void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
@@ -294,24 +295,23 @@ void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
   }
   if (context_.app.IsEv3()) hideData_->setVisible(true);
   const bool operations = type == T::Unsigned || type == T::Signed;
-  for (OperationRow* row : {first_, second_}) {
-    row->setVisible(operations);
-    row->setEnabled(operations);
-    if (!operations || withDefaults) row->SetOperation(formats::Operation::None);
+  ShowOperationControls(*first_, *second_, operations);
+  if (operations && withDefaults) {
+    first_->SetOperation(formats::Operation::None);
+    second_->SetOperation(formats::Operation::None);
   }
-  formats_->clear();
-  for (const std::string& line : FormatLines(type)) formats_->addItem(ui::FromAnsi(line));
+  FillFormatCombo(*formats_, type);
   if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
-  adjustSize();
+  FitToContents(*this);
 }
 
 void DisplayDataDialog::FillRanges(int select) {
   ranges_->clear();
   for (const objects::RegisterTextEntry& entry : buffer_.registerTextList) {
-    ranges_->addItem(ui::FromAnsi(RangeLine(entry)));
+    ranges_->addTopLevelItem(new QTreeWidgetItem(ui::FromAnsi(RangeLine(entry)).split('\t')));
   }
-  if (select >= 0 && select < ranges_->count()) ranges_->setCurrentRow(select);
-  delete_->setEnabled(select >= 0 && ranges_->count() > 0);
+  if (QTreeWidgetItem* item = ranges_->topLevelItem(select)) ranges_->setCurrentItem(item);
+  delete_->setEnabled(select >= 0 && ranges_->topLevelItemCount() > 0);
 }
 
 void DisplayDataDialog::OpenRangeFields(bool open) {
@@ -334,7 +334,7 @@ void DisplayDataDialog::OpenRangeFields(bool open) {
 }
 
 void DisplayDataDialog::EditRange() {
-  const int row = ranges_->currentRow();
+  const int row = ranges_->indexOfTopLevelItem(ranges_->currentItem());
   if (row < 0 || row >= static_cast<int>(buffer_.registerTextList.size())) return;
   OpenRangeFields(true);
   editingRange_ = static_cast<std::size_t>(row);
@@ -359,7 +359,7 @@ void DisplayDataDialog::AcceptRangeFields() {
 }
 
 void DisplayDataDialog::DeleteRange() {
-  const int row = ranges_->currentRow();
+  const int row = ranges_->indexOfTopLevelItem(ranges_->currentItem());
   if (row < 0 || row >= static_cast<int>(buffer_.registerTextList.size())) return;
   if (!context_.prompts.Confirm(
           {"Are you sure you want to delete this range?", "Confirmation", os::Choices::YesNo})) {

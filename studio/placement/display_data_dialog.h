@@ -12,7 +12,7 @@
 
 class QCheckBox;
 class QGroupBox;
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -69,7 +69,7 @@ class DisplayDataDialog : public QDialog {
   QRadioButton* highFirst_;
   QCheckBox* hideData_;
   QWidget* rangePart_;
-  QListWidget* ranges_;
+  QTreeWidget* ranges_;
   QPushButton* define_;
   RuledField* rangeLow_;
   RuledField* rangeHigh_;

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "studio/editing/placement_rules.h"
 #include "studio/objects/shape_kinds.h"
 
 namespace orvek::placement {
@@ -91,7 +90,15 @@ Checked ApplyDimensions(const Dimensions& typed, const editing::EditorState& sta
   if (typed == DimensionsOf(object)) return std::nullopt;
   const raster::Rect to{typed.x, typed.y, typed.x + typed.width, typed.y + typed.height};
   if (auto* points = dynamic_cast<objects::PointsObject*>(&object)) {
-    editing::ScalePointsToRect(points->points, object.rect, to);
+    // Each point keeps its place between the edges: one on an edge stays on it.
+    const raster::Rect& from = object.rect;
+    const auto scale = [](int value, int oldStart, int oldSpan, int newStart, int newSpan) {
+      return oldSpan <= 0 ? newStart : newStart + (value - oldStart) * newSpan / oldSpan;
+    };
+    for (raster::Point& point : points->points) {
+      point.x = scale(point.x, from.left, from.right - from.left, to.left, typed.width);
+      point.y = scale(point.y, from.top, from.bottom - from.top, to.top, typed.height);
+    }
   }
   object.rect = to;
   changed = true;

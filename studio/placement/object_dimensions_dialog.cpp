@@ -123,7 +123,7 @@ AnimationDialog::Group AnimationDialog::MakeGroup(QVBoxLayout& layout, const QSt
   radios->addWidget(group.within);
   radios->addWidget(group.outside);
   radios->addStretch();
-  group.withinText = RedLabel(when);
+  group.withinText = RedLabel(when, group.within);
   form->addRow(group.withinText, radios);
   group.range = new QWidget;
   auto* range = new QHBoxLayout(group.range);

@@ -1,9 +1,11 @@
 #include "studio/placement/object_placement.h"
 
 #include "studio/editing/object_kinds.h"
-#include "studio/placement/bit_object_dialog.h"
+#include "studio/editing/placing_sizes.h"
+#include "studio/placement/bit_object_placement.h"
 #include "studio/placement/builtin_dialogs.h"
 #include "studio/placement/picture_dialogs.h"
+#include "studio/placement/time_bar_alarm_dialogs.h"
 
 namespace orvek::placement {
 namespace {
@@ -45,6 +47,7 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterBuiltInDialogs(dialogs_);
   RegisterBitObjectDialogs(dialogs_);
   RegisterPictureDialogs(dialogs_);
+  RegisterTimeBarAlarmDialogs(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {
@@ -66,8 +69,15 @@ Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Applic
   buffer_.rect = request.rect;
   const PlaceDialog* dialog = dialogs_.ForTool(request.tool);
   if (dialog == nullptr) return plain_.Place(app, screen, request);
+  // The kinds that are sized at placement take their size before their dialog, as they would
+  // without one.
+  PlacementRequest sized = request;
+  if (const editing::ToolInfo* info = editing::FindTool(request.tool)) {
+    sized.rect = editing::NewObjectRect(state_, screen, info->kind, request.rect);
+  }
+  buffer_.rect = sized.rect;
   DialogContext context = Context();
-  return (*dialog)(context, screen, request);
+  return (*dialog)(context, screen, sized);
 }
 
 editing::Placer::Edited ObjectPlacement::Edit(model::Application&, Screen& screen,

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
+#include "studio/pictures/bmp_drawing.h"
 #include "studio/resources/help_topics.h"
 #include "studio/tags/screen_preview.h"
 
@@ -247,7 +249,12 @@ bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLis
   std::string picture;
   const auto showPicture = [&] {
     file->setText(ui::FromAnsi(picture));
-    preview->setIcon(QIcon(QPixmap(ui::FromAnsi(picture)).scaled(24, 24)));
+    QPixmap icon(pictures::kBmpIconSide, pictures::kBmpIconSide);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    const bool drawn = pictures::DrawBmpFile(picture, 0, 0, painter, 10, 0, 0, true);
+    painter.end();
+    preview->setIcon(drawn ? QIcon(icon) : QIcon());
   };
   const auto browse = [&] {
     const std::optional<Path> path = prompts.ChooseFile({.purpose = os::FileRequest::Purpose::Open,

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "studio/pictures/bmp_drawing.h"
+
 namespace orvek::tags {
 namespace {
 
@@ -44,8 +46,7 @@ constexpr KeypadLayout kLayouts[] = {
 void DrawLegend(QPixmap& face, const model::KeyLegend& legend) {
   QPainter p(&face);
   if (legend.kind == model::KeyLegend::Kind::Picture) {
-    const QPixmap picture(QString::fromLocal8Bit(legend.pictureFile.c_str()));
-    if (!picture.isNull()) p.drawPixmap(2, 2, picture.scaled(24, 24));
+    pictures::DrawBmpFile(legend.pictureFile, 2, 2, p, 10, 0, 0, true);
     return;
   }
   QFont font = p.font();

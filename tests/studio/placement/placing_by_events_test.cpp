@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "platform/ui/message_box_prompts.h"
 #include "platform/ui/shown_text.h"
@@ -49,6 +50,7 @@ class ListedTags final : public objects::RecordContext {
     stored.block = Place(tag);
     return stored;
   }
+  formats::OlderTagReference Older(model::TagId) override { return {}; }
   std::optional<model::TagId> TagAt(const formats::StoredTagReference&) override { return {}; }
   void WriteTasks(ByteWriter& out, const model::TaskList& tasks) override {
     out.U32(static_cast<std::uint32_t>(tasks.size()));
@@ -236,6 +238,33 @@ TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) 
   EXPECT_EQ(entry->type, formats::DataType::Unsigned);
 }
 
+TEST_F(Orvek32Placing, APopupEntryTakesNoAsciiAndComparesSignedLimits) {
+  auto entry = std::make_unique<objects::RegisterObject>(K::PopupRegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  entry->valueTag = App().tags.begin()->id;
+  const auto& placed = static_cast<const objects::RegisterObject&>(
+      Screen().InsertObjectIntoScreen(std::move(entry)));
+  Edit(placed, [&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "data_entry_Pop");
+    EXPECT_EQ(dialog.windowTitle(), "Pop Up Data Entry");
+    EXPECT_EQ(Child<QComboBox>(dialog, "type").count(), 6);
+    ChooseTag(dialog, "Level");
+    Choose(dialog, "type", "Signed integer");
+    Type(dialog, "low", "-5");
+    Type(dialog, "high", "-10");
+    {
+      WhenModal refusal(ClickOn("OK"));
+      Click(dialog, "ok");
+      EXPECT_EQ(refusal.Text(), "High-limit must be greatar than Low-limit");
+    }
+    Type(dialog, "high", "-1");
+    SavePicture(dialog, "orvek32_data_entry_popup");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(placed.minimum, -5);
+  EXPECT_EQ(placed.maximum, -1);
+}
+
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
   for (const int tool : {207, 197, 157}) {
     Place(tool, {60, 60}, [](QDialog& dialog) { Click(dialog, "cancel"); });
@@ -276,6 +305,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
       EXPECT_EQ(refusal.Text(), "Off Text not defined.");
     }
     Type(dialog, "offText", "STOP");
+    SavePicture(dialog, "orvek32_data_entry_coil");
     Click(dialog, "ok");
   });
   ASSERT_EQ(Last().Kind(), K::CoilEntry);
@@ -301,6 +331,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     ChooseTag(dialog, "Level");
     Choose(dialog, "type", "Hexadecimal");
     Choose(dialog, "format", "####");
+    SavePicture(dialog, "orvek32_display_data_value");
     Click(dialog, "ok");
   });
   EXPECT_EQ(Last().Kind(), K::RegisterDisplay);
@@ -324,7 +355,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
       EXPECT_EQ(refusal.Text(), "Low-limit is inbetween\none of the already defined range.");
       Click(dialog, "discardRange");
     }
-    EXPECT_EQ(Child<QListWidget>(dialog, "ranges").count(), 2);
+    EXPECT_EQ(Child<QTreeWidget>(dialog, "ranges").topLevelItemCount(), 2);
     SavePicture(dialog, "orvek32_display_data_ranges");
     Click(dialog, "close");
   });
@@ -391,8 +422,9 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     QTest::mouseMove(canvas, {60, top + 10});
     QTest::mouseMove(canvas, {100, top + 20});
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, top + 20});
-    Edit(Last(), [](QDialog& dialog) {
+    Edit(Last(), [i](QDialog& dialog) {
       EXPECT_EQ(dialog.objectName(), "obj_dimensions");
+      if (i == 3) SavePicture(dialog, "orvek32_dimensions");
       Type(dialog, "width", "60");
       Click(dialog, "heightUp");
       Click(dialog, "ok");
@@ -429,6 +461,8 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   EXPECT_EQ(coil.flash.mode, formats::RangeMode::Within);
   EXPECT_EQ(coil.flashRate, formats::BlinkRate::Fast);
 
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_placed_objects");
   std::vector<std::string> before;
   for (const auto& object : Screen().objects) before.push_back(Fingerprint(App(), *object));
   const Path file = home.Resolve("..\\Projects\\placed.ovk");
