@@ -33,13 +33,6 @@ int ModeOf(std::optional<ObjectTypeCode> editing) {
              : kModeRegister;
 }
 
-QPushButton* Button(QDialogButtonBox& box, const QString& text, const char* name,
-                    QDialogButtonBox::ButtonRole role) {
-  QPushButton* button = box.addButton(text, role);
-  button->setObjectName(name);
-  return button;
-}
-
 /// The limits that "data_entry_Pop" lets a user type, by type.
 std::optional<FieldRule> PopupLimitRule(T type, bool high) {
   using K = os::NumberKind;
@@ -106,17 +99,7 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
   BuildRegisterPart(*layout);
   if (inPlace) BuildPopupPart(*layout);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = Button(*buttons, "&Ok", "ok", QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  Button(*buttons, "&Cancel", "cancel", QDialogButtonBox::RejectRole);
-  QPushButton* help = Button(*buttons, "&Help", "help", QDialogButtonBox::HelpRole);
-  layout->addWidget(buttons);
-
-  connect(buttons, &QDialogButtonBox::accepted, this, &DataEntryDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &DataEntryDialog::reject);
-  connect(help, &QPushButton::clicked, this,
-          [] { resources::ShowHelpTopic(kHelpAlphanumericObjects); });
+  layout->addWidget(OkCancelButtons(*this, kHelpAlphanumericObjects));
   connect(newTag, &QToolButton::clicked, this, [this] {
     OpenTagEditor(*this, context_, *tags_);
     if (tags_->currentIndex() < 0 && tags_->count() > 0) tags_->setCurrentIndex(0);
@@ -157,6 +140,7 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
   auto* part = new QVBoxLayout(registerPart_);
   part->setContentsMargins(0, 0, 0, 0);
   auto* form = new QFormLayout;
+  typeRows_ = form;
   part->addLayout(form);
   types_ = new QComboBox;
   types_->setObjectName("type");
@@ -357,7 +341,7 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
   const bool ascii = formats::IsAscii(type);
   const bool inPlace = form_ == EntryDialog::InPlace;
   if (inPlace) {
-    lengthRow_->setVisible(type == T::Ascii);
+    lengthRow_->setVisible(ascii);
     byteOrder_->setVisible(ascii);
     editWithExisting_->setVisible(type == T::Ascii);
     hideData_->setVisible(ev3_);
@@ -368,8 +352,7 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
       editWithExisting_->setChecked(buffer_.ascii.editWithExistingData != 0);
     }
   }
-  formats_->setVisible(type != T::Ascii);
-  formatLabel_->setVisible(type != T::Ascii);
+  typeRows_->setRowVisible(formats_, type != T::Ascii);
   if (touch_ && keypad_ != nullptr) {
     const bool large = model::IsLargeScreenModel(context_.app.productId);
     if (ascii && !large) {
