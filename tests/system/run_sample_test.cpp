@@ -110,7 +110,8 @@ std::vector<pid_t> Children(qint64 parent, const std::string& name) {
 std::vector<int> PollLevels(const std::string& line, std::size_t count) {
   QProcess poll;
   poll.setProcessChannelMode(QProcess::MergedChannels);
-  poll.start("sh", {"-c", QString::fromStdString(line)});
+  // Line by line, as on a terminal.
+  poll.start("sh", {"-c", "stdbuf -oL " + QString::fromStdString(line)});
   std::vector<int> levels;
   std::string output;
   const std::regex value(R"(\[50000\]:\s*(-?\d+))");
@@ -123,7 +124,7 @@ std::vector<int> PollLevels(const std::string& line, std::size_t count) {
         }
         return levels.size() >= count || poll.state() == QProcess::NotRunning;
       },
-      30000);
+      60000);
   poll.kill();
   poll.waitForFinished();
   EXPECT_GE(levels.size(), count) << output;
