@@ -307,6 +307,21 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
             TagNamed("Total"));
 }
 
+TEST_F(Orvek32Clocks, AnAlarmWindowThatGrowsPastTheRightEdgeEndsOnIt) {
+  Start(686);
+  ClickWith(179, {200, 8});
+  const model::ScreenObject& alarms = Last();
+  Edit(alarms, [](QDialog& dialog) {
+    for (const char* kind : {"Number", "OnTime", "OffTime"}) ClickItem(dialog, "from", kind, true);
+    Click(dialog, "ok");
+  });
+  // A text of ten, "Num", and two times of eight, with three separators.
+  const int width = 32 * Cell().width;
+  const int displayWidth = State().geometry.width;
+  EXPECT_EQ(alarms.rect.right, displayWidth - 1);
+  EXPECT_EQ(alarms.rect.left, displayWidth - width);
+}
+
 TEST_F(Orvek32Clocks, CancelChangesNothingAndLeavesNoNewBar) {
   Start(686);
   Place(157, {100, 100}, [](QDialog& dialog) {
