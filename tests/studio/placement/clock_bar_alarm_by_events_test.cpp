@@ -474,5 +474,23 @@ TEST_F(Orvek32Clocks, AnOlderModelsBarTakesWholeLimitsAndItsDateNoDay) {
   EXPECT_EQ(bar.type, formats::NumberType::Unsigned);
 }
 
+TEST_F(Orvek32Clocks, ATextDisplaysBarFillsAlongItsRowOfEightCells) {
+  Start(506);
+  ASSERT_TRUE(State().TextDisplay());
+  Place(157, {0, 0}, [](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "fillgauge_ev3");
+    EXPECT_TRUE(Child<QAbstractButton>(dialog, "leftToRight").isChecked());
+    for (const char* other : {"rightToLeft", "bottomToTop", "topToBottom"}) {
+      EXPECT_FALSE(Child(dialog, other).isEnabled()) << other;
+    }
+    Choose(dialog, "tag", "R0010 ( Level )");
+    Click(dialog, "ok");
+  });
+  const auto& bar = LastAs<objects::SingleBarObject>(K::SingleBar);
+  EXPECT_EQ(bar.direction, formats::FillDirection::LeftToRight);
+  EXPECT_EQ(bar.rect.Width(), 8 * Cell().width);
+  EXPECT_EQ(bar.rect.Height(), Cell().height);
+}
+
 }  // namespace
 }  // namespace orvek::test
