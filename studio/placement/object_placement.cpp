@@ -2,7 +2,7 @@
 
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
-#include "studio/placement/bit_object_dialog.h"
+#include "studio/placement/bit_object_placement.h"
 #include "studio/placement/builtin_dialogs.h"
 #include "studio/placement/picture_dialogs.h"
 #include "studio/placement/time_bar_alarm_dialogs.h"
