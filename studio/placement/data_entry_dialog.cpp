@@ -157,6 +157,7 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
   auto* part = new QVBoxLayout(registerPart_);
   part->setContentsMargins(0, 0, 0, 0);
   auto* form = new QFormLayout;
+  typeRows_ = form;
   part->addLayout(form);
   types_ = new QComboBox;
   types_->setObjectName("type");
@@ -357,7 +358,7 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
   const bool ascii = formats::IsAscii(type);
   const bool inPlace = form_ == EntryDialog::InPlace;
   if (inPlace) {
-    lengthRow_->setVisible(type == T::Ascii);
+    lengthRow_->setVisible(ascii);
     byteOrder_->setVisible(ascii);
     editWithExisting_->setVisible(type == T::Ascii);
     hideData_->setVisible(ev3_);
@@ -368,8 +369,7 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
       editWithExisting_->setChecked(buffer_.ascii.editWithExistingData != 0);
     }
   }
-  formats_->setVisible(type != T::Ascii);
-  formatLabel_->setVisible(type != T::Ascii);
+  typeRows_->setRowVisible(formats_, type != T::Ascii);
   if (touch_ && keypad_ != nullptr) {
     const bool large = model::IsLargeScreenModel(context_.app.productId);
     if (ascii && !large) {

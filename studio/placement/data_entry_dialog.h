@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QFormLayout;
 class QGroupBox;
 class QRadioButton;
 
@@ -64,6 +65,7 @@ class DataEntryDialog : public QDialog {
   QComboBox* types_;
   QComboBox* formats_;
   QLabel* formatLabel_;
+  QFormLayout* typeRows_;
   RuledField* low_;
   RuledField* high_;
   QLabel* lowHint_;

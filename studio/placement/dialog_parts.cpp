@@ -204,8 +204,13 @@ QLabel* BlueLabel(const QString& text, QWidget* buddy) {
 void FitToContents(QDialog& dialog) {
   QLayout* layout = dialog.layout();
   if (layout == nullptr) return;
-  // The parts' own layouts learn of what they hid only later: they are asked now.
-  for (QLayout* part : dialog.findChildren<QLayout*>()) part->invalidate();
+  // The parts learn of what they hid only once their events run: they are asked now, innermost
+  // first, and their sizes counted afresh by the layouts they stand in.
+  const QList<QWidget*> parts = dialog.findChildren<QWidget*>();
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    if (QLayout* own = (*part)->layout()) own->invalidate();
+    (*part)->updateGeometry();
+  }
   layout->invalidate();
   dialog.setFixedSize(layout->totalSizeHint());
 }

@@ -95,6 +95,7 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   auto* value = new QVBoxLayout(valuePart_);
   value->setContentsMargins(0, 0, 0, 0);
   auto* valueForm = new QFormLayout;
+  typeRows_ = valueForm;
   value->addLayout(valueForm);
   types_ = new QComboBox;
   types_->setObjectName("type");
@@ -285,8 +286,7 @@ void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
   const bool ascii = formats::IsAscii(type);
   lengthRow_->setVisible(type == T::Ascii);
   byteOrder_->setVisible(ascii);
-  formats_->setVisible(type != T::Ascii);
-  formatLabel_->setVisible(type != T::Ascii);
+  typeRows_->setRowVisible(formats_, type != T::Ascii);
   leadingZeros_->setVisible(!ascii);
   if (ascii) {
     length_->setText(QString::number(buffer_.ascii.length));

@@ -11,6 +11,7 @@
 #include "studio/placement/display_data_rules.h"
 
 class QCheckBox;
+class QFormLayout;
 class QGroupBox;
 class QTreeWidget;
 class QPushButton;
@@ -59,6 +60,7 @@ class DisplayDataDialog : public QDialog {
   QComboBox* types_;
   QComboBox* formats_;
   QLabel* formatLabel_;
+  QFormLayout* typeRows_;
   QCheckBox* leadingZeros_;
   OperationRow* first_;
   OperationRow* second_;

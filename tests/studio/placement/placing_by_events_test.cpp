@@ -271,6 +271,47 @@ TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
     EXPECT_TRUE(Screen().objects.empty()) << tool;
   }
   EXPECT_EQ(window.Editor()->Editing().State().tool, 0) << "the next click selects";
+
+  // Ranges typed for a new register text go with the dialog's Escape.
+  Place(197, {60, 60}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", "0");
+    Type(dialog, "rangeHigh", "5");
+    Type(dialog, "rangeText", "Empty");
+    Click(dialog, "acceptRange");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(Screen().objects.empty());
+}
+
+TEST_F(Orvek32Placing, ARegisterTextWithoutRangesGoesWhenItsDialogCloses) {
+  Place(197, {60, 60}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", "0");
+    Type(dialog, "rangeHigh", "5");
+    Type(dialog, "rangeText", "Empty");
+    Click(dialog, "acceptRange");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  Edit(Last(), [&](QDialog& dialog) {
+    auto& ranges = Child<QTreeWidget>(dialog, "ranges");
+    ASSERT_EQ(ranges.topLevelItemCount(), 1);
+    ranges.setCurrentItem(ranges.topLevelItem(0));
+    {
+      WhenModal ask(ClickOn("Yes"));
+      QTest::keyClick(&ranges, Qt::Key_Delete);
+      EXPECT_EQ(ask.Text(), "Are you sure you want to delete this range?");
+    }
+    Click(dialog, "close");
+  });
+  EXPECT_TRUE(Screen().objects.empty());
+  EXPECT_TRUE(window.Editor()->Editing().Undo()) << "the removal undoes";
+  EXPECT_EQ(Screen().objects.size(), 1u);
 }
 
 TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWas) {
@@ -293,6 +334,24 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   EXPECT_EQ(entry.minimum, -100);
   EXPECT_EQ(entry.arithmetic.steps[0].operation, formats::Operation::Multiply);
   EXPECT_EQ(entry.arithmetic.steps[1].operand.Get(), 7);
+
+  // An ASCII entry, as wide as its length.
+  Place(207, {300, 440}, [&](QDialog& dialog) {
+    Click(dialog, "register");
+    ChooseTag(dialog, "Total");
+    Choose(dialog, "type", "ASCII");
+    EXPECT_FALSE(Child<QWidget>(dialog, "format").isVisible());
+    Click(dialog, "keypad");
+    Type(dialog, "length", "8");
+    Click(dialog, "highFirst");
+    Click(dialog, "editWithExistingData");
+    SavePicture(dialog, "orvek32_data_entry_ascii");
+    Click(dialog, "ok");
+  });
+  const auto& text = dynamic_cast<const objects::RegisterObject&>(Last());
+  EXPECT_EQ(text.ascii.length, 8);
+  EXPECT_EQ(text.ascii.byteOrder, formats::ByteOrder::HighFirst);
+  EXPECT_EQ(text.rect.right - text.rect.left + 1, 8 * 6) << "eight cells of the 5x7 font";
 
   // A coil entry, then changed into a register entry and back by its dialog.
   Place(207, {20, 60}, [&](QDialog& dialog) {
@@ -449,7 +508,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   });
   EXPECT_EQ(rectangle.showHide.mode, formats::RangeMode::Outside);
   EXPECT_EQ(rectangle.showHide.high, 50);
-  const model::ScreenObject& coil = *Screen().objects[2];
+  const model::ScreenObject& coil = *Screen().objects[3];
   ASSERT_EQ(coil.Kind(), K::CoilDisplay);
   Animate(coil, [&](QDialog& dialog) {
     Click(dialog, "flash");
