@@ -22,8 +22,8 @@ using Edited = editing::Placer::Edited;
 
 bool Run(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
 
-/// Fits a time's or date's row of cells to the screen, as the user agrees; false leaves the
-/// object as it was.
+/// Fits an edited time's or date's row of cells to the screen, as the user agrees; false leaves
+/// the object as it was.
 bool FitClock(DialogContext& context, K kind, raster::Rect& rect) {
   return context.prompts.Report(
       editing::FinishDraggedRectangle(context.state, context.prompts, kind, context.buffer, rect));
@@ -31,9 +31,9 @@ bool FitClock(DialogContext& context, K kind, raster::Rect& rect) {
 
 // Time and date.
 
-Made PlaceClock(DialogContext& context, K kind, PlacementRequest request) {
+/// A new time or date has no dialog: the editor fits its row of cells to the screen.
+Made PlaceClock(DialogContext& context, K kind, const PlacementRequest& request) {
   if (kind == K::Date) context.buffer.showDayOfWeek = false;
-  if (!FitClock(context, kind, request.rect)) return Cancelled();
   return MakeFromBuffer(context, kind, request);
 }
 

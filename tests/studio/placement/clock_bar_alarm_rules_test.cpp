@@ -296,6 +296,9 @@ TEST_F(BarLimits, TypedLimitsAreReadByTheirDataType) {
     EXPECT_EQ(placement::BarLimitText(c.type, c.max), c.high);
   }
   EXPECT_EQ(placement::BarLimitText(NumberType::Float, 3.0), "3.0");
+  // A limit typed for a wider type shows at the end of the range of the one chosen after.
+  EXPECT_EQ(placement::BarLimitText(NumberType::Signed, 4000000000.0), "2147483647");
+  EXPECT_EQ(placement::BarLimitText(NumberType::Hexadecimal, -1.0), "0");
 }
 
 TEST_F(BarLimits, AFloatBarNeedsAFourByteTagOnceItsLimitsPass) {
