@@ -22,6 +22,11 @@ struct ObjectTail {
   /// Bit of `flags`: a data entry has its tag. The other kinds' record says so by the letter of
   /// the tag's `TagReference`, which an entry's lacks.
   static constexpr std::uint8_t kEntryTagSet = 0x01;
+  /// Bits of `flags` in the records of the older head, whose four-byte tags cannot tell the
+  /// panel's first tag from none: the object has its value, show/hide or flash tag.
+  static constexpr std::uint8_t kValueTagSet = 0x02;
+  static constexpr std::uint8_t kShowHideTagSet = 0x04;
+  static constexpr std::uint8_t kFlashTagSet = 0x08;
 
   Le16 number;       ///< The place in the editor's drawing order, from 1.
   Le16 nextInGroup;  ///< The `number` of the next object of its group, or 0.

@@ -61,9 +61,12 @@ void RunPlusFromTo(raster::Point from, raster::Point to) {
   TS_PrintPlus(to, kCrossInk);
 }
 
+/// Where the words wait while the flash is written: SDRAM, which the flash work leaves alone.
+constexpr std::uint32_t kCalibrationStaging = kSdramBase + 0xC00000;
+
 [[noreturn]] void Store(const formats::TouchCalibration& words) {
   const formats::FlashArea& area = ThisBuild().flash->touchCalibration;
-  auto* staging = reinterpret_cast<formats::TouchCalibration*>(ThisBuild().touch.stagingAddress);
+  auto* staging = reinterpret_cast<formats::TouchCalibration*>(kCalibrationStaging);
   *staging = words;
   board::StopInterrupts();
   DisDealyTimer();

@@ -16,6 +16,8 @@ struct LcdSettings {
 };
 constexpr LcdSettings kLargeLcd = {0x50818090, 0x177B0A57, 0x31F1801, 0xC2000000, 0x829};
 constexpr std::uint32_t kInterfaceValues[] = {0x27F0, 3};
+/// Where the controller reads the frame, in SDRAM above the firmware's memory.
+constexpr std::uint32_t kFrameAddress = kSdramBase + 0x1000000;
 
 // Made when the display is set up: the screen as the application sees it, and the frame as it
 // lies.
@@ -28,17 +30,17 @@ raster::FrameSurface<std::uint16_t>& Surface() { return surface; }
 
 void InitScreen() {
   const DisplayVariant& display = ThisBuild().display;
-  surface = raster::FrameSurface<std::uint16_t>(
-      reinterpret_cast<std::uint16_t*>(display.frameAddress), display.frame, display.rotation);
-  frame = raster::FrameSurface<std::uint16_t>(
-      reinterpret_cast<std::uint16_t*>(display.frameAddress), display.frame);
+  surface = raster::FrameSurface<std::uint16_t>(reinterpret_cast<std::uint16_t*>(kFrameAddress),
+                                                display.frame, display.rotation);
+  frame = raster::FrameSurface<std::uint16_t>(reinterpret_cast<std::uint16_t*>(kFrameAddress),
+                                              display.frame);
   SetBits(gpio::kPinMultiplex, 0x03);
   Reg(kLcdInterface) = kInterfaceValues[0];
   Reg(kLcdInterface + 4) = kInterfaceValues[1];
   Reg(lcd::kBase + lcd::kTiming0) = kLargeLcd.timing0;
   Reg(lcd::kBase + lcd::kTiming1) = kLargeLcd.timing1;
   Reg(lcd::kBase + lcd::kTiming2) = kLargeLcd.timing2;
-  Reg(lcd::kBase + lcd::kUpperBase) = ThisBuild().display.frameAddress;
+  Reg(lcd::kBase + lcd::kUpperBase) = kFrameAddress;
   Reg(lcd::kBase + lcd::kSecondBase) = kLargeLcd.secondBase;
   Reg(lcd::kBase + lcd::kControl) = kLargeLcd.control;
 }

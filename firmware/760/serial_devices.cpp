@@ -91,6 +91,8 @@ namespace orvek::firmware::board {
 
 using namespace board760;
 
+std::uint16_t EepromPageBytes() { return kEepromPageSize; }
+
 bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return true;
   TakeLines();

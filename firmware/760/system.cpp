@@ -36,6 +36,17 @@ void StopInterrupts() {
   INT_Disable(kAllSources);
 }
 
+std::uint32_t HoldInterrupts() {
+  std::uint32_t before;
+  asm volatile("mrs %0, cpsr\n\torr r12, %0, #0x80\n\tmsr cpsr_c, r12"
+               : "=r"(before)::"r12", "memory");
+  return before;
+}
+
+void ReleaseInterrupts(std::uint32_t held) {
+  asm volatile("msr cpsr_c, %0" ::"r"(held) : "memory");
+}
+
 // The tick may not have been started yet: an upload from a panel without a ladder image still
 // needs its time-out, and a wait its wake-up.
 void StartTickAlone() { InitTimerInt(); }

@@ -17,21 +17,21 @@ inline constexpr MessageLayout kLargeFlashMessages = {
     .erase = {2, 3, formats::FontSize::Font5x7},
 };
 
+/// Every node address of a port, 4096 registers and 256 blocks of a poll list.
 inline constexpr TableSizes kTables = {
-    .nodesPerPort = 32, .tagsPerPort = 256, .blocksPerPort = 128};
+    .nodesPerPort = 256, .tagsPerPort = 4096, .blocksPerPort = 256};
 
 inline constexpr Variant kFw760tx = {
     .name = "fw760tx",
     .flash = &formats::kLargeFlashMap,
     .acceptedOrientation = formats::Orientation::Horizontal,
     .input = Input::Touch,
-    .display = {.screen = {800, 600}, .frame = {800, 600}, .frameAddress = 0xC1000000},
+    .display = {.screen = {800, 600}, .frame = {800, 600}},
     .touch = {.span = {720, 520},
               .firstCross = {40, 560},
               .secondCross = {760, 40},
               .calibrationOrigin = {760, 560},
-              .crossMoves = true,
-              .stagingAddress = 0xC0C00000},
+              .crossMoves = true},
     .messages = kLargeFlashMessages,
     .tables = kTables,
     .usb = false,
@@ -48,16 +48,12 @@ inline constexpr Variant kFw760txp = {
     .flash = &formats::kLargeFlashMap,
     .acceptedOrientation = formats::Orientation::Vertical,
     .input = Input::Touch,
-    .display = {.screen = {600, 800},
-                .frame = {800, 600},
-                .rotation = raster::Rotation::Clockwise,
-                .frameAddress = 0xC1000000},
+    .display = {.screen = {600, 800}, .frame = {800, 600}, .rotation = raster::Rotation::Clockwise},
     .touch = {.span = {720, 520},
               .firstCross = {560, 760},
               .secondCross = {40, 40},
               .calibrationOrigin = {760, 560},
-              .crossMoves = false,
-              .stagingAddress = 0xC0C00000},
+              .crossMoves = false},
     .messages = kLargeFlashMessages,
     .tables = kTables,
     .usb = false,

@@ -154,8 +154,11 @@ void FillContainer() {
     // An alarm whose group is bound to no tag cannot be scanned.
     const formats::TagReference* tag = state.groupTags[entry.number >> 4];
     if (tag == nullptr) continue;
-    const bool bit = (ReadDataFromTagTable(*tag).value >> (entry.number & 15) & 1) != 0;
+    const TagValue word = ReadDataFromTagTable(*tag);
     state.next_prev_flag = state.alarmpos != 0;
+    // A tag that could not be read leaves its alarms as the PLC last gave them.
+    if (!word.present) continue;
+    const bool bit = (word.value >> (entry.number & 15) & 1) != 0;
     const bool active = (entry.flags & kAlarmActive) != 0;
     if (bit && !active) AlarmCameOn(static_cast<std::uint8_t>(e));
     if (!bit && active) AlarmWentOff(static_cast<std::uint8_t>(e));

@@ -8,8 +8,14 @@ using formats::Section;
 
 namespace {
 
+/// A section, or none when the header's lengths put it past the panel part of the image.
 std::span<const std::uint8_t> SectionOf(Section section) {
-  return ApplicationHeader().SectionBytes(section);
+  const std::span<const std::uint8_t> bytes = ApplicationHeader().SectionBytes(section);
+  if (bytes.empty()) return {};
+  if (ImageAt(ImageOffset(bytes.data()), static_cast<std::uint32_t>(bytes.size())) == nullptr) {
+    return {};
+  }
+  return bytes;
 }
 
 template <typename Run>

@@ -46,6 +46,22 @@ formats::HandOverPort PcLinkPort();
 
 /// Stops every interrupt source, the touch pen's included.
 void StopInterrupts();
+
+/// Holds every interrupt back, for state that an interrupt also changes; returns what
+/// `ReleaseInterrupts` restores, so that holds nest.
+std::uint32_t HoldInterrupts();
+void ReleaseInterrupts(std::uint32_t held);
+/// Holds the interrupts back while it lives.
+class InterruptsHeld {
+ public:
+  InterruptsHeld() : held_(HoldInterrupts()) {}
+  ~InterruptsHeld() { ReleaseInterrupts(held_); }
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  std::uint32_t held_;
+};
 /// Runs the tick alone, started if need be, for work that only needs time to pass.
 void StartTickAlone();
 
@@ -119,6 +135,8 @@ bool EraseFlashBlock(std::uint32_t address);
 /// Programs `bytes` at an even `address` of erased flash. False when the device did not finish.
 bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes);
 
+/// The EEPROM's page: a write that reaches its end goes on at the page's start.
+std::uint16_t EepromPageBytes();
 /// Writes within one page of the EEPROM. False when the device or a byte was not acknowledged.
 bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes);
 /// The bytes read: all of them, or 0 when the device or the address was not acknowledged.

@@ -33,6 +33,8 @@ const formats::CoilEntryPart& CoilPartOf(const ObjectRecord& object) {
 /// Writes the open entry. False when its value lies outside the limits.
 bool WriteEntry() {
   const DataEntryState& e = dataEntry;
+  // A value that could not be read, and that nothing was typed over, is not written back.
+  if (e.newData && !e.loadedKnown && !IsAsciiType()) return true;
   const FoundTag tag = SearchTag(e.object->EntryTag());
   if (e.coil) {
     (void)WriteTagValue(tag, e.bit ? 1 : 0);
@@ -254,7 +256,9 @@ void StartDataEntry(const ObjectRecord& object, bool inPopup, bool byTouch) {
   }
   if (object.kind == ObjectTypeCode::CoilEntry) {
     e.coil = true;
-    e.bit = ReadDataFromTagTable(CoilPartOf(object).operand).value != 0;
+    const TagValue read = ReadDataFromTagTable(CoilPartOf(object).operand);
+    e.bit = read.value != 0;
+    e.loadedKnown = read.present;
     return;
   }
   const formats::RegisterEntryPart& part = RegisterPartOf(object);

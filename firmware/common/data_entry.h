@@ -42,6 +42,7 @@ struct DataEntryState {
   bool newData = true;       ///< Nothing typed yet: the first digit replaces the value.
   std::uint64_t digits = 0;  ///< What is typed, point left out, in `base`.
   std::uint32_t loaded = 0;  ///< The register's value when the entry opened.
+  bool loadedKnown = true;   ///< The tag could be read when the entry opened.
   bool negative = false;
   unsigned cursor = 0;  ///< The digit under the cursor, counted from the right.
 

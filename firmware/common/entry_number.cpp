@@ -116,8 +116,10 @@ void StepValue(int direction) {
 void LoadNumber(const formats::RegisterEntryPart& part) {
   DataEntryState& e = dataEntry;
   const formats::RegisterEntrySettings& settings = part.settings;
-  const std::uint32_t raw = ReadDataFromTagTable(part.operand).value;
+  const TagValue read = ReadDataFromTagTable(part.operand);
+  const std::uint32_t raw = read.value;
   e.loaded = raw;
+  e.loadedKnown = read.present;
   e.negative = false;
   switch (e.type) {
     case DataType::Float: {
@@ -177,6 +179,7 @@ bool NumericKey(KeyFunction function) {
     case KeyFunction::BitOff:
       if (dataEntry.coil) {
         dataEntry.bit = function == KeyFunction::BitOn;
+        dataEntry.newData = false;
       }
       return true;
     default:

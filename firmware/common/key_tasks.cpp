@@ -2,6 +2,7 @@
 
 #include "firmware/common/application_reader.h"
 #include "firmware/common/beeps.h"
+#include "firmware/common/board.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/screen_saver.h"
@@ -66,8 +67,8 @@ void RunList(const formats::KeyLists* lists, KeyPhase phase, bool whilePressed =
 
 /// Drops the first `count` entries of the touch queue.
 void Drop(unsigned count) {
-  // The touch interrupt may be appending; the main loop waits until it has.
-  WaitUntil([] { return KeyBufferIntrBased.writePtrAccess != 1; });
+  // A touch that the interrupt appends meanwhile would be lost.
+  const board::InterruptsHeld interruptsHeld;
   for (int i = 0; i < touch::kQueueLength; ++i) {
     const int from = i + static_cast<int>(count);
     KeyBufferIntrBased.entries[i] =
@@ -199,9 +200,11 @@ void ClearKeyBuffers() {
   KeyBuffer.writePtr = 0;
   KeyBuffer.writePtrAccess = 0;
   keypad = {};
-  WaitUntil([] { return KeyBufferIntrBased.writePtrAccess != 1; });
-  for (volatile std::uint32_t& entry : KeyBufferIntrBased.entries) entry = kLifted;
-  KeyBufferIntrBased.writePtr = 0;
+  {
+    const board::InterruptsHeld interruptsHeld;
+    for (volatile std::uint32_t& entry : KeyBufferIntrBased.entries) entry = kLifted;
+    KeyBufferIntrBased.writePtr = 0;
+  }
   ForgetKey();
   keyState.newKey = 0;
   keyState.nextKey = 0;

@@ -7,26 +7,41 @@ namespace orvek::firmware::modbus {
 
 namespace {
 
-/// The EEPROM's page: a write that reaches its end goes on at the page's start.
-constexpr std::uint16_t kEepromPage = 128;
+/// `Registers` are kept low byte first, register r at byte 2r, `WireRegisters` high byte first.
+enum class Storage : std::uint8_t { Bits, Registers, WireRegisters, Eeprom };
 
-enum class Storage : std::uint8_t { Bits, Registers, Eeprom };
-
-/// A row of the map. Registers of a RAM area are stored low byte first, register r at byte 2r;
-/// the coil areas read as registers pack coil 16r into bit 0 of register r, which is the same.
+/// A row of the map. The coil areas read as registers pack coil 16r into bit 0 of register r,
+/// which is how their bytes lie.
 struct Row {
   bool bit;
   std::uint16_t first;
   std::uint16_t count;
   Storage storage;
   bool writable;
-  std::uint8_t* (*area)(formats::LadderMemoryMap&);
+  std::uint8_t* (*area)();
 };
 
 template <auto Member>
-std::uint8_t* AreaOf(formats::LadderMemoryMap& memory) {
-  return memory.*Member;
+std::uint8_t* AreaOf() {
+  return LadderMemory().*Member;
 }
+
+/// The area of a model-1 slave, which nothing but the master reads.
+struct ModelOneArea {
+  std::uint8_t bits[32];
+  std::uint8_t registers[2 * 112];
+};
+ModelOneArea modelOne;
+
+template <auto Member>
+std::uint8_t* ModelOneAreaOf() {
+  return modelOne.*Member;
+}
+
+const Row kModelOneRows[] = {
+    {true, 0, 255, Storage::Bits, true, ModelOneAreaOf<&ModelOneArea::bits>},
+    {false, 0, 112, Storage::WireRegisters, true, ModelOneAreaOf<&ModelOneArea::registers>},
+};
 
 using M = formats::LadderMemoryMap;
 const Row kRows[] = {
@@ -45,8 +60,10 @@ const Row kRows[] = {
 };
 
 /// The row that holds the whole run, or none.
-const Row* FindRow(bool bit, std::uint32_t first, std::uint32_t quantity) {
-  for (const Row& row : kRows) {
+const Row* FindRow(SlaveMap map, bool bit, std::uint32_t first, std::uint32_t quantity) {
+  const std::span<const Row> rows =
+      map == SlaveMap::ModelOne ? std::span<const Row>(kModelOneRows) : std::span<const Row>(kRows);
+  for (const Row& row : rows) {
     if (row.bit == bit && first >= row.first && first + quantity <= row.first + row.count) {
       return &row;
     }
@@ -111,7 +128,8 @@ std::uint8_t CheckShape(std::span<const std::uint8_t> frame, std::size_t length,
 
 }  // namespace
 
-SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std::uint8_t self) {
+SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std::uint8_t self,
+                          SlaveMap map) {
   if (length < 4 || length > frame.size() || frame.size() < kMostFrame) return {};
   const bool broadcast = frame[0] == kBroadcast;
   if (!broadcast && frame[0] != self) return {};
@@ -131,7 +149,7 @@ SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std
                      : SlaveOutcome{SlaveOutcome::Answered, Exception(frame, code)};
   }
   const bool bits = function == kReadCoils || function == kWriteCoil || function == kWriteCoils;
-  const Row* row = FindRow(bits, run.first, run.quantity);
+  const Row* row = FindRow(map, bits, run.first, run.quantity);
   const bool writes = function != kReadCoils && function != kReadHoldingRegisters;
   if (row == nullptr || (writes && !row->writable)) {
     return broadcast ? SlaveOutcome{}
@@ -147,7 +165,9 @@ SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std
     return outcome;
   }
 
-  std::uint8_t* area = row->area(LadderMemory());
+  std::uint8_t* area = row->area();
+  // The byte of each register that goes first on the wire.
+  const std::size_t high = row->storage == Storage::WireRegisters ? 0 : 1;
   switch (function) {
     case kReadCoils: {
       const std::size_t bytes = (run.quantity + 7u) / 8;
@@ -163,8 +183,8 @@ SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std
       if (broadcast) return {SlaveOutcome::Silent};
       frame[2] = static_cast<std::uint8_t>(2 * run.quantity);
       for (std::uint32_t i = 0; i < run.quantity; ++i) {
-        frame[3 + 2 * i] = area[2 * (offset + i) + 1];
-        frame[4 + 2 * i] = area[2 * (offset + i)];
+        frame[3 + 2 * i] = area[2 * (offset + i) + high];
+        frame[4 + 2 * i] = area[2 * (offset + i) + 1 - high];
       }
       return answered(static_cast<std::uint16_t>(AppendCrc(frame, 3 + 2u * run.quantity)));
     }
@@ -175,8 +195,8 @@ SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std
       return answered(static_cast<std::uint16_t>(AppendCrc(frame, 6)));
     }
     case kWriteRegister:
-      area[2 * offset] = frame[5];
-      area[2 * offset + 1] = frame[4];
+      area[2 * offset + high] = frame[4];
+      area[2 * offset + 1 - high] = frame[5];
       return answered(static_cast<std::uint16_t>(AppendCrc(frame, 6)));
     case kWriteCoils:
       for (std::uint32_t i = 0; i < run.quantity; ++i) {
@@ -185,8 +205,8 @@ SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std
       return answered(static_cast<std::uint16_t>(AppendCrc(frame, 6)));
     case kWriteRegisters:
       for (std::uint32_t i = 0; i < run.quantity; ++i) {
-        area[2 * (offset + i)] = frame[8 + 2 * i];
-        area[2 * (offset + i) + 1] = frame[7 + 2 * i];
+        area[2 * (offset + i) + high] = frame[7 + 2 * i];
+        area[2 * (offset + i) + 1 - high] = frame[8 + 2 * i];
       }
       return answered(static_cast<std::uint16_t>(AppendCrc(frame, 6)));
     default:
@@ -201,7 +221,7 @@ std::uint16_t AnswerEepromRequest(std::span<std::uint8_t> frame, const EepromReq
     case kReadHoldingRegisters: {
       std::uint8_t* data = &frame[3];
       if (board::ReadEeprom(request.eepromAddress, {data, bytes}) != bytes) {
-        for (std::size_t i = 0; i < bytes; ++i) data[i] = 0;
+        return Exception(frame, kDeviceFailure);
       }
       for (std::size_t i = 0; i < bytes; i += 2) std::swap(data[i], data[i + 1]);
       frame[2] = static_cast<std::uint8_t>(bytes);
@@ -218,11 +238,12 @@ std::uint16_t AnswerEepromRequest(std::span<std::uint8_t> frame, const EepromReq
         data[i] = frame[from + i + 1];
         data[i + 1] = frame[from + i];
       }
+      const std::uint16_t page = board::EepromPageBytes();
       for (std::size_t done = 0; done < bytes;) {
         const std::uint16_t at = static_cast<std::uint16_t>(request.eepromAddress + done);
-        const std::size_t room = kEepromPage - at % kEepromPage;
+        const std::size_t room = page - at % page;
         const std::size_t part = bytes - done < room ? bytes - done : room;
-        board::WriteEeprom(at, {data + done, part});
+        if (!board::WriteEeprom(at, {data + done, part})) return Exception(frame, kDeviceFailure);
         done += part;
       }
       return static_cast<std::uint16_t>(AppendCrc(frame, 6));

@@ -32,13 +32,21 @@ struct SlaveOutcome {
 /// The EEPROM registers of the map: register 30000 + k lies at EEPROM byte 2k, low byte first.
 inline constexpr std::uint16_t kFirstEepromRegister = 30000;
 inline constexpr std::uint16_t kEepromRegisters = 1400;
+/// The answer when the EEPROM did not do what a request asked of it.
+inline constexpr std::uint8_t kDeviceFailure = 4;
 
-/// Serves the request in `frame[0, length)`, addressed to node `self` or to all, on the panel's
+/// What the slave serves: the panel's memory, or, for a port whose node is of model 1, an area of
+/// its own of 255 coils and 112 registers from address 0.
+enum class SlaveMap : std::uint8_t { Panel, ModelOne };
+
+/// Serves the request in `frame[0, length)`, addressed to node `self` or to all, on the map's
 /// memory, and builds its answer in place. `frame` must hold `kMostFrame` bytes.
-SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std::uint8_t self);
+SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std::uint8_t self,
+                          SlaveMap map = SlaveMap::Panel);
 
 /// The main loop's part of an EEPROM request whose request still stands in `frame`: carries it
-/// out, writing no EEPROM page beyond its end, and builds the answer; returns its length.
+/// out, writing no EEPROM page beyond its end, and builds the answer, exception 4 when the EEPROM
+/// failed; returns its length.
 std::uint16_t AnswerEepromRequest(std::span<std::uint8_t> frame, const EepromRequest& request);
 
 }  // namespace orvek::firmware::modbus

@@ -48,6 +48,9 @@ void PutLe16(std::uint8_t* bytes, std::uint16_t value) {
   bytes[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
+/// The system coils that let each port probe its failed nodes again: ports 1, 2 and 3.
+constexpr unsigned kReattachCoils[] = {21, 22, 23};
+
 constexpr DriverEntries kDrivers[kSerialPlcPorts] = {
     {StartCommPlc1, Com1DelayTask, Driver1Retry},
     {StartCommPlc2, Com2DelayTask, Driver2Retry},
@@ -281,6 +284,8 @@ void StartPLCComm(PlcStart& result) {
   for (int port = 1; port <= kSerialPlcPorts; ++port) StartPort(port, result);
   ReadMit_MelsecPtr();
   if (hardwareSettings.ports[2] == formats::PortFunction::Plc) StartCommPlc3();
+  // The application may stop the probes of failed nodes by these coils.
+  for (const unsigned coil : kReattachCoils) SetSystemCoil(coil, true);
 }
 
 void ReadScrSvrPassPtr() {
@@ -396,7 +401,7 @@ void SendModbusSlaveResponses() {
 
 void LoadNodeStatus() {
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
-    if (started[port - 1] && PlcPortOf(port).driver != nullptr) LoadNodeStatus(PlcPortOf(port));
+    if (started[port - 1] && IsPlcPort(port)) LoadNodeStatus(PlcPortOf(port));
   }
 }
 

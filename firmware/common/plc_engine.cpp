@@ -1,5 +1,7 @@
 #include "firmware/common/plc_engine.h"
 
+#include <atomic>
+
 #include "firmware/common/application_area.h"
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
@@ -160,8 +162,13 @@ std::uint16_t ReattachInterval(const PlcPort& port) {
   return SystemRegister(reg);
 }
 
-/// The next failed node from `reattachNode` on; false when the pass is over.
+/// The system coils that let ports 1 and 2 probe their failed nodes again.
+constexpr unsigned kReattachCoil[2] = {21, 22};
+
+/// The next failed node from `reattachNode` on; false when the pass is over, or the application
+/// holds it back by the port's coil.
 bool ProbeFailedNode(PlcPort& port) {
+  if (!SystemCoil(kReattachCoil[port.number == 2 ? 1 : 0])) return false;
   while (port.reattachNode < port.nodeCount) {
     const std::uint8_t index = port.reattachNode++;
     if (!NodeIsAttached(port, port.nodes[index].address) && Probe(port, index)) return true;
@@ -211,6 +218,8 @@ void SendNext(PlcPort& port) {
     if (!AnyNodeAttached(port)) return StopForPcLink(port);
   }
   if (port.command.pending != 0 && port.command.writing == 0) {
+    // The task filled the entry before it raised `pending`.
+    std::atomic_signal_fence(std::memory_order_acquire);
     const std::uint8_t index = IndexOf(port, port.command.node);
     port.node = index < port.nodeCount ? index : 0;
     const bool read = port.command.letter == 'R' || port.command.letter == 'r';
@@ -387,6 +396,7 @@ void SetDriverTexts(int port, const char* name, const char* version) {
 }
 
 void StartPolling(PlcPort& port) {
+  const board::InterruptsHeld held;
   port.attachPhase = true;
   port.probeNode = 0;
   port.block = 0;
@@ -462,6 +472,8 @@ void LoadNodeStatus(const PlcPort& port) {
 }
 
 void PlcTick(PlcPort& port) {
+  // The tick's work runs with interrupts on: the port's own interrupt must not cut into it.
+  const board::InterruptsHeld held;
   port.scanTicks = port.scanTicks + 1;
   if (port.delayTicks == 0) return;
   port.delayTicks = static_cast<std::uint16_t>(port.delayTicks - 1);
@@ -474,6 +486,8 @@ void PlcTick(PlcPort& port) {
 }
 
 void PlcTransmitEmpty(PlcPort& port) {
+  // A port just opened reports its transmitter empty, before the frame's delay has run out.
+  if (port.sendIndex == 0) return board::SetTransmitInterrupt(port.number, false);
   if (port.sendIndex < port.frameLength) {
     const std::uint16_t index = port.sendIndex;
     port.sendIndex = static_cast<std::uint16_t>(index + 1);
@@ -497,6 +511,7 @@ void PlcByteReceived(PlcPort& port, std::uint8_t byte, bool error) {
 }
 
 void PlcTenMilliseconds(PlcPort& port) {
+  const board::InterruptsHeld held;
   if (port.timeoutSteps == 0) return;
   port.timeoutSteps = static_cast<std::uint16_t>(port.timeoutSteps - 1);
   if (port.timeoutSteps != 0) return;
@@ -512,6 +527,7 @@ void PlcTenMilliseconds(PlcPort& port) {
 }
 
 void SupervisePort(PlcPort& port, const board::LineSettings& line) {
+  const board::InterruptsHeld held;
   if (port.pcModeDue != 0 && !port.pcMode) {
     port.pcModeDue = 0;
     port.pcMode = true;

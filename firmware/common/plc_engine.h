@@ -67,12 +67,12 @@ enum class Exchange : std::uint8_t { None, Probe, Block, QueuedRead, Write, Broa
 /// A port's broadcast: after each pass over the poll list, while its system coil is set, a block of
 /// data registers goes to node 0, which every node takes and none answers.
 struct BroadcastSettings {
-  bool enabled = false;  ///< The port has a broadcast node.
-  volatile std::uint8_t on = 0;
-  volatile std::uint8_t due = 0;
-  std::uint16_t registers = 0;  ///< The byte count of the settings, rounded up to registers.
-  std::uint8_t area = 3;        ///< 0 coils, 1 inputs, 2 input registers, 3 holding registers.
-  std::uint16_t address = 0;    ///< As on the wire.
+  bool enabled = false;           ///< The port has a broadcast node.
+  volatile std::uint8_t on = 0;   ///< The main loop follows the record's coil.
+  volatile std::uint8_t due = 0;  ///< Raised at the end of a pass, taken by the next request.
+  std::uint16_t registers = 0;    ///< The byte count of the settings, rounded up to registers.
+  std::uint8_t area = 3;          ///< 0 coils, 1 inputs, 2 input registers, 3 holding registers.
+  std::uint16_t address = 0;      ///< As on the wire.
   std::uint16_t firstDataRegister = 0;
 };
 
@@ -85,6 +85,9 @@ inline constexpr std::uint16_t kReattachSeconds = 60;
 inline constexpr std::size_t kMostNodes = 255;
 inline constexpr std::size_t kFrameRoom = 256;
 
+/// The engine runs in the port's receive and transmit interrupts and in the tick (which holds the
+/// interrupts back while it does), and on the main thread in `StartPolling` and `SupervisePort`,
+/// which hold them back too. A volatile member's comment names the other side that writes it.
 struct PlcPort {
   int number = 1;
   const PlcDriver* driver = nullptr;
@@ -114,17 +117,19 @@ struct PlcPort {
   char blockAddress[16] = {};
   std::uint8_t blockAddressLength = 0;
   bool blockIsBit = false;
-  volatile std::uint32_t scanTicks = 0;  ///< 100-us ticks since the pass over the list began.
+  /// 100-us ticks since the pass over the list began: the tick counts, the end of a pass clears.
+  volatile std::uint32_t scanTicks = 0;
 
   // Probing failed nodes again.
   volatile std::uint16_t reattachCountdown = kReattachSeconds;  ///< Seconds; the clock's tick.
-  volatile std::uint8_t reattachDue = 0;
+  volatile std::uint8_t reattachDue = 0;  ///< Raised by the clock's tick, cleared by the pass.
   std::uint8_t reattachNode = 0;
 
   BroadcastSettings broadcast;
   CommandEntry command;
-  volatile std::uint8_t taskIgnore = 0;  ///< A queued read was given up.
-  volatile std::uint8_t pause = 0;       ///< 1 asks the port to fall silent, 2 says it has.
+  volatile std::uint8_t taskIgnore = 0;  ///< A queued read was given up; the task clears it.
+  /// The data logger writes 1 to ask the port to fall silent; the engine writes 2 once it is.
+  volatile std::uint8_t pause = 0;
 
   // No node answers any more: the port serves the PC link for a while, so that a PC on the PLC's
   // line can still start a download, then probes the next node.
@@ -139,8 +144,8 @@ struct PlcPort {
   std::uint8_t sent[kFrameRoom] = {};  ///< The last frame sent, for its repeats.
   std::uint16_t sentLength = 0;
   volatile std::uint16_t frameLength = 0;
-  volatile std::uint16_t sendIndex = 0;
-  volatile std::uint16_t received = 0;
+  volatile std::uint16_t sendIndex = 0;     ///< The transmit interrupt moves it on.
+  volatile std::uint16_t received = 0;      ///< The receive interrupt counts.
   volatile std::uint16_t delayTicks = 0;    ///< 100-us ticks before the frame goes out.
   volatile std::uint16_t timeoutSteps = 0;  ///< 10-ms steps left for the answer.
   std::uint16_t timeoutReload = 0;

@@ -1,6 +1,7 @@
 #include "firmware/common/plc_requests.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "firmware/common/application_area.h"
@@ -95,6 +96,7 @@ void FillHead(PlcPort& engine, const Request& request, char letter, std::string_
               unsigned bytes) {
   CommandEntry& command = engine.command;
   command.writing = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   command.letter = letter;
   command.node = static_cast<std::uint8_t>(request.node);
   const std::size_t length = std::min(address.size(), sizeof(command.address));
@@ -105,6 +107,8 @@ void FillHead(PlcPort& engine, const Request& request, char letter, std::string_
 }
 
 void Raise(PlcPort& engine) {
+  // The engine's interrupt reads the entry once `pending` is up: everything is in it before.
+  std::atomic_signal_fence(std::memory_order_release);
   engine.command.pending = 1;
   engine.command.writing = 0;
 }
@@ -410,7 +414,10 @@ void CopyRecipeToPLCBlk(const formats::PanelBlockTask& task) {
   for (unsigned done = 0; done < count;) {
     const unsigned chunk = std::min(run->chunk, count - done);
     for (unsigned i = 0; i < chunk; ++i) {
-      words[i] = static_cast<std::uint16_t>(ReadDataFromTagTable(source).value);
+      const TagValue value = ReadDataFromTagTable(source);
+      // A register that could not be read ends the copy: no 0 goes out in its place.
+      if (!value.present) return;
+      words[i] = static_cast<std::uint16_t>(value.value);
       source.number = static_cast<std::uint16_t>(source.number + 1);
     }
     if (!WriteRun(*run, done, std::span(words).first(chunk))) return;

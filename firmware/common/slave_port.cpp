@@ -1,14 +1,25 @@
 #include "firmware/common/slave_port.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "firmware/common/application_reader.h"
 #include "firmware/common/board.h"
+#include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
+#include "formats/pc_link.h"
 
 namespace orvek::firmware {
 
 SlavePort slavePorts[2] = {{.number = 1}, {.number = 2}};
 
 namespace {
+
+/// The commands with which a PC starts a transfer on a slave's line.
+bool IsDownloadStart(std::uint8_t byte) {
+  return formats::IsDownloadCommand(byte) ||
+         formats::PcLinkCommand{byte} == formats::PcLinkCommand::Upload;
+}
 
 void StartAnswer(SlavePort& port, std::uint16_t length) {
   if (length == 0) return;
@@ -23,15 +34,26 @@ void StartAnswer(SlavePort& port, std::uint16_t length) {
 void StartSlave(SlavePort& port) {
   SetDriverTexts(port.number, port.number == 2 ? "MODBUS PLC on port2" : "MODBUS PLC on port1",
                  "Driver Version 39.00B");
-  board::LineSettings line;
+  port.map = modbus::SlaveMap::Panel;
   for (const formats::NodeRecord& record : Nodes()) {
     if (record.type == formats::NodeType::Own) {
       port.self =
           port.number == 2 ? record.plc.special1 : static_cast<std::uint8_t>(record.address.Get());
     } else if (static_cast<int>(record.port) == port.number) {
-      line = LineOf(record.serial);
+      // The port's last node says which map it serves.
+      port.map = record.plc.model == 1 ? modbus::SlaveMap::ModelOne : modbus::SlaveMap::Panel;
     }
   }
+  // The port's nodes are its masters: they count as attached, and the port as answered.
+  PlcPort& nodes = PlcPortOf(port.number);
+  board::LineSettings line;
+  LoadNodes(nodes, line);
+  for (std::uint8_t i = 0; i < nodes.nodeCount; ++i) {
+    const std::uint8_t address = nodes.nodes[i].address;
+    nodes.NodeAttached[address / 8] =
+        static_cast<std::uint8_t>(nodes.NodeAttached[address / 8] | 1u << address % 8);
+  }
+  nodes.plcPresent = 1;
   const std::uint8_t gap = modbus::ThreeAndHalfCharacters(line.baudCode);
   if (gap != 0) port.gapTicks = gap;
   port.received = 0;
@@ -41,8 +63,13 @@ void StartSlave(SlavePort& port) {
 }
 
 void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
-  // What comes while the panel answers, or while the main loop holds a request, is no request.
-  if (port.sendLength != 0 || port.eepromPending != 0) return;
+  if (port.pcBytes < std::size(port.pcFirst)) port.pcFirst[port.pcBytes] = byte;
+  if (port.pcBytes < 0xFFFF) port.pcBytes = static_cast<std::uint16_t>(port.pcBytes + 1);
+  port.pcSilence = kPcSilenceSteps;
+  // What comes while the panel answers, or while the main loop holds a request, is no request;
+  // what comes while the tick serves one begins a request that has lost its start.
+  if (port.serving != 0) port.damaged = 1;
+  if (port.sendLength != 0 || port.eepromPending != 0 || port.serving != 0) return;
   if (error) port.damaged = 1;
   if (port.received < sizeof(port.frame)) {
     port.frame[port.received] = byte;
@@ -54,15 +81,22 @@ void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
 }
 
 void SlaveTick(SlavePort& port) {
-  if (port.silenceTicks == 0) return;
-  port.silenceTicks = static_cast<std::uint16_t>(port.silenceTicks - 1);
-  if (port.silenceTicks != 0) return;
-  const std::uint16_t length = port.received;
-  const bool damaged = port.damaged != 0;
-  port.received = 0;
-  port.damaged = 0;
-  if (damaged) return;
-  const modbus::SlaveOutcome outcome = modbus::ServeRequest(port.frame, length, port.self);
+  std::uint16_t length = 0;
+  {
+    // The request is taken whole; while it is served, the receive interrupt leaves it alone.
+    const board::InterruptsHeld held;
+    if (port.silenceTicks == 0) return;
+    port.silenceTicks = static_cast<std::uint16_t>(port.silenceTicks - 1);
+    if (port.silenceTicks != 0) return;
+    length = port.received;
+    const bool damaged = port.damaged != 0;
+    port.received = 0;
+    port.damaged = 0;
+    if (damaged) return;
+    port.serving = 1;
+  }
+  const modbus::SlaveOutcome outcome =
+      modbus::ServeRequest(port.frame, length, port.self, port.map);
   switch (outcome.kind) {
     case modbus::SlaveOutcome::Answered:
       StartAnswer(port, outcome.length);
@@ -75,6 +109,41 @@ void SlaveTick(SlavePort& port) {
     case modbus::SlaveOutcome::Silent:
       break;
   }
+  port.serving = 0;
+}
+
+void SlaveTenMilliseconds(SlavePort& port) {
+  const board::InterruptsHeld held;
+  if (port.pcSilence > 1) {
+    port.pcSilence = static_cast<std::uint16_t>(port.pcSilence - 1);
+    return;
+  }
+  port.pcSilence = kPcSilenceSteps;
+  const std::uint16_t count = port.pcBytes;
+  port.pcBytes = 0;
+  if (count == 1 && IsDownloadStart(port.pcFirst[0])) {
+    port.pcCommand = port.pcFirst[0];
+    board::SetTransmitInterrupt(port.number, false);
+    port.sendLength = 0;
+    port.sendIndex = 0;
+    board::OpenForPcLink(port.number);
+    board::SendAndDrain(port.number, formats::AnswerTo(formats::PcLinkCommand{port.pcCommand},
+                                                       formats::Speaker::Firmware));
+    board::OpenPort(port.number, board::LineSettings{}, false);
+    return;
+  }
+  if (port.pcCommand == 0) return;
+  if (count == formats::kTevoWord.size() &&
+      std::equal(formats::kTevoWord.begin(), formats::kTevoWord.end(), port.pcFirst)) {
+    volatile pclink::Handshake& handshake = pclink::handshakes[port.number - 1];
+    for (std::size_t i = 0; i < formats::kTevoWord.size(); ++i) {
+      handshake.characters[i] = formats::kTevoWord[i];
+    }
+    handshake.command = port.pcCommand;
+    handshake.count = static_cast<std::uint8_t>(formats::kTevoWord.size());
+    return;
+  }
+  port.pcCommand = 0;
 }
 
 void SlaveTransmitEmpty(SlavePort& port) {
@@ -91,6 +160,7 @@ void SlaveTransmitEmpty(SlavePort& port) {
 
 void ServeSlaveFromMainLoop(SlavePort& port) {
   if (port.eepromPending == 0) return;
+  const board::InterruptsHeld held;
   const std::uint16_t length = modbus::AnswerEepromRequest(port.frame, port.eeprom);
   const bool broadcast = port.frame[0] == modbus::kBroadcast;
   if (!broadcast) StartAnswer(port, length);

@@ -44,9 +44,10 @@ bool IsBit(const TagParameter& tag) { return formats::IsBitOperand(tag.operand.l
 enum class Fetch : std::uint8_t { TagTable, WhilePowerOn, Fresh };
 
 /// A tag's present value, or none when the task must stop: the PLC did not give it, or the tag's
-/// node is not attached.
+/// node is not attached. A value that the tag table could not read stops the task too, unless
+/// it is `merelyWritten`: a task acts on no 0 that the PLC never held.
 std::optional<std::uint32_t> ValueOf(const TagParameter& tag, Fetch fetch = Fetch::TagTable,
-                                     bool isFloat = false) {
+                                     bool isFloat = false, bool merelyWritten = false) {
   const FoundTag found = SearchTag(tag.stored);
   const bool plc = IsPlcTag(found);
   const bool fresh =
@@ -60,7 +61,12 @@ std::optional<std::uint32_t> ValueOf(const TagParameter& tag, Fetch fetch = Fetc
     }
     value = *read;
   } else {
-    value = ReadDataFromTagTable(tag.operand).value;
+    const TagValue read = ReadDataFromTagTable(tag.operand);
+    if (!read.present && !merelyWritten) {
+      taskState.taskIgnore = true;
+      return std::nullopt;
+    }
+    value = read.value;
   }
   if (plc && !NodePresent(static_cast<int>(found.node->port), found.node->address)) {
     taskState.taskIgnore = true;
@@ -199,7 +205,7 @@ void Copy(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::TwoTagTask>(entry);
   if (task == nullptr) return;
   const std::optional<std::uint32_t> b = ValueOf(task->b, Fetch::WhilePowerOn);
-  if (!b || !ValueOf(task->a, Fetch::WhilePowerOn)) return;
+  if (!b || !ValueOf(task->a, Fetch::WhilePowerOn, false, true)) return;
   Write(task->a, IsBit(task->a) ? *b & 1 : *b);
 }
 
@@ -287,7 +293,10 @@ std::optional<bool> Compare(formats::Comparison comparison, T a, T b) {
 void Wait(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::WaitTask>(entry);
   if (task == nullptr) return;
-  const std::uint32_t a = ReadDataFromTagTable(task->tag.operand).value;
+  const TagValue read = ReadDataFromTagTable(task->tag.operand);
+  // A tag that could not be read leaves the list as it stands.
+  if (!read.present) return;
+  const std::uint32_t a = read.value;
   if (IsBit(task->tag)) {
     if (task->condition <= 1) taskState.waitTillFlag = (a != 0) == (task->condition == 1);
     return;

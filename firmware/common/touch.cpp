@@ -21,7 +21,6 @@ void Append(std::uint32_t point) {
   if (KeyBufferIntrBased.writePtr >= kQueueLength) return;
   KeyBufferIntrBased.entries[KeyBufferIntrBased.writePtr] = point;
   KeyBufferIntrBased.writePtr = static_cast<std::uint8_t>(KeyBufferIntrBased.writePtr + 1);
-  KeyBufferIntrBased.writePtrAccess = 0;
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ namespace orvek::firmware::touch {
 inline constexpr std::uint32_t kLifted = 0xFFFFFFFF;
 inline constexpr int kQueueLength = 8;
 
-/// Written by the touch interrupts, read and emptied by the key tasks.
+/// Appended to by the touch interrupts, read and emptied by the key tasks, which hold the
+/// interrupts back while they change it.
 struct TouchQueue {
   volatile std::uint32_t entries[kQueueLength] = {kLifted, kLifted, kLifted, kLifted,
                                                   kLifted, kLifted, kLifted, kLifted};
   volatile std::uint8_t writePtr = 0;
-  volatile std::uint8_t writePtrAccess = 0;
   std::uint32_t previous = kLifted;
   std::uint8_t pressed = 0;
   std::uint8_t pressedBefore = 0;

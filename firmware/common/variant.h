@@ -20,7 +20,6 @@ struct DisplayVariant {
   raster::Size frame;   ///< As the display's rows lie in memory.
   raster::Rotation rotation = raster::Rotation::None;
   PixelFormat format = PixelFormat::Rgb16;
-  std::uint32_t frameAddress = 0;
 };
 
 /// Where the calibration asks for its two touches, and what they convert to.
@@ -30,7 +29,6 @@ struct TouchVariant {
   raster::Point secondCross;        ///< Drawn second, top right.
   raster::Point calibrationOrigin;  ///< Subtracted from the scaled second reading.
   bool crossMoves = true;           ///< The cross travels from the first place to the second.
-  std::uint32_t stagingAddress = 0;
 };
 
 /// Where the firmware's own texts go. Column and row count character cells of the font.

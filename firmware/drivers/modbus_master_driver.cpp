@@ -6,39 +6,27 @@
 
 namespace {
 
-orvek::firmware::PlcPort& Engine() { return orvek::firmware::PlcPortOf(ORVEK_DRIVER_PORT); }
+using namespace orvek::firmware;
+
+PlcPort& Engine() { return PlcPortOf(ORVEK_DRIVER_PORT); }
+
+constexpr driver::Hooks kMaster = {
+    .start = [] { modbus::StartMaster(Engine()); },
+    .byteReceived = [](std::uint8_t byte,
+                       bool damaged) { PlcByteReceived(Engine(), byte, damaged); },
+    .transmitEmpty = [] { PlcTransmitEmpty(Engine()); },
+    // The gap before the next frame.
+    .everyTick = [] { PlcTick(Engine()); },
+    // The answer's time-out, which repeats the frame or gives the node up.
+    .everyTenMilliseconds = [] { PlcTenMilliseconds(Engine()); },
+    .received = []() -> std::span<const std::uint8_t> {
+      const PlcPort& port = Engine();
+      return {port.frame, port.received < sizeof(port.frame) ? port.received : sizeof(port.frame)};
+    },
+};
 
 }  // namespace
 
 extern "C" {
-
-#if ORVEK_DRIVER_PORT == 1
-volatile unsigned char comp = 0;
-#else
-volatile unsigned char comp1 = 0;
-#endif
-
-void ORVEK_ENTRY(StartCommPlc, )() { orvek::firmware::modbus::StartMaster(Engine()); }
-
-void ORVEK_ENTRY(PLC, ByteReceived)() {
-  const auto received = orvek::firmware::driver::TakeByte();
-  orvek::firmware::PlcByteReceived(Engine(), received.byte, received.damaged);
-}
-
-void ORVEK_ENTRY(PLC, trmit)() { orvek::firmware::PlcTransmitEmpty(Engine()); }
-
-/// Every tick: the gap before the next frame.
-void ORVEK_ENTRY(Com, DelayTask)() { orvek::firmware::PlcTick(Engine()); }
-
-unsigned char ORVEK_ENTRY(CheckResponse, )() {
-  const orvek::firmware::PlcPort& port = Engine();
-  const std::size_t length =
-      port.received < sizeof(port.frame) ? port.received : sizeof(port.frame);
-  return orvek::firmware::modbus::CrcMatches({port.frame, length}) ? 0 : 1;
-}
-
-/// Every 10 ms: the answer's time-out, which repeats the frame or gives the node up.
-void ORVEK_ENTRY(Driver, Retry)() { orvek::firmware::PlcTenMilliseconds(Engine()); }
-
-ORVEK_UNUSED_DRIVER_ENTRIES()
+ORVEK_DRIVER_ENTRIES(kMaster)
 }

@@ -5,39 +5,27 @@
 
 namespace {
 
-orvek::firmware::SlavePort& Slave() { return orvek::firmware::SlavePortOf(ORVEK_DRIVER_PORT); }
+using namespace orvek::firmware;
+
+SlavePort& Slave() { return SlavePortOf(ORVEK_DRIVER_PORT); }
+
+constexpr driver::Hooks kSlave = {
+    .start = [] { StartSlave(Slave()); },
+    .byteReceived = [](std::uint8_t byte,
+                       bool damaged) { SlaveByteReceived(Slave(), byte, damaged); },
+    .transmitEmpty = [] { SlaveTransmitEmpty(Slave()); },
+    // The silence that ends a request.
+    .everyTick = [] { SlaveTick(Slave()); },
+    // A PC that starts a download on the slave's line.
+    .everyTenMilliseconds = [] { SlaveTenMilliseconds(Slave()); },
+    .received = []() -> std::span<const std::uint8_t> {
+      const SlavePort& port = Slave();
+      return {port.frame, port.received < sizeof(port.frame) ? port.received : sizeof(port.frame)};
+    },
+};
 
 }  // namespace
 
 extern "C" {
-
-#if ORVEK_DRIVER_PORT == 1
-volatile unsigned char comp = 0;
-#else
-volatile unsigned char comp1 = 0;
-#endif
-
-void ORVEK_ENTRY(StartCommPlc, )() { orvek::firmware::StartSlave(Slave()); }
-
-void ORVEK_ENTRY(PLC, ByteReceived)() {
-  const auto received = orvek::firmware::driver::TakeByte();
-  orvek::firmware::SlaveByteReceived(Slave(), received.byte, received.damaged);
-}
-
-void ORVEK_ENTRY(PLC, trmit)() { orvek::firmware::SlaveTransmitEmpty(Slave()); }
-
-/// Every tick: the silence that ends a request.
-void ORVEK_ENTRY(Com, DelayTask)() { orvek::firmware::SlaveTick(Slave()); }
-
-unsigned char ORVEK_ENTRY(CheckResponse, )() {
-  const orvek::firmware::SlavePort& port = Slave();
-  const std::size_t length =
-      port.received < sizeof(port.frame) ? port.received : sizeof(port.frame);
-  return orvek::firmware::modbus::CrcMatches({port.frame, length}) ? 0 : 1;
-}
-
-/// A slave waits for no answer.
-void ORVEK_ENTRY(Driver, Retry)() {}
-
-ORVEK_UNUSED_DRIVER_ENTRIES()
+ORVEK_DRIVER_ENTRIES(kSlave)
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "formats/older_records.h"
 #include "formats/tag_reference.h"
 #include "platform/os/bytes.h"
 #include "platform/os/status.h"
@@ -30,6 +31,8 @@ struct ObjectWriting {
   std::function<formats::StoredTagReference(model::TagId)> storedReference;
   /// Where the panel reads a tag on this screen; all zeros for a tag that is not set.
   std::function<formats::TagReference(model::TagId)> tagReference;
+  /// A tag by its position in the four bytes of the older records.
+  std::function<formats::OlderTagReference(model::TagId)> olderReference;
   /// Writes a touch key's list in the task form of the model.
   std::function<void(const model::TaskList&, ByteWriter&)> writeTasks;
   /// A count or length fitted to a 16-bit field; one that does not fit stops the write.

@@ -9,6 +9,15 @@ namespace orvek::appfile {
 
 namespace {
 
+/// The models before EV3 have the older head, and so had EV3 files before ports had a byte of
+/// their own.
+objects::HeadForm HeadFormOf(model::ProductId id,
+                             std::uint8_t fileRevision = formats::kFileRevision) {
+  return !model::IsEV3OrLaterModel(id) || fileRevision < kFirstRevisionWithPorts
+             ? objects::HeadForm::Older
+             : objects::HeadForm::Current;
+}
+
 /// Every object of a project is one of the kinds of studio/objects.
 const objects::PanelObject& AsPanelObject(const model::ScreenObject& object) {
   return dynamic_cast<const objects::PanelObject&>(object);
@@ -24,6 +33,9 @@ class WritingContext final : public objects::RecordContext {
   formats::TagReference Operand(model::TagId tag) override { return writing_.tagReference(tag); }
   formats::StoredTagReference Stored(model::TagId tag) override {
     return writing_.storedReference(tag);
+  }
+  formats::OlderTagReference Older(model::TagId tag) override {
+    return writing_.olderReference(tag);
   }
   std::optional<model::TagId> TagAt(const formats::StoredTagReference&) override {
     return std::nullopt;
@@ -75,15 +87,14 @@ void PanelObjectRecords::WriteRecord(const model::ScreenObject& object,
                                      const ObjectWriting& writing, ByteWriter& out) {
   WritingContext context(writing);
   objects::WriteObjectRecord(out, AsPanelObject(object), context, writing.place.number,
-                             writing.place.nextInGroup);
+                             writing.place.nextInGroup, HeadFormOf(writing.app.productId));
 }
 
 Result<ReadObject> PanelObjectRecords::ReadRecord(ByteView record, const ObjectReading& reading) {
   ReadingContext context(reading);
   ByteReader in(record);
-  // EV3 files before ports had a byte of their own kept the object head of the older models.
-  const bool older = model::IsEV3OrLaterModel(reading.app.productId) &&
-                     reading.fileRevision < kFirstRevisionWithPorts;
+  const bool older =
+      HeadFormOf(reading.app.productId, reading.fileRevision) == objects::HeadForm::Older;
   auto read =
       older ? objects::ReadOlderObjectRecord(in, context) : objects::ReadObjectRecord(in, context);
   if (!read) return Damaged();

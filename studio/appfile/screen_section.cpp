@@ -210,6 +210,7 @@ class ScreenWriter {
         .storedReference = [&context](model::TagId tag) { return context.Stored(tag); },
         .tagReference = [&context,
                          screen](model::TagId tag) { return context.Operand(tag, screen); },
+        .olderReference = [&context](model::TagId tag) { return context.Older(tag); },
         .writeTasks = [&context, screen](
                           const model::TaskList& tasks,
                           ByteWriter& out) { WriteTaskList(context, tasks, screen, out); },

@@ -1,5 +1,6 @@
 #include "studio/editing/object_kinds.h"
 
+#include "studio/editing/editor_state.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/text_kinds.h"
 
@@ -97,6 +98,52 @@ const ToolInfo* FindTool(int code) {
     if (info.code == code) return &info;
   }
   return nullptr;
+}
+
+std::optional<EffectChoice> KeepEffectsForTool(EditSettings& style, int code, bool textDisplay,
+                                               bool ev3) {
+  const auto clear = [&] {
+    style.effect = formats::Effect::None;
+    style.effectRate = formats::BlinkRate::Slow;
+  };
+  const ToolInfo* info = FindTool(code);
+  if (code == tool::kNone) {
+    clear();
+    return EffectChoice{};
+  }
+  if (info == nullptr) return std::nullopt;
+  int group = info->group;
+  if (code == tool::kBar) group = textDisplay ? 1 : 2;
+  if (group != 1 && group != 2) return std::nullopt;
+  // Only a text scrolls.
+  if (style.effect == formats::Effect::Scroll && code != tool::kText) clear();
+  bool flash = true;
+  if (group == 1) {
+    const bool noEffect = code == tool::kDataEntry || code == tool::kPopupDataEntry ||
+                          code == tool::kAlarm || code == tool::kHistoryAlarm ||
+                          (!ev3 && (code == tool::kTime || code == tool::kDate));
+    if (noEffect) flash = false;
+  } else {
+    switch (code) {
+      case tool::kBitmap:
+      case tool::kBar:
+      case tool::kBitButton:
+      case tool::kBitLamp:
+      case tool::kMeter:
+      case tool::kKeypad:
+      case tool::kMultibar:
+      case tool::kWordButton:
+      case tool::kWordLamp:
+      case tool::kTrend:
+      case tool::kTextKeypad:
+        flash = false;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!flash) clear();
+  return EffectChoice{flash, flash && code == tool::kText};
 }
 
 int SelectToolForObjectKind(ObjectTypeCode kind) {

@@ -2,6 +2,7 @@
 // it sizes with the handles, lies on the character grid or may not be overlapped.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "studio/model/screen_object.h"
@@ -68,6 +69,16 @@ struct ToolInfo {
 
 /// Every object tool; none for another code.
 const ToolInfo* FindTool(int code);
+
+/// Whether the objects of the current tool may flash or scroll. What they may not do is taken off
+/// the edit settings, so that a new object does not take it from the tool chosen before; a tool
+/// that leaves the palette's property set as it is changes nothing, and gives none.
+struct EffectChoice {
+  bool flash = false;
+  bool scroll = false;
+};
+std::optional<EffectChoice> KeepEffectsForTool(struct EditSettings& style, int tool,
+                                               bool textDisplay, bool ev3);
 
 /// The tool that makes the kind, and the kind's name in messages; 0 and empty for other kinds.
 int SelectToolForObjectKind(ObjectTypeCode kind);

@@ -123,6 +123,11 @@ bool ScreenEditing::EditSelected() {
     return true;
   }
   if (edited.replacement) {
+    if (Status fits = ResizeEdited(*edited.replacement); !fits) {
+      // What does not fit does not take the old object's place.
+      if (!fits.Why().text.empty()) prompts_.Notify({fits.Why().text, fits.Why().caption});
+      return false;
+    }
     // The old object goes as a deletion, the new one comes as a placing: both undo.
     History().RecordDeletion(CurrentScreen(), {&object});
     selection_.Clear();
@@ -454,7 +459,10 @@ void ScreenEditing::SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& 
   if (changed.empty()) return;
   RecordUndoOrConfirm(kind, changed);
   for (const auto& [object, rect] : rects) {
-    if (object->rect != rect) StoreEditRectIntoObject(*object, rect);
+    if (object->rect == rect) continue;
+    const raster::Size size = object->rect.Extent();
+    StoreEditRectIntoObject(*object, rect);
+    if (object->rect.Extent() != size) onResized(*object);
   }
 }
 
@@ -477,9 +485,15 @@ bool ScreenEditing::UndoOrRedo(int which) {
   (void)ChooseTool(tool::kSelector);
   std::vector<ScreenObject*> chosen = selection_.Objects();
   const auto canReturn = [&](const ScreenObject& object) { return ObjectTagsExist(object); };
+  std::map<const ScreenObject*, raster::Size> sizes;
+  for (const auto& object : CurrentScreen().objects) sizes[object.get()] = object->rect.Extent();
   const bool applied = which == 1 ? History().Undo(CurrentScreen(), chosen, canReturn)
                                   : History().Redo(CurrentScreen(), chosen, canReturn);
   if (!applied) return false;
+  for (const auto& object : CurrentScreen().objects) {
+    const auto before = sizes.find(object.get());
+    if (before != sizes.end() && before->second != object->rect.Extent()) onResized(*object);
+  }
   selection_.Set(std::move(chosen));
   Edited();
   return true;

@@ -59,6 +59,9 @@ class ScreenEditing {
 
   /// Called after every change of the application, so that it counts as changed.
   std::function<void()> onEdited = [] {};
+  /// Called for each object whose size an edit or an undo changed, so that the objects the panel
+  /// shows as library pictures render them again at their new size.
+  std::function<void(ScreenObject&)> onResized = [](ScreenObject&) {};
   /// Measures whether the application still fits the unit; success where nothing measures it.
   std::function<Status()> memoryCheck = [] { return Status(); };
 

@@ -213,12 +213,10 @@ void ScreenEditor::UpdatePaletteForTool() {
                                      code == tool::kRoundRectangle || code == tool::kBar);
   ShowColourControls(group == 1 && graphic, group == 2 && (line || filled), filled);
   ShowLineThicknessSelection(line);
-  // Flash for the texts and most shapes, scrolling only for the text tool.
-  const bool noEffect = code == tool::kDataEntry || code == tool::kPopupDataEntry ||
-                        code == tool::kAlarm || code == tool::kHistoryAlarm || group == 0 ||
-                        (group == 2 && code != tool::kRectangle && code != tool::kEllipse &&
-                         code != tool::kRoundRectangle && code != tool::kLine);
-  ShowFlashScrollControls(!noEffect, code == tool::kText);
+  if (const std::optional<editing::EffectChoice> effects = editing::KeepEffectsForTool(
+          editing_->State().style, code, state.TextDisplay(), state.ev3)) {
+    ShowFlashScrollControls(effects->flash, effects->scroll);
+  }
   ShowEditButtons(state.selector && editing_->Chosen().Count() == 1);
 }
 

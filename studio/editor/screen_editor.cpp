@@ -25,6 +25,7 @@
 #include "studio/editor/screen_picture.h"
 #include "studio/editor/tool_icons.h"
 #include "studio/model/screen_references.h"
+#include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/placement/object_placement.h"
 
@@ -103,6 +104,14 @@ void ScreenEditor::CheckMemoryWith(const appfile::ImageServices& services) {
   gauge_ = std::make_unique<MemoryGauge>(app_, services);
   services_ = std::make_unique<appfile::ImageServices>(services);
   editing_->memoryCheck = [this] { return gauge_->Check(); };
+  editing_->onResized = [this](editing::ScreenObject& object) {
+    auto* panel = objects::AsPanelObject(object);
+    if (panel == nullptr || !editing_->HasScreen()) return;
+    pictures::PictureLibrary library(services_->installation.WorkingFolder(),
+                                     objects::LibraryKindOf(app_.productId));
+    prompts_.Report(objects::RenderObjectPictures(
+        *panel, library, objects::ColoursOf(app_.productId), editing_->CurrentScreen().background));
+  };
 }
 
 void ScreenEditor::UsePanelFontsOf(const Path& workingFolder) {

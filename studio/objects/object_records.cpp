@@ -63,13 +63,53 @@ ObjectRecord HeadOf(const PanelObject& object, RecordContext& context, std::uint
   return head;
 }
 
-void WriteAnimations(ByteWriter& out, const PanelObject& object, RecordContext& context) {
-  if (object.showHide.IsOn()) out.Record(BlockOf(object.showHide, context));
-  if (object.flash.IsOn()) {
-    formats::FlashBlock flash;
-    flash.condition = BlockOf(object.flash, context);
-    flash.rate = object.flashRate;
-    out.Record(flash);
+formats::OlderShowHideBlock OlderBlockOf(const model::Animation& animation,
+                                         RecordContext& context) {
+  formats::OlderShowHideBlock block;
+  block.tag = context.Older(animation.tag);
+  block.mode = animation.mode;
+  block.low = static_cast<std::uint16_t>(animation.low);
+  block.high = static_cast<std::uint16_t>(animation.high);
+  return block;
+}
+
+/// Today's head in the older form, for a body of that many bytes.
+formats::OlderObjectRecord ToOlder(const ObjectRecord& head, std::size_t body) {
+  formats::OlderObjectRecord older;
+  older.length =
+      static_cast<std::uint32_t>(sizeof(formats::OlderObjectRecord) - sizeof(older.length) + body);
+  older.kind = head.kind.Get();
+  older.rect = head.rect;
+  older.options = head.options;
+  older.font = head.font;
+  older.background = head.background;
+  older.foreground = head.foreground;
+  older.effect = head.effect;
+  older.layer = head.layer;
+  older.border = head.border;
+  older.animations = head.animations;
+  older.colourAnimation = head.colourAnimation;
+  return older;
+}
+
+void WriteAnimations(ByteWriter& out, const PanelObject& object, RecordContext& context,
+                     HeadForm form) {
+  if (form == HeadForm::Older) {
+    if (object.showHide.IsOn()) out.Record(OlderBlockOf(object.showHide, context));
+    if (object.flash.IsOn()) {
+      formats::OlderFlashBlock flash;
+      flash.condition = OlderBlockOf(object.flash, context);
+      flash.rate = object.flashRate;
+      out.Record(flash);
+    }
+  } else {
+    if (object.showHide.IsOn()) out.Record(BlockOf(object.showHide, context));
+    if (object.flash.IsOn()) {
+      formats::FlashBlock flash;
+      flash.condition = BlockOf(object.flash, context);
+      flash.rate = object.flashRate;
+      out.Record(flash);
+    }
   }
   if (object.colourAnimation.on) {
     formats::ColourBlock colours;
@@ -93,9 +133,6 @@ ObjectTail TailOf(const PanelObject& object, RecordContext& context, std::uint16
   if (object.IsDataEntry() && object.valueTag) tail.flags = ObjectTail::kEntryTagSet;
   return tail;
 }
-
-/// The two forms of an object's head and of the tags in its animation blocks.
-enum class HeadForm : std::uint8_t { Current, Older };
 
 bool Names(const formats::OlderTagReference& reference) {
   return reference.nodeAddress != 0 || reference.block != 0 || reference.tag != 0;
@@ -189,14 +226,16 @@ Refusal Damaged() { return Failure("The object record is damaged."); }
 }  // namespace
 
 void WriteObjectRecord(ByteWriter& out, const PanelObject& object, RecordContext& context,
-                       std::uint16_t number, std::uint16_t nextInGroup) {
+                       std::uint16_t number, std::uint16_t nextInGroup, HeadForm form) {
   // What the reader refuses, the writer does not write.
   if (!plugins::IsPixelRect(object.rect)) {
     context.Refuse(Failure("An object of a screen lies outside what the file can hold."));
   }
   ByteWriter body;
-  WriteAnimations(body, object, context);
-  if (object.IsDataEntry()) {
+  WriteAnimations(body, object, context, form);
+  if (form == HeadForm::Older) {
+    body.Record(context.Older(object.valueTag));
+  } else if (object.IsDataEntry()) {
     body.Record(context.Stored(object.valueTag));
   } else {
     body.Record(context.Operand(object.valueTag));
@@ -205,12 +244,23 @@ void WriteObjectRecord(ByteWriter& out, const PanelObject& object, RecordContext
   ByteWriter kindTail;
   object.WriteTail(kindTail, context);
   body.Put(kindTail.Data());
-  body.Record(TailOf(object, context, number, nextInGroup, kindTail.Size()));
+  ObjectTail tail = TailOf(object, context, number, nextInGroup, kindTail.Size());
+  if (form == HeadForm::Older) {
+    if (object.valueTag) tail.flags |= ObjectTail::kValueTagSet;
+    if (object.showHide.IsOn() && object.showHide.tag) tail.flags |= ObjectTail::kShowHideTagSet;
+    if (object.flash.IsOn() && object.flash.tag) tail.flags |= ObjectTail::kFlashTagSet;
+  }
+  body.Record(tail);
 
   ObjectRecord head = HeadOf(object, context, number);
-  head.length =
-      static_cast<std::uint32_t>(sizeof(ObjectRecord) - sizeof(head.length) + body.Size());
-  out.Record(head);
+  if (form == HeadForm::Older) {
+    const formats::OlderObjectRecord older = ToOlder(head, body.Size());
+    out.Record(older);
+  } else {
+    head.length =
+        static_cast<std::uint32_t>(sizeof(ObjectRecord) - sizeof(head.length) + body.Size());
+    out.Record(head);
+  }
   out.Put(body.Data());
 }
 
@@ -267,6 +317,11 @@ Result<ReadObject> ReadRecordOfForm(ByteReader& in, RecordContext& context, Head
     held.value = Names(fields.Record<formats::OlderTagReference>());
   } else {
     held.value = Names(fields.Record<formats::TagReference>());
+  }
+  if (older) {
+    held.value = held.value || (tail.flags & ObjectTail::kValueTagSet) != 0;
+    held.showHide = held.showHide || (tail.flags & ObjectTail::kShowHideTagSet) != 0;
+    held.flash = held.flash || (tail.flags & ObjectTail::kFlashTagSet) != 0;
   }
   ByteReader kindTail(
       body.subspan(body.size() - sizeof(ObjectTail) - kindTailLength, kindTailLength));

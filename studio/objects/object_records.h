@@ -12,10 +12,16 @@
 
 namespace orvek::objects {
 
+/// The two forms of an object's head: today's, and that of the records before ports had a byte of
+/// their own, with a one-byte kind, no number, and tags of four bytes in the animation blocks and
+/// for the value. Parts and tails are the same in both.
+enum class HeadForm : std::uint8_t { Current, Older };
+
 /// The whole record: head, animation blocks, value tag, part, tails. `number` is the object's
 /// place in its screen's drawing order, from 1; `nextInGroup` that of the next of its group.
 void WriteObjectRecord(ByteWriter& out, const PanelObject& object, RecordContext& context,
-                       std::uint16_t number, std::uint16_t nextInGroup);
+                       std::uint16_t number, std::uint16_t nextInGroup,
+                       HeadForm form = HeadForm::Current);
 
 struct ReadObject {
   std::unique_ptr<PanelObject> object;
@@ -26,8 +32,7 @@ struct ReadObject {
 /// One record, from its length field on. Refuses a record that does not hold together, or a kind
 /// that no class builds.
 Result<ReadObject> ReadObjectRecord(ByteReader& in, RecordContext& context);
-/// The same for the head of the files before ports had a byte of their own: a one-byte kind, no
-/// number, and tags of four bytes in the animation blocks and for the value.
+/// The same for a record with the older head.
 Result<ReadObject> ReadOlderObjectRecord(ByteReader& in, RecordContext& context);
 
 /// The three lists of a key one after another, each written by `writeList`, and their counts and

@@ -204,7 +204,7 @@ void AlarmWindowDialog::ShowAlarmFieldOptions() {
     const objects::AlarmColumnSetting& setting = working_.columns[column];
     switch (OptionOf(form_, setting.field)) {
       case AlarmOption::Length:
-        lengthLabel_->setText("&Length");
+        lengthLabel_->setText("Length");
         length_->setText(QString::number(setting.format));
         length_->setEnabled(setting.field != F::Number);
         break;

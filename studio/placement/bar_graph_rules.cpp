@@ -1,6 +1,9 @@
 #include "studio/placement/bar_graph_rules.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/os/text.h"
 #include "studio/placement/data_types.h"
@@ -21,16 +24,20 @@ double ReadTypedLimit(NumberType type, const std::string& text) {
 }  // namespace
 
 std::string BarLimitText(NumberType type, double value) {
+  // A limit typed for another type may lie outside this one's range: it shows at the range's end.
+  const auto whole = [value](double low, double high) { return std::clamp(value, low, high); };
+  constexpr double kWord = std::numeric_limits<std::uint32_t>::max();
   switch (type) {
     case NumberType::Hexadecimal:
     case NumberType::Bcd:
-      return os::Format("%X", static_cast<unsigned>(value));
+      return os::Format("%X", static_cast<unsigned>(whole(0, kWord)));
     case NumberType::Float:
       return FormatFloatTrimZeros(static_cast<float>(value));
     case NumberType::Signed:
-      return os::Format("%d", static_cast<int>(value));
+      return os::Format("%d", static_cast<int>(whole(std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max())));
     default:
-      return os::Format("%u", static_cast<unsigned>(value));
+      return os::Format("%u", static_cast<unsigned>(whole(0, kWord)));
   }
 }
 

@@ -11,16 +11,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ui/modal.h"
-#include "studio/editing/object_kinds.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/placement/panel_image.h"
 #include "studio/placement/picture_chooser.h"
-#include "studio/placement/picture_dialogs.h"
-#include "studio/placement/wizard_checks.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
@@ -28,7 +24,6 @@ namespace orvek::placement {
 namespace {
 
 using objects::ButtonStyle;
-using objects::CaptionSet;
 using plugins::PictureSlot;
 
 constexpr int kCaptionLength = 24;
@@ -37,44 +32,10 @@ constexpr const char* kStyleNames[] = {"Raised",        "Rounded",         "Roun
                                        "Flat",          "Library picture", "Pilot light",
                                        "Toggle switch", "Push button"};
 
-raster::Rgb LightOf(const model::Application& app) {
-  return model::IsLargeScreenModel(app.productId) ? raster::MakeRgb(240, 240, 240)
-                                                  : raster::kWhiteRgb;
-}
-
-void SetCaptions(CaptionSet& set, const char16_t* first, const char16_t* others,
-                 raster::Rgb light) {
-  for (std::size_t language = 0; language < set.text.size(); ++language) {
-    set.text[language] = language == 0 ? first : others;
-  }
-  set.font = {};
-  set.textColour = raster::kBlackRgb;
-  set.background = light;
-}
-
 QString Shown(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 std::int32_t SlotOf(std::int32_t library) { return library >= 0 ? library : -1; }
 std::int32_t LibraryOf(std::int32_t slot) { return slot >= 0 ? slot : objects::kNoPicture; }
-
-/// The picture style's size: both states' pictures when the object shows two states, else the
-/// off picture's. None while a picture is missing.
-std::optional<raster::Size> PictureSize(pictures::PictureLibrary& library,
-                                        const objects::ButtonSettings& settings, bool twoStates) {
-  const std::optional<raster::Size> off = library.GetLibraryPictureSize(settings.library.offIndex);
-  if (!off) return std::nullopt;
-  if (!twoStates) return off;
-  const std::optional<raster::Size> on = library.GetLibraryPictureSize(settings.library.onIndex);
-  if (!on) return std::nullopt;
-  return raster::Size{std::max(off->width, on->width), std::max(off->height, on->height)};
-}
-
-/// A rectangle moved back inside the display where it passes its right or bottom edge.
-raster::Rect WithinDisplay(raster::Rect rect, raster::Size display) {
-  rect = rect.Moved(std::min(0, display.width - 1 - rect.right),
-                    std::min(0, display.height - 1 - rect.bottom));
-  return rect.Moved(std::max(0, -rect.left), std::max(0, -rect.top));
-}
 
 plugins::ColourButton* AddColour(QWidget* parent, QGridLayout* grid, int row, int column,
                                  const QString& label, const char* name) {
@@ -89,27 +50,14 @@ plugins::ColourButton* AddColour(QWidget* parent, QGridLayout* grid, int row, in
 
 }  // namespace
 
-void SetBitObjectDefaults(objects::ButtonSettings& settings, model::ObjectTypeCode kind,
-                          const model::Application& app) {
-  const bool lamp = kind == model::ObjectTypeCode::BitLamp;
-  const raster::Rgb light = LightOf(app);
-  settings = {};
-  settings.style = static_cast<std::uint8_t>(ButtonStyle::Raised);
-  settings.actsAsButton = true;
-  SetCaptions(settings.label, lamp ? u"Lamp" : u"Button", u"LABEL", light);
-  SetCaptions(settings.on, u"ON", u"On", light);
-  SetCaptions(settings.off, u"OFF", u"Off", light);
-  settings.languageCount = std::clamp(app.unit.languageCount, 1, objects::kLanguageSlots);
-}
-
-raster::Rect NewBitObjectRect(const model::Application& app, raster::Point start,
-                              raster::Size display) {
-  const raster::Size size =
-      model::IsLargeScreenModel(app.productId) ? raster::Size{60, 48} : raster::Size{18, 24};
-  raster::Rect rect = raster::Rect::At(start, size);
-  if (rect.right > display.width - 1) rect = rect.Moved(display.width - 1 - rect.right, 0);
-  if (rect.bottom > display.height - 1) rect = rect.Moved(0, display.height - 1 - rect.bottom);
-  return rect;
+std::optional<raster::Size> PictureSize(pictures::PictureLibrary& library,
+                                        const objects::ButtonSettings& settings, bool twoStates) {
+  const std::optional<raster::Size> off = library.GetLibraryPictureSize(settings.library.offIndex);
+  if (!off) return std::nullopt;
+  if (!twoStates) return off;
+  const std::optional<raster::Size> on = library.GetLibraryPictureSize(settings.library.onIndex);
+  if (!on) return std::nullopt;
+  return raster::Size{std::max(off->width, on->width), std::max(off->height, on->height)};
 }
 
 BitObjectDialog::BitObjectDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
@@ -129,94 +77,130 @@ BitObjectDialog::BitObjectDialog(QWidget* parent, model::Application& app, os::P
   exports_.EditBitObject(fields_.settings);
   exports_.SetPictureSlots(SlotOf(fields_.settings.library.offIndex),
                            SlotOf(fields_.settings.library.onIndex));
-  objects::ButtonSettings& s = fields_.settings;
 
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   layout->addLayout(left, 1);
+  left->addWidget(BuildTagGroup());
+  left->addWidget(BuildStyleGroup());
+  left->addWidget(BuildPictureGroup());
+  left->addWidget(BuildCaptionGroup());
+  layout->addLayout(BuildPreviewColumn());
+  ShowFields();
+  tagFlag_->setFocus();
+}
 
-  auto* tagGroup = new QGroupBox("Tag", this);
-  auto* tagForm = new QFormLayout(tagGroup);
-  tagFlag_ = new QCheckBox("&Show the state of a bit tag", tagGroup);
+QWidget* BitObjectDialog::BuildTagGroup() {
+  auto* group = new QGroupBox("Tag", this);
+  auto* form = new QFormLayout(group);
+  tagFlag_ = new QCheckBox("&Show the state of a bit tag", group);
   tagFlag_->setObjectName("tagFlag");
-  tagForm->addRow(tagFlag_);
-  auto* tagRow = new QHBoxLayout;
-  tags_ = new QComboBox(tagGroup);
+  form->addRow(tagFlag_);
+  auto* row = new QHBoxLayout;
+  tags_ = new QComboBox(group);
   tags_->setObjectName("tag");
   tags_->setMinimumContentsLength(28);
-  auto* newTag = new QPushButton("&New Tag...", tagGroup);
+  auto* newTag = new QPushButton("&New Tag...", group);
   newTag->setObjectName("newTag");
-  tagRow->addWidget(tags_, 1);
-  tagRow->addWidget(newTag);
-  auto* tagLabel = new QLabel("&Tag :", tagGroup);
-  tagLabel->setBuddy(tags_);
-  tagForm->addRow(tagLabel, tagRow);
-  left->addWidget(tagGroup);
+  row->addWidget(tags_, 1);
+  row->addWidget(newTag);
+  auto* label = new QLabel("&Tag :", group);
+  label->setBuddy(tags_);
+  form->addRow(label, row);
 
-  auto* lookGroup = new QGroupBox("Style", this);
-  auto* lookForm = new QFormLayout(lookGroup);
-  style_ = new QComboBox(lookGroup);
+  connect(tagFlag_, &QCheckBox::toggled, this, [this](bool on) {
+    fields_.tagFlag = on;
+    tags_->setEnabled(on);
+    UpdatePreview();
+  });
+  connect(newTag, &QPushButton::clicked, this, [this] { NewTag(); });
+  return group;
+}
+
+QWidget* BitObjectDialog::BuildStyleGroup() {
+  auto* group = new QGroupBox("Style", this);
+  auto* form = new QFormLayout(group);
+  style_ = new QComboBox(group);
   style_->setObjectName("style");
   for (const char* name : kStyleNames) style_->addItem(name);
-  lookForm->addRow("St&yle :", style_);
-  captionSize_ = new QComboBox(lookGroup);
+  form->addRow("St&yle :", style_);
+  captionSize_ = new QComboBox(group);
   captionSize_->setObjectName("captionSize");
   captionSize_->addItems({"5 x 7", "7 x 14", "10 x 14"});
-  lookForm->addRow("Caption &font :", captionSize_);
-  captionOutside_ = new QCheckBox("&Label outside the body", lookGroup);
+  form->addRow("Caption &font :", captionSize_);
+  captionOutside_ = new QCheckBox("&Label outside the body", group);
   captionOutside_->setObjectName("captionOutside");
-  captionBelow_ = new QCheckBox("Label &below the body", lookGroup);
+  captionBelow_ = new QCheckBox("Label &below the body", group);
   captionBelow_->setObjectName("captionBelow");
-  lookForm->addRow(captionOutside_);
-  lookForm->addRow(captionBelow_);
-  left->addWidget(lookGroup);
+  form->addRow(captionOutside_);
+  form->addRow(captionBelow_);
 
+  connect(style_, &QComboBox::currentIndexChanged, this, [this](int style) { ChooseStyle(style); });
+  connect(captionSize_, &QComboBox::currentIndexChanged, this, [this](int size) {
+    fields_.settings.captionSize = static_cast<std::uint8_t>(size);
+    UpdatePreview();
+  });
+  connect(captionOutside_, &QCheckBox::toggled, this, [this](bool on) {
+    fields_.settings.captionOutside = on;
+    captionBelow_->setEnabled(on);
+    UpdatePreview();
+  });
+  connect(captionBelow_, &QCheckBox::toggled, this, [this](bool on) {
+    fields_.settings.captionBelow = on;
+    UpdatePreview();
+  });
+  return group;
+}
+
+QWidget* BitObjectDialog::BuildPictureGroup() {
   pictures_ = new QGroupBox("Pictures", this);
   pictures_->setObjectName("pictures");
-  auto* pictureGrid = new QGridLayout(pictures_);
+  auto* grid = new QGridLayout(pictures_);
   const bool stock = exports_.Panel().colourDisplay;
-  const auto addPictureRow = [&](int row, const QString& label, PictureSlot slot, QLabel*& shown,
-                                 const char* browseName, const char* stockName) {
-    pictureGrid->addWidget(new QLabel(label, pictures_), row, 0);
-    shown = new QLabel(pictures_);
-    shown->setObjectName(QString(browseName) + "Size");
-    pictureGrid->addWidget(shown, row, 1);
+  const auto addRow = [&](int row, const QString& label, PictureSlot slot, const char* name) {
+    grid->addWidget(new QLabel(label, pictures_), row, 0);
+    auto* shown = new QLabel(pictures_);
+    shown->setObjectName(QString(name) + "Size");
+    grid->addWidget(shown, row, 1);
     auto* browse = new QPushButton("Browse image...", pictures_);
-    browse->setObjectName(browseName);
-    pictureGrid->addWidget(browse, row, 2);
+    browse->setObjectName(name);
+    grid->addWidget(browse, row, 2);
     connect(browse, &QPushButton::clicked, this, [this, slot] { ChoosePicture(slot, false); });
     if (stock) {
       auto* shelf = new QPushButton("Picture Library...", pictures_);
-      shelf->setObjectName(stockName);
-      pictureGrid->addWidget(shelf, row, 3);
+      shelf->setObjectName(QString(name) + "Stock");
+      grid->addWidget(shelf, row, 3);
       connect(shelf, &QPushButton::clicked, this, [this, slot] { ChoosePicture(slot, true); });
     }
+    return shown;
   };
-  addPictureRow(0, "Off :", PictureSlot::First, offPicture_, "offPicture", "offStock");
-  addPictureRow(1, "On :", PictureSlot::Second, onPicture_, "onPicture", "onStock");
-  left->addWidget(pictures_);
+  offPicture_ = addRow(0, "Off :", PictureSlot::First, "offPicture");
+  onPicture_ = addRow(1, "On :", PictureSlot::Second, "onPicture");
+  return pictures_;
+}
 
-  auto* captionGroup = new QGroupBox("Captions", this);
-  auto* captionGrid = new QGridLayout(captionGroup);
-  languages_ = new QComboBox(captionGroup);
+QWidget* BitObjectDialog::BuildCaptionGroup() {
+  auto* group = new QGroupBox("Captions", this);
+  auto* grid = new QGridLayout(group);
+  languages_ = new QComboBox(group);
   languages_->setObjectName("language");
-  for (int language = 0; language < s.languageCount; ++language) {
+  for (int language = 0; language < fields_.settings.languageCount; ++language) {
     const std::string& name = app_.unit.languageNames[static_cast<std::size_t>(language)];
     languages_->addItem(name.empty() ? QString("Language %1").arg(language + 1)
                                      : QString::fromLatin1(name.c_str()));
   }
-  auto* languageLabel = new QLabel("Lan&guage :", captionGroup);
+  auto* languageLabel = new QLabel("Lan&guage :", group);
   languageLabel->setBuddy(languages_);
-  captionGrid->addWidget(languageLabel, 0, 0);
-  captionGrid->addWidget(languages_, 0, 1, 1, 3);
+  grid->addWidget(languageLabel, 0, 0);
+  grid->addWidget(languages_, 0, 1, 1, 3);
   const auto addText = [&](int row, const QString& label, const char* name) {
-    auto* edit = new QLineEdit(captionGroup);
+    auto* edit = new QLineEdit(group);
     edit->setObjectName(name);
     edit->setMaxLength(kCaptionLength);
-    auto* text = new QLabel(label, captionGroup);
+    auto* text = new QLabel(label, group);
     text->setBuddy(edit);
-    captionGrid->addWidget(text, row, 0);
-    captionGrid->addWidget(edit, row, 1, 1, 3);
+    grid->addWidget(text, row, 0);
+    grid->addWidget(edit, row, 1, 1, 3);
     connect(edit, &QLineEdit::textEdited, this, [this] {
       StoreCaptions();
       UpdatePreview();
@@ -226,36 +210,56 @@ BitObjectDialog::BitObjectDialog(QWidget* parent, model::Application& app, os::P
   labelText_ = addText(1, "L&abel :", "labelText");
   onText_ = addText(2, "O&n text :", "onText");
   offText_ = addText(3, "O&ff text :", "offText");
-  labelColour_ = AddColour(captionGroup, captionGrid, 4, 0, "Label colour :", "labelColour");
-  onTextColour_ = AddColour(captionGroup, captionGrid, 5, 0, "On text colour :", "onTextColour");
-  onColour_ = AddColour(captionGroup, captionGrid, 5, 2, "On colour :", "onColour");
-  offTextColour_ = AddColour(captionGroup, captionGrid, 6, 0, "Off text colour :", "offTextColour");
-  offColour_ = AddColour(captionGroup, captionGrid, 6, 2, "Off colour :", "offColour");
-  left->addWidget(captionGroup);
 
-  auto* right = new QVBoxLayout;
-  layout->addLayout(right);
-  auto* previewGroup = new QGroupBox("Preview", this);
-  auto* previewLayout = new QVBoxLayout(previewGroup);
-  preview_ = new QLabel(previewGroup);
+  objects::ButtonSettings& s = fields_.settings;
+  const auto addColour = [&](int row, int column, const QString& label, const char* name,
+                             raster::Rgb& field) {
+    plugins::ColourButton* button = AddColour(group, grid, row, column, label, name);
+    button->OnColourChanged([this, &field](raster::Rgb rgb) {
+      field = rgb;
+      UpdatePreview();
+    });
+    return button;
+  };
+  labelColour_ = addColour(4, 0, "Label colour :", "labelColour", s.label.textColour);
+  onTextColour_ = addColour(5, 0, "On text colour :", "onTextColour", s.on.textColour);
+  onColour_ = addColour(5, 2, "On colour :", "onColour", s.on.background);
+  offTextColour_ = addColour(6, 0, "Off text colour :", "offTextColour", s.off.textColour);
+  offColour_ = addColour(6, 2, "Off colour :", "offColour", s.off.background);
+  connect(languages_, &QComboBox::currentIndexChanged, this,
+          [this](int language) { ShowLanguage(language); });
+  return group;
+}
+
+QLayout* BitObjectDialog::BuildPreviewColumn() {
+  auto* column = new QVBoxLayout;
+  auto* group = new QGroupBox("Preview", this);
+  auto* inGroup = new QVBoxLayout(group);
+  preview_ = new QLabel(group);
   preview_->setObjectName("preview");
   preview_->setAlignment(Qt::AlignCenter);
   preview_->setMinimumSize(260, 160);
-  previewLayout->addWidget(preview_);
-  right->addWidget(previewGroup, 1);
+  inGroup->addWidget(preview_);
+  column->addWidget(group, 1);
   if (IsButton()) {
     auto* tasks = new QPushButton("Task &Lists...", this);
     tasks->setObjectName("tasks");
-    right->addWidget(tasks);
+    column->addWidget(tasks);
     connect(tasks, &QPushButton::clicked, this, [this] { EditTasks(); });
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  right->addWidget(buttons);
+  column->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &BitObjectDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  return column;
+}
 
-  // The fields as the settings have them.
+void BitObjectDialog::ShowFields() {
+  const objects::ButtonSettings s = fields_.settings;
   tagFlag_->setChecked(fields_.tagFlag);
+  tags_->setEnabled(fields_.tagFlag);
   FillTags();
   style_->setCurrentIndex(std::clamp<int>(s.style, 0, objects::kLastButtonStyle));
   captionSize_->setCurrentIndex(std::clamp<int>(s.captionSize, 0, 2));
@@ -275,45 +279,6 @@ BitObjectDialog::BitObjectDialog(QWidget* parent, model::Application& app, os::P
   setUp(offColour_, s.off.background, screenColour_);
   ShowLanguage(0);
   ChooseStyle(style_->currentIndex());
-
-  const auto colour = [this](plugins::ColourButton* button, raster::Rgb& field) {
-    button->OnColourChanged([this, &field](raster::Rgb rgb) {
-      field = rgb;
-      UpdatePreview();
-    });
-  };
-  colour(labelColour_, s.label.textColour);
-  colour(onTextColour_, s.on.textColour);
-  colour(onColour_, s.on.background);
-  colour(offTextColour_, s.off.textColour);
-  colour(offColour_, s.off.background);
-
-  connect(tagFlag_, &QCheckBox::toggled, this, [this](bool on) {
-    fields_.tagFlag = on;
-    tags_->setEnabled(on);
-    UpdatePreview();
-  });
-  tags_->setEnabled(fields_.tagFlag);
-  connect(newTag, &QPushButton::clicked, this, [this] { NewTag(); });
-  connect(style_, &QComboBox::currentIndexChanged, this, [this](int style) { ChooseStyle(style); });
-  connect(captionSize_, &QComboBox::currentIndexChanged, this, [this](int size) {
-    fields_.settings.captionSize = static_cast<std::uint8_t>(size);
-    UpdatePreview();
-  });
-  connect(captionOutside_, &QCheckBox::toggled, this, [this](bool on) {
-    fields_.settings.captionOutside = on;
-    captionBelow_->setEnabled(on);
-    UpdatePreview();
-  });
-  connect(captionBelow_, &QCheckBox::toggled, this, [this](bool on) {
-    fields_.settings.captionBelow = on;
-    UpdatePreview();
-  });
-  connect(languages_, &QComboBox::currentIndexChanged, this,
-          [this](int language) { ShowLanguage(language); });
-  connect(buttons, &QDialogButtonBox::accepted, this, &BitObjectDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  tagFlag_->setFocus();
 }
 
 bool BitObjectDialog::UsesPictures() const {
@@ -463,138 +428,6 @@ void BitObjectDialog::accept() {
   }
   exports_.EndEditing();
   QDialog::accept();
-}
-
-namespace {
-
-/// The settings as the dialog leaves them, in the edit buffer of the object's kind.
-void StoreIntoBuffer(objects::ObjectEditBuffer& buffer, model::ObjectTypeCode kind,
-                     const BitObjectFields& fields) {
-  objects::ButtonSettings& settings =
-      kind == model::ObjectTypeCode::BitLamp ? buffer.bitLampSettings : buffer.bitButtonSettings;
-  settings = fields.settings;
-  settings.showsState = fields.tagFlag;
-  buffer.buttonTagFlag = fields.tagFlag;
-  buffer.valueTag = fields.tagFlag ? fields.tag : model::TagId{};
-  buffer.touchTasks = fields.lists;
-}
-
-/// A picture style takes the size of its pictures.
-raster::Rect SizedRect(raster::Rect rect, pictures::PictureLibrary& library,
-                       const BitObjectFields& fields, raster::Size display) {
-  if (fields.settings.style != static_cast<std::uint8_t>(ButtonStyle::LibraryPicture)) {
-    return rect;
-  }
-  if (const auto size = PictureSize(library, fields.settings, fields.tagFlag)) {
-    rect = raster::Rect::At(rect.TopLeft(), *size);
-  }
-  return WithinDisplay(rect, display);
-}
-
-/// Renders the object's pictures of every state and language into the library.
-void RenderPictures(DialogContext& context, objects::PanelObject& object,
-                    pictures::PictureLibrary& library, raster::Rgb background) {
-  context.prompts.Report(objects::RenderObjectPictures(
-      object, library, objects::ColoursOf(context.app.productId), background));
-}
-
-raster::Size DisplayOf(const DialogContext& context) {
-  return {context.state.geometry.width, context.state.geometry.height};
-}
-
-Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, const Screen& screen,
-                                                     const PlacementRequest& request,
-                                                     model::ObjectTypeCode kind) {
-  const QScreen* screenOfPc = context.parent != nullptr ? context.parent->screen() : nullptr;
-  const int depth = screenOfPc != nullptr ? screenOfPc->depth() : 32;
-  if (!CheckColourDepthForWizardObjects(context.app, context.prompts, RunningPlatform(), depth)) {
-    return Cancelled();
-  }
-  if (screenOfPc != nullptr) {
-    CheckScreenSizeForWizardSheets(context.prompts,
-                                   {screenOfPc->size().width(), screenOfPc->size().height()});
-  }
-
-  const raster::Size display = DisplayOf(context);
-  BitObjectFields fields;
-  SetBitObjectDefaults(fields.settings, kind, context.app);
-  const raster::Rect rect = NewBitObjectRect(context.app, request.rect.TopLeft(), display);
-  fields.size = rect.Extent();
-  PictureExports exports = MakePictureExports(context);
-  BitObjectDialog dialog(context.parent, context.app, context.prompts, context.installation,
-                         exports, kind, std::move(fields), screen.background);
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return Cancelled();
-
-  StoreIntoBuffer(context.buffer, kind, dialog.Fields());
-  PlacementRequest placed = request;
-  placed.rect = SizedRect(rect, exports.Library(), dialog.Fields(), display);
-  Result<std::unique_ptr<ScreenObject>> made = MakeFromBuffer(context, kind, placed);
-  if (made) {
-    RenderPictures(context, static_cast<objects::PanelObject&>(**made), exports.Library(),
-                   screen.background);
-  }
-  return made;
-}
-
-/// The rectangle that keeps the body's size when the caption moves outside or inside it: the
-/// caption's band is added above or below, or taken away again.
-raster::Rect MoveForCaption(raster::Rect rect, const objects::ButtonSettings& before,
-                            const objects::ButtonSettings& after) {
-  if (before.captionOutside == after.captionOutside) return rect;
-  // The band is the one that the caption outside takes, before or after the change.
-  const objects::ButtonSettings& outside = after.captionOutside ? after : before;
-  const int band = objects::CaptionBandHeight(outside.captionSize);
-  const int grow = after.captionOutside ? band : -band;
-  if (outside.captionBelow) {
-    rect.bottom += grow;
-  } else {
-    rect.top -= grow;
-  }
-  if (rect.bottom <= rect.top) rect.bottom = rect.top + 1;
-  return rect;
-}
-
-editing::Placer::Edited EditBitObject(DialogContext& context, Screen& screen,
-                                      ScreenObject& object) {
-  auto& button = static_cast<objects::ButtonObject&>(object);
-  const raster::Size display = DisplayOf(context);
-  BitObjectFields fields;
-  fields.settings = button;
-  fields.tagFlag = button.showsState;
-  fields.tag = button.valueTag;
-  fields.lists = button.lists;
-  fields.size = button.rect.Extent();
-  fields.settings.languageCount =
-      std::clamp(context.app.unit.languageCount, 1, objects::kLanguageSlots);
-  PictureExports exports = MakePictureExports(context);
-  BitObjectDialog dialog(context.parent, context.app, context.prompts, context.installation,
-                         exports, button.Kind(), std::move(fields), screen.background);
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return {};
-
-  const BitObjectFields& edited = dialog.Fields();
-  StoreIntoBuffer(context.buffer, button.Kind(), edited);
-  raster::Rect rect = MoveForCaption(button.rect, button, edited.settings);
-  rect = WithinDisplay(SizedRect(rect, exports.Library(), edited, display), display);
-  static_cast<objects::ButtonSettings&>(button) = edited.settings;
-  button.showsState = edited.tagFlag;
-  button.valueTag = edited.tagFlag ? edited.tag : model::TagId{};
-  if (button.Kind() == model::ObjectTypeCode::BitButton) button.lists = edited.lists;
-  button.rect = rect;
-  RenderPictures(context, button, exports.Library(), screen.background);
-  return {.changed = true};
-}
-
-}  // namespace
-
-void RegisterBitObjectDialogs(PropertyDialogs& dialogs) {
-  for (const auto& [tool, kind] : {std::pair{editing::tool::kBitButton, ObjectTypeCode::BitButton},
-                                   std::pair{editing::tool::kBitLamp, ObjectTypeCode::BitLamp}}) {
-    dialogs.OnPlacing(tool, [kind](DialogContext& context, const Screen& screen,
-                                   const PlacementRequest& request) {
-      return PlaceBitObject(context, screen, request, kind);
-    });
-    dialogs.OnEditing(kind, &EditBitObject);
-  }
 }
 
 }  // namespace orvek::placement

@@ -9,12 +9,12 @@
 #include "plugins/common/pages/colour_button.h"
 #include "studio/objects/button_object.h"
 #include "studio/placement/picture_exports.h"
-#include "studio/placement/property_dialogs.h"
 #include "studio/placement/tag_pick_list.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -40,6 +40,12 @@ class BitObjectDialog final : public QDialog {
 
  private:
   bool IsButton() const { return kind_ == model::ObjectTypeCode::BitButton; }
+  QWidget* BuildTagGroup();
+  QWidget* BuildStyleGroup();
+  QWidget* BuildPictureGroup();
+  QWidget* BuildCaptionGroup();
+  QLayout* BuildPreviewColumn();
+  void ShowFields();
   bool UsesPictures() const;
   void FillTags();
   void ShowLanguage(int language);
@@ -82,15 +88,9 @@ class BitObjectDialog final : public QDialog {
   QLabel* preview_;
 };
 
-/// Registers the dialogs of the bit button and the bit lamp for placing and for a double-click.
-void RegisterBitObjectDialogs(PropertyDialogs& dialogs);
-
-/// The settings that a new bit button or lamp starts from.
-void SetBitObjectDefaults(objects::ButtonSettings& settings, model::ObjectTypeCode kind,
-                          const model::Application& app);
-
-/// The size of a new bit button or lamp, in panel pixels, at `start`, kept inside the display.
-raster::Rect NewBitObjectRect(const model::Application& app, raster::Point start,
-                              raster::Size display);
+/// The picture style's size: both states' pictures when the object shows two states, else the
+/// off picture's. None while a picture is missing.
+std::optional<raster::Size> PictureSize(pictures::PictureLibrary& library,
+                                        const objects::ButtonSettings& settings, bool twoStates);
 
 }  // namespace orvek::placement

@@ -2,9 +2,10 @@
 
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
-#include "studio/placement/bit_object_dialog.h"
+#include "studio/placement/bit_object_placement.h"
 #include "studio/placement/builtin_dialogs.h"
 #include "studio/placement/picture_dialogs.h"
+#include "studio/placement/time_bar_alarm_dialogs.h"
 
 namespace orvek::placement {
 namespace {
@@ -46,6 +47,7 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterBuiltInDialogs(dialogs_);
   RegisterBitObjectDialogs(dialogs_);
   RegisterPictureDialogs(dialogs_);
+  RegisterTimeBarAlarmDialogs(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {

@@ -38,6 +38,8 @@ void Restart() {
 }
 formats::HandOverPort PcLinkPort() { return formats::HandOverPort::Com1; }
 void StopInterrupts() {}
+std::uint32_t HoldInterrupts() { return 0; }
+void ReleaseInterrupts(std::uint32_t) {}
 void StartTickAlone() {}
 std::uint32_t TenMilliseconds() { return 0; }
 std::uint8_t BlinkerPhases() { return 0; }
@@ -67,6 +69,7 @@ const std::uint8_t* Flash(std::uint32_t address) {
 std::uint8_t FlashDeviceCode() { return 0; }
 bool EraseFlashBlock(std::uint32_t) { return false; }
 bool ProgramFlash(std::uint32_t, std::span<const std::uint8_t>) { return false; }
+std::uint16_t EepromPageBytes() { return 64; }
 bool WriteEeprom(std::uint16_t, std::span<const std::uint8_t>) { return false; }
 std::size_t ReadEeprom(std::uint16_t, std::span<std::uint8_t>) { return 0; }
 std::uint8_t ReadClock(ClockRegister) { return 0; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "formats/board_760.h"
 #include "formats/flash_map.h"
 #include "studio/build/linker_scripts.h"
 #include "tests/firmware/760/support/panel_images.h"
@@ -32,6 +33,11 @@ TEST(ModelFolder, LinksByTheBuildsScriptInBothOrientations) {
     EXPECT_EQ(*data % 4, 0u);
     EXPECT_EQ(*source % 4, 0u);
     EXPECT_LE(*fastEnd - *fastStart, 2048u);
+    // The tables, zeroed and initialised data end far below the stacks, which the start-up code
+    // puts at the top of the firmware's first 2 MB of SDRAM.
+    const auto dataEnd = SymbolAddress(elf, "_edata");
+    ASSERT_TRUE(dataEnd);
+    EXPECT_LT(*dataEnd, formats::board760::kSdramBase + 0x100000);
   }
 }
 

@@ -124,6 +124,15 @@ TEST_F(ModbusSlave, ReadsEveryRowOfTheMapAndWritesWhereItMay) {
   }
 }
 
+// A PC on the slave's line: its command byte alone, then its word, each after a long silence.
+TEST_F(ModbusSlave, LetsAPcStartADownloadOnItsLine) {
+  test::RawLine pc(panel->Port1());
+  EXPECT_EQ(pc.Ask(*panel, {0x12}, 1000), std::vector<std::uint8_t>{}) << "no command";
+  EXPECT_EQ(pc.Ask(*panel, {0xEE}, 1000), std::vector<std::uint8_t>{0xF0});
+  EXPECT_EQ(pc.Ask(*panel, {'T', 'E', 'V', 'O'}, 1500), std::vector<std::uint8_t>{0xEE})
+      << "the boot loader answers";
+}
+
 TEST_F(ModbusSlave, KeepsAnEepromRegisterOverAPowerCycle) {
   ASSERT_TRUE(Write(false, 30010, 31337));
   panel->PowerCycle();

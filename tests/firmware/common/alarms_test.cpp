@@ -4,6 +4,7 @@
 
 #include "firmware/common/alarm_history.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/port_tables.h"
 #include "firmware/common/task_interpreter.h"
 #include "formats/system_tags.h"
 #include "tests/firmware/common/fake_board.h"
@@ -16,13 +17,13 @@ using formats::OperandLetter;
 
 /// Alarms 0 to `count` - 1 of group 0 on D0, and alarm 16 of group 1, which has no tag; all with
 /// the history mode `flags`.
-test::Bytes AlarmSection(unsigned count, std::uint8_t flags = formats::AlarmRecord::kHistory) {
+test::Bytes AlarmSection(unsigned count, std::uint8_t flags = formats::AlarmRecord::kHistory,
+                         formats::TagReference groupTag = {.letter = OperandLetter::DataWord}) {
   test::Bytes bytes;
   test::Append(bytes, formats::AlarmSectionHead{.mode = 0, .groupCount = 2});
-  test::Append(bytes, formats::AlarmGroupRecord{
-                          .group = 0,
-                          .alarmCount = static_cast<std::uint8_t>(count),
-                          .tag = {.operand = {.letter = OperandLetter::DataWord, .number = 0}}});
+  test::Append(bytes, formats::AlarmGroupRecord{.group = 0,
+                                                .alarmCount = static_cast<std::uint8_t>(count),
+                                                .tag = {.operand = groupTag}});
   test::Append(bytes, formats::AlarmGroupRecord{.group = 1, .alarmCount = 1});
   for (unsigned n = 0; n <= count; ++n) {
     const std::string text = "Alarm " + std::to_string(n);
@@ -264,6 +265,28 @@ TEST_F(Alarms, ABatteryRamWithoutARingStartsEmpty) {
   InitAlarmHistory();
   EXPECT_EQ(AlarmHistory()->count, 0);
   EXPECT_EQ(AlarmHistory()->writeIndex, 0);
+}
+
+TEST_F(Alarms, AGroupWhoseTagCouldNotBeReadKeepsItsAlarmsAsThePlcLastGaveThem) {
+  const formats::TagReference plc{.letter = OperandLetter::PlcWord,
+                                  .location = formats::Port::Com1};
+  test::LoadImage({.alarms = AlarmSection(10, 2, plc)});
+  InitPortTables();
+  InitAlarmHistory();
+  FillAlarmTables();
+  PortTables& port = TablesOf(1);
+  port.memory.tagTable[0] = 0b1;
+  FillContainer();
+  ASSERT_EQ(alarmState.alarmpos, 1);
+  port.memory.tagStatus[0] = 1;  // the node went silent
+  FillContainer();
+  EXPECT_NE(Entry(0).flags & kAlarmActive, 0) << "still on";
+  EXPECT_EQ(Entry(0).offTime[2], kUnstamped);
+  SetMinute(0x35);
+  port.memory.tagStatus[0] = 0;
+  FillContainer();
+  EXPECT_EQ(Entry(0).onTime[1], 0x34) << "the alarm did not come on again";
+  EXPECT_EQ(AlarmHistory()->records[0].onTime[1], 0x34);
 }
 
 }  // namespace

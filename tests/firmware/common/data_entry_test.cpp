@@ -395,6 +395,20 @@ TEST_F(DataEntry, WritesTheValueItShowsAndAnUneditedValueUnchanged) {
   }
 }
 
+TEST_F(DataEntry, AValueThatCouldNotBeReadIsNotWrittenBackUntilSomethingIsTyped) {
+  // The entry writes D0 and shows a register past the data registers, which reads as unknown.
+  const formats::TagReference unknown{.letter = OperandLetter::DataWord, .number = 1500};
+  Bytes storage = RegisterEntry({10, 10, 109, 25}, 0, unknown, Unsigned(0, 65535));
+  LadderMemory().Data_Reg_Arry[0] = 77;
+  StartDataEntry(formats::RecordAt<ObjectRecord>(storage.data()), false, true);
+  DataEntryKey(KeyFunction::AcceptEntry);
+  EXPECT_EQ(Word(0), 77) << "no 0 written in its place";
+  StartDataEntry(formats::RecordAt<ObjectRecord>(storage.data()), false, true);
+  DataEntryKey(formats::DigitKey(5));
+  DataEntryKey(KeyFunction::AcceptEntry);
+  EXPECT_EQ(Word(0), 5);
+}
+
 TEST_F(DataEntry, TheAsciiKeypadTypesTextAndIgnoresWhatDoesNotFit) {
   formats::RegisterEntrySettings settings{.type = DataType::Ascii};
   settings.ascii.length = 3;

@@ -72,6 +72,8 @@ void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
 void Restart() { throw test::HandedOver{0xFFFFFFFF, formats::HandOverPort{0}}; }
 formats::HandOverPort PcLinkPort() { return formats::HandOverPort::Com1; }
 void StopInterrupts() {}
+std::uint32_t HoldInterrupts() { return Board().interruptsHeld++; }
+void ReleaseInterrupts(std::uint32_t held) { Board().interruptsHeld = held; }
 void StartTickAlone() {}
 std::uint32_t TenMilliseconds() { return Board().time; }
 std::uint8_t BlinkerPhases() { return Board().blinkers; }
@@ -93,8 +95,9 @@ int TakeReceived(int port) {
 }
 void SilencePort(int port) { Board().silenced[port - 1] = true; }
 void SetTransmitInterrupt(int port, bool on) { Board().transmitInterrupt[port - 1] = on; }
-void OpenPort(int port, const LineSettings&, bool pcLinkMode) {
+void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
   Board().pcLinkMode[port - 1] = pcLinkMode;
+  Board().lines[port - 1] = line;
 }
 
 const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() + address; }
@@ -107,6 +110,7 @@ bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) Board().flash[address + i] &= bytes[i];
   return true;
 }
+std::uint16_t EepromPageBytes() { return Board().eepromPage; }
 bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   auto& eeprom = Board().eeprom;
   if (address + bytes.size() > eeprom.size()) return false;

@@ -23,6 +23,8 @@ struct HandedOver {
 };
 
 struct FakeBoard {
+  using LineSettings = board::LineSettings;
+
   FakeBoard();
 
   Variant variant;
@@ -39,13 +41,16 @@ struct FakeBoard {
   std::vector<std::uint8_t> sent[2];
   bool silenced[2] = {};
   bool pcLinkMode[2] = {true, true};  ///< As the ports were last opened.
+  LineSettings lines[2];
   bool transmitInterrupt[2] = {};
+  std::uint32_t interruptsHeld = 0;                    ///< How deep the holds nest now.
   std::map<int, std::deque<std::uint8_t>> clockReads;  ///< Read before `clock`.
   std::uint8_t clock[7] = {};                          ///< Packed BCD, as the chip holds it.
   std::vector<std::uint16_t> frame;
   raster::FrameSurface<std::uint16_t> surface{nullptr, {1, 1}};
   bool backlight = false;
   std::vector<std::uint8_t> eeprom = std::vector<std::uint8_t>(8192, 0xFF);
+  std::uint16_t eepromPage = 128;
   /// Each write's first address and length, so that a test sees how a write was split.
   std::vector<std::pair<std::uint16_t, std::size_t>> eepromWrites;
   /// Each PLC port's tables, as small as a test needs them.

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "firmware/common/ladder.h"
+#include "firmware/common/pc_link.h"
+#include "firmware/common/plc_engine.h"
 #include "firmware/common/slave_port.h"
 #include "tests/firmware/common/fake_board.h"
+#include "tests/firmware/common/image_builder.h"
 
 namespace orvek::firmware::modbus {
 namespace {
@@ -190,6 +194,89 @@ TEST_F(ModbusSlave, ThePortAnswersAfterTheSilenceAndTheMainLoopAnswersForTheEepr
   EXPECT_TRUE(answer().empty());
 }
 
+TEST_F(ModbusSlave, AFailingEepromIsAnsweredAsADeviceFailure) {
+  test::Board().eeprom.resize(64);
+  EXPECT_EQ(Answer({kSelf, 3, 0x75, 0x50, 0, 1}), WithCrc({kSelf, 0x83, kDeviceFailure}));
+  EXPECT_EQ(Answer({kSelf, 6, 0x75, 0x50, 0, 1}), WithCrc({kSelf, 0x86, kDeviceFailure}));
+  EXPECT_EQ(Answer({kSelf, 16, 0x75, 0x50, 0, 1, 2, 0, 1}), WithCrc({kSelf, 0x90, kDeviceFailure}));
+  EXPECT_EQ(Answer({kSelf, 3, 0x75, 0x30, 0, 1}), WithCrc({kSelf, 3, 2, 0xFF, 0xFF}));
+}
+
+TEST_F(ModbusSlave, AModelOnePortServesAnAreaOfItsOwn) {
+  const auto serve = [&](const Bytes& request) {
+    Bytes frame = WithCrc(request);
+    buffer.assign(kMostFrame, 0);
+    std::copy(frame.begin(), frame.end(), buffer.begin());
+    const SlaveOutcome outcome = ServeRequest(buffer, frame.size(), kSelf, SlaveMap::ModelOne);
+    if (outcome.kind != SlaveOutcome::Answered) return Bytes{};
+    return Bytes(buffer.begin(), buffer.begin() + outcome.length);
+  };
+  EXPECT_EQ(serve({kSelf, 6, 0, 111, 0x12, 0x34}), WithCrc({kSelf, 6, 0, 111, 0x12, 0x34}));
+  EXPECT_EQ(serve({kSelf, 16, 0, 0, 0, 1, 2, 0xAB, 0xCD}), WithCrc({kSelf, 16, 0, 0, 0, 1}));
+  EXPECT_EQ(serve({kSelf, 3, 0, 110, 0, 2}), WithCrc({kSelf, 3, 4, 0, 0, 0x12, 0x34}));
+  EXPECT_EQ(serve({kSelf, 3, 0, 0, 0, 1}), WithCrc({kSelf, 3, 2, 0xAB, 0xCD}));
+  EXPECT_EQ(serve({kSelf, 3, 0, 111, 0, 2}), WithCrc({kSelf, 0x83, kIllegalAddress}));
+  EXPECT_EQ(serve({kSelf, 5, 0, 254, 0xFF, 0}), WithCrc({kSelf, 5, 0, 254, 0xFF, 0}));
+  EXPECT_EQ(serve({kSelf, 1, 0, 247, 0, 8}), WithCrc({kSelf, 1, 1, 0x80}));
+  EXPECT_EQ(serve({kSelf, 1, 0, 254, 0, 2}), WithCrc({kSelf, 0x81, kIllegalAddress}));
+  // None of it is the panel's memory.
+  const auto zero = [](std::uint8_t byte) { return byte == 0; };
+  EXPECT_TRUE(std::ranges::all_of(LadderMemory().TimerRegister, zero));
+  EXPECT_TRUE(std::ranges::all_of(LadderMemory().InputCoil, zero));
+  EXPECT_EQ(Answer({kSelf, 3, 0, 111, 0, 1}), WithCrc({kSelf, 3, 2, 0, 0}));
+}
+
+TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndItsLastNodeChoosesTheMap) {
+  test::LoadImage({.nodes = test::Concat({
+                       test::Node(formats::Port::Com2, 3, formats::kPlcModbusRtuSlave, {}),
+                       test::Node(formats::Port::Com2, 200, formats::kPlcModbusRtuSlave, {}, 1),
+                   })});
+  PlcPort& nodes = PlcPortOf(2);
+  nodes = PlcPort{.number = 2, .nodes = board::PlcNodes(2)};
+  SlavePort port{.number = 2};
+  StartSlave(port);
+  EXPECT_TRUE(NodeIsAttached(nodes, 3));
+  EXPECT_TRUE(NodeIsAttached(nodes, 200));
+  EXPECT_FALSE(NodeIsAttached(nodes, 4));
+  EXPECT_EQ(nodes.plcPresent, 1);
+  EXPECT_EQ(port.map, SlaveMap::ModelOne);
+  LoadNodeStatus(nodes);
+  EXPECT_EQ(LadderMemory().Sys_Reg_Arry[160 + 200 / 8], 1u << 200 % 8);
+}
+
+// A PC on the slave's line: its command byte alone before a long silence is answered, and the word
+// that follows hands the panel over to the boot loader.
+TEST_F(ModbusSlave, APcStartsADownloadOnTheSlavesLine) {
+  for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+  SlavePort port{.number = 2, .self = kSelf};
+  Bytes& sent = test::Board().sent[1];
+  const auto say = [&](const Bytes& bytes) {
+    for (const std::uint8_t byte : bytes) SlaveByteReceived(port, byte, false);
+    for (int step = 0; step < kPcSilenceSteps; ++step) SlaveTenMilliseconds(port);
+  };
+  say({0x12});
+  say({0xEE, 0x00});
+  say({0x66});  // Erasing the logger is no download.
+  EXPECT_TRUE(sent.empty());
+
+  say({0xEE});
+  EXPECT_EQ(sent, Bytes{0xF0});
+  EXPECT_FALSE(test::Board().pcLinkMode[1]);
+  EXPECT_EQ(test::Board().lines[1].baudCode, board::LineSettings{}.baudCode);
+  say({'T', 'E', 'V', 'X'});
+  say({'T', 'E', 'V', 'O'});
+  EXPECT_FALSE(pclink::IBM_Download_Check()) << "a wrong word forgets the command";
+
+  sent.clear();
+  say({0x99});
+  EXPECT_EQ(sent, Bytes{0x9B});
+  say({'T', 'E', 'V', 'O'});
+  const std::optional<pclink::Request> request = pclink::IBM_Download_Check();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->command, 0x99);
+  EXPECT_EQ(request->port, formats::HandOverPort::Com2);
+}
+
 TEST_F(ModbusSlave, AnyBytesAtAllCorruptNothing) {
   std::mt19937 random(1228);
   for (int round = 0; round < 30000; ++round) {
@@ -212,6 +299,19 @@ TEST_F(ModbusSlave, AnyBytesAtAllCorruptNothing) {
     if (outcome.kind == SlaveOutcome::ForMainLoop) {
       ASSERT_LE(AnswerEepromRequest(buffer, outcome.eeprom), kMostFrame);
     }
+  }
+
+  // And on the line, between silences of every length, with the main loop's answers.
+  SlavePort port{.number = 2, .self = kSelf};
+  Bytes& sent = test::Board().sent[1];
+  for (int round = 0; round < 20000; ++round) {
+    SlaveByteReceived(port, static_cast<std::uint8_t>(random()), random() % 50 == 0);
+    for (unsigned tick = random() % 40; tick-- > 0;) SlaveTick(port);
+    if (random() % 10 == 0) SlaveTenMilliseconds(port);
+    if (random() % 7 == 0) ServeSlaveFromMainLoop(port);
+    while (test::Board().transmitInterrupt[1]) SlaveTransmitEmpty(port);
+    ASSERT_LE(sent.size(), kMostFrame);
+    sent.clear();
   }
 }
 

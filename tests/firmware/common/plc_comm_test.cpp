@@ -87,11 +87,15 @@ TEST_F(PlcComm, StartsEachPlcPortAfterItsLastNodesDelayAndNoOtherPort) {
       {.nodes = test::Concat({DelayedNode(Port::Com1, 1, 5), DelayedNode(Port::Com2, 3, 9),
                               DelayedNode(Port::Com1, 2, 2)})});
   serialPorts[0].protocol = kPlc;
+  LadderMemory() = {};
   PlcStart start;
   StartPLCComm(start);
   EXPECT_GE(started[0], 200);
   EXPECT_LT(started[0], 300) << "the port waits for its last node's delay only";
   EXPECT_EQ(started[1], -1) << "port 2 runs no PLC protocol";
+  for (const unsigned coil : {21u, 22u, 23u}) {
+    EXPECT_TRUE(SystemCoil(coil)) << "failed nodes are probed again: coil " << coil;
+  }
 
   PlcPortsTick();
   EXPECT_EQ(ticks[0], 1);

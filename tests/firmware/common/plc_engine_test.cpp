@@ -65,6 +65,7 @@ class PlcEngine : public testing::Test {
     });
     InitPortTables();
     UpdateBlockList(nullptr);
+    SetSystemCoil(21, true);  // Failed nodes are probed again, as the start leaves it.
     port = PlcPort{
         .number = 1, .driver = &modbus::kMasterDriver, .tables = &TablesOf(1), .nodes = nodes};
     port.nodes[0] = {.address = 5, .retries = 1, .timeoutMs = 100};
@@ -176,7 +177,16 @@ TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItself) {
   EXPECT_FALSE(Failed(0));
   EXPECT_EQ(Slot(0), PlcValue(5, 0));
 
+  // The application holds the probes of failed nodes back by coil 21.
   silent = false;
+  SetSystemCoil(21, false);
+  for (int second = 0; second < 3; ++second) {
+    PlcSecond(port);
+    Run(1000);
+  }
+  EXPECT_FALSE(NodeIsAttached(port, 6));
+
+  SetSystemCoil(21, true);
   for (int second = 0; second < 3; ++second) {
     PlcSecond(port);
     Run(1000);
@@ -255,9 +265,11 @@ TEST_F(PlcEngine, APortWhoseNodesAllFailServesThePcLinkThenProbesTheNextNode) {
     test::Board().time += kPcModeSteps;
     SupervisePort(port, line);
     ASSERT_FALSE(port.pcMode);
+    PlcTransmitEmpty(port);  // As the port, just opened, reports its transmitter empty.
     requests.clear();
     Run(1000);
     ASSERT_FALSE(requests.empty());
+    EXPECT_TRUE(modbus::CrcMatches(requests.front())) << "the probe goes out whole, once";
     probed.push_back(requests.front()[0]);
     ASSERT_TRUE(port.pcMode) << "the probe failed too";
   }

@@ -253,6 +253,14 @@ TEST_F(PlcRequests, BlockCopiesOnASlaveOfTheOlderModelUseItsOwnArea) {
   EXPECT_EQ(d[6], 4) << "register 113 lies past the area: D3 keeps its value";
 }
 
+TEST_F(PlcRequests, ABlockCopyEndsAtAPanelRegisterThatCannotBeRead) {
+  const formats::TagReference d998{.letter = formats::OperandLetter::DataWord, .number = 998};
+  CopyRecipeToPLCBlk({.destination = {.port = Port::Com1, .nodeAddress = kNode, .block = 0},
+                      .source = d998,
+                      .count = 6});
+  EXPECT_TRUE(served_.empty()) << "D1000 lies past the data registers: nothing goes out";
+}
+
 TEST_F(PlcRequests, TheClockGoesToSevenRegistersOncePerPeriod) {
   test::Board().clock[2] = 0x13;  // hours, packed BCD
   ResetClockCopy();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "firmware/common/application_area.h"
 #include "firmware/common/application_reader.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
@@ -65,6 +66,21 @@ TEST_F(BlockLists, StopAtTheRoomOfTheList) {
   InitPortTables();
   UpdateBlockList(FindScreen(1));
   EXPECT_EQ(Listed(1), (std::vector<std::uint32_t>{5u << 16 | 0, 5u << 16 | 2}));
+}
+
+TEST_F(BlockLists, ReadNoSectionThatTheHeaderPutsPastTheImage) {
+  ASSERT_NE(Nodes().begin(), Nodes().end());
+  const std::uint32_t nodesEnd = ApplicationHeader().SectionOffset(formats::Section::Nodes) +
+                                 ApplicationHeader().SectionLength(formats::Section::Nodes);
+  const std::uint32_t at = formats::kLargeFlashMap.application.start +
+                           offsetof(formats::ApplicationHeader, common) +
+                           offsetof(formats::CommonHeader, panelPartLength);
+  const std::uint32_t shorter = nodesEnd - 1;
+  test::Board().Write(at,
+                      {static_cast<std::uint8_t>(shorter), static_cast<std::uint8_t>(shorter >> 8),
+                       static_cast<std::uint8_t>(shorter >> 16), 0});
+  EXPECT_EQ(Nodes().begin(), Nodes().end());
+  EXPECT_EQ(FindScreen(1), nullptr);
 }
 
 TEST_F(BlockLists, FindScreensAndTagsByTheirPlaceInTheImage) {

@@ -5,6 +5,8 @@
 #include <bit>
 
 #include "firmware/common/ladder.h"
+#include "firmware/common/plc_engine.h"
+#include "firmware/common/port_tables.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
 #include "tests/firmware/common/fake_board.h"
@@ -162,6 +164,37 @@ TEST_F(Tasks, TheScreenTriggerShowsTheScreenItsTagNames) {
   RunTask(TaskCode::CopyToDevice, 0, Param(kWord));
   EXPECT_FALSE(screenState.screenFound);
   EXPECT_TRUE(taskState.validCheckOk);
+}
+
+TEST_F(Tasks, AValueThatThePlcCouldNotGiveIsNeitherCopiedNorTakenForAScreen) {
+  constexpr std::uint16_t kNode = 1;
+  test::LoadImage({
+      .nodes = test::Concat(
+          {test::OwnNode({test::Block("D0000", 0, {Tag(DataKind::Register, "D0000", 2)})}),
+           test::Node(formats::Port::Com1, kNode, formats::kPlcModbusRtuMaster,
+                      {test::Block("400001", 1, {Tag(DataKind::Register, "400001", 2)})})}),
+      .screens = test::Concat({test::Screen({.number = 1}), test::Screen({.number = 3})}),
+  });
+  InitPortTables();
+  PlcPortOf(1).NodeAttached[0] = 1 << kNode;
+  PortTables& port = TablesOf(1);
+  const TagParameter plc{
+      .stored = {.port = formats::Port::Com1, .nodeAddress = kNode, .block = 0, .tag = 0},
+      .operand = {.letter = OperandLetter::PlcWord, .location = formats::Port::Com1}};
+  port.memory.tagTable[0] = 3;
+  RunTask(TaskCode::CopyToDevice, 0, plc);
+  ASSERT_EQ(CurrentScreen(), 3);
+  RunTask(TaskCode::Copy, 0, Param(kWord), plc);
+  ASSERT_EQ(Value(kWord), 3u);
+
+  port.memory.tagStatus[0] = 1;  // the node went silent
+  port.memory.tagTable[0] = 0;
+  RunTask(TaskCode::CopyToDevice, 0, plc);
+  EXPECT_EQ(CurrentScreen(), 3);
+  EXPECT_TRUE(screenState.screenFound) << "no \"Screen not defined\" while the line is cut";
+  RunTask(TaskCode::Copy, 0, Param(kWord), plc);
+  EXPECT_EQ(Value(kWord), 3u) << "no 0 that the PLC never held";
+  EXPECT_TRUE(taskState.taskIgnore);
 }
 
 TEST_F(Tasks, AWaitComparesAtTheTagsWidthAndSign) {

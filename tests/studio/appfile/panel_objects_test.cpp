@@ -7,6 +7,7 @@
 #include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
+#include "studio/objects/text_kinds.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/outcomes.h"
@@ -81,7 +82,7 @@ TEST_P(EveryKind, AnObjectWithoutATagReopensWithoutOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, EveryKind, testing::Values(509, 523));
+INSTANTIATE_TEST_SUITE_P(Models, EveryKind, testing::Values(509, 523, 530, 500));
 
 }  // namespace
 }  // namespace orvek::appfile
@@ -164,6 +165,79 @@ INSTANTIATE_TEST_SUITE_P(Models, Pictures, testing::Values(523, 509, 500));
 
 /// Every kind and a library picture in a file of each generation, cut in its panel part and
 /// changed at random: opened or refused, never a crash or a hang.
+TEST(OlderModels, WriteTheObjectHeadOfTheirRecords) {
+  orvek::test::TemporaryHome home;
+  PanelObjectRecords records;
+  test::RefusingPrompts prompts;
+  const ImageServices services{home, records, prompts};
+  model::Application app =
+      model::NewApplication(530, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  model::PlcBlock& block = test::AddBlock(own, "D0000", 2, "D");
+  test::AddTag(app, own, block, "D0000", "Speed");
+  const model::TagId level = test::AddTag(app, own, block, "D0001", "Level").id;
+  model::Screen& screen = test::AddScreen(app, 1, "Main");
+  auto text = std::make_unique<objects::TextObject>();
+  text->text = "Hi";
+  text->rect = {1, 2, 12, 9};
+  text->layer = 3;
+  text->showHide = {.mode = formats::RangeMode::Within, .tag = level, .low = 5, .high = 9};
+  screen.InsertObjectIntoScreen(std::move(text));
+  const Bytes image = Must(WriteApplicationImage(app, OutputKind::Project, services));
+
+  const std::size_t nodes = image[20] | image[21] << 8;
+  const std::size_t tasks = (image[38] | image[39] << 8) + (image[40] | image[41] << 8);
+  const std::size_t keys = image[32] | image[33] << 8;
+  const std::size_t object = 114 + nodes + (image[44] | image[45] << 8) + tasks + keys + 38;
+  const std::vector<std::uint8_t> head(image.begin() + static_cast<std::ptrdiff_t>(object + 4),
+                                       image.begin() + static_cast<std::ptrdiff_t>(object + 35));
+  // Kind, rectangle, options, font, colours, effect, layer, border, animations, colour animation;
+  // then the show/hide block with the tag in four bytes (node 0, block 0, tag 1), and the value
+  // tag in four zeros.
+  const std::vector<std::uint8_t> expected = {1,        1,        0, 2, 0, 12, 0, 9, 0, 0, 0,
+                                              head[11], head[12], 0, 3, 0, 1,  0, 0, 0, 0, 1,
+                                              1,        5,        0, 9, 0, 0,  0, 0, 0};
+  EXPECT_EQ(head, expected);
+  const model::Application again = Must(ReadApplicationImage(image, false, services)).app;
+  const auto& reopened =
+      dynamic_cast<const objects::TextObject&>(*again.screens.FindScreenByNumber(1)->objects[0]);
+  EXPECT_EQ(reopened.text, "Hi");
+  EXPECT_EQ(reopened.showHide.tag, again.tags.back().id);
+  EXPECT_EQ(reopened.showHide.high, 9);
+}
+
+TEST(OlderModels, KeepAnObjectOnThePanelsFirstTag) {
+  orvek::test::TemporaryHome home;
+  PanelObjectRecords records;
+  test::RefusingPrompts prompts;
+  const ImageServices services{home, records, prompts};
+  model::Application app =
+      model::NewApplication(530, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  model::PlcBlock& block = test::AddBlock(own, "D0000", 1, "D");
+  const model::TagId first = test::AddTag(app, own, block, "D0000", "Speed").id;
+  model::Screen& screen = test::AddScreen(app, 1, "Main");
+  // Its four-byte tags are all zeros, as they are for no tag.
+  for (const bool tagged : {true, false}) {
+    auto shown =
+        std::make_unique<objects::RegisterObject>(formats::ObjectTypeCode::RegisterDisplay);
+    shown->rect = {0, tagged ? 0 : 20, 29, tagged ? 7 : 27};
+    if (tagged) {
+      shown->valueTag = first;
+      shown->flash = {.mode = formats::RangeMode::Within, .tag = first, .low = 1, .high = 2};
+    }
+    screen.InsertObjectIntoScreen(std::move(shown));
+  }
+  const Bytes image = Must(WriteApplicationImage(app, OutputKind::Project, services));
+  const model::Application again = Must(ReadApplicationImage(image, false, services)).app;
+  const model::Screen& read = *again.screens.FindScreenByNumber(1);
+  ASSERT_EQ(read.objects.size(), 2u);
+  const model::TagId reread = again.tags.front().id;
+  EXPECT_EQ(read.objects[0]->valueTag, reread);
+  EXPECT_EQ(read.objects[0]->flash.tag, reread);
+  EXPECT_FALSE(read.objects[1]->valueTag);
+}
+
 using DamagedFile = PictureProject;
 
 TEST_P(DamagedFile, OfEveryKindAndAPictureIsOpenedOrRefused) {

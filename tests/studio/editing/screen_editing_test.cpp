@@ -220,6 +220,40 @@ TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
   }
 }
 
+TEST(ToolEffects, OnlyTextScrollsAndWhatMayNotFlashLosesTheEffect) {
+  using formats::Effect;
+  struct Case {
+    int tool;
+    bool ev3;
+    Effect before;
+    std::optional<bool> flash;  ///< None: the palette keeps what it shows.
+    bool scroll;
+    Effect after;
+  } const cases[] = {
+      {tool::kText, true, Effect::Scroll, true, true, Effect::Scroll},
+      {tool::kTime, true, Effect::Scroll, true, false, Effect::None},
+      {tool::kTime, true, Effect::Flash, true, false, Effect::Flash},
+      {tool::kTime, false, Effect::Flash, false, false, Effect::None},
+      {tool::kDataEntry, true, Effect::Flash, false, false, Effect::None},
+      {tool::kRectangle, true, Effect::Flash, true, false, Effect::Flash},
+      {tool::kTextWizard, true, Effect::Flash, true, false, Effect::Flash},
+      {tool::kBitLamp, true, Effect::Flash, false, false, Effect::None},
+      {tool::kHistoryTrend, true, Effect::Flash, std::nullopt, false, Effect::Flash},
+      {tool::kNone, true, Effect::Flash, false, false, Effect::None},
+  };
+  for (const Case& c : cases) {
+    EditSettings style;
+    style.effect = c.before;
+    const std::optional<EffectChoice> choice = KeepEffectsForTool(style, c.tool, false, c.ev3);
+    ASSERT_EQ(choice.has_value(), c.flash.has_value()) << c.tool;
+    if (choice) {
+      EXPECT_EQ(choice->flash, *c.flash) << c.tool;
+      EXPECT_EQ(choice->scroll, c.scroll) << c.tool;
+    }
+    EXPECT_EQ(style.effect, c.after) << c.tool;
+  }
+}
+
 TEST_F(Editing, ATimeAtTheRightEdgeMovesBackWhenTheUserAgrees) {
   const int right = editing_->State().zoom.PanelToWindowPixels(310);
   for (const os::Answer answer : {os::Answer::Cancel, os::Answer::Ok}) {
@@ -919,6 +953,37 @@ TEST_F(Editing, AnEditThatChangesTheKindReplacesTheObjectUndoably) {
   ASSERT_EQ(Screen().objects.size(), 1u);
   EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Rectangle);
   EXPECT_EQ(Screen().objects[0]->rect, (Rect{10, 10, 50, 40}));
+}
+
+/// Edits a register text into a register value of eight digits, as the display dialog may.
+class ToRegisterValuePlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const model::Screen&,
+                                              const PlacementRequest&) override {
+    return Refusal{};
+  }
+  Edited Edit(model::Application&, model::Screen&, ScreenObject& object) override {
+    auto value = std::make_unique<objects::RegisterObject>(ObjectTypeCode::RegisterDisplay);
+    value->format = {'8', '0'};
+    value->rect = object.rect;
+    return {true, std::move(value)};
+  }
+};
+
+TEST_F(Editing, AReplacementTakesItsOwnSizeOrDoesNotReplace) {
+  ToRegisterValuePlacer placer;
+  editing_->SetPlacer(placer);
+  ScreenObject& texts = Add(ObjectTypeCode::RegisterText, {300, 0, 317, 7});
+  Choose({&texts});
+  prompts_.WillAnswer(os::Answer::Cancel);  // Not moved back to fit: it stays as it was.
+  EXPECT_FALSE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0].get(), &texts);
+  prompts_.WillAnswer(os::Answer::Ok);
+  ASSERT_TRUE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::RegisterDisplay);
+  EXPECT_EQ(Screen().objects[0]->rect, (Rect{317 - 8 * 6 + 1, 0, 317, 7}));
 }
 
 TEST_F(Editing, APasteMustFitTheScreensObjectLimit) {

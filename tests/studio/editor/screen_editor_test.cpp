@@ -20,6 +20,8 @@
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_picture.h"
+#include "studio/objects/button_object.h"
+#include "studio/objects/object_factory.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/appfile/projects.h"
@@ -105,6 +107,26 @@ TEST_F(ScreenEditor, PlacesTimesDatesAndAlarmWindowsAtTheirOwnSizesOnTheCells) {
   EXPECT_EQ(Screen().objects[1]->rect, (raster::Rect{12, 40, 12 + 8 * 6 - 1, 47}));
   EXPECT_EQ(Screen().objects[2]->rect, (raster::Rect{12, 80, 12 + 10 * 6 - 1, 95}));
   Picture("screen_editor_fixed_sizes");
+}
+
+TEST_F(ScreenEditor, ASizedButtonRendersItsPanelPicturesAgain) {
+  auto button = objects::MakeObject(formats::ObjectTypeCode::BitButton);
+  button->rect = {10, 10, 49, 39};
+  auto& placed =
+      static_cast<objects::ButtonObject&>(Screen().InsertObjectIntoScreen(std::move(button)));
+  ASSERT_EQ(placed.finished[0].onIndex, objects::kNoPicture);
+  Click(window, "button212");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  Drag({40, 40}, {60, 60});  // A move keeps the size: nothing to render.
+  EXPECT_EQ(placed.finished[0].onIndex, objects::kNoPicture);
+  const raster::Rect w = window.Editor()->Editing().State().zoom.PanelToWindowPixels(placed.rect);
+  Drag({w.right, w.bottom}, {w.right + 40, w.bottom + 20});
+  EXPECT_EQ(placed.rect.Width(), 60);
+  EXPECT_NE(placed.finished[0].onIndex, objects::kNoPicture);
+  const int sized = placed.finished[0].onIndex;
+  Press(337);  // Undo gives the old size back, and pictures of that size.
+  EXPECT_EQ(placed.rect.Width(), 40);
+  EXPECT_NE(placed.finished[0].onIndex, sized);
 }
 
 TEST_F(ScreenEditor, RefusesASixthStackedObject) {

@@ -164,10 +164,19 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   return objects;
 }
 
-Bytes RecordOf(const PanelObject& object, test::TestRecords& context) {
+Bytes RecordOf(const PanelObject& object, test::TestRecords& context,
+               HeadForm form = HeadForm::Current) {
   ByteWriter out;
-  WriteObjectRecord(out, object, context, 5, 9);
+  WriteObjectRecord(out, object, context, 5, 9, form);
   return out.Finish();
+}
+
+std::vector<std::pair<HeadForm, std::unique_ptr<PanelObject>>> EveryKindInEachHeadForm() {
+  std::vector<std::pair<HeadForm, std::unique_ptr<PanelObject>>> all;
+  for (const HeadForm form : {HeadForm::Current, HeadForm::Older}) {
+    for (auto& object : EveryKind()) all.emplace_back(form, std::move(object));
+  }
+  return all;
 }
 
 Bytes KeysOf(const PanelObject& object, test::TestRecords& context) {
@@ -178,11 +187,13 @@ Bytes KeysOf(const PanelObject& object, test::TestRecords& context) {
 
 TEST(ObjectRecords, EveryKindComesBackEqualFromItsRecordAndItsKeys) {
   test::TestRecords context;
-  for (const auto& object : EveryKind()) {
+  for (const auto& [form, object] : EveryKindInEachHeadForm()) {
     SCOPED_TRACE(static_cast<int>(object->Kind()));
-    const Bytes record = RecordOf(*object, context);
+    SCOPED_TRACE(form == HeadForm::Older ? "the older head" : "today's head");
+    const Bytes record = RecordOf(*object, context, form);
     ByteReader in(record);
-    Result<ReadObject> read = ReadObjectRecord(in, context);
+    Result<ReadObject> read = form == HeadForm::Older ? ReadOlderObjectRecord(in, context)
+                                                      : ReadObjectRecord(in, context);
     ASSERT_TRUE(read) << read.Why().text;
     EXPECT_TRUE(in.AtEnd());
     EXPECT_EQ(read->number, 5);
@@ -194,7 +205,7 @@ TEST(ObjectRecords, EveryKindComesBackEqualFromItsRecordAndItsKeys) {
     EXPECT_EQ(back.showHide, object->showHide);
     EXPECT_EQ(back.flash, object->flash);
     EXPECT_EQ(back.colourAnimation, object->colourAnimation);
-    EXPECT_EQ(RecordOf(back, context), record);
+    EXPECT_EQ(RecordOf(back, context, form), record);
 
     const Bytes keys = KeysOf(*object, context);
     ByteReader keyReader(keys);

@@ -47,7 +47,7 @@ void Tick(QWidget& dialog, const char* name) {
 }
 
 /// Orvek32 with a new project of a 320 x 240 colour touch model with bit tags, its screen editor
-/// open and the objects' dialogs in use.
+/// open.
 class BitObjects : public testing::Test {
  protected:
   BitObjects() {
@@ -65,7 +65,6 @@ class BitObjects : public testing::Test {
     }
     window.Session().StartNew(std::move(app));
     window.Run(457);
-    window.Editor()->UsePropertyDialogs(home);
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   }
@@ -87,15 +86,35 @@ class BitObjects : public testing::Test {
     WhenModal dialog(std::move(change));
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, at);
   }
-  std::string TagName(model::TagId id) {
-    const model::Tag* tag = window.Session().App()->tags.Find(id);
+  static std::string TagNameIn(studio::MainWindow& orvek32, model::TagId id) {
+    const model::Tag* tag = orvek32.Session().App()->tags.Find(id);
     return tag != nullptr ? tag->name : "";
+  }
+  std::string TagName(model::TagId id) { return TagNameIn(window, id); }
+
+  /// File > Save, under a name of the Projects folder.
+  void Save() {
+    prompts.next = file;
+    window.ActionOf(454)->trigger();
+    ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  }
+  /// Closes the window and opens the file in another: the only object of its first screen.
+  const objects::ButtonObject& Reopened() {
+    window.close();
+    again = std::make_unique<studio::MainWindow>(home, prompts);
+    Open(*again);
+    EXPECT_TRUE(again->Session().Open(file));
+    const model::Screen& screen = *again->Session().App()->screens.FindScreenByNumber(1);
+    EXPECT_EQ(screen.objects.size(), 1u);
+    return dynamic_cast<const objects::ButtonObject&>(*screen.objects.front());
   }
 
   TemporaryHome home;
   Prompts prompts;
   studio::MainWindow window{home, prompts};
   editor::ScreenCanvas* canvas = nullptr;
+  const Path file = home.Resolve("..\\Projects") / "Bits.ovk";
+  std::unique_ptr<studio::MainWindow> again;
 };
 
 TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
@@ -152,29 +171,17 @@ TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
   EXPECT_FALSE(button.captionOutside);
   EXPECT_EQ(button.rect, (raster::Rect{20, 20 + objects::CaptionBandHeight(1), 79, 67}))
       << "the body keeps its size when the label's band goes";
-  const Path file = home.Resolve("..\\Projects") / "Bits.ovk";
-  prompts.next = file;
-  window.ActionOf(454)->trigger();  // File > Save.
-  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  Save();
   // As saved, with the places in the file that saving gave its pictures.
   const objects::ButtonSettings saved = button;
   const model::KeyTaskListSet savedLists = button.lists;
   const raster::Rect savedRect = button.rect;
-  window.close();
 
-  studio::MainWindow again(home, prompts);
-  Open(again);
-  ASSERT_TRUE(again.Session().Open(file));
-  const model::Screen& reopened = *again.Session().App()->screens.FindScreenByNumber(1);
-  ASSERT_EQ(reopened.objects.size(), 1u);
-  const auto& back = dynamic_cast<const objects::ButtonObject&>(*reopened.objects.front());
+  const auto& back = Reopened();
   EXPECT_EQ(static_cast<const objects::ButtonSettings&>(back), saved);
   EXPECT_EQ(back.lists, savedLists);
   EXPECT_EQ(back.rect, savedRect);
-  const model::Tag* tag = again.Session().App()->tags.Find(back.valueTag);
-  ASSERT_NE(tag, nullptr);
-  EXPECT_EQ(tag->name, "Running");
-  again.close();
+  EXPECT_EQ(TagNameIn(*again, back.valueTag), "Running");
 }
 
 TEST_F(BitObjects, ALampTakesItsStyleAndTagAndCancelLeavesNoObject) {
@@ -194,6 +201,7 @@ TEST_F(BitObjects, ALampTakesItsStyleAndTagAndCancelLeavesNoObject) {
   });
   auto& lamp = Only<objects::ButtonObject>();
   EXPECT_EQ(lamp.Kind(), model::ObjectTypeCode::BitLamp);
+  EXPECT_FALSE(lamp.actsAsButton);
   EXPECT_EQ(lamp.rect, (raster::Rect{260, 192, 319, 239})) << "moved in from the corner";
   EXPECT_EQ(lamp.style, static_cast<std::uint8_t>(objects::ButtonStyle::PilotLight));
   EXPECT_EQ(TagName(lamp.valueTag), "Start");
@@ -204,6 +212,21 @@ TEST_F(BitObjects, ALampTakesItsStyleAndTagAndCancelLeavesNoObject) {
     Click(dialog, "cancel");
   });
   EXPECT_TRUE(lamp.showsState) << "Cancel changes nothing";
+
+  EditAt({560, 420}, [](QDialog& dialog) {
+    Type(dialog, "offText", "Idle");
+    PickColour(dialog, "offColour", 7);
+    Click(dialog, "ok");
+  });
+  Save();
+  const objects::ButtonSettings saved = lamp;
+  const raster::Rect savedRect = lamp.rect;
+  const auto& back = Reopened();
+  EXPECT_EQ(back.Kind(), model::ObjectTypeCode::BitLamp);
+  EXPECT_EQ(static_cast<const objects::ButtonSettings&>(back), saved);
+  EXPECT_EQ(back.off.text[0], u"Idle");
+  EXPECT_EQ(back.rect, savedRect);
+  EXPECT_EQ(TagNameIn(*again, back.valueTag), "Start");
 }
 
 TEST_F(BitObjects, APictureButtonTakesTheSizeOfItsTwoPictures) {

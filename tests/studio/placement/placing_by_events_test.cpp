@@ -50,6 +50,7 @@ class ListedTags final : public objects::RecordContext {
     stored.block = Place(tag);
     return stored;
   }
+  formats::OlderTagReference Older(model::TagId) override { return {}; }
   std::optional<model::TagId> TagAt(const formats::StoredTagReference&) override { return {}; }
   void WriteTasks(ByteWriter& out, const model::TaskList& tasks) override {
     out.U32(static_cast<std::uint32_t>(tasks.size()));

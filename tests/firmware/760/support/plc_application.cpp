@@ -55,6 +55,8 @@ model::NetworkNode& AddNode(model::Application& app, std::uint8_t address, std::
   node.address = address;
   node.protocol = protocol;
   node.registerLength = '6';
+  // The slave's second model serves the panel's map; the first, the older units' own area.
+  if (protocol == formats::kPlcModbusRtuSlave) node.modelIndex = 2;
   node.name = "Node " + std::to_string(address);
   node.definitionFile =
       protocol == formats::kPlcModbusRtuMaster ? "..\\plc\\0009_001.plc" : "..\\plc\\0039_001.plc";
