@@ -543,6 +543,31 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   }
 }
 
+TEST_F(Orvek32Placing, ADisplayEditedIntoAnotherFormTakesItsPlaceAtTheEnd) {
+  Place(197, {20, 20}, [&](QDialog& dialog) {
+    Click(dialog, "registerValue");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "ok");
+  });
+  ClickWith(176, {200, 200});
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  Edit(*Screen().objects[0], [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", "1");
+    Type(dialog, "rangeHigh", "2");
+    Type(dialog, "rangeText", "Run");
+    Click(dialog, "acceptRange");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), K::Time);
+  EXPECT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_TRUE(window.Editor()->Editing().Undo());
+  EXPECT_EQ(Screen().objects.back()->Kind(), K::Time) << "the new display undoes";
+}
+
 TEST(OlderModelDialogs, OfferNeitherAsciiNorKeypadsNorHiding) {
   TemporaryHome home;
   model::Application app = ProjectWithTags(510);
