@@ -9,6 +9,7 @@
 
 #include "studio/placement/data_entry_rules.h"
 #include "studio/placement/dialog_parts.h"
+#include "studio/placement/value_controls.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -62,21 +63,11 @@ class DataEntryDialog : public QDialog {
   QLineEdit* onText_;
   QLineEdit* offText_;
   QWidget* registerPart_;
-  QComboBox* types_;
-  QComboBox* formats_;
-  QLabel* formatLabel_;
-  QFormLayout* typeRows_;
+  ValueControls* value_;
   RuledField* low_;
   RuledField* high_;
   QLabel* lowHint_;
   QLabel* highHint_;
-  OperationRow* first_;
-  OperationRow* second_;
-  QWidget* lengthRow_ = nullptr;
-  RuledField* length_ = nullptr;
-  QGroupBox* byteOrder_ = nullptr;
-  QRadioButton* lowFirst_ = nullptr;
-  QRadioButton* highFirst_ = nullptr;
   QCheckBox* hideData_ = nullptr;
   QCheckBox* editWithExisting_ = nullptr;
   QGroupBox* popupGroup_ = nullptr;

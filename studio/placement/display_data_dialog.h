@@ -9,6 +9,7 @@
 
 #include "studio/placement/dialog_parts.h"
 #include "studio/placement/display_data_rules.h"
+#include "studio/placement/value_controls.h"
 
 class QCheckBox;
 class QFormLayout;
@@ -57,18 +58,8 @@ class DisplayDataDialog : public QDialog {
   QLineEdit* onText_;
   QLineEdit* offText_;
   QWidget* valuePart_;
-  QComboBox* types_;
-  QComboBox* formats_;
-  QLabel* formatLabel_;
-  QFormLayout* typeRows_;
+  ValueControls* value_;
   QCheckBox* leadingZeros_;
-  OperationRow* first_;
-  OperationRow* second_;
-  QWidget* lengthRow_;
-  RuledField* length_;
-  QGroupBox* byteOrder_;
-  QRadioButton* lowFirst_;
-  QRadioButton* highFirst_;
   QCheckBox* hideData_;
   QWidget* rangePart_;
   QTreeWidget* ranges_;
