@@ -75,12 +75,9 @@ Made PlaceBar(DialogContext& context, const PlacementRequest& request) {
   buffer.barDataType = formats::NumberType::Unsigned;
   BarGraphDialog dialog(context, TypedBar(context), true, context.parent);
   if (!Run(dialog)) return Cancelled();
-  Made made = MakeFromBuffer(context, K::SingleBar, request);
-  if (made && TypedBar(context) && !textDisplay) {
-    // A new bar of the graphic EV3 models fills over black.
-    objects::AsPanelObject(**made)->background = 0;
-  }
-  return made;
+  // The bar takes the palette's colours: its fill colour is that of the part above the level,
+  // so a black one would hide the level behind the default black pen.
+  return MakeFromBuffer(context, K::SingleBar, request);
 }
 
 Edited EditBar(DialogContext& context, ScreenObject& object) {
