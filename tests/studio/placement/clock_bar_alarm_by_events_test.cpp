@@ -473,6 +473,21 @@ TEST_F(Orvek32Clocks, AnOlderModelsBarTakesWholeLimitsAndItsDateNoDay) {
   EXPECT_EQ(bar.maximum, 65535.0);
   EXPECT_EQ(bar.direction, formats::FillDirection::RightToLeft);
   EXPECT_EQ(bar.type, formats::NumberType::Unsigned);
+
+  // Its alarm window lists the alarms as they stand, by two-digit numbers, without dates.
+  ClickWith(179, {8, 120});
+  Edit(Last(), [](QDialog& dialog) {
+    EXPECT_FALSE(Child(dialog, "alarmType").isVisible());
+    EXPECT_EQ(Items(dialog, "from"),
+              (QStringList{"Number", "OnTime", "OffTime", "Active", "Acknowledged"}));
+    ClickItem(dialog, "from", "OnTime", true);
+    EXPECT_EQ(Child<QComboBox>(dialog, "timeFormat").count(), 2) << "no HH:MM";
+    ClickItem(dialog, "from", "Number", true);
+    EXPECT_FALSE(Child(dialog, "length").isEnabled()) << "a number's digits are fixed";
+    EXPECT_EQ(Child<QLineEdit>(dialog, "length").text(), "2");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(LastAs<objects::AlarmWindowObject>(K::AlarmWindow).columnCount, 3);
 }
 
 TEST_F(Orvek32Clocks, ATextDisplaysBarFillsAlongItsRowOfEightCells) {
