@@ -33,13 +33,6 @@ int ModeOf(std::optional<ObjectTypeCode> editing) {
              : kModeRegister;
 }
 
-QPushButton* Button(QDialogButtonBox& box, const QString& text, const char* name,
-                    QDialogButtonBox::ButtonRole role) {
-  QPushButton* button = box.addButton(text, role);
-  button->setObjectName(name);
-  return button;
-}
-
 /// The limits that "data_entry_Pop" lets a user type, by type.
 std::optional<FieldRule> PopupLimitRule(T type, bool high) {
   using K = os::NumberKind;
@@ -106,17 +99,7 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
   BuildRegisterPart(*layout);
   if (inPlace) BuildPopupPart(*layout);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = Button(*buttons, "&Ok", "ok", QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  Button(*buttons, "&Cancel", "cancel", QDialogButtonBox::RejectRole);
-  QPushButton* help = Button(*buttons, "&Help", "help", QDialogButtonBox::HelpRole);
-  layout->addWidget(buttons);
-
-  connect(buttons, &QDialogButtonBox::accepted, this, &DataEntryDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &DataEntryDialog::reject);
-  connect(help, &QPushButton::clicked, this,
-          [] { resources::ShowHelpTopic(kHelpAlphanumericObjects); });
+  layout->addWidget(OkCancelButtons(*this, kHelpAlphanumericObjects));
   connect(newTag, &QToolButton::clicked, this, [this] {
     OpenTagEditor(*this, context_, *tags_);
     if (tags_->currentIndex() < 0 && tags_->count() > 0) tags_->setCurrentIndex(0);

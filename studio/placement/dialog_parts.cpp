@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "platform/ui/shown_text.h"
+#include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
 #include "studio/tags/tag_dialog.h"
 
@@ -199,6 +202,23 @@ QLabel* RedLabel(const QString& text, QWidget* buddy) {
 
 QLabel* BlueLabel(const QString& text, QWidget* buddy) {
   return ColouredLabel(text, buddy, "#000080");
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic) {
+  auto* buttons = new QDialogButtonBox;
+  QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
+  ok->setObjectName("ok");
+  ok->setDefault(true);
+  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  if (helpTopic != 0) {
+    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+    help->setObjectName("help");
+    QObject::connect(help, &QPushButton::clicked, &dialog,
+                     [helpTopic] { resources::ShowHelpTopic(helpTopic); });
+  }
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  return buttons;
 }
 
 void FitToContents(QDialog& dialog) {

@@ -16,6 +16,7 @@
 #include "studio/placement/property_dialogs.h"
 
 class QDialog;
+class QDialogButtonBox;
 class QToolButton;
 
 namespace orvek::placement {
@@ -102,6 +103,10 @@ void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags);
 /// A label in the dark red (or dark blue) of the dialogs' headings.
 QLabel* RedLabel(const QString& text, QWidget* buddy = nullptr);
 QLabel* BlueLabel(const QString& text, QWidget* buddy = nullptr);
+
+/// "&Ok", "&Cancel" and, for a help topic other than 0, "&Help", named "ok", "cancel" and
+/// "help", which accept, reject and open the topic.
+QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic = 0);
 
 /// Gives a dialog whose forms show and hide parts the size of what it shows now.
 void FitToContents(QDialog& dialog);
