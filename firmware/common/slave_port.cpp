@@ -66,8 +66,10 @@ void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
   if (port.pcBytes < std::size(port.pcFirst)) port.pcFirst[port.pcBytes] = byte;
   if (port.pcBytes < 0xFFFF) port.pcBytes = static_cast<std::uint16_t>(port.pcBytes + 1);
   port.pcSilence = kPcSilenceSteps;
-  // What comes while the panel answers, or while the main loop holds a request, is no request.
-  if (port.sendLength != 0 || port.eepromPending != 0) return;
+  // What comes while the panel answers, or while the main loop holds a request, is no request;
+  // what comes while the tick serves one begins a request that has lost its start.
+  if (port.serving != 0) port.damaged = 1;
+  if (port.sendLength != 0 || port.eepromPending != 0 || port.serving != 0) return;
   if (error) port.damaged = 1;
   if (port.received < sizeof(port.frame)) {
     port.frame[port.received] = byte;
@@ -79,16 +81,20 @@ void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
 }
 
 void SlaveTick(SlavePort& port) {
-  // The receive interrupt must not store into the request while it is served.
-  const board::InterruptsHeld held;
-  if (port.silenceTicks == 0) return;
-  port.silenceTicks = static_cast<std::uint16_t>(port.silenceTicks - 1);
-  if (port.silenceTicks != 0) return;
-  const std::uint16_t length = port.received;
-  const bool damaged = port.damaged != 0;
-  port.received = 0;
-  port.damaged = 0;
-  if (damaged) return;
+  std::uint16_t length = 0;
+  {
+    // The request is taken whole; while it is served, the receive interrupt leaves it alone.
+    const board::InterruptsHeld held;
+    if (port.silenceTicks == 0) return;
+    port.silenceTicks = static_cast<std::uint16_t>(port.silenceTicks - 1);
+    if (port.silenceTicks != 0) return;
+    length = port.received;
+    const bool damaged = port.damaged != 0;
+    port.received = 0;
+    port.damaged = 0;
+    if (damaged) return;
+    port.serving = 1;
+  }
   const modbus::SlaveOutcome outcome =
       modbus::ServeRequest(port.frame, length, port.self, port.map);
   switch (outcome.kind) {
@@ -103,6 +109,7 @@ void SlaveTick(SlavePort& port) {
     case modbus::SlaveOutcome::Silent:
       break;
   }
+  port.serving = 0;
 }
 
 void SlaveTenMilliseconds(SlavePort& port) {

@@ -23,6 +23,7 @@ struct SlavePort {
   volatile std::uint16_t received = 0;      ///< Receive interrupt; the tick clears it.
   volatile std::uint8_t damaged = 0;        ///< A byte of the request came with an error.
   volatile std::uint16_t silenceTicks = 0;  ///< 100-us ticks until the request counts as ended.
+  volatile std::uint8_t serving = 0;        ///< The tick serves the request in `frame`.
   std::uint8_t gapTicks = 18;
   volatile std::uint16_t sendLength = 0;  ///< The answer on the line; 0 while none is.
   volatile std::uint16_t sendIndex = 0;

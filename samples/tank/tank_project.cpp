@@ -32,6 +32,8 @@ constexpr int kModbusSlaveDriver = 39;
 /// The "Modbus RTU slave" model of its driver, after the one of the older units.
 constexpr int kModbusSlaveModel = 2;
 constexpr std::uint8_t kBaud115200 = 5;
+/// The node dialog wants an address for the node, other than the panel's own on the port.
+constexpr int kMasterNode = 2;
 
 // The panel's colours: a dark blue frame around light grey work areas. The screens' own
 // background is a neutral grey.
@@ -110,8 +112,14 @@ class TankProject {
         model::ReadDefaultPortSettings(installation_, kModbusSlaveDriver, model::Port::Com2);
     ORVEK_TRY(defaults);
     app_.portSettings[1] = *defaults;
+    // The panel answers at its own address on the port, which the address dialog sets; the node
+    // stands for the master on the line.
+    const model::NetworkNode& own = *app_.nodes.FindOwnPanelNode();
+    ORVEK_TRY(setup::SetOwnAddresses(
+        app_, {own.OwnAddressOn(model::Port::Com1), static_cast<std::uint8_t>(kSlaveAddress),
+               own.OwnAddressOn(model::Port::Ethernet)}));
     setup::NodeFields fields = setup::ProposeNode(app_, model::Port::Com2, false);
-    fields.address = std::to_string(kSlaveAddress);
+    fields.address = std::to_string(kMasterNode);
     fields.name = "Modbus master";
     fields.modelIndex = kModbusSlaveModel;
     fields.timing = model::DefaultNodeTiming(kModbusSlaveDriver);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -219,9 +220,9 @@ TEST_F(ModbusSlave, AModelOnePortServesAnAreaOfItsOwn) {
   EXPECT_EQ(serve({kSelf, 1, 0, 247, 0, 8}), WithCrc({kSelf, 1, 1, 0x80}));
   EXPECT_EQ(serve({kSelf, 1, 0, 254, 0, 2}), WithCrc({kSelf, 0x81, kIllegalAddress}));
   // None of it is the panel's memory.
-  EXPECT_EQ(LadderMemory().TimerRegister[0], 0);
-  EXPECT_EQ(LadderMemory().TimerRegister[222], 0);
-  EXPECT_EQ(LadderMemory().InputCoil[31], 0);
+  const auto zero = [](std::uint8_t byte) { return byte == 0; };
+  EXPECT_TRUE(std::ranges::all_of(LadderMemory().TimerRegister, zero));
+  EXPECT_TRUE(std::ranges::all_of(LadderMemory().InputCoil, zero));
   EXPECT_EQ(Answer({kSelf, 3, 0, 111, 0, 1}), WithCrc({kSelf, 3, 2, 0, 0}));
 }
 
@@ -298,6 +299,19 @@ TEST_F(ModbusSlave, AnyBytesAtAllCorruptNothing) {
     if (outcome.kind == SlaveOutcome::ForMainLoop) {
       ASSERT_LE(AnswerEepromRequest(buffer, outcome.eeprom), kMostFrame);
     }
+  }
+
+  // And on the line, between silences of every length, with the main loop's answers.
+  SlavePort port{.number = 2, .self = kSelf};
+  Bytes& sent = test::Board().sent[1];
+  for (int round = 0; round < 20000; ++round) {
+    SlaveByteReceived(port, static_cast<std::uint8_t>(random()), random() % 50 == 0);
+    for (unsigned tick = random() % 40; tick-- > 0;) SlaveTick(port);
+    if (random() % 10 == 0) SlaveTenMilliseconds(port);
+    if (random() % 7 == 0) ServeSlaveFromMainLoop(port);
+    while (test::Board().transmitInterrupt[1]) SlaveTransmitEmpty(port);
+    ASSERT_LE(sent.size(), kMostFrame);
+    sent.clear();
   }
 }
 
