@@ -34,16 +34,13 @@ void StartAnswer(SlavePort& port, std::uint16_t length) {
 void StartSlave(SlavePort& port) {
   SetDriverTexts(port.number, port.number == 2 ? "MODBUS PLC on port2" : "MODBUS PLC on port1",
                  "Driver Version 39.00B");
-  port.map = modbus::SlaveMap::Panel;
   for (const formats::NodeRecord& record : Nodes()) {
     if (record.type == formats::NodeType::Own) {
       port.self =
           port.number == 2 ? record.plc.special1 : static_cast<std::uint8_t>(record.address.Get());
-    } else if (static_cast<int>(record.port) == port.number) {
-      // The port's last node says which map it serves.
-      port.map = record.plc.model == 1 ? modbus::SlaveMap::ModelOne : modbus::SlaveMap::Panel;
     }
   }
+  port.image = SlaveImageOf(port.number);
   // The port's nodes are its masters: they count as attached, and the port as answered.
   PlcPort& nodes = PlcPortOf(port.number);
   board::LineSettings line;
@@ -96,7 +93,7 @@ void SlaveTick(SlavePort& port) {
     port.serving = 1;
   }
   const modbus::SlaveOutcome outcome =
-      modbus::ServeRequest(port.frame, length, port.self, port.map);
+      modbus::ServeRequest(port.frame, length, port.self, port.image);
   switch (outcome.kind) {
     case modbus::SlaveOutcome::Answered:
       StartAnswer(port, outcome.length);

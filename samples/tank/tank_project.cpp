@@ -28,7 +28,7 @@ namespace {
 using editing::TagOperation;
 using model::TagId;
 
-constexpr int kModbusSlaveDriver = 39;
+constexpr int kModbusSlaveDriver = formats::kPlcModbusRtuSlave;
 /// The "Modbus RTU slave" model of its driver, after the one of the older units.
 constexpr int kModbusSlaveModel = 2;
 constexpr std::uint8_t kBaud115200 = 5;
@@ -60,7 +60,6 @@ constexpr TextLook kSetting{
 
 constexpr Rect kHeader{0, 0, 799, 55};
 constexpr Rect kFooter{0, 540, 799, 599};
-constexpr Rect kWork{0, 56, 799, 539};
 
 class TankProject {
  public:

@@ -65,22 +65,18 @@ bool TypedBar(const DialogContext& context) { return context.app.IsEv3(); }
 
 Made PlaceBar(DialogContext& context, const PlacementRequest& request) {
   objects::ObjectEditBuffer& buffer = context.buffer;
-  const bool textDisplay = context.state.TextDisplay();
   // A text display fills a bar along its row only.
-  if (textDisplay && static_cast<int>(buffer.barDirection) >
-                         static_cast<int>(formats::FillDirection::RightToLeft)) {
+  if (context.state.TextDisplay() && static_cast<int>(buffer.barDirection) >
+                                         static_cast<int>(formats::FillDirection::RightToLeft)) {
     buffer.barDirection = formats::FillDirection::LeftToRight;
   }
   buffer.valueTag = {};
   buffer.barDataType = formats::NumberType::Unsigned;
   BarGraphDialog dialog(context, TypedBar(context), true, context.parent);
   if (!Run(dialog)) return Cancelled();
-  Made made = MakeFromBuffer(context, K::SingleBar, request);
-  if (made && TypedBar(context) && !textDisplay) {
-    // A new bar of the graphic EV3 models fills over black.
-    objects::AsPanelObject(**made)->background = 0;
-  }
-  return made;
+  // The bar takes the palette's colours: its fill colour is that of the part the level has not
+  // reached, so a black one would hide the level of the default black pen.
+  return MakeFromBuffer(context, K::SingleBar, request);
 }
 
 Edited EditBar(DialogContext& context, ScreenObject& object) {

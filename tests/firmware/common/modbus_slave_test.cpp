@@ -202,12 +202,15 @@ TEST_F(ModbusSlave, AFailingEepromIsAnsweredAsADeviceFailure) {
   EXPECT_EQ(Answer({kSelf, 3, 0x75, 0x30, 0, 1}), WithCrc({kSelf, 3, 2, 0xFF, 0xFF}));
 }
 
-TEST_F(ModbusSlave, AModelOnePortServesAnAreaOfItsOwn) {
+TEST_F(ModbusSlave, AnOlderModelsPortServesItsAreaAlone) {
+  std::uint8_t registers[2 * kSlaveImageRegisters] = {};
+  std::uint8_t coils[(kSlaveImageCoils + 7) / 8] = {};
+  const SlaveImage image(registers, coils);
   const auto serve = [&](const Bytes& request) {
     Bytes frame = WithCrc(request);
     buffer.assign(kMostFrame, 0);
     std::copy(frame.begin(), frame.end(), buffer.begin());
-    const SlaveOutcome outcome = ServeRequest(buffer, frame.size(), kSelf, SlaveMap::ModelOne);
+    const SlaveOutcome outcome = ServeRequest(buffer, frame.size(), kSelf, image);
     if (outcome.kind != SlaveOutcome::Answered) return Bytes{};
     return Bytes(buffer.begin(), buffer.begin() + outcome.length);
   };
@@ -219,6 +222,10 @@ TEST_F(ModbusSlave, AModelOnePortServesAnAreaOfItsOwn) {
   EXPECT_EQ(serve({kSelf, 5, 0, 254, 0xFF, 0}), WithCrc({kSelf, 5, 0, 254, 0xFF, 0}));
   EXPECT_EQ(serve({kSelf, 1, 0, 247, 0, 8}), WithCrc({kSelf, 1, 1, 0x80}));
   EXPECT_EQ(serve({kSelf, 1, 0, 254, 0, 2}), WithCrc({kSelf, 0x81, kIllegalAddress}));
+  // The tags of the port's node see the same registers and coils, counted from 1.
+  EXPECT_EQ(image.Register(112), 0x1234);
+  EXPECT_EQ(image.Register(1), 0xABCD);
+  EXPECT_EQ(image.Coil(255), true);
   // None of it is the panel's memory.
   const auto zero = [](std::uint8_t byte) { return byte == 0; };
   EXPECT_TRUE(std::ranges::all_of(LadderMemory().TimerRegister, zero));
@@ -226,11 +233,13 @@ TEST_F(ModbusSlave, AModelOnePortServesAnAreaOfItsOwn) {
   EXPECT_EQ(Answer({kSelf, 3, 0, 111, 0, 1}), WithCrc({kSelf, 3, 2, 0, 0}));
 }
 
-TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndItsLastNodeChoosesTheMap) {
+TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndAnOlderModelServesItsArea) {
   test::LoadImage({.nodes = test::Concat({
-                       test::Node(formats::Port::Com2, 3, formats::kPlcModbusRtuSlave, {}),
+                       test::Node(formats::Port::Com2, 3, formats::kPlcModbusRtuSlave, {}, 1),
                        test::Node(formats::Port::Com2, 200, formats::kPlcModbusRtuSlave, {}, 1),
                    })});
+  test::Board().ports[1].tagTable.resize(256);
+  InitPortTables();
   PlcPort& nodes = PlcPortOf(2);
   nodes = PlcPort{.number = 2, .nodes = board::PlcNodes(2)};
   SlavePort port{.number = 2};
@@ -239,7 +248,8 @@ TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndItsLastNodeChoosesTheMap) {
   EXPECT_TRUE(NodeIsAttached(nodes, 200));
   EXPECT_FALSE(NodeIsAttached(nodes, 4));
   EXPECT_EQ(nodes.plcPresent, 1);
-  EXPECT_EQ(port.map, SlaveMap::ModelOne);
+  EXPECT_EQ(port.image.RegisterBytes().data(), SlaveImageOf(2).RegisterBytes().data());
+  EXPECT_TRUE(port.image);
   LoadNodeStatus(nodes);
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[160 + 200 / 8], 1u << 200 % 8);
 }

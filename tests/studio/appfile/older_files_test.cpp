@@ -116,6 +116,21 @@ void OlderObjectHeads(Bytes& image) {
   }
 }
 
+/// Screen heads of 38 bytes, without the popup settings, print values and the flags after them.
+void ShortScreenHeads(Bytes& image) {
+  constexpr unsigned kCut = 68 - 38;
+  std::size_t screen = kHeader + SumOf(image, kBeforeScreens);
+  for (unsigned s = 0; s < Word(image, 10); ++s) {
+    image.erase(image.begin() + static_cast<std::ptrdiff_t>(screen + 38),
+                image.begin() + static_cast<std::ptrdiff_t>(screen + 68));
+    SetLong(image, screen, Long(image, screen) - kCut);
+    SetLong(image, 28, Long(image, 28) - kCut);
+    SetLong(image, 0, Long(image, 0) - kCut);
+    SetLong(image, kUnit + 54, Long(image, kUnit + 54) - kCut);
+    screen += 4 + Long(image, screen);
+  }
+}
+
 Bytes AsRevision(Bytes image, std::uint8_t revision) {
   image[kUnit + 49] = revision;
   if (revision >= 8) {
@@ -125,6 +140,7 @@ Bytes AsRevision(Bytes image, std::uint8_t revision) {
   // From the end backwards, so that what comes first keeps its place.
   CutLanguages(image, 0);
   OlderObjectHeads(image);
+  if (revision < 5) ShortScreenHeads(image);
   OlderNodes(image);
   return image;
 }
@@ -176,11 +192,13 @@ struct OlderFile : testing::Test {
   }
 };
 
-TEST_F(OlderFile, OfRevision7ReadsItsRecordsAndIsUpgraded) {
+class OlderFileBefore8 : public OlderFile, public testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
   const model::Application app = ProjectForOlderFiles(home);
   const Bytes today = Must(WriteApplicationImage(app, OutputKind::Project, services));
   prompts.TakeShown();
-  const Bytes older = AsRevision(today, 7);
+  const Bytes older = AsRevision(today, GetParam());
   ASSERT_LT(older.size(), today.size());
 
   model::Application opened = Open(older).app;
@@ -200,6 +218,7 @@ TEST_F(OlderFile, OfRevision7ReadsItsRecordsAndIsUpgraded) {
   ASSERT_NE(slave, nullptr);
   EXPECT_EQ(slave->address, 7);
   EXPECT_EQ(slave->timing, model::NodeTiming{});
+  EXPECT_EQ(opened.unit.portFunctions[1], formats::PortFunction::Plc);
   EXPECT_EQ(opened.unit.languageCount, 1);
   EXPECT_EQ(opened.unit.languageNames[0], services.keyboardLanguage);
   const model::Screen* main = opened.screens.FindScreenByNumber(1);
@@ -225,6 +244,10 @@ TEST_F(OlderFile, OfRevision7ReadsItsRecordsAndIsUpgraded) {
   const model::Application third = Open(resaved).app;
   EXPECT_EQ(Must(WriteApplicationImage(third, OutputKind::Project, services)), resaved);
 }
+
+// Revision 4 also has the screen head of 38 bytes; revision 2 no port functions, which the nodes
+// give again.
+INSTANTIATE_TEST_SUITE_P(Revisions, OlderFileBefore8, testing::Values(7, 4, 2));
 
 TEST_F(OlderFile, OfRevision7CutOrChangedIsOpenedOrRefused) {
   const Bytes older = AsRevision(

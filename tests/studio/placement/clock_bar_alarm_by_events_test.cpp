@@ -249,7 +249,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   EXPECT_TRUE(date.showDayOfWeek);
   EXPECT_EQ(date.rect.Width(), 12 * cell.width);
 
-  // A bar of hexadecimal limits, 25 by 65 pixels from the click, filling over black.
+  // A bar of hexadecimal limits, 25 by 65 pixels from the click.
   Place(157, {200, 20}, [](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), "fillgauge_ev3");
     EXPECT_EQ(Child<QLineEdit>(dialog, "maximum").text(), "100");
@@ -269,7 +269,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   EXPECT_EQ(bar.maximum, 65535.0);
   EXPECT_EQ(bar.type, formats::NumberType::Hexadecimal);
   EXPECT_EQ(bar.direction, formats::FillDirection::TopToBottom);
-  EXPECT_EQ(bar.background, 0u);
+  EXPECT_NE(bar.background, bar.foreground) << "the level shows against the rest of the bar";
 
   // Edited to float limits: refused for the 2-byte tag, then taken for the 4-byte one.
   Edit(bar, [](QDialog& dialog) {
@@ -384,6 +384,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   });
   EXPECT_EQ(alarms.showHide.mode, formats::RangeMode::Within);
 
+  SavePicture(window, "orvek32_clock_bar_alarm_screen");
   std::vector<Kept> before;
   for (const auto& object : Screen().objects) before.push_back(KeptOf(App(), *object));
   ASSERT_EQ(before.size(), 5u);
@@ -472,6 +473,21 @@ TEST_F(Orvek32Clocks, AnOlderModelsBarTakesWholeLimitsAndItsDateNoDay) {
   EXPECT_EQ(bar.maximum, 65535.0);
   EXPECT_EQ(bar.direction, formats::FillDirection::RightToLeft);
   EXPECT_EQ(bar.type, formats::NumberType::Unsigned);
+
+  // Its alarm window lists the alarms as they stand, by two-digit numbers, without dates.
+  ClickWith(179, {8, 120});
+  Edit(Last(), [](QDialog& dialog) {
+    EXPECT_FALSE(Child(dialog, "alarmType").isVisible());
+    EXPECT_EQ(Items(dialog, "from"),
+              (QStringList{"Number", "OnTime", "OffTime", "Active", "Acknowledged"}));
+    ClickItem(dialog, "from", "OnTime", true);
+    EXPECT_EQ(Child<QComboBox>(dialog, "timeFormat").count(), 2) << "no HH:MM";
+    ClickItem(dialog, "from", "Number", true);
+    EXPECT_FALSE(Child(dialog, "length").isEnabled()) << "a number's digits are fixed";
+    EXPECT_EQ(Child<QLineEdit>(dialog, "length").text(), "2");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(LastAs<objects::AlarmWindowObject>(K::AlarmWindow).columnCount, 3);
 }
 
 TEST_F(Orvek32Clocks, ATextDisplaysBarFillsAlongItsRowOfEightCells) {
