@@ -165,6 +165,8 @@ TEST_F(RunSample, WithoutADisplayTheSampleRunsOnABlankPanelThatIsPictured) {
   const QColor water = shown.pixelColor(200, 450);
   EXPECT_GT(water.blue(), 0xA0) << "the tank's foot is under water";
   EXPECT_LT(water.red(), 0x40);
+  fs::copy_file(picture, PicturePath("sample_on_a_blank_panel"),
+                fs::copy_options::overwrite_existing);
 }
 
 TEST_F(RunSample, BesideOrvek32ThePanelRunsTheSampleUntilOrvek32Ends) {
