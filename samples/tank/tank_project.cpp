@@ -194,18 +194,12 @@ class TankProject {
     return editing::BuildTagOperationTask(app_, operation, tags_.at(address), {}, number, 0);
   }
 
-  /// The settings that the plant starts with, and automatic mode with the valve open, so that
-  /// the level moves from the first second.
+  /// The plant starts in automatic mode with the valve open, so that the level moves from the
+  /// first second.
   Status StartValues() {
-    const struct {
-      const char* address;
-      const char* value;
-    } kStart[] = {{kHighLevel, "800"}, {kLowLevel, "200"}, {kFillRate, "40"},
-                  {kDrainRate, "20"},  {kAutomatic, ""},   {kValve, ""}};
     model::TaskList& powerOn = app_.List(model::ApplicationList::PowerOn);
-    for (const auto& [address, value] : kStart) {
-      const auto task = *value == 0 ? TagTask(TagOperation::BitOn, address)
-                                    : TagTask(TagOperation::Write, address, value);
+    for (const char* bit : {kAutomatic, kValve}) {
+      const auto task = TagTask(TagOperation::BitOn, bit);
       ORVEK_TRY(task);
       powerOn.push_back(*task);
     }
@@ -334,8 +328,8 @@ class TankProject {
     } kRows[] = {
         {"Pump stop level", kHighLevel, kFullLevel, "%"},
         {"Pump start level", kLowLevel, kFullLevel, "%"},
-        {"Filling rate", kFillRate, 200, "% per second"},
-        {"Draining rate", kDrainRate, 200, "% per second"},
+        {"Filling rate", kFillRate, kHighestRate, "% per second"},
+        {"Draining rate", kDrainRate, kHighestRate, "% per second"},
     };
     int top = 160;
     for (const auto& row : kRows) {
