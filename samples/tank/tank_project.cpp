@@ -11,6 +11,7 @@
 #include "studio/appfile/password_screen.h"
 #include "studio/build/ladder_adoption.h"
 #include "studio/editing/alarm_rules.h"
+#include "studio/editing/placement_rules.h"
 #include "studio/editing/screen_rules.h"
 #include "studio/editing/tag_operations.h"
 #include "studio/editing/tag_rules.h"
@@ -340,6 +341,20 @@ class TankProject {
     }
     ORVEK_TRY(on.Text({136, 400}, "Touch a value to change it.", kLabel));
     (*screen)->SetDataEntryLayers();
+    return MoveKeypadPopup({640, 120});
+  }
+
+  /// The numeric keypad that the entries open comes up beside them, not over the title: its
+  /// popup and what stands on it move, as when the engineer drags them in the editor.
+  Status MoveKeypadPopup(raster::Point to) {
+    model::Screen* keypad = app_.screens.FindScreenByNumber(objects::kNumericKeypadScreen);
+    if (keypad == nullptr) return Failure("File New made no numeric keypad.");
+    const int dx = to.x - keypad->popupArea.left;
+    const int dy = to.y - keypad->popupArea.top;
+    keypad->popupArea = keypad->popupArea.Moved(dx, dy);
+    for (const auto& object : keypad->objects) {
+      editing::StoreEditRectIntoObject(*object, object->rect.Moved(dx, dy));
+    }
     return {};
   }
 
