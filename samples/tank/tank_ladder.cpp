@@ -33,15 +33,23 @@ Element Compare(Code code, std::string a, std::string b) {
   return {code, {std::move(a), std::move(b)}};
 }
 
-/// The plant: a pulse once a cycle; the pump's automatic control and its overflow stop; the level,
-/// which the running pump raises and the open valve lowers, once a cycle, never below empty or
-/// above full; and the alarms, judged whenever the level has moved.
+/// The plant: a pulse once a cycle; its settings kept in their ranges; the pump's automatic control
+/// and its overflow stop; the level, which the running pump raises and the open valve lowers, once
+/// a cycle, never below empty or above full; and the alarms, judged whenever the level has moved.
 std::vector<Rung> TankRungs() {
   using enum Code;
   const Element cycle = Contact(kCyclePulse);
   return {
       {{NotContact(kCyclePulse), {NonRetentiveOnTimer, {kCycleTicks, kCycleTimer}}},
        {Output, {kCyclePulse}}},
+      {{cycle, Compare(GreaterWord, kHighLevel, kFullLevelConstant)},
+       {MoveWord, {kHighLevelDefault, kHighLevel}}},
+      {{cycle, Compare(GreaterWord, kLowLevel, kFullLevelConstant)},
+       {MoveWord, {kLowLevelDefault, kLowLevel}}},
+      {{cycle, Compare(GreaterWord, kFillRate, kHighestRateConstant)},
+       {MoveWord, {kFillRateDefault, kFillRate}}},
+      {{cycle, Compare(GreaterWord, kDrainRate, kHighestRateConstant)},
+       {MoveWord, {kDrainRateDefault, kDrainRate}}},
       {{Contact(kAutomatic), Compare(LessOrEqualWord, kLevel, kLowLevel)}, {Set, {kPump}}},
       {{Contact(kAutomatic), Compare(GreaterOrEqualWord, kLevel, kHighLevel)}, {Reset, {kPump}}},
       {{Contact(kOverflowStop)}, {Reset, {kPump}}},

@@ -11,6 +11,7 @@
 #include "studio/appfile/password_screen.h"
 #include "studio/build/ladder_adoption.h"
 #include "studio/editing/alarm_rules.h"
+#include "studio/editing/placement_rules.h"
 #include "studio/editing/screen_rules.h"
 #include "studio/editing/tag_operations.h"
 #include "studio/editing/tag_rules.h"
@@ -194,18 +195,12 @@ class TankProject {
     return editing::BuildTagOperationTask(app_, operation, tags_.at(address), {}, number, 0);
   }
 
-  /// The settings that the plant starts with, and automatic mode with the valve open, so that
-  /// the level moves from the first second.
+  /// The plant starts in automatic mode with the valve open, so that the level moves from the
+  /// first second.
   Status StartValues() {
-    const struct {
-      const char* address;
-      const char* value;
-    } kStart[] = {{kHighLevel, "800"}, {kLowLevel, "200"}, {kFillRate, "40"},
-                  {kDrainRate, "20"},  {kAutomatic, ""},   {kValve, ""}};
     model::TaskList& powerOn = app_.List(model::ApplicationList::PowerOn);
-    for (const auto& [address, value] : kStart) {
-      const auto task = *value == 0 ? TagTask(TagOperation::BitOn, address)
-                                    : TagTask(TagOperation::Write, address, value);
+    for (const char* bit : {kAutomatic, kValve}) {
+      const auto task = TagTask(TagOperation::BitOn, bit);
       ORVEK_TRY(task);
       powerOn.push_back(*task);
     }
@@ -334,8 +329,8 @@ class TankProject {
     } kRows[] = {
         {"Pump stop level", kHighLevel, kFullLevel, "%"},
         {"Pump start level", kLowLevel, kFullLevel, "%"},
-        {"Filling rate", kFillRate, 200, "% per second"},
-        {"Draining rate", kDrainRate, 200, "% per second"},
+        {"Filling rate", kFillRate, kHighestRate, "% per second"},
+        {"Draining rate", kDrainRate, kHighestRate, "% per second"},
     };
     int top = 160;
     for (const auto& row : kRows) {
@@ -346,6 +341,20 @@ class TankProject {
     }
     ORVEK_TRY(on.Text({136, 400}, "Touch a value to change it.", kLabel));
     (*screen)->SetDataEntryLayers();
+    return MoveKeypadPopup({640, 120});
+  }
+
+  /// The numeric keypad that the entries open comes up beside them, not over the title: its
+  /// popup and what stands on it move, as when the engineer drags them in the editor.
+  Status MoveKeypadPopup(raster::Point to) {
+    model::Screen* keypad = app_.screens.FindScreenByNumber(objects::kNumericKeypadScreen);
+    if (keypad == nullptr) return Failure("File New made no numeric keypad.");
+    const int dx = to.x - keypad->popupArea.left;
+    const int dy = to.y - keypad->popupArea.top;
+    keypad->popupArea = keypad->popupArea.Moved(dx, dy);
+    for (const auto& object : keypad->objects) {
+      editing::StoreEditRectIntoObject(*object, object->rect.Moved(dx, dy));
+    }
     return {};
   }
 
