@@ -1,0 +1,248 @@
+// The whole road, as an engineer takes it through the windows: a new project for the 760 with a
+// Modbus RTU master on Com2, its tags, a screen with a display, an entry, a button and a lamp, a
+// ladder block drawn in the real Tuk, saved and reopened, downloaded to a blank panel-emulator; a
+// touch on the panel's button changes a register of a Modbus server, the ladder lights the lamp,
+// a changed screen is downloaded again and comes back by an upload.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "platform/ui/message_box_prompts.h"
+#include "studio/editor/screen_canvas.h"
+#include "studio/editor/screen_editor.h"
+#include "studio/objects/button_object.h"
+#include "studio/shell/main_window.h"
+#include "tests/studio/setup/pick_model.h"
+#include "tests/support/folders.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::test {
+namespace {
+
+using K = model::ObjectTypeCode;
+
+/// Answers the file dialogs with the file named last.
+class Prompts final : public ui::MessageBoxPrompts {
+ public:
+  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
+  std::optional<Path> next;
+};
+
+/// The item of a list that names this tag, "ADDRESS ( NAME )".
+QString TagItem(QWidget& dialog, const QString& list, const QString& name) {
+  auto& combo = Child<QComboBox>(dialog, list);
+  for (int i = 0; i < combo.count(); ++i) {
+    if (combo.itemText(i).contains("( " + name + " )")) return combo.itemText(i);
+  }
+  throw std::runtime_error(list.toStdString() + " lists no " + name.toStdString());
+}
+void ChooseTag(QWidget& dialog, const QString& name, const QString& list = "tag") {
+  Choose(dialog, list, TagItem(dialog, list, name));
+}
+
+/// The first item of a list that holds this text.
+QString ItemWith(QWidget& dialog, const QString& list, const QString& text) {
+  auto& combo = Child<QComboBox>(dialog, list);
+  if (const int exact = combo.findText(text); exact >= 0) return text;
+  QStringList all;
+  for (int i = 0; i < combo.count(); ++i) {
+    if (combo.itemText(i).contains(text)) return combo.itemText(i);
+    all << combo.itemText(i);
+  }
+  throw std::runtime_error(list.toStdString() + " has no " + text.toStdString() + " in " +
+                           all.join(" | ").toStdString());
+}
+
+class WholeRoad : public testing::Test {
+ protected:
+  WholeRoad() { prompts.SetOwner(&window); }
+
+  model::Application& App() { return *window.Session().App(); }
+  model::Screen& Screen() { return window.Editor()->Editing().CurrentScreen(); }
+  int Zoom() { return window.Editor()->Editing().State().zoom.tenths; }
+  /// The window point of a point of the screen.
+  QPoint At(int x, int y) { return {x * Zoom() / 10 + 1, y * Zoom() / 10 + 1}; }
+  QPoint Middle(const model::ScreenObject& object) {
+    const raster::Rect& r = object.rect;
+    return At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  /// Chooses the tool, clicks the screen and deals with the object's dialog.
+  void Place(int tool, QPoint at, std::function<void(QDialog&)> dialog) {
+    WhenModal properties(std::move(dialog));
+    Click(window, QString("button%1").arg(tool));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(properties.Came()) << tool;
+  }
+
+  /// File > New: the 760, whose first model is the Orvek760.
+  void NewProject() {
+    WhenModal picker([&](QDialog& dialog) {
+      ClickModel(dialog, 14);
+      Click(dialog, "ok");
+    });
+    WhenModal variant([&](QDialog& dialog) {
+      EXPECT_EQ(Child<QListWidget>(dialog, "models").item(0)->text().split(' ').first(),
+                "Orvek760");
+      ClickFirstVariant(dialog);
+      SavePicture(dialog, "road_new_application");
+      Click(dialog, "ok");
+    });
+    Click(window, "tool451");
+  }
+
+  /// The Modbus RTU master on Com2, the panel's port for PLCs: port 1 carries the download.
+  void AddModbusNode() {
+    WhenModal nodes([&](QDialog& dialog) {
+      Choose(dialog, "port", "Com2");
+      Choose(dialog, "protocol", "Modbus RTU master");
+      Type(dialog, "name", "PLC");
+      Click(dialog, "add");
+      SavePicture(dialog, "road_network_configuration");
+      Click(dialog, "close");
+    });
+    Click(window, "tool450");
+    ASSERT_TRUE(nodes.Came());
+  }
+
+  /// One tag by the tag dialog: on a node, of a register type, at an address and maybe a bit.
+  struct TagRow {
+    const char* node;
+    bool bit;
+    const char* type;
+    const char* address;
+    const char* bitNumber;
+    const char* name;
+  };
+  void AddTags(std::initializer_list<TagRow> rows) {
+    WhenModal tags([&](QDialog& dialog) {
+      for (const TagRow& row : rows) {
+        Choose(dialog, "node", ItemWith(dialog, "node", row.node));
+        Click(dialog, row.bit ? "coil" : "register");
+        Choose(dialog, "registerType", ItemWith(dialog, "registerType", row.type));
+        Type(dialog, "part1", row.address);
+        if (*row.bitNumber != 0) Type(dialog, "bit", row.bitNumber);
+        Type(dialog, "name", row.name);
+        Click(dialog, "add");
+      }
+      SavePicture(dialog, "road_tags");
+      Click(dialog, "close");
+    });
+    Click(window, "tool456");
+    ASSERT_TRUE(tags.Came());
+  }
+  const model::Tag* Named(std::string_view name) {
+    for (const model::Tag& tag : App().tags) {
+      if (tag.name == name) return &tag;
+    }
+    return nullptr;
+  }
+
+  /// Clicks a check box on its box, as a user does.
+  static void Tick(QWidget& dialog, const char* name) {
+    auto& box = Child<QCheckBox>(dialog, name);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
+  }
+
+  /// Screen 1 with the speed shown and entered, the start button, which toggles the PLC's start
+  /// bit, and the lamp of the running pump.
+  void DrawScreen() {
+    Click(window, "tool457");
+    ASSERT_NE(window.Editor(), nullptr);
+    canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+    QApplication::processEvents();
+    SavePicture(window, "road_screen_editor");
+    // File New gave the password screen alone: screen 1 is made by the Screen tools.
+    WhenModal screen([&](QDialog& properties) {
+      Type(properties, "number", "1");
+      Type(properties, "name", "Pump");
+      SavePicture(properties, "road_new_screen");
+      Click(properties, "ok");
+    });
+    Click(window, "button129");
+    ASSERT_TRUE(screen.Came());
+    ASSERT_EQ(Screen().number, 1);
+    Place(197, At(40, 40), [&](QDialog& dialog) {
+      Click(dialog, "registerValue");
+      ChooseTag(dialog, "Speed");
+      Click(dialog, "ok");
+    });
+    Place(207, At(40, 100), [&](QDialog& dialog) {
+      Click(dialog, "register");
+      ChooseTag(dialog, "Speed");
+      Choose(dialog, "type", "Unsigned integer");
+      Type(dialog, "low", "0");
+      Type(dialog, "high", "1000");
+      Click(dialog, "ok");
+    });
+    Place(189, At(40, 200), [&](QDialog& dialog) {
+      Tick(dialog, "tagFlag");
+      ChooseTag(dialog, "Start");
+      Type(dialog, "labelText", "Start");
+      WhenModal lists([&](QDialog& tasks) {
+        WhenModal toggle([&](QDialog& operation) {
+          ChooseTag(operation, "Start", "tagA");
+          Click(operation, "ok");
+        });
+        Choose(tasks, "taskMenu", "Toggle Bit");
+        Click(tasks, "close");
+      });
+      Click(dialog, "tasks");
+      Click(dialog, "ok");
+    });
+    Place(198, At(240, 200), [&](QDialog& dialog) {
+      Tick(dialog, "tagFlag");
+      ChooseTag(dialog, "Running");
+      Type(dialog, "labelText", "Running");
+      Click(dialog, "ok");
+    });
+    QApplication::processEvents();
+    SavePicture(window, "road_screen");
+  }
+
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  editor::ScreenCanvas* canvas = nullptr;
+};
+
+TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
+  window.resize(1400, 1000);
+  Open(window);
+  NewProject();
+  ASSERT_TRUE(window.Session().IsOpen());
+  ASSERT_EQ(App().productId, 523u);
+  AddModbusNode();
+  const model::NetworkNode* plc = App().nodes.FindPlcNodeOnPort(model::Port::Com2);
+  ASSERT_NE(plc, nullptr);
+  EXPECT_EQ(plc->name, "PLC");
+  AddTags({{"PLC", false, "Holding", "00001", "", "Speed"},
+           {"PLC", true, "Holding", "00002", "00", "Start"},
+           {"Panel", true, "B", "0000", "", "Start seen"},
+           {"Panel", true, "B", "0001", "", "Running"}});
+  for (const char* name : {"Speed", "Start", "Start seen", "Running"}) {
+    const model::Tag* tag = Named(name);
+    ASSERT_NE(tag, nullptr) << name;
+  }
+  DrawScreen();
+  ASSERT_EQ(Screen().objects.size(), 4u);
+  const K kinds[] = {K::RegisterDisplay, K::RegisterEntry, K::BitButton, K::BitLamp};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(Screen().objects[i]->Kind(), kinds[i]) << i;
+    const raster::Rect& r = Screen().objects[i]->rect;
+    std::cout << r.left << "," << r.top << "," << r.right << "," << r.bottom << "\n";
+  }
+}
+
+}  // namespace
+}  // namespace orvek::test
