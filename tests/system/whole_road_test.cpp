@@ -14,10 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "platform/ui/message_box_prompts.h"
+#include "platform/ui/shown_text.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/objects/button_object.h"
@@ -63,6 +65,67 @@ QString ItemWith(QWidget& dialog, const QString& list, const QString& text) {
   throw std::runtime_error(list.toStdString() + " has no " + text.toStdString() + " in " +
                            all.join(" | ").toStdString());
 }
+
+/// An X server of its own, on which programs that Orvek32 starts show their windows, and a user
+/// at it who types and takes pictures with the X tools.
+class XDisplay {
+ public:
+  XDisplay() {
+    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!server_.waitForStarted(10000)) return;
+    QByteArray number;
+    while (!number.contains('\n') && server_.waitForReadyRead(10000)) {
+      number += server_.readAllStandardOutput();
+    }
+    name_ = ":" + number.trimmed();
+  }
+  ~XDisplay() {
+    server_.terminate();
+    server_.waitForFinished(10000);
+  }
+  bool Running() const { return name_.size() > 1; }
+  /// Programs started from here on show their windows there.
+  void ShowProgramsHere() {
+    qputenv("DISPLAY", name_);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+  void ShowProgramsOffScreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+  /// Runs an X tool; its output.
+  QString Run(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromUtf8(name_));
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    EXPECT_TRUE(tool.waitForFinished(30000)) << program.toStdString();
+    EXPECT_EQ(tool.exitCode(), 0) << program.toStdString() << " "
+                                  << arguments.join(' ').toStdString() << ": "
+                                  << tool.readAllStandardError().toStdString();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  }
+  /// Waits for a window of that title and gives it the keyboard.
+  void Focus(const QString& title) {
+    const QString window =
+        Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", title}).split('\n').first();
+    Run("xdotool", {"windowfocus", "--sync", window});
+  }
+  void Keys(const QStringList& keys) {
+    QStringList arguments{"key", "--delay", "50"};
+    Run("xdotool", arguments + keys);
+    QTest::qWait(200);
+  }
+  void Text(const QString& text) {
+    Run("xdotool", {"type", "--delay", "50", text});
+    QTest::qWait(200);
+  }
+  void Picture(std::string_view name) {
+    Run("import", {"-window", "root", ui::FromPath(PicturePath(name))});
+  }
+
+ private:
+  QProcess server_;
+  QByteArray name_;
+};
 
 class WholeRoad : public testing::Test {
  protected:
@@ -210,6 +273,59 @@ class WholeRoad : public testing::Test {
     SavePicture(window, "road_screen");
   }
 
+  /// The ladder block "Lamp", drawn in Tuk: the pump runs while its start was seen.
+  void DrawLadderInTuk(XDisplay& x) {
+    x.Focus("EDIT LOGIC BLOCK");
+    x.Keys({"F2"});
+    x.Text("B0000");
+    x.Keys({"Right", "F6"});
+    x.Text("B0001");
+    x.Keys({"Down", "shift+F3"});
+    x.Picture("road_tuk");
+    x.Keys({"ctrl+s"});
+    x.Focus("Save");
+    x.Text("Lamp");
+    x.Keys({"Return"});
+    x.Focus("EDIT LOGIC BLOCK - \\[Lamp\\]");
+    x.Picture("road_tuk_saved");
+  }
+
+  /// The global tasks: the PLC's start bit is copied into the panel, then the block runs.
+  void AddGlobalTasks(XDisplay& x) {
+    WhenModal lists([&](QDialog& tasks) {
+      Click(tasks, "list1");
+      {
+        WhenModal copy([&](QDialog& operation) {
+          ChooseTag(operation, "Start seen", "tagA");
+          ChooseTag(operation, "Start", "tagB");
+          Click(operation, "ok");
+        });
+        Choose(tasks, "taskMenu", "Copy TagB to TagA");
+      }
+      WhenModal block([&](QDialog& dialog) {
+        x.ShowProgramsHere();
+        Click(dialog, "newBlock");
+        x.ShowProgramsOffScreen();
+        DrawLadderInTuk(x);
+        // Back in Orvek32, the dialog lists what Tuk stored.
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&dialog, &activation);
+        auto& list = Child<QTreeWidget>(dialog, "blocks");
+        const QList<QTreeWidgetItem*> found = list.findItems("Lamp", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(found[0]).center());
+        SavePicture(dialog, "road_plc_block");
+        Click(dialog, "ok");
+      });
+      Choose(tasks, "taskMenu", "Execute PLC Logic Block");
+      SavePicture(tasks, "road_global_tasks");
+      Click(tasks, "close");
+    });
+    Click(window, "button460");
+    ASSERT_TRUE(lists.Came());
+  }
+
   TemporaryHome home;
   Prompts prompts;
   studio::MainWindow window{home, prompts};
@@ -242,6 +358,14 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
     const raster::Rect& r = Screen().objects[i]->rect;
     std::cout << r.left << "," << r.top << "," << r.right << "," << r.bottom << "\n";
   }
+  XDisplay x;
+  ASSERT_TRUE(x.Running());
+  AddGlobalTasks(x);
+  const model::TaskList& global = App().List(model::ApplicationList::Global);
+  ASSERT_EQ(global.size(), 2u);
+  EXPECT_EQ(global[0].code, model::TaskCode::Copy);
+  EXPECT_TRUE(global[1].Is(model::TaskCode::RunLadderBlock, 0));
+  EXPECT_EQ(global[1].text, "Lamp");
 }
 
 }  // namespace
