@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <sstream>
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "platform/ui/shown_text.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_editor.h"
+#include "studio/model/task_table.h"
 #include "studio/objects/button_object.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/setup/pick_model.h"
@@ -326,9 +328,36 @@ class WholeRoad : public testing::Test {
     ASSERT_TRUE(lists.Came());
   }
 
+  /// What the engineer sees of the project: screen 1's objects with their places and tags, and
+  /// the task lists.
+  std::vector<std::string> Look() {
+    std::vector<std::string> look;
+    const model::Application& app = App();
+    const model::Screen* screen = app.screens.FindScreenByNumber(1);
+    if (screen == nullptr) return {"no screen 1"};
+    for (const auto& object : screen->objects) {
+      const raster::Rect& r = object->rect;
+      const model::Tag* tag = app.FindTag(object->valueTag);
+      std::ostringstream line;
+      line << int(object->Kind()) << " at " << r.left << "," << r.top << "," << r.right << ","
+           << r.bottom << " " << (tag != nullptr ? tag->name : "-");
+      look.push_back(line.str());
+      if (const auto* button = dynamic_cast<const objects::ButtonObject*>(object.get())) {
+        for (const model::TaskList& list : button->lists) {
+          for (const model::Task& task : list) look.push_back(model::DescribeTask(app, task));
+        }
+      }
+    }
+    for (const auto list : {model::ApplicationList::PowerOn, model::ApplicationList::Global}) {
+      for (const model::Task& task : app.List(list)) look.push_back(model::DescribeTask(app, task));
+    }
+    return look;
+  }
+
   TemporaryHome home;
   Prompts prompts;
   studio::MainWindow window{home, prompts};
+  const Path project = home.Resolve("..\\Projects") / "Road.ovk";
   editor::ScreenCanvas* canvas = nullptr;
 };
 
@@ -366,6 +395,17 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   EXPECT_EQ(global[0].code, model::TaskCode::Copy);
   EXPECT_TRUE(global[1].Is(model::TaskCode::RunLadderBlock, 0));
   EXPECT_EQ(global[1].text, "Lamp");
+
+  // Saved, and opened again in a new Orvek32.
+  const std::vector<std::string> made = Look();
+  prompts.next = project;
+  Click(window, "button454");
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  Click(window, "button452");
+  ASSERT_TRUE(window.Session().IsOpen());
+  EXPECT_EQ(window.Editor(), nullptr) << "the screens of the old one are closed";
+  EXPECT_EQ(Look(), made);
+  for (const std::string& line : made) std::cout << line << "\n";
 }
 
 }  // namespace
