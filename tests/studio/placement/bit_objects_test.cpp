@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
@@ -65,6 +66,7 @@ class BitObjects : public testing::Test {
     }
     window.Session().StartNew(std::move(app));
     window.Run(457);
+    appfile::test::AddScreen(*window.Session().App(), 2, "Second");
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   }
@@ -131,7 +133,17 @@ TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
     PickColour(dialog, "onColour", 5);
     PickColour(dialog, "offTextColour", 1);
     WhenModal tasks([](QDialog& lists) {
-      Choose(lists, "taskMenu", "Goto Next Screen");
+      // Going to a screen asks for it in a dialog of the screen editor.
+      WhenModal screens([](QDialog& chooser) {
+        auto& list = Child<QListWidget>(chooser, "806");
+        const QList<QListWidgetItem*> second = list.findItems("00002", Qt::MatchStartsWith);
+        ASSERT_EQ(second.size(), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(second.front()).center());
+        Click(chooser, "ok");
+      });
+      Choose(lists, "taskMenu", "Goto Screen");
+      EXPECT_TRUE(screens.Came());
       Click(lists, "list2");
       Choose(lists, "taskMenu", "Goto Next Screen");
       Click(lists, "close");
@@ -153,7 +165,8 @@ TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
   EXPECT_EQ(button.off.text[0], u"STOP");
   EXPECT_EQ(button.on.background, raster::PanelPalette[5]);
   EXPECT_EQ(button.off.textColour, raster::PanelPalette[1]);
-  EXPECT_EQ(button.lists[0].size(), 1u);
+  ASSERT_EQ(button.lists[0].size(), 1u);
+  EXPECT_EQ(button.lists[0][0], model::Task::GoToScreen(2));
   EXPECT_EQ(button.lists[2].size(), 1u);
   EXPECT_GE(button.finished[0].offIndex, 0) << "its pictures are rendered into the library";
   QApplication::processEvents();
@@ -180,6 +193,8 @@ TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
   const auto& back = Reopened();
   EXPECT_EQ(static_cast<const objects::ButtonSettings&>(back), saved);
   EXPECT_EQ(back.lists, savedLists);
+  ASSERT_EQ(back.lists[0].size(), 1u);
+  EXPECT_EQ(back.lists[0][0], model::Task::GoToScreen(2)) << "the press list goes to screen 2";
   EXPECT_EQ(back.rect, savedRect);
   EXPECT_EQ(TagNameIn(*again, back.valueTag), "Running");
 }
