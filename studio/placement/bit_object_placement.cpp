@@ -92,7 +92,9 @@ Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, con
   fields.size = rect.Extent();
   PictureExports exports = MakePictureExports(context);
   BitObjectDialog dialog(context, exports, kind, std::move(fields), screen.background);
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return Cancelled();
+  const bool accepted = ui::RunModalDialog(dialog) == QDialog::Accepted;
+  if (exports.LibraryChanged()) context.projectChanged();
+  if (!accepted) return Cancelled();
 
   StoreIntoBuffer(context.buffer, kind, dialog.Fields());
   PlacementRequest placed = request;

@@ -307,5 +307,56 @@ TEST_F(BitObjects, ABitmapImportedIsShownInTheLibraryAndRefusedTheSecondTime) {
   EXPECT_EQ(bitmap.pictureIndex, 0);
 }
 
+TEST_F(BitObjects, AnImportOrADeletionInThePictureLibraryIsAChangeWhicheverWayTheDialogEnds) {
+  home.Write("logo.bmp", placement::test::MakeBmp(24, 16));
+  home.Write("spare.bmp", placement::test::MakeBmp(8, 8, 1));
+  prompts.next = home.Resolve("logo.bmp");
+  Place(113, {40, 40}, [](QDialog& library) {
+    Click(library, "browse");
+    Click(library, "add");
+  });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  // The tool stays for the next click, which no command comes between.
+  const auto placeAgain = [&](QPoint at, std::function<void(QDialog&)> fill) {
+    WhenModal dialog(std::move(fill));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+  };
+  Save();
+  prompts.next = home.Resolve("spare.bmp");
+  placeAgain({200, 200}, [](QDialog& library) {
+    Click(library, "browse");
+    EXPECT_EQ(library.windowTitle(), "Total : 2");
+    Click(library, "close");
+  });
+  EXPECT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed) << "imported";
+
+  Place(113, {200, 200}, [](QDialog& library) { Click(library, "add"); });
+  Save();
+  placeAgain({400, 200}, [](QDialog& library) {
+    // The spare picture, which no object shows, is the second.
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Down);
+    QTest::keyClick(&picture, Qt::Key_Space);
+    WhenModal sure(ClickOn("Yes"));
+    Click(library, "delete");
+    EXPECT_EQ(library.windowTitle(), "Total : 1");
+    Click(library, "close");
+  });
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed) << "deleted";
+
+  // A picture imported for a button that is then cancelled stays in the library too.
+  Place(189, {40, 300}, [](QDialog& dialog) { Click(dialog, "ok"); });
+  Save();
+  home.Write("off.bmp", placement::test::MakeBmp(30, 20, 1));
+  placeAgain({200, 300}, [this](QDialog& dialog) {
+    Choose(dialog, "style", "Library picture");
+    prompts.next = home.Resolve("off.bmp");
+    Click(dialog, "offPicture");
+    Click(dialog, "cancel");
+  });
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed) << "imported for a button";
+}
+
 }  // namespace
 }  // namespace orvek::test
