@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/shown_text.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/placement/panel_image.h"
 #include "studio/placement/picture_dialogs.h"
@@ -185,7 +186,7 @@ QWidget* BitObjectDialog::BuildCaptionGroup() {
   for (int language = 0; language < fields_.settings.languageCount; ++language) {
     const std::string& name = app_.unit.languageNames[static_cast<std::size_t>(language)];
     languages_->addItem(name.empty() ? QString("Language %1").arg(language + 1)
-                                     : QString::fromLatin1(name.c_str()));
+                                     : ui::FromAnsi(name));
   }
   auto* languageLabel = new QLabel("Lan&guage :", group);
   languageLabel->setBuddy(languages_);
@@ -288,7 +289,7 @@ void BitObjectDialog::FillTags() {
   const QSignalBlocker quiet(tags_);
   tags_->clear();
   for (const TagPickEntry& entry : pickList_) {
-    tags_->addItem(QString::fromLatin1(entry.text.c_str()));
+    tags_->addItem(ui::FromAnsi(entry.text));
   }
   const int position = GetTagIndexOfType(app_, kBitObjectKinds, kBitObjectAccess, fields_.tag);
   tags_->setCurrentIndex(pickList_.empty() ? -1 : std::max(position, 0));

@@ -58,7 +58,9 @@ class BitObjects : public testing::Test {
         model::NewApplication(686, formats::Orientation::Horizontal, {}, "English");
     model::NetworkNode& plc = appfile::test::AddModbusNode(app, "PLC");
     const model::PlcBlock& coils = appfile::test::AddBlock(plc, "000001", 8, "0");
-    for (const auto& [address, name] : {std::pair{"000001", "Start"}, {"000002", "Running"}}) {
+    // The project's texts are Windows-1252: 0x80 is the euro sign.
+    for (const auto& [address, name] :
+         {std::pair{"000001", "Start"}, {"000002", "Running"}, {"000003", "Cost \x80"}}) {
       app.tags.InsertTagSorted(
           model::InitTagRecord(formats::DataKind::Coil, formats::TagAccess::ReadWrite, address, 0,
                                name, 0, 0, plc, coils.registerPrefix, coils.id),
@@ -206,6 +208,8 @@ TEST_F(BitObjects, ALampTakesItsStyleAndTagAndCancelLeavesNoObject) {
 
   Place(198, {600, 440}, [](QDialog& dialog) {
     EXPECT_EQ(Child<QLineEdit>(dialog, "labelText").text(), "Lamp");
+    EXPECT_GE(Child<QComboBox>(dialog, "tag").findText(u8"000003 ( Cost \u20ac )"), 0)
+        << "a tag's name as it was typed";
     EXPECT_FALSE(dialog.findChild<QWidget*>("tasks")) << "a lamp has no task lists";
     Tick(dialog, "tagFlag");
     Choose(dialog, "tag", "000001 ( Start )");
