@@ -89,6 +89,9 @@ BitObjectDialog::BitObjectDialog(DialogContext& context, PictureExports& exports
   tagFlag_->setFocus();
 }
 
+// The exports keep no pointer into the dialog's fields once it is gone, however it ended.
+BitObjectDialog::~BitObjectDialog() { exports_.EndEditing(); }
+
 QWidget* BitObjectDialog::BuildTagGroup() {
   auto* group = new QGroupBox("Tag", this);
   auto* form = new QFormLayout(group);
@@ -425,7 +428,6 @@ void BitObjectDialog::accept() {
                      "Error"});
     return;
   }
-  exports_.EndEditing();
   QDialog::accept();
 }
 

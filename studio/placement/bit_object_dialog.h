@@ -34,6 +34,7 @@ class BitObjectDialog final : public QDialog {
   /// Opens over the context's parent; `exports` reach the picture library for the pictures.
   BitObjectDialog(DialogContext& context, PictureExports& exports, model::ObjectTypeCode kind,
                   BitObjectFields fields, raster::Rgb screenColour);
+  ~BitObjectDialog() override;
 
   const BitObjectFields& Fields() const { return fields_; }
   void accept() override;
