@@ -14,6 +14,7 @@
 
 #include "platform/os/text.h"
 #include "studio/placement/panel_image.h"
+#include "studio/placement/property_dialogs.h"
 #include "studio/resources/help_topics.h"
 
 namespace orvek::placement {
@@ -336,8 +337,7 @@ void PictureLibraryDialog::Add() {
          "appear.\nPress CANCEL to cancel the operation.",
          "Information", os::Choices::OkCancel});
     if (answer != os::Answer::Ok) return;
-    rect = rect.Moved(std::min(0, display_.width - 1 - rect.right),
-                      std::min(0, display_.height - 1 - rect.bottom));
+    rect = MoveInside(rect, display_);
   }
   chosen_ = index;
   rect_ = rect;

@@ -1,6 +1,36 @@
 #include "studio/placement/property_dialogs.h"
 
+#include <QDialog>
+
+#include "platform/ui/modal.h"
+
 namespace orvek::placement {
+
+void PropertyDialogs::OnPlacing(int tool, PlaceOnScreen dialog) {
+  OnPlacing(tool, [dialog = std::move(dialog)](DialogContext& context, const Screen&,
+                                               const PlacementRequest& request) {
+    return dialog(context, request);
+  });
+}
+
+void PropertyDialogs::OnEditing(ObjectTypeCode kind, EditOnScreen dialog) {
+  OnEditing(kind,
+            [dialog = std::move(dialog)](DialogContext& context, Screen&, ScreenObject& object) {
+              return dialog(context, object);
+            });
+}
+
+bool RunAccepted(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
+
+raster::Size DisplayOf(const DialogContext& context) {
+  return {context.state.geometry.width, context.state.geometry.height};
+}
+
+raster::Rect MoveInside(raster::Rect rect, raster::Size display) {
+  rect = rect.Moved(std::min(0, display.width - 1 - rect.right),
+                    std::min(0, display.height - 1 - rect.bottom));
+  return rect.Moved(std::max(0, -rect.left), std::max(0, -rect.top));
+}
 
 const PlaceDialog* PropertyDialogs::ForTool(int tool) const {
   const auto found = placing_.find(tool);

@@ -14,6 +14,7 @@
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/tags/task_list_dialog.h"
 
+class QDialog;
 class QWidget;
 
 namespace orvek::placement {
@@ -49,12 +50,20 @@ using PlaceDialog = std::function<Result<std::unique_ptr<ScreenObject>>(
 using EditDialog = std::function<editing::Placer::Edited(DialogContext& context, Screen& screen,
                                                          ScreenObject& object)>;
 
+/// The same for the kinds whose dialogs need not see the screen.
+using PlaceOnScreen = std::function<Result<std::unique_ptr<ScreenObject>>(
+    DialogContext& context, const PlacementRequest& request)>;
+using EditOnScreen =
+    std::function<editing::Placer::Edited(DialogContext& context, ScreenObject& object)>;
+
 class PropertyDialogs {
  public:
   /// The dialog that placing an object with the tool runs; a later one replaces an earlier one.
   void OnPlacing(int tool, PlaceDialog dialog) { placing_[tool] = std::move(dialog); }
   /// The dialog that a double-click on an object of the kind runs.
   void OnEditing(ObjectTypeCode kind, EditDialog dialog) { editing_[kind] = std::move(dialog); }
+  void OnPlacing(int tool, PlaceOnScreen dialog);
+  void OnEditing(ObjectTypeCode kind, EditOnScreen dialog);
 
   /// None where the tool or the kind has no dialog of its own.
   const PlaceDialog* ForTool(int tool) const;
@@ -64,6 +73,15 @@ class PropertyDialogs {
   std::map<int, PlaceDialog> placing_;
   std::map<ObjectTypeCode, EditDialog> editing_;
 };
+
+/// Runs a dialog modally; true when it ended with OK.
+bool RunAccepted(QDialog& dialog);
+
+/// The panel's display, in panel pixels.
+raster::Size DisplayOf(const DialogContext& context);
+
+/// The rectangle moved back inside the display where it passes an edge, keeping its size.
+raster::Rect MoveInside(raster::Rect rect, raster::Size display);
 
 /// The object of `kind` that the buffer describes, at the request's rectangle and layer, in the
 /// editor's style: what a dialog's OK makes.

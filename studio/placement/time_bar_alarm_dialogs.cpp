@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/modal.h"
 #include "studio/editing/in_place_text.h"
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
@@ -19,8 +18,6 @@ namespace tool = editing::tool;
 using K = ObjectTypeCode;
 using Made = Result<std::unique_ptr<ScreenObject>>;
 using Edited = editing::Placer::Edited;
-
-bool Run(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
 
 /// Fits an edited time's or date's row of cells to the screen, as the user agrees; false leaves
 /// the object as it was.
@@ -40,7 +37,7 @@ Made PlaceClock(DialogContext& context, K kind, const PlacementRequest& request)
 Edited EditClock(DialogContext& context, ScreenObject& object) {
   const objects::ObjectEditBuffer& buffer = context.buffer;
   TimeDateDialog dialog(context, object.Kind() == K::Date, context.parent);
-  if (!Run(dialog)) return {};
+  if (!RunAccepted(dialog)) return {};
   raster::Rect rect = object.rect;
   if (auto* time = dynamic_cast<objects::TimeObject*>(&object)) {
     if (time->format == buffer.timeFormat || !FitClock(context, K::Time, rect)) return {};
@@ -73,7 +70,7 @@ Made PlaceBar(DialogContext& context, const PlacementRequest& request) {
   buffer.valueTag = {};
   buffer.barDataType = formats::NumberType::Unsigned;
   BarGraphDialog dialog(context, TypedBar(context), true, context.parent);
-  if (!Run(dialog)) return Cancelled();
+  if (!RunAccepted(dialog)) return Cancelled();
   // The bar takes the palette's colours: its fill colour is that of the part the level has not
   // reached, so a black one would hide the level of the default black pen.
   return MakeFromBuffer(context, K::SingleBar, request);
@@ -83,7 +80,7 @@ Edited EditBar(DialogContext& context, ScreenObject& object) {
   auto* bar = dynamic_cast<objects::SingleBarObject*>(&object);
   if (bar == nullptr) return {};
   BarGraphDialog dialog(context, TypedBar(context), false, context.parent);
-  if (!Run(dialog)) return {};
+  if (!RunAccepted(dialog)) return {};
   const objects::ObjectEditBuffer& buffer = context.buffer;
   const bool same = bar->direction == buffer.barDirection && bar->minimum == buffer.barMin &&
                     bar->maximum == buffer.barMax && bar->type == buffer.barDataType &&
@@ -115,7 +112,7 @@ Edited EditAlarmWindow(DialogContext& context, ScreenObject& object) {
   const bool history = object.Kind() == K::HistoryAlarmWindow;
   AlarmWindowDialog dialog(context, history, window->border != formats::Border::None,
                            context.parent);
-  if (!Run(dialog)) return {};
+  if (!RunAccepted(dialog)) return {};
   const AlarmWindowSettings& settings =
       history ? context.buffer.historyAlarmWindowSettings : context.buffer.alarmWindowSettings;
   static_cast<AlarmWindowSettings&>(*window) = settings;
@@ -136,32 +133,24 @@ Edited EditAlarmWindow(DialogContext& context, ScreenObject& object) {
 
 void RegisterTimeBarAlarmDialogs(PropertyDialogs& dialogs) {
   // The placement has given the request the rectangle that the kind places with.
-  const auto placing = [&dialogs](int code, auto place) {
-    dialogs.OnPlacing(
-        code, [place](DialogContext& context, const Screen&, const PlacementRequest& request) {
-          return place(context, request);
-        });
-  };
-  placing(tool::kTime,
-          [](DialogContext& c, const PlacementRequest& r) { return PlaceClock(c, K::Time, r); });
-  placing(tool::kDate,
-          [](DialogContext& c, const PlacementRequest& r) { return PlaceClock(c, K::Date, r); });
-  placing(tool::kBar, PlaceBar);
-  placing(tool::kAlarm, [](DialogContext& c, const PlacementRequest& r) {
+  dialogs.OnPlacing(tool::kTime, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceClock(c, K::Time, r);
+  });
+  dialogs.OnPlacing(tool::kDate, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceClock(c, K::Date, r);
+  });
+  dialogs.OnPlacing(tool::kBar, PlaceBar);
+  dialogs.OnPlacing(tool::kAlarm, [](DialogContext& c, const PlacementRequest& r) {
     return PlaceAlarmWindow(c, false, r);
   });
-  placing(tool::kHistoryAlarm,
-          [](DialogContext& c, const PlacementRequest& r) { return PlaceAlarmWindow(c, true, r); });
-  const auto editing = [&dialogs](K kind, auto edit) {
-    dialogs.OnEditing(kind, [edit](DialogContext& context, Screen&, ScreenObject& object) {
-      return edit(context, object);
-    });
-  };
-  editing(K::Time, EditClock);
-  editing(K::Date, EditClock);
-  editing(K::SingleBar, EditBar);
-  editing(K::AlarmWindow, EditAlarmWindow);
-  editing(K::HistoryAlarmWindow, EditAlarmWindow);
+  dialogs.OnPlacing(tool::kHistoryAlarm, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceAlarmWindow(c, true, r);
+  });
+  for (const K kind : {K::Time, K::Date}) dialogs.OnEditing(kind, EditClock);
+  dialogs.OnEditing(K::SingleBar, EditBar);
+  for (const K kind : {K::AlarmWindow, K::HistoryAlarmWindow}) {
+    dialogs.OnEditing(kind, EditAlarmWindow);
+  }
 }
 
 }  // namespace orvek::placement
