@@ -129,6 +129,7 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
                                                             editing_->State(), this);
   placement_->UseTaskDialogs(&taskDialogs);
   placement_->onProjectChanged = [this] { onEdited(); };
+  if (fileDialogFolder != nullptr) placement_->UseFileDialogFolder(fileDialogFolder);
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }

@@ -58,7 +58,8 @@ DialogContext ObjectPlacement::Context() {
           state_,
           buffer_,
           taskDialogs_ != nullptr ? *taskDialogs_ : noTaskDialogs_,
-          [this] { onProjectChanged(); }};
+          [this] { onProjectChanged(); },
+          fileDialogFolder_};
 }
 
 Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Application& app,

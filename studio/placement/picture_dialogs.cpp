@@ -29,7 +29,7 @@ bool RunLibraryDialog(DialogContext& context, PictureExports& exports, bool chan
 
 PictureExports MakePictureExports(DialogContext& context) {
   return PictureExports(context.app, context.prompts, context.installation.WorkingFolder(),
-                        PicturePanelOf(context.app));
+                        PicturePanelOf(context.app), context.fileDialogFolder);
 }
 
 std::optional<Path> ChooseStockPicture(QWidget* parent, const DialogContext& context) {

@@ -16,10 +16,12 @@ pictures::PicturePanel PicturePanelOf(const model::Application& app) {
 }
 
 PictureExports::PictureExports(model::Application& app, os::Prompts& prompts,
-                               const Path& workingFolder, pictures::PicturePanel panel)
+                               const Path& workingFolder, pictures::PicturePanel panel,
+                               Path* dialogFolder)
     : app_(app),
       prompts_(prompts),
       folder_(workingFolder),
+      dialogFolder_(dialogFolder),
       panel_(panel),
       library_(workingFolder, panel.library) {}
 
@@ -52,11 +54,15 @@ std::optional<Path> PictureExports::BrowsePictureFile() {
   os::FileRequest request;
   request.caption = "Select Picture";
   request.filter = panel_.colourDisplay
-                       ? "Bitmap Files ( *.bmp ) (*.bmp *.BMP);;GIF Files ( *.gif ) (*.gif *.GIF);;"
-                         "JPEG Files ( *.jpg ) (*.jpg *.jpeg *.JPG *.JPEG)"
+                       ? "*.bmp;*.gif;*.jpg;*.jpeg;*.jpe (*.bmp *.gif *.jpg *.jpeg *.jpe *.BMP "
+                         "*.GIF *.JPG *.JPEG *.JPE)"
                        : "Bitmap Files ( *.bmp ) (*.bmp *.BMP)";
-  request.start = folder_;
-  return prompts_.ChooseFile(request);
+  request.defaultSuffix = "bmp";
+  const bool shared = dialogFolder_ != nullptr && !dialogFolder_->empty();
+  request.start = shared ? *dialogFolder_ : folder_;
+  std::optional<Path> chosen = prompts_.ChooseFile(request);
+  if (chosen && dialogFolder_ != nullptr) *dialogFolder_ = chosen->parent_path();
+  return chosen;
 }
 
 bool PictureExports::LibraryReadable() {

@@ -36,8 +36,10 @@ class MultiStatePictures {
 
 class PictureExports final : public plugins::PictureHost {
  public:
+  /// The file dialog starts in `dialogFolder` and moves it to the folder of the file chosen;
+  /// without one, or while it is empty, it starts in the working folder.
   PictureExports(model::Application& app, os::Prompts& prompts, const Path& workingFolder,
-                 pictures::PicturePanel panel);
+                 pictures::PicturePanel panel, Path* dialogFolder = nullptr);
 
   /// The bit button or lamp whose pictures the imports give copies to.
   void EditBitObject(objects::ButtonSettings& settings);
@@ -63,7 +65,7 @@ class PictureExports final : public plugins::PictureHost {
 
   /// Imports a picture file as the new picture and reports a refusal; the size on success.
   std::optional<raster::Size> ImportPicture(const Path& file, bool allowOtherFormats);
-  /// Asks for a picture file; none after a cancel.
+  /// Asks for a picture file; none after a cancel. The next one starts in its folder.
   std::optional<Path> BrowsePictureFile();
 
   std::optional<raster::Size> AddNewPicture(plugins::PictureSource source, const std::string& path,
@@ -87,6 +89,7 @@ class PictureExports final : public plugins::PictureHost {
   model::Application& app_;
   os::Prompts& prompts_;
   Path folder_;
+  Path* dialogFolder_;
   pictures::PicturePanel panel_;
   pictures::PictureLibrary library_;
   objects::ButtonSettings* bitObject_ = nullptr;

@@ -39,6 +39,9 @@ struct DialogContext {
   /// Marks the project changed where a dialog changed more than its object, as the picture
   /// library does, whichever way the dialog ends.
   std::function<void()> projectChanged = [] {};
+  /// The folder in which the file dialogs start, which a chosen file moves; none for the working
+  /// folder.
+  Path* fileDialogFolder = nullptr;
 };
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one

@@ -771,6 +771,7 @@ void MainWindow::OpenScreens() {
       app, prompts_, [this](int id) { return ActionOf(id); }, this);
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
+  editor_->fileDialogFolder = &session_.BrowseFolder();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->UsePropertyDialogs(installation_);
   editor_->UsePanelFontsOf(installation_.WorkingFolder());
