@@ -58,13 +58,14 @@ void RegisterPictureDialogs(PropertyDialogs& dialogs) {
         PictureExports exports = MakePictureExports(context);
         exports.SetCurrentPictureIndex(bitmap.pictureIndex);
         raster::Rect rect;
-        if (!RunLibraryDialog(context, exports, true, {}, rect)) return editing::Placer::Edited{};
+        if (!RunLibraryDialog(context, exports, true, bitmap.rect.TopLeft(), rect)) {
+          return editing::Placer::Edited{};
+        }
         bitmap.pictureIndex = context.buffer.pictureIndex;
         bitmap.ownCopy = context.buffer.pictureCopy;
         bitmap.savedAddress = 0;
-        // The picture keeps its top left and takes its own size, within the display.
-        bitmap.rect =
-            MoveInside(raster::Rect::At(bitmap.rect.TopLeft(), rect.Extent()), DisplayOf(context));
+        // From its top left, and moved inside the display where the user agreed to it.
+        bitmap.rect = rect;
         return editing::Placer::Edited{.changed = true};
       });
 }

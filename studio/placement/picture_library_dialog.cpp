@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/os/text.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/placement/panel_image.h"
 #include "studio/placement/property_dialogs.h"
 #include "studio/resources/help_topics.h"
@@ -330,13 +331,9 @@ void PictureLibraryDialog::Add() {
          "Error"});
     return;
   }
-  raster::Rect rect = raster::Rect::At(change_ ? raster::Point{} : start_, *size);
-  if (!change_ && (rect.right >= display_.width || rect.bottom >= display_.height)) {
-    const os::Answer answer = prompts_.Ask(
-        {"Not enough space for an object.\nPress OK to adjust such that complete object will "
-         "appear.\nPress CANCEL to cancel the operation.",
-         "Information", os::Choices::OkCancel});
-    if (answer != os::Answer::Ok) return;
+  raster::Rect rect = raster::Rect::At(start_, *size);
+  if (rect.right >= display_.width || rect.bottom >= display_.height) {
+    if (!editing::AskAdjustObjectToFit(prompts_)) return;
     rect = MoveInside(rect, display_);
   }
   chosen_ = index;

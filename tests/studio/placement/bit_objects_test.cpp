@@ -311,6 +311,52 @@ TEST_F(BitObjects, ABitmapImportedIsShownInTheLibraryAndRefusedTheSecondTime) {
   EXPECT_EQ(bitmap.pictureIndex, 0);
 }
 
+TEST_F(BitObjects, ABitmapChangedToAWiderPictureAsksBeforeItMovesInside) {
+  home.Write("narrow.bmp", placement::test::MakeBmp(24, 16));
+  home.Write("wide.bmp", placement::test::MakeBmp(40, 16, 1));
+  const auto fitted = [](QString answer) {
+    return [answer](QDialog& box) {
+      EXPECT_EQ(box.windowTitle(), "Error");
+      ClickOn(answer)(box);
+    };
+  };
+  prompts.next = home.Resolve("narrow.bmp");
+  Place(113, {600, 40}, [&](QDialog& library) {
+    Click(library, "browse");
+    WhenModal ask(fitted("OK"));
+    Click(library, "add");
+    EXPECT_TRUE(ask.Came()) << "300 + 24 passes the edge of 320";
+  });
+  auto& bitmap = Only<objects::BitmapObject>();
+  ASSERT_EQ(bitmap.rect, (raster::Rect{296, 20, 319, 35}));
+
+  prompts.next = home.Resolve("wide.bmp");
+  EditAt({620, 50}, [&](QDialog& library) {
+    Click(library, "browse");
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Space);  // The wide one, shown last.
+    {
+      WhenModal ask(fitted("Cancel"));
+      Click(library, "add");
+      EXPECT_TRUE(ask.Came());
+    }
+    EXPECT_TRUE(library.isVisible()) << "Cancel keeps the library open";
+    Click(library, "close");
+  });
+  EXPECT_EQ(bitmap.rect, (raster::Rect{296, 20, 319, 35}));
+  EXPECT_EQ(bitmap.pictureIndex, 0);
+
+  EditAt({620, 50}, [&](QDialog& library) {
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Down);
+    QTest::keyClick(&picture, Qt::Key_Space);
+    WhenModal ask(fitted("OK"));
+    Click(library, "add");
+  });
+  EXPECT_EQ(bitmap.pictureIndex, 1);
+  EXPECT_EQ(bitmap.rect, (raster::Rect{280, 20, 319, 35})) << "moved in to end at the edge";
+}
+
 TEST_F(BitObjects, AnImportOrADeletionInThePictureLibraryIsAChangeWhicheverWayTheDialogEnds) {
   home.Write("logo.bmp", placement::test::MakeBmp(24, 16));
   home.Write("spare.bmp", placement::test::MakeBmp(8, 8, 1));
