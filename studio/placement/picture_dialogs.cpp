@@ -38,36 +38,37 @@ std::optional<Path> ChooseStockPicture(QWidget* parent, const DialogContext& con
   return chooser.Chosen();
 }
 
+namespace {
+
+Result<std::unique_ptr<ScreenObject>> PlaceBitmap(DialogContext& context,
+                                                  const PlacementRequest& request) {
+  PictureExports exports = MakePictureExports(context);
+  raster::Rect rect;
+  if (!RunLibraryDialog(context, exports, false, request.rect.TopLeft(), rect)) return Cancelled();
+  PlacementRequest placed = request;
+  placed.rect = rect;
+  return MakeFromBuffer(context, ObjectTypeCode::Bitmap, placed);
+}
+
+editing::Placer::Edited EditBitmap(DialogContext& context, ScreenObject& object) {
+  auto& bitmap = static_cast<objects::BitmapObject&>(object);
+  PictureExports exports = MakePictureExports(context);
+  exports.SetCurrentPictureIndex(bitmap.pictureIndex);
+  // The new picture starts at the bitmap's top left, moved inside where the user agrees.
+  raster::Rect rect;
+  if (!RunLibraryDialog(context, exports, true, bitmap.rect.TopLeft(), rect)) return {};
+  bitmap.pictureIndex = context.buffer.pictureIndex;
+  bitmap.ownCopy = context.buffer.pictureCopy;
+  bitmap.savedAddress = 0;
+  bitmap.rect = rect;
+  return {.changed = true};
+}
+
+}  // namespace
+
 void RegisterPictureDialogs(PropertyDialogs& dialogs) {
-  dialogs.OnPlacing(
-      editing::tool::kBitmap,
-      [](DialogContext& context, const Screen&,
-         const PlacementRequest& request) -> Result<std::unique_ptr<ScreenObject>> {
-        PictureExports exports = MakePictureExports(context);
-        raster::Rect rect;
-        if (!RunLibraryDialog(context, exports, false, request.rect.TopLeft(), rect)) {
-          return Cancelled();
-        }
-        PlacementRequest placed = request;
-        placed.rect = rect;
-        return MakeFromBuffer(context, ObjectTypeCode::Bitmap, placed);
-      });
-  dialogs.OnEditing(
-      ObjectTypeCode::Bitmap, [](DialogContext& context, Screen&, ScreenObject& object) {
-        auto& bitmap = static_cast<objects::BitmapObject&>(object);
-        PictureExports exports = MakePictureExports(context);
-        exports.SetCurrentPictureIndex(bitmap.pictureIndex);
-        raster::Rect rect;
-        if (!RunLibraryDialog(context, exports, true, bitmap.rect.TopLeft(), rect)) {
-          return editing::Placer::Edited{};
-        }
-        bitmap.pictureIndex = context.buffer.pictureIndex;
-        bitmap.ownCopy = context.buffer.pictureCopy;
-        bitmap.savedAddress = 0;
-        // From its top left, and moved inside the display where the user agreed to it.
-        bitmap.rect = rect;
-        return editing::Placer::Edited{.changed = true};
-      });
+  dialogs.OnPlacing(editing::tool::kBitmap, PlaceBitmap);
+  dialogs.OnEditing(ObjectTypeCode::Bitmap, EditBitmap);
 }
 
 }  // namespace orvek::placement
