@@ -19,6 +19,8 @@
 #include "studio/model/system_tags.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/placement/data_entry_dialog.h"
+#include "studio/placement/display_data_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -107,8 +109,8 @@ std::string Fingerprint(const model::Application& app, const model::ScreenObject
   return std::string(bytes.begin(), bytes.end());
 }
 
-model::Application ProjectWithTags() {
-  model::Application app = model::NewApplication(686, formats::Orientation::Horizontal, {}, "");
+model::Application ProjectWithTags(model::ProductId id = 686) {
+  model::Application app = model::NewApplication(id, formats::Orientation::Horizontal, {}, "");
   model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
   const auto add = [&](formats::DataKind kind, const char* address, const char* name,
                        std::uint8_t bytes, char flag) {
@@ -539,6 +541,64 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     EXPECT_EQ(after[i], before[i])
         << "object " << i << " kind " << static_cast<int>(reopened.objects[i]->Kind());
   }
+}
+
+TEST_F(Orvek32Placing, ADisplayEditedIntoAnotherFormTakesItsPlaceAtTheEnd) {
+  Place(197, {20, 20}, [&](QDialog& dialog) {
+    Click(dialog, "registerValue");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "ok");
+  });
+  ClickWith(176, {200, 200});
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  Edit(*Screen().objects[0], [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", "1");
+    Type(dialog, "rangeHigh", "2");
+    Type(dialog, "rangeText", "Run");
+    Click(dialog, "acceptRange");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), K::Time);
+  EXPECT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_TRUE(window.Editor()->Editing().Undo());
+  EXPECT_EQ(Screen().objects.back()->Kind(), K::Time) << "the new display undoes";
+}
+
+TEST(OlderModelDialogs, OfferNeitherAsciiNorKeypadsNorHiding) {
+  TemporaryHome home;
+  model::Application app = ProjectWithTags(510);
+  Prompts prompts;
+  const editing::EditorState state = editing::MakeEditorState(app.productId, *app.Geometry());
+  objects::ObjectEditBuffer buffer;
+  const tags::TaskParameters none;
+  placement::DialogContext context{app, prompts, home, nullptr, state, buffer, none};
+
+  placement::DataEntryDialog entry(context, placement::EntryDialog::InPlace, std::nullopt, nullptr);
+  Open(entry);
+  Click(entry, "register");
+  EXPECT_EQ(Child<QComboBox>(entry, "type").count(), 6) << "no ASCII before EV3";
+  EXPECT_FALSE(Child<QWidget>(entry, "popup").isVisible()) << "no touch screen";
+  EXPECT_FALSE(Child<QWidget>(entry, "hideData").isVisible());
+  Choose(entry, "type", "Float");
+  EXPECT_FALSE(Child<QWidget>(entry, "low").isEnabled());
+  EXPECT_FALSE(Child<QWidget>(entry, "operand1_1").isVisible()) << "operations are for integers";
+  SavePicture(entry, "orvek32_data_entry_older");
+  Click(entry, "cancel");
+
+  placement::DisplayDataDialog display(context, std::nullopt, nullptr);
+  Open(display);
+  Click(display, "registerValue");
+  EXPECT_EQ(Child<QComboBox>(display, "type").count(), 6);
+  EXPECT_FALSE(Child<QWidget>(display, "hideData").isVisible());
+  Click(display, "bitText");
+  Click(display, "registerValue");
+  EXPECT_EQ(Child<QComboBox>(display, "type").currentText(), "Unsigned integer");
+  EXPECT_EQ(Child<QComboBox>(display, "format").currentIndex(), 14) << "starts again";
+  Click(display, "cancel");
 }
 
 }  // namespace
