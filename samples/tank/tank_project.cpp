@@ -270,9 +270,9 @@ class TankProject {
         {392, 80, 471, 175},
         {.label = u"PUMP", .onColour = kRunning, .offColour = kIdle, .labelPaper = kWorkArea},
         tags_.at(kPump)));
-    ORVEK_TRY(on.Box({472, 124, 495, 131}, kSteel, kSteel));
+    ORVEK_TRY(on.Box({472, 124, 487, 131}, kSteel, kSteel));
     ORVEK_TRY(on.Box({336, 408, 391, 415}, kSteel, kSteel));
-    ORVEK_TRY(on.Box({472, 408, 495, 415}, kSteel, kSteel));
+    ORVEK_TRY(on.Box({472, 408, 487, 415}, kSteel, kSteel));
     ORVEK_TRY(on.Lamp(
         {392, 364, 471, 459},
         {.label = u"VALVE", .onColour = kRunning, .offColour = kIdle, .labelPaper = kWorkArea},
