@@ -363,6 +363,13 @@ class TankProject {
     ORVEK_TRY(screen);
     ScreenBuilder on(app_, **screen, library_);
     ORVEK_TRY(Frame(on, kAlarms, "TANK 1   ALARMS"));
+    ORVEK_TRY(on.Button({616, 548, 783, 591},
+                        {.on = u"ACKNOWLEDGE",
+                         .off = u"ACKNOWLEDGE",
+                         .onColour = kButtonFace,
+                         .offColour = kButtonFace,
+                         .ink = kFrame},
+                        {model::Task::Key(formats::KeyFunction::AcknowledgeAllAlarms)}));
     return on.AlarmList(
         {24, 96, 775, 523},
         {.font = Font::Medium, .ink = kBlack, .paper = kWhite, .border = formats::Border::Single},
