@@ -430,6 +430,26 @@ TEST_F(ScreenEditor, ChoosesTheScreenOfAGoToTaskAndRefusesAPopupTaskWithoutOne) 
   WhenModal again([](QDialog& dialog) { Click(dialog, "cancel"); });
   EXPECT_FALSE(editor::RunGotoPopupDialog(&window, prompts, app, 0));
   EXPECT_EQ(refusal.Text(), "You must define valid screen number for selected task.");
+  // A task that names no popup preselects none, so OK asks for one while popups exist.
+  appfile::test::AddScreen(app, 65001, "Pop").type = model::ScreenType::Popup;
+  WhenModal unnamed([](QDialog& dialog) {
+    EXPECT_EQ(Child<QListWidget>(dialog, "806").currentItem(), nullptr);
+    Click(dialog, "ok");
+  });
+  WhenModal asked(ClickOn("OK"));
+  WhenModal chosen([](QDialog& dialog) {
+    Child<QListWidget>(dialog, "806").setCurrentRow(0);
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(editor::RunGotoPopupDialog(&window, prompts, app, 0),
+            std::optional<std::uint16_t>(65001));
+  EXPECT_EQ(asked.Text(), "You must define valid screen number for selected task.");
+  WhenModal named([](QDialog& dialog) {
+    EXPECT_EQ(Child<QListWidget>(dialog, "806").currentItem()->text(), "65001    Pop");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(editor::RunGotoPopupDialog(&window, prompts, app, 65001),
+            std::optional<std::uint16_t>(65001));
 }
 
 TEST_F(ScreenEditor, ClosesAndOpensAgainWithTheScreenAsItWas) {
