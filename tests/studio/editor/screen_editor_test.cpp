@@ -174,6 +174,21 @@ TEST_F(ScreenEditor, DeleteByKeyMarksTheProjectChanged) {
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
 }
 
+TEST_F(ScreenEditor, ChoosingADisplayLanguageIsAnEditThatMustBeSaved) {
+  model::Application& app = *window.Session().App();
+  app.unit.languageCount = 2;
+  app.unit.languageNames[1] = "Deutsch";
+  Press(917);  // The editor shows the languages it finds when it opens.
+  Press(457);
+  prompts.next = home.Resolve("..\\Projects\\language.ovk");
+  Press(903);
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  auto& languages = Child<QComboBox>(window, "language");
+  QTest::keyClick(&languages, Qt::Key_Down);
+  EXPECT_EQ(app.displayLanguage, 1);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
+}
+
 TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
