@@ -174,6 +174,21 @@ TEST_F(ScreenEditor, DeleteByKeyMarksTheProjectChanged) {
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
 }
 
+TEST_F(ScreenEditor, ChoosingADisplayLanguageIsAnEditThatMustBeSaved) {
+  model::Application& app = *window.Session().App();
+  app.unit.languageCount = 2;
+  app.unit.languageNames[1] = "Deutsch";
+  Press(917);  // The editor shows the languages it finds when it opens.
+  Press(457);
+  prompts.next = home.Resolve("..\\Projects\\language.ovk");
+  Press(903);
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  auto& languages = Child<QComboBox>(window, "language");
+  QTest::keyClick(&languages, Qt::Key_Down);
+  EXPECT_EQ(app.displayLanguage, 1);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
+}
+
 TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
@@ -430,6 +445,26 @@ TEST_F(ScreenEditor, ChoosesTheScreenOfAGoToTaskAndRefusesAPopupTaskWithoutOne) 
   WhenModal again([](QDialog& dialog) { Click(dialog, "cancel"); });
   EXPECT_FALSE(editor::RunGotoPopupDialog(&window, prompts, app, 0));
   EXPECT_EQ(refusal.Text(), "You must define valid screen number for selected task.");
+  // A task that names no popup preselects none, so OK asks for one while popups exist.
+  appfile::test::AddScreen(app, 65001, "Pop").type = model::ScreenType::Popup;
+  WhenModal unnamed([](QDialog& dialog) {
+    EXPECT_EQ(Child<QListWidget>(dialog, "806").currentItem(), nullptr);
+    Click(dialog, "ok");
+  });
+  WhenModal asked(ClickOn("OK"));
+  WhenModal chosen([](QDialog& dialog) {
+    Child<QListWidget>(dialog, "806").setCurrentRow(0);
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(editor::RunGotoPopupDialog(&window, prompts, app, 0),
+            std::optional<std::uint16_t>(65001));
+  EXPECT_EQ(asked.Text(), "You must define valid screen number for selected task.");
+  WhenModal named([](QDialog& dialog) {
+    EXPECT_EQ(Child<QListWidget>(dialog, "806").currentItem()->text(), "65001    Pop");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(editor::RunGotoPopupDialog(&window, prompts, app, 65001),
+            std::optional<std::uint16_t>(65001));
 }
 
 TEST_F(ScreenEditor, ClosesAndOpensAgainWithTheScreenAsItWas) {
