@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -502,6 +503,14 @@ class WholeRoad : public testing::Test {
     ASSERT_TRUE(download.Came());
   }
 
+  /// The screen as the editor draws it, nothing selected.
+  QImage ScreenAsDrawn() {
+    Click(window, "button212");
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, At(700, 550));
+    QApplication::processEvents();
+    return canvas->grab().toImage();
+  }
+
   TemporaryHome home;
   Prompts prompts;
   studio::MainWindow window{home, prompts};
@@ -589,6 +598,66 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   EXPECT_GT(server.Answered(), 0) << "the panel polls the PLC";
   EXPECT_EQ(server.Holding(2) & 1, 1) << "the touch set the start bit";
   EXPECT_TRUE(DifferIn(before, after, lamp)) << "the lamp lit";
+
+  // The screen gets a lamp that shows the start as the panel saw it, and goes to the running
+  // panel alone.
+  Click(window, "tool457");
+  QApplication::processEvents();
+  canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  ASSERT_EQ(Screen().number, 1);
+  Place(198, At(440, 200), [&](QDialog& dialog) {
+    Tick(dialog, "tagFlag");
+    ChooseTag(dialog, "Start seen");
+    Click(dialog, "ok");
+  });
+  ASSERT_EQ(Screen().objects.size(), 5u);
+  const raster::Rect seen = Screen().objects[4]->rect;
+  Download({"101"}, "road_download_changed_screen");
+  running.Stop();
+  const QImage drawn = ScreenAsDrawn();
+  const std::vector<std::string> changed = Look();
+
+  // Powered up again, the panel shows the changed screen, and gives the project back.
+  const Path shownAgain = state / "changed.png";
+  const Path done = state / "changed.done.png";
+  PanelRun again(board, com1, com2,
+                 "wait 15\nscreenshot " + shownAgain.string() + "\nscreenshot " + done.string() +
+                     "\nwait 3600\n",
+                 state / "again.txt");
+  ASSERT_TRUE(again.Started());
+  std::optional<ModbusServer> plcAgain;
+  plcAgain.emplace(com2, App().portSettings[1], plcNode.address);
+  plcAgain->SetHolding(1, 1234);
+  plcAgain->SetHolding(2, 1);
+  ASSERT_TRUE(again.Wrote(done));
+  std::filesystem::copy_file(shownAgain, PicturePath("road_panel_changed_screen"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(DifferIn(after, shownAgain, seen)) << "the new lamp is shown";
+  EXPECT_FALSE(DifferIn(after, shownAgain, lamp)) << "the running lamp still lit";
+
+  WhenModal upload([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
+    Click(dialog, "807");
+    auto& transfer = static_cast<setup::TransferDialog&>(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 120000));
+    EXPECT_EQ(transfer.StatusText().toStdString(), "\nUpload is completed successfully.");
+    SavePicture(dialog, "road_upload");
+    Click(dialog, "808");
+  });
+  WhenModal save(ClickOn("No"));
+  WhenModal note(ClickOn("OK"));
+  Click(window, window.Editor() != nullptr ? "button453" : "tool453");
+  ASSERT_TRUE(upload.Came());
+  EXPECT_EQ(note.Text(), "Ladder blocks used with application can not be uploaded.");
+  ASSERT_TRUE(window.Session().IsOpen());
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+  EXPECT_EQ(Look(), changed);
+  Click(window, "tool457");
+  QApplication::processEvents();
+  canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  ASSERT_EQ(Screen().number, 1);
+  EXPECT_EQ(ScreenAsDrawn(), drawn) << "the uploaded screen looks as it was made";
+  SavePicture(window, "road_uploaded_screen");
 }
 
 }  // namespace
