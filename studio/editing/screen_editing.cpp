@@ -6,6 +6,7 @@
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/objects/builtin_screens.h"
+#include "studio/objects/keypad_objects.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
 
@@ -45,6 +46,22 @@ bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenO
   }
   if (kind != UndoKind::SelectionChanged) Edited();
   return true;
+}
+
+void ScreenEditing::KeepPopupFitted() {
+  if (!HasScreen() || !CurrentScreen().IsPopup()) return;
+  std::vector<std::pair<ScreenObject*, ObjectState>> before;
+  for (const auto& object : CurrentScreen().objects)
+    before.emplace_back(object.get(), CaptureState(*object));
+  if (!FitPopupObjects()) return;
+  // The edit's step gives back what the fitting changed as well.
+  for (auto& [object, state] : before) {
+    const ObjectState fitted = CaptureState(*object);
+    if (fitted == state) continue;
+    ApplyState(*object, state);
+    History().JoinNewestChange({object});
+    ApplyState(*object, fitted);
+  }
 }
 
 void ScreenEditing::SelectAll() {
@@ -146,6 +163,7 @@ bool ScreenEditing::EditSelected() {
     ApplyState(object, before);
     RecordUndoOrConfirm(UndoKind::MovedSized, {&object});
     ApplyState(object, after);
+    KeepPopupFitted();
   }
   return true;
 }
@@ -273,6 +291,7 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(object));
   selection_.Clear();
   selection_.SelectCurrentObject(CurrentScreen(), placed);
+  KeepPopupFitted();
   if (record) {
     RecordUndoOrConfirm(UndoKind::Created, {&placed});
   } else {
@@ -306,12 +325,14 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created,
     History().Forget({typed});
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
+    KeepPopupFitted();
     RecordUndoOrConfirm(UndoKind::Created, {typed});
   } else if (before && !(CaptureState(*typed) == *before)) {
     const ObjectState after = CaptureState(*typed);
     ApplyState(*typed, *before);
     RecordUndoOrConfirm(UndoKind::TextChanged, {typed});
     ApplyState(*typed, after);
+    KeepPopupFitted();
   }
   selection_.Clear();
   state_.tool = tool::kNone;
@@ -359,6 +380,7 @@ void ScreenEditing::MoveSelection(int dx, int dy, bool record) {
   if (selection_.Empty() || (dx == 0 && dy == 0)) return;
   if (record) RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
   for (ScreenObject* object : selection_.Objects()) MoveObject(*object, dx, dy);
+  KeepPopupFitted();
   Edited();
 }
 
@@ -374,6 +396,7 @@ bool ScreenEditing::MoveSelectionByKey(int dx, int dy) {
   const bool overlapped = OverlapsAnother(selection_.First());
   RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
   for (ScreenObject* object : selection_.Objects()) MoveObjectByKey(*object, dx, dy);
+  KeepPopupFitted();
   SettleLevel(overlapped);
   Edited();
   return true;
@@ -464,6 +487,7 @@ void ScreenEditing::SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& 
     StoreEditRectIntoObject(*object, rect);
     if (object->rect.Extent() != size) onResized(*object);
   }
+  KeepPopupFitted();
 }
 
 bool ScreenEditing::ObjectTagsExist(const ScreenObject& object) const {
@@ -490,6 +514,9 @@ bool ScreenEditing::UndoOrRedo(int which) {
   const bool applied = which == 1 ? History().Undo(CurrentScreen(), chosen, canReturn)
                                   : History().Redo(CurrentScreen(), chosen, canReturn);
   if (!applied) return false;
+  // What a step gives back was fitted when it was recorded; the area may have grown since, and
+  // the close button follows it. The step that was applied keeps what it gave.
+  (void)FitPopupObjects();
   for (const auto& object : CurrentScreen().objects) {
     const auto before = sizes.find(object.get());
     if (before != sizes.end() && before->second != object->rect.Extent()) onResized(*object);
@@ -546,6 +573,12 @@ bool ScreenEditing::FitPopupObjects() {
         changed = true;
       }
       continue;
+    }
+    if (auto* keypad = dynamic_cast<objects::KeypadObject*>(object.get())) {
+      // A keypad is as large as its keys.
+      const Rect unsized = keypad->rect;
+      objects::SizeKeypad(app_, *keypad);
+      changed = changed || keypad->rect != unsized;
     }
     Rect rect = object->rect;
     model::FitObjectIntoPopup(rect, screen.popupArea, display, state_.largeScreen);

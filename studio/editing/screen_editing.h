@@ -151,8 +151,9 @@ class ScreenEditing {
   void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
 
   /// Keeps a popup's objects within its area, growing the area where one is larger, its close
-  /// button in the top right corner, and gives it a close button where it has none. True when
-  /// anything changed. Opening a screen fits it.
+  /// button in the top right corner and its keypads at the size of their keys, and gives it a
+  /// close button where it has none. True when anything changed. Opening a screen fits it, and
+  /// so does every edit of its objects.
   bool FitPopupObjects();
 
   /// Removes the text objects whose text is empty, as every click does first, with the steps
@@ -165,6 +166,9 @@ class ScreenEditing {
 
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
+  /// After an edit of a popup's objects: fits them into the area, the fitted rectangles part of
+  /// the edit's step.
+  void KeepPopupFitted();
   /// A time, date or register value whose settings an edit changed takes the size they give.
   Status ResizeEdited(ScreenObject& object);
   void Edited() { onEdited(); }

@@ -10,6 +10,8 @@
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/model/tag_references.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/keypad_objects.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
 #include "tests/studio/appfile/projects.h"
@@ -953,6 +955,51 @@ TEST_F(Editing, APopupKeepsItsObjectsInsideAndGetsItsCloseButton) {
             "Bit button object can not be deleted because it has task defined "
             "for closing popup screen.");
   EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
+TEST_F(Editing, WhatIsPlacedOrMovedPastAPopupsAreaComesBackIntoItWithinTheStep) {
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {0, 0, 100, 100};
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  const auto inside = [&](const ScreenObject& object) {
+    const Rect& area = Screen().popupArea;
+    return object.rect.left >= area.left && object.rect.top >= area.top &&
+           object.rect.right <= area.right && object.rect.bottom <= area.bottom;
+  };
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
+  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_TRUE(inside(*editing_->Chosen().First()));
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 40, 30, 60});
+  Choose({&box});
+  editing_->MoveSelection(150, 150, true);
+  EXPECT_TRUE(inside(box));
+  Choose({&box});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
+  EXPECT_TRUE(inside(box));
+  ASSERT_TRUE(editing_->Undo());
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.rect, (Rect{10, 40, 30, 60}));
+}
+
+TEST_F(Editing, APopupsKeypadTakesTheSizeOfItsKeys) {
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {0, 0, 200, 200};
+  std::unique_ptr<objects::KeypadObject> keypad = objects::NewKeypad(app_, popup, 1, {10, 20});
+  objects::KeypadObject* pad = keypad.get();
+  pad->rect = {10, 20, 40, 40};
+  popup.InsertObjectIntoScreen(std::move(keypad));
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  // Style 1 has four columns of keys, and a margin of 5.
+  const numentry::KeypadSettings& s = pad->settings;
+  EXPECT_EQ(pad->rect.left, 10);
+  EXPECT_EQ(pad->rect.right - pad->rect.left, 4 * (s.keyWidth + s.keyGapWidth) + 5);
 }
 
 /// Settings that turn any object into an ellipse, as a dialog may change a kind.
