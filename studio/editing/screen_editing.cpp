@@ -558,7 +558,10 @@ bool ScreenEditing::FitPopupObjects() {
 }
 
 std::uint32_t ScreenEditing::NewGroupNumber() const {
-  std::uint32_t highest = 0;
+  // Objects that the steps hold off the screen, and group numbers that undo gives back, keep
+  // their numbers too.
+  const auto history = histories_.find(state_.screen);
+  std::uint32_t highest = history != histories_.end() ? history->second.HighestGroup() : 0;
   for (const auto& object : CurrentScreen().objects) highest = std::max(highest, object->group);
   return highest + 1;
 }

@@ -887,6 +887,36 @@ TEST_F(Editing, CopyAndPasteMakeNewGroupsOfTheCopies) {
   EXPECT_EQ(Screen().objects.size(), 2u);
 }
 
+TEST_F(Editing, AGroupThatComesBackKeepsItsOwnNumber) {
+  // Copies whose paste was undone, and a group that undo gives back, keep their numbers off the
+  // screen: a new group takes another.
+  ScreenObject& a = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  ScreenObject& b = Add(ObjectTypeCode::Rectangle, {30, 10, 40, 20});
+  ScreenObject& c = Add(ObjectTypeCode::Rectangle, {10, 100, 20, 110});
+  ScreenObject& d = Add(ObjectTypeCode::Rectangle, {30, 100, 40, 110});
+  Choose({&a, &b});
+  ASSERT_TRUE(editing_->Group());
+  ASSERT_TRUE(editing_->Copy());
+  ASSERT_TRUE(editing_->Ungroup());
+  ASSERT_TRUE(editing_->PasteClipboardObjects());
+  ASSERT_TRUE(editing_->Undo());
+  Choose({&c, &d});
+  ASSERT_TRUE(editing_->Group());
+  ASSERT_TRUE(editing_->Redo());
+  ASSERT_EQ(Screen().objects.size(), 6u);
+  int sharing = 0;
+  for (const auto& object : Screen().objects) sharing += object->group == c.group;
+  EXPECT_EQ(sharing, 2);
+  EXPECT_NE(a.group, c.group);
+  // The ungrouped pair's number stays taken while its ungrouping can be undone.
+  ASSERT_TRUE(editing_->Undo());  // The paste.
+  ASSERT_TRUE(editing_->Undo());  // The new group.
+  ASSERT_TRUE(editing_->Undo());  // The ungrouping: a and b are a group again.
+  Choose({&c, &d});
+  ASSERT_TRUE(editing_->Group());
+  EXPECT_NE(a.group, c.group);
+}
+
 TEST_F(Editing, OpeningAPopupFitsItAsAnEditAndOnlyWhenSomethingChanges) {
   model::Screen popup;
   popup.number = 65002;
