@@ -47,11 +47,15 @@ Rect SizeInCells(const EditorState& state, const ScreenObject& object, Rect r, c
   const auto far = [&](int edge, int shift, int step) {
     return onGrid ? step * ((edge + 1 + shift) / step) - 1 : edge + step * (shift / step);
   };
+  // An object narrower or lower than a cell, as older files and font changes leave, goes no
+  // further than the display's first column or row.
   if (to.left != from.left) {
-    r.left = std::clamp(r.left + cw * (to.left / cw - from.left / cw), 0, entry.right - cw + 1);
+    r.left = std::clamp(r.left + cw * (to.left / cw - from.left / cw), 0,
+                        std::max(0, entry.right - cw + 1));
   }
   if (to.top != from.top) {
-    r.top = std::clamp(r.top + ch * (to.top / ch - from.top / ch), 0, entry.bottom - ch + 1);
+    r.top = std::clamp(r.top + ch * (to.top / ch - from.top / ch), 0,
+                       std::max(0, entry.bottom - ch + 1));
   }
   if (to.right != from.right) {
     r.right = std::clamp(far(r.right, to.right - from.right, cw), r.left + cw - 1,

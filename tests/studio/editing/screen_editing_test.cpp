@@ -561,6 +561,22 @@ TEST_F(Editing, AHandleSizesTextTypeObjectsByWholeCellsInsideTheMargins) {
   EXPECT_EQ(text.rect.Width(), 6);
 }
 
+TEST_F(Editing, ATextSmallerThanACellSizedByANearHandleStaysOnTheDisplay) {
+  // Older files and font changes leave such texts at the display's first column and row.
+  auto& text = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {0, 0, 3, 5}));
+  text.text = "A";
+  const Zoom& zoom = editing_->State().zoom;
+  for (const Hit handle : {Hit::Left, Hit::Top}) {
+    Choose({&text});
+    const Point from = HandlePoints(zoom.PanelToWindowPixels(text.rect))[int(handle) - 1];
+    Drag(from, {from.x + 20, from.y + 20});
+    EXPECT_GE(text.rect.left, 0);
+    EXPECT_GE(text.rect.top, 0);
+    EXPECT_LE(text.rect.left, text.rect.right);
+    EXPECT_LE(text.rect.top, text.rect.bottom);
+  }
+}
+
 TEST_F(EditingText, ATextDraggedOntoAnObjectStopsAboveIt) {
   Add(ObjectTypeCode::Time, {0, 32, 95, 47});
   ASSERT_TRUE(editing_->ChooseTool(tool::kText));
