@@ -377,9 +377,14 @@ void ScreenEditing::MoveObject(ScreenObject& object, int dx, int dy) {
 }
 
 void ScreenEditing::MoveSelection(int dx, int dy, bool record) {
-  if (selection_.Empty() || (dx == 0 && dy == 0)) return;
-  if (record) RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
-  for (ScreenObject* object : selection_.Objects()) MoveObject(*object, dx, dy);
+  // A popup's close button stays in its corner.
+  std::vector<ScreenObject*> moving;
+  for (ScreenObject* object : selection_.Objects()) {
+    if (!IsPopupCloseButton(*object)) moving.push_back(object);
+  }
+  if (moving.empty() || (dx == 0 && dy == 0)) return;
+  if (record) RecordUndoOrConfirm(UndoKind::MovedSized, moving);
+  for (ScreenObject* object : moving) MoveObject(*object, dx, dy);
   KeepPopupFitted();
   Edited();
 }

@@ -1001,6 +1001,24 @@ TEST_F(Editing, WhatIsPlacedOrMovedPastAPopupsAreaComesBackIntoItWithinTheStep) 
   EXPECT_EQ(box.rect, (Rect{10, 40, 30, 60}));
 }
 
+TEST_F(Editing, ADragLeavesAPopupsCloseButtonWhereItIs) {
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {0, 0, 300, 100};
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  ScreenObject* close = Screen().objects.front().get();
+  ASSERT_TRUE(IsPopupCloseButton(*close));
+  const Rect corner = close->rect;
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 40, 30, 60});
+  Choose({&box, close});
+  // The button near the display's right edge does not hold the box back.
+  Drag({40, 100}, {100, 100});
+  EXPECT_EQ(box.rect, (Rect{40, 40, 60, 60}));
+  EXPECT_EQ(close->rect, corner);
+}
+
 TEST_F(Editing, APopupsKeypadTakesTheSizeOfItsKeys) {
   model::Screen popup;
   popup.number = 65001;
