@@ -459,9 +459,13 @@ TEST_F(Editing, ATouchAreaMovesByWholeTouchCells) {
 
 TEST_F(Editing, AMoveNeverLeavesATopOnAPanelRowStart) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 45, 50, 60});
-  Drag({40, 100}, {40, 120});  // Down by 10 panel pixels: top 55.
-  EXPECT_EQ(box.rect.top, 56);
-  EXPECT_EQ(box.rect.Height(), 16);
+  Drag({40, 100}, {40, 120});                   // Down by 10 panel pixels: top 55.
+  EXPECT_EQ(box.rect, (Rect{10, 56, 50, 70}));  // Only the top moves.
+  // At the display's last row the bottom stays on it.
+  ScreenObject& tall = Add(ObjectTypeCode::Rectangle, {100, 54, 120, 238});
+  Choose({&tall});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(0, 1));
+  EXPECT_EQ(tall.rect, (Rect{100, 56, 120, 239}));
 }
 
 TEST_F(Editing, AHandleSizesOnlyWhatMaySize) {
