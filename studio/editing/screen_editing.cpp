@@ -289,6 +289,9 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
 
 ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool record) {
   ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(object));
+  if (const Rect clamped = ClampToDisplay(placed, placed.rect); clamped != placed.rect) {
+    StoreEditRectIntoObject(placed, clamped);
+  }
   selection_.Clear();
   selection_.SelectCurrentObject(CurrentScreen(), placed);
   KeepPopupFitted();
@@ -372,8 +375,17 @@ bool ScreenEditing::DeleteSelection() {
   return true;
 }
 
+Rect ScreenEditing::ClampToDisplay(const ScreenObject& object, const Rect& rect) const {
+  if (state_.TextDisplay()) return rect;
+  // The panel keeps a border on the display: it moves the object in from the edges.
+  const auto* panel = objects::AsPanelObject(object);
+  const formats::Border border = panel != nullptr ? panel->border : formats::Border::None;
+  return model::ClampObjectToDisplay(rect, border, state_.geometry,
+                                     object.Kind() == ObjectTypeCode::Meter);
+}
+
 void ScreenEditing::MoveObject(ScreenObject& object, int dx, int dy) {
-  StoreEditRectIntoObject(object, object.rect.Moved(dx, dy));
+  StoreEditRectIntoObject(object, ClampToDisplay(object, object.rect.Moved(dx, dy)));
 }
 
 void ScreenEditing::MoveSelection(int dx, int dy, bool record) {
@@ -489,7 +501,7 @@ void ScreenEditing::SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& 
   for (const auto& [object, rect] : rects) {
     if (object->rect == rect) continue;
     const raster::Size size = object->rect.Extent();
-    StoreEditRectIntoObject(*object, rect);
+    StoreEditRectIntoObject(*object, ClampToDisplay(*object, rect));
     if (object->rect.Extent() != size) onResized(*object);
   }
   KeepPopupFitted();

@@ -175,6 +175,8 @@ class ScreenEditing {
   void Space(bool across);
   bool ChangeLayer(int direction);
   bool MakeSame(bool width, bool height);
+  /// On the graphic displays a rectangle kept far enough from the edges for the object's border.
+  Rect ClampToDisplay(const ScreenObject& object, const Rect& rect) const;
   void MoveObject(ScreenObject& object, int dx, int dy);
   void MoveObjectByKey(ScreenObject& object, int dx, int dy);
   bool ObjectTagsExist(const ScreenObject& object) const;

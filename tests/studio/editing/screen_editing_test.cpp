@@ -468,6 +468,20 @@ TEST_F(Editing, AMoveNeverLeavesATopOnAPanelRowStart) {
   EXPECT_EQ(tall.rect, (Rect{100, 56, 120, 239}));
 }
 
+TEST_F(Editing, ABorderedObjectStaysFarEnoughFromTheEdgesForItsBorder) {
+  // 320 x 240: a single border keeps 2 pixels clear at the left and top, and ends by 317, 237.
+  ScreenObject& text = Add(ObjectTypeCode::Text, {20, 20, 50, 40});
+  objects::AsPanelObject(text)->border = formats::Border::Single;
+  dynamic_cast<objects::TextObject&>(text).text = "Pump";
+  Drag({60, 60}, {0, 0});
+  EXPECT_EQ(text.rect, (Rect{2, 2, 32, 22}));
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(text.rect, (Rect{20, 20, 50, 40}));
+  // Dragged to the far corner, it ends by the last column and row that leave its border room.
+  Drag({60, 60}, {700, 500});
+  EXPECT_EQ(text.rect, (Rect{287, 217, 317, 237}));
+}
+
 TEST_F(Editing, AHandleSizesOnlyWhatMaySize) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
   ScreenObject& time = Add(ObjectTypeCode::Time, {100, 10, 147, 17});
