@@ -11,6 +11,7 @@
 #include "studio/editing/placing_sizes.h"
 #include "studio/model/tag_references.h"
 #include "studio/objects/builtin_screens.h"
+#include "studio/objects/button_object.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
@@ -490,6 +491,47 @@ TEST_F(Editing, AHandleSizesOnlyWhatMaySize) {
   Drag({w.right, w.bottom}, {w.right + 20, w.bottom + 40});
   EXPECT_EQ(box.rect, (Rect{10, 10, 60, 60}));
   EXPECT_EQ(time.rect, (Rect{100, 10, 147, 17}));
+}
+
+/// A word button or lamp with a drawn body or a picture for its current state.
+class StateLook final : public objects::KindOf<StateLook> {
+ public:
+  StateLook(ObjectTypeCode kind, bool picture) : KindOf(kind), picture_(picture) {}
+  bool ShowsLibraryPicture() const override { return picture_; }
+  void Draw(const plugins::PluginCanvas&) const override {}
+  void WritePart(ByteWriter&, objects::RecordContext&) const override {}
+  bool ReadPart(ByteReader&, objects::RecordContext&) override { return true; }
+
+ private:
+  bool picture_;
+};
+
+TEST(ObjectKinds, ButtonsAndLampsShowingAPictureSizeOnlyAlone) {
+  const auto button = [](ObjectTypeCode kind, objects::ButtonStyle style) {
+    auto object = std::make_unique<objects::ButtonObject>(kind);
+    object->style = static_cast<std::uint8_t>(style);
+    return std::unique_ptr<ScreenObject>(std::move(object));
+  };
+  using objects::ButtonStyle;
+  struct Case {
+    std::unique_ptr<ScreenObject> object;
+    bool alone;
+    bool withOthers;
+  };
+  Case cases[] = {
+      {button(ObjectTypeCode::BitButton, ButtonStyle::Flat), true, true},
+      {button(ObjectTypeCode::BitButton, ButtonStyle::LibraryPicture), true, false},
+      {button(ObjectTypeCode::BitLamp, ButtonStyle::Round), true, true},
+      {button(ObjectTypeCode::BitLamp, ButtonStyle::LibraryPicture), true, false},
+      {std::make_unique<StateLook>(ObjectTypeCode::WordButton, false), true, true},
+      {std::make_unique<StateLook>(ObjectTypeCode::WordButton, true), true, false},
+      {std::make_unique<StateLook>(ObjectTypeCode::WordLamp, false), true, true},
+      {std::make_unique<StateLook>(ObjectTypeCode::WordLamp, true), true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CanResizeObject(*c.object, 1), c.alone) << int(c.object->Kind());
+    EXPECT_EQ(CanResizeObject(*c.object, 2), c.withOthers) << int(c.object->Kind());
+  }
 }
 
 TEST_F(Editing, AHandleKeepsTheOverlapAndLevelRulesOfAMove) {
