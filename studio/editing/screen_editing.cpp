@@ -65,6 +65,8 @@ void ScreenEditing::KeepPopupFitted() {
 }
 
 void ScreenEditing::SelectAll() {
+  // Choosing all is a selector's work: the next press moves what is chosen.
+  if (!state_.selector) (void)ChooseTool(tool::kSelector);
   const std::vector<ScreenObject*> before = selection_.Objects();
   selection_.Clear();
   for (const auto& object : CurrentScreen().objects)
@@ -300,6 +302,8 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   } else {
     Edited();
   }
+  // The new object's tool and style are the ones that the palette shows next.
+  FollowSelection();
   return placed;
 }
 

@@ -211,6 +211,9 @@ void MoveGesture::Release(const Pointer& pointer) {
     editing_.SelectionChangedFrom(before_);
     return;
   }
+  // The pressed object was chosen at the press: its tool and style follow, though a move records
+  // no selection step.
+  editing_.FollowSelection();
   std::vector<std::pair<const ScreenObject*, Rect>> moved;
   for (const ScreenObject* object : selection.Objects()) {
     if (!IsPopupCloseButton(*object)) {

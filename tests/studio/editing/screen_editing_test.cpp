@@ -166,6 +166,35 @@ TEST_F(Editing, ClickSelectsTheTopmostAndNamesItInTheStatus) {
   EXPECT_EQ(SelectionStatusText(editing_->Chosen()), "No object is selected.");
 }
 
+TEST_F(Editing, SelectAllInToolModeReturnsToTheSelector) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  ASSERT_TRUE(editing_->ChooseTool(tool::kEllipse));
+  editing_->SelectAll();
+  EXPECT_TRUE(editing_->State().selector);
+  EXPECT_EQ(editing_->State().tool, tool::kRectangle);
+  Drag({30, 30}, {50, 30});  // The next drag moves what is chosen and places nothing.
+  EXPECT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(box.rect.left, 20);
+}
+
+TEST_F(Editing, AnObjectPressedAndDraggedGivesItsToolAndStyle) {
+  auto& bordered = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {10, 10, 21, 17}));
+  bordered.text = "AB";
+  bordered.border = formats::Border::Single;
+  auto& plain = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {10, 100, 21, 107}));
+  plain.text = "CD";
+  ScreenObject& ellipse = Add(ObjectTypeCode::Ellipse, {100, 100, 140, 130});
+  Drag({30, 30}, {30, 30});
+  ASSERT_EQ(editing_->State().style.border, formats::Border::Single);
+  Drag({30, 210}, {30, 250});  // Not selected before the press.
+  EXPECT_EQ(editing_->Chosen().First(), &plain);
+  EXPECT_EQ(plain.rect.top, 120);
+  EXPECT_EQ(editing_->State().style.border, formats::Border::None);
+  Drag({240, 230}, {260, 230});
+  EXPECT_EQ(editing_->Chosen().First(), &ellipse);
+  EXPECT_EQ(editing_->State().tool, tool::kEllipse);
+}
+
 TEST_F(Editing, HandlesHaveAToleranceOfTwoPixels) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 50, 40});
   Choose({&box});
@@ -321,6 +350,7 @@ TEST_F(Editing, APlacedObjectTakesTheSizeOfItsOwnSettingsWhicheverPlacerMadeIt) 
   ASSERT_EQ(Screen().objects.size(), 1u);
   EXPECT_EQ(Screen().objects[0]->rect.Width(), 5 * 12);  // Five cells of the 10 x 14 font.
   EXPECT_EQ(Screen().objects[0]->rect.Height(), 16);
+  EXPECT_EQ(editing_->State().style.font, 1);  // What it was made with is what the palette shows.
 }
 
 /// Edits a time to show no seconds, as its dialog may.

@@ -387,6 +387,31 @@ TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
   EXPECT_TRUE(information.Came());
 }
 
+TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
+  for (const auto& [product, shades] : {std::pair{500, 6}, {507, 2}}) {
+    TemporaryHome home;
+    Prompts prompts;
+    studio::MainWindow window{home, prompts};
+    prompts.SetOwner(&window);
+    window.Session().StartNew(model::NewApplication(
+        static_cast<model::ProductId>(product), formats::Orientation::Horizontal, {}, "English"));
+    window.Run(457);
+    Open(window);
+    Click(window, "button108");
+    QApplication::processEvents();  // The palette shows the fill's swatch.
+    int offered = 0;
+    WhenModal brush([&](QDialog& dialog) {
+      EXPECT_EQ(dialog.objectName(), "brush");
+      EXPECT_EQ(dialog.windowTitle(), "Fill");
+      offered = static_cast<int>(dialog.findChildren<QAbstractButton*>().size());
+      Click(dialog, "cell0");
+    });
+    Click(window, "button308");
+    EXPECT_EQ(offered, shades) << product;
+    EXPECT_EQ(window.Editor()->Editing().State().style.fill, raster::kBlackRgb);
+  }
+}
+
 TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
   TemporaryHome home;
   Prompts prompts;
