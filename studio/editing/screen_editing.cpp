@@ -36,6 +36,13 @@ void ScreenEditing::OpenScreen(model::ScreenId screen) {
   if (FitPopupObjects()) Edited();
 }
 
+void ScreenEditing::SetScreenBackground(Screen& screen, raster::Rgb colour) {
+  if (screen.background == colour) return;
+  model::SwapObjectBackColor(screen, screen.background, colour);
+  screen.background = colour;
+  for (const auto& object : screen.objects) onResized(*object);
+}
+
 bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects) {
   if (kind == UndoKind::Created) {
     History().RecordCreated(objects);

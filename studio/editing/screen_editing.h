@@ -59,14 +59,17 @@ class ScreenEditing {
 
   /// Called after every change of the application, so that it counts as changed.
   std::function<void()> onEdited = [] {};
-  /// Called for each object whose size an edit or an undo changed, so that the objects the panel
-  /// shows as library pictures render them again at their new size.
+  /// Called for each object whose size or colours an edit or an undo changed, so that the objects
+  /// the panel shows as library pictures render them again.
   std::function<void(ScreenObject&)> onResized = [](ScreenObject&) {};
   /// Measures whether the application still fits the unit; success where nothing measures it.
   std::function<Status()> memoryCheck = [] { return Status(); };
 
   /// Makes another screen current, with nothing selected.
   void OpenScreen(model::ScreenId screen);
+  /// Gives a screen another background: its objects that stood on the old colour take the new
+  /// one, and their pictures are rendered again.
+  void SetScreenBackground(Screen& screen, raster::Rgb colour);
 
   // Selection. Each change that the user makes is a step of its own.
   void SelectAll();

@@ -979,6 +979,27 @@ TEST_F(Editing, CopyAndPasteMakeNewGroupsOfTheCopies) {
   EXPECT_EQ(Screen().objects.size(), 2u);
 }
 
+TEST_F(Editing, ObjectsOnTheOldBackgroundTakeTheScreensNewOne) {
+  const raster::Rgb old = Screen().background;
+  auto lamp = std::make_unique<objects::ButtonObject>(ObjectTypeCode::BitLamp);
+  lamp->background = old;
+  lamp->on.background = old;
+  lamp->off.background = 0x00FF00;
+  objects::ButtonObject& placed =
+      static_cast<objects::ButtonObject&>(Screen().InsertObjectIntoScreen(std::move(lamp)));
+  std::vector<const ScreenObject*> rendered;
+  editing_->onResized = [&](ScreenObject& object) { rendered.push_back(&object); };
+  editing_->SetScreenBackground(Screen(), 0x102030);
+  EXPECT_EQ(Screen().background, 0x102030u);
+  EXPECT_EQ(placed.background, 0x102030u);
+  EXPECT_EQ(placed.on.background, 0x102030u);
+  EXPECT_EQ(placed.off.background, 0x00FF00u);  // Its own colour stays.
+  EXPECT_EQ(rendered, (std::vector<const ScreenObject*>{&placed}));
+  rendered.clear();
+  editing_->SetScreenBackground(Screen(), 0x102030);
+  EXPECT_TRUE(rendered.empty());
+}
+
 TEST_F(Editing, AGroupThatComesBackKeepsItsOwnNumber) {
   // Copies whose paste was undone, and a group that undo gives back, keep their numbers off the
   // screen: a new group takes another.
