@@ -173,7 +173,9 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
     OpenRangeFields(true);
   });
   connect(ranges_, &QTreeWidget::itemDoubleClicked, this, [this] { EditRange(); });
-  connect(ranges_, &QTreeWidget::itemClicked, this, [this] { delete_->setEnabled(true); });
+  // While a range is open in the fields, the list's ranges stay as they are.
+  connect(ranges_, &QTreeWidget::itemClicked, this,
+          [this] { delete_->setEnabled(!RangeFieldsOpen()); });
   connect(accept_, &QPushButton::clicked, this, [this] { AcceptRangeFields(); });
   connect(discard_, &QPushButton::clicked, this, [this] { OpenRangeFields(false); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteRange(); });
@@ -295,7 +297,10 @@ void DisplayDataDialog::AcceptRangeFields() {
   if (adding) ranges_->setFocus();
 }
 
+bool DisplayDataDialog::RangeFieldsOpen() const { return accept_->isEnabled(); }
+
 void DisplayDataDialog::DeleteRange() {
+  if (RangeFieldsOpen()) return;
   const int row = ranges_->indexOfTopLevelItem(ranges_->currentItem());
   if (row < 0 || row >= static_cast<int>(buffer_.registerTextList.size())) return;
   if (!context_.prompts.Confirm(

@@ -193,6 +193,36 @@ void ChooseTag(QDialog& dialog, const QString& name, const QString& list = "tag"
   Choose(dialog, list, TagItem(dialog, list, name));
 }
 
+using Range = std::tuple<const char*, const char*, const char*>;
+
+/// Defines the ranges, low, high and text, in the open register-text form.
+void DefineRanges(QDialog& dialog, std::initializer_list<Range> ranges) {
+  for (const auto& [low, high, text] : ranges) {
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", low);
+    Type(dialog, "rangeHigh", high);
+    Type(dialog, "rangeText", text);
+    Click(dialog, "acceptRange");
+  }
+}
+
+/// A register text's ranges as "low-high text", one after another.
+std::string RangesOf(const model::ScreenObject& object) {
+  std::string ranges;
+  for (const auto& entry : dynamic_cast<const objects::RegisterTextObject&>(object).entries) {
+    ranges += std::to_string(entry.low) + "-" + std::to_string(entry.high) + " " + entry.text + ";";
+  }
+  return ranges;
+}
+
+/// Clicks, or double-clicks, the line of the range list.
+void ClickRange(QDialog& dialog, int line, bool twice = false) {
+  auto& ranges = Child<QTreeWidget>(dialog, "ranges");
+  const QPoint at = ranges.visualItemRect(ranges.topLevelItem(line)).center();
+  QTest::mouseClick(ranges.viewport(), Qt::LeftButton, {}, at);
+  if (twice) QTest::mouseDClick(ranges.viewport(), Qt::LeftButton, {}, at);
+}
+
 TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) {
   model::Screen popup;
   popup.number = 65001;
@@ -314,6 +344,26 @@ TEST_F(Orvek32Placing, ARegisterTextWithoutRangesGoesWhenItsDialogCloses) {
   EXPECT_TRUE(Screen().objects.empty());
   EXPECT_TRUE(window.Editor()->Editing().Undo()) << "the removal undoes";
   EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
+TEST_F(Orvek32Placing, ARangeOpenInTheFieldsKeepsTheOthersFromBeingDeleted) {
+  Place(197, {60, 60}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    DefineRanges(dialog, {{"0", "9", "A"}, {"10", "19", "B"}, {"20", "29", "C"}});
+    ClickRange(dialog, 1, true);
+    EXPECT_EQ(Child<QLineEdit>(dialog, "rangeText").text(), "B");
+    ClickRange(dialog, 0);
+    EXPECT_FALSE(Child<QWidget>(dialog, "deleteRange").isEnabled());
+    // Asks nothing: a question here would fail the test.
+    QTest::keyClick(&Child<QTreeWidget>(dialog, "ranges"), Qt::Key_Delete);
+    Type(dialog, "rangeLow", "60");
+    Type(dialog, "rangeHigh", "69");
+    Click(dialog, "acceptRange");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_EQ(RangesOf(Last()), "0-9 A;20-29 C;60-69 B;");
 }
 
 TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWas) {
