@@ -366,6 +366,35 @@ TEST_F(Orvek32Placing, ARangeOpenInTheFieldsKeepsTheOthersFromBeingDeleted) {
   EXPECT_EQ(RangesOf(Last()), "0-9 A;20-29 C;60-69 B;");
 }
 
+TEST_F(Orvek32Placing, ADisplayTurnedIntoARegisterTextStartsWithoutAnotherObjectsRanges) {
+  Place(197, {20, 100}, [&](QDialog& dialog) {
+    Click(dialog, "registerValue");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "ok");
+  });
+  Place(197, {20, 20}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    DefineRanges(dialog, {{"0", "9", "Low"}});
+    Click(dialog, "close");
+  });
+  Animate(Last(), [](QDialog& dialog) { Click(dialog, "cancel"); });
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  const model::ScreenObject& display = *Screen().objects[0];
+  const std::string value = Fingerprint(App(), display);
+  Edit(display, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    EXPECT_EQ(Child<QTreeWidget>(dialog, "ranges").topLevelItemCount(), 0);
+    // With no range, Close takes the display away.
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(RangesOf(Last()), "0-9 Low;") << "the first object keeps its own";
+  EXPECT_TRUE(window.Editor()->Editing().Undo());
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  EXPECT_EQ(Fingerprint(App(), *Screen().objects[0]), value) << "the removal undoes whole";
+}
+
 TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWas) {
   // A register entry of a 4-byte tag, with both operations.
   Place(207, {20, 20}, [&](QDialog& dialog) {
