@@ -348,9 +348,10 @@ void DataEntryDialog::UpdateFieldRules() {
 void DataEntryDialog::FollowTag() {
   if (coil_) return;
   if (form_ == EntryDialog::Popup) {
-    if (SelectDataTypeForTag(context_.app, *tags_, value_->Types(), DataTypePosition(T::Bcd))) {
-      ChooseType(value_->Types().currentIndex(), true);
-    }
+    // The tag's node decides the type; the formats, limits and hints follow a changed one.
+    const int before = value_->Types().currentIndex();
+    SelectDataTypeForTag(context_.app, *tags_, value_->Types(), DataTypePosition(T::Bcd));
+    if (value_->Types().currentIndex() != before) ChooseType(value_->Types().currentIndex(), true);
   }
   UpdateFieldRules();
 }

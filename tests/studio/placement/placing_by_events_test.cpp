@@ -297,6 +297,24 @@ TEST_F(Orvek32Placing, APopupEntryTakesNoAsciiAndComparesSignedLimits) {
   EXPECT_EQ(placed.maximum, -1);
 }
 
+TEST_F(Orvek32Placing, APopupEntrysFormatsAndLimitsFollowTheTypeThatItsTagChooses) {
+  auto entry = std::make_unique<objects::RegisterObject>(K::PopupRegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  const auto& placed = static_cast<const objects::RegisterObject&>(
+      Screen().InsertObjectIntoScreen(std::move(entry)));
+  Edit(placed, [&](QDialog& dialog) {
+    Choose(dialog, "type", "Hexadecimal");
+    ChooseTag(dialog, "Level");  // Of a node whose driver is not the BCD one.
+    EXPECT_EQ(Child<QComboBox>(dialog, "type").currentText(), "Unsigned integer");
+    EXPECT_EQ(Child<QComboBox>(dialog, "format").count(), 65) << "the unsigned formats";
+    EXPECT_EQ(Child<QLabel>(dialog, "highHint").text(), "Low <= High <= 65535");
+    Type(dialog, "high", "1000");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(placed.type, formats::DataType::Unsigned);
+  EXPECT_EQ(placed.maximum, 1000) << "read in base 10";
+}
+
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
   for (const int tool : {207, 197, 157}) {
     Place(tool, {60, 60}, [](QDialog& dialog) { Click(dialog, "cancel"); });
