@@ -306,7 +306,12 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
     EnablePopupChoice();
     if (withDefaults) SelectPopupPosition(ascii && large ? 3 : type == T::Hexadecimal ? 1 : 0);
   }
-  if (withDefaults) SetDefaultLimitTexts(true, true, Wide());
+  // An entry opened again keeps its limits, but its hints follow its type and tag all the same.
+  if (withDefaults) {
+    SetDefaultLimitTexts(true, true, Wide());
+  } else {
+    ShowLimitHints(Wide());
+  }
   for (OperationRow* row : {&value_->First(), &value_->Second()}) {
     // The popup entry's operands are signed 32-bit numbers.
     SetOperandRangeText(row->Range(), form_ == EntryDialog::Popup ? 1 : 0,
@@ -323,10 +328,13 @@ void DataEntryDialog::SetDefaultLimitTexts(bool low, bool high, bool wide) {
   const LimitDefaults defaults = DefaultLimitTexts(Type(), wide);
   if (low && defaults.low) low_->setText(QString::fromStdString(*defaults.low));
   if (high && defaults.high) high_->setText(QString::fromStdString(*defaults.high));
-  if (low && high) {
-    lowHint_->setText(QString::fromStdString(defaults.lowHint));
-    if (defaults.highHint) highHint_->setText(QString::fromStdString(*defaults.highHint));
-  }
+  if (low && high) ShowLimitHints(wide);
+}
+
+void DataEntryDialog::ShowLimitHints(bool wide) {
+  const LimitDefaults defaults = DefaultLimitTexts(Type(), wide);
+  lowHint_->setText(QString::fromStdString(defaults.lowHint));
+  if (defaults.highHint) highHint_->setText(QString::fromStdString(*defaults.highHint));
 }
 
 void DataEntryDialog::UpdateFieldRules() {

@@ -125,6 +125,13 @@ model::Application ProjectWithTags(model::ProductId id = 686) {
   return app;
 }
 
+model::TagId TagNamed(const model::Application& app, std::string_view name) {
+  for (const model::Tag& tag : app.tags) {
+    if (tag.name == name) return tag.id;
+  }
+  return {};
+}
+
 /// Orvek32 with a project of a 320 x 240 touch model and three tags of its own, screen 1 open.
 class Orvek32Placing : public testing::Test {
  protected:
@@ -313,6 +320,22 @@ TEST_F(Orvek32Placing, APopupEntrysFormatsAndLimitsFollowTheTypeThatItsTagChoose
   });
   EXPECT_EQ(placed.type, formats::DataType::Unsigned);
   EXPECT_EQ(placed.maximum, 1000) << "read in base 10";
+}
+
+TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsTheHintsOfItsTypeAndTag) {
+  auto entry = std::make_unique<objects::RegisterObject>(K::RegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  entry->valueTag = TagNamed(App(), "Total");
+  entry->type = formats::DataType::Signed;
+  entry->minimum = -5;
+  entry->maximum = 5;
+  Edit(Screen().InsertObjectIntoScreen(std::move(entry)), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "low").text(), "-5");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "high").text(), "5");
+    EXPECT_EQ(Child<QLabel>(dialog, "lowHint").text(), "-2147483648 <= Low <= High");
+    EXPECT_EQ(Child<QLabel>(dialog, "highHint").text(), "Low <= High <= 2147483647");
+    Click(dialog, "cancel");
+  });
 }
 
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
