@@ -124,8 +124,10 @@ void DataEntryDialog::BuildCoilPart(QVBoxLayout& layout) {
   form->addRow(RedLabel("&On Text", onText_), onText_);
   form->addRow(RedLabel("O&ff Text", offText_), offText_);
   const int capacity = EntryTextCapacity(context_.state, buffer_.textFont, buffer_.rect.TopLeft());
-  onText_->setMaxLength(capacity);
-  offText_->setMaxLength(capacity);
+  for (QLineEdit* field : {onText_, offText_}) {
+    field->setMaxLength(capacity);
+    TakeProjectTextOnly(*field);
+  }
   layout.addWidget(coilPart_);
 }
 
@@ -387,8 +389,8 @@ DataEntryFields DataEntryDialog::Fields() const {
     const int at = popupScreens_->currentIndex();
     if (at >= 0 && at < static_cast<int>(popups_.size())) fields.popupScreen = popups_[at].number;
   }
-  fields.onText = ui::ToAnsi(onText_->text()).value_or(onText_->text().toStdString());
-  fields.offText = ui::ToAnsi(offText_->text()).value_or(offText_->text().toStdString());
+  fields.onText = ProjectText(*onText_);
+  fields.offText = ProjectText(*offText_);
   return fields;
 }
 

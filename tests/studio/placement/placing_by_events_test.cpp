@@ -338,6 +338,26 @@ TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsTheHintsOfItsTypeAndTag) {
   });
 }
 
+TEST_F(Orvek32Placing, TextsTakeOnlyTheCharactersThatTheProjectsCodePageHas) {
+  Place(207, {20, 60}, [&](QDialog& dialog) {
+    ChooseTag(dialog, "Pump");
+    Click(dialog, "keypad");
+    Type(dialog, "onText", QString::fromUtf8("\u03A9R\u00DCN"));
+    Type(dialog, "offText", "STOP");
+    Click(dialog, "ok");
+  });
+  ASSERT_EQ(Last().Kind(), K::CoilEntry);
+  EXPECT_EQ(dynamic_cast<const objects::CoilObject&>(Last()).onText, "R\xDCN");
+  Place(197, {20, 100}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    DefineRanges(dialog, {{"0", "9", "\u2713Low"}});
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_EQ(RangesOf(Last()), "0-9 Low;");
+}
+
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
   for (const int tool : {207, 197, 157}) {
     Place(tool, {60, 60}, [](QDialog& dialog) { Click(dialog, "cancel"); });
