@@ -114,6 +114,15 @@ bool OverlapAllows(ScreenEditing& editing,
   return true;
 }
 
+/// The bounds of what a drag moves: a popup's close button stays where it is.
+Rect MovingBounds(const Selection& selection) {
+  Rect bounds;
+  for (const ScreenObject* object : selection.Objects()) {
+    if (!IsPopupCloseButton(*object)) bounds = bounds.Union(object->rect);
+  }
+  return bounds;
+}
+
 }  // namespace
 
 std::unique_ptr<Gesture> StartSelectGesture(ScreenEditing& editing, const Pointer& pointer) {
@@ -143,7 +152,7 @@ MoveGesture::MoveGesture(ScreenEditing& editing, Point press, ScreenObject* pres
       pressed_(pressed),
       wasSelected_(wasSelected),
       before_(std::move(before)),
-      bounds_(editing.Chosen().PanelRect()) {}
+      bounds_(MovingBounds(editing.Chosen())) {}
 
 void MoveGesture::Move(const Pointer& pointer) {
   const EditorState& state = editing_.State();
@@ -202,9 +211,14 @@ void MoveGesture::Release(const Pointer& pointer) {
     editing_.SelectionChangedFrom(before_);
     return;
   }
+  // The pressed object was chosen at the press: its tool and style follow, though a move records
+  // no selection step.
+  editing_.FollowSelection();
   std::vector<std::pair<const ScreenObject*, Rect>> moved;
   for (const ScreenObject* object : selection.Objects()) {
-    moved.emplace_back(object, object->rect.Moved(shift_.x, shift_.y));
+    if (!IsPopupCloseButton(*object)) {
+      moved.emplace_back(object, object->rect.Moved(shift_.x, shift_.y));
+    }
   }
   if (!OverlapAllows(editing_, moved, !editing_.CurrentScreen().IsPopup())) return;
   const bool overlapped = editing_.OverlapsAnother(selection.First());
@@ -217,6 +231,7 @@ std::vector<Band> MoveGesture::Bands() const {
   if (!dragged_) return bands;
   const Zoom& zoom = editing_.State().zoom;
   for (const ScreenObject* object : editing_.Chosen().Objects()) {
+    if (IsPopupCloseButton(*object)) continue;
     bands.push_back(
         BandOf(*object, zoom.PanelToWindowPixels(object->rect.Moved(shift_.x, shift_.y))));
   }

@@ -459,7 +459,7 @@ void ScreenEditor::ChooseColour(int button) {
                            : button == 308 ? ShadeMode::Fill
                            : button == 324 ? ShadeMode::TextForeground
                                            : ShadeMode::TextBackground;
-    chosen = ChooseShade(at, mode, current);
+    chosen = ChooseShade(at, state.productId, mode, current);
   }
   if (chosen) editing_->SetStyle(field, *chosen);
 }
