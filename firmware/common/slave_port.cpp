@@ -1,6 +1,7 @@
 #include "firmware/common/slave_port.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "firmware/common/application_reader.h"
@@ -157,9 +158,12 @@ void SlaveTransmitEmpty(SlavePort& port) {
 
 void ServeSlaveFromMainLoop(SlavePort& port) {
   if (port.eepromPending == 0) return;
-  const board::InterruptsHeld held;
+  std::atomic_signal_fence(std::memory_order_acquire);
+  // With the interrupts on: the EEPROM is slow, and the receive interrupt and the tick leave
+  // `frame` and `eeprom` alone while the request is pending.
   const std::uint16_t length = modbus::AnswerEepromRequest(port.frame, port.eeprom);
   const bool broadcast = port.frame[0] == modbus::kBroadcast;
+  const board::InterruptsHeld held;
   if (!broadcast) StartAnswer(port, length);
   port.eepromPending = 0;
 }

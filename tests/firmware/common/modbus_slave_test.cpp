@@ -186,6 +186,9 @@ TEST_F(ModbusSlave, ThePortAnswersAfterTheSilenceAndTheMainLoopAnswersForTheEepr
   EXPECT_EQ(port.eepromPending, 0);
   EXPECT_EQ(answer(), WithCrc({kSelf, 6, 0x75, 0x30, 0xBE, 0xEF}));
   EXPECT_EQ(test::Board().eeprom[0], 0xEF);
+  send({kSelf, 3, 0x75, 0x30, 0, 1});
+  EXPECT_EQ(answer(), WithCrc({kSelf, 3, 2, 0xBE, 0xEF}));
+  EXPECT_EQ(test::Board().eepromAccessesHeld, 0u) << "the ticks and the other port run meanwhile";
 
   // A damaged byte drops the request.
   for (const std::uint8_t byte : WithCrc({kSelf, 3, 0xC3, 0x50, 0, 1})) {
