@@ -17,6 +17,7 @@ namespace orvek::appfile {
 namespace {
 
 using orvek::test::Must;
+using orvek::test::RefusalText;
 
 constexpr std::size_t kHeader = 144;
 constexpr std::size_t kUnit = 80;
@@ -287,6 +288,17 @@ TEST_F(OlderFile, OfRevision9KeepsItsNodesAndGetsTheLanguageOptions) {
   const Bytes saved = Must(WriteApplicationImage(opened, OutputKind::Project, services));
   EXPECT_EQ(saved[kUnit + 49], 10);
   EXPECT_EQ(Word(saved, 58), 50u);
+}
+
+TEST_F(OlderFile, OfRevision8Or9WithTheLanguageSectionOfTodayIsRefused) {
+  const Bytes today =
+      Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services));
+  for (const std::uint8_t revision : {8, 9}) {
+    Bytes relabelled = today;
+    relabelled[kUnit + 49] = revision;
+    EXPECT_EQ(RefusalText(ReadApplicationImage(relabelled, false, services)), kDamagedFile)
+        << int{revision};
+  }
 }
 
 TEST_F(OlderFile, WithALadderBlockTaskSaysThatItMustBeCompiledAgain) {
