@@ -290,6 +290,32 @@ TEST_F(OlderFile, OfRevision9KeepsItsNodesAndGetsTheLanguageOptions) {
   EXPECT_EQ(Word(saved, 58), 50u);
 }
 
+TEST(OlderNodeByte, NamesOnePortOrNone) {
+  struct Case {
+    std::uint8_t byte;
+    std::optional<formats::Port> port;
+    std::uint8_t address;
+  };
+  for (const Case& c : {Case{0x05, formats::Port::Own, 5}, Case{0x47, formats::Port::Com1, 7},
+                        Case{0xBF, formats::Port::Com2, 63}, Case{0xC1, std::nullopt, 0}}) {
+    const auto split = formats::SplitOlderNodeByte(c.byte);
+    ASSERT_EQ(split.has_value(), c.port.has_value()) << int{c.byte};
+    if (split) {
+      EXPECT_EQ(split->port, *c.port);
+      EXPECT_EQ(split->address, c.address);
+    }
+  }
+}
+
+TEST_F(OlderFile, OfRevision7WithANodeOnBothPortsIsRefused) {
+  Bytes older = AsRevision(
+      Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services)), 7);
+  const std::size_t plc = kHeader + 4 + Long(older, kHeader);  // After the own node.
+  ASSERT_EQ(older[plc + 5] & 0xC0, 0x40);
+  older[plc + 5] |= 0xC0;
+  EXPECT_EQ(RefusalText(ReadApplicationImage(older, false, services)), kDamagedFile);
+}
+
 TEST_F(OlderFile, OfRevision8Or9WithTheLanguageSectionOfTodayIsRefused) {
   const Bytes today =
       Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services));
