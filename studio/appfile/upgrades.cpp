@@ -177,6 +177,11 @@ void UpgradeToRevision10(model::Application& app, int systemTagRevision) {
   // not kept here: every write measures the records it writes.
   for (model::Screen& screen : app.screens) {
     for (auto& object : screen.objects) {
+      // The popup register entries of the same class kept their decimals as they were.
+      const ObjectTypeCode kind = object->Kind();
+      if (kind != ObjectTypeCode::RegisterEntry && kind != ObjectTypeCode::RegisterDisplay) {
+        continue;
+      }
       if (auto* shown = dynamic_cast<objects::RegisterObject*>(object.get())) {
         shown->UpgradeFloatFormat();
       }

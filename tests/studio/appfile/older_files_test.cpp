@@ -365,9 +365,10 @@ TEST(Upgrades, FloatsShownWithoutDecimalsGetOne) {
   model::Application app =
       model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
   model::Screen& screen = test::AddScreen(app, 1, "Main");
-  const auto add = [&screen](formats::DataType type, char decimals) {
-    auto shown =
-        std::make_unique<objects::RegisterObject>(formats::ObjectTypeCode::RegisterDisplay);
+  const auto add = [&screen](
+                       formats::DataType type, char decimals,
+                       formats::ObjectTypeCode kind = formats::ObjectTypeCode::RegisterDisplay) {
+    auto shown = std::make_unique<objects::RegisterObject>(kind);
     shown->type = type;
     shown->format.decimals = decimals;
     shown->rect = {0, 0, 29, 7};
@@ -376,12 +377,18 @@ TEST(Upgrades, FloatsShownWithoutDecimalsGetOne) {
   objects::RegisterObject* plain = add(formats::DataType::Float, '0');
   objects::RegisterObject* decimal = add(formats::DataType::Float, '2');
   objects::RegisterObject* integer = add(formats::DataType::Unsigned, '0');
+  objects::RegisterObject* entry =
+      add(formats::DataType::Float, '0', formats::ObjectTypeCode::RegisterEntry);
+  objects::RegisterObject* popup =
+      add(formats::DataType::Float, '0', formats::ObjectTypeCode::PopupRegisterEntry);
   UpgradeToRevision10(app, 2);
   EXPECT_EQ(plain->format.Decimals(), 1u);
   EXPECT_EQ(plain->format.digits, '6');
   EXPECT_GT(plain->rect.right, 29);
   EXPECT_EQ(decimal->format.Decimals(), 2u);
   EXPECT_EQ(integer->format.Decimals(), 0u);
+  EXPECT_EQ(entry->format.Decimals(), 1u);
+  EXPECT_EQ(popup->format.Decimals(), 0u) << "a popup entry is not one of the kinds upgraded";
 }
 
 TEST(StripTouchData, LeavesWhatAModelWithoutTouchScreenHas) {
