@@ -16,6 +16,7 @@
 #include "studio/editing/placing_sizes.h"
 #include "studio/placement/panel_image.h"
 #include "studio/placement/property_dialogs.h"
+#include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 
 namespace orvek::placement {
@@ -203,6 +204,12 @@ PictureLibraryDialog::PictureLibraryDialog(QWidget* parent, model::Application& 
   QPushButton* close = AddButton(this, buttons, "&Close", "close");
   layout->addLayout(buttons);
   add->setDefault(true);
+  // The program's hints by control: the status bar shows each one's while the pointer is on it.
+  for (const auto& [button, id] :
+       {std::pair{browse, 804}, std::pair{remove, 805}, std::pair{add, 806}, std::pair{shelf, 814},
+        std::pair{help, 215}, std::pair{close, 216}}) {
+    resources::ShowControlHint(*button, id);
+  }
 
   connect(add, &QPushButton::clicked, this, [this] { Add(); });
   connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
