@@ -65,8 +65,9 @@ Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, con
                                                      model::ObjectTypeCode kind) {
   const QScreen* screenOfPc = context.parent != nullptr ? context.parent->screen() : nullptr;
   const int depth = screenOfPc != nullptr ? screenOfPc->depth() : 32;
-  if (!CheckColourDepthForWizardObjects(context.app, context.prompts, RunningPlatform(), depth)) {
-    return Cancelled();
+  // A refusal with its text keeps the tool once the editor has shown it.
+  if (Status colours = WizardColourDepth(context.app, RunningPlatform(), depth); !colours) {
+    return colours.Why();
   }
   if (screenOfPc != nullptr) {
     CheckScreenSizeForWizardSheets(context.prompts,
