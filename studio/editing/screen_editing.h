@@ -152,6 +152,10 @@ class ScreenEditing {
   void ForgetStepsWithMissingTags();
   /// Forgets the screen's steps when it goes.
   void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
+  /// Each object that the undo steps of any screen hold off their screens.
+  void ForEachHeldObject(const std::function<void(ScreenObject&)>& visit) {
+    for (auto& [screen, history] : histories_) history.ForEachHeldObject(visit);
+  }
 
   /// Keeps a popup's objects within its area, growing the area where one is larger, its close
   /// button in the top right corner and its keypads at the size of their keys, and gives it a

@@ -63,7 +63,8 @@ DialogContext ObjectPlacement::Context() {
           buffer_,
           taskDialogs_ != nullptr ? *taskDialogs_ : noTaskDialogs_,
           [this] { onProjectChanged(); },
-          fileDialogFolder_};
+          fileDialogFolder_,
+          heldObjects};
 }
 
 Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Application& app,

@@ -24,6 +24,8 @@ class ObjectPlacement final : public editing::Placer {
   objects::ObjectEditBuffer& Buffer() { return buffer_; }
   /// Called when a dialog changed the project beyond the object it placed or edited.
   std::function<void()> onProjectChanged = [] {};
+  /// The objects that the editor's undo holds off the screens.
+  HeldObjects heldObjects;
 
   Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app, const Screen& screen,
                                               const PlacementRequest& request) override;

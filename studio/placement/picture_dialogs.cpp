@@ -29,7 +29,7 @@ bool RunLibraryDialog(DialogContext& context, PictureExports& exports, bool chan
 
 PictureExports MakePictureExports(DialogContext& context) {
   return PictureExports(context.app, context.prompts, context.installation.WorkingFolder(),
-                        PicturePanelOf(context.app), context.fileDialogFolder);
+                        PicturePanelOf(context.app), context.fileDialogFolder, context.heldObjects);
 }
 
 std::optional<Path> ChooseStockPicture(QWidget* parent, const DialogContext& context) {

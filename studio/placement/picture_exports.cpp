@@ -17,13 +17,32 @@ pictures::PicturePanel PicturePanelOf(const model::Application& app) {
 
 PictureExports::PictureExports(model::Application& app, os::Prompts& prompts,
                                const Path& workingFolder, pictures::PicturePanel panel,
-                               Path* dialogFolder)
+                               Path* dialogFolder, HeldObjects held)
     : app_(app),
       prompts_(prompts),
       folder_(workingFolder),
       dialogFolder_(dialogFolder),
+      held_(held ? std::move(held) : [](const auto&) {}),
       panel_(panel),
       library_(workingFolder, panel.library) {}
+
+bool PictureExports::IsPictureUsed(std::int32_t index) const {
+  bool used = model::IsPictureIndexUsed(app_, index);
+  held_([&](model::ScreenObject& object) {
+    object.ForEachPicture(
+        [&](std::int32_t picture, bool ownCopy) { used = used || (picture == index && !ownCopy); });
+  });
+  return used;
+}
+
+void PictureExports::ShiftPictureIndicesDown(std::int32_t index) {
+  model::ShiftPictureIndicesDown(app_, index);
+  held_([&](model::ScreenObject& object) {
+    object.VisitPictures([&](std::int32_t& picture, bool) {
+      if (picture >= index) --picture;
+    });
+  });
+}
 
 void PictureExports::EditBitObject(objects::ButtonSettings& settings) {
   bitObject_ = &settings;
@@ -127,10 +146,10 @@ std::optional<raster::Size> PictureExports::AddNewPicture(plugins::PictureSource
 
 bool PictureExports::DeleteUnused(std::int32_t index) {
   // A picture that an object shows stays, and the later ones keep their indexes.
-  if (model::IsPictureIndexUsed(app_, index)) return false;
+  if (IsPictureUsed(index)) return false;
   if (!prompts_.Report(library_.DeleteLibraryPicture(index))) return false;
   libraryChanged_ = true;
-  model::ShiftPictureIndicesDown(app_, index);
+  ShiftPictureIndicesDown(index);
   return true;
 }
 

@@ -305,14 +305,14 @@ void PictureLibraryDialog::Delete() {
   }
   if (!prompts_.Confirm({"Are you sure you want delete this picture ?", "Confirmation"})) return;
   const int index = LibraryIndexAt(selection_);
-  if (model::IsPictureIndexUsed(app_, index)) {
+  if (exports_.IsPictureUsed(index)) {
     prompts_.Notify({"This picture is used hence can not be deleted.", "Information"});
     return;
   }
   pictures::PictureLibrary& library = exports_.Library();
   if (!prompts_.Report(library.DeleteLibraryPicture(index))) return;
   changed_ = true;
-  model::ShiftPictureIndicesDown(app_, index);
+  exports_.ShiftPictureIndicesDown(index);
   if (LargeScreen()) prompts_.Report(library.ReindexLibraryPictures());
   selection_ = std::max(selection_ - 1, 0);
   Recount();

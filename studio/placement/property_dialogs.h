@@ -12,6 +12,7 @@
 #include "studio/editing/placement_rules.h"
 #include "studio/model/application.h"
 #include "studio/objects/object_edit_buffer.h"
+#include "studio/placement/picture_exports.h"
 #include "studio/tags/task_list_dialog.h"
 
 class QDialog;
@@ -42,6 +43,8 @@ struct DialogContext {
   /// The folder in which the file dialogs start, which a chosen file moves; none for the working
   /// folder.
   Path* fileDialogFolder = nullptr;
+  /// The objects that undo holds off the screens, whose pictures the library keeps.
+  HeldObjects heldObjects;
 };
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one

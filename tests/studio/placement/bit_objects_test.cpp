@@ -357,6 +357,51 @@ TEST_F(BitObjects, ABitmapChangedToAWiderPictureAsksBeforeItMovesInside) {
   EXPECT_EQ(bitmap.rect, (raster::Rect{280, 20, 319, 35})) << "moved in to end at the edge";
 }
 
+TEST_F(BitObjects, APictureOfADeletedBitmapStaysAndFollowsTheLibraryUntilUndoBringsItBack) {
+  home.Write("first.bmp", placement::test::MakeBmp(24, 16));
+  home.Write("second.bmp", placement::test::MakeBmp(8, 8, 1));
+  const auto showSecond = [](QDialog& library) {
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Down);
+    QTest::keyClick(&picture, Qt::Key_Space);
+  };
+  Place(113, {40, 40}, [&](QDialog& library) {
+    prompts.next = home.Resolve("first.bmp");
+    Click(library, "browse");
+    prompts.next = home.Resolve("second.bmp");
+    Click(library, "browse");
+    showSecond(library);
+    Click(library, "add");
+  });
+  ASSERT_EQ(Only<objects::BitmapObject>().pictureIndex, 1);
+  Click(window, "button212");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {45, 45});
+  {
+    WhenModal sure(ClickOn("Yes"));
+    QTest::keyClick(canvas, Qt::Key_Delete);
+  }
+  ASSERT_TRUE(Screen().objects.empty()) << "undo holds the bitmap";
+
+  Place(113, {200, 200}, [&](QDialog& library) {
+    showSecond(library);
+    {
+      WhenModal sure(ClickOn("Yes"));
+      WhenModal refused(ClickOn("OK"));
+      Click(library, "delete");
+      EXPECT_EQ(refused.Text(), "This picture is used hence can not be deleted.");
+    }
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Up);
+    QTest::keyClick(&picture, Qt::Key_Space);
+    WhenModal sure(ClickOn("Yes"));
+    Click(library, "delete");  // The first, which nothing shows.
+    EXPECT_EQ(library.windowTitle(), "Total : 1");
+    Click(library, "close");
+  });
+  ASSERT_TRUE(window.Editor()->Editing().Undo());
+  EXPECT_EQ(Only<objects::BitmapObject>().pictureIndex, 0) << "the second picture, moved down";
+}
+
 TEST_F(BitObjects, AnImportOrADeletionInThePictureLibraryIsAChangeWhicheverWayTheDialogEnds) {
   home.Write("logo.bmp", placement::test::MakeBmp(24, 16));
   home.Write("spare.bmp", placement::test::MakeBmp(8, 8, 1));
