@@ -40,6 +40,7 @@
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
+#include "tests/system/panel_run.h"
 
 namespace orvek::test {
 namespace {
@@ -96,12 +97,35 @@ class XDisplay {
     server_.waitForFinished(10000);
   }
   bool Running() const { return name_.size() > 1; }
-  /// Programs started from here on show their windows there.
-  void ShowProgramsHere() {
-    qputenv("DISPLAY", name_);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  }
-  void ShowProgramsOffScreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+  /// Programs started while it lives show their windows there.
+  class Showing {
+   public:
+    explicit Showing(const QByteArray& display)
+        : display_(Kept("DISPLAY")), platform_(Kept("QT_QPA_PLATFORM")) {
+      qputenv("DISPLAY", display);
+      qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    ~Showing() {
+      Restore("DISPLAY", display_);
+      Restore("QT_QPA_PLATFORM", platform_);
+    }
+
+   private:
+    static std::optional<QByteArray> Kept(const char* name) {
+      if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+      return qgetenv(name);
+    }
+    static void Restore(const char* name, const std::optional<QByteArray>& value) {
+      if (value) {
+        qputenv(name, *value);
+      } else {
+        qunsetenv(name);
+      }
+    }
+    std::optional<QByteArray> display_;
+    std::optional<QByteArray> platform_;
+  };
+  Showing ShowProgramsHere() const { return Showing(name_); }
   /// Runs an X tool; its output.
   QString Run(const QString& program, const QStringList& arguments) {
     QProcess tool;
@@ -197,56 +221,6 @@ class ModbusServer {
   std::atomic<int> answered_ = 0;
 };
 
-/// panel-emulator on the board of a state folder, its COM1 linked for Orvek32 and its COM2 for
-/// the PLC, running a script, until it is stopped. Stopping it saves the board, as a power cut
-/// would.
-class PanelRun {
- public:
-  PanelRun(const Path& board, const Path& com1, const Path& com2, const std::string& script,
-           const Path& scriptFile)
-      : com1_(com1), com2_(com2) {
-    std::ofstream(scriptFile) << script;
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(
-        ui::FromPath(BuildFolder() / "bin" / "panel-emulator"),
-        {"--model", "760tx", "--state", ui::FromPath(board), "--com1", ui::FromPath(com1), "--com2",
-         ui::FromPath(com2), "--script", ui::FromPath(scriptFile)});
-  }
-  ~PanelRun() { Stop(); }
-
-  testing::AssertionResult Started() {
-    if (!process_.waitForStarted(10000)) return testing::AssertionFailure() << "did not start";
-    if (!QTest::qWaitFor(
-            [&] {
-              return std::filesystem::is_symlink(com1_) && std::filesystem::is_symlink(com2_);
-            },
-            10000)) {
-      return testing::AssertionFailure() << "made no links";
-    }
-    return testing::AssertionSuccess();
-  }
-  /// Waits until the script has written this file.
-  testing::AssertionResult Wrote(const Path& file, int seconds = 120) {
-    if (!QTest::qWaitFor([&] { return std::filesystem::exists(file); }, seconds * 1000)) {
-      return testing::AssertionFailure()
-             << "wrote no " << file << ": " << process_.readAllStandardError().toStdString();
-    }
-    QTest::qWait(200);
-    return testing::AssertionSuccess();
-  }
-  void Stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    EXPECT_TRUE(process_.waitForFinished(30000));
-    EXPECT_EQ(process_.exitCode(), 0) << process_.readAllStandardError().toStdString();
-  }
-
- private:
-  Path com1_;
-  Path com2_;
-  QProcess process_;
-};
-
 /// Whether two pictures differ inside a rectangle.
 bool DifferIn(const Path& a, const Path& b, const raster::Rect& r) {
   const QImage first(ui::FromPath(a));
@@ -268,10 +242,6 @@ class WholeRoad : public testing::Test {
   int Zoom() { return window.Editor()->Editing().State().zoom.tenths; }
   /// The window point of a point of the screen.
   QPoint At(int x, int y) { return {x * Zoom() / 10 + 1, y * Zoom() / 10 + 1}; }
-  QPoint Middle(const model::ScreenObject& object) {
-    const raster::Rect& r = object.rect;
-    return At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
   /// Chooses the tool, clicks the screen and deals with the object's dialog.
   void Place(int tool, QPoint at, std::function<void(QDialog&)> dialog) {
     WhenModal properties(std::move(dialog));
@@ -435,9 +405,10 @@ class WholeRoad : public testing::Test {
         Choose(tasks, "taskMenu", "Copy TagB to TagA");
       }
       WhenModal block([&](QDialog& dialog) {
-        x.ShowProgramsHere();
-        Click(dialog, "newBlock");
-        x.ShowProgramsOffScreen();
+        {
+          const auto showing = x.ShowProgramsHere();
+          Click(dialog, "newBlock");
+        }
         DrawLadderInTuk(x);
         // Back in Orvek32, the dialog lists what Tuk stored.
         QEvent activation(QEvent::WindowActivate);
@@ -482,25 +453,6 @@ class WholeRoad : public testing::Test {
       for (const model::Task& task : app.List(list)) look.push_back(model::DescribeTask(app, task));
     }
     return look;
-  }
-
-  /// The Download command with exactly the check boxes of `parts` checked.
-  void Download(const std::set<QString>& parts, std::string_view picture) {
-    WhenModal download([&](QDialog& dialog) {
-      EXPECT_EQ(dialog.objectName(), "dnld_upld_EV4");
-      EXPECT_EQ(Child<QLabel>(dialog, "806").text(), "COM1");
-      for (const QString part : {"101", "102", "103", "104"}) {
-        if (Child<QCheckBox>(dialog, part).isChecked() != parts.contains(part)) Click(dialog, part);
-      }
-      Click(dialog, "807");
-      auto& transfer = static_cast<setup::TransferDialog&>(dialog);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 180000));
-      EXPECT_EQ(transfer.StatusText().toStdString(), "\nDownload is completed successfully.");
-      SavePicture(dialog, picture);
-      Click(dialog, "808");
-    });
-    Click(window, window.Editor() != nullptr ? "button477" : "tool477");
-    ASSERT_TRUE(download.Came());
   }
 
   /// The screen as the editor draws it, nothing selected.
@@ -569,7 +521,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   {
     PanelRun blank(board, com1, com2, "wait 3600\n", state / "blank.txt");
     ASSERT_TRUE(blank.Started());
-    Download({"101", "102", "103", "104"}, "road_download");
+    Download(window, "tool477", {"101", "102", "103", "104"}, "road_download");
   }
 
   // Powered up again, it runs the screen against the PLC: a touch on Start sets the PLC's start
@@ -612,7 +564,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   });
   ASSERT_EQ(Screen().objects.size(), 5u);
   const raster::Rect seen = Screen().objects[4]->rect;
-  Download({"101"}, "road_download_changed_screen");
+  Download(window, "button477", {"101"}, "road_download_changed_screen");
   running.Stop();
   const QImage drawn = ScreenAsDrawn();
   const std::vector<std::string> changed = Look();
