@@ -215,7 +215,7 @@ void ChangeScreen() {
     AfterHidingTask(change.lastScreen);
   }
   change.pending = true;
-  for (PortTables& port : portTables) port.tagTableUpdated = 0;
+  // The ports wait for a pass over the new lists.
   UpdateBlockList(FindScreen(screen));
   InitScreenPara();
   change.storeLastScreen = change.lastScreen;

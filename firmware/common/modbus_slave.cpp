@@ -18,29 +18,20 @@ struct Row {
   std::uint16_t count;
   Storage storage;
   bool writable;
-  std::uint8_t* (*area)();
+  std::uint8_t* (*area)(const SlaveImage& image);
 };
 
 template <auto Member>
-std::uint8_t* AreaOf() {
+std::uint8_t* AreaOf(const SlaveImage&) {
   return LadderMemory().*Member;
 }
 
-/// The area of a model-1 slave, which nothing but the master reads.
-struct ModelOneArea {
-  std::uint8_t bits[32];
-  std::uint8_t registers[2 * 112];
-};
-ModelOneArea modelOne;
-
-template <auto Member>
-std::uint8_t* ModelOneAreaOf() {
-  return modelOne.*Member;
-}
-
-const Row kModelOneRows[] = {
-    {true, 0, 255, Storage::Bits, true, ModelOneAreaOf<&ModelOneArea::bits>},
-    {false, 0, 112, Storage::WireRegisters, true, ModelOneAreaOf<&ModelOneArea::registers>},
+/// A slave of the older model serves its area alone, whose registers lie as they travel.
+const Row kImageRows[] = {
+    {true, 0, kSlaveImageCoils, Storage::Bits, true,
+     [](const SlaveImage& image) { return image.CoilBytes().data(); }},
+    {false, 0, kSlaveImageRegisters, Storage::WireRegisters, true,
+     [](const SlaveImage& image) { return image.RegisterBytes().data(); }},
 };
 
 using M = formats::LadderMemoryMap;
@@ -60,9 +51,9 @@ const Row kRows[] = {
 };
 
 /// The row that holds the whole run, or none.
-const Row* FindRow(SlaveMap map, bool bit, std::uint32_t first, std::uint32_t quantity) {
+const Row* FindRow(bool image, bool bit, std::uint32_t first, std::uint32_t quantity) {
   const std::span<const Row> rows =
-      map == SlaveMap::ModelOne ? std::span<const Row>(kModelOneRows) : std::span<const Row>(kRows);
+      image ? std::span<const Row>(kImageRows) : std::span<const Row>(kRows);
   for (const Row& row : rows) {
     if (row.bit == bit && first >= row.first && first + quantity <= row.first + row.count) {
       return &row;
@@ -129,7 +120,7 @@ std::uint8_t CheckShape(std::span<const std::uint8_t> frame, std::size_t length,
 }  // namespace
 
 SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std::uint8_t self,
-                          SlaveMap map) {
+                          const SlaveImage& image) {
   if (length < 4 || length > frame.size() || frame.size() < kMostFrame) return {};
   const bool broadcast = frame[0] == kBroadcast;
   if (!broadcast && frame[0] != self) return {};
@@ -149,7 +140,7 @@ SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std
                      : SlaveOutcome{SlaveOutcome::Answered, Exception(frame, code)};
   }
   const bool bits = function == kReadCoils || function == kWriteCoil || function == kWriteCoils;
-  const Row* row = FindRow(map, bits, run.first, run.quantity);
+  const Row* row = FindRow(static_cast<bool>(image), bits, run.first, run.quantity);
   const bool writes = function != kReadCoils && function != kReadHoldingRegisters;
   if (row == nullptr || (writes && !row->writable)) {
     return broadcast ? SlaveOutcome{}
@@ -165,7 +156,7 @@ SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std
     return outcome;
   }
 
-  std::uint8_t* area = row->area();
+  std::uint8_t* area = row->area(image);
   // The byte of each register that goes first on the wire.
   const std::size_t high = row->storage == Storage::WireRegisters ? 0 : 1;
   switch (function) {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "firmware/common/modbus_rtu.h"
+#include "firmware/common/slave_image.h"
 
 namespace orvek::firmware::modbus {
 
@@ -35,14 +36,12 @@ inline constexpr std::uint16_t kEepromRegisters = 1400;
 /// The answer when the EEPROM did not do what a request asked of it.
 inline constexpr std::uint8_t kDeviceFailure = 4;
 
-/// What the slave serves: the panel's memory, or, for a port whose node is of model 1, an area of
-/// its own of 255 coils and 112 registers from address 0.
-enum class SlaveMap : std::uint8_t { Panel, ModelOne };
-
-/// Serves the request in `frame[0, length)`, addressed to node `self` or to all, on the map's
-/// memory, and builds its answer in place. `frame` must hold `kMostFrame` bytes.
+/// Serves the request in `frame[0, length)`, addressed to node `self` or to all, and builds its
+/// answer in place: on the panel's memory, or, given the area of a port whose node does not map
+/// it, on that area alone, its coils and registers from address 0. `frame` must hold `kMostFrame`
+/// bytes.
 SlaveOutcome ServeRequest(std::span<std::uint8_t> frame, std::size_t length, std::uint8_t self,
-                          SlaveMap map = SlaveMap::Panel);
+                          const SlaveImage& image = {});
 
 /// The main loop's part of an EEPROM request whose request still stands in `frame`: carries it
 /// out, writing no EEPROM page beyond its end, and builds the answer, exception 4 when the EEPROM

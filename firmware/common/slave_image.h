@@ -31,6 +31,10 @@ class SlaveImage {
   std::optional<bool> Coil(std::uint32_t n) const;
   bool SetCoil(std::uint32_t n, bool on) const;
 
+  /// The area's bytes as they lie, for the slave's answers.
+  std::span<std::uint8_t> RegisterBytes() const { return registers_; }
+  std::span<std::uint8_t> CoilBytes() const { return coils_; }
+
  private:
   std::span<std::uint8_t> registers_;  ///< Register n at bytes 2n - 2 (high) and 2n - 1 (low).
   std::span<std::uint8_t> coils_;      ///< Coil n at bit (n - 1) % 8 of byte (n - 1) / 8.

@@ -1,6 +1,7 @@
 #include "firmware/common/slave_port.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "firmware/common/application_reader.h"
@@ -34,16 +35,13 @@ void StartAnswer(SlavePort& port, std::uint16_t length) {
 void StartSlave(SlavePort& port) {
   SetDriverTexts(port.number, port.number == 2 ? "MODBUS PLC on port2" : "MODBUS PLC on port1",
                  "Driver Version 39.00B");
-  port.map = modbus::SlaveMap::Panel;
   for (const formats::NodeRecord& record : Nodes()) {
     if (record.type == formats::NodeType::Own) {
       port.self =
           port.number == 2 ? record.plc.special1 : static_cast<std::uint8_t>(record.address.Get());
-    } else if (static_cast<int>(record.port) == port.number) {
-      // The port's last node says which map it serves.
-      port.map = record.plc.model == 1 ? modbus::SlaveMap::ModelOne : modbus::SlaveMap::Panel;
     }
   }
+  port.image = SlaveImageOf(port.number);
   // The port's nodes are its masters: they count as attached, and the port as answered.
   PlcPort& nodes = PlcPortOf(port.number);
   board::LineSettings line;
@@ -67,6 +65,13 @@ void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
   if (port.pcBytes < 0xFFFF) port.pcBytes = static_cast<std::uint16_t>(port.pcBytes + 1);
   port.pcSilence = kPcSilenceSteps;
   // What comes while the panel answers, or while the main loop holds a request, is no request.
+  // What comes while the tick serves one is a request that has lost its start: its silence ends
+  // it, and the next request starts afresh.
+  if (port.serving != 0) {
+    port.damaged = 1;
+    port.silenceTicks = port.gapTicks;
+    return;
+  }
   if (port.sendLength != 0 || port.eepromPending != 0) return;
   if (error) port.damaged = 1;
   if (port.received < sizeof(port.frame)) {
@@ -79,18 +84,22 @@ void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
 }
 
 void SlaveTick(SlavePort& port) {
-  // The receive interrupt must not store into the request while it is served.
-  const board::InterruptsHeld held;
-  if (port.silenceTicks == 0) return;
-  port.silenceTicks = static_cast<std::uint16_t>(port.silenceTicks - 1);
-  if (port.silenceTicks != 0) return;
-  const std::uint16_t length = port.received;
-  const bool damaged = port.damaged != 0;
-  port.received = 0;
-  port.damaged = 0;
-  if (damaged) return;
+  std::uint16_t length = 0;
+  {
+    // The request is taken whole; while it is served, the receive interrupt leaves it alone.
+    const board::InterruptsHeld held;
+    if (port.silenceTicks == 0) return;
+    port.silenceTicks = static_cast<std::uint16_t>(port.silenceTicks - 1);
+    if (port.silenceTicks != 0) return;
+    length = port.received;
+    const bool damaged = port.damaged != 0;
+    port.received = 0;
+    port.damaged = 0;
+    if (damaged) return;
+    port.serving = 1;
+  }
   const modbus::SlaveOutcome outcome =
-      modbus::ServeRequest(port.frame, length, port.self, port.map);
+      modbus::ServeRequest(port.frame, length, port.self, port.image);
   switch (outcome.kind) {
     case modbus::SlaveOutcome::Answered:
       StartAnswer(port, outcome.length);
@@ -103,6 +112,7 @@ void SlaveTick(SlavePort& port) {
     case modbus::SlaveOutcome::Silent:
       break;
   }
+  port.serving = 0;
 }
 
 void SlaveTenMilliseconds(SlavePort& port) {
@@ -153,9 +163,12 @@ void SlaveTransmitEmpty(SlavePort& port) {
 
 void ServeSlaveFromMainLoop(SlavePort& port) {
   if (port.eepromPending == 0) return;
-  const board::InterruptsHeld held;
+  std::atomic_signal_fence(std::memory_order_acquire);
+  // With the interrupts on: the EEPROM is slow, and the receive interrupt and the tick leave
+  // `frame` and `eeprom` alone while the request is pending.
   const std::uint16_t length = modbus::AnswerEepromRequest(port.frame, port.eeprom);
   const bool broadcast = port.frame[0] == modbus::kBroadcast;
+  const board::InterruptsHeld held;
   if (!broadcast) StartAnswer(port, length);
   port.eepromPending = 0;
 }

@@ -18,11 +18,12 @@ inline constexpr std::uint16_t kPcSilenceSteps = 80;
 struct SlavePort {
   int number = 2;
   std::uint8_t self = 1;  ///< The panel's node address on the port.
-  modbus::SlaveMap map = modbus::SlaveMap::Panel;
+  SlaveImage image;  ///< The area that a node of the older model serves; empty for the panel's map.
   std::uint8_t frame[modbus::kMostFrame] = {};
   volatile std::uint16_t received = 0;      ///< Receive interrupt; the tick clears it.
   volatile std::uint8_t damaged = 0;        ///< A byte of the request came with an error.
   volatile std::uint16_t silenceTicks = 0;  ///< 100-us ticks until the request counts as ended.
+  volatile std::uint8_t serving = 0;        ///< The tick serves the request in `frame`.
   std::uint8_t gapTicks = 18;
   volatile std::uint16_t sendLength = 0;  ///< The answer on the line; 0 while none is.
   volatile std::uint16_t sendIndex = 0;
@@ -42,9 +43,9 @@ extern SlavePort slavePorts[2];
 inline SlavePort& SlavePortOf(int number) { return slavePorts[number == 2 ? 1 : 0]; }
 
 /// Starts a port as Modbus RTU slave: its texts, its address (the panel's own node gives it: its
-/// address on port 1, its port-2 byte on port 2), the line and the map of the port's last node,
-/// and the port's nodes, all marked attached. The port's engine record (`PlcPortOf`) must have
-/// its room for nodes.
+/// address on port 1, its port-2 byte on port 2), the line of the port's last node, its area when
+/// its node does not map the panel's memory, and the port's nodes, all marked attached. The port's
+/// engine record (`PlcPortOf`) must have its room for nodes.
 void StartSlave(SlavePort& port);
 
 /// From the receive interrupt.

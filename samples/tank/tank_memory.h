@@ -7,12 +7,21 @@ namespace orvek::samples {
 /// The tank's level in tenths of a percent, 0 to 1000. A Modbus master reads it as holding
 /// register 50000 of the panel, the first of its data registers.
 inline constexpr const char* kLevel = "D0000";
-/// The settings: the pump stops at the high level and starts at the low one in automatic mode;
-/// every cycle the running pump adds its rate to the level and the open valve takes its own.
-inline constexpr const char* kHighLevel = "D0010";
-inline constexpr const char* kLowLevel = "D0011";
-inline constexpr const char* kFillRate = "D0012";
-inline constexpr const char* kDrainRate = "D0013";
+/// The settings, in the retentive registers so that they outlast a power cut: the pump stops at
+/// the high level and starts at the low one in automatic mode; every cycle the running pump adds
+/// its rate to the level and the open valve takes its own. A setting outside its range, as on a
+/// new panel, whose retentive registers read 65535, takes its default.
+inline constexpr const char* kHighLevel = "R0000";
+inline constexpr const char* kLowLevel = "R0001";
+inline constexpr const char* kFillRate = "R0002";
+inline constexpr const char* kDrainRate = "R0003";
+inline constexpr const char* kHighLevelDefault = "K800";
+inline constexpr const char* kLowLevelDefault = "K200";
+inline constexpr const char* kFillRateDefault = "K40";
+inline constexpr const char* kDrainRateDefault = "K20";
+/// The fastest rate, in tenths of a percent a cycle.
+inline constexpr int kHighestRate = 200;
+inline constexpr const char* kHighestRateConstant = "K200";
 
 /// The drives.
 inline constexpr const char* kPump = "Y0000";

@@ -11,6 +11,7 @@
 #include "studio/appfile/password_screen.h"
 #include "studio/build/ladder_adoption.h"
 #include "studio/editing/alarm_rules.h"
+#include "studio/editing/placement_rules.h"
 #include "studio/editing/screen_rules.h"
 #include "studio/editing/tag_operations.h"
 #include "studio/editing/tag_rules.h"
@@ -28,10 +29,12 @@ namespace {
 using editing::TagOperation;
 using model::TagId;
 
-constexpr int kModbusSlaveDriver = 39;
+constexpr int kModbusSlaveDriver = formats::kPlcModbusRtuSlave;
 /// The "Modbus RTU slave" model of its driver, after the one of the older units.
 constexpr int kModbusSlaveModel = 2;
 constexpr std::uint8_t kBaud115200 = 5;
+/// The node dialog wants an address for the node, other than the panel's own on the port.
+constexpr int kMasterNode = 2;
 
 // The panel's colours: a dark blue frame around light grey work areas. The screens' own
 // background is a neutral grey.
@@ -58,7 +61,6 @@ constexpr TextLook kSetting{
 
 constexpr Rect kHeader{0, 0, 799, 55};
 constexpr Rect kFooter{0, 540, 799, 599};
-constexpr Rect kWork{0, 56, 799, 539};
 
 class TankProject {
  public:
@@ -110,8 +112,14 @@ class TankProject {
         model::ReadDefaultPortSettings(installation_, kModbusSlaveDriver, model::Port::Com2);
     ORVEK_TRY(defaults);
     app_.portSettings[1] = *defaults;
+    // The panel answers at its own address on the port, which the address dialog sets; the node
+    // stands for the master on the line.
+    const model::NetworkNode& own = *app_.nodes.FindOwnPanelNode();
+    ORVEK_TRY(setup::SetOwnAddresses(
+        app_, {own.OwnAddressOn(model::Port::Com1), static_cast<std::uint8_t>(kSlaveAddress),
+               own.OwnAddressOn(model::Port::Ethernet)}));
     setup::NodeFields fields = setup::ProposeNode(app_, model::Port::Com2, false);
-    fields.address = std::to_string(kSlaveAddress);
+    fields.address = std::to_string(kMasterNode);
     fields.name = "Modbus master";
     fields.modelIndex = kModbusSlaveModel;
     fields.timing = model::DefaultNodeTiming(kModbusSlaveDriver);
@@ -187,18 +195,12 @@ class TankProject {
     return editing::BuildTagOperationTask(app_, operation, tags_.at(address), {}, number, 0);
   }
 
-  /// The settings that the plant starts with, and automatic mode with the valve open, so that
-  /// the level moves from the first second.
+  /// The plant starts in automatic mode with the valve open, so that the level moves from the
+  /// first second.
   Status StartValues() {
-    const struct {
-      const char* address;
-      const char* value;
-    } kStart[] = {{kHighLevel, "800"}, {kLowLevel, "200"}, {kFillRate, "40"},
-                  {kDrainRate, "20"},  {kAutomatic, ""},   {kValve, ""}};
     model::TaskList& powerOn = app_.List(model::ApplicationList::PowerOn);
-    for (const auto& [address, value] : kStart) {
-      const auto task = *value == 0 ? TagTask(TagOperation::BitOn, address)
-                                    : TagTask(TagOperation::Write, address, value);
+    for (const char* bit : {kAutomatic, kValve}) {
+      const auto task = TagTask(TagOperation::BitOn, bit);
       ORVEK_TRY(task);
       powerOn.push_back(*task);
     }
@@ -268,9 +270,9 @@ class TankProject {
         {392, 80, 471, 175},
         {.label = u"PUMP", .onColour = kRunning, .offColour = kIdle, .labelPaper = kWorkArea},
         tags_.at(kPump)));
-    ORVEK_TRY(on.Box({472, 124, 495, 131}, kSteel, kSteel));
+    ORVEK_TRY(on.Box({472, 124, 487, 131}, kSteel, kSteel));
     ORVEK_TRY(on.Box({336, 408, 391, 415}, kSteel, kSteel));
-    ORVEK_TRY(on.Box({472, 408, 495, 415}, kSteel, kSteel));
+    ORVEK_TRY(on.Box({472, 408, 487, 415}, kSteel, kSteel));
     ORVEK_TRY(on.Lamp(
         {392, 364, 471, 459},
         {.label = u"VALVE", .onColour = kRunning, .offColour = kIdle, .labelPaper = kWorkArea},
@@ -327,8 +329,8 @@ class TankProject {
     } kRows[] = {
         {"Pump stop level", kHighLevel, kFullLevel, "%"},
         {"Pump start level", kLowLevel, kFullLevel, "%"},
-        {"Filling rate", kFillRate, 200, "% per second"},
-        {"Draining rate", kDrainRate, 200, "% per second"},
+        {"Filling rate", kFillRate, kHighestRate, "% per second"},
+        {"Draining rate", kDrainRate, kHighestRate, "% per second"},
     };
     int top = 160;
     for (const auto& row : kRows) {
@@ -339,6 +341,20 @@ class TankProject {
     }
     ORVEK_TRY(on.Text({136, 400}, "Touch a value to change it.", kLabel));
     (*screen)->SetDataEntryLayers();
+    return MoveKeypadPopup({640, 120});
+  }
+
+  /// The numeric keypad that the entries open comes up beside them, not over the title: its
+  /// popup and what stands on it move, as when the engineer drags them in the editor.
+  Status MoveKeypadPopup(raster::Point to) {
+    model::Screen* keypad = app_.screens.FindScreenByNumber(objects::kNumericKeypadScreen);
+    if (keypad == nullptr) return Failure("File New made no numeric keypad.");
+    const int dx = to.x - keypad->popupArea.left;
+    const int dy = to.y - keypad->popupArea.top;
+    keypad->popupArea = keypad->popupArea.Moved(dx, dy);
+    for (const auto& object : keypad->objects) {
+      editing::StoreEditRectIntoObject(*object, object->rect.Moved(dx, dy));
+    }
     return {};
   }
 
@@ -347,6 +363,13 @@ class TankProject {
     ORVEK_TRY(screen);
     ScreenBuilder on(app_, **screen, library_);
     ORVEK_TRY(Frame(on, kAlarms, "TANK 1   ALARMS"));
+    ORVEK_TRY(on.Button({616, 548, 783, 591},
+                        {.on = u"ACKNOWLEDGE",
+                         .off = u"ACKNOWLEDGE",
+                         .onColour = kButtonFace,
+                         .offColour = kButtonFace,
+                         .ink = kFrame},
+                        {model::Task::Key(formats::KeyFunction::AcknowledgeAllAlarms)}));
     return on.AlarmList(
         {24, 96, 775, 523},
         {.font = Font::Medium, .ink = kBlack, .paper = kWhite, .border = formats::Border::Single},

@@ -69,7 +69,8 @@ std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QS
   auto* list = new QListWidget(&dialog);
   list->setObjectName("806");
   list->addItems(lines);
-  list->setCurrentRow(std::clamp(current, 0, static_cast<int>(lines.size()) - 1));
+  // A row that is not in the list leaves nothing chosen.
+  if (current >= 0 && current < static_cast<int>(lines.size())) list->setCurrentRow(current);
   layout->addWidget(list);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
@@ -93,7 +94,8 @@ std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QS
   layout->addWidget(buttons);
   // OK with nothing chosen gives -1.
   if (ui::RunModalDialog(dialog) != QDialog::Accepted) return {};
-  return list->currentRow();
+  const QList<QListWidgetItem*> chosen = list->selectedItems();
+  return chosen.empty() ? -1 : list->row(chosen.front());
 }
 
 }  // namespace
@@ -275,7 +277,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
       current.printMode = static_cast<formats::PrintMode>(print.currentIndex());
       current.popupArea = area;
       current.associatedScreen = fields.associated;
-      current.background = colour;
+      editing.SetScreenBackground(current, colour);
       result = current.id;
       return {};
     }
@@ -430,6 +432,7 @@ std::optional<model::ScreenId> RunAllScreensDialog(QWidget* parent, const model:
     if (screens[i]->id == current) chosen = static_cast<int>(i);
   }
   const auto choose = [&](int index) {
+    if (screens.empty()) return;
     chosen = std::clamp(index, 0, static_cast<int>(screens.size()) - 1);
     for (std::size_t i = 0; i < labels.size(); ++i) {
       labels[i]->setEnabled(static_cast<int>(i) == chosen);

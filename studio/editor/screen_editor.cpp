@@ -89,10 +89,8 @@ ScreenEditor::ScreenEditor(model::Application& app, os::Prompts& prompts,
     bar->addWidget(languages_);
     addToolBar(Qt::TopToolBarArea, bar);
     FillDisplayLanguageCombo();
-    connect(languages_, &QComboBox::activated, this, [this](int index) {
-      app_.displayLanguage = static_cast<std::uint8_t>(index);
-      Repaint();
-    });
+    connect(languages_, &QComboBox::activated, this,
+            [this](int index) { ChooseDisplayLanguage(index); });
   }
   UpdateTitle();
   UpdateControls();
@@ -128,6 +126,7 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
   placement_ = std::make_unique<placement::ObjectPlacement>(app_, prompts_, installation,
                                                             editing_->State(), this);
   placement_->UseTaskDialogs(&taskDialogs);
+  placement_->onProjectChanged = [this] { onEdited(); };
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }
@@ -324,10 +323,8 @@ void ScreenEditor::AddCombinedGroups() {
   languages_->setObjectName("8001");
   palette_->addWidget(languages_);
   FillDisplayLanguageCombo();
-  connect(languages_, &QComboBox::activated, this, [this](int index) {
-    app_.displayLanguage = static_cast<std::uint8_t>(index);
-    Repaint();
-  });
+  connect(languages_, &QComboBox::activated, this,
+          [this](int index) { ChooseDisplayLanguage(index); });
 }
 
 bool ScreenEditor::GreyedInCombinedPalette(int id) const {
@@ -343,6 +340,14 @@ void ScreenEditor::FillDisplayLanguageCombo() {
     languages_->addItem(name.empty() ? QString("Language %1").arg(i + 1) : ui::FromAnsi(name));
   }
   languages_->setCurrentIndex(std::min<int>(app_.displayLanguage, count - 1));
+}
+
+void ScreenEditor::ChooseDisplayLanguage(int index) {
+  // The project keeps the language it is shown in: another one must be saved.
+  if (index < 0 || app_.displayLanguage == index) return;
+  app_.displayLanguage = static_cast<std::uint8_t>(index);
+  onEdited();
+  Repaint();
 }
 
 void ScreenEditor::ShowContextMenu(QPoint global, bool overObject) {
@@ -455,7 +460,7 @@ void ScreenEditor::ChooseColour(int button) {
                            : button == 308 ? ShadeMode::Fill
                            : button == 324 ? ShadeMode::TextForeground
                                            : ShadeMode::TextBackground;
-    chosen = ChooseShade(at, mode, current);
+    chosen = ChooseShade(at, state.productId, mode, current);
   }
   if (chosen) editing_->SetStyle(field, *chosen);
 }

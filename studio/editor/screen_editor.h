@@ -116,6 +116,7 @@ class ScreenEditor final : public QMainWindow {
   void OpenCharacterSet();
   /// The application's display languages, the current one chosen.
   void FillDisplayLanguageCombo();
+  void ChooseDisplayLanguage(int index);
 
   model::Application& app_;
   os::Prompts& prompts_;

@@ -8,12 +8,9 @@
 #include "studio/editing/placing_sizes.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
-#include "studio/placement/alarm_window_dialog.h"
-#include "studio/placement/bar_graph_dialog.h"
 #include "studio/placement/data_entry_dialog.h"
 #include "studio/placement/display_data_dialog.h"
 #include "studio/placement/object_dimensions_dialog.h"
-#include "studio/placement/time_date_dialog.h"
 
 namespace orvek::placement {
 namespace {
@@ -151,109 +148,26 @@ Made PlaceDisplayData(DialogContext& context, const PlacementRequest& request) {
 }
 
 Edited EditDisplayData(DialogContext& context, ScreenObject& object) {
+  // The ranges in the buffer are a register text's own: a display of another form has none.
+  std::vector<objects::RegisterTextEntry>& ranges = context.buffer.registerTextList;
+  if (object.Kind() != K::RegisterText) ranges.clear();
   DisplayDataDialog dialog(context, object.Kind(), context.parent);
   const bool accepted = Run(dialog);
-  if (dialog.RemovesObject()) return {.removed = true};
-  if (!accepted) return {};
-  return TakeOrReplace(context, object, KindOfForm(dialog.Form()), true);
+  Edited edited;
+  if (dialog.RemovesObject()) {
+    edited.removed = true;
+  } else if (accepted) {
+    edited = TakeOrReplace(context, object, KindOfForm(dialog.Form()), true);
+  }
+  // What no object took is not left for the next dialog.
+  ranges.clear();
+  return edited;
 }
 
-// Time and date.
+// The error line, which has no settings of its own.
 
 Made PlaceWithoutDialog(DialogContext& context, K kind, const PlacementRequest& request) {
   return MakeSized(context, kind, request);
-}
-
-Edited EditTimeOrDate(DialogContext& context, ScreenObject& object) {
-  const bool date = object.Kind() == K::Date;
-  TimeDateDialog dialog(context, date, context.parent);
-  if (!Run(dialog)) return {};
-  const objects::ObjectEditBuffer& buffer = context.buffer;
-  auto* time = dynamic_cast<objects::TimeObject*>(&object);
-  auto* day = dynamic_cast<objects::DateObject*>(&object);
-  const bool same = time != nullptr  ? time->format == buffer.timeFormat
-                    : day != nullptr ? day->format == buffer.dateFormat &&
-                                           day->showDayOfWeek == buffer.showDayOfWeek
-                                     : true;
-  if (same) return {};
-  raster::Rect rect = object.rect;
-  if (!context.prompts.Report(SizeFromSettings(context, object.Kind(), rect))) return {};
-  if (time != nullptr) time->format = buffer.timeFormat;
-  if (day != nullptr) {
-    day->format = buffer.dateFormat;
-    day->showDayOfWeek = buffer.showDayOfWeek;
-  }
-  object.rect = rect;
-  return {.changed = true};
-}
-
-// The bar graph.
-
-bool TypedBar(const DialogContext& context) { return context.app.IsEv3(); }
-
-Made PlaceBar(DialogContext& context, const PlacementRequest& request) {
-  objects::ObjectEditBuffer& buffer = context.buffer;
-  if (context.state.TextDisplay() && static_cast<int>(buffer.barDirection) >
-                                         static_cast<int>(formats::FillDirection::RightToLeft)) {
-    buffer.barDirection = formats::FillDirection::LeftToRight;
-  }
-  buffer.valueTag = {};
-  buffer.barDataType = formats::NumberType::Unsigned;
-  BarGraphDialog dialog(context, TypedBar(context), true, context.parent);
-  if (!Run(dialog)) return Cancelled();
-  return MakeFromBuffer(context, K::SingleBar, request);
-}
-
-Edited EditBar(DialogContext& context, ScreenObject& object) {
-  auto* bar = dynamic_cast<objects::SingleBarObject*>(&object);
-  if (bar == nullptr) return {};
-  BarGraphDialog dialog(context, TypedBar(context), false, context.parent);
-  if (!Run(dialog)) return {};
-  const objects::ObjectEditBuffer& buffer = context.buffer;
-  const bool same = bar->direction == buffer.barDirection && bar->minimum == buffer.barMin &&
-                    bar->maximum == buffer.barMax && bar->type == buffer.barDataType &&
-                    bar->valueTag == buffer.valueTag;
-  if (same) return {};
-  bar->direction = buffer.barDirection;
-  bar->minimum = buffer.barMin;
-  bar->maximum = buffer.barMax;
-  bar->type = buffer.barDataType;
-  bar->valueTag = buffer.valueTag;
-  return {.changed = true};
-}
-
-// Alarm windows.
-
-Made PlaceAlarmWindow(DialogContext& context, bool history, const PlacementRequest& request) {
-  if (history) {
-    SetDefaultHistAlarmWindowSettings(context.buffer.historyAlarmWindowSettings);
-  } else {
-    SetDefaultAlarmWindowSettings(context.buffer.alarmWindowSettings);
-  }
-  return MakeFromBuffer(context, history ? K::HistoryAlarmWindow : K::AlarmWindow, request);
-}
-
-Edited EditAlarmWindow(DialogContext& context, ScreenObject& object) {
-  auto* window = dynamic_cast<objects::AlarmWindowObject*>(&object);
-  if (window == nullptr) return {};
-  const bool history = object.Kind() == K::HistoryAlarmWindow;
-  AlarmWindowDialog dialog(context, history, window->border != formats::Border::None,
-                           context.parent);
-  if (!Run(dialog)) return {};
-  const AlarmWindowSettings& settings =
-      history ? context.buffer.historyAlarmWindowSettings : context.buffer.alarmWindowSettings;
-  static_cast<AlarmWindowSettings&>(*window) = settings;
-  // The window is as wide as its line of columns, and stays on the display.
-  const AlarmWindowForm form{history, context.app.IsEv3(), context.app.productId};
-  const int cellWidth = editing::PanelCell(context.state, window->font).width;
-  const int width = std::max(1, MeasureAlarmSettingsLine(form, settings) * cellWidth);
-  const int displayWidth = context.state.geometry.width;
-  window->rect.right = window->rect.left + width - 1;
-  if (window->rect.right >= displayWidth) {
-    window->rect.right = displayWidth - 1;
-    window->rect.left = std::max(0, displayWidth - width);
-  }
-  return {.changed = true};
 }
 
 // Touch areas.
@@ -316,27 +230,9 @@ void RegisterBuiltInDialogs(PropertyDialogs& dialogs) {
   for (const K kind : {K::CoilDisplay, K::RegisterDisplay, K::RegisterText}) {
     editing(kind, EditDisplayData);
   }
-  placing(tool::kTime, [](DialogContext& c, const PlacementRequest& r) {
-    return PlaceWithoutDialog(c, K::Time, r);
-  });
-  placing(tool::kDate, [](DialogContext& c, const PlacementRequest& r) {
-    c.buffer.showDayOfWeek = false;
-    return PlaceWithoutDialog(c, K::Date, r);
-  });
   placing(tool::kError, [](DialogContext& c, const PlacementRequest& r) {
     return PlaceWithoutDialog(c, K::Error, r);
   });
-  editing(K::Time, EditTimeOrDate);
-  editing(K::Date, EditTimeOrDate);
-  placing(tool::kBar, PlaceBar);
-  editing(K::SingleBar, EditBar);
-  placing(tool::kAlarm, [](DialogContext& c, const PlacementRequest& r) {
-    return PlaceAlarmWindow(c, false, r);
-  });
-  placing(tool::kHistoryAlarm,
-          [](DialogContext& c, const PlacementRequest& r) { return PlaceAlarmWindow(c, true, r); });
-  editing(K::AlarmWindow, EditAlarmWindow);
-  editing(K::HistoryAlarmWindow, EditAlarmWindow);
   placing(tool::kTouchArea, PlaceTouchArea);
   editing(K::TouchArea, EditTouchArea);
   for (const K kind : {K::Rectangle, K::Ellipse, K::RoundRectangle, K::Line, K::Polygon}) {

@@ -1,5 +1,6 @@
-// The property dialogs of the kinds that the program builds in: data entries and displays, time
-// and date, the bar graph, the alarm windows and the drawn shapes.
+// The property dialogs of the kinds that the program builds in: data entries and displays, the
+// error line, touch areas and the drawn shapes. The time, the date, the bar graph and the alarm
+// windows have theirs in time_bar_alarm_dialogs.h.
 #pragma once
 
 #include "studio/placement/property_dialogs.h"

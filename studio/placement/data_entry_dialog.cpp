@@ -33,13 +33,6 @@ int ModeOf(std::optional<ObjectTypeCode> editing) {
              : kModeRegister;
 }
 
-QPushButton* Button(QDialogButtonBox& box, const QString& text, const char* name,
-                    QDialogButtonBox::ButtonRole role) {
-  QPushButton* button = box.addButton(text, role);
-  button->setObjectName(name);
-  return button;
-}
-
 /// The limits that "data_entry_Pop" lets a user type, by type.
 std::optional<FieldRule> PopupLimitRule(T type, bool high) {
   using K = os::NumberKind;
@@ -92,31 +85,16 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
   }
   layout->addLayout(kinds);
 
-  auto* tagRow = new QHBoxLayout;
-  tags_ = new TagChooser(context_.app, "tag");
-  tagLabel_ = RedLabel("Register-&Tag", tags_);
-  tagLabel_->setMinimumWidth(tagLabel_->sizeHint().width() + 6);
-  QToolButton* newTag = NewTagButton();
-  tagRow->addWidget(tagLabel_);
-  tagRow->addWidget(tags_, 1);
-  tagRow->addWidget(newTag);
-  layout->addLayout(tagRow);
+  const TagRow tagRow = AddTagRow(*layout, context_.app);
+  tagLabel_ = tagRow.label;
+  tags_ = tagRow.tags;
+  QToolButton* newTag = tagRow.newTag;
 
   BuildCoilPart(*layout);
   BuildRegisterPart(*layout);
   if (inPlace) BuildPopupPart(*layout);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = Button(*buttons, "&Ok", "ok", QDialogButtonBox::AcceptRole);
-  ok->setDefault(true);
-  Button(*buttons, "&Cancel", "cancel", QDialogButtonBox::RejectRole);
-  QPushButton* help = Button(*buttons, "&Help", "help", QDialogButtonBox::HelpRole);
-  layout->addWidget(buttons);
-
-  connect(buttons, &QDialogButtonBox::accepted, this, &DataEntryDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &DataEntryDialog::reject);
-  connect(help, &QPushButton::clicked, this,
-          [] { resources::ShowHelpTopic(kHelpAlphanumericObjects); });
+  layout->addWidget(OkCancelButtons(*this, kHelpAlphanumericObjects));
   connect(newTag, &QToolButton::clicked, this, [this] {
     OpenTagEditor(*this, context_, *tags_);
     if (tags_->currentIndex() < 0 && tags_->count() > 0) tags_->setCurrentIndex(0);
@@ -146,8 +124,10 @@ void DataEntryDialog::BuildCoilPart(QVBoxLayout& layout) {
   form->addRow(RedLabel("&On Text", onText_), onText_);
   form->addRow(RedLabel("O&ff Text", offText_), offText_);
   const int capacity = EntryTextCapacity(context_.state, buffer_.textFont, buffer_.rect.TopLeft());
-  onText_->setMaxLength(capacity);
-  offText_->setMaxLength(capacity);
+  for (QLineEdit* field : {onText_, offText_}) {
+    field->setMaxLength(capacity);
+    TakeProjectTextOnly(*field);
+  }
   layout.addWidget(coilPart_);
 }
 
@@ -158,15 +138,10 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
   part->setContentsMargins(0, 0, 0, 0);
   auto* form = new QFormLayout;
   part->addLayout(form);
-  types_ = new QComboBox;
-  types_->setObjectName("type");
   // The popup entry takes neither kind of ASCII.
-  FillDataEntryTypeCombo(*types_, ev3_ && inPlace);
-  form->addRow(RedLabel("&Data Type", types_), types_);
-  formats_ = new QComboBox;
-  formats_->setObjectName("format");
-  formatLabel_ = RedLabel("&Format", formats_);
-  form->addRow(formatLabel_, formats_);
+  value_ = new ValueControls(ev3_ && inPlace, "[ 0 to 65535 ]");
+  value_->setParent(this);
+  value_->AddTypeRows(*form);
 
   auto* limits = new QGroupBox("Limits");
   auto* grid = new QFormLayout(limits);
@@ -186,34 +161,9 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
   grid->addRow(RedLabel("&High limit", high_), row(high_, highHint_));
   part->addWidget(limits);
 
-  const QString range = "[ 0 to 65535 ]";
-  first_ = new OperationRow("operand1", "1st-operation", range);
-  second_ = new OperationRow("operand2", "2nd-operation", range);
-  part->addWidget(first_);
-  part->addWidget(second_);
-
+  value_->AddOperationRows(*part);
+  value_->AddAsciiRows(*part);
   if (inPlace) {
-    lengthRow_ = new QWidget;
-    auto* lengthLayout = new QHBoxLayout(lengthRow_);
-    lengthLayout->setContentsMargins(0, 0, 0, 0);
-    length_ = new RuledField("length", 3);
-    length_->SetRule(FieldRule{os::NumberKind::Decimal, {"1", "255"}});
-    length_->setMaximumWidth(60);
-    lengthLayout->addWidget(RedLabel("Length", length_));
-    lengthLayout->addWidget(length_);
-    lengthLayout->addWidget(BlueLabel("( 1 to 255 )"));
-    lengthLayout->addStretch();
-    part->addWidget(lengthRow_);
-    byteOrder_ = new QGroupBox("Byte Order");
-    byteOrder_->setObjectName("byteOrder");
-    auto* orders = new QHBoxLayout(byteOrder_);
-    lowFirst_ = new QRadioButton("Low byte - High byte");
-    lowFirst_->setObjectName("lowFirst");
-    highFirst_ = new QRadioButton("High byte - Low byte");
-    highFirst_->setObjectName("highFirst");
-    orders->addWidget(lowFirst_);
-    orders->addWidget(highFirst_);
-    part->addWidget(byteOrder_);
     auto* checks = new QHBoxLayout;
     hideData_ = new QCheckBox("Hide data");
     hideData_->setObjectName("hideData");
@@ -226,8 +176,7 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
   }
   layout.addWidget(registerPart_);
 
-  connect(types_, &QComboBox::activated, this,
-          [this](int position) { ChooseType(position, true); });
+  value_->onTypeChosen = [this](int position) { ChooseType(position, true); };
   // Leaving an emptied limit brings back its default.
   connect(low_, &QLineEdit::editingFinished, this, [this] {
     if (low_->text().isEmpty() && form_ == EntryDialog::InPlace) {
@@ -310,25 +259,14 @@ void DataEntryDialog::ShowRegisterForm() {
               form_ == EntryDialog::InPlace ? AccessFilter::ReadWrite : AccessFilter::Writable,
               keep);
   if (mode_ == kModeRegister) {
-    const int position = std::min(DataTypePosition(buffer_.dataType), types_->count() - 1);
-    types_->setCurrentIndex(position);
-    ChooseType(position, false);
+    value_->ShowValueOf(buffer_, true);
+    ChooseType(value_->Types().currentIndex(), false);
+    value_->ShowValueOf(buffer_, true);
     low_->setText(QString::fromStdString(LimitText(buffer_.dataType, buffer_.minLimit)));
     high_->setText(QString::fromStdString(LimitText(buffer_.dataType, buffer_.maxLimit)));
-    if (const auto index = GetFormatIndexFromCode(buffer_.formatCode, buffer_.dataType)) {
-      formats_->setCurrentIndex(*index);
-    }
-    first_->SetOperation(buffer_.arithmetic.steps[0].operation);
-    second_->SetOperation(buffer_.arithmetic.steps[1].operation);
-    if (first_->Operation() != formats::Operation::None) {
-      first_->Operand().setText(QString::number(buffer_.arithmetic.steps[0].operand.Get()));
-    }
-    if (second_->Operation() != formats::Operation::None) {
-      second_->Operand().setText(QString::number(buffer_.arithmetic.steps[1].operand.Get()));
-    }
     if (hideData_ != nullptr) hideData_->setChecked(buffer_.hideData);
   } else {
-    types_->setCurrentIndex(0);
+    value_->Types().setCurrentIndex(0);
     ChooseType(0, true);
     // The first tag of the list decides the width of the default high limit.
     if (tags_->count() > 0 && tags_->currentIndex() < 0) {
@@ -346,30 +284,18 @@ void DataEntryDialog::ShowRegisterForm() {
   FitToContents(*this);
 }
 
-DataType DataEntryDialog::Type() const {
-  const std::vector<DataTypeChoice> choices = DataEntryTypes(true);
-  const int at = types_->currentIndex();
-  return at >= 0 && at < static_cast<int>(choices.size()) ? choices[at].letter : T::Unsigned;
-}
+DataType DataEntryDialog::Type() const { return value_->Type(); }
 
 void DataEntryDialog::ChooseType(int position, bool withDefaults) {
   const DataType type = DataEntryTypes(true)[std::max(0, position)].letter;
   const bool ascii = formats::IsAscii(type);
   const bool inPlace = form_ == EntryDialog::InPlace;
+  value_->ShowType(type, withDefaults, true, buffer_);
   if (inPlace) {
-    lengthRow_->setVisible(type == T::Ascii);
-    byteOrder_->setVisible(ascii);
     editWithExisting_->setVisible(type == T::Ascii);
     hideData_->setVisible(ev3_);
-    if (ascii) {
-      length_->setText(QString::number(buffer_.ascii.length));
-      (buffer_.ascii.byteOrder == formats::ByteOrder::LowFirst ? lowFirst_ : highFirst_)
-          ->setChecked(true);
-      editWithExisting_->setChecked(buffer_.ascii.editWithExistingData != 0);
-    }
+    if (ascii) editWithExisting_->setChecked(buffer_.ascii.editWithExistingData != 0);
   }
-  formats_->setVisible(type != T::Ascii);
-  formatLabel_->setVisible(type != T::Ascii);
   if (touch_ && keypad_ != nullptr) {
     const bool large = model::IsLargeScreenModel(context_.app.productId);
     if (ascii && !large) {
@@ -382,25 +308,20 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
     EnablePopupChoice();
     if (withDefaults) SelectPopupPosition(ascii && large ? 3 : type == T::Hexadecimal ? 1 : 0);
   }
-  if (withDefaults) SetDefaultLimitTexts(true, true, Wide());
-  const bool operations = type == T::Unsigned || type == T::Signed;
-  ShowOperationControls(*first_, *second_, operations);
-  if (operations) {
-    for (OperationRow* row : {first_, second_}) {
-      if (withDefaults) row->SetOperation(formats::Operation::None);
-      // The popup entry's operands are signed 32-bit numbers.
-      if (form_ == EntryDialog::Popup) {
-        SetOperandRangeText(row->Range(), 1, true);
-      } else {
-        SetOperandRangeText(row->Range(), 0, false);
-      }
-    }
+  // An entry opened again keeps its limits, but its hints follow its type and tag all the same.
+  if (withDefaults) {
+    SetDefaultLimitTexts(true, true, Wide());
+  } else {
+    ShowLimitHints(Wide());
+  }
+  for (OperationRow* row : {&value_->First(), &value_->Second()}) {
+    // The popup entry's operands are signed 32-bit numbers.
+    SetOperandRangeText(row->Range(), form_ == EntryDialog::Popup ? 1 : 0,
+                        form_ == EntryDialog::Popup);
   }
   const bool limits = !(ascii || type == T::Float);
   low_->setEnabled(limits);
   high_->setEnabled(limits);
-  FillFormatCombo(*formats_, type);
-  if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
   UpdateFieldRules();
   FitToContents(*this);
 }
@@ -409,17 +330,20 @@ void DataEntryDialog::SetDefaultLimitTexts(bool low, bool high, bool wide) {
   const LimitDefaults defaults = DefaultLimitTexts(Type(), wide);
   if (low && defaults.low) low_->setText(QString::fromStdString(*defaults.low));
   if (high && defaults.high) high_->setText(QString::fromStdString(*defaults.high));
-  if (low && high) {
-    lowHint_->setText(QString::fromStdString(defaults.lowHint));
-    if (defaults.highHint) highHint_->setText(QString::fromStdString(*defaults.highHint));
-  }
+  if (low && high) ShowLimitHints(wide);
+}
+
+void DataEntryDialog::ShowLimitHints(bool wide) {
+  const LimitDefaults defaults = DefaultLimitTexts(Type(), wide);
+  lowHint_->setText(QString::fromStdString(defaults.lowHint));
+  if (defaults.highHint) highHint_->setText(QString::fromStdString(*defaults.highHint));
 }
 
 void DataEntryDialog::UpdateFieldRules() {
   const bool inPlace = form_ == EntryDialog::InPlace;
   if (inPlace) {
-    ValidateLimitField(*low_, types_->currentIndex(), Wide());
-    ValidateLimitField(*high_, types_->currentIndex(), Wide());
+    ValidateLimitField(*low_, value_->Types().currentIndex(), Wide());
+    ValidateLimitField(*high_, value_->Types().currentIndex(), Wide());
   } else {
     low_->SetRule(PopupLimitRule(Type(), false));
     high_->SetRule(PopupLimitRule(Type(), true));
@@ -427,16 +351,17 @@ void DataEntryDialog::UpdateFieldRules() {
   const FieldRule operand = inPlace
                                 ? FieldRule{os::NumberKind::Decimal, {"0", "65535"}}
                                 : FieldRule{os::NumberKind::Signed, {"-2147483648", "2147483647"}};
-  first_->Operand().SetRule(operand);
-  second_->Operand().SetRule(operand);
+  value_->First().Operand().SetRule(operand);
+  value_->Second().Operand().SetRule(operand);
 }
 
 void DataEntryDialog::FollowTag() {
   if (coil_) return;
   if (form_ == EntryDialog::Popup) {
-    if (SelectDataTypeForTag(context_.app, *tags_, *types_, DataTypePosition(T::Bcd))) {
-      ChooseType(types_->currentIndex(), true);
-    }
+    // The tag's node decides the type; the formats, limits and hints follow a changed one.
+    const int before = value_->Types().currentIndex();
+    SelectDataTypeForTag(context_.app, *tags_, value_->Types(), DataTypePosition(T::Bcd));
+    if (value_->Types().currentIndex() != before) ChooseType(value_->Types().currentIndex(), true);
   }
   UpdateFieldRules();
 }
@@ -446,16 +371,16 @@ DataEntryFields DataEntryDialog::Fields() const {
   fields.coil = coil_;
   fields.tag = tags_->Chosen();
   fields.type = Type();
-  fields.formatIndex = formats_->currentIndex();
+  fields.formatIndex = value_->FormatIndex();
   fields.low = low_->Text();
   fields.high = high_->Text();
-  fields.operation1 = first_->Operation();
-  fields.operation2 = second_->Operation();
-  fields.operand1 = first_->Operand().Text();
-  fields.operand2 = second_->Operand().Text();
-  if (length_ != nullptr) {
-    fields.length = length_->Text();
-    fields.lowByteFirst = lowFirst_->isChecked() || !highFirst_->isChecked();
+  fields.operation1 = value_->First().Operation();
+  fields.operation2 = value_->Second().Operation();
+  fields.operand1 = value_->First().Operand().Text();
+  fields.operand2 = value_->Second().Operand().Text();
+  fields.length = value_->Length();
+  fields.lowByteFirst = value_->LowByteFirst();
+  if (editWithExisting_ != nullptr) {
     fields.editWithExistingData = editWithExisting_->isChecked();
     fields.hideData = hideData_->isChecked();
   }
@@ -464,8 +389,8 @@ DataEntryFields DataEntryDialog::Fields() const {
     const int at = popupScreens_->currentIndex();
     if (at >= 0 && at < static_cast<int>(popups_.size())) fields.popupScreen = popups_[at].number;
   }
-  fields.onText = ui::ToAnsi(onText_->text()).value_or(onText_->text().toStdString());
-  fields.offText = ui::ToAnsi(offText_->text()).value_or(offText_->text().toStdString());
+  fields.onText = ProjectText(*onText_);
+  fields.offText = ProjectText(*offText_);
   return fields;
 }
 

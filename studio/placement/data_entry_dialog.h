@@ -9,9 +9,11 @@
 
 #include "studio/placement/data_entry_rules.h"
 #include "studio/placement/dialog_parts.h"
+#include "studio/placement/value_controls.h"
 
 class QButtonGroup;
 class QCheckBox;
+class QFormLayout;
 class QGroupBox;
 class QRadioButton;
 
@@ -36,6 +38,7 @@ class DataEntryDialog : public QDialog {
   void ChooseType(int position, bool withDefaults);
   /// The default limits, and with both their hints, for a 4-byte tag when `wide`.
   void SetDefaultLimitTexts(bool low, bool high, bool wide);
+  void ShowLimitHints(bool wide);
   void FollowTag();
   void EnablePopupChoice();
   void SelectPopupPosition(int position);
@@ -61,20 +64,11 @@ class DataEntryDialog : public QDialog {
   QLineEdit* onText_;
   QLineEdit* offText_;
   QWidget* registerPart_;
-  QComboBox* types_;
-  QComboBox* formats_;
-  QLabel* formatLabel_;
+  ValueControls* value_;
   RuledField* low_;
   RuledField* high_;
   QLabel* lowHint_;
   QLabel* highHint_;
-  OperationRow* first_;
-  OperationRow* second_;
-  QWidget* lengthRow_ = nullptr;
-  RuledField* length_ = nullptr;
-  QGroupBox* byteOrder_ = nullptr;
-  QRadioButton* lowFirst_ = nullptr;
-  QRadioButton* highFirst_ = nullptr;
   QCheckBox* hideData_ = nullptr;
   QCheckBox* editWithExisting_ = nullptr;
   QGroupBox* popupGroup_ = nullptr;

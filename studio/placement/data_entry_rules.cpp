@@ -61,28 +61,8 @@ Checked CheckLimits(const DataEntryFields& fields, objects::ObjectEditBuffer& bu
 }
 
 Checked CheckOperands(const DataEntryFields& fields, objects::ObjectEditBuffer& buffer) {
-  formats::Arithmetic arithmetic;
-  if (!HasOperations(fields.type)) {
-    buffer.arithmetic = arithmetic;
-    return std::nullopt;
-  }
-  arithmetic.steps[0] = {fields.operation1, ReadOperand(fields.operand1)};
-  arithmetic.steps[1] = {fields.operation2, ReadOperand(fields.operand2)};
-  if (fields.operation1 != Operation::None && fields.operand1.empty()) {
-    return Refuse("Operand for 1st-operation is not entered.", "operand1");
-  }
-  if (fields.operation2 != Operation::None && fields.operand2.empty()) {
-    return Refuse("Operand for 2nd-operation is not entered.", "operand2");
-  }
-  const std::int32_t first = arithmetic.steps[0].operand.Get();
-  const std::int32_t second = arithmetic.steps[1].operand.Get();
-  if ((fields.operation1 == Operation::Divide && first == 0) ||
-      (fields.operation2 == Operation::Divide && second == 0)) {
-    return Refuse("Zero operand for division is not allowed.",
-                  first != 0 ? "operand2" : "operand1");
-  }
-  buffer.arithmetic = arithmetic;
-  return std::nullopt;
+  return ReadArithmetic(fields.type, fields.operation1, fields.operand1, fields.operation2,
+                        fields.operand2, buffer.arithmetic);
 }
 
 Checked CheckPopup(const DataEntryFields& fields, const model::Application& app,
@@ -98,6 +78,31 @@ Checked CheckPopup(const DataEntryFields& fields, const model::Application& app,
 }
 
 }  // namespace
+
+Checked ReadArithmetic(DataType type, Operation operation1, const std::string& operand1,
+                       Operation operation2, const std::string& operand2,
+                       formats::Arithmetic& arithmetic) {
+  formats::Arithmetic read;
+  if (HasOperations(type)) {
+    read.steps[0] = {operation1, ReadOperand(operand1)};
+    read.steps[1] = {operation2, ReadOperand(operand2)};
+    if (operation1 != Operation::None && operand1.empty()) {
+      return Refuse("Operand for 1st-operation is not entered.", "operand1");
+    }
+    if (operation2 != Operation::None && operand2.empty()) {
+      return Refuse("Operand for 2nd-operation is not entered.", "operand2");
+    }
+    const std::int32_t first = read.steps[0].operand.Get();
+    const std::int32_t second = read.steps[1].operand.Get();
+    if ((operation1 == Operation::Divide && first == 0) ||
+        (operation2 == Operation::Divide && second == 0)) {
+      return Refuse("Zero operand for division is not allowed.",
+                    first != 0 ? "operand2" : "operand1");
+    }
+  }
+  arithmetic = read;
+  return std::nullopt;
+}
 
 std::optional<char> LookupTagRegisterClass(const model::Application& app,
                                            const model::AddressBook& addresses,

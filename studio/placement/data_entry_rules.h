@@ -39,6 +39,12 @@ struct DataEntryFields {
   std::string offText;
 };
 
+/// The arithmetic of a value from its two operation rows: none for the types without
+/// operations (all but unsigned and signed); refused for a missing operand or a division by 0.
+Checked ReadArithmetic(DataType type, formats::Operation operation1, const std::string& operand1,
+                       formats::Operation operation2, const std::string& operand2,
+                       formats::Arithmetic& arithmetic);
+
 /// The most characters of a coil entry's texts: what the object's record holds.
 inline constexpr std::size_t kMaxEntryText = 245;
 

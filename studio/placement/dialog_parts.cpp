@@ -3,11 +3,16 @@
 #include <algorithm>
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QPushButton>
 #include <QToolButton>
+#include <QValidator>
 
+#include "platform/os/text.h"
 #include "platform/ui/shown_text.h"
+#include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
 #include "studio/tags/tag_dialog.h"
 
@@ -201,11 +206,33 @@ QLabel* BlueLabel(const QString& text, QWidget* buddy) {
   return ColouredLabel(text, buddy, "#000080");
 }
 
+QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic) {
+  auto* buttons = new QDialogButtonBox;
+  QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
+  ok->setObjectName("ok");
+  ok->setDefault(true);
+  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cancel");
+  if (helpTopic != 0) {
+    QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
+    help->setObjectName("help");
+    QObject::connect(help, &QPushButton::clicked, &dialog,
+                     [helpTopic] { resources::ShowHelpTopic(helpTopic); });
+  }
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  return buttons;
+}
+
 void FitToContents(QDialog& dialog) {
   QLayout* layout = dialog.layout();
   if (layout == nullptr) return;
-  // The parts' own layouts learn of what they hid only later: they are asked now.
-  for (QLayout* part : dialog.findChildren<QLayout*>()) part->invalidate();
+  // The parts learn of what they hid only once their events run: they are asked now, innermost
+  // first, and their sizes counted afresh by the layouts they stand in.
+  const QList<QWidget*> parts = dialog.findChildren<QWidget*>();
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    if (QLayout* own = (*part)->layout()) own->invalidate();
+    (*part)->updateGeometry();
+  }
   layout->invalidate();
   dialog.setFixedSize(layout->totalSizeHint());
 }
@@ -219,6 +246,28 @@ bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked) {
     }
   }
   return false;
+}
+
+namespace {
+
+class ProjectTextValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return ui::ToAnsi(input) ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
+
+void TakeProjectTextOnly(QLineEdit& field) { field.setValidator(new ProjectTextValidator(&field)); }
+
+std::string ProjectText(const QLineEdit& field) {
+  std::string text;
+  for (const QChar c : field.text()) {
+    if (const std::optional<char> ansi = os::AnsiOf(c.unicode())) text += *ansi;
+  }
+  return text;
 }
 
 bool IsWide(const model::Tag* tag) { return tag != nullptr && tag->byteCount == 4; }

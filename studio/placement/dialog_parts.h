@@ -16,6 +16,7 @@
 #include "studio/placement/property_dialogs.h"
 
 class QDialog;
+class QDialogButtonBox;
 class QToolButton;
 
 namespace orvek::placement {
@@ -103,11 +104,21 @@ void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags);
 QLabel* RedLabel(const QString& text, QWidget* buddy = nullptr);
 QLabel* BlueLabel(const QString& text, QWidget* buddy = nullptr);
 
+/// "&Ok", "&Cancel" and, for a help topic other than 0, "&Help", named "ok", "cancel" and
+/// "help", which accept, reject and open the topic.
+QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic = 0);
+
 /// Gives a dialog whose forms show and hide parts the size of what it shows now.
 void FitToContents(QDialog& dialog);
 
 /// Shows the refusal and puts the focus on its field; true when there was none.
 bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked);
+
+/// Lets the field take only the characters that a project's 8-bit texts have (Windows-1252):
+/// another is refused as it is typed or pasted.
+void TakeProjectTextOnly(QLineEdit& field);
+/// The field's text as the project keeps it, in Windows-1252.
+std::string ProjectText(const QLineEdit& field);
 
 /// The byte count that the ranges of a tag follow: 4 for a 4-byte tag, else 2.
 bool IsWide(const model::Tag* tag);

@@ -41,10 +41,6 @@ QPushButton* Button(const QString& text, const char* name) {
   return button;
 }
 
-std::string Ansi(const QLineEdit& field) {
-  return ui::ToAnsi(field.text()).value_or(field.text().toStdString());
-}
-
 }  // namespace
 
 DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<ObjectTypeCode> editing,
@@ -68,15 +64,10 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   formRow->addStretch();
   layout->addLayout(formRow);
 
-  auto* tagRow = new QHBoxLayout;
-  tags_ = new TagChooser(context.app, "tag");
-  tagLabel_ = RedLabel("Register-&Tag", tags_);
-  tagLabel_->setMinimumWidth(tagLabel_->sizeHint().width() + 6);
-  QToolButton* newTag = NewTagButton();
-  tagRow->addWidget(tagLabel_);
-  tagRow->addWidget(tags_, 1);
-  tagRow->addWidget(newTag);
-  layout->addLayout(tagRow);
+  const TagRow tagRow = AddTagRow(*layout, context.app);
+  tagLabel_ = tagRow.label;
+  tags_ = tagRow.tags;
+  QToolButton* newTag = tagRow.newTag;
 
   textPart_ = new QWidget;
   auto* textForm = new QFormLayout(textPart_);
@@ -85,8 +76,10 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   onText_->setObjectName("onText");
   offText_ = new QLineEdit;
   offText_->setObjectName("offText");
-  onText_->setMaxLength(kMaxDisplayText);
-  offText_->setMaxLength(kMaxDisplayText);
+  for (QLineEdit* field : {onText_, offText_}) {
+    field->setMaxLength(kMaxDisplayText);
+    TakeProjectTextOnly(*field);
+  }
   textForm->addRow(RedLabel("Bit &On Text", onText_), onText_);
   textForm->addRow(RedLabel("Bit O&ff Text", offText_), offText_);
   layout->addWidget(textPart_);
@@ -96,42 +89,17 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   value->setContentsMargins(0, 0, 0, 0);
   auto* valueForm = new QFormLayout;
   value->addLayout(valueForm);
-  types_ = new QComboBox;
-  types_->setObjectName("type");
-  FillDataEntryTypeCombo(*types_, context.app.IsEv3());
-  valueForm->addRow(RedLabel("&Data Type", types_), types_);
-  formats_ = new QComboBox;
-  formats_->setObjectName("format");
-  formatLabel_ = RedLabel("&Format", formats_);
-  valueForm->addRow(formatLabel_, formats_);
+  value_ = new ValueControls(context.app.IsEv3(), "[ 0 to 65535]");
+  value_->setParent(this);
+  value_->AddTypeRows(*valueForm);
   leadingZeros_ = new QCheckBox("&Leading zeros blank");
   leadingZeros_->setObjectName("leadingZerosBlank");
   valueForm->addRow(leadingZeros_);
-  first_ = new OperationRow("operand1", "1st-operation", "[ 0 to 65535 ]");
-  second_ = new OperationRow("operand2", "2nd-operation", "[ 0 to 65535]");
-  for (OperationRow* row : {first_, second_}) {
+  for (OperationRow* row : {&value_->First(), &value_->Second()}) {
     row->Operand().SetRule(FieldRule{os::NumberKind::Decimal, {"0", "65535"}});
-    value->addWidget(row);
   }
-  lengthRow_ = new QWidget;
-  auto* lengthLayout = new QHBoxLayout(lengthRow_);
-  lengthLayout->setContentsMargins(0, 0, 0, 0);
-  length_ = new RuledField("length", 3);
-  length_->SetRule(FieldRule{os::NumberKind::Decimal, {"1", "255"}});
-  length_->setMaximumWidth(60);
-  lengthLayout->addWidget(new QLabel("Length"));
-  lengthLayout->addWidget(length_);
-  lengthLayout->addStretch();
-  value->addWidget(lengthRow_);
-  byteOrder_ = new QGroupBox("Byte Order");
-  auto* orders = new QHBoxLayout(byteOrder_);
-  lowFirst_ = new QRadioButton("Low byte - High byte");
-  lowFirst_->setObjectName("lowFirst");
-  highFirst_ = new QRadioButton("High byte - Low byte");
-  highFirst_->setObjectName("highFirst");
-  orders->addWidget(lowFirst_);
-  orders->addWidget(highFirst_);
-  value->addWidget(byteOrder_);
+  value_->AddOperationRows(*value);
+  value_->AddAsciiRows(*value);
   hideData_ = new QCheckBox("Hide data");
   hideData_->setObjectName("hideData");
   value->addWidget(hideData_);
@@ -159,6 +127,7 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   rangeText_ = new QLineEdit;
   rangeText_->setObjectName("rangeText");
   rangeText_->setMaxLength(kMaxDisplayText);
+  TakeProjectTextOnly(*rangeText_);
   lowRange_ = BlueLabel("[ 0 to 65535 ]");
   highRange_ = BlueLabel("[ 0 to 65535 ]");
   const auto withRange = [](QWidget* field, QLabel* label) {
@@ -192,8 +161,7 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   connect(ok_, &QPushButton::clicked, this, &DisplayDataDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &DisplayDataDialog::reject);
   connect(close_, &QPushButton::clicked, this, [this] { Close(); });
-  connect(types_, &QComboBox::activated, this,
-          [this](int position) { ChooseType(position, true); });
+  value_->onTypeChosen = [this](int position) { ChooseType(position, true); };
   connect(tags_, &QComboBox::activated, this, [this] { ShowRangeLabels(); });
   connect(newTag, &QToolButton::clicked, this, [this] {
     OpenTagEditor(*this, context_, *tags_);
@@ -204,7 +172,9 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
     OpenRangeFields(true);
   });
   connect(ranges_, &QTreeWidget::itemDoubleClicked, this, [this] { EditRange(); });
-  connect(ranges_, &QTreeWidget::itemClicked, this, [this] { delete_->setEnabled(true); });
+  // While a range is open in the fields, the list's ranges stay as they are.
+  connect(ranges_, &QTreeWidget::itemClicked, this,
+          [this] { delete_->setEnabled(!RangeFieldsOpen()); });
   connect(accept_, &QPushButton::clicked, this, [this] { AcceptRangeFields(); });
   connect(discard_, &QPushButton::clicked, this, [this] { OpenRangeFields(false); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteRange(); });
@@ -227,11 +197,7 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   if (!ev3) hideData_->hide();
 }
 
-DataType DisplayDataDialog::Type() const {
-  const std::vector<DataTypeChoice> choices = DataEntryTypes(true);
-  const int at = types_->currentIndex();
-  return at >= 0 && at < static_cast<int>(choices.size()) ? choices[at].letter : T::Unsigned;
-}
+DataType DisplayDataDialog::Type() const { return value_->Type(); }
 
 void DisplayDataDialog::ShowForm(DisplayForm form) {
   form_ = form;
@@ -254,22 +220,11 @@ void DisplayDataDialog::ShowForm(DisplayForm form) {
   }
   if (values) {
     if (edited) {
-      const int position = std::min(DataTypePosition(buffer_.dataType), types_->count() - 1);
-      types_->setCurrentIndex(position);
-      ChooseType(position, false);
-      if (const auto index = GetFormatIndexFromCode(buffer_.formatCode, buffer_.dataType)) {
-        formats_->setCurrentIndex(*index);
-      }
-      first_->SetOperation(buffer_.arithmetic.steps[0].operation);
-      second_->SetOperation(buffer_.arithmetic.steps[1].operation);
-      if (first_->Operation() != formats::Operation::None) {
-        first_->Operand().setText(QString::number(buffer_.arithmetic.steps[0].operand.Get()));
-      }
-      if (second_->Operation() != formats::Operation::None) {
-        second_->Operand().setText(QString::number(buffer_.arithmetic.steps[1].operand.Get()));
-      }
+      value_->ShowValueOf(buffer_, false);
+      ChooseType(value_->Types().currentIndex(), false);
+      value_->ShowValueOf(buffer_, false);
     } else {
-      types_->setCurrentIndex(0);
+      value_->Types().setCurrentIndex(0);
       ChooseType(0, true);
     }
   }
@@ -282,26 +237,9 @@ void DisplayDataDialog::ShowForm(DisplayForm form) {
 
 void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
   const DataType type = DataEntryTypes(true)[std::max(0, position)].letter;
-  const bool ascii = formats::IsAscii(type);
-  lengthRow_->setVisible(type == T::Ascii);
-  byteOrder_->setVisible(ascii);
-  formats_->setVisible(type != T::Ascii);
-  formatLabel_->setVisible(type != T::Ascii);
-  leadingZeros_->setVisible(!ascii);
-  if (ascii) {
-    length_->setText(QString::number(buffer_.ascii.length));
-    (buffer_.ascii.byteOrder == formats::ByteOrder::LowFirst ? lowFirst_ : highFirst_)
-        ->setChecked(true);
-  }
+  value_->ShowType(type, withDefaults, false, buffer_);
+  leadingZeros_->setVisible(!formats::IsAscii(type));
   if (context_.app.IsEv3()) hideData_->setVisible(true);
-  const bool operations = type == T::Unsigned || type == T::Signed;
-  ShowOperationControls(*first_, *second_, operations);
-  if (operations && withDefaults) {
-    first_->SetOperation(formats::Operation::None);
-    second_->SetOperation(formats::Operation::None);
-  }
-  FillFormatCombo(*formats_, type);
-  if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
   FitToContents(*this);
 }
 
@@ -349,7 +287,7 @@ void DisplayDataDialog::AcceptRangeFields() {
   const bool adding = !editingRange_;
   if (!Report(*this, context_.prompts,
               AcceptRange(buffer_.registerTextList, editingRange_, rangeLow_->Text(),
-                          rangeHigh_->Text(), Ansi(*rangeText_)))) {
+                          rangeHigh_->Text(), ProjectText(*rangeText_)))) {
     return;
   }
   const int last = static_cast<int>(buffer_.registerTextList.size()) - 1;
@@ -358,7 +296,10 @@ void DisplayDataDialog::AcceptRangeFields() {
   if (adding) ranges_->setFocus();
 }
 
+bool DisplayDataDialog::RangeFieldsOpen() const { return accept_->isEnabled(); }
+
 void DisplayDataDialog::DeleteRange() {
+  if (RangeFieldsOpen()) return;
   const int row = ranges_->indexOfTopLevelItem(ranges_->currentItem());
   if (row < 0 || row >= static_cast<int>(buffer_.registerTextList.size())) return;
   if (!context_.prompts.Confirm(
@@ -386,17 +327,17 @@ DisplayDataFields DisplayDataDialog::Fields() const {
   DisplayDataFields fields;
   fields.form = form_;
   fields.tag = tags_->Chosen();
-  fields.onText = Ansi(*onText_);
-  fields.offText = Ansi(*offText_);
+  fields.onText = ProjectText(*onText_);
+  fields.offText = ProjectText(*offText_);
   fields.type = Type();
-  fields.formatIndex = formats_->currentIndex();
+  fields.formatIndex = value_->FormatIndex();
   fields.leadingZerosBlank = leadingZeros_->isChecked();
-  fields.operation1 = first_->Operation();
-  fields.operation2 = second_->Operation();
-  fields.operand1 = first_->Operand().Text();
-  fields.operand2 = second_->Operand().Text();
-  fields.length = length_->Text();
-  fields.lowByteFirst = !highFirst_->isChecked();
+  fields.operation1 = value_->First().Operation();
+  fields.operation2 = value_->Second().Operation();
+  fields.operand1 = value_->First().Operand().Text();
+  fields.operand2 = value_->Second().Operand().Text();
+  fields.length = value_->Length();
+  fields.lowByteFirst = value_->LowByteFirst();
   fields.hideData = hideData_->isChecked();
   return fields;
 }

@@ -9,8 +9,10 @@
 
 #include "studio/placement/dialog_parts.h"
 #include "studio/placement/display_data_rules.h"
+#include "studio/placement/value_controls.h"
 
 class QCheckBox;
+class QFormLayout;
 class QGroupBox;
 class QTreeWidget;
 class QPushButton;
@@ -37,6 +39,7 @@ class DisplayDataDialog : public QDialog {
   void EditRange();
   void AcceptRangeFields();
   void DeleteRange();
+  bool RangeFieldsOpen() const;
   void ShowRangeLabels();
   void Close();
   DataType Type() const;
@@ -56,17 +59,8 @@ class DisplayDataDialog : public QDialog {
   QLineEdit* onText_;
   QLineEdit* offText_;
   QWidget* valuePart_;
-  QComboBox* types_;
-  QComboBox* formats_;
-  QLabel* formatLabel_;
+  ValueControls* value_;
   QCheckBox* leadingZeros_;
-  OperationRow* first_;
-  OperationRow* second_;
-  QWidget* lengthRow_;
-  RuledField* length_;
-  QGroupBox* byteOrder_;
-  QRadioButton* lowFirst_;
-  QRadioButton* highFirst_;
   QCheckBox* hideData_;
   QWidget* rangePart_;
   QTreeWidget* ranges_;

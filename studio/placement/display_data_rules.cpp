@@ -6,18 +6,14 @@
 
 #include "platform/os/text.h"
 #include "studio/editing/in_place_text.h"
+#include "studio/placement/data_entry_rules.h"
 
 namespace orvek::placement {
 namespace {
 
-using formats::Operation;
 using T = DataType;
 
 constexpr int kVerticalKeypadFieldWidth = 42;
-
-std::int32_t ReadOperand(const std::string& text) {
-  return static_cast<std::int32_t>(std::strtol(text.substr(0, 12).c_str(), nullptr, 10));
-}
 
 std::uint32_t ReadUnsigned(const std::string& text) {
   return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
@@ -36,26 +32,10 @@ void InsertInOrder(std::vector<objects::RegisterTextEntry>& ranges,
 
 Checked CheckRegisterValue(const DisplayDataFields& fields, objects::ObjectEditBuffer& buffer) {
   buffer.leadingZerosBlank = fields.leadingZerosBlank;
-  formats::Arithmetic arithmetic;
-  const bool operations = fields.type == T::Unsigned || fields.type == T::Signed;
-  if (operations) {
-    arithmetic.steps[0] = {fields.operation1, ReadOperand(fields.operand1)};
-    arithmetic.steps[1] = {fields.operation2, ReadOperand(fields.operand2)};
-    if (fields.operation1 != Operation::None && fields.operand1.empty()) {
-      return Refuse("Operand for 1st-operation is not entered.", "operand1");
-    }
-    if (fields.operation2 != Operation::None && fields.operand2.empty()) {
-      return Refuse("Operand for 2nd-operation is not entered.", "operand2");
-    }
-    const std::int32_t first = arithmetic.steps[0].operand.Get();
-    const std::int32_t second = arithmetic.steps[1].operand.Get();
-    if ((fields.operation1 == Operation::Divide && first == 0) ||
-        (fields.operation2 == Operation::Divide && second == 0)) {
-      return Refuse("Zero operand for division is not allowed.",
-                    first != 0 ? "operand2" : "operand1");
-    }
+  if (Checked refused = ReadArithmetic(fields.type, fields.operation1, fields.operand1,
+                                       fields.operation2, fields.operand2, buffer.arithmetic)) {
+    return refused;
   }
-  buffer.arithmetic = arithmetic;
   buffer.dataType = fields.type;
   buffer.formatCode = SetFormatCodeFromIndex(fields.formatIndex, fields.type)
                           .value_or(formats::FormatCode{'0', '0'});

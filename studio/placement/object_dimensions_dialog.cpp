@@ -17,23 +17,6 @@ namespace {
 
 constexpr int kHelpAlphanumericObjects = 5013;
 
-QDialogButtonBox* OkCancel(QDialog& dialog, bool help) {
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-  ok->setObjectName("ok");
-  ok->setDefault(true);
-  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cancel");
-  if (help) {
-    QPushButton* button = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-    button->setObjectName("help");
-    QObject::connect(button, &QPushButton::clicked, &dialog,
-                     [] { resources::ShowHelpTopic(kHelpAlphanumericObjects); });
-  }
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  return buttons;
-}
-
 QToolButton* Arrow(Qt::ArrowType type, const QString& name) {
   auto* button = new QToolButton;
   button->setArrowType(type);
@@ -80,7 +63,7 @@ ObjectDimensionsDialog::ObjectDimensionsDialog(DialogContext& context, model::Sc
     form->addRow(RedLabel(labels[i], fields_[i]), row);
   }
   layout->addWidget(group);
-  layout->addWidget(OkCancel(*this, false));
+  layout->addWidget(OkCancelButtons(*this));
 }
 
 void ObjectDimensionsDialog::Step(int field, int by) {
@@ -193,7 +176,7 @@ AnimationDialog::AnimationDialog(DialogContext& context, model::ScreenObject& ob
   colourRows->addWidget(colourFields_);
   layout->addWidget(colourBox);
 
-  QDialogButtonBox* buttons = OkCancel(*this, true);
+  QDialogButtonBox* buttons = OkCancelButtons(*this, kHelpAlphanumericObjects);
   auto* newTag = NewTagButton();
   buttons->addButton(newTag, QDialogButtonBox::ActionRole);
   layout->addWidget(buttons);

@@ -22,8 +22,8 @@ using Edited = editing::Placer::Edited;
 
 bool Run(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
 
-/// Fits a time's or date's row of cells to the screen, as the user agrees; false leaves the
-/// object as it was.
+/// Fits an edited time's or date's row of cells to the screen, as the user agrees; false leaves
+/// the object as it was.
 bool FitClock(DialogContext& context, K kind, raster::Rect& rect) {
   return context.prompts.Report(
       editing::FinishDraggedRectangle(context.state, context.prompts, kind, context.buffer, rect));
@@ -31,9 +31,9 @@ bool FitClock(DialogContext& context, K kind, raster::Rect& rect) {
 
 // Time and date.
 
-Made PlaceClock(DialogContext& context, K kind, PlacementRequest request) {
+/// A new time or date has no dialog: the editor fits its row of cells to the screen.
+Made PlaceClock(DialogContext& context, K kind, const PlacementRequest& request) {
   if (kind == K::Date) context.buffer.showDayOfWeek = false;
-  if (!FitClock(context, kind, request.rect)) return Cancelled();
   return MakeFromBuffer(context, kind, request);
 }
 
@@ -65,22 +65,18 @@ bool TypedBar(const DialogContext& context) { return context.app.IsEv3(); }
 
 Made PlaceBar(DialogContext& context, const PlacementRequest& request) {
   objects::ObjectEditBuffer& buffer = context.buffer;
-  const bool textDisplay = context.state.TextDisplay();
   // A text display fills a bar along its row only.
-  if (textDisplay && static_cast<int>(buffer.barDirection) >
-                         static_cast<int>(formats::FillDirection::RightToLeft)) {
+  if (context.state.TextDisplay() && static_cast<int>(buffer.barDirection) >
+                                         static_cast<int>(formats::FillDirection::RightToLeft)) {
     buffer.barDirection = formats::FillDirection::LeftToRight;
   }
   buffer.valueTag = {};
   buffer.barDataType = formats::NumberType::Unsigned;
   BarGraphDialog dialog(context, TypedBar(context), true, context.parent);
   if (!Run(dialog)) return Cancelled();
-  Made made = MakeFromBuffer(context, K::SingleBar, request);
-  if (made && TypedBar(context) && !textDisplay) {
-    // A new bar of the graphic EV3 models fills over black.
-    objects::AsPanelObject(**made)->background = 0;
-  }
-  return made;
+  // The bar takes the palette's colours: its fill colour is that of the part the level has not
+  // reached, so a black one would hide the level of the default black pen.
+  return MakeFromBuffer(context, K::SingleBar, request);
 }
 
 Edited EditBar(DialogContext& context, ScreenObject& object) {

@@ -128,8 +128,9 @@ TEST_F(ModbusSlave, ReadsEveryRowOfTheMapAndWritesWhereItMay) {
 TEST_F(ModbusSlave, LetsAPcStartADownloadOnItsLine) {
   test::RawLine pc(panel->Port1());
   EXPECT_EQ(pc.Ask(*panel, {0x12}, 1000), std::vector<std::uint8_t>{}) << "no command";
-  EXPECT_EQ(pc.Ask(*panel, {0xEE}, 1000), std::vector<std::uint8_t>{0xF0});
-  EXPECT_EQ(pc.Ask(*panel, {'T', 'E', 'V', 'O'}, 1500), std::vector<std::uint8_t>{0xEE})
+  // The word follows within the next silence, which would forget the command.
+  EXPECT_EQ(pc.Ask(*panel, {0xEE}, 1200), std::vector<std::uint8_t>{0xF0});
+  EXPECT_EQ(pc.Ask(*panel, {'T', 'E', 'V', 'O'}, 2500), std::vector<std::uint8_t>{0xEE})
       << "the boot loader answers";
 }
 

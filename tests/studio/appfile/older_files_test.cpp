@@ -17,6 +17,7 @@ namespace orvek::appfile {
 namespace {
 
 using orvek::test::Must;
+using orvek::test::RefusalText;
 
 constexpr std::size_t kHeader = 144;
 constexpr std::size_t kUnit = 80;
@@ -116,6 +117,21 @@ void OlderObjectHeads(Bytes& image) {
   }
 }
 
+/// Screen heads of 38 bytes, without the popup settings, print values and the flags after them.
+void ShortScreenHeads(Bytes& image) {
+  constexpr unsigned kCut = 68 - 38;
+  std::size_t screen = kHeader + SumOf(image, kBeforeScreens);
+  for (unsigned s = 0; s < Word(image, 10); ++s) {
+    image.erase(image.begin() + static_cast<std::ptrdiff_t>(screen + 38),
+                image.begin() + static_cast<std::ptrdiff_t>(screen + 68));
+    SetLong(image, screen, Long(image, screen) - kCut);
+    SetLong(image, 28, Long(image, 28) - kCut);
+    SetLong(image, 0, Long(image, 0) - kCut);
+    SetLong(image, kUnit + 54, Long(image, kUnit + 54) - kCut);
+    screen += 4 + Long(image, screen);
+  }
+}
+
 Bytes AsRevision(Bytes image, std::uint8_t revision) {
   image[kUnit + 49] = revision;
   if (revision >= 8) {
@@ -125,6 +141,7 @@ Bytes AsRevision(Bytes image, std::uint8_t revision) {
   // From the end backwards, so that what comes first keeps its place.
   CutLanguages(image, 0);
   OlderObjectHeads(image);
+  if (revision < 5) ShortScreenHeads(image);
   OlderNodes(image);
   return image;
 }
@@ -176,11 +193,13 @@ struct OlderFile : testing::Test {
   }
 };
 
-TEST_F(OlderFile, OfRevision7ReadsItsRecordsAndIsUpgraded) {
+class OlderFileBefore8 : public OlderFile, public testing::WithParamInterface<std::uint8_t> {};
+
+TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
   const model::Application app = ProjectForOlderFiles(home);
   const Bytes today = Must(WriteApplicationImage(app, OutputKind::Project, services));
   prompts.TakeShown();
-  const Bytes older = AsRevision(today, 7);
+  const Bytes older = AsRevision(today, GetParam());
   ASSERT_LT(older.size(), today.size());
 
   model::Application opened = Open(older).app;
@@ -200,6 +219,7 @@ TEST_F(OlderFile, OfRevision7ReadsItsRecordsAndIsUpgraded) {
   ASSERT_NE(slave, nullptr);
   EXPECT_EQ(slave->address, 7);
   EXPECT_EQ(slave->timing, model::NodeTiming{});
+  EXPECT_EQ(opened.unit.portFunctions[1], formats::PortFunction::Plc);
   EXPECT_EQ(opened.unit.languageCount, 1);
   EXPECT_EQ(opened.unit.languageNames[0], services.keyboardLanguage);
   const model::Screen* main = opened.screens.FindScreenByNumber(1);
@@ -225,6 +245,10 @@ TEST_F(OlderFile, OfRevision7ReadsItsRecordsAndIsUpgraded) {
   const model::Application third = Open(resaved).app;
   EXPECT_EQ(Must(WriteApplicationImage(third, OutputKind::Project, services)), resaved);
 }
+
+// Revision 4 also has the screen head of 38 bytes; revision 2 no port functions, which the nodes
+// give again.
+INSTANTIATE_TEST_SUITE_P(Revisions, OlderFileBefore8, testing::Values(7, 4, 2));
 
 TEST_F(OlderFile, OfRevision7CutOrChangedIsOpenedOrRefused) {
   const Bytes older = AsRevision(
@@ -266,6 +290,43 @@ TEST_F(OlderFile, OfRevision9KeepsItsNodesAndGetsTheLanguageOptions) {
   EXPECT_EQ(Word(saved, 58), 50u);
 }
 
+TEST(OlderNodeByte, NamesOnePortOrNone) {
+  struct Case {
+    std::uint8_t byte;
+    std::optional<formats::Port> port;
+    std::uint8_t address;
+  };
+  for (const Case& c : {Case{0x05, formats::Port::Own, 5}, Case{0x47, formats::Port::Com1, 7},
+                        Case{0xBF, formats::Port::Com2, 63}, Case{0xC1, std::nullopt, 0}}) {
+    const auto split = formats::SplitOlderNodeByte(c.byte);
+    ASSERT_EQ(split.has_value(), c.port.has_value()) << int{c.byte};
+    if (split) {
+      EXPECT_EQ(split->port, *c.port);
+      EXPECT_EQ(split->address, c.address);
+    }
+  }
+}
+
+TEST_F(OlderFile, OfRevision7WithANodeOnBothPortsIsRefused) {
+  Bytes older = AsRevision(
+      Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services)), 7);
+  const std::size_t plc = kHeader + 4 + Long(older, kHeader);  // After the own node.
+  ASSERT_EQ(older[plc + 5] & 0xC0, 0x40);
+  older[plc + 5] |= 0xC0;
+  EXPECT_EQ(RefusalText(ReadApplicationImage(older, false, services)), kDamagedFile);
+}
+
+TEST_F(OlderFile, OfRevision8Or9WithTheLanguageSectionOfTodayIsRefused) {
+  const Bytes today =
+      Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services));
+  for (const std::uint8_t revision : {8, 9}) {
+    Bytes relabelled = today;
+    relabelled[kUnit + 49] = revision;
+    EXPECT_EQ(RefusalText(ReadApplicationImage(relabelled, false, services)), kDamagedFile)
+        << int{revision};
+  }
+}
+
 TEST_F(OlderFile, WithALadderBlockTaskSaysThatItMustBeCompiledAgain) {
   model::Application app =
       model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
@@ -304,9 +365,10 @@ TEST(Upgrades, FloatsShownWithoutDecimalsGetOne) {
   model::Application app =
       model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
   model::Screen& screen = test::AddScreen(app, 1, "Main");
-  const auto add = [&screen](formats::DataType type, char decimals) {
-    auto shown =
-        std::make_unique<objects::RegisterObject>(formats::ObjectTypeCode::RegisterDisplay);
+  const auto add = [&screen](
+                       formats::DataType type, char decimals,
+                       formats::ObjectTypeCode kind = formats::ObjectTypeCode::RegisterDisplay) {
+    auto shown = std::make_unique<objects::RegisterObject>(kind);
     shown->type = type;
     shown->format.decimals = decimals;
     shown->rect = {0, 0, 29, 7};
@@ -315,12 +377,18 @@ TEST(Upgrades, FloatsShownWithoutDecimalsGetOne) {
   objects::RegisterObject* plain = add(formats::DataType::Float, '0');
   objects::RegisterObject* decimal = add(formats::DataType::Float, '2');
   objects::RegisterObject* integer = add(formats::DataType::Unsigned, '0');
+  objects::RegisterObject* entry =
+      add(formats::DataType::Float, '0', formats::ObjectTypeCode::RegisterEntry);
+  objects::RegisterObject* popup =
+      add(formats::DataType::Float, '0', formats::ObjectTypeCode::PopupRegisterEntry);
   UpgradeToRevision10(app, 2);
   EXPECT_EQ(plain->format.Decimals(), 1u);
   EXPECT_EQ(plain->format.digits, '6');
   EXPECT_GT(plain->rect.right, 29);
   EXPECT_EQ(decimal->format.Decimals(), 2u);
   EXPECT_EQ(integer->format.Decimals(), 0u);
+  EXPECT_EQ(entry->format.Decimals(), 1u);
+  EXPECT_EQ(popup->format.Decimals(), 0u) << "a popup entry is not one of the kinds upgraded";
 }
 
 TEST(StripTouchData, LeavesWhatAModelWithoutTouchScreenHas) {

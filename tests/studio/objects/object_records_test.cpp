@@ -119,6 +119,8 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
     alarms.titles = true;
     alarms.columnSpacing = 2;
     alarms.listOption = 1;
+    // The alarm window lists the history as its record's historical byte says.
+    if (alarms.Kind() == ObjectTypeCode::AlarmWindow) alarms.alarmType = 1;
   }
   static_cast<TouchAreaObject&>(*objects[16]).lists = SomeLists();
   auto& bar = static_cast<SingleBarObject&>(*objects[18]);

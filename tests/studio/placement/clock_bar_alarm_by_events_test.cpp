@@ -91,6 +91,16 @@ class Orvek32Clocks : public testing::Test {
     QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
     QTest::mouseDClick(canvas, Qt::LeftButton, {}, at);
   }
+  void Animate(const model::ScreenObject* object, std::function<void(QDialog&)> dialog) {
+    Click(window, "button212");
+    const raster::Rect& r = object->rect;
+    QTest::mouseClick(canvas, Qt::LeftButton, {},
+                      At({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    WhenModal properties(std::move(dialog));
+    QAction* animation = window.ActionOf(211);
+    ASSERT_TRUE(animation != nullptr && animation->isEnabled());
+    animation->trigger();
+  }
   const model::ScreenObject& Last() { return *Screen().objects.back(); }
   template <typename Object>
   const Object& LastAs(K kind) {
@@ -118,15 +128,26 @@ class Orvek32Clocks : public testing::Test {
   editor::ScreenCanvas* canvas = nullptr;
 };
 
-/// What the file keeps of a time, date, bar or alarm window, beside its rectangle and colours.
+/// What the file keeps of a time, date, bar or alarm window, with its tags by their names.
 struct Kept {
   K kind;
   raster::Rect rect;
   raster::Rgb background;
   raster::Rgb foreground;
+  std::string tag;
+  struct Animation {
+    formats::RangeMode mode;
+    std::string tag;
+    std::uint16_t low;
+    std::uint16_t high;
+    bool operator==(const Animation&) const = default;
+  };
+  Animation showHide;
+  Animation flash;
+  formats::BlinkRate flashRate;
+  objects::ColourAnimation colours;
   int format = 0;
   bool day = false;
-  model::TagId tag;
   double low = 0;
   double high = 0;
   int direction = 0;
@@ -135,16 +156,55 @@ struct Kept {
   bool operator==(const Kept&) const = default;
 };
 
-Kept KeptOf(const model::ScreenObject& object) {
+void PrintTo(const Kept& kept, std::ostream* out) {
+  const auto animation = [out](const Kept::Animation& a) {
+    *out << int(a.mode) << " " << a.tag << " " << a.low << "-" << a.high << "; ";
+  };
+  *out << "kind " << int(kept.kind) << " at " << kept.rect.left << "," << kept.rect.top << "-"
+       << kept.rect.right << "," << kept.rect.bottom << " colours " << kept.background << "/"
+       << kept.foreground << " tag " << kept.tag << "; show ";
+  animation(kept.showHide);
+  *out << "flash ";
+  animation(kept.flash);
+  *out << "rate " << int(kept.flashRate) << " colour animation " << kept.colours.on << " "
+       << kept.colours.backgroundRegister << "/" << kept.colours.foregroundRegister << " format "
+       << kept.format << " day " << kept.day << " limits " << kept.low << "-" << kept.high
+       << " direction " << kept.direction << " type " << kept.type << " columns "
+       << int(kept.columns.columnCount) << ":";
+  for (const auto& column : kept.columns.columns) {
+    *out << " " << int(column.field) << "/" << int(column.format) << "/" << column.title;
+  }
+  *out << " options " << int(kept.columns.listOption) << int(kept.columns.columnSpacing)
+       << kept.columns.titles << int(kept.columns.extraFormat) << int(kept.columns.alarmType);
+}
+
+std::string NameOf(const model::Application& app, model::TagId id) {
+  const model::Tag* tag = app.FindTag(id);
+  return tag != nullptr ? tag->name : "";
+}
+
+Kept KeptOf(const model::Application& app, const model::ScreenObject& object) {
   const auto& panel = *objects::AsPanelObject(object);
-  Kept kept{object.Kind(), object.rect, panel.background, panel.foreground};
+  // An animation's range is kept only while it is on.
+  const auto animation = [&app](const model::Animation& a) {
+    if (!a.IsOn()) return Kept::Animation{a.mode, "", 0, 0};
+    return Kept::Animation{a.mode, NameOf(app, a.tag), a.low, a.high};
+  };
+  Kept kept{object.Kind(),
+            object.rect,
+            panel.background,
+            panel.foreground,
+            NameOf(app, object.valueTag),
+            animation(object.showHide),
+            animation(object.flash),
+            object.flashRate,
+            panel.colourAnimation};
   if (const auto* time = dynamic_cast<const objects::TimeObject*>(&object)) {
     kept.format = static_cast<int>(time->format);
   } else if (const auto* date = dynamic_cast<const objects::DateObject*>(&object)) {
     kept.format = static_cast<int>(date->format);
     kept.day = date->showDayOfWeek;
   } else if (const auto* bar = dynamic_cast<const objects::SingleBarObject*>(&object)) {
-    kept.tag = bar->valueTag;
     kept.low = bar->minimum;
     kept.high = bar->maximum;
     kept.direction = static_cast<int>(bar->direction);
@@ -189,7 +249,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   EXPECT_TRUE(date.showDayOfWeek);
   EXPECT_EQ(date.rect.Width(), 12 * cell.width);
 
-  // A bar of hexadecimal limits, 25 by 65 pixels from the click, filling over black.
+  // A bar of hexadecimal limits, 25 by 65 pixels from the click.
   Place(157, {200, 20}, [](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), "fillgauge_ev3");
     EXPECT_EQ(Child<QLineEdit>(dialog, "maximum").text(), "100");
@@ -209,7 +269,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   EXPECT_EQ(bar.maximum, 65535.0);
   EXPECT_EQ(bar.type, formats::NumberType::Hexadecimal);
   EXPECT_EQ(bar.direction, formats::FillDirection::TopToBottom);
-  EXPECT_EQ(bar.background, 0u);
+  EXPECT_NE(bar.background, bar.foreground) << "the level shows against the rest of the bar";
 
   // Edited to float limits: refused for the 2-byte tag, then taken for the 4-byte one.
   Edit(bar, [](QDialog& dialog) {
@@ -292,19 +352,63 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   EXPECT_EQ(history.columns[0].field, AlarmField::OnDate);  // The print mark's kind.
   EXPECT_EQ(history.columns[0].format, 0);
 
+  // Animated as far as each kind allows.
+  Animate(Screen().objects[0].get(), [](QDialog& dialog) {
+    Click(dialog, "flash");
+    Choose(dialog, "flashTag", "R0020 ( Total )");
+    Type(dialog, "flashLow", "1");
+    Type(dialog, "flashHigh", "9");
+    Choose(dialog, "flashSpeed", "Medium");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(Screen().objects[0]->flash.mode, formats::RangeMode::Within);
+  Animate(&bar, [](QDialog& dialog) {
+    EXPECT_FALSE(Child(dialog, "flash").isEnabled());
+    Click(dialog, "showHide");
+    Choose(dialog, "showHideTag", "R0010 ( Level )");
+    Click(dialog, "showHideOutside");
+    Type(dialog, "showHideLow", "5");
+    Type(dialog, "showHideHigh", "50");
+    Click(dialog, "colour");
+    Type(dialog, "backgroundRegister", "12");
+    Type(dialog, "foregroundRegister", "13");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(bar.showHide.high, 50);
+  Animate(&alarms, [](QDialog& dialog) {
+    EXPECT_FALSE(Child(dialog, "flash").isEnabled());
+    EXPECT_FALSE(Child(dialog, "colour").isEnabled());
+    Click(dialog, "showHide");
+    Choose(dialog, "showHideTag", "R0010 ( Level )");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(alarms.showHide.mode, formats::RangeMode::Within);
+
+  SavePicture(window, "orvek32_clock_bar_alarm_screen");
   std::vector<Kept> before;
-  for (const auto& object : Screen().objects) before.push_back(KeptOf(*object));
+  for (const auto& object : Screen().objects) before.push_back(KeptOf(App(), *object));
   ASSERT_EQ(before.size(), 5u);
+  EXPECT_EQ(before[2].tag, "Total");
+  EXPECT_EQ(before[0].flash.tag, "Total");
   const model::Screen& reopened = SaveAndReopen();
   std::vector<Kept> after;
-  for (const auto& object : reopened.objects) after.push_back(KeptOf(*object));
-  // Tags are known again by their names.
-  ASSERT_EQ(after.size(), before.size());
-  before[2].tag = {};
-  after[2].tag = {};
+  for (const auto& object : reopened.objects) after.push_back(KeptOf(App(), *object));
   EXPECT_EQ(after, before);
-  EXPECT_EQ(dynamic_cast<const objects::SingleBarObject&>(*reopened.objects[2]).valueTag,
-            TagNamed("Total"));
+}
+
+TEST_F(Orvek32Clocks, AnAlarmWindowThatGrowsPastTheRightEdgeEndsOnIt) {
+  Start(686);
+  ClickWith(179, {200, 8});
+  const model::ScreenObject& alarms = Last();
+  Edit(alarms, [](QDialog& dialog) {
+    for (const char* kind : {"Number", "OnTime", "OffTime"}) ClickItem(dialog, "from", kind, true);
+    Click(dialog, "ok");
+  });
+  // A text of ten, "Num", and two times of eight, with three separators.
+  const int width = 32 * Cell().width;
+  const int displayWidth = State().geometry.width;
+  EXPECT_EQ(alarms.rect.right, displayWidth - 1);
+  EXPECT_EQ(alarms.rect.left, displayWidth - width);
 }
 
 TEST_F(Orvek32Clocks, CancelChangesNothingAndLeavesNoNewBar) {
@@ -318,7 +422,8 @@ TEST_F(Orvek32Clocks, CancelChangesNothingAndLeavesNoNewBar) {
 
   ClickWith(177, {8, 8});
   ClickWith(179, {8, 40});
-  const std::vector<Kept> placed{KeptOf(*Screen().objects[0]), KeptOf(*Screen().objects[1])};
+  const std::vector<Kept> placed{KeptOf(App(), *Screen().objects[0]),
+                                 KeptOf(App(), *Screen().objects[1])};
   Edit(*Screen().objects[0], [](QDialog& dialog) {
     Click(dialog, "monthFirst");
     Click(dialog, "day");
@@ -330,8 +435,8 @@ TEST_F(Orvek32Clocks, CancelChangesNothingAndLeavesNoNewBar) {
     Click(dialog, "delete");
     Click(dialog, "cancel");
   });
-  EXPECT_EQ(KeptOf(*Screen().objects[0]), placed[0]);
-  EXPECT_EQ(KeptOf(*Screen().objects[1]), placed[1]);
+  EXPECT_EQ(KeptOf(App(), *Screen().objects[0]), placed[0]);
+  EXPECT_EQ(KeptOf(App(), *Screen().objects[1]), placed[1]);
 }
 
 TEST_F(Orvek32Clocks, AnOlderModelsBarTakesWholeLimitsAndItsDateNoDay) {
@@ -368,6 +473,39 @@ TEST_F(Orvek32Clocks, AnOlderModelsBarTakesWholeLimitsAndItsDateNoDay) {
   EXPECT_EQ(bar.maximum, 65535.0);
   EXPECT_EQ(bar.direction, formats::FillDirection::RightToLeft);
   EXPECT_EQ(bar.type, formats::NumberType::Unsigned);
+
+  // Its alarm window lists the alarms as they stand, by two-digit numbers, without dates.
+  ClickWith(179, {8, 120});
+  Edit(Last(), [](QDialog& dialog) {
+    EXPECT_FALSE(Child(dialog, "alarmType").isVisible());
+    EXPECT_EQ(Items(dialog, "from"),
+              (QStringList{"Number", "OnTime", "OffTime", "Active", "Acknowledged"}));
+    ClickItem(dialog, "from", "OnTime", true);
+    EXPECT_EQ(Child<QComboBox>(dialog, "timeFormat").count(), 2) << "no HH:MM";
+    ClickItem(dialog, "from", "Number", true);
+    EXPECT_FALSE(Child(dialog, "length").isEnabled()) << "a number's digits are fixed";
+    EXPECT_EQ(Child<QLineEdit>(dialog, "length").text(), "2");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(LastAs<objects::AlarmWindowObject>(K::AlarmWindow).columnCount, 3);
+}
+
+TEST_F(Orvek32Clocks, ATextDisplaysBarFillsAlongItsRowOfEightCells) {
+  Start(506);
+  ASSERT_TRUE(State().TextDisplay());
+  Place(157, {0, 0}, [](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "fillgauge_ev3");
+    EXPECT_TRUE(Child<QAbstractButton>(dialog, "leftToRight").isChecked());
+    for (const char* other : {"rightToLeft", "bottomToTop", "topToBottom"}) {
+      EXPECT_FALSE(Child(dialog, other).isEnabled()) << other;
+    }
+    Choose(dialog, "tag", "R0010 ( Level )");
+    Click(dialog, "ok");
+  });
+  const auto& bar = LastAs<objects::SingleBarObject>(K::SingleBar);
+  EXPECT_EQ(bar.direction, formats::FillDirection::LeftToRight);
+  EXPECT_EQ(bar.rect.Width(), 8 * Cell().width);
+  EXPECT_EQ(bar.rect.Height(), Cell().height);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "studio/model/system_tags.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/placement/data_entry_dialog.h"
+#include "studio/placement/display_data_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -107,8 +109,8 @@ std::string Fingerprint(const model::Application& app, const model::ScreenObject
   return std::string(bytes.begin(), bytes.end());
 }
 
-model::Application ProjectWithTags() {
-  model::Application app = model::NewApplication(686, formats::Orientation::Horizontal, {}, "");
+model::Application ProjectWithTags(model::ProductId id = 686) {
+  model::Application app = model::NewApplication(id, formats::Orientation::Horizontal, {}, "");
   model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
   const auto add = [&](formats::DataKind kind, const char* address, const char* name,
                        std::uint8_t bytes, char flag) {
@@ -121,6 +123,13 @@ model::Application ProjectWithTags() {
   add(formats::DataKind::Register, "R0020", "Total", 4, '2');
   add(formats::DataKind::Coil, "B0001", "Pump", 0, '1');
   return app;
+}
+
+model::TagId TagNamed(const model::Application& app, std::string_view name) {
+  for (const model::Tag& tag : app.tags) {
+    if (tag.name == name) return tag.id;
+  }
+  return {};
 }
 
 /// Orvek32 with a project of a 320 x 240 touch model and three tags of its own, screen 1 open.
@@ -189,6 +198,36 @@ QString TagItem(QDialog& dialog, const QString& list, const QString& name) {
 }
 void ChooseTag(QDialog& dialog, const QString& name, const QString& list = "tag") {
   Choose(dialog, list, TagItem(dialog, list, name));
+}
+
+using Range = std::tuple<const char*, const char*, const char*>;
+
+/// Defines the ranges, low, high and text, in the open register-text form.
+void DefineRanges(QDialog& dialog, std::initializer_list<Range> ranges) {
+  for (const auto& [low, high, text] : ranges) {
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", low);
+    Type(dialog, "rangeHigh", high);
+    Type(dialog, "rangeText", text);
+    Click(dialog, "acceptRange");
+  }
+}
+
+/// A register text's ranges as "low-high text", one after another.
+std::string RangesOf(const model::ScreenObject& object) {
+  std::string ranges;
+  for (const auto& entry : dynamic_cast<const objects::RegisterTextObject&>(object).entries) {
+    ranges += std::to_string(entry.low) + "-" + std::to_string(entry.high) + " " + entry.text + ";";
+  }
+  return ranges;
+}
+
+/// Clicks, or double-clicks, the line of the range list.
+void ClickRange(QDialog& dialog, int line, bool twice = false) {
+  auto& ranges = Child<QTreeWidget>(dialog, "ranges");
+  const QPoint at = ranges.visualItemRect(ranges.topLevelItem(line)).center();
+  QTest::mouseClick(ranges.viewport(), Qt::LeftButton, {}, at);
+  if (twice) QTest::mouseDClick(ranges.viewport(), Qt::LeftButton, {}, at);
 }
 
 TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) {
@@ -265,12 +304,156 @@ TEST_F(Orvek32Placing, APopupEntryTakesNoAsciiAndComparesSignedLimits) {
   EXPECT_EQ(placed.maximum, -1);
 }
 
+TEST_F(Orvek32Placing, APopupEntrysFormatsAndLimitsFollowTheTypeThatItsTagChooses) {
+  auto entry = std::make_unique<objects::RegisterObject>(K::PopupRegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  const auto& placed = static_cast<const objects::RegisterObject&>(
+      Screen().InsertObjectIntoScreen(std::move(entry)));
+  Edit(placed, [&](QDialog& dialog) {
+    Choose(dialog, "type", "Hexadecimal");
+    ChooseTag(dialog, "Level");  // Of a node whose driver is not the BCD one.
+    EXPECT_EQ(Child<QComboBox>(dialog, "type").currentText(), "Unsigned integer");
+    EXPECT_EQ(Child<QComboBox>(dialog, "format").count(), 65) << "the unsigned formats";
+    EXPECT_EQ(Child<QLabel>(dialog, "highHint").text(), "Low <= High <= 65535");
+    Type(dialog, "high", "1000");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(placed.type, formats::DataType::Unsigned);
+  EXPECT_EQ(placed.maximum, 1000) << "read in base 10";
+}
+
+TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsTheHintsOfItsTypeAndTag) {
+  auto entry = std::make_unique<objects::RegisterObject>(K::RegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  entry->valueTag = TagNamed(App(), "Total");
+  entry->type = formats::DataType::Signed;
+  entry->minimum = -5;
+  entry->maximum = 5;
+  Edit(Screen().InsertObjectIntoScreen(std::move(entry)), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "low").text(), "-5");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "high").text(), "5");
+    EXPECT_EQ(Child<QLabel>(dialog, "lowHint").text(), "-2147483648 <= Low <= High");
+    EXPECT_EQ(Child<QLabel>(dialog, "highHint").text(), "Low <= High <= 2147483647");
+    Click(dialog, "cancel");
+  });
+}
+
+TEST_F(Orvek32Placing, TextsTakeOnlyTheCharactersThatTheProjectsCodePageHas) {
+  Place(207, {20, 60}, [&](QDialog& dialog) {
+    ChooseTag(dialog, "Pump");
+    Click(dialog, "keypad");
+    Type(dialog, "onText", QString::fromUtf8("\u03A9R\u00DCN"));
+    Type(dialog, "offText", "STOP");
+    Click(dialog, "ok");
+  });
+  ASSERT_EQ(Last().Kind(), K::CoilEntry);
+  EXPECT_EQ(dynamic_cast<const objects::CoilObject&>(Last()).onText, "R\xDCN");
+  Place(197, {20, 100}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    DefineRanges(dialog, {{"0", "9", "\u2713Low"}});
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_EQ(RangesOf(Last()), "0-9 Low;");
+}
+
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
   for (const int tool : {207, 197, 157}) {
     Place(tool, {60, 60}, [](QDialog& dialog) { Click(dialog, "cancel"); });
     EXPECT_TRUE(Screen().objects.empty()) << tool;
   }
   EXPECT_EQ(window.Editor()->Editing().State().tool, 0) << "the next click selects";
+
+  // Ranges typed for a new register text go with the dialog's Escape.
+  Place(197, {60, 60}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", "0");
+    Type(dialog, "rangeHigh", "5");
+    Type(dialog, "rangeText", "Empty");
+    Click(dialog, "acceptRange");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(Screen().objects.empty());
+}
+
+TEST_F(Orvek32Placing, ARegisterTextWithoutRangesGoesWhenItsDialogCloses) {
+  Place(197, {60, 60}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", "0");
+    Type(dialog, "rangeHigh", "5");
+    Type(dialog, "rangeText", "Empty");
+    Click(dialog, "acceptRange");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  Edit(Last(), [&](QDialog& dialog) {
+    auto& ranges = Child<QTreeWidget>(dialog, "ranges");
+    ASSERT_EQ(ranges.topLevelItemCount(), 1);
+    ranges.setCurrentItem(ranges.topLevelItem(0));
+    {
+      WhenModal ask(ClickOn("Yes"));
+      QTest::keyClick(&ranges, Qt::Key_Delete);
+      EXPECT_EQ(ask.Text(), "Are you sure you want to delete this range?");
+    }
+    Click(dialog, "close");
+  });
+  EXPECT_TRUE(Screen().objects.empty());
+  EXPECT_TRUE(window.Editor()->Editing().Undo()) << "the removal undoes";
+  EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
+TEST_F(Orvek32Placing, ARangeOpenInTheFieldsKeepsTheOthersFromBeingDeleted) {
+  Place(197, {60, 60}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    DefineRanges(dialog, {{"0", "9", "A"}, {"10", "19", "B"}, {"20", "29", "C"}});
+    ClickRange(dialog, 1, true);
+    EXPECT_EQ(Child<QLineEdit>(dialog, "rangeText").text(), "B");
+    ClickRange(dialog, 0);
+    EXPECT_FALSE(Child<QWidget>(dialog, "deleteRange").isEnabled());
+    // Asks nothing: a question here would fail the test.
+    QTest::keyClick(&Child<QTreeWidget>(dialog, "ranges"), Qt::Key_Delete);
+    Type(dialog, "rangeLow", "60");
+    Type(dialog, "rangeHigh", "69");
+    Click(dialog, "acceptRange");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_EQ(RangesOf(Last()), "0-9 A;20-29 C;60-69 B;");
+}
+
+TEST_F(Orvek32Placing, ADisplayTurnedIntoARegisterTextStartsWithoutAnotherObjectsRanges) {
+  Place(197, {20, 100}, [&](QDialog& dialog) {
+    Click(dialog, "registerValue");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "ok");
+  });
+  Place(197, {20, 20}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    DefineRanges(dialog, {{"0", "9", "Low"}});
+    Click(dialog, "close");
+  });
+  Animate(Last(), [](QDialog& dialog) { Click(dialog, "cancel"); });
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  const model::ScreenObject& display = *Screen().objects[0];
+  const std::string value = Fingerprint(App(), display);
+  Edit(display, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    EXPECT_EQ(Child<QTreeWidget>(dialog, "ranges").topLevelItemCount(), 0);
+    // With no range, Close takes the display away.
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(RangesOf(Last()), "0-9 Low;") << "the first object keeps its own";
+  EXPECT_TRUE(window.Editor()->Editing().Undo());
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  EXPECT_EQ(Fingerprint(App(), *Screen().objects[0]), value) << "the removal undoes whole";
 }
 
 TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWas) {
@@ -293,6 +476,24 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   EXPECT_EQ(entry.minimum, -100);
   EXPECT_EQ(entry.arithmetic.steps[0].operation, formats::Operation::Multiply);
   EXPECT_EQ(entry.arithmetic.steps[1].operand.Get(), 7);
+
+  // An ASCII entry, as wide as its length.
+  Place(207, {300, 440}, [&](QDialog& dialog) {
+    Click(dialog, "register");
+    ChooseTag(dialog, "Total");
+    Choose(dialog, "type", "ASCII");
+    EXPECT_FALSE(Child<QWidget>(dialog, "format").isVisible());
+    Click(dialog, "keypad");
+    Type(dialog, "length", "8");
+    Click(dialog, "highFirst");
+    Click(dialog, "editWithExistingData");
+    SavePicture(dialog, "orvek32_data_entry_ascii");
+    Click(dialog, "ok");
+  });
+  const auto& text = dynamic_cast<const objects::RegisterObject&>(Last());
+  EXPECT_EQ(text.ascii.length, 8);
+  EXPECT_EQ(text.ascii.byteOrder, formats::ByteOrder::HighFirst);
+  EXPECT_EQ(text.rect.right - text.rect.left + 1, 8 * 6) << "eight cells of the 5x7 font";
 
   // A coil entry, then changed into a register entry and back by its dialog.
   Place(207, {20, 60}, [&](QDialog& dialog) {
@@ -449,7 +650,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   });
   EXPECT_EQ(rectangle.showHide.mode, formats::RangeMode::Outside);
   EXPECT_EQ(rectangle.showHide.high, 50);
-  const model::ScreenObject& coil = *Screen().objects[2];
+  const model::ScreenObject& coil = *Screen().objects[3];
   ASSERT_EQ(coil.Kind(), K::CoilDisplay);
   Animate(coil, [&](QDialog& dialog) {
     Click(dialog, "flash");
@@ -480,6 +681,64 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     EXPECT_EQ(after[i], before[i])
         << "object " << i << " kind " << static_cast<int>(reopened.objects[i]->Kind());
   }
+}
+
+TEST_F(Orvek32Placing, ADisplayEditedIntoAnotherFormTakesItsPlaceAtTheEnd) {
+  Place(197, {20, 20}, [&](QDialog& dialog) {
+    Click(dialog, "registerValue");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "ok");
+  });
+  ClickWith(176, {200, 200});
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  Edit(*Screen().objects[0], [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", "1");
+    Type(dialog, "rangeHigh", "2");
+    Type(dialog, "rangeText", "Run");
+    Click(dialog, "acceptRange");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), K::Time);
+  EXPECT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_TRUE(window.Editor()->Editing().Undo());
+  EXPECT_EQ(Screen().objects.back()->Kind(), K::Time) << "the new display undoes";
+}
+
+TEST(OlderModelDialogs, OfferNeitherAsciiNorKeypadsNorHiding) {
+  TemporaryHome home;
+  model::Application app = ProjectWithTags(510);
+  Prompts prompts;
+  const editing::EditorState state = editing::MakeEditorState(app.productId, *app.Geometry());
+  objects::ObjectEditBuffer buffer;
+  const tags::TaskParameters none;
+  placement::DialogContext context{app, prompts, home, nullptr, state, buffer, none};
+
+  placement::DataEntryDialog entry(context, placement::EntryDialog::InPlace, std::nullopt, nullptr);
+  Open(entry);
+  Click(entry, "register");
+  EXPECT_EQ(Child<QComboBox>(entry, "type").count(), 6) << "no ASCII before EV3";
+  EXPECT_FALSE(Child<QWidget>(entry, "popup").isVisible()) << "no touch screen";
+  EXPECT_FALSE(Child<QWidget>(entry, "hideData").isVisible());
+  Choose(entry, "type", "Float");
+  EXPECT_FALSE(Child<QWidget>(entry, "low").isEnabled());
+  EXPECT_FALSE(Child<QWidget>(entry, "operand1_1").isVisible()) << "operations are for integers";
+  SavePicture(entry, "orvek32_data_entry_older");
+  Click(entry, "cancel");
+
+  placement::DisplayDataDialog display(context, std::nullopt, nullptr);
+  Open(display);
+  Click(display, "registerValue");
+  EXPECT_EQ(Child<QComboBox>(display, "type").count(), 6);
+  EXPECT_FALSE(Child<QWidget>(display, "hideData").isVisible());
+  Click(display, "bitText");
+  Click(display, "registerValue");
+  EXPECT_EQ(Child<QComboBox>(display, "type").currentText(), "Unsigned integer");
+  EXPECT_EQ(Child<QComboBox>(display, "format").currentIndex(), 14) << "starts again";
+  Click(display, "cancel");
 }
 
 }  // namespace

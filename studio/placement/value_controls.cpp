@@ -1,0 +1,129 @@
+#include "studio/placement/value_controls.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace orvek::placement {
+
+using T = DataType;
+
+ValueControls::ValueControls(bool ascii, const QString& secondRange) {
+  types_ = new QComboBox;
+  types_->setObjectName("type");
+  FillDataEntryTypeCombo(*types_, ascii);
+  formats_ = new QComboBox;
+  formats_->setObjectName("format");
+  first_ = new OperationRow("operand1", "1st-operation", "[ 0 to 65535 ]");
+  second_ = new OperationRow("operand2", "2nd-operation", secondRange);
+  QObject::connect(types_, &QComboBox::activated, this, [this](int at) { onTypeChosen(at); });
+  if (!ascii) return;
+  lengthRow_ = new QWidget;
+  auto* lengthLayout = new QHBoxLayout(lengthRow_);
+  lengthLayout->setContentsMargins(0, 0, 0, 0);
+  length_ = new RuledField("length", 3);
+  length_->SetRule(FieldRule{os::NumberKind::Decimal, {"1", "255"}});
+  length_->setMaximumWidth(60);
+  lengthLayout->addWidget(RedLabel("Length", length_));
+  lengthLayout->addWidget(length_);
+  lengthLayout->addWidget(BlueLabel("( 1 to 255 )"));
+  lengthLayout->addStretch();
+  byteOrder_ = new QGroupBox("Byte Order");
+  byteOrder_->setObjectName("byteOrder");
+  auto* orders = new QHBoxLayout(byteOrder_);
+  lowFirst_ = new QRadioButton("Low byte - High byte");
+  lowFirst_->setObjectName("lowFirst");
+  highFirst_ = new QRadioButton("High byte - Low byte");
+  highFirst_->setObjectName("highFirst");
+  orders->addWidget(lowFirst_);
+  orders->addWidget(highFirst_);
+}
+
+void ValueControls::AddTypeRows(QFormLayout& rows) {
+  typeRows_ = &rows;
+  rows.addRow(RedLabel("&Data Type", types_), types_);
+  rows.addRow(RedLabel("&Format", formats_), formats_);
+}
+
+void ValueControls::AddOperationRows(QBoxLayout& layout) {
+  layout.addWidget(first_);
+  layout.addWidget(second_);
+}
+
+void ValueControls::AddAsciiRows(QBoxLayout& layout) {
+  if (lengthRow_ == nullptr) return;
+  layout.addWidget(lengthRow_);
+  layout.addWidget(byteOrder_);
+}
+
+DataType ValueControls::Type() const {
+  const std::vector<DataTypeChoice> choices = DataEntryTypes(true);
+  const int at = types_->currentIndex();
+  return at >= 0 && at < static_cast<int>(choices.size()) ? choices[at].letter : T::Unsigned;
+}
+
+int ValueControls::FormatIndex() const { return formats_->currentIndex(); }
+
+std::string ValueControls::Length() const {
+  return length_ != nullptr ? length_->Text() : std::string();
+}
+
+bool ValueControls::LowByteFirst() const {
+  return highFirst_ == nullptr || !highFirst_->isChecked();
+}
+
+void ValueControls::ShowType(DataType type, bool withDefaults, bool numericLength,
+                             const objects::ObjectEditBuffer& buffer) {
+  const bool ascii = formats::IsAscii(type);
+  if (lengthRow_ != nullptr) {
+    lengthRow_->setVisible(type == T::Ascii || (numericLength && ascii));
+    byteOrder_->setVisible(ascii);
+    if (ascii) {
+      length_->setText(QString::number(buffer.ascii.length));
+      (buffer.ascii.byteOrder == formats::ByteOrder::LowFirst ? lowFirst_ : highFirst_)
+          ->setChecked(true);
+    }
+  }
+  if (typeRows_ != nullptr) typeRows_->setRowVisible(formats_, type != T::Ascii);
+  const bool operations = type == T::Unsigned || type == T::Signed;
+  ShowOperationControls(*first_, *second_, operations);
+  if (operations && withDefaults) {
+    first_->SetOperation(formats::Operation::None);
+    second_->SetOperation(formats::Operation::None);
+  }
+  FillFormatCombo(*formats_, type);
+  if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
+}
+
+void ValueControls::ShowValueOf(const objects::ObjectEditBuffer& buffer, bool numericLength) {
+  const int position = std::min(DataTypePosition(buffer.dataType), types_->count() - 1);
+  types_->setCurrentIndex(position);
+  ShowType(Type(), false, numericLength, buffer);
+  if (const auto index = GetFormatIndexFromCode(buffer.formatCode, buffer.dataType)) {
+    formats_->setCurrentIndex(*index);
+  }
+  for (int step = 0; step < 2; ++step) {
+    OperationRow& row = step == 0 ? *first_ : *second_;
+    row.SetOperation(buffer.arithmetic.steps[step].operation);
+    if (row.Operation() != formats::Operation::None) {
+      row.Operand().setText(QString::number(buffer.arithmetic.steps[step].operand.Get()));
+    }
+  }
+}
+
+TagRow AddTagRow(QBoxLayout& layout, model::Application& app) {
+  auto* row = new QHBoxLayout;
+  TagRow made{nullptr, new TagChooser(app, "tag"), NewTagButton()};
+  made.label = RedLabel("Register-&Tag", made.tags);
+  // Wide enough for both of its texts.
+  made.label->setMinimumWidth(made.label->sizeHint().width() + 6);
+  row->addWidget(made.label);
+  row->addWidget(made.tags, 1);
+  row->addWidget(made.newTag);
+  layout.addLayout(row);
+  return made;
+}
+
+}  // namespace orvek::placement

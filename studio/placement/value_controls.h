@@ -1,0 +1,70 @@
+// The controls of a register value that the data entries and the data displays share: its data
+// type and format, its two operations, and an ASCII value's length and byte order. Each dialog
+// puts them where its form has them.
+#pragma once
+
+#include <string>
+
+#include <QObject>
+
+#include "studio/placement/dialog_parts.h"
+
+class QBoxLayout;
+class QFormLayout;
+class QGroupBox;
+class QRadioButton;
+
+namespace orvek::placement {
+
+class ValueControls : public QObject {
+ public:
+  /// `ascii` offers the two ASCII types, with their length and byte order; `secondRange` is the
+  /// range text beside the second operand.
+  ValueControls(bool ascii, const QString& secondRange);
+
+  void AddTypeRows(QFormLayout& rows);
+  void AddOperationRows(QBoxLayout& layout);
+  /// The length and the byte order; only where the ASCII types are offered.
+  void AddAsciiRows(QBoxLayout& layout);
+
+  QComboBox& Types() const { return *types_; }
+  OperationRow& First() const { return *first_; }
+  OperationRow& Second() const { return *second_; }
+  DataType Type() const;
+  int FormatIndex() const;
+  std::string Length() const;
+  bool LowByteFirst() const;
+
+  /// Shows what the type has: its formats (its default one when `withDefaults`, which also
+  /// clears the operations), the operations for unsigned and signed, and for the ASCII types the
+  /// byte order and the length (the numeric one's too when `numericLength`), from the buffer.
+  void ShowType(DataType type, bool withDefaults, bool numericLength,
+                const objects::ObjectEditBuffer& buffer);
+  /// Shows an existing value: its type, format and operations.
+  void ShowValueOf(const objects::ObjectEditBuffer& buffer, bool numericLength);
+
+  /// Called with the list position when the user chooses a type.
+  std::function<void(int)> onTypeChosen = [](int) {};
+
+ private:
+  QComboBox* types_;
+  QComboBox* formats_;
+  QFormLayout* typeRows_ = nullptr;
+  OperationRow* first_;
+  OperationRow* second_;
+  QWidget* lengthRow_ = nullptr;
+  RuledField* length_ = nullptr;
+  QGroupBox* byteOrder_ = nullptr;
+  QRadioButton* lowFirst_ = nullptr;
+  QRadioButton* highFirst_ = nullptr;
+};
+
+/// The row of a tag list: its label, the list and the button to the tag editor.
+struct TagRow {
+  QLabel* label;
+  TagChooser* tags;
+  QToolButton* newTag;
+};
+TagRow AddTagRow(QBoxLayout& layout, model::Application& app);
+
+}  // namespace orvek::placement
