@@ -34,6 +34,8 @@
 #include "studio/editor/screen_editor.h"
 #include "studio/model/task_table.h"
 #include "studio/objects/button_object.h"
+#include "studio/objects/keypad_objects.h"
+#include "studio/objects/text_kinds.h"
 #include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/setup/pick_model.h"
@@ -530,25 +532,50 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   const raster::Rect button = shown.objects[2]->rect;
   const raster::Rect lamp = shown.objects[3]->rect;
   const Path before = state / "before.png";
+  const Path typing = state / "typing.png";
   const Path after = state / "after.png";
-  const Path touched = state / "touched.txt";
+  const Path touched = state / "touched.png";
+  const auto& entry = dynamic_cast<const objects::RegisterObject&>(*shown.objects[1]);
+  ASSERT_TRUE(entry.usesPopup);
+  const model::Screen* keypadScreen = App().screens.FindScreenByNumber(entry.popupScreen);
+  ASSERT_NE(keypadScreen, nullptr);
+  const auto& keypad = dynamic_cast<const objects::KeypadObject&>(*keypadScreen->objects.front());
   std::ostringstream script;
-  script << "wait 15\nscreenshot " << before.string() << "\ntouch "
-         << (button.left + button.right) / 2 << " " << (button.top + button.bottom) / 2
-         << "\nwait 0.3\nrelease\nwait 4\nscreenshot " << after.string() << "\nscreenshot "
-         << touched.string() << ".png\nwait 3600\n";
+  const auto touch = [&](const raster::Rect& r) {
+    script << "touch " << (r.left + r.right) / 2 << " " << (r.top + r.bottom) / 2
+           << "\nwait 0.2\nrelease\nwait 0.5\n";
+  };
+  const auto key = [&](formats::KeyFunction function) {
+    for (const objects::KeypadObject::TouchKey& key : keypad.TouchKeys()) {
+      if (key.code == static_cast<std::uint8_t>(function)) return touch(key.area);
+    }
+    ADD_FAILURE() << "the keypad has no key " << int(function);
+  };
+  script << "wait 15\nscreenshot " << before.string() << "\n";
+  touch(button);
+  // The speed, typed on the entry's keypad.
+  touch(entry.rect);
+  key(formats::DigitKey(4));
+  key(formats::DigitKey(2));
+  script << "screenshot " << typing.string() << "\n";
+  key(formats::KeyFunction::AcceptEntry);
+  script << "wait 3\nscreenshot " << after.string() << "\nscreenshot " << touched.string()
+         << "\nwait 3600\n";
   PanelRun running(board, com1, com2, script.str(), state / "running.txt");
   ASSERT_TRUE(running.Started());
   const model::NetworkNode& plcNode = *App().nodes.FindPlcNodeOnPort(model::Port::Com2);
   ModbusServer server(com2, App().portSettings[1], plcNode.address);
   server.SetHolding(1, 1234);
-  ASSERT_TRUE(running.Wrote(Path(touched.string() + ".png")));
+  ASSERT_TRUE(running.Wrote(touched));
   std::filesystem::copy_file(before, PicturePath("road_panel_before_touch"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(typing, PicturePath("road_panel_typing"),
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::copy_file(after, PicturePath("road_panel_after_touch"),
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_GT(server.Answered(), 0) << "the panel polls the PLC";
   EXPECT_EQ(server.Holding(2) & 1, 1) << "the touch set the start bit";
+  EXPECT_EQ(server.Holding(1), 42) << "the speed typed on the keypad";
   EXPECT_TRUE(DifferIn(before, after, lamp)) << "the lamp lit";
 
   // The screen gets a lamp that shows the start as the panel saw it, and goes to the running
@@ -579,7 +606,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   ASSERT_TRUE(again.Started());
   std::optional<ModbusServer> plcAgain;
   plcAgain.emplace(com2, App().portSettings[1], plcNode.address);
-  plcAgain->SetHolding(1, 1234);
+  plcAgain->SetHolding(1, 42);
   plcAgain->SetHolding(2, 1);
   ASSERT_TRUE(again.Wrote(done));
   std::filesystem::copy_file(shownAgain, PicturePath("road_panel_changed_screen"),
