@@ -55,6 +55,17 @@ EditorState MakeEditorState(model::ProductId id, const model::DisplayGeometry& g
   return state;
 }
 
+int StartingZoom(const EditorState& state, int desktopWidth, bool vertical) {
+  if (state.display == model::DisplayClass::Graphic800x600) return kMinZoom;
+  if (state.largeScreen && (desktopWidth <= 800 || vertical)) return kMinZoom;
+  return kDefaultZoom;
+}
+
+int HighestZoom(const EditorState& state, int desktopWidth, bool vertical) {
+  if (!state.largeScreen) return kMaxZoom;
+  return StartingZoom(state, desktopWidth, vertical);
+}
+
 std::string CursorPositionText(const EditorState& state, Point window) {
   int x = state.zoom.WindowToPanelPixels(window.x);
   int y = state.zoom.WindowToPanelPixels(window.y);

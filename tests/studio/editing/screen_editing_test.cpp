@@ -102,6 +102,23 @@ TEST(Zoom, MarginsKeepTextOffTheLastColumns) {
   EXPECT_EQ(large.bottom, 32);
 }
 
+TEST(Zoom, LargeDisplaysStartAndStay1To1OnANarrowDesktopOrUpright) {
+  struct Case {
+    model::ProductId product;
+    int desktop;
+    bool upright;
+    int starting, highest;
+  };
+  for (const Case& c : {Case{686, 1280, false, 20, 20}, Case{686, 800, false, 10, 10},
+                        Case{686, 1280, true, 10, 10}, Case{523, 1920, false, 10, 10},
+                        Case{507, 800, true, 20, 30}}) {
+    const EditorState state = MakeEditorState(c.product, {});
+    EXPECT_EQ(StartingZoom(state, c.desktop, c.upright), c.starting)
+        << c.product << " " << c.desktop;
+    EXPECT_EQ(HighestZoom(state, c.desktop, c.upright), c.highest) << c.product << " " << c.desktop;
+  }
+}
+
 class Editing686 : public Editing {
  protected:
   Editing686() : Editing(686) {}
