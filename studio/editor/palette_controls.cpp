@@ -113,8 +113,8 @@ bool ScreenEditor::IsAvailable(int id) const {
       return state.zoom.tenths < HighestZoom();
     case 173:
       return state.zoom.tenths > editing::kMinZoom;
-    case 127:
-      return state.largeScreen && !text;
+    case 127:  // Wherever touch objects may be placed.
+      return !text && app_.unit.touchScreen;
     case 143:
       return canvas_->Typing() != nullptr;
     case 116:  // Touch models have touch keys instead, but for three that have both.

@@ -430,6 +430,28 @@ TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighes
   }
 }
 
+TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  prompts.SetOwner(&window);
+  window.Session().StartNew(
+      model::NewApplication(512, formats::Orientation::Horizontal, {}, "English"));
+  window.Session().App()->unit.touchScreen = true;
+  window.Run(457);
+  Open(window);
+  ASSERT_TRUE(window.ActionOf(127)->isEnabled());
+  window.ActionOf(127)->trigger();
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  const QImage shown = canvas.grab().toImage();
+  const QColor grey(192, 192, 192);
+  // Cells of 40 panel pixels at zoom 20: lines at 79 and 80, none between.
+  EXPECT_EQ(shown.pixelColor(79, 30), grey);
+  EXPECT_EQ(shown.pixelColor(80, 30), grey);
+  EXPECT_NE(shown.pixelColor(40, 30), grey);
+  SavePicture(window, "screen_editor_touch_grid_192x64");
+}
+
 TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
   for (const auto& [product, shades] : {std::pair{500, 6}, {507, 2}}) {
     TemporaryHome home;
