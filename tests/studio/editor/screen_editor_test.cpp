@@ -246,6 +246,52 @@ TEST_F(ScreenEditor, TheBandOfANewRoundRectangleIsInTheLineColourWithRoundCorner
   EXPECT_NE(shown.pixelColor(20, 20), line);  // but not at the corner.
 }
 
+TEST_F(ScreenEditor, ABitmapFirstLeavesThePalettesControlsAsTheyWere) {
+  const auto shown = [&](const char* name) {
+    QApplication::processEvents();
+    return Child<QWidget>(window, name).isVisible();
+  };
+  Click(window, "button101");
+  ASSERT_TRUE(shown("802"));
+  ASSERT_FALSE(shown("button308"));
+  Click(window, "button113");  // The first bitmap: group 0, nothing changes.
+  EXPECT_TRUE(shown("802"));
+  Click(window, "button113");  // The second: the shapes' group, where a bitmap has no controls.
+  EXPECT_FALSE(shown("802"));
+  EXPECT_FALSE(shown("button324"));
+  EXPECT_FALSE(window.ActionOf(103)->isEnabled());
+  Click(window, "button108");
+  ASSERT_TRUE(shown("button308"));
+  Click(window, "button113");
+  EXPECT_TRUE(shown("button308"));
+}
+
+TEST_F(ScreenEditor, FlashAndAnimationAreOfferedOnlyWhereTheObjectTakesThem) {
+  auto hidden = objects::MakeObject(model::ObjectTypeCode::RegisterDisplay);
+  hidden->rect = {10, 10, 40, 17};
+  static_cast<objects::RegisterObject&>(*hidden).hideData = true;
+  Screen().InsertObjectIntoScreen(std::move(hidden));
+  auto plain = objects::MakeObject(model::ObjectTypeCode::RegisterDisplay);
+  plain->rect = {10, 50, 40, 57};
+  Screen().InsertObjectIntoScreen(std::move(plain));
+  auto touch = objects::MakeObject(model::ObjectTypeCode::TouchArea);
+  touch->rect = {100, 100, 139, 139};
+  Screen().InsertObjectIntoScreen(std::move(touch));
+  window.Editor()->Refresh();
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {50, 106});
+  EXPECT_TRUE(window.ActionOf(103)->isEnabled());
+  EXPECT_TRUE(window.ActionOf(211)->isEnabled());
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {50, 26});  // Shows asterisks: no flash.
+  EXPECT_FALSE(window.ActionOf(103)->isEnabled());
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {240, 240});  // No animation for a touch area.
+  ASSERT_EQ(window.Editor()->Editing().Chosen().First()->Kind(), model::ObjectTypeCode::TouchArea);
+  EXPECT_TRUE(window.ActionOf(210)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(211)->isEnabled());
+  DrawRectangle({300, 300}, {400, 400});  // Just placed, in tool mode: neither.
+  EXPECT_FALSE(window.ActionOf(210)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(211)->isEnabled());
+}
+
 TEST_F(ScreenEditor, EnterAndEscapeGoOnTypingAndAPressOnTheTextEndsIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
@@ -267,14 +313,12 @@ TEST_F(ScreenEditor, EditingTheTextBeingTypedGoesOnTypingIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
   QTest::keyClicks(canvas, "AB");
-  Press(210);
-  QTest::keyClicks(canvas, "C");
   QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(42, 42),
                     canvas->mapToGlobal(QPointF(42, 42)), Qt::LeftButton, Qt::LeftButton, {});
   QApplication::sendEvent(canvas, &twice);
-  QTest::keyClicks(canvas, "D");
+  QTest::keyClicks(canvas, "C");
   ASSERT_NE(canvas->Typing(), nullptr);
-  EXPECT_EQ(canvas->Typing()->Text(), "ABCD");
+  EXPECT_EQ(canvas->Typing()->Text(), "ABC");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});
   ASSERT_EQ(Screen().objects.size(), 1u);
   Press(337);  // Still one placing step.
