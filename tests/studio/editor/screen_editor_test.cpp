@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_canvas.h"
@@ -494,6 +495,27 @@ TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
   EXPECT_EQ(shown.pixelColor(80, 30), grey);
   EXPECT_NE(shown.pixelColor(40, 30), grey);
   SavePicture(window, "screen_editor_touch_grid_192x64");
+}
+
+TEST(ToolWindows, EveryButtonOfEveryDisplaysToolWindowsHasAPicture) {
+  for (const model::ProductId product : {504, 507, 514, 686, 523}) {
+    TemporaryHome home;
+    Prompts prompts;
+    studio::MainWindow window{home, prompts};
+    prompts.SetOwner(&window);
+    window.Session().StartNew(
+        model::NewApplication(product, formats::Orientation::Horizontal, {}, "English"));
+    window.Run(457);
+    Open(window);
+    int buttons = 0;
+    for (const QToolButton* button : window.Editor()->findChildren<QToolButton*>()) {
+      if (!button->objectName().startsWith("button")) continue;
+      ++buttons;
+      EXPECT_FALSE(button->icon().isNull()) << product << " " << button->objectName().toStdString();
+    }
+    EXPECT_GT(buttons, 20) << product;
+    if (product == 523) SavePicture(window, "screen_editor_combined_tools");
+  }
 }
 
 TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
