@@ -120,6 +120,15 @@ bool OverlapAllows(ScreenEditing& editing,
   return true;
 }
 
+/// The bounds of what a drag moves: a popup's close button stays where it is.
+Rect MovingBounds(const Selection& selection) {
+  Rect bounds;
+  for (const ScreenObject* object : selection.Objects()) {
+    if (!IsPopupCloseButton(*object)) bounds = bounds.Union(object->rect);
+  }
+  return bounds;
+}
+
 }  // namespace
 
 bool KindShowsBand(ObjectTypeCode kind) {
@@ -156,7 +165,7 @@ MoveGesture::MoveGesture(ScreenEditing& editing, Point press, ScreenObject* pres
       pressed_(pressed),
       wasSelected_(wasSelected),
       before_(std::move(before)),
-      bounds_(editing.Chosen().PanelRect()) {}
+      bounds_(MovingBounds(editing.Chosen())) {}
 
 void MoveGesture::Move(const Pointer& pointer) {
   const EditorState& state = editing_.State();
@@ -220,7 +229,9 @@ void MoveGesture::Release(const Pointer& pointer) {
   editing_.FollowSelection();
   std::vector<std::pair<const ScreenObject*, Rect>> moved;
   for (const ScreenObject* object : selection.Objects()) {
-    moved.emplace_back(object, object->rect.Moved(shift_.x, shift_.y));
+    if (!IsPopupCloseButton(*object)) {
+      moved.emplace_back(object, object->rect.Moved(shift_.x, shift_.y));
+    }
   }
   if (!OverlapAllows(editing_, moved, !editing_.CurrentScreen().IsPopup())) return;
   const bool overlapped = editing_.OverlapsAnother(selection.First());
@@ -233,6 +244,7 @@ std::vector<Band> MoveGesture::Bands() const {
   if (!dragged_) return bands;
   const Zoom& zoom = editing_.State().zoom;
   for (const ScreenObject* object : editing_.Chosen().Objects()) {
+    if (IsPopupCloseButton(*object)) continue;
     AddBandOf(bands, *object, zoom.PanelToWindowPixels(object->rect.Moved(shift_.x, shift_.y)));
   }
   return bands;
