@@ -248,11 +248,6 @@ bool ScreenEditing::BringFront() { return ChangeLayer(+1); }
 
 namespace {
 
-bool TakesPattern(ObjectTypeCode kind) {
-  return kind == ObjectTypeCode::Rectangle || kind == ObjectTypeCode::Ellipse ||
-         kind == ObjectTypeCode::RoundRectangle || kind == ObjectTypeCode::SingleBar;
-}
-
 UndoKind KindOfChange(StyleField field) {
   switch (field) {
     case StyleField::Font:
@@ -311,8 +306,9 @@ bool ScreenEditing::SetStyle(StyleField field, std::uint32_t value) {
   }
   ScreenObject* first = selection_.First();
   if (first == nullptr) return false;
+  const auto* panel = objects::AsPanelObject(*first);
   if ((field == StyleField::Pattern || field == StyleField::PatternColour) &&
-      !TakesPattern(first->Kind())) {
+      (panel == nullptr || !panel->GetFillPattern())) {
     return false;
   }
   const ObjectState before = CaptureState(*first);

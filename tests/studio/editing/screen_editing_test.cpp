@@ -1000,6 +1000,59 @@ TEST_F(Editing, ObjectsOnTheOldBackgroundTakeTheScreensNewOne) {
   EXPECT_TRUE(rendered.empty());
 }
 
+TEST_F(Editing, AChosenObjectGivesTheNextObjectsOnlyTheLookItTakes) {
+  // Each kind stands in the colours 0x112233 and 0x445566; the edit settings start elsewhere.
+  struct Case {
+    ObjectTypeCode kind;
+    bool givesText;
+    bool givesFill;
+    bool givesPen;
+  };
+  const Case cases[] = {
+      {ObjectTypeCode::Text, true, false, false},
+      {ObjectTypeCode::AlarmWindow, true, false, false},
+      {ObjectTypeCode::Rectangle, false, true, true},
+      {ObjectTypeCode::SingleBar, false, true, true},
+      {ObjectTypeCode::Line, false, false, true},
+      {ObjectTypeCode::BitButton, false, false, false},
+      {ObjectTypeCode::BitLamp, false, false, false},
+      {ObjectTypeCode::TouchArea, false, false, false},
+      {ObjectTypeCode::Bitmap, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EditSettings& style = editing_->State().style = {};
+    style.pattern = 5;
+    std::unique_ptr<objects::PanelObject> object = objects::MakeObject(c.kind);
+    object->rect = {10, 10, 60, 40};
+    object->background = 0x112233;
+    object->foreground = 0x445566;
+    object->SetFillPattern({20, 0x778899});
+    if (auto* text = dynamic_cast<objects::TextObject*>(object.get())) text->text = "A";
+    ScreenObject& placed = Screen().InsertObjectIntoScreen(std::move(object));
+    Choose({&placed});
+    editing_->FollowSelection();
+    EXPECT_EQ(style.textBackground == 0x112233, c.givesText) << int(c.kind);
+    EXPECT_EQ(style.fill == 0x112233, c.givesFill) << int(c.kind);
+    EXPECT_EQ(style.pattern == 20, c.givesFill) << int(c.kind);
+    EXPECT_EQ(style.pen == 0x445566, c.givesPen) << int(c.kind);
+    (void)Screen().RemoveObjectFromScreen(placed);
+  }
+  // A new lamp keeps its own colours; a new rectangle takes the pen, the fill and the pattern.
+  EditSettings style;
+  style.fill = 0x010203;
+  style.pen = 0x040506;
+  style.pattern = 10;
+  std::unique_ptr<objects::PanelObject> lamp = objects::MakeObject(ObjectTypeCode::BitLamp);
+  const raster::Rgb own = lamp->background;
+  ApplyStyle(*lamp, style);
+  EXPECT_EQ(lamp->background, own);
+  std::unique_ptr<objects::PanelObject> box = objects::MakeObject(ObjectTypeCode::Rectangle);
+  ApplyStyle(*box, style);
+  EXPECT_EQ(box->background, 0x010203u);
+  EXPECT_EQ(box->foreground, 0x040506u);
+  EXPECT_EQ(box->GetFillPattern()->pattern, 10);
+}
+
 TEST_F(Editing, AGroupThatComesBackKeepsItsOwnNumber) {
   // Copies whose paste was undone, and a group that undo gives back, keep their numbers off the
   // screen: a new group takes another.
