@@ -527,7 +527,7 @@ bool ScreenEditing::ObjectTagsExist(const ScreenObject& object) const {
 }
 
 void ScreenEditing::ForgetStepsWithMissingTags() {
-  for (auto& [screen, history] : histories_) {
+  for (auto& [screen, history] : *histories_) {
     history.DropStepsWhere([&](const ScreenObject& object) { return !ObjectTagsExist(object); });
   }
   std::erase_if(clipboard_.objects, [&](const auto& object) { return !ObjectTagsExist(*object); });
@@ -555,15 +555,15 @@ bool ScreenEditing::UndoOrRedo(int which) {
 }
 
 bool ScreenEditing::CanUndo() const {
-  const auto found = histories_.find(state_.screen);
-  return HasScreen() && found != histories_.end() &&
+  const auto found = histories_->find(state_.screen);
+  return HasScreen() && found != histories_->end() &&
          found->second.CanUndo(CurrentScreen(),
                                [&](const ScreenObject& object) { return ObjectTagsExist(object); });
 }
 
 bool ScreenEditing::CanRedo() const {
-  const auto found = histories_.find(state_.screen);
-  return HasScreen() && found != histories_.end() &&
+  const auto found = histories_->find(state_.screen);
+  return HasScreen() && found != histories_->end() &&
          found->second.CanRedo(CurrentScreen(),
                                [&](const ScreenObject& object) { return ObjectTagsExist(object); });
 }
@@ -621,8 +621,8 @@ bool ScreenEditing::FitPopupObjects() {
 std::uint32_t ScreenEditing::NewGroupNumber() const {
   // Objects that the steps hold off the screen, and group numbers that undo gives back, keep
   // their numbers too.
-  const auto history = histories_.find(state_.screen);
-  std::uint32_t highest = history != histories_.end() ? history->second.HighestGroup() : 0;
+  const auto history = histories_->find(state_.screen);
+  std::uint32_t highest = history != histories_->end() ? history->second.HighestGroup() : 0;
   for (const auto& object : CurrentScreen().objects) highest = std::max(highest, object->group);
   return highest + 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -135,5 +136,8 @@ class UndoHistory {
   List undo_;
   List redo_;
 };
+
+/// The steps of each screen of an application.
+using ScreenHistories = std::map<model::ScreenId, UndoHistory>;
 
 }  // namespace orvek::editing

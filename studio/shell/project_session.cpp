@@ -67,6 +67,7 @@ void ProjectSession::SetState(ProjectState state) {
 }
 
 void ProjectSession::StartNew(model::Application app) {
+  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(app));
   grid_ = {};
   file_.clear();
@@ -80,6 +81,7 @@ bool ProjectSession::Open(const Path& file) {
   auto opened = bytes ? appfile::ReadApplicationImage(*bytes, false, Services())
                       : Result<appfile::OpenedImage>(bytes.Why());
   if (!opened) {
+    histories_.clear();
     app_.reset();
     file_.clear();
     prompts_.Notify({"Can not load " + file.string(), "Information"});
@@ -87,6 +89,7 @@ bool ProjectSession::Open(const Path& file) {
     return false;
   }
   imageSize_ = PanelPartLength(*bytes);
+  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(opened->app));
   grid_ = opened->grid;
   file_ = file.string();
@@ -127,6 +130,7 @@ bool ProjectSession::OpenUpload(const Path& image) {
   auto opened = bytes ? appfile::ReadApplicationImage(*bytes, true, Services())
                       : Result<appfile::OpenedImage>(bytes.Why());
   if (!opened) {
+    histories_.clear();
     app_.reset();
     file_.clear();
     SetState(ProjectState::None);
@@ -134,6 +138,7 @@ bool ProjectSession::OpenUpload(const Path& image) {
   }
   // What the unit holds is the length that the image's header gives.
   imageSize_ = PanelPartLength(*bytes);
+  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(opened->app));
   grid_ = opened->grid;
   file_.clear();
@@ -209,6 +214,7 @@ bool ProjectSession::Close() {
   }
   if (app_->removeLibraryOnClose)
     (void)os::RemoveFile(installation_.Resolve(kProjectLadderLibrary));
+  histories_.clear();
   app_.reset();
   grid_ = {};
   file_.clear();
