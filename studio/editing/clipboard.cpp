@@ -58,13 +58,18 @@ std::vector<ScreenObject*> CopyObjectsToScreen(const std::vector<const ScreenObj
   return copies;
 }
 
+int ScreenEditing::ClipboardNudge() const {
+  // On the graphic displays a copy lies a little off its original, so that a paste next to it is
+  // seen.
+  return model::Number(state_.display) > 50 ? state_.zoom.WindowToPanelPixels(2) : 0;
+}
+
 bool ScreenEditing::Copy() {
   if (selection_.Empty()) return false;
   clipboard_.objects.clear();
-  // A copy keeps its place relative to the selection, a little off it on the graphic displays,
-  // so that a paste next to the original is seen.
+  // A copy keeps its place relative to the selection.
   const Rect bounds = selection_.PanelRect();
-  const int nudge = model::Number(state_.display) > 50 ? state_.zoom.WindowToPanelPixels(2) : 0;
+  const int nudge = ClipboardNudge();
   const std::vector<const ScreenObject*> chosen(selection_.Objects().begin(),
                                                 selection_.Objects().end());
   CopyObjectsToScreen(chosen, clipboard_, {nudge - bounds.left, nudge - bounds.top});
@@ -74,9 +79,11 @@ bool ScreenEditing::Copy() {
 bool ScreenEditing::Cut() {
   if (selection_.Empty()) return false;
   clipboard_.objects.clear();
+  // What is cut keeps its place.
+  const int nudge = ClipboardNudge();
   const std::vector<const ScreenObject*> chosen(selection_.Objects().begin(),
                                                 selection_.Objects().end());
-  CopyObjectsToScreen(chosen, clipboard_, {});
+  CopyObjectsToScreen(chosen, clipboard_, {nudge, nudge});
   History().RecordDeletion(CurrentScreen(), selection_.Objects());
   selection_.Clear();
   Edited();

@@ -18,8 +18,11 @@ using model::ScreenObject;
 
 /// Whether the screen may take one more object of any kind: the refusal names the limit.
 Status CheckObjectLimit(const EditorState& state, const Screen& screen, int adding = 1);
-/// The limits of the tool's own kind: trends, special wizard objects, the kinds a model lacks.
+/// The limits of the tool's own kind: trends and special wizard objects. After such a refusal
+/// the selector is chosen.
 Status CheckToolLimits(const EditorState& state, const Screen& screen, int tool);
+/// The kinds that a model or a popup does not take. Such a refusal leaves the tool chosen.
+Status CheckToolAllowed(const EditorState& state, const Screen& screen, int tool);
 /// A new object on a popup starts inside its area.
 Status CheckPopupArea(const Screen& screen, Point panelStart);
 

@@ -241,6 +241,9 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   };
   if (Status memory = memoryCheck(); !memory) return memory.Why();
   if (Status limits = CheckToolLimits(state_, screen, request.tool); !limits) return refuse(limits);
+  if (Status allowed = CheckToolAllowed(state_, screen, request.tool); !allowed) {
+    return allowed.Why();
+  }
   if (Status limit = CheckObjectLimit(state_, screen); !limit) return refuse(limit);
   if (Status popup = CheckPopupArea(screen, request.rect.TopLeft()); !popup) return popup.Why();
   if (request.tool == tool::kDataEntry &&

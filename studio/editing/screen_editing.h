@@ -178,6 +178,8 @@ class ScreenEditing {
   /// A time, date or register value whose settings an edit changed takes the size they give.
   Status ResizeEdited(ScreenObject& object);
   void Edited() { onEdited(); }
+  /// The shift of what goes into the clipboard, panel pixels.
+  int ClipboardNudge() const;
   void Space(bool across);
   bool ChangeLayer(int direction);
   bool MakeSame(bool width, bool height);

@@ -238,17 +238,50 @@ TEST_F(Editing, PlacingRefusesWhatTheScreenCannotHold) {
   EXPECT_TRUE(editing_->State().selector);
 }
 
+TEST_F(Editing, ALimitRefusalReturnsToTheSelectorAndAKindTheScreenLacksKeepsTheTool) {
+  // A data entry on a popup: the tool stays.
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {0, 0, 200, 200};
+  const model::ScreenId main = editing_->State().screen;
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kDataEntry));
+  EXPECT_EQ(test::RefusalText(
+                editing_->PlaceObjectAtClick({.tool = tool::kDataEntry, .rect = {50, 50, 60, 60}})),
+            "Data entry objects not allowed on Popup screen.");
+  EXPECT_EQ(editing_->State().tool, tool::kDataEntry);
+  EXPECT_FALSE(editing_->State().selector);
+  // A screen full of special wizard objects: back to the selector.
+  editing_->OpenScreen(main);
+  editing_->State().limits.specialWizardObjects = 0;
+  ASSERT_TRUE(editing_->ChooseTool(tool::kBar));
+  EXPECT_FALSE(editing_->PlaceObjectAtClick({.tool = tool::kBar, .rect = {150, 10, 200, 60}}));
+  EXPECT_EQ(editing_->State().tool, tool::kNone);
+  EXPECT_TRUE(editing_->State().selector);
+}
+
+TEST_F(Editing, CutAndCopyBothLayTheirObjectsALittleOffTheOriginal) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  Choose({&box});
+  ASSERT_TRUE(editing_->Cut());
+  ASSERT_TRUE(editing_->PasteClipboardObjects());
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_EQ(editing_->Chosen().First()->rect, (Rect{11, 11, 21, 21}));
+}
+
 TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
   const model::Screen screen;
   for (const model::ProductId id : {722, 721}) {
     const EditorState state = MakeEditorState(id, {});
     for (const int code : {tool::kBitButton, tool::kWordButton, tool::kKeypad, tool::kTextKeypad}) {
-      EXPECT_EQ(test::RefusalText(CheckToolLimits(state, screen, code)),
+      EXPECT_EQ(test::RefusalText(CheckToolAllowed(state, screen, code)),
                 id == 722 ? "This Object is not supported." : "(not refused)")
           << id << " " << code;
     }
-    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kBitLamp));
-    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kWordLamp));
+    EXPECT_TRUE(CheckToolAllowed(state, screen, tool::kBitLamp));
+    EXPECT_TRUE(CheckToolAllowed(state, screen, tool::kWordLamp));
   }
 }
 
