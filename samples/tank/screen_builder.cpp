@@ -81,8 +81,8 @@ Status ScreenBuilder::Bar(const Rect& rect, model::TagId tag, double minimum, do
   return Place(ObjectTypeCode::SingleBar);
 }
 
-Status ScreenBuilder::Number(raster::Point at, model::TagId tag, int digits, int decimals,
-                             const TextLook& look) {
+objects::ObjectEditBuffer& ScreenBuilder::StartValue(raster::Point at, model::TagId tag, int digits,
+                                                     int decimals, const TextLook& look) {
   // The point takes a character of its own.
   const int width = digits + (decimals > 0 ? 1 : 0);
   objects::ObjectEditBuffer& buffer = Start(Rect::At(at, TextSize(look.font, width)), look);
@@ -92,21 +92,20 @@ Status ScreenBuilder::Number(raster::Point at, model::TagId tag, int digits, int
   buffer.arithmetic = {};
   buffer.leadingZerosBlank = true;
   buffer.hideData = false;
+  return buffer;
+}
+
+Status ScreenBuilder::Number(raster::Point at, model::TagId tag, int digits, int decimals,
+                             const TextLook& look) {
+  StartValue(at, tag, digits, decimals, look);
   return Place(ObjectTypeCode::RegisterDisplay);
 }
 
 Status ScreenBuilder::Entry(raster::Point at, model::TagId tag, int digits, int decimals,
                             int minimum, int maximum, const TextLook& look) {
-  const int width = digits + (decimals > 0 ? 1 : 0);
-  objects::ObjectEditBuffer& buffer = Start(Rect::At(at, TextSize(look.font, width)), look);
-  buffer.valueTag = tag;
-  buffer.dataType = formats::DataType::Unsigned;
-  buffer.formatCode = {static_cast<char>('0' + digits), static_cast<char>('0' + decimals)};
+  objects::ObjectEditBuffer& buffer = StartValue(at, tag, digits, decimals, look);
   buffer.minLimit = minimum;
   buffer.maxLimit = maximum;
-  buffer.arithmetic = {};
-  buffer.leadingZerosBlank = true;
-  buffer.hideData = false;
   buffer.useKeypadPopup = true;
   buffer.keypadPopupScreen = objects::kNumericKeypadScreen;
   return Place(ObjectTypeCode::RegisterEntry);

@@ -72,6 +72,9 @@ class ScreenBuilder {
  private:
   /// The buffer of the next object, placed at `rect` with the text look.
   objects::ObjectEditBuffer& Start(const Rect& rect, const TextLook& look);
+  /// The same for a register shown as a number.
+  objects::ObjectEditBuffer& StartValue(raster::Point at, model::TagId tag, int digits,
+                                        int decimals, const TextLook& look);
   Status Place(model::ObjectTypeCode kind);
   objects::ButtonSettings Settings(const ButtonLook& look, objects::ButtonStyle style) const;
 

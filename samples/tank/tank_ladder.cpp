@@ -21,10 +21,12 @@ struct Element {
   std::vector<std::string> operands = {};
 };
 
-/// What lies between the left bus and the output column, and what the rung drives.
+/// What lies between the left bus and the output column, what the rung drives, and what the
+/// rung's comment says of it.
 struct Rung {
   std::vector<Element> conditions;
   Element output;
+  std::string comment = {};
 };
 
 Element Contact(std::string bit) { return {Code::NormallyOpen, {std::move(bit)}}; }
@@ -41,29 +43,46 @@ std::vector<Rung> TankRungs() {
   const Element cycle = Contact(kCyclePulse);
   return {
       {{NotContact(kCyclePulse), {NonRetentiveOnTimer, {kCycleTicks, kCycleTimer}}},
-       {Output, {kCyclePulse}}},
+       {Output, {kCyclePulse}},
+       "One pulse a second drives the plant"},
       {{cycle, Compare(GreaterWord, kHighLevel, kFullLevelConstant)},
-       {MoveWord, {kHighLevelDefault, kHighLevel}}},
+       {MoveWord, {kHighLevelDefault, kHighLevel}},
+       "A setting out of its range, as on a new panel, takes its default"},
       {{cycle, Compare(GreaterWord, kLowLevel, kFullLevelConstant)},
        {MoveWord, {kLowLevelDefault, kLowLevel}}},
       {{cycle, Compare(GreaterWord, kFillRate, kHighestRateConstant)},
        {MoveWord, {kFillRateDefault, kFillRate}}},
       {{cycle, Compare(GreaterWord, kDrainRate, kHighestRateConstant)},
        {MoveWord, {kDrainRateDefault, kDrainRate}}},
-      {{Contact(kAutomatic), Compare(LessOrEqualWord, kLevel, kLowLevel)}, {Set, {kPump}}},
-      {{Contact(kAutomatic), Compare(GreaterOrEqualWord, kLevel, kHighLevel)}, {Reset, {kPump}}},
-      {{Contact(kOverflowStop)}, {Reset, {kPump}}},
-      {{cycle, Contact(kPump)}, {AddWord, {kLevel, kFillRate, kLevel}}},
-      {{cycle, Contact(kValve), Compare(LessWord, kLevel, kDrainRate)}, {MoveWord, {"K0", kLevel}}},
+      {{Contact(kAutomatic), Compare(LessOrEqualWord, kLevel, kLowLevel)},
+       {Set, {kPump}},
+       "Automatic: the pump starts at the start level"},
+      {{Contact(kAutomatic), Compare(GreaterOrEqualWord, kLevel, kHighLevel)},
+       {Reset, {kPump}},
+       "and stops at the stop level"},
+      {{Contact(kOverflowStop)}, {Reset, {kPump}}, "A full tank stops the pump"},
+      {{cycle, Contact(kPump)},
+       {AddWord, {kLevel, kFillRate, kLevel}},
+       "The running pump fills the tank"},
+      {{cycle, Contact(kValve), Compare(LessWord, kLevel, kDrainRate)},
+       {MoveWord, {"K0", kLevel}},
+       "The open valve drains it, down to empty"},
       {{cycle, Contact(kValve), Compare(GreaterOrEqualWord, kLevel, kDrainRate)},
        {SubtractWord, {kLevel, kDrainRate, kLevel}}},
       {{cycle, Compare(GreaterWord, kLevel, kFullLevelConstant)},
-       {MoveWord, {kFullLevelConstant, kLevel}}},
-      {{cycle, Compare(GreaterOrEqualWord, kLevel, kFullLevelConstant)}, {Set, {kOverflowStop}}},
+       {MoveWord, {kFullLevelConstant, kLevel}},
+       "The level never passes full"},
+      {{cycle, Compare(GreaterOrEqualWord, kLevel, kFullLevelConstant)},
+       {Set, {kOverflowStop}},
+       "Alarms: the tank full, until the level falls below very high"},
       {{cycle, Compare(LessWord, kLevel, kVeryHighConstant)}, {Reset, {kOverflowStop}}},
-      {{cycle, Compare(GreaterOrEqualWord, kLevel, kVeryHighConstant)}, {Set, {kLevelVeryHigh}}},
+      {{cycle, Compare(GreaterOrEqualWord, kLevel, kVeryHighConstant)},
+       {Set, {kLevelVeryHigh}},
+       "The level very high"},
       {{cycle, Compare(LessWord, kLevel, kVeryHighConstant)}, {Reset, {kLevelVeryHigh}}},
-      {{cycle, Compare(LessOrEqualWord, kLevel, kVeryLowConstant)}, {Set, {kLevelVeryLow}}},
+      {{cycle, Compare(LessOrEqualWord, kLevel, kVeryLowConstant)},
+       {Set, {kLevelVeryLow}},
+       "The level very low"},
       {{cycle, Compare(GreaterWord, kLevel, kVeryLowConstant)}, {Reset, {kLevelVeryLow}}},
   };
 }
@@ -92,7 +111,10 @@ class Drawing {
     const int outputStart =
         ladder::kOutputColumn + 1 - ladder::InstructionOf(rung.output.code).Columns();
     for (; column < outputStart; ++column) ORVEK_TRY(Place({Code::HorizontalLink}, column, line));
-    return Place(rung.output, outputStart, line);
+    ORVEK_TRY(Place(rung.output, outputStart, line));
+    // As the rung comment dialog stores it, on the line of the rung's output.
+    editor_.Block().lines[static_cast<std::size_t>(line)].rungComment = rung.comment;
+    return {};
   }
 
   Status Place(const Element& element, int column, int line) {

@@ -270,9 +270,9 @@ class TankProject {
         {392, 80, 471, 175},
         {.label = u"PUMP", .onColour = kRunning, .offColour = kIdle, .labelPaper = kWorkArea},
         tags_.at(kPump)));
-    ORVEK_TRY(on.Box({472, 124, 495, 131}, kSteel, kSteel));
+    ORVEK_TRY(on.Box({472, 124, 487, 131}, kSteel, kSteel));
     ORVEK_TRY(on.Box({336, 408, 391, 415}, kSteel, kSteel));
-    ORVEK_TRY(on.Box({472, 408, 495, 415}, kSteel, kSteel));
+    ORVEK_TRY(on.Box({472, 408, 487, 415}, kSteel, kSteel));
     ORVEK_TRY(on.Lamp(
         {392, 364, 471, 459},
         {.label = u"VALVE", .onColour = kRunning, .offColour = kIdle, .labelPaper = kWorkArea},
@@ -363,6 +363,13 @@ class TankProject {
     ORVEK_TRY(screen);
     ScreenBuilder on(app_, **screen, library_);
     ORVEK_TRY(Frame(on, kAlarms, "TANK 1   ALARMS"));
+    ORVEK_TRY(on.Button({616, 548, 783, 591},
+                        {.on = u"ACKNOWLEDGE",
+                         .off = u"ACKNOWLEDGE",
+                         .onColour = kButtonFace,
+                         .offColour = kButtonFace,
+                         .ink = kFrame},
+                        {model::Task::Key(formats::KeyFunction::AcknowledgeAllAlarms)}));
     return on.AlarmList(
         {24, 96, 775, 523},
         {.font = Font::Medium, .ink = kBlack, .paper = kWhite, .border = formats::Border::Single},

@@ -9,12 +9,18 @@
 namespace orvek::editing {
 namespace {
 
-Band BandOf(const ScreenObject& object, const Rect& window) {
+void AddBandOf(std::vector<Band>& bands, const ScreenObject& object, const Rect& window) {
+  if (!KindShowsBand(object.Kind())) return;
   switch (object.Kind()) {
     case ObjectTypeCode::Ellipse:
-      return {Band::Shape::Ellipse, window};
+      bands.push_back({Band::Shape::Ellipse, window});
+      break;
+    case ObjectTypeCode::RoundRectangle:
+      bands.push_back({Band::Shape::RoundRectangle, window});
+      break;
     default:
-      return {Band::Shape::Outline, window};
+      bands.push_back({Band::Shape::Outline, window});
+      break;
   }
 }
 
@@ -125,6 +131,13 @@ Rect MovingBounds(const Selection& selection) {
 
 }  // namespace
 
+bool KindShowsBand(ObjectTypeCode kind) {
+  const int k = static_cast<int>(kind);
+  const auto in = [k](int low, int high) { return k >= low && k <= high; };
+  return !(k == 15 || k == 19 || k == 20 || in(22, 32) || k == 35 || in(37, 40) || in(42, 45) ||
+           in(47, 52) || in(55, 60) || k > 69);
+}
+
 std::unique_ptr<Gesture> StartSelectGesture(ScreenEditing& editing, const Pointer& pointer) {
   Screen& screen = editing.CurrentScreen();
   const EditorState& state = editing.State();
@@ -232,8 +245,7 @@ std::vector<Band> MoveGesture::Bands() const {
   const Zoom& zoom = editing_.State().zoom;
   for (const ScreenObject* object : editing_.Chosen().Objects()) {
     if (IsPopupCloseButton(*object)) continue;
-    bands.push_back(
-        BandOf(*object, zoom.PanelToWindowPixels(object->rect.Moved(shift_.x, shift_.y))));
+    AddBandOf(bands, *object, zoom.PanelToWindowPixels(object->rect.Moved(shift_.x, shift_.y)));
   }
   return bands;
 }
@@ -342,7 +354,7 @@ std::vector<Band> SizeGesture::Bands() const {
   if (!dragged_) return bands;
   const Zoom& zoom = editing_.State().zoom;
   for (const auto& [object, rect] : Sized())
-    bands.push_back(BandOf(*object, zoom.PanelToWindowPixels(rect)));
+    AddBandOf(bands, *object, zoom.PanelToWindowPixels(rect));
   return bands;
 }
 
@@ -369,7 +381,7 @@ void BandGesture::Release(const Pointer& pointer) {
 
 std::vector<Band> BandGesture::Bands() const {
   if (!dragged_) return {};
-  return {{Band::Shape::Outline, Rect::Between(press_, corner_)}};
+  return {{Band::Shape::Outline, Rect::Between(press_, corner_), false}};
 }
 
 }  // namespace orvek::editing

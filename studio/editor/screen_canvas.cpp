@@ -124,17 +124,22 @@ void ScreenCanvas::DrawSelectionHandles(QPainter& painter) const {
 
 void ScreenCanvas::DrawToolBand(QPainter& painter) const {
   if (!gesture_) return;
-  QPen pen(Qt::black, 1, Qt::DotLine);
-  painter.setPen(pen);
+  const editing::EditorState& state = editing_.State();
+  const QPen line(ShownColour(state.productId, state.style.pen), 1, Qt::DotLine);
   painter.setBrush(Qt::NoBrush);
   for (const editing::Band& band : gesture_->Bands()) {
     const Rect& r = band.rect;
+    painter.setPen(band.inLineColour ? line : QPen(Qt::black, 1));
     switch (band.shape) {
       case editing::Band::Shape::Line:
         painter.drawLine(r.left, r.top, r.right, r.bottom);
         break;
       case editing::Band::Shape::Ellipse:
         painter.drawEllipse(ToQRect(r));
+        break;
+      case editing::Band::Shape::RoundRectangle:
+        painter.drawRoundedRect(ToQRect(r).adjusted(0, 0, -1, -1), r.Width() / 4.0,
+                                r.Height() / 4.0);
         break;
       case editing::Band::Shape::Outline:
         painter.drawRect(ToQRect(r).adjusted(0, 0, -1, -1));

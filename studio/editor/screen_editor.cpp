@@ -126,6 +126,7 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
   placement_ = std::make_unique<placement::ObjectPlacement>(app_, prompts_, installation,
                                                             editing_->State(), this);
   placement_->UseTaskDialogs(&taskDialogs);
+  placement_->onProjectChanged = [this] { onEdited(); };
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }

@@ -626,6 +626,31 @@ TEST_F(Editing, AHandleKeepsTheOverlapAndLevelRulesOfAMove) {
   EXPECT_EQ(box.layer, 2);
 }
 
+TEST_F(Editing, BandsTakeTheObjectsShapeAndSomeKindsShowNone) {
+  ScreenObject& round = Add(ObjectTypeCode::RoundRectangle, {10, 10, 50, 40});
+  ScreenObject& keypad = Add(ObjectTypeCode::PasswordKeypad, {100, 10, 150, 60});
+  const auto bandsOfDrag = [&](Point from) {
+    std::unique_ptr<Gesture> gesture = StartSelectGesture(*editing_, {from});
+    gesture->Move({{from.x + 20, from.y + 20}});
+    return gesture->Bands();
+  };
+  std::vector<Band> bands = bandsOfDrag({40, 40});
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].shape, Band::Shape::RoundRectangle);
+  EXPECT_TRUE(bands[0].inLineColour);
+  EXPECT_EQ(editing_->Chosen().First(), &round);
+  EXPECT_TRUE(bandsOfDrag({240, 40}).empty());
+  EXPECT_EQ(editing_->Chosen().First(), &keypad);
+  bands = bandsOfDrag({400, 300});  // The selection's area band is black.
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_FALSE(bands[0].inLineColour);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRoundRectangle));
+  PlaceGesture drawing(*editing_, {20, 200});
+  drawing.Move({{80, 260}});
+  ASSERT_EQ(drawing.Bands().size(), 1u);
+  EXPECT_EQ(drawing.Bands()[0].shape, Band::Shape::RoundRectangle);
+}
+
 TEST_F(Editing, ShiftKeepsSquareOnlyWhatMay) {
   const Zoom& zoom = editing_->State().zoom;
   const auto sizeCorner = [&](ScreenObject& object, Point by, bool shift) {

@@ -231,6 +231,21 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   EXPECT_EQ(text->text, "BUMP3");
 }
 
+TEST_F(ScreenEditor, TheBandOfANewRoundRectangleIsInTheLineColourWithRoundCorners) {
+  window.Editor()->Editing().State().style.pen = raster::MakeRgb(255, 0, 0);
+  const QColor line = editor::ShownColour(686, raster::MakeRgb(255, 0, 0));
+  Click(window, "button112");
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {20, 20});
+  QTest::mouseMove(canvas, {70, 50});
+  QTest::mouseMove(canvas, {121, 81});
+  const QImage shown = canvas->grab().toImage();
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {121, 81});
+  int red = 0;
+  for (int x = 50; x < 90; ++x) red += shown.pixelColor(x, 20) == line;
+  EXPECT_GT(red, 5);                          // Dotted along the top edge,
+  EXPECT_NE(shown.pixelColor(20, 20), line);  // but not at the corner.
+}
+
 TEST_F(ScreenEditor, EnterAndEscapeGoOnTypingAndAPressOnTheTextEndsIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
