@@ -66,7 +66,6 @@ bool ScreenEditor::IsAvailable(int id) const {
     }
     return CanMake(id);
   }
-  const int maxZoom = state.largeScreen ? 20 : 30;
   switch (id) {
     case 337:
       return editing_->CanUndo();
@@ -111,11 +110,11 @@ bool ScreenEditor::IsAvailable(int id) const {
     case 420:
       return several && !whole;
     case 172:
-      return state.zoom.tenths < maxZoom && app_.Display() != model::DisplayClass::Graphic800x600;
+      return state.zoom.tenths < HighestZoom();
     case 173:
       return state.zoom.tenths > editing::kMinZoom;
-    case 127:
-      return state.largeScreen && !text;
+    case 127:  // Wherever touch objects may be placed.
+      return !text && app_.unit.touchScreen;
     case 143:
       return canvas_->Typing() != nullptr;
     case 116:  // Touch models have touch keys instead, but for three that have both.
@@ -132,6 +131,12 @@ bool ScreenEditor::IsAvailable(int id) const {
 
 void ScreenEditor::UpdateControls() {
   if (!editing_->HasScreen()) return;
+  const editing::EditorState& state = editing_->State();
+  if (state.style.font == 2 && state.zoom.tenths >= 30) {
+    // The 20 x 28 font, chosen or taken from an object, has no cell at the highest zoom.
+    ApplyZoom(0);
+    return;
+  }
   ShowSelectionStatus();
   UpdateToolSelection();
   UpdatePaletteForTool();

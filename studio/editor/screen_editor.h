@@ -110,6 +110,11 @@ class ScreenEditor final : public QMainWindow {
   void UpdateTitle();
   void Repaint();
   void ApplyZoom(int step);
+  /// The width of the desktop that the editor shows on, and whether the application's screen
+  /// stands upright: the large-screen models zoom by them.
+  int DesktopWidth() const;
+  bool Upright() const;
+  int HighestZoom() const;
   void ChooseColour(int button);
   void OpenScreen(model::ScreenId screen);
   void ShowContextMenu(QPoint global, bool overObject);

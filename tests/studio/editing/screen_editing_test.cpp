@@ -105,6 +105,43 @@ TEST(Zoom, MarginsKeepTextOffTheLastColumns) {
   EXPECT_EQ(large.bottom, 32);
 }
 
+TEST(Zoom, LargeDisplaysStartAndStay1To1OnANarrowDesktopOrUpright) {
+  struct Case {
+    model::ProductId product;
+    int desktop;
+    bool upright;
+    int starting, highest;
+  };
+  for (const Case& c : {Case{686, 1280, false, 20, 20}, Case{686, 800, false, 10, 10},
+                        Case{686, 1280, true, 10, 10}, Case{523, 1920, false, 10, 10},
+                        Case{507, 800, true, 20, 30}}) {
+    const EditorState state = MakeEditorState(c.product, {});
+    EXPECT_EQ(StartingZoom(state, c.desktop, c.upright), c.starting)
+        << c.product << " " << c.desktop;
+    EXPECT_EQ(HighestZoom(state, c.desktop, c.upright), c.highest) << c.product << " " << c.desktop;
+  }
+}
+
+TEST(TouchGrid, EachGraphicClassHasItsCells) {
+  struct Case {
+    model::ProductId product;
+    int cell;
+    TouchGrid grid;
+  };
+  for (const Case& c : {Case{507, 40, {21, 8, 40, 40}}, Case{514, 40, {5, 2, 40, 40}},
+                        Case{686, 40, {8, 6, 40, 40}}, Case{686, 30, {11, 8, 30, 30}},
+                        Case{523, 40, {20, 15, 40, 40}}, Case{504, 40, {}}}) {
+    EditorState state =
+        MakeEditorState(c.product, model::GeometryOf(c.product, formats::Orientation::Horizontal)
+                                       .value_or(model::DisplayGeometry{}));
+    state.grid.touchCellWidth = state.grid.touchCellHeight = c.cell;
+    const TouchGrid grid = TouchGridOf(state);
+    EXPECT_EQ(std::tuple(grid.columns, grid.rows, grid.cellWidth, grid.cellHeight),
+              std::tuple(c.grid.columns, c.grid.rows, c.grid.cellWidth, c.grid.cellHeight))
+        << c.product << " " << c.cell;
+  }
+}
+
 class Editing686 : public Editing {
  protected:
   Editing686() : Editing(686) {}

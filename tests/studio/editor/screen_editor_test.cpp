@@ -402,6 +402,56 @@ TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
   EXPECT_TRUE(information.Came());
 }
 
+TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighestZoom) {
+  for (const auto& [product, orientation] :
+       {std::pair{686, formats::Orientation::Vertical}, {507, formats::Orientation::Horizontal}}) {
+    TemporaryHome home;
+    Prompts prompts;
+    studio::MainWindow window{home, prompts};
+    prompts.SetOwner(&window);
+    window.Session().StartNew(
+        model::NewApplication(static_cast<model::ProductId>(product), orientation, {}, "English"));
+    window.Run(457);
+    Open(window);
+    const int& zoom = window.Editor()->Editing().State().zoom.tenths;
+    if (product == 686) {
+      EXPECT_EQ(zoom, 10);
+      EXPECT_FALSE(window.ActionOf(172)->isEnabled());
+      continue;
+    }
+    EXPECT_EQ(zoom, 20);
+    window.ActionOf(172)->trigger();
+    ASSERT_EQ(zoom, 30);
+    Click(window, "button101");
+    window.ActionOf(808)->trigger();  // 20 x 28
+    EXPECT_EQ(window.Editor()->Editing().State().style.font, 2);
+    EXPECT_EQ(zoom, 20);
+    EXPECT_EQ(Child<editor::ScreenCanvas>(window, "SCREEN").size(), QSize(2 * 128, 2 * 64));
+  }
+}
+
+TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  prompts.SetOwner(&window);
+  window.Session().StartNew(
+      model::NewApplication(512, formats::Orientation::Horizontal, {}, "English"));
+  window.Session().App()->unit.touchScreen = true;
+  window.Run(457);
+  Open(window);
+  ASSERT_TRUE(window.ActionOf(127)->isEnabled());
+  window.ActionOf(127)->trigger();
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  const QImage shown = canvas.grab().toImage();
+  const QColor grey(192, 192, 192);
+  // Cells of 40 panel pixels at zoom 20: lines at 79 and 80, none between.
+  EXPECT_EQ(shown.pixelColor(79, 30), grey);
+  EXPECT_EQ(shown.pixelColor(80, 30), grey);
+  EXPECT_NE(shown.pixelColor(40, 30), grey);
+  SavePicture(window, "screen_editor_touch_grid_192x64");
+}
+
 TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
   for (const auto& [product, shades] : {std::pair{500, 6}, {507, 2}}) {
     TemporaryHome home;
