@@ -183,11 +183,11 @@ ScreenObject& UndoHistory::Restore(Screen& screen, ScreenObject& object,
   return Swap(screen, object, whole) ? back : object;
 }
 
-void UndoHistory::Rename(const ScreenObject* from, ScreenObject* to) {
+void UndoHistory::Rename(ScreenObject* from, ScreenObject* to) {
   for (List* list : {&undo_, &redo_}) {
     for (UndoStep& step : *list) {
-      std::replace(step.objects.begin(), step.objects.end(), const_cast<ScreenObject*>(from), to);
-      std::replace(step.before.begin(), step.before.end(), from,
+      std::replace(step.objects.begin(), step.objects.end(), from, to);
+      std::replace(step.before.begin(), step.before.end(), static_cast<const ScreenObject*>(from),
                    static_cast<const ScreenObject*>(to));
     }
   }

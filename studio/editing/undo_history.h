@@ -148,7 +148,7 @@ class UndoHistory {
   std::unique_ptr<ScreenObject> Swap(Screen& screen, ScreenObject& object,
                                      std::unique_ptr<ScreenObject>& whole);
   /// Every step that names `from` names `to` instead.
-  void Rename(const ScreenObject* from, ScreenObject* to);
+  void Rename(ScreenObject* from, ScreenObject* to);
   void Drop(List& list, std::size_t index);
 
   List undo_;
