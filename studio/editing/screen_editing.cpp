@@ -140,7 +140,8 @@ bool ScreenEditing::EditSelected() {
   if (IsPopupCloseButton(object)) return false;
   // Opening the settings counts as an edit, whatever the dialog then does.
   Edited();
-  const ObjectState before = CaptureState(object);
+  // The dialogs change the object in place: the step keeps it whole as it was.
+  std::unique_ptr<ScreenObject> before = object.Clone();
   Placer::Edited edited = placer_->Edit(app_, CurrentScreen(), object);
   if (edited.removed) {
     History().RecordDeletion(CurrentScreen(), {&object});
@@ -154,32 +155,38 @@ bool ScreenEditing::EditSelected() {
       if (!fits.Why().text.empty()) prompts_.Notify({fits.Why().text, fits.Why().caption});
       return false;
     }
-    // The old object goes as a deletion, the new one comes as a placing: both undo.
-    History().RecordDeletion(CurrentScreen(), {&object});
+    // The new object takes the old one's place in one step, which one Undo reverses.
+    ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(edited.replacement));
+    if (const Rect clamped = ClampToDisplay(placed, placed.rect); clamped != placed.rect) {
+      StoreEditRectIntoObject(placed, clamped);
+    }
+    History().RecordReplacement(CurrentScreen(), object, placed);
     selection_.Clear();
-    Adopt(std::move(edited.replacement), true);
+    selection_.SelectCurrentObject(CurrentScreen(), placed);
+    KeepPopupFitted();
+    FollowSelection();
+    Edited();
     return true;
   }
   if (!edited.changed) return false;
   if (Status fits = ResizeEdited(object); !fits) {
     // An object that no longer fits keeps its settings as they were.
-    ApplyState(object, before);
+    selection_.Set({&History().Restore(CurrentScreen(), object, std::move(before))});
     if (!fits.Why().text.empty()) prompts_.Notify({fits.Why().text, fits.Why().caption});
     return false;
   }
-  if (!(CaptureState(object) == before)) {
-    const ObjectState after = CaptureState(object);
-    ApplyState(object, before);
-    RecordUndoOrConfirm(UndoKind::MovedSized, {&object});
-    ApplyState(object, after);
-    KeepPopupFitted();
-  }
+  History().RecordSettings(object, std::move(before));
+  KeepPopupFitted();
+  Edited();
   return true;
 }
 
 bool ScreenEditing::AnimateSelected() {
   if (selection_.Count() != 1) return false;
-  if (!placer_->EditAnimation(app_, CurrentScreen(), *selection_.First())) return false;
+  ScreenObject& object = *selection_.First();
+  std::unique_ptr<ScreenObject> before = object.Clone();
+  if (!placer_->EditAnimation(app_, CurrentScreen(), object)) return false;
+  History().RecordSettings(object, std::move(before));
   Edited();
   return true;
 }

@@ -444,7 +444,10 @@ TEST_F(Editing, AnEditedTimeTakesTheWidthOfItsNewFormatAndUndoGivesItsPlaceBack)
   ASSERT_TRUE(editing_->EditSelected());
   EXPECT_EQ(time.rect, (Rect{252, 0, 252 + 5 * 6 - 1, 7}));
   ASSERT_TRUE(editing_->Undo());
-  EXPECT_EQ(time.rect, (Rect{252, 0, 299, 7}));
+  // The whole object as it was comes back: its format with its width.
+  const auto& back = static_cast<const objects::TimeObject&>(*Screen().objects[0]);
+  EXPECT_EQ(back.rect, (Rect{252, 0, 299, 7}));
+  EXPECT_EQ(back.format, formats::TimeFormat::HoursMinutesSeconds);
 }
 
 TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
@@ -1318,11 +1321,14 @@ TEST_F(Editing, AnEditThatChangesTheKindReplacesTheObjectUndoably) {
   ASSERT_EQ(Screen().objects.size(), 1u);
   EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Ellipse);
   EXPECT_EQ(editing_->Chosen().First(), Screen().objects[0].get());
-  ASSERT_TRUE(editing_->Undo());  // The ellipse goes,
-  ASSERT_TRUE(editing_->Undo());  // and the rectangle comes back.
+  ASSERT_TRUE(editing_->Undo());  // One step: the ellipse goes and the rectangle comes back.
   ASSERT_EQ(Screen().objects.size(), 1u);
   EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Rectangle);
   EXPECT_EQ(Screen().objects[0]->rect, (Rect{10, 10, 50, 40}));
+  EXPECT_EQ(editing_->Chosen().First(), Screen().objects[0].get());
+  ASSERT_TRUE(editing_->Redo());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Ellipse);
 }
 
 /// Edits a register text into a register value of eight digits, as the display dialog may.
@@ -1354,6 +1360,40 @@ TEST_F(Editing, AReplacementTakesItsOwnSizeOrDoesNotReplace) {
   ASSERT_EQ(Screen().objects.size(), 1u);
   EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::RegisterDisplay);
   EXPECT_EQ(Screen().objects[0]->rect, (Rect{317 - 8 * 6 + 1, 0, 317, 7}));
+}
+
+/// Widens a register value to eight digits and gives it operations, in place, as its dialog may.
+class WiderValuePlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const model::Screen&,
+                                              const PlacementRequest&) override {
+    return Refusal{};
+  }
+  Edited Edit(model::Application&, model::Screen&, ScreenObject& object) override {
+    auto& value = static_cast<objects::RegisterObject&>(object);
+    value.format = {'8', '0'};
+    value.arithmetic.steps[0] = {formats::Operation::Add, 5};
+    return {.changed = true};
+  }
+};
+
+TEST_F(Editing, AnEditedObjectThatNoLongerFitsKeepsAllItsSettings) {
+  WiderValuePlacer placer;
+  editing_->SetPlacer(placer);
+  auto value = std::make_unique<objects::RegisterObject>(ObjectTypeCode::RegisterDisplay);
+  value->format = {'3', '0'};
+  value->rect = {300, 0, 317, 7};
+  Screen().InsertObjectIntoScreen(std::move(value));
+  Choose({Screen().objects[0].get()});
+  prompts_.WillAnswer(os::Answer::Cancel);  // Not moved back to fit.
+  EXPECT_FALSE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& kept = static_cast<const objects::RegisterObject&>(*Screen().objects[0]);
+  EXPECT_EQ(kept.format.digits, '3');
+  EXPECT_EQ(kept.arithmetic.steps[0].operation, formats::Operation::None);
+  EXPECT_EQ(kept.rect, (Rect{300, 0, 317, 7}));
+  EXPECT_EQ(editing_->Chosen().First(), &kept);
+  EXPECT_FALSE(editing_->CanUndo()) << "nothing changed";
 }
 
 TEST_F(Editing, APasteMustFitTheScreensObjectLimit) {
