@@ -233,8 +233,4 @@ bool IsPopupCloseButton(const ScreenObject& object) {
   return button != nullptr && object.Kind() == K::BitButton && button->IsPopupCloseButton();
 }
 
-bool HasPoints(const ScreenObject& object) {
-  return object.Kind() == K::Line || object.Kind() == K::Polygon;
-}
-
 }  // namespace orvek::editing

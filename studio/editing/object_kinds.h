@@ -98,7 +98,4 @@ bool IsProtectedFromOverlap(const ScreenObject& object, bool keypadsProtected);
 /// A bit button whose press task hides its popup: it is neither moved, sized nor deleted.
 bool IsPopupCloseButton(const ScreenObject& object);
 
-/// Lines and polygons, whose points follow their rectangle.
-bool HasPoints(const ScreenObject& object);
-
 }  // namespace orvek::editing

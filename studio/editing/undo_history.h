@@ -96,8 +96,6 @@ class UndoHistory {
     return AnyFits(redo_, screen, canReturn);
   }
   std::size_t UndoCount() const { return undo_.size(); }
-  std::size_t RedoCount() const { return redo_.size(); }
-  const UndoStep* NewestUndo() const { return undo_.empty() ? nullptr : &undo_.back(); }
 
   /// Objects just placed or pasted onto the screen.
   void RecordCreated(std::vector<ScreenObject*> objects);
