@@ -97,12 +97,7 @@ bool ScreenEditing::PasteClipboardObjects() {
   const int adding = static_cast<int>(clipboard_.objects.size());
   if (state_.ev3 &&
       screen.CountSpecialWizardObjects() + adding > state_.limits.specialWizardObjects) {
-    return prompts_.Report(Refusal{
-        state_.display == model::DisplayClass::Graphic800x600
-            ? "Screen can have maximum 1024 special wizard objects.\nSince max limit is reached "
-              "can not add more objects."
-            : "Screen can have maximum 128 special wizard objects.\nSince max limit is reached "
-              "can not add more objects."});
+    return prompts_.Report(SpecialWizardLimitRefusal(state_));
   }
   if (Status room = CheckObjectLimit(state_, screen, adding); !room) {
     return prompts_.Report(room);

@@ -18,6 +18,14 @@ bool IsClass56(const EditorState& state) {
 
 }  // namespace
 
+Refusal SpecialWizardLimitRefusal(const EditorState& state) {
+  return Refusal{IsClass56(state)
+                     ? "Screen can have maximum 1024 special wizard objects.\nSince max limit is "
+                       "reached can not add more objects."
+                     : "Screen can have maximum 128 special wizard objects.\nSince max limit is "
+                       "reached can not add more objects."};
+}
+
 Status CheckObjectLimit(const EditorState& state, const Screen& screen, int adding) {
   if (static_cast<int>(screen.objects.size()) + adding <= state.limits.objects) return {};
   return Refusal{IsClass56(state) ? "Screen can have maximum 1024 objects.\nSince max limit is "
@@ -48,11 +56,7 @@ Status CheckToolLimits(const EditorState& state, const Screen& screen, int code)
     case tool::kDataEntry:
     case tool::kDisplayData:
       if (screen.CountSpecialWizardObjects() >= state.limits.specialWizardObjects) {
-        return Refusal{IsClass56(state)
-                           ? "Screen can have maximum 1024 special wizard objects.\nSince max "
-                             "limit is reached can not add more objects."
-                           : "Screen can have maximum 128 special wizard objects.\nSince max "
-                             "limit is reached can not add more objects."};
+        return SpecialWizardLimitRefusal(state);
       }
       break;
     default:

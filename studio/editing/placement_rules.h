@@ -16,6 +16,8 @@ namespace orvek::editing {
 using model::Screen;
 using model::ScreenObject;
 
+/// The refusal of an object beyond a screen's special wizard objects.
+Refusal SpecialWizardLimitRefusal(const EditorState& state);
 /// Whether the screen may take one more object of any kind: the refusal names the limit.
 Status CheckObjectLimit(const EditorState& state, const Screen& screen, int adding = 1);
 /// The limits of the tool's own kind: trends and special wizard objects. After such a refusal
