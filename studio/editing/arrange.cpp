@@ -211,22 +211,13 @@ bool ScreenEditing::Ungroup() {
   return true;
 }
 
-namespace {
-
-bool IsStackedKind(ObjectTypeCode kind) {
-  return kind == ObjectTypeCode::BitButton || kind == ObjectTypeCode::WordButton ||
-         kind == ObjectTypeCode::Keypad;
-}
-
-}  // namespace
-
 bool ScreenEditing::ChangeLayer(int direction) {
   ScreenObject* first = selection_.First();
   if (first == nullptr) return false;
   Screen& screen = CurrentScreen();
   const ScreenObject* over = FindOverlappingObject(screen, first, first->rect);
-  if (IsStackedKind(first->Kind()) || first->Kind() == ObjectTypeCode::TextKeypad ||
-      (over != nullptr && IsStackedKind(over->Kind()))) {
+  if (KindHas(first->Kind(), kStacked) || first->Kind() == ObjectTypeCode::TextKeypad ||
+      (over != nullptr && KindHas(over->Kind(), kStacked))) {
     return prompts_.Report(Refusal{std::string(kProtectedOverlap)});
   }
   const int layer = first->Kind() == ObjectTypeCode::TouchArea ? 1 : first->layer;

@@ -9,26 +9,10 @@
 namespace orvek::editing {
 namespace {
 
-bool IsTrendKind(ObjectTypeCode kind) {
-  return kind == ObjectTypeCode::Trend || kind == ObjectTypeCode::HistoryTrend;
-}
-
+/// What a paste may not overlap: the protected kinds, and an ASCII register display.
 bool RefusesPasteOverlap(const ScreenObject& object) {
-  switch (object.Kind()) {
-    case ObjectTypeCode::CoilEntry:
-    case ObjectTypeCode::RegisterEntry:
-    case ObjectTypeCode::TextKeypad:
-    case ObjectTypeCode::BitButton:
-    case ObjectTypeCode::WordButton:
-    case ObjectTypeCode::Keypad:
-    case ObjectTypeCode::Trend:
-    case ObjectTypeCode::HistoryTrend:
-      return true;
-    case ObjectTypeCode::RegisterDisplay:
-      return IsProtectedFromOverlap(object, true);
-    default:
-      return false;
-  }
+  if (object.Kind() == ObjectTypeCode::RegisterDisplay) return IsProtectedFromOverlap(object, true);
+  return KindHas(object.Kind(), kPasteProtected);
 }
 
 }  // namespace
@@ -116,7 +100,7 @@ bool ScreenEditing::PasteClipboardObjects() {
       prompts_.Notify({TextDisplayOverlapText(TypeNameOf(source->Kind()))});
       continue;
     }
-    if (IsTrendKind(source->Kind())) {
+    if (KindHas(source->Kind(), kTrendKind)) {
       const int tool = source->Kind() == ObjectTypeCode::Trend ? tool::kTrend : tool::kHistoryTrend;
       if (Status limits = CheckToolLimits(state_, screen, tool); !limits) {
         prompts_.Report(limits);
