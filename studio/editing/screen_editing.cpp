@@ -313,7 +313,8 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   }
   selection_.Clear();
   selection_.SelectCurrentObject(CurrentScreen(), placed);
-  KeepPopupFitted();
+  // Fitted before it is recorded: no older step takes the fitting.
+  (void)FitPopupObjects();
   if (record) {
     RecordUndoOrConfirm(UndoKind::Created, {&placed});
   } else {
@@ -349,7 +350,7 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created,
     History().Forget({typed});
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
-    KeepPopupFitted();
+    (void)FitPopupObjects();
     RecordUndoOrConfirm(UndoKind::Created, {typed});
   } else if (before && !(CaptureState(*typed) == *before)) {
     const ObjectState after = CaptureState(*typed);

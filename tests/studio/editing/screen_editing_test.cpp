@@ -1247,19 +1247,26 @@ TEST_F(Editing, WhatIsPlacedOrMovedPastAPopupsAreaComesBackIntoItWithinTheStep) 
     return object.rect.left >= area.left && object.rect.top >= area.top &&
            object.rect.right <= area.right && object.rect.bottom <= area.bottom;
   };
-  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
-  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
-  ASSERT_EQ(editing_->Chosen().Count(), 1);
-  EXPECT_TRUE(inside(*editing_->Chosen().First()));
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 40, 30, 60});
   Choose({&box});
   editing_->MoveSelection(150, 150, true);
   EXPECT_TRUE(inside(box));
+  const Rect fitted = box.rect;
   Choose({&box});
-  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
-  EXPECT_TRUE(inside(box));
+  ASSERT_TRUE(editing_->MoveSelectionByKey(-1, 0));
+  Choose({});  // The move is the newest step when the rectangle is placed.
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
+  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_TRUE(inside(*editing_->Chosen().First()));
+  const std::size_t placed = Screen().objects.size();
+  // The placing, then the moves, undo in turn.
   ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(Screen().objects.size(), placed - 1);
   ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.rect, fitted);
+  while (editing_->Undo()) {
+  }
   EXPECT_EQ(box.rect, (Rect{10, 40, 30, 60}));
 }
 
