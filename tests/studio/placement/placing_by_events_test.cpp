@@ -456,6 +456,57 @@ TEST_F(Orvek32Placing, ADisplayTurnedIntoARegisterTextStartsWithoutAnotherObject
   EXPECT_EQ(Fingerprint(App(), *Screen().objects[0]), value) << "the removal undoes whole";
 }
 
+TEST_F(Orvek32Placing, UndoGivesBackTheWholeObjectThatADialogChanged) {
+  Place(197, {20, 20}, [&](QDialog& dialog) {
+    Click(dialog, "registerValue");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "ok");
+  });
+  const auto now = [&] { return Fingerprint(App(), Last()); };
+  std::vector<std::string> states{now()};
+  Edit(Last(), [&](QDialog& dialog) {
+    ChooseTag(dialog, "Total");
+    Choose(dialog, "format", "##########");  // Ten digits: the display grows.
+    Click(dialog, "ok");
+  });
+  states.push_back(now());
+  Edit(Last(), [&](QDialog& dialog) {
+    ChooseTag(dialog, "Level");  // Nothing but the tag.
+    Click(dialog, "ok");
+  });
+  states.push_back(now());
+  Animate(Last(), [&](QDialog& dialog) {
+    Click(dialog, "showHide");
+    ChooseTag(dialog, "Level", "showHideTag");
+    Type(dialog, "showHideLow", "1");
+    Type(dialog, "showHideHigh", "9");
+    Click(dialog, "ok");
+  });
+  states.push_back(now());
+  // Cancel after changing everything changes nothing, and is no step.
+  Animate(Last(), [&](QDialog& dialog) {
+    Click(dialog, "showHide");
+    Click(dialog, "flash");
+    ChooseTag(dialog, "Pump", "flashTag");
+    Click(dialog, "cancel");
+  });
+  EXPECT_EQ(now(), states.back());
+  for (std::size_t i = 1; i < states.size(); ++i) ASSERT_NE(states[i], states[i - 1]) << i;
+
+  editing::ScreenEditing& editing = window.Editor()->Editing();
+  for (std::size_t i = states.size() - 1; i-- > 0;) {
+    ASSERT_TRUE(editing.Undo());
+    ASSERT_EQ(Screen().objects.size(), 1u);
+    EXPECT_EQ(now(), states[i]) << "undo back to " << i;
+  }
+  ASSERT_TRUE(editing.Undo());
+  EXPECT_TRUE(Screen().objects.empty()) << "the placing is the step before";
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    ASSERT_TRUE(editing.Redo());
+    EXPECT_EQ(now(), states[i]) << "redo to " << i;
+  }
+}
+
 TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWas) {
   // A register entry of a 4-byte tag, with both operations.
   Place(207, {20, 20}, [&](QDialog& dialog) {
@@ -705,7 +756,9 @@ TEST_F(Orvek32Placing, ADisplayEditedIntoAnotherFormTakesItsPlaceAtTheEnd) {
   EXPECT_EQ(Screen().objects[0]->Kind(), K::Time);
   EXPECT_EQ(Last().Kind(), K::RegisterText);
   EXPECT_TRUE(window.Editor()->Editing().Undo());
-  EXPECT_EQ(Screen().objects.back()->Kind(), K::Time) << "the new display undoes";
+  ASSERT_EQ(Screen().objects.size(), 2u) << "one step takes the new display and brings the old";
+  EXPECT_EQ(Screen().objects[0]->Kind(), K::RegisterDisplay);
+  EXPECT_EQ(Screen().objects[1]->Kind(), K::Time);
 }
 
 TEST(OlderModelDialogs, OfferNeitherAsciiNorKeypadsNorHiding) {
