@@ -6,18 +6,18 @@
 
 namespace orvek::placement {
 
-void PropertyDialogs::OnPlacing(int tool, PlaceOnScreen dialog) {
-  OnPlacing(tool, [dialog = std::move(dialog)](DialogContext& context, const Screen&,
-                                               const PlacementRequest& request) {
+void PropertyDialogs::OnPlacing(int tool, PlaceInContext dialog) {
+  placing_[tool] = [dialog = std::move(dialog)](DialogContext& context, const Screen&,
+                                                const PlacementRequest& request) {
     return dialog(context, request);
-  });
+  };
 }
 
-void PropertyDialogs::OnEditing(ObjectTypeCode kind, EditOnScreen dialog) {
-  OnEditing(kind,
-            [dialog = std::move(dialog)](DialogContext& context, Screen&, ScreenObject& object) {
-              return dialog(context, object);
-            });
+void PropertyDialogs::OnEditing(ObjectTypeCode kind, EditInContext dialog) {
+  editing_[kind] = [dialog = std::move(dialog)](DialogContext& context, Screen&,
+                                                ScreenObject& object) {
+    return dialog(context, object);
+  };
 }
 
 bool RunAccepted(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
