@@ -129,6 +129,7 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
   placement_->UseTaskDialogs(&taskDialogs);
   placement_->onProjectChanged = [this] { onEdited(); };
   placement_->heldObjects = [this](const auto& visit) { editing_->ForEachHeldObject(visit); };
+  placement_->onClearCursorPosition = [this] { onCursor({}); };
   if (fileDialogFolder != nullptr) placement_->UseFileDialogFolder(fileDialogFolder);
   SetPlacer(*placement_);
   return placement_->Dialogs();

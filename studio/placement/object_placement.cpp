@@ -64,7 +64,8 @@ DialogContext ObjectPlacement::Context() {
           taskDialogs_ != nullptr ? *taskDialogs_ : noTaskDialogs_,
           [this] { onProjectChanged(); },
           fileDialogFolder_,
-          heldObjects};
+          heldObjects,
+          [this] { onClearCursorPosition(); }};
 }
 
 Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Application& app,

@@ -26,6 +26,8 @@ class ObjectPlacement final : public editing::Placer {
   std::function<void()> onProjectChanged = [] {};
   /// The objects that the editor's undo holds off the screens.
   HeldObjects heldObjects;
+  /// Clears the pointer's position that the status bar shows.
+  std::function<void()> onClearCursorPosition = [] {};
 
   Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app, const Screen& screen,
                                               const PlacementRequest& request) override;

@@ -13,6 +13,7 @@ bool RunLibraryDialog(DialogContext& context, PictureExports& exports, bool chan
   PictureLibraryDialog dialog(
       context.parent, context.app, context.prompts, exports, change, start, DisplayOf(context),
       [&context](QWidget* parent) { return ChooseStockPicture(parent, context); });
+  context.clearCursorPosition();
   const bool accepted = RunAccepted(dialog);
   if (dialog.LibraryChanged()) context.projectChanged();
   if (!accepted) return false;

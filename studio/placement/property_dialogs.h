@@ -45,6 +45,8 @@ struct DialogContext {
   Path* fileDialogFolder = nullptr;
   /// The objects that undo holds off the screens, whose pictures the library keeps.
   HeldObjects heldObjects;
+  /// Clears the pointer's position in the status bar, as a dialog over the screen opens.
+  std::function<void()> clearCursorPosition = [] {};
 };
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one

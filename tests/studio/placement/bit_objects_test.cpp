@@ -278,7 +278,11 @@ TEST_F(BitObjects, APictureButtonTakesTheSizeOfItsTwoPictures) {
 TEST_F(BitObjects, ABitmapImportedIsShownInTheLibraryAndRefusedTheSecondTime) {
   home.Write("logo.bmp", placement::test::MakeBmp(24, 16));
   prompts.next = home.Resolve("logo.bmp");
-  Place(113, {40, 40}, [](QDialog& library) {
+  Click(window, "button113");
+  QTest::mouseMove(canvas, {40, 40});
+  ASSERT_FALSE(Child<QLabel>(window, "cursor").text().isEmpty());
+  Place(113, {40, 40}, [this](QDialog& library) {
+    EXPECT_TRUE(Child<QLabel>(window, "cursor").text().isEmpty()) << "the position is cleared";
     EXPECT_EQ(library.windowTitle(), "Total : 0");
     Click(library, "browse");
     EXPECT_EQ(library.windowTitle(), "Total : 1");
