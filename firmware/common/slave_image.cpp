@@ -16,6 +16,10 @@ bool IsSlaveNode(const formats::NodeRecord& node) {
          node.plc.plcCode == formats::kPlcModbusTcpSlave;
 }
 
+bool ServesOwnArea(const formats::NodeRecord& node) {
+  return node.plc.plcCode == formats::kPlcModbusRtuSlave && node.plc.model == kOwnAreaModel;
+}
+
 }  // namespace
 
 std::optional<std::uint16_t> SlaveImage::Register(std::uint32_t n) const {
@@ -45,8 +49,7 @@ bool SlaveImage::SetCoil(std::uint32_t n, bool on) const {
 
 bool InSlaveImage(const formats::NodeRecord& node) {
   const auto port = static_cast<int>(node.port);
-  return port >= 1 && port <= kPlcPorts && TablesOf(port).slave && IsSlaveNode(node) &&
-         !ServedByPanel(node);
+  return port >= 1 && port <= kPlcPorts && TablesOf(port).slave && ServesOwnArea(node);
 }
 
 SlaveImage SlaveImageOf(int port) {

@@ -12,6 +12,8 @@
 
 namespace orvek::firmware {
 
+/// The model byte of the RTU slave's older model, whose nodes have the area instead of the map.
+inline constexpr std::uint8_t kOwnAreaModel = 1;
 inline constexpr unsigned kSlaveImageRegisters = 112;
 inline constexpr unsigned kSlaveImageCoils = 255;
 
@@ -44,7 +46,7 @@ class SlaveImage {
 /// map the panel's memory.
 SlaveImage SlaveImageOf(int port);
 
-/// Whether a node's tags lie in its port's slave area.
+/// Whether a node's tags lie in its port's slave area: an RTU slave node of the older model.
 bool InSlaveImage(const formats::NodeRecord& node);
 
 }  // namespace orvek::firmware

@@ -331,7 +331,8 @@ TagValue ReadDataFromTagTable(const formats::TagReference& reference) {
 
 bool ServedByPanel(const formats::NodeRecord& node) {
   const std::uint8_t code = node.plc.plcCode;
-  return (code == formats::kPlcModbusRtuSlave && node.plc.model == 2) ||
+  // An RTU slave of any model but the older one serves the panel's map, on the wire as here.
+  return (code == formats::kPlcModbusRtuSlave && node.plc.model != kOwnAreaModel) ||
          (code == formats::kPlcModbusTcpSlave && node.plc.model == 1);
 }
 

@@ -265,6 +265,24 @@ TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndAnOlderModelServesItsArea) {
   EXPECT_TRUE(port.image);
   LoadNodeStatus(nodes);
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[160 + 200 / 8], 1u << 200 % 8);
+
+  // Every other model serves the panel's map.
+  LadderMemory().TimerRegister[0] = 0x34;
+  for (const std::uint8_t model : {0, 2, 3}) {
+    test::LoadImage(
+        {.nodes = test::Node(formats::Port::Com2, 3, formats::kPlcModbusRtuSlave, {}, model)});
+    InitPortTables();
+    port = SlavePort{.number = 2};
+    StartSlave(port);
+    EXPECT_FALSE(port.image) << int{model};
+    for (const std::uint8_t byte : WithCrc({port.self, 3, 0, 0, 0, 1})) {
+      SlaveByteReceived(port, byte, false);
+    }
+    for (int tick = 0; tick <= port.gapTicks; ++tick) SlaveTick(port);
+    while (test::Board().transmitInterrupt[1]) SlaveTransmitEmpty(port);
+    EXPECT_EQ(test::Board().sent[1], WithCrc({port.self, 3, 2, 0, 0x34})) << int{model};
+    test::Board().sent[1].clear();
+  }
 }
 
 // A PC on the slave's line: its command byte alone before a long silence is answered, and the word
