@@ -257,14 +257,16 @@ TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndAnOlderModelServesItsArea) {
   nodes = PlcPort{.number = 2, .nodes = board::PlcNodes(2)};
   SlavePort port{.number = 2};
   StartSlave(port);
-  EXPECT_TRUE(NodeIsAttached(nodes, 3));
+  for (std::uint8_t node = 0; node < 32; ++node) EXPECT_TRUE(NodeIsAttached(nodes, node)) << node;
   EXPECT_TRUE(NodeIsAttached(nodes, 200));
-  EXPECT_FALSE(NodeIsAttached(nodes, 4));
+  EXPECT_FALSE(NodeIsAttached(nodes, 32));
+  EXPECT_FALSE(NodeIsAttached(nodes, 201));
   EXPECT_EQ(nodes.plcPresent, 1);
   EXPECT_EQ(port.image.RegisterBytes().data(), SlaveImageOf(2).RegisterBytes().data());
   EXPECT_TRUE(port.image);
   LoadNodeStatus(nodes);
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[160 + 200 / 8], 1u << 200 % 8);
+  EXPECT_EQ(LadderMemory().Sys_Reg_Arry[160], 1u << 3) << "the configured nodes alone";
 
   // Every other model serves the panel's map.
   LadderMemory().TimerRegister[0] = 0x34;
