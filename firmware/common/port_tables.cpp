@@ -1,6 +1,7 @@
 #include "firmware/common/port_tables.h"
 
 #include "firmware/common/application_reader.h"
+#include "firmware/common/slave_image.h"
 
 namespace orvek::firmware {
 
@@ -40,9 +41,11 @@ void InitPortTables() {
   }
   for (const formats::NodeRecord& node : Nodes()) {
     const auto index = static_cast<unsigned>(node.port);
-    if (index >= 1 && index <= kPlcPorts && IsSlaveCode(node.plc.plcCode)) {
-      portTables[index - 1].slave = true;
-    }
+    if (index < 1 || index > kPlcPorts || !IsSlaveCode(node.plc.plcCode)) continue;
+    PortTables& tables = portTables[index - 1];
+    // The port's first slave node decides whether it serves the map or an area of its own.
+    if (!tables.slave) tables.slaveArea = ServesOwnArea(node);
+    tables.slave = true;
   }
 }
 

@@ -44,7 +44,6 @@ void StartSlave(SlavePort& port) {
           port.number == 2 ? record.plc.special1 : static_cast<std::uint8_t>(record.address.Get());
     }
   }
-  port.image = SlaveImageOf(port.number);
   // The port's masters count as attached, nodes 0 to 31 and those of its table, and the port as
   // answered.
   PlcPort& nodes = PlcPortOf(port.number);
@@ -104,7 +103,7 @@ void SlaveTick(SlavePort& port) {
     port.serving = 1;
   }
   const modbus::SlaveOutcome outcome =
-      modbus::ServeRequest(port.frame, length, port.self, port.image);
+      modbus::ServeRequest(port.frame, length, port.self, SlaveImageOf(port.number));
   switch (outcome.kind) {
     case modbus::SlaveOutcome::Answered:
       StartAnswer(port, outcome.length);

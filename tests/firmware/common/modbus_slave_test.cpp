@@ -262,8 +262,8 @@ TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndAnOlderModelServesItsArea) {
   EXPECT_FALSE(NodeIsAttached(nodes, 32));
   EXPECT_FALSE(NodeIsAttached(nodes, 201));
   EXPECT_EQ(nodes.plcPresent, 1);
-  EXPECT_EQ(port.image.RegisterBytes().data(), SlaveImageOf(2).RegisterBytes().data());
-  EXPECT_TRUE(port.image);
+  EXPECT_EQ(SlaveImageOf(2).RegisterBytes().data(),
+            reinterpret_cast<std::uint8_t*>(test::Board().ports[1].tagTable.data()));
   LoadNodeStatus(nodes);
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[160 + 200 / 8], 1u << 200 % 8);
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[160], 1u << 3) << "the configured nodes alone";
@@ -276,7 +276,7 @@ TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndAnOlderModelServesItsArea) {
     InitPortTables();
     port = SlavePort{.number = 2};
     StartSlave(port);
-    EXPECT_FALSE(port.image) << int{model};
+    EXPECT_FALSE(SlaveImageOf(2)) << int{model};
     for (const std::uint8_t byte : WithCrc({port.self, 3, 0, 0, 0, 1})) {
       SlaveByteReceived(port, byte, false);
     }
