@@ -48,9 +48,6 @@ void PutLe16(std::uint8_t* bytes, std::uint16_t value) {
   bytes[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-/// The system coils that let each port probe its failed nodes again: ports 1, 2 and 3.
-constexpr unsigned kReattachCoils[] = {21, 22, 23};
-
 constexpr DriverEntries kDrivers[kSerialPlcPorts] = {
     {StartCommPlc1, Com1DelayTask, Driver1Retry},
     {StartCommPlc2, Com2DelayTask, Driver2Retry},

@@ -17,8 +17,8 @@ PlcPort plcPorts[2] = {{.number = 1}, {.number = 2}};
 
 namespace {
 
-/// The system registers that hold each port's re-attach interval, in seconds.
-constexpr unsigned kReattachRegister[2] = {18, 19};
+/// The system registers that hold the re-attach interval of ports 1, 2 and 3, in seconds.
+constexpr unsigned kReattachRegister[kPlcPorts] = {18, 19, 22};
 /// The system registers that show each port's last poll-cycle time.
 constexpr unsigned kScanTimeRegister[2] = {20, 21};
 /// The first byte of the system registers that show each port's attached nodes.
@@ -157,18 +157,15 @@ void TakeRestart(PlcPort& port) {
 /// The port's re-attach interval in seconds; the application's register gets the default when it
 /// holds none.
 std::uint16_t ReattachInterval(const PlcPort& port) {
-  const unsigned reg = kReattachRegister[port.number == 2 ? 1 : 0];
+  const unsigned reg = kReattachRegister[port.number - 1];
   if (SystemRegister(reg) == 0) SetSystemRegister(reg, kReattachSeconds);
   return SystemRegister(reg);
 }
 
-/// The system coils that let ports 1 and 2 probe their failed nodes again.
-constexpr unsigned kReattachCoil[2] = {21, 22};
-
 /// The next failed node from `reattachNode` on; false when the pass is over, or the application
 /// holds it back by the port's coil.
 bool ProbeFailedNode(PlcPort& port) {
-  if (!SystemCoil(kReattachCoil[port.number == 2 ? 1 : 0])) return false;
+  if (!SystemCoil(kReattachCoils[port.number - 1])) return false;
   while (port.reattachNode < port.nodeCount) {
     const std::uint8_t index = port.reattachNode++;
     if (!NodeIsAttached(port, port.nodes[index].address) && Probe(port, index)) return true;

@@ -82,6 +82,8 @@ inline constexpr std::uint8_t kAttempts = 3;
 inline constexpr std::uint32_t kPcModeSteps = 1000;
 /// Seconds between passes that probe the failed nodes again, when the application sets none.
 inline constexpr std::uint16_t kReattachSeconds = 60;
+/// The system coils by which the application lets ports 1, 2 and 3 probe their failed nodes again.
+inline constexpr unsigned kReattachCoils[kPlcPorts] = {21, 22, 23};
 inline constexpr std::size_t kMostNodes = 255;
 inline constexpr std::size_t kFrameRoom = 256;
 
