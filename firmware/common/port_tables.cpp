@@ -1,5 +1,7 @@
 #include "firmware/common/port_tables.h"
 
+#include <atomic>
+
 #include "firmware/common/application_reader.h"
 #include "firmware/common/slave_image.h"
 
@@ -55,14 +57,18 @@ void UpdateBlockList(const formats::ScreenRecord* screen) {
   for (PortTables& port : portTables) {
     port.restartDue = 1;
     port.tagTableUpdated = 0;
-    port.blockCount = 0;
   }
+  // The interrupts see the flags raised before any of the list changes.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  for (PortTables& port : portTables) port.blockCount = 0;
   AddBlocks(GlobalBlockList());
   for (PortTables& port : portTables) port.globalBlockCount = port.blockCount;
   if (screen != nullptr) AddBlocks(screen->BlockList());
   for (PortTables& port : portTables) {
     if (port.slave || port.blockCount == 0) port.tagTableUpdated = 1;
   }
+  // And the whole new list before the engines may take it.
+  std::atomic_signal_fence(std::memory_order_release);
   UpdatingBlockList = 0;
 }
 
