@@ -292,6 +292,12 @@ void PrintData() {
   }
 }
 
+bool ScreenRegisterTakes(std::uint16_t number) {
+  if (screenState.passwordScreenUp) return false;
+  if (number != CurrentScreen()) screenState.passverify = false;
+  return true;
+}
+
 bool AcceptPassword(std::uint16_t typed) {
   ScreenState& state = screenState;
   if (!state.passwordScreenUp || typed != state.askedPassword) return false;

@@ -66,6 +66,11 @@ unsigned show_screen();
 /// Prints the current screen on the ports that the application gives a printer.
 void PrintData();
 
+/// Whether a task or an entry may write `number` into the screen register: not while the password
+/// screen is up, which only its password or its abort leaves. A number that changes the screen
+/// forgets the password given.
+bool ScreenRegisterTakes(std::uint16_t number);
+
 /// A password typed on the password screen: the asked one opens the protected screen.
 bool AcceptPassword(std::uint16_t typed);
 /// Leaves the password screen for the screen before it.

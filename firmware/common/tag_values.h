@@ -75,6 +75,9 @@ enum class WriteResult : std::uint8_t {
   Refused,  ///< The tag names no memory of the panel.
 };
 
+/// Whether a tag is the screen register, whole, in the panel's memory or a node it serves.
+bool IsScreenRegister(const FoundTag& found);
+
 /// Writes a tag of the panel's memory, or of a node that the panel serves itself as Modbus slave:
 /// a coil takes bit 0 of `value`, a bit of a register changes that bit alone, a register takes
 /// its byte count.
