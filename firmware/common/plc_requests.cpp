@@ -332,9 +332,7 @@ ClockCopy clockCopy;
 }  // namespace
 
 bool WriteTagValue(const FoundTag& tag, std::uint32_t value, bool isFloat) {
-  if (IsScreenRegister(tag) && !ScreenRegisterTakes(static_cast<std::uint16_t>(value))) {
-    return false;
-  }
+  if (IsScreenRegister(tag) && !ScreenChangesAllowed()) return false;
   switch (WriteTag(tag, value)) {
     case WriteResult::Written:
       return true;
