@@ -93,7 +93,7 @@ void WaitServingPcLink(std::uint32_t steps, Done done) {
 /// The longest a master's first probe of every node may take: each node's time-out for each send.
 std::uint32_t AttachSteps(const PlcPort& port) {
   std::uint32_t steps = 0;
-  for (std::uint8_t i = 0; i < port.nodeCount; ++i) {
+  for (unsigned i = 0; i < port.nodeCount; ++i) {
     const PlcNode& node = port.nodes[i];
     steps += (node.timeoutMs / 10u + 10u) * (node.retries + 1u);
   }
@@ -120,7 +120,7 @@ void StartPort(int port, PlcStart& result) {
   // The result screens show which nodes answered the first probe.
   WaitServingPcLink(AttachSteps(master),
                     [&master] { return !master.attachPhase || master.pcModeDue != 0; });
-  for (std::uint8_t i = 0; i < master.nodeCount; ++i) {
+  for (unsigned i = 0; i < master.nodeCount; ++i) {
     result.addresses[port - 1][i] = master.nodes[i].address;
   }
   shown = {.master = true,

@@ -50,7 +50,7 @@ void StartSlave(SlavePort& port) {
   board::LineSettings line;
   LoadNodes(nodes, line);
   std::fill_n(nodes.NodeAttached, kFirstNodesAttached / 8, 0xFF);
-  for (std::uint8_t i = 0; i < nodes.nodeCount; ++i) {
+  for (unsigned i = 0; i < nodes.nodeCount; ++i) {
     const std::uint8_t address = nodes.nodes[i].address;
     nodes.NodeAttached[address / 8] =
         static_cast<std::uint8_t>(nodes.NodeAttached[address / 8] | 1u << address % 8);

@@ -220,6 +220,30 @@ TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItselfAsItsPortsCoilAllows)
   }
 }
 
+TEST_F(PlcEngine, APortHoldsEveryNodeAddress) {
+  Bytes records;
+  for (int address = 0; address < 256; ++address) {
+    test::Append(records, Node(Port::Com1, static_cast<std::uint16_t>(address),
+                               formats::kPlcModbusRtuMaster, {}));
+  }
+  test::LoadImage({.nodes = records});
+  InitPortTables();
+  UpdateBlockList(nullptr);
+  std::vector<PlcNode> room(256);
+  port =
+      PlcPort{.number = 1, .driver = &modbus::kMasterDriver, .tables = &TablesOf(1), .nodes = room};
+  board::LineSettings line;
+  LoadNodes(port, line);
+  ASSERT_EQ(port.nodeCount, 256);
+  EXPECT_EQ(port.nodes[255].address, 255);
+  StartPolling(port);
+  Run(8000);
+  // Node 0 is the broadcast address, which no node answers.
+  for (int address = 1; address < 256; ++address) {
+    EXPECT_TRUE(NodeIsAttached(port, static_cast<std::uint8_t>(address))) << address;
+  }
+}
+
 TEST_F(PlcEngine, ASilentFirstNodeLeavesTheOthersTheirTurnAtPowerUp) {
   peer = [](const Bytes& request) { return request[0] == 5 ? Bytes{} : AnswerAsPlc(request); };
   StartPolling(port);
