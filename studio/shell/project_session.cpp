@@ -13,6 +13,12 @@ constexpr std::string_view kSimulators[] = {"Simulation230", "Simulation545", "S
                                             "Simulation760"};
 constexpr std::string_view kProjectLadderLibrary = "TukLibrary.bin";
 
+/// Clears the status line when a save or a download ends, however it ends.
+struct StatusCleared {
+  const appfile::StatusLine& status;
+  ~StatusCleared() { status(""); }
+};
+
 }  // namespace
 
 std::optional<std::size_t> PanelPartLength(ByteView image) {
@@ -39,9 +45,10 @@ ProjectSession::ProjectSession(const os::Installation& installation, os::Prompts
     : installation_(installation), prompts_(prompts), objects_(objects), clock_(clock) {}
 
 appfile::ImageServices ProjectSession::Services() {
-  appfile::ImageServices services{installation_, objects_, prompts_};
+  appfile::ImageServices services{installation_, objects_, prompts_,
+                                  [this](std::string_view text) { onStatus(text); }};
   services.askAnalogVariant = [this](int family) -> std::optional<appfile::AnalogVariant> {
-    const auto chosen = setup::AskBaseModelVariant(nullptr, prompts_, installation_, family);
+    const auto chosen = setup::AskBaseModelVariant(dialogParent_, prompts_, installation_, family);
     if (!chosen) return std::nullopt;
     return appfile::AnalogVariant{.inputs = chosen->inputs.count,
                                   .outputs = chosen->outputs.count,
@@ -103,6 +110,7 @@ std::optional<std::size_t> ProjectSession::WriteDownloadImage() {
     return std::nullopt;
   };
   constexpr const char* kNotCreated = "Failed to create application downloadable file.";
+  const StatusCleared cleared{onStatus};
   if (const Status compiled =
           appfile::CompileApplication(*app_, appfile::OutputKind::Download, Services());
       !compiled) {
@@ -148,6 +156,7 @@ bool ProjectSession::SaveTo(const std::string& file) {
     return false;
   };
   app_->lastEdited = clock_.LocalTime();
+  const StatusCleared cleared{onStatus};
   if (const Status compiled =
           appfile::CompileApplication(*app_, appfile::OutputKind::Project, Services());
       !compiled) {

@@ -13,6 +13,8 @@
 #include "studio/model/application.h"
 #include "studio/shell/settings_files.h"
 
+class QWidget;
+
 namespace orvek::studio {
 
 enum class ProjectState { None = -1, Untitled = 0, Loading = 1, Unchanged = 2, Changed = 3 };
@@ -88,6 +90,10 @@ class ProjectSession {
 
   /// Called when the title or the state changed.
   std::function<void()> onStateChanged = [] {};
+  /// Shows what opening, upgrading or saving is doing; an empty text clears it.
+  appfile::StatusLine onStatus = [](std::string_view) {};
+  /// The window over which the questions of opening a file stand.
+  void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
  private:
   appfile::ImageServices Services();
@@ -105,6 +111,7 @@ class ProjectSession {
   std::array<std::string, kRecentFiles> recent_;
   std::optional<std::size_t> imageSize_;
   Path browseFolder_;
+  QWidget* dialogParent_ = nullptr;
 };
 
 }  // namespace orvek::studio
