@@ -153,8 +153,7 @@ Checked AcceptDataEntry(const DataEntryFields& fields, EntryDialog dialog,
     if (Checked refused = CheckPopup(fields, app, working)) return refused;
   }
   if (!fields.coil) {
-    working.formatCode = SetFormatCodeFromIndex(fields.formatIndex, fields.type)
-                             .value_or(formats::FormatCode{'0', '0'});
+    working.formatCode = FormatCodeOrDefault(fields.formatIndex, fields.type);
     if (dialog == EntryDialog::InPlace &&
         model::IsVertical230LineDisplay(app.productId, app.orientation)) {
       const int digits = static_cast<int>(working.formatCode.Digits(formats::DataType::Unsigned));

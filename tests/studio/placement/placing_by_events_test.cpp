@@ -358,6 +358,20 @@ TEST_F(Orvek32Placing, TextsTakeOnlyTheCharactersThatTheProjectsCodePageHas) {
   EXPECT_EQ(RangesOf(Last()), "0-9 Low;");
 }
 
+TEST_F(Orvek32Placing, AFormatThatItsTypeLacksOpensAsTheTypesDefault) {
+  auto value = std::make_unique<objects::RegisterObject>(K::RegisterDisplay);
+  value->rect = {10, 10, 70, 17};
+  value->valueTag = TagNamed(App(), "Level");
+  value->type = formats::DataType::Hexadecimal;
+  value->format = {'A', '0'};  // Ten digits: more than a hexadecimal value has.
+  Edit(Screen().InsertObjectIntoScreen(std::move(value)), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QComboBox>(dialog, "format").currentText(), "####");
+    Click(dialog, "ok");
+  });
+  const auto& kept = dynamic_cast<const objects::RegisterObject&>(Last());
+  EXPECT_EQ(std::string({kept.format.digits, kept.format.decimals}), "40");
+}
+
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
   for (const int tool : {207, 197, 157}) {
     Place(tool, {60, 60}, [](QDialog& dialog) { Click(dialog, "cancel"); });

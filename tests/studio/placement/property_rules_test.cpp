@@ -41,6 +41,15 @@ TEST(DataTypes, FormatsRunByDigitsThenDecimalsAndBackAgain) {
   }
   EXPECT_EQ(GetFormatIndexFromCode({'A', 'A'}, DataType::Unsigned), 64);
   EXPECT_FALSE(GetFormatIndexFromCode({'0', '5'}, DataType::Unsigned)) << "leaves it unchanged";
+  // Codes that the type's list lacks name no format, and an index outside it gives the default.
+  EXPECT_FALSE(GetFormatIndexFromCode({'A', '0'}, DataType::Hexadecimal));
+  EXPECT_FALSE(GetFormatIndexFromCode({'9', '2'}, DataType::Bcd));
+  EXPECT_FALSE(GetFormatIndexFromCode({'3', '5'}, DataType::Unsigned))
+      << "more decimals than digits";
+  EXPECT_FALSE(GetFormatIndexFromCode({'4', '0'}, DataType::Ascii));
+  const auto text = [](FormatCode code) { return std::string{code.digits, code.decimals}; };
+  EXPECT_EQ(text(FormatCodeOrDefault(-1, DataType::Hexadecimal)), "40");
+  EXPECT_EQ(text(FormatCodeOrDefault(44, DataType::Bcd)), "40");
 }
 
 TEST(DataTypes, TextsOfRangesAndFloats) {
