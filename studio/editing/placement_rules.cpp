@@ -39,13 +39,6 @@ Status CheckToolLimits(const EditorState& state, const Screen& screen, int code)
                            "allowed."};
     }
   }
-  // The keypad-only 720 has no touch screen to press a button or a keypad's keys on.
-  const bool keypadOnly720 =
-      model::IsModel720Family(state.productId) && !model::IsTouchScreenModel(state.productId);
-  if (keypadOnly720 && (code == tool::kBitButton || code == tool::kWordButton ||
-                        code == tool::kTextKeypad || code == tool::kKeypad)) {
-    return Refusal{"This Object is not supported."};
-  }
   switch (code) {
     case tool::kBar:
     case tool::kMultibar:
@@ -65,8 +58,16 @@ Status CheckToolLimits(const EditorState& state, const Screen& screen, int code)
     default:
       break;
   }
-  if (code == tool::kDataEntry && screen.IsPopup()) {
-    return Refusal{"Data entry objects not allowed on Popup screen."};
+  return {};
+}
+
+Status CheckToolSupported(const EditorState& state, int code) {
+  // The keypad-only 720 has no touch screen to press a button or a keypad's keys on.
+  const bool keypadOnly720 =
+      model::IsModel720Family(state.productId) && !model::IsTouchScreenModel(state.productId);
+  if (keypadOnly720 && (code == tool::kBitButton || code == tool::kWordButton ||
+                        code == tool::kTextKeypad || code == tool::kKeypad)) {
+    return Refusal{"This Object is not supported."};
   }
   return {};
 }

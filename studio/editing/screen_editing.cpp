@@ -248,11 +248,16 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   };
   if (Status memory = memoryCheck(); !memory) return memory.Why();
   if (Status limits = CheckToolLimits(state_, screen, request.tool); !limits) return refuse(limits);
+  if (Status supported = CheckToolSupported(state_, request.tool); !supported) {
+    return supported.Why();
+  }
   if (Status limit = CheckObjectLimit(state_, screen); !limit) return refuse(limit);
   if (Status popup = CheckPopupArea(screen, request.rect.TopLeft()); !popup) return popup.Why();
-  if (request.tool == tool::kDataEntry &&
-      app_.screens.FindScreenAssociatedWith(screen.number) != nullptr) {
-    return Refusal{"Data entry object is not allowed on associated screen."};
+  if (request.tool == tool::kDataEntry) {
+    if (screen.IsPopup()) return Refusal{"Data entry objects not allowed on Popup screen."};
+    if (app_.screens.FindScreenAssociatedWith(screen.number) != nullptr) {
+      return Refusal{"Data entry object is not allowed on associated screen."};
+    }
   }
   request.rect.left = std::max(request.rect.left, 0);
   request.rect.top = std::max(request.rect.top, 0);

@@ -243,12 +243,31 @@ TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
   for (const model::ProductId id : {722, 721}) {
     const EditorState state = MakeEditorState(id, {});
     for (const int code : {tool::kBitButton, tool::kWordButton, tool::kKeypad, tool::kTextKeypad}) {
-      EXPECT_EQ(test::RefusalText(CheckToolLimits(state, screen, code)),
+      EXPECT_EQ(test::RefusalText(CheckToolSupported(state, code)),
                 id == 722 ? "This Object is not supported." : "(not refused)")
           << id << " " << code;
     }
-    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kBitLamp));
-    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kWordLamp));
+    EXPECT_TRUE(CheckToolSupported(state, tool::kBitLamp));
+    EXPECT_TRUE(CheckToolSupported(state, tool::kWordLamp));
+  }
+}
+
+TEST_F(Editing, ADataEntryRefusedOnAPopupKeepsItsToolAfterThePopupsAreaIsChecked) {
+  model::Screen popup;
+  popup.number = 65003;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {40, 40, 140, 140};
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kDataEntry));
+  for (const auto& [at, refusal] :
+       {std::pair{Point{10, 10}, "Objects can not be placed outside pop up area"},
+        std::pair{Point{50, 50}, "Data entry objects not allowed on Popup screen."}}) {
+    const Result<ScreenObject*> placed = editing_->PlaceObjectAtClick(
+        {.tool = tool::kDataEntry, .rect = {at.x, at.y, at.x + 20, at.y + 7}});
+    ASSERT_FALSE(placed);
+    EXPECT_EQ(placed.Why().text, refusal);
+    EXPECT_EQ(editing_->State().tool, tool::kDataEntry) << "the tool stays chosen";
   }
 }
 
