@@ -343,6 +343,24 @@ TEST_F(Editing, ToolsThatAreNotDraggedTakeTheirOwnSizes) {
   }
 }
 
+TEST_F(Editing, AnAlarmWindowPastTheScreensEdgeEndsFivePixelsInside) {
+  const Rect display = editing_->State().DisplayRect();
+  const int z = editing_->State().zoom.tenths / 10;
+  for (const Point panel : {Point{300, 20}, Point{20, 235}}) {
+    const Point press{panel.x * z, panel.y * z};
+    Screen().objects.clear();
+    ASSERT_TRUE(editing_->ChooseTool(tool::kAlarm));
+    PlaceGesture click(*editing_, press);
+    click.Release({press});
+    ASSERT_EQ(Screen().objects.size(), 1u);
+    const Rect& placed = Screen().objects[0]->rect;
+    EXPECT_EQ(placed.Width(), 10 * 6);
+    EXPECT_EQ(placed.Height(), 2 * 8);
+    EXPECT_EQ(panel.x > 200 ? placed.right : placed.bottom,
+              panel.x > 200 ? display.right + 1 - 5 : display.bottom + 1 - 5);
+  }
+}
+
 /// Makes times without seconds in the large font, as a placement dialog may.
 class ShortTimePlacer final : public Placer {
  public:
