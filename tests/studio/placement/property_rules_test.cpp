@@ -262,11 +262,22 @@ TEST_F(Rules, DimensionsKeepAShapeOnThePanel) {
   line.rect = {0, 0, 20, 0};
   EXPECT_FALSE(ApplyDimensions({0, 0, 20, 1}, state, line, changed)) << "a line may be thin";
 
-  EXPECT_EQ(DimensionUpperBound(state, true, true), 318) << "the 686's bound";
-  editing::EditorState other = state;
-  other.productId = 760;
-  EXPECT_EQ(DimensionUpperBound(other, true, false), other.geometry.width - 1)
-      << "a model the table lacks stops at its panel's edge, not at 0";
+  // The up buttons stop at the model's bound, but never past what the field takes.
+  struct Bound {
+    model::ProductId id;
+    bool horizontal, position;
+    int bound;
+  };
+  for (const Bound& b : {Bound{686, true, true, 318},
+                         {686, true, false, 318},
+                         {686, false, true, state.geometry.height - 1},
+                         {686, false, false, state.geometry.height - 1},
+                         {760, true, false, state.geometry.width - 1}}) {
+    editing::EditorState other = state;
+    other.productId = b.id;
+    EXPECT_EQ(DimensionUpperBound(other, b.horizontal, b.position), b.bound)
+        << b.id << " " << b.horizontal << b.position;
+  }
 }
 
 TEST_F(Rules, AnimationsKeepAShapesFill) {
