@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "studio/editing/in_place_text.h"
+#include "studio/editing/placing_sizes.h"
 
 namespace orvek::placement {
 namespace {
@@ -116,9 +117,11 @@ std::optional<char> LookupTagRegisterClass(const model::Application& app,
 
 int EntryTextCapacity(const editing::EditorState& state, int font, raster::Point start) {
   const editing::CellSize cell = editing::PanelCell(state, font);
-  const int columns = std::max(1, (state.geometry.width - start.x - 1) / cell.width + 1);
-  const int rows = std::min((state.geometry.height - start.y - 1) / cell.height + 1,
-                            static_cast<int>(kMaxEntryText) / columns);
+  // The texts end where placing ends a text: inside the character margins.
+  const raster::Point limit = editing::TextLimit(state, font);
+  const int columns = std::max(1, (limit.x - start.x) / cell.width + 1);
+  const int rows =
+      std::min((limit.y - start.y) / cell.height + 1, static_cast<int>(kMaxEntryText) / columns);
   return std::clamp(rows * columns, 1, static_cast<int>(kMaxEntryText));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "studio/editing/editor_state.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/model/system_tags.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/placement/alarm_window_rules.h"
@@ -171,6 +172,10 @@ TEST_F(Rules, ADataEntryKeepsWhatItsRecordHolds) {
   EXPECT_EQ(buffer.ascii.length, 1);
   EXPECT_LE(EntryTextCapacity(state, 0, {0, 0}), static_cast<int>(kMaxEntryText));
   EXPECT_EQ(EntryTextCapacity(state, 0, {state.geometry.width - 6, state.geometry.height - 8}), 1);
+  // The cells end at the character margin, not at the display's edge.
+  const raster::Point limit = editing::TextLimit(state, 0);
+  ASSERT_LT(limit.x, state.geometry.width - 1) << "a right margin";
+  EXPECT_EQ(EntryTextCapacity(state, 0, {limit.x - 5, limit.y}), 1);
 }
 
 TEST_F(Rules, ABarGraphNeedsAMaximumAboveItsMinimum) {
