@@ -234,7 +234,16 @@ Status FinishDraggedRectangle(const EditorState& state, os::Prompts& prompts, Ob
     case K::RegisterEntry:
     case K::PopupRegisterEntry:
     case K::RegisterDisplay:
-      if (buffer.dataType == formats::DataType::Ascii) return {};
+      if (buffer.dataType == formats::DataType::Ascii) {
+        // One row as wide as the value's length, within the display.
+        const CellSize cell = PanelCell(state, font);
+        const Rect display = state.DisplayRect();
+        const int columns = std::max(1, static_cast<int>(buffer.ascii.length));
+        panel = {panel.left, panel.top,
+                 std::min(display.right, panel.left + columns * cell.width - 1),
+                 std::min(display.bottom, panel.top + cell.height - 1)};
+        return {};
+      }
       return FitRow(state, prompts, kind, font,
                     RegisterFieldWidth(state, buffer.dataType, buffer.formatCode), panel);
     default:

@@ -119,17 +119,15 @@ void ScreenEditing::SelectionChangedFrom(const std::vector<ScreenObject*>& befor
 }
 
 Status ScreenEditing::ResizeEdited(ScreenObject& object) {
-  using K = ObjectTypeCode;
-  const K kind = object.Kind();
-  const bool resizes = kind == K::Time || kind == K::Date || kind == K::RegisterEntry ||
-                       kind == K::PopupRegisterEntry || kind == K::RegisterDisplay;
+  // The kinds that show a text or a value take the size of what they show; the rule leaves
+  // the others as they are.
   const auto* panel = objects::AsPanelObject(object);
-  if (!resizes || panel == nullptr) return {};
+  if (panel == nullptr) return {};
   objects::ObjectEditBuffer settings;
   panel->LoadObjectEditBuffer(settings);
   settings.textFont = panel->font;
   Rect sized = object.rect;
-  ORVEK_TRY(FinishDraggedRectangle(state_, prompts_, kind, settings, sized));
+  ORVEK_TRY(FinishDraggedRectangle(state_, prompts_, object.Kind(), settings, sized));
   object.rect = sized;
   return {};
 }

@@ -172,7 +172,8 @@ class ScreenEditing {
   /// After an edit of a popup's objects: fits them into the area, the fitted rectangles part of
   /// the edit's step.
   void KeepPopupFitted();
-  /// A time, date or register value whose settings an edit changed takes the size they give.
+  /// An object whose settings an edit changed takes the size they give, where its kind shows a
+  /// text or a value.
   Status ResizeEdited(ScreenObject& object);
   void Edited() { onEdited(); }
   void Space(bool across);

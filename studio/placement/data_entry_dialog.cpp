@@ -1,6 +1,5 @@
 #include "studio/placement/data_entry_dialog.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>

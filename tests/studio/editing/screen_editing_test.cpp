@@ -448,12 +448,17 @@ TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
   Rect texts{0, 16, 0, 16};
   ASSERT_TRUE(FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterText, buffer, texts));
   EXPECT_EQ(texts, (Rect{0, 16, 52 * 6 + 5, 16 + 2 * 8 - 1}));
-  // An ASCII register keeps what was dragged.
+  // An ASCII register is one row as wide as its length, within the display.
   buffer.dataType = DataType::Ascii;
-  Rect ascii{0, 0, 100, 7};
+  buffer.ascii.length = 8;
+  Rect ascii{0, 0, 100, 20};
   ASSERT_TRUE(
       FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterEntry, buffer, ascii));
-  EXPECT_EQ(ascii, (Rect{0, 0, 100, 7}));
+  EXPECT_EQ(ascii, (Rect{0, 0, 8 * 6 - 1, 7}));
+  buffer.ascii.length = 255;
+  ASSERT_TRUE(
+      FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterDisplay, buffer, ascii));
+  EXPECT_EQ(ascii.right, state.DisplayRect().right);
 }
 
 TEST_F(Editing, ANewShapeOnTheDrawingGridStartsOnItAndGrowsToWholeSteps) {
@@ -1259,6 +1264,31 @@ class ToRegisterValuePlacer final : public Placer {
     return {true, std::move(value)};
   }
 };
+
+/// Edits any object into a coil display of ten characters, as the display dialog may.
+class ToCoilDisplayPlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const model::Screen&,
+                                              const PlacementRequest&) override {
+    return Refusal{};
+  }
+  Edited Edit(model::Application&, model::Screen&, ScreenObject& object) override {
+    auto coil = std::make_unique<objects::CoilObject>(ObjectTypeCode::CoilDisplay);
+    coil->onText = "RUNNING UP";
+    coil->offText = "OFF";
+    coil->rect = object.rect;
+    return {true, std::move(coil)};
+  }
+};
+
+TEST_F(Editing, AReplacementOfATextKindIsAsWideAsItsText) {
+  ToCoilDisplayPlacer placer;
+  editing_->SetPlacer(placer);
+  Choose({&Add(ObjectTypeCode::RegisterDisplay, {10, 10, 39, 17})});
+  ASSERT_TRUE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect, (Rect{10, 10, 10 + 10 * 6 - 1, 17}));
+}
 
 TEST_F(Editing, AReplacementTakesItsOwnSizeOrDoesNotReplace) {
   ToRegisterValuePlacer placer;
