@@ -93,8 +93,10 @@ void ValueControls::ShowType(DataType type, bool withDefaults, bool numericLengt
     first_->SetOperation(formats::Operation::None);
     second_->SetOperation(formats::Operation::None);
   }
+  // Shown again without defaults, the type keeps the format that was chosen.
+  const int chosen = formats_->currentIndex();
   FillFormatCombo(*formats_, type);
-  if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
+  formats_->setCurrentIndex(withDefaults ? DefaultFormatIndex(type) : chosen);
 }
 
 void ValueControls::ShowValueOf(const objects::ObjectEditBuffer& buffer, bool numericLength) {

@@ -322,14 +322,19 @@ TEST_F(Orvek32Placing, APopupEntrysFormatsAndLimitsFollowTheTypeThatItsTagChoose
   EXPECT_EQ(placed.maximum, 1000) << "read in base 10";
 }
 
-TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsTheHintsOfItsTypeAndTag) {
+TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsItsSettingsAndTheHintsOfItsTypeAndTag) {
   auto entry = std::make_unique<objects::RegisterObject>(K::RegisterEntry);
   entry->rect = {10, 10, 50, 17};
   entry->valueTag = TagNamed(App(), "Total");
   entry->type = formats::DataType::Signed;
   entry->minimum = -5;
   entry->maximum = 5;
+  entry->format = {'3', '1'};
+  entry->arithmetic.steps[0] = {formats::Operation::Add, 5};
   Edit(Screen().InsertObjectIntoScreen(std::move(entry)), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QComboBox>(dialog, "format").currentText(), QString::fromUtf8("\u00B1##.#"));
+    EXPECT_TRUE(Child<QAbstractButton>(dialog, "operand1_1").isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, "operand1").text(), "5");
     EXPECT_EQ(Child<QLineEdit>(dialog, "low").text(), "-5");
     EXPECT_EQ(Child<QLineEdit>(dialog, "high").text(), "5");
     EXPECT_EQ(Child<QLabel>(dialog, "lowHint").text(), "-2147483648 <= Low <= High");
