@@ -775,6 +775,7 @@ void MainWindow::OpenScreens() {
   }
   editor_ = new editor::ScreenEditor(
       app, prompts_, [this](int id) { return ActionOf(id); }, this);
+  editor_->Editing().KeepHistoriesIn(session_.Histories());
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});

@@ -10,6 +10,7 @@
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
+#include "studio/editing/undo_history.h"
 #include "studio/model/application.h"
 #include "studio/shell/settings_files.h"
 
@@ -87,6 +88,8 @@ class ProjectSession {
 
   /// The touch grid that the project file keeps for the screen editor.
   appfile::TouchGrid& Grid() { return grid_; }
+  /// The undo and redo steps of the project's screens, which outlive a screen editor.
+  editing::ScreenHistories& Histories() { return histories_; }
 
   /// Called when the title or the state changed.
   std::function<void()> onStateChanged = [] {};
@@ -106,6 +109,7 @@ class ProjectSession {
   const os::Clock& clock_;
   std::unique_ptr<model::Application> app_;
   appfile::TouchGrid grid_;
+  editing::ScreenHistories histories_;
   ProjectState state_ = ProjectState::None;
   std::string file_;
   std::array<std::string, kRecentFiles> recent_;
