@@ -293,6 +293,34 @@ TEST_F(ScreenEditor, FlashAndAnimationAreOfferedOnlyWhereTheObjectTakesThem) {
   EXPECT_FALSE(window.ActionOf(211)->isEnabled());
 }
 
+TEST_F(ScreenEditor, ACommandOrKeyUnderAHeldButtonEndsItsGesture) {
+  DrawRectangle({20, 20}, {120, 80});
+  DrawRectangle({200, 20}, {300, 80});
+  Click(window, "button212");
+  const auto lefts = [&] {
+    std::vector<int> found;
+    for (const auto& object : Screen().objects) found.push_back(object->rect.left);
+    return found;
+  };
+  const std::vector<int> before = lefts();
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {60, 50});
+  QTest::mouseMove(canvas, {80, 70});
+  Press(190);  // Select All while the first rectangle is being moved.
+  QTest::mouseMove(canvas, {100, 90});
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 90});
+  EXPECT_EQ(lefts(), before);
+  EXPECT_EQ(window.Editor()->Editing().Chosen().Count(), 2);
+  // Delete under the held button: the release moves nothing that is left.
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {250, 50});
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {60, 50});
+  QTest::mouseMove(canvas, {80, 70});
+  WhenModal ask(ClickOn("Yes"));
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 90});
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect.left, before[1]);
+}
+
 TEST_F(ScreenEditor, EnterAndEscapeGoOnTypingAndAPressOnTheTextEndsIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
