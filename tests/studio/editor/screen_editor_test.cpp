@@ -444,6 +444,52 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   EXPECT_EQ(Screen().objects.size(), 1u);
 }
 
+TEST_F(ScreenEditor, ANewScreenTakesItsPrintingAndAPopupNoPasswordOrPrinting) {
+  WhenModal dialog([&](QDialog& properties) {
+    // 320 x 240 pixels print as 53 columns of 30 rows.
+    EXPECT_EQ(Child<QLabel>(properties, "816").text(), "1 to 53");
+    EXPECT_EQ(Child<QLabel>(properties, "817").text(), "1 to 1590");
+    EXPECT_EQ(Child<QLabel>(properties, "831").text(), "( Max : 1 )");
+    auto& columns = Child<QSpinBox>(properties, "814");
+    EXPECT_EQ(columns.value(), 53);
+    EXPECT_EQ(Child<QSpinBox>(properties, "815").value(), 1590);
+    columns.setFocus();
+    columns.selectAll();
+    QTest::keyClicks(&columns, "99");  // More than a line holds is not taken.
+    EXPECT_LE(columns.value(), 53);
+    columns.selectAll();
+    QTest::keyClicks(&columns, "40");
+    Click(properties, "933");  // Do not wait for the PLC's data.
+    EXPECT_TRUE(Child<QWidget>(properties, "password").isEnabled());
+    Choose(properties, "931", "Popup screen");
+    EXPECT_FALSE(Child<QWidget>(properties, "password").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "930").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "associated").isEnabled());
+    // The proposal counts the popups there are: none yet gives 1, which OK would refuse.
+    EXPECT_EQ(Child<QLineEdit>(properties, "number").text(), "1");
+    Type(properties, "number", "65001");
+    Click(properties, "ok");
+  });
+  Press(129);
+  ASSERT_TRUE(dialog.Came());
+  ASSERT_TRUE(Screen().IsPopup());
+  EXPECT_EQ(Screen().printColumns, 40);
+  EXPECT_FALSE(Screen().waitForPlcData);
+  // Its information starts with the popup's controls as they must be; back to a base screen
+  // takes a base screen's number and offers the password again.
+  WhenModal information([&](QDialog& properties) {
+    EXPECT_FALSE(Child<QWidget>(properties, "930").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "associated").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "password").isEnabled());
+    Choose(properties, "931", "Base screen");
+    EXPECT_TRUE(Child<QWidget>(properties, "password").isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(properties, "number").text(), "2");
+    Click(properties, "cancel");
+  });
+  Press(130);
+  EXPECT_TRUE(information.Came());
+}
+
 TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
   WhenModal ask(ClickOn("Yes"));
   Press(121);
