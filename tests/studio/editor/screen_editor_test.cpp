@@ -460,6 +460,8 @@ TEST_F(ScreenEditor, ANewScreenTakesItsPrintingAndAPopupNoPasswordOrPrinting) {
     columns.selectAll();
     QTest::keyClicks(&columns, "40");
     Click(properties, "933");  // Do not wait for the PLC's data.
+    QApplication::processEvents();
+    SavePicture(properties, "screen_editor_new_screen");
     EXPECT_TRUE(Child<QWidget>(properties, "password").isEnabled());
     Choose(properties, "931", "Popup screen");
     EXPECT_FALSE(Child<QWidget>(properties, "password").isEnabled());
