@@ -122,7 +122,7 @@ bool ScreenEditing::PasteClipboardObjects() {
   }
   for (ScreenObject* object : pasted) selection_.SelectCurrentObject(screen, *object);
   if (pasted.empty()) return false;
-  KeepPopupFitted();
+  (void)FitPopupObjects();
   RecordUndoOrConfirm(UndoKind::Created, pasted);
   return true;
 }

@@ -65,16 +65,13 @@ Status CheckToolLimits(const EditorState& state, const Screen& screen, int code)
   return {};
 }
 
-Status CheckToolAllowed(const EditorState& state, const Screen& screen, int code) {
+Status CheckToolSupported(const EditorState& state, int code) {
   // The keypad-only 720 has no touch screen to press a button or a keypad's keys on.
   const bool keypadOnly720 =
       model::IsModel720Family(state.productId) && !model::IsTouchScreenModel(state.productId);
   if (keypadOnly720 && (code == tool::kBitButton || code == tool::kWordButton ||
                         code == tool::kTextKeypad || code == tool::kKeypad)) {
     return Refusal{"This Object is not supported."};
-  }
-  if (code == tool::kDataEntry && screen.IsPopup()) {
-    return Refusal{"Data entry objects not allowed on Popup screen."};
   }
   return {};
 }

@@ -20,11 +20,11 @@ using model::ScreenObject;
 Refusal SpecialWizardLimitRefusal(const EditorState& state);
 /// Whether the screen may take one more object of any kind: the refusal names the limit.
 Status CheckObjectLimit(const EditorState& state, const Screen& screen, int adding = 1);
-/// The limits of the tool's own kind: trends and special wizard objects. After such a refusal
-/// the selector is chosen.
+/// The limits of the tool's own kind on the screen: trends and special wizard objects. A refusal
+/// returns to the selector.
 Status CheckToolLimits(const EditorState& state, const Screen& screen, int tool);
-/// The kinds that a model or a popup does not take. Such a refusal leaves the tool chosen.
-Status CheckToolAllowed(const EditorState& state, const Screen& screen, int tool);
+/// The kinds that the model lacks. A refusal keeps the tool.
+Status CheckToolSupported(const EditorState& state, int tool);
 /// A new object on a popup starts inside its area.
 Status CheckPopupArea(const Screen& screen, Point panelStart);
 

@@ -194,7 +194,16 @@ Status FinishDraggedRectangle(const EditorState& state, os::Prompts& prompts, Ob
     case K::RegisterEntry:
     case K::PopupRegisterEntry:
     case K::RegisterDisplay:
-      if (buffer.dataType == formats::DataType::Ascii) return {};
+      if (buffer.dataType == formats::DataType::Ascii) {
+        // One row as wide as the value's length, within the display.
+        const CellSize cell = PanelCell(state, font);
+        const Rect display = state.DisplayRect();
+        const int columns = std::max(1, static_cast<int>(buffer.ascii.length));
+        panel = {panel.left, panel.top,
+                 std::min(display.right, panel.left + columns * cell.width - 1),
+                 std::min(display.bottom, panel.top + cell.height - 1)};
+        return {};
+      }
       return FitRow(state, prompts, kind, font,
                     RegisterFieldWidth(state, buffer.dataType, buffer.formatCode), panel);
     default:
@@ -221,11 +230,12 @@ Rect NewObjectRect(const EditorState& state, const Screen& screen, ObjectTypeCod
       const bool history = kind == K::HistoryAlarmWindow;
       rect = {start.x, start.y, start.x + 10 * cell.width - 1,
               history ? limit.y : start.y + 2 * cell.height - 1};
-      // A window that passes the screen's edge moves back to end a little inside it.
+      // A window that passes the screen's edge moves back to end five pixels inside it. The
+      // edges here are the last pixels, one short of the edges that the rule counts from.
       if (rect.right > limit.x - 1 || rect.bottom > limit.y - 1) {
-        if (rect.right > display.right - 1) rect = rect.Moved(display.right - 2 - rect.right, 0);
+        if (rect.right > display.right - 1) rect = rect.Moved(display.right - 4 - rect.right, 0);
         if (rect.bottom > display.bottom) {
-          rect = rect.Moved(0, display.bottom - 2 - rect.bottom);
+          rect = rect.Moved(0, display.bottom - 4 - rect.bottom);
           if (!history && rect.top < 0) rect.top = 0;
         }
       }

@@ -119,17 +119,15 @@ void ScreenEditing::SelectionChangedFrom(const std::vector<ScreenObject*>& befor
 }
 
 Status ScreenEditing::ResizeEdited(ScreenObject& object) {
-  using K = ObjectTypeCode;
-  const K kind = object.Kind();
-  const bool resizes = kind == K::Time || kind == K::Date || kind == K::RegisterEntry ||
-                       kind == K::PopupRegisterEntry || kind == K::RegisterDisplay;
+  // The kinds that show a text or a value take the size of what they show; the rule leaves
+  // the others as they are.
   const auto* panel = objects::AsPanelObject(object);
-  if (!resizes || panel == nullptr) return {};
+  if (panel == nullptr) return {};
   objects::ObjectEditBuffer settings;
   panel->LoadObjectEditBuffer(settings);
   settings.textFont = panel->font;
   Rect sized = object.rect;
-  ORVEK_TRY(FinishDraggedRectangle(state_, prompts_, kind, settings, sized));
+  ORVEK_TRY(FinishDraggedRectangle(state_, prompts_, object.Kind(), settings, sized));
   object.rect = sized;
   return {};
 }
@@ -248,14 +246,16 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   };
   if (Status memory = memoryCheck(); !memory) return memory.Why();
   if (Status limits = CheckToolLimits(state_, screen, request.tool); !limits) return refuse(limits);
-  if (Status allowed = CheckToolAllowed(state_, screen, request.tool); !allowed) {
-    return allowed.Why();
+  if (Status supported = CheckToolSupported(state_, request.tool); !supported) {
+    return supported.Why();
   }
   if (Status limit = CheckObjectLimit(state_, screen); !limit) return refuse(limit);
   if (Status popup = CheckPopupArea(screen, request.rect.TopLeft()); !popup) return popup.Why();
-  if (request.tool == tool::kDataEntry &&
-      app_.screens.FindScreenAssociatedWith(screen.number) != nullptr) {
-    return Refusal{"Data entry object is not allowed on associated screen."};
+  if (request.tool == tool::kDataEntry) {
+    if (screen.IsPopup()) return Refusal{"Data entry objects not allowed on Popup screen."};
+    if (app_.screens.FindScreenAssociatedWith(screen.number) != nullptr) {
+      return Refusal{"Data entry object is not allowed on associated screen."};
+    }
   }
   request.rect.left = std::max(request.rect.left, 0);
   request.rect.top = std::max(request.rect.top, 0);
@@ -313,7 +313,8 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   }
   selection_.Clear();
   selection_.SelectCurrentObject(CurrentScreen(), placed);
-  KeepPopupFitted();
+  // Fitted before it is recorded: no older step takes the fitting.
+  (void)FitPopupObjects();
   if (record) {
     RecordUndoOrConfirm(UndoKind::Created, {&placed});
   } else {
@@ -349,7 +350,7 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created,
     History().Forget({typed});
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
-    KeepPopupFitted();
+    (void)FitPopupObjects();
     RecordUndoOrConfirm(UndoKind::Created, {typed});
   } else if (before && !(CaptureState(*typed) == *before)) {
     const ObjectState after = CaptureState(*typed);

@@ -172,10 +172,11 @@ class ScreenEditing {
 
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
-  /// After an edit of a popup's objects: fits them into the area, the fitted rectangles part of
-  /// the edit's step.
+  /// After an edit of a popup's objects that recorded a change step: fits them into the area, the
+  /// fitted rectangles part of that step. What is created is fitted before its step is recorded.
   void KeepPopupFitted();
-  /// A time, date or register value whose settings an edit changed takes the size they give.
+  /// An object whose settings an edit changed takes the size they give, where its kind shows a
+  /// text or a value.
   Status ResizeEdited(ScreenObject& object);
   void Edited() { onEdited(); }
   /// The shift of what goes into the clipboard, panel pixels.

@@ -1,11 +1,7 @@
 #include "studio/placement/builtin_dialogs.h"
 
-#include <algorithm>
-
 #include "platform/ui/modal.h"
-#include "studio/editing/in_place_text.h"
 #include "studio/editing/object_kinds.h"
-#include "studio/editing/placing_sizes.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
 #include "studio/placement/data_entry_dialog.h"
@@ -32,49 +28,12 @@ PlacementRequest RequestFor(const DialogContext& context, const ScreenObject& ob
   return request;
 }
 
-/// A one-line ASCII value is as wide as its length, within the display.
-raster::Rect AsciiRect(const DialogContext& context, raster::Point start) {
-  const editing::CellSize cell = editing::PanelCell(context.state, context.buffer.textFont);
-  const raster::Rect display = context.state.DisplayRect();
-  const int columns = std::max(1, static_cast<int>(context.buffer.ascii.length));
-  return {start.x, start.y, std::min(display.right, start.x + columns * cell.width - 1),
-          std::min(display.bottom, start.y + cell.height - 1)};
-}
-
-bool IsAsciiValue(const DialogContext& context, K kind) {
-  return (kind == K::RegisterEntry || kind == K::RegisterDisplay ||
-          kind == K::PopupRegisterEntry) &&
-         context.buffer.dataType == formats::DataType::Ascii;
-}
-
-/// The rectangle that the settings in the buffer give an object of the kind at `rect`: a value's
-/// or a text's as wide as what it shows. A refusal leaves nothing changed; one without text is
-/// a cancel.
-Status SizeFromSettings(DialogContext& context, K kind, raster::Rect& rect) {
-  const bool ascii =
-      (kind == K::RegisterEntry || kind == K::RegisterDisplay || kind == K::PopupRegisterEntry) &&
-      context.buffer.dataType == formats::DataType::Ascii;
-  if (ascii) {
-    rect = AsciiRect(context, rect.TopLeft());
-    return {};
-  }
-  return editing::FinishDraggedRectangle(context.state, context.prompts, kind, context.buffer,
-                                         rect);
-}
-
-/// Makes a new object of `kind` from the buffer. The editor sizes what it shows from its
-/// settings once it is made, apart from an ASCII value, which is as wide as its length.
-Made MakeSized(DialogContext& context, K kind, PlacementRequest request) {
-  if (IsAsciiValue(context, kind)) request.rect = AsciiRect(context, request.rect.TopLeft());
-  return MakeFromBuffer(context, kind, request);
-}
-
 /// The object of another kind that takes the edited one's place, or the edited one taking the
-/// buffer's settings: the answer of an edit whose dialog may change the kind.
-Edited TakeOrReplace(DialogContext& context, ScreenObject& object, K kind, bool sized) {
-  PlacementRequest request = RequestFor(context, object);
+/// buffer's settings: the answer of an edit whose dialog may change the kind. The editor then
+/// sizes either from its settings.
+Edited TakeOrReplace(DialogContext& context, ScreenObject& object, K kind) {
   if (object.Kind() != kind) {
-    Made made = sized ? MakeSized(context, kind, request) : MakeFromBuffer(context, kind, request);
+    Made made = MakeFromBuffer(context, kind, RequestFor(context, object));
     if (!made) {
       context.prompts.Report(made.Why());
       return {};
@@ -83,11 +42,8 @@ Edited TakeOrReplace(DialogContext& context, ScreenObject& object, K kind, bool 
   }
   auto* panel = objects::AsPanelObject(object);
   if (panel == nullptr) return {};
-  raster::Rect rect = object.rect;
-  if (sized && !context.prompts.Report(SizeFromSettings(context, kind, rect))) return {};
   panel->TakeObjectEditBuffer(context.buffer, context.app);
   if (panel->TakesValueTag()) object.valueTag = context.buffer.valueTag;
-  object.rect = rect;
   return {.changed = true};
 }
 
@@ -112,10 +68,9 @@ void SetEntryBorder(ScreenObject& object, bool popup) {
 
 Made PlaceDataEntry(DialogContext& context, const PlacementRequest& request) {
   SetDataEntryDefaults(context);
-  context.buffer.rect = request.rect;
   DataEntryDialog dialog(context, EntryDialog::InPlace, std::nullopt, context.parent);
   if (!Run(dialog)) return Cancelled();
-  Made made = MakeSized(context, dialog.Coil() ? K::CoilEntry : K::RegisterEntry, request);
+  Made made = MakeFromBuffer(context, dialog.Coil() ? K::CoilEntry : K::RegisterEntry, request);
   if (made) SetEntryBorder(**made, context.buffer.useKeypadPopup);
   return made;
 }
@@ -126,7 +81,7 @@ Edited EditDataEntry(DialogContext& context, ScreenObject& object, EntryDialog f
   const bool popup = form == EntryDialog::Popup;
   const K kind = dialog.Coil() ? (popup ? K::PopupCoilEntry : K::CoilEntry)
                                : (popup ? K::PopupRegisterEntry : K::RegisterEntry);
-  Edited edited = TakeOrReplace(context, object, kind, true);
+  Edited edited = TakeOrReplace(context, object, kind);
   ScreenObject& now = edited.replacement ? *edited.replacement : object;
   if (!popup) SetEntryBorder(now, context.buffer.useKeypadPopup);
   return edited;
@@ -141,10 +96,9 @@ Made PlaceDisplayData(DialogContext& context, const PlacementRequest& request) {
   buffer.ascii.byteOrder = formats::ByteOrder::LowFirst;
   buffer.hideData = false;
   buffer.dataType = formats::DataType::Bcd;
-  buffer.rect = request.rect;
   DisplayDataDialog dialog(context, std::nullopt, context.parent);
   if (!Run(dialog)) return Cancelled();
-  return MakeSized(context, KindOfForm(dialog.Form()), request);
+  return MakeFromBuffer(context, KindOfForm(dialog.Form()), request);
 }
 
 Edited EditDisplayData(DialogContext& context, ScreenObject& object) {
@@ -157,17 +111,11 @@ Edited EditDisplayData(DialogContext& context, ScreenObject& object) {
   if (dialog.RemovesObject()) {
     edited.removed = true;
   } else if (accepted) {
-    edited = TakeOrReplace(context, object, KindOfForm(dialog.Form()), true);
+    edited = TakeOrReplace(context, object, KindOfForm(dialog.Form()));
   }
   // What no object took is not left for the next dialog.
   ranges.clear();
   return edited;
-}
-
-// The error line, which has no settings of its own.
-
-Made PlaceWithoutDialog(DialogContext& context, K kind, const PlacementRequest& request) {
-  return MakeSized(context, kind, request);
 }
 
 // Touch areas.
@@ -230,9 +178,6 @@ void RegisterBuiltInDialogs(PropertyDialogs& dialogs) {
   for (const K kind : {K::CoilDisplay, K::RegisterDisplay, K::RegisterText}) {
     editing(kind, EditDisplayData);
   }
-  placing(tool::kError, [](DialogContext& c, const PlacementRequest& r) {
-    return PlaceWithoutDialog(c, K::Error, r);
-  });
   placing(tool::kTouchArea, PlaceTouchArea);
   editing(K::TouchArea, EditTouchArea);
   for (const K kind : {K::Rectangle, K::Ellipse, K::RoundRectangle, K::Line, K::Polygon}) {

@@ -1,6 +1,5 @@
 #include "studio/placement/data_entry_dialog.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -261,7 +260,6 @@ void DataEntryDialog::ShowRegisterForm() {
   if (mode_ == kModeRegister) {
     value_->ShowValueOf(buffer_, true);
     ChooseType(value_->Types().currentIndex(), false);
-    value_->ShowValueOf(buffer_, true);
     low_->setText(QString::fromStdString(LimitText(buffer_.dataType, buffer_.minLimit)));
     high_->setText(QString::fromStdString(LimitText(buffer_.dataType, buffer_.maxLimit)));
     if (hideData_ != nullptr) hideData_->setChecked(buffer_.hideData);

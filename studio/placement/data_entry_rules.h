@@ -60,7 +60,7 @@ std::optional<char> LookupTagRegisterClass(const model::Application& app,
                                            const model::Tag& tag);
 
 /// How many characters the on and off texts may have at a place: the cells from there to the
-/// display's right and bottom edges, at most `kMaxEntryText`.
+/// right and bottom limits of text, inside the character margins, at most `kMaxEntryText`.
 int EntryTextCapacity(const editing::EditorState& state, int font, raster::Point start);
 
 }  // namespace orvek::placement

@@ -85,9 +85,15 @@ std::optional<int> GetFormatIndexFromCode(FormatCode code, DataType type) {
   const int first = DigitValue(code.digits);
   const int second = DigitValue(code.decimals);
   if (first < 0 || second < 0) return std::nullopt;
-  if (IsLengthType(type)) return first;
-  if (first * 10 + second < 10) return std::nullopt;
+  // A code that the type's list lacks names no format of it.
+  if (IsLengthType(type)) return first < MaxDigits(type) ? std::optional<int>(first) : std::nullopt;
+  if (first * 10 + second < 10 || first > MaxDigits(type) || second > first) return std::nullopt;
   return IndexOf(first, second);
+}
+
+FormatCode FormatCodeOrDefault(int index, DataType type) {
+  return SetFormatCodeFromIndex(index, type)
+      .value_or(*SetFormatCodeFromIndex(DefaultFormatIndex(type), type));
 }
 
 std::optional<FormatCode> SetFormatCodeFromIndex(int index, DataType type) {

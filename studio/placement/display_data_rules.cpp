@@ -37,8 +37,7 @@ Checked CheckRegisterValue(const DisplayDataFields& fields, objects::ObjectEditB
     return refused;
   }
   buffer.dataType = fields.type;
-  buffer.formatCode = SetFormatCodeFromIndex(fields.formatIndex, fields.type)
-                          .value_or(formats::FormatCode{'0', '0'});
+  buffer.formatCode = FormatCodeOrDefault(fields.formatIndex, fields.type);
   if (formats::IsAscii(fields.type)) {
     const long length = std::strtol(fields.length.c_str(), nullptr, 10);
     buffer.ascii.length = static_cast<std::uint8_t>(std::clamp<long>(length, 1, 255));

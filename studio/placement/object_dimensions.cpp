@@ -1,5 +1,6 @@
 #include "studio/placement/object_dimensions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "studio/objects/shape_kinds.h"
@@ -58,12 +59,17 @@ std::string DimensionsCaption(K kind) {
 }
 
 int DimensionUpperBound(const editing::EditorState& state, bool horizontal, bool position) {
-  if (horizontal && position && model::IsModel230Family(state.productId)) return 190;
-  for (const ModelBound& row : kModelBounds) {
-    if (state.productId >= row.first && state.productId <= row.last) return row.bound;
+  // Never past what the field takes: the panel's last pixel, also where the table has no row.
+  const int panel = (horizontal ? state.geometry.width : state.geometry.height) - 1;
+  if (horizontal && position && model::IsModel230Family(state.productId)) {
+    return std::min(190, panel);
   }
-  // A model that the table lacks stops at its panel's last pixel, never at 0.
-  return (horizontal ? state.geometry.width : state.geometry.height) - 1;
+  for (const ModelBound& row : kModelBounds) {
+    if (state.productId >= row.first && state.productId <= row.last) {
+      return std::min(row.bound, panel);
+    }
+  }
+  return panel;
 }
 
 Checked ApplyDimensions(const Dimensions& typed, const editing::EditorState& state,

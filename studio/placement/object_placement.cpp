@@ -67,7 +67,6 @@ Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Applic
   ResetAnimationDefaults(buffer_, request.tool);
   // The character cells of what a dialog sizes are those of the current font.
   buffer_.textFont = request.style.font;
-  buffer_.rect = request.rect;
   const PlaceDialog* dialog = dialogs_.ForTool(request.tool);
   if (dialog == nullptr) return plain_.Place(app, screen, request);
   // The kinds that are sized at placement take their size before their dialog, as they would

@@ -313,12 +313,31 @@ TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
   for (const model::ProductId id : {722, 721}) {
     const EditorState state = MakeEditorState(id, {});
     for (const int code : {tool::kBitButton, tool::kWordButton, tool::kKeypad, tool::kTextKeypad}) {
-      EXPECT_EQ(test::RefusalText(CheckToolAllowed(state, screen, code)),
+      EXPECT_EQ(test::RefusalText(CheckToolSupported(state, code)),
                 id == 722 ? "This Object is not supported." : "(not refused)")
           << id << " " << code;
     }
-    EXPECT_TRUE(CheckToolAllowed(state, screen, tool::kBitLamp));
-    EXPECT_TRUE(CheckToolAllowed(state, screen, tool::kWordLamp));
+    EXPECT_TRUE(CheckToolSupported(state, tool::kBitLamp));
+    EXPECT_TRUE(CheckToolSupported(state, tool::kWordLamp));
+  }
+}
+
+TEST_F(Editing, ADataEntryRefusedOnAPopupKeepsItsToolAfterThePopupsAreaIsChecked) {
+  model::Screen popup;
+  popup.number = 65003;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {40, 40, 140, 140};
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kDataEntry));
+  for (const auto& [at, refusal] :
+       {std::pair{Point{10, 10}, "Objects can not be placed outside pop up area"},
+        std::pair{Point{50, 50}, "Data entry objects not allowed on Popup screen."}}) {
+    const Result<ScreenObject*> placed = editing_->PlaceObjectAtClick(
+        {.tool = tool::kDataEntry, .rect = {at.x, at.y, at.x + 20, at.y + 7}});
+    ASSERT_FALSE(placed);
+    EXPECT_EQ(placed.Why().text, refusal);
+    EXPECT_EQ(editing_->State().tool, tool::kDataEntry) << "the tool stays chosen";
   }
 }
 
@@ -391,6 +410,24 @@ TEST_F(Editing, ToolsThatAreNotDraggedTakeTheirOwnSizes) {
     click.Release({{20, 20}});
     ASSERT_EQ(Screen().objects.size(), 1u) << c.tool;
     EXPECT_EQ(Screen().objects[0]->rect, c.placed) << c.tool;
+  }
+}
+
+TEST_F(Editing, AnAlarmWindowPastTheScreensEdgeEndsFivePixelsInside) {
+  const Rect display = editing_->State().DisplayRect();
+  const int z = editing_->State().zoom.tenths / 10;
+  for (const Point panel : {Point{300, 20}, Point{20, 235}}) {
+    const Point press{panel.x * z, panel.y * z};
+    Screen().objects.clear();
+    ASSERT_TRUE(editing_->ChooseTool(tool::kAlarm));
+    PlaceGesture click(*editing_, press);
+    click.Release({press});
+    ASSERT_EQ(Screen().objects.size(), 1u);
+    const Rect& placed = Screen().objects[0]->rect;
+    EXPECT_EQ(placed.Width(), 10 * 6);
+    EXPECT_EQ(placed.Height(), 2 * 8);
+    EXPECT_EQ(panel.x > 200 ? placed.right : placed.bottom,
+              panel.x > 200 ? display.right + 1 - 5 : display.bottom + 1 - 5);
   }
 }
 
@@ -481,12 +518,17 @@ TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
   Rect texts{0, 16, 0, 16};
   ASSERT_TRUE(FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterText, buffer, texts));
   EXPECT_EQ(texts, (Rect{0, 16, 52 * 6 + 5, 16 + 2 * 8 - 1}));
-  // An ASCII register keeps what was dragged.
+  // An ASCII register is one row as wide as its length, within the display.
   buffer.dataType = DataType::Ascii;
-  Rect ascii{0, 0, 100, 7};
+  buffer.ascii.length = 8;
+  Rect ascii{0, 0, 100, 20};
   ASSERT_TRUE(
       FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterEntry, buffer, ascii));
-  EXPECT_EQ(ascii, (Rect{0, 0, 100, 7}));
+  EXPECT_EQ(ascii, (Rect{0, 0, 8 * 6 - 1, 7}));
+  buffer.ascii.length = 255;
+  ASSERT_TRUE(
+      FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterDisplay, buffer, ascii));
+  EXPECT_EQ(ascii.right, state.DisplayRect().right);
 }
 
 TEST_F(Editing, ANewShapeOnTheDrawingGridStartsOnItAndGrowsToWholeSteps) {
@@ -1247,19 +1289,26 @@ TEST_F(Editing, WhatIsPlacedOrMovedPastAPopupsAreaComesBackIntoItWithinTheStep) 
     return object.rect.left >= area.left && object.rect.top >= area.top &&
            object.rect.right <= area.right && object.rect.bottom <= area.bottom;
   };
-  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
-  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
-  ASSERT_EQ(editing_->Chosen().Count(), 1);
-  EXPECT_TRUE(inside(*editing_->Chosen().First()));
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 40, 30, 60});
   Choose({&box});
   editing_->MoveSelection(150, 150, true);
   EXPECT_TRUE(inside(box));
+  const Rect fitted = box.rect;
   Choose({&box});
-  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
-  EXPECT_TRUE(inside(box));
+  ASSERT_TRUE(editing_->MoveSelectionByKey(-1, 0));
+  Choose({});  // The move is the newest step when the rectangle is placed.
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
+  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_TRUE(inside(*editing_->Chosen().First()));
+  const std::size_t placed = Screen().objects.size();
+  // The placing, then the moves, undo in turn.
   ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(Screen().objects.size(), placed - 1);
   ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.rect, fitted);
+  while (editing_->Undo()) {
+  }
   EXPECT_EQ(box.rect, (Rect{10, 40, 30, 60}));
 }
 
@@ -1345,6 +1394,31 @@ class ToRegisterValuePlacer final : public Placer {
     return {true, std::move(value)};
   }
 };
+
+/// Edits any object into a coil display of ten characters, as the display dialog may.
+class ToCoilDisplayPlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const model::Screen&,
+                                              const PlacementRequest&) override {
+    return Refusal{};
+  }
+  Edited Edit(model::Application&, model::Screen&, ScreenObject& object) override {
+    auto coil = std::make_unique<objects::CoilObject>(ObjectTypeCode::CoilDisplay);
+    coil->onText = "RUNNING UP";
+    coil->offText = "OFF";
+    coil->rect = object.rect;
+    return {true, std::move(coil)};
+  }
+};
+
+TEST_F(Editing, AReplacementOfATextKindIsAsWideAsItsText) {
+  ToCoilDisplayPlacer placer;
+  editing_->SetPlacer(placer);
+  Choose({&Add(ObjectTypeCode::RegisterDisplay, {10, 10, 39, 17})});
+  ASSERT_TRUE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect, (Rect{10, 10, 10 + 10 * 6 - 1, 17}));
+}
 
 TEST_F(Editing, AReplacementTakesItsOwnSizeOrDoesNotReplace) {
   ToRegisterValuePlacer placer;

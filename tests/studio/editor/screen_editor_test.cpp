@@ -413,6 +413,25 @@ TEST_F(ScreenEditor, AColourFromThePickerIsAnEditThatMustBeSaved) {
   EXPECT_EQ(box.background, raster::kWhiteRgb);
 }
 
+TEST_F(ScreenEditor, AScreensNewColourTakesTheLampsThatStoodOnTheOldOne) {
+  const raster::Rgb old = Screen().background;
+  auto lamp = std::make_unique<objects::ButtonObject>(model::ObjectTypeCode::BitLamp);
+  lamp->rect = {10, 10, 50, 40};
+  lamp->on.background = old;
+  const auto& placed =
+      static_cast<const objects::ButtonObject&>(Screen().InsertObjectIntoScreen(std::move(lamp)));
+  WhenModal information([&](QDialog& properties) {
+    WhenModal picker([](QDialog& dialog) { Click(dialog, "cell5"); });
+    Click(properties, "836");
+    EXPECT_TRUE(picker.Came());
+    Click(properties, "ok");
+  });
+  Press(130);
+  ASSERT_TRUE(information.Came());
+  EXPECT_NE(Screen().background, old);
+  EXPECT_EQ(placed.on.background, Screen().background);
+}
+
 TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal dialog([&](QDialog& properties) {

@@ -322,14 +322,19 @@ TEST_F(Orvek32Placing, APopupEntrysFormatsAndLimitsFollowTheTypeThatItsTagChoose
   EXPECT_EQ(placed.maximum, 1000) << "read in base 10";
 }
 
-TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsTheHintsOfItsTypeAndTag) {
+TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsItsSettingsAndTheHintsOfItsTypeAndTag) {
   auto entry = std::make_unique<objects::RegisterObject>(K::RegisterEntry);
   entry->rect = {10, 10, 50, 17};
   entry->valueTag = TagNamed(App(), "Total");
   entry->type = formats::DataType::Signed;
   entry->minimum = -5;
   entry->maximum = 5;
+  entry->format = {'3', '1'};
+  entry->arithmetic.steps[0] = {formats::Operation::Add, 5};
   Edit(Screen().InsertObjectIntoScreen(std::move(entry)), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QComboBox>(dialog, "format").currentText(), QString::fromUtf8("\u00B1##.#"));
+    EXPECT_TRUE(Child<QAbstractButton>(dialog, "operand1_1").isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, "operand1").text(), "5");
     EXPECT_EQ(Child<QLineEdit>(dialog, "low").text(), "-5");
     EXPECT_EQ(Child<QLineEdit>(dialog, "high").text(), "5");
     EXPECT_EQ(Child<QLabel>(dialog, "lowHint").text(), "-2147483648 <= Low <= High");
@@ -356,6 +361,20 @@ TEST_F(Orvek32Placing, TextsTakeOnlyTheCharactersThatTheProjectsCodePageHas) {
   });
   ASSERT_EQ(Last().Kind(), K::RegisterText);
   EXPECT_EQ(RangesOf(Last()), "0-9 Low;");
+}
+
+TEST_F(Orvek32Placing, AFormatThatItsTypeLacksOpensAsTheTypesDefault) {
+  auto value = std::make_unique<objects::RegisterObject>(K::RegisterDisplay);
+  value->rect = {10, 10, 70, 17};
+  value->valueTag = TagNamed(App(), "Level");
+  value->type = formats::DataType::Hexadecimal;
+  value->format = {'A', '0'};  // Ten digits: more than a hexadecimal value has.
+  Edit(Screen().InsertObjectIntoScreen(std::move(value)), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QComboBox>(dialog, "format").currentText(), "####");
+    Click(dialog, "ok");
+  });
+  const auto& kept = dynamic_cast<const objects::RegisterObject&>(Last());
+  EXPECT_EQ(std::string({kept.format.digits, kept.format.decimals}), "40");
 }
 
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {

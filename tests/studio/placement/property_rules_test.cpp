@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "studio/editing/editor_state.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/model/system_tags.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/placement/alarm_window_rules.h"
@@ -41,6 +42,15 @@ TEST(DataTypes, FormatsRunByDigitsThenDecimalsAndBackAgain) {
   }
   EXPECT_EQ(GetFormatIndexFromCode({'A', 'A'}, DataType::Unsigned), 64);
   EXPECT_FALSE(GetFormatIndexFromCode({'0', '5'}, DataType::Unsigned)) << "leaves it unchanged";
+  // Codes that the type's list lacks name no format, and an index outside it gives the default.
+  EXPECT_FALSE(GetFormatIndexFromCode({'A', '0'}, DataType::Hexadecimal));
+  EXPECT_FALSE(GetFormatIndexFromCode({'9', '2'}, DataType::Bcd));
+  EXPECT_FALSE(GetFormatIndexFromCode({'3', '5'}, DataType::Unsigned))
+      << "more decimals than digits";
+  EXPECT_FALSE(GetFormatIndexFromCode({'4', '0'}, DataType::Ascii));
+  const auto text = [](FormatCode code) { return std::string{code.digits, code.decimals}; };
+  EXPECT_EQ(text(FormatCodeOrDefault(-1, DataType::Hexadecimal)), "40");
+  EXPECT_EQ(text(FormatCodeOrDefault(44, DataType::Bcd)), "40");
 }
 
 TEST(DataTypes, TextsOfRangesAndFloats) {
@@ -162,6 +172,10 @@ TEST_F(Rules, ADataEntryKeepsWhatItsRecordHolds) {
   EXPECT_EQ(buffer.ascii.length, 1);
   EXPECT_LE(EntryTextCapacity(state, 0, {0, 0}), static_cast<int>(kMaxEntryText));
   EXPECT_EQ(EntryTextCapacity(state, 0, {state.geometry.width - 6, state.geometry.height - 8}), 1);
+  // The cells end at the character margin, not at the display's edge.
+  const raster::Point limit = editing::TextLimit(state, 0);
+  ASSERT_LT(limit.x, state.geometry.width - 1) << "a right margin";
+  EXPECT_EQ(EntryTextCapacity(state, 0, {limit.x - 5, limit.y}), 1);
 }
 
 TEST_F(Rules, ABarGraphNeedsAMaximumAboveItsMinimum) {
@@ -253,11 +267,22 @@ TEST_F(Rules, DimensionsKeepAShapeOnThePanel) {
   line.rect = {0, 0, 20, 0};
   EXPECT_FALSE(ApplyDimensions({0, 0, 20, 1}, state, line, changed)) << "a line may be thin";
 
-  EXPECT_EQ(DimensionUpperBound(state, true, true), 318) << "the 686's bound";
-  editing::EditorState other = state;
-  other.productId = 760;
-  EXPECT_EQ(DimensionUpperBound(other, true, false), other.geometry.width - 1)
-      << "a model the table lacks stops at its panel's edge, not at 0";
+  // The up buttons stop at the model's bound, but never past what the field takes.
+  struct Bound {
+    model::ProductId id;
+    bool horizontal, position;
+    int bound;
+  };
+  for (const Bound& b : {Bound{686, true, true, 318},
+                         {686, true, false, 318},
+                         {686, false, true, state.geometry.height - 1},
+                         {686, false, false, state.geometry.height - 1},
+                         {760, true, false, state.geometry.width - 1}}) {
+    editing::EditorState other = state;
+    other.productId = b.id;
+    EXPECT_EQ(DimensionUpperBound(other, b.horizontal, b.position), b.bound)
+        << b.id << " " << b.horizontal << b.position;
+  }
 }
 
 TEST_F(Rules, AnimationsKeepAShapesFill) {
