@@ -138,6 +138,17 @@ void ScreenCanvas::DrawToolBand(QPainter& painter) const {
       case editing::Band::Shape::Ellipse:
         painter.drawEllipse(ToQRect(r));
         break;
+      case editing::Band::Shape::Polyline:
+      case editing::Band::Shape::Polygon: {
+        QPolygon figure;
+        for (const Point& point : band.points) figure << QPoint(point.x, point.y);
+        if (band.shape == editing::Band::Shape::Polygon) {
+          painter.drawPolygon(figure);
+        } else {
+          painter.drawPolyline(figure);
+        }
+        break;
+      }
       case editing::Band::Shape::RoundRectangle:
         painter.drawRoundedRect(ToQRect(r).adjusted(0, 0, -1, -1), r.Width() / 4.0,
                                 r.Height() / 4.0);
@@ -223,6 +234,12 @@ void ScreenCanvas::FinishTyping() {
   editing_.FinishText(typed, typingCreated_, typingBefore_);
   typingBefore_.reset();
   AfterGesture();
+}
+
+void ScreenCanvas::DropGesture() {
+  if (!gesture_) return;
+  gesture_.reset();
+  update();
 }
 
 void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
@@ -370,6 +387,21 @@ void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
     return;
   }
   bool handled = true;
+  switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // An editing key ends the gesture of a held button, as a command does; Shift does not.
+      DropGesture();
+      break;
+    default:
+      break;
+  }
   switch (event->key()) {
     case Qt::Key_Delete:
       editing_.DeleteSelection();
