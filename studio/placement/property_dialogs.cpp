@@ -2,6 +2,20 @@
 
 namespace orvek::placement {
 
+void PropertyDialogs::OnPlacing(int tool, PlaceInContext dialog) {
+  placing_[tool] = [dialog = std::move(dialog)](DialogContext& context, const Screen&,
+                                                const PlacementRequest& request) {
+    return dialog(context, request);
+  };
+}
+
+void PropertyDialogs::OnEditing(ObjectTypeCode kind, EditInContext dialog) {
+  editing_[kind] = [dialog = std::move(dialog)](DialogContext& context, Screen&,
+                                                ScreenObject& object) {
+    return dialog(context, object);
+  };
+}
+
 const PlaceDialog* PropertyDialogs::ForTool(int tool) const {
   const auto found = placing_.find(tool);
   return found != placing_.end() ? &found->second : nullptr;

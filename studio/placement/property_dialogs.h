@@ -46,12 +46,20 @@ using PlaceDialog = std::function<Result<std::unique_ptr<ScreenObject>>(
 using EditDialog = std::function<editing::Placer::Edited(DialogContext& context, Screen& screen,
                                                          ScreenObject& object)>;
 
+/// The same for the dialogs that need no more than their context.
+using PlaceInContext = std::function<Result<std::unique_ptr<ScreenObject>>(
+    DialogContext& context, const PlacementRequest& request)>;
+using EditInContext =
+    std::function<editing::Placer::Edited(DialogContext& context, ScreenObject& object)>;
+
 class PropertyDialogs {
  public:
   /// The dialog that placing an object with the tool runs; a later one replaces an earlier one.
   void OnPlacing(int tool, PlaceDialog dialog) { placing_[tool] = std::move(dialog); }
+  void OnPlacing(int tool, PlaceInContext dialog);
   /// The dialog that a double-click on an object of the kind runs.
   void OnEditing(ObjectTypeCode kind, EditDialog dialog) { editing_[kind] = std::move(dialog); }
+  void OnEditing(ObjectTypeCode kind, EditInContext dialog);
 
   /// None where the tool or the kind has no dialog of its own.
   const PlaceDialog* ForTool(int tool) const;
