@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "studio/editing/editor_state.h"
+#include "studio/editing/in_place_text.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/model/system_tags.h"
 #include "studio/objects/shape_kinds.h"
@@ -176,6 +177,33 @@ TEST_F(Rules, ADataEntryKeepsWhatItsRecordHolds) {
   const raster::Point limit = editing::TextLimit(state, 0);
   ASSERT_LT(limit.x, state.geometry.width - 1) << "a right margin";
   EXPECT_EQ(EntryTextCapacity(state, 0, {limit.x - 5, limit.y}), 1);
+}
+
+TEST_F(Rules, OnAVerticalDisplayTheKeypadFieldBoundsTheFormatOfEntriesAndDisplays) {
+  app.productId = 512;
+  app.orientation = formats::Orientation::Vertical;
+  ASSERT_TRUE(model::IsVertical230LineDisplay(app.productId, app.orientation));
+  state = editing::MakeEditorState(app.productId, *app.Geometry());
+  const int cell = editing::PanelCell(state, 0).width;
+  const int widest = 42 / cell - 1;  // Digits that fit with one cell more.
+  const std::string refusal =
+      "With selected display format object is exceeding keypad data entry field limits, hence "
+      "this format can not be selected.";
+  for (const int digits : {widest, widest + 1}) {
+    const int index = digits * (digits + 1) / 2 - 1;
+    DataEntryFields entry = Register(DataType::Unsigned, "0", "9");
+    entry.formatIndex = index;
+    DisplayDataFields display;
+    display.form = DisplayForm::RegisterValue;
+    display.tag = wide;
+    display.formatIndex = index;
+    const Checked entered = Entry(entry);
+    const Checked shown = AcceptDisplayData(display, app, state, buffer);
+    for (const Checked* checked : {&entered, &shown}) {
+      EXPECT_EQ(checked->has_value() ? (*checked)->why.text : "", digits > widest ? refusal : "")
+          << digits;
+    }
+  }
 }
 
 TEST_F(Rules, ABarGraphNeedsAMaximumAboveItsMinimum) {
