@@ -7,6 +7,7 @@
 #include "studio/editing/in_place_text.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/model/system_tags.h"
+#include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/placement/alarm_window_rules.h"
 #include "studio/placement/bar_graph_rules.h"
@@ -335,6 +336,33 @@ TEST_F(Rules, AnimationsKeepAShapesFill) {
   flashing.effect = formats::Effect::Flash;
   EXPECT_FALSE(AvailableAnimations(flashing, app.productId).flash);
   EXPECT_TRUE(AvailableAnimations(flashing, app.productId).showHide);
+}
+
+TEST(Animations, EachKindOffersWhatItsLookAllows) {
+  using K = model::ObjectTypeCode;
+  struct Offer {
+    K kind;
+    bool showHide, flash, colour;
+  };
+  for (const Offer& o : {Offer{K::Rectangle, true, true, true},
+                         {K::CoilDisplay, true, true, true},
+                         {K::SingleBar, true, false, true},
+                         {K::Bitmap, true, false, false},
+                         {K::AlarmWindow, true, false, false},
+                         {K::RegisterEntry, false, false, false},
+                         {K::PopupRegisterEntry, true, false, false},
+                         {K::BitButton, false, false, false},
+                         {K::HistoryAlarmWindow, true, false, false},
+                         {K::Keypad, false, false, false}}) {
+    const std::unique_ptr<objects::PanelObject> object = objects::MakeObject(o.kind);
+    ASSERT_NE(object, nullptr) << static_cast<int>(o.kind);
+    const AnimationChoices choices = AvailableAnimations(*object, 686);
+    EXPECT_EQ(choices.showHide, o.showHide) << static_cast<int>(o.kind);
+    EXPECT_EQ(choices.flash, o.flash) << static_cast<int>(o.kind);
+    EXPECT_EQ(choices.colour, o.colour) << static_cast<int>(o.kind);
+  }
+  EXPECT_TRUE(NamesFillAndLine(K::Line));
+  EXPECT_FALSE(NamesFillAndLine(K::Polygon));
 }
 
 TEST(RegisterTexts, RangesShareNoValue) {
