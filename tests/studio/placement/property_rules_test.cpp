@@ -7,6 +7,7 @@
 #include "studio/editing/in_place_text.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/model/system_tags.h"
+#include "studio/model/tag_lists.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/placement/alarm_window_rules.h"
@@ -205,6 +206,21 @@ TEST_F(Rules, OnAVerticalDisplayTheKeypadFieldBoundsTheFormatOfEntriesAndDisplay
           << digits;
     }
   }
+}
+
+TEST_F(Rules, ATagsNaturalDataTypeIsUnsignedBesideTheBcdDriver) {
+  const int registers =
+      static_cast<int>(model::ChooseTags(app, model::TagChooser::All, model::KindFilter::Registers,
+                                         model::AccessFilter::Readable)
+                           .size());
+  ASSERT_GT(registers, 0);
+  for (const int position : {0, registers, registers + 5, -1}) {
+    EXPECT_EQ(GetDataTypeForTag(app, position), 0) << position;
+  }
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  own.protocol = 6;
+  EXPECT_EQ(GetDataTypeForTag(app, 0), 3) << "BCD";
+  EXPECT_EQ(GetDataTypeForTag(app, registers), 0) << "past the list";
 }
 
 TEST_F(Rules, ABarGraphNeedsAMaximumAboveItsMinimum) {
