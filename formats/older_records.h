@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "formats/little_endian.h"
 #include "formats/node_records.h"
@@ -17,6 +18,24 @@ namespace orvek::formats {
 /// Where a node address has no port byte beside it, these bits name the port.
 inline constexpr std::uint8_t kOlderPort1Flag = 0x40;
 inline constexpr std::uint8_t kOlderPort2Flag = 0x80;
+
+/// A node as the older EV3 records name it in one byte.
+struct OlderNodeByte {
+  Port port = Port::Own;
+  std::uint8_t address = 0;
+};
+
+/// The port of bit 6 or 7 and the address of the low six bits; none when both port bits are set,
+/// which names no port.
+constexpr std::optional<OlderNodeByte> SplitOlderNodeByte(std::uint8_t byte) {
+  const bool port1 = (byte & kOlderPort1Flag) != 0;
+  const bool port2 = (byte & kOlderPort2Flag) != 0;
+  if (port1 && port2) return std::nullopt;
+  return OlderNodeByte{.port = port1   ? Port::Com1
+                               : port2 ? Port::Com2
+                                       : Port::Own,
+                       .address = static_cast<std::uint8_t>(byte & 0x3F)};
+}
 
 /// Stands wherever a newer model has a `TagReference`, a `StoredTagReference` or both.
 struct OlderTagReference {

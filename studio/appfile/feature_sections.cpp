@@ -106,7 +106,8 @@ Status ReadLanguageSection(ReadContext& context, ByteReader& in) {
       context.app.languageFlags[slot] = in.U8() != 0 ? 1 : 0;
     }
   }
-  if (!in.Ok()) return Damaged();
+  // The section is the ids alone before the option bytes came: what is left over is damage.
+  if (!in.Ok() || !in.AtEnd()) return Damaged();
   return {};
 }
 

@@ -79,11 +79,10 @@ std::optional<model::TagId> ReadContext::FindOlderTag(const formats::OlderTagRef
   formats::Port port = formats::Port::Own;
   std::uint16_t address = reference.nodeAddress;
   if (generation.ev3 && withPort) {
-    if ((address & formats::kOlderPort2Flag) != 0)
-      port = formats::Port::Com2;
-    else if ((address & formats::kOlderPort1Flag) != 0)
-      port = formats::Port::Com1;
-    address &= 0x3F;
+    const auto split = formats::SplitOlderNodeByte(reference.nodeAddress);
+    if (!split) return std::nullopt;
+    port = split->port;
+    address = split->address;
   }
   return FindTag(
       {.port = port, .nodeAddress = address, .block = reference.block, .tag = reference.tag});

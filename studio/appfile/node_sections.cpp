@@ -18,8 +18,6 @@ using Need = FieldLimits::Need;
 
 namespace {
 
-constexpr std::uint8_t kPortFlags = formats::kOlderPort1Flag | formats::kOlderPort2Flag;
-
 /// Models before EV3 have no ports: their byte is the whole address, as their readers take it.
 std::uint8_t AddressWithPortFlags(const Generation& generation, const model::NetworkNode& node) {
   std::uint8_t address = node.address;
@@ -277,10 +275,10 @@ Status ReadNodeHead(ReadContext& context, ByteReader& in, model::NetworkNode& no
     node.address = record.address;
     if (generation.ev3) {
       // The EV3 form before the ports had their own byte.
-      node.port = (record.address & formats::kOlderPort2Flag) != 0   ? Port::Com2
-                  : (record.address & formats::kOlderPort1Flag) != 0 ? Port::Com1
-                                                                     : Port::Own;
-      node.address = record.address & ~kPortFlags;
+      const auto split = formats::SplitOlderNodeByte(record.address);
+      if (!split) return Damaged();
+      node.port = split->port;
+      node.address = split->address;
       const auto link = in.Record<std::array<std::uint8_t, 10>>();
       node.portSettings = {link[0], link[1], link[2], link[3], 0};
       node.timing = {static_cast<std::uint32_t>(link[5] | link[6] << 8),
@@ -449,10 +447,10 @@ Status ReadBlockList(ReadContext& context, ByteReader& in, std::vector<model::Bl
       const auto group = in.Record<formats::OlderBlockGroup>();
       address = group.nodeAddress;
       if (generation.ev3) {
-        port = (address & formats::kOlderPort2Flag) != 0   ? Port::Com2
-               : (address & formats::kOlderPort1Flag) != 0 ? Port::Com1
-                                                           : Port::Own;
-        address &= 0x3F;
+        const auto split = formats::SplitOlderNodeByte(static_cast<std::uint8_t>(address));
+        if (!split) return Damaged();
+        port = split->port;
+        address = split->address;
       }
       count = group.count;
     } else {

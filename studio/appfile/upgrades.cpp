@@ -144,6 +144,9 @@ void AddLanguageSupport(model::Application& app, const std::string& keyboardLang
 
 void ConvertPictureFormats(model::Application& app, const ImageServices& services) {
   if (HasPictures(app.productId)) {
+    // Each kind reloads what it keeps in the older form: a bitmap its picture, the bit buttons
+    // and lamps their state pictures, and the word buttons and lamps, once they are drawn here,
+    // the pictures of their states.
     const pictures::PictureLibrary library(services.installation.WorkingFolder(),
                                            objects::LibraryKindOf(app.productId));
     for (model::Screen& screen : app.screens) {
@@ -170,13 +173,27 @@ void ConvertPictureFormats(model::Application& app, const ImageServices& service
 }
 
 void UpgradeToRevision10(model::Application& app, int systemTagRevision) {
+  // The record sizes of the bars, meters, trends and the other objects whose records grew are
+  // not kept here: every write measures the records it writes.
   for (model::Screen& screen : app.screens) {
     for (auto& object : screen.objects) {
+      // The popup register entries of the same class kept their decimals as they were.
+      const ObjectTypeCode kind = object->Kind();
+      if (kind != ObjectTypeCode::RegisterEntry && kind != ObjectTypeCode::RegisterDisplay) {
+        continue;
+      }
       if (auto* shown = dynamic_cast<objects::RegisterObject*>(object.get())) {
         shown->UpgradeFloatFormat();
       }
     }
   }
+  // The logger's twelve further tags were named by their numbers in the tag list, which this
+  // step sorts again. Here every tag link is the tag's identity, which the reader resolved from
+  // the file's references; the logger section is measured when it is written.
+  //
+  // The 800x600 models keep the settings as read: the record that earlier versions reset here
+  // for them is not one that this program keeps, and resetting another would lose the user's
+  // settings.
   model::EnsureSystemTags(app, systemTagRevision);
   app.tags.SortTagList(app.nodes);
 }
@@ -184,6 +201,11 @@ void UpgradeToRevision10(model::Application& app, int systemTagRevision) {
 void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision, int systemTagRevision,
                       const ImageServices& services) {
   if (!model::IsEV3OrLaterModel(app.productId) || fileRevision >= formats::kFileRevision) return;
+  // The counter section of an earlier layout is brought to today's by its reader. A meter that
+  // shows its caption is stored with the caption inside its rectangle in files of every revision
+  // from 8: the meter's own record reader takes it out again. The screen heads of the files
+  // before 5 and the touch keys that their data entries lacked are today's forms once read:
+  // every length is measured when the next file is written.
   if (fileRevision < kRevisionWithLanguages) {
     services.status(kUpgrading);
     MoveNodeAddressFromOption(app);

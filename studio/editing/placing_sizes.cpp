@@ -12,46 +12,6 @@ namespace {
 
 using K = ObjectTypeCode;
 
-/// The tools whose press starts on a character cell.
-bool StartsOnCell(const EditorState& state, int code) {
-  switch (code) {
-    case tool::kText:
-    case tool::kTime:
-    case tool::kDate:
-    case tool::kError:
-    case tool::kAlarm:
-    case tool::kDisplayData:
-    case tool::kHistoryAlarm:
-    case tool::kDataEntry:
-    case tool::kPopupDataEntry:
-      return true;
-    case tool::kBar:
-      return state.TextDisplay();
-    default:
-      return false;
-  }
-}
-
-/// The tools whose press starts on a zoomed pixel and the grid that snaps.
-bool StartsOnGrid(const EditorState& state, int code) {
-  switch (code) {
-    case tool::kRectangle:
-    case tool::kEllipse:
-    case tool::kRoundRectangle:
-    case tool::kBitmap:
-    case tool::kBitButton:
-    case tool::kBitLamp:
-    case tool::kRadioButton:
-    case tool::kLine:
-    case tool::kPolygon:
-      return true;
-    case tool::kBar:
-      return !state.TextDisplay();
-    default:
-      return false;
-  }
-}
-
 /// The screen area's right and bottom in window pixels, one past the last pixel.
 Point AreaEnd(const EditorState& state) {
   const Rect area = state.ScreenArea();
@@ -115,7 +75,7 @@ Point SnapToolStart(const EditorState& state, int code, Point window) {
   if (code == tool::kLine || code == tool::kPolygon) {
     p = {std::min(p.x, end.x - 1), std::min(p.y, end.y - 1)};
   }
-  if (StartsOnCell(state, code)) {
+  if (ToolHas(code, kStartsOnCell, state.TextDisplay())) {
     const CellSize cell = state.Cell(state.style.font);
     const CharacterMargins margins = state.Margins(state.style.font);
     int y = p.y;
@@ -129,7 +89,7 @@ Point SnapToolStart(const EditorState& state, int code, Point window) {
     if (w <= 0 || h <= 0) return p;
     return {w * (p.x / w), h * (p.y / h)};
   }
-  if (!StartsOnGrid(state, code)) return p;
+  if (!ToolHas(code, kStartsOnGrid, state.TextDisplay())) return p;
   p = {zoom.SnapToZoomStep(p.x), zoom.SnapToZoomStep(p.y)};
   if (const Point step = state.SnapStep(); step.x > 0 && step.y > 0) {
     return {p.x / step.x * step.x, p.y / step.y * step.y};

@@ -313,7 +313,8 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   }
   selection_.Clear();
   selection_.SelectCurrentObject(CurrentScreen(), placed);
-  KeepPopupFitted();
+  // Fitted before it is recorded: no older step takes the fitting.
+  (void)FitPopupObjects();
   if (record) {
     RecordUndoOrConfirm(UndoKind::Created, {&placed});
   } else {
@@ -349,7 +350,7 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created,
     History().Forget({typed});
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
-    KeepPopupFitted();
+    (void)FitPopupObjects();
     RecordUndoOrConfirm(UndoKind::Created, {typed});
   } else if (before && !(CaptureState(*typed) == *before)) {
     const ObjectState after = CaptureState(*typed);
@@ -537,7 +538,7 @@ bool ScreenEditing::ObjectTagsExist(const ScreenObject& object) const {
 }
 
 void ScreenEditing::ForgetStepsWithMissingTags() {
-  for (auto& [screen, history] : histories_) {
+  for (auto& [screen, history] : *histories_) {
     history.DropStepsWhere([&](const ScreenObject& object) { return !ObjectTagsExist(object); });
   }
   std::erase_if(clipboard_.objects, [&](const auto& object) { return !ObjectTagsExist(*object); });
@@ -565,15 +566,15 @@ bool ScreenEditing::UndoOrRedo(int which) {
 }
 
 bool ScreenEditing::CanUndo() const {
-  const auto found = histories_.find(state_.screen);
-  return HasScreen() && found != histories_.end() &&
+  const auto found = histories_->find(state_.screen);
+  return HasScreen() && found != histories_->end() &&
          found->second.CanUndo(CurrentScreen(),
                                [&](const ScreenObject& object) { return ObjectTagsExist(object); });
 }
 
 bool ScreenEditing::CanRedo() const {
-  const auto found = histories_.find(state_.screen);
-  return HasScreen() && found != histories_.end() &&
+  const auto found = histories_->find(state_.screen);
+  return HasScreen() && found != histories_->end() &&
          found->second.CanRedo(CurrentScreen(),
                                [&](const ScreenObject& object) { return ObjectTagsExist(object); });
 }
@@ -631,8 +632,8 @@ bool ScreenEditing::FitPopupObjects() {
 std::uint32_t ScreenEditing::NewGroupNumber() const {
   // Objects that the steps hold off the screen, and group numbers that undo gives back, keep
   // their numbers too.
-  const auto history = histories_.find(state_.screen);
-  std::uint32_t highest = history != histories_.end() ? history->second.HighestGroup() : 0;
+  const auto history = histories_->find(state_.screen);
+  std::uint32_t highest = history != histories_->end() ? history->second.HighestGroup() : 0;
   for (const auto& object : CurrentScreen().objects) highest = std::max(highest, object->group);
   return highest + 1;
 }

@@ -85,12 +85,6 @@ Rect SizeInCells(const EditorState& state, const ScreenObject& object, Rect r, c
   return r;
 }
 
-bool KeepsSquareWithShift(ObjectTypeCode kind) {
-  using enum ObjectTypeCode;
-  return kind == Bitmap || kind == BitButton || kind == BitLamp || kind == WordButton ||
-         kind == WordLamp;
-}
-
 /// Whether the selected objects may take the new rectangles: on text displays nothing may overlap;
 /// on graphic ones a single object may not lie on a protected one, and no object may come to
 /// need a sixth level. The smallest graphic display has no overlap rule.
@@ -322,7 +316,7 @@ std::vector<std::pair<ScreenObject*, Rect>> SizeGesture::Sized() const {
       r.right = std::max(r.right, r.left);
       r.bottom = std::max(r.bottom, r.top);
     }
-    if (square_ && selection.Count() == 1 && KeepsSquareWithShift(object->Kind())) {
+    if (square_ && selection.Count() == 1 && KindHas(object->Kind(), kKeepsSquare)) {
       // Equal sides: the smaller when both shrink, else the larger.
       const bool shrinks = r.Width() < object->rect.Width() && r.Height() < object->rect.Height();
       const int side = shrinks ? std::min(r.Width(), r.Height()) : std::max(r.Width(), r.Height());

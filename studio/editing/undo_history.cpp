@@ -59,14 +59,14 @@ ObjectState CaptureState(const ScreenObject& object) {
     state.effect = static_cast<std::uint8_t>(panel->effect);
     state.effectRate = static_cast<std::uint8_t>(panel->effectRate);
   }
+  if (const auto* panel = objects::AsPanelObject(object)) {
+    if (const auto fill = panel->GetFillPattern()) {
+      state.pattern = fill->pattern;
+      state.patternColour = fill->colour;
+    }
+  }
   if (const auto* points = dynamic_cast<const objects::PointsObject*>(&object)) {
     state.points = points->points;
-  } else if (const auto* shape = dynamic_cast<const objects::ShapeObject*>(&object)) {
-    state.pattern = shape->pattern;
-    state.patternColour = shape->patternColour;
-  } else if (const auto* bar = dynamic_cast<const objects::SingleBarObject*>(&object)) {
-    state.pattern = bar->pattern;
-    state.patternColour = bar->patternColour;
   } else if (const auto* text = dynamic_cast<const objects::TextObject*>(&object)) {
     state.text = text->text;
   }
@@ -84,15 +84,10 @@ void ApplyState(ScreenObject& object, const ObjectState& state) {
     panel->border = static_cast<formats::Border>(state.border);
     panel->effect = static_cast<formats::Effect>(state.effect);
     panel->effectRate = static_cast<formats::BlinkRate>(state.effectRate);
+    panel->SetFillPattern({state.pattern, state.patternColour});
   }
   if (auto* points = dynamic_cast<objects::PointsObject*>(&object)) {
     points->points = state.points;
-  } else if (auto* shape = dynamic_cast<objects::ShapeObject*>(&object)) {
-    shape->pattern = state.pattern;
-    shape->patternColour = state.patternColour;
-  } else if (auto* bar = dynamic_cast<objects::SingleBarObject*>(&object)) {
-    bar->pattern = state.pattern;
-    bar->patternColour = state.patternColour;
   } else if (auto* text = dynamic_cast<objects::TextObject*>(&object)) {
     text->text = state.text;
   }

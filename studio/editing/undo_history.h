@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,8 +96,6 @@ class UndoHistory {
     return AnyFits(redo_, screen, canReturn);
   }
   std::size_t UndoCount() const { return undo_.size(); }
-  std::size_t RedoCount() const { return redo_.size(); }
-  const UndoStep* NewestUndo() const { return undo_.empty() ? nullptr : &undo_.back(); }
 
   /// Objects just placed or pasted onto the screen.
   void RecordCreated(std::vector<ScreenObject*> objects);
@@ -154,5 +153,8 @@ class UndoHistory {
   List undo_;
   List redo_;
 };
+
+/// The steps of each screen of an application.
+using ScreenHistories = std::map<model::ScreenId, UndoHistory>;
 
 }  // namespace orvek::editing

@@ -44,6 +44,8 @@ bool ScreenEditor::Run(int id) {
 void ScreenEditor::ChooseToolCommand(int id) {
   const bool chosen =
       prompts_.Report(editing_->ChooseTool(id == tool::kSelector ? tool::kNone : id));
+  // Choosing a tool again moves the palette's group on: a second bitmap leaves group 0.
+  if (chosen) UpdatePaletteGroup(editing_->State().tool);
   Repaint();
   if (chosen) SetToolCursorAndHint();
   FocusScreenWindow();

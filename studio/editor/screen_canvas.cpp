@@ -94,14 +94,15 @@ void ScreenCanvas::DrawGrids(QPainter& painter) const {
       for (int y = stepY; stepY > 0 && y < height(); y += stepY) painter.drawPoint(x, y);
     }
   }
-  if (state.grid.touchShown && !editing_.CurrentScreen().IsPopup() && state.largeScreen) {
+  if (state.grid.touchShown && !editing_.CurrentScreen().IsPopup()) {
     painter.setPen(QPen(QColor(192, 192, 192), 1));
     painter.setBrush(Qt::NoBrush);
+    const editing::TouchGrid grid = editing::TouchGridOf(state);
     const int z = state.zoom.Whole();
-    const int w = z * state.grid.touchCellWidth;
-    const int h = z * state.grid.touchCellHeight;
-    for (int x = 0; w > 0 && x < width(); x += w) {
-      for (int y = 0; h > 0 && y < height(); y += h) painter.drawRect(x, y, w - 1, h - 1);
+    const int w = z * grid.cellWidth;
+    const int h = z * grid.cellHeight;
+    for (int i = 0; i < grid.columns; ++i) {
+      for (int j = 0; j < grid.rows; ++j) painter.drawRect(i * w, j * h, w - 1, h - 1);
     }
   }
 }

@@ -101,6 +101,12 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   if (!settings_.currentFile.empty() && settings_.currentFile != "*.ovk") {
     session_.SetBrowseFolder(Path(settings_.currentFile).parent_path());
   }
+  session_.SetDialogParent(this);
+  session_.onStatus = [this](std::string_view text) {
+    ShowStatus(Text(text));
+    // Opening and saving hold the event loop: the line is drawn now, not after them.
+    message_->repaint();
+  };
   session_.onStateChanged = [this] {
     // The parts to download start again from application and firmware with every project.
     if (!session_.IsOpen()) transfer_.downloadOptions = transfer::kDefaultDownloadOptions;
@@ -769,6 +775,7 @@ void MainWindow::OpenScreens() {
   }
   editor_ = new editor::ScreenEditor(
       app, prompts_, [this](int id) { return ActionOf(id); }, this);
+  editor_->Editing().KeepHistoriesIn(session_.Histories());
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});

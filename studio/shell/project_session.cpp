@@ -13,6 +13,12 @@ constexpr std::string_view kSimulators[] = {"Simulation230", "Simulation545", "S
                                             "Simulation760"};
 constexpr std::string_view kProjectLadderLibrary = "TukLibrary.bin";
 
+/// Clears the status line when a save or a download ends, however it ends.
+struct StatusCleared {
+  const appfile::StatusLine& status;
+  ~StatusCleared() { status(""); }
+};
+
 }  // namespace
 
 std::optional<std::size_t> PanelPartLength(ByteView image) {
@@ -39,9 +45,10 @@ ProjectSession::ProjectSession(const os::Installation& installation, os::Prompts
     : installation_(installation), prompts_(prompts), objects_(objects), clock_(clock) {}
 
 appfile::ImageServices ProjectSession::Services() {
-  appfile::ImageServices services{installation_, objects_, prompts_};
+  appfile::ImageServices services{installation_, objects_, prompts_,
+                                  [this](std::string_view text) { onStatus(text); }};
   services.askAnalogVariant = [this](int family) -> std::optional<appfile::AnalogVariant> {
-    const auto chosen = setup::AskBaseModelVariant(nullptr, prompts_, installation_, family);
+    const auto chosen = setup::AskBaseModelVariant(dialogParent_, prompts_, installation_, family);
     if (!chosen) return std::nullopt;
     return appfile::AnalogVariant{.inputs = chosen->inputs.count,
                                   .outputs = chosen->outputs.count,
@@ -67,6 +74,7 @@ void ProjectSession::SetState(ProjectState state) {
 }
 
 void ProjectSession::StartNew(model::Application app) {
+  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(app));
   grid_ = {};
   file_.clear();
@@ -80,6 +88,7 @@ bool ProjectSession::Open(const Path& file) {
   auto opened = bytes ? appfile::ReadApplicationImage(*bytes, false, Services())
                       : Result<appfile::OpenedImage>(bytes.Why());
   if (!opened) {
+    histories_.clear();
     app_.reset();
     file_.clear();
     prompts_.Notify({"Can not load " + file.string(), "Information"});
@@ -87,6 +96,7 @@ bool ProjectSession::Open(const Path& file) {
     return false;
   }
   imageSize_ = PanelPartLength(*bytes);
+  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(opened->app));
   grid_ = opened->grid;
   file_ = file.string();
@@ -103,6 +113,7 @@ std::optional<std::size_t> ProjectSession::WriteDownloadImage() {
     return std::nullopt;
   };
   constexpr const char* kNotCreated = "Failed to create application downloadable file.";
+  const StatusCleared cleared{onStatus};
   if (const Status compiled =
           appfile::CompileApplication(*app_, appfile::OutputKind::Download, Services());
       !compiled) {
@@ -127,6 +138,7 @@ bool ProjectSession::OpenUpload(const Path& image) {
   auto opened = bytes ? appfile::ReadApplicationImage(*bytes, true, Services())
                       : Result<appfile::OpenedImage>(bytes.Why());
   if (!opened) {
+    histories_.clear();
     app_.reset();
     file_.clear();
     SetState(ProjectState::None);
@@ -134,6 +146,7 @@ bool ProjectSession::OpenUpload(const Path& image) {
   }
   // What the unit holds is the length that the image's header gives.
   imageSize_ = PanelPartLength(*bytes);
+  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(opened->app));
   grid_ = opened->grid;
   file_.clear();
@@ -148,6 +161,7 @@ bool ProjectSession::SaveTo(const std::string& file) {
     return false;
   };
   app_->lastEdited = clock_.LocalTime();
+  const StatusCleared cleared{onStatus};
   if (const Status compiled =
           appfile::CompileApplication(*app_, appfile::OutputKind::Project, Services());
       !compiled) {
@@ -209,6 +223,7 @@ bool ProjectSession::Close() {
   }
   if (app_->removeLibraryOnClose)
     (void)os::RemoveFile(installation_.Resolve(kProjectLadderLibrary));
+  histories_.clear();
   app_.reset();
   grid_ = {};
   file_.clear();

@@ -10,8 +10,11 @@
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
+#include "studio/editing/undo_history.h"
 #include "studio/model/application.h"
 #include "studio/shell/settings_files.h"
+
+class QWidget;
 
 namespace orvek::studio {
 
@@ -85,9 +88,15 @@ class ProjectSession {
 
   /// The touch grid that the project file keeps for the screen editor.
   appfile::TouchGrid& Grid() { return grid_; }
+  /// The undo and redo steps of the project's screens, which outlive a screen editor.
+  editing::ScreenHistories& Histories() { return histories_; }
 
   /// Called when the title or the state changed.
   std::function<void()> onStateChanged = [] {};
+  /// Shows what opening, upgrading or saving is doing; an empty text clears it.
+  appfile::StatusLine onStatus = [](std::string_view) {};
+  /// The window over which the questions of opening a file stand.
+  void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
  private:
   appfile::ImageServices Services();
@@ -100,11 +109,13 @@ class ProjectSession {
   const os::Clock& clock_;
   std::unique_ptr<model::Application> app_;
   appfile::TouchGrid grid_;
+  editing::ScreenHistories histories_;
   ProjectState state_ = ProjectState::None;
   std::string file_;
   std::array<std::string, kRecentFiles> recent_;
   std::optional<std::size_t> imageSize_;
   Path browseFolder_;
+  QWidget* dialogParent_ = nullptr;
 };
 
 }  // namespace orvek::studio

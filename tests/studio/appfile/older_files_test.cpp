@@ -17,6 +17,7 @@ namespace orvek::appfile {
 namespace {
 
 using orvek::test::Must;
+using orvek::test::RefusalText;
 
 constexpr std::size_t kHeader = 144;
 constexpr std::size_t kUnit = 80;
@@ -289,6 +290,43 @@ TEST_F(OlderFile, OfRevision9KeepsItsNodesAndGetsTheLanguageOptions) {
   EXPECT_EQ(Word(saved, 58), 50u);
 }
 
+TEST(OlderNodeByte, NamesOnePortOrNone) {
+  struct Case {
+    std::uint8_t byte;
+    std::optional<formats::Port> port;
+    std::uint8_t address;
+  };
+  for (const Case& c : {Case{0x05, formats::Port::Own, 5}, Case{0x47, formats::Port::Com1, 7},
+                        Case{0xBF, formats::Port::Com2, 63}, Case{0xC1, std::nullopt, 0}}) {
+    const auto split = formats::SplitOlderNodeByte(c.byte);
+    ASSERT_EQ(split.has_value(), c.port.has_value()) << int{c.byte};
+    if (split) {
+      EXPECT_EQ(split->port, *c.port);
+      EXPECT_EQ(split->address, c.address);
+    }
+  }
+}
+
+TEST_F(OlderFile, OfRevision7WithANodeOnBothPortsIsRefused) {
+  Bytes older = AsRevision(
+      Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services)), 7);
+  const std::size_t plc = kHeader + 4 + Long(older, kHeader);  // After the own node.
+  ASSERT_EQ(older[plc + 5] & 0xC0, 0x40);
+  older[plc + 5] |= 0xC0;
+  EXPECT_EQ(RefusalText(ReadApplicationImage(older, false, services)), kDamagedFile);
+}
+
+TEST_F(OlderFile, OfRevision8Or9WithTheLanguageSectionOfTodayIsRefused) {
+  const Bytes today =
+      Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services));
+  for (const std::uint8_t revision : {8, 9}) {
+    Bytes relabelled = today;
+    relabelled[kUnit + 49] = revision;
+    EXPECT_EQ(RefusalText(ReadApplicationImage(relabelled, false, services)), kDamagedFile)
+        << int{revision};
+  }
+}
+
 TEST_F(OlderFile, WithALadderBlockTaskSaysThatItMustBeCompiledAgain) {
   model::Application app =
       model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
@@ -327,9 +365,10 @@ TEST(Upgrades, FloatsShownWithoutDecimalsGetOne) {
   model::Application app =
       model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
   model::Screen& screen = test::AddScreen(app, 1, "Main");
-  const auto add = [&screen](formats::DataType type, char decimals) {
-    auto shown =
-        std::make_unique<objects::RegisterObject>(formats::ObjectTypeCode::RegisterDisplay);
+  const auto add = [&screen](
+                       formats::DataType type, char decimals,
+                       formats::ObjectTypeCode kind = formats::ObjectTypeCode::RegisterDisplay) {
+    auto shown = std::make_unique<objects::RegisterObject>(kind);
     shown->type = type;
     shown->format.decimals = decimals;
     shown->rect = {0, 0, 29, 7};
@@ -338,12 +377,18 @@ TEST(Upgrades, FloatsShownWithoutDecimalsGetOne) {
   objects::RegisterObject* plain = add(formats::DataType::Float, '0');
   objects::RegisterObject* decimal = add(formats::DataType::Float, '2');
   objects::RegisterObject* integer = add(formats::DataType::Unsigned, '0');
+  objects::RegisterObject* entry =
+      add(formats::DataType::Float, '0', formats::ObjectTypeCode::RegisterEntry);
+  objects::RegisterObject* popup =
+      add(formats::DataType::Float, '0', formats::ObjectTypeCode::PopupRegisterEntry);
   UpgradeToRevision10(app, 2);
   EXPECT_EQ(plain->format.Decimals(), 1u);
   EXPECT_EQ(plain->format.digits, '6');
   EXPECT_GT(plain->rect.right, 29);
   EXPECT_EQ(decimal->format.Decimals(), 2u);
   EXPECT_EQ(integer->format.Decimals(), 0u);
+  EXPECT_EQ(entry->format.Decimals(), 1u);
+  EXPECT_EQ(popup->format.Decimals(), 0u) << "a popup entry is not one of the kinds upgraded";
 }
 
 TEST(StripTouchData, LeavesWhatAModelWithoutTouchScreenHas) {

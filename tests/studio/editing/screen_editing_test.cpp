@@ -105,6 +105,43 @@ TEST(Zoom, MarginsKeepTextOffTheLastColumns) {
   EXPECT_EQ(large.bottom, 32);
 }
 
+TEST(Zoom, LargeDisplaysStartAndStay1To1OnANarrowDesktopOrUpright) {
+  struct Case {
+    model::ProductId product;
+    int desktop;
+    bool upright;
+    int starting, highest;
+  };
+  for (const Case& c : {Case{686, 1280, false, 20, 20}, Case{686, 800, false, 10, 10},
+                        Case{686, 1280, true, 10, 10}, Case{523, 1920, false, 10, 10},
+                        Case{507, 800, true, 20, 30}}) {
+    const EditorState state = MakeEditorState(c.product, {});
+    EXPECT_EQ(StartingZoom(state, c.desktop, c.upright), c.starting)
+        << c.product << " " << c.desktop;
+    EXPECT_EQ(HighestZoom(state, c.desktop, c.upright), c.highest) << c.product << " " << c.desktop;
+  }
+}
+
+TEST(TouchGrid, EachGraphicClassHasItsCells) {
+  struct Case {
+    model::ProductId product;
+    int cell;
+    TouchGrid grid;
+  };
+  for (const Case& c : {Case{507, 40, {21, 8, 40, 40}}, Case{514, 40, {5, 2, 40, 40}},
+                        Case{686, 40, {8, 6, 40, 40}}, Case{686, 30, {11, 8, 30, 30}},
+                        Case{523, 40, {20, 15, 40, 40}}, Case{504, 40, {}}}) {
+    EditorState state =
+        MakeEditorState(c.product, model::GeometryOf(c.product, formats::Orientation::Horizontal)
+                                       .value_or(model::DisplayGeometry{}));
+    state.grid.touchCellWidth = state.grid.touchCellHeight = c.cell;
+    const TouchGrid grid = TouchGridOf(state);
+    EXPECT_EQ(std::tuple(grid.columns, grid.rows, grid.cellWidth, grid.cellHeight),
+              std::tuple(c.grid.columns, c.grid.rows, c.grid.cellWidth, c.grid.cellHeight))
+        << c.product << " " << c.cell;
+  }
+}
+
 class Editing686 : public Editing {
  protected:
   Editing686() : Editing(686) {}
@@ -236,6 +273,39 @@ TEST_F(Editing, PlacingRefusesWhatTheScreenCannotHold) {
             "Screen can have maximum 256 objects.\nSince max limit is reached can not add more "
             "objects.");
   EXPECT_TRUE(editing_->State().selector);
+}
+
+TEST_F(Editing, ALimitRefusalReturnsToTheSelectorAndAKindTheScreenLacksKeepsTheTool) {
+  // A data entry on a popup: the tool stays.
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {0, 0, 200, 200};
+  const model::ScreenId main = editing_->State().screen;
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kDataEntry));
+  EXPECT_EQ(test::RefusalText(
+                editing_->PlaceObjectAtClick({.tool = tool::kDataEntry, .rect = {50, 50, 60, 60}})),
+            "Data entry objects not allowed on Popup screen.");
+  EXPECT_EQ(editing_->State().tool, tool::kDataEntry);
+  EXPECT_FALSE(editing_->State().selector);
+  // A screen full of special wizard objects: back to the selector.
+  editing_->OpenScreen(main);
+  editing_->State().limits.specialWizardObjects = 0;
+  ASSERT_TRUE(editing_->ChooseTool(tool::kBar));
+  EXPECT_FALSE(editing_->PlaceObjectAtClick({.tool = tool::kBar, .rect = {150, 10, 200, 60}}));
+  EXPECT_EQ(editing_->State().tool, tool::kNone);
+  EXPECT_TRUE(editing_->State().selector);
+}
+
+TEST_F(Editing, CutAndCopyBothLayTheirObjectsALittleOffTheOriginal) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  Choose({&box});
+  ASSERT_TRUE(editing_->Cut());
+  ASSERT_TRUE(editing_->PasteClipboardObjects());
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_EQ(editing_->Chosen().First()->rect, (Rect{11, 11, 21, 21}));
 }
 
 TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
@@ -1070,6 +1140,59 @@ TEST_F(Editing, ObjectsOnTheOldBackgroundTakeTheScreensNewOne) {
   EXPECT_TRUE(rendered.empty());
 }
 
+TEST_F(Editing, AChosenObjectGivesTheNextObjectsOnlyTheLookItTakes) {
+  // Each kind stands in the colours 0x112233 and 0x445566; the edit settings start elsewhere.
+  struct Case {
+    ObjectTypeCode kind;
+    bool givesText;
+    bool givesFill;
+    bool givesPen;
+  };
+  const Case cases[] = {
+      {ObjectTypeCode::Text, true, false, false},
+      {ObjectTypeCode::AlarmWindow, true, false, false},
+      {ObjectTypeCode::Rectangle, false, true, true},
+      {ObjectTypeCode::SingleBar, false, true, true},
+      {ObjectTypeCode::Line, false, false, true},
+      {ObjectTypeCode::BitButton, false, false, false},
+      {ObjectTypeCode::BitLamp, false, false, false},
+      {ObjectTypeCode::TouchArea, false, false, false},
+      {ObjectTypeCode::Bitmap, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EditSettings& style = editing_->State().style = {};
+    style.pattern = 5;
+    std::unique_ptr<objects::PanelObject> object = objects::MakeObject(c.kind);
+    object->rect = {10, 10, 60, 40};
+    object->background = 0x112233;
+    object->foreground = 0x445566;
+    object->SetFillPattern({20, 0x778899});
+    if (auto* text = dynamic_cast<objects::TextObject*>(object.get())) text->text = "A";
+    ScreenObject& placed = Screen().InsertObjectIntoScreen(std::move(object));
+    Choose({&placed});
+    editing_->FollowSelection();
+    EXPECT_EQ(style.textBackground == 0x112233, c.givesText) << int(c.kind);
+    EXPECT_EQ(style.fill == 0x112233, c.givesFill) << int(c.kind);
+    EXPECT_EQ(style.pattern == 20, c.givesFill) << int(c.kind);
+    EXPECT_EQ(style.pen == 0x445566, c.givesPen) << int(c.kind);
+    (void)Screen().RemoveObjectFromScreen(placed);
+  }
+  // A new lamp keeps its own colours; a new rectangle takes the pen, the fill and the pattern.
+  EditSettings style;
+  style.fill = 0x010203;
+  style.pen = 0x040506;
+  style.pattern = 10;
+  std::unique_ptr<objects::PanelObject> lamp = objects::MakeObject(ObjectTypeCode::BitLamp);
+  const raster::Rgb own = lamp->background;
+  ApplyStyle(*lamp, style);
+  EXPECT_EQ(lamp->background, own);
+  std::unique_ptr<objects::PanelObject> box = objects::MakeObject(ObjectTypeCode::Rectangle);
+  ApplyStyle(*box, style);
+  EXPECT_EQ(box->background, 0x010203u);
+  EXPECT_EQ(box->foreground, 0x040506u);
+  EXPECT_EQ(box->GetFillPattern()->pattern, 10);
+}
+
 TEST_F(Editing, AGroupThatComesBackKeepsItsOwnNumber) {
   // Copies whose paste was undone, and a group that undo gives back, keep their numbers off the
   // screen: a new group takes another.
@@ -1166,19 +1289,26 @@ TEST_F(Editing, WhatIsPlacedOrMovedPastAPopupsAreaComesBackIntoItWithinTheStep) 
     return object.rect.left >= area.left && object.rect.top >= area.top &&
            object.rect.right <= area.right && object.rect.bottom <= area.bottom;
   };
-  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
-  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
-  ASSERT_EQ(editing_->Chosen().Count(), 1);
-  EXPECT_TRUE(inside(*editing_->Chosen().First()));
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 40, 30, 60});
   Choose({&box});
   editing_->MoveSelection(150, 150, true);
   EXPECT_TRUE(inside(box));
+  const Rect fitted = box.rect;
   Choose({&box});
-  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
-  EXPECT_TRUE(inside(box));
+  ASSERT_TRUE(editing_->MoveSelectionByKey(-1, 0));
+  Choose({});  // The move is the newest step when the rectangle is placed.
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
+  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_TRUE(inside(*editing_->Chosen().First()));
+  const std::size_t placed = Screen().objects.size();
+  // The placing, then the moves, undo in turn.
   ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(Screen().objects.size(), placed - 1);
   ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.rect, fitted);
+  while (editing_->Undo()) {
+  }
   EXPECT_EQ(box.rect, (Rect{10, 40, 30, 60}));
 }
 

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_canvas.h"
@@ -246,6 +247,52 @@ TEST_F(ScreenEditor, TheBandOfANewRoundRectangleIsInTheLineColourWithRoundCorner
   EXPECT_NE(shown.pixelColor(20, 20), line);  // but not at the corner.
 }
 
+TEST_F(ScreenEditor, ABitmapFirstLeavesThePalettesControlsAsTheyWere) {
+  const auto shown = [&](const char* name) {
+    QApplication::processEvents();
+    return Child<QWidget>(window, name).isVisible();
+  };
+  Click(window, "button101");
+  ASSERT_TRUE(shown("802"));
+  ASSERT_FALSE(shown("button308"));
+  Click(window, "button113");  // The first bitmap: group 0, nothing changes.
+  EXPECT_TRUE(shown("802"));
+  Click(window, "button113");  // The second: the shapes' group, where a bitmap has no controls.
+  EXPECT_FALSE(shown("802"));
+  EXPECT_FALSE(shown("button324"));
+  EXPECT_FALSE(window.ActionOf(103)->isEnabled());
+  Click(window, "button108");
+  ASSERT_TRUE(shown("button308"));
+  Click(window, "button113");
+  EXPECT_TRUE(shown("button308"));
+}
+
+TEST_F(ScreenEditor, FlashAndAnimationAreOfferedOnlyWhereTheObjectTakesThem) {
+  auto hidden = objects::MakeObject(model::ObjectTypeCode::RegisterDisplay);
+  hidden->rect = {10, 10, 40, 17};
+  static_cast<objects::RegisterObject&>(*hidden).hideData = true;
+  Screen().InsertObjectIntoScreen(std::move(hidden));
+  auto plain = objects::MakeObject(model::ObjectTypeCode::RegisterDisplay);
+  plain->rect = {10, 50, 40, 57};
+  Screen().InsertObjectIntoScreen(std::move(plain));
+  auto touch = objects::MakeObject(model::ObjectTypeCode::TouchArea);
+  touch->rect = {100, 100, 139, 139};
+  Screen().InsertObjectIntoScreen(std::move(touch));
+  window.Editor()->Refresh();
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {50, 106});
+  EXPECT_TRUE(window.ActionOf(103)->isEnabled());
+  EXPECT_TRUE(window.ActionOf(211)->isEnabled());
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {50, 26});  // Shows asterisks: no flash.
+  EXPECT_FALSE(window.ActionOf(103)->isEnabled());
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {240, 240});  // No animation for a touch area.
+  ASSERT_EQ(window.Editor()->Editing().Chosen().First()->Kind(), model::ObjectTypeCode::TouchArea);
+  EXPECT_TRUE(window.ActionOf(210)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(211)->isEnabled());
+  DrawRectangle({300, 300}, {400, 400});  // Just placed, in tool mode: neither.
+  EXPECT_FALSE(window.ActionOf(210)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(211)->isEnabled());
+}
+
 TEST_F(ScreenEditor, EnterAndEscapeGoOnTypingAndAPressOnTheTextEndsIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
@@ -267,14 +314,12 @@ TEST_F(ScreenEditor, EditingTheTextBeingTypedGoesOnTypingIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
   QTest::keyClicks(canvas, "AB");
-  Press(210);
-  QTest::keyClicks(canvas, "C");
   QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(42, 42),
                     canvas->mapToGlobal(QPointF(42, 42)), Qt::LeftButton, Qt::LeftButton, {});
   QApplication::sendEvent(canvas, &twice);
-  QTest::keyClicks(canvas, "D");
+  QTest::keyClicks(canvas, "C");
   ASSERT_NE(canvas->Typing(), nullptr);
-  EXPECT_EQ(canvas->Typing()->Text(), "ABCD");
+  EXPECT_EQ(canvas->Typing()->Text(), "ABC");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});
   ASSERT_EQ(Screen().objects.size(), 1u);
   Press(337);  // Still one placing step.
@@ -336,6 +381,25 @@ TEST_F(ScreenEditor, AColourFromThePickerIsAnEditThatMustBeSaved) {
   ASSERT_TRUE(window.ActionOf(337)->isEnabled());
   Press(337);
   EXPECT_EQ(box.background, raster::kWhiteRgb);
+}
+
+TEST_F(ScreenEditor, AScreensNewColourTakesTheLampsThatStoodOnTheOldOne) {
+  const raster::Rgb old = Screen().background;
+  auto lamp = std::make_unique<objects::ButtonObject>(model::ObjectTypeCode::BitLamp);
+  lamp->rect = {10, 10, 50, 40};
+  lamp->on.background = old;
+  const auto& placed =
+      static_cast<const objects::ButtonObject&>(Screen().InsertObjectIntoScreen(std::move(lamp)));
+  WhenModal information([&](QDialog& properties) {
+    WhenModal picker([](QDialog& dialog) { Click(dialog, "cell5"); });
+    Click(properties, "836");
+    EXPECT_TRUE(picker.Came());
+    Click(properties, "ok");
+  });
+  Press(130);
+  ASSERT_TRUE(information.Came());
+  EXPECT_NE(Screen().background, old);
+  EXPECT_EQ(placed.on.background, Screen().background);
 }
 
 TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
@@ -400,6 +464,77 @@ TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
   });
   Press(130);
   EXPECT_TRUE(information.Came());
+}
+
+TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighestZoom) {
+  for (const auto& [product, orientation] :
+       {std::pair{686, formats::Orientation::Vertical}, {507, formats::Orientation::Horizontal}}) {
+    TemporaryHome home;
+    Prompts prompts;
+    studio::MainWindow window{home, prompts};
+    prompts.SetOwner(&window);
+    window.Session().StartNew(
+        model::NewApplication(static_cast<model::ProductId>(product), orientation, {}, "English"));
+    window.Run(457);
+    Open(window);
+    const int& zoom = window.Editor()->Editing().State().zoom.tenths;
+    if (product == 686) {
+      EXPECT_EQ(zoom, 10);
+      EXPECT_FALSE(window.ActionOf(172)->isEnabled());
+      continue;
+    }
+    EXPECT_EQ(zoom, 20);
+    window.ActionOf(172)->trigger();
+    ASSERT_EQ(zoom, 30);
+    Click(window, "button101");
+    window.ActionOf(808)->trigger();  // 20 x 28
+    EXPECT_EQ(window.Editor()->Editing().State().style.font, 2);
+    EXPECT_EQ(zoom, 20);
+    EXPECT_EQ(Child<editor::ScreenCanvas>(window, "SCREEN").size(), QSize(2 * 128, 2 * 64));
+  }
+}
+
+TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+  prompts.SetOwner(&window);
+  window.Session().StartNew(
+      model::NewApplication(512, formats::Orientation::Horizontal, {}, "English"));
+  window.Session().App()->unit.touchScreen = true;
+  window.Run(457);
+  Open(window);
+  ASSERT_TRUE(window.ActionOf(127)->isEnabled());
+  window.ActionOf(127)->trigger();
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  const QImage shown = canvas.grab().toImage();
+  const QColor grey(192, 192, 192);
+  // Cells of 40 panel pixels at zoom 20: lines at 79 and 80, none between.
+  EXPECT_EQ(shown.pixelColor(79, 30), grey);
+  EXPECT_EQ(shown.pixelColor(80, 30), grey);
+  EXPECT_NE(shown.pixelColor(40, 30), grey);
+  SavePicture(window, "screen_editor_touch_grid_192x64");
+}
+
+TEST(ToolWindows, EveryButtonOfEveryDisplaysToolWindowsHasAPicture) {
+  for (const model::ProductId product : {504, 507, 514, 686, 523}) {
+    TemporaryHome home;
+    Prompts prompts;
+    studio::MainWindow window{home, prompts};
+    prompts.SetOwner(&window);
+    window.Session().StartNew(
+        model::NewApplication(product, formats::Orientation::Horizontal, {}, "English"));
+    window.Run(457);
+    Open(window);
+    int buttons = 0;
+    for (const QToolButton* button : window.Editor()->findChildren<QToolButton*>()) {
+      if (!button->objectName().startsWith("button")) continue;
+      ++buttons;
+      EXPECT_FALSE(button->icon().isNull()) << product << " " << button->objectName().toStdString();
+    }
+    EXPECT_GT(buttons, 20) << product;
+    if (product == 523) SavePicture(window, "screen_editor_combined_tools");
+  }
 }
 
 TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {

@@ -158,6 +158,17 @@ TEST_F(Session, OpensAFileAsChosenAndRefusesOneThatIsNotAProject) {
   EXPECT_EQ(session.Recent()[0], file) << "a file that did not open is not a recent one";
 }
 
+TEST_F(Session, SavingAndOpeningSayWhatTheyDoAndClearTheLineAfter) {
+  std::vector<std::string> lines;
+  session.onStatus = [&lines](std::string_view text) { lines.emplace_back(text); };
+  const std::string file = Saved("Status.ovk");
+  EXPECT_EQ(lines, (std::vector<std::string>{"Saving application.Please wait...", ""}));
+  ASSERT_TRUE(session.Close());
+  lines.clear();
+  ASSERT_TRUE(session.Open(file));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Opening application, please wait...", ""}));
+}
+
 }  // namespace
 }  // namespace orvek::studio
 
