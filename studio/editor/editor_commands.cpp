@@ -29,6 +29,8 @@ using editing::StyleField;
 
 bool ScreenEditor::Run(int id) {
   if (!IsEditorCommand(id)) return false;
+  // What a held button was moving, sizing or drawing may change: its release does nothing.
+  canvas_->DropGesture();
   if (id != 156 && id != 210 && id != 143) canvas_->FinishTyping();
   if (IsTool(id)) {
     ChooseToolCommand(id);

@@ -225,6 +225,12 @@ void ScreenCanvas::FinishTyping() {
   AfterGesture();
 }
 
+void ScreenCanvas::DropGesture() {
+  if (!gesture_) return;
+  gesture_.reset();
+  update();
+}
+
 void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !editing_.HasScreen()) return;
   // Every press ends the text being typed, a press on the text itself too.
@@ -370,6 +376,21 @@ void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
     return;
   }
   bool handled = true;
+  switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // An editing key ends the gesture of a held button, as a command does; Shift does not.
+      DropGesture();
+      break;
+    default:
+      break;
+  }
   switch (event->key()) {
     case Qt::Key_Delete:
       editing_.DeleteSelection();

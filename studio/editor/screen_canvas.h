@@ -35,6 +35,9 @@ class ScreenCanvas final : public QWidget {
   editing::TextTyping* Typing() { return typing_ ? &*typing_ : nullptr; }
   /// Ends typing in place, keeping a typed text.
   void FinishTyping();
+  /// Forgets the gesture of a held button: a command or key changed what it was about, and its
+  /// release does nothing.
+  void DropGesture();
   /// The cursor of the current tool, or the arrow in select mode.
   void ShowToolCursor() { UpdateCursorShape({-10, -10}); }
   /// Starts typing into the single selected text object; false for another selection.

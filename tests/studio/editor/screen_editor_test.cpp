@@ -293,6 +293,34 @@ TEST_F(ScreenEditor, FlashAndAnimationAreOfferedOnlyWhereTheObjectTakesThem) {
   EXPECT_FALSE(window.ActionOf(211)->isEnabled());
 }
 
+TEST_F(ScreenEditor, ACommandOrKeyUnderAHeldButtonEndsItsGesture) {
+  DrawRectangle({20, 20}, {120, 80});
+  DrawRectangle({200, 20}, {300, 80});
+  Click(window, "button212");
+  const auto lefts = [&] {
+    std::vector<int> found;
+    for (const auto& object : Screen().objects) found.push_back(object->rect.left);
+    return found;
+  };
+  const std::vector<int> before = lefts();
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {60, 50});
+  QTest::mouseMove(canvas, {80, 70});
+  Press(190);  // Select All while the first rectangle is being moved.
+  QTest::mouseMove(canvas, {100, 90});
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 90});
+  EXPECT_EQ(lefts(), before);
+  EXPECT_EQ(window.Editor()->Editing().Chosen().Count(), 2);
+  // Delete under the held button: the release moves nothing that is left.
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {250, 50});
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {60, 50});
+  QTest::mouseMove(canvas, {80, 70});
+  WhenModal ask(ClickOn("Yes"));
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 90});
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect.left, before[1]);
+}
+
 TEST_F(ScreenEditor, EnterAndEscapeGoOnTypingAndAPressOnTheTextEndsIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
@@ -433,6 +461,54 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   EXPECT_TRUE(all.Came());
   EXPECT_EQ(Screen().number, 1);
   EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
+TEST_F(ScreenEditor, ANewScreenTakesItsPrintingAndAPopupNoPasswordOrPrinting) {
+  WhenModal dialog([&](QDialog& properties) {
+    // 320 x 240 pixels print as 53 columns of 30 rows.
+    EXPECT_EQ(Child<QLabel>(properties, "816").text(), "1 to 53");
+    EXPECT_EQ(Child<QLabel>(properties, "817").text(), "1 to 1590");
+    EXPECT_EQ(Child<QLabel>(properties, "831").text(), "( Max : 1 )");
+    auto& columns = Child<QSpinBox>(properties, "814");
+    EXPECT_EQ(columns.value(), 53);
+    EXPECT_EQ(Child<QSpinBox>(properties, "815").value(), 1590);
+    columns.setFocus();
+    columns.selectAll();
+    QTest::keyClicks(&columns, "99");  // More than a line holds is not taken.
+    EXPECT_LE(columns.value(), 53);
+    columns.selectAll();
+    QTest::keyClicks(&columns, "40");
+    Click(properties, "933");  // Do not wait for the PLC's data.
+    QApplication::processEvents();
+    SavePicture(properties, "screen_editor_new_screen");
+    EXPECT_TRUE(Child<QWidget>(properties, "password").isEnabled());
+    Choose(properties, "931", "Popup screen");
+    EXPECT_FALSE(Child<QWidget>(properties, "password").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "930").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "associated").isEnabled());
+    // The proposal counts the popups there are: none yet gives 1, which OK would refuse.
+    EXPECT_EQ(Child<QLineEdit>(properties, "number").text(), "1");
+    Type(properties, "number", "65001");
+    Click(properties, "ok");
+  });
+  Press(129);
+  ASSERT_TRUE(dialog.Came());
+  ASSERT_TRUE(Screen().IsPopup());
+  EXPECT_EQ(Screen().printColumns, 40);
+  EXPECT_FALSE(Screen().waitForPlcData);
+  // Its information starts with the popup's controls as they must be; back to a base screen
+  // takes a base screen's number and offers the password again.
+  WhenModal information([&](QDialog& properties) {
+    EXPECT_FALSE(Child<QWidget>(properties, "930").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "associated").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "password").isEnabled());
+    Choose(properties, "931", "Base screen");
+    EXPECT_TRUE(Child<QWidget>(properties, "password").isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(properties, "number").text(), "2");
+    Click(properties, "cancel");
+  });
+  Press(130);
+  EXPECT_TRUE(information.Came());
 }
 
 TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
