@@ -55,9 +55,12 @@ void ScreenEditor::ChooseToolCommand(int id) {
 
 void ScreenEditor::SetToolCursorAndHint() {
   const editing::ToolInfo* info = editing::FindTool(editing_->State().tool);
-  if (info == nullptr || info->hint.empty()) return;  // The last tool's hint stays.
-  canvas_->ShowToolCursor();
-  onStatus(ui::ShownText(std::string(info->hint)));
+  if (info != nullptr && !info->hint.empty()) {
+    toolHint_ = info->hint;
+    canvas_->ShowToolCursor();
+  }
+  // A tool without a hint of its own, such as the selector, shows the last one again.
+  if (!toolHint_.empty()) onStatus(ui::ShownText(toolHint_));
 }
 
 ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {

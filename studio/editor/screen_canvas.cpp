@@ -198,7 +198,11 @@ static QCursor ToolCursor(int tool) {
 void ScreenCanvas::UpdateCursorShape(Point window) {
   const editing::EditorState& state = editing_.State();
   if (!state.selector && state.tool != editing::tool::kNone) {
-    setCursor(ToolCursor(state.tool));
+    if (cursorTool_ != state.tool) {
+      cursorTool_ = state.tool;
+      toolCursor_ = ToolCursor(state.tool);
+    }
+    setCursor(toolCursor_);
     return;
   }
   switch (HitTestSelection(editing_.CurrentScreen(), editing_.Chosen(), state.zoom, window).hit) {

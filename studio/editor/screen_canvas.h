@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include <QCursor>
 #include <QImage>
 #include <QWidget>
 
@@ -87,6 +88,9 @@ class ScreenCanvas final : public QWidget {
   /// A placed text as it was before it was typed into again.
   std::optional<editing::ObjectState> typingBefore_;
   const std::array<raster::Font, 4>* fonts_ = nullptr;
+  /// The cursor of the current tool, made once for it.
+  int cursorTool_ = -1;
+  QCursor toolCursor_;
 };
 
 }  // namespace orvek::editor

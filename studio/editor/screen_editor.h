@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include <QDialog>
 #include <QMainWindow>
@@ -136,6 +137,8 @@ class ScreenEditor final : public QMainWindow {
   std::unique_ptr<placement::ObjectPlacement> placement_;
   editing::Placer* placer_;
   std::unique_ptr<editing::ScreenEditing> editing_;
+  /// The hint of the last tool that has one, which a tool without one shows again.
+  std::string toolHint_;
   std::unique_ptr<MemoryGauge> gauge_;
   std::unique_ptr<appfile::ImageServices> services_;
   std::unique_ptr<PanelFonts> panelFonts_;

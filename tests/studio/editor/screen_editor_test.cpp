@@ -98,6 +98,17 @@ TEST_F(ScreenEditor, ReadsTheCursorAndNamesTheClickedObject) {
   Picture("screen_editor_selected");
 }
 
+TEST_F(ScreenEditor, AChosenToolShowsItsHintAndItsCursor) {
+  Click(window, "button108");
+  EXPECT_EQ(Status(), "Select properties and then press and drag the mouse to draw rectangle.");
+  QTest::mouseMove(canvas, {40, 40});
+  const QCursor cursor = canvas->cursor();
+  QTest::mouseMove(canvas, {60, 60});
+  EXPECT_EQ(canvas->cursor().pixmap().cacheKey(), cursor.pixmap().cacheKey()) << "made once";
+  Click(window, "button212");
+  EXPECT_EQ(Status(), "No object is selected.");
+}
+
 TEST_F(ScreenEditor, PlacesTimesDatesAndAlarmWindowsAtTheirOwnSizesOnTheCells) {
   Click(window, "button176");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {30, 40});

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "studio/editing/editor_state.h"
+#include "studio/editing/in_place_text.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/model/system_tags.h"
+#include "studio/model/tag_lists.h"
+#include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/placement/data_entry_rules.h"
 #include "studio/placement/display_data_rules.h"
@@ -176,6 +179,48 @@ TEST_F(Rules, ADataEntryKeepsWhatItsRecordHolds) {
   EXPECT_EQ(EntryTextCapacity(state, 0, {limit.x - 5, limit.y}), 1);
 }
 
+TEST_F(Rules, OnAVerticalDisplayTheKeypadFieldBoundsTheFormatOfEntriesAndDisplays) {
+  app.productId = 512;
+  app.orientation = formats::Orientation::Vertical;
+  ASSERT_TRUE(model::IsVertical230LineDisplay(app.productId, app.orientation));
+  state = editing::MakeEditorState(app.productId, *app.Geometry());
+  const int cell = editing::PanelCell(state, 0).width;
+  const int widest = 42 / cell - 1;  // Digits that fit with one cell more.
+  const std::string refusal =
+      "With selected display format object is exceeding keypad data entry field limits, hence "
+      "this format can not be selected.";
+  for (const int digits : {widest, widest + 1}) {
+    const int index = digits * (digits + 1) / 2 - 1;
+    DataEntryFields entry = Register(DataType::Unsigned, "0", "9");
+    entry.formatIndex = index;
+    DisplayDataFields display;
+    display.form = DisplayForm::RegisterValue;
+    display.tag = wide;
+    display.formatIndex = index;
+    const Checked entered = Entry(entry);
+    const Checked shown = AcceptDisplayData(display, app, state, buffer);
+    for (const Checked* checked : {&entered, &shown}) {
+      EXPECT_EQ(checked->has_value() ? (*checked)->why.text : "", digits > widest ? refusal : "")
+          << digits;
+    }
+  }
+}
+
+TEST_F(Rules, ATagsNaturalDataTypeIsUnsignedBesideTheBcdDriver) {
+  const int registers =
+      static_cast<int>(model::ChooseTags(app, model::TagChooser::All, model::KindFilter::Registers,
+                                         model::AccessFilter::Readable)
+                           .size());
+  ASSERT_GT(registers, 0);
+  for (const int position : {0, registers, registers + 5, -1}) {
+    EXPECT_EQ(GetDataTypeForTag(app, position), 0) << position;
+  }
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  own.protocol = 6;
+  EXPECT_EQ(GetDataTypeForTag(app, 0), 3) << "BCD";
+  EXPECT_EQ(GetDataTypeForTag(app, registers), 0) << "past the list";
+}
+
 TEST_F(Rules, DimensionsKeepAShapeOnThePanel) {
   objects::ShapeObject rectangle(model::ObjectTypeCode::Rectangle);
   rectangle.rect = {10, 10, 40, 40};
@@ -240,6 +285,33 @@ TEST_F(Rules, AnimationsKeepAShapesFill) {
   flashing.effect = formats::Effect::Flash;
   EXPECT_FALSE(AvailableAnimations(flashing, app.productId).flash);
   EXPECT_TRUE(AvailableAnimations(flashing, app.productId).showHide);
+}
+
+TEST(Animations, EachKindOffersWhatItsLookAllows) {
+  using K = model::ObjectTypeCode;
+  struct Offer {
+    K kind;
+    bool showHide, flash, colour;
+  };
+  for (const Offer& o : {Offer{K::Rectangle, true, true, true},
+                         {K::CoilDisplay, true, true, true},
+                         {K::SingleBar, true, false, true},
+                         {K::Bitmap, true, false, false},
+                         {K::AlarmWindow, true, false, false},
+                         {K::RegisterEntry, false, false, false},
+                         {K::PopupRegisterEntry, true, false, false},
+                         {K::BitButton, false, false, false},
+                         {K::HistoryAlarmWindow, true, false, false},
+                         {K::Keypad, false, false, false}}) {
+    const std::unique_ptr<objects::PanelObject> object = objects::MakeObject(o.kind);
+    ASSERT_NE(object, nullptr) << static_cast<int>(o.kind);
+    const AnimationChoices choices = AvailableAnimations(*object, 686);
+    EXPECT_EQ(choices.showHide, o.showHide) << static_cast<int>(o.kind);
+    EXPECT_EQ(choices.flash, o.flash) << static_cast<int>(o.kind);
+    EXPECT_EQ(choices.colour, o.colour) << static_cast<int>(o.kind);
+  }
+  EXPECT_TRUE(NamesFillAndLine(K::Line));
+  EXPECT_FALSE(NamesFillAndLine(K::Polygon));
 }
 
 TEST(RegisterTexts, RangesShareNoValue) {
