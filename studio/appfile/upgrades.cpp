@@ -228,7 +228,7 @@ void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision, int sy
   }
   UpgradeToRevision10(app, systemTagRevision);
   app.unit.fileRevision = formats::kFileRevision;
-  if (model::FindExecutePLCBlockTask(app)) services.prompts.Notify(kLadderNotice);
+  if (model::AnyTaskListHasExecutePLCBlockTask(app)) services.prompts.Notify(kLadderNotice);
 }
 
 void StripTouchData(model::Application& app) {

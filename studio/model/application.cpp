@@ -76,6 +76,30 @@ bool FindExecutePLCBlockTask(const Application& app) {
   });
 }
 
+bool AnyTaskListHasExecutePLCBlockTask(const Application& app) {
+  const auto has = [](const TaskList& list) { return ListHas(list, TaskCode::RunLadderBlock, 0); };
+  const auto keysHave = [&has](const KeyList& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&has](const KeyTaskLists& key) {
+      return std::any_of(key.lists.begin(), key.lists.end(), has);
+    });
+  };
+  if (std::any_of(app.taskLists.begin(), app.taskLists.end(), has) || keysHave(app.globalKeys)) {
+    return true;
+  }
+  return std::any_of(app.screens.begin(), app.screens.end(), [&](const Screen& screen) {
+    if (std::any_of(screen.taskLists.begin(), screen.taskLists.end(), has) ||
+        keysHave(screen.keys)) {
+      return true;
+    }
+    return std::any_of(screen.objects.begin(), screen.objects.end(), [&has](const auto& object) {
+      bool found = false;
+      object->ForEachTaskList(
+          [&](const TaskList& list, KeyPhase, int) { found = found || has(list); });
+      return found;
+    });
+  });
+}
+
 namespace {
 
 constexpr std::uint8_t kDriverOmron = 6;

@@ -120,6 +120,9 @@ ScreenList::Iterator GetScreenList(const Application& app, bool skipPasswordScre
 bool HasGlobalCopyTagToSTRTask(const Application& app);
 /// An "Execute PLC Block" task in the power-on or global list or in any screen's lists.
 bool FindExecutePLCBlockTask(const Application& app);
+/// An "Execute PLC Block" task in any task list at all: the application's, every key's, every
+/// screen's and every touch object's.
+bool AnyTaskListHasExecutePLCBlockTask(const Application& app);
 bool HasASCIICommNode(const Application& app);
 bool IsASCIICommNodeOnPort(const Application& app, Port port);
 

@@ -327,19 +327,49 @@ TEST_F(OlderFile, OfRevision8Or9WithTheLanguageSectionOfTodayIsRefused) {
   }
 }
 
-TEST_F(OlderFile, WithALadderBlockTaskSaysThatItMustBeCompiledAgain) {
-  model::Application app =
-      model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
-  app.screens.clear();
+TEST_F(OlderFile, WithALadderBlockTaskInAnyListSaysThatItMustBeCompiledAgain) {
   model::Task ladder = model::Task::Of(formats::TaskCode::RunLadderBlock);
   ladder.text = "Mixer";
-  app.List(model::ApplicationList::Global).push_back(ladder);
-  UpgradeAfterRead(app, 9, 2, services);
-  EXPECT_EQ(prompts.TakeShown(),
-            (std::vector<std::string>{"Ladder blocks with this application needs to be "
-                                      "save/compile before downloading to unit."}));
-  UpgradeAfterRead(app, 10, 2, services);
-  EXPECT_TRUE(prompts.TakeShown().empty());
+  using Place = std::function<void(model::Application&)>;
+  const std::pair<const char*, Place> places[] = {
+      {"global list",
+       [&](model::Application& app) {
+         app.List(model::ApplicationList::Global).push_back(ladder);
+       }},
+      {"global key",
+       [&](model::Application& app) {
+         app.globalKeys.push_back(model::KeyTaskLists{.keyCode = 3});
+         app.globalKeys.back().lists[0].push_back(ladder);
+       }},
+      {"screen key",
+       [&](model::Application& app) {
+         model::Screen& screen = test::AddScreen(app, 1, "Main");
+         screen.keys.push_back(model::KeyTaskLists{.keyCode = 3});
+         screen.keys.back().lists[2].push_back(ladder);
+       }},
+      {"bit button",
+       [&](model::Application& app) {
+         model::Screen& screen = test::AddScreen(app, 1, "Main");
+         auto button = objects::NewBitButton(app, formats::ObjectTypeCode::BitButton);
+         button->VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int) {
+           if (phase == model::KeyPhase::Release) list.push_back(ladder);
+         });
+         screen.InsertObjectIntoScreen(std::move(button));
+       }},
+  };
+  for (const auto& [where, place] : places) {
+    model::Application app =
+        model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+    app.screens.clear();
+    place(app);
+    UpgradeAfterRead(app, 9, 2, services);
+    EXPECT_EQ(prompts.TakeShown(),
+              (std::vector<std::string>{"Ladder blocks with this application needs to be "
+                                        "save/compile before downloading to unit."}))
+        << where;
+    UpgradeAfterRead(app, 10, 2, services);
+    EXPECT_TRUE(prompts.TakeShown().empty()) << where;
+  }
 }
 
 TEST_F(OlderFile, OfRevision10PassesWithoutAnUpgrade) {
