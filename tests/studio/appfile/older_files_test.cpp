@@ -239,7 +239,8 @@ TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
   EXPECT_EQ(Long(saved, kHeader), Long(today, kHeader));  // The own node's record, 26 bytes.
   const model::Application again = Open(saved).app;
   EXPECT_TRUE(prompts.TakeShown().empty());
-  EXPECT_TRUE(status.empty() || status.front() != "Upgrading application, please wait...");
+  EXPECT_EQ(std::find(status.begin(), status.end(), "Upgrading application, please wait..."),
+            status.end());
   // From then on, the file stays as it is (but for the print values that the reader fills in).
   const Bytes resaved = Must(WriteApplicationImage(again, OutputKind::Project, services));
   const model::Application third = Open(resaved).app;
