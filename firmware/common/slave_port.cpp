@@ -1,6 +1,7 @@
 #include "firmware/common/slave_port.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "firmware/common/application_reader.h"
@@ -63,10 +64,15 @@ void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
   if (port.pcBytes < std::size(port.pcFirst)) port.pcFirst[port.pcBytes] = byte;
   if (port.pcBytes < 0xFFFF) port.pcBytes = static_cast<std::uint16_t>(port.pcBytes + 1);
   port.pcSilence = kPcSilenceSteps;
-  // What comes while the panel answers, or while the main loop holds a request, is no request;
-  // what comes while the tick serves one begins a request that has lost its start.
-  if (port.serving != 0) port.damaged = 1;
-  if (port.sendLength != 0 || port.eepromPending != 0 || port.serving != 0) return;
+  // What comes while the panel answers, or while the main loop holds a request, is no request.
+  // What comes while the tick serves one is a request that has lost its start: its silence ends
+  // it, and the next request starts afresh.
+  if (port.serving != 0) {
+    port.damaged = 1;
+    port.silenceTicks = port.gapTicks;
+    return;
+  }
+  if (port.sendLength != 0 || port.eepromPending != 0) return;
   if (error) port.damaged = 1;
   if (port.received < sizeof(port.frame)) {
     port.frame[port.received] = byte;
@@ -157,9 +163,12 @@ void SlaveTransmitEmpty(SlavePort& port) {
 
 void ServeSlaveFromMainLoop(SlavePort& port) {
   if (port.eepromPending == 0) return;
-  const board::InterruptsHeld held;
+  std::atomic_signal_fence(std::memory_order_acquire);
+  // With the interrupts on: the EEPROM is slow, and the receive interrupt and the tick leave
+  // `frame` and `eeprom` alone while the request is pending.
   const std::uint16_t length = modbus::AnswerEepromRequest(port.frame, port.eeprom);
   const bool broadcast = port.frame[0] == modbus::kBroadcast;
+  const board::InterruptsHeld held;
   if (!broadcast) StartAnswer(port, length);
   port.eepromPending = 0;
 }

@@ -294,8 +294,11 @@ void Wait(const TaskEntry& entry) {
   const auto* task = ParametersOf<formats::WaitTask>(entry);
   if (task == nullptr) return;
   const TagValue read = ReadDataFromTagTable(task->tag.operand);
-  // A tag that could not be read leaves the list as it stands.
-  if (!read.present) return;
+  // A condition that cannot be known holds: nothing after the wait acts while the PLC is away.
+  if (!read.present) {
+    taskState.waitTillFlag = true;
+    return;
+  }
   const std::uint32_t a = read.value;
   if (IsBit(task->tag)) {
     if (task->condition <= 1) taskState.waitTillFlag = (a != 0) == (task->condition == 1);
@@ -310,7 +313,10 @@ void Wait(const TaskEntry& entry) {
     const std::optional<std::uint32_t> fetched =
         ValueOf(formats::RecordAt<TagParameter>(operand), Fetch::Fresh,
                 task->type == formats::NumberType::Float);
-    if (!fetched) return;
+    if (!fetched) {
+      taskState.waitTillFlag = true;
+      return;
+    }
     b = *fetched;
   }
   const auto comparison = static_cast<formats::Comparison>(task->condition);

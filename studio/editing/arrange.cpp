@@ -192,6 +192,7 @@ bool ScreenEditing::RotateRight() {
   RecordUndoOrConfirm(UndoKind::Rotated, {object});
   if (points != nullptr) objects::RotatePointList(points->points, {cx, cy}, 90);
   object->rect = turned;
+  KeepPopupFitted();
   return true;
 }
 
@@ -379,6 +380,7 @@ bool ScreenEditing::SetStyle(StyleField field, std::uint32_t value) {
   if (after == before) return false;
   RecordUndoOrConfirm(KindOfChange(field), {first});
   ApplyState(*first, after);
+  KeepPopupFitted();
   return true;
 }
 

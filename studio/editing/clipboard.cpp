@@ -136,6 +136,7 @@ bool ScreenEditing::PasteClipboardObjects() {
   }
   for (ScreenObject* object : pasted) selection_.SelectCurrentObject(screen, *object);
   if (pasted.empty()) return false;
+  KeepPopupFitted();
   RecordUndoOrConfirm(UndoKind::Created, pasted);
   return true;
 }

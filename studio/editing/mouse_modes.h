@@ -19,11 +19,18 @@ struct Pointer {
   bool shift = false;
 };
 
-/// What a gesture shows while it runs, in window pixels.
+/// What a gesture shows while it runs, in window pixels: a round rectangle's corners are the
+/// quarters of an ellipse of half its width and height.
 struct Band {
-  enum class Shape { Outline, Ellipse, Line } shape = Shape::Outline;
+  enum class Shape { Outline, Ellipse, RoundRectangle, Line } shape = Shape::Outline;
   Rect rect;
+  /// The bands of objects take the current line colour; the selection's area band is black.
+  bool inLineColour = true;
 };
+
+/// Whether moving, sizing or drawing an object of the kind shows a band: several kinds of older
+/// files and the password objects show none.
+bool KindShowsBand(formats::ObjectTypeCode kind);
 
 class Gesture {
  public:

@@ -186,13 +186,13 @@ bool CanResizeObject(const ScreenObject& object, int selected) {
       return IsAsciiRegister(object);
     case K::BitButton:
     case K::BitLamp:
-      if (const auto* button = AsButton(object); button != nullptr && !button->IsPictureStyle()) {
-        return !button->IsPopupCloseButton();
-      }
-      return selected <= 1;
     case K::WordButton:
-    case K::WordLamp:
-      return selected <= 1;
+    case K::WordLamp: {
+      // A drawn body sizes with the others; a library picture only alone.
+      const auto* panel = objects::AsPanelObject(object);
+      if (panel != nullptr && panel->ShowsLibraryPicture()) return selected <= 1;
+      return !IsPopupCloseButton(object);
+    }
     default:
       return false;
   }

@@ -146,6 +146,9 @@ void PlaceGesture::Release(const Pointer& pointer) {
 
 std::vector<Band> PlaceGesture::Bands() const {
   if (!dragged_) return {};
+  if (const ToolInfo* info = FindTool(tool_); info != nullptr && !KindShowsBand(info->kind)) {
+    return {};
+  }
   if (IsTextTypeTool(editing_.State(), tool_)) {
     if (!textRect_) return {};
     return {{Band::Shape::Outline, editing_.State().zoom.PanelToWindowPixels(*textRect_)}};
@@ -155,6 +158,7 @@ std::vector<Band> PlaceGesture::Bands() const {
     return {{Band::Shape::Line, {start_.x, start_.y, corner_.x, corner_.y}}};
   }
   if (tool_ == tool::kEllipse) return {{Band::Shape::Ellipse, r}};
+  if (tool_ == tool::kRoundRectangle) return {{Band::Shape::RoundRectangle, r}};
   return {{Band::Shape::Outline, r}};
 }
 

@@ -1,5 +1,6 @@
 #include "studio/editing/placement_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "studio/editing/object_kinds.h"
@@ -183,7 +184,11 @@ void StoreEditRectIntoObject(ScreenObject& object, Rect rect) {
     rect.right = std::max(rect.right, rect.left + 1);
     rect.bottom = std::max(rect.bottom, rect.top + 1);
   }
-  if (rect.top == 15 || rect.top == 47 || rect.top == 55) rect = rect.Moved(0, 1);
+  if (rect.top == 15 || rect.top == 47 || rect.top == 55) {
+    // Only the top moves, so that the bottom stays where it was put: on the display.
+    rect.top += 1;
+    rect.bottom = std::max(rect.bottom, rect.top);
+  }
   if (auto* points = dynamic_cast<objects::PointsObject*>(&object)) {
     if (object.rect.Extent() == rect.Extent()) {
       for (Point& point : points->points) {

@@ -95,7 +95,7 @@ void CopyObjectStyleToEditSettings(const ScreenObject& object, EditSettings& sty
 
 /// Stores a moved or sized rectangle (panel pixels) into the object: normalised, a shape at least
 /// one pixel, a line's points kept in their place within it, and a top of 15, 47 or 55, which the
-/// panel cannot start a row on, moved down by one.
+/// panel cannot start a row on, moved down by one while the bottom stays.
 void StoreEditRectIntoObject(ScreenObject& object, Rect rect);
 
 /// Each point keeps its place relative to the rectangle as it goes from `from` to `to`.

@@ -6,6 +6,7 @@
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/objects/builtin_screens.h"
+#include "studio/objects/keypad_objects.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
 
@@ -35,6 +36,13 @@ void ScreenEditing::OpenScreen(model::ScreenId screen) {
   if (FitPopupObjects()) Edited();
 }
 
+void ScreenEditing::SetScreenBackground(Screen& screen, raster::Rgb colour) {
+  if (screen.background == colour) return;
+  model::SwapObjectBackColor(screen, screen.background, colour);
+  screen.background = colour;
+  for (const auto& object : screen.objects) onResized(*object);
+}
+
 bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects) {
   if (kind == UndoKind::Created) {
     History().RecordCreated(objects);
@@ -47,7 +55,25 @@ bool ScreenEditing::RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenO
   return true;
 }
 
+void ScreenEditing::KeepPopupFitted() {
+  if (!HasScreen() || !CurrentScreen().IsPopup()) return;
+  std::vector<std::pair<ScreenObject*, ObjectState>> before;
+  for (const auto& object : CurrentScreen().objects)
+    before.emplace_back(object.get(), CaptureState(*object));
+  if (!FitPopupObjects()) return;
+  // The edit's step gives back what the fitting changed as well.
+  for (auto& [object, state] : before) {
+    const ObjectState fitted = CaptureState(*object);
+    if (fitted == state) continue;
+    ApplyState(*object, state);
+    History().JoinNewestChange({object});
+    ApplyState(*object, fitted);
+  }
+}
+
 void ScreenEditing::SelectAll() {
+  // Choosing all is a selector's work: the next press moves what is chosen.
+  if (!state_.selector) (void)ChooseTool(tool::kSelector);
   const std::vector<ScreenObject*> before = selection_.Objects();
   selection_.Clear();
   for (const auto& object : CurrentScreen().objects)
@@ -146,6 +172,7 @@ bool ScreenEditing::EditSelected() {
     ApplyState(object, before);
     RecordUndoOrConfirm(UndoKind::MovedSized, {&object});
     ApplyState(object, after);
+    KeepPopupFitted();
   }
   return true;
 }
@@ -271,13 +298,19 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
 
 ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool record) {
   ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(object));
+  if (const Rect clamped = ClampToDisplay(placed, placed.rect); clamped != placed.rect) {
+    StoreEditRectIntoObject(placed, clamped);
+  }
   selection_.Clear();
   selection_.SelectCurrentObject(CurrentScreen(), placed);
+  KeepPopupFitted();
   if (record) {
     RecordUndoOrConfirm(UndoKind::Created, {&placed});
   } else {
     Edited();
   }
+  // The new object's tool and style are the ones that the palette shows next.
+  FollowSelection();
   return placed;
 }
 
@@ -306,12 +339,14 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created,
     History().Forget({typed});
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
+    KeepPopupFitted();
     RecordUndoOrConfirm(UndoKind::Created, {typed});
   } else if (before && !(CaptureState(*typed) == *before)) {
     const ObjectState after = CaptureState(*typed);
     ApplyState(*typed, *before);
     RecordUndoOrConfirm(UndoKind::TextChanged, {typed});
     ApplyState(*typed, after);
+    KeepPopupFitted();
   }
   selection_.Clear();
   state_.tool = tool::kNone;
@@ -351,14 +386,29 @@ bool ScreenEditing::DeleteSelection() {
   return true;
 }
 
+Rect ScreenEditing::ClampToDisplay(const ScreenObject& object, const Rect& rect) const {
+  if (state_.TextDisplay()) return rect;
+  // The panel keeps a border on the display: it moves the object in from the edges.
+  const auto* panel = objects::AsPanelObject(object);
+  const formats::Border border = panel != nullptr ? panel->border : formats::Border::None;
+  return model::ClampObjectToDisplay(rect, border, state_.geometry,
+                                     object.Kind() == ObjectTypeCode::Meter);
+}
+
 void ScreenEditing::MoveObject(ScreenObject& object, int dx, int dy) {
-  StoreEditRectIntoObject(object, object.rect.Moved(dx, dy));
+  StoreEditRectIntoObject(object, ClampToDisplay(object, object.rect.Moved(dx, dy)));
 }
 
 void ScreenEditing::MoveSelection(int dx, int dy, bool record) {
-  if (selection_.Empty() || (dx == 0 && dy == 0)) return;
-  if (record) RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
-  for (ScreenObject* object : selection_.Objects()) MoveObject(*object, dx, dy);
+  // A popup's close button stays in its corner.
+  std::vector<ScreenObject*> moving;
+  for (ScreenObject* object : selection_.Objects()) {
+    if (!IsPopupCloseButton(*object)) moving.push_back(object);
+  }
+  if (moving.empty() || (dx == 0 && dy == 0)) return;
+  if (record) RecordUndoOrConfirm(UndoKind::MovedSized, moving);
+  for (ScreenObject* object : moving) MoveObject(*object, dx, dy);
+  KeepPopupFitted();
   Edited();
 }
 
@@ -374,6 +424,7 @@ bool ScreenEditing::MoveSelectionByKey(int dx, int dy) {
   const bool overlapped = OverlapsAnother(selection_.First());
   RecordUndoOrConfirm(UndoKind::MovedSized, selection_.Objects());
   for (ScreenObject* object : selection_.Objects()) MoveObjectByKey(*object, dx, dy);
+  KeepPopupFitted();
   SettleLevel(overlapped);
   Edited();
   return true;
@@ -461,9 +512,10 @@ void ScreenEditing::SetRects(const std::vector<std::pair<ScreenObject*, Rect>>& 
   for (const auto& [object, rect] : rects) {
     if (object->rect == rect) continue;
     const raster::Size size = object->rect.Extent();
-    StoreEditRectIntoObject(*object, rect);
+    StoreEditRectIntoObject(*object, ClampToDisplay(*object, rect));
     if (object->rect.Extent() != size) onResized(*object);
   }
+  KeepPopupFitted();
 }
 
 bool ScreenEditing::ObjectTagsExist(const ScreenObject& object) const {
@@ -490,6 +542,9 @@ bool ScreenEditing::UndoOrRedo(int which) {
   const bool applied = which == 1 ? History().Undo(CurrentScreen(), chosen, canReturn)
                                   : History().Redo(CurrentScreen(), chosen, canReturn);
   if (!applied) return false;
+  // What a step gives back was fitted when it was recorded; the area may have grown since, and
+  // the close button follows it. The step that was applied keeps what it gave.
+  (void)FitPopupObjects();
   for (const auto& object : CurrentScreen().objects) {
     const auto before = sizes.find(object.get());
     if (before != sizes.end() && before->second != object->rect.Extent()) onResized(*object);
@@ -547,6 +602,12 @@ bool ScreenEditing::FitPopupObjects() {
       }
       continue;
     }
+    if (auto* keypad = dynamic_cast<objects::KeypadObject*>(object.get())) {
+      // A keypad is as large as its keys.
+      const Rect unsized = keypad->rect;
+      objects::SizeKeypad(app_, *keypad);
+      changed = changed || keypad->rect != unsized;
+    }
     Rect rect = object->rect;
     model::FitObjectIntoPopup(rect, screen.popupArea, display, state_.largeScreen);
     if (rect != object->rect) {
@@ -558,7 +619,10 @@ bool ScreenEditing::FitPopupObjects() {
 }
 
 std::uint32_t ScreenEditing::NewGroupNumber() const {
-  std::uint32_t highest = 0;
+  // Objects that the steps hold off the screen, and group numbers that undo gives back, keep
+  // their numbers too.
+  const auto history = histories_.find(state_.screen);
+  std::uint32_t highest = history != histories_.end() ? history->second.HighestGroup() : 0;
   for (const auto& object : CurrentScreen().objects) highest = std::max(highest, object->group);
   return highest + 1;
 }

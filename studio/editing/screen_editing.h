@@ -59,14 +59,17 @@ class ScreenEditing {
 
   /// Called after every change of the application, so that it counts as changed.
   std::function<void()> onEdited = [] {};
-  /// Called for each object whose size an edit or an undo changed, so that the objects the panel
-  /// shows as library pictures render them again at their new size.
+  /// Called for each object whose size or colours an edit or an undo changed, so that the objects
+  /// the panel shows as library pictures render them again.
   std::function<void(ScreenObject&)> onResized = [](ScreenObject&) {};
   /// Measures whether the application still fits the unit; success where nothing measures it.
   std::function<Status()> memoryCheck = [] { return Status(); };
 
   /// Makes another screen current, with nothing selected.
   void OpenScreen(model::ScreenId screen);
+  /// Gives a screen another background: its objects that stood on the old colour take the new
+  /// one, and their pictures are rendered again.
+  void SetScreenBackground(Screen& screen, raster::Rgb colour);
 
   // Selection. Each change that the user makes is a step of its own.
   void SelectAll();
@@ -151,8 +154,9 @@ class ScreenEditing {
   void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
 
   /// Keeps a popup's objects within its area, growing the area where one is larger, its close
-  /// button in the top right corner, and gives it a close button where it has none. True when
-  /// anything changed. Opening a screen fits it.
+  /// button in the top right corner and its keypads at the size of their keys, and gives it a
+  /// close button where it has none. True when anything changed. Opening a screen fits it, and
+  /// so does every edit of its objects.
   bool FitPopupObjects();
 
   /// Removes the text objects whose text is empty, as every click does first, with the steps
@@ -165,12 +169,17 @@ class ScreenEditing {
 
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
+  /// After an edit of a popup's objects: fits them into the area, the fitted rectangles part of
+  /// the edit's step.
+  void KeepPopupFitted();
   /// A time, date or register value whose settings an edit changed takes the size they give.
   Status ResizeEdited(ScreenObject& object);
   void Edited() { onEdited(); }
   void Space(bool across);
   bool ChangeLayer(int direction);
   bool MakeSame(bool width, bool height);
+  /// On the graphic displays a rectangle kept far enough from the edges for the object's border.
+  Rect ClampToDisplay(const ScreenObject& object, const Rect& rect) const;
   void MoveObject(ScreenObject& object, int dx, int dy);
   void MoveObjectByKey(ScreenObject& object, int dx, int dy);
   bool ObjectTagsExist(const ScreenObject& object) const;

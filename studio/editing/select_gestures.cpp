@@ -9,12 +9,18 @@
 namespace orvek::editing {
 namespace {
 
-Band BandOf(const ScreenObject& object, const Rect& window) {
+void AddBandOf(std::vector<Band>& bands, const ScreenObject& object, const Rect& window) {
+  if (!KindShowsBand(object.Kind())) return;
   switch (object.Kind()) {
     case ObjectTypeCode::Ellipse:
-      return {Band::Shape::Ellipse, window};
+      bands.push_back({Band::Shape::Ellipse, window});
+      break;
+    case ObjectTypeCode::RoundRectangle:
+      bands.push_back({Band::Shape::RoundRectangle, window});
+      break;
     default:
-      return {Band::Shape::Outline, window};
+      bands.push_back({Band::Shape::Outline, window});
+      break;
   }
 }
 
@@ -114,7 +120,23 @@ bool OverlapAllows(ScreenEditing& editing,
   return true;
 }
 
+/// The bounds of what a drag moves: a popup's close button stays where it is.
+Rect MovingBounds(const Selection& selection) {
+  Rect bounds;
+  for (const ScreenObject* object : selection.Objects()) {
+    if (!IsPopupCloseButton(*object)) bounds = bounds.Union(object->rect);
+  }
+  return bounds;
+}
+
 }  // namespace
+
+bool KindShowsBand(ObjectTypeCode kind) {
+  const int k = static_cast<int>(kind);
+  const auto in = [k](int low, int high) { return k >= low && k <= high; };
+  return !(k == 15 || k == 19 || k == 20 || in(22, 32) || k == 35 || in(37, 40) || in(42, 45) ||
+           in(47, 52) || in(55, 60) || k > 69);
+}
 
 std::unique_ptr<Gesture> StartSelectGesture(ScreenEditing& editing, const Pointer& pointer) {
   Screen& screen = editing.CurrentScreen();
@@ -143,7 +165,7 @@ MoveGesture::MoveGesture(ScreenEditing& editing, Point press, ScreenObject* pres
       pressed_(pressed),
       wasSelected_(wasSelected),
       before_(std::move(before)),
-      bounds_(editing.Chosen().PanelRect()) {}
+      bounds_(MovingBounds(editing.Chosen())) {}
 
 void MoveGesture::Move(const Pointer& pointer) {
   const EditorState& state = editing_.State();
@@ -202,9 +224,14 @@ void MoveGesture::Release(const Pointer& pointer) {
     editing_.SelectionChangedFrom(before_);
     return;
   }
+  // The pressed object was chosen at the press: its tool and style follow, though a move records
+  // no selection step.
+  editing_.FollowSelection();
   std::vector<std::pair<const ScreenObject*, Rect>> moved;
   for (const ScreenObject* object : selection.Objects()) {
-    moved.emplace_back(object, object->rect.Moved(shift_.x, shift_.y));
+    if (!IsPopupCloseButton(*object)) {
+      moved.emplace_back(object, object->rect.Moved(shift_.x, shift_.y));
+    }
   }
   if (!OverlapAllows(editing_, moved, !editing_.CurrentScreen().IsPopup())) return;
   const bool overlapped = editing_.OverlapsAnother(selection.First());
@@ -217,8 +244,8 @@ std::vector<Band> MoveGesture::Bands() const {
   if (!dragged_) return bands;
   const Zoom& zoom = editing_.State().zoom;
   for (const ScreenObject* object : editing_.Chosen().Objects()) {
-    bands.push_back(
-        BandOf(*object, zoom.PanelToWindowPixels(object->rect.Moved(shift_.x, shift_.y))));
+    if (IsPopupCloseButton(*object)) continue;
+    AddBandOf(bands, *object, zoom.PanelToWindowPixels(object->rect.Moved(shift_.x, shift_.y)));
   }
   return bands;
 }
@@ -327,7 +354,7 @@ std::vector<Band> SizeGesture::Bands() const {
   if (!dragged_) return bands;
   const Zoom& zoom = editing_.State().zoom;
   for (const auto& [object, rect] : Sized())
-    bands.push_back(BandOf(*object, zoom.PanelToWindowPixels(rect)));
+    AddBandOf(bands, *object, zoom.PanelToWindowPixels(rect));
   return bands;
 }
 
@@ -354,7 +381,7 @@ void BandGesture::Release(const Pointer& pointer) {
 
 std::vector<Band> BandGesture::Bands() const {
   if (!dragged_) return {};
-  return {{Band::Shape::Outline, Rect::Between(press_, corner_)}};
+  return {{Band::Shape::Outline, Rect::Between(press_, corner_), false}};
 }
 
 }  // namespace orvek::editing

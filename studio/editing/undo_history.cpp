@@ -324,6 +324,20 @@ void UndoHistory::DropStepsWhere(const std::function<bool(const ScreenObject&)>&
   if (!doomed.empty()) Forget(doomed);
 }
 
+std::uint32_t UndoHistory::HighestGroup() const {
+  std::uint32_t highest = 0;
+  for (const List* list : {&undo_, &redo_}) {
+    for (const UndoStep& step : *list) {
+      for (const auto& object : step.parked) {
+        if (object) highest = std::max(highest, object->group);
+      }
+      for (const ObjectState& state : step.states) highest = std::max(highest, state.group);
+      for (const ObjectState& state : step.expected) highest = std::max(highest, state.group);
+    }
+  }
+  return highest;
+}
+
 void UndoHistory::Clear() {
   undo_.clear();
   redo_.clear();

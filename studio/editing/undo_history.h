@@ -117,6 +117,10 @@ class UndoHistory {
   void Forget(const std::vector<const ScreenObject*>& objects);
   void Clear();
 
+  /// The highest group number that an object held or a state kept by a step carries: a new group
+  /// must not take it, or an object that comes back would join that group.
+  std::uint32_t HighestGroup() const;
+
  private:
   using List = std::deque<UndoStep>;
   bool Step(List& from, List& to, Screen& screen, std::vector<ScreenObject*>& selection,

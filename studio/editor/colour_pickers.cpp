@@ -88,14 +88,16 @@ std::optional<int> GetPattern(QWidget* at, model::ProductId) {
   return RunGrid<int>(at, "hatchpicker", "Patterns", 5, cells);
 }
 
-std::optional<raster::Rgb> ChooseShade(QWidget* at, ShadeMode mode, raster::Rgb current) {
+std::optional<raster::Rgb> ChooseShade(QWidget* at, model::ProductId id, ShadeMode mode,
+                                       raster::Rgb current) {
   std::vector<std::pair<raster::Rgb, QIcon>> cells;
   const auto add = [&](raster::Rgb rgb) {
     cells.emplace_back(rgb, Swatch(ShownRgb(rgb), rgb == current));
   };
   add(raster::kBlackRgb);
   add(raster::kWhiteRgb);
-  if (mode == ShadeMode::Fill) {
+  // The EV3 generation shows no grey shades: its chooser offers black and white alone.
+  if (mode == ShadeMode::Fill && !model::IsEV3OrLaterModel(id)) {
     for (const int percent : {20, 40, 60, 80}) add(ShadeRgb(percent));
   }
   static constexpr const char* kTitles[] = {"Pen", "Fill", "FG", "BG"};

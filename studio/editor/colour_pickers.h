@@ -17,9 +17,10 @@ std::optional<raster::Rgb> GetColor(QWidget* at, model::ProductId id, raster::Rg
 /// A fill pattern code (0, 5, 10 ... 45), chosen in a grid of the patterns; none when cancelled.
 std::optional<int> GetPattern(QWidget* at, model::ProductId id);
 
-/// What the shade chooser sets: the fill also takes the four greys.
+/// What the shade chooser sets: the fill of the models before EV3 also takes the four greys.
 enum class ShadeMode { Pen = 0, Fill = 1, TextForeground = 2, TextBackground = 3 };
-std::optional<raster::Rgb> ChooseShade(QWidget* at, ShadeMode mode, raster::Rgb current);
+std::optional<raster::Rgb> ChooseShade(QWidget* at, model::ProductId id, ShadeMode mode,
+                                       raster::Rgb current);
 
 /// The grey shades of the fill: 20, 40, 60 and 80 percent white.
 raster::Rgb ShadeRgb(int percent);

@@ -124,17 +124,22 @@ void ScreenCanvas::DrawSelectionHandles(QPainter& painter) const {
 
 void ScreenCanvas::DrawToolBand(QPainter& painter) const {
   if (!gesture_) return;
-  QPen pen(Qt::black, 1, Qt::DotLine);
-  painter.setPen(pen);
+  const editing::EditorState& state = editing_.State();
+  const QPen line(ShownColour(state.productId, state.style.pen), 1, Qt::DotLine);
   painter.setBrush(Qt::NoBrush);
   for (const editing::Band& band : gesture_->Bands()) {
     const Rect& r = band.rect;
+    painter.setPen(band.inLineColour ? line : QPen(Qt::black, 1));
     switch (band.shape) {
       case editing::Band::Shape::Line:
         painter.drawLine(r.left, r.top, r.right, r.bottom);
         break;
       case editing::Band::Shape::Ellipse:
         painter.drawEllipse(ToQRect(r));
+        break;
+      case editing::Band::Shape::RoundRectangle:
+        painter.drawRoundedRect(ToQRect(r).adjusted(0, 0, -1, -1), r.Width() / 4.0,
+                                r.Height() / 4.0);
         break;
       case editing::Band::Shape::Outline:
         painter.drawRect(ToQRect(r).adjusted(0, 0, -1, -1));
@@ -221,13 +226,7 @@ void ScreenCanvas::FinishTyping() {
 
 void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !editing_.HasScreen()) return;
-  if (typing_) {
-    // A press on the text being typed goes on typing; anywhere else the text is done.
-    const QPoint at = event->position().toPoint();
-    const Point panel{editing_.State().zoom.WindowToPanelPixels(at.x()),
-                      editing_.State().zoom.WindowToPanelPixels(at.y())};
-    if (typing_->Object().rect.Contains(panel)) return;
-  }
+  // Every press ends the text being typed, a press on the text itself too.
   FinishTyping();
   setFocus();
   const editing::Pointer pointer = PointerOf(event);
@@ -283,9 +282,22 @@ void ScreenCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool ScreenCanvas::EditTextInPlace() {
+  if (typing_) {
+    // The text being typed goes on being typed, so that a new one still undoes as placed.
+    const std::vector<editing::ScreenObject*>& chosen = editing_.Chosen().Objects();
+    if (chosen.empty() || (chosen.size() == 1 && chosen.front() == &typing_->Object())) {
+      setFocus();
+      return true;
+    }
+  }
   if (editing_.Chosen().Count() != 1) return false;
   auto* text = dynamic_cast<objects::TextObject*>(editing_.Chosen().First());
   if (text == nullptr) return false;
+  if (typing_) {
+    // Another text: the one being typed is done first.
+    FinishTyping();
+    editing_.Chosen().Set({text});
+  }
   // Typing into a placed text keeps its rectangle.
   const editing::CellSize cell = editing::PanelCell(editing_.State(), text->font);
   const editing::TextArea area{text->rect.TopLeft(), std::max(1, text->rect.Width() / cell.width),
@@ -337,7 +349,7 @@ bool ScreenCanvas::TypingKey(QKeyEvent* event) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      FinishTyping();
+      // Typing ends by a press or by the focus going, not by a key.
       return true;
     default: {
       const auto text = ui::ToAnsi(event->text());

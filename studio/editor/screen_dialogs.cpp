@@ -277,7 +277,7 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
       current.printMode = static_cast<formats::PrintMode>(print.currentIndex());
       current.popupArea = area;
       current.associatedScreen = fields.associated;
-      current.background = colour;
+      editing.SetScreenBackground(current, colour);
       result = current.id;
       return {};
     }

@@ -126,6 +126,7 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
   placement_ = std::make_unique<placement::ObjectPlacement>(app_, prompts_, installation,
                                                             editing_->State(), this);
   placement_->UseTaskDialogs(&taskDialogs);
+  placement_->onProjectChanged = [this] { onEdited(); };
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }
@@ -459,7 +460,7 @@ void ScreenEditor::ChooseColour(int button) {
                            : button == 308 ? ShadeMode::Fill
                            : button == 324 ? ShadeMode::TextForeground
                                            : ShadeMode::TextBackground;
-    chosen = ChooseShade(at, mode, current);
+    chosen = ChooseShade(at, state.productId, mode, current);
   }
   if (chosen) editing_->SetStyle(field, *chosen);
 }

@@ -84,7 +84,8 @@ int KeypadHeight(const numentry::KeypadSettings& s) {
          (s.displayArea ? 27 : 0);
 }
 
-/// Sizes a popup's keypad to its key grid and keeps it on the display.
+}  // namespace
+
 void SizeKeypad(const Application& app, KeypadObject& keypad) {
   numentry::KeypadSettings& s = keypad.settings;
   const numentry::Grid grid = numentry::GridOf(s.style, numentry::DisplayOf(s), s.vertical);
@@ -110,6 +111,8 @@ void SizeKeypad(const Application& app, KeypadObject& keypad) {
   r.left = std::max(r.left, 0);
   r.top = std::max(r.top, 0);
 }
+
+namespace {
 
 raster::Rect PopupAreaFor(const Application& app, const raster::Rect& keypad) {
   const raster::Size display = DisplayOf(app);

@@ -68,6 +68,8 @@ numentry::KeypadSettings NewKeypadSettings(const model::Application& app,
                                            const model::Screen& screen, int style);
 std::unique_ptr<KeypadObject> NewKeypad(const model::Application& app, const model::Screen& screen,
                                         int style, raster::Point at);
+/// Sizes a popup's keypad to its key grid and keeps it on the display.
+void SizeKeypad(const model::Application& app, KeypadObject& keypad);
 /// The defaults of a new ASCII keypad for the model.
 charboard::TextKeypadAttributes InitAsciiKeyGridLayout(const model::Application& app,
                                                        const model::Screen& screen);

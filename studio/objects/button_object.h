@@ -80,6 +80,7 @@ class ButtonObject final : public KindOf<ButtonObject>, public ButtonSettings {
   bool IsPictureStyle() const {
     return style == static_cast<std::uint8_t>(ButtonStyle::LibraryPicture);
   }
+  bool ShowsLibraryPicture() const override { return IsPictureStyle(); }
   /// Its press list starts with the task that closes the popup it stands on.
   bool IsPopupCloseButton() const;
   /// One state in one language, into a canvas whose origin is the screen's.

@@ -74,6 +74,9 @@ class PanelObject : public model::ScreenObject {
   virtual EditLook TakesLook() const { return EditLook::Text; }
   /// Whether the kind shows or enters a value, and so takes the buffer's value tag.
   virtual bool TakesValueTag() const { return false; }
+  /// Whether it shows a library picture, of its current state, in place of a drawn body: such
+  /// an object is sized only alone.
+  virtual bool ShowsLibraryPicture() const { return false; }
 
   /// The part of its kind: what the panel needs to draw it.
   virtual void WritePart(ByteWriter& out, RecordContext& context) const = 0;

@@ -53,7 +53,13 @@ std::optional<BmpPicture> ReadBmpForDrawing(const Path& file) {
     return std::nullopt;
   }
   const std::uint32_t size = U32At(head, 2);
-  if (size <= kFileHeader) return std::nullopt;
+  // The size field is checked against the file before anything is allocated for it.
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  in.seekg(static_cast<std::streamoff>(kFileHeader), std::ios::beg);
+  if (size <= kFileHeader || length < 0 || size > static_cast<std::uint64_t>(length) || !in) {
+    return std::nullopt;
+  }
   std::vector<std::uint8_t> block(size - kFileHeader);
   for (std::uint32_t done = 0; done < block.size();) {
     const std::uint32_t piece =

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/os/text.h"
-#include "studio/placement/data_types.h"
+#include "plugins/common/numeric_entry.h"
 
 namespace orvek::placement {
 namespace {
@@ -16,7 +16,7 @@ using formats::NumberType;
 double ReadTypedLimit(NumberType type, const std::string& text) {
   // BCD digits are read as hexadecimal ones: the register holds them so.
   if (type == NumberType::Hexadecimal || type == NumberType::Bcd) {
-    return static_cast<double>(std::strtoul(text.c_str(), nullptr, 16));
+    return static_cast<double>(static_cast<std::uint32_t>(plugins::HexTextToNumber(text)));
   }
   return std::strtod(text.c_str(), nullptr);
 }
@@ -32,7 +32,8 @@ std::string BarLimitText(NumberType type, double value) {
     case NumberType::Bcd:
       return os::Format("%X", static_cast<unsigned>(whole(0, kWord)));
     case NumberType::Float:
-      return FormatFloatTrimZeros(static_cast<float>(value));
+      // The limit is kept as a double: shown in single precision, Ok would store another value.
+      return plugins::FormatTrimmedDecimal(value);
     case NumberType::Signed:
       return os::Format("%d", static_cast<int>(whole(std::numeric_limits<std::int32_t>::min(),
                                                      std::numeric_limits<std::int32_t>::max())));

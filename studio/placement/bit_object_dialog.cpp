@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/modal.h"
+#include "platform/ui/shown_text.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/placement/panel_image.h"
-#include "studio/placement/picture_chooser.h"
+#include "studio/placement/picture_dialogs.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
@@ -60,14 +60,13 @@ std::optional<raster::Size> PictureSize(pictures::PictureLibrary& library,
   return raster::Size{std::max(off->width, on->width), std::max(off->height, on->height)};
 }
 
-BitObjectDialog::BitObjectDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                                 const os::Installation& installation, PictureExports& exports,
+BitObjectDialog::BitObjectDialog(DialogContext& context, PictureExports& exports,
                                  model::ObjectTypeCode kind, BitObjectFields fields,
                                  raster::Rgb screenColour)
-    : QDialog(parent),
-      app_(app),
-      prompts_(prompts),
-      installation_(installation),
+    : QDialog(context.parent),
+      context_(context),
+      app_(context.app),
+      prompts_(context.prompts),
       exports_(exports),
       kind_(kind),
       fields_(std::move(fields)),
@@ -89,6 +88,9 @@ BitObjectDialog::BitObjectDialog(QWidget* parent, model::Application& app, os::P
   ShowFields();
   tagFlag_->setFocus();
 }
+
+// The exports keep no pointer into the dialog's fields once it is gone, however it ended.
+BitObjectDialog::~BitObjectDialog() { exports_.EndEditing(); }
 
 QWidget* BitObjectDialog::BuildTagGroup() {
   auto* group = new QGroupBox("Tag", this);
@@ -187,7 +189,7 @@ QWidget* BitObjectDialog::BuildCaptionGroup() {
   for (int language = 0; language < fields_.settings.languageCount; ++language) {
     const std::string& name = app_.unit.languageNames[static_cast<std::size_t>(language)];
     languages_->addItem(name.empty() ? QString("Language %1").arg(language + 1)
-                                     : QString::fromLatin1(name.c_str()));
+                                     : ui::FromAnsi(name));
   }
   auto* languageLabel = new QLabel("Lan&guage :", group);
   languageLabel->setBuddy(languages_);
@@ -290,7 +292,7 @@ void BitObjectDialog::FillTags() {
   const QSignalBlocker quiet(tags_);
   tags_->clear();
   for (const TagPickEntry& entry : pickList_) {
-    tags_->addItem(QString::fromLatin1(entry.text.c_str()));
+    tags_->addItem(ui::FromAnsi(entry.text));
   }
   const int position = GetTagIndexOfType(app_, kBitObjectKinds, kBitObjectAccess, fields_.tag);
   tags_->setCurrentIndex(pickList_.empty() ? -1 : std::max(position, 0));
@@ -323,9 +325,9 @@ void BitObjectDialog::ChooseStyle(int style) {
 void BitObjectDialog::ChoosePicture(PictureSlot slot, bool fromStock) {
   std::optional<raster::Size> size;
   if (fromStock) {
-    PictureChooser chooser(this, installation_.Home());
-    if (ui::RunModalDialog(chooser) != QDialog::Accepted || !chooser.Chosen()) return;
-    size = exports_.AddNewPicture(plugins::PictureSource::File, chooser.Chosen()->string(), slot);
+    const std::optional<Path> chosen = ChooseStockPicture(this, context_);
+    if (!chosen) return;
+    size = exports_.AddNewPicture(plugins::PictureSource::File, chosen->string(), slot);
   } else {
     size = exports_.AddNewPicture(plugins::PictureSource::Dialog, {}, slot);
   }
@@ -338,7 +340,7 @@ void BitObjectDialog::ChoosePicture(PictureSlot slot, bool fromStock) {
 void BitObjectDialog::EditTasks() {
   objects::ButtonObject holder(model::ObjectTypeCode::BitButton);
   holder.lists = fields_.lists;
-  tags::RunTouchTasksDialog(this, app_, prompts_, holder);
+  tags::RunTouchTasksDialog(this, app_, prompts_, holder, -1, context_.taskDialogs);
   fields_.lists = holder.lists;
 }
 
@@ -347,7 +349,7 @@ void BitObjectDialog::NewTag() {
   if (tags_->currentIndex() >= 0) {
     fields_.tag = pickList_[static_cast<std::size_t>(tags_->currentIndex())].tag;
   }
-  tags::RunTagDialog(this, app_, prompts_, installation_);
+  tags::RunTagDialog(this, app_, prompts_, context_.installation);
   // A bit tag defined meanwhile becomes the object's.
   for (const TagPickEntry& entry : BuildTagChoiceList(app_, kBitObjectKinds, kBitObjectAccess)) {
     const bool known = std::any_of(before.begin(), before.end(),
@@ -426,7 +428,6 @@ void BitObjectDialog::accept() {
                      "Error"});
     return;
   }
-  exports_.EndEditing();
   QDialog::accept();
 }
 

@@ -5,10 +5,10 @@
 
 #include <QDialog>
 
-#include "platform/os/installation.h"
 #include "plugins/common/pages/colour_button.h"
 #include "studio/objects/button_object.h"
 #include "studio/placement/picture_exports.h"
+#include "studio/placement/property_dialogs.h"
 #include "studio/placement/tag_pick_list.h"
 
 class QCheckBox;
@@ -31,9 +31,10 @@ struct BitObjectFields {
 
 class BitObjectDialog final : public QDialog {
  public:
-  BitObjectDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                  const os::Installation& installation, PictureExports& exports,
-                  model::ObjectTypeCode kind, BitObjectFields fields, raster::Rgb screenColour);
+  /// Opens over the context's parent; `exports` reach the picture library for the pictures.
+  BitObjectDialog(DialogContext& context, PictureExports& exports, model::ObjectTypeCode kind,
+                  BitObjectFields fields, raster::Rgb screenColour);
+  ~BitObjectDialog() override;
 
   const BitObjectFields& Fields() const { return fields_; }
   void accept() override;
@@ -57,9 +58,9 @@ class BitObjectDialog final : public QDialog {
   void UpdatePreview();
   objects::ButtonObject PreviewObject() const;
 
+  DialogContext& context_;
   model::Application& app_;
   os::Prompts& prompts_;
-  const os::Installation& installation_;
   PictureExports& exports_;
   model::ObjectTypeCode kind_;
   BitObjectFields fields_;

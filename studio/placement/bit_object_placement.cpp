@@ -91,9 +91,10 @@ Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, con
   const raster::Rect rect = NewBitObjectRect(context.app, request.rect.TopLeft(), display);
   fields.size = rect.Extent();
   PictureExports exports = MakePictureExports(context);
-  BitObjectDialog dialog(context.parent, context.app, context.prompts, context.installation,
-                         exports, kind, std::move(fields), screen.background);
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return Cancelled();
+  BitObjectDialog dialog(context, exports, kind, std::move(fields), screen.background);
+  const bool accepted = ui::RunModalDialog(dialog) == QDialog::Accepted;
+  if (exports.LibraryChanged()) context.projectChanged();
+  if (!accepted) return Cancelled();
 
   StoreIntoBuffer(context.buffer, kind, dialog.Fields());
   PlacementRequest placed = request;
@@ -148,8 +149,7 @@ editing::Placer::Edited EditBitObject(DialogContext& context, Screen& screen,
   fields.settings.languageCount =
       std::clamp(context.app.unit.languageCount, 1, objects::kLanguageSlots);
   PictureExports exports = MakePictureExports(context);
-  BitObjectDialog dialog(context.parent, context.app, context.prompts, context.installation,
-                         exports, button.Kind(), std::move(fields), screen.background);
+  BitObjectDialog dialog(context, exports, button.Kind(), std::move(fields), screen.background);
   if (ui::RunModalDialog(dialog) != QDialog::Accepted) return {};
 
   const BitObjectFields& edited = dialog.Fields();

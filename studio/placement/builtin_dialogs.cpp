@@ -148,11 +148,20 @@ Made PlaceDisplayData(DialogContext& context, const PlacementRequest& request) {
 }
 
 Edited EditDisplayData(DialogContext& context, ScreenObject& object) {
+  // The ranges in the buffer are a register text's own: a display of another form has none.
+  std::vector<objects::RegisterTextEntry>& ranges = context.buffer.registerTextList;
+  if (object.Kind() != K::RegisterText) ranges.clear();
   DisplayDataDialog dialog(context, object.Kind(), context.parent);
   const bool accepted = Run(dialog);
-  if (dialog.RemovesObject()) return {.removed = true};
-  if (!accepted) return {};
-  return TakeOrReplace(context, object, KindOfForm(dialog.Form()), true);
+  Edited edited;
+  if (dialog.RemovesObject()) {
+    edited.removed = true;
+  } else if (accepted) {
+    edited = TakeOrReplace(context, object, KindOfForm(dialog.Form()), true);
+  }
+  // What no object took is not left for the next dialog.
+  ranges.clear();
+  return edited;
 }
 
 // The error line, which has no settings of its own.

@@ -124,8 +124,10 @@ void DataEntryDialog::BuildCoilPart(QVBoxLayout& layout) {
   form->addRow(RedLabel("&On Text", onText_), onText_);
   form->addRow(RedLabel("O&ff Text", offText_), offText_);
   const int capacity = EntryTextCapacity(context_.state, buffer_.textFont, buffer_.rect.TopLeft());
-  onText_->setMaxLength(capacity);
-  offText_->setMaxLength(capacity);
+  for (QLineEdit* field : {onText_, offText_}) {
+    field->setMaxLength(capacity);
+    TakeProjectTextOnly(*field);
+  }
   layout.addWidget(coilPart_);
 }
 
@@ -306,7 +308,12 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
     EnablePopupChoice();
     if (withDefaults) SelectPopupPosition(ascii && large ? 3 : type == T::Hexadecimal ? 1 : 0);
   }
-  if (withDefaults) SetDefaultLimitTexts(true, true, Wide());
+  // An entry opened again keeps its limits, but its hints follow its type and tag all the same.
+  if (withDefaults) {
+    SetDefaultLimitTexts(true, true, Wide());
+  } else {
+    ShowLimitHints(Wide());
+  }
   for (OperationRow* row : {&value_->First(), &value_->Second()}) {
     // The popup entry's operands are signed 32-bit numbers.
     SetOperandRangeText(row->Range(), form_ == EntryDialog::Popup ? 1 : 0,
@@ -323,10 +330,13 @@ void DataEntryDialog::SetDefaultLimitTexts(bool low, bool high, bool wide) {
   const LimitDefaults defaults = DefaultLimitTexts(Type(), wide);
   if (low && defaults.low) low_->setText(QString::fromStdString(*defaults.low));
   if (high && defaults.high) high_->setText(QString::fromStdString(*defaults.high));
-  if (low && high) {
-    lowHint_->setText(QString::fromStdString(defaults.lowHint));
-    if (defaults.highHint) highHint_->setText(QString::fromStdString(*defaults.highHint));
-  }
+  if (low && high) ShowLimitHints(wide);
+}
+
+void DataEntryDialog::ShowLimitHints(bool wide) {
+  const LimitDefaults defaults = DefaultLimitTexts(Type(), wide);
+  lowHint_->setText(QString::fromStdString(defaults.lowHint));
+  if (defaults.highHint) highHint_->setText(QString::fromStdString(*defaults.highHint));
 }
 
 void DataEntryDialog::UpdateFieldRules() {
@@ -348,9 +358,10 @@ void DataEntryDialog::UpdateFieldRules() {
 void DataEntryDialog::FollowTag() {
   if (coil_) return;
   if (form_ == EntryDialog::Popup) {
-    if (SelectDataTypeForTag(context_.app, *tags_, value_->Types(), DataTypePosition(T::Bcd))) {
-      ChooseType(value_->Types().currentIndex(), true);
-    }
+    // The tag's node decides the type; the formats, limits and hints follow a changed one.
+    const int before = value_->Types().currentIndex();
+    SelectDataTypeForTag(context_.app, *tags_, value_->Types(), DataTypePosition(T::Bcd));
+    if (value_->Types().currentIndex() != before) ChooseType(value_->Types().currentIndex(), true);
   }
   UpdateFieldRules();
 }
@@ -378,8 +389,8 @@ DataEntryFields DataEntryDialog::Fields() const {
     const int at = popupScreens_->currentIndex();
     if (at >= 0 && at < static_cast<int>(popups_.size())) fields.popupScreen = popups_[at].number;
   }
-  fields.onText = ui::ToAnsi(onText_->text()).value_or(onText_->text().toStdString());
-  fields.offText = ui::ToAnsi(offText_->text()).value_or(offText_->text().toStdString());
+  fields.onText = ProjectText(*onText_);
+  fields.offText = ProjectText(*offText_);
   return fields;
 }
 

@@ -38,6 +38,7 @@ class DataEntryDialog : public QDialog {
   void ChooseType(int position, bool withDefaults);
   /// The default limits, and with both their hints, for a 4-byte tag when `wide`.
   void SetDefaultLimitTexts(bool low, bool high, bool wide);
+  void ShowLimitHints(bool wide);
   void FollowTag();
   void EnablePopupChoice();
   void SelectPopupPosition(int position);

@@ -8,7 +8,9 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QToolButton>
+#include <QValidator>
 
+#include "platform/os/text.h"
 #include "platform/ui/shown_text.h"
 #include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
@@ -244,6 +246,28 @@ bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked) {
     }
   }
   return false;
+}
+
+namespace {
+
+class ProjectTextValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return ui::ToAnsi(input) ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
+
+void TakeProjectTextOnly(QLineEdit& field) { field.setValidator(new ProjectTextValidator(&field)); }
+
+std::string ProjectText(const QLineEdit& field) {
+  std::string text;
+  for (const QChar c : field.text()) {
+    if (const std::optional<char> ansi = os::AnsiOf(c.unicode())) text += *ansi;
+  }
+  return text;
 }
 
 bool IsWide(const model::Tag* tag) { return tag != nullptr && tag->byteCount == 4; }

@@ -114,6 +114,12 @@ void FitToContents(QDialog& dialog);
 /// Shows the refusal and puts the focus on its field; true when there was none.
 bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked);
 
+/// Lets the field take only the characters that a project's 8-bit texts have (Windows-1252):
+/// another is refused as it is typed or pasted.
+void TakeProjectTextOnly(QLineEdit& field);
+/// The field's text as the project keeps it, in Windows-1252.
+std::string ProjectText(const QLineEdit& field);
+
 /// The byte count that the ranges of a tag follow: 4 for a 4-byte tag, else 2.
 bool IsWide(const model::Tag* tag);
 

@@ -41,10 +41,6 @@ QPushButton* Button(const QString& text, const char* name) {
   return button;
 }
 
-std::string Ansi(const QLineEdit& field) {
-  return ui::ToAnsi(field.text()).value_or(field.text().toStdString());
-}
-
 }  // namespace
 
 DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<ObjectTypeCode> editing,
@@ -80,8 +76,10 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   onText_->setObjectName("onText");
   offText_ = new QLineEdit;
   offText_->setObjectName("offText");
-  onText_->setMaxLength(kMaxDisplayText);
-  offText_->setMaxLength(kMaxDisplayText);
+  for (QLineEdit* field : {onText_, offText_}) {
+    field->setMaxLength(kMaxDisplayText);
+    TakeProjectTextOnly(*field);
+  }
   textForm->addRow(RedLabel("Bit &On Text", onText_), onText_);
   textForm->addRow(RedLabel("Bit O&ff Text", offText_), offText_);
   layout->addWidget(textPart_);
@@ -129,6 +127,7 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   rangeText_ = new QLineEdit;
   rangeText_->setObjectName("rangeText");
   rangeText_->setMaxLength(kMaxDisplayText);
+  TakeProjectTextOnly(*rangeText_);
   lowRange_ = BlueLabel("[ 0 to 65535 ]");
   highRange_ = BlueLabel("[ 0 to 65535 ]");
   const auto withRange = [](QWidget* field, QLabel* label) {
@@ -173,7 +172,9 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
     OpenRangeFields(true);
   });
   connect(ranges_, &QTreeWidget::itemDoubleClicked, this, [this] { EditRange(); });
-  connect(ranges_, &QTreeWidget::itemClicked, this, [this] { delete_->setEnabled(true); });
+  // While a range is open in the fields, the list's ranges stay as they are.
+  connect(ranges_, &QTreeWidget::itemClicked, this,
+          [this] { delete_->setEnabled(!RangeFieldsOpen()); });
   connect(accept_, &QPushButton::clicked, this, [this] { AcceptRangeFields(); });
   connect(discard_, &QPushButton::clicked, this, [this] { OpenRangeFields(false); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteRange(); });
@@ -286,7 +287,7 @@ void DisplayDataDialog::AcceptRangeFields() {
   const bool adding = !editingRange_;
   if (!Report(*this, context_.prompts,
               AcceptRange(buffer_.registerTextList, editingRange_, rangeLow_->Text(),
-                          rangeHigh_->Text(), Ansi(*rangeText_)))) {
+                          rangeHigh_->Text(), ProjectText(*rangeText_)))) {
     return;
   }
   const int last = static_cast<int>(buffer_.registerTextList.size()) - 1;
@@ -295,7 +296,10 @@ void DisplayDataDialog::AcceptRangeFields() {
   if (adding) ranges_->setFocus();
 }
 
+bool DisplayDataDialog::RangeFieldsOpen() const { return accept_->isEnabled(); }
+
 void DisplayDataDialog::DeleteRange() {
+  if (RangeFieldsOpen()) return;
   const int row = ranges_->indexOfTopLevelItem(ranges_->currentItem());
   if (row < 0 || row >= static_cast<int>(buffer_.registerTextList.size())) return;
   if (!context_.prompts.Confirm(
@@ -323,8 +327,8 @@ DisplayDataFields DisplayDataDialog::Fields() const {
   DisplayDataFields fields;
   fields.form = form_;
   fields.tag = tags_->Chosen();
-  fields.onText = Ansi(*onText_);
-  fields.offText = Ansi(*offText_);
+  fields.onText = ProjectText(*onText_);
+  fields.offText = ProjectText(*offText_);
   fields.type = Type();
   fields.formatIndex = value_->FormatIndex();
   fields.leadingZerosBlank = leadingZeros_->isChecked();

@@ -39,6 +39,7 @@ class DisplayDataDialog : public QDialog {
   void EditRange();
   void AcceptRangeFields();
   void DeleteRange();
+  bool RangeFieldsOpen() const;
   void ShowRangeLabels();
   void Close();
   DataType Type() const;

@@ -57,7 +57,8 @@ DialogContext ObjectPlacement::Context() {
           parent_,
           state_,
           buffer_,
-          taskDialogs_ != nullptr ? *taskDialogs_ : noTaskDialogs_};
+          taskDialogs_ != nullptr ? *taskDialogs_ : noTaskDialogs_,
+          [this] { onProjectChanged(); }};
 }
 
 Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Application& app,

@@ -20,6 +20,8 @@ class ObjectPlacement final : public editing::Placer {
   /// The parameter dialogs of the tasks that the task lists do not have themselves.
   void UseTaskDialogs(const tags::TaskParameters* dialogs) { taskDialogs_ = dialogs; }
   objects::ObjectEditBuffer& Buffer() { return buffer_; }
+  /// Called when a dialog changed the project beyond the object it placed or edited.
+  std::function<void()> onProjectChanged = [] {};
 
   Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app, const Screen& screen,
                                               const PlacementRequest& request) override;

@@ -18,7 +18,9 @@ bool RunLibraryDialog(DialogContext& context, PictureExports& exports, bool chan
   PictureLibraryDialog dialog(
       context.parent, context.app, context.prompts, exports, change, start, DisplayOf(context),
       [&context](QWidget* parent) { return ChooseStockPicture(parent, context); });
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return false;
+  const bool accepted = ui::RunModalDialog(dialog) == QDialog::Accepted;
+  if (dialog.LibraryChanged()) context.projectChanged();
+  if (!accepted) return false;
   const Result<Bytes> copy = exports.Library().EntryBytes(dialog.ChosenIndex());
   if (!context.prompts.Report(copy)) return false;
   context.buffer.pictureIndex = dialog.ChosenIndex();

@@ -88,6 +88,7 @@ std::optional<raster::Size> PictureExports::AddNewPicture(plugins::PictureSource
   } else {
     // A library that is not there yet, as after it was cleared, is an empty one.
     if (!prompts_.Report(library_.AppendNewPictureToLibrary())) return std::nullopt;
+    libraryChanged_ = true;
     current_ = library_.CountLibraryPictures() - 1;
     if (states_ != nullptr) {
       const std::int32_t own = states_->StatePicture(state);
@@ -122,6 +123,7 @@ bool PictureExports::DeleteUnused(std::int32_t index) {
   // A picture that an object shows stays, and the later ones keep their indexes.
   if (model::IsPictureIndexUsed(app_, index)) return false;
   if (!prompts_.Report(library_.DeleteLibraryPicture(index))) return false;
+  libraryChanged_ = true;
   model::ShiftPictureIndicesDown(app_, index);
   return true;
 }

@@ -56,6 +56,8 @@ class PictureExports final : public plugins::PictureHost {
 
   pictures::PictureLibrary& Library() { return library_; }
   const pictures::PicturePanel& Panel() const { return panel_; }
+  /// Whether a picture was added to the library or deleted from it: the project has changed.
+  bool LibraryChanged() const { return libraryChanged_; }
   /// The size that the last import gave its picture.
   raster::Size LastImportedSize() const { return lastImported_; }
 
@@ -93,6 +95,7 @@ class PictureExports final : public plugins::PictureHost {
   std::int32_t second_ = -1;
   std::int32_t current_ = -1;
   raster::Size lastImported_;
+  bool libraryChanged_ = false;
 };
 
 /// What the application's model makes of pictures.

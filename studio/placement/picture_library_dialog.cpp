@@ -283,6 +283,7 @@ void PictureLibraryDialog::TakeNewPicture(std::string_view cannotOpen) {
     return;
   }
   if (!prompts_.Report(library.AppendNewPictureToLibrary())) return;
+  changed_ = true;
   Recount();
   ShowCount();
   view_->Reset(count_ == 1 ? 0 : count_ - 1);
@@ -301,6 +302,7 @@ void PictureLibraryDialog::Delete() {
   }
   pictures::PictureLibrary& library = exports_.Library();
   if (!prompts_.Report(library.DeleteLibraryPicture(index))) return;
+  changed_ = true;
   model::ShiftPictureIndicesDown(app_, index);
   if (LargeScreen()) prompts_.Report(library.ReindexLibraryPictures());
   selection_ = std::max(selection_ - 1, 0);

@@ -32,6 +32,9 @@ class PictureLibraryDialog final : public QDialog {
   /// After Add or Change: the picture's library index and the object's rectangle.
   std::int32_t ChosenIndex() const { return chosen_; }
   const raster::Rect& ChosenRect() const { return rect_; }
+  /// Whether a picture was imported or deleted, whichever way the dialog ended: the library is
+  /// part of the project.
+  bool LibraryChanged() const { return changed_; }
 
   /// The list positions: of the selectable pictures on the large-screen models, else of the
   /// library's entries.
@@ -65,6 +68,7 @@ class PictureLibraryDialog final : public QDialog {
   int selection_ = 0;
   std::int32_t chosen_ = -1;
   raster::Rect rect_;
+  bool changed_ = false;
 
   PictureView* view_;
   QLabel* size_;

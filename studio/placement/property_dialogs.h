@@ -35,6 +35,9 @@ struct DialogContext {
   objects::ObjectEditBuffer& buffer;
   /// The parameter dialogs of the tasks that the task lists do not have themselves.
   const tags::TaskParameters& taskDialogs;
+  /// Marks the project changed where a dialog changed more than its object, as the picture
+  /// library does, whichever way the dialog ends.
+  std::function<void()> projectChanged = [] {};
 };
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one

@@ -15,6 +15,9 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include "platform/os/clock.h"
+#include "samples/tank/launch/sample_images.h"
+#include "studio/transfer/link.h"
 #include "tests/support/folders.h"
 
 namespace orvek::test {
@@ -105,6 +108,15 @@ std::vector<pid_t> Children(qint64 parent, const std::string& name) {
   }
   return children;
 }
+
+/// The transfer's last status line.
+class LastStatus final : public transfer::TransferView {
+ public:
+  void ShowStatus(std::string_view text) override { last = text; }
+  void ShowProgress(unsigned, unsigned, bool) override {}
+  void ClearProgress() override {}
+  std::string last;
+};
 
 /// The levels that the printed poll line reads, one a second.
 std::vector<int> PollLevels(const std::string& line, std::size_t count) {
@@ -199,6 +211,21 @@ TEST_F(RunSample, BesideOrvek32ThePanelRunsTheSampleUntilOrvek32Ends) {
     EXPECT_GE(levels.front(), 0);
     EXPECT_LE(levels.back(), 1000);
     EXPECT_GT(levels.back(), levels.front()) << "the level rises";
+
+    // COM1 is the PC link: the running panel takes a download of the application.
+    {
+      const auto sample = samples::SampleImages::Read(images);
+      ASSERT_TRUE(sample);
+      transfer::DownloadRequest application = sample->AllParts();
+      application.options = transfer::kApplicationPart;
+      auto port = transfer::OpenDownloadPort(com1, sample->Target().product);
+      ASSERT_TRUE(port);
+      os::SystemClock clock;
+      LastStatus view;
+      transfer::TransferSession session(**port, clock, view);
+      EXPECT_TRUE(transfer::DownloadParts(session, sample->Target(), application));
+      EXPECT_EQ(view.last, "\nDownload is completed successfully.");
+    }
 
     // The sample is among Orvek32's recent files.
     EXPECT_NE(home.Read("orvek.ini").find((home.Home() / "Projects" / "Tank.ovk").string()),

@@ -4,14 +4,23 @@
 // touch on the panel's button changes a register of a Modbus server, the ladder lights the lamp,
 // a changed screen is downloaded again and comes back by an upload.
 #include <gtest/gtest.h>
+#include <modbus/modbus.h>
 
-#include <iostream>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +34,7 @@
 #include "studio/editor/screen_editor.h"
 #include "studio/model/task_table.h"
 #include "studio/objects/button_object.h"
+#include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/setup/pick_model.h"
 #include "tests/support/folders.h"
@@ -128,6 +138,126 @@ class XDisplay {
   QProcess server_;
   QByteArray name_;
 };
+
+/// The PLC: a Modbus RTU server of an independent library on the panel's COM2, in a thread of
+/// its own.
+class ModbusServer {
+ public:
+  ModbusServer(const Path& port, const model::PortSettings& line, int address) {
+    const char parity = line.parity == 1 ? 'E' : line.parity == 2 ? 'O' : 'N';
+    context_ = modbus_new_rtu(port.c_str(),
+                              static_cast<int>(formats::kPrinterBaudRates.at(
+                                  line.baudRate + formats::kFirstNodeBaudRate)),
+                              parity, line.dataBits != 0 ? 8 : 7, line.stopBits != 0 ? 2 : 1);
+    EXPECT_NE(context_, nullptr);
+    modbus_set_slave(context_, address);
+    mapping_ = modbus_mapping_new(64, 64, 64, 64);
+    EXPECT_EQ(modbus_connect(context_), 0) << modbus_strerror(errno);
+    modbus_set_indication_timeout(context_, 0, 50000);
+    modbus_set_response_timeout(context_, 0, 50000);
+    modbus_set_error_recovery(context_, MODBUS_ERROR_RECOVERY_PROTOCOL);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~ModbusServer() {
+    stop_ = true;
+    thread_.join();
+    modbus_close(context_);
+    modbus_mapping_free(mapping_);
+    modbus_free(context_);
+  }
+
+  /// Holding register 4000NN, where NN counts from 1.
+  std::uint16_t Holding(int number) {
+    const std::lock_guard lock(mutex_);
+    return mapping_->tab_registers[number - 1];
+  }
+  void SetHolding(int number, std::uint16_t value) {
+    const std::lock_guard lock(mutex_);
+    mapping_->tab_registers[number - 1] = value;
+  }
+  int Answered() const { return answered_; }
+
+ private:
+  void Serve() {
+    std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
+    while (!stop_) {
+      const int length = modbus_receive(context_, request);
+      if (length <= 0) continue;
+      const std::lock_guard lock(mutex_);
+      modbus_reply(context_, request, length, mapping_);
+      ++answered_;
+    }
+  }
+
+  modbus_t* context_ = nullptr;
+  modbus_mapping_t* mapping_ = nullptr;
+  std::mutex mutex_;
+  std::thread thread_;
+  std::atomic<bool> stop_ = false;
+  std::atomic<int> answered_ = 0;
+};
+
+/// panel-emulator on the board of a state folder, its COM1 linked for Orvek32 and its COM2 for
+/// the PLC, running a script, until it is stopped. Stopping it saves the board, as a power cut
+/// would.
+class PanelRun {
+ public:
+  PanelRun(const Path& board, const Path& com1, const Path& com2, const std::string& script,
+           const Path& scriptFile)
+      : com1_(com1), com2_(com2) {
+    std::ofstream(scriptFile) << script;
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(
+        ui::FromPath(BuildFolder() / "bin" / "panel-emulator"),
+        {"--model", "760tx", "--state", ui::FromPath(board), "--com1", ui::FromPath(com1), "--com2",
+         ui::FromPath(com2), "--script", ui::FromPath(scriptFile)});
+  }
+  ~PanelRun() { Stop(); }
+
+  testing::AssertionResult Started() {
+    if (!process_.waitForStarted(10000)) return testing::AssertionFailure() << "did not start";
+    if (!QTest::qWaitFor(
+            [&] {
+              return std::filesystem::is_symlink(com1_) && std::filesystem::is_symlink(com2_);
+            },
+            10000)) {
+      return testing::AssertionFailure() << "made no links";
+    }
+    return testing::AssertionSuccess();
+  }
+  /// Waits until the script has written this file.
+  testing::AssertionResult Wrote(const Path& file, int seconds = 120) {
+    if (!QTest::qWaitFor([&] { return std::filesystem::exists(file); }, seconds * 1000)) {
+      return testing::AssertionFailure()
+             << "wrote no " << file << ": " << process_.readAllStandardError().toStdString();
+    }
+    QTest::qWait(200);
+    return testing::AssertionSuccess();
+  }
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    EXPECT_TRUE(process_.waitForFinished(30000));
+    EXPECT_EQ(process_.exitCode(), 0) << process_.readAllStandardError().toStdString();
+  }
+
+ private:
+  Path com1_;
+  Path com2_;
+  QProcess process_;
+};
+
+/// Whether two pictures differ inside a rectangle.
+bool DifferIn(const Path& a, const Path& b, const raster::Rect& r) {
+  const QImage first(ui::FromPath(a));
+  const QImage second(ui::FromPath(b));
+  for (int y = r.top; y <= r.bottom; ++y) {
+    for (int x = r.left; x <= r.right; ++x) {
+      if (first.pixel(x, y) != second.pixel(x, y)) return true;
+    }
+  }
+  return false;
+}
 
 class WholeRoad : public testing::Test {
  protected:
@@ -354,6 +484,33 @@ class WholeRoad : public testing::Test {
     return look;
   }
 
+  /// The Download command with exactly the check boxes of `parts` checked.
+  void Download(const std::set<QString>& parts, std::string_view picture) {
+    WhenModal download([&](QDialog& dialog) {
+      EXPECT_EQ(dialog.objectName(), "dnld_upld_EV4");
+      EXPECT_EQ(Child<QLabel>(dialog, "806").text(), "COM1");
+      for (const QString part : {"101", "102", "103", "104"}) {
+        if (Child<QCheckBox>(dialog, part).isChecked() != parts.contains(part)) Click(dialog, part);
+      }
+      Click(dialog, "807");
+      auto& transfer = static_cast<setup::TransferDialog&>(dialog);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 180000));
+      EXPECT_EQ(transfer.StatusText().toStdString(), "\nDownload is completed successfully.");
+      SavePicture(dialog, picture);
+      Click(dialog, "808");
+    });
+    Click(window, window.Editor() != nullptr ? "button477" : "tool477");
+    ASSERT_TRUE(download.Came());
+  }
+
+  /// The screen as the editor draws it, nothing selected.
+  QImage ScreenAsDrawn() {
+    Click(window, "button212");
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, At(700, 550));
+    QApplication::processEvents();
+    return canvas->grab().toImage();
+  }
+
   TemporaryHome home;
   Prompts prompts;
   studio::MainWindow window{home, prompts};
@@ -384,8 +541,6 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   const K kinds[] = {K::RegisterDisplay, K::RegisterEntry, K::BitButton, K::BitLamp};
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(Screen().objects[i]->Kind(), kinds[i]) << i;
-    const raster::Rect& r = Screen().objects[i]->rect;
-    std::cout << r.left << "," << r.top << "," << r.right << "," << r.bottom << "\n";
   }
   XDisplay x;
   ASSERT_TRUE(x.Running());
@@ -405,7 +560,104 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   ASSERT_TRUE(window.Session().IsOpen());
   EXPECT_EQ(window.Editor(), nullptr) << "the screens of the old one are closed";
   EXPECT_EQ(Look(), made);
-  for (const std::string& line : made) std::cout << line << "\n";
+
+  // A blank panel on COM1 takes the application, the firmware, the ladder and the fonts.
+  TemporaryFolder state;
+  const Path board = state / "board";
+  const Path com1 = home.Home() / "ports" / "COM1";
+  const Path com2 = state / "COM2";
+  {
+    PanelRun blank(board, com1, com2, "wait 3600\n", state / "blank.txt");
+    ASSERT_TRUE(blank.Started());
+    Download({"101", "102", "103", "104"}, "road_download");
+  }
+
+  // Powered up again, it runs the screen against the PLC: a touch on Start sets the PLC's start
+  // bit, the panel copies it in, and the ladder lights the lamp.
+  const model::Screen& shown = *App().screens.FindScreenByNumber(1);
+  const raster::Rect button = shown.objects[2]->rect;
+  const raster::Rect lamp = shown.objects[3]->rect;
+  const Path before = state / "before.png";
+  const Path after = state / "after.png";
+  const Path touched = state / "touched.txt";
+  std::ostringstream script;
+  script << "wait 15\nscreenshot " << before.string() << "\ntouch "
+         << (button.left + button.right) / 2 << " " << (button.top + button.bottom) / 2
+         << "\nwait 0.3\nrelease\nwait 4\nscreenshot " << after.string() << "\nscreenshot "
+         << touched.string() << ".png\nwait 3600\n";
+  PanelRun running(board, com1, com2, script.str(), state / "running.txt");
+  ASSERT_TRUE(running.Started());
+  const model::NetworkNode& plcNode = *App().nodes.FindPlcNodeOnPort(model::Port::Com2);
+  ModbusServer server(com2, App().portSettings[1], plcNode.address);
+  server.SetHolding(1, 1234);
+  ASSERT_TRUE(running.Wrote(Path(touched.string() + ".png")));
+  std::filesystem::copy_file(before, PicturePath("road_panel_before_touch"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(after, PicturePath("road_panel_after_touch"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_GT(server.Answered(), 0) << "the panel polls the PLC";
+  EXPECT_EQ(server.Holding(2) & 1, 1) << "the touch set the start bit";
+  EXPECT_TRUE(DifferIn(before, after, lamp)) << "the lamp lit";
+
+  // The screen gets a lamp that shows the start as the panel saw it, and goes to the running
+  // panel alone.
+  Click(window, "tool457");
+  QApplication::processEvents();
+  canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  ASSERT_EQ(Screen().number, 1);
+  Place(198, At(440, 200), [&](QDialog& dialog) {
+    Tick(dialog, "tagFlag");
+    ChooseTag(dialog, "Start seen");
+    Click(dialog, "ok");
+  });
+  ASSERT_EQ(Screen().objects.size(), 5u);
+  const raster::Rect seen = Screen().objects[4]->rect;
+  Download({"101"}, "road_download_changed_screen");
+  running.Stop();
+  const QImage drawn = ScreenAsDrawn();
+  const std::vector<std::string> changed = Look();
+
+  // Powered up again, the panel shows the changed screen, and gives the project back.
+  const Path shownAgain = state / "changed.png";
+  const Path done = state / "changed.done.png";
+  PanelRun again(board, com1, com2,
+                 "wait 15\nscreenshot " + shownAgain.string() + "\nscreenshot " + done.string() +
+                     "\nwait 3600\n",
+                 state / "again.txt");
+  ASSERT_TRUE(again.Started());
+  std::optional<ModbusServer> plcAgain;
+  plcAgain.emplace(com2, App().portSettings[1], plcNode.address);
+  plcAgain->SetHolding(1, 1234);
+  plcAgain->SetHolding(2, 1);
+  ASSERT_TRUE(again.Wrote(done));
+  std::filesystem::copy_file(shownAgain, PicturePath("road_panel_changed_screen"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_TRUE(DifferIn(after, shownAgain, seen)) << "the new lamp is shown";
+  EXPECT_FALSE(DifferIn(after, shownAgain, lamp)) << "the running lamp still lit";
+
+  WhenModal upload([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
+    Click(dialog, "807");
+    auto& transfer = static_cast<setup::TransferDialog&>(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 120000));
+    EXPECT_EQ(transfer.StatusText().toStdString(), "\nUpload is completed successfully.");
+    SavePicture(dialog, "road_upload");
+    Click(dialog, "808");
+  });
+  WhenModal save(ClickOn("No"));
+  WhenModal note(ClickOn("OK"));
+  Click(window, window.Editor() != nullptr ? "button453" : "tool453");
+  ASSERT_TRUE(upload.Came());
+  EXPECT_EQ(note.Text(), "Ladder blocks used with application can not be uploaded.");
+  ASSERT_TRUE(window.Session().IsOpen());
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+  EXPECT_EQ(Look(), changed);
+  Click(window, "tool457");
+  QApplication::processEvents();
+  canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
+  ASSERT_EQ(Screen().number, 1);
+  EXPECT_EQ(ScreenAsDrawn(), drawn) << "the uploaded screen looks as it was made";
+  SavePicture(window, "road_uploaded_screen");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ constexpr int kDataRegisterBase = 50000;
 /// How long the panel runs after the download before its picture is taken: the start-up, and
 /// the level on its way up.
 constexpr int kRunSeconds = 20;
+/// How long Orvek32 is given to show its window before the panel's.
+constexpr int kOrvek32WindowMs = 2000;
 
 Path PortLink(const os::Installation& installation, int number) {
   return installation.Home() / "ports" / ("COM" + std::to_string(number));
@@ -116,16 +118,6 @@ int RunBesideOrvek32(const os::Installation& installation, const LaunchFolders& 
     out << "The sample is flashed into a new emulated panel, " << state.string() << "."
         << std::endl;
   }
-  std::error_code error;
-  std::filesystem::create_directories(installation.Home() / "ports", error);
-  PanelRun panel(
-      folders.programs / "panel-emulator",
-      {.state = state, .com1 = PortLink(installation, 1), .com2 = PortLink(installation, 2)});
-  if (const int failed = Report(out, panel.Started())) return failed;
-  out << "The emulated panel's port 1 is COM1, the PC link, and its port 2 is COM2, a Modbus "
-         "slave.\nThe tank's level: "
-      << LevelPollLine(installation) << std::endl;
-
   QProcess orvek32;
   orvek32.setProcessChannelMode(QProcess::ForwardedChannels);
   orvek32.start(QString::fromStdString((folders.programs / "Orvek32").string()), {});
@@ -133,9 +125,25 @@ int RunBesideOrvek32(const os::Installation& installation, const LaunchFolders& 
     out << "Orvek32 did not start." << std::endl;
     return 1;
   }
+  const auto outcome = [&] {
+    return orvek32.exitStatus() == QProcess::NormalExit ? orvek32.exitCode() : 1;
+  };
+  // The panel's window comes up after Orvek32's, so that it stands beside it, not under it.
+  if (orvek32.waitForFinished(kOrvek32WindowMs)) return outcome();
+
+  std::error_code error;
+  std::filesystem::create_directories(installation.Home() / "ports", error);
+  PanelRun panel(
+      folders.programs / "panel-emulator",
+      {.state = state, .com1 = PortLink(installation, 1), .com2 = PortLink(installation, 2)});
+  if (Report(out, panel.Started()) == 0) {
+    out << "The emulated panel's port 1 is COM1, the PC link, and its port 2 is COM2, a Modbus "
+           "slave.\nThe tank's level: "
+        << LevelPollLine(installation) << std::endl;
+  }
   orvek32.waitForFinished(-1);
   (void)panel.Stop();
-  return orvek32.exitStatus() == QProcess::NormalExit ? orvek32.exitCode() : 1;
+  return outcome();
 }
 
 int RunWithoutDisplay(const LaunchFolders& folders, std::ostream& out) {

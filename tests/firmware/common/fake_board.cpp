@@ -115,12 +115,14 @@ bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   auto& eeprom = Board().eeprom;
   if (address + bytes.size() > eeprom.size()) return false;
   Board().eepromWrites.emplace_back(address, bytes.size());
+  if (Board().interruptsHeld != 0) ++Board().eepromAccessesHeld;
   std::ranges::copy(bytes, eeprom.begin() + address);
   return true;
 }
 std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
   const auto& eeprom = Board().eeprom;
   if (address + bytes.size() > eeprom.size()) return 0;
+  if (Board().interruptsHeld != 0) ++Board().eepromAccessesHeld;
   std::copy_n(eeprom.begin() + address, bytes.size(), bytes.begin());
   return bytes.size();
 }

@@ -53,6 +53,8 @@ struct FakeBoard {
   std::uint16_t eepromPage = 128;
   /// Each write's first address and length, so that a test sees how a write was split.
   std::vector<std::pair<std::uint16_t, std::size_t>> eepromWrites;
+  /// EEPROM reads and writes made while the interrupts were held.
+  std::size_t eepromAccessesHeld = 0;
   /// Each PLC port's tables, as small as a test needs them.
   struct PortStorage {
     std::vector<std::uint16_t> tagTable = std::vector<std::uint16_t>(128);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -186,12 +188,23 @@ TEST_F(ModbusSlave, ThePortAnswersAfterTheSilenceAndTheMainLoopAnswersForTheEepr
   EXPECT_EQ(port.eepromPending, 0);
   EXPECT_EQ(answer(), WithCrc({kSelf, 6, 0x75, 0x30, 0xBE, 0xEF}));
   EXPECT_EQ(test::Board().eeprom[0], 0xEF);
+  send({kSelf, 3, 0x75, 0x30, 0, 1});
+  EXPECT_EQ(answer(), WithCrc({kSelf, 3, 2, 0xBE, 0xEF}));
+  EXPECT_EQ(test::Board().eepromAccessesHeld, 0u) << "the ticks and the other port run meanwhile";
 
   // A damaged byte drops the request.
   for (const std::uint8_t byte : WithCrc({kSelf, 3, 0xC3, 0x50, 0, 1})) {
     SlaveByteReceived(port, byte, byte == 3);
   }
   EXPECT_TRUE(answer().empty());
+
+  // A request that came whole while the tick served the last one is dropped; the next is not.
+  port.serving = 1;
+  send({kSelf, 3, 0xC3, 0x50, 0, 1});
+  port.serving = 0;
+  EXPECT_TRUE(answer().empty());
+  send({kSelf, 3, 0xC3, 0x50, 0, 1});
+  EXPECT_EQ(answer(), WithCrc({kSelf, 3, 2, 0, 0x34}));
 }
 
 TEST_F(ModbusSlave, AFailingEepromIsAnsweredAsADeviceFailure) {
@@ -287,7 +300,49 @@ TEST_F(ModbusSlave, APcStartsADownloadOnTheSlavesLine) {
   EXPECT_EQ(request->port, formats::HandOverPort::Com2);
 }
 
+/// The panel's memory that no request may change: all but the rows of the map that it writes.
+class Untouchable {
+ public:
+  Untouchable() {
+    formats::LadderMemoryMap& memory = LadderMemory();
+    const std::span<std::uint8_t> bytes = Bytes(memory);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37);
+    before_.assign(bytes.begin(), bytes.end());
+  }
+
+  /// The first byte that changed outside the writable rows, as an offset in the memory.
+  std::optional<std::size_t> Changed() const {
+    using M = formats::LadderMemoryMap;
+    struct Reach {
+      std::size_t offset, size;
+    };
+    const Reach writable[] = {
+        {offsetof(M, OutputCoil), sizeof(M::OutputCoil)},
+        {offsetof(M, SystemCoil), (100 + 7) / 8},
+        {offsetof(M, InternalCoil), sizeof(M::InternalCoil)},
+        {offsetof(M, TimerRegister), sizeof(M::TimerRegister)},
+        {offsetof(M, CounterRegister), sizeof(M::CounterRegister)},
+        {offsetof(M, Sys_Reg_Arry), 2 * 64},
+        {offsetof(M, Data_Reg_Arry), sizeof(M::Data_Reg_Arry)},
+    };
+    const std::span<std::uint8_t> now = Bytes(LadderMemory());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const bool reachable = std::ranges::any_of(
+          writable, [i](const Reach& r) { return i >= r.offset && i < r.offset + r.size; });
+      if (!reachable && now[i] != before_[i]) return i;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static std::span<std::uint8_t> Bytes(formats::LadderMemoryMap& memory) {
+    return {reinterpret_cast<std::uint8_t*>(&memory), sizeof(memory)};
+  }
+  std::vector<std::uint8_t> before_;
+};
+
 TEST_F(ModbusSlave, AnyBytesAtAllCorruptNothing) {
+  const Untouchable untouchable;
   std::mt19937 random(1228);
   for (int round = 0; round < 30000; ++round) {
     Bytes frame(2 + random() % 260);
@@ -311,11 +366,14 @@ TEST_F(ModbusSlave, AnyBytesAtAllCorruptNothing) {
     }
   }
 
-  // And on the line, between silences of every length, with the main loop's answers.
+  // And on the line, between silences of every length, with the main loop's answers, and with
+  // bytes that come while the tick serves a request.
   SlavePort port{.number = 2, .self = kSelf};
   Bytes& sent = test::Board().sent[1];
   for (int round = 0; round < 20000; ++round) {
+    port.serving = random() % 30 == 0;
     SlaveByteReceived(port, static_cast<std::uint8_t>(random()), random() % 50 == 0);
+    port.serving = 0;
     for (unsigned tick = random() % 40; tick-- > 0;) SlaveTick(port);
     if (random() % 10 == 0) SlaveTenMilliseconds(port);
     if (random() % 7 == 0) ServeSlaveFromMainLoop(port);
@@ -323,6 +381,22 @@ TEST_F(ModbusSlave, AnyBytesAtAllCorruptNothing) {
     ASSERT_LE(sent.size(), kMostFrame);
     sent.clear();
   }
+  EXPECT_EQ(untouchable.Changed(), std::nullopt);
+  for (std::size_t i = 2 * kEepromRegisters; i < test::Board().eeprom.size(); ++i) {
+    ASSERT_EQ(test::Board().eeprom[i], 0xFF) << "EEPROM byte " << i;
+  }
+
+  // Once the line is quiet, a good request is answered.
+  for (int tick = 0; tick < 40; ++tick) SlaveTick(port);
+  ServeSlaveFromMainLoop(port);
+  while (test::Board().transmitInterrupt[1]) SlaveTransmitEmpty(port);
+  sent.clear();
+  const Bytes request = WithCrc({kSelf, 3, 0x9C, 0x40, 0, 1});
+  for (const std::uint8_t byte : request) SlaveByteReceived(port, byte, false);
+  for (int tick = 0; tick < 40; ++tick) SlaveTick(port);
+  while (test::Board().transmitInterrupt[1]) SlaveTransmitEmpty(port);
+  const formats::LadderMemoryMap& memory = LadderMemory();
+  EXPECT_EQ(sent, WithCrc({kSelf, 3, 2, memory.InputCoil[1], memory.InputCoil[0]}));
 }
 
 }  // namespace

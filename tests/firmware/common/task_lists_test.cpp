@@ -45,10 +45,17 @@ Bytes DelayOf(std::uint16_t seconds) {
 Bytes GoTo(std::uint16_t screen) {
   return TaskOf(TaskCode::GoToScreen, 0, Params(formats::NumberTask{screen}));
 }
-/// Holds the list while the coil is off.
-Bytes WaitWhileOff() {
+/// A bit of the first block that port 1 polls.
+constexpr std::uint16_t kPlcSlot = 5;
+const TagParameter kPlcBit{
+    .stored = {.port = formats::Port::Com1, .nodeAddress = 1, .block = 0, .tag = 0},
+    .operand = {
+        .letter = OperandLetter::PlcBit, .number = kPlcSlot, .location = formats::Port::Com1}};
+
+/// Holds the list while the bit is off.
+Bytes WaitWhileOff(const TagParameter& bit = kCoil) {
   return TaskOf(TaskCode::Wait, 0,
-                Params(kCoil, std::array<std::uint8_t, 4>{0, 1, 0, 0}, formats::Le32(0)));
+                Params(bit, std::array<std::uint8_t, 4>{0, 1, 0, 0}, formats::Le32(0)));
 }
 
 std::uint16_t DValue(unsigned n) {
@@ -79,6 +86,9 @@ class TaskLists : public testing::Test {
                           .whileShowing = test::Concat({TaskOf(TaskCode::RunLadderBlock, 0,
                                                                Params(formats::LadderBlockTask{})),
                                                         AddOne(0), DelayOf(2), AddOne(1)})}),
+            test::Screen(
+                {.number = 4,
+                 .whileShowing = test::Concat({AddOne(0), WaitWhileOff(kPlcBit), AddOne(1)})}),
         }),
     });
     InitPortTables();
@@ -117,6 +127,19 @@ TEST_F(TaskLists, AWaitHoldsTheEntriesAfterItWhileItsConditionHolds) {
   EXPECT_EQ(DValue(1), 0);
   LadderMemory().InternalCoil[0] = 1;
   Passes(2, 2, 10);
+  EXPECT_EQ(DValue(0), 5);
+  EXPECT_EQ(DValue(1), 2);
+}
+
+TEST_F(TaskLists, AWaitOnAPlcBitThatCouldNotBeReadHoldsTheList) {
+  PortTables& port = TablesOf(1);
+  port.memory.tagTable[kPlcSlot] = 1;
+  port.memory.tagStatus[kPlcSlot / 8] = 1 << kPlcSlot % 8;
+  Passes(4, 3, 10);
+  EXPECT_EQ(DValue(0), 3);
+  EXPECT_EQ(DValue(1), 0) << "nothing after the wait acts on a value the PLC did not give";
+  port.memory.tagStatus[kPlcSlot / 8] = 0;
+  Passes(4, 2, 10);
   EXPECT_EQ(DValue(0), 5);
   EXPECT_EQ(DValue(1), 2);
 }

@@ -10,6 +10,9 @@
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/model/tag_references.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/button_object.h"
+#include "studio/objects/keypad_objects.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
 #include "tests/studio/appfile/projects.h"
@@ -161,6 +164,35 @@ TEST_F(Editing, ClickSelectsTheTopmostAndNamesItInTheStatus) {
             "Selected 'Rectangle' : Z-Level 2. Double-click to edit.");
   Drag({300, 300}, {300, 300});  // Empty space.
   EXPECT_EQ(SelectionStatusText(editing_->Chosen()), "No object is selected.");
+}
+
+TEST_F(Editing, SelectAllInToolModeReturnsToTheSelector) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  ASSERT_TRUE(editing_->ChooseTool(tool::kEllipse));
+  editing_->SelectAll();
+  EXPECT_TRUE(editing_->State().selector);
+  EXPECT_EQ(editing_->State().tool, tool::kRectangle);
+  Drag({30, 30}, {50, 30});  // The next drag moves what is chosen and places nothing.
+  EXPECT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(box.rect.left, 20);
+}
+
+TEST_F(Editing, AnObjectPressedAndDraggedGivesItsToolAndStyle) {
+  auto& bordered = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {10, 10, 21, 17}));
+  bordered.text = "AB";
+  bordered.border = formats::Border::Single;
+  auto& plain = static_cast<objects::TextObject&>(Add(ObjectTypeCode::Text, {10, 100, 21, 107}));
+  plain.text = "CD";
+  ScreenObject& ellipse = Add(ObjectTypeCode::Ellipse, {100, 100, 140, 130});
+  Drag({30, 30}, {30, 30});
+  ASSERT_EQ(editing_->State().style.border, formats::Border::Single);
+  Drag({30, 210}, {30, 250});  // Not selected before the press.
+  EXPECT_EQ(editing_->Chosen().First(), &plain);
+  EXPECT_EQ(plain.rect.top, 120);
+  EXPECT_EQ(editing_->State().style.border, formats::Border::None);
+  Drag({240, 230}, {260, 230});
+  EXPECT_EQ(editing_->Chosen().First(), &ellipse);
+  EXPECT_EQ(editing_->State().tool, tool::kEllipse);
 }
 
 TEST_F(Editing, HandlesHaveAToleranceOfTwoPixels) {
@@ -318,6 +350,7 @@ TEST_F(Editing, APlacedObjectTakesTheSizeOfItsOwnSettingsWhicheverPlacerMadeIt) 
   ASSERT_EQ(Screen().objects.size(), 1u);
   EXPECT_EQ(Screen().objects[0]->rect.Width(), 5 * 12);  // Five cells of the 10 x 14 font.
   EXPECT_EQ(Screen().objects[0]->rect.Height(), 16);
+  EXPECT_EQ(editing_->State().style.font, 1);  // What it was made with is what the palette shows.
 }
 
 /// Edits a time to show no seconds, as its dialog may.
@@ -457,9 +490,27 @@ TEST_F(Editing, ATouchAreaMovesByWholeTouchCells) {
 
 TEST_F(Editing, AMoveNeverLeavesATopOnAPanelRowStart) {
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 45, 50, 60});
-  Drag({40, 100}, {40, 120});  // Down by 10 panel pixels: top 55.
-  EXPECT_EQ(box.rect.top, 56);
-  EXPECT_EQ(box.rect.Height(), 16);
+  Drag({40, 100}, {40, 120});                   // Down by 10 panel pixels: top 55.
+  EXPECT_EQ(box.rect, (Rect{10, 56, 50, 70}));  // Only the top moves.
+  // At the display's last row the bottom stays on it.
+  ScreenObject& tall = Add(ObjectTypeCode::Rectangle, {100, 54, 120, 238});
+  Choose({&tall});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(0, 1));
+  EXPECT_EQ(tall.rect, (Rect{100, 56, 120, 239}));
+}
+
+TEST_F(Editing, ABorderedObjectStaysFarEnoughFromTheEdgesForItsBorder) {
+  // 320 x 240: a single border keeps 2 pixels clear at the left and top, and ends by 317, 237.
+  ScreenObject& text = Add(ObjectTypeCode::Text, {20, 20, 50, 40});
+  objects::AsPanelObject(text)->border = formats::Border::Single;
+  dynamic_cast<objects::TextObject&>(text).text = "Pump";
+  Drag({60, 60}, {0, 0});
+  EXPECT_EQ(text.rect, (Rect{2, 2, 32, 22}));
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(text.rect, (Rect{20, 20, 50, 40}));
+  // Dragged to the far corner, it ends by the last column and row that leave its border room.
+  Drag({60, 60}, {700, 500});
+  EXPECT_EQ(text.rect, (Rect{287, 217, 317, 237}));
 }
 
 TEST_F(Editing, AHandleSizesOnlyWhatMaySize) {
@@ -470,6 +521,47 @@ TEST_F(Editing, AHandleSizesOnlyWhatMaySize) {
   Drag({w.right, w.bottom}, {w.right + 20, w.bottom + 40});
   EXPECT_EQ(box.rect, (Rect{10, 10, 60, 60}));
   EXPECT_EQ(time.rect, (Rect{100, 10, 147, 17}));
+}
+
+/// A word button or lamp with a drawn body or a picture for its current state.
+class StateLook final : public objects::KindOf<StateLook> {
+ public:
+  StateLook(ObjectTypeCode kind, bool picture) : KindOf(kind), picture_(picture) {}
+  bool ShowsLibraryPicture() const override { return picture_; }
+  void Draw(const plugins::PluginCanvas&) const override {}
+  void WritePart(ByteWriter&, objects::RecordContext&) const override {}
+  bool ReadPart(ByteReader&, objects::RecordContext&) override { return true; }
+
+ private:
+  bool picture_;
+};
+
+TEST(ObjectKinds, ButtonsAndLampsShowingAPictureSizeOnlyAlone) {
+  const auto button = [](ObjectTypeCode kind, objects::ButtonStyle style) {
+    auto object = std::make_unique<objects::ButtonObject>(kind);
+    object->style = static_cast<std::uint8_t>(style);
+    return std::unique_ptr<ScreenObject>(std::move(object));
+  };
+  using objects::ButtonStyle;
+  struct Case {
+    std::unique_ptr<ScreenObject> object;
+    bool alone;
+    bool withOthers;
+  };
+  Case cases[] = {
+      {button(ObjectTypeCode::BitButton, ButtonStyle::Flat), true, true},
+      {button(ObjectTypeCode::BitButton, ButtonStyle::LibraryPicture), true, false},
+      {button(ObjectTypeCode::BitLamp, ButtonStyle::Round), true, true},
+      {button(ObjectTypeCode::BitLamp, ButtonStyle::LibraryPicture), true, false},
+      {std::make_unique<StateLook>(ObjectTypeCode::WordButton, false), true, true},
+      {std::make_unique<StateLook>(ObjectTypeCode::WordButton, true), true, false},
+      {std::make_unique<StateLook>(ObjectTypeCode::WordLamp, false), true, true},
+      {std::make_unique<StateLook>(ObjectTypeCode::WordLamp, true), true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CanResizeObject(*c.object, 1), c.alone) << int(c.object->Kind());
+    EXPECT_EQ(CanResizeObject(*c.object, 2), c.withOthers) << int(c.object->Kind());
+  }
 }
 
 TEST_F(Editing, AHandleKeepsTheOverlapAndLevelRulesOfAMove) {
@@ -499,6 +591,31 @@ TEST_F(Editing, AHandleKeepsTheOverlapAndLevelRulesOfAMove) {
   sizeRight(90, Hit::Right);
   EXPECT_EQ(box.rect.right, 140);
   EXPECT_EQ(box.layer, 2);
+}
+
+TEST_F(Editing, BandsTakeTheObjectsShapeAndSomeKindsShowNone) {
+  ScreenObject& round = Add(ObjectTypeCode::RoundRectangle, {10, 10, 50, 40});
+  ScreenObject& keypad = Add(ObjectTypeCode::PasswordKeypad, {100, 10, 150, 60});
+  const auto bandsOfDrag = [&](Point from) {
+    std::unique_ptr<Gesture> gesture = StartSelectGesture(*editing_, {from});
+    gesture->Move({{from.x + 20, from.y + 20}});
+    return gesture->Bands();
+  };
+  std::vector<Band> bands = bandsOfDrag({40, 40});
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].shape, Band::Shape::RoundRectangle);
+  EXPECT_TRUE(bands[0].inLineColour);
+  EXPECT_EQ(editing_->Chosen().First(), &round);
+  EXPECT_TRUE(bandsOfDrag({240, 40}).empty());
+  EXPECT_EQ(editing_->Chosen().First(), &keypad);
+  bands = bandsOfDrag({400, 300});  // The selection's area band is black.
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_FALSE(bands[0].inLineColour);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRoundRectangle));
+  PlaceGesture drawing(*editing_, {20, 200});
+  drawing.Move({{80, 260}});
+  ASSERT_EQ(drawing.Bands().size(), 1u);
+  EXPECT_EQ(drawing.Bands()[0].shape, Band::Shape::RoundRectangle);
 }
 
 TEST_F(Editing, ShiftKeepsSquareOnlyWhatMay) {
@@ -887,6 +1004,57 @@ TEST_F(Editing, CopyAndPasteMakeNewGroupsOfTheCopies) {
   EXPECT_EQ(Screen().objects.size(), 2u);
 }
 
+TEST_F(Editing, ObjectsOnTheOldBackgroundTakeTheScreensNewOne) {
+  const raster::Rgb old = Screen().background;
+  auto lamp = std::make_unique<objects::ButtonObject>(ObjectTypeCode::BitLamp);
+  lamp->background = old;
+  lamp->on.background = old;
+  lamp->off.background = 0x00FF00;
+  objects::ButtonObject& placed =
+      static_cast<objects::ButtonObject&>(Screen().InsertObjectIntoScreen(std::move(lamp)));
+  std::vector<const ScreenObject*> rendered;
+  editing_->onResized = [&](ScreenObject& object) { rendered.push_back(&object); };
+  editing_->SetScreenBackground(Screen(), 0x102030);
+  EXPECT_EQ(Screen().background, 0x102030u);
+  EXPECT_EQ(placed.background, 0x102030u);
+  EXPECT_EQ(placed.on.background, 0x102030u);
+  EXPECT_EQ(placed.off.background, 0x00FF00u);  // Its own colour stays.
+  EXPECT_EQ(rendered, (std::vector<const ScreenObject*>{&placed}));
+  rendered.clear();
+  editing_->SetScreenBackground(Screen(), 0x102030);
+  EXPECT_TRUE(rendered.empty());
+}
+
+TEST_F(Editing, AGroupThatComesBackKeepsItsOwnNumber) {
+  // Copies whose paste was undone, and a group that undo gives back, keep their numbers off the
+  // screen: a new group takes another.
+  ScreenObject& a = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  ScreenObject& b = Add(ObjectTypeCode::Rectangle, {30, 10, 40, 20});
+  ScreenObject& c = Add(ObjectTypeCode::Rectangle, {10, 100, 20, 110});
+  ScreenObject& d = Add(ObjectTypeCode::Rectangle, {30, 100, 40, 110});
+  Choose({&a, &b});
+  ASSERT_TRUE(editing_->Group());
+  ASSERT_TRUE(editing_->Copy());
+  ASSERT_TRUE(editing_->Ungroup());
+  ASSERT_TRUE(editing_->PasteClipboardObjects());
+  ASSERT_TRUE(editing_->Undo());
+  Choose({&c, &d});
+  ASSERT_TRUE(editing_->Group());
+  ASSERT_TRUE(editing_->Redo());
+  ASSERT_EQ(Screen().objects.size(), 6u);
+  int sharing = 0;
+  for (const auto& object : Screen().objects) sharing += object->group == c.group;
+  EXPECT_EQ(sharing, 2);
+  EXPECT_NE(a.group, c.group);
+  // The ungrouped pair's number stays taken while its ungrouping can be undone.
+  ASSERT_TRUE(editing_->Undo());  // The paste.
+  ASSERT_TRUE(editing_->Undo());  // The new group.
+  ASSERT_TRUE(editing_->Undo());  // The ungrouping: a and b are a group again.
+  Choose({&c, &d});
+  ASSERT_TRUE(editing_->Group());
+  EXPECT_NE(a.group, c.group);
+}
+
 TEST_F(Editing, OpeningAPopupFitsItAsAnEditAndOnlyWhenSomethingChanges) {
   model::Screen popup;
   popup.number = 65002;
@@ -939,6 +1107,69 @@ TEST_F(Editing, APopupKeepsItsObjectsInsideAndGetsItsCloseButton) {
             "Bit button object can not be deleted because it has task defined "
             "for closing popup screen.");
   EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
+TEST_F(Editing, WhatIsPlacedOrMovedPastAPopupsAreaComesBackIntoItWithinTheStep) {
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {0, 0, 100, 100};
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  const auto inside = [&](const ScreenObject& object) {
+    const Rect& area = Screen().popupArea;
+    return object.rect.left >= area.left && object.rect.top >= area.top &&
+           object.rect.right <= area.right && object.rect.bottom <= area.bottom;
+  };
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
+  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_TRUE(inside(*editing_->Chosen().First()));
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 40, 30, 60});
+  Choose({&box});
+  editing_->MoveSelection(150, 150, true);
+  EXPECT_TRUE(inside(box));
+  Choose({&box});
+  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
+  EXPECT_TRUE(inside(box));
+  ASSERT_TRUE(editing_->Undo());
+  ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.rect, (Rect{10, 40, 30, 60}));
+}
+
+TEST_F(Editing, ADragLeavesAPopupsCloseButtonWhereItIs) {
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {0, 0, 300, 100};
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  ScreenObject* close = Screen().objects.front().get();
+  ASSERT_TRUE(IsPopupCloseButton(*close));
+  const Rect corner = close->rect;
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 40, 30, 60});
+  Choose({&box, close});
+  // The button near the display's right edge does not hold the box back.
+  Drag({40, 100}, {100, 100});
+  EXPECT_EQ(box.rect, (Rect{40, 40, 60, 60}));
+  EXPECT_EQ(close->rect, corner);
+}
+
+TEST_F(Editing, APopupsKeypadTakesTheSizeOfItsKeys) {
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {0, 0, 200, 200};
+  std::unique_ptr<objects::KeypadObject> keypad = objects::NewKeypad(app_, popup, 1, {10, 20});
+  objects::KeypadObject* pad = keypad.get();
+  pad->rect = {10, 20, 40, 40};
+  popup.InsertObjectIntoScreen(std::move(keypad));
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  // Style 1 has four columns of keys, and a margin of 5.
+  const numentry::KeypadSettings& s = pad->settings;
+  EXPECT_EQ(pad->rect.left, 10);
+  EXPECT_EQ(pad->rect.right - pad->rect.left, 4 * (s.keyWidth + s.keyGapWidth) + 5);
 }
 
 /// Settings that turn any object into an ellipse, as a dialog may change a kind.

@@ -67,13 +67,22 @@ TEST(UndoAfterATagWent, DoesNotBringBackTheObjectThatUsedIt) {
   }
 }
 
-/// What a screen holds, as the file keeps it.
-std::vector<std::tuple<ObjectTypeCode, int, int, int, int, int>> Contents(
-    const model::Screen& screen) {
-  std::vector<std::tuple<ObjectTypeCode, int, int, int, int, int>> contents;
+/// What a screen holds, as the file keeps it: each object's kind, rectangle, layer, pattern and
+/// the first object of its group (-1 alone), since the file numbers groups afresh.
+using Content = std::tuple<ObjectTypeCode, Rect, int, int, raster::Rgb, int>;
+std::vector<Content> Contents(const model::Screen& screen) {
+  std::vector<Content> contents;
   for (const auto& object : screen.objects) {
-    const Rect& r = object->rect;
-    contents.emplace_back(object->Kind(), r.left, r.top, r.right, r.bottom, object->layer);
+    int first = -1;
+    int members = 0;
+    for (std::size_t i = 0; i < screen.objects.size(); ++i) {
+      if (object->group == model::kNoGroup || screen.objects[i]->group != object->group) continue;
+      if (first < 0) first = static_cast<int>(i);
+      ++members;
+    }
+    const ObjectState state = CaptureState(*object);
+    contents.emplace_back(object->Kind(), object->rect, object->layer, state.pattern,
+                          state.patternColour, members > 1 ? first : -1);
   }
   return contents;
 }

@@ -207,7 +207,7 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   QTest::keyClick(canvas, Qt::Key_Home);
   QTest::keyClick(canvas, Qt::Key_Delete);
   QTest::keyClicks(canvas, "X");
-  QTest::keyClick(canvas, Qt::Key_Escape);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});
   // Typing into it again is undone as one step.
   Press(337);
   EXPECT_EQ(static_cast<const objects::TextObject&>(*Screen().objects[0]).text, "PUMP3");
@@ -216,7 +216,7 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   QTest::keyClick(canvas, Qt::Key_Home);
   QTest::keyClick(canvas, Qt::Key_Delete);
   QTest::keyClicks(canvas, "B");
-  QTest::keyClick(canvas, Qt::Key_Escape);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});
   const Path file = home.Resolve("..\\Projects\\typed.ovk");
   prompts.next = file;
   Press(903);
@@ -231,12 +231,62 @@ TEST_F(ScreenEditor, TypedTextSurvivesSaveAndReopen) {
   EXPECT_EQ(text->text, "BUMP3");
 }
 
+TEST_F(ScreenEditor, TheBandOfANewRoundRectangleIsInTheLineColourWithRoundCorners) {
+  window.Editor()->Editing().State().style.pen = raster::MakeRgb(255, 0, 0);
+  const QColor line = editor::ShownColour(686, raster::MakeRgb(255, 0, 0));
+  Click(window, "button112");
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {20, 20});
+  QTest::mouseMove(canvas, {70, 50});
+  QTest::mouseMove(canvas, {121, 81});
+  const QImage shown = canvas->grab().toImage();
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {121, 81});
+  int red = 0;
+  for (int x = 50; x < 90; ++x) red += shown.pixelColor(x, 20) == line;
+  EXPECT_GT(red, 5);                          // Dotted along the top edge,
+  EXPECT_NE(shown.pixelColor(20, 20), line);  // but not at the corner.
+}
+
+TEST_F(ScreenEditor, EnterAndEscapeGoOnTypingAndAPressOnTheTextEndsIt) {
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "AB");
+  QTest::keyClick(canvas, Qt::Key_Return);
+  QTest::keyClick(canvas, Qt::Key_Escape);
+  ASSERT_NE(canvas->Typing(), nullptr);
+  QTest::keyClicks(canvas, "C");
+  EXPECT_EQ(canvas->Typing()->Text(), "ABC");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {42, 42});
+  EXPECT_EQ(canvas->Typing(), nullptr);
+  EXPECT_EQ(Status(), "Selected 'Text' : Z-Level 1. Double-click to edit.");
+  Press(337);  // The press chose it,
+  Press(337);  // and the new text is undone as placed.
+  EXPECT_TRUE(Screen().objects.empty());
+}
+
+TEST_F(ScreenEditor, EditingTheTextBeingTypedGoesOnTypingIt) {
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "AB");
+  Press(210);
+  QTest::keyClicks(canvas, "C");
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(42, 42),
+                    canvas->mapToGlobal(QPointF(42, 42)), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(canvas, &twice);
+  QTest::keyClicks(canvas, "D");
+  ASSERT_NE(canvas->Typing(), nullptr);
+  EXPECT_EQ(canvas->Typing()->Text(), "ABCD");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  Press(337);  // Still one placing step.
+  EXPECT_TRUE(Screen().objects.empty());
+}
+
 TEST_F(ScreenEditor, DrawsTextsInThePanelsOwnFonts) {
   Click(window, "button101");
   Press(807);  // 10 x 14
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
   QTest::keyClicks(canvas, "Agj 10");
-  QTest::keyClick(canvas, Qt::Key_Escape);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});
   ASSERT_EQ(Screen().objects.size(), 1u);
   const auto& text = static_cast<const objects::PanelObject&>(*Screen().objects[0]);
   EXPECT_EQ(text.font, 1);
@@ -352,6 +402,31 @@ TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
   EXPECT_TRUE(information.Came());
 }
 
+TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
+  for (const auto& [product, shades] : {std::pair{500, 6}, {507, 2}}) {
+    TemporaryHome home;
+    Prompts prompts;
+    studio::MainWindow window{home, prompts};
+    prompts.SetOwner(&window);
+    window.Session().StartNew(model::NewApplication(
+        static_cast<model::ProductId>(product), formats::Orientation::Horizontal, {}, "English"));
+    window.Run(457);
+    Open(window);
+    Click(window, "button108");
+    QApplication::processEvents();  // The palette shows the fill's swatch.
+    int offered = 0;
+    WhenModal brush([&](QDialog& dialog) {
+      EXPECT_EQ(dialog.objectName(), "brush");
+      EXPECT_EQ(dialog.windowTitle(), "Fill");
+      offered = static_cast<int>(dialog.findChildren<QAbstractButton*>().size());
+      Click(dialog, "cell0");
+    });
+    Click(window, "button308");
+    EXPECT_EQ(offered, shades) << product;
+    EXPECT_EQ(window.Editor()->Editing().State().style.fill, raster::kBlackRgb);
+  }
+}
+
 TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
   TemporaryHome home;
   Prompts prompts;
@@ -366,7 +441,7 @@ TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
   window.ActionOf(101)->trigger();
   QTest::mouseClick(&canvas, Qt::LeftButton, {}, {30, 20});
   QTest::keyClicks(&canvas, "AB");
-  QTest::keyClick(&canvas, Qt::Key_Escape);
+  QTest::mouseClick(&canvas, Qt::LeftButton, {}, {300, 200});
   const model::Screen& screen = window.Editor()->Editing().CurrentScreen();
   ASSERT_EQ(screen.objects.size(), 1u);
   // Cells of 12 by 16 panel pixels at zoom 20: the click's cell, two wide.

@@ -1,6 +1,7 @@
 #include "studio/pictures/bmp_drawing.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QPainter>
 
@@ -85,6 +86,24 @@ TEST(BmpDrawing, RefusesFilesThatAreNotWhatTheySay) {
     EXPECT_FALSE(ReadBmpForDrawing(file));
   }
   EXPECT_FALSE(ReadBmpForDrawing(folder / "missing.bmp"));
+}
+
+TEST(BmpDrawing, TrustsNoSizeFieldBeyondTheFile) {
+  test::TemporaryFolder folder;
+  const Path file = folder / "legend.bmp";
+  ByteWriter out;
+  out.Text("BM");
+  out.U32(0xFFFFFFF0);  // Claims 4 GB.
+  out.Fill(14);
+  test::Must(os::ReplaceFile(file, out.Finish()));
+  // With little memory to spare, a reader that believed the field would run out of it.
+  const auto readWithLittleMemory = [&] {
+    const rlim_t budget = rlim_t{1} << 31;
+    const rlimit limit{budget, budget};
+    setrlimit(RLIMIT_AS, &limit);
+    std::_Exit(ReadBmpForDrawing(file) ? 1 : 0);
+  };
+  EXPECT_EXIT(readWithLittleMemory(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
@@ -57,7 +58,9 @@ class BitObjects : public testing::Test {
         model::NewApplication(686, formats::Orientation::Horizontal, {}, "English");
     model::NetworkNode& plc = appfile::test::AddModbusNode(app, "PLC");
     const model::PlcBlock& coils = appfile::test::AddBlock(plc, "000001", 8, "0");
-    for (const auto& [address, name] : {std::pair{"000001", "Start"}, {"000002", "Running"}}) {
+    // The project's texts are Windows-1252: 0x80 is the euro sign.
+    for (const auto& [address, name] :
+         {std::pair{"000001", "Start"}, {"000002", "Running"}, {"000003", "Cost \x80"}}) {
       app.tags.InsertTagSorted(
           model::InitTagRecord(formats::DataKind::Coil, formats::TagAccess::ReadWrite, address, 0,
                                name, 0, 0, plc, coils.registerPrefix, coils.id),
@@ -65,6 +68,7 @@ class BitObjects : public testing::Test {
     }
     window.Session().StartNew(std::move(app));
     window.Run(457);
+    appfile::test::AddScreen(*window.Session().App(), 2, "Second");
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   }
@@ -131,7 +135,17 @@ TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
     PickColour(dialog, "onColour", 5);
     PickColour(dialog, "offTextColour", 1);
     WhenModal tasks([](QDialog& lists) {
-      Choose(lists, "taskMenu", "Goto Next Screen");
+      // Going to a screen asks for it in a dialog of the screen editor.
+      WhenModal screens([](QDialog& chooser) {
+        auto& list = Child<QListWidget>(chooser, "806");
+        const QList<QListWidgetItem*> second = list.findItems("00002", Qt::MatchStartsWith);
+        ASSERT_EQ(second.size(), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualItemRect(second.front()).center());
+        Click(chooser, "ok");
+      });
+      Choose(lists, "taskMenu", "Goto Screen");
+      EXPECT_TRUE(screens.Came());
       Click(lists, "list2");
       Choose(lists, "taskMenu", "Goto Next Screen");
       Click(lists, "close");
@@ -153,7 +167,8 @@ TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
   EXPECT_EQ(button.off.text[0], u"STOP");
   EXPECT_EQ(button.on.background, raster::PanelPalette[5]);
   EXPECT_EQ(button.off.textColour, raster::PanelPalette[1]);
-  EXPECT_EQ(button.lists[0].size(), 1u);
+  ASSERT_EQ(button.lists[0].size(), 1u);
+  EXPECT_EQ(button.lists[0][0], model::Task::GoToScreen(2));
   EXPECT_EQ(button.lists[2].size(), 1u);
   EXPECT_GE(button.finished[0].offIndex, 0) << "its pictures are rendered into the library";
   QApplication::processEvents();
@@ -180,6 +195,8 @@ TEST_F(BitObjects, AButtonIsPlacedEditedSavedAndReopenedAsItWasSet) {
   const auto& back = Reopened();
   EXPECT_EQ(static_cast<const objects::ButtonSettings&>(back), saved);
   EXPECT_EQ(back.lists, savedLists);
+  ASSERT_EQ(back.lists[0].size(), 1u);
+  EXPECT_EQ(back.lists[0][0], model::Task::GoToScreen(2)) << "the press list goes to screen 2";
   EXPECT_EQ(back.rect, savedRect);
   EXPECT_EQ(TagNameIn(*again, back.valueTag), "Running");
 }
@@ -191,6 +208,8 @@ TEST_F(BitObjects, ALampTakesItsStyleAndTagAndCancelLeavesNoObject) {
 
   Place(198, {600, 440}, [](QDialog& dialog) {
     EXPECT_EQ(Child<QLineEdit>(dialog, "labelText").text(), "Lamp");
+    EXPECT_GE(Child<QComboBox>(dialog, "tag").findText(u8"000003 ( Cost \u20ac )"), 0)
+        << "a tag's name as it was typed";
     EXPECT_FALSE(dialog.findChild<QWidget*>("tasks")) << "a lamp has no task lists";
     Tick(dialog, "tagFlag");
     Choose(dialog, "tag", "000001 ( Start )");
@@ -290,6 +309,57 @@ TEST_F(BitObjects, ABitmapImportedIsShownInTheLibraryAndRefusedTheSecondTime) {
     Click(library, "close");
   });
   EXPECT_EQ(bitmap.pictureIndex, 0);
+}
+
+TEST_F(BitObjects, AnImportOrADeletionInThePictureLibraryIsAChangeWhicheverWayTheDialogEnds) {
+  home.Write("logo.bmp", placement::test::MakeBmp(24, 16));
+  home.Write("spare.bmp", placement::test::MakeBmp(8, 8, 1));
+  prompts.next = home.Resolve("logo.bmp");
+  Place(113, {40, 40}, [](QDialog& library) {
+    Click(library, "browse");
+    Click(library, "add");
+  });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  // The tool stays for the next click, which no command comes between.
+  const auto placeAgain = [&](QPoint at, std::function<void(QDialog&)> fill) {
+    WhenModal dialog(std::move(fill));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+  };
+  Save();
+  prompts.next = home.Resolve("spare.bmp");
+  placeAgain({200, 200}, [](QDialog& library) {
+    Click(library, "browse");
+    EXPECT_EQ(library.windowTitle(), "Total : 2");
+    Click(library, "close");
+  });
+  EXPECT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed) << "imported";
+
+  Place(113, {200, 200}, [](QDialog& library) { Click(library, "add"); });
+  Save();
+  placeAgain({400, 200}, [](QDialog& library) {
+    // The spare picture, which no object shows, is the second.
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Down);
+    QTest::keyClick(&picture, Qt::Key_Space);
+    WhenModal sure(ClickOn("Yes"));
+    Click(library, "delete");
+    EXPECT_EQ(library.windowTitle(), "Total : 1");
+    Click(library, "close");
+  });
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed) << "deleted";
+
+  // A picture imported for a button that is then cancelled stays in the library too.
+  Place(189, {40, 300}, [](QDialog& dialog) { Click(dialog, "ok"); });
+  Save();
+  home.Write("off.bmp", placement::test::MakeBmp(30, 20, 1));
+  placeAgain({200, 300}, [this](QDialog& dialog) {
+    Choose(dialog, "style", "Library picture");
+    prompts.next = home.Resolve("off.bmp");
+    Click(dialog, "offPicture");
+    Click(dialog, "cancel");
+  });
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed) << "imported for a button";
 }
 
 }  // namespace

@@ -282,10 +282,12 @@ TEST_F(BarLimits, TypedLimitsAreReadByTheirDataType) {
   };
   const Case cases[] = {
       {NumberType::Hexadecimal, "0", "FFFF", 0.0, 65535.0},
+      {NumberType::Hexadecimal, "0", "FFFFFFFF", 0.0, 4294967295.0},
       {NumberType::Bcd, "10", "9999", 16.0, 39321.0},  // BCD digits read as hexadecimal ones.
       {NumberType::Signed, "-100", "100", -100.0, 100.0},
       {NumberType::Unsigned, "5", "4000000000", 5.0, 4000000000.0},
       {NumberType::Float, "-1.5", "99.25", -1.5, 99.25},
+      {NumberType::Float, "0", "123456.789", 0.0, 123456.789},  // More than a float's digits.
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(Accept(true, c.type, "Total", c.low, c.high)) << c.high;

@@ -125,6 +125,13 @@ model::Application ProjectWithTags(model::ProductId id = 686) {
   return app;
 }
 
+model::TagId TagNamed(const model::Application& app, std::string_view name) {
+  for (const model::Tag& tag : app.tags) {
+    if (tag.name == name) return tag.id;
+  }
+  return {};
+}
+
 /// Orvek32 with a project of a 320 x 240 touch model and three tags of its own, screen 1 open.
 class Orvek32Placing : public testing::Test {
  protected:
@@ -191,6 +198,36 @@ QString TagItem(QDialog& dialog, const QString& list, const QString& name) {
 }
 void ChooseTag(QDialog& dialog, const QString& name, const QString& list = "tag") {
   Choose(dialog, list, TagItem(dialog, list, name));
+}
+
+using Range = std::tuple<const char*, const char*, const char*>;
+
+/// Defines the ranges, low, high and text, in the open register-text form.
+void DefineRanges(QDialog& dialog, std::initializer_list<Range> ranges) {
+  for (const auto& [low, high, text] : ranges) {
+    Click(dialog, "defineRange");
+    Type(dialog, "rangeLow", low);
+    Type(dialog, "rangeHigh", high);
+    Type(dialog, "rangeText", text);
+    Click(dialog, "acceptRange");
+  }
+}
+
+/// A register text's ranges as "low-high text", one after another.
+std::string RangesOf(const model::ScreenObject& object) {
+  std::string ranges;
+  for (const auto& entry : dynamic_cast<const objects::RegisterTextObject&>(object).entries) {
+    ranges += std::to_string(entry.low) + "-" + std::to_string(entry.high) + " " + entry.text + ";";
+  }
+  return ranges;
+}
+
+/// Clicks, or double-clicks, the line of the range list.
+void ClickRange(QDialog& dialog, int line, bool twice = false) {
+  auto& ranges = Child<QTreeWidget>(dialog, "ranges");
+  const QPoint at = ranges.visualItemRect(ranges.topLevelItem(line)).center();
+  QTest::mouseClick(ranges.viewport(), Qt::LeftButton, {}, at);
+  if (twice) QTest::mouseDClick(ranges.viewport(), Qt::LeftButton, {}, at);
 }
 
 TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) {
@@ -267,6 +304,60 @@ TEST_F(Orvek32Placing, APopupEntryTakesNoAsciiAndComparesSignedLimits) {
   EXPECT_EQ(placed.maximum, -1);
 }
 
+TEST_F(Orvek32Placing, APopupEntrysFormatsAndLimitsFollowTheTypeThatItsTagChooses) {
+  auto entry = std::make_unique<objects::RegisterObject>(K::PopupRegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  const auto& placed = static_cast<const objects::RegisterObject&>(
+      Screen().InsertObjectIntoScreen(std::move(entry)));
+  Edit(placed, [&](QDialog& dialog) {
+    Choose(dialog, "type", "Hexadecimal");
+    ChooseTag(dialog, "Level");  // Of a node whose driver is not the BCD one.
+    EXPECT_EQ(Child<QComboBox>(dialog, "type").currentText(), "Unsigned integer");
+    EXPECT_EQ(Child<QComboBox>(dialog, "format").count(), 65) << "the unsigned formats";
+    EXPECT_EQ(Child<QLabel>(dialog, "highHint").text(), "Low <= High <= 65535");
+    Type(dialog, "high", "1000");
+    Click(dialog, "ok");
+  });
+  EXPECT_EQ(placed.type, formats::DataType::Unsigned);
+  EXPECT_EQ(placed.maximum, 1000) << "read in base 10";
+}
+
+TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsTheHintsOfItsTypeAndTag) {
+  auto entry = std::make_unique<objects::RegisterObject>(K::RegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  entry->valueTag = TagNamed(App(), "Total");
+  entry->type = formats::DataType::Signed;
+  entry->minimum = -5;
+  entry->maximum = 5;
+  Edit(Screen().InsertObjectIntoScreen(std::move(entry)), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QLineEdit>(dialog, "low").text(), "-5");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "high").text(), "5");
+    EXPECT_EQ(Child<QLabel>(dialog, "lowHint").text(), "-2147483648 <= Low <= High");
+    EXPECT_EQ(Child<QLabel>(dialog, "highHint").text(), "Low <= High <= 2147483647");
+    Click(dialog, "cancel");
+  });
+}
+
+TEST_F(Orvek32Placing, TextsTakeOnlyTheCharactersThatTheProjectsCodePageHas) {
+  Place(207, {20, 60}, [&](QDialog& dialog) {
+    ChooseTag(dialog, "Pump");
+    Click(dialog, "keypad");
+    Type(dialog, "onText", QString::fromUtf8("\u03A9R\u00DCN"));
+    Type(dialog, "offText", "STOP");
+    Click(dialog, "ok");
+  });
+  ASSERT_EQ(Last().Kind(), K::CoilEntry);
+  EXPECT_EQ(dynamic_cast<const objects::CoilObject&>(Last()).onText, "R\xDCN");
+  Place(197, {20, 100}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    DefineRanges(dialog, {{"0", "9", "\u2713Low"}});
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_EQ(RangesOf(Last()), "0-9 Low;");
+}
+
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
   for (const int tool : {207, 197, 157}) {
     Place(tool, {60, 60}, [](QDialog& dialog) { Click(dialog, "cancel"); });
@@ -314,6 +405,55 @@ TEST_F(Orvek32Placing, ARegisterTextWithoutRangesGoesWhenItsDialogCloses) {
   EXPECT_TRUE(Screen().objects.empty());
   EXPECT_TRUE(window.Editor()->Editing().Undo()) << "the removal undoes";
   EXPECT_EQ(Screen().objects.size(), 1u);
+}
+
+TEST_F(Orvek32Placing, ARangeOpenInTheFieldsKeepsTheOthersFromBeingDeleted) {
+  Place(197, {60, 60}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    DefineRanges(dialog, {{"0", "9", "A"}, {"10", "19", "B"}, {"20", "29", "C"}});
+    ClickRange(dialog, 1, true);
+    EXPECT_EQ(Child<QLineEdit>(dialog, "rangeText").text(), "B");
+    ClickRange(dialog, 0);
+    EXPECT_FALSE(Child<QWidget>(dialog, "deleteRange").isEnabled());
+    // Asks nothing: a question here would fail the test.
+    QTest::keyClick(&Child<QTreeWidget>(dialog, "ranges"), Qt::Key_Delete);
+    Type(dialog, "rangeLow", "60");
+    Type(dialog, "rangeHigh", "69");
+    Click(dialog, "acceptRange");
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Last().Kind(), K::RegisterText);
+  EXPECT_EQ(RangesOf(Last()), "0-9 A;20-29 C;60-69 B;");
+}
+
+TEST_F(Orvek32Placing, ADisplayTurnedIntoARegisterTextStartsWithoutAnotherObjectsRanges) {
+  Place(197, {20, 100}, [&](QDialog& dialog) {
+    Click(dialog, "registerValue");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "ok");
+  });
+  Place(197, {20, 20}, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    ChooseTag(dialog, "Level");
+    DefineRanges(dialog, {{"0", "9", "Low"}});
+    Click(dialog, "close");
+  });
+  Animate(Last(), [](QDialog& dialog) { Click(dialog, "cancel"); });
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  const model::ScreenObject& display = *Screen().objects[0];
+  const std::string value = Fingerprint(App(), display);
+  Edit(display, [&](QDialog& dialog) {
+    Click(dialog, "registerText");
+    EXPECT_EQ(Child<QTreeWidget>(dialog, "ranges").topLevelItemCount(), 0);
+    // With no range, Close takes the display away.
+    Click(dialog, "close");
+  });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(RangesOf(Last()), "0-9 Low;") << "the first object keeps its own";
+  EXPECT_TRUE(window.Editor()->Editing().Undo());
+  ASSERT_EQ(Screen().objects.size(), 2u);
+  EXPECT_EQ(Fingerprint(App(), *Screen().objects[0]), value) << "the removal undoes whole";
 }
 
 TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWas) {
