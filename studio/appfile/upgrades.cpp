@@ -106,6 +106,10 @@ void MoveNodeAddressFromOption(model::Application& app) {
             kAddressInOption.end()) {
       continue;
     }
+    // These protocols allow more nodes on the port: where another node already has that
+    // address, the node keeps its own, as two nodes of one address would not reopen.
+    const model::NetworkNode* other = app.nodes.FindNodeByAddress(node->special[0], port, true);
+    if (other != nullptr && other != node) continue;
     node->address = node->special[0];
     moved = true;
   }

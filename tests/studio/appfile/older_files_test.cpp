@@ -565,6 +565,26 @@ TEST_F(OlderFile, OfRevision10PassesWithoutAnUpgrade) {
   EXPECT_FALSE(opened.screens.HasPasswordScreenZero());
 }
 
+TEST(Upgrades, AnAddressInTheOptionThatAnotherNodeOfThePortHasIsNotTaken) {
+  model::Application app =
+      model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  for (const std::uint8_t address : {1, 7}) {
+    model::NetworkNode node;
+    node.type = formats::NodeType::Plc;
+    node.port = formats::Port::Com2;
+    node.address = address;
+    node.protocol = formats::kPlcModbusRtuSlave;
+    node.special = {7, 0, 0};
+    app.nodes.InsertNode(std::move(node));
+  }
+  MoveNodeAddressFromOption(app);
+  std::vector<int> addresses;
+  for (const model::NetworkNode& node : app.nodes) {
+    if (node.port == formats::Port::Com2) addresses.push_back(node.address);
+  }
+  EXPECT_EQ(addresses, (std::vector<int>{1, 7}));
+}
+
 TEST_F(OlderFile, OfRevision8OfABaseModelBecomesTheVariantChosen) {
   std::vector<int> asked;
   services.askAnalogVariant = [&asked](int family) -> std::optional<AnalogVariant> {
