@@ -8,7 +8,6 @@
 #include "formats/screen_record.h"
 #include "studio/appfile/older_pictures.h"
 #include "studio/fblocks/analog_section.h"
-#include "studio/model/system_tags.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
@@ -176,7 +175,7 @@ void ConvertPictureFormats(model::Application& app, const ImageServices& service
   }
 }
 
-void UpgradeToRevision10(model::Application& app, int systemTagRevision) {
+void UpgradeToRevision10(model::Application& app) {
   // The record sizes of the bars, meters, trends and the other objects whose records grew are
   // not kept here: every write measures the records it writes.
   for (model::Screen& screen : app.screens) {
@@ -191,18 +190,19 @@ void UpgradeToRevision10(model::Application& app, int systemTagRevision) {
       }
     }
   }
-  // The logger's twelve further tags were named by their numbers in the tag list, which this
-  // step sorts again. Here every tag link is the tag's identity, which the reader resolved from
-  // the file's references; the logger section is measured when it is written.
+  // The logger's twelve further tags were named by their numbers in the tag list. Here every tag
+  // link is the tag's identity, which the reader resolved from the file's references; the logger
+  // section is measured when it is written.
   //
   // The 800x600 models keep the settings as read: the record that earlier versions reset here
   // for them is not one that this program keeps, and resetting another would lose the user's
   // settings.
-  model::EnsureSystemTags(app, systemTagRevision);
-  app.tags.SortTagList(app.nodes);
+  //
+  // The system tags that the file's set lacks are made by the reader after the upgrades, for
+  // files of every revision; it sorts the tag list then.
 }
 
-void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision, int systemTagRevision,
+void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision,
                       const ImageServices& services) {
   if (!model::IsEV3OrLaterModel(app.productId) || fileRevision >= formats::kFileRevision) return;
   // The counter section of an earlier layout is brought to today's by its reader. A meter that
@@ -230,7 +230,7 @@ void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision, int sy
                                      objects::LibraryKindOf(app.productId));
     (void)objects::UpgradeApplicationObjects(app, library, services.status);
   }
-  UpgradeToRevision10(app, systemTagRevision);
+  UpgradeToRevision10(app);
   app.unit.fileRevision = formats::kFileRevision;
   if (model::AnyTaskListHasExecutePLCBlockTask(app)) services.prompts.Notify(kLadderNotice);
 }

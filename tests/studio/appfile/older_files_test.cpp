@@ -342,11 +342,18 @@ struct OlderFile : testing::Test {
 class OlderFileBefore8 : public OlderFile, public testing::WithParamInterface<std::uint8_t> {};
 
 TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
-  const model::Application app = ProjectForOlderFiles(home);
+  model::Application app = ProjectForOlderFiles(home);
+  const Bytes whole = Must(WriteApplicationImage(app, OutputKind::Project, services));
+  // A system tag of the first set, which the file's set lacks.
+  const auto carry = std::find_if(app.tags.begin(), app.tags.end(),
+                                  [](const model::Tag& tag) { return tag.name == "Carry bit"; });
+  ASSERT_NE(carry, app.tags.end());
+  app.tags.Erase(carry->id);
   const Bytes today = Must(WriteApplicationImage(app, OutputKind::Project, services));
   prompts.TakeShown();
-  const Bytes older = AsRevision(today, GetParam());
+  Bytes older = AsRevision(today, GetParam());
   ASSERT_LT(older.size(), today.size());
+  older[kUnit + 59] = 0;
 
   model::Application opened = Open(older).app;
   const std::vector<std::string> shown = prompts.TakeShown();
@@ -372,6 +379,9 @@ TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
   EXPECT_EQ(opened.portSettings[0], master->portSettings);
   EXPECT_EQ(opened.unit.languageCount, 1);
   EXPECT_EQ(opened.unit.languageNames[0], services.keyboardLanguage);
+  EXPECT_EQ(std::count_if(opened.tags.begin(), opened.tags.end(),
+                          [](const model::Tag& tag) { return tag.name == "Carry bit"; }),
+            1);
 
   // The tags that the older records name by their port bits.
   const auto named = [&opened](model::TagId id) {
@@ -405,7 +415,8 @@ TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
   const Bytes saved = Must(WriteApplicationImage(opened, OutputKind::Project, services));
   EXPECT_EQ(saved[kUnit + 49], 10);
   EXPECT_EQ(Word(saved, 58), 50u);
-  EXPECT_EQ(Long(saved, kHeader), Long(today, kHeader));  // The own node's record, 26 bytes.
+  // The own node's record, of 26 bytes, with the system tag again.
+  EXPECT_EQ(Long(saved, kHeader), Long(whole, kHeader));
   const model::Application again = Open(saved).app;
   EXPECT_TRUE(prompts.TakeShown().empty());
   EXPECT_EQ(std::find(status.begin(), status.end(), "Upgrading application, please wait..."),
@@ -545,12 +556,12 @@ TEST_F(OlderFile, WithALadderBlockTaskInAnyListSaysThatItMustBeCompiledAgain) {
         model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
     app.screens.clear();
     place(app);
-    UpgradeAfterRead(app, 9, 2, services);
+    UpgradeAfterRead(app, 9, services);
     EXPECT_EQ(prompts.TakeShown(),
               (std::vector<std::string>{"Ladder blocks with this application needs to be "
                                         "save/compile before downloading to unit."}))
         << where;
-    UpgradeAfterRead(app, 10, 2, services);
+    UpgradeAfterRead(app, 10, services);
     EXPECT_TRUE(prompts.TakeShown().empty()) << where;
   }
 }
@@ -679,7 +690,7 @@ TEST(Upgrades, FloatsShownWithoutDecimalsGetOne) {
       add(formats::DataType::Float, '0', formats::ObjectTypeCode::RegisterEntry);
   objects::RegisterObject* popup =
       add(formats::DataType::Float, '0', formats::ObjectTypeCode::PopupRegisterEntry);
-  UpgradeToRevision10(app, 2);
+  UpgradeToRevision10(app);
   EXPECT_EQ(plain->format.Decimals(), 1u);
   EXPECT_EQ(plain->format.digits, '6');
   EXPECT_GT(plain->rect.right, 29);
