@@ -78,8 +78,9 @@ struct WriteContext {
   formats::TagParameter Parameter(model::TagId tag, const model::Screen* screen) const {
     return {Stored(tag), Operand(tag, screen)};
   }
-  /// The older form: the node address with the port in bits 6 and 7 where `withPort`.
-  formats::OlderTagReference Older(model::TagId tag, bool withPort = true) const;
+  /// The four bytes of the models before EV3, which name the node by its address alone. EV3
+  /// files are written in today's forms only.
+  formats::OlderTagReference Older(model::TagId tag) const;
 };
 
 /// The text of every refusal of a file that cannot be what it claims.

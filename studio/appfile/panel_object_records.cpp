@@ -62,6 +62,7 @@ class ReadingContext final : public objects::RecordContext {
   }
   formats::TagReference Operand(model::TagId) override { return {}; }
   formats::StoredTagReference Stored(model::TagId) override { return {}; }
+  formats::OlderTagReference Older(model::TagId) override { return {}; }
   std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) override {
     return reading_.findTag(stored);
   }
