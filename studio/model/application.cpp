@@ -122,7 +122,9 @@ bool IsASCIICommNodeOnPort(const Application& app, Port port) {
 
 namespace {
 
-std::uint8_t* PortDataFormatOf(Application& app, Port port) {
+/// The byte that keeps a port's data format, in a mutable or a const application.
+template <typename App>
+auto PortDataFormatOf(App& app, Port port) -> decltype(&app.unit.floatWordOrder1) {
   switch (port) {
     case Port::Com1:
       return &app.unit.floatWordOrder1;
@@ -142,16 +144,18 @@ void SetPortDataFormat(Application& app, std::uint8_t value, Port port) {
 }
 
 std::uint8_t PortDataFormat(const Application& app, Port port) {
-  const std::uint8_t* format = PortDataFormatOf(const_cast<Application&>(app), port);
+  const std::uint8_t* format = PortDataFormatOf(app, port);
   return format != nullptr ? *format : 0;
+}
+
+bool IsModbusBroadcastNode(const NetworkNode& node) {
+  return (node.protocol == drivers::kModbusRtuMaster || node.protocol == drivers::kModbus170) &&
+         node.address == 0;
 }
 
 void SetModbusTagDataFormat(Application& app, TagAccess access) {
   for (const NetworkNode& node : app.nodes) {
-    if ((node.protocol != drivers::kModbusRtuMaster && node.protocol != drivers::kModbus170) ||
-        node.address != 0) {
-      continue;
-    }
+    if (!IsModbusBroadcastNode(node)) continue;
     for (Tag& tag : app.tags) {
       if (tag.node == node.id) tag.access = access;
     }
