@@ -88,12 +88,6 @@ inline constexpr std::string_view kDamagedFile =
     "The application file is damaged or incomplete, hence can not load application.";
 Refusal Damaged();
 
-/// The file revisions of EV3 files from which they have the forms of today: the long screen head
-/// and the touch keys of data entries from 5; from 8 a port byte beside every node address, tags
-/// named by `StoredTagReference` and `TagReference`, and the object head of today.
-inline constexpr std::uint8_t kFirstRevisionWithLongScreenHead = 5;
-inline constexpr std::uint8_t kFirstRevisionWithPorts = 8;
-
 struct ReadContext {
   model::Application& app;
   Generation generation;
@@ -117,7 +111,9 @@ struct ReadContext {
                                           std::uint16_t number) const;
 
   /// Whether the records name nodes by port and address, as EV3 files from revision 8 do.
-  bool PortsStand() const { return generation.ev3 && revision >= kFirstRevisionWithPorts; }
+  bool PortsStand() const {
+    return generation.ev3 && revision >= formats::kFirstRevisionWithCurrentRecords;
+  }
 };
 
 /// A writer for a part whose length is written before it: counting when `out` counts.

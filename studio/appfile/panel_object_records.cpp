@@ -13,7 +13,7 @@ namespace {
 /// their own.
 objects::HeadForm HeadFormOf(model::ProductId id,
                              std::uint8_t fileRevision = formats::kFileRevision) {
-  return !model::IsEV3OrLaterModel(id) || fileRevision < kFirstRevisionWithPorts
+  return !model::IsEV3OrLaterModel(id) || fileRevision < formats::kFirstRevisionWithCurrentRecords
              ? objects::HeadForm::Older
              : objects::HeadForm::Current;
 }

@@ -20,10 +20,6 @@ namespace {
 using formats::ObjectTypeCode;
 using formats::Port;
 
-/// Revisions at which an upgrade step starts to be needed: a file below one takes that step.
-constexpr std::uint8_t kRevisionWithLanguages = 8;
-constexpr std::uint8_t kRevisionWithPictureFormats = 9;
-
 constexpr std::string_view kUpgrading = "Upgrading application, please wait...";
 
 const os::Notice kOlderVersionNotice{
@@ -210,7 +206,7 @@ void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision,
   // from 8: the meter's own record reader takes it out again. The screen heads of the files
   // before 5 and the touch keys that their data entries lacked are today's forms once read:
   // every length is measured when the next file is written.
-  if (fileRevision < kRevisionWithLanguages) {
+  if (fileRevision < formats::kFirstRevisionWithCurrentRecords) {
     services.status(kUpgrading);
     MoveNodeAddressFromOption(app);
     DeriveModbusFirstAddress(app);
@@ -218,12 +214,12 @@ void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision,
     services.status("");
     services.prompts.Notify(kOlderVersionNotice);
   }
-  if (fileRevision < kRevisionWithPictureFormats) {
+  if (fileRevision < formats::kFirstRevisionWithPictureFormats) {
     services.status(kUpgrading);
     ConvertPictureFormats(app, services);
     services.status("");
   }
-  if (fileRevision < kRevisionWithLanguages && HasPictures(app.productId)) {
+  if (fileRevision < formats::kFirstRevisionWithCurrentRecords && HasPictures(app.productId)) {
     // Their pictures, in the one language now. A library that cannot take them leaves the old
     // ones: every write renders them again first, and says so when it cannot.
     pictures::PictureLibrary library(services.installation.WorkingFolder(),
