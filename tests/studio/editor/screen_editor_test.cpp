@@ -627,10 +627,21 @@ TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
       EXPECT_EQ(dialog.objectName(), "brush");
       EXPECT_EQ(dialog.windowTitle(), "Fill");
       offered = static_cast<int>(dialog.findChildren<QAbstractButton*>().size());
+      EXPECT_TRUE(Child<QAbstractButton>(dialog, "cell1").isChecked());  // White, the fill now.
+      EXPECT_FALSE(Child<QAbstractButton>(dialog, "cell0").isChecked());
       Click(dialog, "cell0");
     });
     Click(window, "button308");
     EXPECT_EQ(offered, shades) << product;
+    EXPECT_EQ(window.Editor()->Editing().State().style.fill, raster::kBlackRgb);
+    WhenModal again([&](QDialog& dialog) {
+      for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(button->isChecked());  // Black is never drawn pressed.
+      }
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    Click(window, "button308");
+    EXPECT_TRUE(again.Came());
     EXPECT_EQ(window.Editor()->Editing().State().style.fill, raster::kBlackRgb);
   }
 }
