@@ -575,6 +575,19 @@ TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighes
       continue;
     }
     EXPECT_EQ(zoom, 20);
+    // At double size the button shows its twin while the menu still zooms in.
+    EXPECT_FALSE(Child<QWidget>(window, "button172").isEnabled());
+    ASSERT_TRUE(window.ActionOf(172)->isEnabled());
+    window.ActionOf(172)->trigger();
+    ASSERT_EQ(zoom, 30);
+    EXPECT_FALSE(window.ActionOf(172)->isEnabled());
+    window.ActionOf(173)->trigger();
+    window.ActionOf(173)->trigger();
+    EXPECT_EQ(zoom, 10);
+    EXPECT_TRUE(Child<QWidget>(window, "button172").isEnabled());
+    Click(window, "button172");
+    EXPECT_EQ(zoom, 20);
+    EXPECT_FALSE(Child<QWidget>(window, "button172").isEnabled());
     window.ActionOf(172)->trigger();
     ASSERT_EQ(zoom, 30);
     Click(window, "button101");
