@@ -178,6 +178,13 @@ void ScreenEditor::ShowSelectionStatus() {
   enable(kEditCommands);
   enable(kOtherCommands);
   UpdateUndoRedoState();
+  UpdateZoomInButton();
+}
+
+void ScreenEditor::UpdateZoomInButton() {
+  if (zoomIn_ == nullptr) return;
+  const editing::EditorState& state = editing_->State();
+  zoomIn_->setEnabled(IsAvailable(172) && (state.largeScreen || state.zoom.tenths != 20));
 }
 
 void ScreenEditor::UpdateUndoRedoState() {

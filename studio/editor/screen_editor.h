@@ -99,6 +99,7 @@ class ScreenEditor final : public QMainWindow {
   void UpdateControls();
   void ShowSelectionStatus();
   void UpdateUndoRedoState();
+  void UpdateZoomInButton();
   void ShowLineThicknessSelection(bool show);
   void FocusScreenWindow();
   void UpdateToolSelection();
@@ -158,6 +159,7 @@ class ScreenEditor final : public QMainWindow {
   std::map<int, QToolButton*> swatches_;
   std::map<int, QAction*> swatchActions_;
   QAction* fontsAction_ = nullptr;
+  QToolButton* zoomIn_ = nullptr;
   /// The palette group: 0 none, 1 the text-type tools, 2 the shapes and touch objects. It
   /// changes with the tool chosen and keeps the property controls in group 0.
   int paletteGroup_ = 0;

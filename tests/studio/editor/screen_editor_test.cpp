@@ -586,6 +586,19 @@ TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighes
       continue;
     }
     EXPECT_EQ(zoom, 20);
+    // At double size the button shows its twin while the menu still zooms in.
+    EXPECT_FALSE(Child<QWidget>(window, "button172").isEnabled());
+    ASSERT_TRUE(window.ActionOf(172)->isEnabled());
+    window.ActionOf(172)->trigger();
+    ASSERT_EQ(zoom, 30);
+    EXPECT_FALSE(window.ActionOf(172)->isEnabled());
+    window.ActionOf(173)->trigger();
+    window.ActionOf(173)->trigger();
+    EXPECT_EQ(zoom, 10);
+    EXPECT_TRUE(Child<QWidget>(window, "button172").isEnabled());
+    Click(window, "button172");
+    EXPECT_EQ(zoom, 20);
+    EXPECT_FALSE(Child<QWidget>(window, "button172").isEnabled());
     window.ActionOf(172)->trigger();
     ASSERT_EQ(zoom, 30);
     Click(window, "button101");
@@ -638,10 +651,21 @@ TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
       EXPECT_EQ(dialog.objectName(), "brush");
       EXPECT_EQ(dialog.windowTitle(), "Fill");
       offered = static_cast<int>(dialog.findChildren<QAbstractButton*>().size());
+      EXPECT_TRUE(Child<QAbstractButton>(dialog, "cell1").isChecked());  // White, the fill now.
+      EXPECT_FALSE(Child<QAbstractButton>(dialog, "cell0").isChecked());
       Click(dialog, "cell0");
     });
     Click(window, "button308");
     EXPECT_EQ(offered, shades) << product;
+    EXPECT_EQ(window.Editor()->Editing().State().style.fill, raster::kBlackRgb);
+    WhenModal again([&](QDialog& dialog) {
+      for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(button->isChecked());  // Black is never drawn pressed.
+      }
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    Click(window, "button308");
+    EXPECT_TRUE(again.Came());
     EXPECT_EQ(window.Editor()->Editing().State().style.fill, raster::kBlackRgb);
   }
 }
