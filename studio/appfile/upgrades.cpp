@@ -252,6 +252,8 @@ void StripTouchData(model::Application& app) {
           return false;
       }
     });
+    // The data entries, lamps and meters that stay keep no key data of their own: the writer
+    // gives their touch keys on touch models only, and measures every length it writes.
     if (screen.number == formats::kPasswordScreen) screen.keys.clear();
   }
 }
