@@ -37,8 +37,7 @@ model::ProductId VariantProductId(model::ProductId base, int variant);
 
 /// Takes what only touch models have out of the application: the built-in popup screens, the
 /// touch objects, and the keys of the password screen. The conversion of a project to a model
-/// without touch screen calls it once the model is changed; until that command is offered it
-/// has no other caller.
+/// without touch screen calls it once the model is changed.
 void StripTouchData(model::Application& app);
 
 }  // namespace orvek::appfile
