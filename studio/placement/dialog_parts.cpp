@@ -11,6 +11,7 @@
 #include <QValidator>
 
 #include "platform/os/text.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"
@@ -222,6 +223,8 @@ QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   return buttons;
 }
+
+bool RunAccepted(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
 
 void FitToContents(QDialog& dialog) {
   QLayout* layout = dialog.layout();

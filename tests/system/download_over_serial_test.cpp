@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <QCheckBox>
@@ -24,6 +24,7 @@
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
+#include "tests/system/panel_run.h"
 
 namespace orvek::test {
 namespace {
@@ -46,54 +47,11 @@ std::vector<unsigned> PeekedBytes(const QString& output) {
 /// The second picture of a script, taken once the first is written.
 Path Marker(const Path& picture) { return Path(picture).replace_extension(".done.png"); }
 
-/// panel-emulator on the board of a state folder, linked to COM1, until it is stopped. Stopping
-/// it saves the board, as a power cut would.
-class PanelRun {
- public:
-  PanelRun(const Path& board, const Path& link, const Path& script) : link_(link) {
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(ui::FromPath(BuildFolder() / "bin" / "panel-emulator"),
-                   {"--model", "760tx", "--state", ui::FromPath(board), "--com1",
-                    ui::FromPath(link), "--script", ui::FromPath(script)});
-  }
-  ~PanelRun() { Stop(); }
-
-  testing::AssertionResult Started() {
-    if (!process_.waitForStarted(10000)) return testing::AssertionFailure() << "did not start";
-    if (!QTest::qWaitFor([&] { return std::filesystem::is_symlink(link_); }, 10000)) {
-      return testing::AssertionFailure() << "made no link";
-    }
-    return testing::AssertionSuccess();
-  }
-  /// Waits until the script's picture is whole, which its second picture shows.
-  testing::AssertionResult Pictured(const Path& picture) {
-    if (!QTest::qWaitFor([&] { return std::filesystem::exists(Marker(picture)); }, 60000)) {
-      return testing::AssertionFailure() << "took no picture";
-    }
-    return testing::AssertionSuccess();
-  }
-  /// What the script peeked, once the run has been stopped.
-  std::vector<unsigned> Peeked() { return PeekedBytes(QString::fromUtf8(output_)); }
-  void Stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    EXPECT_TRUE(process_.waitForFinished(30000));
-    EXPECT_EQ(process_.exitCode(), 0) << process_.readAllStandardError().toStdString();
-    output_ = process_.readAllStandardOutput();
-  }
-
- private:
-  Path link_;
-  QProcess process_;
-  QByteArray output_;
-};
-
 /// A script that leaves the panel running; with a picture, one taken once it has been powered
 /// for 5 s, followed by the screen register and a second picture, which says that the first is
 /// written.
-Path Script(const Path& folder, const Path& firmware, const std::optional<Path>& picture) {
-  const Path script = folder / (picture ? picture->stem().string() + ".txt" : "runs.txt");
-  std::ofstream file(script);
+std::string Script(const Path& firmware, const std::optional<Path>& picture) {
+  std::ostringstream file;
   if (picture) {
     const auto registers = build::test::SymbolAddress(firmware, "Sys_Reg_Arry");
     EXPECT_TRUE(registers) << firmware;
@@ -102,7 +60,7 @@ Path Script(const Path& folder, const Path& firmware, const std::optional<Path>&
          << " 2\nscreenshot " << Marker(*picture).string() << "\n";
   }
   file << "wait 3600\n";
-  return script;
+  return file.str();
 }
 
 /// Whether the whole picture is of one colour whose strongest channel is `channel`, a screen
@@ -125,26 +83,6 @@ testing::AssertionResult ShowsOnly(const Path& path, int (QColor::*channel)() co
     }
   }
   return testing::AssertionSuccess();
-}
-
-/// The Download command with exactly the check boxes of `parts` checked.
-void Download(studio::MainWindow& window, const std::set<QString>& parts,
-              std::string_view picture) {
-  WhenModal download([&](QDialog& dialog) {
-    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV4");
-    EXPECT_EQ(Child<QLabel>(dialog, "806").text(), "COM1");
-    for (const QString part : {"101", "102", "103", "104"}) {
-      if (Child<QCheckBox>(dialog, part).isChecked() != parts.contains(part)) Click(dialog, part);
-    }
-    Click(dialog, "807");
-    auto& transfer = static_cast<setup::TransferDialog&>(dialog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 180000));
-    EXPECT_EQ(transfer.StatusText().toStdString(), "\nDownload is completed successfully.");
-    SavePicture(dialog, picture);
-    Click(dialog, "808");
-  });
-  Click(window, "tool477");
-  ASSERT_TRUE(download.Came());
 }
 
 TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGivesItBack) {
@@ -178,29 +116,31 @@ TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGi
 
   // A blank panel on COM1 takes the four parts.
   {
-    PanelRun blank(board, link, Script(state.Get(), firmware, std::nullopt));
+    PanelRun blank(board, link, std::nullopt, Script(firmware, std::nullopt), state / "runs.txt");
     ASSERT_TRUE(blank.Started());
-    Download(window, {"101", "102", "103", "104"}, "dnld_upld_EV4_after_serial_download");
+    Download(window, "tool477", {"101", "102", "103", "104"},
+             "dnld_upld_EV4_after_serial_download");
   }
 
   // Powered up again it runs the new firmware, which shows screen 1 and nothing else.
   const Path blue = state / "blue.png";
-  PanelRun running(board, link, Script(state.Get(), firmware, blue));
+  PanelRun running(board, link, std::nullopt, Script(firmware, blue), state / "blue.txt");
   ASSERT_TRUE(running.Started());
-  ASSERT_TRUE(running.Pictured(blue));
+  ASSERT_TRUE(running.Wrote(Marker(blue), 60));
   EXPECT_TRUE(ShowsOnly(blue, &QColor::blue));
   std::filesystem::copy_file(blue, PicturePath("panel_after_serial_download"),
                              std::filesystem::copy_options::overwrite_existing);
 
   // The running panel takes a changed application; powered up again, it shows it.
   window.Session().App()->screens.FindScreenByNumber(1)->background = 0x00FF00;
-  Download(window, {"101"}, "dnld_upld_EV4_after_application_download");
+  Download(window, "tool477", {"101"}, "dnld_upld_EV4_after_application_download");
   running.Stop();
-  EXPECT_EQ(running.Peeked(), (std::vector<unsigned>{1, 0})) << "screen 1 in its register too";
+  EXPECT_EQ(PeekedBytes(QString::fromUtf8(running.Output())), (std::vector<unsigned>{1, 0}))
+      << "screen 1 in its register too";
   const Path green = state / "green.png";
-  PanelRun changed(board, link, Script(state.Get(), firmware, green));
+  PanelRun changed(board, link, std::nullopt, Script(firmware, green), state / "green.txt");
   ASSERT_TRUE(changed.Started());
-  ASSERT_TRUE(changed.Pictured(green));
+  ASSERT_TRUE(changed.Wrote(Marker(green), 60));
   EXPECT_TRUE(ShowsOnly(green, &QColor::green));
   std::filesystem::copy_file(green, PicturePath("panel_after_application_download"),
                              std::filesystem::copy_options::overwrite_existing);

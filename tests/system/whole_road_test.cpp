@@ -34,12 +34,15 @@
 #include "studio/editor/screen_editor.h"
 #include "studio/model/task_table.h"
 #include "studio/objects/button_object.h"
+#include "studio/objects/keypad_objects.h"
+#include "studio/objects/text_kinds.h"
 #include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/setup/pick_model.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
+#include "tests/system/panel_run.h"
 
 namespace orvek::test {
 namespace {
@@ -96,12 +99,35 @@ class XDisplay {
     server_.waitForFinished(10000);
   }
   bool Running() const { return name_.size() > 1; }
-  /// Programs started from here on show their windows there.
-  void ShowProgramsHere() {
-    qputenv("DISPLAY", name_);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  }
-  void ShowProgramsOffScreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+  /// Programs started while it lives show their windows there.
+  class Showing {
+   public:
+    explicit Showing(const QByteArray& display)
+        : display_(Kept("DISPLAY")), platform_(Kept("QT_QPA_PLATFORM")) {
+      qputenv("DISPLAY", display);
+      qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    ~Showing() {
+      Restore("DISPLAY", display_);
+      Restore("QT_QPA_PLATFORM", platform_);
+    }
+
+   private:
+    static std::optional<QByteArray> Kept(const char* name) {
+      if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+      return qgetenv(name);
+    }
+    static void Restore(const char* name, const std::optional<QByteArray>& value) {
+      if (value) {
+        qputenv(name, *value);
+      } else {
+        qunsetenv(name);
+      }
+    }
+    std::optional<QByteArray> display_;
+    std::optional<QByteArray> platform_;
+  };
+  Showing ShowProgramsHere() const { return Showing(name_); }
   /// Runs an X tool; its output.
   QString Run(const QString& program, const QStringList& arguments) {
     QProcess tool;
@@ -197,56 +223,6 @@ class ModbusServer {
   std::atomic<int> answered_ = 0;
 };
 
-/// panel-emulator on the board of a state folder, its COM1 linked for Orvek32 and its COM2 for
-/// the PLC, running a script, until it is stopped. Stopping it saves the board, as a power cut
-/// would.
-class PanelRun {
- public:
-  PanelRun(const Path& board, const Path& com1, const Path& com2, const std::string& script,
-           const Path& scriptFile)
-      : com1_(com1), com2_(com2) {
-    std::ofstream(scriptFile) << script;
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(
-        ui::FromPath(BuildFolder() / "bin" / "panel-emulator"),
-        {"--model", "760tx", "--state", ui::FromPath(board), "--com1", ui::FromPath(com1), "--com2",
-         ui::FromPath(com2), "--script", ui::FromPath(scriptFile)});
-  }
-  ~PanelRun() { Stop(); }
-
-  testing::AssertionResult Started() {
-    if (!process_.waitForStarted(10000)) return testing::AssertionFailure() << "did not start";
-    if (!QTest::qWaitFor(
-            [&] {
-              return std::filesystem::is_symlink(com1_) && std::filesystem::is_symlink(com2_);
-            },
-            10000)) {
-      return testing::AssertionFailure() << "made no links";
-    }
-    return testing::AssertionSuccess();
-  }
-  /// Waits until the script has written this file.
-  testing::AssertionResult Wrote(const Path& file, int seconds = 120) {
-    if (!QTest::qWaitFor([&] { return std::filesystem::exists(file); }, seconds * 1000)) {
-      return testing::AssertionFailure()
-             << "wrote no " << file << ": " << process_.readAllStandardError().toStdString();
-    }
-    QTest::qWait(200);
-    return testing::AssertionSuccess();
-  }
-  void Stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
-    EXPECT_TRUE(process_.waitForFinished(30000));
-    EXPECT_EQ(process_.exitCode(), 0) << process_.readAllStandardError().toStdString();
-  }
-
- private:
-  Path com1_;
-  Path com2_;
-  QProcess process_;
-};
-
 /// Whether two pictures differ inside a rectangle.
 bool DifferIn(const Path& a, const Path& b, const raster::Rect& r) {
   const QImage first(ui::FromPath(a));
@@ -268,10 +244,6 @@ class WholeRoad : public testing::Test {
   int Zoom() { return window.Editor()->Editing().State().zoom.tenths; }
   /// The window point of a point of the screen.
   QPoint At(int x, int y) { return {x * Zoom() / 10 + 1, y * Zoom() / 10 + 1}; }
-  QPoint Middle(const model::ScreenObject& object) {
-    const raster::Rect& r = object.rect;
-    return At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
   /// Chooses the tool, clicks the screen and deals with the object's dialog.
   void Place(int tool, QPoint at, std::function<void(QDialog&)> dialog) {
     WhenModal properties(std::move(dialog));
@@ -435,9 +407,10 @@ class WholeRoad : public testing::Test {
         Choose(tasks, "taskMenu", "Copy TagB to TagA");
       }
       WhenModal block([&](QDialog& dialog) {
-        x.ShowProgramsHere();
-        Click(dialog, "newBlock");
-        x.ShowProgramsOffScreen();
+        {
+          const auto showing = x.ShowProgramsHere();
+          Click(dialog, "newBlock");
+        }
         DrawLadderInTuk(x);
         // Back in Orvek32, the dialog lists what Tuk stored.
         QEvent activation(QEvent::WindowActivate);
@@ -482,25 +455,6 @@ class WholeRoad : public testing::Test {
       for (const model::Task& task : app.List(list)) look.push_back(model::DescribeTask(app, task));
     }
     return look;
-  }
-
-  /// The Download command with exactly the check boxes of `parts` checked.
-  void Download(const std::set<QString>& parts, std::string_view picture) {
-    WhenModal download([&](QDialog& dialog) {
-      EXPECT_EQ(dialog.objectName(), "dnld_upld_EV4");
-      EXPECT_EQ(Child<QLabel>(dialog, "806").text(), "COM1");
-      for (const QString part : {"101", "102", "103", "104"}) {
-        if (Child<QCheckBox>(dialog, part).isChecked() != parts.contains(part)) Click(dialog, part);
-      }
-      Click(dialog, "807");
-      auto& transfer = static_cast<setup::TransferDialog&>(dialog);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 180000));
-      EXPECT_EQ(transfer.StatusText().toStdString(), "\nDownload is completed successfully.");
-      SavePicture(dialog, picture);
-      Click(dialog, "808");
-    });
-    Click(window, window.Editor() != nullptr ? "button477" : "tool477");
-    ASSERT_TRUE(download.Came());
   }
 
   /// The screen as the editor draws it, nothing selected.
@@ -569,7 +523,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   {
     PanelRun blank(board, com1, com2, "wait 3600\n", state / "blank.txt");
     ASSERT_TRUE(blank.Started());
-    Download({"101", "102", "103", "104"}, "road_download");
+    Download(window, "tool477", {"101", "102", "103", "104"}, "road_download");
   }
 
   // Powered up again, it runs the screen against the PLC: a touch on Start sets the PLC's start
@@ -578,25 +532,50 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   const raster::Rect button = shown.objects[2]->rect;
   const raster::Rect lamp = shown.objects[3]->rect;
   const Path before = state / "before.png";
+  const Path typing = state / "typing.png";
   const Path after = state / "after.png";
-  const Path touched = state / "touched.txt";
+  const Path touched = state / "touched.png";
+  const auto& entry = dynamic_cast<const objects::RegisterObject&>(*shown.objects[1]);
+  ASSERT_TRUE(entry.usesPopup);
+  const model::Screen* keypadScreen = App().screens.FindScreenByNumber(entry.popupScreen);
+  ASSERT_NE(keypadScreen, nullptr);
+  const auto& keypad = dynamic_cast<const objects::KeypadObject&>(*keypadScreen->objects.front());
   std::ostringstream script;
-  script << "wait 15\nscreenshot " << before.string() << "\ntouch "
-         << (button.left + button.right) / 2 << " " << (button.top + button.bottom) / 2
-         << "\nwait 0.3\nrelease\nwait 4\nscreenshot " << after.string() << "\nscreenshot "
-         << touched.string() << ".png\nwait 3600\n";
+  const auto touch = [&](const raster::Rect& r) {
+    script << "touch " << (r.left + r.right) / 2 << " " << (r.top + r.bottom) / 2
+           << "\nwait 0.2\nrelease\nwait 0.5\n";
+  };
+  const auto key = [&](formats::KeyFunction function) {
+    for (const objects::KeypadObject::TouchKey& key : keypad.TouchKeys()) {
+      if (key.code == static_cast<std::uint8_t>(function)) return touch(key.area);
+    }
+    ADD_FAILURE() << "the keypad has no key " << int(function);
+  };
+  script << "wait 15\nscreenshot " << before.string() << "\n";
+  touch(button);
+  // The speed, typed on the entry's keypad.
+  touch(entry.rect);
+  key(formats::DigitKey(4));
+  key(formats::DigitKey(2));
+  script << "screenshot " << typing.string() << "\n";
+  key(formats::KeyFunction::AcceptEntry);
+  script << "wait 3\nscreenshot " << after.string() << "\nscreenshot " << touched.string()
+         << "\nwait 3600\n";
   PanelRun running(board, com1, com2, script.str(), state / "running.txt");
   ASSERT_TRUE(running.Started());
   const model::NetworkNode& plcNode = *App().nodes.FindPlcNodeOnPort(model::Port::Com2);
   ModbusServer server(com2, App().portSettings[1], plcNode.address);
   server.SetHolding(1, 1234);
-  ASSERT_TRUE(running.Wrote(Path(touched.string() + ".png")));
+  ASSERT_TRUE(running.Wrote(touched));
   std::filesystem::copy_file(before, PicturePath("road_panel_before_touch"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(typing, PicturePath("road_panel_typing"),
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::copy_file(after, PicturePath("road_panel_after_touch"),
                              std::filesystem::copy_options::overwrite_existing);
   EXPECT_GT(server.Answered(), 0) << "the panel polls the PLC";
   EXPECT_EQ(server.Holding(2) & 1, 1) << "the touch set the start bit";
+  EXPECT_EQ(server.Holding(1), 42) << "the speed typed on the keypad";
   EXPECT_TRUE(DifferIn(before, after, lamp)) << "the lamp lit";
 
   // The screen gets a lamp that shows the start as the panel saw it, and goes to the running
@@ -612,7 +591,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   });
   ASSERT_EQ(Screen().objects.size(), 5u);
   const raster::Rect seen = Screen().objects[4]->rect;
-  Download({"101"}, "road_download_changed_screen");
+  Download(window, "button477", {"101"}, "road_download_changed_screen");
   running.Stop();
   const QImage drawn = ScreenAsDrawn();
   const std::vector<std::string> changed = Look();
@@ -627,7 +606,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   ASSERT_TRUE(again.Started());
   std::optional<ModbusServer> plcAgain;
   plcAgain.emplace(com2, App().portSettings[1], plcNode.address);
-  plcAgain->SetHolding(1, 1234);
+  plcAgain->SetHolding(1, 42);
   plcAgain->SetHolding(2, 1);
   ASSERT_TRUE(again.Wrote(done));
   std::filesystem::copy_file(shownAgain, PicturePath("road_panel_changed_screen"),
