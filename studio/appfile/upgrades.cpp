@@ -190,9 +190,8 @@ void UpgradeToRevision10(model::Application& app) {
   // link is the tag's identity, which the reader resolved from the file's references; the logger
   // section is measured when it is written.
   //
-  // The 800x600 models keep the settings as read: the record that earlier versions reset here
-  // for them is not one that this program keeps, and resetting another would lose the user's
-  // settings.
+  // The 800x600 models keep their settings as read: which of their records earlier versions
+  // reset here is not known, and resetting another would lose the user's settings.
   //
   // The system tags that the file's set lacks are made by the reader after the upgrades, for
   // files of every revision; it sorts the tag list then.
@@ -203,9 +202,9 @@ void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision,
   if (!model::IsEV3OrLaterModel(app.productId) || fileRevision >= formats::kFileRevision) return;
   // The counter section of an earlier layout is brought to today's by its reader. A meter that
   // shows its caption is stored with the caption inside its rectangle in files of every revision
-  // from 8: the meter's own record reader takes it out again. The screen heads of the files
-  // before 5 and the touch keys that their data entries lacked are today's forms once read:
-  // every length is measured when the next file is written.
+  // from 8: taking it out again is for the meter's own record reader, as its writer puts it in.
+  // The screen heads of the files before 5 and the touch keys that their data entries lacked
+  // are today's forms once read: every length is measured when the next file is written.
   if (fileRevision < formats::kFirstRevisionWithCurrentRecords) {
     services.status(kUpgrading);
     MoveNodeAddressFromOption(app);
@@ -252,6 +251,8 @@ void StripTouchData(model::Application& app) {
           return false;
       }
     });
+    // The data entries, lamps and meters that stay keep no key data of their own: the writer
+    // gives their touch keys on touch models only, and measures every length it writes.
     if (screen.number == formats::kPasswordScreen) screen.keys.clear();
   }
 }

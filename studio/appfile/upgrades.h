@@ -35,9 +35,9 @@ void UpgradeToRevision10(model::Application& app);
 /// them; the id itself for a variant that the family lacks.
 model::ProductId VariantProductId(model::ProductId base, int variant);
 
-/// Takes what only touch models have out of the application, as a conversion to a model
-/// without touch screen does: the built-in popup screens, the touch objects, and the keys of
-/// the password screen.
+/// Takes what only touch models have out of the application: the built-in popup screens, the
+/// touch objects, and the keys of the password screen. The conversion of a project to a model
+/// without touch screen calls it once the model is changed.
 void StripTouchData(model::Application& app);
 
 }  // namespace orvek::appfile

@@ -34,6 +34,7 @@
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/fblocks/analog_section.h"
+#include "studio/model/languages.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/model/product_list.h"
@@ -401,7 +402,7 @@ void MainWindow::NewApplication() {
   const auto choice = setup::RunNewApplicationDialog(this, prompts_, installation_);
   if (!choice) return;
   model::Application app = model::NewApplication(choice->productId, choice->orientation,
-                                                 clock_.LocalTime(), "English (United States)");
+                                                 clock_.LocalTime(), model::KeyboardLanguageName());
   if (choice->analog) {
     // The channels that the chosen variant has start from their defaults.
     model::AnalogModuleConfig& analog = app.functionBlocks.analog;
