@@ -211,22 +211,13 @@ bool ScreenEditing::Ungroup() {
   return true;
 }
 
-namespace {
-
-bool IsStackedKind(ObjectTypeCode kind) {
-  return kind == ObjectTypeCode::BitButton || kind == ObjectTypeCode::WordButton ||
-         kind == ObjectTypeCode::Keypad;
-}
-
-}  // namespace
-
 bool ScreenEditing::ChangeLayer(int direction) {
   ScreenObject* first = selection_.First();
   if (first == nullptr) return false;
   Screen& screen = CurrentScreen();
   const ScreenObject* over = FindOverlappingObject(screen, first, first->rect);
-  if (IsStackedKind(first->Kind()) || first->Kind() == ObjectTypeCode::TextKeypad ||
-      (over != nullptr && IsStackedKind(over->Kind()))) {
+  if (KindHas(first->Kind(), kStacked) || first->Kind() == ObjectTypeCode::TextKeypad ||
+      (over != nullptr && KindHas(over->Kind(), kStacked))) {
     return prompts_.Report(Refusal{std::string(kProtectedOverlap)});
   }
   const int layer = first->Kind() == ObjectTypeCode::TouchArea ? 1 : first->layer;
@@ -247,11 +238,6 @@ bool ScreenEditing::SendBack() { return ChangeLayer(-1); }
 bool ScreenEditing::BringFront() { return ChangeLayer(+1); }
 
 namespace {
-
-bool TakesPattern(ObjectTypeCode kind) {
-  return kind == ObjectTypeCode::Rectangle || kind == ObjectTypeCode::Ellipse ||
-         kind == ObjectTypeCode::RoundRectangle || kind == ObjectTypeCode::SingleBar;
-}
 
 UndoKind KindOfChange(StyleField field) {
   switch (field) {
@@ -311,8 +297,9 @@ bool ScreenEditing::SetStyle(StyleField field, std::uint32_t value) {
   }
   ScreenObject* first = selection_.First();
   if (first == nullptr) return false;
+  const auto* panel = objects::AsPanelObject(*first);
   if ((field == StyleField::Pattern || field == StyleField::PatternColour) &&
-      !TakesPattern(first->Kind())) {
+      (panel == nullptr || !panel->GetFillPattern())) {
     return false;
   }
   const ObjectState before = CaptureState(*first);

@@ -9,26 +9,10 @@
 namespace orvek::editing {
 namespace {
 
-bool IsTrendKind(ObjectTypeCode kind) {
-  return kind == ObjectTypeCode::Trend || kind == ObjectTypeCode::HistoryTrend;
-}
-
+/// What a paste may not overlap: the protected kinds, and an ASCII register display.
 bool RefusesPasteOverlap(const ScreenObject& object) {
-  switch (object.Kind()) {
-    case ObjectTypeCode::CoilEntry:
-    case ObjectTypeCode::RegisterEntry:
-    case ObjectTypeCode::TextKeypad:
-    case ObjectTypeCode::BitButton:
-    case ObjectTypeCode::WordButton:
-    case ObjectTypeCode::Keypad:
-    case ObjectTypeCode::Trend:
-    case ObjectTypeCode::HistoryTrend:
-      return true;
-    case ObjectTypeCode::RegisterDisplay:
-      return IsProtectedFromOverlap(object, true);
-    default:
-      return false;
-  }
+  if (object.Kind() == ObjectTypeCode::RegisterDisplay) return IsProtectedFromOverlap(object, true);
+  return KindHas(object.Kind(), kPasteProtected);
 }
 
 }  // namespace
@@ -58,13 +42,18 @@ std::vector<ScreenObject*> CopyObjectsToScreen(const std::vector<const ScreenObj
   return copies;
 }
 
+int ScreenEditing::ClipboardNudge() const {
+  // On the graphic displays a copy lies a little off its original, so that a paste next to it is
+  // seen.
+  return model::Number(state_.display) > 50 ? state_.zoom.WindowToPanelPixels(2) : 0;
+}
+
 bool ScreenEditing::Copy() {
   if (selection_.Empty()) return false;
   clipboard_.objects.clear();
-  // A copy keeps its place relative to the selection, a little off it on the graphic displays,
-  // so that a paste next to the original is seen.
+  // A copy keeps its place relative to the selection.
   const Rect bounds = selection_.PanelRect();
-  const int nudge = model::Number(state_.display) > 50 ? state_.zoom.WindowToPanelPixels(2) : 0;
+  const int nudge = ClipboardNudge();
   const std::vector<const ScreenObject*> chosen(selection_.Objects().begin(),
                                                 selection_.Objects().end());
   CopyObjectsToScreen(chosen, clipboard_, {nudge - bounds.left, nudge - bounds.top});
@@ -74,9 +63,11 @@ bool ScreenEditing::Copy() {
 bool ScreenEditing::Cut() {
   if (selection_.Empty()) return false;
   clipboard_.objects.clear();
+  // What is cut keeps its place.
+  const int nudge = ClipboardNudge();
   const std::vector<const ScreenObject*> chosen(selection_.Objects().begin(),
                                                 selection_.Objects().end());
-  CopyObjectsToScreen(chosen, clipboard_, {});
+  CopyObjectsToScreen(chosen, clipboard_, {nudge, nudge});
   History().RecordDeletion(CurrentScreen(), selection_.Objects());
   selection_.Clear();
   Edited();
@@ -90,12 +81,7 @@ bool ScreenEditing::PasteClipboardObjects() {
   const int adding = static_cast<int>(clipboard_.objects.size());
   if (state_.ev3 &&
       screen.CountSpecialWizardObjects() + adding > state_.limits.specialWizardObjects) {
-    return prompts_.Report(Refusal{
-        state_.display == model::DisplayClass::Graphic800x600
-            ? "Screen can have maximum 1024 special wizard objects.\nSince max limit is reached "
-              "can not add more objects."
-            : "Screen can have maximum 128 special wizard objects.\nSince max limit is reached "
-              "can not add more objects."});
+    return prompts_.Report(SpecialWizardLimitRefusal(state_));
   }
   if (Status room = CheckObjectLimit(state_, screen, adding); !room) {
     return prompts_.Report(room);
@@ -114,7 +100,7 @@ bool ScreenEditing::PasteClipboardObjects() {
       prompts_.Notify({TextDisplayOverlapText(TypeNameOf(source->Kind()))});
       continue;
     }
-    if (IsTrendKind(source->Kind())) {
+    if (KindHas(source->Kind(), kTrendKind)) {
       const int tool = source->Kind() == ObjectTypeCode::Trend ? tool::kTrend : tool::kHistoryTrend;
       if (Status limits = CheckToolLimits(state_, screen, tool); !limits) {
         prompts_.Report(limits);
@@ -136,7 +122,7 @@ bool ScreenEditing::PasteClipboardObjects() {
   }
   for (ScreenObject* object : pasted) selection_.SelectCurrentObject(screen, *object);
   if (pasted.empty()) return false;
-  KeepPopupFitted();
+  (void)FitPopupObjects();
   RecordUndoOrConfirm(UndoKind::Created, pasted);
   return true;
 }

@@ -55,6 +55,44 @@ EditorState MakeEditorState(model::ProductId id, const model::DisplayGeometry& g
   return state;
 }
 
+int StartingZoom(const EditorState& state, int desktopWidth, bool vertical) {
+  if (state.display == model::DisplayClass::Graphic800x600) return kMinZoom;
+  if (state.largeScreen && (desktopWidth <= 800 || vertical)) return kMinZoom;
+  return kDefaultZoom;
+}
+
+int HighestZoom(const EditorState& state, int desktopWidth, bool vertical) {
+  if (!state.largeScreen) return kMaxZoom;
+  return StartingZoom(state, desktopWidth, vertical);
+}
+
+TouchGrid TouchGridOf(const EditorState& state) {
+  TouchGrid grid{0, 0, state.grid.touchCellWidth, state.grid.touchCellHeight};
+  if (grid.cellWidth <= 0 || grid.cellHeight <= 0) return {};
+  const auto cells = [](int length, int cell) { return (length + cell - 1) / cell; };
+  // The display classes by number: 55 is known to the panels' grid, not to any model here.
+  switch (model::Number(state.display)) {
+    case 50:
+      grid.columns = 21;
+      grid.rows = 8;
+      break;
+    case 51:
+      grid = {16, 6, 15, 18};
+      break;
+    case 53:
+    case 55:
+      grid.columns = cells(192, grid.cellWidth);
+      grid.rows = cells(64, grid.cellHeight);
+      break;
+    default:
+      if (!state.largeScreen) return {};
+      grid.columns = cells(state.geometry.width, grid.cellWidth);
+      grid.rows = cells(state.geometry.height, grid.cellHeight);
+      break;
+  }
+  return grid;
+}
+
 std::string CursorPositionText(const EditorState& state, Point window) {
   int x = state.zoom.WindowToPanelPixels(window.x);
   int y = state.zoom.WindowToPanelPixels(window.y);

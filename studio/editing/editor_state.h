@@ -132,6 +132,23 @@ struct EditorState {
   }
 };
 
+/// The zoom that a screen session starts at: the large-screen models show their screens 1:1 on a
+/// desktop of 800 pixels or less and when the application's screen stands upright, else at
+/// double size like the others; the largest display always 1:1.
+int StartingZoom(const EditorState& state, int desktopWidth, bool vertical);
+/// The highest zoom that Zoom In reaches, by the same rules.
+int HighestZoom(const EditorState& state, int desktopWidth, bool vertical);
+
+/// The touch-screen grid that the canvas shows: so many cells of a size in panel pixels, from
+/// the top-left corner. Displays without one have none.
+struct TouchGrid {
+  int columns = 0;
+  int rows = 0;
+  int cellWidth = 0;
+  int cellHeight = 0;
+};
+TouchGrid TouchGridOf(const EditorState& state);
+
 /// The state of an editor on the application's model, at the default zoom.
 EditorState MakeEditorState(model::ProductId id, const model::DisplayGeometry& geometry);
 

@@ -11,27 +11,27 @@ using K = ObjectTypeCode;
 
 // clang-format off
 constexpr ToolInfo kTools[] = {
-    {tool::kText, "Text", "Select properties and then click or mark an area on the Screen to display the text.", K::Text, 1},
-    {tool::kDataEntry, "Data Entry", "Click on the Screen where you want the data entry.", K::RegisterEntry, 1},
-    {tool::kPopupDataEntry, "Data Entry", "Click on the Screen where you want the data entry.", K::PopupRegisterEntry, 1},
-    {tool::kDisplayData, "Display data", "Select properties and then click on the Screen where to display the PLC data.", K::RegisterDisplay, 1},
-    {tool::kTime, "Time", "Select properties and then click on the Screen to display the time.", K::Time, 1},
-    {tool::kDate, "Date", "Select properties and then click on the Screen to display the date.", K::Date, 1},
-    {tool::kError, "Error", "Select properties and then click on the Screen to display the error.", K::Error, 1},
-    {tool::kAlarm, "Display Alarms", "Select properties and then click on the Screen to display the alarms.", K::AlarmWindow, 1},
-    {tool::kHistoryAlarm, "Historical Alarm", "Select properties and then click on the Screen to display the historical alarms.", K::HistoryAlarmWindow, 1},
-    {tool::kBar, "Single Fillgauge", "Select properties and then click on the Screen where to display fillgauge.", K::SingleBar, 2},
-    {tool::kRectangle, "Rectangle", "Select properties and then press and drag the mouse to draw rectangle.", K::Rectangle, 2},
-    {tool::kEllipse, "Ellipse", "Select properties and then press and drag the mouse to draw ellipse.", K::Ellipse, 2},
-    {tool::kRoundRectangle, "Round Rectangle", "Select properties and then press and drag the mouse to draw round rectangle.", K::RoundRectangle, 2},
-    {tool::kLine, "Line", "Select properties and then press and drag  the mouse to draw line.", K::Line, 2},
-    {tool::kPolygon, "Polygon", "Select properties and then click and drag the mouse to draw polygon, double click to end.", K::Polygon, -1},
-    {tool::kBitmap, "Bitmap", "Click on the Screen where to display bitmap.", K::Bitmap, 0},
-    {tool::kTextWizard, "Multi Language Text Wizard", "Select properties and then click or mark an area on the Screen to display the text.", K::UnicodeText, 2},
-    {tool::kBitButton, "Bit-Button", "Click on the Screen where to display Bit button.", K::BitButton, 2},
-    {tool::kWordButton, "Word-Button", "Click on the Screen where to display Switch.", K::WordButton, 2},
-    {tool::kBitLamp, "Bit-Lamp", "Click on the Screen where to display lamp.", K::BitLamp, 2},
-    {tool::kWordLamp, "Word-Lamp", "Click on the Screen where to display Word Lamp.", K::WordLamp, 2},
+    {tool::kText, "Text", "Select properties and then click or mark an area on the Screen to display the text.", K::Text, 1, "", kStartsOnCell | kEndsOnCells},
+    {tool::kDataEntry, "Data Entry", "Click on the Screen where you want the data entry.", K::RegisterEntry, 1, "", kStartsOnCell},
+    {tool::kPopupDataEntry, "Data Entry", "Click on the Screen where you want the data entry.", K::PopupRegisterEntry, 1, "", kStartsOnCell},
+    {tool::kDisplayData, "Display data", "Select properties and then click on the Screen where to display the PLC data.", K::RegisterDisplay, 1, "", kStartsOnCell},
+    {tool::kTime, "Time", "Select properties and then click on the Screen to display the time.", K::Time, 1, "", kStartsOnCell},
+    {tool::kDate, "Date", "Select properties and then click on the Screen to display the date.", K::Date, 1, "", kStartsOnCell},
+    {tool::kError, "Error", "Select properties and then click on the Screen to display the error.", K::Error, 1, "", kStartsOnCell | kEndsOnCells},
+    {tool::kAlarm, "Display Alarms", "Select properties and then click on the Screen to display the alarms.", K::AlarmWindow, 1, "", kStartsOnCell | kEndsOnCells},
+    {tool::kHistoryAlarm, "Historical Alarm", "Select properties and then click on the Screen to display the historical alarms.", K::HistoryAlarmWindow, 1, "", kStartsOnCell | kEndsOnCells},
+    {tool::kBar, "Single Fillgauge", "Select properties and then click on the Screen where to display fillgauge.", K::SingleBar, 2, "", kStartsOnGrid | kCellsOnCharacterPanels},
+    {tool::kRectangle, "Rectangle", "Select properties and then press and drag the mouse to draw rectangle.", K::Rectangle, 2, "", kDrawsShape | kStartsOnGrid | kCornerOnGrid | kCornerOnZoomStep},
+    {tool::kEllipse, "Ellipse", "Select properties and then press and drag the mouse to draw ellipse.", K::Ellipse, 2, "", kDrawsShape | kStartsOnGrid | kCornerOnGrid | kCornerOnZoomStep},
+    {tool::kRoundRectangle, "Round Rectangle", "Select properties and then press and drag the mouse to draw round rectangle.", K::RoundRectangle, 2, "", kDrawsShape | kStartsOnGrid | kCornerOnGrid | kCornerOnZoomStep},
+    {tool::kLine, "Line", "Select properties and then press and drag  the mouse to draw line.", K::Line, 2, "", kStartsOnGrid | kCornerOnGrid},
+    {tool::kPolygon, "Polygon", "Select properties and then click and drag the mouse to draw polygon, double click to end.", K::Polygon, -1, "", kStartsOnGrid | kCornerOnGrid},
+    {tool::kBitmap, "Bitmap", "Click on the Screen where to display bitmap.", K::Bitmap, 0, "", kStartsOnGrid | kCornerOnGrid},
+    {tool::kTextWizard, "Multi Language Text Wizard", "Select properties and then click or mark an area on the Screen to display the text.", K::UnicodeText, 2, "", kEndsOnCells},
+    {tool::kBitButton, "Bit-Button", "Click on the Screen where to display Bit button.", K::BitButton, 2, "", kStartsOnGrid | kCornerOnZoomStep},
+    {tool::kWordButton, "Word-Button", "Click on the Screen where to display Switch.", K::WordButton, 2, "", kCornerOnZoomStep},
+    {tool::kBitLamp, "Bit-Lamp", "Click on the Screen where to display lamp.", K::BitLamp, 2, "", kStartsOnGrid | kCornerOnZoomStep},
+    {tool::kWordLamp, "Word-Lamp", "Click on the Screen where to display Word Lamp.", K::WordLamp, 2, "", kCornerOnZoomStep},
     {tool::kMultibar, "Multiple fillgauge", "Display Multiple Fillgauge.", K::Multibar, 2},
     {tool::kMeter, "Analog Meter", "Click on the Screen where to display Valve.", K::Meter, 2},
     {tool::kKeypad, "Numeric Keypad", "Click on the Screen where to display Tank.", K::Keypad, 2},
@@ -40,7 +40,7 @@ constexpr ToolInfo kTools[] = {
     {tool::kHistoryTrend, "Historical Trend", "Display Trend.", K::HistoryTrend, -1},
     {tool::kTouchArea, "Touchscreen", "Mark an area on the Screen to work it as a touch region.", K::TouchArea, 0},
     {tool::kThumbWheel, "ThumbWheel", "Click on the Screen where to display Knob.", K::TouchObject36, 2},
-    {tool::kRadioButton, "Radio Button", "Click on the Screen where to display Bit button.", K::TouchObject33, -1},
+    {tool::kRadioButton, "Radio Button", "Click on the Screen where to display Bit button.", K::TouchObject33, -1, "", kStartsOnGrid | kCornerOnZoomStep},
     {tool::kScale, "Scale", "Click on the Screen where to display Scale.", K::TouchObject34, -1},
     {tool::kPieChart, "Pie-chart", "Click on the Screen where to display Pie-chart.", K::Rectangle, -1, "Piechart"},
     {tool::kMotor, "Motor", "Click on the Screen where to display Motor.", K::Rectangle, -1, "Motor"},
@@ -51,10 +51,11 @@ struct KindName {
   K kind;
   int tool;
   std::string_view name;
+  unsigned traits = 0;  ///< `KindTrait` bits.
 };
 constexpr KindName kKindNames[] = {
-    {K::Bitmap, tool::kBitmap, "Bitmap"}, {K::Text, tool::kText, "Text"},
-    {K::CoilEntry, tool::kDataEntry, "Data Entry"}, {K::RegisterEntry, tool::kDataEntry, "Data Entry"},
+    {K::Bitmap, tool::kBitmap, "Bitmap", kKeepsSquare}, {K::Text, tool::kText, "Text"},
+    {K::CoilEntry, tool::kDataEntry, "Data Entry", kPasteProtected}, {K::RegisterEntry, tool::kDataEntry, "Data Entry", kPasteProtected},
     {K::CoilDisplay, tool::kDisplayData, "Display PLC Data"}, {K::RegisterDisplay, tool::kDisplayData, "Display PLC Data"},
     {K::RegisterText, tool::kDisplayData, "Display PLC Data"}, {K::Time, tool::kTime, "Time"},
     {K::Date, tool::kDate, "Date"}, {K::Error, tool::kError, "Error"},
@@ -65,12 +66,12 @@ constexpr KindName kKindNames[] = {
     {K::SingleBar, tool::kBar, "Fillgauge"}, {static_cast<K>(22), tool::kXyGraph, "Fillgauge"},
     {K::TouchObject33, tool::kRadioButton, "RadioButton"}, {K::TouchObject34, tool::kScale, "Scale"},
     {K::TouchObject36, tool::kThumbWheel, "Thumb Wheel"}, {K::UnicodeText, tool::kTextWizard, "Text Wizard"},
-    {K::TextKeypad, tool::kTextKeypad, "Ascii Keypad"}, {K::PopupCoilEntry, tool::kPopupDataEntry, "Data Entry"},
-    {K::PopupRegisterEntry, tool::kPopupDataEntry, "Data Entry"}, {K::BitButton, tool::kBitButton, " Bit Button"},
-    {K::BitLamp, tool::kBitLamp, "Bit Lamp"}, {K::WordButton, tool::kWordButton, "Word Button"},
-    {K::WordLamp, tool::kWordLamp, "Word Lamp"}, {K::Meter, tool::kMeter, "Analog Meter"},
-    {K::Multibar, tool::kMultibar, "Multiple Fillgauge"}, {K::Keypad, tool::kKeypad, "Numeric Key Pad"},
-    {K::Trend, tool::kTrend, "Trend"}, {K::HistoryTrend, tool::kHistoryTrend, "Historical Trend"},
+    {K::TextKeypad, tool::kTextKeypad, "Ascii Keypad", kPasteProtected}, {K::PopupCoilEntry, tool::kPopupDataEntry, "Data Entry"},
+    {K::PopupRegisterEntry, tool::kPopupDataEntry, "Data Entry"}, {K::BitButton, tool::kBitButton, " Bit Button", kPasteProtected | kStacked | kKeepsSquare},
+    {K::BitLamp, tool::kBitLamp, "Bit Lamp", kKeepsSquare}, {K::WordButton, tool::kWordButton, "Word Button", kPasteProtected | kStacked | kKeepsSquare},
+    {K::WordLamp, tool::kWordLamp, "Word Lamp", kKeepsSquare}, {K::Meter, tool::kMeter, "Analog Meter"},
+    {K::Multibar, tool::kMultibar, "Multiple Fillgauge"}, {K::Keypad, tool::kKeypad, "Numeric Key Pad", kPasteProtected | kStacked},
+    {K::Trend, tool::kTrend, "Trend", kTrendKind | kPasteProtected}, {K::HistoryTrend, tool::kHistoryTrend, "Historical Trend", kTrendKind | kPasteProtected},
 };
 // clang-format on
 
@@ -98,6 +99,21 @@ const ToolInfo* FindTool(int code) {
     if (info.code == code) return &info;
   }
   return nullptr;
+}
+
+bool ToolHas(int code, ToolTrait trait, bool textDisplay) {
+  const ToolInfo* info = FindTool(code);
+  if (info == nullptr) return false;
+  unsigned traits = info->traits;
+  if ((traits & kCellsOnCharacterPanels) != 0) {
+    traits = textDisplay ? kStartsOnCell | kEndsOnCells : traits & ~kCellsOnCharacterPanels;
+  }
+  return (traits & trait) != 0;
+}
+
+bool KindHas(ObjectTypeCode kind, KindTrait trait) {
+  const KindName* row = FindKind(kind);
+  return row != nullptr && (row->traits & trait) != 0;
 }
 
 std::optional<EffectChoice> KeepEffectsForTool(EditSettings& style, int code, bool textDisplay,
@@ -231,10 +247,6 @@ bool IsProtectedFromOverlap(const ScreenObject& object, bool keypadsProtected) {
 bool IsPopupCloseButton(const ScreenObject& object) {
   const auto* button = AsButton(object);
   return button != nullptr && object.Kind() == K::BitButton && button->IsPopupCloseButton();
-}
-
-bool HasPoints(const ScreenObject& object) {
-  return object.Kind() == K::Line || object.Kind() == K::Polygon;
 }
 
 }  // namespace orvek::editing

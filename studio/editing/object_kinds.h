@@ -55,6 +55,18 @@ inline constexpr int kPopupDataEntry = 242;
 inline constexpr int kTextKeypad = 244;
 }  // namespace tool
 
+/// How a tool's gesture places: where its press starts and its corner ends.
+enum ToolTrait : unsigned {
+  kDrawsShape = 1u << 0,        ///< A rectangle, ellipse or round rectangle: none when too small.
+  kStartsOnCell = 1u << 1,      ///< The press starts on a character cell.
+  kStartsOnGrid = 1u << 2,      ///< The press starts on a zoomed pixel and the snapping grid.
+  kEndsOnCells = 1u << 3,       ///< The drag ends on the cells, as a text's.
+  kCornerOnGrid = 1u << 4,      ///< The corner snaps to the drawing or touch grid.
+  kCornerOnZoomStep = 1u << 5,  ///< The corner covers its whole zoomed pixel.
+  /// On a character panel it starts and ends on the cells instead, as the bar graph.
+  kCellsOnCharacterPanels = 1u << 6,
+};
+
 /// One object tool: its menu text and hint, and the kind it makes.
 struct ToolInfo {
   int code = 0;
@@ -65,10 +77,25 @@ struct ToolInfo {
   int group = -1;
   /// What placing answers for a tool that makes no object; empty for the others.
   std::string_view answer;
+  unsigned traits = 0;  ///< `ToolTrait` bits.
 };
 
 /// Every object tool; none for another code.
 const ToolInfo* FindTool(int code);
+
+/// Whether the tool's gesture has the trait on the display.
+bool ToolHas(int code, ToolTrait trait, bool textDisplay);
+
+/// What the editor's commands ask of a kind.
+enum KindTrait : unsigned {
+  kTrendKind = 1u << 0,       ///< Counts against the trend limits.
+  kPasteProtected = 1u << 1,  ///< A paste may not overlap it.
+  kStacked = 1u << 2,         ///< Keeps its level: no send back or bring front over it.
+  kKeepsSquare = 1u << 3,     ///< Takes equal sides when sized with Shift.
+};
+
+/// Whether the kind has the trait.
+bool KindHas(ObjectTypeCode kind, KindTrait trait);
 
 /// Whether the objects of the current tool may flash or scroll. What they may not do is taken off
 /// the edit settings, so that a new object does not take it from the tool chosen before; a tool
@@ -97,8 +124,5 @@ bool IsProtectedFromOverlap(const ScreenObject& object, bool keypadsProtected);
 
 /// A bit button whose press task hides its popup: it is neither moved, sized nor deleted.
 bool IsPopupCloseButton(const ScreenObject& object);
-
-/// Lines and polygons, whose points follow their rectangle.
-bool HasPoints(const ScreenObject& object);
 
 }  // namespace orvek::editing

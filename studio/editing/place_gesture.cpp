@@ -8,29 +8,6 @@
 namespace orvek::editing {
 namespace {
 
-bool IsShapeTool(int code) {
-  return code == tool::kRectangle || code == tool::kEllipse || code == tool::kRoundRectangle;
-}
-
-/// The tools whose drag ends on the character cells.
-bool IsTextTypeTool(const EditorState& state, int code) {
-  return code == tool::kText || code == tool::kError || code == tool::kAlarm ||
-         code == tool::kHistoryAlarm || code == tool::kTextWizard ||
-         (code == tool::kBar && state.TextDisplay());
-}
-
-/// The tools whose corner snaps to the drawing grid, or else to the touch grid.
-bool CornerSnapsToGrid(int code) {
-  return IsShapeTool(code) || code == tool::kLine || code == tool::kPolygon ||
-         code == tool::kBitmap;
-}
-
-/// The tools whose corner covers its whole zoomed pixel.
-bool CornerOnZoomStep(int code) {
-  return IsShapeTool(code) || code == tool::kBitButton || code == tool::kBitLamp ||
-         code == tool::kRadioButton || code == tool::kWordButton || code == tool::kWordLamp;
-}
-
 /// The size in panel pixels that a click without a drag gives a button or a lamp.
 raster::Size ClickSize(int code) {
   return code == tool::kBitButton || code == tool::kBitLamp ? raster::Size{40, 30} : raster::Size{};
@@ -59,7 +36,7 @@ PlaceGesture::PlaceGesture(ScreenEditing& editing, Point press)
 Point PlaceGesture::SnapCorner(Point window) const {
   const EditorState& state = editing_.State();
   Point p = ClampToArea(state, window);
-  if (CornerSnapsToGrid(tool_)) {
+  if (ToolHas(tool_, kCornerOnGrid, state.TextDisplay())) {
     if (const Point step = state.SnapStep(); step.x > 0 && step.y > 0) {
       p = {p.x / step.x * step.x, p.y / step.y * step.y};
     } else if (state.grid.snapToTouchGrid) {
@@ -68,7 +45,7 @@ Point PlaceGesture::SnapCorner(Point window) const {
       if (w > 0 && h > 0) p = {p.x / w * w, p.y / h * h};
     }
   }
-  if (CornerOnZoomStep(tool_)) {
+  if (ToolHas(tool_, kCornerOnZoomStep, state.TextDisplay())) {
     p = {state.zoom.SnapToZoomStep(p.x, true), state.zoom.SnapToZoomStep(p.y, true)};
   } else if (tool_ == tool::kLine || tool_ == tool::kPolygon) {
     p = {state.zoom.SnapToZoomStep(p.x), state.zoom.SnapToZoomStep(p.y)};
@@ -80,7 +57,7 @@ void PlaceGesture::Move(const Pointer& pointer) {
   corner_ = SnapCorner(pointer.window);
   if (pointer.window != press_) dragged_ = true;
   const EditorState& state = editing_.State();
-  if (IsTextTypeTool(state, tool_)) {
+  if (ToolHas(tool_, kEndsOnCells, state.TextDisplay())) {
     const ScreenObject* except =
         editing_.Chosen().Count() == 1 ? editing_.Chosen().First() : nullptr;
     textRect_ = TrackTextToolRect(state, editing_.CurrentScreen(), except, state.style.font, start_,
@@ -96,14 +73,15 @@ void PlaceGesture::Release(const Pointer& pointer) {
   const Point from = corners.TopLeft();
   const Point to{corners.right, corners.bottom};
   PlacementRequest request{.tool = tool_, .rect = Rect::Between(from, to)};
-  if (IsShapeTool(tool_) && (std::abs(corner_.x - start_.x) < zoom.Step() ||
-                             std::abs(corner_.y - start_.y) < zoom.Step())) {
+  if (ToolHas(tool_, kDrawsShape, state.TextDisplay()) &&
+      (std::abs(corner_.x - start_.x) < zoom.Step() ||
+       std::abs(corner_.y - start_.y) < zoom.Step())) {
     return;  // Smaller than one panel pixel: nothing is drawn.
   }
   if (tool_ == tool::kLine || tool_ == tool::kPolygon) {
     request.points = {from, to};
   }
-  if (IsTextTypeTool(state, tool_)) {
+  if (ToolHas(tool_, kEndsOnCells, state.TextDisplay())) {
     // A drag smaller than a cell is a click at its start.
     request.rect = textRect_.value_or(Rect::At(from, {1, 1}));
   }
@@ -149,7 +127,7 @@ std::vector<Band> PlaceGesture::Bands() const {
   if (const ToolInfo* info = FindTool(tool_); info != nullptr && !KindShowsBand(info->kind)) {
     return {};
   }
-  if (IsTextTypeTool(editing_.State(), tool_)) {
+  if (ToolHas(tool_, kEndsOnCells, editing_.State().TextDisplay())) {
     if (!textRect_) return {};
     return {{Band::Shape::Outline, editing_.State().zoom.PanelToWindowPixels(*textRect_)}};
   }

@@ -18,6 +18,14 @@ bool IsClass56(const EditorState& state) {
 
 }  // namespace
 
+Refusal SpecialWizardLimitRefusal(const EditorState& state) {
+  return Refusal{IsClass56(state)
+                     ? "Screen can have maximum 1024 special wizard objects.\nSince max limit is "
+                       "reached can not add more objects."
+                     : "Screen can have maximum 128 special wizard objects.\nSince max limit is "
+                       "reached can not add more objects."};
+}
+
 Status CheckObjectLimit(const EditorState& state, const Screen& screen, int adding) {
   if (static_cast<int>(screen.objects.size()) + adding <= state.limits.objects) return {};
   return Refusal{IsClass56(state) ? "Screen can have maximum 1024 objects.\nSince max limit is "
@@ -39,13 +47,6 @@ Status CheckToolLimits(const EditorState& state, const Screen& screen, int code)
                            "allowed."};
     }
   }
-  // The keypad-only 720 has no touch screen to press a button or a keypad's keys on.
-  const bool keypadOnly720 =
-      model::IsModel720Family(state.productId) && !model::IsTouchScreenModel(state.productId);
-  if (keypadOnly720 && (code == tool::kBitButton || code == tool::kWordButton ||
-                        code == tool::kTextKeypad || code == tool::kKeypad)) {
-    return Refusal{"This Object is not supported."};
-  }
   switch (code) {
     case tool::kBar:
     case tool::kMultibar:
@@ -55,18 +56,22 @@ Status CheckToolLimits(const EditorState& state, const Screen& screen, int code)
     case tool::kDataEntry:
     case tool::kDisplayData:
       if (screen.CountSpecialWizardObjects() >= state.limits.specialWizardObjects) {
-        return Refusal{IsClass56(state)
-                           ? "Screen can have maximum 1024 special wizard objects.\nSince max "
-                             "limit is reached can not add more objects."
-                           : "Screen can have maximum 128 special wizard objects.\nSince max "
-                             "limit is reached can not add more objects."};
+        return SpecialWizardLimitRefusal(state);
       }
       break;
     default:
       break;
   }
-  if (code == tool::kDataEntry && screen.IsPopup()) {
-    return Refusal{"Data entry objects not allowed on Popup screen."};
+  return {};
+}
+
+Status CheckToolSupported(const EditorState& state, int code) {
+  // The keypad-only 720 has no touch screen to press a button or a keypad's keys on.
+  const bool keypadOnly720 =
+      model::IsModel720Family(state.productId) && !model::IsTouchScreenModel(state.productId);
+  if (keypadOnly720 && (code == tool::kBitButton || code == tool::kWordButton ||
+                        code == tool::kTextKeypad || code == tool::kKeypad)) {
+    return Refusal{"This Object is not supported."};
   }
   return {};
 }
@@ -111,62 +116,80 @@ Result<std::uint8_t> NewObjectLayer(const Screen& screen, const Rect& panel) {
   return static_cast<std::uint8_t>(level + 1);
 }
 
-void ApplyStyle(ScreenObject& object, const EditSettings& style) {
+StyleLook StyleLookOf(const ScreenObject& object, bool textDisplay) {
+  const auto* panel = objects::AsPanelObject(object);
+  if (panel == nullptr) return StyleLook::None;
+  // A character panel draws its bar graph on the cells, as a text.
+  if (object.Kind() == ObjectTypeCode::SingleBar) {
+    return textDisplay ? StyleLook::Text : StyleLook::Shape;
+  }
+  switch (panel->TakesLook()) {
+    case objects::EditLook::Text:
+      return IsTextCellObject(&object, textDisplay) ? StyleLook::Text : StyleLook::None;
+    case objects::EditLook::Shape:
+      if (object.Kind() == ObjectTypeCode::Line) return StyleLook::Line;
+      // Buttons, lamps and keypads have their colours from their own settings; the shapes that
+      // the palette draws are those with a fill pattern.
+      return panel->GetFillPattern() ? StyleLook::Shape : StyleLook::None;
+    case objects::EditLook::None:
+      break;
+  }
+  return StyleLook::None;
+}
+
+void ApplyStyle(ScreenObject& object, const EditSettings& style, bool textDisplay) {
   auto* panel = objects::AsPanelObject(object);
   if (panel == nullptr) return;
-  switch (object.Kind()) {
-    case ObjectTypeCode::Rectangle:
-    case ObjectTypeCode::Ellipse:
-    case ObjectTypeCode::RoundRectangle:
-    case ObjectTypeCode::Line:
-    case ObjectTypeCode::Polygon:
-    case ObjectTypeCode::SingleBar:
-      panel->font = style.lineThickness;
-      panel->background = style.fill;
-      panel->foreground = style.pen;
-      break;
-    default:
+  switch (StyleLookOf(object, textDisplay)) {
+    case StyleLook::Text:
       panel->font = style.font;
       panel->background = style.textBackground;
       panel->foreground = style.textForeground;
       panel->border = style.border;
       break;
+    case StyleLook::Shape:
+      panel->background = style.fill;
+      panel->SetFillPattern({style.pattern, style.patternColour});
+      [[fallthrough]];
+    case StyleLook::Line:
+      panel->font = style.lineThickness;
+      panel->foreground = style.pen;
+      break;
+    case StyleLook::None:
+      break;
   }
   panel->effect = style.effect;
   panel->effectRate = style.effectRate;
-  if (auto* shape = dynamic_cast<objects::ShapeObject*>(&object)) {
-    shape->pattern = style.pattern;
-    shape->patternColour = style.patternColour;
-  } else if (auto* bar = dynamic_cast<objects::SingleBarObject*>(&object)) {
-    bar->pattern = style.pattern;
-    bar->patternColour = style.patternColour;
-  }
 }
 
 void CopyObjectStyleToEditSettings(const ScreenObject& object, EditSettings& style,
                                    bool textDisplay) {
   const auto* panel = objects::AsPanelObject(object);
   if (panel == nullptr) return;
-  if (IsTextCellObject(&object, textDisplay)) {
-    style.font = panel->font;
-    style.textBackground = panel->background;
-    style.textForeground = panel->foreground;
-    style.border = panel->border;
-  } else if (object.Kind() != ObjectTypeCode::Bitmap) {
-    style.lineThickness = panel->font;
-    style.fill = panel->background;
-    style.pen = panel->foreground;
+  switch (StyleLookOf(object, textDisplay)) {
+    case StyleLook::Text:
+      style.font = panel->font;
+      style.textBackground = panel->background;
+      style.textForeground = panel->foreground;
+      style.border = panel->border;
+      break;
+    case StyleLook::Shape:
+      style.fill = panel->background;
+      if (const auto fill = panel->GetFillPattern()) {
+        style.pattern = fill->pattern;
+        style.patternColour = fill->colour;
+      }
+      [[fallthrough]];
+    case StyleLook::Line:
+      style.lineThickness = panel->font;
+      style.pen = panel->foreground;
+      break;
+    case StyleLook::None:
+      break;
   }
   style.effect = panel->effect;
   style.effectRate = panel->effectRate;
   style.newLayer = object.layer;
-  if (const auto* shape = dynamic_cast<const objects::ShapeObject*>(&object)) {
-    style.pattern = shape->pattern;
-    style.patternColour = shape->patternColour;
-  } else if (const auto* bar = dynamic_cast<const objects::SingleBarObject*>(&object)) {
-    style.pattern = bar->pattern;
-    style.patternColour = bar->patternColour;
-  }
 }
 
 void ScalePointsToRect(std::vector<Point>& points, const Rect& from, const Rect& to) {
@@ -214,7 +237,7 @@ Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Applicat
   if (!object) return Refusal{"Not available in this version."};
   object->rect = request.rect;
   object->layer = request.layer;
-  ApplyStyle(*object, request.style);
+  ApplyStyle(*object, request.style, request.editor != nullptr && request.editor->TextDisplay());
   if (auto* points = dynamic_cast<objects::PointsObject*>(object.get())) {
     points->points = request.points;
     if (points->points.size() < 2) {

@@ -16,10 +16,15 @@ namespace orvek::editing {
 using model::Screen;
 using model::ScreenObject;
 
+/// The refusal of an object beyond a screen's special wizard objects.
+Refusal SpecialWizardLimitRefusal(const EditorState& state);
 /// Whether the screen may take one more object of any kind: the refusal names the limit.
 Status CheckObjectLimit(const EditorState& state, const Screen& screen, int adding = 1);
-/// The limits of the tool's own kind: trends, special wizard objects, the kinds a model lacks.
+/// The limits of the tool's own kind on the screen: trends and special wizard objects. A refusal
+/// returns to the selector.
 Status CheckToolLimits(const EditorState& state, const Screen& screen, int tool);
+/// The kinds that the model lacks. A refusal keeps the tool.
+Status CheckToolSupported(const EditorState& state, int tool);
 /// A new object on a popup starts inside its area.
 Status CheckPopupArea(const Screen& screen, Point panelStart);
 
@@ -87,8 +92,15 @@ class DefaultPlacer final : public Placer {
                                               const PlacementRequest& request) override;
 };
 
-/// Gives a new object the style of the edit settings, by kind.
-void ApplyStyle(ScreenObject& object, const EditSettings& style);
+/// Which of the edit settings an object takes when it is made and gives when it is chosen alone,
+/// by its own look: a text-type object its font, text colours and border; a drawn shape its line,
+/// fill and pattern; a line its line and colour; the others, whose own settings colour them,
+/// none.
+enum class StyleLook { Text, Shape, Line, None };
+StyleLook StyleLookOf(const ScreenObject& object, bool textDisplay);
+
+/// Gives a new object the style of the edit settings, by its look.
+void ApplyStyle(ScreenObject& object, const EditSettings& style, bool textDisplay = false);
 /// The reverse: a single selected object's style becomes what new objects take.
 void CopyObjectStyleToEditSettings(const ScreenObject& object, EditSettings& style,
                                    bool textDisplay);

@@ -12,46 +12,6 @@ namespace {
 
 using K = ObjectTypeCode;
 
-/// The tools whose press starts on a character cell.
-bool StartsOnCell(const EditorState& state, int code) {
-  switch (code) {
-    case tool::kText:
-    case tool::kTime:
-    case tool::kDate:
-    case tool::kError:
-    case tool::kAlarm:
-    case tool::kDisplayData:
-    case tool::kHistoryAlarm:
-    case tool::kDataEntry:
-    case tool::kPopupDataEntry:
-      return true;
-    case tool::kBar:
-      return state.TextDisplay();
-    default:
-      return false;
-  }
-}
-
-/// The tools whose press starts on a zoomed pixel and the grid that snaps.
-bool StartsOnGrid(const EditorState& state, int code) {
-  switch (code) {
-    case tool::kRectangle:
-    case tool::kEllipse:
-    case tool::kRoundRectangle:
-    case tool::kBitmap:
-    case tool::kBitButton:
-    case tool::kBitLamp:
-    case tool::kRadioButton:
-    case tool::kLine:
-    case tool::kPolygon:
-      return true;
-    case tool::kBar:
-      return !state.TextDisplay();
-    default:
-      return false;
-  }
-}
-
 /// The screen area's right and bottom in window pixels, one past the last pixel.
 Point AreaEnd(const EditorState& state) {
   const Rect area = state.ScreenArea();
@@ -115,7 +75,7 @@ Point SnapToolStart(const EditorState& state, int code, Point window) {
   if (code == tool::kLine || code == tool::kPolygon) {
     p = {std::min(p.x, end.x - 1), std::min(p.y, end.y - 1)};
   }
-  if (StartsOnCell(state, code)) {
+  if (ToolHas(code, kStartsOnCell, state.TextDisplay())) {
     const CellSize cell = state.Cell(state.style.font);
     const CharacterMargins margins = state.Margins(state.style.font);
     int y = p.y;
@@ -129,7 +89,7 @@ Point SnapToolStart(const EditorState& state, int code, Point window) {
     if (w <= 0 || h <= 0) return p;
     return {w * (p.x / w), h * (p.y / h)};
   }
-  if (!StartsOnGrid(state, code)) return p;
+  if (!ToolHas(code, kStartsOnGrid, state.TextDisplay())) return p;
   p = {zoom.SnapToZoomStep(p.x), zoom.SnapToZoomStep(p.y)};
   if (const Point step = state.SnapStep(); step.x > 0 && step.y > 0) {
     return {p.x / step.x * step.x, p.y / step.y * step.y};
@@ -234,7 +194,16 @@ Status FinishDraggedRectangle(const EditorState& state, os::Prompts& prompts, Ob
     case K::RegisterEntry:
     case K::PopupRegisterEntry:
     case K::RegisterDisplay:
-      if (buffer.dataType == formats::DataType::Ascii) return {};
+      if (buffer.dataType == formats::DataType::Ascii) {
+        // One row as wide as the value's length, within the display.
+        const CellSize cell = PanelCell(state, font);
+        const Rect display = state.DisplayRect();
+        const int columns = std::max(1, static_cast<int>(buffer.ascii.length));
+        panel = {panel.left, panel.top,
+                 std::min(display.right, panel.left + columns * cell.width - 1),
+                 std::min(display.bottom, panel.top + cell.height - 1)};
+        return {};
+      }
       return FitRow(state, prompts, kind, font,
                     RegisterFieldWidth(state, buffer.dataType, buffer.formatCode), panel);
     default:
@@ -261,11 +230,12 @@ Rect NewObjectRect(const EditorState& state, const Screen& screen, ObjectTypeCod
       const bool history = kind == K::HistoryAlarmWindow;
       rect = {start.x, start.y, start.x + 10 * cell.width - 1,
               history ? limit.y : start.y + 2 * cell.height - 1};
-      // A window that passes the screen's edge moves back to end a little inside it.
+      // A window that passes the screen's edge moves back to end five pixels inside it. The
+      // edges here are the last pixels, one short of the edges that the rule counts from.
       if (rect.right > limit.x - 1 || rect.bottom > limit.y - 1) {
-        if (rect.right > display.right - 1) rect = rect.Moved(display.right - 2 - rect.right, 0);
+        if (rect.right > display.right - 1) rect = rect.Moved(display.right - 4 - rect.right, 0);
         if (rect.bottom > display.bottom) {
-          rect = rect.Moved(0, display.bottom - 2 - rect.bottom);
+          rect = rect.Moved(0, display.bottom - 4 - rect.bottom);
           if (!history && rect.top < 0) rect.top = 0;
         }
       }

@@ -119,17 +119,15 @@ void ScreenEditing::SelectionChangedFrom(const std::vector<ScreenObject*>& befor
 }
 
 Status ScreenEditing::ResizeEdited(ScreenObject& object) {
-  using K = ObjectTypeCode;
-  const K kind = object.Kind();
-  const bool resizes = kind == K::Time || kind == K::Date || kind == K::RegisterEntry ||
-                       kind == K::PopupRegisterEntry || kind == K::RegisterDisplay;
+  // The kinds that show a text or a value take the size of what they show; the rule leaves
+  // the others as they are.
   const auto* panel = objects::AsPanelObject(object);
-  if (!resizes || panel == nullptr) return {};
+  if (panel == nullptr) return {};
   objects::ObjectEditBuffer settings;
   panel->LoadObjectEditBuffer(settings);
   settings.textFont = panel->font;
   Rect sized = object.rect;
-  ORVEK_TRY(FinishDraggedRectangle(state_, prompts_, kind, settings, sized));
+  ORVEK_TRY(FinishDraggedRectangle(state_, prompts_, object.Kind(), settings, sized));
   object.rect = sized;
   return {};
 }
@@ -140,7 +138,8 @@ bool ScreenEditing::EditSelected() {
   if (IsPopupCloseButton(object)) return false;
   // Opening the settings counts as an edit, whatever the dialog then does.
   Edited();
-  const ObjectState before = CaptureState(object);
+  // The dialogs change the object in place: the step keeps it whole as it was.
+  std::unique_ptr<ScreenObject> before = object.Clone();
   Placer::Edited edited = placer_->Edit(app_, CurrentScreen(), object);
   if (edited.removed) {
     History().RecordDeletion(CurrentScreen(), {&object});
@@ -154,32 +153,38 @@ bool ScreenEditing::EditSelected() {
       if (!fits.Why().text.empty()) prompts_.Notify({fits.Why().text, fits.Why().caption});
       return false;
     }
-    // The old object goes as a deletion, the new one comes as a placing: both undo.
-    History().RecordDeletion(CurrentScreen(), {&object});
+    // The new object takes the old one's place in one step, which one Undo reverses.
+    ScreenObject& placed = CurrentScreen().InsertObjectIntoScreen(std::move(edited.replacement));
+    if (const Rect clamped = ClampToDisplay(placed, placed.rect); clamped != placed.rect) {
+      StoreEditRectIntoObject(placed, clamped);
+    }
+    History().RecordReplacement(CurrentScreen(), object, placed);
     selection_.Clear();
-    Adopt(std::move(edited.replacement), true);
+    selection_.SelectCurrentObject(CurrentScreen(), placed);
+    KeepPopupFitted();
+    FollowSelection();
+    Edited();
     return true;
   }
   if (!edited.changed) return false;
   if (Status fits = ResizeEdited(object); !fits) {
     // An object that no longer fits keeps its settings as they were.
-    ApplyState(object, before);
+    selection_.Set({&History().Restore(CurrentScreen(), object, std::move(before))});
     if (!fits.Why().text.empty()) prompts_.Notify({fits.Why().text, fits.Why().caption});
     return false;
   }
-  if (!(CaptureState(object) == before)) {
-    const ObjectState after = CaptureState(object);
-    ApplyState(object, before);
-    RecordUndoOrConfirm(UndoKind::MovedSized, {&object});
-    ApplyState(object, after);
-    KeepPopupFitted();
-  }
+  History().RecordSettings(object, std::move(before));
+  KeepPopupFitted();
+  Edited();
   return true;
 }
 
 bool ScreenEditing::AnimateSelected() {
   if (selection_.Count() != 1) return false;
-  if (!placer_->EditAnimation(app_, CurrentScreen(), *selection_.First())) return false;
+  ScreenObject& object = *selection_.First();
+  std::unique_ptr<ScreenObject> before = object.Clone();
+  if (!placer_->EditAnimation(app_, CurrentScreen(), object)) return false;
+  History().RecordSettings(object, std::move(before));
   Edited();
   return true;
 }
@@ -241,11 +246,16 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   };
   if (Status memory = memoryCheck(); !memory) return memory.Why();
   if (Status limits = CheckToolLimits(state_, screen, request.tool); !limits) return refuse(limits);
+  if (Status supported = CheckToolSupported(state_, request.tool); !supported) {
+    return supported.Why();
+  }
   if (Status limit = CheckObjectLimit(state_, screen); !limit) return refuse(limit);
   if (Status popup = CheckPopupArea(screen, request.rect.TopLeft()); !popup) return popup.Why();
-  if (request.tool == tool::kDataEntry &&
-      app_.screens.FindScreenAssociatedWith(screen.number) != nullptr) {
-    return Refusal{"Data entry object is not allowed on associated screen."};
+  if (request.tool == tool::kDataEntry) {
+    if (screen.IsPopup()) return Refusal{"Data entry objects not allowed on Popup screen."};
+    if (app_.screens.FindScreenAssociatedWith(screen.number) != nullptr) {
+      return Refusal{"Data entry object is not allowed on associated screen."};
+    }
   }
   request.rect.left = std::max(request.rect.left, 0);
   request.rect.top = std::max(request.rect.top, 0);
@@ -303,7 +313,8 @@ ScreenObject& ScreenEditing::Adopt(std::unique_ptr<ScreenObject> object, bool re
   }
   selection_.Clear();
   selection_.SelectCurrentObject(CurrentScreen(), placed);
-  KeepPopupFitted();
+  // Fitted before it is recorded: no older step takes the fitting.
+  (void)FitPopupObjects();
   if (record) {
     RecordUndoOrConfirm(UndoKind::Created, {&placed});
   } else {
@@ -339,7 +350,7 @@ void ScreenEditing::FinishText(ScreenObject* typed, bool created,
     History().Forget({typed});
     (void)CurrentScreen().RemoveObjectFromScreen(*typed);
   } else if (created) {
-    KeepPopupFitted();
+    (void)FitPopupObjects();
     RecordUndoOrConfirm(UndoKind::Created, {typed});
   } else if (before && !(CaptureState(*typed) == *before)) {
     const ObjectState after = CaptureState(*typed);
@@ -527,7 +538,7 @@ bool ScreenEditing::ObjectTagsExist(const ScreenObject& object) const {
 }
 
 void ScreenEditing::ForgetStepsWithMissingTags() {
-  for (auto& [screen, history] : histories_) {
+  for (auto& [screen, history] : *histories_) {
     history.DropStepsWhere([&](const ScreenObject& object) { return !ObjectTagsExist(object); });
   }
   std::erase_if(clipboard_.objects, [&](const auto& object) { return !ObjectTagsExist(*object); });
@@ -555,15 +566,15 @@ bool ScreenEditing::UndoOrRedo(int which) {
 }
 
 bool ScreenEditing::CanUndo() const {
-  const auto found = histories_.find(state_.screen);
-  return HasScreen() && found != histories_.end() &&
+  const auto found = histories_->find(state_.screen);
+  return HasScreen() && found != histories_->end() &&
          found->second.CanUndo(CurrentScreen(),
                                [&](const ScreenObject& object) { return ObjectTagsExist(object); });
 }
 
 bool ScreenEditing::CanRedo() const {
-  const auto found = histories_.find(state_.screen);
-  return HasScreen() && found != histories_.end() &&
+  const auto found = histories_->find(state_.screen);
+  return HasScreen() && found != histories_->end() &&
          found->second.CanRedo(CurrentScreen(),
                                [&](const ScreenObject& object) { return ObjectTagsExist(object); });
 }
@@ -621,8 +632,8 @@ bool ScreenEditing::FitPopupObjects() {
 std::uint32_t ScreenEditing::NewGroupNumber() const {
   // Objects that the steps hold off the screen, and group numbers that undo gives back, keep
   // their numbers too.
-  const auto history = histories_.find(state_.screen);
-  std::uint32_t highest = history != histories_.end() ? history->second.HighestGroup() : 0;
+  const auto history = histories_->find(state_.screen);
+  std::uint32_t highest = history != histories_->end() ? history->second.HighestGroup() : 0;
   for (const auto& object : CurrentScreen().objects) highest = std::max(highest, object->group);
   return highest + 1;
 }

@@ -52,7 +52,7 @@ class ScreenEditing {
   const Screen& CurrentScreen() const;
   Selection& Chosen() { return selection_; }
   const Selection& Chosen() const { return selection_; }
-  UndoHistory& History() { return histories_[state_.screen]; }
+  UndoHistory& History() { return (*histories_)[state_.screen]; }
   const Screen& Clipboard() const { return clipboard_; }
   /// Placement with its dialogs takes the place of the plain one.
   void SetPlacer(Placer& placer) { placer_ = &placer; }
@@ -151,7 +151,14 @@ class ScreenEditing {
   /// Drops the steps that would bring back an object whose tag the application no longer has.
   void ForgetStepsWithMissingTags();
   /// Forgets the screen's steps when it goes.
-  void ForgetScreen(model::ScreenId screen) { histories_.erase(screen); }
+  void ForgetScreen(model::ScreenId screen) { histories_->erase(screen); }
+  /// The screens' steps live as long as their screens, beyond this editor: they are kept in
+  /// `histories`, which the project keeps, and the editor starts at their ends.
+  void KeepHistoriesIn(ScreenHistories& histories) { histories_ = &histories; }
+  /// Each object that the undo steps of any screen hold off their screens.
+  void ForEachHeldObject(const std::function<void(ScreenObject&)>& visit) {
+    for (auto& [screen, history] : *histories_) history.ForEachHeldObject(visit);
+  }
 
   /// Keeps a popup's objects within its area, growing the area where one is larger, its close
   /// button in the top right corner and its keypads at the size of their keys, and gives it a
@@ -169,12 +176,15 @@ class ScreenEditing {
 
  private:
   bool RecordUndoOrConfirm(UndoKind kind, const std::vector<ScreenObject*>& objects);
-  /// After an edit of a popup's objects: fits them into the area, the fitted rectangles part of
-  /// the edit's step.
+  /// After an edit of a popup's objects that recorded a change step: fits them into the area, the
+  /// fitted rectangles part of that step. What is created is fitted before its step is recorded.
   void KeepPopupFitted();
-  /// A time, date or register value whose settings an edit changed takes the size they give.
+  /// An object whose settings an edit changed takes the size they give, where its kind shows a
+  /// text or a value.
   Status ResizeEdited(ScreenObject& object);
   void Edited() { onEdited(); }
+  /// The shift of what goes into the clipboard, panel pixels.
+  int ClipboardNudge() const;
   void Space(bool across);
   bool ChangeLayer(int direction);
   bool MakeSame(bool width, bool height);
@@ -190,7 +200,8 @@ class ScreenEditing {
   Placer* placer_;
   EditorState state_;
   Selection selection_;
-  std::map<model::ScreenId, UndoHistory> histories_;
+  ScreenHistories ownHistories_;
+  ScreenHistories* histories_ = &ownHistories_;
   Screen clipboard_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "studio/objects/shape_kinds.h"
 
@@ -18,6 +19,10 @@ const ScreenObject* Successor(const Screen& screen, const ScreenObject* object) 
     if (screen.objects[i].get() == object) return screen.objects[i + 1].get();
   }
   return nullptr;
+}
+
+bool Exchanges(UndoKind kind) {
+  return kind == UndoKind::SettingsChanged || kind == UndoKind::Replaced;
 }
 
 UndoKind Counterpart(UndoKind kind) {
@@ -54,14 +59,14 @@ ObjectState CaptureState(const ScreenObject& object) {
     state.effect = static_cast<std::uint8_t>(panel->effect);
     state.effectRate = static_cast<std::uint8_t>(panel->effectRate);
   }
+  if (const auto* panel = objects::AsPanelObject(object)) {
+    if (const auto fill = panel->GetFillPattern()) {
+      state.pattern = fill->pattern;
+      state.patternColour = fill->colour;
+    }
+  }
   if (const auto* points = dynamic_cast<const objects::PointsObject*>(&object)) {
     state.points = points->points;
-  } else if (const auto* shape = dynamic_cast<const objects::ShapeObject*>(&object)) {
-    state.pattern = shape->pattern;
-    state.patternColour = shape->patternColour;
-  } else if (const auto* bar = dynamic_cast<const objects::SingleBarObject*>(&object)) {
-    state.pattern = bar->pattern;
-    state.patternColour = bar->patternColour;
   } else if (const auto* text = dynamic_cast<const objects::TextObject*>(&object)) {
     state.text = text->text;
   }
@@ -79,15 +84,10 @@ void ApplyState(ScreenObject& object, const ObjectState& state) {
     panel->border = static_cast<formats::Border>(state.border);
     panel->effect = static_cast<formats::Effect>(state.effect);
     panel->effectRate = static_cast<formats::BlinkRate>(state.effectRate);
+    panel->SetFillPattern({state.pattern, state.patternColour});
   }
   if (auto* points = dynamic_cast<objects::PointsObject*>(&object)) {
     points->points = state.points;
-  } else if (auto* shape = dynamic_cast<objects::ShapeObject*>(&object)) {
-    shape->pattern = state.pattern;
-    shape->patternColour = state.patternColour;
-  } else if (auto* bar = dynamic_cast<objects::SingleBarObject*>(&object)) {
-    bar->pattern = state.pattern;
-    bar->patternColour = state.patternColour;
   } else if (auto* text = dynamic_cast<objects::TextObject*>(&object)) {
     text->text = state.text;
   }
@@ -133,13 +133,58 @@ void UndoHistory::JoinNewestChange(const std::vector<ScreenObject*>& objects) {
   if (undo_.empty()) return;
   UndoStep& step = undo_.back();
   if (step.kind == UndoKind::Created || step.kind == UndoKind::Deleted ||
-      step.kind == UndoKind::SelectionChanged || !step.expected.empty()) {
+      step.kind == UndoKind::SelectionChanged || !step.expected.empty() ||
+      step.states.size() != step.objects.size()) {
     return;
   }
   for (ScreenObject* object : objects) {
     if (std::find(step.objects.begin(), step.objects.end(), object) != step.objects.end()) continue;
     step.objects.push_back(object);
     step.states.push_back(CaptureState(*object));
+  }
+}
+
+void UndoHistory::RecordSettings(ScreenObject& object, std::unique_ptr<ScreenObject> before) {
+  UndoStep step{.kind = UndoKind::SettingsChanged, .objects = {&object}};
+  step.parked.push_back(std::move(before));
+  step.before.push_back(nullptr);
+  step.states.push_back(CaptureState(object));
+  undo_.push_back(std::move(step));
+}
+
+void UndoHistory::RecordReplacement(Screen& screen, ScreenObject& edited,
+                                    ScreenObject& replacement) {
+  UndoStep step{.kind = UndoKind::Replaced, .objects = {&replacement}};
+  step.before.push_back(Successor(screen, &edited));
+  step.parked.push_back(screen.RemoveObjectFromScreen(edited));
+  step.states.push_back(CaptureState(replacement));
+  undo_.push_back(std::move(step));
+}
+
+std::unique_ptr<ScreenObject> UndoHistory::Swap(Screen& screen, ScreenObject& object,
+                                                std::unique_ptr<ScreenObject>& whole) {
+  for (auto& slot : screen.objects) {
+    if (slot.get() != &object) continue;
+    std::unique_ptr<ScreenObject> gone = std::exchange(slot, std::move(whole));
+    Rename(gone.get(), slot.get());
+    return gone;
+  }
+  return nullptr;
+}
+
+ScreenObject& UndoHistory::Restore(Screen& screen, ScreenObject& object,
+                                   std::unique_ptr<ScreenObject> whole) {
+  ScreenObject& back = *whole;
+  return Swap(screen, object, whole) ? back : object;
+}
+
+void UndoHistory::Rename(ScreenObject* from, ScreenObject* to) {
+  for (List* list : {&undo_, &redo_}) {
+    for (UndoStep& step : *list) {
+      std::replace(step.objects.begin(), step.objects.end(), from, to);
+      std::replace(step.before.begin(), step.before.end(), static_cast<const ScreenObject*>(from),
+                   static_cast<const ScreenObject*>(to));
+    }
   }
 }
 
@@ -167,6 +212,15 @@ bool UndoHistory::Fits(const UndoStep& step, const Screen& screen,
       return std::all_of(step.parked.begin(), step.parked.end(), [&](const auto& object) {
         return object != nullptr && (!canReturn || canReturn(*object));
       });
+    case UndoKind::SettingsChanged:
+    case UndoKind::Replaced:
+      if (step.parked.size() > step.objects.size() ||
+          !std::all_of(step.parked.begin(), step.parked.end(), [&](const auto& object) {
+            return object != nullptr && (!canReturn || canReturn(*object));
+          })) {
+        return false;
+      }
+      [[fallthrough]];
     default:
       if (step.objects.empty() ||
           !std::all_of(step.objects.begin(), step.objects.end(),
@@ -216,7 +270,41 @@ bool UndoHistory::Step(List& from, List& to, Screen& screen, std::vector<ScreenO
   return false;
 }
 
+void UndoHistory::Exchange(UndoStep& step, Screen& screen, std::vector<ScreenObject*>& selection) {
+  for (std::size_t i = 0; i < step.parked.size(); ++i) {
+    ScreenObject* present = step.objects[i];
+    std::unique_ptr<ScreenObject>& held = step.parked[i];
+    if (step.kind == UndoKind::SettingsChanged) {
+      // The copy takes the object's place, and its name in the other steps.
+      ScreenObject* back = held.get();
+      held = Swap(screen, *present, held);
+      step.objects[i] = back;
+      continue;
+    }
+    const ScreenObject* next = Successor(screen, present);
+    std::unique_ptr<ScreenObject> taken = screen.RemoveObjectFromScreen(*present);
+    const ScreenObject* at = OnScreen(screen, step.before[i]) ? step.before[i] : nullptr;
+    step.objects[i] = &screen.InsertObjectIntoScreen(std::move(held), at);
+    held = std::move(taken);
+    step.before[i] = next;
+  }
+  // Objects that the same command moved as well exchange their states.
+  for (std::size_t i = step.parked.size(); i < step.objects.size(); ++i) {
+    ObjectState present = CaptureState(*step.objects[i]);
+    ApplyState(*step.objects[i], step.states[i]);
+    step.states[i] = std::move(present);
+  }
+  screen.SortObjectsByLayer();
+  selection.assign(step.objects.begin(), step.objects.begin() + step.parked.size());
+  step.expected.clear();
+  for (const ScreenObject* object : step.objects) step.expected.push_back(CaptureState(*object));
+}
+
 void UndoHistory::Apply(UndoStep& step, Screen& screen, std::vector<ScreenObject*>& selection) {
+  if (Exchanges(step.kind)) {
+    Exchange(step, screen, selection);
+    return;
+  }
   switch (step.kind) {
     case UndoKind::Created: {
       step.parked.clear();
@@ -336,6 +424,16 @@ std::uint32_t UndoHistory::HighestGroup() const {
     }
   }
   return highest;
+}
+
+void UndoHistory::ForEachHeldObject(const std::function<void(ScreenObject&)>& visit) {
+  for (List* list : {&undo_, &redo_}) {
+    for (UndoStep& step : *list) {
+      for (const auto& object : step.parked) {
+        if (object) visit(*object);
+      }
+    }
+  }
 }
 
 void UndoHistory::Clear() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +39,11 @@ enum class UndoKind : std::uint8_t {
   Effect = 52,
   Pattern = 53,      ///< A fill pattern or its colour.
   TextChanged = 54,  ///< A placed text typed into again.
+  /// A property or animation dialog changed an object: the step keeps it whole as it was, and
+  /// the two change places on the screen.
+  SettingsChanged = 55,
+  /// An object of another kind took the place of an edited one: the two change places.
+  Replaced = 56,
 };
 
 /// Everything about an object that an editing command other than create and delete changes.
@@ -65,7 +71,8 @@ struct UndoStep {
   UndoKind kind = UndoKind::SelectionChanged;
   /// In selection order. Live on the screen, or held in `parked` while deleted.
   std::vector<ScreenObject*> objects;
-  /// The deleted objects, in the order of `objects`, and the object each stood before.
+  /// The deleted objects, in the order of `objects`, and the object each stood before. For the
+  /// steps that exchange objects, the other object of each pair, and where it goes back.
   std::vector<std::unique_ptr<ScreenObject>> parked;
   std::vector<const ScreenObject*> before;
   /// For the other kinds: the objects' state to go back to.
@@ -89,8 +96,6 @@ class UndoHistory {
     return AnyFits(redo_, screen, canReturn);
   }
   std::size_t UndoCount() const { return undo_.size(); }
-  std::size_t RedoCount() const { return redo_.size(); }
-  const UndoStep* NewestUndo() const { return undo_.empty() ? nullptr : &undo_.back(); }
 
   /// Objects just placed or pasted onto the screen.
   void RecordCreated(std::vector<ScreenObject*> objects);
@@ -99,6 +104,13 @@ class UndoHistory {
   /// The state of the objects before a command changes them.
   void RecordChange(UndoKind kind, const std::vector<ScreenObject*>& objects);
   void RecordSelection(std::vector<ScreenObject*> selection);
+  /// A dialog changed the object on the screen; `before` is a copy of it as it was.
+  void RecordSettings(ScreenObject& object, std::unique_ptr<ScreenObject> before);
+  /// `replacement`, already on the screen, takes the place of `edited`, which the step takes off
+  /// the screen to hold.
+  void RecordReplacement(Screen& screen, ScreenObject& edited, ScreenObject& replacement);
+  /// Puts `whole` back in the place of `object`, which goes, and lets every step name it instead.
+  ScreenObject& Restore(Screen& screen, ScreenObject& object, std::unique_ptr<ScreenObject> whole);
   /// Objects that the command of the newest change step changes as well: their state before it
   /// joins that step.
   void JoinNewestChange(const std::vector<ScreenObject*>& objects);
@@ -121,6 +133,9 @@ class UndoHistory {
   /// must not take it, or an object that comes back would join that group.
   std::uint32_t HighestGroup() const;
 
+  /// Each object that a step holds off the screen, which undo or redo may bring back.
+  void ForEachHeldObject(const std::function<void(ScreenObject&)>& visit);
+
  private:
   using List = std::deque<UndoStep>;
   bool Step(List& from, List& to, Screen& screen, std::vector<ScreenObject*>& selection,
@@ -130,10 +145,19 @@ class UndoHistory {
   static bool AnyFits(const List& list, const Screen& screen,
                       const std::function<bool(const ScreenObject&)>& canReturn);
   void Apply(UndoStep& step, Screen& screen, std::vector<ScreenObject*>& selection);
+  void Exchange(UndoStep& step, Screen& screen, std::vector<ScreenObject*>& selection);
+  /// `whole` takes the place of `object` on the screen and in the steps; the object comes back.
+  std::unique_ptr<ScreenObject> Swap(Screen& screen, ScreenObject& object,
+                                     std::unique_ptr<ScreenObject>& whole);
+  /// Every step that names `from` names `to` instead.
+  void Rename(ScreenObject* from, ScreenObject* to);
   void Drop(List& list, std::size_t index);
 
   List undo_;
   List redo_;
 };
+
+/// The steps of each screen of an application.
+using ScreenHistories = std::map<model::ScreenId, UndoHistory>;
 
 }  // namespace orvek::editing

@@ -82,7 +82,6 @@ std::optional<raster::Rgb> GetColor(QWidget* at, model::ProductId id, raster::Rg
 std::optional<int> GetPattern(QWidget* at, model::ProductId) {
   std::vector<std::pair<int, QIcon>> cells;
   for (int pattern = 0; pattern <= 45; pattern += 5) {
-    if (pattern != 0 && pattern < 5) continue;
     cells.emplace_back(pattern, PatternPicture(pattern, Qt::black, Qt::white));
   }
   return RunGrid<int>(at, "hatchpicker", "Patterns", 5, cells);

@@ -17,6 +17,7 @@
 #include "studio/editor/screen_picture.h"
 #include "studio/editor/tool_icons.h"
 #include "studio/model/screen_references.h"
+#include "studio/objects/panel_object.h"
 #include "studio/tags/task_list_dialog.h"
 
 namespace orvek::editor {
@@ -66,7 +67,6 @@ bool ScreenEditor::IsAvailable(int id) const {
     }
     return CanMake(id);
   }
-  const int maxZoom = state.largeScreen ? 20 : 30;
   switch (id) {
     case 337:
       return editing_->CanUndo();
@@ -80,9 +80,22 @@ bool ScreenEditor::IsAvailable(int id) const {
       return !chosen.Empty();
     case 156:
       return !editing_->Clipboard().objects.empty();
+    // The palette decides these for the current tool and selection.
     case 210:
+      return offered_.edit;
     case 211:
-      return chosen.Count() == 1;
+      return offered_.animation;
+    case 103:
+      return offered_.flash;
+    case 106:
+      return offered_.scroll;
+    case 317:
+    case 319:
+      return offered_.borders;
+    case 806:
+    case 807:
+    case 808:
+      return offered_.fonts;
     case 232:
       return !text && !chosen.Empty() && !touch && chosen.HighestLayer() != 1;
     case 233:
@@ -111,17 +124,17 @@ bool ScreenEditor::IsAvailable(int id) const {
     case 420:
       return several && !whole;
     case 172:
-      return state.zoom.tenths < maxZoom && app_.Display() != model::DisplayClass::Graphic800x600;
+      return state.zoom.tenths < HighestZoom();
     case 173:
       return state.zoom.tenths > editing::kMinZoom;
-    case 127:
-      return state.largeScreen && !text;
+    case 127:  // Wherever touch objects may be placed.
+      return !text && app_.unit.touchScreen;
     case 143:
       return canvas_->Typing() != nullptr;
     case 116:  // Touch models have touch keys instead, but for three that have both.
       return !state.touchScreen || model::IsTouchScreenModelWithKeys(state.productId);
     case 809:
-      return state.ev3;
+      return offered_.fonts && state.ev3;
     case 425:
     case 427:
       return state.ev3 && !text;
@@ -132,6 +145,14 @@ bool ScreenEditor::IsAvailable(int id) const {
 
 void ScreenEditor::UpdateControls() {
   if (!editing_->HasScreen()) return;
+  const editing::EditorState& state = editing_->State();
+  if (state.style.font == 2 && state.zoom.tenths >= 30) {
+    // The 20 x 28 font, chosen or taken from an object, has no cell at the highest zoom.
+    ApplyZoom(0);
+    return;
+  }
+  // The palette's group follows a tool that was chosen or that follows the selection.
+  if (state.tool != groupTool_) UpdatePaletteGroup(state.tool);
   ShowSelectionStatus();
   UpdateToolSelection();
   UpdatePaletteForTool();
@@ -140,7 +161,13 @@ void ScreenEditor::UpdateControls() {
 }
 
 void ScreenEditor::ShowSelectionStatus() {
-  onStatus(QString::fromStdString(editing::SelectionStatusText(editing_->Chosen())));
+  // While an object tool is chosen the status bar says what it does next.
+  const editing::EditorState& state = editing_->State();
+  if (!state.selector && state.tool != tool::kNone && !toolHint_.empty()) {
+    onStatus(ui::ShownText(toolHint_));
+  } else {
+    onStatus(QString::fromStdString(editing::SelectionStatusText(editing_->Chosen())));
+  }
   // Each command shows by the twin rule: available, or greyed in the windows and the menus.
   const auto enable = [this](std::span<const int> ids) {
     for (const int id : ids) {
@@ -196,31 +223,68 @@ void ScreenEditor::UpdateGridButtons() {
   }
 }
 
-int ScreenEditor::PaletteGroup() const {
-  const editing::ToolInfo* info = editing::FindTool(editing_->State().tool);
-  return info != nullptr ? info->group : 0;
+int ScreenEditor::ListedGroup(int code) const {
+  // The bitmap counts among the shapes once the palette has left group 0 for it.
+  if (code == tool::kBitmap) return 2;
+  if (code == tool::kBar) return editing_->State().TextDisplay() ? 1 : 2;
+  const editing::ToolInfo* info = editing::FindTool(code);
+  return info != nullptr && (info->group == 1 || info->group == 2) ? info->group : -1;
+}
+
+void ScreenEditor::UpdatePaletteGroup(int code) {
+  groupTool_ = code;
+  if (code == tool::kNone) return;
+  // A bitmap or a touch area first takes the palette to group 0, which keeps the controls.
+  if ((code == tool::kBitmap || code == tool::kTouchArea) && paletteGroup_ != 0) {
+    paletteGroup_ = 0;
+    return;
+  }
+  // A tool of neither group (the historical trend, the radio button, the scale) keeps it.
+  if (const int listed = ListedGroup(code); listed > 0) paletteGroup_ = listed;
 }
 
 void ScreenEditor::UpdatePaletteForTool() {
-  const editing::EditorState& state = editing_->State();
-  const int group = PaletteGroup();
+  editing::EditorState& state = editing_->State();
+  const editing::ScreenObject* current = editing_->Chosen().First();
+  const int group = paletteGroup_;
   const bool graphic = !state.TextDisplay();
   const int code = state.tool;
-  ShowFontSizeControl(group == 1 && graphic);
-  ShowBorderControls(group == 1 && graphic);
-  const bool line = code == tool::kLine;
-  const bool filled = group == 2 && (code == tool::kRectangle || code == tool::kEllipse ||
-                                     code == tool::kRoundRectangle || code == tool::kBar);
-  ShowColourControls(group == 1 && graphic, group == 2 && (line || filled), filled);
-  ShowLineThicknessSelection(line);
-  if (const std::optional<editing::EffectChoice> effects = editing::KeepEffectsForTool(
-          editing_->State().style, code, state.TextDisplay(), state.ev3)) {
-    ShowFlashScrollControls(effects->flash, effects->scroll);
+  if (code == tool::kNone) {
+    ShowFontSizeControl(false);
+    ShowBorderControls(false);
+    ShowColourControls(false, false, false);
+    ShowLineThicknessSelection(false);
+    (void)editing::KeepEffectsForTool(state.style, code, state.TextDisplay(), state.ev3);
+    ShowFlashScrollControls(false, false);
+    ShowEditButtons(false);
+    return;
+  }
+  if (ListedGroup(code) == group && (group == 1 || group == 2)) {
+    // Group 0, and a tool that is not of the palette's group, change none of these controls.
+    ShowFontSizeControl(group == 1 && graphic);
+    ShowBorderControls(group == 1 && graphic);
+    const bool line = code == tool::kLine;
+    const bool filled = group == 2 && (code == tool::kRectangle || code == tool::kEllipse ||
+                                       code == tool::kRoundRectangle || code == tool::kBar);
+    ShowColourControls(group == 1 && graphic, group == 2 && (line || filled), filled);
+    ShowLineThicknessSelection(line);
+    if (const std::optional<editing::EffectChoice> effects =
+            editing::KeepEffectsForTool(state.style, code, state.TextDisplay(), state.ev3)) {
+      ShowFlashScrollControls(effects->flash, effects->scroll);
+    } else {
+      // The bitmap among the shapes neither flashes nor scrolls.
+      state.style.effect = formats::Effect::None;
+      ShowFlashScrollControls(false, false);
+    }
   }
   ShowEditButtons(state.selector && editing_->Chosen().Count() == 1);
+  // An object whose settings exclude them offers no flash and no scroll.
+  const auto* panel = current != nullptr ? objects::AsPanelObject(*current) : nullptr;
+  if (panel != nullptr && panel->RecordOptions() > 1) ShowFlashScrollControls(false, false);
 }
 
 void ScreenEditor::ShowFontSizeControl(bool enable) {
+  offered_.fonts = enable;
   fontsAction_->setVisible(enable);
   const int index = fonts_->findData(editing_->State().style.font);
   if (index >= 0) fonts_->setCurrentIndex(index);
@@ -234,6 +298,7 @@ void ScreenEditor::ShowFontSizeControl(bool enable) {
 }
 
 void ScreenEditor::ShowBorderControls(bool show) {
+  offered_.borders = show;
   for (const int id : {317, 319}) {
     if (QAction* action = actionOf_(id)) action->setEnabled(show);
   }
@@ -241,6 +306,8 @@ void ScreenEditor::ShowBorderControls(bool show) {
 
 void ScreenEditor::ShowFlashScrollControls(bool flash, bool scroll) {
   const editing::EditSettings& style = editing_->State().style;
+  offered_.flash = flash;
+  offered_.scroll = scroll;
   if (QAction* action = actionOf_(103)) action->setEnabled(flash);
   if (QAction* action = actionOf_(106)) action->setEnabled(scroll);
   speeds_->setEnabled(style.effect != formats::Effect::None);
@@ -249,6 +316,12 @@ void ScreenEditor::ShowFlashScrollControls(bool flash, bool scroll) {
 
 void ScreenEditor::ShowEditButtons(bool show) {
   if (QAction* edit = actionOf_(210)) edit->setEnabled(show);
+  // Animation, but never for a touch area.
+  const editing::ScreenObject* first = editing_->Chosen().First();
+  const bool touch = first != nullptr && first->Kind() == model::ObjectTypeCode::TouchArea;
+  offered_.edit = show;
+  offered_.animation = show && !touch;
+  if (QAction* animation = actionOf_(211)) animation->setEnabled(offered_.animation);
 }
 
 void ScreenEditor::ShowColourControls(bool text, bool pen, bool fill) {

@@ -94,14 +94,15 @@ void ScreenCanvas::DrawGrids(QPainter& painter) const {
       for (int y = stepY; stepY > 0 && y < height(); y += stepY) painter.drawPoint(x, y);
     }
   }
-  if (state.grid.touchShown && !editing_.CurrentScreen().IsPopup() && state.largeScreen) {
+  if (state.grid.touchShown && !editing_.CurrentScreen().IsPopup()) {
     painter.setPen(QPen(QColor(192, 192, 192), 1));
     painter.setBrush(Qt::NoBrush);
+    const editing::TouchGrid grid = editing::TouchGridOf(state);
     const int z = state.zoom.Whole();
-    const int w = z * state.grid.touchCellWidth;
-    const int h = z * state.grid.touchCellHeight;
-    for (int x = 0; w > 0 && x < width(); x += w) {
-      for (int y = 0; h > 0 && y < height(); y += h) painter.drawRect(x, y, w - 1, h - 1);
+    const int w = z * grid.cellWidth;
+    const int h = z * grid.cellHeight;
+    for (int i = 0; i < grid.columns; ++i) {
+      for (int j = 0; j < grid.rows; ++j) painter.drawRect(i * w, j * h, w - 1, h - 1);
     }
   }
 }
@@ -137,6 +138,17 @@ void ScreenCanvas::DrawToolBand(QPainter& painter) const {
       case editing::Band::Shape::Ellipse:
         painter.drawEllipse(ToQRect(r));
         break;
+      case editing::Band::Shape::Polyline:
+      case editing::Band::Shape::Polygon: {
+        QPolygon figure;
+        for (const Point& point : band.points) figure << QPoint(point.x, point.y);
+        if (band.shape == editing::Band::Shape::Polygon) {
+          painter.drawPolygon(figure);
+        } else {
+          painter.drawPolyline(figure);
+        }
+        break;
+      }
       case editing::Band::Shape::RoundRectangle:
         painter.drawRoundedRect(ToQRect(r).adjusted(0, 0, -1, -1), r.Width() / 4.0,
                                 r.Height() / 4.0);
@@ -186,7 +198,11 @@ static QCursor ToolCursor(int tool) {
 void ScreenCanvas::UpdateCursorShape(Point window) {
   const editing::EditorState& state = editing_.State();
   if (!state.selector && state.tool != editing::tool::kNone) {
-    setCursor(ToolCursor(state.tool));
+    if (cursorTool_ != state.tool) {
+      cursorTool_ = state.tool;
+      toolCursor_ = ToolCursor(state.tool);
+    }
+    setCursor(toolCursor_);
     return;
   }
   switch (HitTestSelection(editing_.CurrentScreen(), editing_.Chosen(), state.zoom, window).hit) {
@@ -222,6 +238,12 @@ void ScreenCanvas::FinishTyping() {
   editing_.FinishText(typed, typingCreated_, typingBefore_);
   typingBefore_.reset();
   AfterGesture();
+}
+
+void ScreenCanvas::DropGesture() {
+  if (!gesture_) return;
+  gesture_.reset();
+  update();
 }
 
 void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
@@ -369,6 +391,21 @@ void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
     return;
   }
   bool handled = true;
+  switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // An editing key ends the gesture of a held button, as a command does; Shift does not.
+      DropGesture();
+      break;
+    default:
+      break;
+  }
   switch (event->key()) {
     case Qt::Key_Delete:
       editing_.DeleteSelection();

@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
@@ -53,9 +55,8 @@ ScreenEditor::ScreenEditor(model::Application& app, os::Prompts& prompts,
   setWindowFlags(Qt::Widget);
   editing_ = std::make_unique<editing::ScreenEditing>(app_, prompts_, *placer_);
   editing_->onEdited = [this] { onEdited(); };
-  if (app_.Display() != model::DisplayClass::Graphic800x600 && editing_->State().largeScreen) {
-    editing_->State().zoom.tenths = 20;
-  }
+  editing_->State().zoom.tenths =
+      editing::StartingZoom(editing_->State(), DesktopWidth(), Upright());
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -127,6 +128,9 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
                                                             editing_->State(), this);
   placement_->UseTaskDialogs(&taskDialogs);
   placement_->onProjectChanged = [this] { onEdited(); };
+  placement_->heldObjects = [this](const auto& visit) { editing_->ForEachHeldObject(visit); };
+  placement_->onClearCursorPosition = [this] { onCursor({}); };
+  if (fileDialogFolder != nullptr) placement_->UseFileDialogFolder(fileDialogFolder);
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }
@@ -404,11 +408,23 @@ void ScreenEditor::OpenScreen(model::ScreenId screen) {
   Repaint();
 }
 
+int ScreenEditor::DesktopWidth() const {
+  const QScreen* desktop = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  return desktop != nullptr ? desktop->geometry().width() : 0;
+}
+
+bool ScreenEditor::Upright() const { return app_.orientation == formats::Orientation::Vertical; }
+
+int ScreenEditor::HighestZoom() const {
+  return editing::HighestZoom(editing_->State(), DesktopWidth(), Upright());
+}
+
 void ScreenEditor::ApplyZoom(int step) {
   editing::EditorState& state = editing_->State();
-  const int maxZoom = state.largeScreen ? 20 : 30;
-  state.zoom.tenths = std::clamp(state.zoom.tenths + 10 * step, editing::kMinZoom, maxZoom);
-  if (app_.Display() == model::DisplayClass::Graphic800x600) state.zoom.tenths = editing::kMinZoom;
+  state.zoom.tenths =
+      std::clamp(state.zoom.tenths + 10 * step, editing::kMinZoom, std::max(10, HighestZoom()));
+  // The 20 x 28 font has no cell at the highest zoom: the view goes back a step.
+  if (state.style.font == 2 && state.zoom.tenths >= 30) state.zoom.tenths -= 10;
   canvas_->Resize();
   UpdateControls();
 }

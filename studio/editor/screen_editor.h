@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include <QDialog>
 #include <QMainWindow>
@@ -67,6 +68,8 @@ class ScreenEditor final : public QMainWindow {
   std::function<void()> onEdited = [] {};
   /// The parameter dialogs of the tasks whose dialogs the task lists do not have.
   tags::TaskParameters taskDialogs;
+  /// Where the file dialogs start, shared with the program's others; set before the dialogs.
+  Path* fileDialogFolder = nullptr;
   /// The grid dialog changed the touch cell's size (panel pixels).
   std::function<void(int width, int height)> onTouchGridChanged = [](int, int) {};
   /// The editor has no screen left to show: the main window closes it.
@@ -100,7 +103,11 @@ class ScreenEditor final : public QMainWindow {
   void FocusScreenWindow();
   void UpdateToolSelection();
   void UpdateGridButtons();
-  int PaletteGroup() const;
+  /// The palette group of the tool's list: 1 the text-type tools, 2 the shapes and touch
+  /// objects, -1 neither.
+  int ListedGroup(int code) const;
+  /// Moves the palette to the group of a tool as it is chosen or follows the selection.
+  void UpdatePaletteGroup(int code);
   void UpdatePaletteForTool();
   void ShowFontSizeControl(bool enable);
   void ShowBorderControls(bool show);
@@ -110,6 +117,11 @@ class ScreenEditor final : public QMainWindow {
   void UpdateTitle();
   void Repaint();
   void ApplyZoom(int step);
+  /// The width of the desktop that the editor shows on, and whether the application's screen
+  /// stands upright: the large-screen models zoom by them.
+  int DesktopWidth() const;
+  bool Upright() const;
+  int HighestZoom() const;
   void ChooseColour(int button);
   void OpenScreen(model::ScreenId screen);
   void ShowContextMenu(QPoint global, bool overObject);
@@ -125,6 +137,8 @@ class ScreenEditor final : public QMainWindow {
   std::unique_ptr<placement::ObjectPlacement> placement_;
   editing::Placer* placer_;
   std::unique_ptr<editing::ScreenEditing> editing_;
+  /// The hint of the last tool that has one, which a tool without one shows again.
+  std::string toolHint_;
   std::unique_ptr<MemoryGauge> gauge_;
   std::unique_ptr<appfile::ImageServices> services_;
   std::unique_ptr<PanelFonts> panelFonts_;
@@ -144,6 +158,19 @@ class ScreenEditor final : public QMainWindow {
   std::map<int, QToolButton*> swatches_;
   std::map<int, QAction*> swatchActions_;
   QAction* fontsAction_ = nullptr;
+  /// The palette group: 0 none, 1 the text-type tools, 2 the shapes and touch objects. It
+  /// changes with the tool chosen and keeps the property controls in group 0.
+  int paletteGroup_ = 0;
+  /// What the palette offers for the current tool and selection, which its commands follow.
+  struct Offered {
+    bool fonts = false;
+    bool borders = false;
+    bool flash = false;
+    bool scroll = false;
+    bool edit = false;
+    bool animation = false;
+  } offered_;
+  int groupTool_ = -1;
 };
 
 }  // namespace orvek::editor

@@ -186,6 +186,38 @@ constexpr Stroke kStrokes[] = {
     Box(420, Mark::Rect, 12, 3, 5, 14),
     Box(418, Mark::Rect, 3, 3, 6, 6),
     Box(418, Mark::Rect, 11, 11, 6, 6),
+    // The project tools that the main window's tool station has no picture for.
+    Box(1006, Mark::Line, 2, 2, 2, 18),
+    Box(1006, Mark::Line, 18, 2, 18, 18),
+    Box(1006, Mark::Line, 2, 6, 7, 6),
+    Box(1006, Mark::Line, 7, 3, 7, 9),
+    Box(1006, Mark::Line, 11, 3, 11, 9),
+    Box(1006, Mark::Line, 11, 6, 18, 6),
+    Box(1006, Mark::Line, 2, 14, 7, 14),
+    Box(1006, Mark::Ellipse, 7, 11, 6, 6),
+    Box(1006, Mark::Line, 13, 14, 18, 14),
+    Points(1008, Mark::Polyline, "1,16 4,16 4,6 7,6 7,16 10,16 10,6 13,6 13,16 16,16 16,6 19,6"),
+    Box(1011, Mark::Ellipse, 1, 1, 13, 13),
+    Box(1011, Mark::Line, 7, 7, 7, 3),
+    Box(1011, Mark::Line, 7, 7, 11, 7),
+    Paint(1011, Mark::Brush, 0xFFC800),
+    Points(1011, Mark::Polygon, "16,9 19,9 16,14 19,14 12,19 14,15 12,15"),
+    Box(1013, Mark::Rect, 6, 4, 8, 8),
+    Box(1013, Mark::Line, 1, 8, 6, 8),
+    Box(1013, Mark::Line, 14, 8, 19, 8),
+    Points(1013, Mark::Polyline, "16,8 16,17 3,17 3,8"),
+    Box(1014, Mark::Line, 2, 2, 2, 18),
+    Box(1014, Mark::Line, 2, 18, 18, 18),
+    Points(1014, Mark::Polyline, "3,16 7,13 10,12 13,7 16,5 18,2"),
+    Points(1015, Mark::Polyline,
+           "1,15 1,5 8,5 8,15 10,15 10,5 14,5 14,15 16,15 16,5 17,5 17,15 19,15"),
+    Points(1016, Mark::Polyline, "1,15 5,15 5,5 10,5 10,15 13,15"),
+    Box(1016, Mark::Line, 13, 10, 19, 10),
+    Points(1016, Mark::Polyline, "16,7 19,10 16,13"),
+    Box(1018, Mark::Rect, 1, 1, 18, 18),
+    Points(1018, Mark::Polyline, "3,10 4,7 6,5 8,7 10,10 12,13 14,15 16,13 17,10"),
+    Box(1024, Mark::Rect, 1, 1, 18, 18),
+    Points(1024, Mark::Polyline, "14,5 6,5 11,10 6,15 14,15"),
 };
 // clang-format on
 
@@ -313,8 +345,9 @@ QIcon CommandPicture(int id) {
     Draw(painter, stroke);
     drawn = true;
   }
-  if (!drawn) Label(painter, QString::number(id), 6);
-  return picture;
+  painter.end();
+  // A command without marks has no picture, and its button shows its name instead.
+  return drawn ? QIcon(picture) : QIcon();
 }
 
 }  // namespace orvek::editor

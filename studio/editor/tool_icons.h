@@ -8,7 +8,8 @@
 
 namespace orvek::editor {
 
-/// The button picture of an object tool or an editing command.
+/// The button picture of an object tool or an editing command; none for a command that the
+/// tool windows do not show.
 QIcon CommandPicture(int id);
 
 /// The brush of a fill pattern: set bits of its rows in `paper`, clear ones in `ink`.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "formats/object_record.h"
 #include "plugins/common/plugin_canvas.h"
@@ -74,6 +75,15 @@ class PanelObject : public model::ScreenObject {
   virtual EditLook TakesLook() const { return EditLook::Text; }
   /// Whether the kind shows or enters a value, and so takes the buffer's value tag.
   virtual bool TakesValueTag() const { return false; }
+  /// The fill pattern (0 plain, or 5, 10 ... 45) and the pattern's colour, of the kinds that
+  /// have one; none for the others, on which setting it does nothing.
+  struct FillPattern {
+    std::uint8_t pattern = 0;
+    Rgb colour = 0;
+    bool operator==(const FillPattern&) const = default;
+  };
+  virtual std::optional<FillPattern> GetFillPattern() const { return std::nullopt; }
+  virtual void SetFillPattern(const FillPattern&) {}
   /// Whether it shows a library picture, of its current state, in place of a drawn body: such
   /// an object is sized only alone.
   virtual bool ShowsLibraryPicture() const { return false; }

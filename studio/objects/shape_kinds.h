@@ -26,6 +26,13 @@ class ShapeObject final : public KindOf<ShapeObject> {
   ShapeFill fill;
   std::uint8_t pattern = 0;  ///< 0 for a plain fill, or 5, 10 ... 45.
   Rgb patternColour = 0;
+  std::optional<FillPattern> GetFillPattern() const override {
+    return FillPattern{pattern, patternColour};
+  }
+  void SetFillPattern(const FillPattern& fill) override {
+    pattern = fill.pattern;
+    patternColour = fill.colour;
+  }
 
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;
@@ -74,6 +81,13 @@ class SingleBarObject final : public KindOf<SingleBarObject> {
   formats::NumberType type = formats::NumberType::Unsigned;
   std::uint8_t pattern = 0;
   Rgb patternColour = 0;
+  std::optional<FillPattern> GetFillPattern() const override {
+    return FillPattern{pattern, patternColour};
+  }
+  void SetFillPattern(const FillPattern& fill) override {
+    pattern = fill.pattern;
+    patternColour = fill.colour;
+  }
   double minimum = 0;
   double maximum = 100;
 

@@ -1,6 +1,5 @@
 #include "studio/placement/data_entry_dialog.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,7 +20,6 @@ using T = DataType;
 using model::AccessFilter;
 using model::KindFilter;
 
-constexpr int kHelpAlphanumericObjects = 5013;
 constexpr int kModeNew = 0;
 constexpr int kModeCoil = 2;
 constexpr int kModeRegister = 3;
@@ -94,7 +92,7 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
   BuildRegisterPart(*layout);
   if (inPlace) BuildPopupPart(*layout);
 
-  layout->addWidget(OkCancelButtons(*this, kHelpAlphanumericObjects));
+  layout->addWidget(OkCancelButtons(*this, resources::kHelpAlphanumericObjects));
   connect(newTag, &QToolButton::clicked, this, [this] {
     OpenTagEditor(*this, context_, *tags_);
     if (tags_->currentIndex() < 0 && tags_->count() > 0) tags_->setCurrentIndex(0);
@@ -261,7 +259,6 @@ void DataEntryDialog::ShowRegisterForm() {
   if (mode_ == kModeRegister) {
     value_->ShowValueOf(buffer_, true);
     ChooseType(value_->Types().currentIndex(), false);
-    value_->ShowValueOf(buffer_, true);
     low_->setText(QString::fromStdString(LimitText(buffer_.dataType, buffer_.minLimit)));
     high_->setText(QString::fromStdString(LimitText(buffer_.dataType, buffer_.maxLimit)));
     if (hideData_ != nullptr) hideData_->setChecked(buffer_.hideData);

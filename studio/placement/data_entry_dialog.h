@@ -11,7 +11,6 @@
 #include "studio/placement/dialog_parts.h"
 #include "studio/placement/value_controls.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QFormLayout;
 class QGroupBox;

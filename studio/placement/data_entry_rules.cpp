@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "studio/editing/in_place_text.h"
+#include "studio/editing/placing_sizes.h"
 
 namespace orvek::placement {
 namespace {
@@ -116,10 +117,25 @@ std::optional<char> LookupTagRegisterClass(const model::Application& app,
 
 int EntryTextCapacity(const editing::EditorState& state, int font, raster::Point start) {
   const editing::CellSize cell = editing::PanelCell(state, font);
-  const int columns = std::max(1, (state.geometry.width - start.x - 1) / cell.width + 1);
-  const int rows = std::min((state.geometry.height - start.y - 1) / cell.height + 1,
-                            static_cast<int>(kMaxEntryText) / columns);
+  // The texts end where placing ends a text: inside the character margins.
+  const raster::Point limit = editing::TextLimit(state, font);
+  const int columns = std::max(1, (limit.x - start.x) / cell.width + 1);
+  const int rows =
+      std::min((limit.y - start.y) / cell.height + 1, static_cast<int>(kMaxEntryText) / columns);
   return std::clamp(rows * columns, 1, static_cast<int>(kMaxEntryText));
+}
+
+Checked CheckVerticalKeypadField(const model::Application& app, const editing::EditorState& state,
+                                 int font, formats::FormatCode format) {
+  if (!model::IsVertical230LineDisplay(app.productId, app.orientation)) return std::nullopt;
+  const int digits = static_cast<int>(format.Digits(formats::DataType::Unsigned));
+  if (editing::PanelCell(state, font).width * (digits + 1) <= kVerticalKeypadFieldWidth) {
+    return std::nullopt;
+  }
+  return Refuse(
+      "With selected display format object is exceeding keypad data entry field limits, hence "
+      "this format can not be selected.",
+      "format");
 }
 
 Checked AcceptDataEntry(const DataEntryFields& fields, EntryDialog dialog,
@@ -153,17 +169,11 @@ Checked AcceptDataEntry(const DataEntryFields& fields, EntryDialog dialog,
     if (Checked refused = CheckPopup(fields, app, working)) return refused;
   }
   if (!fields.coil) {
-    working.formatCode = SetFormatCodeFromIndex(fields.formatIndex, fields.type)
-                             .value_or(formats::FormatCode{'0', '0'});
-    if (dialog == EntryDialog::InPlace &&
-        model::IsVertical230LineDisplay(app.productId, app.orientation)) {
-      const int digits = static_cast<int>(working.formatCode.Digits(formats::DataType::Unsigned));
-      if (editing::PanelCell(state, working.textFont).width * (digits + 1) >
-          kVerticalKeypadFieldWidth) {
-        return Refuse(
-            "With selected display format object is exceeding keypad data entry field limits, "
-            "hence this format can not be selected.",
-            "format");
+    working.formatCode = FormatCodeOrDefault(fields.formatIndex, fields.type);
+    if (dialog == EntryDialog::InPlace) {
+      if (Checked refused =
+              CheckVerticalKeypadField(app, state, working.textFont, working.formatCode)) {
+        return refused;
       }
     }
   }

@@ -12,6 +12,9 @@ namespace {
 
 using T = DataType;
 
+/// The PLC driver whose registers hold their values in BCD.
+constexpr std::uint8_t kDriverBcd = 6;
+
 constexpr DataTypeChoice kDataEntryTypes[] = {
     {"Unsigned integer", T::Unsigned},
     {"Signed integer", T::Signed},
@@ -85,9 +88,15 @@ std::optional<int> GetFormatIndexFromCode(FormatCode code, DataType type) {
   const int first = DigitValue(code.digits);
   const int second = DigitValue(code.decimals);
   if (first < 0 || second < 0) return std::nullopt;
-  if (IsLengthType(type)) return first;
-  if (first * 10 + second < 10) return std::nullopt;
+  // A code that the type's list lacks names no format of it.
+  if (IsLengthType(type)) return first < MaxDigits(type) ? std::optional<int>(first) : std::nullopt;
+  if (first * 10 + second < 10 || first > MaxDigits(type) || second > first) return std::nullopt;
   return IndexOf(first, second);
+}
+
+FormatCode FormatCodeOrDefault(int index, DataType type) {
+  return SetFormatCodeFromIndex(index, type)
+      .value_or(*SetFormatCodeFromIndex(DefaultFormatIndex(type), type));
 }
 
 std::optional<FormatCode> SetFormatCodeFromIndex(int index, DataType type) {
@@ -263,7 +272,7 @@ std::optional<formats::NumberType> DataTypeForTag(const model::Application& app,
   const model::Tag* tag = app.FindTag(id);
   const model::NetworkNode* node = tag != nullptr ? app.GetTagNode(*tag) : nullptr;
   if (node == nullptr) return std::nullopt;
-  return node->protocol == 6 ? formats::NumberType::Bcd : formats::NumberType::Unsigned;
+  return node->protocol == kDriverBcd ? formats::NumberType::Bcd : formats::NumberType::Unsigned;
 }
 
 std::uint8_t GetDataTypeForTag(const model::Application& app, int position) {

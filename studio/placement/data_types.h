@@ -34,12 +34,15 @@ inline constexpr std::string_view kNumberTypeNames[] = {"Unsigned integer", "Sig
 
 /// The format list of a type: its lines of '#', in index order.
 std::vector<std::string> FormatLines(DataType type);
-/// The index of a format code in its type's list; none where the code leaves it unchanged.
+/// The index of a format code in its type's list; none where the code leaves it unchanged or
+/// the list lacks it.
 std::optional<int> GetFormatIndexFromCode(FormatCode code, DataType type);
 /// The code of an index of the type's list; none outside the list.
 std::optional<FormatCode> SetFormatCodeFromIndex(int index, DataType type);
 /// The format that choosing a type selects.
 int DefaultFormatIndex(DataType type);
+/// The code of an index of the type's list; the default format's outside the list.
+FormatCode FormatCodeOrDefault(int index, DataType type);
 
 /// What choosing a type writes into the limit fields and their hints; none where a text stays.
 struct LimitDefaults {

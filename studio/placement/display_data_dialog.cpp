@@ -222,7 +222,6 @@ void DisplayDataDialog::ShowForm(DisplayForm form) {
     if (edited) {
       value_->ShowValueOf(buffer_, false);
       ChooseType(value_->Types().currentIndex(), false);
-      value_->ShowValueOf(buffer_, false);
     } else {
       value_->Types().setCurrentIndex(0);
       ChooseType(0, true);

@@ -23,8 +23,8 @@ Dimensions DimensionsOf(const model::ScreenObject& object);
 /// The caption of the dialog for the shape's kind.
 std::string DimensionsCaption(model::ObjectTypeCode kind);
 
-/// How far the up buttons take a field: the model's bound, or where the model has none the
-/// panel's last pixel.
+/// How far the up buttons take a field: the model's bound, never past the panel's last pixel in
+/// the field's direction, which is also the bound of a model that has none.
 int DimensionUpperBound(const editing::EditorState& state, bool horizontal, bool position);
 
 /// Checks the numbers and gives the object its new rectangle, a line's or polygon's points

@@ -93,17 +93,19 @@ void ValueControls::ShowType(DataType type, bool withDefaults, bool numericLengt
     first_->SetOperation(formats::Operation::None);
     second_->SetOperation(formats::Operation::None);
   }
+  // Shown again without defaults, the type keeps the format that was chosen.
+  const int chosen = formats_->currentIndex();
   FillFormatCombo(*formats_, type);
-  if (withDefaults) formats_->setCurrentIndex(DefaultFormatIndex(type));
+  formats_->setCurrentIndex(withDefaults ? DefaultFormatIndex(type) : chosen);
 }
 
 void ValueControls::ShowValueOf(const objects::ObjectEditBuffer& buffer, bool numericLength) {
   const int position = std::min(DataTypePosition(buffer.dataType), types_->count() - 1);
   types_->setCurrentIndex(position);
   ShowType(Type(), false, numericLength, buffer);
-  if (const auto index = GetFormatIndexFromCode(buffer.formatCode, buffer.dataType)) {
-    formats_->setCurrentIndex(*index);
-  }
+  // A code that the type's list lacks shows the type's default format.
+  formats_->setCurrentIndex(GetFormatIndexFromCode(buffer.formatCode, buffer.dataType)
+                                .value_or(DefaultFormatIndex(buffer.dataType)));
   for (int step = 0; step < 2; ++step) {
     OperationRow& row = step == 0 ? *first_ : *second_;
     row.SetOperation(buffer.arithmetic.steps[step].operation);

@@ -36,8 +36,9 @@ class ValueControls : public QObject {
   bool LowByteFirst() const;
 
   /// Shows what the type has: its formats (its default one when `withDefaults`, which also
-  /// clears the operations), the operations for unsigned and signed, and for the ASCII types the
-  /// byte order and the length (the numeric one's too when `numericLength`), from the buffer.
+  /// clears the operations; else the one chosen stays), the operations for unsigned and signed, and
+  /// for the ASCII types the byte order and the length (the numeric one's too when
+  /// `numericLength`), from the buffer.
   void ShowType(DataType type, bool withDefaults, bool numericLength,
                 const objects::ObjectEditBuffer& buffer);
   /// Shows an existing value: its type, format and operations.

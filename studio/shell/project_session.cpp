@@ -74,6 +74,7 @@ void ProjectSession::SetState(ProjectState state) {
 }
 
 void ProjectSession::StartNew(model::Application app) {
+  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(app));
   grid_ = {};
   file_.clear();
@@ -87,6 +88,7 @@ bool ProjectSession::Open(const Path& file) {
   auto opened = bytes ? appfile::ReadApplicationImage(*bytes, false, Services())
                       : Result<appfile::OpenedImage>(bytes.Why());
   if (!opened) {
+    histories_.clear();
     app_.reset();
     file_.clear();
     prompts_.Notify({"Can not load " + file.string(), "Information"});
@@ -94,6 +96,7 @@ bool ProjectSession::Open(const Path& file) {
     return false;
   }
   imageSize_ = PanelPartLength(*bytes);
+  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(opened->app));
   grid_ = opened->grid;
   file_ = file.string();
@@ -135,6 +138,7 @@ bool ProjectSession::OpenUpload(const Path& image) {
   auto opened = bytes ? appfile::ReadApplicationImage(*bytes, true, Services())
                       : Result<appfile::OpenedImage>(bytes.Why());
   if (!opened) {
+    histories_.clear();
     app_.reset();
     file_.clear();
     SetState(ProjectState::None);
@@ -142,6 +146,7 @@ bool ProjectSession::OpenUpload(const Path& image) {
   }
   // What the unit holds is the length that the image's header gives.
   imageSize_ = PanelPartLength(*bytes);
+  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(opened->app));
   grid_ = opened->grid;
   file_.clear();
@@ -218,6 +223,7 @@ bool ProjectSession::Close() {
   }
   if (app_->removeLibraryOnClose)
     (void)os::RemoveFile(installation_.Resolve(kProjectLadderLibrary));
+  histories_.clear();
   app_.reset();
   grid_ = {};
   file_.clear();

@@ -10,6 +10,7 @@
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
+#include "studio/editing/undo_history.h"
 #include "studio/model/application.h"
 #include "studio/shell/settings_files.h"
 
@@ -63,6 +64,8 @@ class ProjectSession {
   /// Where the file dialogs start until a file is chosen in one.
   void SetBrowseFolder(Path folder) { browseFolder_ = std::move(folder); }
   const Path& BrowseFolder() const { return browseFolder_; }
+  /// The same folder for the program's other file dialogs, which a choice there moves too.
+  Path& BrowseFolder() { return browseFolder_; }
 
   /// Asks, where the project changed, whether to save it first. False when the user cancelled,
   /// or the save he asked for did not happen: then the project stays open.
@@ -87,6 +90,8 @@ class ProjectSession {
 
   /// The touch grid that the project file keeps for the screen editor.
   appfile::TouchGrid& Grid() { return grid_; }
+  /// The undo and redo steps of the project's screens, which outlive a screen editor.
+  editing::ScreenHistories& Histories() { return histories_; }
 
   /// Called when the title or the state changed.
   std::function<void()> onStateChanged = [] {};
@@ -106,6 +111,7 @@ class ProjectSession {
   const os::Clock& clock_;
   std::unique_ptr<model::Application> app_;
   appfile::TouchGrid grid_;
+  editing::ScreenHistories histories_;
   ProjectState state_ = ProjectState::None;
   std::string file_;
   std::array<std::string, kRecentFiles> recent_;

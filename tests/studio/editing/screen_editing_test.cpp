@@ -105,6 +105,43 @@ TEST(Zoom, MarginsKeepTextOffTheLastColumns) {
   EXPECT_EQ(large.bottom, 32);
 }
 
+TEST(Zoom, LargeDisplaysStartAndStay1To1OnANarrowDesktopOrUpright) {
+  struct Case {
+    model::ProductId product;
+    int desktop;
+    bool upright;
+    int starting, highest;
+  };
+  for (const Case& c : {Case{686, 1280, false, 20, 20}, Case{686, 800, false, 10, 10},
+                        Case{686, 1280, true, 10, 10}, Case{523, 1920, false, 10, 10},
+                        Case{507, 800, true, 20, 30}}) {
+    const EditorState state = MakeEditorState(c.product, {});
+    EXPECT_EQ(StartingZoom(state, c.desktop, c.upright), c.starting)
+        << c.product << " " << c.desktop;
+    EXPECT_EQ(HighestZoom(state, c.desktop, c.upright), c.highest) << c.product << " " << c.desktop;
+  }
+}
+
+TEST(TouchGrid, EachGraphicClassHasItsCells) {
+  struct Case {
+    model::ProductId product;
+    int cell;
+    TouchGrid grid;
+  };
+  for (const Case& c : {Case{507, 40, {21, 8, 40, 40}}, Case{514, 40, {5, 2, 40, 40}},
+                        Case{686, 40, {8, 6, 40, 40}}, Case{686, 30, {11, 8, 30, 30}},
+                        Case{523, 40, {20, 15, 40, 40}}, Case{504, 40, {}}}) {
+    EditorState state =
+        MakeEditorState(c.product, model::GeometryOf(c.product, formats::Orientation::Horizontal)
+                                       .value_or(model::DisplayGeometry{}));
+    state.grid.touchCellWidth = state.grid.touchCellHeight = c.cell;
+    const TouchGrid grid = TouchGridOf(state);
+    EXPECT_EQ(std::tuple(grid.columns, grid.rows, grid.cellWidth, grid.cellHeight),
+              std::tuple(c.grid.columns, c.grid.rows, c.grid.cellWidth, c.grid.cellHeight))
+        << c.product << " " << c.cell;
+  }
+}
+
 class Editing686 : public Editing {
  protected:
   Editing686() : Editing(686) {}
@@ -238,17 +275,69 @@ TEST_F(Editing, PlacingRefusesWhatTheScreenCannotHold) {
   EXPECT_TRUE(editing_->State().selector);
 }
 
+TEST_F(Editing, ALimitRefusalReturnsToTheSelectorAndAKindTheScreenLacksKeepsTheTool) {
+  // A data entry on a popup: the tool stays.
+  model::Screen popup;
+  popup.number = 65001;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {0, 0, 200, 200};
+  const model::ScreenId main = editing_->State().screen;
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kDataEntry));
+  EXPECT_EQ(test::RefusalText(
+                editing_->PlaceObjectAtClick({.tool = tool::kDataEntry, .rect = {50, 50, 60, 60}})),
+            "Data entry objects not allowed on Popup screen.");
+  EXPECT_EQ(editing_->State().tool, tool::kDataEntry);
+  EXPECT_FALSE(editing_->State().selector);
+  // A screen full of special wizard objects: back to the selector.
+  editing_->OpenScreen(main);
+  editing_->State().limits.specialWizardObjects = 0;
+  ASSERT_TRUE(editing_->ChooseTool(tool::kBar));
+  EXPECT_FALSE(editing_->PlaceObjectAtClick({.tool = tool::kBar, .rect = {150, 10, 200, 60}}));
+  EXPECT_EQ(editing_->State().tool, tool::kNone);
+  EXPECT_TRUE(editing_->State().selector);
+}
+
+TEST_F(Editing, CutAndCopyBothLayTheirObjectsALittleOffTheOriginal) {
+  ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 10, 20, 20});
+  Choose({&box});
+  ASSERT_TRUE(editing_->Cut());
+  ASSERT_TRUE(editing_->PasteClipboardObjects());
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_EQ(editing_->Chosen().First()->rect, (Rect{11, 11, 21, 21}));
+}
+
 TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
   const model::Screen screen;
   for (const model::ProductId id : {722, 721}) {
     const EditorState state = MakeEditorState(id, {});
     for (const int code : {tool::kBitButton, tool::kWordButton, tool::kKeypad, tool::kTextKeypad}) {
-      EXPECT_EQ(test::RefusalText(CheckToolLimits(state, screen, code)),
+      EXPECT_EQ(test::RefusalText(CheckToolSupported(state, code)),
                 id == 722 ? "This Object is not supported." : "(not refused)")
           << id << " " << code;
     }
-    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kBitLamp));
-    EXPECT_TRUE(CheckToolLimits(state, screen, tool::kWordLamp));
+    EXPECT_TRUE(CheckToolSupported(state, tool::kBitLamp));
+    EXPECT_TRUE(CheckToolSupported(state, tool::kWordLamp));
+  }
+}
+
+TEST_F(Editing, ADataEntryRefusedOnAPopupKeepsItsToolAfterThePopupsAreaIsChecked) {
+  model::Screen popup;
+  popup.number = 65003;
+  popup.name = "Ask";
+  popup.type = model::ScreenType::Popup;
+  popup.popupArea = {40, 40, 140, 140};
+  editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
+  ASSERT_TRUE(editing_->ChooseTool(tool::kDataEntry));
+  for (const auto& [at, refusal] :
+       {std::pair{Point{10, 10}, "Objects can not be placed outside pop up area"},
+        std::pair{Point{50, 50}, "Data entry objects not allowed on Popup screen."}}) {
+    const Result<ScreenObject*> placed = editing_->PlaceObjectAtClick(
+        {.tool = tool::kDataEntry, .rect = {at.x, at.y, at.x + 20, at.y + 7}});
+    ASSERT_FALSE(placed);
+    EXPECT_EQ(placed.Why().text, refusal);
+    EXPECT_EQ(editing_->State().tool, tool::kDataEntry) << "the tool stays chosen";
   }
 }
 
@@ -324,6 +413,24 @@ TEST_F(Editing, ToolsThatAreNotDraggedTakeTheirOwnSizes) {
   }
 }
 
+TEST_F(Editing, AnAlarmWindowPastTheScreensEdgeEndsFivePixelsInside) {
+  const Rect display = editing_->State().DisplayRect();
+  const int z = editing_->State().zoom.tenths / 10;
+  for (const Point panel : {Point{300, 20}, Point{20, 235}}) {
+    const Point press{panel.x * z, panel.y * z};
+    Screen().objects.clear();
+    ASSERT_TRUE(editing_->ChooseTool(tool::kAlarm));
+    PlaceGesture click(*editing_, press);
+    click.Release({press});
+    ASSERT_EQ(Screen().objects.size(), 1u);
+    const Rect& placed = Screen().objects[0]->rect;
+    EXPECT_EQ(placed.Width(), 10 * 6);
+    EXPECT_EQ(placed.Height(), 2 * 8);
+    EXPECT_EQ(panel.x > 200 ? placed.right : placed.bottom,
+              panel.x > 200 ? display.right + 1 - 5 : display.bottom + 1 - 5);
+  }
+}
+
 /// Makes times without seconds in the large font, as a placement dialog may.
 class ShortTimePlacer final : public Placer {
  public:
@@ -374,7 +481,10 @@ TEST_F(Editing, AnEditedTimeTakesTheWidthOfItsNewFormatAndUndoGivesItsPlaceBack)
   ASSERT_TRUE(editing_->EditSelected());
   EXPECT_EQ(time.rect, (Rect{252, 0, 252 + 5 * 6 - 1, 7}));
   ASSERT_TRUE(editing_->Undo());
-  EXPECT_EQ(time.rect, (Rect{252, 0, 299, 7}));
+  // The whole object as it was comes back: its format with its width.
+  const auto& back = static_cast<const objects::TimeObject&>(*Screen().objects[0]);
+  EXPECT_EQ(back.rect, (Rect{252, 0, 299, 7}));
+  EXPECT_EQ(back.format, formats::TimeFormat::HoursMinutesSeconds);
 }
 
 TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
@@ -408,12 +518,17 @@ TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
   Rect texts{0, 16, 0, 16};
   ASSERT_TRUE(FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterText, buffer, texts));
   EXPECT_EQ(texts, (Rect{0, 16, 52 * 6 + 5, 16 + 2 * 8 - 1}));
-  // An ASCII register keeps what was dragged.
+  // An ASCII register is one row as wide as its length, within the display.
   buffer.dataType = DataType::Ascii;
-  Rect ascii{0, 0, 100, 7};
+  buffer.ascii.length = 8;
+  Rect ascii{0, 0, 100, 20};
   ASSERT_TRUE(
       FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterEntry, buffer, ascii));
-  EXPECT_EQ(ascii, (Rect{0, 0, 100, 7}));
+  EXPECT_EQ(ascii, (Rect{0, 0, 8 * 6 - 1, 7}));
+  buffer.ascii.length = 255;
+  ASSERT_TRUE(
+      FinishDraggedRectangle(state, prompts_, ObjectTypeCode::RegisterDisplay, buffer, ascii));
+  EXPECT_EQ(ascii.right, state.DisplayRect().right);
 }
 
 TEST_F(Editing, ANewShapeOnTheDrawingGridStartsOnItAndGrowsToWholeSteps) {
@@ -611,6 +726,11 @@ TEST_F(Editing, BandsTakeTheObjectsShapeAndSomeKindsShowNone) {
   bands = bandsOfDrag({400, 300});  // The selection's area band is black.
   ASSERT_EQ(bands.size(), 1u);
   EXPECT_FALSE(bands[0].inLineColour);
+  AddLine({{200, 100}, {240, 140}});
+  bands = bandsOfDrag({440, 240});  // A line shows itself where it goes.
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].shape, Band::Shape::Polyline);
+  EXPECT_EQ(bands[0].points, (std::vector<Point>{{420, 220}, {500, 300}}));
   ASSERT_TRUE(editing_->ChooseTool(tool::kRoundRectangle));
   PlaceGesture drawing(*editing_, {20, 200});
   drawing.Move({{80, 260}});
@@ -1025,6 +1145,59 @@ TEST_F(Editing, ObjectsOnTheOldBackgroundTakeTheScreensNewOne) {
   EXPECT_TRUE(rendered.empty());
 }
 
+TEST_F(Editing, AChosenObjectGivesTheNextObjectsOnlyTheLookItTakes) {
+  // Each kind stands in the colours 0x112233 and 0x445566; the edit settings start elsewhere.
+  struct Case {
+    ObjectTypeCode kind;
+    bool givesText;
+    bool givesFill;
+    bool givesPen;
+  };
+  const Case cases[] = {
+      {ObjectTypeCode::Text, true, false, false},
+      {ObjectTypeCode::AlarmWindow, true, false, false},
+      {ObjectTypeCode::Rectangle, false, true, true},
+      {ObjectTypeCode::SingleBar, false, true, true},
+      {ObjectTypeCode::Line, false, false, true},
+      {ObjectTypeCode::BitButton, false, false, false},
+      {ObjectTypeCode::BitLamp, false, false, false},
+      {ObjectTypeCode::TouchArea, false, false, false},
+      {ObjectTypeCode::Bitmap, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EditSettings& style = editing_->State().style = {};
+    style.pattern = 5;
+    std::unique_ptr<objects::PanelObject> object = objects::MakeObject(c.kind);
+    object->rect = {10, 10, 60, 40};
+    object->background = 0x112233;
+    object->foreground = 0x445566;
+    object->SetFillPattern({20, 0x778899});
+    if (auto* text = dynamic_cast<objects::TextObject*>(object.get())) text->text = "A";
+    ScreenObject& placed = Screen().InsertObjectIntoScreen(std::move(object));
+    Choose({&placed});
+    editing_->FollowSelection();
+    EXPECT_EQ(style.textBackground == 0x112233, c.givesText) << int(c.kind);
+    EXPECT_EQ(style.fill == 0x112233, c.givesFill) << int(c.kind);
+    EXPECT_EQ(style.pattern == 20, c.givesFill) << int(c.kind);
+    EXPECT_EQ(style.pen == 0x445566, c.givesPen) << int(c.kind);
+    (void)Screen().RemoveObjectFromScreen(placed);
+  }
+  // A new lamp keeps its own colours; a new rectangle takes the pen, the fill and the pattern.
+  EditSettings style;
+  style.fill = 0x010203;
+  style.pen = 0x040506;
+  style.pattern = 10;
+  std::unique_ptr<objects::PanelObject> lamp = objects::MakeObject(ObjectTypeCode::BitLamp);
+  const raster::Rgb own = lamp->background;
+  ApplyStyle(*lamp, style);
+  EXPECT_EQ(lamp->background, own);
+  std::unique_ptr<objects::PanelObject> box = objects::MakeObject(ObjectTypeCode::Rectangle);
+  ApplyStyle(*box, style);
+  EXPECT_EQ(box->background, 0x010203u);
+  EXPECT_EQ(box->foreground, 0x040506u);
+  EXPECT_EQ(box->GetFillPattern()->pattern, 10);
+}
+
 TEST_F(Editing, AGroupThatComesBackKeepsItsOwnNumber) {
   // Copies whose paste was undone, and a group that undo gives back, keep their numbers off the
   // screen: a new group takes another.
@@ -1121,19 +1294,26 @@ TEST_F(Editing, WhatIsPlacedOrMovedPastAPopupsAreaComesBackIntoItWithinTheStep) 
     return object.rect.left >= area.left && object.rect.top >= area.top &&
            object.rect.right <= area.right && object.rect.bottom <= area.bottom;
   };
-  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
-  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
-  ASSERT_EQ(editing_->Chosen().Count(), 1);
-  EXPECT_TRUE(inside(*editing_->Chosen().First()));
   ScreenObject& box = Add(ObjectTypeCode::Rectangle, {10, 40, 30, 60});
   Choose({&box});
   editing_->MoveSelection(150, 150, true);
   EXPECT_TRUE(inside(box));
+  const Rect fitted = box.rect;
   Choose({&box});
-  ASSERT_TRUE(editing_->MoveSelectionByKey(1, 0));
-  EXPECT_TRUE(inside(box));
+  ASSERT_TRUE(editing_->MoveSelectionByKey(-1, 0));
+  Choose({});  // The move is the newest step when the rectangle is placed.
+  ASSERT_TRUE(editing_->ChooseTool(tool::kRectangle));
+  Drag({20, 100}, {400, 400});  // Panel 10, 50 to 200, 200.
+  ASSERT_EQ(editing_->Chosen().Count(), 1);
+  EXPECT_TRUE(inside(*editing_->Chosen().First()));
+  const std::size_t placed = Screen().objects.size();
+  // The placing, then the moves, undo in turn.
   ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(Screen().objects.size(), placed - 1);
   ASSERT_TRUE(editing_->Undo());
+  EXPECT_EQ(box.rect, fitted);
+  while (editing_->Undo()) {
+  }
   EXPECT_EQ(box.rect, (Rect{10, 40, 30, 60}));
 }
 
@@ -1195,11 +1375,14 @@ TEST_F(Editing, AnEditThatChangesTheKindReplacesTheObjectUndoably) {
   ASSERT_EQ(Screen().objects.size(), 1u);
   EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Ellipse);
   EXPECT_EQ(editing_->Chosen().First(), Screen().objects[0].get());
-  ASSERT_TRUE(editing_->Undo());  // The ellipse goes,
-  ASSERT_TRUE(editing_->Undo());  // and the rectangle comes back.
+  ASSERT_TRUE(editing_->Undo());  // One step: the ellipse goes and the rectangle comes back.
   ASSERT_EQ(Screen().objects.size(), 1u);
   EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Rectangle);
   EXPECT_EQ(Screen().objects[0]->rect, (Rect{10, 10, 50, 40}));
+  EXPECT_EQ(editing_->Chosen().First(), Screen().objects[0].get());
+  ASSERT_TRUE(editing_->Redo());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::Ellipse);
 }
 
 /// Edits a register text into a register value of eight digits, as the display dialog may.
@@ -1217,6 +1400,31 @@ class ToRegisterValuePlacer final : public Placer {
   }
 };
 
+/// Edits any object into a coil display of ten characters, as the display dialog may.
+class ToCoilDisplayPlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const model::Screen&,
+                                              const PlacementRequest&) override {
+    return Refusal{};
+  }
+  Edited Edit(model::Application&, model::Screen&, ScreenObject& object) override {
+    auto coil = std::make_unique<objects::CoilObject>(ObjectTypeCode::CoilDisplay);
+    coil->onText = "RUNNING UP";
+    coil->offText = "OFF";
+    coil->rect = object.rect;
+    return {true, std::move(coil)};
+  }
+};
+
+TEST_F(Editing, AReplacementOfATextKindIsAsWideAsItsText) {
+  ToCoilDisplayPlacer placer;
+  editing_->SetPlacer(placer);
+  Choose({&Add(ObjectTypeCode::RegisterDisplay, {10, 10, 39, 17})});
+  ASSERT_TRUE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect, (Rect{10, 10, 10 + 10 * 6 - 1, 17}));
+}
+
 TEST_F(Editing, AReplacementTakesItsOwnSizeOrDoesNotReplace) {
   ToRegisterValuePlacer placer;
   editing_->SetPlacer(placer);
@@ -1231,6 +1439,40 @@ TEST_F(Editing, AReplacementTakesItsOwnSizeOrDoesNotReplace) {
   ASSERT_EQ(Screen().objects.size(), 1u);
   EXPECT_EQ(Screen().objects[0]->Kind(), ObjectTypeCode::RegisterDisplay);
   EXPECT_EQ(Screen().objects[0]->rect, (Rect{317 - 8 * 6 + 1, 0, 317, 7}));
+}
+
+/// Widens a register value to eight digits and gives it operations, in place, as its dialog may.
+class WiderValuePlacer final : public Placer {
+ public:
+  Result<std::unique_ptr<ScreenObject>> Place(const model::Application&, const model::Screen&,
+                                              const PlacementRequest&) override {
+    return Refusal{};
+  }
+  Edited Edit(model::Application&, model::Screen&, ScreenObject& object) override {
+    auto& value = static_cast<objects::RegisterObject&>(object);
+    value.format = {'8', '0'};
+    value.arithmetic.steps[0] = {formats::Operation::Add, 5};
+    return {.changed = true};
+  }
+};
+
+TEST_F(Editing, AnEditedObjectThatNoLongerFitsKeepsAllItsSettings) {
+  WiderValuePlacer placer;
+  editing_->SetPlacer(placer);
+  auto value = std::make_unique<objects::RegisterObject>(ObjectTypeCode::RegisterDisplay);
+  value->format = {'3', '0'};
+  value->rect = {300, 0, 317, 7};
+  Screen().InsertObjectIntoScreen(std::move(value));
+  Choose({Screen().objects[0].get()});
+  prompts_.WillAnswer(os::Answer::Cancel);  // Not moved back to fit.
+  EXPECT_FALSE(editing_->EditSelected());
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& kept = static_cast<const objects::RegisterObject&>(*Screen().objects[0]);
+  EXPECT_EQ(kept.format.digits, '3');
+  EXPECT_EQ(kept.arithmetic.steps[0].operation, formats::Operation::None);
+  EXPECT_EQ(kept.rect, (Rect{300, 0, 317, 7}));
+  EXPECT_EQ(editing_->Chosen().First(), &kept);
+  EXPECT_FALSE(editing_->CanUndo()) << "nothing changed";
 }
 
 TEST_F(Editing, APasteMustFitTheScreensObjectLimit) {

@@ -35,17 +35,23 @@ class AgreeingPrompts final : public os::Prompts {
   std::optional<Path> file;
 };
 
-/// One object as the file keeps it: kind, rectangle, layer, text, colours and points.
+/// One object as the file keeps it: kind, rectangle, layer, text, colours, points, fill pattern
+/// and its colour, and the first object of its group (-1 alone), as the file numbers groups
+/// afresh.
 using Kept = std::tuple<formats::ObjectTypeCode, raster::Rect, int, std::string, raster::Rgb,
-                        raster::Rgb, std::vector<raster::Point>>;
+                        raster::Rgb, std::vector<raster::Point>, int, raster::Rgb, int>;
 
 std::vector<Kept> Contents(const model::Screen& screen) {
   std::vector<Kept> contents;
   for (const auto& object : screen.objects) {
-    Kept kept{object->Kind(), object->rect, object->layer, {}, 0, 0, {}};
+    Kept kept{object->Kind(), object->rect, object->layer, {}, 0, 0, {}, 0, 0, -1};
     if (const auto* panel = objects::AsPanelObject(*object)) {
       std::get<4>(kept) = panel->foreground;
       std::get<5>(kept) = panel->background;
+      if (const auto fill = panel->GetFillPattern()) {
+        std::get<7>(kept) = fill->pattern;
+        std::get<8>(kept) = fill->colour;
+      }
     }
     if (const auto* text = dynamic_cast<const objects::TextObject*>(object.get())) {
       std::get<3>(kept) = text->text;
@@ -53,6 +59,14 @@ std::vector<Kept> Contents(const model::Screen& screen) {
     if (const auto* points = dynamic_cast<const objects::PointsObject*>(object.get())) {
       std::get<6>(kept) = points->points;
     }
+    int first = -1;
+    int members = 0;
+    for (std::size_t i = 0; i < screen.objects.size(); ++i) {
+      if (object->group == model::kNoGroup || screen.objects[i]->group != object->group) continue;
+      if (first < 0) first = static_cast<int>(i);
+      ++members;
+    }
+    std::get<9>(kept) = members > 1 ? first : -1;
     contents.push_back(std::move(kept));
   }
   return contents;

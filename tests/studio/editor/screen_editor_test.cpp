@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_canvas.h"
@@ -93,6 +96,17 @@ TEST_F(ScreenEditor, ReadsTheCursorAndNamesTheClickedObject) {
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
   EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
   Picture("screen_editor_selected");
+}
+
+TEST_F(ScreenEditor, AChosenToolShowsItsHintAndItsCursor) {
+  Click(window, "button108");
+  EXPECT_EQ(Status(), "Select properties and then press and drag the mouse to draw rectangle.");
+  QTest::mouseMove(canvas, {40, 40});
+  const QCursor cursor = canvas->cursor();
+  QTest::mouseMove(canvas, {60, 60});
+  EXPECT_EQ(canvas->cursor().pixmap().cacheKey(), cursor.pixmap().cacheKey()) << "made once";
+  Click(window, "button212");
+  EXPECT_EQ(Status(), "No object is selected.");
 }
 
 TEST_F(ScreenEditor, PlacesTimesDatesAndAlarmWindowsAtTheirOwnSizesOnTheCells) {
@@ -246,6 +260,80 @@ TEST_F(ScreenEditor, TheBandOfANewRoundRectangleIsInTheLineColourWithRoundCorner
   EXPECT_NE(shown.pixelColor(20, 20), line);  // but not at the corner.
 }
 
+TEST_F(ScreenEditor, ABitmapFirstLeavesThePalettesControlsAsTheyWere) {
+  const auto shown = [&](const char* name) {
+    QApplication::processEvents();
+    return Child<QWidget>(window, name).isVisible();
+  };
+  Click(window, "button101");
+  ASSERT_TRUE(shown("802"));
+  ASSERT_FALSE(shown("button308"));
+  Click(window, "button113");  // The first bitmap: group 0, nothing changes.
+  EXPECT_TRUE(shown("802"));
+  Click(window, "button113");  // The second: the shapes' group, where a bitmap has no controls.
+  EXPECT_FALSE(shown("802"));
+  EXPECT_FALSE(shown("button324"));
+  EXPECT_FALSE(window.ActionOf(103)->isEnabled());
+  Click(window, "button108");
+  ASSERT_TRUE(shown("button308"));
+  Click(window, "button113");
+  EXPECT_TRUE(shown("button308"));
+}
+
+TEST_F(ScreenEditor, FlashAndAnimationAreOfferedOnlyWhereTheObjectTakesThem) {
+  auto hidden = objects::MakeObject(model::ObjectTypeCode::RegisterDisplay);
+  hidden->rect = {10, 10, 40, 17};
+  static_cast<objects::RegisterObject&>(*hidden).hideData = true;
+  Screen().InsertObjectIntoScreen(std::move(hidden));
+  auto plain = objects::MakeObject(model::ObjectTypeCode::RegisterDisplay);
+  plain->rect = {10, 50, 40, 57};
+  Screen().InsertObjectIntoScreen(std::move(plain));
+  auto touch = objects::MakeObject(model::ObjectTypeCode::TouchArea);
+  touch->rect = {100, 100, 139, 139};
+  Screen().InsertObjectIntoScreen(std::move(touch));
+  window.Editor()->Refresh();
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {50, 106});
+  EXPECT_TRUE(window.ActionOf(103)->isEnabled());
+  EXPECT_TRUE(window.ActionOf(211)->isEnabled());
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {50, 26});  // Shows asterisks: no flash.
+  EXPECT_FALSE(window.ActionOf(103)->isEnabled());
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {240, 240});  // No animation for a touch area.
+  ASSERT_EQ(window.Editor()->Editing().Chosen().First()->Kind(), model::ObjectTypeCode::TouchArea);
+  EXPECT_TRUE(window.ActionOf(210)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(211)->isEnabled());
+  DrawRectangle({300, 300}, {400, 400});  // Just placed, in tool mode: neither.
+  EXPECT_FALSE(window.ActionOf(210)->isEnabled());
+  EXPECT_FALSE(window.ActionOf(211)->isEnabled());
+}
+
+TEST_F(ScreenEditor, ACommandOrKeyUnderAHeldButtonEndsItsGesture) {
+  DrawRectangle({20, 20}, {120, 80});
+  DrawRectangle({200, 20}, {300, 80});
+  Click(window, "button212");
+  const auto lefts = [&] {
+    std::vector<int> found;
+    for (const auto& object : Screen().objects) found.push_back(object->rect.left);
+    return found;
+  };
+  const std::vector<int> before = lefts();
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {60, 50});
+  QTest::mouseMove(canvas, {80, 70});
+  Press(190);  // Select All while the first rectangle is being moved.
+  QTest::mouseMove(canvas, {100, 90});
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 90});
+  EXPECT_EQ(lefts(), before);
+  EXPECT_EQ(window.Editor()->Editing().Chosen().Count(), 2);
+  // Delete under the held button: the release moves nothing that is left.
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {250, 50});
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {60, 50});
+  QTest::mouseMove(canvas, {80, 70});
+  WhenModal ask(ClickOn("Yes"));
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 90});
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect.left, before[1]);
+}
+
 TEST_F(ScreenEditor, EnterAndEscapeGoOnTypingAndAPressOnTheTextEndsIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
@@ -267,14 +355,12 @@ TEST_F(ScreenEditor, EditingTheTextBeingTypedGoesOnTypingIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
   QTest::keyClicks(canvas, "AB");
-  Press(210);
-  QTest::keyClicks(canvas, "C");
   QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(42, 42),
                     canvas->mapToGlobal(QPointF(42, 42)), Qt::LeftButton, Qt::LeftButton, {});
   QApplication::sendEvent(canvas, &twice);
-  QTest::keyClicks(canvas, "D");
+  QTest::keyClicks(canvas, "C");
   ASSERT_NE(canvas->Typing(), nullptr);
-  EXPECT_EQ(canvas->Typing()->Text(), "ABCD");
+  EXPECT_EQ(canvas->Typing()->Text(), "ABC");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});
   ASSERT_EQ(Screen().objects.size(), 1u);
   Press(337);  // Still one placing step.
@@ -338,6 +424,25 @@ TEST_F(ScreenEditor, AColourFromThePickerIsAnEditThatMustBeSaved) {
   EXPECT_EQ(box.background, raster::kWhiteRgb);
 }
 
+TEST_F(ScreenEditor, AScreensNewColourTakesTheLampsThatStoodOnTheOldOne) {
+  const raster::Rgb old = Screen().background;
+  auto lamp = std::make_unique<objects::ButtonObject>(model::ObjectTypeCode::BitLamp);
+  lamp->rect = {10, 10, 50, 40};
+  lamp->on.background = old;
+  const auto& placed =
+      static_cast<const objects::ButtonObject&>(Screen().InsertObjectIntoScreen(std::move(lamp)));
+  WhenModal information([&](QDialog& properties) {
+    WhenModal picker([](QDialog& dialog) { Click(dialog, "cell5"); });
+    Click(properties, "836");
+    EXPECT_TRUE(picker.Came());
+    Click(properties, "ok");
+  });
+  Press(130);
+  ASSERT_TRUE(information.Came());
+  EXPECT_NE(Screen().background, old);
+  EXPECT_EQ(placed.on.background, Screen().background);
+}
+
 TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   DrawRectangle({20, 20}, {120, 80});
   WhenModal dialog([&](QDialog& properties) {
@@ -371,6 +476,54 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   EXPECT_EQ(Screen().objects.size(), 1u);
 }
 
+TEST_F(ScreenEditor, ANewScreenTakesItsPrintingAndAPopupNoPasswordOrPrinting) {
+  WhenModal dialog([&](QDialog& properties) {
+    // 320 x 240 pixels print as 53 columns of 30 rows.
+    EXPECT_EQ(Child<QLabel>(properties, "816").text(), "1 to 53");
+    EXPECT_EQ(Child<QLabel>(properties, "817").text(), "1 to 1590");
+    EXPECT_EQ(Child<QLabel>(properties, "831").text(), "( Max : 1 )");
+    auto& columns = Child<QSpinBox>(properties, "814");
+    EXPECT_EQ(columns.value(), 53);
+    EXPECT_EQ(Child<QSpinBox>(properties, "815").value(), 1590);
+    columns.setFocus();
+    columns.selectAll();
+    QTest::keyClicks(&columns, "99");  // More than a line holds is not taken.
+    EXPECT_LE(columns.value(), 53);
+    columns.selectAll();
+    QTest::keyClicks(&columns, "40");
+    Click(properties, "933");  // Do not wait for the PLC's data.
+    QApplication::processEvents();
+    SavePicture(properties, "screen_editor_new_screen");
+    EXPECT_TRUE(Child<QWidget>(properties, "password").isEnabled());
+    Choose(properties, "931", "Popup screen");
+    EXPECT_FALSE(Child<QWidget>(properties, "password").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "930").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "associated").isEnabled());
+    // The proposal counts the popups there are: none yet gives 1, which OK would refuse.
+    EXPECT_EQ(Child<QLineEdit>(properties, "number").text(), "1");
+    Type(properties, "number", "65001");
+    Click(properties, "ok");
+  });
+  Press(129);
+  ASSERT_TRUE(dialog.Came());
+  ASSERT_TRUE(Screen().IsPopup());
+  EXPECT_EQ(Screen().printColumns, 40);
+  EXPECT_FALSE(Screen().waitForPlcData);
+  // Its information starts with the popup's controls as they must be; back to a base screen
+  // takes a base screen's number and offers the password again.
+  WhenModal information([&](QDialog& properties) {
+    EXPECT_FALSE(Child<QWidget>(properties, "930").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "associated").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "password").isEnabled());
+    Choose(properties, "931", "Base screen");
+    EXPECT_TRUE(Child<QWidget>(properties, "password").isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(properties, "number").text(), "2");
+    Click(properties, "cancel");
+  });
+  Press(130);
+  EXPECT_TRUE(information.Came());
+}
+
 TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
   WhenModal ask(ClickOn("Yes"));
   Press(121);
@@ -402,16 +555,82 @@ TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
   EXPECT_TRUE(information.Came());
 }
 
-TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
-  for (const auto& [product, shades] : {std::pair{500, 6}, {507, 2}}) {
-    TemporaryHome home;
-    Prompts prompts;
-    studio::MainWindow window{home, prompts};
+/// Orvek32 with the screen editor open on a new project of a model; `before` may change the
+/// project first.
+class EditorOf {
+ public:
+  explicit EditorOf(model::ProductId product,
+                    formats::Orientation orientation = formats::Orientation::Horizontal,
+                    const std::function<void(model::Application&)>& before = {}) {
     prompts.SetOwner(&window);
-    window.Session().StartNew(model::NewApplication(
-        static_cast<model::ProductId>(product), formats::Orientation::Horizontal, {}, "English"));
+    window.Session().StartNew(model::NewApplication(product, orientation, {}, "English"));
+    if (before) before(*window.Session().App());
     window.Run(457);
     Open(window);
+  }
+
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+};
+
+TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighestZoom) {
+  for (const auto& [product, orientation] :
+       {std::pair{686, formats::Orientation::Vertical}, {507, formats::Orientation::Horizontal}}) {
+    EditorOf editor(static_cast<model::ProductId>(product), orientation);
+    studio::MainWindow& window = editor.window;
+    const int& zoom = window.Editor()->Editing().State().zoom.tenths;
+    if (product == 686) {
+      EXPECT_EQ(zoom, 10);
+      EXPECT_FALSE(window.ActionOf(172)->isEnabled());
+      continue;
+    }
+    EXPECT_EQ(zoom, 20);
+    window.ActionOf(172)->trigger();
+    ASSERT_EQ(zoom, 30);
+    Click(window, "button101");
+    window.ActionOf(808)->trigger();  // 20 x 28
+    EXPECT_EQ(window.Editor()->Editing().State().style.font, 2);
+    EXPECT_EQ(zoom, 20);
+    EXPECT_EQ(Child<editor::ScreenCanvas>(window, "SCREEN").size(), QSize(2 * 128, 2 * 64));
+  }
+}
+
+TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
+  EditorOf editor(512, formats::Orientation::Horizontal,
+                  [](model::Application& app) { app.unit.touchScreen = true; });
+  studio::MainWindow& window = editor.window;
+  ASSERT_TRUE(window.ActionOf(127)->isEnabled());
+  window.ActionOf(127)->trigger();
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  const QImage shown = canvas.grab().toImage();
+  const QColor grey(192, 192, 192);
+  // Cells of 40 panel pixels at zoom 20: lines at 79 and 80, none between.
+  EXPECT_EQ(shown.pixelColor(79, 30), grey);
+  EXPECT_EQ(shown.pixelColor(80, 30), grey);
+  EXPECT_NE(shown.pixelColor(40, 30), grey);
+  SavePicture(window, "screen_editor_touch_grid_192x64");
+}
+
+TEST(ToolWindows, EveryButtonOfEveryDisplaysToolWindowsHasAPicture) {
+  for (const model::ProductId product : {504, 507, 514, 686, 523}) {
+    EditorOf editor(product);
+    studio::MainWindow& window = editor.window;
+    int buttons = 0;
+    for (const QToolButton* button : window.Editor()->findChildren<QToolButton*>()) {
+      if (!button->objectName().startsWith("button")) continue;
+      ++buttons;
+      EXPECT_FALSE(button->icon().isNull()) << product << " " << button->objectName().toStdString();
+    }
+    EXPECT_GT(buttons, 20) << product;
+    if (product == 523) SavePicture(window, "screen_editor_combined_tools");
+  }
+}
+
+TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
+  for (const auto& [product, shades] : {std::pair{500, 6}, {507, 2}}) {
+    EditorOf editor(static_cast<model::ProductId>(product));
+    studio::MainWindow& window = editor.window;
     Click(window, "button108");
     QApplication::processEvents();  // The palette shows the fill's swatch.
     int offered = 0;

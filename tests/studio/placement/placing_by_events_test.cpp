@@ -322,14 +322,19 @@ TEST_F(Orvek32Placing, APopupEntrysFormatsAndLimitsFollowTheTypeThatItsTagChoose
   EXPECT_EQ(placed.maximum, 1000) << "read in base 10";
 }
 
-TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsTheHintsOfItsTypeAndTag) {
+TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsItsSettingsAndTheHintsOfItsTypeAndTag) {
   auto entry = std::make_unique<objects::RegisterObject>(K::RegisterEntry);
   entry->rect = {10, 10, 50, 17};
   entry->valueTag = TagNamed(App(), "Total");
   entry->type = formats::DataType::Signed;
   entry->minimum = -5;
   entry->maximum = 5;
+  entry->format = {'3', '1'};
+  entry->arithmetic.steps[0] = {formats::Operation::Add, 5};
   Edit(Screen().InsertObjectIntoScreen(std::move(entry)), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QComboBox>(dialog, "format").currentText(), QString::fromUtf8("\u00B1##.#"));
+    EXPECT_TRUE(Child<QAbstractButton>(dialog, "operand1_1").isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, "operand1").text(), "5");
     EXPECT_EQ(Child<QLineEdit>(dialog, "low").text(), "-5");
     EXPECT_EQ(Child<QLineEdit>(dialog, "high").text(), "5");
     EXPECT_EQ(Child<QLabel>(dialog, "lowHint").text(), "-2147483648 <= Low <= High");
@@ -356,6 +361,20 @@ TEST_F(Orvek32Placing, TextsTakeOnlyTheCharactersThatTheProjectsCodePageHas) {
   });
   ASSERT_EQ(Last().Kind(), K::RegisterText);
   EXPECT_EQ(RangesOf(Last()), "0-9 Low;");
+}
+
+TEST_F(Orvek32Placing, AFormatThatItsTypeLacksOpensAsTheTypesDefault) {
+  auto value = std::make_unique<objects::RegisterObject>(K::RegisterDisplay);
+  value->rect = {10, 10, 70, 17};
+  value->valueTag = TagNamed(App(), "Level");
+  value->type = formats::DataType::Hexadecimal;
+  value->format = {'A', '0'};  // Ten digits: more than a hexadecimal value has.
+  Edit(Screen().InsertObjectIntoScreen(std::move(value)), [&](QDialog& dialog) {
+    EXPECT_EQ(Child<QComboBox>(dialog, "format").currentText(), "####");
+    Click(dialog, "ok");
+  });
+  const auto& kept = dynamic_cast<const objects::RegisterObject&>(Last());
+  EXPECT_EQ(std::string({kept.format.digits, kept.format.decimals}), "40");
 }
 
 TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
@@ -454,6 +473,57 @@ TEST_F(Orvek32Placing, ADisplayTurnedIntoARegisterTextStartsWithoutAnotherObject
   EXPECT_TRUE(window.Editor()->Editing().Undo());
   ASSERT_EQ(Screen().objects.size(), 2u);
   EXPECT_EQ(Fingerprint(App(), *Screen().objects[0]), value) << "the removal undoes whole";
+}
+
+TEST_F(Orvek32Placing, UndoGivesBackTheWholeObjectThatADialogChanged) {
+  Place(197, {20, 20}, [&](QDialog& dialog) {
+    Click(dialog, "registerValue");
+    ChooseTag(dialog, "Level");
+    Click(dialog, "ok");
+  });
+  const auto now = [&] { return Fingerprint(App(), Last()); };
+  std::vector<std::string> states{now()};
+  Edit(Last(), [&](QDialog& dialog) {
+    ChooseTag(dialog, "Total");
+    Choose(dialog, "format", "##########");  // Ten digits: the display grows.
+    Click(dialog, "ok");
+  });
+  states.push_back(now());
+  Edit(Last(), [&](QDialog& dialog) {
+    ChooseTag(dialog, "Level");  // Nothing but the tag.
+    Click(dialog, "ok");
+  });
+  states.push_back(now());
+  Animate(Last(), [&](QDialog& dialog) {
+    Click(dialog, "showHide");
+    ChooseTag(dialog, "Level", "showHideTag");
+    Type(dialog, "showHideLow", "1");
+    Type(dialog, "showHideHigh", "9");
+    Click(dialog, "ok");
+  });
+  states.push_back(now());
+  // Cancel after changing everything changes nothing, and is no step.
+  Animate(Last(), [&](QDialog& dialog) {
+    Click(dialog, "showHide");
+    Click(dialog, "flash");
+    ChooseTag(dialog, "Pump", "flashTag");
+    Click(dialog, "cancel");
+  });
+  EXPECT_EQ(now(), states.back());
+  for (std::size_t i = 1; i < states.size(); ++i) ASSERT_NE(states[i], states[i - 1]) << i;
+
+  editing::ScreenEditing& editing = window.Editor()->Editing();
+  for (std::size_t i = states.size() - 1; i-- > 0;) {
+    ASSERT_TRUE(editing.Undo());
+    ASSERT_EQ(Screen().objects.size(), 1u);
+    EXPECT_EQ(now(), states[i]) << "undo back to " << i;
+  }
+  ASSERT_TRUE(editing.Undo());
+  EXPECT_TRUE(Screen().objects.empty()) << "the placing is the step before";
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    ASSERT_TRUE(editing.Redo());
+    EXPECT_EQ(now(), states[i]) << "redo to " << i;
+  }
 }
 
 TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWas) {
@@ -705,7 +775,9 @@ TEST_F(Orvek32Placing, ADisplayEditedIntoAnotherFormTakesItsPlaceAtTheEnd) {
   EXPECT_EQ(Screen().objects[0]->Kind(), K::Time);
   EXPECT_EQ(Last().Kind(), K::RegisterText);
   EXPECT_TRUE(window.Editor()->Editing().Undo());
-  EXPECT_EQ(Screen().objects.back()->Kind(), K::Time) << "the new display undoes";
+  ASSERT_EQ(Screen().objects.size(), 2u) << "one step takes the new display and brings the old";
+  EXPECT_EQ(Screen().objects[0]->Kind(), K::RegisterDisplay);
+  EXPECT_EQ(Screen().objects[1]->Kind(), K::Time);
 }
 
 TEST(OlderModelDialogs, OfferNeitherAsciiNorKeypadsNorHiding) {

@@ -19,6 +19,8 @@
 #include "platform/os/files.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/message_box_prompts.h"
+#include "studio/editor/screen_editor.h"
+#include "studio/objects/object_factory.h"
 #include "studio/setup/transfer_dialog.h"
 #include "tests/studio/setup/pick_model.h"
 #include "tests/studio/setup/test_ports.h"
@@ -194,6 +196,27 @@ TEST_F(Orvek32, AGoToScreenTaskTakesItsScreenFromTheScreenChooser) {
   const model::TaskList& powerOn = window.Session().App()->List(model::ApplicationList::PowerOn);
   ASSERT_EQ(powerOn.size(), 2u) << "the start's go to screen 1, and the new one";
   EXPECT_EQ(powerOn[1], model::Task::GoToScreen(1));
+}
+
+TEST_F(Orvek32, UndoReachesBackPastTheClosingOfTheScreensSession) {
+  NewOrvek760();
+  window.Run(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  auto box = objects::MakeObject(model::ObjectTypeCode::Rectangle);
+  box->rect = {10, 10, 40, 30};
+  window.Editor()->Editing().Adopt(std::move(box), true);
+  const model::ScreenId screen = window.Editor()->Editing().State().screen;
+  const auto& objects = window.Session().App()->screens.Find(screen)->objects;
+  const std::size_t placed = objects.size();
+  window.Run(917);
+  ASSERT_EQ(window.Editor(), nullptr);
+  window.Run(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  ASSERT_EQ(window.Editor()->Editing().State().screen, screen);
+  window.Run(337);
+  EXPECT_EQ(objects.size(), placed - 1);
+  window.Run(339);
+  EXPECT_EQ(objects.size(), placed);
 }
 
 TEST_F(Orvek32, AnExecuteLogicBlockTaskTakesItsBlockFromThePlcBlockDialog) {
