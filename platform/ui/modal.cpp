@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDialog>
+#include <QScreen>
 
 namespace orvek::ui {
 
@@ -14,6 +15,14 @@ QPoint CentredPosition(const QRect& main, QSize size, BottomEdge edge) {
   return {x, std::min(centred, end - size.height() - clearance)};
 }
 
+QPoint KeptOnScreen(QPoint at, QSize size, const QRect& screen) {
+  // A window too large for the screen shows its top left corner, where its title and first
+  // fields are.
+  const int x = std::max(std::min(at.x(), screen.right() + 1 - size.width()), screen.left());
+  const int y = std::max(std::min(at.y(), screen.bottom() + 1 - size.height()), screen.top());
+  return {x, y};
+}
+
 void CentreDialogOnMainWindow(QWidget& window, const QWidget& main, BottomEdge edge) {
   const QWidget& owner = *main.window();
   QSize size = window.frameGeometry().size();
@@ -22,7 +31,10 @@ void CentreDialogOnMainWindow(QWidget& window, const QWidget& main, BottomEdge e
     window.adjustSize();
     size = window.size() + owner.frameGeometry().size() - owner.geometry().size();
   }
-  window.move(CentredPosition(owner.frameGeometry(), size, edge));
+  QPoint at = CentredPosition(owner.frameGeometry(), size, edge);
+  if (const QScreen* screen = owner.screen())
+    at = KeptOnScreen(at, size, screen->availableGeometry());
+  window.move(at);
 }
 
 int RunModalDialog(QDialog& dialog, BottomEdge edge) {

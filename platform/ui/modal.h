@@ -17,7 +17,12 @@ enum class BottomEdge { Free, KeepClear };
 QPoint CentredPosition(const QRect& main, QSize size, BottomEdge edge);
 constexpr int kStatusBarClearance = 23;
 
-/// Moves a window, keeping its size, so that it is centred on the window that `main` belongs to.
+/// Where a window of `size` meant to stand at `at` stands so that it lies wholly on `screen`, or,
+/// when it is larger, so that its top left corner does.
+QPoint KeptOnScreen(QPoint at, QSize size, const QRect& screen);
+
+/// Moves a window, keeping its size, so that it is centred on the window that `main` belongs to,
+/// as far as the screen allows.
 void CentreDialogOnMainWindow(QWidget& window, const QWidget& main,
                               BottomEdge edge = BottomEdge::KeepClear);
 

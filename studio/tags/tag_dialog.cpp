@@ -167,9 +167,12 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   grid->addWidget(nodeLabel, row, 0);
   grid->addWidget(nodes_, row, 1, 1, 3);
   ++row;
-  grid->addWidget(new QLabel("Tag-Ty&pe"), row, 0);
+  auto* kindLabel = Named(new QLabel("Tag-Ty&pe"), "kindLabel");
+  grid->addWidget(kindLabel, row, 0);
   registerKind_ = Named(new QRadioButton("Register"), "register");
   coilKind_ = Named(new QRadioButton("Coil or Bit-addressed Register "), "coil");
+  // Without a buddy the label would show its ampersand; Alt+P goes to the kinds.
+  kindLabel->setBuddy(registerKind_);
   auto* kinds = new QButtonGroup(this);
   kinds->addButton(registerKind_);
   kinds->addButton(coilKind_);

@@ -121,5 +121,22 @@ TEST(CentredPosition, CentresAndKeepsTheStatusBarInSight) {
   EXPECT_EQ(ui::CentredPosition(main, {200, 430}, BottomEdge::KeepClear), QPoint(310, 47));
 }
 
+TEST(KeptOnScreen, MovesAWindowOntoTheScreenAndShowsTheTopLeftOfOneTooLarge) {
+  const QRect screen(0, 0, 1600, 1000);
+  struct Case {
+    QPoint at;
+    QSize size;
+    QPoint kept;
+  };
+  const Case cases[] = {
+      {{310, 225}, {200, 100}, {310, 225}},    // already on the screen
+      {{-62, 4}, {744, 423}, {0, 4}},          // wider than its main window at the left edge
+      {{-73, -56}, {767, 483}, {0, 0}},        // and taller
+      {{1500, 950}, {200, 100}, {1400, 900}},  // past the right and bottom edges
+      {{-10, -10}, {1800, 1200}, {0, 0}},      // larger than the screen
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::KeptOnScreen(c.at, c.size, screen), c.kept);
+}
+
 }  // namespace
 }  // namespace orvek::test

@@ -157,6 +157,16 @@ TEST_F(TagEditor, HeadingsStandOverTheirColumns) {
   }
 }
 
+TEST_F(TagEditor, EveryLabelWithAnAccessKeyHasAField) {
+  // A label without a buddy shows its ampersand instead of underlining the key.
+  const auto dialog = OpenDialog();
+  for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (label->text().remove("&&").contains('&')) {
+      EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+  }
+}
+
 TEST_F(TagEditor, ChangesAListedTagAndKeepsSystemTags) {
   auto dialog = OpenDialog();
   Type(*dialog, "part1", "00030");
