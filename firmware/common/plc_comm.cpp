@@ -48,9 +48,6 @@ void PutLe16(std::uint8_t* bytes, std::uint16_t value) {
   bytes[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-/// The system coils that let each port probe its failed nodes again: ports 1, 2 and 3.
-constexpr unsigned kReattachCoils[] = {21, 22, 23};
-
 constexpr DriverEntries kDrivers[kSerialPlcPorts] = {
     {StartCommPlc1, Com1DelayTask, Driver1Retry},
     {StartCommPlc2, Com2DelayTask, Driver2Retry},
@@ -96,7 +93,7 @@ void WaitServingPcLink(std::uint32_t steps, Done done) {
 /// The longest a master's first probe of every node may take: each node's time-out for each send.
 std::uint32_t AttachSteps(const PlcPort& port) {
   std::uint32_t steps = 0;
-  for (std::uint8_t i = 0; i < port.nodeCount; ++i) {
+  for (unsigned i = 0; i < port.nodeCount; ++i) {
     const PlcNode& node = port.nodes[i];
     steps += (node.timeoutMs / 10u + 10u) * (node.retries + 1u);
   }
@@ -123,7 +120,7 @@ void StartPort(int port, PlcStart& result) {
   // The result screens show which nodes answered the first probe.
   WaitServingPcLink(AttachSteps(master),
                     [&master] { return !master.attachPhase || master.pcModeDue != 0; });
-  for (std::uint8_t i = 0; i < master.nodeCount; ++i) {
+  for (unsigned i = 0; i < master.nodeCount; ++i) {
     result.addresses[port - 1][i] = master.nodes[i].address;
   }
   shown = {.master = true,

@@ -17,8 +17,8 @@ PlcPort plcPorts[2] = {{.number = 1}, {.number = 2}};
 
 namespace {
 
-/// The system registers that hold each port's re-attach interval, in seconds.
-constexpr unsigned kReattachRegister[2] = {18, 19};
+/// The system registers that hold the re-attach interval of ports 1, 2 and 3, in seconds.
+constexpr unsigned kReattachRegister[kPlcPorts] = {18, 19, 22};
 /// The system registers that show each port's last poll-cycle time.
 constexpr unsigned kScanTimeRegister[2] = {20, 21};
 /// The first byte of the system registers that show each port's attached nodes.
@@ -38,19 +38,19 @@ void MarkNode(PlcPort& port, std::uint8_t index, bool attached) {
 }
 
 /// The index of a node address in the port's table, or `nodeCount`.
-std::uint8_t IndexOf(const PlcPort& port, std::uint8_t address) {
-  std::uint8_t index = 0;
+std::uint16_t IndexOf(const PlcPort& port, std::uint8_t address) {
+  std::uint16_t index = 0;
   while (index < port.nodeCount && port.nodes[index].address != address) ++index;
   return index;
 }
 
 void Finish(PlcPort& port) { port.exchange = Exchange::None; }
 
-bool Probe(PlcPort& port, std::uint8_t index) {
+bool Probe(PlcPort& port, std::uint16_t index) {
   if (index >= port.nodeCount) return false;
   // The broadcast address is every node and no node: it is never asked.
   if (port.broadcast.enabled && port.nodes[index].address == modbus::kBroadcast) return false;
-  port.node = index;
+  port.node = static_cast<std::uint8_t>(index);
   port.exchange = Exchange::Probe;
   if (port.driver->sendProbe(port)) return true;
   Finish(port);
@@ -157,20 +157,17 @@ void TakeRestart(PlcPort& port) {
 /// The port's re-attach interval in seconds; the application's register gets the default when it
 /// holds none.
 std::uint16_t ReattachInterval(const PlcPort& port) {
-  const unsigned reg = kReattachRegister[port.number == 2 ? 1 : 0];
+  const unsigned reg = kReattachRegister[port.number - 1];
   if (SystemRegister(reg) == 0) SetSystemRegister(reg, kReattachSeconds);
   return SystemRegister(reg);
 }
 
-/// The system coils that let ports 1 and 2 probe their failed nodes again.
-constexpr unsigned kReattachCoil[2] = {21, 22};
-
 /// The next failed node from `reattachNode` on; false when the pass is over, or the application
 /// holds it back by the port's coil.
 bool ProbeFailedNode(PlcPort& port) {
-  if (!SystemCoil(kReattachCoil[port.number == 2 ? 1 : 0])) return false;
+  if (!SystemCoil(kReattachCoils[port.number - 1])) return false;
   while (port.reattachNode < port.nodeCount) {
-    const std::uint8_t index = port.reattachNode++;
+    const std::uint16_t index = port.reattachNode++;
     if (!NodeIsAttached(port, port.nodes[index].address) && Probe(port, index)) return true;
   }
   port.reattachNode = 0;
@@ -220,8 +217,8 @@ void SendNext(PlcPort& port) {
   if (port.command.pending != 0 && port.command.writing == 0) {
     // The task filled the entry before it raised `pending`.
     std::atomic_signal_fence(std::memory_order_acquire);
-    const std::uint8_t index = IndexOf(port, port.command.node);
-    port.node = index < port.nodeCount ? index : 0;
+    const std::uint16_t index = IndexOf(port, port.command.node);
+    port.node = static_cast<std::uint8_t>(index < port.nodeCount ? index : 0);
     const bool read = port.command.letter == 'R' || port.command.letter == 'r';
     port.exchange = read ? Exchange::QueuedRead : Exchange::Write;
     const bool sent = read ? port.driver->sendQueuedRead(port) : port.driver->sendWrite(port);
@@ -243,9 +240,9 @@ void SendNext(PlcPort& port) {
   if (UpdatingBlockList == 0 && port.tables->blockCount != 0 && SendNextBlock(port)) return;
   // Nothing to read from an attached node: the nodes are asked in turn, so that a node that
   // comes back is polled again.
-  for (std::uint8_t tried = 0; tried < port.nodeCount; ++tried) {
-    const std::uint8_t index = port.probeNode;
-    port.probeNode = static_cast<std::uint8_t>((index + 1) % port.nodeCount);
+  for (unsigned tried = 0; tried < port.nodeCount; ++tried) {
+    const std::uint16_t index = port.probeNode;
+    port.probeNode = static_cast<std::uint16_t>((index + 1) % port.nodeCount);
     if (Probe(port, index)) return;
   }
 }
@@ -465,7 +462,7 @@ void ReadBroadcastInfo(PlcPort& port) {
 
 void LoadNodeStatus(const PlcPort& port) {
   std::uint8_t* status = LadderMemory().Sys_Reg_Arry + kNodeStatusByte[port.number == 2 ? 1 : 0];
-  for (std::uint8_t i = 0; i < port.nodeCount; ++i) {
+  for (unsigned i = 0; i < port.nodeCount; ++i) {
     const std::uint8_t address = port.nodes[i].address;
     SetBits({status, 32}, address, 1, NodeIsAttached(port, address));
   }
@@ -539,7 +536,7 @@ void SupervisePort(PlcPort& port, const board::LineSettings& line) {
   port.pcMode = false;
   board::OpenPort(port.number, line, false);
   // Successive returns start with successive nodes.
-  const std::uint8_t count = port.nodeCount != 0 ? port.nodeCount : 1;
+  const unsigned count = port.nodeCount != 0 ? port.nodeCount : 1;
   port.returnNode =
       port.returnedBefore ? static_cast<std::uint8_t>((port.returnNode + 1) % count) : 0;
   port.returnedBefore = true;

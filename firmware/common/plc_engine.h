@@ -82,7 +82,10 @@ inline constexpr std::uint8_t kAttempts = 3;
 inline constexpr std::uint32_t kPcModeSteps = 1000;
 /// Seconds between passes that probe the failed nodes again, when the application sets none.
 inline constexpr std::uint16_t kReattachSeconds = 60;
-inline constexpr std::size_t kMostNodes = 255;
+/// The system coils by which the application lets ports 1, 2 and 3 probe their failed nodes again.
+inline constexpr unsigned kReattachCoils[kPlcPorts] = {21, 22, 23};
+/// Every node address of a port.
+inline constexpr std::size_t kMostNodes = 256;
 inline constexpr std::size_t kFrameRoom = 256;
 
 /// The engine runs in the port's receive and transmit interrupts and in the tick (which holds the
@@ -95,7 +98,7 @@ struct PlcPort {
 
   /// Room for the port's nodes, which the board gives as its build's table sizes allow.
   std::span<PlcNode> nodes;
-  std::uint8_t nodeCount = 0;
+  std::uint16_t nodeCount = 0;
   std::uint8_t NodeAttached[32] = {};  ///< One bit a node address: the node answered.
   std::uint8_t plcPresent = 0;         ///< Something answered on the port.
 
@@ -109,7 +112,7 @@ struct PlcPort {
 
   // The poll.
   bool attachPhase = true;      ///< The nodes are probed one after the other.
-  std::uint8_t probeNode = 0;   ///< The node that the next probe asks.
+  std::uint16_t probeNode = 0;  ///< The node that the next probe asks.
   std::uint16_t block = 0;      ///< The poll-list entry read next.
   std::uint32_t firstSlot = 0;  ///< The tag-table slot of that block's first register.
   bool passedOnce = false;      ///< A pass over the poll list has ended since the start.
@@ -123,7 +126,7 @@ struct PlcPort {
   // Probing failed nodes again.
   volatile std::uint16_t reattachCountdown = kReattachSeconds;  ///< Seconds; the clock's tick.
   volatile std::uint8_t reattachDue = 0;  ///< Raised by the clock's tick, cleared by the pass.
-  std::uint8_t reattachNode = 0;
+  std::uint16_t reattachNode = 0;
 
   BroadcastSettings broadcast;
   CommandEntry command;

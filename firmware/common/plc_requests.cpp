@@ -10,6 +10,7 @@
 #include "firmware/common/clock.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
+#include "firmware/common/screen_engine.h"
 #include "firmware/common/slave_image.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/wait.h"
@@ -331,6 +332,7 @@ ClockCopy clockCopy;
 }  // namespace
 
 bool WriteTagValue(const FoundTag& tag, std::uint32_t value, bool isFloat) {
+  if (IsScreenRegister(tag) && !ScreenChangesAllowed()) return false;
   switch (WriteTag(tag, value)) {
     case WriteResult::Written:
       return true;

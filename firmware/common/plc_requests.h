@@ -45,7 +45,8 @@ std::optional<std::uint32_t> SendEntryToCMDQ(const FoundTag& tag, bool isFloat);
 
 /// Writes a tag wherever it lies: the panel's memory, a node that the panel serves, or a PLC
 /// through its port (a bit of a PLC register is read first, so that its other bits stay). False
-/// when nothing was written.
+/// when nothing was written, as for the screen register while the screen engine refuses it
+/// (`ScreenChangesAllowed`).
 bool WriteTagValue(const FoundTag& tag, std::uint32_t value, bool isFloat = false);
 
 /// Writes registers from a tag's on: the panel's memory, or a PLC's in block requests.

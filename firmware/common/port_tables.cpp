@@ -1,6 +1,9 @@
 #include "firmware/common/port_tables.h"
 
+#include <atomic>
+
 #include "firmware/common/application_reader.h"
+#include "firmware/common/slave_image.h"
 
 namespace orvek::firmware {
 
@@ -40,9 +43,11 @@ void InitPortTables() {
   }
   for (const formats::NodeRecord& node : Nodes()) {
     const auto index = static_cast<unsigned>(node.port);
-    if (index >= 1 && index <= kPlcPorts && IsSlaveCode(node.plc.plcCode)) {
-      portTables[index - 1].slave = true;
-    }
+    if (index < 1 || index > kPlcPorts || !IsSlaveCode(node.plc.plcCode)) continue;
+    PortTables& tables = portTables[index - 1];
+    // The port's first slave node decides whether it serves the map or an area of its own.
+    if (!tables.slave) tables.slaveArea = ServesOwnArea(node);
+    tables.slave = true;
   }
 }
 
@@ -52,14 +57,18 @@ void UpdateBlockList(const formats::ScreenRecord* screen) {
   for (PortTables& port : portTables) {
     port.restartDue = 1;
     port.tagTableUpdated = 0;
-    port.blockCount = 0;
   }
+  // The interrupts see the flags raised before any of the list changes.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  for (PortTables& port : portTables) port.blockCount = 0;
   AddBlocks(GlobalBlockList());
   for (PortTables& port : portTables) port.globalBlockCount = port.blockCount;
   if (screen != nullptr) AddBlocks(screen->BlockList());
   for (PortTables& port : portTables) {
     if (port.slave || port.blockCount == 0) port.tagTableUpdated = 1;
   }
+  // And the whole new list before the engines may take it.
+  std::atomic_signal_fence(std::memory_order_release);
   UpdatingBlockList = 0;
 }
 

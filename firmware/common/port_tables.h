@@ -20,6 +20,8 @@ struct PortTables {
   std::uint16_t blockCount = 0;        ///< Valid entries of the poll list.
   std::uint16_t globalBlockCount = 0;  ///< Of which the global blocks.
   bool slave = false;                  ///< The port answers as a slave and polls nothing.
+  /// The slave port serves an area of its own, which lies in its tag table (`SlaveImageOf`).
+  bool slaveArea = false;
   /// The engine has made a full pass over the poll list since the last screen change. Cleared by
   /// `UpdateBlockList`, set by the engine at the end of a pass.
   volatile std::uint8_t tagTableUpdated = 0;
@@ -35,7 +37,8 @@ inline PortTables& TablesOf(int port) { return portTables[port - 1]; }
 /// Set while the poll lists are rebuilt, so that the engines leave them alone.
 extern volatile std::uint8_t UpdatingBlockList;
 
-/// Takes each port's memory from the board and learns which ports are slaves. Once, at start-up.
+/// Takes each port's memory from the board and learns which ports are slaves, and which of them
+/// serve an area of their own. Once, at start-up.
 void InitPortTables();
 
 /// Rebuilds the poll lists from the global block list and the blocks of `screen` (none: null), and

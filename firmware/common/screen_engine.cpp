@@ -99,9 +99,7 @@ void EnterScreen() {
   state.newScreen = false;
   ForgetDrawnObjects();
 
-  // A password given opens only the screen that asked for it.
-  if (state.lastScreen != number) state.passverify = false;
-  if (state.screen->password != 0 && !state.passverify) {
+  if (state.screen->password != 0 && !PasswordGivenFor(number)) {
     state.passwordScreenUp = true;
     state.askedPassword = state.screen->password;
     state.previousScreen = state.tempscreen;
@@ -218,7 +216,7 @@ bool ValidateScreenNumber() {
 
 void InitScreenPara() {
   // Leaving a protected screen forgets its password, before the new screen's lists run.
-  if (screenState.lastScreen != CurrentScreen()) screenState.passverify = false;
+  screenState.passverify = PasswordGivenFor(CurrentScreen());
   screenState.updateScr = true;
   screenState.newScreen = true;
   screenState.printedOnce = false;
@@ -236,7 +234,6 @@ unsigned show_screen() {
   if (CurrentScreen() == formats::kPasswordScreen) state.updateScr = false;
   if (state.newScreen && CurrentScreen() != formats::kPasswordScreen) EnterScreen();
   if (state.screen == nullptr) return 0;
-  if (state.lastScreen != CurrentScreen()) state.passverify = false;
 
   RedrawUnderPopup();
   written.Clear();
@@ -291,6 +288,12 @@ void PrintData() {
     }
   }
 }
+
+bool PasswordGivenFor(std::uint16_t number) {
+  return screenState.passverify && screenState.lastScreen == number;
+}
+
+bool ScreenChangesAllowed() { return !screenState.passwordScreenUp; }
 
 bool AcceptPassword(std::uint16_t typed) {
   ScreenState& state = screenState;

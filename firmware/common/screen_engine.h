@@ -66,6 +66,14 @@ unsigned show_screen();
 /// Prints the current screen on the ports that the application gives a printer.
 void PrintData();
 
+/// Whether a task or an entry may change the screen, or write the screen register: not while the
+/// password screen is up, which only its password or its abort leaves.
+bool ScreenChangesAllowed();
+
+/// Whether the password of screen `number` has been given, and the screen not left since: a
+/// password opens only the screen that asked for it, and `InitScreenPara` forgets it on leaving.
+bool PasswordGivenFor(std::uint16_t number);
+
 /// A password typed on the password screen: the asked one opens the protected screen.
 bool AcceptPassword(std::uint16_t typed);
 /// Leaves the password screen for the screen before it.

@@ -1,8 +1,6 @@
 #include "firmware/common/slave_image.h"
 
-#include "firmware/common/application_reader.h"
 #include "firmware/common/port_tables.h"
-#include "firmware/common/tag_values.h"
 
 namespace orvek::firmware {
 
@@ -10,11 +8,6 @@ namespace {
 
 constexpr unsigned kRegisterBytes = 2 * kSlaveImageRegisters;
 constexpr unsigned kCoilBytes = (kSlaveImageCoils + 7) / 8;
-
-bool IsSlaveNode(const formats::NodeRecord& node) {
-  return node.plc.plcCode == formats::kPlcModbusRtuSlave ||
-         node.plc.plcCode == formats::kPlcModbusTcpSlave;
-}
 
 }  // namespace
 
@@ -43,25 +36,23 @@ bool SlaveImage::SetCoil(std::uint32_t n, bool on) const {
   return true;
 }
 
+bool ServesOwnArea(const formats::NodeRecord& node) {
+  return node.plc.plcCode == formats::kPlcModbusRtuSlave && node.plc.model == kOwnAreaModel;
+}
+
 bool InSlaveImage(const formats::NodeRecord& node) {
   const auto port = static_cast<int>(node.port);
-  return port >= 1 && port <= kPlcPorts && TablesOf(port).slave && IsSlaveNode(node) &&
-         !ServedByPanel(node);
+  return port >= 1 && port <= kPlcPorts && TablesOf(port).slave && ServesOwnArea(node);
 }
 
 SlaveImage SlaveImageOf(int port) {
-  if (port < 1 || port > kPlcPorts || !TablesOf(port).slave) return {};
-  for (const formats::NodeRecord& node : Nodes()) {
-    if (static_cast<int>(node.port) != port || !IsSlaveNode(node)) continue;
-    if (!InSlaveImage(node)) return {};
-    const std::span<std::uint16_t> table = TablesOf(port).memory.tagTable;
-    if (table.size_bytes() < kRegisterBytes + kCoilBytes) return {};
-    // The tag table's bytes, which a slave port never fills with polled values.
-    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(table.data()),
-                                        table.size_bytes());
-    return {bytes.first(kRegisterBytes), bytes.subspan(kRegisterBytes, kCoilBytes)};
-  }
-  return {};
+  if (port < 1 || port > kPlcPorts || !TablesOf(port).slaveArea) return {};
+  const std::span<std::uint16_t> table = TablesOf(port).memory.tagTable;
+  if (table.size_bytes() < kRegisterBytes + kCoilBytes) return {};
+  // The tag table's bytes, which a slave port never fills with polled values.
+  const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(table.data()),
+                                      table.size_bytes());
+  return {bytes.first(kRegisterBytes), bytes.subspan(kRegisterBytes, kCoilBytes)};
 }
 
 }  // namespace orvek::firmware

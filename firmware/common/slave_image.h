@@ -12,6 +12,8 @@
 
 namespace orvek::firmware {
 
+/// The model byte of the RTU slave's older model, whose nodes have the area instead of the map.
+inline constexpr std::uint8_t kOwnAreaModel = 1;
 inline constexpr unsigned kSlaveImageRegisters = 112;
 inline constexpr unsigned kSlaveImageCoils = 255;
 
@@ -41,10 +43,14 @@ class SlaveImage {
 };
 
 /// The area of a port (1 to 3); empty unless the port works as slave for a node that does not
-/// map the panel's memory.
+/// map the panel's memory (`PortTables::slaveArea`).
 SlaveImage SlaveImageOf(int port);
 
-/// Whether a node's tags lie in its port's slave area.
+/// Whether a slave node has the area instead of the map: an RTU slave of the older model.
+bool ServesOwnArea(const formats::NodeRecord& node);
+
+/// Whether a node's tags lie in its port's slave area: a node that serves its own area, on a slave
+/// port.
 bool InSlaveImage(const formats::NodeRecord& node);
 
 }  // namespace orvek::firmware

@@ -16,6 +16,9 @@ SlavePort slavePorts[2] = {{.number = 1}, {.number = 2}};
 
 namespace {
 
+/// The nodes that a slave port counts as attached whatever its table holds.
+constexpr unsigned kFirstNodesAttached = 32;
+
 /// The commands with which a PC starts a transfer on a slave's line.
 bool IsDownloadStart(std::uint8_t byte) {
   return formats::IsDownloadCommand(byte) ||
@@ -41,12 +44,13 @@ void StartSlave(SlavePort& port) {
           port.number == 2 ? record.plc.special1 : static_cast<std::uint8_t>(record.address.Get());
     }
   }
-  port.image = SlaveImageOf(port.number);
-  // The port's nodes are its masters: they count as attached, and the port as answered.
+  // The port's masters count as attached, nodes 0 to 31 and those of its table, and the port as
+  // answered.
   PlcPort& nodes = PlcPortOf(port.number);
   board::LineSettings line;
   LoadNodes(nodes, line);
-  for (std::uint8_t i = 0; i < nodes.nodeCount; ++i) {
+  std::fill_n(nodes.NodeAttached, kFirstNodesAttached / 8, 0xFF);
+  for (unsigned i = 0; i < nodes.nodeCount; ++i) {
     const std::uint8_t address = nodes.nodes[i].address;
     nodes.NodeAttached[address / 8] =
         static_cast<std::uint8_t>(nodes.NodeAttached[address / 8] | 1u << address % 8);
@@ -99,7 +103,7 @@ void SlaveTick(SlavePort& port) {
     port.serving = 1;
   }
   const modbus::SlaveOutcome outcome =
-      modbus::ServeRequest(port.frame, length, port.self, port.image);
+      modbus::ServeRequest(port.frame, length, port.self, SlaveImageOf(port.number));
   switch (outcome.kind) {
     case modbus::SlaveOutcome::Answered:
       StartAnswer(port, outcome.length);

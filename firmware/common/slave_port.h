@@ -18,7 +18,6 @@ inline constexpr std::uint16_t kPcSilenceSteps = 80;
 struct SlavePort {
   int number = 2;
   std::uint8_t self = 1;  ///< The panel's node address on the port.
-  SlaveImage image;  ///< The area that a node of the older model serves; empty for the panel's map.
   std::uint8_t frame[modbus::kMostFrame] = {};
   volatile std::uint16_t received = 0;      ///< Receive interrupt; the tick clears it.
   volatile std::uint8_t damaged = 0;        ///< A byte of the request came with an error.
@@ -43,8 +42,9 @@ extern SlavePort slavePorts[2];
 inline SlavePort& SlavePortOf(int number) { return slavePorts[number == 2 ? 1 : 0]; }
 
 /// Starts a port as Modbus RTU slave: its texts, its address (the panel's own node gives it: its
-/// address on port 1, its port-2 byte on port 2), the line of the port's last node, its area when
-/// its node does not map the panel's memory, and the port's nodes, all marked attached. The port's
+/// address on port 1, its port-2 byte on port 2), the line of the port's last node, and the port's
+/// nodes, marked attached. It serves the area of `SlaveImageOf` when the port has one, else the
+/// panel's map. The port's
 /// engine record (`PlcPortOf`) must have its room for nodes.
 void StartSlave(SlavePort& port);
 

@@ -5,7 +5,6 @@
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/port_tables.h"
-#include "firmware/common/screen_engine.h"
 #include "firmware/common/slave_image.h"
 #include "formats/system_tags.h"
 
@@ -331,7 +330,8 @@ TagValue ReadDataFromTagTable(const formats::TagReference& reference) {
 
 bool ServedByPanel(const formats::NodeRecord& node) {
   const std::uint8_t code = node.plc.plcCode;
-  return (code == formats::kPlcModbusRtuSlave && node.plc.model == 2) ||
+  // An RTU slave of any model but the older one serves the panel's map, on the wire as here.
+  return (code == formats::kPlcModbusRtuSlave && node.plc.model != kOwnAreaModel) ||
          (code == formats::kPlcModbusTcpSlave && node.plc.model == 1);
 }
 
@@ -406,6 +406,14 @@ std::optional<PanelPlace> PanelPlaceOf(const FoundTag& found) {
   return PanelPlace{*area, number};
 }
 
+bool IsScreenRegister(const FoundTag& found) {
+  if (!found || found.tag->dataKind != formats::DataKind::Register) return false;
+  if (found.node->type != formats::NodeType::Own && !ServedByPanel(*found.node)) return false;
+  const std::optional<PanelPlace> place = PanelPlaceOf(found);
+  return place && place->area == PanelArea::SystemRegister &&
+         place->number == static_cast<unsigned>(formats::SystemRegister::Screen);
+}
+
 WriteResult WriteTag(const FoundTag& found, std::uint32_t value) {
   if (!found) return WriteResult::Refused;
   const bool own = found.node->type == formats::NodeType::Own;
@@ -417,13 +425,6 @@ WriteResult WriteTag(const FoundTag& found, std::uint32_t value) {
   if (!place) return own ? WriteResult::Refused : WriteResult::ForPlc;
 
   const formats::TagRecord& tag = *found.tag;
-  if (place->area == PanelArea::SystemRegister &&
-      place->number == static_cast<unsigned>(formats::SystemRegister::Screen) &&
-      tag.dataKind == formats::DataKind::Register) {
-    // The screen number: the password screen is left only by its password or its abort.
-    if (screenState.passwordScreenUp) return WriteResult::Written;
-    if (static_cast<std::uint16_t>(value) != CurrentScreen()) screenState.passverify = false;
-  }
   bool written = false;
   switch (tag.dataKind) {
     case formats::DataKind::Coil:

@@ -62,7 +62,8 @@ bool WriteToPanelMemory(const PanelPlace& place, std::uint32_t value, unsigned b
 /// Reads the word or coil at a place; `present` is false outside its area.
 TagValue ReadFromPanelMemory(const PanelPlace& place, unsigned bytes);
 
-/// Whether the panel itself serves a node as Modbus slave, so that its tags lie in panel memory.
+/// Whether the panel itself serves a node as Modbus slave, so that its tags lie in panel memory:
+/// an RTU slave of any but the older model, or a TCP slave of model 1.
 bool ServedByPanel(const formats::NodeRecord& node);
 
 /// Where a tag of the own node, or of a node that the panel serves, lies in panel memory.
@@ -73,6 +74,9 @@ enum class WriteResult : std::uint8_t {
   ForPlc,   ///< The tag lies in a PLC: its value goes out through the port's command queue.
   Refused,  ///< The tag names no memory of the panel.
 };
+
+/// Whether a tag is the screen register, whole, in the panel's memory or a node it serves.
+bool IsScreenRegister(const FoundTag& found);
 
 /// Writes a tag of the panel's memory, or of a node that the panel serves itself as Modbus slave:
 /// a coil takes bit 0 of `value`, a bit of a register changes that bit alone, a register takes

@@ -85,8 +85,6 @@ unsigned WidthOf(const TagParameter& tag) {
   return bytes == 0 ? 2 : bytes > 4 ? 4 : bytes;
 }
 
-bool ScreenChangesAllowed() { return !screenState.passwordScreenUp; }
-
 void ChangeScreenTo(std::uint16_t number) {
   SetCurrentScreen(number);
   screenState.screenFound = true;
@@ -242,7 +240,6 @@ void CopyToDevice(const TaskEntry& entry) {
       taskState.lastTrigger = number;
       taskState.ignoreGlobalTask = true;
     }
-    if (number != CurrentScreen()) screenState.passverify = false;
     SetCurrentScreen(number);
     screenState.screenFound = true;
   } else {

@@ -72,7 +72,7 @@ void BeforeShowingTask(std::uint16_t number) {
   screenState.screenFound = screen != nullptr;
   // A screen entered by its password has run its list when it was asked for; its popups run
   // theirs.
-  const bool byPassword = screenState.passverify && screenState.lastScreen == number;
+  const bool byPassword = PasswordGivenFor(number);
   if (screen == nullptr || byPassword || screen->beforeTaskCount == 0) return;
   if (screen->waitForPlcData != 0) WaitForPlcData();
   RunAll(screen->BeforeShowingTasks(), screen->beforeTaskCount);

@@ -138,6 +138,17 @@ void ScreenCanvas::DrawToolBand(QPainter& painter) const {
       case editing::Band::Shape::Ellipse:
         painter.drawEllipse(ToQRect(r));
         break;
+      case editing::Band::Shape::Polyline:
+      case editing::Band::Shape::Polygon: {
+        QPolygon figure;
+        for (const Point& point : band.points) figure << QPoint(point.x, point.y);
+        if (band.shape == editing::Band::Shape::Polygon) {
+          painter.drawPolygon(figure);
+        } else {
+          painter.drawPolyline(figure);
+        }
+        break;
+      }
       case editing::Band::Shape::RoundRectangle:
         painter.drawRoundedRect(ToQRect(r).adjusted(0, 0, -1, -1), r.Width() / 4.0,
                                 r.Height() / 4.0);

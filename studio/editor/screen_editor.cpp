@@ -128,6 +128,9 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
                                                             editing_->State(), this);
   placement_->UseTaskDialogs(&taskDialogs);
   placement_->onProjectChanged = [this] { onEdited(); };
+  placement_->heldObjects = [this](const auto& visit) { editing_->ForEachHeldObject(visit); };
+  placement_->onClearCursorPosition = [this] { onCursor({}); };
+  if (fileDialogFolder != nullptr) placement_->UseFileDialogFolder(fileDialogFolder);
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }

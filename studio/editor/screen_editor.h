@@ -68,6 +68,8 @@ class ScreenEditor final : public QMainWindow {
   std::function<void()> onEdited = [] {};
   /// The parameter dialogs of the tasks whose dialogs the task lists do not have.
   tags::TaskParameters taskDialogs;
+  /// Where the file dialogs start, shared with the program's others; set before the dialogs.
+  Path* fileDialogFolder = nullptr;
   /// The grid dialog changed the touch cell's size (panel pixels).
   std::function<void(int width, int height)> onTouchGridChanged = [](int, int) {};
   /// The editor has no screen left to show: the main window closes it.

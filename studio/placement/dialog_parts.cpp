@@ -224,8 +224,6 @@ QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic) {
   return buttons;
 }
 
-bool RunAccepted(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
-
 void FitToContents(QDialog& dialog) {
   QLayout* layout = dialog.layout();
   if (layout == nullptr) return;

@@ -108,9 +108,6 @@ QLabel* BlueLabel(const QString& text, QWidget* buddy = nullptr);
 /// "help", which accept, reject and open the topic.
 QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic = 0);
 
-/// Runs the dialog as a modal one; true when it was accepted.
-bool RunAccepted(QDialog& dialog);
-
 /// Gives a dialog whose forms show and hide parts the size of what it shows now.
 void FitToContents(QDialog& dialog);
 

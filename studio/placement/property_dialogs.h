@@ -12,8 +12,10 @@
 #include "studio/editing/placement_rules.h"
 #include "studio/model/application.h"
 #include "studio/objects/object_edit_buffer.h"
+#include "studio/placement/picture_exports.h"
 #include "studio/tags/task_list_dialog.h"
 
+class QDialog;
 class QWidget;
 
 namespace orvek::placement {
@@ -38,6 +40,13 @@ struct DialogContext {
   /// Marks the project changed where a dialog changed more than its object, as the picture
   /// library does, whichever way the dialog ends.
   std::function<void()> projectChanged = [] {};
+  /// The folder in which the file dialogs start, which a chosen file moves; none for the working
+  /// folder.
+  Path* fileDialogFolder = nullptr;
+  /// The objects that undo holds off the screens, whose pictures the library keeps.
+  HeldObjects heldObjects;
+  /// Clears the pointer's position in the status bar, as a dialog over the screen opens.
+  std::function<void()> clearCursorPosition = [] {};
 };
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one
@@ -72,6 +81,15 @@ class PropertyDialogs {
   std::map<int, PlaceDialog> placing_;
   std::map<ObjectTypeCode, EditDialog> editing_;
 };
+
+/// Runs a dialog modally; true when it ended with OK.
+bool RunAccepted(QDialog& dialog);
+
+/// The panel's display, in panel pixels.
+raster::Size DisplayOf(const DialogContext& context);
+
+/// The rectangle moved back inside the display where it passes an edge, keeping its size.
+raster::Rect MoveInside(raster::Rect rect, raster::Size display);
 
 /// The object of `kind` that the buffer describes, at the request's rectangle and layer, in the
 /// editor's style: what a dialog's OK makes.

@@ -778,6 +778,7 @@ void MainWindow::OpenScreens() {
   editor_->Editing().KeepHistoriesIn(session_.Histories());
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
+  editor_->fileDialogFolder = &session_.BrowseFolder();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->UsePropertyDialogs(installation_);
   editor_->UsePanelFontsOf(installation_.WorkingFolder());

@@ -126,11 +126,13 @@ TEST_F(ModbusSlave, ReadsEveryRowOfTheMapAndWritesWhereItMay) {
 
 // A PC on the slave's line: its command byte alone, then its word, each after a long silence.
 TEST_F(ModbusSlave, LetsAPcStartADownloadOnItsLine) {
+  constexpr int kSilence = 800;  // ms after which the slave looks for a PC in what came
   test::RawLine pc(panel->Port1());
-  EXPECT_EQ(pc.Ask(*panel, {0x12}, 1000), std::vector<std::uint8_t>{}) << "no command";
-  // The word follows within the next silence, which would forget the command.
-  EXPECT_EQ(pc.Ask(*panel, {0xEE}, 1200), std::vector<std::uint8_t>{0xF0});
-  EXPECT_EQ(pc.Ask(*panel, {'T', 'E', 'V', 'O'}, 2500), std::vector<std::uint8_t>{0xEE})
+  EXPECT_EQ(pc.Ask(*panel, {0x12}, kSilence * 5 / 4), std::vector<std::uint8_t>{}) << "no command";
+  // The answer comes after one silence; the word follows before the next one ends, which would
+  // forget the command.
+  EXPECT_EQ(pc.Ask(*panel, {0xEE}, kSilence * 3 / 2), std::vector<std::uint8_t>{0xF0});
+  EXPECT_EQ(pc.Ask(*panel, {'T', 'E', 'V', 'O'}, kSilence * 3), std::vector<std::uint8_t>{0xEE})
       << "the boot loader answers";
 }
 

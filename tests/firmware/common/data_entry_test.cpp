@@ -558,11 +558,11 @@ TEST_F(Passwords, ATaskCannotWriteThePasswordScreenAway) {
   ASSERT_EQ(CurrentScreen(), formats::kPasswordScreen);
   const FoundTag screenRegister = SearchTag({.port = formats::Port::Own, .block = 0, .tag = 0});
   ASSERT_TRUE(screenRegister);
-  (void)WriteTagValue(screenRegister, 1);
+  EXPECT_FALSE(WriteTagValue(screenRegister, 1)) << "refused, not said to be written";
   EXPECT_EQ(CurrentScreen(), formats::kPasswordScreen);
   Type({4, 2});
   EXPECT_EQ(CurrentScreen(), 2);
-  (void)WriteTagValue(screenRegister, 1);
+  EXPECT_TRUE(WriteTagValue(screenRegister, 1));
   EXPECT_EQ(CurrentScreen(), 1) << "once the password is given, the register changes screens";
 }
 

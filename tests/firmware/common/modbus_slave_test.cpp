@@ -257,14 +257,34 @@ TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndAnOlderModelServesItsArea) {
   nodes = PlcPort{.number = 2, .nodes = board::PlcNodes(2)};
   SlavePort port{.number = 2};
   StartSlave(port);
-  EXPECT_TRUE(NodeIsAttached(nodes, 3));
+  for (std::uint8_t node = 0; node < 32; ++node) EXPECT_TRUE(NodeIsAttached(nodes, node)) << node;
   EXPECT_TRUE(NodeIsAttached(nodes, 200));
-  EXPECT_FALSE(NodeIsAttached(nodes, 4));
+  EXPECT_FALSE(NodeIsAttached(nodes, 32));
+  EXPECT_FALSE(NodeIsAttached(nodes, 201));
   EXPECT_EQ(nodes.plcPresent, 1);
-  EXPECT_EQ(port.image.RegisterBytes().data(), SlaveImageOf(2).RegisterBytes().data());
-  EXPECT_TRUE(port.image);
+  EXPECT_EQ(SlaveImageOf(2).RegisterBytes().data(),
+            reinterpret_cast<std::uint8_t*>(test::Board().ports[1].tagTable.data()));
   LoadNodeStatus(nodes);
   EXPECT_EQ(LadderMemory().Sys_Reg_Arry[160 + 200 / 8], 1u << 200 % 8);
+  EXPECT_EQ(LadderMemory().Sys_Reg_Arry[160], 1u << 3) << "the configured nodes alone";
+
+  // Every other model serves the panel's map.
+  LadderMemory().TimerRegister[0] = 0x34;
+  for (const std::uint8_t model : {0, 2, 3}) {
+    test::LoadImage(
+        {.nodes = test::Node(formats::Port::Com2, 3, formats::kPlcModbusRtuSlave, {}, model)});
+    InitPortTables();
+    port = SlavePort{.number = 2};
+    StartSlave(port);
+    EXPECT_FALSE(SlaveImageOf(2)) << int{model};
+    for (const std::uint8_t byte : WithCrc({port.self, 3, 0, 0, 0, 1})) {
+      SlaveByteReceived(port, byte, false);
+    }
+    for (int tick = 0; tick <= port.gapTicks; ++tick) SlaveTick(port);
+    while (test::Board().transmitInterrupt[1]) SlaveTransmitEmpty(port);
+    EXPECT_EQ(test::Board().sent[1], WithCrc({port.self, 3, 2, 0, 0x34})) << int{model};
+    test::Board().sent[1].clear();
+  }
 }
 
 // A PC on the slave's line: its command byte alone before a long silence is answered, and the word

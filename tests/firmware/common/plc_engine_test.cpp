@@ -55,19 +55,31 @@ class PlcEngine : public testing::Test {
  protected:
   void SetUp() override {
     test::ResetBoard();
-    test::LoadImage({
-        .nodes = test::Concat({
-            Node(Port::Com1, 5, formats::kPlcModbusRtuMaster,
-                 {Block("400001", 2, {}), Block("400011", 1, {})}),
-            Node(Port::Com1, 6, formats::kPlcModbusRtuMaster, {Block("400001", 1, {})}),
-        }),
-        .blockList = test::Concat({Group(Port::Com1, 5, {0, 1}), Group(Port::Com1, 6, {0})}),
-    });
+    // The same nodes on both ports.
+    Bytes nodeRecords;
+    Bytes groups;
+    for (const Port on : {Port::Com1, Port::Com2}) {
+      test::Append(nodeRecords,
+                   test::Concat({
+                       Node(on, 5, formats::kPlcModbusRtuMaster,
+                            {Block("400001", 2, {}), Block("400011", 1, {})}),
+                       Node(on, 6, formats::kPlcModbusRtuMaster, {Block("400001", 1, {})}),
+                   }));
+      test::Append(groups, test::Concat({Group(on, 5, {0, 1}), Group(on, 6, {0})}));
+    }
+    test::LoadImage({.nodes = nodeRecords, .blockList = groups});
     InitPortTables();
     UpdateBlockList(nullptr);
-    SetSystemCoil(21, true);  // Failed nodes are probed again, as the start leaves it.
-    port = PlcPort{
-        .number = 1, .driver = &modbus::kMasterDriver, .tables = &TablesOf(1), .nodes = nodes};
+    // Failed nodes are probed again, as the start leaves it.
+    for (const unsigned coil : kReattachCoils) SetSystemCoil(coil, true);
+    StartPort(1);
+  }
+
+  void StartPort(int number) {
+    port = PlcPort{.number = number,
+                   .driver = &modbus::kMasterDriver,
+                   .tables = &TablesOf(number),
+                   .nodes = nodes};
     port.nodes[0] = {.address = 5, .retries = 1, .timeoutMs = 100};
     port.nodes[1] = {.address = 6, .retries = 1, .timeoutMs = 100};
     port.nodeCount = 2;
@@ -76,7 +88,8 @@ class PlcEngine : public testing::Test {
 
   /// Runs the port for `ms` milliseconds of line time; `peer` answers each frame sent.
   void Run(int ms) {
-    auto& sent = test::Board().sent[0];
+    const int line = port.number - 1;
+    auto& sent = test::Board().sent[line];
     for (int tick = 0; tick < 10 * ms; ++tick) {
       PlcTick(port);
       if (tick % 100 == 99) {
@@ -84,9 +97,9 @@ class PlcEngine : public testing::Test {
         ++test::Board().time;
         SupervisePort(port, {});
       }
-      if (!test::Board().transmitInterrupt[0]) continue;
+      if (!test::Board().transmitInterrupt[line]) continue;
       PlcTransmitEmpty(port);
-      if (test::Board().transmitInterrupt[0]) continue;
+      if (test::Board().transmitInterrupt[line]) continue;
       const Bytes request = sent;
       sent.clear();
       requests.push_back(request);
@@ -160,40 +173,75 @@ TEST_F(PlcEngine, AMasterPortStartsFromTheApplicationsNodes) {
   EXPECT_EQ(Slot(3), PlcValue(6, 0));
 }
 
-TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItself) {
-  bool silent = true;
-  peer = [&](const Bytes& request) {
-    return silent && request[0] == 6 ? Bytes{} : AnswerAsPlc(request);
+TEST_F(PlcEngine, ASilentNodeFailsAloneAndComesBackByItselfAsItsPortsCoilAllows) {
+  struct Case {
+    int port;
+    unsigned interval;  // The system register of the port's re-attach interval.
+    unsigned coil, otherCoil;
   };
-  SetSystemRegister(18, 1);  // Failed nodes are probed again every second.
+  for (const Case c : {Case{1, 18, 21, 22}, Case{2, 19, 22, 21}}) {
+    SCOPED_TRACE(c.port);
+    bool silent = true;
+    peer = [&](const Bytes& request) {
+      return silent && request[0] == 6 ? Bytes{} : AnswerAsPlc(request);
+    };
+    SetSystemRegister(c.interval, 1);  // Failed nodes are probed again every second.
+    SetSystemCoil(c.coil, true);
+    StartPort(c.port);
+    for (int second = 0; second < 3; ++second) {
+      Run(1000);
+      PlcSecond(port);
+    }
+    EXPECT_FALSE(NodeIsAttached(port, 6));
+    EXPECT_TRUE(Failed(3));
+    EXPECT_EQ(Slot(3), 0);
+    EXPECT_FALSE(Failed(0));
+    EXPECT_EQ(Slot(0), PlcValue(5, 0));
+
+    // The application holds the probes of the port's failed nodes back by the port's coil.
+    silent = false;
+    SetSystemCoil(c.coil, false);
+    SetSystemCoil(c.otherCoil, true);
+    for (int second = 0; second < 3; ++second) {
+      PlcSecond(port);
+      Run(1000);
+    }
+    EXPECT_FALSE(NodeIsAttached(port, 6));
+
+    SetSystemCoil(c.coil, true);
+    SetSystemCoil(c.otherCoil, false);
+    for (int second = 0; second < 3; ++second) {
+      PlcSecond(port);
+      Run(1000);
+    }
+    EXPECT_TRUE(NodeIsAttached(port, 6));
+    EXPECT_FALSE(Failed(3));
+    EXPECT_EQ(Slot(3), PlcValue(6, 0));
+  }
+}
+
+TEST_F(PlcEngine, APortHoldsEveryNodeAddress) {
+  Bytes records;
+  for (int address = 0; address < 256; ++address) {
+    test::Append(records, Node(Port::Com1, static_cast<std::uint16_t>(address),
+                               formats::kPlcModbusRtuMaster, {}));
+  }
+  test::LoadImage({.nodes = records});
+  InitPortTables();
+  UpdateBlockList(nullptr);
+  std::vector<PlcNode> room(256);
+  port =
+      PlcPort{.number = 1, .driver = &modbus::kMasterDriver, .tables = &TablesOf(1), .nodes = room};
+  board::LineSettings line;
+  LoadNodes(port, line);
+  ASSERT_EQ(port.nodeCount, 256);
+  EXPECT_EQ(port.nodes[255].address, 255);
   StartPolling(port);
-  for (int second = 0; second < 3; ++second) {
-    Run(1000);
-    PlcSecond(port);
+  Run(8000);
+  // Node 0 is the broadcast address, which no node answers.
+  for (int address = 1; address < 256; ++address) {
+    EXPECT_TRUE(NodeIsAttached(port, static_cast<std::uint8_t>(address))) << address;
   }
-  EXPECT_FALSE(NodeIsAttached(port, 6));
-  EXPECT_TRUE(Failed(3));
-  EXPECT_EQ(Slot(3), 0);
-  EXPECT_FALSE(Failed(0));
-  EXPECT_EQ(Slot(0), PlcValue(5, 0));
-
-  // The application holds the probes of failed nodes back by coil 21.
-  silent = false;
-  SetSystemCoil(21, false);
-  for (int second = 0; second < 3; ++second) {
-    PlcSecond(port);
-    Run(1000);
-  }
-  EXPECT_FALSE(NodeIsAttached(port, 6));
-
-  SetSystemCoil(21, true);
-  for (int second = 0; second < 3; ++second) {
-    PlcSecond(port);
-    Run(1000);
-  }
-  EXPECT_TRUE(NodeIsAttached(port, 6));
-  EXPECT_FALSE(Failed(3));
-  EXPECT_EQ(Slot(3), PlcValue(6, 0));
 }
 
 TEST_F(PlcEngine, ASilentFirstNodeLeavesTheOthersTheirTurnAtPowerUp) {

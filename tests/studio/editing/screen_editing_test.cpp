@@ -754,6 +754,11 @@ TEST_F(Editing, BandsTakeTheObjectsShapeAndSomeKindsShowNone) {
   bands = bandsOfDrag({400, 300});  // The selection's area band is black.
   ASSERT_EQ(bands.size(), 1u);
   EXPECT_FALSE(bands[0].inLineColour);
+  AddLine({{200, 100}, {240, 140}});
+  bands = bandsOfDrag({440, 240});  // A line shows itself where it goes.
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].shape, Band::Shape::Polyline);
+  EXPECT_EQ(bands[0].points, (std::vector<Point>{{420, 220}, {500, 300}}));
   ASSERT_TRUE(editing_->ChooseTool(tool::kRoundRectangle));
   PlaceGesture drawing(*editing_, {20, 200});
   drawing.Move({{80, 260}});

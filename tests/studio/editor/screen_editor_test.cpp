@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -553,17 +555,30 @@ TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
   EXPECT_TRUE(information.Came());
 }
 
+/// Orvek32 with the screen editor open on a new project of a model; `before` may change the
+/// project first.
+class EditorOf {
+ public:
+  explicit EditorOf(model::ProductId product,
+                    formats::Orientation orientation = formats::Orientation::Horizontal,
+                    const std::function<void(model::Application&)>& before = {}) {
+    prompts.SetOwner(&window);
+    window.Session().StartNew(model::NewApplication(product, orientation, {}, "English"));
+    if (before) before(*window.Session().App());
+    window.Run(457);
+    Open(window);
+  }
+
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+};
+
 TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighestZoom) {
   for (const auto& [product, orientation] :
        {std::pair{686, formats::Orientation::Vertical}, {507, formats::Orientation::Horizontal}}) {
-    TemporaryHome home;
-    Prompts prompts;
-    studio::MainWindow window{home, prompts};
-    prompts.SetOwner(&window);
-    window.Session().StartNew(
-        model::NewApplication(static_cast<model::ProductId>(product), orientation, {}, "English"));
-    window.Run(457);
-    Open(window);
+    EditorOf editor(static_cast<model::ProductId>(product), orientation);
+    studio::MainWindow& window = editor.window;
     const int& zoom = window.Editor()->Editing().State().zoom.tenths;
     if (product == 686) {
       EXPECT_EQ(zoom, 10);
@@ -582,15 +597,9 @@ TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighes
 }
 
 TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
-  TemporaryHome home;
-  Prompts prompts;
-  studio::MainWindow window{home, prompts};
-  prompts.SetOwner(&window);
-  window.Session().StartNew(
-      model::NewApplication(512, formats::Orientation::Horizontal, {}, "English"));
-  window.Session().App()->unit.touchScreen = true;
-  window.Run(457);
-  Open(window);
+  EditorOf editor(512, formats::Orientation::Horizontal,
+                  [](model::Application& app) { app.unit.touchScreen = true; });
+  studio::MainWindow& window = editor.window;
   ASSERT_TRUE(window.ActionOf(127)->isEnabled());
   window.ActionOf(127)->trigger();
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
@@ -605,14 +614,8 @@ TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
 
 TEST(ToolWindows, EveryButtonOfEveryDisplaysToolWindowsHasAPicture) {
   for (const model::ProductId product : {504, 507, 514, 686, 523}) {
-    TemporaryHome home;
-    Prompts prompts;
-    studio::MainWindow window{home, prompts};
-    prompts.SetOwner(&window);
-    window.Session().StartNew(
-        model::NewApplication(product, formats::Orientation::Horizontal, {}, "English"));
-    window.Run(457);
-    Open(window);
+    EditorOf editor(product);
+    studio::MainWindow& window = editor.window;
     int buttons = 0;
     for (const QToolButton* button : window.Editor()->findChildren<QToolButton*>()) {
       if (!button->objectName().startsWith("button")) continue;
@@ -626,14 +629,8 @@ TEST(ToolWindows, EveryButtonOfEveryDisplaysToolWindowsHasAPicture) {
 
 TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
   for (const auto& [product, shades] : {std::pair{500, 6}, {507, 2}}) {
-    TemporaryHome home;
-    Prompts prompts;
-    studio::MainWindow window{home, prompts};
-    prompts.SetOwner(&window);
-    window.Session().StartNew(model::NewApplication(
-        static_cast<model::ProductId>(product), formats::Orientation::Horizontal, {}, "English"));
-    window.Run(457);
-    Open(window);
+    EditorOf editor(static_cast<model::ProductId>(product));
+    studio::MainWindow& window = editor.window;
     Click(window, "button108");
     QApplication::processEvents();  // The palette shows the fill's swatch.
     int offered = 0;

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -268,6 +270,16 @@ void RunningPanel::Run(int milliseconds) {
   }
 }
 
+void RunningPanel::AwaitFromPort1(std::size_t bytes) {
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int ready = 0;
+  while (ioctl(pty_->Descriptor(), FIONREAD, &ready) == 0 && std::size_t(ready) < bytes &&
+         std::chrono::steady_clock::now() < patience) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_GE(std::size_t(ready), bytes) << "the terminal did not pass the bytes on";
+}
+
 void RunningPanel::PowerCycle() {
   board_->PowerDown();
   board_->PowerUp();
@@ -339,10 +351,17 @@ std::vector<std::uint8_t> RawLine::Ask(RunningPanel& panel, const std::vector<st
   // What the panel sent before the question is not its answer.
   tcflush(descriptor_, TCIFLUSH);
   EXPECT_EQ(write(descriptor_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  panel.AwaitFromPort1(bytes.size());
   panel.Run(milliseconds);
-  std::vector<std::uint8_t> answer(256);
-  const ssize_t got = read(descriptor_, answer.data(), answer.size());
-  answer.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  // The terminal passes the answer on in wall time: take what comes until it pauses.
+  std::vector<std::uint8_t> answer;
+  pollfd line{descriptor_, POLLIN, 0};
+  while (poll(&line, 1, 20) > 0) {
+    std::uint8_t bytesRead[256];
+    const ssize_t got = read(descriptor_, bytesRead, sizeof bytesRead);
+    if (got <= 0) break;
+    answer.insert(answer.end(), bytesRead, bytesRead + got);
+  }
   return answer;
 }
 

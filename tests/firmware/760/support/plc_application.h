@@ -91,6 +91,10 @@ class RunningPanel {
   /// however slow the machine; without one, it waits up to two seconds of wall time for bytes.
   void Run(int milliseconds);
   void WaitForPeer(std::function<std::uint64_t()> requestsDealtWith);
+  /// Waits in wall time, without running the panel, until `bytes` bytes that a program wrote to
+  /// `Port1` are ready for the panel's UART, which then takes them at the line's speed: when they
+  /// arrive in panel time depends on the line alone, not on the host.
+  void AwaitFromPort1(std::size_t bytes);
   void PowerCycle();
 
   /// Whether the display shows `text` at the top left of `rect` in `font`, in any ink on the
@@ -121,7 +125,8 @@ class RawLine {
 
   /// The frame with its Modbus checksum after it.
   static std::vector<std::uint8_t> WithCrc(std::vector<std::uint8_t> frame);
-  /// Sends the bytes, runs the panel for `milliseconds` and returns what it sent back since.
+  /// Sends the bytes, and once the panel's line has them, runs the panel for `milliseconds` and
+  /// returns what it sent back since.
   std::vector<std::uint8_t> Ask(RunningPanel& panel, const std::vector<std::uint8_t>& bytes,
                                 int milliseconds = 300);
 
