@@ -13,6 +13,22 @@ namespace orvek::formats {
 /// The file format revision that is written, and the highest that can be read.
 inline constexpr std::uint8_t kFileRevision = 10;
 
+// The revisions of EV3 files from which each record form of today's stands in them; a file of a
+// lower revision has the form before it. Files of the older models always have revision 0.
+
+/// The port functions of the unit settings.
+inline constexpr std::uint8_t kFirstRevisionWithPortFunctions = 3;
+/// The screen head of today, and the touch keys of data entries.
+inline constexpr std::uint8_t kFirstRevisionWithLongScreenHead = 5;
+/// The records of today: nodes with a port byte beside their address, and the block groups, alarm
+/// groups, task entries, object heads and logger section that name tags by port and address; the
+/// language section, of its language ids alone.
+inline constexpr std::uint8_t kFirstRevisionWithCurrentRecords = 8;
+/// The pictures of the objects in the form of today.
+inline constexpr std::uint8_t kFirstRevisionWithPictureFormats = 9;
+/// The option bytes of the language section.
+inline constexpr std::uint8_t kFirstRevisionWithLanguageOptions = 10;
+
 enum class Orientation : std::uint8_t { Horizontal = 0, Vertical = 1 };
 
 /// What a port is used for. A port without a device serves the PC link.

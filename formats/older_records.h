@@ -45,6 +45,13 @@ struct OlderTagReference {
 };
 static_assert(kIsRecordOf<OlderTagReference, 4>);
 
+/// A tag's position in the four bytes of the models without ports: by its node's address alone.
+inline OlderTagReference OlderReferenceOf(const StoredTagReference& stored) {
+  return {.nodeAddress = static_cast<std::uint8_t>(stored.nodeAddress.Get()),
+          .block = stored.block,
+          .tag = stored.tag};
+}
+
 struct OlderNodeRecord {
   Le32 length;
   NodeType type = NodeType::Own;

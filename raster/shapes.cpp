@@ -97,6 +97,12 @@ void DrawOutline(const Canvas& canvas, const Rect& area, Colour pen) {
   canvas.Fill({area.right, area.top + 1, area.right, area.bottom - 1}, pen);
 }
 
+void DrawBorder(const Canvas& canvas, const Rect& area, formats::Border border, Colour pen) {
+  if (border == formats::Border::None) return;
+  DrawOutline(canvas, area.Grown(2), pen);
+  if (border == formats::Border::Double) DrawOutline(canvas, area.Grown(4), pen);
+}
+
 void DrawRectangle(const Canvas& canvas, const Rect& area, Colour pen,
                    const std::optional<Brush>& brush) {
   DrawOutline(canvas, area, pen);

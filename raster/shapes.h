@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "formats/object_record.h"
 #include "raster/brush.h"
 #include "raster/canvas.h"
 
@@ -20,6 +21,23 @@ void DrawPolyline(const Canvas& canvas, std::span<const Point> points, Colour pe
 
 /// The edge of a rectangle, leaving the inside as it is.
 void DrawOutline(const Canvas& canvas, const Rect& area, Colour pen);
+
+/// How far an object's border reaches outside its area: 2 pixels for a single border, 4 for a
+/// double one.
+constexpr int BorderMargin(formats::Border border) {
+  switch (border) {
+    case formats::Border::Single:
+      return 2;
+    case formats::Border::Double:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+/// The border of an object, outside its area so that it covers none of its pixels: one line 2
+/// pixels out, and for a double border a second one 4 pixels out. The gap is left as it is.
+void DrawBorder(const Canvas& canvas, const Rect& area, formats::Border border, Colour pen);
 
 // Without a brush, these leave the inside as it is.
 void DrawRectangle(const Canvas& canvas, const Rect& area, Colour pen,

@@ -279,14 +279,9 @@ void DrawText(const ObjectState& state, const RenderTarget& target, std::string_
   RecordForPrint({rect.left, rect.top}, text, formats::FontSizeOf(record.font));
   const raster::Canvas inside = target.canvas.Within(rect);
   inside.Fill(rect, state.background);
-  // A border lies on the rectangle's edge; the text stands clear of it.
-  const int inset = record.border == formats::Border::None ? 0 : 2;
-  raster::DrawText(inside, {rect.left + inset, rect.top + inset}, text,
-                   FontOf(formats::FontSizeOf(record.font)), state.foreground, state.background);
-  if (record.border != formats::Border::None) raster::DrawOutline(inside, rect, state.foreground);
-  if (record.border == formats::Border::Double) {
-    raster::DrawOutline(inside, rect.Grown(-2), state.foreground);
-  }
+  raster::DrawText(inside, rect.TopLeft(), text, FontOf(formats::FontSizeOf(record.font)),
+                   state.foreground, state.background);
+  raster::DrawBorder(target.canvas, rect, record.border, state.foreground);
 }
 
 void DrawShapeOf(ObjectTypeCode kind, const raster::Canvas& canvas, const raster::Rect& rect,
@@ -425,21 +420,14 @@ void DrawEntry(const ObjectState& state, const RenderTarget& target, const raste
 
 void DrawEditedEntry(const ObjectState& state, const RenderTarget& target) {
   const ObjectRecord& record = *state.record;
-  const int inset = record.border == formats::Border::None ? 0 : 2;
   const formats::FontSize size = formats::FontSizeOf(record.font);
   // A coil entry being switched shows its text in reverse.
   if (dataEntry.coil) {
-    DrawEntry(state, target, RectOf(record), size, state.background, state.foreground, inset);
+    DrawEntry(state, target, RectOf(record), size, state.background, state.foreground, 0);
   } else {
-    DrawEntry(state, target, RectOf(record), size, state.foreground, state.background, inset);
+    DrawEntry(state, target, RectOf(record), size, state.foreground, state.background, 0);
   }
-  const raster::Canvas inside = target.canvas.Within(RectOf(record));
-  if (record.border != formats::Border::None) {
-    raster::DrawOutline(inside, RectOf(record), state.foreground);
-  }
-  if (record.border == formats::Border::Double) {
-    raster::DrawOutline(inside, RectOf(record).Grown(-2), state.foreground);
-  }
+  raster::DrawBorder(target.canvas, RectOf(record), record.border, state.foreground);
 }
 
 /// The password keypad, drawn from its record as the editor draws it, with a mark in its field
@@ -563,7 +551,10 @@ void Erase(const ObjectState& state, const RenderTarget& target) {
   if (state.record->kind.Get() == ObjectTypeCode::Line) {
     DrawLineObject(state, target, target.screenBackground);
   } else {
-    target.canvas.Fill(RectOf(*state.record), target.screenBackground);
+    // A border stands outside the object's area, and goes with it.
+    const ObjectRecord& record = *state.record;
+    target.canvas.Fill(RectOf(record).Grown(raster::BorderMargin(record.border)),
+                       target.screenBackground);
   }
 }
 

@@ -19,15 +19,18 @@ int BaseOf(NumberKind kind) {
   }
 }
 
+std::int64_t LeadingDigits(std::string_view text, int base) { return LeadingInteger(text, base); }
+
 /// Decimal numbers are compared as reals, so that a limit may have a fraction or an exponent.
-double ValueOf(std::string_view text, int base) {
-  return base == 10 ? LeadingReal(text) : static_cast<double>(LeadingInteger(text, base));
+double ValueOf(std::string_view text, int base, DigitReader read) {
+  return base == 10 ? LeadingReal(text) : static_cast<double>(read(text, base));
 }
 
-RangeCheck Compare(std::string_view value, std::string_view low, std::string_view high, int base) {
-  const double number = ValueOf(value, base);
-  if (number < ValueOf(low, base)) return RangeCheck::Below;
-  return number > ValueOf(high, base) ? RangeCheck::Above : RangeCheck::Inside;
+RangeCheck Compare(std::string_view value, std::string_view low, std::string_view high, int base,
+                   DigitReader read) {
+  const double number = ValueOf(value, base, read);
+  if (number < ValueOf(low, base, read)) return RangeCheck::Below;
+  return number > ValueOf(high, base, read) ? RangeCheck::Above : RangeCheck::Inside;
 }
 
 std::string KeepDigits(std::string_view text, NumberKind kind) {
@@ -41,17 +44,21 @@ std::string KeepDigits(std::string_view text, NumberKind kind) {
 
 }  // namespace
 
-RangeCheck CheckNumericRange(NumberKind kind, std::string_view value, const NumericLimits& limits) {
+RangeCheck CheckNumericRange(NumberKind kind, std::string_view value, const NumericLimits& limits,
+                             DigitReader read) {
   if (kind >= NumberKind::Unchecked) return RangeCheck::Inside;
+  if (read == nullptr) read = LeadingDigits;
 
   const int base = BaseOf(kind);
-  const RangeCheck first = Compare(value, limits.low, limits.high, base);
+  const RangeCheck first = Compare(value, limits.low, limits.high, base, read);
   const bool hasAlternative =
       base == 10 && !limits.alternativeLow.empty() && !limits.alternativeHigh.empty();
-  const RangeCheck check = first != RangeCheck::Inside && hasAlternative
-                               ? Compare(value, limits.alternativeLow, limits.alternativeHigh, base)
-                               : first;
-  if (check != RangeCheck::Inside || LeadingInteger(value, base) % 2 == 0) return check;
+  const RangeCheck check =
+      first != RangeCheck::Inside && hasAlternative
+          ? Compare(value, limits.alternativeLow, limits.alternativeHigh, base, read)
+          : first;
+  const std::int64_t whole = base == 10 ? LeadingInteger(value) : read(value, base);
+  if (check != RangeCheck::Inside || whole % 2 == 0) return check;
 
   // An odd number may still be the beginning of an even one.
   if (kind == NumberKind::EvenDecimal && first != RangeCheck::Above) return RangeCheck::Below;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,13 @@ struct NumericLimits {
 
 enum class RangeCheck { Below, Inside, Above };
 
-RangeCheck CheckNumericRange(NumberKind kind, std::string_view value, const NumericLimits& limits);
+/// The value of the digits of a binary, octal or hexadecimal text in `base`.
+using DigitReader = std::int64_t (*)(std::string_view text, int base);
+
+/// Where the value lies against the limits. Decimal texts are read as reals from their start; the
+/// others by `read`, which the program's fields give as the leading run of digits.
+RangeCheck CheckNumericRange(NumberKind kind, std::string_view value, const NumericLimits& limits,
+                             DigitReader read = nullptr);
 
 /// Follows every keystroke: drops from `text` the characters that the kind has not, and a last
 /// digit that takes the number past its limit. False while the number is still too small.

@@ -27,20 +27,6 @@ std::uint32_t ParseTrailingRun(std::string_view text, int base) {
   return value;
 }
 
-int BaseOf(EntryType type) {
-  switch (type) {
-    case EntryType::Binary:
-      return 2;
-    case EntryType::Hexadecimal:
-      return 16;
-    case EntryType::Octal:
-    case EntryType::EvenOctal:
-      return 8;
-    default:
-      return 10;
-  }
-}
-
 static_assert(static_cast<int>(os::RangeCheck::Below) == static_cast<int>(RangeResult::Below) &&
               static_cast<int>(os::RangeCheck::Inside) == static_cast<int>(RangeResult::Inside) &&
               static_cast<int>(os::RangeCheck::Above) == static_cast<int>(RangeResult::Above));
@@ -64,20 +50,13 @@ std::int32_t HexTextToNumber(std::string_view text) {
 
 RangeResult CheckValueRange(EntryType type, std::string_view value, std::string_view min,
                             std::string_view max, std::string_view min2, std::string_view max2) {
-  const int base = BaseOf(type);
-  if (base == 10) {
-    const EntryLimits limits{std::string(min), std::string(max), std::string(min2),
-                             std::string(max2)};
-    return static_cast<RangeResult>(os::CheckNumericRange(type, value, limits));
-  }
-  const std::uint32_t number = ParseTrailingRun(value, base);
-  if (number < ParseTrailingRun(min, base)) return RangeResult::Below;
-  if (number > ParseTrailingRun(max, base)) return RangeResult::Above;
-  // The longest values of an even-octal type are written with as many digits as its minimum.
-  if (type == EntryType::EvenOctal && value.size() == min.size() && number % 2 != 0) {
-    return RangeResult::Above;
-  }
-  return RangeResult::Inside;
+  // The rule of the program's fields, with the plug-ins' reading of the digits from the end.
+  const EntryLimits limits{std::string(min), std::string(max), std::string(min2),
+                           std::string(max2)};
+  return static_cast<RangeResult>(os::CheckNumericRange(
+      type, value, limits, [](std::string_view text, int base) -> std::int64_t {
+        return ParseTrailingRun(text, base);
+      }));
 }
 
 bool ValidateEntryText(std::string& text, EntryType type, const EntryLimits& limits) {

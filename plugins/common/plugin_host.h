@@ -48,8 +48,10 @@ class PictureHost {
 
 class PluginHost : public PictureHost {
  public:
-  /// The data type letter of a tag of the pick list, by its position.
-  virtual char GetDataTypeForTag(int position) = 0;
+  /// The natural data type number of a tag of the readable-register pick list, by its
+  /// position: 3 (BCD) for a tag of a node whose driver keeps BCD, else 0 (unsigned), also where
+  /// no tag stands at the position. One byte, as the plug-ins read it.
+  virtual std::uint8_t GetDataTypeForTag(int position) = 0;
   /// The states of the multi-state object being edited moved: `from` went to `to`.
   virtual void UpdateMultiState(int from, int to) = 0;
 

@@ -471,10 +471,10 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
     objects::CreatePasswordScreenWithLegends(app, objects::ObjectEditBuffer{});
   }
   if (generation.ev3) {
-    UpgradeAfterRead(app, header.unit.fileRevision, header.unit.systemTagRevision, services);
+    UpgradeAfterRead(app, header.unit.fileRevision, services);
     model::AddDefaultPlcTagsForNodes(app);
     app.nodes.CopyPortSettingsFromNodes(app.portSettings);
-    // The system tags that the file's set lacks.
+    // The system tags that the file's set lacks, in files of every revision.
     model::EnsureSystemTags(app, header.unit.systemTagRevision);
   }
   return opened;

@@ -15,6 +15,7 @@
 #include "studio/appfile/object_records.h"
 #include "studio/appfile/trailer.h"
 #include "studio/model/application.h"
+#include "studio/model/languages.h"
 
 namespace orvek::appfile {
 
@@ -39,7 +40,7 @@ struct ImageServices {
   os::Prompts& prompts;
   StatusLine status = [](std::string_view) {};
   /// The keyboard's language, which an older file given one display language takes.
-  std::string keyboardLanguage = "English (United States)";
+  std::string keyboardLanguage = model::KeyboardLanguageName();
   /// Asks which variant an older project of a family's base model is, by the family's code; none
   /// leaves the model as it was.
   std::function<std::optional<AnalogVariant>(int family)> askAnalogVariant =

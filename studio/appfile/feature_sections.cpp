@@ -101,7 +101,7 @@ Status ReadLanguageSection(ReadContext& context, ByteReader& in) {
     unit.languageNames[slot] = name ? model::ToProjectText(*name) : "";
     unit.languageValues[slot] = 0;
   }
-  if (context.revision >= formats::kFileRevision) {
+  if (context.revision >= formats::kFirstRevisionWithLanguageOptions) {
     for (std::size_t slot = 0; slot < formats::kLanguageSlots; ++slot) {
       context.app.languageFlags[slot] = in.U8() != 0 ? 1 : 0;
     }

@@ -53,14 +53,8 @@ formats::TagReference WriteContext::Operand(model::TagId tag, const model::Scree
   return operands.EncodeTagOperand(tag, screen).value_or(formats::TagReference{});
 }
 
-formats::OlderTagReference WriteContext::Older(model::TagId tag, bool withPort) const {
-  const formats::StoredTagReference stored = Stored(tag);
-  std::uint8_t node = static_cast<std::uint8_t>(stored.nodeAddress.Get());
-  // Models before EV3 have no ports: the byte is the whole address, as their readers take it.
-  withPort = withPort && generation.ev3;
-  if (withPort && stored.port == formats::Port::Com1) node |= formats::kOlderPort1Flag;
-  if (withPort && stored.port == formats::Port::Com2) node |= formats::kOlderPort2Flag;
-  return {.nodeAddress = node, .block = stored.block, .tag = stored.tag};
+formats::OlderTagReference WriteContext::Older(model::TagId tag) const {
+  return formats::OlderReferenceOf(Stored(tag));
 }
 
 Refusal Damaged() { return Failure(std::string(kDamagedFile)); }

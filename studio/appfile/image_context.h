@@ -78,20 +78,15 @@ struct WriteContext {
   formats::TagParameter Parameter(model::TagId tag, const model::Screen* screen) const {
     return {Stored(tag), Operand(tag, screen)};
   }
-  /// The older form: the node address with the port in bits 6 and 7 where `withPort`.
-  formats::OlderTagReference Older(model::TagId tag, bool withPort = true) const;
+  /// The four bytes of the models before EV3, which name the node by its address alone. EV3
+  /// files are written in today's forms only.
+  formats::OlderTagReference Older(model::TagId tag) const;
 };
 
 /// The text of every refusal of a file that cannot be what it claims.
 inline constexpr std::string_view kDamagedFile =
     "The application file is damaged or incomplete, hence can not load application.";
 Refusal Damaged();
-
-/// The file revisions of EV3 files from which they have the forms of today: the long screen head
-/// and the touch keys of data entries from 5; from 8 a port byte beside every node address, tags
-/// named by `StoredTagReference` and `TagReference`, and the object head of today.
-inline constexpr std::uint8_t kFirstRevisionWithLongScreenHead = 5;
-inline constexpr std::uint8_t kFirstRevisionWithPorts = 8;
 
 struct ReadContext {
   model::Application& app;
@@ -116,7 +111,9 @@ struct ReadContext {
                                           std::uint16_t number) const;
 
   /// Whether the records name nodes by port and address, as EV3 files from revision 8 do.
-  bool PortsStand() const { return generation.ev3 && revision >= kFirstRevisionWithPorts; }
+  bool PortsStand() const {
+    return generation.ev3 && revision >= formats::kFirstRevisionWithCurrentRecords;
+  }
 };
 
 /// A writer for a part whose length is written before it: counting when `out` counts.

@@ -18,15 +18,6 @@ using Need = FieldLimits::Need;
 
 namespace {
 
-/// Models before EV3 have no ports: their byte is the whole address, as their readers take it.
-std::uint8_t AddressWithPortFlags(const Generation& generation, const model::NetworkNode& node) {
-  std::uint8_t address = node.address;
-  if (!generation.ev3) return address;
-  if (node.port == Port::Com1) address |= formats::kOlderPort1Flag;
-  if (node.port == Port::Com2) address |= formats::kOlderPort2Flag;
-  return address;
-}
-
 /// A text and, on the newer ids, the zero that makes its length even.
 void WriteEvenText(const Generation& generation, std::string_view text, ByteWriter& out) {
   out.Text(text);
@@ -84,10 +75,9 @@ void WriteNodeHead(WriteContext& context, const model::NetworkNode& node, std::s
   const std::uint16_t blockCount =
       context.limits.Word(node.blocks.size(), Need::File, "The blocks of a node");
   if (!context.generation.ev3) {
-    formats::OlderNodeRecord record{.type = node.type,
-                                    .address = AddressWithPortFlags(context.generation, node),
-                                    .plc = plc,
-                                    .blockCount = blockCount};
+    // Models before EV3 have no ports: the byte is the whole address.
+    formats::OlderNodeRecord record{
+        .type = node.type, .address = node.address, .plc = plc, .blockCount = blockCount};
     record.length = static_cast<std::uint32_t>(sizeof record - sizeof record.length + rest);
     out.Record(record);
     return;
@@ -162,8 +152,7 @@ void WriteBlockList(WriteContext& context, const model::BlockList& blocks, ByteW
       out.Record(
           formats::BlockGroup{.port = node.port, .nodeAddress = node.address, .count = count});
     } else if (generation.newerIds) {
-      out.Record(formats::OlderBlockGroup{.nodeAddress = AddressWithPortFlags(generation, node),
-                                          .count = count});
+      out.Record(formats::OlderBlockGroup{.nodeAddress = node.address, .count = count});
     } else {
       out.Record(formats::OldestBlockGroup{.nodeAddress = node.address, .count = count});
     }

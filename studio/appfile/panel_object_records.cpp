@@ -13,7 +13,7 @@ namespace {
 /// their own.
 objects::HeadForm HeadFormOf(model::ProductId id,
                              std::uint8_t fileRevision = formats::kFileRevision) {
-  return !model::IsEV3OrLaterModel(id) || fileRevision < kFirstRevisionWithPorts
+  return !model::IsEV3OrLaterModel(id) || fileRevision < formats::kFirstRevisionWithCurrentRecords
              ? objects::HeadForm::Older
              : objects::HeadForm::Current;
 }
@@ -62,6 +62,7 @@ class ReadingContext final : public objects::RecordContext {
   }
   formats::TagReference Operand(model::TagId) override { return {}; }
   formats::StoredTagReference Stored(model::TagId) override { return {}; }
+  formats::OlderTagReference Older(model::TagId) override { return {}; }
   std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) override {
     return reading_.findTag(stored);
   }

@@ -293,7 +293,7 @@ class ScreenReader {
     formats::ScreenRecord head;
     head.waitFlagIsValid = 0;
     std::size_t headSize = sizeof head;
-    if (!generation.ev3 || context_.revision < kFirstRevisionWithLongScreenHead)
+    if (!generation.ev3 || context_.revision < formats::kFirstRevisionWithLongScreenHead)
       headSize = formats::kOlderScreenHeadSize;
     if (!generation.newerIds) {
       headSize = formats::kOldestScreenHeadStart + sizeof(formats::OldestScreenHeadEnd);
@@ -328,7 +328,7 @@ class ScreenReader {
                       ? model::ScreenType::Popup
                       : model::ScreenType::Base;
     if (formats::IsPopupScreen(screen.number) && generation.ev3 &&
-        context_.revision >= kFirstRevisionWithLongScreenHead) {
+        context_.revision >= formats::kFirstRevisionWithLongScreenHead) {
       screen.type = head.isPopup != 0 ? model::ScreenType::Popup : model::ScreenType::Base;
     }
     screen.background =
@@ -480,7 +480,7 @@ class ScreenReader {
       return {};
     }
     const ObjectReading reading = Reading();
-    if (generation.ev3 && context_.revision >= kFirstRevisionWithLongScreenHead) {
+    if (generation.ev3 && context_.revision >= formats::kFirstRevisionWithLongScreenHead) {
       for (auto& object : screen.objects) {
         if (KeysStand(*object, model::TouchKeyPlace::WithEntries)) {
           ORVEK_TRY(context_.objects.ReadTouchKeys(*object, in, reading));

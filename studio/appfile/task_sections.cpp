@@ -130,11 +130,11 @@ class TaskWriter {
     else
       out_.Record(context_.Older(tag));
   }
-  void Stored(model::TagId tag, bool withPort = true) {
+  void Stored(model::TagId tag) {
     if (ev3_)
       out_.Record(context_.Stored(tag));
     else
-      out_.Record(context_.Older(tag, withPort));
+      out_.Record(context_.Older(tag));
   }
 
   void Put(Field field, const model::Task& task) {
@@ -144,7 +144,7 @@ class TaskWriter {
       case Field::ParameterB:
         return Parameter(task.tagB);
       case Field::StoredA:
-        return Stored(task.tagA, task.code != TaskCode::CopyPlcBlockToPanel);
+        return Stored(task.tagA);
       case Field::StoredB:
         return Stored(task.tagB);
       case Field::OperandB:

@@ -23,8 +23,6 @@ void TakePrinter(const formats::PrinterSettings& settings, model::PortPrinter& p
 }
 
 constexpr std::uint8_t kOlderRevision = 0;
-/// EV3 files before this revision kept no port functions.
-constexpr std::uint8_t kFirstRevisionWithPortFunctions = 3;
 constexpr std::uint16_t kAllCharacters = 1590;
 
 }  // namespace
@@ -173,7 +171,7 @@ Status ReadUnitSettingsBlock(ReadContext& context, const UnitSettingsBlock& bloc
   app.removeLibraryOnClose = block.copyLadderLibrary != 0;
   formats.integerWordOrder[0] = block.integerWordOrder1;
   formats.integerWordOrder[1] = block.integerWordOrder2;
-  if (block.fileRevision < kFirstRevisionWithPortFunctions) {
+  if (block.fileRevision < formats::kFirstRevisionWithPortFunctions) {
     unit.portFunctions.fill(formats::PortFunction::PcLink);
   }
   if (block.blockRevision < UnitSettingsBlock::kCurrent) {

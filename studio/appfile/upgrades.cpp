@@ -8,7 +8,6 @@
 #include "formats/screen_record.h"
 #include "studio/appfile/older_pictures.h"
 #include "studio/fblocks/analog_section.h"
-#include "studio/model/system_tags.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
@@ -20,10 +19,6 @@ namespace {
 
 using formats::ObjectTypeCode;
 using formats::Port;
-
-/// Revisions at which an upgrade step starts to be needed: a file below one takes that step.
-constexpr std::uint8_t kRevisionWithLanguages = 8;
-constexpr std::uint8_t kRevisionWithPictureFormats = 9;
 
 constexpr std::string_view kUpgrading = "Upgrading application, please wait...";
 
@@ -106,6 +101,10 @@ void MoveNodeAddressFromOption(model::Application& app) {
             kAddressInOption.end()) {
       continue;
     }
+    // These protocols allow more nodes on the port: where another node already has that
+    // address, the node keeps its own, as two nodes of one address would not reopen.
+    const model::NetworkNode* other = app.nodes.FindNodeByAddress(node->special[0], port, true);
+    if (other != nullptr && other != node) continue;
     node->address = node->special[0];
     moved = true;
   }
@@ -172,7 +171,7 @@ void ConvertPictureFormats(model::Application& app, const ImageServices& service
   }
 }
 
-void UpgradeToRevision10(model::Application& app, int systemTagRevision) {
+void UpgradeToRevision10(model::Application& app) {
   // The record sizes of the bars, meters, trends and the other objects whose records grew are
   // not kept here: every write measures the records it writes.
   for (model::Screen& screen : app.screens) {
@@ -187,26 +186,26 @@ void UpgradeToRevision10(model::Application& app, int systemTagRevision) {
       }
     }
   }
-  // The logger's twelve further tags were named by their numbers in the tag list, which this
-  // step sorts again. Here every tag link is the tag's identity, which the reader resolved from
-  // the file's references; the logger section is measured when it is written.
+  // The logger's twelve further tags were named by their numbers in the tag list. Here every tag
+  // link is the tag's identity, which the reader resolved from the file's references; the logger
+  // section is measured when it is written.
   //
-  // The 800x600 models keep the settings as read: the record that earlier versions reset here
-  // for them is not one that this program keeps, and resetting another would lose the user's
-  // settings.
-  model::EnsureSystemTags(app, systemTagRevision);
-  app.tags.SortTagList(app.nodes);
+  // The 800x600 models keep their settings as read: which of their records earlier versions
+  // reset here is not known, and resetting another would lose the user's settings.
+  //
+  // The system tags that the file's set lacks are made by the reader after the upgrades, for
+  // files of every revision; it sorts the tag list then.
 }
 
-void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision, int systemTagRevision,
+void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision,
                       const ImageServices& services) {
   if (!model::IsEV3OrLaterModel(app.productId) || fileRevision >= formats::kFileRevision) return;
   // The counter section of an earlier layout is brought to today's by its reader. A meter that
   // shows its caption is stored with the caption inside its rectangle in files of every revision
-  // from 8: the meter's own record reader takes it out again. The screen heads of the files
-  // before 5 and the touch keys that their data entries lacked are today's forms once read:
-  // every length is measured when the next file is written.
-  if (fileRevision < kRevisionWithLanguages) {
+  // from 8: taking it out again is for the meter's own record reader, as its writer puts it in.
+  // The screen heads of the files before 5 and the touch keys that their data entries lacked
+  // are today's forms once read: every length is measured when the next file is written.
+  if (fileRevision < formats::kFirstRevisionWithCurrentRecords) {
     services.status(kUpgrading);
     MoveNodeAddressFromOption(app);
     DeriveModbusFirstAddress(app);
@@ -214,21 +213,21 @@ void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision, int sy
     services.status("");
     services.prompts.Notify(kOlderVersionNotice);
   }
-  if (fileRevision < kRevisionWithPictureFormats) {
+  if (fileRevision < formats::kFirstRevisionWithPictureFormats) {
     services.status(kUpgrading);
     ConvertPictureFormats(app, services);
     services.status("");
   }
-  if (fileRevision < kRevisionWithLanguages && HasPictures(app.productId)) {
+  if (fileRevision < formats::kFirstRevisionWithCurrentRecords && HasPictures(app.productId)) {
     // Their pictures, in the one language now. A library that cannot take them leaves the old
     // ones: every write renders them again first, and says so when it cannot.
     pictures::PictureLibrary library(services.installation.WorkingFolder(),
                                      objects::LibraryKindOf(app.productId));
     (void)objects::UpgradeApplicationObjects(app, library, services.status);
   }
-  UpgradeToRevision10(app, systemTagRevision);
+  UpgradeToRevision10(app);
   app.unit.fileRevision = formats::kFileRevision;
-  if (model::FindExecutePLCBlockTask(app)) services.prompts.Notify(kLadderNotice);
+  if (model::AnyTaskListHasExecutePLCBlockTask(app)) services.prompts.Notify(kLadderNotice);
 }
 
 void StripTouchData(model::Application& app) {
@@ -252,6 +251,8 @@ void StripTouchData(model::Application& app) {
           return false;
       }
     });
+    // The data entries, lamps and meters that stay keep no key data of their own: the writer
+    // gives their touch keys on touch models only, and measures every length it writes.
     if (screen.number == formats::kPasswordScreen) screen.keys.clear();
   }
 }

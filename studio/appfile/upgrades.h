@@ -11,11 +11,10 @@
 
 namespace orvek::appfile {
 
-/// The upgrades of an EV3 file of a revision below today's, in their order. `fileRevision` and
-/// `systemTagRevision` are the file's; the application then has today's. They cannot fail: a
-/// picture that the library cannot give back, or a variant that is not chosen, leaves what was
-/// read.
-void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision, int systemTagRevision,
+/// The upgrades of an EV3 file of a revision below today's, in their order. `fileRevision` is the
+/// file's; the application then has today's. They cannot fail: a picture that the library cannot
+/// give back, or a variant that is not chosen, leaves what was read.
+void UpgradeAfterRead(model::Application& app, std::uint8_t fileRevision,
                       const ImageServices& services);
 
 // The steps, each on its own for the files that need it.
@@ -29,16 +28,16 @@ void AddLanguageSupport(model::Application& app, const std::string& keyboardLang
 /// Pictures kept in the older form are taken from the library again; a keypad model gets its
 /// password screen; a project of a family's base model becomes one of its variants.
 void ConvertPictureFormats(model::Application& app, const ImageServices& services);
-/// Floats shown without decimals get one; the system tags of the set that the file lacks.
-void UpgradeToRevision10(model::Application& app, int systemTagRevision);
+/// Floats shown without decimals get one.
+void UpgradeToRevision10(model::Application& app);
 
 /// The product id of a family's base model with its analog I/O variant, as older files kept
 /// them; the id itself for a variant that the family lacks.
 model::ProductId VariantProductId(model::ProductId base, int variant);
 
-/// Takes what only touch models have out of the application, as a conversion to a model
-/// without touch screen does: the built-in popup screens, the touch objects, and the keys of
-/// the password screen.
+/// Takes what only touch models have out of the application: the built-in popup screens, the
+/// touch objects, and the keys of the password screen. The conversion of a project to a model
+/// without touch screen calls it once the model is changed.
 void StripTouchData(model::Application& app);
 
 }  // namespace orvek::appfile

@@ -20,12 +20,21 @@ struct Pointer {
 };
 
 /// What a gesture shows while it runs, in window pixels: a round rectangle's corners are the
-/// quarters of an ellipse of half its width and height.
+/// quarters of an ellipse of half its width and height; a line from the rectangle's top-left to
+/// its bottom-right; a polyline or polygon through the points.
 struct Band {
-  enum class Shape { Outline, Ellipse, RoundRectangle, Line } shape = Shape::Outline;
+  enum class Shape {
+    Outline,
+    Ellipse,
+    RoundRectangle,
+    Line,
+    Polyline,
+    Polygon
+  } shape = Shape::Outline;
   Rect rect;
   /// The bands of objects take the current line colour; the selection's area band is black.
   bool inLineColour = true;
+  std::vector<Point> points = {};
 };
 
 /// Whether moving, sizing or drawing an object of the kind shows a band: several kinds of older

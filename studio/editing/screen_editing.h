@@ -155,6 +155,10 @@ class ScreenEditing {
   /// The screens' steps live as long as their screens, beyond this editor: they are kept in
   /// `histories`, which the project keeps, and the editor starts at their ends.
   void KeepHistoriesIn(ScreenHistories& histories) { histories_ = &histories; }
+  /// Each object that the undo steps of any screen hold off their screens.
+  void ForEachHeldObject(const std::function<void(ScreenObject&)>& visit) {
+    for (auto& [screen, history] : *histories_) history.ForEachHeldObject(visit);
+  }
 
   /// Keeps a popup's objects within its area, growing the area where one is larger, its close
   /// button in the top right corner and its keypads at the size of their keys, and gives it a

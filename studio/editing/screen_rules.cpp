@@ -58,10 +58,31 @@ Status CheckPopupAreaSize(const model::Application& app, int x, int y, int width
   return {};
 }
 
-model::Screen MakeScreen(const model::Application& app, std::uint16_t number,
-                         const ScreenFields& fields) {
+PrintLimits PrintLimitsOf(const model::Application& app) {
   const model::DisplayGeometry display = app.Geometry().value_or(model::DisplayGeometry{});
   const bool text = model::IsTextModel(app.productId);
+  const int columns = display.width / (text ? 12 : 6);
+  return {columns, columns * (display.height / (text ? 16 : 8))};
+}
+
+bool OffersScreenPassword(model::ProductId id, bool popup) {
+  if (model::IsTouchScreenModel(id)) return !popup;
+  if (!model::IsEV3OrLaterModel(id)) return true;
+  switch (id) {
+    case 501:
+    case 505:
+    case 507:
+    case 508:
+    case 509:
+    case 524:
+      return true;
+    default:
+      return model::GetIOFamilyBaseProductId(id) != 0;
+  }
+}
+
+model::Screen MakeScreen(const model::Application& app, std::uint16_t number,
+                         const ScreenFields& fields) {
   model::Screen screen;
   screen.number = number;
   screen.name = fields.name;
@@ -72,8 +93,10 @@ model::Screen MakeScreen(const model::Application& app, std::uint16_t number,
   screen.password = static_cast<std::uint16_t>(std::clamp(password, 0, 9999));
   screen.type = fields.popup ? model::ScreenType::Popup : model::ScreenType::Base;
   screen.background = raster::MakeRgb(240, 240, 240);
-  screen.printColumns = display.width / (text ? 12 : 6);
-  screen.printCharacters = screen.printColumns * (display.height / (text ? 16 : 8));
+  const PrintLimits limits = PrintLimitsOf(app);
+  screen.printColumns = fields.printColumns.value_or(limits.columns);
+  screen.printCharacters = fields.printCharacters.value_or(limits.characters);
+  screen.waitForPlcData = fields.waitForPlcData;
   screen.popupArea = DefaultPopupArea(app);
   screen.associatedScreen = fields.associated;
   return screen;

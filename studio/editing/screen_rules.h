@@ -19,7 +19,24 @@ struct ScreenFields {
   std::string description;
   bool popup = false;
   std::optional<std::uint16_t> associated;
+  /// The printing of the screen; the display's whole lines and screen when not given.
+  std::optional<int> printColumns;
+  std::optional<int> printCharacters;
+  bool waitForPlcData = true;
 };
+
+/// What a printed screen may hold: characters a line, and characters in all, as the display has
+/// cells of 6 by 8 pixels (12 by 16 on a character panel).
+struct PrintLimits {
+  int columns = 0;
+  int characters = 0;
+};
+PrintLimits PrintLimitsOf(const model::Application& app);
+
+/// Whether a screen may have a password: on touch models a base screen's, on the EV3 generation
+/// only those of 501, 505, 507, 508, 509, 524 and of the families with I/O variants, and every
+/// screen of the older models.
+bool OffersScreenPassword(model::ProductId id, bool popup);
 
 /// Checks the fields for a new screen, or for the screen `self` being changed, and gives the
 /// number. A refusal names the first fault, as the dialog shows it with caption "Error".

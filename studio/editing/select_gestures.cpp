@@ -5,12 +5,17 @@
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/objects/panel_object.h"
+#include "studio/objects/shape_kinds.h"
 
 namespace orvek::editing {
 namespace {
 
-void AddBandOf(std::vector<Band>& bands, const ScreenObject& object, const Rect& window) {
+/// The band of an object that moves or is sized to a panel rectangle: a line or polygon shows
+/// its points there.
+void AddBandOf(std::vector<Band>& bands, const ScreenObject& object, const Rect& panel,
+               const Zoom& zoom) {
   if (!KindShowsBand(object.Kind())) return;
+  const Rect window = zoom.PanelToWindowPixels(panel);
   switch (object.Kind()) {
     case ObjectTypeCode::Ellipse:
       bands.push_back({Band::Shape::Ellipse, window});
@@ -18,6 +23,21 @@ void AddBandOf(std::vector<Band>& bands, const ScreenObject& object, const Rect&
     case ObjectTypeCode::RoundRectangle:
       bands.push_back({Band::Shape::RoundRectangle, window});
       break;
+    case ObjectTypeCode::Line:
+    case ObjectTypeCode::Polygon:
+      if (const auto* figure = dynamic_cast<const objects::PointsObject*>(&object)) {
+        Band band{
+            object.Kind() == ObjectTypeCode::Line ? Band::Shape::Polyline : Band::Shape::Polygon,
+            window};
+        band.points = figure->points;
+        ScalePointsToRect(band.points, object.rect, panel);
+        for (Point& point : band.points) {
+          point = {zoom.PanelToWindowPixels(point.x), zoom.PanelToWindowPixels(point.y)};
+        }
+        bands.push_back(std::move(band));
+        break;
+      }
+      [[fallthrough]];
     default:
       bands.push_back({Band::Shape::Outline, window});
       break;
@@ -239,7 +259,7 @@ std::vector<Band> MoveGesture::Bands() const {
   const Zoom& zoom = editing_.State().zoom;
   for (const ScreenObject* object : editing_.Chosen().Objects()) {
     if (IsPopupCloseButton(*object)) continue;
-    AddBandOf(bands, *object, zoom.PanelToWindowPixels(object->rect.Moved(shift_.x, shift_.y)));
+    AddBandOf(bands, *object, object->rect.Moved(shift_.x, shift_.y), zoom);
   }
   return bands;
 }
@@ -347,8 +367,7 @@ std::vector<Band> SizeGesture::Bands() const {
   std::vector<Band> bands;
   if (!dragged_) return bands;
   const Zoom& zoom = editing_.State().zoom;
-  for (const auto& [object, rect] : Sized())
-    AddBandOf(bands, *object, zoom.PanelToWindowPixels(rect));
+  for (const auto& [object, rect] : Sized()) AddBandOf(bands, *object, rect, zoom);
   return bands;
 }
 

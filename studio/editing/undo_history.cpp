@@ -426,6 +426,16 @@ std::uint32_t UndoHistory::HighestGroup() const {
   return highest;
 }
 
+void UndoHistory::ForEachHeldObject(const std::function<void(ScreenObject&)>& visit) {
+  for (List* list : {&undo_, &redo_}) {
+    for (UndoStep& step : *list) {
+      for (const auto& object : step.parked) {
+        if (object) visit(*object);
+      }
+    }
+  }
+}
+
 void UndoHistory::Clear() {
   undo_.clear();
   redo_.clear();

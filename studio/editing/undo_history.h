@@ -133,6 +133,9 @@ class UndoHistory {
   /// must not take it, or an object that comes back would join that group.
   std::uint32_t HighestGroup() const;
 
+  /// Each object that a step holds off the screen, which undo or redo may bring back.
+  void ForEachHeldObject(const std::function<void(ScreenObject&)>& visit);
+
  private:
   using List = std::deque<UndoStep>;
   bool Step(List& from, List& to, Screen& screen, std::vector<ScreenObject*>& selection,

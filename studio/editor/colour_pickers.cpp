@@ -1,5 +1,7 @@
 #include "studio/editor/colour_pickers.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QGridLayout>
 #include <QPainter>
@@ -25,10 +27,12 @@ QIcon Swatch(QColor colour, bool chosen) {
   return picture;
 }
 
-/// A frameless grid of buttons under `at`; the button clicked gives its value.
+/// A frameless grid of buttons under `at`; the button clicked gives its value. The buttons of
+/// `pressed` values are drawn pressed.
 template <typename Value>
 std::optional<Value> RunGrid(QWidget* at, const QString& name, const QString& title, int columns,
-                             const std::vector<std::pair<Value, QIcon>>& cells) {
+                             const std::vector<std::pair<Value, QIcon>>& cells,
+                             const std::vector<Value>& pressed = {}) {
   QDialog dialog(at != nullptr ? at->window() : nullptr);
   dialog.setObjectName(name);
   dialog.setWindowTitle(title);
@@ -42,6 +46,10 @@ std::optional<Value> RunGrid(QWidget* at, const QString& name, const QString& ti
     button->setIcon(cells[i].second);
     button->setAutoRaise(true);
     const Value value = cells[i].first;
+    if (std::find(pressed.begin(), pressed.end(), value) != pressed.end()) {
+      button->setCheckable(true);
+      button->setChecked(true);
+    }
     QObject::connect(button, &QToolButton::clicked, &dialog, [&dialog, &chosen, value] {
       chosen = value;
       dialog.accept();
@@ -100,7 +108,10 @@ std::optional<raster::Rgb> ChooseShade(QWidget* at, model::ProductId id, ShadeMo
     for (const int percent : {20, 40, 60, 80}) add(ShadeRgb(percent));
   }
   static constexpr const char* kTitles[] = {"Pen", "Fill", "FG", "BG"};
-  return RunGrid<raster::Rgb>(at, "brush", kTitles[static_cast<int>(mode)], 2, cells);
+  // The current shade's button is pressed, but for black.
+  std::vector<raster::Rgb> pressed;
+  if (current != raster::kBlackRgb) pressed.push_back(current);
+  return RunGrid<raster::Rgb>(at, "brush", kTitles[static_cast<int>(mode)], 2, cells, pressed);
 }
 
 }  // namespace orvek::editor

@@ -29,6 +29,8 @@ using editing::StyleField;
 
 bool ScreenEditor::Run(int id) {
   if (!IsEditorCommand(id)) return false;
+  // What a held button was moving, sizing or drawing may change: its release does nothing.
+  canvas_->DropGesture();
   if (id != 156 && id != 210 && id != 143) canvas_->FinishTyping();
   if (IsTool(id)) {
     ChooseToolCommand(id);
@@ -53,9 +55,12 @@ void ScreenEditor::ChooseToolCommand(int id) {
 
 void ScreenEditor::SetToolCursorAndHint() {
   const editing::ToolInfo* info = editing::FindTool(editing_->State().tool);
-  if (info == nullptr || info->hint.empty()) return;  // The last tool's hint stays.
-  canvas_->ShowToolCursor();
-  onStatus(ui::ShownText(std::string(info->hint)));
+  if (info != nullptr && !info->hint.empty()) {
+    toolHint_ = info->hint;
+    canvas_->ShowToolCursor();
+  }
+  // A tool without a hint of its own, such as the selector, shows the last one again.
+  if (!toolHint_.empty()) onStatus(ui::ShownText(toolHint_));
 }
 
 ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {

@@ -161,7 +161,13 @@ void ScreenEditor::UpdateControls() {
 }
 
 void ScreenEditor::ShowSelectionStatus() {
-  onStatus(QString::fromStdString(editing::SelectionStatusText(editing_->Chosen())));
+  // While an object tool is chosen the status bar says what it does next.
+  const editing::EditorState& state = editing_->State();
+  if (!state.selector && state.tool != tool::kNone && !toolHint_.empty()) {
+    onStatus(ui::ShownText(toolHint_));
+  } else {
+    onStatus(QString::fromStdString(editing::SelectionStatusText(editing_->Chosen())));
+  }
   // Each command shows by the twin rule: available, or greyed in the windows and the menus.
   const auto enable = [this](std::span<const int> ids) {
     for (const int id : ids) {
@@ -172,6 +178,13 @@ void ScreenEditor::ShowSelectionStatus() {
   enable(kEditCommands);
   enable(kOtherCommands);
   UpdateUndoRedoState();
+  UpdateZoomInButton();
+}
+
+void ScreenEditor::UpdateZoomInButton() {
+  if (zoomIn_ == nullptr) return;
+  const editing::EditorState& state = editing_->State();
+  zoomIn_->setEnabled(IsAvailable(172) && (state.largeScreen || state.zoom.tenths != 20));
 }
 
 void ScreenEditor::UpdateUndoRedoState() {

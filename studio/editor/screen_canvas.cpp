@@ -138,6 +138,17 @@ void ScreenCanvas::DrawToolBand(QPainter& painter) const {
       case editing::Band::Shape::Ellipse:
         painter.drawEllipse(ToQRect(r));
         break;
+      case editing::Band::Shape::Polyline:
+      case editing::Band::Shape::Polygon: {
+        QPolygon figure;
+        for (const Point& point : band.points) figure << QPoint(point.x, point.y);
+        if (band.shape == editing::Band::Shape::Polygon) {
+          painter.drawPolygon(figure);
+        } else {
+          painter.drawPolyline(figure);
+        }
+        break;
+      }
       case editing::Band::Shape::RoundRectangle:
         painter.drawRoundedRect(ToQRect(r).adjusted(0, 0, -1, -1), r.Width() / 4.0,
                                 r.Height() / 4.0);
@@ -187,7 +198,11 @@ static QCursor ToolCursor(int tool) {
 void ScreenCanvas::UpdateCursorShape(Point window) {
   const editing::EditorState& state = editing_.State();
   if (!state.selector && state.tool != editing::tool::kNone) {
-    setCursor(ToolCursor(state.tool));
+    if (cursorTool_ != state.tool) {
+      cursorTool_ = state.tool;
+      toolCursor_ = ToolCursor(state.tool);
+    }
+    setCursor(toolCursor_);
     return;
   }
   switch (HitTestSelection(editing_.CurrentScreen(), editing_.Chosen(), state.zoom, window).hit) {
@@ -223,6 +238,12 @@ void ScreenCanvas::FinishTyping() {
   editing_.FinishText(typed, typingCreated_, typingBefore_);
   typingBefore_.reset();
   AfterGesture();
+}
+
+void ScreenCanvas::DropGesture() {
+  if (!gesture_) return;
+  gesture_.reset();
+  update();
 }
 
 void ScreenCanvas::mousePressEvent(QMouseEvent* event) {
@@ -370,6 +391,21 @@ void ScreenCanvas::keyPressEvent(QKeyEvent* event) {
     return;
   }
   bool handled = true;
+  switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // An editing key ends the gesture of a held button, as a command does; Shift does not.
+      DropGesture();
+      break;
+    default:
+      break;
+  }
   switch (event->key()) {
     case Qt::Key_Delete:
       editing_.DeleteSelection();

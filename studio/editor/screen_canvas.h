@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include <QCursor>
 #include <QImage>
 #include <QWidget>
 
@@ -35,6 +36,9 @@ class ScreenCanvas final : public QWidget {
   editing::TextTyping* Typing() { return typing_ ? &*typing_ : nullptr; }
   /// Ends typing in place, keeping a typed text.
   void FinishTyping();
+  /// Forgets the gesture of a held button: a command or key changed what it was about, and its
+  /// release does nothing.
+  void DropGesture();
   /// The cursor of the current tool, or the arrow in select mode.
   void ShowToolCursor() { UpdateCursorShape({-10, -10}); }
   /// Starts typing into the single selected text object; false for another selection.
@@ -84,6 +88,9 @@ class ScreenCanvas final : public QWidget {
   /// A placed text as it was before it was typed into again.
   std::optional<editing::ObjectState> typingBefore_;
   const std::array<raster::Font, 4>* fonts_ = nullptr;
+  /// The cursor of the current tool, made once for it.
+  int cursorTool_ = -1;
+  QCursor toolCursor_;
 };
 
 }  // namespace orvek::editor

@@ -148,6 +148,26 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
   QComboBox& print = dialog.AddChoice("P&rint mode", "930",
                                       {"Display only", "Print only", "Print once & then display"});
   QComboBox& associated = dialog.AddChoice("Associated screen", "associated", {"( none )"});
+  auto* associatedMax = new QLabel(QString::asprintf("( Max : %d )", 1));
+  dialog.AddRow("", "831", associatedMax);
+  // What a printed screen holds, and whether it waits for the PLC's data first: the EV3
+  // generation's.
+  const editing::PrintLimits limits = editing::PrintLimitsOf(app);
+  const bool ev3 = app.IsEv3();
+  const auto printField = [&](const QString& label, const QString& field, const QString& range,
+                              int highest) {
+    QSpinBox& spin = dialog.AddRow(label, field, new QSpinBox);
+    spin.setRange(0, highest);
+    spin.setEnabled(ev3);
+    auto* shown = new QLabel(QString::asprintf("1 to %d", highest));
+    shown->setEnabled(ev3);
+    dialog.AddRow("", range, shown);
+    return &spin;
+  };
+  QSpinBox* columns = printField("Print &columns", "814", "816", limits.columns);
+  QSpinBox* characters = printField("C&haracters", "815", "817", limits.characters);
+  QCheckBox& wait = dialog.AddCheck("&Wait for PLC data", "933");
+  wait.setEnabled(ev3);
   auto* colourButton = new QToolButton;
   colourButton->setObjectName("836");
   dialog.AddRow("Background colour", "836", colourButton);
@@ -170,6 +190,9 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
     print.setCurrentIndex(static_cast<int>(current.printMode));
     area = current.popupArea;
     colour = current.background;
+    columns->setValue(current.printColumns);
+    characters->setValue(current.printCharacters);
+    wait.setChecked(current.waitForPlcData);
     const model::Task probe = model::Task::GoToScreen(current.number);
     number.setEnabled(!model::IsScreenUsedInTaskLists(app, probe) &&
                       !app.screens.IsScreenAssociated(current));
@@ -177,6 +200,9 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
     const std::uint16_t proposal = app.screens.ProposeNextScreenNumber(touch);
     number.setText(QString::number(proposal));
     name.setText(QString("Screen%1").arg(proposal));
+    columns->setValue(limits.columns);
+    characters->setValue(limits.characters);
+    wait.setChecked(model::Screen{}.waitForPlcData);
   }
   if (mode == ScreenDialogMode::Duplicate) colour = current.background;
   for (const model::Screen* screen : ListedScreens(app)) {
@@ -203,8 +229,16 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
   });
   QObject::connect(popupButton, &QPushButton::clicked, &dialog,
                    [&] { RunPopupAreaDialog(&dialog, prompts, app, area); });
-  popupButton->setEnabled(touch && type.currentIndex() == 1);
-  showRange(type.currentIndex() == 1);
+  // A popup prints nothing, has no associated screen and, on touch models, no password.
+  const auto showType = [&](bool popup) {
+    popupButton->setEnabled(touch && popup);
+    showRange(popup);
+    print.setEnabled(!popup);
+    associated.setEnabled(!popup);
+    associatedMax->setEnabled(!popup);
+    password.setEnabled(editing::OffersScreenPassword(app.productId, popup));
+  };
+  showType(touch && type.currentIndex() == 1);
   QObject::connect(&type, &QComboBox::activated, &dialog, [&](int index) {
     if (index == 1 && information && current.CountDataEntries() > 0) {
       prompts.Notify(
@@ -213,15 +247,14 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
       type.setCurrentIndex(0);
       return;
     }
-    popupButton->setEnabled(index == 1);
-    showRange(index == 1);
-    print.setEnabled(index == 0);
-    associated.setEnabled(index == 0);
-    if (!information) {
+    showType(index == 1);
+    // The number proposed for the type; a screen that tasks name keeps its own.
+    if (number.isEnabled()) {
       const std::uint16_t proposal = app.screens.ProposeScreenNumber(
           index == 1 ? model::ScreenType::Popup : model::ScreenType::Base, true);
       number.setText(QString::number(proposal));
     }
+    if (index == 1) area = editing::DefaultPopupArea(app);
   });
   int lastAssociated = associated.currentIndex();
   QObject::connect(&associated, &QComboBox::activated, &dialog, [&](int index) {
@@ -256,7 +289,12 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
                                  .name = *nameText,
                                  .password = password.text().toStdString(),
                                  .description = *descriptionText,
-                                 .popup = touch && type.currentIndex() == 1};
+                                 .popup = touch && type.currentIndex() == 1,
+                                 .printColumns = columns->value(),
+                                 .printCharacters = characters->value(),
+                                 .waitForPlcData = wait.isChecked()};
+    // A password that the screen may not have is not kept.
+    if (!password.isEnabled()) fields.password.clear();
     if (associated.currentIndex() > 0) {
       fields.associated = static_cast<std::uint16_t>(associated.currentData().toInt());
     }
@@ -276,6 +314,9 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
       current.type = fields.popup ? model::ScreenType::Popup : model::ScreenType::Base;
       current.printMode = static_cast<formats::PrintMode>(print.currentIndex());
       current.popupArea = area;
+      current.printColumns = columns->value();
+      current.printCharacters = characters->value();
+      current.waitForPlcData = wait.isChecked();
       current.associatedScreen = fields.associated;
       editing.SetScreenBackground(current, colour);
       result = current.id;

@@ -128,6 +128,9 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
                                                             editing_->State(), this);
   placement_->UseTaskDialogs(&taskDialogs);
   placement_->onProjectChanged = [this] { onEdited(); };
+  placement_->heldObjects = [this](const auto& visit) { editing_->ForEachHeldObject(visit); };
+  placement_->onClearCursorPosition = [this] { onCursor({}); };
+  if (fileDialogFolder != nullptr) placement_->UseFileDialogFolder(fileDialogFolder);
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }
@@ -143,6 +146,18 @@ void ScreenEditor::BuildToolWindows() {
       }
       if (QAction* action = actionOf_(id)) {
         if (action->icon().isNull()) action->setIcon(CommandPicture(id));
+        if (id == 172) {
+          // Zoom In's button has a twin of its own: at double size the smaller displays grey the
+          // button while the menu still zooms in.
+          zoomIn_ = new QToolButton(bar);
+          zoomIn_->setObjectName("button172");
+          zoomIn_->setIcon(action->icon());
+          zoomIn_->setToolTip(action->toolTip());
+          zoomIn_->setAutoRaise(true);
+          connect(zoomIn_, &QToolButton::clicked, action, &QAction::trigger);
+          bar->addWidget(zoomIn_);
+          continue;
+        }
         bar->addAction(action);
         if (QWidget* button = bar->widgetForAction(action)) {
           button->setObjectName(QString("button%1").arg(id));

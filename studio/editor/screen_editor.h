@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include <QDialog>
 #include <QMainWindow>
@@ -67,6 +68,8 @@ class ScreenEditor final : public QMainWindow {
   std::function<void()> onEdited = [] {};
   /// The parameter dialogs of the tasks whose dialogs the task lists do not have.
   tags::TaskParameters taskDialogs;
+  /// Where the file dialogs start, shared with the program's others; set before the dialogs.
+  Path* fileDialogFolder = nullptr;
   /// The grid dialog changed the touch cell's size (panel pixels).
   std::function<void(int width, int height)> onTouchGridChanged = [](int, int) {};
   /// The editor has no screen left to show: the main window closes it.
@@ -96,6 +99,7 @@ class ScreenEditor final : public QMainWindow {
   void UpdateControls();
   void ShowSelectionStatus();
   void UpdateUndoRedoState();
+  void UpdateZoomInButton();
   void ShowLineThicknessSelection(bool show);
   void FocusScreenWindow();
   void UpdateToolSelection();
@@ -134,6 +138,8 @@ class ScreenEditor final : public QMainWindow {
   std::unique_ptr<placement::ObjectPlacement> placement_;
   editing::Placer* placer_;
   std::unique_ptr<editing::ScreenEditing> editing_;
+  /// The hint of the last tool that has one, which a tool without one shows again.
+  std::string toolHint_;
   std::unique_ptr<MemoryGauge> gauge_;
   std::unique_ptr<appfile::ImageServices> services_;
   std::unique_ptr<PanelFonts> panelFonts_;
@@ -153,6 +159,7 @@ class ScreenEditor final : public QMainWindow {
   std::map<int, QToolButton*> swatches_;
   std::map<int, QAction*> swatchActions_;
   QAction* fontsAction_ = nullptr;
+  QToolButton* zoomIn_ = nullptr;
   /// The palette group: 0 none, 1 the text-type tools, 2 the shapes and touch objects. It
   /// changes with the tool chosen and keeps the property controls in group 0.
   int paletteGroup_ = 0;

@@ -76,6 +76,30 @@ bool FindExecutePLCBlockTask(const Application& app) {
   });
 }
 
+bool AnyTaskListHasExecutePLCBlockTask(const Application& app) {
+  const auto has = [](const TaskList& list) { return ListHas(list, TaskCode::RunLadderBlock, 0); };
+  const auto keysHave = [&has](const KeyList& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&has](const KeyTaskLists& key) {
+      return std::any_of(key.lists.begin(), key.lists.end(), has);
+    });
+  };
+  if (std::any_of(app.taskLists.begin(), app.taskLists.end(), has) || keysHave(app.globalKeys)) {
+    return true;
+  }
+  return std::any_of(app.screens.begin(), app.screens.end(), [&](const Screen& screen) {
+    if (std::any_of(screen.taskLists.begin(), screen.taskLists.end(), has) ||
+        keysHave(screen.keys)) {
+      return true;
+    }
+    return std::any_of(screen.objects.begin(), screen.objects.end(), [&has](const auto& object) {
+      bool found = false;
+      object->ForEachTaskList(
+          [&](const TaskList& list, KeyPhase, int) { found = found || has(list); });
+      return found;
+    });
+  });
+}
+
 namespace {
 
 constexpr std::uint8_t kDriverOmron = 6;
@@ -98,7 +122,9 @@ bool IsASCIICommNodeOnPort(const Application& app, Port port) {
 
 namespace {
 
-std::uint8_t* PortDataFormatOf(Application& app, Port port) {
+/// The byte that keeps a port's data format, in a mutable or a const application.
+template <typename App>
+auto PortDataFormatOf(App& app, Port port) -> decltype(&app.unit.floatWordOrder1) {
   switch (port) {
     case Port::Com1:
       return &app.unit.floatWordOrder1;
@@ -118,16 +144,18 @@ void SetPortDataFormat(Application& app, std::uint8_t value, Port port) {
 }
 
 std::uint8_t PortDataFormat(const Application& app, Port port) {
-  const std::uint8_t* format = PortDataFormatOf(const_cast<Application&>(app), port);
+  const std::uint8_t* format = PortDataFormatOf(app, port);
   return format != nullptr ? *format : 0;
+}
+
+bool IsModbusBroadcastNode(const NetworkNode& node) {
+  return (node.protocol == drivers::kModbusRtuMaster || node.protocol == drivers::kModbus170) &&
+         node.address == 0;
 }
 
 void SetModbusTagDataFormat(Application& app, TagAccess access) {
   for (const NetworkNode& node : app.nodes) {
-    if ((node.protocol != drivers::kModbusRtuMaster && node.protocol != drivers::kModbus170) ||
-        node.address != 0) {
-      continue;
-    }
+    if (!IsModbusBroadcastNode(node)) continue;
     for (Tag& tag : app.tags) {
       if (tag.node == node.id) tag.access = access;
     }

@@ -120,6 +120,9 @@ ScreenList::Iterator GetScreenList(const Application& app, bool skipPasswordScre
 bool HasGlobalCopyTagToSTRTask(const Application& app);
 /// An "Execute PLC Block" task in the power-on or global list or in any screen's lists.
 bool FindExecutePLCBlockTask(const Application& app);
+/// An "Execute PLC Block" task in any task list at all: the application's, every key's, every
+/// screen's and every touch object's.
+bool AnyTaskListHasExecutePLCBlockTask(const Application& app);
 bool HasASCIICommNode(const Application& app);
 bool IsASCIICommNodeOnPort(const Application& app, Port port);
 
@@ -127,7 +130,9 @@ bool IsASCIICommNodeOnPort(const Application& app, Port port);
 /// node and port 0 have none.
 void SetPortDataFormat(Application& app, std::uint8_t value, Port port);
 std::uint8_t PortDataFormat(const Application& app, Port port);
-/// The access of every tag of the Modbus nodes that broadcast (drivers 9 and 170 at address 0).
+/// A Modbus node that broadcasts: driver 9 or 170 at address 0.
+bool IsModbusBroadcastNode(const NetworkNode& node);
+/// The access of every tag of the Modbus nodes that broadcast.
 void SetModbusTagDataFormat(Application& app, TagAccess access);
 bool HasDH485Node(const Application& app);
 bool HasIdecNodeOnPort1Or2(const Application& app);

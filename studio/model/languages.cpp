@@ -54,4 +54,26 @@ std::string ToProjectText(std::u16string_view name) {
   return text;
 }
 
+std::string KeyboardLanguageName(const os::KeyboardLanguage& keyboard) {
+  if (!keyboard.language.empty()) {
+    const std::u16string language(keyboard.language.begin(), keyboard.language.end());
+    const std::u16string country(keyboard.country.begin(), keyboard.country.end());
+    const std::u16string full = language + u" (" + country + u")";
+    const std::u16string ofLanguage = language + u" (";
+    const auto table = LanguageTable();
+    for (const auto& wanted : {full, language}) {
+      const auto found = std::find_if(table.begin(), table.end(),
+                                      [&](const Language& each) { return each.name == wanted; });
+      if (found != table.end()) return ToProjectText(found->name);
+    }
+    const auto first = std::find_if(table.begin(), table.end(), [&](const Language& each) {
+      return each.name.starts_with(ofLanguage);
+    });
+    if (first != table.end()) return ToProjectText(first->name);
+  }
+  return "English (United States)";
+}
+
+std::string KeyboardLanguageName() { return KeyboardLanguageName(os::CurrentKeyboardLanguage()); }
+
 }  // namespace orvek::model

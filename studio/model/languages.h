@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/keyboard.h"
 #include "plugins/common/language_table.h"
 
 namespace orvek::model {
@@ -30,5 +31,12 @@ InstalledLanguages ListInstalledLanguageNames(std::span<const std::uint32_t> lay
 
 /// A name in the 8-bit texts of a project.
 std::string ToProjectText(std::u16string_view name);
+
+/// The name in the language table of a keyboard's language: that of its language and country,
+/// else the first of its language; "English (United States)" where the table has neither.
+std::string KeyboardLanguageName(const os::KeyboardLanguage& keyboard);
+/// That of the keyboard layout in use, which a new application and an older file's first display
+/// language take.
+std::string KeyboardLanguageName();
 
 }  // namespace orvek::model

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/application_header.h"
 #include "formats/feature_records.h"
 #include "formats/logger_records.h"
 #include "studio/model/tag_references.h"
@@ -193,7 +194,7 @@ class LoggerReader {
     if (!ReadLoggerHead(in_, app_.productId)) return Damaged();
     app_.logger = LoggerConfiguration{};
     if (in_.AtEnd()) return {};
-    return fileRevision <= 7 ? ReadOlder() : ReadNewer();
+    return fileRevision < formats::kFirstRevisionWithCurrentRecords ? ReadOlder() : ReadNewer();
   }
 
  private:

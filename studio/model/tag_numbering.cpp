@@ -1,5 +1,7 @@
 #include "studio/model/tag_numbering.h"
 
+#include "formats/older_records.h"
+
 namespace orvek::model {
 
 TagNumbering::TagNumbering(const Application& app) : app_(app) {
@@ -48,10 +50,9 @@ std::optional<TagId> TagNumbering::FindTagByFileReference(std::uint8_t nodeByte,
                                                           std::uint16_t block,
                                                           std::uint8_t tag) const {
   if (!app_.IsEv3()) return FindTagByReference(Port::Own, nodeByte, block, tag);
-  const Port port = (nodeByte & 0x80) != 0   ? Port::Com2
-                    : (nodeByte & 0x40) != 0 ? Port::Com1
-                                             : Port::Own;
-  return FindTagByReference(port, nodeByte & 0x3F, block, tag);
+  const auto split = formats::SplitOlderNodeByte(nodeByte);
+  if (!split) return std::nullopt;
+  return FindTagByReference(split->port, split->address, block, tag);
 }
 
 std::optional<BlockId> TagNumbering::FindBlockByNumber(NodeId id, std::uint16_t number) const {

@@ -1,6 +1,7 @@
 #include "studio/objects/object_records.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "formats/key_records.h"
 #include "formats/object_tails.h"
@@ -92,24 +93,34 @@ formats::OlderObjectRecord ToOlder(const ObjectRecord& head, std::size_t body) {
   return older;
 }
 
+/// A show/hide block, or the condition of a flash block, in the form of its head.
+template <typename ShowHide>
+ShowHide ConditionOf(const model::Animation& animation, RecordContext& context) {
+  if constexpr (std::is_same_v<ShowHide, formats::OlderShowHideBlock>) {
+    return OlderBlockOf(animation, context);
+  } else {
+    return BlockOf(animation, context);
+  }
+}
+
+template <typename ShowHide, typename Flash>
+void WriteAnimationBlocks(ByteWriter& out, const PanelObject& object, RecordContext& context) {
+  if (object.showHide.IsOn()) out.Record(ConditionOf<ShowHide>(object.showHide, context));
+  if (object.flash.IsOn()) {
+    Flash flash;
+    flash.condition = ConditionOf<ShowHide>(object.flash, context);
+    flash.rate = object.flashRate;
+    out.Record(flash);
+  }
+}
+
 void WriteAnimations(ByteWriter& out, const PanelObject& object, RecordContext& context,
                      HeadForm form) {
   if (form == HeadForm::Older) {
-    if (object.showHide.IsOn()) out.Record(OlderBlockOf(object.showHide, context));
-    if (object.flash.IsOn()) {
-      formats::OlderFlashBlock flash;
-      flash.condition = OlderBlockOf(object.flash, context);
-      flash.rate = object.flashRate;
-      out.Record(flash);
-    }
+    WriteAnimationBlocks<formats::OlderShowHideBlock, formats::OlderFlashBlock>(out, object,
+                                                                                context);
   } else {
-    if (object.showHide.IsOn()) out.Record(BlockOf(object.showHide, context));
-    if (object.flash.IsOn()) {
-      formats::FlashBlock flash;
-      flash.condition = BlockOf(object.flash, context);
-      flash.rate = object.flashRate;
-      out.Record(flash);
-    }
+    WriteAnimationBlocks<formats::ShowHideBlock, formats::FlashBlock>(out, object, context);
   }
   if (object.colourAnimation.on) {
     formats::ColourBlock colours;

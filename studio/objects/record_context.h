@@ -22,14 +22,8 @@ class RecordContext {
   virtual formats::TagReference Operand(model::TagId tag) = 0;
   /// Where the tag's record lies in the node section; all zeros for none.
   virtual formats::StoredTagReference Stored(model::TagId tag) = 0;
-  /// The same in the four bytes of the records before ports had a byte of their own; by default
-  /// as the models without ports name it, by the node's address alone.
-  virtual formats::OlderTagReference Older(model::TagId tag) {
-    const formats::StoredTagReference stored = Stored(tag);
-    return {.nodeAddress = static_cast<std::uint8_t>(stored.nodeAddress.Get()),
-            .block = stored.block,
-            .tag = stored.tag};
-  }
+  /// The same in the four bytes of the older models' records.
+  virtual formats::OlderTagReference Older(model::TagId tag) = 0;
   /// The tag at a stored position; none when no tag is there.
   virtual std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) = 0;
   /// The entries of a task list, one after another.

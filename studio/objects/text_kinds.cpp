@@ -58,14 +58,9 @@ void DrawTextLine(const plugins::PluginCanvas& canvas, const PanelObject& object
                   std::string_view text) {
   const plugins::PluginCanvas inside = canvas.Within(object.rect);
   inside.Fill(object.rect, object.background);
-  // A border lies on the rectangle's edge; the text stands clear of it.
-  const int inset = object.border == formats::Border::None ? 0 : 2;
-  raster::DrawText(inside.canvas, {object.rect.left + inset, object.rect.top + inset}, text,
-                   inside.FontOf(FontOf(object)), inside.Code(object.foreground),
-                   inside.Code(object.background));
-  if (object.border != formats::Border::None) inside.Outline(object.rect, object.foreground);
-  if (object.border == formats::Border::Double)
-    inside.Outline(object.rect.Grown(-2), object.foreground);
+  raster::DrawText(inside.canvas, object.rect.TopLeft(), text, inside.FontOf(FontOf(object)),
+                   inside.Code(object.foreground), inside.Code(object.background));
+  raster::DrawBorder(canvas.canvas, object.rect, object.border, canvas.Code(object.foreground));
 }
 
 void PutEvenText(ByteWriter& out, std::string_view text) {

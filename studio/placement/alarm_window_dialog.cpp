@@ -1,7 +1,6 @@
 #include "studio/placement/alarm_window_dialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QListWidget>
@@ -129,20 +128,7 @@ AlarmWindowDialog::AlarmWindowDialog(DialogContext& context, bool history, bool 
   optionRows->addWidget(print_);
   layout->addWidget(options);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-  ok->setObjectName("ok");
-  ok->setDefault(true);
-  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cancel");
-  QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-  help->setObjectName("help");
-  layout->addWidget(buttons);
-
-  connect(buttons, &QDialogButtonBox::accepted, this, &AlarmWindowDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &AlarmWindowDialog::reject);
-  connect(help, &QPushButton::clicked, this, [history] {
-    resources::ShowHelpTopic(history ? kHelpHistoryAlarmWindow : kHelpAlarmWindow);
-  });
+  layout->addWidget(OkCancelButtons(*this, history ? kHelpHistoryAlarmWindow : kHelpAlarmWindow));
   connect(add_, &QPushButton::clicked, this, [this] { Add(); });
   connect(from_, &QListWidget::itemDoubleClicked, this, [this] { Add(); });
   connect(delete_, &QPushButton::clicked, this, [this] { Delete(); });

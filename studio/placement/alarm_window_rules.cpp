@@ -7,6 +7,11 @@ namespace {
 
 using F = formats::AlarmField;
 
+// Two of the kinds' bytes mean other columns in each window.
+constexpr F kTag = F::Nothing;      ///< The alarm window's tag, which it never offers.
+constexpr F kAckTime = F::Nothing;  ///< The historical window's acknowledge time.
+constexpr F kPrint = F::OnDate;     ///< The historical window's print mark.
+
 struct FieldKind {
   F kind;
   std::string_view name;
@@ -16,7 +21,7 @@ struct FieldKind {
 
 constexpr FieldKind kAlarmFields[] = {
     {F::Number, "Number", "Num", 3},
-    {F::Nothing, "Tag", "", 0},
+    {kTag, "Tag", "", 0},
     {F::Text, "Alarm Text", "Alarm", 15},
     {F::OnTime, "OnTime", "OnTime", 0},
     {F::OffTime, "OffTime", "OffTime", 0},
@@ -25,16 +30,15 @@ constexpr FieldKind kAlarmFields[] = {
     {F::OnDate, "On Date", "OnTime", 0},
     {F::OffDate, "Off Date", "OffTime", 0},
 };
-// The historical window's kind 1 is the acknowledge time and 7 the print mark.
 constexpr FieldKind kHistoryFields[] = {
     {F::Number, "Number", "Num", 3},
-    {F::Nothing, "Ack Time", "", 0},
+    {kAckTime, "Ack Time", "", 0},
     {F::Text, "Alarm Text", "Alarm", 15},
     {F::OnTime, "OnTime", "OnTime", 0},
     {F::OffTime, "OffTime", "OffTime", 0},
     {F::Active, "Active", "Act", 1},
     {F::Acknowledged, "Acknowledged", "Ack", 1},
-    {F::OnDate, "", "Prn", 1},
+    {kPrint, "", "Prn", 1},
 };
 
 constexpr std::string_view kSlotTitles[] = {"Num",     "Tag", "Alarm", "OnTime",
@@ -71,26 +75,31 @@ void SetDefaults(AlarmWindowSettings& settings, bool history) {
 
 bool IsYesNo(F kind) { return kind == F::Active || kind == F::Acknowledged; }
 
+int TimeWidth(int format, int title) {
+  return format == 1 ? 5 : std::max(title, format == 0 ? 8 : 5);
+}
+int YesNoWidth(int format, int title) { return format == 0 ? 1 : std::max(3, title); }
+
 int ColumnWidth(const AlarmWindowForm& form, const objects::AlarmColumnSetting& column) {
   const int title = static_cast<int>(column.title.size());
   const int format = column.format;
+  if (form.history && column.field == kAckTime) return std::max(format, title);
+  if (form.history && column.field == kPrint) return YesNoWidth(format, title);
   switch (column.field) {
     case F::Number:
       return std::max(3, title);
     case F::Text:
       return std::max(format, title);
-    case F::Nothing:
-      return form.history ? std::max(format, title) : 0;
+    case kTag:
+      return 0;
     case F::OnTime:
     case F::OffTime:
-      return format == 1 ? 5 : std::max(title, format == 0 ? 8 : 5);
     case F::OnDate:
     case F::OffDate:
-      if (!form.history) return format == 1 ? 5 : std::max(title, format == 0 ? 8 : 5);
-      [[fallthrough]];  // The historical window's print mark.
+      return TimeWidth(format, title);
     case F::Active:
     case F::Acknowledged:
-      return format == 0 ? 1 : std::max(3, title);
+      return YesNoWidth(format, title);
   }
   return 0;
 }
@@ -110,7 +119,7 @@ std::string_view AlarmFieldName(const AlarmWindowForm& form, F kind) {
 std::vector<F> AlarmFieldChoices(const AlarmWindowForm& form, const AlarmWindowSettings& settings) {
   std::vector<F> choices;
   for (const FieldKind& field : FieldsOf(form)) {
-    if (!form.history && field.kind == F::Nothing) continue;
+    if (!form.history && field.kind == kTag) continue;
     const auto used = settings.columns.begin() + std::min<int>(settings.columnCount, 8);
     if (std::none_of(settings.columns.begin(), used,
                      [&](const auto& column) { return column.field == field.kind; })) {
@@ -161,12 +170,13 @@ bool MoveColumn(AlarmWindowSettings& settings, std::size_t column, int by) {
 }
 
 AlarmOption OptionOf(const AlarmWindowForm& form, F kind) {
+  if (form.history && kind == kAckTime) return AlarmOption::TimeFormat;
+  if (form.history && kind == kPrint) return AlarmOption::YesNo;
   switch (kind) {
     case F::Number:
     case F::Text:
+    case kTag:
       return AlarmOption::Length;
-    case F::Nothing:
-      return form.history ? AlarmOption::TimeFormat : AlarmOption::Length;
     case F::OnTime:
     case F::OffTime:
       return AlarmOption::TimeFormat;
@@ -175,7 +185,7 @@ AlarmOption OptionOf(const AlarmWindowForm& form, F kind) {
       return AlarmOption::YesNo;
     case F::OnDate:
     case F::OffDate:
-      return form.history && kind == F::OnDate ? AlarmOption::YesNo : AlarmOption::None;
+      return AlarmOption::None;
   }
   return AlarmOption::None;
 }

@@ -1,7 +1,6 @@
 #include "studio/placement/bar_graph_dialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -78,18 +77,7 @@ BarGraphDialog::BarGraphDialog(DialogContext& context, bool typed, bool isNew, Q
   }
   layout->addWidget(direction);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-  ok->setObjectName("ok");
-  ok->setDefault(true);
-  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cancel");
-  QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-  help->setObjectName("help");
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &BarGraphDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &BarGraphDialog::reject);
-  connect(help, &QPushButton::clicked, this,
-          [] { resources::ShowHelpTopic(kHelpGraphicalObjects); });
+  layout->addWidget(OkCancelButtons(*this, kHelpGraphicalObjects));
   connect(newTag, &QToolButton::clicked, this, [this] {
     OpenTagEditor(*this, context_, *tags_);
     ShowRanges();

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +14,7 @@
 
 #include "platform/ui/shown_text.h"
 #include "studio/objects/object_pictures.h"
+#include "studio/placement/dialog_parts.h"
 #include "studio/placement/panel_image.h"
 #include "studio/placement/picture_dialogs.h"
 #include "studio/tags/tag_dialog.h"
@@ -249,12 +249,7 @@ QLayout* BitObjectDialog::BuildPreviewColumn() {
     column->addWidget(tasks);
     connect(tasks, &QPushButton::clicked, this, [this] { EditTasks(); });
   }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  column->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &BitObjectDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  column->addWidget(OkCancelButtons(*this));
   return column;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QScreen>
 
-#include "platform/ui/modal.h"
 #include "studio/editing/object_kinds.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/placement/bit_object_dialog.h"
@@ -30,13 +29,6 @@ void SetCaptions(CaptionSet& set, const char16_t* first, const char16_t* others,
   set.background = light;
 }
 
-/// A rectangle moved back inside the display where it passes its right or bottom edge.
-raster::Rect WithinDisplay(raster::Rect rect, raster::Size display) {
-  rect = rect.Moved(std::min(0, display.width - 1 - rect.right),
-                    std::min(0, display.height - 1 - rect.bottom));
-  return rect.Moved(std::max(0, -rect.left), std::max(0, -rect.top));
-}
-
 /// The settings as the dialog leaves them, in the edit buffer of the object's kind.
 void StoreIntoBuffer(objects::ObjectEditBuffer& buffer, model::ObjectTypeCode kind,
                      const BitObjectFields& fields) {
@@ -58,7 +50,7 @@ raster::Rect SizedRect(raster::Rect rect, pictures::PictureLibrary& library,
   if (const auto size = PictureSize(library, fields.settings, fields.tagFlag)) {
     rect = raster::Rect::At(rect.TopLeft(), *size);
   }
-  return WithinDisplay(rect, display);
+  return MoveInside(rect, display);
 }
 
 /// Renders the object's pictures of every state and language into the library.
@@ -68,17 +60,14 @@ void RenderPictures(DialogContext& context, objects::PanelObject& object,
       object, library, objects::ColoursOf(context.app.productId), background));
 }
 
-raster::Size DisplayOf(const DialogContext& context) {
-  return {context.state.geometry.width, context.state.geometry.height};
-}
-
 Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, const Screen& screen,
                                                      const PlacementRequest& request,
                                                      model::ObjectTypeCode kind) {
   const QScreen* screenOfPc = context.parent != nullptr ? context.parent->screen() : nullptr;
   const int depth = screenOfPc != nullptr ? screenOfPc->depth() : 32;
-  if (!CheckColourDepthForWizardObjects(context.app, context.prompts, RunningPlatform(), depth)) {
-    return Cancelled();
+  // A refusal with its text keeps the tool once the editor has shown it.
+  if (Status colours = WizardColourDepth(context.app, RunningPlatform(), depth); !colours) {
+    return colours.Why();
   }
   if (screenOfPc != nullptr) {
     CheckScreenSizeForWizardSheets(context.prompts,
@@ -92,7 +81,7 @@ Result<std::unique_ptr<ScreenObject>> PlaceBitObject(DialogContext& context, con
   fields.size = rect.Extent();
   PictureExports exports = MakePictureExports(context);
   BitObjectDialog dialog(context, exports, kind, std::move(fields), screen.background);
-  const bool accepted = ui::RunModalDialog(dialog) == QDialog::Accepted;
+  const bool accepted = RunAccepted(dialog);
   if (exports.LibraryChanged()) context.projectChanged();
   if (!accepted) return Cancelled();
 
@@ -150,13 +139,13 @@ editing::Placer::Edited EditBitObject(DialogContext& context, Screen& screen,
       std::clamp(context.app.unit.languageCount, 1, objects::kLanguageSlots);
   PictureExports exports = MakePictureExports(context);
   BitObjectDialog dialog(context, exports, button.Kind(), std::move(fields), screen.background);
-  if (ui::RunModalDialog(dialog) != QDialog::Accepted) return {};
+  if (!RunAccepted(dialog)) return {};
 
   const BitObjectFields& edited = dialog.Fields();
   StoreIntoBuffer(context.buffer, button.Kind(), edited);
   raster::Rect rect = MoveForCaption(button.rect, button, edited.settings);
   rect = SnapToGrid(rect, context.state.grid, edited.settings.style);
-  rect = WithinDisplay(SizedRect(rect, exports.Library(), edited, display), display);
+  rect = MoveInside(SizedRect(rect, exports.Library(), edited, display), display);
   static_cast<objects::ButtonSettings&>(button) = edited.settings;
   button.showsState = edited.tagFlag;
   button.valueTag = edited.tagFlag ? edited.tag : model::TagId{};
@@ -185,10 +174,7 @@ raster::Rect NewBitObjectRect(const model::Application& app, raster::Point start
                               raster::Size display) {
   const raster::Size size =
       model::IsLargeScreenModel(app.productId) ? raster::Size{60, 48} : raster::Size{18, 24};
-  raster::Rect rect = raster::Rect::At(start, size);
-  if (rect.right > display.width - 1) rect = rect.Moved(display.width - 1 - rect.right, 0);
-  if (rect.bottom > display.height - 1) rect = rect.Moved(0, display.height - 1 - rect.bottom);
-  return rect;
+  return MoveInside(raster::Rect::At(start, size), display);
 }
 
 void RegisterBitObjectDialogs(PropertyDialogs& dialogs) {

@@ -1,6 +1,5 @@
 #include "studio/placement/builtin_dialogs.h"
 
-#include "platform/ui/modal.h"
 #include "studio/editing/object_kinds.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
@@ -15,8 +14,6 @@ namespace tool = editing::tool;
 using K = ObjectTypeCode;
 using Made = Result<std::unique_ptr<ScreenObject>>;
 using Edited = editing::Placer::Edited;
-
-bool Run(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
 
 /// What placing the object again would ask: its rectangle, layer and look.
 PlacementRequest RequestFor(const DialogContext& context, const ScreenObject& object) {
@@ -69,7 +66,7 @@ void SetEntryBorder(ScreenObject& object, bool popup) {
 Made PlaceDataEntry(DialogContext& context, const PlacementRequest& request) {
   SetDataEntryDefaults(context);
   DataEntryDialog dialog(context, EntryDialog::InPlace, std::nullopt, context.parent);
-  if (!Run(dialog)) return Cancelled();
+  if (!RunAccepted(dialog)) return Cancelled();
   Made made = MakeFromBuffer(context, dialog.Coil() ? K::CoilEntry : K::RegisterEntry, request);
   if (made) SetEntryBorder(**made, context.buffer.useKeypadPopup);
   return made;
@@ -77,7 +74,7 @@ Made PlaceDataEntry(DialogContext& context, const PlacementRequest& request) {
 
 Edited EditDataEntry(DialogContext& context, ScreenObject& object, EntryDialog form) {
   DataEntryDialog dialog(context, form, object.Kind(), context.parent);
-  if (!Run(dialog)) return {};
+  if (!RunAccepted(dialog)) return {};
   const bool popup = form == EntryDialog::Popup;
   const K kind = dialog.Coil() ? (popup ? K::PopupCoilEntry : K::CoilEntry)
                                : (popup ? K::PopupRegisterEntry : K::RegisterEntry);
@@ -97,7 +94,7 @@ Made PlaceDisplayData(DialogContext& context, const PlacementRequest& request) {
   buffer.hideData = false;
   buffer.dataType = formats::DataType::Bcd;
   DisplayDataDialog dialog(context, std::nullopt, context.parent);
-  if (!Run(dialog)) return Cancelled();
+  if (!RunAccepted(dialog)) return Cancelled();
   return MakeFromBuffer(context, KindOfForm(dialog.Form()), request);
 }
 
@@ -106,7 +103,7 @@ Edited EditDisplayData(DialogContext& context, ScreenObject& object) {
   std::vector<objects::RegisterTextEntry>& ranges = context.buffer.registerTextList;
   if (object.Kind() != K::RegisterText) ranges.clear();
   DisplayDataDialog dialog(context, object.Kind(), context.parent);
-  const bool accepted = Run(dialog);
+  const bool accepted = RunAccepted(dialog);
   Edited edited;
   if (dialog.RemovesObject()) {
     edited.removed = true;
@@ -139,7 +136,7 @@ Edited EditTouchArea(DialogContext& context, ScreenObject& object) {
 
 Edited EditDimensions(DialogContext& context, ScreenObject& object) {
   ObjectDimensionsDialog dialog(context, object, context.parent);
-  Run(dialog);
+  RunAccepted(dialog);
   return {.changed = dialog.Changed()};
 }
 
@@ -147,41 +144,30 @@ Edited EditDimensions(DialogContext& context, ScreenObject& object) {
 
 bool RunAnimationDialog(DialogContext& context, ScreenObject& object) {
   AnimationDialog dialog(context, object, context.parent);
-  Run(dialog);
+  RunAccepted(dialog);
   return dialog.Changed();
 }
 
 void RegisterBuiltInDialogs(PropertyDialogs& dialogs) {
-  const auto placing = [&dialogs](int code, auto place) {
-    dialogs.OnPlacing(
-        code, [place](DialogContext& context, const Screen&, const PlacementRequest& request) {
-          return place(context, request);
-        });
-  };
-  const auto editing = [&dialogs](K kind, auto edit) {
-    dialogs.OnEditing(kind, [edit](DialogContext& context, Screen&, ScreenObject& object) {
-      return edit(context, object);
-    });
-  };
-  placing(tool::kDataEntry, PlaceDataEntry);
+  dialogs.OnPlacing(tool::kDataEntry, PlaceDataEntry);
   for (const K kind : {K::CoilEntry, K::RegisterEntry}) {
-    editing(kind, [](DialogContext& c, ScreenObject& o) {
+    dialogs.OnEditing(kind, [](DialogContext& c, ScreenObject& o) {
       return EditDataEntry(c, o, EntryDialog::InPlace);
     });
   }
   for (const K kind : {K::PopupCoilEntry, K::PopupRegisterEntry}) {
-    editing(kind, [](DialogContext& c, ScreenObject& o) {
+    dialogs.OnEditing(kind, [](DialogContext& c, ScreenObject& o) {
       return EditDataEntry(c, o, EntryDialog::Popup);
     });
   }
-  placing(tool::kDisplayData, PlaceDisplayData);
+  dialogs.OnPlacing(tool::kDisplayData, PlaceDisplayData);
   for (const K kind : {K::CoilDisplay, K::RegisterDisplay, K::RegisterText}) {
-    editing(kind, EditDisplayData);
+    dialogs.OnEditing(kind, EditDisplayData);
   }
-  placing(tool::kTouchArea, PlaceTouchArea);
-  editing(K::TouchArea, EditTouchArea);
+  dialogs.OnPlacing(tool::kTouchArea, PlaceTouchArea);
+  dialogs.OnEditing(K::TouchArea, EditTouchArea);
   for (const K kind : {K::Rectangle, K::Ellipse, K::RoundRectangle, K::Line, K::Polygon}) {
-    editing(kind, EditDimensions);
+    dialogs.OnEditing(kind, EditDimensions);
   }
 }
 

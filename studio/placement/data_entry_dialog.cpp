@@ -20,7 +20,6 @@ using T = DataType;
 using model::AccessFilter;
 using model::KindFilter;
 
-constexpr int kHelpAlphanumericObjects = 5013;
 constexpr int kModeNew = 0;
 constexpr int kModeCoil = 2;
 constexpr int kModeRegister = 3;
@@ -93,7 +92,7 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
   BuildRegisterPart(*layout);
   if (inPlace) BuildPopupPart(*layout);
 
-  layout->addWidget(OkCancelButtons(*this, kHelpAlphanumericObjects));
+  layout->addWidget(OkCancelButtons(*this, resources::kHelpAlphanumericObjects));
   connect(newTag, &QToolButton::clicked, this, [this] {
     OpenTagEditor(*this, context_, *tags_);
     if (tags_->currentIndex() < 0 && tags_->count() > 0) tags_->setCurrentIndex(0);

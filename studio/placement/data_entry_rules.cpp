@@ -125,6 +125,19 @@ int EntryTextCapacity(const editing::EditorState& state, int font, raster::Point
   return std::clamp(rows * columns, 1, static_cast<int>(kMaxEntryText));
 }
 
+Checked CheckVerticalKeypadField(const model::Application& app, const editing::EditorState& state,
+                                 int font, formats::FormatCode format) {
+  if (!model::IsVertical230LineDisplay(app.productId, app.orientation)) return std::nullopt;
+  const int digits = static_cast<int>(format.Digits(formats::DataType::Unsigned));
+  if (editing::PanelCell(state, font).width * (digits + 1) <= kVerticalKeypadFieldWidth) {
+    return std::nullopt;
+  }
+  return Refuse(
+      "With selected display format object is exceeding keypad data entry field limits, hence "
+      "this format can not be selected.",
+      "format");
+}
+
 Checked AcceptDataEntry(const DataEntryFields& fields, EntryDialog dialog,
                         const model::Application& app, const model::AddressBook& addresses,
                         const editing::EditorState& state, objects::ObjectEditBuffer& buffer) {
@@ -157,15 +170,10 @@ Checked AcceptDataEntry(const DataEntryFields& fields, EntryDialog dialog,
   }
   if (!fields.coil) {
     working.formatCode = FormatCodeOrDefault(fields.formatIndex, fields.type);
-    if (dialog == EntryDialog::InPlace &&
-        model::IsVertical230LineDisplay(app.productId, app.orientation)) {
-      const int digits = static_cast<int>(working.formatCode.Digits(formats::DataType::Unsigned));
-      if (editing::PanelCell(state, working.textFont).width * (digits + 1) >
-          kVerticalKeypadFieldWidth) {
-        return Refuse(
-            "With selected display format object is exceeding keypad data entry field limits, "
-            "hence this format can not be selected.",
-            "format");
+    if (dialog == EntryDialog::InPlace) {
+      if (Checked refused =
+              CheckVerticalKeypadField(app, state, working.textFont, working.formatCode)) {
+        return refused;
       }
     }
   }

@@ -59,6 +59,11 @@ std::optional<char> LookupTagRegisterClass(const model::Application& app,
                                            const model::AddressBook& addresses,
                                            const model::Tag& tag);
 
+/// On a vertical 230-line display a value is entered in the keypad's field, which holds the
+/// format's digits and one cell more in the font: the refusal of a format too wide for it.
+Checked CheckVerticalKeypadField(const model::Application& app, const editing::EditorState& state,
+                                 int font, formats::FormatCode format);
+
 /// How many characters the on and off texts may have at a place: the cells from there to the
 /// right and bottom limits of text, inside the character margins, at most `kMaxEntryText`.
 int EntryTextCapacity(const editing::EditorState& state, int font, raster::Point start);

@@ -12,6 +12,9 @@ namespace {
 
 using T = DataType;
 
+/// The PLC driver whose registers hold their values in BCD.
+constexpr std::uint8_t kDriverBcd = 6;
+
 constexpr DataTypeChoice kDataEntryTypes[] = {
     {"Unsigned integer", T::Unsigned},
     {"Signed integer", T::Signed},
@@ -269,7 +272,7 @@ std::optional<formats::NumberType> DataTypeForTag(const model::Application& app,
   const model::Tag* tag = app.FindTag(id);
   const model::NetworkNode* node = tag != nullptr ? app.GetTagNode(*tag) : nullptr;
   if (node == nullptr) return std::nullopt;
-  return node->protocol == 6 ? formats::NumberType::Bcd : formats::NumberType::Unsigned;
+  return node->protocol == kDriverBcd ? formats::NumberType::Bcd : formats::NumberType::Unsigned;
 }
 
 std::uint8_t GetDataTypeForTag(const model::Application& app, int position) {

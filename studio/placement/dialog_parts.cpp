@@ -11,6 +11,7 @@
 #include <QValidator>
 
 #include "platform/os/text.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/resources/help_topics.h"
 #include "studio/resources/icons.h"

@@ -13,8 +13,6 @@ namespace {
 
 using T = DataType;
 
-constexpr int kVerticalKeypadFieldWidth = 42;
-
 std::uint32_t ReadUnsigned(const std::string& text) {
   return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
 }
@@ -81,15 +79,9 @@ Checked AcceptDisplayData(const DisplayDataFields& fields, const model::Applicat
                       "tag");
       }
       if (Checked refused = CheckRegisterValue(fields, working)) return refused;
-      if (model::IsVertical230LineDisplay(app.productId, app.orientation)) {
-        const int digits = static_cast<int>(working.formatCode.Digits(T::Unsigned));
-        if (editing::PanelCell(state, working.textFont).width * (digits + 1) >
-            kVerticalKeypadFieldWidth) {
-          return Refuse(
-              "With selected display format object is exceeding keypad data entry field "
-              "limits, hence this format can not be selected.",
-              "format");
-        }
+      if (Checked refused =
+              CheckVerticalKeypadField(app, state, working.textFont, working.formatCode)) {
+        return refused;
       }
       break;
     case DisplayForm::RegisterText:

@@ -10,6 +10,35 @@ namespace {
 
 using K = model::ObjectTypeCode;
 
+bool IsOneOf(K kind, std::initializer_list<K> kinds) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+/// The kinds whose colours and blinking are their own: entries, pictures, windows, keypads and
+/// the plug-in objects. They take no flash and no colour animation.
+const std::initializer_list<K> kOwnLook = {K::Bitmap,
+                                           K::CoilEntry,
+                                           K::RegisterEntry,
+                                           K::AlarmWindow,
+                                           K::HistoryAlarmWindow,
+                                           K::UnicodeText,
+                                           K::TextKeypad,
+                                           K::PopupCoilEntry,
+                                           K::PopupRegisterEntry,
+                                           K::BitButton,
+                                           K::BitLamp,
+                                           K::WordButton,
+                                           K::WordLamp,
+                                           K::Meter,
+                                           K::Multibar,
+                                           K::Keypad,
+                                           K::Trend,
+                                           K::HistoryTrend};
+/// The kinds that no show/hide animation hides: what the operator presses or reads from.
+const std::initializer_list<K> kAlwaysShown = {
+    K::CoilEntry,  K::RegisterEntry, K::TextKeypad, K::BitButton, K::BitLamp,
+    K::WordButton, K::WordLamp,      K::Keypad,     K::Trend,     K::HistoryTrend};
+
 /// The up buttons' bound of the models that have one.
 struct ModelBound {
   model::ProductId first;
@@ -112,23 +141,19 @@ Checked ApplyDimensions(const Dimensions& typed, const editing::EditorState& sta
 }
 
 AnimationChoices AvailableAnimations(const model::ScreenObject& object, model::ProductId id) {
-  const int kind = static_cast<int>(object.Kind());
-  const bool touchKind = kind >= 61 && kind <= 69;
+  const K kind = object.Kind();
   const auto* panel = objects::AsPanelObject(object);
   const bool hasEffect = panel != nullptr && panel->effect != formats::Effect::None;
-  const bool noLook = kind == 0 || kind == 2 || kind == 3 || kind == 16 || kind == 18 ||
-                      kind == 41 || kind == 46 || kind == 53 || kind == 54 || touchKind;
+  const bool ownLook = IsOneOf(kind, kOwnLook);
   AnimationChoices choices;
-  choices.showHide = !(kind == 2 || kind == 3 || kind == 46 || (kind >= 61 && kind <= 64) ||
-                       kind == 67 || kind == 68 || kind == 69);
-  choices.flash = !hasEffect && !noLook && kind != 21;
-  choices.colour = !noLook && model::IsLargeScreenModel(id);
+  choices.showHide = !IsOneOf(kind, kAlwaysShown);
+  choices.flash = !hasEffect && !ownLook && kind != K::SingleBar;
+  choices.colour = !ownLook && model::IsLargeScreenModel(id);
   return choices;
 }
 
 bool NamesFillAndLine(K kind) {
-  const int code = static_cast<int>(kind);
-  return (code >= 10 && code <= 13) || kind == K::SingleBar;
+  return IsOneOf(kind, {K::Rectangle, K::Ellipse, K::RoundRectangle, K::Line, K::SingleBar});
 }
 
 Checked ApplyAnimation(const AnimationFields& fields, const model::Application& app,

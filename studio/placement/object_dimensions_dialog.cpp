@@ -15,8 +15,6 @@
 namespace orvek::placement {
 namespace {
 
-constexpr int kHelpAlphanumericObjects = 5013;
-
 QToolButton* Arrow(Qt::ArrowType type, const QString& name) {
   auto* button = new QToolButton;
   button->setArrowType(type);
@@ -176,7 +174,7 @@ AnimationDialog::AnimationDialog(DialogContext& context, model::ScreenObject& ob
   colourRows->addWidget(colourFields_);
   layout->addWidget(colourBox);
 
-  QDialogButtonBox* buttons = OkCancelButtons(*this, kHelpAlphanumericObjects);
+  QDialogButtonBox* buttons = OkCancelButtons(*this, resources::kHelpAlphanumericObjects);
   auto* newTag = NewTagButton();
   buttons->addButton(newTag, QDialogButtonBox::ActionRole);
   layout->addWidget(buttons);

@@ -2,10 +2,12 @@
 
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
+#include "studio/placement/alarm_window_placement.h"
+#include "studio/placement/bar_graph_placement.h"
 #include "studio/placement/bit_object_placement.h"
 #include "studio/placement/builtin_dialogs.h"
+#include "studio/placement/clock_placement.h"
 #include "studio/placement/picture_dialogs.h"
-#include "studio/placement/time_bar_alarm_dialogs.h"
 
 namespace orvek::placement {
 namespace {
@@ -47,7 +49,9 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterBuiltInDialogs(dialogs_);
   RegisterBitObjectDialogs(dialogs_);
   RegisterPictureDialogs(dialogs_);
-  RegisterTimeBarAlarmDialogs(dialogs_);
+  RegisterClockDialogs(dialogs_);
+  RegisterBarGraphDialogs(dialogs_);
+  RegisterAlarmWindowDialogs(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {
@@ -58,7 +62,10 @@ DialogContext ObjectPlacement::Context() {
           state_,
           buffer_,
           taskDialogs_ != nullptr ? *taskDialogs_ : noTaskDialogs_,
-          [this] { onProjectChanged(); }};
+          [this] { onProjectChanged(); },
+          fileDialogFolder_,
+          heldObjects,
+          [this] { onClearCursorPosition(); }};
 }
 
 Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Application& app,

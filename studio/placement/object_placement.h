@@ -19,9 +19,15 @@ class ObjectPlacement final : public editing::Placer {
   PropertyDialogs& Dialogs() { return dialogs_; }
   /// The parameter dialogs of the tasks that the task lists do not have themselves.
   void UseTaskDialogs(const tags::TaskParameters* dialogs) { taskDialogs_ = dialogs; }
+  /// The folder that the file dialogs share, which a chosen file moves.
+  void UseFileDialogFolder(Path* folder) { fileDialogFolder_ = folder; }
   objects::ObjectEditBuffer& Buffer() { return buffer_; }
   /// Called when a dialog changed the project beyond the object it placed or edited.
   std::function<void()> onProjectChanged = [] {};
+  /// The objects that the editor's undo holds off the screens.
+  HeldObjects heldObjects;
+  /// Clears the pointer's position that the status bar shows.
+  std::function<void()> onClearCursorPosition = [] {};
 
   Result<std::unique_ptr<ScreenObject>> Place(const model::Application& app, const Screen& screen,
                                               const PlacementRequest& request) override;
@@ -41,6 +47,8 @@ class ObjectPlacement final : public editing::Placer {
   editing::DefaultPlacer plain_;
   const tags::TaskParameters* taskDialogs_ = nullptr;
   tags::TaskParameters noTaskDialogs_;
+  Path ownFileDialogFolder_;
+  Path* fileDialogFolder_ = &ownFileDialogFolder_;
 };
 
 /// Sets the buffer's animation as a new object starts: no show/hide, flash, fill or colour

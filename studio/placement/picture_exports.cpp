@@ -16,12 +16,33 @@ pictures::PicturePanel PicturePanelOf(const model::Application& app) {
 }
 
 PictureExports::PictureExports(model::Application& app, os::Prompts& prompts,
-                               const Path& workingFolder, pictures::PicturePanel panel)
+                               const Path& workingFolder, pictures::PicturePanel panel,
+                               Path* dialogFolder, HeldObjects held)
     : app_(app),
       prompts_(prompts),
       folder_(workingFolder),
+      dialogFolder_(dialogFolder),
+      held_(held ? std::move(held) : [](const auto&) {}),
       panel_(panel),
       library_(workingFolder, panel.library) {}
+
+bool PictureExports::IsPictureUsed(std::int32_t index) const {
+  bool used = model::IsPictureIndexUsed(app_, index);
+  held_([&](model::ScreenObject& object) {
+    object.ForEachPicture(
+        [&](std::int32_t picture, bool ownCopy) { used = used || (picture == index && !ownCopy); });
+  });
+  return used;
+}
+
+void PictureExports::ShiftPictureIndicesDown(std::int32_t index) {
+  model::ShiftPictureIndicesDown(app_, index);
+  held_([&](model::ScreenObject& object) {
+    object.VisitPictures([&](std::int32_t& picture, bool) {
+      if (picture >= index) --picture;
+    });
+  });
+}
 
 void PictureExports::EditBitObject(objects::ButtonSettings& settings) {
   bitObject_ = &settings;
@@ -52,11 +73,15 @@ std::optional<Path> PictureExports::BrowsePictureFile() {
   os::FileRequest request;
   request.caption = "Select Picture";
   request.filter = panel_.colourDisplay
-                       ? "Bitmap Files ( *.bmp ) (*.bmp *.BMP);;GIF Files ( *.gif ) (*.gif *.GIF);;"
-                         "JPEG Files ( *.jpg ) (*.jpg *.jpeg *.JPG *.JPEG)"
+                       ? "*.bmp;*.gif;*.jpg;*.jpeg;*.jpe (*.bmp *.gif *.jpg *.jpeg *.jpe *.BMP "
+                         "*.GIF *.JPG *.JPEG *.JPE)"
                        : "Bitmap Files ( *.bmp ) (*.bmp *.BMP)";
-  request.start = folder_;
-  return prompts_.ChooseFile(request);
+  request.defaultSuffix = "bmp";
+  const bool shared = dialogFolder_ != nullptr && !dialogFolder_->empty();
+  request.start = shared ? *dialogFolder_ : folder_;
+  std::optional<Path> chosen = prompts_.ChooseFile(request);
+  if (chosen && dialogFolder_ != nullptr) *dialogFolder_ = chosen->parent_path();
+  return chosen;
 }
 
 bool PictureExports::LibraryReadable() {
@@ -121,10 +146,10 @@ std::optional<raster::Size> PictureExports::AddNewPicture(plugins::PictureSource
 
 bool PictureExports::DeleteUnused(std::int32_t index) {
   // A picture that an object shows stays, and the later ones keep their indexes.
-  if (model::IsPictureIndexUsed(app_, index)) return false;
+  if (IsPictureUsed(index)) return false;
   if (!prompts_.Report(library_.DeleteLibraryPicture(index))) return false;
   libraryChanged_ = true;
-  model::ShiftPictureIndicesDown(app_, index);
+  ShiftPictureIndicesDown(index);
   return true;
 }
 

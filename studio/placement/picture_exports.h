@@ -34,10 +34,17 @@ class MultiStatePictures {
   ~MultiStatePictures() = default;
 };
 
+/// Visits each object that undo holds off the screens and may bring back.
+using HeldObjects =
+    std::function<void(const std::function<void(model::ScreenObject& object)>& visit)>;
+
 class PictureExports final : public plugins::PictureHost {
  public:
+  /// The file dialog starts in `dialogFolder` and moves it to the folder of the file chosen;
+  /// without one, or while it is empty, it starts in the working folder. The pictures of the
+  /// `held` objects count as used, and follow a deletion as those on the screens do.
   PictureExports(model::Application& app, os::Prompts& prompts, const Path& workingFolder,
-                 pictures::PicturePanel panel);
+                 pictures::PicturePanel panel, Path* dialogFolder = nullptr, HeldObjects held = {});
 
   /// The bit button or lamp whose pictures the imports give copies to.
   void EditBitObject(objects::ButtonSettings& settings);
@@ -56,6 +63,11 @@ class PictureExports final : public plugins::PictureHost {
 
   pictures::PictureLibrary& Library() { return library_; }
   const pictures::PicturePanel& Panel() const { return panel_; }
+  /// Whether an object on a screen, or one that undo may bring back, shows the library picture.
+  bool IsPictureUsed(std::int32_t index) const;
+  /// After a deletion from the library: the later pictures' indexes, in every object, move down.
+  void ShiftPictureIndicesDown(std::int32_t index);
+
   /// Whether a picture was added to the library or deleted from it: the project has changed.
   bool LibraryChanged() const { return libraryChanged_; }
   /// The size that the last import gave its picture.
@@ -63,7 +75,7 @@ class PictureExports final : public plugins::PictureHost {
 
   /// Imports a picture file as the new picture and reports a refusal; the size on success.
   std::optional<raster::Size> ImportPicture(const Path& file, bool allowOtherFormats);
-  /// Asks for a picture file; none after a cancel.
+  /// Asks for a picture file; none after a cancel. The next one starts in its folder.
   std::optional<Path> BrowsePictureFile();
 
   std::optional<raster::Size> AddNewPicture(plugins::PictureSource source, const std::string& path,
@@ -87,6 +99,8 @@ class PictureExports final : public plugins::PictureHost {
   model::Application& app_;
   os::Prompts& prompts_;
   Path folder_;
+  Path* dialogFolder_;
+  HeldObjects held_;
   pictures::PicturePanel panel_;
   pictures::PictureLibrary library_;
   objects::ButtonSettings* bitObject_ = nullptr;

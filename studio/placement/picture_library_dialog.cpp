@@ -13,7 +13,10 @@
 #include <QVBoxLayout>
 
 #include "platform/os/text.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/placement/panel_image.h"
+#include "studio/placement/property_dialogs.h"
+#include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
 
 namespace orvek::placement {
@@ -201,6 +204,12 @@ PictureLibraryDialog::PictureLibraryDialog(QWidget* parent, model::Application& 
   QPushButton* close = AddButton(this, buttons, "&Close", "close");
   layout->addLayout(buttons);
   add->setDefault(true);
+  // The program's hints by control: the status bar shows each one's while the pointer is on it.
+  for (const auto& [button, id] :
+       {std::pair{browse, 804}, std::pair{remove, 805}, std::pair{add, 806}, std::pair{shelf, 814},
+        std::pair{help, 215}, std::pair{close, 216}}) {
+    resources::ShowControlHint(*button, id);
+  }
 
   connect(add, &QPushButton::clicked, this, [this] { Add(); });
   connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
@@ -296,14 +305,14 @@ void PictureLibraryDialog::Delete() {
   }
   if (!prompts_.Confirm({"Are you sure you want delete this picture ?", "Confirmation"})) return;
   const int index = LibraryIndexAt(selection_);
-  if (model::IsPictureIndexUsed(app_, index)) {
+  if (exports_.IsPictureUsed(index)) {
     prompts_.Notify({"This picture is used hence can not be deleted.", "Information"});
     return;
   }
   pictures::PictureLibrary& library = exports_.Library();
   if (!prompts_.Report(library.DeleteLibraryPicture(index))) return;
   changed_ = true;
-  model::ShiftPictureIndicesDown(app_, index);
+  exports_.ShiftPictureIndicesDown(index);
   if (LargeScreen()) prompts_.Report(library.ReindexLibraryPictures());
   selection_ = std::max(selection_ - 1, 0);
   Recount();
@@ -329,15 +338,10 @@ void PictureLibraryDialog::Add() {
          "Error"});
     return;
   }
-  raster::Rect rect = raster::Rect::At(change_ ? raster::Point{} : start_, *size);
-  if (!change_ && (rect.right >= display_.width || rect.bottom >= display_.height)) {
-    const os::Answer answer = prompts_.Ask(
-        {"Not enough space for an object.\nPress OK to adjust such that complete object will "
-         "appear.\nPress CANCEL to cancel the operation.",
-         "Information", os::Choices::OkCancel});
-    if (answer != os::Answer::Ok) return;
-    rect = rect.Moved(std::min(0, display_.width - 1 - rect.right),
-                      std::min(0, display_.height - 1 - rect.bottom));
+  raster::Rect rect = raster::Rect::At(start_, *size);
+  if (rect.right >= display_.width || rect.bottom >= display_.height) {
+    if (!editing::AskAdjustObjectToFit(prompts_)) return;
+    rect = MoveInside(rect, display_);
   }
   chosen_ = index;
   rect_ = rect;

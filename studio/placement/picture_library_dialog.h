@@ -23,7 +23,8 @@ using StockPictureChooser = std::function<std::optional<Path>(QWidget* parent)>;
 class PictureLibraryDialog final : public QDialog {
  public:
   /// `change` is set when the picture of a placed bitmap is to be changed, whose index is the
-  /// exports' current one. A new bitmap starts at `start` (panel pixels) on a display of `display`.
+  /// exports' current one. The bitmap starts at `start` (panel pixels) on a display of `display`;
+  /// where it would pass an edge, the user is asked whether to move it inside.
   PictureLibraryDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                        PictureExports& exports, bool change, raster::Point start,
                        raster::Size display, StockPictureChooser stock = {});

@@ -1,6 +1,24 @@
 #include "studio/placement/property_dialogs.h"
 
+#include <QDialog>
+
+#include "platform/ui/modal.h"
+
 namespace orvek::placement {
+
+void PropertyDialogs::OnPlacing(int tool, PlaceInContext dialog) {
+  placing_[tool] = [dialog = std::move(dialog)](DialogContext& context, const Screen&,
+                                                const PlacementRequest& request) {
+    return dialog(context, request);
+  };
+}
+
+void PropertyDialogs::OnEditing(ObjectTypeCode kind, EditInContext dialog) {
+  editing_[kind] = [dialog = std::move(dialog)](DialogContext& context, Screen&,
+                                                ScreenObject& object) {
+    return dialog(context, object);
+  };
+}
 
 const PlaceDialog* PropertyDialogs::ForTool(int tool) const {
   const auto found = placing_.find(tool);
@@ -24,6 +42,18 @@ Result<std::unique_ptr<ScreenObject>> MakeFromBuffer(DialogContext& context, Obj
   object->rect = context.buffer.rect;
   object->layer = request.layer;
   return std::unique_ptr<ScreenObject>(std::move(object));
+}
+
+bool RunAccepted(QDialog& dialog) { return ui::RunModalDialog(dialog) == QDialog::Accepted; }
+
+raster::Size DisplayOf(const DialogContext& context) {
+  return {context.state.geometry.width, context.state.geometry.height};
+}
+
+raster::Rect MoveInside(raster::Rect rect, raster::Size display) {
+  rect = rect.Moved(std::min(0, display.width - 1 - rect.right),
+                    std::min(0, display.height - 1 - rect.bottom));
+  return rect.Moved(std::max(0, -rect.left), std::max(0, -rect.top));
 }
 
 }  // namespace orvek::placement

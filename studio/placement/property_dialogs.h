@@ -12,8 +12,10 @@
 #include "studio/editing/placement_rules.h"
 #include "studio/model/application.h"
 #include "studio/objects/object_edit_buffer.h"
+#include "studio/placement/picture_exports.h"
 #include "studio/tags/task_list_dialog.h"
 
+class QDialog;
 class QWidget;
 
 namespace orvek::placement {
@@ -38,6 +40,13 @@ struct DialogContext {
   /// Marks the project changed where a dialog changed more than its object, as the picture
   /// library does, whichever way the dialog ends.
   std::function<void()> projectChanged = [] {};
+  /// The folder in which the file dialogs start, which a chosen file moves; none for the working
+  /// folder.
+  Path* fileDialogFolder = nullptr;
+  /// The objects that undo holds off the screens, whose pictures the library keeps.
+  HeldObjects heldObjects;
+  /// Clears the pointer's position in the status bar, as a dialog over the screen opens.
+  std::function<void()> clearCursorPosition = [] {};
 };
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one
@@ -49,12 +58,20 @@ using PlaceDialog = std::function<Result<std::unique_ptr<ScreenObject>>(
 using EditDialog = std::function<editing::Placer::Edited(DialogContext& context, Screen& screen,
                                                          ScreenObject& object)>;
 
+/// The same for the dialogs that need no more than their context.
+using PlaceInContext = std::function<Result<std::unique_ptr<ScreenObject>>(
+    DialogContext& context, const PlacementRequest& request)>;
+using EditInContext =
+    std::function<editing::Placer::Edited(DialogContext& context, ScreenObject& object)>;
+
 class PropertyDialogs {
  public:
   /// The dialog that placing an object with the tool runs; a later one replaces an earlier one.
   void OnPlacing(int tool, PlaceDialog dialog) { placing_[tool] = std::move(dialog); }
+  void OnPlacing(int tool, PlaceInContext dialog);
   /// The dialog that a double-click on an object of the kind runs.
   void OnEditing(ObjectTypeCode kind, EditDialog dialog) { editing_[kind] = std::move(dialog); }
+  void OnEditing(ObjectTypeCode kind, EditInContext dialog);
 
   /// None where the tool or the kind has no dialog of its own.
   const PlaceDialog* ForTool(int tool) const;
@@ -64,6 +81,15 @@ class PropertyDialogs {
   std::map<int, PlaceDialog> placing_;
   std::map<ObjectTypeCode, EditDialog> editing_;
 };
+
+/// Runs a dialog modally; true when it ended with OK.
+bool RunAccepted(QDialog& dialog);
+
+/// The panel's display, in panel pixels.
+raster::Size DisplayOf(const DialogContext& context);
+
+/// The rectangle moved back inside the display where it passes an edge, keeping its size.
+raster::Rect MoveInside(raster::Rect rect, raster::Size display);
 
 /// The object of `kind` that the buffer describes, at the request's rectangle and layer, in the
 /// editor's style: what a dialog's OK makes.

@@ -1,12 +1,12 @@
 #include "studio/placement/time_date_dialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "studio/placement/dialog_parts.h"
 #include "studio/resources/help_topics.h"
 
 namespace orvek::placement {
@@ -49,18 +49,7 @@ TimeDateDialog::TimeDateDialog(DialogContext& context, bool date, QWidget* paren
   dateRadios->addWidget(day_);
   groups->addWidget(dateGroup);
 
-  auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-  ok->setObjectName("ok");
-  ok->setDefault(true);
-  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole)->setObjectName("cancel");
-  QPushButton* help = buttons->addButton("&Help", QDialogButtonBox::HelpRole);
-  help->setObjectName("help");
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TimeDateDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TimeDateDialog::reject);
-  connect(help, &QPushButton::clicked, this,
-          [] { resources::ShowHelpTopic(kHelpAlphanumericObjects); });
+  layout->addWidget(OkCancelButtons(*this, kHelpAlphanumericObjects));
 
   (buffer_.timeFormat == formats::TimeFormat::HoursMinutes ? hoursMinutes : hoursMinutesSeconds_)
       ->setChecked(true);

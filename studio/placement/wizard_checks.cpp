@@ -16,15 +16,19 @@ bool ColourDepthSuffices(DesktopPlatform platform, int bitsPerPixel) {
   return true;
 }
 
+Status WizardColourDepth(const model::Application& app, DesktopPlatform platform,
+                         int bitsPerPixel) {
+  if (!model::IsLargeScreenModel(app.productId)) return {};
+  if (ColourDepthSuffices(platform, bitsPerPixel)) return {};
+  return Refusal{
+      "For proper displaying of wizard Objects,\ndisplay setting of IBM must be greatar than 16 "
+      "bit.",
+      "Information"};
+}
+
 bool CheckColourDepthForWizardObjects(const model::Application& app, os::Prompts& prompts,
                                       DesktopPlatform platform, int bitsPerPixel) {
-  if (!model::IsLargeScreenModel(app.productId)) return true;
-  if (ColourDepthSuffices(platform, bitsPerPixel)) return true;
-  prompts.Notify(
-      {"For proper displaying of wizard Objects,\ndisplay setting of IBM must be "
-       "greatar than 16 bit.",
-       "Information"});
-  return false;
+  return prompts.Report(WizardColourDepth(app, platform, bitsPerPixel));
 }
 
 void CheckScreenSizeForWizardSheets(os::Prompts& prompts, raster::Size screen) {

@@ -23,8 +23,10 @@ constexpr DesktopPlatform RunningPlatform() { return DesktopPlatform::Other; }
 /// Whether a display of `bitsPerPixel` shows the pictures of wizard objects truly on `platform`.
 bool ColourDepthSuffices(DesktopPlatform platform, int bitsPerPixel);
 
-/// True at once for the models that are not large-screen ones; else whether the display has the
-/// colours, telling the user when it has not.
+/// At once for the models that are not large-screen ones; else whether the display has the
+/// colours. The refusal says what the user must change; placing reports it and keeps the tool.
+Status WizardColourDepth(const model::Application& app, DesktopPlatform platform, int bitsPerPixel);
+/// The same, telling the user when the display has too few colours.
 bool CheckColourDepthForWizardObjects(const model::Application& app, os::Prompts& prompts,
                                       DesktopPlatform platform, int bitsPerPixel);
 

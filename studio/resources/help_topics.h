@@ -5,6 +5,9 @@
 
 namespace orvek::resources {
 
+/// The help id of the dialogs of the objects that show letters and numbers.
+inline constexpr int kHelpAlphanumericObjects = 5013;
+
 /// The guide's page of a help id; empty for an id without one.
 std::string_view HelpPageOf(int helpId);
 

@@ -28,10 +28,6 @@ std::size_t FormatIndex(Port port) {
   return std::clamp<std::size_t>(static_cast<std::size_t>(port), 1, 3) - 1;
 }
 
-bool IsBroadcastCapable(const model::NetworkNode& node) {
-  return (node.protocol == 9 || node.protocol == 170) && node.address == 0;
-}
-
 const QStringList kRegisterTypes = {"Coils", "Input Coils", "Input Register", "Holding Register"};
 
 }  // namespace
@@ -191,7 +187,7 @@ void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Applic
   ModbusChoice choice = ModbusChoiceOf(app, *node);
   const std::uint8_t protocol = node->protocol;
   const bool serial = node->port == Port::Com1 || node->port == Port::Com2;
-  const bool canBroadcast = IsBroadcastCapable(*node) && serial;
+  const bool canBroadcast = model::IsModbusBroadcastNode(*node) && serial;
 
   ui::FormDialog dialog(parent, prompts, "PLC specific settings", "Modbus_Plc_Data");
   dialog.AddGroup("Default communication register");

@@ -34,6 +34,7 @@
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/fblocks/analog_section.h"
+#include "studio/model/languages.h"
 #include "studio/model/memory_budget.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/model/product_list.h"
@@ -401,7 +402,7 @@ void MainWindow::NewApplication() {
   const auto choice = setup::RunNewApplicationDialog(this, prompts_, installation_);
   if (!choice) return;
   model::Application app = model::NewApplication(choice->productId, choice->orientation,
-                                                 clock_.LocalTime(), "English (United States)");
+                                                 clock_.LocalTime(), model::KeyboardLanguageName());
   if (choice->analog) {
     // The channels that the chosen variant has start from their defaults.
     model::AnalogModuleConfig& analog = app.functionBlocks.analog;
@@ -778,6 +779,7 @@ void MainWindow::OpenScreens() {
   editor_->Editing().KeepHistoriesIn(session_.Histories());
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
+  editor_->fileDialogFolder = &session_.BrowseFolder();
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->UsePropertyDialogs(installation_);
   editor_->UsePanelFontsOf(installation_.WorkingFolder());

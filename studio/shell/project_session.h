@@ -64,6 +64,8 @@ class ProjectSession {
   /// Where the file dialogs start until a file is chosen in one.
   void SetBrowseFolder(Path folder) { browseFolder_ = std::move(folder); }
   const Path& BrowseFolder() const { return browseFolder_; }
+  /// The same folder for the program's other file dialogs, which a choice there moves too.
+  Path& BrowseFolder() { return browseFolder_; }
 
   /// Asks, where the project changed, whether to save it first. False when the user cancelled,
   /// or the save he asked for did not happen: then the project stays open.

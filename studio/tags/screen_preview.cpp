@@ -20,10 +20,10 @@ QPixmap DrawScreenPreview(const model::Application& app, const model::Screen& sc
   for (const auto& object : screen.objects) {
     const objects::PanelObject* drawn = objects::AsPanelObject(*object);
     if (drawn == nullptr) continue;
-    // Only the part of an object that lies on the display is drawn.
-    const raster::Rect area{std::max(drawn->rect.left, 0), std::max(drawn->rect.top, 0),
-                            std::min(drawn->rect.right, width - 1),
-                            std::min(drawn->rect.bottom, height - 1)};
+    // Only the part of an object and its border that lies on the display is drawn.
+    const raster::Rect reach = drawn->rect.Grown(raster::BorderMargin(drawn->border));
+    const raster::Rect area{std::max(reach.left, 0), std::max(reach.top, 0),
+                            std::min(reach.right, width - 1), std::min(reach.bottom, height - 1)};
     if (area.right < area.left || area.bottom < area.top) continue;
     drawn->Draw({raster::Canvas(image, area), colours});
   }

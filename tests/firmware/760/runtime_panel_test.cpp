@@ -769,16 +769,66 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
       EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
       continue;
     }
-    // Values apart: the outer rows and columns, where the border lies (a double one is three
-    // pixels wide, drawn over the text), or a bar's outline, inside which its level shows.
+    // Values apart: the band between two rectangles, where the frame lies. A text's double
+    // border stands in the four pixels outside it; an alarm window's lies over its rows, three
+    // pixels wide; a bar's outline is its own outer pixel, inside which its level shows.
+    const auto band = [&](const raster::Rect& outer, const raster::Rect& inner) {
+      return Differences(edited, {outer.left, outer.top, outer.right, inner.top - 1}) +
+             Differences(edited, {outer.left, inner.bottom + 1, outer.right, outer.bottom}) +
+             Differences(edited, {outer.left, inner.top, inner.left - 1, inner.bottom}) +
+             Differences(edited, {inner.right + 1, inner.top, outer.right, inner.bottom});
+    };
     const raster::Rect r = object.rect;
-    const int kRim = object.kind == ObjectTypeCode::SingleBar ? 1 : 3;
-    const int rim =
-        Differences(edited, {r.left, r.top, r.right, r.top + kRim - 1}) +
-        Differences(edited, {r.left, r.bottom - kRim + 1, r.right, r.bottom}) +
-        Differences(edited, {r.left, r.top + kRim, r.left + kRim - 1, r.bottom - kRim}) +
-        Differences(edited, {r.right - kRim + 1, r.top + kRim, r.right, r.bottom - kRim});
+    const bool window = object.kind == ObjectTypeCode::AlarmWindow ||
+                        object.kind == ObjectTypeCode::HistoryAlarmWindow;
+    const int rim = object.kind == ObjectTypeCode::SingleBar ? band(r, r.Grown(-1))
+                    : window                                 ? band(r, r.Grown(-3))
+                                                             : band(r.Grown(4), r);
     EXPECT_EQ(rim, 0) << "the frame of kind " << int(object.kind);
+  }
+}
+
+TEST_F(RuntimePanel, ABorderedEntryShowsItsWholeValueAsTheEditorDrawsThatText) {
+  // Entries sized to their four digits as placement sizes them, one for each border, that a
+  // power-on task sets to 1234; the editor draws the text "1234" in their places alike.
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  model::Screen alike;
+  alike.background = screen.background;
+  model::TaskList& powerOn = app_.List(model::ApplicationList::PowerOn);
+  std::vector<raster::Rect> places;
+  for (const formats::Border border : {formats::Border::Single, formats::Border::Double}) {
+    const raster::Rect rect = raster::Rect::At({100, 300 + static_cast<int>(places.size()) * 20},
+                                               raster::TextSize(formats::FontSize::Font5x7, 4));
+    const model::TagId tag = data_[1 + places.size()];
+    places.push_back(rect);
+    auto& entry = Place<objects::RegisterObject>(screen, ObjectTypeCode::RegisterEntry, rect,
+                                                 0xFFFFFF, 0x000000);
+    entry.valueTag = tag;
+    entry.format = {'4', '0'};
+    entry.maximum = 9999;
+    entry.border = border;
+    auto& text = Place<objects::TextObject>(alike, ObjectTypeCode::Text, rect, 0xFFFFFF, 0x000000);
+    text.text = "1234";
+    text.border = border;
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = tag;
+    write.constant = 1234;
+    powerOn.insert(powerOn.begin(), write);
+  }
+  Start();
+  SavePicture("runtime_bordered_entries");
+  const raster::PixelImage edited = Edited(alike);
+  // The four digits whole in the area, written by hand, with no border over them.
+  const raster::Font font = raster::Font::FromImage(
+      &board_->Flash().Contents()[kLargeFlashMap.fonts.start], formats::FontSize::Font5x7);
+  const raster::Colour white = raster::ColourCodeOf(objects::ColoursOf(kProduct), 0xFFFFFF);
+  raster::PixelImage digits({800, 600}, 0);
+  for (const raster::Rect& place : places) {
+    const raster::Canvas canvas = digits.MakeCanvas().Within(place);
+    canvas.Fill(place, white);
+    raster::DrawText(canvas, place.TopLeft(), "1234", font, 0, white);
+    EXPECT_EQ(Differences(digits, place), 0) << "the digits of the entry at y " << place.top;
+    EXPECT_EQ(Differences(edited, place.Grown(4)), 0) << "the entry at y " << place.top;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "formats/picture_section.h"
 #include "raster/frame_surface.h"
 #include "raster/palette.h"
+#include "raster/shapes.h"
 #include "raster/text.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
@@ -341,6 +342,57 @@ TEST_F(Renderers, ARegisterEntryShowsOneValueAtRestAndWhenOpen) {
   CloseDataEntry();
 }
 
+TEST_F(Renderers, ABorderedEntryShowsEveryDigitAndItsBorderGoesWithIt) {
+  // The area holds the four digits exactly, as placement sizes it; the border stands outside.
+  constexpr raster::Rect kRect{50, 50, 73, 57};
+  test::Bytes part;
+  test::Append(part, formats::RegisterEntryPart{.operand = kD0,
+                                                .settings = {.type = formats::DataType::Unsigned,
+                                                             .format = {'4', '0'},
+                                                             .maximum = 9999}});
+  for (const formats::Border border : {formats::Border::Single, formats::Border::Double}) {
+    const int style = static_cast<int>(border);
+    test::ResetRuntime();
+    test::Bytes entry = Record(ObjectTypeCode::RegisterEntry, kRect, part, 70, 80, border);
+    SetD0(1234);
+    std::vector<std::uint16_t> wanted = WithText(kRect, "1234", 70, 80);
+    raster::FrameSurface<std::uint16_t> surface(wanted.data(), {800, 600});
+    const raster::Canvas whole(surface, surface.Bounds());
+    raster::DrawOutline(whole, kRect.Grown(2), 80);
+    if (border == formats::Border::Double) raster::DrawOutline(whole, kRect.Grown(4), 80);
+    const raster::Rect reach = kRect.Grown(raster::BorderMargin(border));
+    const auto around = [&](const std::vector<std::uint16_t>& frame) {
+      std::vector<std::uint16_t> ring;
+      for (int y = reach.top; y <= reach.bottom; ++y) {
+        for (int x = reach.left; x <= reach.right; ++x) {
+          if (!kRect.Contains({x, y})) ring.push_back(frame[y * 800 + x]);
+        }
+      }
+      return ring;
+    };
+
+    DrawnObject last;
+    Render(entry, last);
+    EXPECT_EQ(test::Board().frame, wanted) << "at rest, border " << style;
+    StartDataEntry(formats::RecordAt<ObjectRecord>(entry.data()), false, true);
+    DrawnObject open;
+    Render(entry, open);
+    EXPECT_EQ(around(test::Board().frame), around(wanted)) << "open, border " << style;
+    CloseDataEntry();
+
+    entry[offsetof(ObjectRecord, effect)] = 0x80 | 2;  // flashing, fast
+    DrawnObject flashing;
+    Render(entry, flashing, {.fast = false});
+    Render(entry, flashing, {.fast = true});
+    for (int y = reach.top; y <= reach.bottom; ++y) {
+      for (int x = reach.left; x <= reach.right; ++x) {
+        ASSERT_EQ(Pixel(x, y), Rgb(kPaper))
+            << "erased, border " << style << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(Renderers, APasswordEntryKeepsItsBorderUnderTheBlankedMessage) {
   constexpr raster::Rect kRect{50, 50, 249, 69};
   const test::Bytes entry =
@@ -348,7 +400,7 @@ TEST_F(Renderers, APasswordEntryKeepsItsBorderUnderTheBlankedMessage) {
   passwordState = {};
   DrawnObject last;
   Render(entry, last);
-  for (const int x : {kRect.left, kRect.left + 2, kRect.right}) {
+  for (const int x : {kRect.left - 4, kRect.left - 2, kRect.right + 2, kRect.right + 4}) {
     EXPECT_EQ(Pixel(x, kRect.top + 5), Rgb(80)) << "the border at x " << x;
   }
   EXPECT_EQ(Pixel(kRect.left + 10, kRect.top + 5), Rgb(70));

@@ -40,6 +40,7 @@ TEST(NumericEntry, RangesOfEachType) {
       {Binary, "110", "0", "101", "", "", Above},
       {Hexadecimal, "1F", "0000", "FFFF", "", "", Inside},
       {Hexadecimal, "10000", "0000", "FFFF", "", "", Above},
+      {Hexadecimal, "FFG1", "0000", "000F", "", "", Inside},  // Read from its end: 1.
       {Octal, "7", "10", "77", "", "", Below},
       // An even-octal value as long as its minimum must be even; a shorter one may still grow.
       {EvenOctal, "13", "10", "77", "", "", Above},

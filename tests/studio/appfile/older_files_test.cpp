@@ -52,12 +52,36 @@ std::size_t SumOf(const Bytes& image, std::span<const Length> lengths) {
   return sum;
 }
 
-/// Takes bytes out of the panel part, which the trailer follows.
-void Remove(Bytes& image, std::size_t at, std::size_t count) {
+/// Puts `with` in place of `count` bytes of the panel part, which the trailer follows.
+void Replace(Bytes& image, std::size_t at, std::size_t count, const Bytes& with) {
   image.erase(image.begin() + static_cast<std::ptrdiff_t>(at),
               image.begin() + static_cast<std::ptrdiff_t>(at + count));
-  SetLong(image, 0, Long(image, 0) - static_cast<unsigned>(count));
-  SetLong(image, kUnit + 54, Long(image, kUnit + 54) - static_cast<unsigned>(count));
+  image.insert(image.begin() + static_cast<std::ptrdiff_t>(at), with.begin(), with.end());
+  const unsigned grown = static_cast<unsigned>(with.size() - count);  // Wraps when it shrinks.
+  SetLong(image, 0, Long(image, 0) + grown);
+  SetLong(image, kUnit + 54, Long(image, kUnit + 54) + grown);
+}
+
+/// Takes bytes out of the panel part.
+void Remove(Bytes& image, std::size_t at, std::size_t count) { Replace(image, at, count, {}); }
+
+/// Adds to a length of the header or of a record, which may be negative.
+void Grow(Bytes& image, Length length, std::ptrdiff_t by) {
+  const unsigned grown = static_cast<unsigned>(by);
+  if (length.wide) {
+    SetLong(image, length.at, Long(image, length.at) + grown);
+  } else {
+    SetWord(image, length.at, (Word(image, length.at) + grown) & 0xFFFF);
+  }
+}
+
+/// The older form of the six-byte position of a tag: the port in the top bits of the node byte.
+Bytes OlderReference(const Bytes& image, std::size_t stored) {
+  const std::uint8_t port = image[stored];
+  return {static_cast<std::uint8_t>(image[stored + 1] | (port == 1   ? 0x40
+                                                         : port == 2 ? 0x80
+                                                                     : 0)),
+          image[stored + 3], image[stored + 4], image[stored + 5]};
 }
 
 /// Keeps `keep` bytes of the language section: 40 before the option bytes, 0 before languages.
@@ -78,41 +102,127 @@ void OlderNodes(Bytes& image) {
     image[at + 6] = static_cast<std::uint8_t>(image[at + 6] | (port == 1   ? 0x40
                                                                : port == 2 ? 0x80
                                                                            : 0));
-    image[at + 25] = 0;                                                // The byte not used.
-    image.erase(image.begin() + static_cast<std::ptrdiff_t>(at + 7));  // The address's high byte.
-    image.erase(image.begin() + static_cast<std::ptrdiff_t>(at + 5));  // The port.
+    image[at + 25] = 0;        // The byte not used.
+    Remove(image, at + 7, 1);  // The address's high byte.
+    Remove(image, at + 5, 1);  // The port.
     SetLong(image, at, length - 2);
-    SetLong(image, 0, Long(image, 0) - 2);
-    SetLong(image, kUnit + 54, Long(image, kUnit + 54) - 2);
-    SetLong(image, 20, Long(image, 20) - 2);
+    Grow(image, {20, true}, -2);
     at += 4 + length - 2;
   }
 }
 
-/// Object heads of 22 bytes, without animations or tags here: a one-byte kind, no number, and a
-/// value tag of four bytes.
-void OlderObjectHeads(Bytes& image) {
+/// Block groups of 4 bytes: the node's address with its port in the top bits, and the count.
+/// Returns how much the list shrank.
+std::ptrdiff_t OlderBlockGroups(Bytes& image, std::size_t at, std::size_t length) {
+  std::size_t end = at + length;
+  std::ptrdiff_t cut = 0;
+  while (at < end) {
+    const unsigned count = Word(image, at + 3);
+    const Bytes older = OlderReference(image, at);
+    Replace(image, at, 6, {older[0], image[at + 2], image[at + 3], image[at + 4]});
+    at += 4 + 2 * count;
+    end -= 2;
+    cut += 2;
+  }
+  return -cut;
+}
+
+/// The entries of a task list with their tags in four bytes. Only the codes of these fixtures.
+std::ptrdiff_t OlderTasks(Bytes& image, std::size_t at, unsigned count) {
+  std::ptrdiff_t grown = 0;
+  for (unsigned task = 0; task < count; ++task) {
+    const auto code = static_cast<formats::TaskCode>(image[at + 2]);
+    if (code == formats::TaskCode::Copy) {
+      // Two `TagParameter`s, each a position and an operand.
+      const Bytes a = OlderReference(image, at + 4);
+      const Bytes b = OlderReference(image, at + 16);
+      Bytes both = a;
+      both.insert(both.end(), b.begin(), b.end());
+      Replace(image, at + 4, 24, both);
+      image[at] = static_cast<std::uint8_t>(image[at] - 16);
+      grown -= 16;
+    } else {
+      EXPECT_EQ(code, formats::TaskCode::GoToScreen) << "a task of a code the fixture lacks";
+    }
+    at += 2 + image[at];
+  }
+  return grown;
+}
+
+void OlderPowerOnTasks(Bytes& image) {
+  const std::size_t at = kHeader + Long(image, 20) + Word(image, 44);
+  Grow(image, {38, false}, OlderTasks(image, at, Word(image, 16)));
+}
+
+void OlderBlockList(Bytes& image) {
+  Grow(image, {44, false}, OlderBlockGroups(image, kHeader + Long(image, 20), Word(image, 44)));
+}
+
+/// Alarm groups of 10 bytes: the group, the count, the tag in four bytes and four not used.
+void OlderAlarmGroups(Bytes& image) {
+  if (Word(image, 14) == 0) return;
+  const std::size_t start = kHeader + SumOf(image, kBeforeScreens) + Long(image, 28);
+  const unsigned groups = image[start + 1];
+  for (unsigned group = 0; group < groups; ++group) {
+    const std::size_t at = start + 2 + 10 * group;
+    Bytes older = OlderReference(image, at + 2);
+    older.resize(8, 0);
+    Replace(image, at + 2, 12, older);
+    Grow(image, {36, false}, -4);
+  }
+}
+
+/// An object's head of 22 bytes: a one-byte kind and no number; a show/hide block of 9 bytes and
+/// a value tag of four, with the tags that the tail names.
+std::ptrdiff_t OlderObject(Bytes& image, std::size_t at) {
+  const unsigned length = Long(image, at);
+  const std::size_t tail = at + 4 + length - 36;
+  const std::uint8_t animations = image[at + 22];
+  EXPECT_EQ(animations & ~1u, 0u) << "no flash in these fixtures";
+  EXPECT_EQ(image[at + 23], 0) << "no colour animation in these fixtures";
+  Bytes body;
+  if ((animations & 1) != 0) {
+    body = OlderReference(image, tail + 18);
+    body.push_back(image[at + 24 + 6]);  // The mode in one byte.
+    body.insert(body.end(), image.begin() + static_cast<std::ptrdiff_t>(at + 24 + 8),
+                image.begin() + static_cast<std::ptrdiff_t>(at + 24 + 12));
+    image[tail + 34] |= 0x04;
+  }
+  const std::size_t value = at + 24 + ((animations & 1) != 0 ? 12 : 0);
+  const bool named = std::any_of(image.begin() + static_cast<std::ptrdiff_t>(tail + 12),
+                                 image.begin() + static_cast<std::ptrdiff_t>(tail + 18),
+                                 [](std::uint8_t b) { return b != 0; });
+  const Bytes tag = named ? OlderReference(image, tail + 12) : Bytes(4, 0);
+  body.insert(body.end(), tag.begin(), tag.end());
+  if (named) image[tail + 34] |= 0x02;
+  const std::ptrdiff_t grown =
+      static_cast<std::ptrdiff_t>(body.size()) - static_cast<std::ptrdiff_t>(value + 6 - at - 24);
+  Replace(image, at + 24, value + 6 - at - 24, body);
+  Remove(image, at + 14, 1);  // The number.
+  Remove(image, at + 5, 1);   // The kind's high byte.
+  SetLong(image, at, static_cast<unsigned>(length + grown - 2));
+  return grown - 2;
+}
+
+/// Per screen: the older objects and block list.
+void OlderScreens(Bytes& image) {
   std::size_t screen = kHeader + SumOf(image, kBeforeScreens);
   for (unsigned s = 0; s < Word(image, 10); ++s) {
     const unsigned objects = Word(image, screen + 8) & 0x3FFF;
-    std::size_t at = screen + 68 + 2 * image[screen + 36] + Word(image, screen + 34);
+    const std::size_t blocks = screen + 68 + 2 * image[screen + 36];
+    std::size_t at = blocks + Word(image, screen + 34);
+    std::ptrdiff_t grown = 0;
     for (unsigned o = 0; o < objects; ++o) {
-      const unsigned length = Long(image, at);
-      EXPECT_EQ(image[at + 22], 0) << "no animations in these fixtures";
-      for (std::size_t tag = 0; tag < 6; ++tag) EXPECT_EQ(image[at + 24 + tag], 0);
-      image.erase(image.begin() + static_cast<std::ptrdiff_t>(at + 28),
-                  image.begin() + static_cast<std::ptrdiff_t>(at + 30));
-      image.erase(image.begin() + static_cast<std::ptrdiff_t>(at + 14));
-      image.erase(image.begin() + static_cast<std::ptrdiff_t>(at + 5));
-      SetLong(image, at, length - 4);
-      at += length;
+      const std::ptrdiff_t by = OlderObject(image, at);
+      grown += by;
+      at += 4 + Long(image, at);
     }
-    const unsigned cut = 4 * objects;
-    SetLong(image, screen, Long(image, screen) - cut);
-    SetLong(image, screen + 18, Long(image, screen + 18) - cut);
-    SetLong(image, 28, Long(image, 28) - cut);
-    SetLong(image, 0, Long(image, 0) - cut);
-    SetLong(image, kUnit + 54, Long(image, kUnit + 54) - cut);
+    Grow(image, {screen + 18, true}, grown);
+    const std::ptrdiff_t cut = OlderBlockGroups(image, blocks, Word(image, screen + 34));
+    Grow(image, {screen + 34, false}, cut);
+    grown += cut;
+    Grow(image, {screen, true}, grown);
+    Grow(image, {28, true}, grown);
     screen += 4 + Long(image, screen);
   }
 }
@@ -122,12 +232,23 @@ void ShortScreenHeads(Bytes& image) {
   constexpr unsigned kCut = 68 - 38;
   std::size_t screen = kHeader + SumOf(image, kBeforeScreens);
   for (unsigned s = 0; s < Word(image, 10); ++s) {
-    image.erase(image.begin() + static_cast<std::ptrdiff_t>(screen + 38),
-                image.begin() + static_cast<std::ptrdiff_t>(screen + 68));
+    Remove(image, screen + 38, kCut);
     SetLong(image, screen, Long(image, screen) - kCut);
     SetLong(image, 28, Long(image, 28) - kCut);
-    SetLong(image, 0, Long(image, 0) - kCut);
-    SetLong(image, kUnit + 54, Long(image, kUnit + 54) - kCut);
+    screen += 4 + Long(image, screen);
+  }
+}
+
+/// Without the touch keys of the data entries, which are the only keys of these fixtures.
+void WithoutEntryKeys(Bytes& image) {
+  std::size_t screen = kHeader + SumOf(image, kBeforeScreens);
+  for (unsigned s = 0; s < Word(image, 10); ++s) {
+    const unsigned keys = Long(image, screen + 22);
+    Remove(image, screen + 4 + Long(image, screen) - keys, keys);
+    SetWord(image, screen + 10, 0);
+    SetLong(image, screen + 22, 0);
+    Grow(image, {screen, true}, -static_cast<std::ptrdiff_t>(keys));
+    Grow(image, {28, true}, -static_cast<std::ptrdiff_t>(keys));
     screen += 4 + Long(image, screen);
   }
 }
@@ -140,14 +261,20 @@ Bytes AsRevision(Bytes image, std::uint8_t revision) {
   }
   // From the end backwards, so that what comes first keeps its place.
   CutLanguages(image, 0);
-  OlderObjectHeads(image);
+  OlderAlarmGroups(image);
+  if (revision < 5 && model::IsTouchScreenModel(Word(image, 4))) WithoutEntryKeys(image);
+  OlderScreens(image);
   if (revision < 5) ShortScreenHeads(image);
+  OlderPowerOnTasks(image);
+  OlderBlockList(image);
   OlderNodes(image);
   return image;
 }
 
 /// A Modbus PLC on port 1 whose first tag is the holding register 400020, a Modbus slave node on
-/// port 2 whose address stood in its special value, and screen 1 with a text.
+/// port 2 whose address stood in its special value, and screen 1 with a text and a text shown by
+/// a tag. The PLC's tags are also copied at power-on and raise an alarm group, which puts their
+/// block in the block list.
 model::Application ProjectForOlderFiles(const orvek::test::TemporaryHome& home) {
   test::InstallModbusDriver(home, 509);
   home.Write(
@@ -156,9 +283,17 @@ model::Application ProjectForOlderFiles(const orvek::test::TemporaryHome& home) 
   model::Application app =
       model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
   model::NetworkNode& plc = test::AddModbusNode(app, "Drive");
+  plc.portSettings = {.baudRate = 3, .parity = 1, .dataBits = 0, .stopBits = 1};
   model::PlcBlock& block = test::AddBlock(plc, "400020", 2, "4");
-  test::AddTag(app, plc, block, "400021", "Speed");
-  test::AddTag(app, plc, block, "400020", "Level");
+  const model::TagId speed = test::AddTag(app, plc, block, "400021", "Speed").id;
+  const model::TagId level = test::AddTag(app, plc, block, "400020", "Level").id;
+  model::Task copy = model::Task::Of(formats::TaskCode::Copy);
+  copy.tagA = speed;
+  copy.tagB = level;
+  app.List(model::ApplicationList::PowerOn).push_back(copy);
+  app.alarms = model::AlarmTable::For(app.productId);
+  app.alarms->texts[16] = "Level low";
+  app.alarms->groupTags[1] = level;
   model::NetworkNode slave;
   slave.type = formats::NodeType::Plc;
   slave.port = formats::Port::Com2;
@@ -170,12 +305,23 @@ model::Application ProjectForOlderFiles(const orvek::test::TemporaryHome& home) 
   slave.definitionFile = "..\\plc\\0039_001.plc";
   slave.timing = {.interFrameDelayMs = 50, .responseTimeoutMs = 2000, .retryCount = 1};
   app.unit.portFunctions[1] = formats::PortFunction::Plc;
-  app.nodes.InsertNode(std::move(slave));
+  // Tags at the same places on port 2, which a node byte with both port bits must not reach.
+  model::NetworkNode& master = app.nodes.InsertNode(std::move(slave));
+  model::PlcBlock& served = test::AddBlock(master, "400001", 2, "4");
+  test::AddTag(app, master, served, "400001", "Served");
+  test::AddTag(app, master, served, "400002", "Served too");
   model::Screen& screen = test::AddScreen(app, 1, "Main");
   auto text = std::make_unique<objects::TextObject>();
   text->text = "Hello";
   text->rect = {10, 20, 39, 27};
   screen.InsertObjectIntoScreen(std::move(text));
+  auto shown = std::make_unique<objects::TextObject>();
+  shown->text = "Full";
+  shown->rect = {10, 40, 33, 47};
+  shown->showHide = {.mode = formats::RangeMode::Within, .tag = level, .low = 5, .high = 90};
+  screen.InsertObjectIntoScreen(std::move(shown));
+  // In the order of a save, which sorts them by port too before it numbers them.
+  app.tags.SortTagList(app.nodes);
   return app;
 }
 
@@ -196,11 +342,18 @@ struct OlderFile : testing::Test {
 class OlderFileBefore8 : public OlderFile, public testing::WithParamInterface<std::uint8_t> {};
 
 TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
-  const model::Application app = ProjectForOlderFiles(home);
+  model::Application app = ProjectForOlderFiles(home);
+  const Bytes whole = Must(WriteApplicationImage(app, OutputKind::Project, services));
+  // A system tag of the first set, which the file's set lacks.
+  const auto carry = std::find_if(app.tags.begin(), app.tags.end(),
+                                  [](const model::Tag& tag) { return tag.name == "Carry bit"; });
+  ASSERT_NE(carry, app.tags.end());
+  app.tags.Erase(carry->id);
   const Bytes today = Must(WriteApplicationImage(app, OutputKind::Project, services));
   prompts.TakeShown();
-  const Bytes older = AsRevision(today, GetParam());
+  Bytes older = AsRevision(today, GetParam());
   ASSERT_LT(older.size(), today.size());
+  older[kUnit + 59] = 0;
 
   model::Application opened = Open(older).app;
   const std::vector<std::string> shown = prompts.TakeShown();
@@ -220,15 +373,41 @@ TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
   EXPECT_EQ(slave->address, 7);
   EXPECT_EQ(slave->timing, model::NodeTiming{});
   EXPECT_EQ(opened.unit.portFunctions[1], formats::PortFunction::Plc);
+  // The link of the 24-byte node record; its power-on delay came later.
+  EXPECT_EQ(master->portSettings,
+            (model::PortSettings{.baudRate = 3, .parity = 1, .dataBits = 0, .stopBits = 1}));
+  EXPECT_EQ(opened.portSettings[0], master->portSettings);
   EXPECT_EQ(opened.unit.languageCount, 1);
   EXPECT_EQ(opened.unit.languageNames[0], services.keyboardLanguage);
+  EXPECT_EQ(std::count_if(opened.tags.begin(), opened.tags.end(),
+                          [](const model::Tag& tag) { return tag.name == "Carry bit"; }),
+            1);
+
+  // The tags that the older records name by their port bits.
+  const auto named = [&opened](model::TagId id) {
+    const model::Tag* tag = opened.FindTag(id);
+    return tag == nullptr ? std::string("none") : tag->name;
+  };
+  const model::TaskList& powerOn = opened.List(model::ApplicationList::PowerOn);
+  ASSERT_EQ(powerOn.size(), 1u);
+  EXPECT_EQ(named(powerOn[0].tagA), "Speed");
+  EXPECT_EQ(named(powerOn[0].tagB), "Level");
+  ASSERT_TRUE(opened.alarms);
+  EXPECT_EQ(opened.alarms->texts[16], "Level low");
+  EXPECT_EQ(named(opened.alarms->groupTags[1]), "Level");
+
   const model::Screen* main = opened.screens.FindScreenByNumber(1);
   ASSERT_NE(main, nullptr);
-  ASSERT_EQ(main->objects.size(), 1u);
+  ASSERT_EQ(main->objects.size(), 2u);
   const auto* text = dynamic_cast<const objects::TextObject*>(main->objects.front().get());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "Hello");
   EXPECT_EQ(text->rect, (raster::Rect{10, 20, 39, 27}));
+  const model::Animation& showHide = main->objects.back()->showHide;
+  EXPECT_EQ(named(showHide.tag), "Level");
+  EXPECT_EQ(showHide.mode, formats::RangeMode::Within);
+  EXPECT_EQ(showHide.low, 5);
+  EXPECT_EQ(showHide.high, 90);
   // A keypad model without screen 0 gets its password screen.
   EXPECT_TRUE(opened.screens.HasPasswordScreenZero());
 
@@ -236,10 +415,12 @@ TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
   const Bytes saved = Must(WriteApplicationImage(opened, OutputKind::Project, services));
   EXPECT_EQ(saved[kUnit + 49], 10);
   EXPECT_EQ(Word(saved, 58), 50u);
-  EXPECT_EQ(Long(saved, kHeader), Long(today, kHeader));  // The own node's record, 26 bytes.
+  // The own node's record, of 26 bytes, with the system tag again.
+  EXPECT_EQ(Long(saved, kHeader), Long(whole, kHeader));
   const model::Application again = Open(saved).app;
   EXPECT_TRUE(prompts.TakeShown().empty());
-  EXPECT_TRUE(status.empty() || status.front() != "Upgrading application, please wait...");
+  EXPECT_EQ(std::find(status.begin(), status.end(), "Upgrading application, please wait..."),
+            status.end());
   // From then on, the file stays as it is (but for the print values that the reader fills in).
   const Bytes resaved = Must(WriteApplicationImage(again, OutputKind::Project, services));
   const model::Application third = Open(resaved).app;
@@ -307,13 +488,26 @@ TEST(OlderNodeByte, NamesOnePortOrNone) {
   }
 }
 
-TEST_F(OlderFile, OfRevision7WithANodeOnBothPortsIsRefused) {
-  Bytes older = AsRevision(
+TEST_F(OlderFile, OfRevision7NamingANodeOnBothPortsIsRefused) {
+  const Bytes older = AsRevision(
       Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services)), 7);
-  const std::size_t plc = kHeader + 4 + Long(older, kHeader);  // After the own node.
-  ASSERT_EQ(older[plc + 5] & 0xC0, 0x40);
-  older[plc + 5] |= 0xC0;
-  EXPECT_EQ(RefusalText(ReadApplicationImage(older, false, services)), kDamagedFile);
+  ASSERT_TRUE(ReadApplicationImage(older, false, services));
+  const std::size_t nodes = kHeader;
+  const std::size_t blockList = nodes + Long(older, 20);
+  const std::size_t powerOn = blockList + Word(older, 44);
+  const std::size_t alarms = kHeader + SumOf(older, kBeforeScreens) + Long(older, 28);
+  const std::pair<const char*, std::size_t> places[] = {
+      {"node record", nodes + 4 + Long(older, nodes) + 5},  // The PLC, after the own node.
+      {"block list", blockList},
+      {"task", powerOn + 4},
+      {"alarm group", alarms + 2 + 2},
+  };
+  for (const auto& [where, at] : places) {
+    Bytes changed = older;
+    ASSERT_EQ(changed[at] & 0xC0, 0x40) << where;
+    changed[at] |= 0xC0;
+    EXPECT_EQ(RefusalText(ReadApplicationImage(changed, false, services)), kDamagedFile) << where;
+  }
 }
 
 TEST_F(OlderFile, OfRevision8Or9WithTheLanguageSectionOfTodayIsRefused) {
@@ -327,19 +521,49 @@ TEST_F(OlderFile, OfRevision8Or9WithTheLanguageSectionOfTodayIsRefused) {
   }
 }
 
-TEST_F(OlderFile, WithALadderBlockTaskSaysThatItMustBeCompiledAgain) {
-  model::Application app =
-      model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
-  app.screens.clear();
+TEST_F(OlderFile, WithALadderBlockTaskInAnyListSaysThatItMustBeCompiledAgain) {
   model::Task ladder = model::Task::Of(formats::TaskCode::RunLadderBlock);
   ladder.text = "Mixer";
-  app.List(model::ApplicationList::Global).push_back(ladder);
-  UpgradeAfterRead(app, 9, 2, services);
-  EXPECT_EQ(prompts.TakeShown(),
-            (std::vector<std::string>{"Ladder blocks with this application needs to be "
-                                      "save/compile before downloading to unit."}));
-  UpgradeAfterRead(app, 10, 2, services);
-  EXPECT_TRUE(prompts.TakeShown().empty());
+  using Place = std::function<void(model::Application&)>;
+  const std::pair<const char*, Place> places[] = {
+      {"global list",
+       [&](model::Application& app) {
+         app.List(model::ApplicationList::Global).push_back(ladder);
+       }},
+      {"global key",
+       [&](model::Application& app) {
+         app.globalKeys.push_back(model::KeyTaskLists{.keyCode = 3});
+         app.globalKeys.back().lists[0].push_back(ladder);
+       }},
+      {"screen key",
+       [&](model::Application& app) {
+         model::Screen& screen = test::AddScreen(app, 1, "Main");
+         screen.keys.push_back(model::KeyTaskLists{.keyCode = 3});
+         screen.keys.back().lists[2].push_back(ladder);
+       }},
+      {"bit button",
+       [&](model::Application& app) {
+         model::Screen& screen = test::AddScreen(app, 1, "Main");
+         auto button = objects::NewBitButton(app, formats::ObjectTypeCode::BitButton);
+         button->VisitTaskLists([&](model::TaskList& list, model::KeyPhase phase, int) {
+           if (phase == model::KeyPhase::Release) list.push_back(ladder);
+         });
+         screen.InsertObjectIntoScreen(std::move(button));
+       }},
+  };
+  for (const auto& [where, place] : places) {
+    model::Application app =
+        model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+    app.screens.clear();
+    place(app);
+    UpgradeAfterRead(app, 9, services);
+    EXPECT_EQ(prompts.TakeShown(),
+              (std::vector<std::string>{"Ladder blocks with this application needs to be "
+                                        "save/compile before downloading to unit."}))
+        << where;
+    UpgradeAfterRead(app, 10, services);
+    EXPECT_TRUE(prompts.TakeShown().empty()) << where;
+  }
 }
 
 TEST_F(OlderFile, OfRevision10PassesWithoutAnUpgrade) {
@@ -352,13 +576,98 @@ TEST_F(OlderFile, OfRevision10PassesWithoutAnUpgrade) {
   EXPECT_FALSE(opened.screens.HasPasswordScreenZero());
 }
 
-TEST(Upgrades, ABaseModelBecomesTheVariantChosen) {
-  EXPECT_EQ(VariantProductId(501, 2), 822);
-  EXPECT_EQ(VariantProductId(505, 8), 888);
-  EXPECT_EQ(VariantProductId(512, 1), 601);
-  EXPECT_EQ(VariantProductId(521, 4), 684);
-  EXPECT_EQ(VariantProductId(508, 5), 508);  // A variant that the family lacks.
-  EXPECT_EQ(VariantProductId(523, 1), 523);  // Not a base model.
+TEST(Upgrades, AnAddressInTheOptionThatAnotherNodeOfThePortHasIsNotTaken) {
+  model::Application app =
+      model::NewApplication(509, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  for (const std::uint8_t address : {1, 7}) {
+    model::NetworkNode node;
+    node.type = formats::NodeType::Plc;
+    node.port = formats::Port::Com2;
+    node.address = address;
+    node.protocol = formats::kPlcModbusRtuSlave;
+    node.special = {7, 0, 0};
+    app.nodes.InsertNode(std::move(node));
+  }
+  MoveNodeAddressFromOption(app);
+  std::vector<int> addresses;
+  for (const model::NetworkNode& node : app.nodes) {
+    if (node.port == formats::Port::Com2) addresses.push_back(node.address);
+  }
+  EXPECT_EQ(addresses, (std::vector<int>{1, 7}));
+}
+
+TEST_F(OlderFile, OfRevision8OfABaseModelBecomesTheVariantChosen) {
+  std::vector<int> asked;
+  services.askAnalogVariant = [&asked](int family) -> std::optional<AnalogVariant> {
+    asked.push_back(family);
+    return AnalogVariant{.inputs = 4, .outputs = 2, .variant = 2};
+  };
+  test::InstallModbusDriver(home, 902);
+  home.Write(
+      "..\\Tuk\\Object\\Drivers\\" + std::string(model::DriverObjectFolder(902)) + "\\03902a.o",
+      "");
+  const Bytes today =
+      Must(WriteApplicationImage(ProjectForOlderFiles(home), OutputKind::Project, services));
+  const model::Application opened = Open(AsRevision(today, 8)).app;
+  EXPECT_EQ(asked, std::vector<int>{140});
+  EXPECT_EQ(opened.productId, 902u);
+  EXPECT_EQ(opened.functionBlocks.analog.inputs.enabled, 1);
+  EXPECT_EQ(opened.functionBlocks.analog.inputs.count, 4);
+
+  // Saved, it is a file of the variant, which opens without a question and stays as it is.
+  const Bytes saved = Must(WriteApplicationImage(opened, OutputKind::Project, services));
+  EXPECT_EQ(Word(saved, 4), 902u);
+  const model::Application again = Open(saved).app;
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(again.functionBlocks.analog, opened.functionBlocks.analog);
+  const Bytes resaved = Must(WriteApplicationImage(again, OutputKind::Project, services));
+  EXPECT_EQ(Must(WriteApplicationImage(Open(resaved).app, OutputKind::Project, services)), resaved);
+}
+
+/// Where the screen of that number starts in an image.
+std::size_t ScreenAt(const Bytes& image, unsigned number) {
+  std::size_t screen = kHeader + SumOf(image, kBeforeScreens);
+  for (unsigned s = 0; s < Word(image, 10); ++s) {
+    if (Word(image, screen + 4) == number) return screen;
+    screen += 4 + Long(image, screen);
+  }
+  ADD_FAILURE() << "no screen " << number;
+  return 0;
+}
+
+TEST_F(OlderFile, OfRevision4OnATouchModelGivesItsDataEntriesTheirTouchKeys) {
+  constexpr model::ProductId kTouch = 523;
+  ASSERT_TRUE(model::IsTouchScreenModel(kTouch));
+  ASSERT_FALSE(model::IsTouchScreenModelWithKeys(kTouch));
+  test::InstallModbusDriver(home, kTouch);
+  model::Application app =
+      model::NewApplication(kTouch, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  model::NetworkNode& plc = test::AddModbusNode(app, "Drive");
+  model::PlcBlock& block = test::AddBlock(plc, "400001", 1, "4");
+  const model::TagId speed = test::AddTag(app, plc, block, "400001", "Speed").id;
+  auto entry = std::make_unique<objects::RegisterObject>(formats::ObjectTypeCode::RegisterEntry);
+  entry->valueTag = speed;
+  entry->rect = {10, 10, 49, 17};
+  test::AddScreen(app, 1, "Main").InsertObjectIntoScreen(std::move(entry));
+  const Bytes today = Must(WriteApplicationImage(app, OutputKind::Project, services));
+  const unsigned keys = Long(today, ScreenAt(today, 1) + 22);
+  ASSERT_GT(keys, 0u) << "today the entry has its touch key";
+
+  const Bytes older = AsRevision(today, 4);
+  ASSERT_EQ(Long(older, ScreenAt(older, 1) + 22), 0u);
+  const model::Application opened = Open(older).app;
+  const model::Screen* main = opened.screens.FindScreenByNumber(1);
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->objects.size(), 1u);
+  EXPECT_EQ(main->objects.front()->Kind(), formats::ObjectTypeCode::RegisterEntry);
+  EXPECT_EQ(opened.FindTag(main->objects.front()->valueTag)->name, "Speed");
+
+  // The next save gives the entry its key, and the file stays as it is from then on (but for the
+  // print values that the reader fills in for the password screen that the file lacked).
+  const Bytes saved = Must(WriteApplicationImage(opened, OutputKind::Project, services));
+  EXPECT_EQ(Long(saved, ScreenAt(saved, 1) + 22), keys);
+  const Bytes resaved = Must(WriteApplicationImage(Open(saved).app, OutputKind::Project, services));
+  EXPECT_EQ(Must(WriteApplicationImage(Open(resaved).app, OutputKind::Project, services)), resaved);
 }
 
 TEST(Upgrades, FloatsShownWithoutDecimalsGetOne) {
@@ -381,7 +690,7 @@ TEST(Upgrades, FloatsShownWithoutDecimalsGetOne) {
       add(formats::DataType::Float, '0', formats::ObjectTypeCode::RegisterEntry);
   objects::RegisterObject* popup =
       add(formats::DataType::Float, '0', formats::ObjectTypeCode::PopupRegisterEntry);
-  UpgradeToRevision10(app, 2);
+  UpgradeToRevision10(app);
   EXPECT_EQ(plain->format.Decimals(), 1u);
   EXPECT_EQ(plain->format.digits, '6');
   EXPECT_GT(plain->rect.right, 29);

@@ -487,6 +487,34 @@ TEST_F(Editing, AnEditedTimeTakesTheWidthOfItsNewFormatAndUndoGivesItsPlaceBack)
   EXPECT_EQ(back.format, formats::TimeFormat::HoursMinutesSeconds);
 }
 
+TEST_F(Editing, TheStepsBeforeAndAfterAnEditFindTheObjectThatItsUndoBringsBack) {
+  ShortTimeEditor editor;
+  editing_->SetPlacer(editor);
+  auto made = objects::MakeObject(ObjectTypeCode::Time);
+  made->rect = {10, 10, 10 + 48 - 1, 17};
+  editing_->Adopt(std::move(made), true);
+  editing_->MoveSelection(5, 0, true);
+  ASSERT_TRUE(editing_->EditSelected());
+  editing_->MoveSelection(0, 5, true);
+  const auto time = [&]() -> const objects::TimeObject& {
+    return static_cast<const objects::TimeObject&>(*Screen().objects.at(0));
+  };
+  const Rect edited = time().rect;
+  ASSERT_TRUE(editing_->Undo());  // The second move,
+  ASSERT_TRUE(editing_->Undo());  // the edit,
+  EXPECT_EQ(time().format, formats::TimeFormat::HoursMinutesSeconds);
+  EXPECT_EQ(time().rect, (Rect{15, 10, 15 + 48 - 1, 17}));
+  ASSERT_TRUE(editing_->Undo());  // the first move,
+  EXPECT_EQ(time().rect.left, 10);
+  ASSERT_TRUE(editing_->Undo());  // and the placing.
+  EXPECT_TRUE(Screen().objects.empty());
+  for (int step = 0; step < 4; ++step) ASSERT_TRUE(editing_->Redo()) << step;
+  EXPECT_EQ(time().format, formats::TimeFormat::HoursMinutes);
+  EXPECT_EQ(time().rect, edited);
+  EXPECT_EQ(edited.Width(), 5 * 6);
+  EXPECT_FALSE(editing_->Redo());
+}
+
 TEST_F(Editing, ValuesAreAsWideAsTheirFormatOrTheirTexts) {
   const EditorState& state = editing_->State();
   using formats::DataType;
@@ -726,6 +754,11 @@ TEST_F(Editing, BandsTakeTheObjectsShapeAndSomeKindsShowNone) {
   bands = bandsOfDrag({400, 300});  // The selection's area band is black.
   ASSERT_EQ(bands.size(), 1u);
   EXPECT_FALSE(bands[0].inLineColour);
+  AddLine({{200, 100}, {240, 140}});
+  bands = bandsOfDrag({440, 240});  // A line shows itself where it goes.
+  ASSERT_EQ(bands.size(), 1u);
+  EXPECT_EQ(bands[0].shape, Band::Shape::Polyline);
+  EXPECT_EQ(bands[0].points, (std::vector<Point>{{420, 220}, {500, 300}}));
   ASSERT_TRUE(editing_->ChooseTool(tool::kRoundRectangle));
   PlaceGesture drawing(*editing_, {20, 200});
   drawing.Move({{80, 260}});

@@ -13,6 +13,30 @@ namespace {
 
 using orvek::test::RefusalText;
 
+TEST(ScreenFields, APasswordIsOfferedWhereTheModelTakesOne) {
+  struct Case {
+    model::ProductId product;
+    bool popup, offered;
+  };
+  for (const Case& c : {Case{686, false, true}, Case{686, true, false}, Case{500, true, true},
+                        Case{507, false, true}, Case{524, false, true}, Case{821, false, true},
+                        Case{514, false, false}, Case{701, false, false}}) {
+    EXPECT_EQ(OffersScreenPassword(c.product, c.popup), c.offered) << c.product;
+  }
+}
+
+TEST(ScreenFields, PrintingFollowsTheDisplaysCells) {
+  const model::Application large =
+      model::NewApplication(686, formats::Orientation::Horizontal, {}, "");
+  EXPECT_EQ(PrintLimitsOf(large).columns, 53);
+  EXPECT_EQ(PrintLimitsOf(large).characters, 53 * 30);
+  const model::Screen made = MakeScreen(
+      large, 2, {.number = "2", .name = "B", .printColumns = 40, .waitForPlcData = false});
+  EXPECT_EQ(made.printColumns, 40);
+  EXPECT_EQ(made.printCharacters, 53 * 30);
+  EXPECT_FALSE(made.waitForPlcData);
+}
+
 TEST(ScreenFields, RefuseWhatTheDialogRefuses) {
   // 686 has a touch screen: popups take 65001 to 65534, base screens up to 65000.
   model::Application touch = model::NewApplication(686, formats::Orientation::Horizontal, {}, "");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -94,6 +96,17 @@ TEST_F(ScreenEditor, ReadsTheCursorAndNamesTheClickedObject) {
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
   EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
   Picture("screen_editor_selected");
+}
+
+TEST_F(ScreenEditor, AChosenToolShowsItsHintAndItsCursor) {
+  Click(window, "button108");
+  EXPECT_EQ(Status(), "Select properties and then press and drag the mouse to draw rectangle.");
+  QTest::mouseMove(canvas, {40, 40});
+  const QCursor cursor = canvas->cursor();
+  QTest::mouseMove(canvas, {60, 60});
+  EXPECT_EQ(canvas->cursor().pixmap().cacheKey(), cursor.pixmap().cacheKey()) << "made once";
+  Click(window, "button212");
+  EXPECT_EQ(Status(), "No object is selected.");
 }
 
 TEST_F(ScreenEditor, PlacesTimesDatesAndAlarmWindowsAtTheirOwnSizesOnTheCells) {
@@ -293,6 +306,34 @@ TEST_F(ScreenEditor, FlashAndAnimationAreOfferedOnlyWhereTheObjectTakesThem) {
   EXPECT_FALSE(window.ActionOf(211)->isEnabled());
 }
 
+TEST_F(ScreenEditor, ACommandOrKeyUnderAHeldButtonEndsItsGesture) {
+  DrawRectangle({20, 20}, {120, 80});
+  DrawRectangle({200, 20}, {300, 80});
+  Click(window, "button212");
+  const auto lefts = [&] {
+    std::vector<int> found;
+    for (const auto& object : Screen().objects) found.push_back(object->rect.left);
+    return found;
+  };
+  const std::vector<int> before = lefts();
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {60, 50});
+  QTest::mouseMove(canvas, {80, 70});
+  Press(190);  // Select All while the first rectangle is being moved.
+  QTest::mouseMove(canvas, {100, 90});
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 90});
+  EXPECT_EQ(lefts(), before);
+  EXPECT_EQ(window.Editor()->Editing().Chosen().Count(), 2);
+  // Delete under the held button: the release moves nothing that is left.
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {250, 50});
+  QTest::mousePress(canvas, Qt::LeftButton, {}, {60, 50});
+  QTest::mouseMove(canvas, {80, 70});
+  WhenModal ask(ClickOn("Yes"));
+  QTest::keyClick(canvas, Qt::Key_Delete);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, {100, 90});
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->rect.left, before[1]);
+}
+
 TEST_F(ScreenEditor, EnterAndEscapeGoOnTypingAndAPressOnTheTextEndsIt) {
   Click(window, "button101");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
@@ -435,6 +476,54 @@ TEST_F(ScreenEditor, MakesANewScreenAndChoosesAmongThumbnails) {
   EXPECT_EQ(Screen().objects.size(), 1u);
 }
 
+TEST_F(ScreenEditor, ANewScreenTakesItsPrintingAndAPopupNoPasswordOrPrinting) {
+  WhenModal dialog([&](QDialog& properties) {
+    // 320 x 240 pixels print as 53 columns of 30 rows.
+    EXPECT_EQ(Child<QLabel>(properties, "816").text(), "1 to 53");
+    EXPECT_EQ(Child<QLabel>(properties, "817").text(), "1 to 1590");
+    EXPECT_EQ(Child<QLabel>(properties, "831").text(), "( Max : 1 )");
+    auto& columns = Child<QSpinBox>(properties, "814");
+    EXPECT_EQ(columns.value(), 53);
+    EXPECT_EQ(Child<QSpinBox>(properties, "815").value(), 1590);
+    columns.setFocus();
+    columns.selectAll();
+    QTest::keyClicks(&columns, "99");  // More than a line holds is not taken.
+    EXPECT_LE(columns.value(), 53);
+    columns.selectAll();
+    QTest::keyClicks(&columns, "40");
+    Click(properties, "933");  // Do not wait for the PLC's data.
+    QApplication::processEvents();
+    SavePicture(properties, "screen_editor_new_screen");
+    EXPECT_TRUE(Child<QWidget>(properties, "password").isEnabled());
+    Choose(properties, "931", "Popup screen");
+    EXPECT_FALSE(Child<QWidget>(properties, "password").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "930").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "associated").isEnabled());
+    // The proposal counts the popups there are: none yet gives 1, which OK would refuse.
+    EXPECT_EQ(Child<QLineEdit>(properties, "number").text(), "1");
+    Type(properties, "number", "65001");
+    Click(properties, "ok");
+  });
+  Press(129);
+  ASSERT_TRUE(dialog.Came());
+  ASSERT_TRUE(Screen().IsPopup());
+  EXPECT_EQ(Screen().printColumns, 40);
+  EXPECT_FALSE(Screen().waitForPlcData);
+  // Its information starts with the popup's controls as they must be; back to a base screen
+  // takes a base screen's number and offers the password again.
+  WhenModal information([&](QDialog& properties) {
+    EXPECT_FALSE(Child<QWidget>(properties, "930").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "associated").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(properties, "password").isEnabled());
+    Choose(properties, "931", "Base screen");
+    EXPECT_TRUE(Child<QWidget>(properties, "password").isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(properties, "number").text(), "2");
+    Click(properties, "cancel");
+  });
+  Press(130);
+  EXPECT_TRUE(information.Came());
+}
+
 TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
   WhenModal ask(ClickOn("Yes"));
   Press(121);
@@ -466,17 +555,30 @@ TEST_F(ScreenEditor, ShowsWhatTheScreenTakesOfTheImage) {
   EXPECT_TRUE(information.Came());
 }
 
+/// Orvek32 with the screen editor open on a new project of a model; `before` may change the
+/// project first.
+class EditorOf {
+ public:
+  explicit EditorOf(model::ProductId product,
+                    formats::Orientation orientation = formats::Orientation::Horizontal,
+                    const std::function<void(model::Application&)>& before = {}) {
+    prompts.SetOwner(&window);
+    window.Session().StartNew(model::NewApplication(product, orientation, {}, "English"));
+    if (before) before(*window.Session().App());
+    window.Run(457);
+    Open(window);
+  }
+
+  TemporaryHome home;
+  Prompts prompts;
+  studio::MainWindow window{home, prompts};
+};
+
 TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighestZoom) {
   for (const auto& [product, orientation] :
        {std::pair{686, formats::Orientation::Vertical}, {507, formats::Orientation::Horizontal}}) {
-    TemporaryHome home;
-    Prompts prompts;
-    studio::MainWindow window{home, prompts};
-    prompts.SetOwner(&window);
-    window.Session().StartNew(
-        model::NewApplication(static_cast<model::ProductId>(product), orientation, {}, "English"));
-    window.Run(457);
-    Open(window);
+    EditorOf editor(static_cast<model::ProductId>(product), orientation);
+    studio::MainWindow& window = editor.window;
     const int& zoom = window.Editor()->Editing().State().zoom.tenths;
     if (product == 686) {
       EXPECT_EQ(zoom, 10);
@@ -484,6 +586,19 @@ TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighes
       continue;
     }
     EXPECT_EQ(zoom, 20);
+    // At double size the button shows its twin while the menu still zooms in.
+    EXPECT_FALSE(Child<QWidget>(window, "button172").isEnabled());
+    ASSERT_TRUE(window.ActionOf(172)->isEnabled());
+    window.ActionOf(172)->trigger();
+    ASSERT_EQ(zoom, 30);
+    EXPECT_FALSE(window.ActionOf(172)->isEnabled());
+    window.ActionOf(173)->trigger();
+    window.ActionOf(173)->trigger();
+    EXPECT_EQ(zoom, 10);
+    EXPECT_TRUE(Child<QWidget>(window, "button172").isEnabled());
+    Click(window, "button172");
+    EXPECT_EQ(zoom, 20);
+    EXPECT_FALSE(Child<QWidget>(window, "button172").isEnabled());
     window.ActionOf(172)->trigger();
     ASSERT_EQ(zoom, 30);
     Click(window, "button101");
@@ -495,15 +610,9 @@ TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighes
 }
 
 TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
-  TemporaryHome home;
-  Prompts prompts;
-  studio::MainWindow window{home, prompts};
-  prompts.SetOwner(&window);
-  window.Session().StartNew(
-      model::NewApplication(512, formats::Orientation::Horizontal, {}, "English"));
-  window.Session().App()->unit.touchScreen = true;
-  window.Run(457);
-  Open(window);
+  EditorOf editor(512, formats::Orientation::Horizontal,
+                  [](model::Application& app) { app.unit.touchScreen = true; });
+  studio::MainWindow& window = editor.window;
   ASSERT_TRUE(window.ActionOf(127)->isEnabled());
   window.ActionOf(127)->trigger();
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
@@ -518,14 +627,8 @@ TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
 
 TEST(ToolWindows, EveryButtonOfEveryDisplaysToolWindowsHasAPicture) {
   for (const model::ProductId product : {504, 507, 514, 686, 523}) {
-    TemporaryHome home;
-    Prompts prompts;
-    studio::MainWindow window{home, prompts};
-    prompts.SetOwner(&window);
-    window.Session().StartNew(
-        model::NewApplication(product, formats::Orientation::Horizontal, {}, "English"));
-    window.Run(457);
-    Open(window);
+    EditorOf editor(product);
+    studio::MainWindow& window = editor.window;
     int buttons = 0;
     for (const QToolButton* button : window.Editor()->findChildren<QToolButton*>()) {
       if (!button->objectName().startsWith("button")) continue;
@@ -539,14 +642,8 @@ TEST(ToolWindows, EveryButtonOfEveryDisplaysToolWindowsHasAPicture) {
 
 TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
   for (const auto& [product, shades] : {std::pair{500, 6}, {507, 2}}) {
-    TemporaryHome home;
-    Prompts prompts;
-    studio::MainWindow window{home, prompts};
-    prompts.SetOwner(&window);
-    window.Session().StartNew(model::NewApplication(
-        static_cast<model::ProductId>(product), formats::Orientation::Horizontal, {}, "English"));
-    window.Run(457);
-    Open(window);
+    EditorOf editor(static_cast<model::ProductId>(product));
+    studio::MainWindow& window = editor.window;
     Click(window, "button108");
     QApplication::processEvents();  // The palette shows the fill's swatch.
     int offered = 0;
@@ -554,10 +651,21 @@ TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
       EXPECT_EQ(dialog.objectName(), "brush");
       EXPECT_EQ(dialog.windowTitle(), "Fill");
       offered = static_cast<int>(dialog.findChildren<QAbstractButton*>().size());
+      EXPECT_TRUE(Child<QAbstractButton>(dialog, "cell1").isChecked());  // White, the fill now.
+      EXPECT_FALSE(Child<QAbstractButton>(dialog, "cell0").isChecked());
       Click(dialog, "cell0");
     });
     Click(window, "button308");
     EXPECT_EQ(offered, shades) << product;
+    EXPECT_EQ(window.Editor()->Editing().State().style.fill, raster::kBlackRgb);
+    WhenModal again([&](QDialog& dialog) {
+      for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        EXPECT_FALSE(button->isChecked());  // Black is never drawn pressed.
+      }
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    Click(window, "button308");
+    EXPECT_TRUE(again.Came());
     EXPECT_EQ(window.Editor()->Editing().State().style.fill, raster::kBlackRgb);
   }
 }

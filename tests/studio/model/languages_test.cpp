@@ -30,5 +30,22 @@ TEST(Languages, InstalledKeyboardsDropOneLaterTwinEach) {
   EXPECT_TRUE(ListInstalledLanguageNames({}, 2).names.empty());
 }
 
+TEST(Languages, AKeyboardTakesItsNameFromTheTable) {
+  struct Case {
+    os::KeyboardLanguage keyboard;
+    std::string name;
+  };
+  for (const Case& c : {
+           Case{{"English", "United Kingdom"}, "English (United Kingdom)"},
+           Case{{"French", "Luxembourg"}, "French (Luxembourg)"},
+           Case{{"Romanian", "Romania"}, "Romanian"},                // The table's one entry.
+           Case{{"German", "Germany"}, "German (Standard)"},         // The first of its language.
+           Case{{"Esperanto", "World"}, "English (United States)"},  // None in the table.
+           Case{{}, "English (United States)"},                      // The desktop named none.
+       }) {
+    EXPECT_EQ(KeyboardLanguageName(c.keyboard), c.name) << c.keyboard.language;
+  }
+}
+
 }  // namespace
 }  // namespace orvek::model

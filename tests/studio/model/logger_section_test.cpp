@@ -164,6 +164,15 @@ TEST_F(LoggerSection, OlderFilesHoldOnlyTheGroupsAndTheirChannels) {
   EXPECT_EQ(back.logger.groupCount, 1);
   EXPECT_EQ(back.logger.groups[0].channels[0], level);
   EXPECT_EQ(back.logger.groups[0].interval.seconds, 10);
+
+  // Both port bits name no port, though a node of port 2 has a tag at that place.
+  NetworkNode& other = AddPlcNode(back, Port::Com2, 1, 9);
+  PlcBlock& its = AddBlock(other, "400001", 16, "4");
+  AddTag(back, other, its, "400001", "Other");
+  AddTag(back, other, its, "400002", "Other too");
+  Bytes both = older;
+  both[both.size() - 4] = 0xC1;
+  EXPECT_EQ(RefusalText(Read(back, both, 7)), "Invalid logger tag");
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ TEST(TagNumbering, PositionsAndTheReferencesThatNameThem) {
   EXPECT_EQ(stored.block, 1);
   EXPECT_EQ(stored.tag, 1);
   EXPECT_EQ(numbering.FindTagByReference(Port::Com2, 5, 1, 1), b2);
-  EXPECT_EQ(numbering.FindTagByFileReference(0xC5, 1, 1), b2);
+  EXPECT_EQ(numbering.FindTagByFileReference(0x85, 1, 1), b2);
+  EXPECT_EQ(numbering.FindTagByFileReference(0xC5, 1, 1), std::nullopt) << "both port bits";
   EXPECT_EQ(numbering.FindTagByReference(Port::Com2, 5, 1, 2), std::nullopt)
       << "a missing tag is none, never the first of the list";
   EXPECT_EQ(numbering.FindTagByReference(Port::Com1, 5, 1, 1), std::nullopt);

@@ -23,6 +23,9 @@ class TestRecords final : public RecordContext {
     stored.tag = static_cast<std::uint8_t>(tag.value);
     return stored;
   }
+  formats::OlderTagReference Older(model::TagId tag) override {
+    return formats::OlderReferenceOf(Stored(tag));
+  }
   std::optional<model::TagId> TagAt(const formats::StoredTagReference& stored) override {
     const model::TagId tag{static_cast<std::uint32_t>(stored.block.Get() << 8 | stored.tag)};
     if (tag == missing) return std::nullopt;

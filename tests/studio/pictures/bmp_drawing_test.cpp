@@ -96,6 +96,10 @@ TEST(BmpDrawing, TrustsNoSizeFieldBeyondTheFile) {
   out.U32(0xFFFFFFF0);  // Claims 4 GB.
   out.Fill(14);
   test::Must(os::ReplaceFile(file, out.Finish()));
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's shadow takes more address space than any budget: the plain run limits it.
+  EXPECT_FALSE(ReadBmpForDrawing(file));
+#else
   // With little memory to spare, a reader that believed the field would run out of it.
   const auto readWithLittleMemory = [&] {
     const rlim_t budget = rlim_t{1} << 31;
@@ -104,6 +108,7 @@ TEST(BmpDrawing, TrustsNoSizeFieldBeyondTheFile) {
     std::_Exit(ReadBmpForDrawing(file) ? 1 : 0);
   };
   EXPECT_EXIT(readWithLittleMemory(), testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

@@ -278,7 +278,11 @@ TEST_F(BitObjects, APictureButtonTakesTheSizeOfItsTwoPictures) {
 TEST_F(BitObjects, ABitmapImportedIsShownInTheLibraryAndRefusedTheSecondTime) {
   home.Write("logo.bmp", placement::test::MakeBmp(24, 16));
   prompts.next = home.Resolve("logo.bmp");
-  Place(113, {40, 40}, [](QDialog& library) {
+  Click(window, "button113");
+  QTest::mouseMove(canvas, {40, 40});
+  ASSERT_FALSE(Child<QLabel>(window, "cursor").text().isEmpty());
+  Place(113, {40, 40}, [this](QDialog& library) {
+    EXPECT_TRUE(Child<QLabel>(window, "cursor").text().isEmpty()) << "the position is cleared";
     EXPECT_EQ(library.windowTitle(), "Total : 0");
     Click(library, "browse");
     EXPECT_EQ(library.windowTitle(), "Total : 1");
@@ -309,6 +313,97 @@ TEST_F(BitObjects, ABitmapImportedIsShownInTheLibraryAndRefusedTheSecondTime) {
     Click(library, "close");
   });
   EXPECT_EQ(bitmap.pictureIndex, 0);
+}
+
+TEST_F(BitObjects, ABitmapChangedToAWiderPictureAsksBeforeItMovesInside) {
+  home.Write("narrow.bmp", placement::test::MakeBmp(24, 16));
+  home.Write("wide.bmp", placement::test::MakeBmp(40, 16, 1));
+  const auto fitted = [](QString answer) {
+    return [answer](QDialog& box) {
+      EXPECT_EQ(box.windowTitle(), "Error");
+      ClickOn(answer)(box);
+    };
+  };
+  prompts.next = home.Resolve("narrow.bmp");
+  Place(113, {600, 40}, [&](QDialog& library) {
+    Click(library, "browse");
+    WhenModal ask(fitted("OK"));
+    Click(library, "add");
+    EXPECT_TRUE(ask.Came()) << "300 + 24 passes the edge of 320";
+  });
+  auto& bitmap = Only<objects::BitmapObject>();
+  ASSERT_EQ(bitmap.rect, (raster::Rect{296, 20, 319, 35}));
+
+  prompts.next = home.Resolve("wide.bmp");
+  EditAt({620, 50}, [&](QDialog& library) {
+    Click(library, "browse");
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Space);  // The wide one, shown last.
+    {
+      WhenModal ask(fitted("Cancel"));
+      Click(library, "add");
+      EXPECT_TRUE(ask.Came());
+    }
+    EXPECT_TRUE(library.isVisible()) << "Cancel keeps the library open";
+    Click(library, "close");
+  });
+  EXPECT_EQ(bitmap.rect, (raster::Rect{296, 20, 319, 35}));
+  EXPECT_EQ(bitmap.pictureIndex, 0);
+
+  EditAt({620, 50}, [&](QDialog& library) {
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Down);
+    QTest::keyClick(&picture, Qt::Key_Space);
+    WhenModal ask(fitted("OK"));
+    Click(library, "add");
+  });
+  EXPECT_EQ(bitmap.pictureIndex, 1);
+  EXPECT_EQ(bitmap.rect, (raster::Rect{280, 20, 319, 35})) << "moved in to end at the edge";
+}
+
+TEST_F(BitObjects, APictureOfADeletedBitmapStaysAndFollowsTheLibraryUntilUndoBringsItBack) {
+  home.Write("first.bmp", placement::test::MakeBmp(24, 16));
+  home.Write("second.bmp", placement::test::MakeBmp(8, 8, 1));
+  const auto showSecond = [](QDialog& library) {
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Down);
+    QTest::keyClick(&picture, Qt::Key_Space);
+  };
+  Place(113, {40, 40}, [&](QDialog& library) {
+    prompts.next = home.Resolve("first.bmp");
+    Click(library, "browse");
+    prompts.next = home.Resolve("second.bmp");
+    Click(library, "browse");
+    showSecond(library);
+    Click(library, "add");
+  });
+  ASSERT_EQ(Only<objects::BitmapObject>().pictureIndex, 1);
+  Click(window, "button212");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {45, 45});
+  {
+    WhenModal sure(ClickOn("Yes"));
+    QTest::keyClick(canvas, Qt::Key_Delete);
+  }
+  ASSERT_TRUE(Screen().objects.empty()) << "undo holds the bitmap";
+
+  Place(113, {200, 200}, [&](QDialog& library) {
+    showSecond(library);
+    {
+      WhenModal sure(ClickOn("Yes"));
+      WhenModal refused(ClickOn("OK"));
+      Click(library, "delete");
+      EXPECT_EQ(refused.Text(), "This picture is used hence can not be deleted.");
+    }
+    QWidget& picture = Child(library, "picture");
+    QTest::keyClick(&picture, Qt::Key_Up);
+    QTest::keyClick(&picture, Qt::Key_Space);
+    WhenModal sure(ClickOn("Yes"));
+    Click(library, "delete");  // The first, which nothing shows.
+    EXPECT_EQ(library.windowTitle(), "Total : 1");
+    Click(library, "close");
+  });
+  ASSERT_TRUE(window.Editor()->Editing().Undo());
+  EXPECT_EQ(Only<objects::BitmapObject>().pictureIndex, 0) << "the second picture, moved down";
 }
 
 TEST_F(BitObjects, AnImportOrADeletionInThePictureLibraryIsAChangeWhicheverWayTheDialogEnds) {

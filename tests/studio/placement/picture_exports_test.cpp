@@ -177,6 +177,39 @@ TEST_F(Exports, DrawsOnlyAFilledSlot) {
   EXPECT_FALSE(exports_.DisplayBitmap(canvas, {0, 0}, PictureSlot::First));
 }
 
+/// Keeps the file dialogs that were asked for.
+class FileDialogs final : public orvek::test::ScriptedPrompts {
+ public:
+  std::optional<Path> ChooseFile(const os::FileRequest& request) override {
+    asked.push_back(request);
+    return ScriptedPrompts::ChooseFile(request);
+  }
+  std::vector<os::FileRequest> asked;
+};
+
+TEST(PictureFiles, TheNextFileDialogStartsInTheFolderOfTheFileChosen) {
+  orvek::test::TemporaryHome home;
+  model::Application app = model::sample::Bare(686);
+  FileDialogs prompts;
+  Path shared;  // As the program's other file dialogs share it.
+  PictureExports exports(app, prompts, home.WorkingFolder(), PicturePanelOf(app), &shared);
+  home.Write("art/logo.bmp", test::MakeBmp(4, 2));
+  const Path logo = home.Resolve("art/logo.bmp");
+  prompts.WillChoose(logo);
+  EXPECT_EQ(exports.BrowsePictureFile(), logo);
+  prompts.WillCancel();
+  EXPECT_FALSE(exports.BrowsePictureFile());
+  ASSERT_EQ(prompts.asked.size(), 2u);
+  EXPECT_EQ(prompts.asked[0].start, home.WorkingFolder()) << "before any choice";
+  EXPECT_EQ(prompts.asked[1].start, logo.parent_path());
+  EXPECT_EQ(shared, logo.parent_path()) << "a cancel keeps the folder";
+  EXPECT_EQ(prompts.asked[0].caption, "Select Picture");
+  EXPECT_EQ(prompts.asked[0].defaultSuffix, "bmp");
+  EXPECT_TRUE(prompts.asked[0].filter.starts_with("*.bmp;*.gif;*.jpg;*.jpeg;*.jpe ("))
+      << "one entry of the five kinds on a colour model";
+  EXPECT_EQ(prompts.asked[0].filter.find(";;"), std::string::npos);
+}
+
 TEST(TagPickList, ListsReadableBitsAddressFirstAndFindsThemBackBySameFilter) {
   model::Application app = model::sample::Bare(686);
   model::NetworkNode& plc = appfile::test::AddModbusNode(app, "PLC");

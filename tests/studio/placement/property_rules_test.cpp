@@ -1,14 +1,15 @@
 // The rules under the property dialogs: formats and limits of the data types, the checks of each
-// dialog's OK, the alarm windows' columns, the dimensions and the animations of an object.
+// dialog's OK, the dimensions and the animations of an object.
 
 #include <gtest/gtest.h>
 
 #include "studio/editing/editor_state.h"
+#include "studio/editing/in_place_text.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/model/system_tags.h"
+#include "studio/model/tag_lists.h"
+#include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
-#include "studio/placement/alarm_window_rules.h"
-#include "studio/placement/bar_graph_rules.h"
 #include "studio/placement/data_entry_rules.h"
 #include "studio/placement/display_data_rules.h"
 #include "studio/placement/object_dimensions.h"
@@ -178,69 +179,46 @@ TEST_F(Rules, ADataEntryKeepsWhatItsRecordHolds) {
   EXPECT_EQ(EntryTextCapacity(state, 0, {limit.x - 5, limit.y}), 1);
 }
 
-TEST_F(Rules, ABarGraphNeedsAMaximumAboveItsMinimum) {
-  BarGraphFields fields{.tag = word, .minimum = "100", .maximum = "100"};
-  EXPECT_EQ(AcceptBarGraph(fields, false, app, buffer)->why.text,
-            "Max value of range must be greater than min value.");
-  fields.minimum = "0";
-  fields.maximum = "65535";
-  EXPECT_FALSE(AcceptBarGraph(fields, false, app, buffer));
-  fields = {
-      .tag = word, .minimum = "0", .maximum = "FFFF", .type = formats::NumberType::Hexadecimal};
-  ASSERT_FALSE(AcceptBarGraph(fields, true, app, buffer));
-  EXPECT_EQ(buffer.barMax, 65535.0);
-  fields = {.tag = word, .minimum = "5", .maximum = "1", .type = formats::NumberType::Float};
-  EXPECT_EQ(AcceptBarGraph(fields, true, app, buffer)->why.text,
-            "Max value of range must be greater than min value.")
-      << "the limits are checked first";
-  fields.maximum = "9.5";
-  EXPECT_EQ(AcceptBarGraph(fields, true, app, buffer)->why.text,
-            "For float data type, tag must be of 4 bytes.");
-}
-
-TEST(AlarmWindows, ColumnsComeAndGoAndFitTheirWindow) {
-  const AlarmWindowForm form{.history = false, .ev3 = true, .productId = 686};
-  AlarmWindowSettings settings;
-  SetDefaultAlarmWindowSettings(settings);
-  EXPECT_EQ(settings.columnCount, 1);
-  EXPECT_EQ(MeasureAlarmSettingsLine(form, settings), 10) << "one alarm text of 10";
-  while (!AlarmFieldChoices(form, settings).empty()) {
-    ASSERT_TRUE(AddColumn(form, AlarmFieldChoices(form, settings).front(), false, settings));
+TEST_F(Rules, OnAVerticalDisplayTheKeypadFieldBoundsTheFormatOfEntriesAndDisplays) {
+  app.productId = 512;
+  app.orientation = formats::Orientation::Vertical;
+  ASSERT_TRUE(model::IsVertical230LineDisplay(app.productId, app.orientation));
+  state = editing::MakeEditorState(app.productId, *app.Geometry());
+  const int cell = editing::PanelCell(state, 0).width;
+  const int widest = 42 / cell - 1;  // Digits that fit with one cell more.
+  const std::string refusal =
+      "With selected display format object is exceeding keypad data entry field limits, hence "
+      "this format can not be selected.";
+  for (const int digits : {widest, widest + 1}) {
+    const int index = digits * (digits + 1) / 2 - 1;
+    DataEntryFields entry = Register(DataType::Unsigned, "0", "9");
+    entry.formatIndex = index;
+    DisplayDataFields display;
+    display.form = DisplayForm::RegisterValue;
+    display.tag = wide;
+    display.formatIndex = index;
+    const Checked entered = Entry(entry);
+    const Checked shown = AcceptDisplayData(display, app, state, buffer);
+    for (const Checked* checked : {&entered, &shown}) {
+      EXPECT_EQ(checked->has_value() ? (*checked)->why.text : "", digits > widest ? refusal : "")
+          << digits;
+    }
   }
-  EXPECT_EQ(settings.columnCount, 8) << "every kind but the tag";
-  DeleteColumn(settings, 0);
-  EXPECT_EQ(AlarmFieldChoices(form, settings),
-            std::vector<formats::AlarmField>{formats::AlarmField::Text})
-      << "the deleted column's kind is offered again";
-  EXPECT_FALSE(MoveColumn(settings, 0, -1));
-  EXPECT_FALSE(MoveColumn(settings, settings.columnCount - 1, 1));
-  EXPECT_EQ(StoredTextLength(form, 2), 3);
-
-  settings.titles = true;
-  settings.columnCount = 1;
-  ASSERT_FALSE(AcceptAlarmWindow(form, settings, false, 6, 320, false));
-  EXPECT_FALSE(settings.titles) << "the dialog has no control for titles";
-  settings.columns[0] = {formats::AlarmField::Text, 60, "Alarm"};
-  EXPECT_TRUE(AcceptAlarmWindow(form, settings, false, 6, 320, false)) << "60 x 6 pixels";
 }
 
-TEST(AlarmWindows, HistoricalAlarmsHaveNoActiveColumns) {
-  const AlarmWindowForm form{.history = false, .ev3 = true, .productId = 686};
-  AlarmWindowSettings settings;
-  SetDefaultAlarmWindowSettings(settings);
-  ASSERT_TRUE(AddColumn(form, formats::AlarmField::Active, false, settings));
-  const Checked refused = AcceptAlarmWindow(form, settings, true, 6, 320, false);
-  ASSERT_TRUE(refused) << "refused on OK only";
-  EXPECT_EQ(refused->why.text,
-            "Active/Acknowledge fields are not supported for historical alarms.");
-  EXPECT_EQ(AddColumn(form, formats::AlarmField::Acknowledged, true, settings).Why().text,
-            "This field is not supported for historical alarms.");
-
-  const AlarmWindowForm history{.history = true, .ev3 = true, .productId = 41};
-  AlarmWindowSettings empty;
-  EXPECT_FALSE(AcceptAlarmWindow(history, empty, std::nullopt, 6, 320, false));
-  EXPECT_EQ(AddColumn(history, formats::AlarmField::OnTime, false, empty).Why().text,
-            "No support for on-time in alarm object.");
+TEST_F(Rules, ATagsNaturalDataTypeIsUnsignedBesideTheBcdDriver) {
+  const int registers =
+      static_cast<int>(model::ChooseTags(app, model::TagChooser::All, model::KindFilter::Registers,
+                                         model::AccessFilter::Readable)
+                           .size());
+  ASSERT_GT(registers, 0);
+  for (const int position : {0, registers, registers + 5, -1}) {
+    EXPECT_EQ(GetDataTypeForTag(app, position), 0) << position;
+  }
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  own.protocol = 6;
+  EXPECT_EQ(GetDataTypeForTag(app, 0), 3) << "BCD";
+  EXPECT_EQ(GetDataTypeForTag(app, registers), 0) << "past the list";
 }
 
 TEST_F(Rules, DimensionsKeepAShapeOnThePanel) {
@@ -307,6 +285,33 @@ TEST_F(Rules, AnimationsKeepAShapesFill) {
   flashing.effect = formats::Effect::Flash;
   EXPECT_FALSE(AvailableAnimations(flashing, app.productId).flash);
   EXPECT_TRUE(AvailableAnimations(flashing, app.productId).showHide);
+}
+
+TEST(Animations, EachKindOffersWhatItsLookAllows) {
+  using K = model::ObjectTypeCode;
+  struct Offer {
+    K kind;
+    bool showHide, flash, colour;
+  };
+  for (const Offer& o : {Offer{K::Rectangle, true, true, true},
+                         {K::CoilDisplay, true, true, true},
+                         {K::SingleBar, true, false, true},
+                         {K::Bitmap, true, false, false},
+                         {K::AlarmWindow, true, false, false},
+                         {K::RegisterEntry, false, false, false},
+                         {K::PopupRegisterEntry, true, false, false},
+                         {K::BitButton, false, false, false},
+                         {K::HistoryAlarmWindow, true, false, false},
+                         {K::Keypad, false, false, false}}) {
+    const std::unique_ptr<objects::PanelObject> object = objects::MakeObject(o.kind);
+    ASSERT_NE(object, nullptr) << static_cast<int>(o.kind);
+    const AnimationChoices choices = AvailableAnimations(*object, 686);
+    EXPECT_EQ(choices.showHide, o.showHide) << static_cast<int>(o.kind);
+    EXPECT_EQ(choices.flash, o.flash) << static_cast<int>(o.kind);
+    EXPECT_EQ(choices.colour, o.colour) << static_cast<int>(o.kind);
+  }
+  EXPECT_TRUE(NamesFillAndLine(K::Line));
+  EXPECT_FALSE(NamesFillAndLine(K::Polygon));
 }
 
 TEST(RegisterTexts, RangesShareNoValue) {

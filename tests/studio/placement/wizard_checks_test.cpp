@@ -18,6 +18,9 @@ TEST(WizardChecks, ColourDepthBySystemAndScreenSize) {
   EXPECT_TRUE(ColourDepthSuffices(WindowsNt6, 16)) << "Windows 7";
   EXPECT_TRUE(ColourDepthSuffices(Other, 1));
 
+  const Status tooFew = WizardColourDepth(model::sample::Bare(686), WindowsNtUpTo5, 16);
+  ASSERT_FALSE(tooFew);
+  EXPECT_FALSE(tooFew.Why().text.empty()) << "a refusal with its text, after which the tool stays";
   test::ScriptedPrompts prompts;
   EXPECT_FALSE(
       CheckColourDepthForWizardObjects(model::sample::Bare(686), prompts, WindowsNtUpTo5, 16));

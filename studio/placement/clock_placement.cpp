@@ -1,0 +1,63 @@
+#include "studio/placement/clock_placement.h"
+
+#include "studio/editing/object_kinds.h"
+#include "studio/editing/placing_sizes.h"
+#include "studio/objects/text_kinds.h"
+#include "studio/placement/time_date_dialog.h"
+
+namespace orvek::placement {
+namespace {
+
+namespace tool = editing::tool;
+using K = ObjectTypeCode;
+using Made = Result<std::unique_ptr<ScreenObject>>;
+using Edited = editing::Placer::Edited;
+
+/// Fits an edited time's or date's row of cells to the screen, as the user agrees; false leaves
+/// the object as it was.
+bool FitClock(DialogContext& context, K kind, raster::Rect& rect) {
+  return context.prompts.Report(
+      editing::FinishDraggedRectangle(context.state, context.prompts, kind, context.buffer, rect));
+}
+
+/// A new time or date has no dialog: the editor fits its row of cells to the screen.
+Made PlaceClock(DialogContext& context, K kind, const PlacementRequest& request) {
+  if (kind == K::Date) context.buffer.showDayOfWeek = false;
+  return MakeFromBuffer(context, kind, request);
+}
+
+Edited EditClock(DialogContext& context, ScreenObject& object) {
+  const objects::ObjectEditBuffer& buffer = context.buffer;
+  TimeDateDialog dialog(context, object.Kind() == K::Date, context.parent);
+  if (!RunAccepted(dialog)) return {};
+  raster::Rect rect = object.rect;
+  if (auto* time = dynamic_cast<objects::TimeObject*>(&object)) {
+    if (time->format == buffer.timeFormat || !FitClock(context, K::Time, rect)) return {};
+    time->format = buffer.timeFormat;
+  } else if (auto* date = dynamic_cast<objects::DateObject*>(&object)) {
+    const bool same =
+        date->format == buffer.dateFormat && date->showDayOfWeek == buffer.showDayOfWeek;
+    if (same || !FitClock(context, K::Date, rect)) return {};
+    date->format = buffer.dateFormat;
+    date->showDayOfWeek = buffer.showDayOfWeek;
+  } else {
+    return {};
+  }
+  object.rect = rect;
+  return {.changed = true};
+}
+
+}  // namespace
+
+void RegisterClockDialogs(PropertyDialogs& dialogs) {
+  // The placement has given the request the rectangle that the kind places with.
+  dialogs.OnPlacing(tool::kTime, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceClock(c, K::Time, r);
+  });
+  dialogs.OnPlacing(tool::kDate, [](DialogContext& c, const PlacementRequest& r) {
+    return PlaceClock(c, K::Date, r);
+  });
+  for (const K kind : {K::Time, K::Date}) dialogs.OnEditing(kind, EditClock);
+}
+
+}  // namespace orvek::placement
