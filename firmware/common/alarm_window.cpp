@@ -229,7 +229,9 @@ bool HistAlarmWindow(const ObjectState& state, DrawnObject& last, const RenderTa
   const bool fresh = !last.drawn || last.blank;
   if (state.Blank()) {
     const bool wrote = last.drawn && !last.blank;
-    if (wrote) target.canvas.Fill(rect, target.screenBackground);
+    if (wrote) {
+      target.canvas.Fill(rect.Grown(raster::BorderMargin(record.border)), target.screenBackground);
+    }
     last = {.drawn = true, .blank = true};
     return wrote;
   }
@@ -239,12 +241,10 @@ bool HistAlarmWindow(const ObjectState& state, DrawnObject& last, const RenderTa
   if (fresh) {
     historyWindow.histalrmdispptr = 0;
     inside.Fill(rect, state.background);
+    // The border stands outside the rows, so that a fresh draw alone puts it up.
+    raster::DrawBorder(target.canvas, rect, record.border, state.foreground);
   }
   DrawHistoryRows(state, inside, rect);
-  if (record.border != formats::Border::None) raster::DrawOutline(inside, rect, state.foreground);
-  if (record.border == formats::Border::Double) {
-    raster::DrawOutline(inside, rect.Grown(-2), state.foreground);
-  }
   last = {.drawn = true, .blank = false};
   return true;
 }
@@ -256,7 +256,9 @@ bool AlarmWindow(const ObjectState& state, DrawnObject& last, const RenderTarget
   const bool fresh = !last.drawn || last.blank;
   if (blank) {
     const bool wrote = last.drawn && !last.blank;
-    if (wrote) target.canvas.Fill(rect, target.screenBackground);
+    if (wrote) {
+      target.canvas.Fill(rect.Grown(raster::BorderMargin(record.border)), target.screenBackground);
+    }
     last = {.drawn = true, .blank = true};
     return wrote;
   }
@@ -265,12 +267,10 @@ bool AlarmWindow(const ObjectState& state, DrawnObject& last, const RenderTarget
   if (fresh) {
     alarmState.alrmdispptr = 0;
     inside.Fill(rect, state.background);
+    // The border stands outside the rows, so that a fresh draw alone puts it up.
+    raster::DrawBorder(target.canvas, rect, record.border, state.foreground);
   }
   DrawRows(state, inside, rect);
-  if (record.border != formats::Border::None) raster::DrawOutline(inside, rect, state.foreground);
-  if (record.border == formats::Border::Double) {
-    raster::DrawOutline(inside, rect.Grown(-2), state.foreground);
-  }
   last = {.drawn = true, .blank = false};
   return true;
 }

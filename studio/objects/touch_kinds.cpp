@@ -4,6 +4,7 @@
 
 #include "formats/key_records.h"
 #include "formats/object_tails.h"
+#include "raster/shapes.h"
 #include "studio/objects/object_records.h"
 
 namespace orvek::objects {
@@ -99,11 +100,10 @@ void AlarmWindowObject::Draw(const plugins::PluginCanvas& canvas) const {
     if (column != 0) heading.append(columnSpacing, ' ');
     heading += titles ? columns[column].title : std::string("----");
   }
-  const plugins::PluginCanvas inside = canvas.Within(rect.Grown(-1));
-  inside.Text({rect.left + 2, rect.top + 2}, heading, formats::FontSizeOf(font), foreground);
-  // The border as the panel draws it, over the rows.
-  if (border != formats::Border::None) canvas.Outline(rect, foreground);
-  if (border == formats::Border::Double) canvas.Outline(rect.Grown(-2), foreground);
+  const plugins::PluginCanvas inside = canvas.Within(rect);
+  inside.Text(rect.TopLeft(), heading, formats::FontSizeOf(font), foreground);
+  // The border as the panel draws it, outside the rows.
+  raster::DrawBorder(canvas.canvas, rect, border, canvas.Code(foreground));
 }
 
 void AlarmWindowObject::WritePart(ByteWriter& out, RecordContext&) const {

@@ -769,9 +769,9 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
       EXPECT_EQ(Differences(edited, object.rect), 0) << "kind " << int(object.kind);
       continue;
     }
-    // Values apart: the band between two rectangles, where the frame lies. A text's double
-    // border stands in the four pixels outside it; an alarm window's lies over its rows, three
-    // pixels wide; a bar's outline is its own outer pixel, inside which its level shows.
+    // Values apart: the band between two rectangles, where the frame lies. A double border
+    // stands in the four pixels outside the area; a bar's outline is its own outer pixel,
+    // inside which its level shows.
     const auto band = [&](const raster::Rect& outer, const raster::Rect& inner) {
       return Differences(edited, {outer.left, outer.top, outer.right, inner.top - 1}) +
              Differences(edited, {outer.left, inner.bottom + 1, outer.right, outer.bottom}) +
@@ -779,11 +779,8 @@ TEST_F(RuntimePanel, DrawsEveryKindAsTheEditorDoesValuesApart) {
              Differences(edited, {inner.right + 1, inner.top, outer.right, inner.bottom});
     };
     const raster::Rect r = object.rect;
-    const bool window = object.kind == ObjectTypeCode::AlarmWindow ||
-                        object.kind == ObjectTypeCode::HistoryAlarmWindow;
-    const int rim = object.kind == ObjectTypeCode::SingleBar ? band(r, r.Grown(-1))
-                    : window                                 ? band(r, r.Grown(-3))
-                                                             : band(r.Grown(4), r);
+    const int rim =
+        object.kind == ObjectTypeCode::SingleBar ? band(r, r.Grown(-1)) : band(r.Grown(4), r);
     EXPECT_EQ(rim, 0) << "the frame of kind " << int(object.kind);
   }
 }

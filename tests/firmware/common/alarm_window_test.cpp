@@ -13,6 +13,7 @@
 #include "formats/object_parts.h"
 #include "raster/frame_surface.h"
 #include "raster/palette.h"
+#include "raster/shapes.h"
 #include "raster/text.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
@@ -46,9 +47,10 @@ test::Bytes AlarmSection(std::uint8_t flags = 0) {
   return bytes;
 }
 
-test::Bytes Window(std::uint8_t historical = 0) {
+test::Bytes Window(std::uint8_t historical = 0, formats::Border border = formats::Border::None) {
   formats::ObjectRecord head;
   head.kind = formats::ObjectTypeCode::AlarmWindow;
+  head.border = border;
   head.rect = {static_cast<std::int16_t>(kWindow.left), static_cast<std::int16_t>(kWindow.top),
                static_cast<std::int16_t>(kWindow.right), static_cast<std::int16_t>(kWindow.bottom)};
   head.background = kBack;
@@ -169,6 +171,50 @@ TEST_F(HistoricalAlarmWindows, ShowEveryOccurrenceInSlotOrderAndScroll) {
   EXPECT_EQ(historyWindow.histalrmdispptr, 2) << "the last record stops the scrolling";
   MoveToOldestHisAlm();
   EXPECT_EQ(historyWindow.histalrmdispptr, 0);
+}
+
+TEST_F(HistoricalAlarmWindows, StandTheirBorderOutsideTheRowsAndEraseItWithThem) {
+  LadderMemory().Data_Reg_Arry[0] = 0b01;
+  FillContainer();
+  const std::vector<std::uint16_t> before = test::Board().frame;
+  for (const std::uint8_t historical : {0, 1}) {
+    for (const formats::Border border : {formats::Border::Single, formats::Border::Double}) {
+      SCOPED_TRACE(testing::Message()
+                   << "historical " << int(historical) << ", border " << static_cast<int>(border));
+      const auto draw = [&](const test::Bytes& window, DrawnObject& last, bool show) {
+        const auto& record = formats::RecordAt<formats::ObjectRecord>(window.data());
+        ObjectState state = EvaluateObject(record, {}, false, true, 0);
+        state.show = show;
+        const RenderTarget target{board::Screen(), kPaper};
+        return historical != 0 ? HistAlarmWindow(state, last, target)
+                               : AlarmWindow(state, last, target);
+      };
+      // The same window without a border, with the border drawn round it by hand.
+      test::Board().frame = before;
+      DrawnObject plain;
+      ASSERT_TRUE(draw(Window(historical), plain, true));
+      std::vector<std::uint16_t> wanted = test::Board().frame;
+      raster::FrameSurface<std::uint16_t> surface(wanted.data(), {800, 600});
+      raster::DrawBorder({surface, surface.Bounds()}, kWindow, border, kInk);
+
+      test::Board().frame = before;
+      const test::Bytes window = Window(historical, border);
+      DrawnObject last;
+      ASSERT_TRUE(draw(window, last, true));
+      EXPECT_EQ(test::Board().frame, wanted) << "fresh";
+      alarmState.alarmchange = true;
+      ASSERT_TRUE(draw(window, last, true));
+      EXPECT_EQ(test::Board().frame, wanted) << "the rows redrawn inside the border";
+      ASSERT_TRUE(draw(window, last, false));
+      const raster::Rect reach = kWindow.Grown(raster::BorderMargin(border));
+      for (int y = reach.top; y <= reach.bottom; ++y) {
+        for (int x = reach.left; x <= reach.right; ++x) {
+          ASSERT_EQ(test::Board().frame[y * 800 + x], raster::Color16Bit[kPaper])
+              << "erased at " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

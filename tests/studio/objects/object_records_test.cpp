@@ -339,32 +339,37 @@ TEST(Buttons, TheBuiltInBitmapStylesShowTheStateInItsColour) {
   SaveScreenPicture(screen, app, {360, 70}, "objects_bitmap_buttons");
 }
 
-TEST(AlarmWindows, DrawTheBorderOfTheirSetting) {
+TEST(AlarmWindows, DrawTheBorderOfTheirSettingOutsideTheirRows) {
   const raster::ColourModel colours = ColoursOf(kPanel);
   const raster::Colour paper = raster::ColourCodeOf(colours, 0xFFFFFF);
   const raster::Colour ink = raster::ColourCodeOf(colours, 0x000000);
   struct Case {
     formats::Border border;
-    raster::Colour outer;
-    raster::Colour inner;  ///< Two pixels inside, where a double border's second line runs.
+    raster::Colour near;  ///< Two pixels outside the window.
+    raster::Colour far;   ///< Four pixels outside, where a double border's second line runs.
   };
   for (const Case& c :
        {Case{formats::Border::None, paper, paper}, Case{formats::Border::Single, ink, paper},
         Case{formats::Border::Double, ink, ink}}) {
     AlarmWindowObject window(ObjectTypeCode::AlarmWindow);
-    window.rect = {0, 0, 79, 39};
-    window.background = 0xFFFFFF;
+    window.rect = {10, 10, 89, 49};
+    window.background = 0x0000FF;
     window.foreground = 0x000000;
     window.border = c.border;
     window.columnCount = 0;
-    raster::PixelImage image({80, 40}, paper);
+    raster::PixelImage image({100, 60}, paper);
     window.Draw({image.MakeCanvas(), colours});
     const int border = static_cast<int>(c.border);
-    EXPECT_EQ(image.At(40, 39), c.outer) << border;
-    EXPECT_EQ(image.At(79, 20), c.outer) << border;
-    EXPECT_EQ(image.At(40, 37), c.inner) << border;
-    EXPECT_EQ(image.At(2, 20), c.inner) << border;
-    EXPECT_EQ(image.At(40, 38), paper) << border << ": between the lines";
+    const raster::Colour body = raster::ColourCodeOf(colours, 0x0000FF);
+    for (const raster::Point corner : {raster::Point{10, 10}, raster::Point{89, 49}}) {
+      EXPECT_EQ(image.At(corner.x, corner.y), body) << border << ": the rows' own pixels";
+    }
+    EXPECT_EQ(image.At(50, 51), c.near) << border;
+    EXPECT_EQ(image.At(8, 30), c.near) << border;
+    EXPECT_EQ(image.At(50, 6), c.far) << border;
+    EXPECT_EQ(image.At(93, 30), c.far) << border;
+    EXPECT_EQ(image.At(50, 52), paper) << border << ": between the lines";
+    EXPECT_EQ(image.At(50, 9), paper) << border << ": between the area and the line";
   }
 }
 
