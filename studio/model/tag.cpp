@@ -96,27 +96,25 @@ bool KeyLess(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+bool TagList::Precedes(const Tag& a, const Tag& b, const NodeList& nodes) {
+  const int addressA = NodeAddressOf(a, nodes);
+  const int addressB = NodeAddressOf(b, nodes);
+  if (addressA != addressB) return addressA < addressB;
+  const int portA = PortOf(a, nodes);
+  const int portB = PortOf(b, nodes);
+  if (portA != portB) return portA < portB;
+  return KeyLess(a.AddressKey(), b.AddressKey());
+}
+
 Tag& TagList::InsertTagSorted(Tag tag, const NodeList& nodes) {
-  const int address = NodeAddressOf(tag, nodes);
-  auto at = begin();
-  while (at != end() && NodeAddressOf(*at, nodes) < address) ++at;
-  while (at != end() && NodeAddressOf(*at, nodes) == address &&
-         CompareText(tag.address, at->address) >= 0) {
-    ++at;
-  }
+  // After every tag that the new one does not precede, so that equal tags keep their order.
+  const auto at =
+      UpperBound(tag, [&](const Tag& a, const Tag& b) { return Precedes(a, b, nodes); });
   return Insert(at, std::move(tag));
 }
 
 void TagList::SortTagList(const NodeList& nodes) {
-  StableSort([&](const Tag& a, const Tag& b) {
-    const int addressA = NodeAddressOf(a, nodes);
-    const int addressB = NodeAddressOf(b, nodes);
-    if (addressA != addressB) return addressA < addressB;
-    const int portA = PortOf(a, nodes);
-    const int portB = PortOf(b, nodes);
-    if (portA != portB) return portA < portB;
-    return KeyLess(a.AddressKey(), b.AddressKey());
-  });
+  StableSort([&](const Tag& a, const Tag& b) { return Precedes(a, b, nodes); });
 }
 
 bool TagList::AnyOn(NodeId node) const {

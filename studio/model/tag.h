@@ -75,12 +75,16 @@ enum class AccessFilter : char {
 bool Accepts(KindFilter filter, DataKind kind);
 bool Accepts(AccessFilter filter, TagAccess access);
 
-/// The application's tags, ordered by node address and, within one address, by address text, so
-/// that the tags of one block follow each other. A new tag goes after the equal ones.
+/// The application's tags, ordered by node address, port and address key, so that the tags of
+/// one block follow each other in the order their records are stored. A new tag goes after the
+/// equal ones.
 class TagList : public IndexedList<Tag> {
  public:
+  /// The list's one order: node address, then port, then address key compared byte by byte.
+  static bool Precedes(const Tag& a, const Tag& b, const NodeList& nodes);
+
   Tag& InsertTagSorted(Tag tag, const NodeList& nodes);
-  /// Orders the list again by node address, port and address key.
+  /// Orders the list again after tags were appended or nodes changed address or port.
   void SortTagList(const NodeList& nodes);
 
   bool AnyOn(NodeId node) const;

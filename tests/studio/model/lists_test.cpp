@@ -87,6 +87,12 @@ TEST(NodeList, ThePanelTakesANodesOldAddress) {
   EXPECT_EQ(app.nodes.front().id, plc.id);
 }
 
+std::vector<std::string> TagNames(const TagList& tags) {
+  std::vector<std::string> names;
+  for (const Tag& tag : tags) names.push_back(tag.name);
+  return names;
+}
+
 TEST(TagList, TagsGoByNodeAddressThenAddress) {
   Application app = sample::Bare(523);
   NetworkNode& two = AddPlcNode(app, Port::Com1, 2, 9);
@@ -98,14 +104,14 @@ TEST(TagList, TagsGoByNodeAddressThenAddress) {
   AddTag(app, two, block2, "400001", "bit 3", DataKind::RegisterBit, 0, TagAccess::ReadWrite, 3);
   AddTag(app, two, block2, "400001", "bit 1", DataKind::RegisterBit, 0, TagAccess::ReadWrite, 1);
   AddTag(app, two, block2, "400001", "word");
-  std::vector<std::string> order;
-  for (const Tag& tag : app.tags) order.push_back(tag.name);
-  EXPECT_EQ(order, (std::vector<std::string>{"bit 3", "bit 1", "word", "late", "on three"}))
-      << "equal addresses keep their order; a new one goes after them";
+  app.tags.InsertTagSorted(InitTagRecord(DataKind::Register, TagAccess::ReadWrite, "400005", 0,
+                                         "late high byte", 1, 1, two, "4", block2.id),
+                           app.nodes);
+  const std::vector<std::string> sorted{"word", "bit 1",          "bit 3",
+                                        "late", "late high byte", "on three"};
+  EXPECT_EQ(TagNames(app.tags), sorted) << "an equal address key keeps its order";
   app.tags.SortTagList(app.nodes);
-  order.clear();
-  for (const Tag& tag : app.tags) order.push_back(tag.name);
-  EXPECT_EQ(order, (std::vector<std::string>{"word", "bit 1", "bit 3", "late", "on three"}));
+  EXPECT_EQ(TagNames(app.tags), sorted);
   EXPECT_EQ(TagRecordSize(app.tags.front(), 521), 12u);
   EXPECT_EQ(TagRecordSize(app.tags.front(), 500), 12u);
   Tag five = app.tags.front();
@@ -113,6 +119,29 @@ TEST(TagList, TagsGoByNodeAddressThenAddress) {
   EXPECT_EQ(TagRecordSize(five, 521), 12u);
   EXPECT_EQ(TagRecordSize(five, 500), 11u);
   EXPECT_EQ(BlockRecordSize(PlcBlock{.start = "D0005"}, 521), 10u);
+}
+
+TEST(TagList, InsertionKeepsTheOrderOfTwoPortsAtOneAddress) {
+  // The tags of a block are numbered in list order, so a tag put anywhere but where the sort
+  // puts it would take another tag's number.
+  Application app = sample::Bare(523);
+  NetworkNode& first = AddPlcNode(app, Port::Com1, 2, 9);
+  NetworkNode& second = AddPlcNode(app, Port::Com2, 2, 9);
+  PlcBlock& block1 = AddBlock(first, "400001", 16, "4");
+  PlcBlock& block2 = AddBlock(second, "400001", 16, "4");
+  AddTag(app, first, block1, "400004", "1: 400004");
+  AddTag(app, second, block2, "400002", "2: 400002");
+  app.tags.SortTagList(app.nodes);
+  AddTag(app, second, block2, "400003", "2: 400003");
+  AddTag(app, first, block1, "400001", "1: 400001");
+  AddTag(app, second, block2, "400001", "2: 400001");
+  AddTag(app, first, block1, "s0001", "1: s0001");
+  AddTag(app, first, block1, "S0002", "1: S0002");
+  const std::vector<std::string> inserted = TagNames(app.tags);
+  EXPECT_EQ(inserted, (std::vector<std::string>{"1: 400001", "1: 400004", "1: S0002", "1: s0001",
+                                                "2: 400001", "2: 400002", "2: 400003"}));
+  app.tags.SortTagList(app.nodes);
+  EXPECT_EQ(TagNames(app.tags), inserted);
 }
 
 TEST(BlockList, BlocksGoByStartAddressCaseBlindLowerCaseFirst) {
