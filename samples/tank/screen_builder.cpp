@@ -11,7 +11,6 @@ namespace {
 using model::ObjectTypeCode;
 
 constexpr int kCaptionBand = 1;  ///< Captions in the 7x14 font.
-constexpr int kBorderMargin = 3;
 
 objects::CaptionSet Caption(const std::u16string& text, Rgb ink, Rgb body) {
   objects::CaptionSet set;
@@ -29,8 +28,8 @@ raster::Size ScreenBuilder::TextSize(Font font, int characters) {
 }
 
 objects::ObjectEditBuffer& ScreenBuilder::Start(const Rect& rect, const TextLook& look) {
-  // A border is drawn round the characters, clear of them.
-  buffer_.rect = look.border == formats::Border::None ? rect : rect.Grown(kBorderMargin);
+  // A border stands outside the object's area, clear of its characters.
+  buffer_.rect = rect;
   buffer_.textFont = static_cast<std::uint8_t>(look.font);
   buffer_.textForeColour = look.ink;
   buffer_.textBackColour = look.paper;
@@ -174,8 +173,7 @@ Status ScreenBuilder::AlarmList(const Rect& rect, const TextLook& look, const Te
   }
   const raster::Size title = TextSize(titleLook.font, 1);
   ORVEK_TRY(Text({rect.left + 1, rect.top - title.height - 4}, titles, titleLook));
-  objects::AlarmWindowSettings& settings =
-      Start(rect.Grown(-kBorderMargin), look).alarmWindowSettings;
+  objects::AlarmWindowSettings& settings = Start(rect, look).alarmWindowSettings;
   settings = {};
   for (const auto& [column, width] : columns) settings.columns[settings.columnCount++] = column;
   settings.titles = false;
