@@ -91,6 +91,9 @@ DataEntryDialog::DataEntryDialog(DialogContext& context, EntryDialog form,
   BuildCoilPart(*layout);
   BuildRegisterPart(*layout);
   if (inPlace) BuildPopupPart(*layout);
+  std::vector<QLabel*> column = value_->ColumnLabels();
+  column.push_back(tagLabel_);
+  AlignLabelColumn({qobject_cast<QFormLayout*>(coilPart_->layout())}, std::move(column));
 
   layout->addWidget(OkCancelButtons(*this, resources::kHelpAlphanumericObjects));
   connect(newTag, &QToolButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
@@ -62,7 +63,8 @@ void RuledField::SetRule(std::optional<FieldRule> rule) { rule_ = std::move(rule
 OperationRow::OperationRow(const char* name, const QString& title, const QString& range) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(RedLabel(title));
+  title_ = RedLabel(title);
+  layout->addWidget(title_);
   const char* const marks[] = {"NOP", "+", "-", "*", "/"};
   for (int i = 0; i < 5; ++i) {
     auto* button = new QToolButton;
@@ -98,6 +100,22 @@ void OperationRow::SetOperation(formats::Operation operation) {
   if (!on) operand_->clear();
   operand_->setEnabled(on);
   range_->setEnabled(on);
+}
+
+void AlignLabelColumn(const std::vector<QFormLayout*>& forms, std::vector<QLabel*> labels) {
+  for (QFormLayout* form : forms) {
+    for (int row = 0; row < form->rowCount(); ++row) {
+      QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+      if (auto* label = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr) {
+        labels.push_back(label);
+      }
+    }
+  }
+  int widest = 0;
+  for (const QLabel* label : labels) {
+    widest = std::max({widest, label->sizeHint().width(), label->minimumWidth()});
+  }
+  for (QLabel* label : labels) label->setMinimumWidth(widest);
 }
 
 void ShowOperationControls(OperationRow& first, OperationRow& second, bool show) {

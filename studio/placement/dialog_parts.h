@@ -17,6 +17,7 @@
 
 class QDialog;
 class QDialogButtonBox;
+class QFormLayout;
 class QToolButton;
 
 namespace orvek::placement {
@@ -65,6 +66,7 @@ class OperationRow : public QWidget {
   formats::Operation Operation() const { return operation_; }
   RuledField& Operand() { return *operand_; }
   QLabel& Range() { return *range_; }
+  QLabel& Title() { return *title_; }
   std::function<void(formats::Operation)> onChosen = [](formats::Operation) {};
 
  private:
@@ -72,7 +74,12 @@ class OperationRow : public QWidget {
   std::vector<QToolButton*> buttons_;
   RuledField* operand_;
   QLabel* range_;
+  QLabel* title_;
 };
+
+/// Gives the labels, and those of the forms' label column, the widest one's width, so that the
+/// fields beside them all start at one edge.
+void AlignLabelColumn(const std::vector<QFormLayout*>& forms, std::vector<QLabel*> labels);
 
 /// Shows and enables, or hides and disables, both operation rows; hidden rows have none.
 void ShowOperationControls(OperationRow& first, OperationRow& second, bool show);

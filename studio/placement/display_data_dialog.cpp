@@ -51,7 +51,8 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   auto* layout = new QVBoxLayout(this);
 
   auto* formRow = new QHBoxLayout;
-  formRow->addWidget(RedLabel("Type"));
+  QLabel* formLabel = RedLabel("Type");
+  formRow->addWidget(formLabel);
   const char* const names[] = {"bitText", "registerValue", "registerText"};
   const QString texts[] = {"&Bit Text", "Register &Value", "&Register Text"};
   for (int i = 0; i < 3; ++i) {
@@ -148,6 +149,9 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   rangeButtons->addStretch();
   range->addLayout(rangeButtons);
   layout->addWidget(rangePart_);
+  std::vector<QLabel*> column = value_->ColumnLabels();
+  column.insert(column.end(), {formLabel, tagLabel_});
+  AlignLabelColumn({textForm, valueForm, fields}, std::move(column));
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -26,7 +26,8 @@ ValueControls::ValueControls(bool ascii, const QString& secondRange) {
   length_ = new RuledField("length", 3);
   length_->SetRule(FieldRule{os::NumberKind::Decimal, {"1", "255"}});
   length_->setMaximumWidth(60);
-  lengthLayout->addWidget(RedLabel("Length", length_));
+  lengthLabel_ = RedLabel("Length", length_);
+  lengthLayout->addWidget(lengthLabel_);
   lengthLayout->addWidget(length_);
   lengthLayout->addWidget(BlueLabel("( 1 to 255 )"));
   lengthLayout->addStretch();
@@ -56,6 +57,18 @@ void ValueControls::AddAsciiRows(QBoxLayout& layout) {
   if (lengthRow_ == nullptr) return;
   layout.addWidget(lengthRow_);
   layout.addWidget(byteOrder_);
+}
+
+std::vector<QLabel*> ValueControls::ColumnLabels() const {
+  std::vector<QLabel*> labels{&first_->Title(), &second_->Title()};
+  if (lengthLabel_ != nullptr) labels.push_back(lengthLabel_);
+  for (QWidget* field : {static_cast<QWidget*>(types_), static_cast<QWidget*>(formats_)}) {
+    if (typeRows_ == nullptr) break;
+    if (auto* label = qobject_cast<QLabel*>(typeRows_->labelForField(field))) {
+      labels.push_back(label);
+    }
+  }
+  return labels;
 }
 
 DataType ValueControls::Type() const {

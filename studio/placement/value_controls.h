@@ -26,6 +26,8 @@ class ValueControls : public QObject {
   void AddOperationRows(QBoxLayout& layout);
   /// The length and the byte order; only where the ASCII types are offered.
   void AddAsciiRows(QBoxLayout& layout);
+  /// The labels that stand in the dialog's label column, the type rows' among them.
+  std::vector<QLabel*> ColumnLabels() const;
 
   QComboBox& Types() const { return *types_; }
   OperationRow& First() const { return *first_; }
@@ -54,6 +56,7 @@ class ValueControls : public QObject {
   OperationRow* first_;
   OperationRow* second_;
   QWidget* lengthRow_ = nullptr;
+  QLabel* lengthLabel_ = nullptr;
   RuledField* length_ = nullptr;
   QGroupBox* byteOrder_ = nullptr;
   QRadioButton* lowFirst_ = nullptr;

@@ -230,6 +230,27 @@ void ClickRange(QDialog& dialog, int line, bool twice = false) {
   if (twice) QTest::mouseDClick(ranges.viewport(), Qt::LeftButton, {}, at);
 }
 
+/// Where a dialog's widget stands, in the dialog's own coordinates.
+QRect InDialog(const QWidget& dialog, const QWidget& widget) {
+  return QRect(widget.mapTo(&dialog, QPoint(0, 0)), widget.size());
+}
+
+/// The tag list, the fields below it and the operation buttons start at one column, and the two
+/// operation rows stand as far apart as the rows of fields.
+void ExpectOneColumn(const QDialog& dialog, bool withOperations) {
+  const int tags = InDialog(dialog, Child(dialog, "tag")).left();
+  const QRect type = InDialog(dialog, Child(dialog, "type"));
+  const QRect format = InDialog(dialog, Child(dialog, "format"));
+  EXPECT_EQ(tags, type.left());
+  EXPECT_EQ(tags, format.left());
+  if (!withOperations) return;
+  const QRect first = InDialog(dialog, *Child(dialog, "operand1_0").parentWidget());
+  const QRect second = InDialog(dialog, *Child(dialog, "operand2_0").parentWidget());
+  EXPECT_EQ(InDialog(dialog, Child(dialog, "operand1_0")).left(), tags);
+  EXPECT_EQ(InDialog(dialog, Child(dialog, "operand2_0")).left(), tags);
+  EXPECT_EQ(second.top() - first.bottom(), format.top() - type.bottom());
+}
+
 TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) {
   model::Screen popup;
   popup.number = 65001;
@@ -264,6 +285,7 @@ TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) 
     }
     EXPECT_TRUE(dialog.isVisible()) << "refused";
     SavePicture(dialog, "orvek32_data_entry");
+    ExpectOneColumn(dialog, true);
     Type(dialog, "high", "500");
     Click(dialog, "ok");
   });
@@ -603,6 +625,9 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     Choose(dialog, "type", "Hexadecimal");
     Choose(dialog, "format", "####");
     SavePicture(dialog, "orvek32_display_data_value");
+    ExpectOneColumn(dialog, false);
+    Choose(dialog, "type", "Unsigned integer");
+    ExpectOneColumn(dialog, true);
     Click(dialog, "ok");
   });
   EXPECT_EQ(Last().Kind(), K::RegisterDisplay);
