@@ -256,7 +256,16 @@ void ButtonObject::DrawState(const plugins::PluginCanvas& canvas, bool onState,
     raster::DrawRunPicture(canvas.canvas, body,
                            ByteView(copy).subspan(sizeof(formats::PictureLibraryEntry)));
   }
-  DrawCentred(canvas, body.Grown(-2), TextIn(state, language), font, state.textColour);
+  raster::Rect inside = body.Grown(-2);
+  // A label inside the body takes a band at its top where the state's text still fits below.
+  const std::u16string& labelText = TextIn(label, language);
+  if (!captionOutside && !labelText.empty() && inside.Height() >= 2 * band) {
+    const int middle = inside.top + inside.Height() / 2;
+    DrawCentred(canvas, {inside.left, inside.top, inside.right, middle - 1}, labelText, font,
+                label.textColour);
+    inside.top = middle;
+  }
+  DrawCentred(canvas, inside, TextIn(state, language), font, state.textColour);
 }
 
 void ButtonObject::VisitTaskLists(const model::TaskListVisitor& visit) {

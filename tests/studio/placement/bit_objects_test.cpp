@@ -457,6 +457,39 @@ TEST_F(BitObjects, AnImportOrADeletionInThePictureLibraryIsAChangeWhicheverWayTh
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed) << "imported for a button";
 }
 
+TEST_F(BitObjects, ALabelInsideTheBodyIsDrawnAboveTheStateText) {
+  // The pixels of the label's colour in the top and the bottom half of the off state's preview.
+  const auto labelPixels = [](QDialog& dialog) {
+    const QImage preview = Child<QLabel>(dialog, "preview").pixmap().toImage();
+    const QRgb colour = QColor::fromRgb(raster::RedOf(raster::PanelPalette[1]),
+                                        raster::GreenOf(raster::PanelPalette[1]),
+                                        raster::BlueOf(raster::PanelPalette[1]))
+                            .rgb();
+    std::pair<int, int> found;
+    for (int y = 0; y < 96; ++y) {
+      for (int x = 0; x < 120; ++x) {
+        if (preview.pixel(x, y) == colour) ++(y < 48 ? found.first : found.second);
+      }
+    }
+    return found;
+  };
+  Place(189, {40, 40}, [&](QDialog& dialog) {
+    EXPECT_FALSE(Child<QCheckBox>(dialog, "captionOutside").isChecked());
+    Type(dialog, "labelText", "Pump");
+    PickColour(dialog, "labelColour", 1);
+    const auto [top, bottom] = labelPixels(dialog);
+    EXPECT_GT(top, 0) << "the label in the body's top half";
+    EXPECT_EQ(bottom, 0) << "the state's text below it, in its own colour";
+    Child<QLineEdit>(dialog, "labelText").selectAll();
+    QTest::keyClick(&Child<QLineEdit>(dialog, "labelText"), Qt::Key_Backspace);
+    EXPECT_EQ(labelPixels(dialog).first, 0) << "an empty label leaves the body to the state";
+    Type(dialog, "labelText", "Pump");
+    Click(dialog, "ok");
+  });
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_bit_button_label_inside");
+}
+
 TEST_F(BitObjects, ARaisedBodyPreviewsWithLightAndShadowEdgesThatSwapWhenOn) {
   Place(189, {40, 40}, [](QDialog& dialog) {
     EXPECT_EQ(Child<QComboBox>(dialog, "style").currentText(), "Raised");
