@@ -18,6 +18,8 @@ namespace {
 
 constexpr Rgb kLight = 0xF0F0F0;
 constexpr Rgb kShadow = 0x808080;
+constexpr Rgb kWhite = 0xFFFFFF;
+constexpr Rgb kSilver = 0xC0C0C0;
 constexpr Rgb kBlack = 0;
 
 formats::FontSize CaptionFont(std::uint8_t size) {
@@ -58,14 +60,21 @@ void DrawBody(const plugins::PluginCanvas& canvas, const raster::Rect& body, std
       raster::DrawRectangle(canvas.canvas, body, canvas.Code(kBlack), brush);
       break;
     default: {
+      // The edges stand out from the body's colour: the light edge white, or silver where the
+      // panel shows white as it shows the body; the shadow grey. Two pixels wide where the body
+      // has room for them.
       raster::DrawRectangle(canvas.canvas, body, canvas.Code(kBlack), brush);
-      const raster::Rect edge = body.Grown(-1);
-      const Rgb lit = pressed ? kShadow : kLight;
-      const Rgb dark = pressed ? kLight : kShadow;
-      canvas.Line({edge.left, edge.top}, {edge.right, edge.top}, lit);
-      canvas.Line({edge.left, edge.top}, {edge.left, edge.bottom}, lit);
-      canvas.Line({edge.left + 1, edge.bottom}, {edge.right, edge.bottom}, dark);
-      canvas.Line({edge.right, edge.top + 1}, {edge.right, edge.bottom}, dark);
+      const Rgb light = canvas.Code(kWhite) == brush.colour ? kSilver : kWhite;
+      const Rgb lit = pressed ? kShadow : light;
+      const Rgb dark = pressed ? light : kShadow;
+      const int width = std::min(body.Width(), body.Height()) >= 16 ? 2 : 1;
+      for (int step = 1; step <= width; ++step) {
+        const raster::Rect edge = body.Grown(-step);
+        canvas.Line({edge.left, edge.top}, {edge.right, edge.top}, lit);
+        canvas.Line({edge.left, edge.top}, {edge.left, edge.bottom}, lit);
+        canvas.Line({edge.left + 1, edge.bottom}, {edge.right, edge.bottom}, dark);
+        canvas.Line({edge.right, edge.top + 1}, {edge.right, edge.bottom}, dark);
+      }
     }
   }
 }
@@ -247,7 +256,16 @@ void ButtonObject::DrawState(const plugins::PluginCanvas& canvas, bool onState,
     raster::DrawRunPicture(canvas.canvas, body,
                            ByteView(copy).subspan(sizeof(formats::PictureLibraryEntry)));
   }
-  DrawCentred(canvas, body.Grown(-2), TextIn(state, language), font, state.textColour);
+  raster::Rect inside = body.Grown(-2);
+  // A label inside the body takes a band at its top where the state's text still fits below.
+  const std::u16string& labelText = TextIn(label, language);
+  if (!captionOutside && !labelText.empty() && inside.Height() >= 2 * band) {
+    const int middle = inside.top + inside.Height() / 2;
+    DrawCentred(canvas, {inside.left, inside.top, inside.right, middle - 1}, labelText, font,
+                label.textColour);
+    inside.top = middle;
+  }
+  DrawCentred(canvas, inside, TextIn(state, language), font, state.textColour);
 }
 
 void ButtonObject::VisitTaskLists(const model::TaskListVisitor& visit) {

@@ -457,5 +457,66 @@ TEST_F(BitObjects, AnImportOrADeletionInThePictureLibraryIsAChangeWhicheverWayTh
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed) << "imported for a button";
 }
 
+TEST_F(BitObjects, ALabelInsideTheBodyIsDrawnAboveTheStateText) {
+  // The pixels of the label's colour in the top and the bottom half of the off state's preview.
+  const auto labelPixels = [](QDialog& dialog) {
+    const QImage preview = Child<QLabel>(dialog, "preview").pixmap().toImage();
+    const QRgb colour = QColor::fromRgb(raster::RedOf(raster::PanelPalette[1]),
+                                        raster::GreenOf(raster::PanelPalette[1]),
+                                        raster::BlueOf(raster::PanelPalette[1]))
+                            .rgb();
+    std::pair<int, int> found;
+    for (int y = 0; y < 96; ++y) {
+      for (int x = 0; x < 120; ++x) {
+        if (preview.pixel(x, y) == colour) ++(y < 48 ? found.first : found.second);
+      }
+    }
+    return found;
+  };
+  Place(189, {40, 40}, [&](QDialog& dialog) {
+    EXPECT_FALSE(Child<QCheckBox>(dialog, "captionOutside").isChecked());
+    Type(dialog, "labelText", "Pump");
+    PickColour(dialog, "labelColour", 1);
+    const auto [top, bottom] = labelPixels(dialog);
+    EXPECT_GT(top, 0) << "the label in the body's top half";
+    EXPECT_EQ(bottom, 0) << "the state's text below it, in its own colour";
+    Child<QLineEdit>(dialog, "labelText").selectAll();
+    QTest::keyClick(&Child<QLineEdit>(dialog, "labelText"), Qt::Key_Backspace);
+    EXPECT_EQ(labelPixels(dialog).first, 0) << "an empty label leaves the body to the state";
+    Type(dialog, "labelText", "Pump");
+    Click(dialog, "ok");
+  });
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_bit_button_label_inside");
+}
+
+TEST_F(BitObjects, ARaisedBodyPreviewsWithLightAndShadowEdgesThatSwapWhenOn) {
+  Place(189, {40, 40}, [](QDialog& dialog) {
+    EXPECT_EQ(Child<QComboBox>(dialog, "style").currentText(), "Raised");
+    SavePicture(dialog, "orvek32_bit_button_raised");
+    const QImage preview = Child<QLabel>(dialog, "preview").pixmap().toImage();
+    // The body is 60 by 48 panel pixels, drawn twice as large: off on the left, on beside it.
+    const int onLeft = 120 + 16;
+    const auto at = [&preview](int left, int x, int y) {
+      return preview.pixel(left + 2 * x, 2 * y);
+    };
+    for (const auto& [left, lit, dark] : {std::tuple{0, "top left", "bottom right"},
+                                          std::tuple{onLeft, "bottom right", "top left"}}) {
+      const QRgb body = at(left, 5, 24);
+      const QRgb topLeft = at(left, 2, 24);
+      const QRgb bottomRight = at(left, 57, 24);
+      EXPECT_NE(topLeft, body) << "the " << (left == 0 ? "off" : "on") << " state's top left";
+      EXPECT_NE(bottomRight, body)
+          << "the " << (left == 0 ? "off" : "on") << " state's bottom right";
+      EXPECT_NE(topLeft, bottomRight) << lit << " light, " << dark << " shadow";
+      EXPECT_EQ(at(left, 30, 2), topLeft) << "the top edge as the left one";
+      EXPECT_EQ(at(left, 30, 45), bottomRight) << "the bottom edge as the right one";
+    }
+    EXPECT_EQ(at(0, 2, 24), at(onLeft, 57, 24))
+        << "pressed in, the light goes to the shadow's side";
+    Click(dialog, "cancel");
+  });
+}
+
 }  // namespace
 }  // namespace orvek::test
