@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 
 #include "platform/ui/message_box_prompts.h"
 #include "studio/editing/in_place_text.h"
+#include "studio/editing/placing_sizes.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/objects/shape_kinds.h"
@@ -394,6 +397,39 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   std::vector<Kept> after;
   for (const auto& object : reopened.objects) after.push_back(KeptOf(App(), *object));
   EXPECT_EQ(after, before);
+}
+
+TEST_F(Orvek32Clocks, ATimeLongerAfterItsEditAsksOnceAtTheEdgeAndMovesBackOnlyWhenAllowed) {
+  Start(686);
+  ClickWith(176, {8, 8});
+  Edit(Last(), [](QDialog& dialog) {
+    Click(dialog, "hoursMinutes");
+    Click(dialog, "ok");
+  });
+  // HH:MM ending on the last column of text, where HH:MM:SS has no room.
+  const int limit = editing::TextLimit(State(), State().style.font).x;
+  raster::Rect& rect = Screen().objects.back()->rect;
+  rect = rect.Moved(limit - rect.right, 0);
+  const raster::Rect atEdge = rect;
+  for (const QString answer : {"Cancel", "OK"}) {
+    std::optional<WhenModal> asked;
+    Edit(Last(), [&](QDialog& dialog) {
+      Click(dialog, "hoursMinutesSeconds");
+      asked.emplace(ClickOn(answer));
+      Click(dialog, "ok");
+    });
+    ASSERT_TRUE(asked && asked->Came()) << answer.toStdString();
+    EXPECT_TRUE(asked->Text().startsWith("Not enough space for an object."));
+    if (answer == "Cancel") {
+      EXPECT_EQ(LastAs<objects::TimeObject>(K::Time).format, formats::TimeFormat::HoursMinutes);
+      EXPECT_EQ(Last().rect, atEdge);
+    }
+  }
+  // Allowed, the edit moved the time back to end on the edge; no one asked twice.
+  EXPECT_EQ(LastAs<objects::TimeObject>(K::Time).format, formats::TimeFormat::HoursMinutesSeconds);
+  EXPECT_EQ(Last().rect.right, limit);
+  EXPECT_EQ(Last().rect.Width(), 8 * Cell().width);
+  EXPECT_EQ(Last().rect.top, atEdge.top);
 }
 
 TEST_F(Orvek32Clocks, AnAlarmWindowThatGrowsPastTheRightEdgeEndsOnIt) {
