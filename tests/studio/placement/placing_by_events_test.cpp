@@ -236,7 +236,7 @@ QRect InDialog(const QWidget& dialog, const QWidget& widget) {
 }
 
 /// The tag list, the fields below it and the operation buttons start at one column, and the two
-/// operation rows stand as far apart as the rows of fields.
+/// rows of operation buttons stand as far apart as the rows of fields.
 void ExpectOneColumn(const QDialog& dialog, bool withOperations) {
   const int tags = InDialog(dialog, Child(dialog, "tag")).left();
   const QRect type = InDialog(dialog, Child(dialog, "type"));
@@ -244,10 +244,10 @@ void ExpectOneColumn(const QDialog& dialog, bool withOperations) {
   EXPECT_EQ(tags, type.left());
   EXPECT_EQ(tags, format.left());
   if (!withOperations) return;
-  const QRect first = InDialog(dialog, *Child(dialog, "operand1_0").parentWidget());
-  const QRect second = InDialog(dialog, *Child(dialog, "operand2_0").parentWidget());
-  EXPECT_EQ(InDialog(dialog, Child(dialog, "operand1_0")).left(), tags);
-  EXPECT_EQ(InDialog(dialog, Child(dialog, "operand2_0")).left(), tags);
+  const QRect first = InDialog(dialog, Child(dialog, "operand1_0"));
+  const QRect second = InDialog(dialog, Child(dialog, "operand2_0"));
+  EXPECT_EQ(first.left(), tags);
+  EXPECT_EQ(second.left(), tags);
   EXPECT_EQ(second.top() - first.bottom(), format.top() - type.bottom());
 }
 
@@ -320,6 +320,7 @@ TEST_F(Orvek32Placing, APopupEntryTakesNoAsciiAndComparesSignedLimits) {
     }
     Type(dialog, "high", "-1");
     SavePicture(dialog, "orvek32_data_entry_popup");
+    ExpectOneColumn(dialog, true);
     Click(dialog, "ok");
   });
   EXPECT_EQ(placed.minimum, -5);
@@ -627,6 +628,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     SavePicture(dialog, "orvek32_display_data_value");
     ExpectOneColumn(dialog, false);
     Choose(dialog, "type", "Unsigned integer");
+    SavePicture(dialog, "orvek32_display_data_operations");
     ExpectOneColumn(dialog, true);
     Click(dialog, "ok");
   });
