@@ -163,6 +163,10 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
   part->addWidget(limits);
 
   value_->AddOperationRows(*part);
+  for (OperationRow* row : {&value_->First(), &value_->Second()}) {
+    // The popup entry's operands are signed 32-bit numbers.
+    SetOperandRangeText(row->Range(), inPlace ? 0 : 1, !inPlace);
+  }
   value_->AddAsciiRows(*part);
   if (inPlace) {
     auto* checks = new QHBoxLayout;
@@ -245,7 +249,7 @@ void DataEntryDialog::ShowCoilForm() {
     offText_->setText(ui::FromAnsi(buffer_.offText));
   }
   SelectPopupPosition(2);
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DataEntryDialog::ShowRegisterForm() {
@@ -281,7 +285,7 @@ void DataEntryDialog::ShowRegisterForm() {
     if (hideData_ != nullptr) hideData_->setVisible(ev3_);
     SelectPopupPosition(0);
   }
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 DataType DataEntryDialog::Type() const { return value_->Type(); }
@@ -314,16 +318,11 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
   } else {
     ShowLimitHints(Wide());
   }
-  for (OperationRow* row : {&value_->First(), &value_->Second()}) {
-    // The popup entry's operands are signed 32-bit numbers.
-    SetOperandRangeText(row->Range(), form_ == EntryDialog::Popup ? 1 : 0,
-                        form_ == EntryDialog::Popup);
-  }
   const bool limits = !(ascii || type == T::Float);
   low_->setEnabled(limits);
   high_->setEnabled(limits);
   UpdateFieldRules();
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DataEntryDialog::SetDefaultLimitTexts(bool low, bool high, bool wide) {

@@ -247,7 +247,7 @@ QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic) {
   return buttons;
 }
 
-void FitToContents(QDialog& dialog) {
+void FitToContents(QDialog& dialog, int widest) {
   QLayout* layout = dialog.layout();
   if (layout == nullptr) return;
   // The parts learn of what they hid only once their events run: they are asked now, innermost
@@ -258,7 +258,10 @@ void FitToContents(QDialog& dialog) {
     (*part)->updateGeometry();
   }
   layout->invalidate();
-  dialog.setFixedSize(layout->totalSizeHint());
+  const QSize hint = layout->totalSizeHint();
+  const QMargins margins = layout->contentsMargins();
+  dialog.setFixedSize(std::max(hint.width(), widest + margins.left() + margins.right()),
+                      hint.height());
 }
 
 bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked) {

@@ -235,7 +235,7 @@ void DisplayDataDialog::ShowForm(DisplayForm form) {
     FillRanges();
     ShowRangeLabels();
   }
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
@@ -243,7 +243,7 @@ void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
   value_->ShowType(type, withDefaults, false, buffer_);
   leadingZeros_->setVisible(!formats::IsAscii(type));
   if (context_.app.IsEv3()) hideData_->setVisible(true);
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DisplayDataDialog::FillRanges(int select) {

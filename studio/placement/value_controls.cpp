@@ -1,5 +1,7 @@
 #include "studio/placement/value_controls.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -69,6 +71,12 @@ std::vector<QLabel*> ValueControls::ColumnLabels() const {
     }
   }
   return labels;
+}
+
+int ValueControls::Widest() const {
+  int widest = std::max(first_->sizeHint().width(), second_->sizeHint().width());
+  if (byteOrder_ != nullptr) widest = std::max(widest, byteOrder_->sizeHint().width());
+  return widest;
 }
 
 DataType ValueControls::Type() const {

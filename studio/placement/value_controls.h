@@ -26,6 +26,8 @@ class ValueControls : public QObject {
   void AddOperationRows(QBoxLayout& layout);
   /// The length and the byte order; only where the ASCII types are offered.
   void AddAsciiRows(QBoxLayout& layout);
+  /// The width of the widest of these rows, shown or not.
+  int Widest() const;
   /// The labels that stand in the dialog's label column, the type rows' among them.
   std::vector<QLabel*> ColumnLabels() const;
 

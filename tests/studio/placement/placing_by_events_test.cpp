@@ -299,6 +299,35 @@ TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) 
   EXPECT_EQ(entry->type, formats::DataType::Unsigned);
 }
 
+TEST_F(Orvek32Placing, ADataDialogKeepsItsWidthFromFormToFormAndTypeToType) {
+  const auto widthStays = [](QDialog& dialog, std::initializer_list<std::function<void()>> steps) {
+    const int width = dialog.width();
+    for (const auto& step : steps) {
+      step();
+      EXPECT_EQ(dialog.width(), width) << dialog.objectName().toStdString();
+    }
+    Click(dialog, "cancel");
+  };
+  Place(207, {40, 40}, [&](QDialog& dialog) {
+    widthStays(dialog,
+               {[&] { Click(dialog, "register"); }, [&] { Choose(dialog, "type", "ASCII"); },
+                [&] { Choose(dialog, "type", "Float"); }, [&] { Click(dialog, "coil"); }});
+  });
+  Place(197, {40, 40}, [&](QDialog& dialog) {
+    widthStays(dialog, {[&] { Click(dialog, "registerValue"); },
+                        [&] { Choose(dialog, "type", "Hexadecimal"); },
+                        [&] { Click(dialog, "registerText"); }, [&] { Click(dialog, "bitText"); }});
+  });
+  auto entry = std::make_unique<objects::RegisterObject>(K::PopupRegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  entry->valueTag = App().tags.begin()->id;
+  const model::ScreenObject& popup = Screen().InsertObjectIntoScreen(std::move(entry));
+  Edit(popup, [&](QDialog& dialog) {
+    widthStays(dialog, {[&] { Choose(dialog, "type", "BCD"); }, [&] { Click(dialog, "coil"); },
+                        [&] { Click(dialog, "register"); }});
+  });
+}
+
 TEST_F(Orvek32Placing, APopupEntryTakesNoAsciiAndComparesSignedLimits) {
   auto entry = std::make_unique<objects::RegisterObject>(K::PopupRegisterEntry);
   entry->rect = {10, 10, 50, 17};
