@@ -765,6 +765,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   Animate(rectangle, [&](QDialog& dialog) {
     Click(dialog, "showHide");
     ChooseTag(dialog, "Level", "showHideTag");
+    EXPECT_EQ(Child<QAbstractButton>(dialog, "showHideOutside").text(), "&Out of Range");
     Click(dialog, "showHideOutside");
     Type(dialog, "showHideLow", "5");
     Type(dialog, "showHideHigh", "50");
