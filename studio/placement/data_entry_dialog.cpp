@@ -369,16 +369,9 @@ DataEntryFields DataEntryDialog::Fields() const {
   DataEntryFields fields;
   fields.coil = coil_;
   fields.tag = tags_->Chosen();
-  fields.type = Type();
-  fields.formatIndex = value_->FormatIndex();
+  fields.value = value_->Fields();
   fields.low = low_->Text();
   fields.high = high_->Text();
-  fields.operation1 = value_->First().Operation();
-  fields.operation2 = value_->Second().Operation();
-  fields.operand1 = value_->First().Operand().Text();
-  fields.operand2 = value_->Second().Operand().Text();
-  fields.length = value_->Length();
-  fields.lowByteFirst = value_->LowByteFirst();
   if (editWithExisting_ != nullptr) {
     fields.editWithExistingData = editWithExisting_->isChecked();
     fields.hideData = hideData_->isChecked();

@@ -94,7 +94,7 @@ class Rules : public testing::Test {
   DataEntryFields Register(DataType type, std::string low, std::string high) {
     DataEntryFields fields;
     fields.tag = wide;
-    fields.type = type;
+    fields.value.type = type;
     fields.low = std::move(low);
     fields.high = std::move(high);
     return fields;
@@ -132,8 +132,8 @@ TEST_F(Rules, ADataEntryChecksItsLimitsByType) {
 
 TEST_F(Rules, ADataEntryRefusesWhatThePanelCannotEnter) {
   DataEntryFields division = Register(DataType::Unsigned, "0", "9");
-  division.operation2 = formats::Operation::Divide;
-  division.operand2 = "0";
+  division.value.operation2 = formats::Operation::Divide;
+  division.value.operand2 = "0";
   const Checked zero = Entry(division);
   ASSERT_TRUE(zero) << "even with no first operation";
   EXPECT_EQ(zero->why.text, "Zero operand for division is not allowed.");
@@ -168,7 +168,7 @@ TEST_F(Rules, ADataEntryKeepsWhatItsRecordHolds) {
   EXPECT_EQ(buffer.onText.size(), kMaxEntryText) << "the record holds 245 characters";
 
   DataEntryFields ascii = Register(DataType::Ascii, "", "");
-  ascii.length = "0";
+  ascii.value.length = "0";
   ASSERT_FALSE(Entry(ascii));
   EXPECT_EQ(buffer.ascii.length, 1);
   EXPECT_LE(EntryTextCapacity(state, 0, {0, 0}), static_cast<int>(kMaxEntryText));
@@ -192,11 +192,11 @@ TEST_F(Rules, OnAVerticalDisplayTheKeypadFieldBoundsTheFormatOfEntriesAndDisplay
   for (const int digits : {widest, widest + 1}) {
     const int index = digits * (digits + 1) / 2 - 1;
     DataEntryFields entry = Register(DataType::Unsigned, "0", "9");
-    entry.formatIndex = index;
+    entry.value.formatIndex = index;
     DisplayDataFields display;
     display.form = DisplayForm::RegisterValue;
     display.tag = wide;
-    display.formatIndex = index;
+    display.value.formatIndex = index;
     const Checked entered = Entry(entry);
     const Checked shown = AcceptDisplayData(display, app, state, buffer);
     for (const Checked* checked : {&entered, &shown}) {
