@@ -14,6 +14,7 @@
 #include "studio/placement/display_data_rules.h"
 #include "studio/placement/object_dimensions.h"
 #include "tests/studio/appfile/projects.h"
+#include "tests/studio/placement/project_tags.h"
 
 namespace orvek::placement {
 namespace {
@@ -72,21 +73,12 @@ TEST(DataTypes, TextsOfRangesAndFloats) {
 
 class Rules : public testing::Test {
  protected:
-  Rules() : app(model::NewApplication(686, formats::Orientation::Horizontal, {}, "")) {
-    model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
-    word = Add(own, formats::DataKind::Register, "R0010", 2);
-    wide = Add(own, formats::DataKind::Register, "R0020", 4);
-    bit = Add(own, formats::DataKind::Coil, "B0001", 0);
+  Rules()
+      : app(test::ProjectWithTags()),
+        word(test::TagNamed(app, "Level")),
+        wide(test::TagNamed(app, "Total")),
+        bit(test::TagNamed(app, "Pump")) {
     state = editing::MakeEditorState(app.productId, *app.Geometry());
-  }
-  model::TagId Add(model::NetworkNode& own, formats::DataKind kind, const char* address,
-                   std::uint8_t bytes) {
-    return model::AddDefaultTag(
-               app, own,
-               model::InitTagRecord(kind, formats::TagAccess::ReadWrite, address, 0, address, bytes,
-                                    0, own, std::string(1, address[0]), {}),
-               kind == formats::DataKind::Coil ? '1' : '2', 1, false, "user")
-        ->id;
   }
   Checked Entry(DataEntryFields fields) {
     return AcceptDataEntry(fields, EntryDialog::InPlace, app, addresses, state, buffer);
