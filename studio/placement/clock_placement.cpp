@@ -7,11 +7,6 @@
 namespace orvek::placement {
 namespace {
 
-namespace tool = editing::tool;
-using K = ObjectTypeCode;
-using Made = Result<std::unique_ptr<ScreenObject>>;
-using Edited = editing::Placer::Edited;
-
 /// A new time or date has no dialog: the editor fits its row of cells to the screen.
 Made PlaceClock(DialogContext& context, K kind, const PlacementRequest& request) {
   if (kind == K::Date) context.buffer.showDayOfWeek = false;
