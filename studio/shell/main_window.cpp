@@ -459,7 +459,9 @@ void MainWindow::ConfigureNetwork() {
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
 }
 
-void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_, installation_); }
+void MainWindow::EditTags() {
+  tags::RunTagDialog(this, *session_.App(), prompts_, installation_, remembered_.tags);
+}
 
 void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
@@ -474,7 +476,8 @@ void MainWindow::ClearPictures() {
 }
 
 void MainWindow::EditGlobalKeys() {
-  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, remembered_.keys,
+                                TaskDialogsOfOtherParts());
 }
 
 tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
@@ -503,7 +506,7 @@ tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
 }
 
 void MainWindow::EditAlarms() {
-  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_);
+  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_, remembered_.tags);
 }
 
 void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
@@ -780,6 +783,7 @@ void MainWindow::OpenScreens() {
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->fileDialogFolder = &session_.BrowseFolder();
+  editor_->remembered = &remembered_;
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->UsePropertyDialogs(installation_);
   editor_->UsePanelFontsOf(installation_.WorkingFolder());

@@ -792,8 +792,7 @@ void TagDialog::Import() {
 }
 
 void RunTagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                  const os::Installation& installation) {
-  static TagEditState state;
+                  const os::Installation& installation, TagEditState& state) {
   if (app.nodes.Find(state.node) == nullptr) state = {};
   TagDialog dialog(parent, app, prompts, model::AddressBook(app, installation), state);
   ui::RunModalDialog(dialog);
