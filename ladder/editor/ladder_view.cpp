@@ -128,7 +128,10 @@ void LadderView::keyPressEvent(QKeyEvent* event) {
   if (!stroke) return QWidget::keyPressEvent(event);
   framed_.reset();
   KeyAction action;
+  const InstructionBarState bar = editor_.Bar();
   const Status done = editor_.Key(*stroke, &action);
+  // Escape and every change of bar put the tool away, so the cursor must not show it any more.
+  if (stroke->key == EditKey::Escape || editor_.Bar() != bar) ArmTool(Code::Empty);
   if (!done) prompts_.Report(done);
   if (action == KeyAction::Compile && compileRequested) compileRequested();
   ShowCursor();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 
 #include "ladder/block/library.h"
 #include "ladder/editor/ladder_view.h"
@@ -59,6 +60,25 @@ class Tuk : public testing::Test {
     Key(Qt::Key_Down);
   }
 
+  /// Presses a TOOLBOX button with the mouse.
+  void ChooseTool(const QString& tip) {
+    for (const char* bar : {"toolbox1", "toolbox2"}) {
+      for (QAction* action : test::Child<QToolBar>(window, bar).actions()) {
+        if (action->toolTip() != tip) continue;
+        QWidget* button = test::Child<QToolBar>(window, bar).widgetForAction(action);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    }
+    FAIL() << "no tool " << tip.toStdString();
+  }
+  /// Clicks the middle of a cell with the mouse.
+  void ClickCell(int column, int line) {
+    QTest::mouseClick(&window.View(), Qt::LeftButton, {},
+                      QPoint(column * kColumnWidth + kColumnWidth / 2, line * 50 + 25));
+  }
+  Qt::CursorShape ViewCursor() { return window.View().cursor().shape(); }
+
   LadderBlockLibrary Library() const { return LadderBlockLibrary(home.Resolve(kLibraryFileName)); }
 
   test::TemporaryHome home;
@@ -100,6 +120,47 @@ TEST_F(Tuk, DrawsSavesAndOpensABlockFromTheKeyboard) {
     }
   }
   EXPECT_THAT(Library().Read()->Find("Pump")->block.capture.code, HasSubstr("BitOnOff('0',0,2,"));
+}
+
+// A tool places one element and hands back the selection tool; a refused click keeps it.
+TEST_F(Tuk, AToolPlacesOneElementAndThenTheSelectionToolIsBack) {
+  const LadderBlockStore& block = window.Editor().Block();
+  ChooseTool("Normally open");
+  EXPECT_EQ(ViewCursor(), Qt::BitmapCursor) << "the cursor shows the armed tool";
+  ClickCell(11, 0);
+  EXPECT_EQ(prompts.Last(), kPositionErrorText);
+  prompts.TakeShown();
+  EXPECT_EQ(block.Cell(11, 0).code, Empty);
+  EXPECT_EQ(ViewCursor(), Qt::BitmapCursor) << "a refused position keeps the tool";
+
+  ClickCell(1, 0);
+  EXPECT_EQ(block.Cell(1, 0).code, NormallyOpen);
+  EXPECT_EQ(ViewCursor(), Qt::ArrowCursor);
+  ClickCell(2, 0);
+  EXPECT_EQ(block.Cell(2, 0).code, Empty) << "the selection tool only moves the cursor";
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{2, 0}));
+
+  // An output placed from the first free column links the cells up to it.
+  ChooseTool("Output");
+  ClickCell(2, 0);
+  for (int column = 2; column < kOutputColumn; ++column) {
+    EXPECT_EQ(block.Cell(column, 0).code, HorizontalLink) << column;
+  }
+  EXPECT_EQ(block.Cell(kOutputColumn, 0).code, Output);
+  EXPECT_TRUE(prompts.TakeShown().empty());
+  window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, EscapeAndTheBarKeysPutTheToolAway) {
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                       std::pair{Qt::Key_F7, Qt::KeyboardModifiers()}}) {
+    ChooseTool("Normally closed");
+    Key(key, modifiers);
+    EXPECT_EQ(ViewCursor(), Qt::ArrowCursor) << key;
+    ClickCell(3, 2);
+    EXPECT_EQ(window.Editor().Block().Cell(3, 2).code, Empty) << key;
+    Key(Qt::Key_Escape);
+  }
 }
 
 TEST_F(Tuk, ClosesAtTheRequestOfTheProgramThatReadsItsTitle) {
