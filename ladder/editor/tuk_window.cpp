@@ -508,6 +508,8 @@ void TukWindow::ShowBar(InstructionBarState bar) {
                     ShowBar(InstructionBarState::Main);
                   })
       ->setToolTip("Previous Instructions");
+  // The family bar takes the room of the two bars it stands for, so the rungs stay where they are.
+  familyBar_->setFixedHeight(toolbox1_->height() + toolbox2_->height());
   toolbox1_->hide();
   toolbox2_->hide();
   familyBar_->show();

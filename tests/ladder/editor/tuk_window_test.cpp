@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -161,6 +162,22 @@ TEST_F(Tuk, EscapeAndTheBarKeysPutTheToolAway) {
     EXPECT_EQ(window.Editor().Block().Cell(3, 2).code, Empty) << key;
     Key(Qt::Key_Escape);
   }
+}
+
+TEST_F(Tuk, TheRungsStayInPlaceWhenAFamilyBarComesAndGoes) {
+  const auto rungsAt = [this] {
+    QApplication::processEvents();
+    return window.View().mapTo(&window, QPoint(0, 0));
+  };
+  const QPoint before = rungsAt();
+  ChooseTool("Math");
+  ASSERT_TRUE(test::Child<QToolBar>(window, "familyBar").isVisible());
+  EXPECT_EQ(rungsAt(), before);
+  test::SavePicture(window, "tuk_math_bar");
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(rungsAt(), before);
+  Key(Qt::Key_F9);
+  EXPECT_EQ(rungsAt(), before);
 }
 
 TEST_F(Tuk, ClosesAtTheRequestOfTheProgramThatReadsItsTitle) {
