@@ -62,8 +62,8 @@ constexpr int kBusMarkLength = 6;
 void Line(QPainter& p, int x1, int y1, int x2, int y2) { p.drawLine(x1, y1, x2, y2); }
 
 void DrawText(QPainter& p, int x, int y, std::string_view text) {
-  // Texts are placed by their top-left corner.
-  p.drawText(QRect(x, y, 200, 14), Qt::AlignLeft | Qt::AlignTop, Text(text));
+  // Texts are placed by their top-left corner, and shown whole.
+  p.drawText(x, y + p.fontMetrics().ascent(), Text(text));
 }
 
 void Contact(QPainter& p, const At& a) {

@@ -13,11 +13,11 @@ namespace {
 
 using enum LadderInstructionCode;
 
-QImage Picture(const LadderBlockStore& block) {
+QImage Picture(const LadderBlockStore& block, bool commentView = false) {
   QImage image(kPictureWidth, 2 * 50, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  DrawLadder(painter, block, LadderLayout(block, false, false), 0, 1, false);
+  DrawLadder(painter, block, LadderLayout(block, commentView, false), 0, 1, false);
   return image;
 }
 
@@ -60,6 +60,25 @@ TEST(LadderPicture, ARungReachesBothRails) {
       }
     }
   }
+}
+
+TEST(LadderPicture, ShowsARungCommentOfTheLongestLengthWhole) {
+  LadderBlockStore block;
+  block.PutElement(HorizontalLink, 1, 0);
+  ASSERT_TRUE(PlaceElement(block, Output, 2, 0, PlacementRoute::Tool).Placed());
+  block.lines[0].rungComment = std::string(kRungCommentLength, 'W');
+  const QImage image = Picture(block, true);
+  const int end = kColumnWidth + 5 +
+                  QFontMetrics(LadderFont()).horizontalAdvance(QString(kRungCommentLength, 'W'));
+  ASSERT_LT(end, kRightBusX);
+  int last = 0;
+  for (int x = 0; x < kPictureWidth; ++x) {
+    for (int y = 0; y < 50; ++y) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qBlue(pixel) > 160 && qRed(pixel) < 160) last = x;
+    }
+  }
+  EXPECT_GT(last, end - 15) << "the comment ends at " << last;
 }
 
 }  // namespace
