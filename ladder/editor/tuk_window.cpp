@@ -158,6 +158,9 @@ QCursor ToolCursor(Code code) {
   return QCursor(picture, 8, 8);
 }
 
+/// The longest description that a block keeps.
+constexpr int kDescriptionLength = 50;
+
 /// A small list dialog for choosing a library block, as Open, Save As and Delete need.
 std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, const Path& library,
                                      const QString& title, const QString& ok, bool typed,
@@ -196,7 +199,10 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
       edit.setObjectName("BlockDescriptionDialog");
       auto* editLayout = new QVBoxLayout(&edit);
       auto* text = new QLineEdit(Qs(proposal.description));
-      text->setMaxLength(50);
+      text->setObjectName("blockDescription");
+      text->setMaxLength(kDescriptionLength);
+      // A description of the longest length stays in sight.
+      text->setMinimumWidth(text->fontMetrics().averageCharWidth() * (kDescriptionLength + 2) + 12);
       editLayout->addWidget(text);
       auto* close = new QDialogButtonBox(QDialogButtonBox::Ok);
       QObject::connect(close, &QDialogButtonBox::accepted, &edit, &QDialog::accept);

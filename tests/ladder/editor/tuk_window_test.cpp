@@ -180,6 +180,24 @@ TEST_F(Tuk, TheRungsStayInPlaceWhenAFamilyBarComesAndGoes) {
   EXPECT_EQ(rungsAt(), before);
 }
 
+TEST_F(Tuk, ABlockDescriptionOfTheLongestLengthStaysInSight) {
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  test::WhenModal saveAs([](QDialog& dialog) {
+    test::ButtonLabelled(dialog, "Block Description").click();
+    dialog.reject();
+  });
+  test::WhenModal description([](QDialog& dialog) {
+    auto& text = test::Child<QLineEdit>(dialog, "blockDescription");
+    text.setText("Feed pump of the main tank, run by its level marks");
+    EXPECT_GT(text.width(), text.fontMetrics().horizontalAdvance(text.text()) + 10);
+    dialog.accept();
+  });
+  EXPECT_FALSE(window.Document().SaveAs());
+  EXPECT_TRUE(description.Came());
+  window.Editor().MarkSaved();
+}
+
 TEST_F(Tuk, ClosesAtTheRequestOfTheProgramThatReadsItsTitle) {
   const std::optional<std::string> title = ReadEditorTitleRecord(home.Resolve(kTitleRecordName));
   ASSERT_TRUE(title);
