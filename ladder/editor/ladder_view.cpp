@@ -88,6 +88,8 @@ void LadderView::paintEvent(QPaintEvent* event) {
                      layout.RowOfLine(framed_->line) * h + layout.RowInset() / 2 + 1,
                      columns * kColumnWidth - 2, lines * h - layout.RowInset() - 2);
   }
+  // Out of edit mode nothing is edited, so no cell is marked for it.
+  if (!editor_.EditMode()) return;
   const CellPosition at = editor_.Cursor();
   painter.setPen(QPen(QColor(0, 90, 200), 2, Qt::DotLine));
   painter.drawRect(at.column * kColumnWidth + 1,

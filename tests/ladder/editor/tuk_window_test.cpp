@@ -198,6 +198,21 @@ TEST_F(Tuk, ABlockDescriptionOfTheLongestLengthStaysInSight) {
   window.Editor().MarkSaved();
 }
 
+TEST_F(Tuk, MarksTheCursorCellOnlyInEditMode) {
+  const auto marked = [this] {
+    const QImage picture = window.View().grab().toImage();
+    int blue = 0;
+    for (int x = kColumnWidth; x < 2 * kColumnWidth; ++x) {
+      for (int y = 0; y < 50; ++y) blue += qBlue(picture.pixel(x, y)) > qRed(picture.pixel(x, y));
+    }
+    return blue > 0;
+  };
+  EXPECT_TRUE(marked());
+  window.Editor().SetEditMode(false);
+  window.View().Refresh();
+  EXPECT_FALSE(marked());
+}
+
 TEST_F(Tuk, ClosesAtTheRequestOfTheProgramThatReadsItsTitle) {
   const std::optional<std::string> title = ReadEditorTitleRecord(home.Resolve(kTitleRecordName));
   ASSERT_TRUE(title);
