@@ -131,6 +131,7 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
   placement_->heldObjects = [this](const auto& visit) { editing_->ForEachHeldObject(visit); };
   placement_->onClearCursorPosition = [this] { onCursor({}); };
   if (fileDialogFolder != nullptr) placement_->UseFileDialogFolder(fileDialogFolder);
+  placement_->UseTagEditState(&remembered->tags);
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }
