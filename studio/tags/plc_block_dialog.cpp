@@ -7,16 +7,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "ladder/block/library.h"
-#include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 #include "studio/build/ladder_adoption.h"
 #include "studio/build/ladder_editor_launch.h"
+#include "studio/resources/help_topics.h"
 
 namespace orvek::tags {
 namespace {
@@ -189,12 +188,7 @@ bool PlcBlockDialog::event(QEvent* event) {
   return QDialog::event(event);
 }
 
-void PlcBlockDialog::ShowHelp() {
-  // One window for the ladder help, beside the others; closing it only hides it.
-  static QPointer<ui::HelpWindow> window;
-  if (window == nullptr) window = new ui::HelpWindow(os::HelpFolder() / "tuk");
-  window->ShowPage(kHelpPage);
-}
+void PlcBlockDialog::ShowHelp() { resources::ShowHelpPage(kHelpPage, "tuk"); }
 
 std::optional<model::Task> RunPlcBlockDialog(QWidget* parent, model::Application& app,
                                              const os::Installation& installation,

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include "ladder/block/library.h"
 #include "ladder/block/range_profile.h"
 #include "platform/os/instance.h"
+#include "platform/ui/help_window.h"
+#include "studio/resources/help_topics.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
@@ -188,6 +192,26 @@ TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksAtOnceAndClosesTheEditorOnCancel) {
   Click(dialog, "cancel");
   EXPECT_FALSE(os::RequestClose(home, title)) << "the editor still runs";
   EXPECT_FALSE(dialog.Adopted());
+}
+
+TEST(PlcBlockDialog, HelpOpensTheLadderGuideInItsOwnWindowBesideTheProgramsGuide) {
+  const test::TemporaryHome home;
+  model::Application app =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  test::ScriptedPrompts prompts;
+  PlcBlockDialog dialog(nullptr, app, home, prompts, {}, {});
+  test::Open(dialog);
+  resources::ShowHelpPage("frontpage.htm");
+  Click(dialog, "help");
+  std::set<std::string> shown;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* help = dynamic_cast<ui::HelpWindow*>(widget);
+    if (help == nullptr || !help->isVisible()) continue;
+    shown.insert(help->CurrentPage());
+    help->close();
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"frontpage.htm", "plcblockdialog.htm"}));
+  dialog.reject();
 }
 
 }  // namespace
