@@ -260,6 +260,17 @@ TEST_F(Tuk, NoToTheOverwriteQuestionKeepsTheBlockOpenAndChanged) {
   window.Editor().MarkSaved();
 }
 
+TEST_F(Tuk, TheResultsPaneOpensLowAndLeavesTheRungsInSight) {
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  QApplication::processEvents();
+  const QWidget& pane = test::Child(window, "results");
+  ASSERT_TRUE(pane.isVisible());
+  const int rungsShown = window.View().visibleRegion().boundingRect().height() / 50;
+  EXPECT_GE(rungsShown, 9) << "the pane is " << pane.height() << " high";
+  EXPECT_GE(test::Child<QTableWidget>(window, "resultsList").viewport()->height(), 4 * 18);
+}
+
 TEST_F(Tuk, AClickOnAnErrorLineFramesTheCell) {
   Key(Qt::Key_F2);
   Key(Qt::Key_Right);
