@@ -128,6 +128,8 @@ TEST_F(Tuk, AToolPlacesOneElementAndThenTheSelectionToolIsBack) {
   const LadderBlockStore& block = window.Editor().Block();
   ChooseTool("Normally open");
   EXPECT_EQ(ViewCursor(), Qt::BitmapCursor) << "the cursor shows the armed tool";
+  window.View().cursor().pixmap().save(
+      QString::fromStdString(test::PicturePath("tuk_tool_cursor").string()));
   ClickCell(11, 0);
   EXPECT_EQ(prompts.Last(), kPositionErrorText);
   prompts.TakeShown();
