@@ -608,6 +608,8 @@ void TukWindow::Compile() {
 void TukWindow::UpdateState() {
   const bool open = document_.IsOpen();
   view_->setEnabled(open);
+  // Without a block there are no rungs to show, only the commands that open one.
+  scroll_->setVisible(open);
   const bool editing = open && editor_.EditMode();
   const bool commentView = view_->CommentViewFlag();
   for (QAction* action : blockActions_) action->setEnabled(open);

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -213,6 +214,21 @@ TEST_F(Tuk, MarksTheCursorCellOnlyInEditMode) {
   window.Editor().SetEditMode(false);
   window.View().Refresh();
   EXPECT_FALSE(marked());
+}
+
+TEST_F(Tuk, ShowsNoRungsWhileNoBlockIsOpen) {
+  const auto command = [this](const QString& text) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->text() == text && action->isEnabled()) return action->trigger();
+    }
+    FAIL() << "no command " << text.toStdString();
+  };
+  ASSERT_TRUE(window.View().isVisible());
+  command("&Close");
+  EXPECT_FALSE(window.Document().IsOpen());
+  EXPECT_FALSE(window.View().isVisible());
+  command("&New");
+  EXPECT_TRUE(window.View().isVisible());
 }
 
 TEST_F(Tuk, ClosesAtTheRequestOfTheProgramThatReadsItsTitle) {
