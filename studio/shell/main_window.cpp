@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "platform/os/instance.h"
+#include "platform/ui/command_icons.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
@@ -44,7 +45,6 @@
 #include "studio/pictures/picture_library.h"
 #include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
-#include "studio/resources/icons.h"
 #include "studio/setup/block_table_dialog.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/download_dialog.h"
@@ -90,7 +90,7 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
       session_(installation, prompts, objects_, clock_),
       ports_(std::make_unique<setup::SerialTransferPorts>(installation)) {
   setObjectName("ORVEK");
-  setWindowIcon(resources::ProgramIcon());
+  setWindowIcon(ui::ProgramIcon());
   resize(620, 450);
   setMinimumSize(620, 450);
 
@@ -172,7 +172,7 @@ void MainWindow::BuildMenusAndToolBar() {
     }
     action->setObjectName(QString::number(command.id));
     if (!command.shortcut.empty()) action->setShortcut(QKeySequence(Text(command.shortcut)));
-    if (!command.icon.empty()) action->setIcon(resources::CommandIcon(command.icon));
+    if (!command.icon.empty()) action->setIcon(ui::CommandIcon(command.icon));
     action->setToolTip(command.tip.empty() ? Text(command.text).remove('&').remove("...")
                                            : Text(command.tip).trimmed());
     action->setStatusTip(Text(command.status));
@@ -727,7 +727,7 @@ void MainWindow::ShowSplash(SplashForm form) {
   auto* picture = new QPushButton;
   picture->setObjectName("picture");
   picture->setFlat(true);
-  picture->setIcon(resources::ProgramIcon());
+  picture->setIcon(ui::ProgramIcon());
   picture->setIconSize(QSize(72, 72));
   connect(picture, &QPushButton::clicked, &dialog, &QDialog::accept);
   layout->addWidget(picture, 0, Qt::AlignCenter);
