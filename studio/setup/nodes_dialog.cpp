@@ -29,6 +29,22 @@
 namespace orvek::setup {
 namespace {
 
+using editing::AddNode;
+using editing::AddressLimit;
+using editing::AddressRangeText;
+using editing::ChangeNode;
+using editing::ClosingNotes;
+using editing::NodeFields;
+using editing::ParseIpAddress;
+using editing::ProposeNode;
+using editing::RuleOf;
+using editing::SetOwnAddresses;
+using editing::SpecificSettings;
+using editing::SpecificSettingsOf;
+using editing::TimingControls;
+using editing::TimingControlsOf;
+using model::Port;
+
 constexpr int kPcLinkChoice = 0;
 constexpr int kPrinterChoice = 1;
 constexpr int kFirstDriverChoice = 2;

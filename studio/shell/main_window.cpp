@@ -66,6 +66,8 @@ namespace orvek::studio {
 namespace {
 
 using A = Availability;
+using appfile::CommunicationMode;
+using appfile::kRecentFiles;
 
 /// Whether the keyboard's light of that name is on; none where the system does not say.
 std::optional<bool> KeyboardLight(std::string_view name) {
@@ -94,8 +96,8 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   resize(620, 450);
   setMinimumSize(620, 450);
 
-  settings_ = ReadUserSettings(installation_);
-  mode_ = ReadModeFile(installation_);
+  settings_ = appfile::ReadUserSettings(installation_);
+  mode_ = appfile::ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
   transfer_.portIndex = settings_.portIndex;
   // The file dialogs start in the folder of the file last worked on.
@@ -587,15 +589,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   settings_.recent = session_.Recent();
   settings_.portIndex = transfer_.portIndex;
   settings_.currentFile = session_.CurrentFile();
-  (void)WriteUserSettings(installation_, settings_);
-  (void)WriteModeFile(installation_, mode_);
+  (void)appfile::WriteUserSettings(installation_, settings_);
+  (void)appfile::WriteModeFile(installation_, mode_);
   if (!CloseFirst()) {
     event->ignore();
     return;
   }
   // A project saved at the question leads the recent files now.
   settings_.recent = session_.Recent();
-  (void)WriteUserSettings(installation_, settings_);
+  (void)appfile::WriteUserSettings(installation_, settings_);
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (dynamic_cast<ui::HelpWindow*>(widget) != nullptr) widget->close();
   }

@@ -100,7 +100,7 @@ bool ProjectSession::Open(const Path& file) {
   app_ = std::make_unique<model::Application>(std::move(opened->app));
   grid_ = opened->grid;
   file_ = file.string();
-  PushRecentFile(recent_, file_);
+  appfile::PushRecentFile(recent_, file_);
   SetState(ProjectState::Unchanged);
   return true;
 }
@@ -179,7 +179,7 @@ bool ProjectSession::SaveTo(const std::string& file) {
   if (const Status written = os::ReplaceFile(Path(file), *image); !written) return fail(written);
   imageSize_ = panelPart;
   file_ = file;
-  PushRecentFile(recent_, file_);
+  appfile::PushRecentFile(recent_, file_);
   SetState(ProjectState::Unchanged);
   return true;
 }
