@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/os/text.h"
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
 #include "studio/editing/node_rules.h"
@@ -25,6 +26,7 @@ namespace {
 using editing::kMaxOlderNodes;
 using editing::NodeFields;
 using editing::SaveOlderNode;
+using ui::DialogButton;
 
 }  // namespace
 

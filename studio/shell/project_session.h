@@ -102,6 +102,9 @@ class ProjectSession {
 
  private:
   appfile::ImageServices Services();
+  /// Reads an image and makes it the project, without a file; on failure there is no project and
+  /// a project file's failure is shown.
+  bool Adopt(const Path& file, bool upload);
   bool SaveTo(const std::string& file);
   void SetState(ProjectState state);
 

@@ -36,8 +36,6 @@ namespace {
 
 using model::DataKind;
 
-constexpr std::uint8_t kNamedTagDriver = 138;
-
 /// Drivers whose nodes take no tags from this dialog.
 bool TakesNoTags(std::uint8_t driver) { return driver == 112 || driver == 116; }
 
@@ -386,7 +384,7 @@ void TagDialog::ChooseNode(int index) {
            types_, registerKind_, coilKind_, parts_[0], parts_[1], name_, byteLengths_, add_}) {
     widget->setEnabled(!none);
   }
-  import_->setVisible(node->protocol == kNamedTagDriver);
+  import_->setVisible(node->protocol == model::drivers::kSharedNames);
   const bool slave = IsSlaveDriver(app_, node->protocol);
   slaveMapping_->setVisible(slave);
   if (slave) {
