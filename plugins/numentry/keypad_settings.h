@@ -62,7 +62,7 @@ struct KeypadKey {
   bool textOn = true;
   Rgb colour = 0xC0C0C0;
   Rgb textColour = 0;
-  int function = 0;  ///< What the key does, 0 to 30; see `KeyFunctionName`.
+  int function = 0;  ///< What the key does, 0 to 30.
   std::array<std::u16string, kLanguages> text;
   // Computed by drawing.
   raster::Rect cell;
