@@ -13,14 +13,11 @@ namespace {
 
 using model::Tag;
 
-/// The driver whose tags are addressed by name; tags of its register types whose prefixes begin
-/// with the same letter may share a name.
-
 Refusal Error(std::string_view text) { return Failure(std::string(text)); }
 
 std::optional<char> PrefixLetterFor(const model::NetworkNode& node,
                                     const model::RegisterType& type) {
-  if (node.protocol != model::drivers::kSharedNames || type.prefix.empty()) return std::nullopt;
+  if (node.protocol != model::drivers::kNamedTags || type.prefix.empty()) return std::nullopt;
   return type.prefix.front();
 }
 

@@ -93,7 +93,7 @@ bool IsNameFree(const Application& app, std::string_view name, TagId skip,
     if (tag.id == skip || CompareText(tag.name, name) != 0) continue;
     if (prefixLetter) {
       const NetworkNode* node = app.GetTagNode(tag);
-      if (node != nullptr && node->protocol == drivers::kSharedNames &&
+      if (node != nullptr && node->protocol == drivers::kNamedTags &&
           !tag.registerPrefix.empty() && tag.registerPrefix.front() == *prefixLetter) {
         continue;
       }

@@ -13,6 +13,7 @@
 #include "studio/setup/transfer_dialog.h"
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
+#include "studio/tags/dialog_memory.h"
 #include "studio/tags/task_list_dialog.h"
 
 class QAction;
@@ -92,6 +93,10 @@ class MainWindow : public QMainWindow {
   /// True while Insert is toggled on: typed text then goes in before the cursor.
   bool InsertMode() const { return insertMode_; }
 
+  /// Shows the window maximised, as it starts. Where nothing maximises it (an X server with no
+  /// window manager), it takes the screen's free area itself.
+  void ShowMaximised();
+
   enum class SplashForm { Startup, About };
   /// The program's name, version and models; it closes itself after a while.
   void ShowSplash(SplashForm form);
@@ -133,6 +138,8 @@ class MainWindow : public QMainWindow {
   appfile::PanelObjectRecords objects_;
   os::SystemClock clock_;
   ProjectSession session_;
+  /// What the tag and key dialogs show again when they open next.
+  tags::DialogMemory remembered_;
   appfile::UserSettings settings_;
   appfile::CommunicationMode mode_ = appfile::CommunicationMode::Serial;
   setup::TransferChoices transfer_;
