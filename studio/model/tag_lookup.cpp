@@ -93,8 +93,8 @@ bool IsNameFree(const Application& app, std::string_view name, TagId skip,
     if (tag.id == skip || CompareText(tag.name, name) != 0) continue;
     if (prefixLetter) {
       const NetworkNode* node = app.GetTagNode(tag);
-      if (node != nullptr && node->protocol == drivers::kNamedTags &&
-          !tag.registerPrefix.empty() && tag.registerPrefix.front() == *prefixLetter) {
+      if (node != nullptr && node->protocol == drivers::kNamedTags && !tag.registerPrefix.empty() &&
+          tag.registerPrefix.front() == *prefixLetter) {
         continue;
       }
     }
