@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/command_icons.h"
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
 #include "studio/editing/tag_csv.h"
 #include "studio/editing/tag_rules.h"
@@ -347,8 +348,8 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   // What only some nodes offer stands beside the node, in a place of its own that keeps its
   // width when they do not: the tag import of a node whose tags go by name, the mapping of a
   // slave.
-  import_ = DialogButton("&Import", "import");
-  slaveMapping_ = DialogButton("Slave mapping...", "slaveMapping");
+  import_ = ui::DialogButton("&Import", "import");
+  slaveMapping_ = ui::DialogButton("Slave mapping...", "slaveMapping");
   {
     auto* nodeActions = new QWidget;
     auto* actions = new QHBoxLayout(nodeActions);
