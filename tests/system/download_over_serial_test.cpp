@@ -22,6 +22,7 @@
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/setup/pick_model.h"
 #include "tests/support/folders.h"
+#include "tests/support/own_processes.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
 #include "tests/system/panel_run.h"
@@ -85,7 +86,9 @@ testing::AssertionResult ShowsOnly(const Path& path, int (QColor::*channel)() co
   return testing::AssertionSuccess();
 }
 
-TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGivesItBack) {
+class DownloadOverSerial : public OwnsItsProcesses {};
+
+TEST_F(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGivesItBack) {
   TemporaryHome home;
   ui::MessageBoxPrompts prompts;
   studio::MainWindow window{home, prompts};

@@ -19,6 +19,7 @@
 #include "samples/tank/launch/sample_images.h"
 #include "studio/transfer/link.h"
 #include "tests/support/folders.h"
+#include "tests/support/own_processes.h"
 
 namespace orvek::test {
 namespace {
@@ -123,7 +124,7 @@ std::vector<int> PollLevels(const std::string& line, std::size_t count) {
   QProcess poll;
   poll.setProcessChannelMode(QProcess::MergedChannels);
   // Line by line, as on a terminal.
-  poll.start("sh", {"-c", "stdbuf -oL " + QString::fromStdString(line)});
+  poll.start("sh", {"-c", "exec stdbuf -oL " + QString::fromStdString(line)});
   std::vector<int> levels;
   std::string output;
   const std::regex value(R"(\[50000\]:\s*(-?\d+))");
@@ -143,7 +144,7 @@ std::vector<int> PollLevels(const std::string& line, std::size_t count) {
   return levels;
 }
 
-class RunSample : public testing::Test {
+class RunSample : public OwnsItsProcesses {
  protected:
   void SetUp() override {
     fs::create_directories(folder / "another folder");

@@ -40,6 +40,7 @@
 #include "studio/shell/main_window.h"
 #include "tests/studio/setup/pick_model.h"
 #include "tests/support/folders.h"
+#include "tests/support/own_processes.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
 #include "tests/system/panel_run.h"
@@ -235,7 +236,7 @@ bool DifferIn(const Path& a, const Path& b, const raster::Rect& r) {
   return false;
 }
 
-class WholeRoad : public testing::Test {
+class WholeRoad : public OwnsItsProcesses {
  protected:
   WholeRoad() { prompts.SetOwner(&window); }
 
