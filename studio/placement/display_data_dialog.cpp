@@ -235,7 +235,7 @@ void DisplayDataDialog::ShowForm(DisplayForm form) {
     FillRanges();
     ShowRangeLabels();
   }
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
@@ -243,7 +243,7 @@ void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
   value_->ShowType(type, withDefaults, false, buffer_);
   leadingZeros_->setVisible(!formats::IsAscii(type));
   if (context_.app.IsEv3()) hideData_->setVisible(true);
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DisplayDataDialog::FillRanges(int select) {
@@ -332,15 +332,8 @@ DisplayDataFields DisplayDataDialog::Fields() const {
   fields.tag = tags_->Chosen();
   fields.onText = ProjectText(*onText_);
   fields.offText = ProjectText(*offText_);
-  fields.type = Type();
-  fields.formatIndex = value_->FormatIndex();
+  fields.value = value_->Fields();
   fields.leadingZerosBlank = leadingZeros_->isChecked();
-  fields.operation1 = value_->First().Operation();
-  fields.operation2 = value_->Second().Operation();
-  fields.operand1 = value_->First().Operand().Text();
-  fields.operand2 = value_->Second().Operand().Text();
-  fields.length = value_->Length();
-  fields.lowByteFirst = value_->LowByteFirst();
   fields.hideData = hideData_->isChecked();
   return fields;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
+#include "studio/editing/object_kinds.h"
 #include "studio/editing/placement_rules.h"
 #include "studio/model/application.h"
 #include "studio/objects/object_edit_buffer.h"
@@ -24,6 +25,13 @@ using editing::PlacementRequest;
 using model::ObjectTypeCode;
 using model::Screen;
 using model::ScreenObject;
+namespace tool = editing::tool;
+using K = ObjectTypeCode;
+/// What placing an object of a kind gives: the object, or a refusal; one without text is a
+/// cancel.
+using Made = Result<std::unique_ptr<ScreenObject>>;
+/// What an edit of a placed object gives.
+using Edited = editing::Placer::Edited;
 
 /// What a property dialog works with while it runs.
 struct DialogContext {
@@ -51,18 +59,16 @@ struct DialogContext {
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one
 /// without text is a cancel, which leaves nothing behind.
-using PlaceDialog = std::function<Result<std::unique_ptr<ScreenObject>>(
-    DialogContext& context, const Screen& screen, const PlacementRequest& request)>;
+using PlaceDialog = std::function<Made(DialogContext& context, const Screen& screen,
+                                       const PlacementRequest& request)>;
 
 /// Runs the dialog of a placed object, whose settings its kind has loaded into the buffer.
-using EditDialog = std::function<editing::Placer::Edited(DialogContext& context, Screen& screen,
-                                                         ScreenObject& object)>;
+using EditDialog =
+    std::function<Edited(DialogContext& context, Screen& screen, ScreenObject& object)>;
 
 /// The same for the dialogs that need no more than their context.
-using PlaceInContext = std::function<Result<std::unique_ptr<ScreenObject>>(
-    DialogContext& context, const PlacementRequest& request)>;
-using EditInContext =
-    std::function<editing::Placer::Edited(DialogContext& context, ScreenObject& object)>;
+using PlaceInContext = std::function<Made(DialogContext& context, const PlacementRequest& request)>;
+using EditInContext = std::function<Edited(DialogContext& context, ScreenObject& object)>;
 
 class PropertyDialogs {
  public:

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -719,6 +720,18 @@ void MainWindow::ShowHelpIndex() { resources::ShowHelpPage("frontpage.htm"); }
 
 void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
 
+void MainWindow::ShowMaximised() {
+  showMaximized();
+  // A window manager maximises the window when it maps it; with none, it keeps its start size.
+  QTimer::singleShot(0, this, [this] {
+    const QRect free = screen()->availableGeometry();
+    const QRect now = frameGeometry();
+    if (isMaximized() && now.width() < free.width() && now.height() < free.height()) {
+      setGeometry(free);
+    }
+  });
+}
+
 void MainWindow::ShowSplash(SplashForm form) {
   QDialog dialog(this);
   dialog.setObjectName("splash");
@@ -766,8 +779,9 @@ void MainWindow::OpenScreens() {
   model::Application& app = *session_.App();
   if (editor_ != nullptr) return;
   if (!model::ModelHasScreens(app.productId)) return;
-  if (app.screens.size() == 0 ||
-      (app.IsEv3() && app.screens.size() == 1 && app.screens.begin()->IsPasswordScreen())) {
+  // The editor opens on the first screen of the engineer's own. A project with none yet (File New
+  // makes only the password and keypad screens) gets screen 1, where a new project starts.
+  if (!app.screens.HasBaseScreen()) {
     model::Screen first;
     first.number = 1;
     first.name = "Screen1";

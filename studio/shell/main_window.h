@@ -92,6 +92,10 @@ class MainWindow : public QMainWindow {
   /// True while Insert is toggled on: typed text then goes in before the cursor.
   bool InsertMode() const { return insertMode_; }
 
+  /// Shows the window maximised, as it starts. Where nothing maximises it (an X server with no
+  /// window manager), it takes the screen's free area itself.
+  void ShowMaximised();
+
   enum class SplashForm { Startup, About };
   /// The program's name, version and models; it closes itself after a while.
   void ShowSplash(SplashForm form);

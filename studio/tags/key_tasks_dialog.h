@@ -24,7 +24,6 @@ class KeyTasksDialog : public TaskListDialog {
 
   /// Chooses a key as a click on its button does.
   void ClickKey(int key);
-  KeypadPicker* Picker() const { return picker_; }
 
  private:
   model::KeyList& Keys();
