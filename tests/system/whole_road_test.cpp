@@ -5,33 +5,21 @@
 // a changed screen is downloaded again and comes back by an upload.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <set>
 #include <sstream>
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
-#include "platform/ui/message_box_prompts.h"
 #include "platform/ui/shown_text.h"
-#include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/model/task_table.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/text_kinds.h"
-#include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/support/folders.h"
 #include "tests/support/modbus/modbus_server.h"
@@ -42,96 +30,13 @@
 #include "tests/support/ui/file_choosing_prompts.h"
 #include "tests/support/ui/pick_lists.h"
 #include "tests/support/ui/when_modal.h"
+#include "tests/support/ui/x_display.h"
 #include "tests/system/panel_run.h"
 
 namespace orvek::test {
 namespace {
 
 using K = model::ObjectTypeCode;
-
-/// An X server of its own, on which programs that Orvek32 starts show their windows, and a user
-/// at it who types and takes pictures with the X tools.
-class XDisplay {
- public:
-  XDisplay() {
-    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted(10000)) return;
-    QByteArray number;
-    while (!number.contains('\n') && server_.waitForReadyRead(10000)) {
-      number += server_.readAllStandardOutput();
-    }
-    name_ = ":" + number.trimmed();
-  }
-  ~XDisplay() {
-    server_.terminate();
-    server_.waitForFinished(10000);
-  }
-  bool Running() const { return name_.size() > 1; }
-  /// Programs started while it lives show their windows there.
-  class Showing {
-   public:
-    explicit Showing(const QByteArray& display)
-        : display_(Kept("DISPLAY")), platform_(Kept("QT_QPA_PLATFORM")) {
-      qputenv("DISPLAY", display);
-      qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    ~Showing() {
-      Restore("DISPLAY", display_);
-      Restore("QT_QPA_PLATFORM", platform_);
-    }
-
-   private:
-    static std::optional<QByteArray> Kept(const char* name) {
-      if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
-      return qgetenv(name);
-    }
-    static void Restore(const char* name, const std::optional<QByteArray>& value) {
-      if (value) {
-        qputenv(name, *value);
-      } else {
-        qunsetenv(name);
-      }
-    }
-    std::optional<QByteArray> display_;
-    std::optional<QByteArray> platform_;
-  };
-  Showing ShowProgramsHere() const { return Showing(name_); }
-  /// Runs an X tool; its output.
-  QString Run(const QString& program, const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", QString::fromUtf8(name_));
-    tool.setProcessEnvironment(environment);
-    tool.start(program, arguments);
-    EXPECT_TRUE(tool.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(tool.exitCode(), 0) << program.toStdString() << " "
-                                  << arguments.join(' ').toStdString() << ": "
-                                  << tool.readAllStandardError().toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-  }
-  /// Waits for a window of that title and gives it the keyboard.
-  void Focus(const QString& title) {
-    const QString window =
-        Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", title}).split('\n').first();
-    Run("xdotool", {"windowfocus", "--sync", window});
-  }
-  void Keys(const QStringList& keys) {
-    QStringList arguments{"key", "--delay", "50"};
-    Run("xdotool", arguments + keys);
-    QTest::qWait(200);
-  }
-  void Text(const QString& text) {
-    Run("xdotool", {"type", "--delay", "50", text});
-    QTest::qWait(200);
-  }
-  void Picture(std::string_view name) {
-    Run("import", {"-window", "root", ui::FromPath(PicturePath(name))});
-  }
-
- private:
-  QProcess server_;
-  QByteArray name_;
-};
 
 /// The framing of a node's line, for the PLC at its other end.
 Framing FramingOf(const model::PortSettings& line) {
@@ -162,7 +67,7 @@ class WholeRoad : public OwnsItsProcesses {
 
   model::Application& App() { return *window.Session().App(); }
   model::Screen& Screen() { return editor.Screen(); }
-  QPoint At(int x, int y) { return editor.At(x, y); }
+  QPoint At(int x, int y) { return editor.At({x, y}); }
   void Place(int tool, QPoint at, std::function<void(QDialog&)> dialog) {
     EXPECT_TRUE(editor.Place(tool, at, std::move(dialog))) << tool;
   }

@@ -23,15 +23,15 @@ editor::ScreenCanvas& ScreenEditorUser::Canvas() {
   return Child<editor::ScreenCanvas>(window_, "SCREEN");
 }
 
-QPoint ScreenEditorUser::At(int x, int y) {
+QPoint ScreenEditorUser::At(raster::Point panel) {
   if (window_.Editor() == nullptr) throw std::runtime_error("no screen editor is open");
   const int zoom = window_.Editor()->Editing().State().zoom.tenths;
-  return {x * zoom / 10 + 1, y * zoom / 10 + 1};
+  return {panel.x * zoom / 10 + 1, panel.y * zoom / 10 + 1};
 }
 
 QPoint ScreenEditorUser::Middle(const model::ScreenObject& object) {
   const raster::Rect& r = object.rect;
-  return At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  return At({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 void ScreenEditorUser::ClickWith(int tool, QPoint at) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include "raster/geometry.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/model/screen.h"
 #include "studio/shell/main_window.h"
@@ -24,7 +25,7 @@ class ScreenEditorUser {
   /// The editor's canvas; an editor opened again has a new one.
   editor::ScreenCanvas& Canvas();
   /// The window point of a point of the screen.
-  QPoint At(int x, int y);
+  QPoint At(raster::Point panel);
   QPoint Middle(const model::ScreenObject& object);
 
   /// Chooses the tool and clicks the screen.
