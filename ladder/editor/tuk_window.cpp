@@ -158,6 +158,9 @@ QCursor ToolCursor(Code code) {
   return QCursor(picture, 8, 8);
 }
 
+/// The messages that the results pane shows when it opens.
+constexpr int kResultsPaneLines = 5;
+
 /// The longest description that a block keeps.
 constexpr int kDescriptionLength = 50;
 
@@ -561,7 +564,14 @@ void TukWindow::ShowReport(const CompileReport& report, std::string_view failure
     item->setForeground(colour);
     compileResultsList_->setItem(row, 0, item);
   }
-  compileResultsBar_->show();
+  if (compileResultsBar_->isHidden()) {
+    compileResultsBar_->show();
+    // The pane opens low, as a few lines of messages, and leaves the rungs most of the window.
+    const int rows =
+        compileResultsList_->horizontalHeader()->sizeHint().height() +
+        kResultsPaneLines * compileResultsList_->verticalHeader()->defaultSectionSize();
+    resizeDocks({compileResultsBar_}, {rows + 2 * compileResultsList_->frameWidth()}, Qt::Vertical);
+  }
 }
 
 void TukWindow::OnCompileResultClicked(int row) {
@@ -598,6 +608,8 @@ void TukWindow::Compile() {
 void TukWindow::UpdateState() {
   const bool open = document_.IsOpen();
   view_->setEnabled(open);
+  // Without a block there are no rungs to show, only the commands that open one.
+  scroll_->setVisible(open);
   const bool editing = open && editor_.EditMode();
   const bool commentView = view_->CommentViewFlag();
   for (QAction* action : blockActions_) action->setEnabled(open);

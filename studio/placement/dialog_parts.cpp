@@ -196,12 +196,18 @@ QToolButton* NewTagButton() {
   return button;
 }
 
+void RunTagDialogOver(QWidget& dialog, DialogContext& context) {
+  tags::TagEditState fresh;
+  tags::RunTagDialog(&dialog, context.app, context.prompts, context.installation,
+                     context.tagEditing != nullptr ? *context.tagEditing : fresh);
+}
+
 void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags) {
   model::TagId chosen = tags.Chosen();
   std::vector<model::TagId> before;
   for (const model::Tag& tag : context.app.tags) before.push_back(tag.id);
   dialog.setEnabled(false);
-  tags::RunTagDialog(&dialog, context.app, context.prompts, context.installation);
+  RunTagDialogOver(dialog, context);
   dialog.setEnabled(true);
   for (const model::Tag& tag : context.app.tags) {
     if (std::find(before.begin(), before.end(), tag.id) == before.end()) chosen = tag.id;

@@ -106,6 +106,8 @@ QToolButton* NewTagButton();
 /// Runs the tag editor over `dialog`, disabled meanwhile, and fills the list again: a tag just
 /// made is selected, else the one that was.
 void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags);
+/// Runs the tag dialog over a property dialog, at the node and kind chosen last.
+void RunTagDialogOver(QWidget& dialog, DialogContext& context);
 
 /// A label in the dark red (or dark blue) of the dialogs' headings.
 QLabel* RedLabel(const QString& text, QWidget* buddy = nullptr);

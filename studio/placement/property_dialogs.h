@@ -14,6 +14,7 @@
 #include "studio/model/application.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/placement/picture_exports.h"
+#include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
 class QDialog;
@@ -55,6 +56,8 @@ struct DialogContext {
   HeldObjects heldObjects;
   /// Clears the pointer's position in the status bar, as a dialog over the screen opens.
   std::function<void()> clearCursorPosition = [] {};
+  /// What the tag dialog shows again when a dialog opens it; none for a fresh start each time.
+  tags::TagEditState* tagEditing = nullptr;
 };
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one

@@ -460,7 +460,9 @@ void MainWindow::ConfigureNetwork() {
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
 }
 
-void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_, installation_); }
+void MainWindow::EditTags() {
+  tags::RunTagDialog(this, *session_.App(), prompts_, installation_, remembered_.tags);
+}
 
 void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
@@ -475,7 +477,8 @@ void MainWindow::ClearPictures() {
 }
 
 void MainWindow::EditGlobalKeys() {
-  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, remembered_.keys,
+                                TaskDialogsOfOtherParts());
 }
 
 tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
@@ -504,7 +507,7 @@ tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
 }
 
 void MainWindow::EditAlarms() {
-  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_);
+  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_, remembered_.tags);
 }
 
 void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
@@ -794,6 +797,7 @@ void MainWindow::OpenScreens() {
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->fileDialogFolder = &session_.BrowseFolder();
+  editor_->remembered = &remembered_;
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->UsePropertyDialogs(installation_);
   editor_->UsePanelFontsOf(installation_.WorkingFolder());

@@ -13,6 +13,7 @@
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
 #include "studio/shell/settings_files.h"
+#include "studio/tags/dialog_memory.h"
 #include "studio/tags/task_list_dialog.h"
 
 class QAction;
@@ -137,6 +138,8 @@ class MainWindow : public QMainWindow {
   appfile::PanelObjectRecords objects_;
   os::SystemClock clock_;
   ProjectSession session_;
+  /// What the tag and key dialogs show again when they open next.
+  tags::DialogMemory remembered_;
   UserSettings settings_;
   CommunicationMode mode_ = CommunicationMode::Serial;
   setup::TransferChoices transfer_;

@@ -36,8 +36,6 @@ namespace {
 
 using model::DataKind;
 
-constexpr std::uint8_t kNamedTagDriver = 138;
-
 /// Drivers whose nodes take no tags from this dialog.
 bool TakesNoTags(std::uint8_t driver) { return driver == 112 || driver == 116; }
 
@@ -466,7 +464,7 @@ void TagDialog::ChooseNode(int index) {
            types_, registerKind_, coilKind_, parts_[0], parts_[1], name_, byteLengths_, add_}) {
     widget->setEnabled(!none);
   }
-  import_->setVisible(node->protocol == kNamedTagDriver);
+  import_->setVisible(node->protocol == editing::kNamedTagDriver);
   const bool slave = IsSlaveDriver(app_, node->protocol);
   slaveMapping_->setVisible(slave);
   if (slave) {
@@ -792,8 +790,7 @@ void TagDialog::Import() {
 }
 
 void RunTagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                  const os::Installation& installation) {
-  static TagEditState state;
+                  const os::Installation& installation, TagEditState& state) {
   if (app.nodes.Find(state.node) == nullptr) state = {};
   TagDialog dialog(parent, app, prompts, model::AddressBook(app, installation), state);
   ui::RunModalDialog(dialog);

@@ -102,9 +102,10 @@ class TagDialog : public QDialog {
   QPushButton* slaveMapping_;
 };
 
-/// The tag editor, as the main window opens it. Closing keeps every change.
+/// The tag editor, as the main window opens it, showing the node and kind chosen last. Closing
+/// keeps every change.
 void RunTagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                  const os::Installation& installation);
+                  const os::Installation& installation, TagEditState& state);
 
 /// Asks for the CSV file of a tag import or export.
 std::optional<Path> SelectCsvFile(os::Prompts& prompts, os::FileRequest::Purpose purpose);

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -128,6 +129,8 @@ TEST_F(Tuk, AToolPlacesOneElementAndThenTheSelectionToolIsBack) {
   const LadderBlockStore& block = window.Editor().Block();
   ChooseTool("Normally open");
   EXPECT_EQ(ViewCursor(), Qt::BitmapCursor) << "the cursor shows the armed tool";
+  window.View().cursor().pixmap().save(
+      QString::fromStdString(test::PicturePath("tuk_tool_cursor").string()));
   ClickCell(11, 0);
   EXPECT_EQ(prompts.Last(), kPositionErrorText);
   prompts.TakeShown();
@@ -213,6 +216,21 @@ TEST_F(Tuk, MarksTheCursorCellOnlyInEditMode) {
   EXPECT_FALSE(marked());
 }
 
+TEST_F(Tuk, ShowsNoRungsWhileNoBlockIsOpen) {
+  const auto command = [this](const QString& text) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->text() == text && action->isEnabled()) return action->trigger();
+    }
+    FAIL() << "no command " << text.toStdString();
+  };
+  ASSERT_TRUE(window.View().isVisible());
+  command("&Close");
+  EXPECT_FALSE(window.Document().IsOpen());
+  EXPECT_FALSE(window.View().isVisible());
+  command("&New");
+  EXPECT_TRUE(window.View().isVisible());
+}
+
 TEST_F(Tuk, ClosesAtTheRequestOfTheProgramThatReadsItsTitle) {
   const std::optional<std::string> title = ReadEditorTitleRecord(home.Resolve(kTitleRecordName));
   ASSERT_TRUE(title);
@@ -258,6 +276,17 @@ TEST_F(Tuk, NoToTheOverwriteQuestionKeepsTheBlockOpenAndChanged) {
   EXPECT_TRUE(window.Document().IsOpen());
   prompts.TakeShown();
   window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, TheResultsPaneOpensLowAndLeavesTheRungsInSight) {
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  QApplication::processEvents();
+  const QWidget& pane = test::Child(window, "results");
+  ASSERT_TRUE(pane.isVisible());
+  const int rungsShown = window.View().visibleRegion().boundingRect().height() / 50;
+  EXPECT_GE(rungsShown, 9) << "the pane is " << pane.height() << " high";
+  EXPECT_GE(test::Child<QTableWidget>(window, "resultsList").viewport()->height(), 4 * 18);
 }
 
 TEST_F(Tuk, AClickOnAnErrorLineFramesTheCell) {
