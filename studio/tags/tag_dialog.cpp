@@ -252,6 +252,7 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
     const int column = static_cast<int>(part);
     fields->addLayout(field(parts_[part], ups_[part], downs_[part], partWidth), 0, column);
     ranges_[part] = Named(new QLabel, ("range" + n).c_str());
+    kept(ranges_[part]);
     fields->addWidget(ranges_[part], 1, column);
     connect(parts_[part], &QLineEdit::textEdited, this, [this] { ShowAddress(); });
     connect(ups_[part], &QPushButton::clicked, this, [this, part] { Step(part, true); });
@@ -340,11 +341,23 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   change_ = button("Chan&ge", "change");
   cancel_ = button("Cance&l", "cancel");
   delete_ = button("&Delete", "delete");
-  import_ = button("&Import", "import");
   QPushButton* blocks = button("Bl&ocks", "blocks");
   blocks->hide();  // blocks follow the tags placed in them; the button is not offered
-  slaveMapping_ = button("Slave mapping...", "slaveMapping");
   QPushButton* close = button("&Close", "close");
+  // What only some nodes offer stands beside the node, in a place of its own that keeps its
+  // width when they do not: the tag import of a node whose tags go by name, the mapping of a
+  // slave.
+  import_ = DialogButton("&Import", "import");
+  slaveMapping_ = DialogButton("Slave mapping...", "slaveMapping");
+  {
+    auto* nodeActions = new QWidget;
+    auto* actions = new QHBoxLayout(nodeActions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->addWidget(import_);
+    actions->addWidget(slaveMapping_);
+    nodeActions->setFixedSize(import_->sizeHint().expandedTo(slaveMapping_->sizeHint()));
+    nodeRow->addWidget(nodeActions);
+  }
   resources::ShowControlHint(*add_, 137);
   resources::ShowControlHint(*change_, 136);
   resources::ShowControlHint(*delete_, 161);

@@ -190,6 +190,14 @@ TEST_F(TagEditor, TheFieldsKeepTheirPlacesWhenTheNodeTheTypeOrTheKindChanges) {
   EXPECT_EQ(places(), before);
   test::Choose(*dialog, "node", QString::fromStdString(plc.name));
   EXPECT_EQ(places(), before);
+  // A node whose tags go by name offers their import beside it.
+  model::sample::AddPlcNode(app, model::Port::Com2, 2, 138, "CLX");
+  dialog = OpenDialog();
+  const std::vector<QRect> withNamedTags = places();
+  test::Choose(*dialog, "node", "CLX");
+  EXPECT_TRUE(Child(*dialog, "import").isVisible());
+  EXPECT_EQ(places(), withNamedTags);
+  test::SavePicture(*dialog, "tag_dialog_named_tags");
   prompts.TakeShown();
 }
 
