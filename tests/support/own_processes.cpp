@@ -151,9 +151,13 @@ void EndAllAndThis(int signal) {
   ::raise(signal);
 }
 
+std::string ProcFile(pid_t id, const char* name) {
+  std::ifstream file("/proc/" + std::to_string(id) + "/" + name);
+  return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
 std::string CommandOf(pid_t id) {
-  std::ifstream file("/proc/" + std::to_string(id) + "/cmdline");
-  std::string command((std::istreambuf_iterator<char>(file)), {});
+  std::string command = ProcFile(id, "cmdline");
   while (!command.empty() && command.back() == '\0') command.pop_back();
   for (char& c : command) {
     if (c == '\0') c = ' ';
@@ -175,6 +179,12 @@ void Reap(const std::vector<pid_t>& processes) {
   }
 }
 
+/// Reaps every ended process below this one: once a test is over, nothing else waits for them.
+void ReapEnded() {
+  const std::size_t count = FindDescendants();
+  Reap(std::vector<pid_t>(found, found + count));
+}
+
 }  // namespace
 
 void AdoptOrphans() {
@@ -191,20 +201,27 @@ void AdoptOrphans() {
 
 std::vector<Descendant> RunningDescendants() {
   const std::size_t count = FindDescendants();
-  std::vector<pid_t> ids(found, found + count);
-  Reap(ids);
+  const std::vector<pid_t> ids(found, found + count);
   std::vector<Descendant> running;
   for (const pid_t id : ids) {
-    if (!Runs(id)) continue;
+    Entry entry{};
+    if (!ReadEntry(id, entry) || entry.state == 'Z' || entry.state == 'X') continue;
     struct stat owner {};
     const std::string folder = "/proc/" + std::to_string(id);
     if (::stat(folder.c_str(), &owner) != 0) continue;
-    running.push_back({.id = id, .user = owner.st_uid, .command = CommandOf(id)});
+    std::string name = ProcFile(id, "comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    running.push_back({.id = id,
+                       .parent = entry.parent,
+                       .user = owner.st_uid,
+                       .name = std::move(name),
+                       .command = CommandOf(id)});
   }
   return running;
 }
 
 std::vector<std::string> EndDescendants(std::chrono::milliseconds grace) {
+  ReapEnded();
   std::vector<std::string> ended;
   // A process may start another while it ends: a few rounds catch those too.
   for (int round = 0; round < 3; ++round) {
@@ -242,6 +259,7 @@ OwnsItsProcesses::~OwnsItsProcesses() {
   for (int waited = 0; waited < 60 && !RunningDescendants().empty(); ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  ReapEnded();
   const std::vector<std::string> left = EndDescendants();
   if (left.empty()) return;
   std::ostringstream lines;

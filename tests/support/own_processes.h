@@ -17,18 +17,23 @@ namespace orvek::test {
 /// end this process. Calling it again does nothing.
 void AdoptOrphans();
 
-/// A running process below this one, with its owner and command line.
+/// A running process below this one.
 struct Descendant {
   pid_t id = 0;
+  pid_t parent = 0;
   uid_t user = 0;
+  /// The program's name, as the system keeps it: at most 15 characters.
+  std::string name;
   std::string command;
 };
 
-/// The processes below this one that still run; ended ones that wait to be reaped are reaped.
+/// The processes below this one that still run. It reaps none, so that each process object still
+/// learns how its own process ended.
 std::vector<Descendant> RunningDescendants();
 
 /// Asks every process below this one to end, then kills those still running after `grace`, and
-/// reaps them. What was running, as "pid user command" lines.
+/// reaps every one that has ended; so it is for when the test's own process objects are gone. What
+/// was running, as "pid user command" lines.
 std::vector<std::string> EndDescendants(std::chrono::milliseconds grace = std::chrono::seconds(10));
 
 /// The base of a test that starts programs. Once the test and its members are done, a process it

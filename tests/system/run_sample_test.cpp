@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 
 #include <QImage>
@@ -92,20 +91,8 @@ class Launch {
 /// The processes of that name whose parent is `parent`; setpriv runs in place of its child.
 std::vector<pid_t> Children(qint64 parent, const std::string& name) {
   std::vector<pid_t> children;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string id = entry.path().filename().string();
-    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    const std::size_t open = text.find('('), close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream rest(text.substr(close + 2));
-    char state = 0;
-    pid_t parentId = 0;
-    rest >> state >> parentId;
-    if (parentId == parent && text.substr(open + 1, close - open - 1) == name) {
-      children.push_back(static_cast<pid_t>(std::stoi(id)));
-    }
+  for (const Descendant& process : RunningDescendants()) {
+    if (process.parent == parent && process.name == name) children.push_back(process.id);
   }
   return children;
 }
