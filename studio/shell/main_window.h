@@ -106,7 +106,6 @@ class MainWindow : public QMainWindow {
     ports_ = std::move(ports);
     transferClock_ = &clock;
   }
-  const setup::TransferChoices& Transfers() const { return transfer_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -30,8 +30,13 @@ std::vector<int> RunningSimulations(const os::Installation& home) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string pid = entry.path().filename().string();
     if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string line{std::istreambuf_iterator<char>(in), {}};
+    std::string line;
+    try {
+      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+      line.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::ios_base::failure&) {
+      continue;  // the process ended while its command line was read
+    }
     if (line.find("panel-emulator") != std::string::npos && line.find(state) != std::string::npos) {
       found.push_back(std::stoi(pid));
     }
