@@ -75,6 +75,14 @@ QString XDisplay::Run(const QString& program, const QStringList& arguments) cons
   return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+QString XDisplay::Find(const QStringList& arguments) const {
+  QProcess tool;
+  tool.setProcessEnvironment(Environment());
+  tool.start("xdotool", arguments);
+  tool.waitForFinished(kToolMs);
+  return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
 void XDisplay::Focus(const QString& title) const {
   const QString window =
       Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", title}).split('\n').first();

@@ -39,6 +39,8 @@ class XDisplay {
 
   /// Runs an X tool, which must end well; its output.
   QString Run(const QString& program, const QStringList& arguments) const;
+  /// What xdotool answers to a question that may find nothing yet, such as a search: then empty.
+  QString Find(const QStringList& arguments) const;
   /// Waits for a window of that title and gives it the keyboard.
   void Focus(const QString& title) const;
   /// Presses keys by their X names, such as "ctrl+s".
