@@ -18,6 +18,7 @@
 #include "tests/support/own_processes.h"
 #include "tests/support/studio/project_commands.h"
 #include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/pick_model.h"
 #include "tests/support/ui/when_modal.h"
 #include "tests/system/panel_run.h"
 

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "studio/setup/transfer_dialog.h"
-#include "tests/studio/setup/pick_model.h"
 #include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/pick_model.h"
 #include "tests/support/ui/when_modal.h"
 
 namespace orvek::test {
