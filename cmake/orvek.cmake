@@ -6,6 +6,9 @@ include(GoogleTest)
 
 # A library compiles without waiting for the libraries it uses to be built.
 set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
+# The programs of build/bin, build/libexec and build/tests find the shared libraries of build/lib
+# relative to themselves, from any folder and for any user.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 # All that an installation holds; that and the programs; the tests of the sanitizer tree.
 add_custom_target(shipped)
@@ -75,8 +78,12 @@ function(orvek_library)
   endif()
 
   if(arg_SHARED)
+    # Only what the headers mark for export leaves the library; the static libraries that it
+    # links stay inside it, so that the program's copies and its own never meet.
     add_library(${target} SHARED ${sources})
-    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib
+                          CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
   else()
     add_library(${target} STATIC ${sources})
   endif()

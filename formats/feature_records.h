@@ -11,7 +11,8 @@
 
 namespace orvek::formats {
 
-inline constexpr std::size_t kLanguageSlots = 10;
+/// The languages of a project: texts, captions and the language section each have this many.
+inline constexpr int kLanguageSlots = 10;
 
 struct LanguageSection {
   Le32 languageIds[kLanguageSlots];  ///< 0 for an empty slot.

@@ -81,6 +81,14 @@ enum class NodeType : std::uint8_t { Own = 0, Plc = 1, PlcWithSpecialData = 2 };
 inline constexpr std::uint8_t kPlcModbusRtuMaster = 9;
 inline constexpr std::uint8_t kPlcModbusRtuSlave = 39;
 inline constexpr std::uint8_t kPlcModbusTcpSlave = 131;
+/// The universal serial driver: the panel's ASCII functions run its port.
+inline constexpr std::uint8_t kPlcAsciiCommunication = 116;
+/// Asked one register a request; the PC's word tags of its class-4 registers name one half of a
+/// double word.
+inline constexpr std::uint8_t kPlcSingleRegister = 86;
+/// The Melsec drivers, whose nodes carry the network and station numbers.
+inline constexpr std::uint8_t kPlcMelsecEthernet = 180;
+inline constexpr std::uint8_t kPlcMelsecSerial = 181;
 
 /// A node's driver and its settings for that driver.
 struct PlcDescriptor {

@@ -48,12 +48,6 @@ enum class OperandLetter : char {
   PlcQuadWord = 'f',
 };
 
-constexpr bool IsPlcOperand(OperandLetter letter) {
-  using enum OperandLetter;
-  return letter == PlcBit || letter == PlcSlaveRegisterBit || letter == PlcByte ||
-         letter == PlcWord || letter == PlcDoubleWord || letter == PlcQuadWord;
-}
-
 /// The width of an operand's value in bytes: 0 for a coil or a bit of a register.
 constexpr unsigned ByteCount(OperandLetter letter) {
   using enum OperandLetter;

@@ -11,6 +11,7 @@
 #include "firmware/common/serial_ports.h"
 #include "firmware/common/slave_port.h"
 #include "formats/feature_records.h"
+#include "formats/node_records.h"
 
 extern "C" {
 char Scrsvruser_Name[15] = {};
@@ -31,9 +32,6 @@ namespace orvek::firmware {
 
 namespace {
 
-constexpr std::uint8_t kMelsecSerial = 181;
-constexpr std::uint8_t kAsciiProtocol = 116;
-constexpr std::uint8_t kMelsecEthernet = 180;
 /// The most a first probe pass may take, whatever the nodes' time-outs: 10-ms steps.
 constexpr std::uint32_t kLongestAttach = 6000;
 
@@ -298,8 +296,9 @@ void ReadScrSvrPassPtr() {
 }
 
 void ReadMit_MelsecPtr() {
-  const bool serial[kSerialPlcPorts] = {PlcIdOf(1) == kMelsecSerial, PlcIdOf(2) == kMelsecSerial};
-  const bool ethernet = PlcIdOf(3) == kMelsecEthernet;
+  const bool serial[kSerialPlcPorts] = {PlcIdOf(1) == formats::kPlcMelsecSerial,
+                                        PlcIdOf(2) == formats::kPlcMelsecSerial};
+  const bool ethernet = PlcIdOf(3) == formats::kPlcMelsecEthernet;
   if (!serial[0] && !serial[1] && !ethernet) return;
   // The login section lies between the sections before and the routes; its own length skips it.
   const std::span<const std::uint8_t> section = CheckedSection(formats::Section::Melsec);
@@ -381,8 +380,8 @@ void ReadBroadCastInfo() {
 }
 
 void GetAsciiInfo() {
-  const bool ascii[kSerialPlcPorts] = {serialPorts[0].plcId == kAsciiProtocol,
-                                       serialPorts[1].plcId == kAsciiProtocol};
+  const bool ascii[kSerialPlcPorts] = {serialPorts[0].plcId == formats::kPlcAsciiCommunication,
+                                       serialPorts[1].plcId == formats::kPlcAsciiCommunication};
   if (!ascii[0] && !ascii[1]) return;
   ASCIICommunication_Call();
   for (int port = 1; port <= kSerialPlcPorts; ++port) {

@@ -14,6 +14,7 @@
 #include "firmware/common/slave_image.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/wait.h"
+#include "formats/node_records.h"
 
 namespace orvek::firmware {
 
@@ -24,8 +25,7 @@ namespace {
 /// The drivers whose floats take the port's float word order; port 3 adds two of its own.
 constexpr std::uint8_t kFloatOrderCodes[] = {58, 9};
 constexpr std::uint8_t kFloatOrderCodesPort3[] = {58, 9, 132, 183};
-/// Drivers with their own block sizes.
-constexpr std::uint8_t kSingleRegisterPlc = 86;
+/// Written four registers a request.
 constexpr std::uint8_t kFourRegisterWritePlc = 2;
 /// Drivers whose addresses count bytes, so that a block of n registers spans 2n.
 constexpr std::uint8_t kByteAddressedPlcs[] = {77, 29};
@@ -259,7 +259,7 @@ std::optional<BlockRun> RunOf(const FoundTag& tag, bool writing) {
   std::copy_n(address.data(), run.addressLength, run.address);
   run.first = AddressTextNumber({run.address, run.addressLength}, run.request.plcCode);
   unsigned chunk = tag.block != nullptr ? tag.block->Layout().words : 1;
-  if (run.request.plcCode == kSingleRegisterPlc) chunk = 1;
+  if (run.request.plcCode == formats::kPlcSingleRegister) chunk = 1;
   if (writing && run.request.plcCode == kFourRegisterWritePlc) chunk = 4;
   run.chunk = std::clamp(chunk, 1u, kMostWordsARequest);
   run.step = Among(kByteAddressedPlcs, run.request.plcCode) ? 2 : 1;

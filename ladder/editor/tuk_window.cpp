@@ -29,9 +29,9 @@
 #include "ladder/editor/comment_dialogs.h"
 #include "ladder/editor/ladder_view.h"
 #include "ladder/editor/search_instruction_dialog.h"
+#include "platform/ui/command_icons.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
-#include "studio/resources/icons.h"
 
 namespace orvek::ladder {
 namespace {
@@ -414,7 +414,7 @@ void TukWindow::BuildBars() {
   // Both bars show the package's own pictures, the name beside none and the tip on each.
   const auto add = [this](QToolBar* bar, const QString& text, const char* icon, const QString& tip,
                           auto run) {
-    QAction* action = bar->addAction(resources::CommandIcon(icon), text, this, run);
+    QAction* action = bar->addAction(ui::CommandIcon(icon), text, this, run);
     action->setToolTip(tip);
   };
   const auto newBlock = [this] {
@@ -516,7 +516,7 @@ void TukWindow::ShowBar(InstructionBarState bar) {
     action->setToolTip(Qs(info.name));
   }
   familyBar_
-      ->addAction(resources::CommandIcon("back"), "Previous Instructions", this,
+      ->addAction(ui::CommandIcon("back"), "Previous Instructions", this,
                   [this] {
                     editor_.ShowMainBars();
                     view_->ArmTool(Empty);

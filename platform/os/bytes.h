@@ -49,7 +49,6 @@ class ByteReader {
   std::uint8_t U8() { return static_cast<std::uint8_t>(Unsigned(1)); }
   std::uint16_t U16() { return static_cast<std::uint16_t>(Unsigned(2)); }
   std::uint32_t U32() { return Unsigned(4); }
-  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
   std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
   float F32();
 
@@ -105,12 +104,6 @@ class ByteWriter {
   template <ByteRecord T>
   void Record(const T& record) {
     Put({reinterpret_cast<const std::uint8_t*>(&record), sizeof record});
-  }
-
-  /// Replaces a record written earlier, typically once its length field is known.
-  template <ByteRecord T>
-  void Rewrite(std::size_t position, const T& record) {
-    if (!counting_) std::memcpy(&bytes_.at(position), &record, sizeof record);
   }
 
  private:

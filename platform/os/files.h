@@ -16,6 +16,9 @@ using Path = std::filesystem::path;
 // Every refusal names the file and the system's reason.
 namespace orvek::os {
 
+/// The longest path that the installation's files and dialogs take.
+inline constexpr std::size_t kLongestPath = 259;
+
 bool FileExists(const Path& path);
 
 Result<Bytes> ReadFile(const Path& path);

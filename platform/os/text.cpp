@@ -15,7 +15,6 @@ constexpr std::u16string_view kOwnCharacters =
     u"€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 template <typename Number, typename... Base>
 std::optional<Number> ParseWhole(std::string_view text, Base... base) {
@@ -46,18 +45,6 @@ std::string ToLower(std::string_view text) {
   std::string result(text);
   std::ranges::transform(result, result.begin(), Lower);
   return result;
-}
-
-std::string ToUpper(std::string_view text) {
-  std::string result(text);
-  std::ranges::transform(result, result.begin(), Upper);
-  return result;
-}
-
-int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  const auto [x, y] = std::ranges::mismatch(a, b, {}, Lower, Lower);
-  if (x == a.end() || y == b.end()) return (x != a.end()) - (y != b.end());
-  return static_cast<unsigned char>(Lower(*x)) - static_cast<unsigned char>(Lower(*y));
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -101,8 +88,6 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 std::optional<std::int64_t> ParseInteger(std::string_view text, int base) {
   return ParseWhole<std::int64_t>(text, base);
 }
-
-std::optional<double> ParseReal(std::string_view text) { return ParseWhole<double>(text); }
 
 std::int64_t LeadingInteger(std::string_view text, int base) {
   return std::strtoll(std::string(text).c_str(), nullptr, base);

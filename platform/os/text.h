@@ -17,8 +17,6 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// These change and ignore the case of ASCII letters only.
 std::string ToLower(std::string_view text);
-std::string ToUpper(std::string_view text);
-int CompareIgnoringCase(std::string_view a, std::string_view b);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 /// Without blanks, tabs and line ends at either end.
@@ -34,7 +32,6 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 /// The number that the whole text spells, blanks around it apart.
 std::optional<std::int64_t> ParseInteger(std::string_view text, int base = 10);
-std::optional<double> ParseReal(std::string_view text);
 
 /// The number at the start of the text; 0 if there is none.
 std::int64_t LeadingInteger(std::string_view text, int base = 10);

@@ -124,4 +124,17 @@ void FormDialog::accept() {
   if (!accept_ || prompts_.Report(accept_())) QDialog::accept();
 }
 
+QPushButton* DialogButton(const QString& text, const char* name) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text);
+  label->setBuddy(buddy);
+  return label;
+}
+
 }  // namespace orvek::ui

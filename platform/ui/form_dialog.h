@@ -16,7 +16,9 @@ class QComboBox;
 class QDialogButtonBox;
 class QFormLayout;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace orvek::ui {
@@ -76,5 +78,11 @@ class FormDialog : public QDialog {
   std::function<Status()> accept_;
   std::function<void()> help_;
 };
+
+/// A button of a dialog's own that Enter does not press: Enter stays with the default button.
+QPushButton* DialogButton(const QString& text, const char* name);
+
+/// A label whose key moves to its field.
+QLabel* BuddyLabel(const QString& text, QWidget* buddy);
 
 }  // namespace orvek::ui

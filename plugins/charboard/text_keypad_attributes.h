@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plugins/common/base_model.h"
+#include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_limits.h"
 #include "raster/geometry.h"
 #include "raster/palette.h"
@@ -85,9 +86,9 @@ struct TextKeypadAttributes {
 };
 
 /// Both entry points take class 56 as 52.
-void NormaliseDisplayClass(TextKeypadAttributes& attributes);
+ORVEK_PLUGIN_EXPORT void NormaliseDisplayClass(TextKeypadAttributes& attributes);
 
-void ApplyStyle1Defaults(TextKeypadAttributes& attributes);
-void ApplyStyle2Defaults(TextKeypadAttributes& attributes);
+ORVEK_PLUGIN_EXPORT void ApplyStyle1Defaults(TextKeypadAttributes& attributes);
+ORVEK_PLUGIN_EXPORT void ApplyStyle2Defaults(TextKeypadAttributes& attributes);
 
 }  // namespace orvek::charboard

@@ -3,22 +3,26 @@
 
 #include "plugins/charboard/text_keypad_attributes.h"
 #include "plugins/common/plugin_canvas.h"
+#include "plugins/common/plugin_exports.h"
 
 namespace orvek::charboard {
 
 /// Computes the key rectangles and the display field for `keypad` (right and bottom just outside)
 /// at `zoom` tenths.
-void LayoutKeys(TextKeypadAttributes& attributes, const raster::Rect& keypad, unsigned zoom);
+ORVEK_PLUGIN_EXPORT void LayoutKeys(TextKeypadAttributes& attributes, const raster::Rect& keypad,
+                                    unsigned zoom);
 
 /// Draw a keypad laid out at `zoom`: the 56-key keyboard, and the numeric block.
-void DrawStyle1(const TextKeypadAttributes& attributes, const plugins::PluginCanvas& canvas,
-                const raster::Rect& keypad, unsigned zoom);
-void DrawStyle2(const TextKeypadAttributes& attributes, const plugins::PluginCanvas& canvas,
-                const raster::Rect& keypad, unsigned zoom);
+ORVEK_PLUGIN_EXPORT void DrawStyle1(const TextKeypadAttributes& attributes,
+                                    const plugins::PluginCanvas& canvas, const raster::Rect& keypad,
+                                    unsigned zoom);
+ORVEK_PLUGIN_EXPORT void DrawStyle2(const TextKeypadAttributes& attributes,
+                                    const plugins::PluginCanvas& canvas, const raster::Rect& keypad,
+                                    unsigned zoom);
 
 /// Lays out, then draws with the routine of the keypad's style. A null canvas only lays out.
-void DisplayAscii_KeypadOnScreen(TextKeypadAttributes& attributes,
-                                 const plugins::PluginCanvas* canvas, const raster::Rect& keypad,
-                                 unsigned zoom);
+ORVEK_PLUGIN_EXPORT void DisplayAscii_KeypadOnScreen(TextKeypadAttributes& attributes,
+                                                     const plugins::PluginCanvas* canvas,
+                                                     const raster::Rect& keypad, unsigned zoom);
 
 }  // namespace orvek::charboard

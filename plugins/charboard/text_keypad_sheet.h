@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "plugins/charboard/text_keypad_attributes.h"
+#include "plugins/common/plugin_exports.h"
 
 namespace orvek::charboard {
 
@@ -12,7 +13,7 @@ using TextKeypadSheet = std::function<bool(TextKeypadAttributes& working)>;
 
 /// Gives back the edited copy, with `accepted` telling OK from a cancel, its model as its base
 /// model and class 56 as 52.
-TextKeypadAttributes DisplayCharboardDlg(TextKeypadAttributes attributes,
-                                         const TextKeypadSheet& sheet);
+ORVEK_PLUGIN_EXPORT TextKeypadAttributes DisplayCharboardDlg(TextKeypadAttributes attributes,
+                                                             const TextKeypadSheet& sheet);
 
 }  // namespace orvek::charboard

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plugins/common/plugin_canvas.h"
+#include "plugins/common/plugin_exports.h"
 #include "plugins/numentry/keypad_settings.h"
 
 namespace orvek::numentry {
@@ -26,15 +27,15 @@ struct EdgeRect {
 /// least size where it is smaller, and writes the geometry of the drawing into `settings`. At a
 /// `zoom` of 2 the geometry written is that of the unzoomed drawing at half the coordinates. A
 /// null canvas lays out without drawing.
-void ShowKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSettings& settings,
-                const plugins::PluginCanvas* canvas);
+ORVEK_PLUGIN_EXPORT void ShowKeyPad(raster::Point topLeft, raster::Point bottomRight,
+                                    KeypadSettings& settings, const plugins::PluginCanvas* canvas);
 
 /// Draws the keypad as the property sheet's pages preview it, with a lower title bar, into
 /// `outer` (right and bottom just outside), and writes the geometry of that drawing.
-void DrawKeypadPreview(const raster::Rect& outer, KeypadSettings& settings,
-                       const plugins::PluginCanvas& canvas);
+ORVEK_PLUGIN_EXPORT void DrawKeypadPreview(const raster::Rect& outer, KeypadSettings& settings,
+                                           const plugins::PluginCanvas& canvas);
 
 /// The least outer size of a keypad as drawn outside the property sheet at zoom 1.
-raster::Size KeypadMinimumSize(const KeypadSettings& settings);
+ORVEK_PLUGIN_EXPORT raster::Size KeypadMinimumSize(const KeypadSettings& settings);
 
 }  // namespace orvek::numentry

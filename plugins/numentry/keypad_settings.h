@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plugins/common/base_model.h"
+#include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_limits.h"
 #include "raster/geometry.h"
 #include "raster/palette.h"
@@ -62,7 +63,7 @@ struct KeypadKey {
   bool textOn = true;
   Rgb colour = 0xC0C0C0;
   Rgb textColour = 0;
-  int function = 0;  ///< What the key does, 0 to 30; see `KeyFunctionName`.
+  int function = 0;  ///< What the key does, 0 to 30.
   std::array<std::u16string, kLanguages> text;
   // Computed by drawing.
   raster::Rect cell;
@@ -163,9 +164,9 @@ struct Grid {
 
 /// The key grid of a style; styles 2, 6 and 8 stand upright on the 192 x 64 display when
 /// `vertical` is set. An unknown style has no keys.
-Grid GridOf(int style, plugins::PluginDisplay display, bool vertical);
+ORVEK_PLUGIN_EXPORT Grid GridOf(int style, plugins::PluginDisplay display, bool vertical);
 
 /// The display class that drawing and the defaults follow.
-plugins::PluginDisplay DisplayOf(const KeypadSettings& settings);
+ORVEK_PLUGIN_EXPORT plugins::PluginDisplay DisplayOf(const KeypadSettings& settings);
 
 }  // namespace orvek::numentry

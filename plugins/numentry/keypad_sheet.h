@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "plugins/common/plugin_exports.h"
 #include "plugins/numentry/keypad_settings.h"
 
 namespace orvek::numentry {
@@ -13,16 +14,17 @@ using KeypadSheet = std::function<bool(KeypadSettings& working, const raster::Re
 
 /// The keypad as the sheet's previews show it: as wide as its corners, 0.7 times as high, centred
 /// on the preview's middle.
-raster::Rect KeypadPreviewRect(raster::Point topLeft, raster::Point bottomRight);
+ORVEK_PLUGIN_EXPORT raster::Rect KeypadPreviewRect(raster::Point topLeft,
+                                                   raster::Point bottomRight);
 
 /// Opens the sheet on a working copy whose texts lose their outer spaces. On OK the texts of each
 /// key and of the label are centred to the length of their longest language, the copy replaces
 /// `settings`, and `accepted` and `labelDrawnApart` are set; otherwise only the model changes, to
 /// its base model.
-void DisplayKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSettings& settings,
-                   const KeypadSheet& sheet);
+ORVEK_PLUGIN_EXPORT void DisplayKeyPad(raster::Point topLeft, raster::Point bottomRight,
+                                       KeypadSettings& settings, const KeypadSheet& sheet);
 
 /// Each shorter text padded with spaces, half before and the rest after, to the longest's length.
-void CentreTexts(std::span<std::u16string> texts);
+ORVEK_PLUGIN_EXPORT void CentreTexts(std::span<std::u16string> texts);
 
 }  // namespace orvek::numentry

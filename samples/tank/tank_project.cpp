@@ -11,7 +11,9 @@
 #include "studio/appfile/password_screen.h"
 #include "studio/build/ladder_adoption.h"
 #include "studio/editing/alarm_rules.h"
+#include "studio/editing/node_rules.h"
 #include "studio/editing/placement_rules.h"
+#include "studio/editing/port_rules.h"
 #include "studio/editing/screen_rules.h"
 #include "studio/editing/tag_operations.h"
 #include "studio/editing/tag_rules.h"
@@ -20,8 +22,6 @@
 #include "studio/model/plc_definition.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_pictures.h"
-#include "studio/setup/node_rules.h"
-#include "studio/setup/port_dialogs.h"
 
 namespace orvek::samples {
 namespace {
@@ -115,16 +115,16 @@ class TankProject {
     // The panel answers at its own address on the port, which the address dialog sets; the node
     // stands for the master on the line.
     const model::NetworkNode& own = *app_.nodes.FindOwnPanelNode();
-    ORVEK_TRY(setup::SetOwnAddresses(
+    ORVEK_TRY(editing::SetOwnAddresses(
         app_, {own.OwnAddressOn(model::Port::Com1), static_cast<std::uint8_t>(kSlaveAddress),
                own.OwnAddressOn(model::Port::Ethernet)}));
-    setup::NodeFields fields = setup::ProposeNode(app_, model::Port::Com2, false);
+    editing::NodeFields fields = editing::ProposeNode(app_, model::Port::Com2, false);
     fields.address = std::to_string(kMasterNode);
     fields.name = "Modbus master";
     fields.modelIndex = kModbusSlaveModel;
     fields.timing = model::DefaultNodeTiming(kModbusSlaveDriver);
-    ORVEK_TRY(setup::AddNode(app_, installation_, *slave, fields));
-    ORVEK_TRY(setup::CheckPlcBaudRate(app_, kModbusSlaveDriver, kBaud115200));
+    ORVEK_TRY(editing::AddNode(app_, installation_, *slave, fields));
+    ORVEK_TRY(editing::CheckPlcBaudRate(app_, kModbusSlaveDriver, kBaud115200));
     app_.portSettings[1] = {.baudRate = kBaud115200, .parity = 0, .dataBits = 1, .stopBits = 0};
     return {};
   }

@@ -6,6 +6,7 @@
 #include "studio/appfile/older_pictures.h"
 #include "studio/appfile/project_ladder.h"
 #include "studio/fblocks/ascii_section.h"
+#include "studio/model/task_table.h"
 #include "studio/model/used_blocks.h"
 #include "studio/objects/application_pictures.h"
 #include "studio/objects/object_pictures.h"
@@ -83,7 +84,7 @@ Status RebuildLadderAddressFile(model::Application& app, const os::Installation&
   std::vector<std::string> written;
   const auto add = [&](const model::TaskList& tasks) {
     for (const model::Task& task : tasks) {
-      if (!task.Is(formats::TaskCode::RunLadderBlock, 0) || task.text.empty()) continue;
+      if (!model::IsLadderBlockTask(task) || task.text.empty()) continue;
       if (std::find(written.begin(), written.end(), task.text) != written.end()) continue;
       written.push_back(task.text);
       out.U8(static_cast<std::uint8_t>(task.text.size()));

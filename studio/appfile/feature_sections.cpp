@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/feature_records.h"
+#include "studio/model/drivers.h"
 #include "studio/model/languages.h"
 
 namespace orvek::appfile {
@@ -14,8 +15,6 @@ namespace {
 
 constexpr std::uint8_t kDriverDrive158 = 158;
 constexpr std::uint8_t kDriverDrive170 = 170;
-constexpr std::uint8_t kDriverMelsecEthernet = 180;
-constexpr std::uint8_t kDriverMelsecSerial = 181;
 constexpr Port kBroadcastPorts[] = {Port::Com1, Port::Com2};
 constexpr Port kAllPorts[] = {Port::Own, Port::Com1, Port::Com2, Port::Ethernet};
 /// What a name in the tag name section may have, and what a tag keeps of it.
@@ -46,7 +45,8 @@ std::vector<const model::NetworkNode*> Code170Nodes(const model::Application& ap
 }
 
 bool IsMelsecNode(const model::NetworkNode& node) {
-  return node.protocol == kDriverMelsecEthernet || node.protocol == kDriverMelsecSerial;
+  return node.protocol == model::drivers::kMelsecEthernet ||
+         node.protocol == model::drivers::kMelsecSerial;
 }
 
 void CountedText(ByteWriter& out, std::string_view text) {

@@ -6,6 +6,7 @@
 #include "ladder/block/block_file.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
+#include "studio/model/task_table.h"
 
 namespace orvek::appfile {
 
@@ -18,10 +19,6 @@ std::string_view NameIn(const model::BlockName& name) {
 }
 
 bool NamesBlock(std::string_view name) { return !name.empty() && name != kNoBlock; }
-
-bool RunsLadderBlock(const model::Task& task) {
-  return task.Is(formats::TaskCode::RunLadderBlock, 0);
-}
 
 /// The lists in which a task may run a block, in the order of the file.
 /// `missing` is the message of a block that the library lacks, with the block's name and, for a
@@ -57,7 +54,7 @@ std::vector<std::string> TaskBlocks(const model::Application& app) {
   std::vector<std::string> names;
   ForEachLadderList(app, [&](const model::TaskList& tasks, const char*, const model::Screen*) {
     for (const model::Task& task : tasks) {
-      if (RunsLadderBlock(task) && !task.text.empty() &&
+      if (model::IsLadderBlockTask(task) && !task.text.empty() &&
           std::find(names.begin(), names.end(), task.text) == names.end()) {
         names.push_back(task.text);
       }
@@ -185,7 +182,7 @@ Status CheckLadderBlocksPresent(const model::Application& app,
   ForEachLadderList(app, [&](const model::TaskList& tasks, const char* message,
                              const model::Screen* screen) {
     for (const model::Task& task : tasks) {
-      if (refusal || !RunsLadderBlock(task) || !missing(task.text)) continue;
+      if (refusal || !model::IsLadderBlockTask(task) || !missing(task.text)) continue;
       refusal = Failure(screen == nullptr ? os::Format(message, task.text.c_str())
                                           : os::Format(message, task.text.c_str(), screen->number));
     }
@@ -228,7 +225,7 @@ Status CheckLadderBlocksPresent(const model::Application& app,
 void SetLadderTaskValues(model::Application& app, const ladder::LibraryBlocks& library) {
   const auto update = [&](model::TaskList& tasks) {
     for (model::Task& task : tasks) {
-      if (!RunsLadderBlock(task)) continue;
+      if (!model::IsLadderBlockTask(task)) continue;
       const ladder::LadderLibraryEntry* entry = library.Find(task.text);
       if (entry == nullptr) {
         task.value = 0;
@@ -315,7 +312,7 @@ Status ImportProjectLadderBlocks(model::Application& app, ByteReader& in,
 void RenameLadderBlockInTasks(model::Application& app, std::string_view from, std::string_view to) {
   const auto rename = [&](model::TaskList& tasks) {
     for (model::Task& task : tasks) {
-      if (RunsLadderBlock(task) && task.text == from) task.text = std::string(to);
+      if (model::IsLadderBlockTask(task) && task.text == from) task.text = std::string(to);
     }
   };
   rename(app.List(model::ApplicationList::PowerOn));

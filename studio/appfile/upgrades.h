@@ -36,8 +36,8 @@ void UpgradeToRevision10(model::Application& app);
 model::ProductId VariantProductId(model::ProductId base, int variant);
 
 /// Takes what only touch models have out of the application: the built-in popup screens, the
-/// touch objects, and the keys of the password screen. The conversion of a project to a model
-/// without touch screen calls it once the model is changed.
+/// touch objects, and the keys of the password screen: what a project converted to a model
+/// without touch screen must lose. No command converts a project to another model yet.
 void StripTouchData(model::Application& app);
 
 }  // namespace orvek::appfile

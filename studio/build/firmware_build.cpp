@@ -253,7 +253,7 @@ std::vector<ScriptJob> ScriptJobs(ProductId product) {
   if (In(id, {511, 514})) return pair(LinkerMap::Small);
   if (In(id, {513, 521})) return pair(LinkerMap::Sharp285);
   if (Between(id, 522, 525)) return pair(LinkerMap::Panel760);
-  if (In(id, {646, 647, 686, 687, 688, 721, 722})) return pair(LinkerMap::EthernetModel);
+  if (model::IsBigGraphicBase(id)) return pair(LinkerMap::EthernetModel);
   if (id == 701) return {{"link.txt", LinkerMap::Mura, kFirmware}};
   return {};
 }

@@ -93,8 +93,7 @@ fblocks::AsciiSourceInputs AsciiInputsFor(const Application& app) {
   fblocks::AsciiSourceInputs inputs{.product = app.productId};
   for (std::size_t k = 0; k < 2; ++k) {
     inputs.ports[k] = app.functionBlocks.asciiPorts[k];
-    const model::NetworkNode* node = PlcNodeOnPort(app, static_cast<formats::Port>(k + 1));
-    inputs.asciiPort[k] = node && node->protocol == kAsciiProtocol;
+    inputs.asciiPort[k] = model::IsASCIICommNodeOnPort(app, static_cast<formats::Port>(k + 1));
   }
   return inputs;
 }

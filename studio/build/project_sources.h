@@ -9,9 +9,6 @@
 
 namespace orvek::build {
 
-/// The universal serial driver's protocol.
-inline constexpr std::uint8_t kAsciiProtocol = 116;
-
 /// The first PLC node on a port, or none.
 const model::NetworkNode* PlcNodeOnPort(const model::Application& app, formats::Port port);
 

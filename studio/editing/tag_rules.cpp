@@ -3,6 +3,7 @@
 #include <string>
 
 #include "studio/model/block_placement.h"
+#include "studio/model/drivers.h"
 #include "studio/model/tag_lookup.h"
 #include "studio/model/tag_references.h"
 
@@ -16,7 +17,7 @@ Refusal Error(std::string_view text) { return Failure(std::string(text)); }
 
 std::optional<char> PrefixLetterFor(const model::NetworkNode& node,
                                     const model::RegisterType& type) {
-  if (node.protocol != kNamedTagDriver || type.prefix.empty()) return std::nullopt;
+  if (node.protocol != model::drivers::kNamedTags || type.prefix.empty()) return std::nullopt;
   return type.prefix.front();
 }
 

@@ -104,20 +104,17 @@ namespace {
 
 constexpr std::uint8_t kDriverOmron = 6;
 constexpr std::uint8_t kDriverIdec = 25;
-constexpr std::uint8_t kDriverAsciiComm = 116;
 constexpr std::uint8_t kDriverBeckhoffAds = 176;
 constexpr std::uint8_t kDriverGasAnalyser = 178;
-constexpr std::uint8_t kDriverMelsecEthernet = 180;
-constexpr std::uint8_t kDriverMelsecSerial = 181;
 
 }  // namespace
 
 bool HasASCIICommNode(const Application& app) {
-  return app.nodes.AnyNodeUsesDriver(kDriverAsciiComm);
+  return app.nodes.AnyNodeUsesDriver(drivers::kAsciiCommunication);
 }
 
 bool IsASCIICommNodeOnPort(const Application& app, Port port) {
-  return app.nodes.IsDriverOnPort(kDriverAsciiComm, port);
+  return app.nodes.IsDriverOnPort(drivers::kAsciiCommunication, port);
 }
 
 namespace {
@@ -198,9 +195,9 @@ bool HasGasAnalyserNodeOnPort(const Application& app, Port port) {
 }
 
 bool HasMelsecNode(const Application& app) {
-  return app.nodes.IsDriverOnPort(kDriverMelsecEthernet, Port::Ethernet) ||
-         app.nodes.IsDriverOnPort(kDriverMelsecSerial, Port::Com1) ||
-         app.nodes.IsDriverOnPort(kDriverMelsecSerial, Port::Com2);
+  return app.nodes.IsDriverOnPort(drivers::kMelsecEthernet, Port::Ethernet) ||
+         app.nodes.IsDriverOnPort(drivers::kMelsecSerial, Port::Com1) ||
+         app.nodes.IsDriverOnPort(drivers::kMelsecSerial, Port::Com2);
 }
 
 const Screen* FindDataEntryScreenOfPopup(const Application& app, std::uint16_t popup) {
@@ -306,8 +303,14 @@ Status CheckAddressLengths(const Application& app) {
   return {};
 }
 
-bool IsPictureIndexUsed(const Application& app, std::int32_t index) {
+namespace {
+
+/// Whether an object of a screen other than `skipped` uses library picture `index` and keeps no
+/// copy of it.
+bool IsPictureUsedOutside(const Application& app, std::int32_t index,
+                          std::optional<ScreenId> skipped) {
   for (const Screen& screen : app.screens) {
+    if (skipped && screen.id == *skipped) continue;
     for (const auto& object : screen.objects) {
       bool used = false;
       object->ForEachPicture([&](std::int32_t picture, bool ownCopy) {
@@ -319,18 +322,14 @@ bool IsPictureIndexUsed(const Application& app, std::int32_t index) {
   return false;
 }
 
+}  // namespace
+
+bool IsPictureIndexUsed(const Application& app, std::int32_t index) {
+  return IsPictureUsedOutside(app, index, std::nullopt);
+}
+
 bool IsPictureUsedByOtherScreen(const Application& app, std::int32_t index, ScreenId except) {
-  for (const Screen& screen : app.screens) {
-    if (screen.id == except) continue;
-    for (const auto& object : screen.objects) {
-      bool used = false;
-      object->ForEachPicture([&](std::int32_t picture, bool ownCopy) {
-        used = used || (picture == index && !ownCopy);
-      });
-      if (used) return true;
-    }
-  }
-  return false;
+  return IsPictureUsedOutside(app, index, except);
 }
 
 void ShiftPictureIndicesDown(Application& app, std::int32_t index) {

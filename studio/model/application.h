@@ -171,6 +171,7 @@ Status CheckAddressLengths(const Application& app);
 
 /// Library picture i is used by an object that keeps no copy of its own.
 bool IsPictureIndexUsed(const Application& app, std::int32_t index);
+/// The same, over the screens other than `screen`.
 bool IsPictureUsedByOtherScreen(const Application& app, std::int32_t index, ScreenId screen);
 /// After picture i left the library, every index at or above it goes down by one.
 void ShiftPictureIndicesDown(Application& app, std::int32_t index);

@@ -14,6 +14,14 @@ inline constexpr std::uint8_t kModbusRtuSlave = formats::kPlcModbusRtuSlave;
 /// Counts the registers of its word blocks in bytes.
 inline constexpr std::uint8_t kS7 = 77;
 inline constexpr std::uint8_t kModbusTcpSlave = formats::kPlcModbusTcpSlave;
+inline constexpr std::uint8_t kAsciiCommunication = formats::kPlcAsciiCommunication;
+/// Its word tags of one register class name one half of a double word.
+inline constexpr std::uint8_t kWordHalves = formats::kPlcSingleRegister;
+/// Its tags are addressed by name, and a CSV list of its tags imports them; tags of its register
+/// types whose prefixes begin with different letters may share a name.
+inline constexpr std::uint8_t kNamedTags = 138;
+inline constexpr std::uint8_t kMelsecEthernet = formats::kPlcMelsecEthernet;
+inline constexpr std::uint8_t kMelsecSerial = formats::kPlcMelsecSerial;
 // Drivers that speak Modbus to other devices and carry a Modbus communication tag.
 inline constexpr std::uint8_t kModbus67 = 67;
 inline constexpr std::uint8_t kModbus90 = 90;

@@ -27,11 +27,6 @@ bool LoggerConfiguration::IsGroupInKeyTaskMode(int group) const {
   return group >= 0 && group < kLoggerGroups && groups[group].mode == LoggingMode::ByTasks;
 }
 
-bool LoggerConfiguration::AnyGroupInEventMode() const {
-  return AnyGroupInUse(
-      *this, [](const LoggerGroup& group) { return group.mode == LoggingMode::OnEventBit; });
-}
-
 bool LoggerConfiguration::AnyGroupHasPrintTags() const {
   return std::any_of(groups.begin(), groups.end(),
                      [](const LoggerGroup& group) { return !group.printTags.empty(); });

@@ -14,7 +14,6 @@ namespace orvek::model {
 inline constexpr int kLoggerGroups = 4;
 inline constexpr int kLoggerChannels = 32;
 inline constexpr int kLoggerPrintTags = 30;
-inline constexpr int kLoggerFurtherTags = 12;
 inline constexpr int kLoggerPrintTexts = 11;
 inline constexpr int kMaxLoggerTextLength = 99;
 
@@ -74,13 +73,12 @@ struct LoggerConfiguration {
   std::int32_t whenFull = 0;
   LoggedValueKind valueKind = LoggedValueKind::Word;
   std::array<LoggerGroup, kLoggerGroups> groups = {};
-  std::array<TagId, kLoggerFurtherTags> furtherTags = {};
+  std::array<TagId, formats::kLoggerFurtherTags> furtherTags = {};
   std::uint8_t closingByte = 0;
 
   bool AnyGroupHasChannels() const;
   bool AnyGroupInKeyTaskMode() const;
   bool IsGroupInKeyTaskMode(int group) const;
-  bool AnyGroupInEventMode() const;
   bool AnyGroupHasPrintTags() const;
   bool GroupHasPrintTags(int group) const;
 

@@ -85,18 +85,7 @@ std::optional<std::size_t> LadderMemory(const Application& app) {
   if (!app.IsEv3() || id == 909) return std::nullopt;
   if (!IsLargeScreenModel(id)) return 63488;
   if (app.Display() == DisplayClass::Graphic800x600) return 2097152;
-  switch (id) {
-    case 646:
-    case 647:
-    case 686:
-    case 687:
-    case 688:
-    case 721:
-    case 722:
-      return 524288;
-    default:
-      return 131072;
-  }
+  return IsBigGraphicBase(id) ? 524288 : 131072;
 }
 
 std::string LoggerMemoryText(const Application& app) {

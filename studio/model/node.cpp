@@ -196,11 +196,6 @@ bool NodeList::IsNodeNameUnused(std::string_view name, NodeId skip) const {
   });
 }
 
-std::uint8_t NodeList::DriverOnPort(Port port) const {
-  const NetworkNode* node = FindPlcNodeOnPort(port);
-  return node == nullptr ? 0 : node->protocol;
-}
-
 bool NodeList::IsDriverOnPort(std::uint8_t driver, Port port) const {
   const NetworkNode* node = FindPlcNodeOnPort(port);
   return node != nullptr && node->protocol == driver;

@@ -147,8 +147,6 @@ class NodeList : public IndexedList<NetworkNode> {
   bool IsNodeAddressUnused(std::uint8_t address, Port port, bool ev3, NodeId skip = {}) const;
   bool IsNodeNameUnused(std::string_view name, NodeId skip = {}) const;
 
-  /// The driver of the node on a port; 0 when there is none.
-  std::uint8_t DriverOnPort(Port port) const;
   bool IsDriverOnPort(std::uint8_t driver, Port port) const;
   bool AnyNodeUsesDriver(std::uint8_t driver) const;
   /// True when no node is on the port or its driver can share the line with others.

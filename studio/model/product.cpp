@@ -230,6 +230,21 @@ bool IsLargeScreenClass(DisplayClass displayClass) {
   return displayClass == Graphic320x240 || displayClass == Graphic800x600;
 }
 bool IsLargeScreenModel(ProductId id) { return IsLargeScreenClass(GetDisplayClass(id)); }
+bool IsBigGraphicBase(ProductId id) {
+  switch (id) {
+    case 646:
+    case 647:
+    case 686:
+    case 687:
+    case 688:
+    case 721:
+    case 722:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsColorDisplayModel(ProductId id) { return IsLargeScreenModel(id) && !IsModel285Family(id); }
 
 bool UsesOkiProcessor(ProductId id) {
@@ -255,18 +270,7 @@ ProductId GetIOFamilyBaseProductId(ProductId id) {
 }
 
 ProductId GetGraphicFamilyBaseProductId(ProductId id) {
-  switch (id) {
-    case 646:
-    case 647:
-    case 686:
-    case 687:
-    case 688:
-    case 721:
-    case 722:
-      return id;
-    default:
-      break;
-  }
+  if (IsBigGraphicBase(id)) return id;
   if (IsModel230Family(id)) return 512;
   if (IsModel285Family(id)) return 513;
   if (IsModel545Family(id)) return 521;

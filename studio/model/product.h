@@ -147,6 +147,9 @@ bool IsZeta1612Model(ProductId id);
 /// Display class 52 or 56.
 bool IsLargeScreenModel(ProductId id);
 bool IsLargeScreenClass(DisplayClass displayClass);
+/// The large graphic models that are their own family base: 646, 647, 686, 687, 688, 721 and
+/// 722. They have the larger firmware and ladder areas.
+bool IsBigGraphicBase(ProductId id);
 /// A large screen outside the 285 family.
 bool IsColorDisplayModel(ProductId id);
 /// Neither display class 52 nor 56, and no Ethernet port.

@@ -17,19 +17,6 @@ ObjectList CloneObjects(const ObjectList& objects) {
 
 }  // namespace
 
-std::string_view PrintModeText(formats::PrintMode mode) {
-  switch (mode) {
-    case formats::PrintMode::DisplayOnly:
-      return "Display only";
-    case formats::PrintMode::PrintOnly:
-      return "Print only";
-    case formats::PrintMode::PrintOnceThenDisplay:
-      return "Print once & then display";
-    default:
-      return {};
-  }
-}
-
 Screen::Screen(const Screen& other)
     : id(other.id),
       number(other.number),

@@ -27,9 +27,6 @@ inline constexpr std::uint16_t kHighestProposedTouchScreen = 6000;
 
 enum class ScreenType : std::uint8_t { Base = 0, Popup = 1 };
 
-/// "Display only", "Print only" or "Print once & then display".
-std::string_view PrintModeText(formats::PrintMode mode);
-
 /// Owns its objects, in layer order.
 using ObjectList = std::vector<std::unique_ptr<ScreenObject>>;
 

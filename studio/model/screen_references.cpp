@@ -132,10 +132,6 @@ bool TaskListContainsTask(const TaskList& list, const Task& probe) {
                      [&](const Task& task) { return task.SameStep(probe); });
 }
 
-Status CheckTaskListsDoNotHold(const Application& app, const Task& probe) {
-  return CheckProbe(app, probe, kDeleteTail);
-}
-
 bool IsScreenUsedInTaskLists(const Application& app, const Task& probe) {
   return FindProbe(app, probe).has_value();
 }

@@ -126,10 +126,4 @@ int TagList::CountIn(BlockId block) const {
       std::count_if(begin(), end(), [&](const Tag& tag) { return tag.block == block; }));
 }
 
-bool TagList::IsNameTaken(std::string_view name, TagId skip) const {
-  return std::any_of(begin(), end(), [&](const Tag& tag) {
-    return tag.id != skip && CompareText(tag.name, name) == 0;
-  });
-}
-
 }  // namespace orvek::model

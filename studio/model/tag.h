@@ -39,8 +39,6 @@ struct Tag {
   BlockId block;
 
   bool IsBitOfRegister() const { return kind == DataKind::RegisterBit; }
-  bool IsReadable() const { return access != TagAccess::WriteOnly; }
-  bool IsWritable() const { return access != TagAccess::ReadOnly; }
 
   /// The address, and for a bit of a register "_" and the bit in two digits: "400100_05".
   std::string AddressKey() const;
@@ -89,8 +87,6 @@ class TagList : public IndexedList<Tag> {
 
   bool AnyOn(NodeId node) const;
   int CountIn(BlockId block) const;
-  /// True when another tag has exactly that name.
-  bool IsNameTaken(std::string_view name, TagId skip = {}) const;
 };
 
 }  // namespace orvek::model

@@ -1,13 +1,12 @@
 #include "studio/model/tag_lookup.h"
 
 #include "platform/os/text.h"
+#include "studio/model/drivers.h"
 #include "studio/model/text_order.h"
 
 namespace orvek::model {
 
 namespace {
-
-constexpr std::uint8_t kDriverSharedNames = 138;
 
 Tag* Find(const Application& app, const TagAddress& wanted, TagId skip, bool compareWidth) {
   const NetworkNode* node = app.nodes.Find(wanted.node);
@@ -94,7 +93,7 @@ bool IsNameFree(const Application& app, std::string_view name, TagId skip,
     if (tag.id == skip || CompareText(tag.name, name) != 0) continue;
     if (prefixLetter) {
       const NetworkNode* node = app.GetTagNode(tag);
-      if (node != nullptr && node->protocol == kDriverSharedNames && !tag.registerPrefix.empty() &&
+      if (node != nullptr && node->protocol == drivers::kNamedTags && !tag.registerPrefix.empty() &&
           tag.registerPrefix.front() == *prefixLetter) {
         continue;
       }

@@ -14,8 +14,6 @@ using formats::TagReference;
 
 /// A driver whose tags of one block are counted tag by tag, not by register.
 constexpr std::uint8_t kDriverTagCounted = 29;
-/// A driver whose word tags of one register class name one half of a double word.
-constexpr std::uint8_t kDriverWordHalves = 86;
 
 bool IsSlaveDriver(std::uint8_t protocol) {
   return protocol == drivers::kModbusRtuSlave || protocol == drivers::kModbusTcpSlave;
@@ -164,7 +162,7 @@ std::optional<TagReference> TagOperands::EncodeTagOperand(TagId id, const Screen
   if (node->protocol == kDriverTagCounted) {
     return EncodeScreenTagOperand(*tag, *node, letter, selector, screen);
   } else {
-    if (ev3 && tag->byteCount == 2 && node->protocol == kDriverWordHalves) {
+    if (ev3 && tag->byteCount == 2 && node->protocol == drivers::kWordHalves) {
       const PlcBlock* block = app_.GetTagBlock(*tag);
       const RegisterType* type =
           block == nullptr ? nullptr : addresses_.TypeOfBlock(node->id, *block);
@@ -491,7 +489,7 @@ std::optional<TagId> TagOperands::DecodeTagOperand(TagReference reference, const
                                  .value_or(std::string());
     }
     const std::string text = addresses_.AddressInBlock(*hitNode, block, remaining);
-    found = hitNode->protocol == kDriverWordHalves
+    found = hitNode->protocol == drivers::kWordHalves
                 ? FindPlcTagByOperandV(app_, *hitNode, hit->id, text, letter, selector)
                 : FindPlcTagByOperand(app_, *hitNode, hit->id, text, letter, selector);
     foundNode = hitNode;

@@ -37,7 +37,7 @@ Status CheckWriteOnlyTagInTask(const Application& app, const Task& task);
 /// The task's position in the task dialog's list of kinds; -1 for none.
 int GetTaskTypeListIndex(const Task& task);
 
-/// Adding or removing a ladder block task means the ladder code must be built again.
+/// A task that runs a ladder block by name.
 bool IsLadderBlockTask(const Task& task);
 
 /// What the task-list dialogs ask before they delete a task.

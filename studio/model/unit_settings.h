@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/application_header.h"
+#include "formats/feature_records.h"
 #include "studio/model/product.h"
 
 namespace orvek::model {
@@ -34,7 +35,7 @@ struct PortPrinter {
   bool operator==(const PortPrinter&) const = default;
 };
 
-inline constexpr int kLanguageSlots = 10;
+using formats::kLanguageSlots;
 inline constexpr int kMaxLanguages = 9;
 
 struct UnitSettings {

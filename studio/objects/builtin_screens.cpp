@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plugins/numentry/keypad_styles.h"
+#include "studio/model/default_keys.h"
 #include "studio/model/tag_lists.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_pictures.h"
@@ -311,6 +312,7 @@ void CreatePasswordScreenZero(Application& app, const ObjectEditBuffer& current)
   }
   entry->background = kWhite;
   screen.InsertObjectIntoScreen(std::move(entry));
+  model::CreatePasswordScreenKeys(app, screen);
 }
 
 void CreatePasswordScreenWithLegends(Application& app, const ObjectEditBuffer& current) {

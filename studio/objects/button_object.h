@@ -6,13 +6,15 @@
 #include <array>
 #include <string>
 
+#include "formats/feature_records.h"
 #include "plugins/common/plugin_limits.h"
 #include "plugins/numentry/keypad_settings.h"
 #include "studio/objects/text_kinds.h"
 
 namespace orvek::objects {
 
-inline constexpr int kLanguageSlots = plugins::kLanguages;
+using formats::kLanguageSlots;
+static_assert(kLanguageSlots == plugins::kLanguages, "a caption for each language of a plug-in");
 inline constexpr std::int32_t kNoPicture = plugins::kNoPicture;
 
 enum class ButtonStyle : std::uint8_t {

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/form_dialog.h"
 #include "studio/editing/in_place_text.h"
 #include "studio/resources/help_topics.h"
 #include "studio/tags/delete_key_list.h"
@@ -85,10 +86,10 @@ AlarmWindowDialog::AlarmWindowDialog(DialogContext& context, bool history, bool 
   lists->addWidget(RedLabel("Selec&ted", selected_), 0, 2);
   lists->addWidget(from_, 1, 0);
   auto* commands = new QVBoxLayout;
-  add_ = tags::DialogButton("&Add", "add");
-  delete_ = tags::DialogButton("De&lete", "delete");
-  up_ = tags::DialogButton("&Up", "up");
-  down_ = tags::DialogButton("Dow&n", "down");
+  add_ = ui::DialogButton("&Add", "add");
+  delete_ = ui::DialogButton("De&lete", "delete");
+  up_ = ui::DialogButton("&Up", "up");
+  down_ = ui::DialogButton("Dow&n", "down");
   for (QPushButton* button : {add_, delete_, up_, down_}) commands->addWidget(button);
   commands->addStretch();
   lists->addLayout(commands, 1, 1);

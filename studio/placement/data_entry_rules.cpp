@@ -5,6 +5,7 @@
 
 #include "studio/editing/in_place_text.h"
 #include "studio/editing/placing_sizes.h"
+#include "studio/model/drivers.h"
 
 namespace orvek::placement {
 namespace {
@@ -13,7 +14,6 @@ using formats::Operation;
 using T = DataType;
 
 /// Driver 86 has register classes whose word tags the entry cannot write.
-constexpr std::uint8_t kDriverWordHalves = 86;
 /// A vertical 230-line display's keypad field: the entry's digits and one more cell fit in it.
 constexpr int kVerticalKeypadFieldWidth = 42;
 
@@ -25,7 +25,8 @@ Checked CheckTag(const DataEntryFields& fields, EntryDialog dialog, const model:
   if (tag->byteCount == 1) return Refuse("Data Entry for byte register is not supported.", "tag");
   const model::NetworkNode* node = app.GetTagNode(*tag);
   if (dialog == EntryDialog::InPlace && tag->byteCount == 2 && node != nullptr &&
-      node->protocol == kDriverWordHalves && LookupTagRegisterClass(app, addresses, *tag) == '4') {
+      node->protocol == model::drivers::kWordHalves &&
+      LookupTagRegisterClass(app, addresses, *tag) == '4') {
     return Refuse("For selected tag word data entry is not allowed.", "tag");
   }
   if (fields.value.type == T::Float && tag->byteCount < 4) {

@@ -12,10 +12,10 @@
 #include <QValidator>
 
 #include "platform/os/text.h"
+#include "platform/ui/command_icons.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/resources/help_topics.h"
-#include "studio/resources/icons.h"
 #include "studio/tags/tag_dialog.h"
 
 namespace orvek::placement {
@@ -191,7 +191,7 @@ void ValidateValueForDataType(RuledField& field, int type, bool wide) {
 QToolButton* NewTagButton() {
   auto* button = new QToolButton;
   button->setObjectName("newTag");
-  button->setIcon(resources::CommandIcon("tags"));
+  button->setIcon(ui::CommandIcon("tags"));
   button->setToolTip("Tag database");
   return button;
 }

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/shown_text.h"
 #include "studio/tags/delete_key_list.h"
 
@@ -99,7 +100,7 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   ranges_->setObjectName("ranges");
   ranges_->setMinimumHeight(110);
   range->addWidget(ranges_);
-  define_ = tags::DialogButton("&Define new range", "defineRange");
+  define_ = ui::DialogButton("&Define new range", "defineRange");
   range->addWidget(define_);
   auto* fields = new QFormLayout;
   rangeLow_ = new RuledField("rangeLow", 11);
@@ -121,9 +122,9 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   fields->addRow(RedLabel("Te&xt", rangeText_), rangeText_);
   range->addLayout(fields);
   auto* rangeButtons = new QHBoxLayout;
-  accept_ = tags::DialogButton("&Accept", "acceptRange");
-  discard_ = tags::DialogButton("&Discard", "discardRange");
-  delete_ = tags::DialogButton("De&lete", "deleteRange");
+  accept_ = ui::DialogButton("&Accept", "acceptRange");
+  discard_ = ui::DialogButton("&Discard", "discardRange");
+  delete_ = ui::DialogButton("De&lete", "deleteRange");
   for (QPushButton* button : {accept_, discard_, delete_}) rangeButtons->addWidget(button);
   rangeButtons->addStretch();
   range->addLayout(rangeButtons);
@@ -134,10 +135,10 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  ok_ = tags::DialogButton("&Ok", "ok");
+  ok_ = ui::DialogButton("&Ok", "ok");
   ok_->setDefault(true);
-  cancel_ = tags::DialogButton("&Cancel", "cancel");
-  close_ = tags::DialogButton("&Close", "close");
+  cancel_ = ui::DialogButton("&Cancel", "cancel");
+  close_ = ui::DialogButton("&Close", "close");
   for (QPushButton* button : {ok_, cancel_, close_}) buttons->addWidget(button);
   layout->addLayout(buttons);
 

@@ -1,13 +1,10 @@
 #include "studio/placement/picture_exports.h"
 
+#include "platform/os/files.h"
 #include "studio/objects/object_pictures.h"
 
 namespace orvek::placement {
-namespace {
-
-constexpr std::size_t kLongestPath = 259;
-
-}  // namespace
+namespace {}  // namespace
 
 pictures::PicturePanel PicturePanelOf(const model::Application& app) {
   const std::optional<model::DisplayGeometry> geometry = app.Geometry();
@@ -94,7 +91,7 @@ std::optional<raster::Size> PictureExports::AddNewPicture(plugins::PictureSource
                                                           const std::string& path,
                                                           plugins::PictureSlot slot) {
   if (source == plugins::PictureSource::File) {
-    if (path.empty() || path.size() > kLongestPath) return std::nullopt;
+    if (path.empty() || path.size() > os::kLongestPath) return std::nullopt;
     if (!ImportPicture(path, false)) return std::nullopt;
   } else if (source == plugins::PictureSource::Dialog) {
     const std::optional<Path> file = BrowsePictureFile();

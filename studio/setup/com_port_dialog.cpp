@@ -7,13 +7,10 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/modal.h"
+#include "studio/appfile/settings_files.h"
 #include "studio/setup/transfer_dialog.h"
 
 namespace orvek::setup {
-
-namespace {
-constexpr int kPorts = 31;
-}
 
 void ShowComPortDialog(QWidget* parent, int& portIndex) {
   QDialog dialog(parent);
@@ -22,8 +19,8 @@ void ShowComPortDialog(QWidget* parent, int& portIndex) {
   auto* layout = new QVBoxLayout(&dialog);
   auto* ports = new QListWidget;
   ports->setObjectName("ports");
-  for (int index = 0; index < kPorts; ++index) ports->addItem(PortName(index));
-  ports->setCurrentRow(portIndex >= 0 && portIndex < kPorts ? portIndex : 0);
+  for (int index = 0; index < appfile::kPorts; ++index) ports->addItem(PortName(index));
+  ports->setCurrentRow(portIndex >= 0 && portIndex < appfile::kPorts ? portIndex : 0);
   layout->addWidget(ports);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");

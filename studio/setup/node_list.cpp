@@ -1,7 +1,6 @@
 #include "studio/setup/node_list.h"
 
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTreeWidget>
 
 #include "platform/os/text.h"
@@ -9,13 +8,6 @@
 #include "studio/model/default_node_tags.h"
 
 namespace orvek::setup {
-
-QPushButton* DialogButton(const char* text, const char* name) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
 
 QTreeWidget* MakeNodeList(const QStringList& headers, int stretch) {
   auto* list = new QTreeWidget;

@@ -9,14 +9,10 @@
 #include "platform/os/prompts.h"
 #include "studio/model/application.h"
 
-class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace orvek::setup {
-
-/// A button that Enter does not press.
-QPushButton* DialogButton(const char* text, const char* name);
 
 /// The list of nodes with these columns; the one at `stretch` takes the room left.
 QTreeWidget* MakeNodeList(const QStringList& headers, int stretch);

@@ -18,6 +18,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
+#include "studio/model/drivers.h"
 #include "studio/model/node_rows.h"
 #include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
@@ -28,6 +29,23 @@
 
 namespace orvek::setup {
 namespace {
+
+using editing::AddNode;
+using editing::AddressLimit;
+using editing::AddressRangeText;
+using editing::ChangeNode;
+using editing::ClosingNotes;
+using editing::NodeFields;
+using editing::ParseIpAddress;
+using editing::ProposeNode;
+using editing::RuleOf;
+using editing::SetOwnAddresses;
+using editing::SpecificSettings;
+using editing::SpecificSettingsOf;
+using editing::TimingControls;
+using editing::TimingControlsOf;
+using model::Port;
+using ui::DialogButton;
 
 constexpr int kPcLinkChoice = 0;
 constexpr int kPrinterChoice = 1;
@@ -307,7 +325,8 @@ void NodesDialog::ShowAddressRange(Port port, std::uint8_t protocol) {
 
 void NodesDialog::UpdateSettingsButtons() {
   const model::CatalogueEntry* driver = ChosenDriver();
-  driverSettings_->setVisible(driver != nullptr && driver->driver == 116);
+  driverSettings_->setVisible(driver != nullptr &&
+                              driver->driver == model::drivers::kAsciiCommunication);
   const bool serial = CurrentPort() == Port::Com1 || CurrentPort() == Port::Com2;
   portSettings_->setEnabled(serial && protocol_->currentIndex() >= kPrinterChoice);
   const model::NetworkNode* node = app_.nodes.Find(current_);

@@ -7,10 +7,10 @@
 
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
+#include "studio/editing/node_rules.h"
 #include "studio/model/application.h"
 #include "studio/model/plc_catalogue.h"
 #include "studio/model/product_list.h"
-#include "studio/setup/node_rules.h"
 
 class QComboBox;
 class QLabel;
@@ -33,14 +33,14 @@ class NodesDialog : public QDialog {
   void reject() override;
 
  private:
-  Port CurrentPort() const;
+  model::Port CurrentPort() const;
   void FillNodeList();
   void ChoosePort();
   void ChooseProtocol();
   void SelectRow();
   void ShowNode(const model::NetworkNode& node);
-  void ShowFields(const NodeFields& fields);
-  NodeFields TypedFields() const;
+  void ShowFields(const editing::NodeFields& fields);
+  editing::NodeFields TypedFields() const;
   void EnableNodeFields(bool enable);
   /// The driver of the protocol combo's entry; none for the PC link and the printer.
   const model::CatalogueEntry* ChosenDriver() const;
@@ -56,14 +56,14 @@ class NodesDialog : public QDialog {
   /// The inter-frame delay, time-out, retry count and address, as the protocol allows them.
   void EnableTimingControls(std::uint8_t protocol);
   void UpdateSettingsButtons();
-  void ShowAddressRange(Port port, std::uint8_t protocol);
+  void ShowAddressRange(model::Port port, std::uint8_t protocol);
 
   os::Prompts& prompts_;
   const os::Installation& installation_;
   model::Application& app_;
   model::ProductList products_;
   std::vector<model::CatalogueEntry> available_;
-  std::vector<Port> ports_;
+  std::vector<model::Port> ports_;
   model::NodeId current_;
 
   QTreeWidget* list_;

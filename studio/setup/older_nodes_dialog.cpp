@@ -10,16 +10,26 @@
 #include <QVBoxLayout>
 
 #include "platform/os/text.h"
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
+#include "studio/editing/node_rules.h"
 #include "studio/model/node_rows.h"
 #include "studio/resources/help_topics.h"
 #include "studio/setup/node_list.h"
-#include "studio/setup/node_rules.h"
 #include "studio/setup/port_dialogs.h"
 #include "studio/tags/tag_blocks_dialog.h"
 
 namespace orvek::setup {
+namespace {
+
+using editing::kMaxOlderNodes;
+using editing::NodeFields;
+using editing::SaveOlderNode;
+using ui::DialogButton;
+
+}  // namespace
+
 OlderNodesDialog::OlderNodesDialog(QWidget* parent, os::Prompts& prompts,
                                    const os::Installation& installation, model::Application& app)
     : QDialog(parent),

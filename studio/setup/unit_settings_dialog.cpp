@@ -14,9 +14,9 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
+#include "studio/appfile/object_upgrade.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/resources/help_topics.h"
-#include "studio/setup/object_upgrade.h"
 
 namespace orvek::setup {
 namespace {
@@ -222,7 +222,7 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
       if (app.unit.languageCount != before) {
         pictures::PictureLibrary library(installation.WorkingFolder(),
                                          objects::LibraryKindOf(app.productId));
-        prompts.Report(UpgradeObjectsForLanguages(app, library));
+        prompts.Report(appfile::UpgradeObjectsForLanguages(app, library));
       }
     }
   });

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "platform/os/instance.h"
+#include "platform/ui/command_icons.h"
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
@@ -45,7 +46,6 @@
 #include "studio/pictures/picture_library.h"
 #include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
-#include "studio/resources/icons.h"
 #include "studio/setup/block_table_dialog.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/download_dialog.h"
@@ -67,6 +67,8 @@ namespace orvek::studio {
 namespace {
 
 using A = Availability;
+using appfile::CommunicationMode;
+using appfile::kRecentFiles;
 
 /// Whether the keyboard's light of that name is on; none where the system does not say.
 std::optional<bool> KeyboardLight(std::string_view name) {
@@ -91,12 +93,12 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
       session_(installation, prompts, objects_, clock_),
       ports_(std::make_unique<setup::SerialTransferPorts>(installation)) {
   setObjectName("ORVEK");
-  setWindowIcon(resources::ProgramIcon());
+  setWindowIcon(ui::ProgramIcon());
   resize(620, 450);
   setMinimumSize(620, 450);
 
-  settings_ = ReadUserSettings(installation_);
-  mode_ = ReadModeFile(installation_);
+  settings_ = appfile::ReadUserSettings(installation_);
+  mode_ = appfile::ReadModeFile(installation_);
   session_.Recent() = settings_.recent;
   transfer_.portIndex = settings_.portIndex;
   // The file dialogs start in the folder of the file last worked on.
@@ -173,7 +175,7 @@ void MainWindow::BuildMenusAndToolBar() {
     }
     action->setObjectName(QString::number(command.id));
     if (!command.shortcut.empty()) action->setShortcut(QKeySequence(Text(command.shortcut)));
-    if (!command.icon.empty()) action->setIcon(resources::CommandIcon(command.icon));
+    if (!command.icon.empty()) action->setIcon(ui::CommandIcon(command.icon));
     action->setToolTip(command.tip.empty() ? Text(command.text).remove('&').remove("...")
                                            : Text(command.tip).trimmed());
     action->setStatusTip(Text(command.status));
@@ -591,15 +593,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   settings_.recent = session_.Recent();
   settings_.portIndex = transfer_.portIndex;
   settings_.currentFile = session_.CurrentFile();
-  (void)WriteUserSettings(installation_, settings_);
-  (void)WriteModeFile(installation_, mode_);
+  (void)appfile::WriteUserSettings(installation_, settings_);
+  (void)appfile::WriteModeFile(installation_, mode_);
   if (!CloseFirst()) {
     event->ignore();
     return;
   }
   // A project saved at the question leads the recent files now.
   settings_.recent = session_.Recent();
-  (void)WriteUserSettings(installation_, settings_);
+  (void)appfile::WriteUserSettings(installation_, settings_);
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (dynamic_cast<ui::HelpWindow*>(widget) != nullptr) widget->close();
   }
@@ -743,7 +745,7 @@ void MainWindow::ShowSplash(SplashForm form) {
   auto* picture = new QPushButton;
   picture->setObjectName("picture");
   picture->setFlat(true);
-  picture->setIcon(resources::ProgramIcon());
+  picture->setIcon(ui::ProgramIcon());
   picture->setIconSize(QSize(72, 72));
   connect(picture, &QPushButton::clicked, &dialog, &QDialog::accept);
   layout->addWidget(picture, 0, Qt::AlignCenter);

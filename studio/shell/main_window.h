@@ -9,10 +9,10 @@
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/appfile/panel_object_records.h"
+#include "studio/appfile/settings_files.h"
 #include "studio/setup/transfer_dialog.h"
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
-#include "studio/shell/settings_files.h"
 #include "studio/tags/dialog_memory.h"
 #include "studio/tags/task_list_dialog.h"
 
@@ -139,8 +139,8 @@ class MainWindow : public QMainWindow {
   ProjectSession session_;
   /// What the tag and key dialogs show again when they open next.
   tags::DialogMemory remembered_;
-  UserSettings settings_;
-  CommunicationMode mode_ = CommunicationMode::Serial;
+  appfile::UserSettings settings_;
+  appfile::CommunicationMode mode_ = appfile::CommunicationMode::Serial;
   setup::TransferChoices transfer_;
   std::unique_ptr<setup::TransferPorts> ports_;
   os::Clock* transferClock_ = &clock_;

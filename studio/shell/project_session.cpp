@@ -82,25 +82,30 @@ void ProjectSession::StartNew(model::Application app) {
   SetState(ProjectState::Untitled);
 }
 
-bool ProjectSession::Open(const Path& file) {
+bool ProjectSession::Adopt(const Path& file, bool upload) {
   state_ = ProjectState::Loading;
   const auto bytes = os::ReadFile(file);
-  auto opened = bytes ? appfile::ReadApplicationImage(*bytes, false, Services())
+  auto opened = bytes ? appfile::ReadApplicationImage(*bytes, upload, Services())
                       : Result<appfile::OpenedImage>(bytes.Why());
+  histories_.clear();
+  file_.clear();
   if (!opened) {
-    histories_.clear();
     app_.reset();
-    file_.clear();
-    prompts_.Notify({"Can not load " + file.string(), "Information"});
+    if (!upload) prompts_.Notify({"Can not load " + file.string(), "Information"});
     SetState(ProjectState::None);
     return false;
   }
+  // What the unit holds is the length that the image's header gives.
   imageSize_ = PanelPartLength(*bytes);
-  histories_.clear();
   app_ = std::make_unique<model::Application>(std::move(opened->app));
   grid_ = opened->grid;
+  return true;
+}
+
+bool ProjectSession::Open(const Path& file) {
+  if (!Adopt(file, false)) return false;
   file_ = file.string();
-  PushRecentFile(recent_, file_);
+  appfile::PushRecentFile(recent_, file_);
   SetState(ProjectState::Unchanged);
   return true;
 }
@@ -133,23 +138,7 @@ std::optional<std::size_t> ProjectSession::WriteDownloadImage() {
 }
 
 bool ProjectSession::OpenUpload(const Path& image) {
-  state_ = ProjectState::Loading;
-  const auto bytes = os::ReadFile(image);
-  auto opened = bytes ? appfile::ReadApplicationImage(*bytes, true, Services())
-                      : Result<appfile::OpenedImage>(bytes.Why());
-  if (!opened) {
-    histories_.clear();
-    app_.reset();
-    file_.clear();
-    SetState(ProjectState::None);
-    return false;
-  }
-  // What the unit holds is the length that the image's header gives.
-  imageSize_ = PanelPartLength(*bytes);
-  histories_.clear();
-  app_ = std::make_unique<model::Application>(std::move(opened->app));
-  grid_ = opened->grid;
-  file_.clear();
+  if (!Adopt(image, true)) return false;
   SetState(ProjectState::Untitled);
   return true;
 }
@@ -179,7 +168,7 @@ bool ProjectSession::SaveTo(const std::string& file) {
   if (const Status written = os::ReplaceFile(Path(file), *image); !written) return fail(written);
   imageSize_ = panelPart;
   file_ = file;
-  PushRecentFile(recent_, file_);
+  appfile::PushRecentFile(recent_, file_);
   SetState(ProjectState::Unchanged);
   return true;
 }

@@ -10,9 +10,9 @@
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
+#include "studio/appfile/settings_files.h"
 #include "studio/editing/undo_history.h"
 #include "studio/model/application.h"
-#include "studio/shell/settings_files.h"
 
 class QWidget;
 
@@ -41,7 +41,7 @@ class ProjectSession {
   const model::Application* App() const { return app_.get(); }
   /// The project file, empty while untitled.
   const std::string& CurrentFile() const { return file_; }
-  std::array<std::string, kRecentFiles>& Recent() { return recent_; }
+  std::array<std::string, appfile::kRecentFiles>& Recent() { return recent_; }
 
   /// "ORVEK", or "ORVEK - [name]" with the file or "untitled", lower-cased.
   std::string Title() const;
@@ -102,6 +102,9 @@ class ProjectSession {
 
  private:
   appfile::ImageServices Services();
+  /// Reads an image and makes it the project, without a file; on failure there is no project and
+  /// a project file's failure is shown.
+  bool Adopt(const Path& file, bool upload);
   bool SaveTo(const std::string& file);
   void SetState(ProjectState state);
 
@@ -114,7 +117,7 @@ class ProjectSession {
   editing::ScreenHistories histories_;
   ProjectState state_ = ProjectState::None;
   std::string file_;
-  std::array<std::string, kRecentFiles> recent_;
+  std::array<std::string, appfile::kRecentFiles> recent_;
   std::optional<std::size_t> imageSize_;
   Path browseFolder_;
   QWidget* dialogParent_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/os/text.h"
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
@@ -26,7 +27,12 @@
 #include "studio/tags/tag_dialog.h"
 
 namespace orvek::tags {
-namespace {}  // namespace
+namespace {
+
+using ui::BuddyLabel;
+using ui::DialogButton;
+
+}  // namespace
 
 AlarmsDialog::AlarmsDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                            const os::Installation& installation, TagEditState& tagEditing)

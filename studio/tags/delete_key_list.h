@@ -1,13 +1,10 @@
-// List boxes in which the Delete key acts as the dialog's delete button, and the small widgets
-// that the tag, key and alarm dialogs build alike.
+// List boxes in which the Delete key acts as the dialog's delete button.
 #pragma once
 
 #include <functional>
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace orvek::tags {
@@ -30,20 +27,5 @@ class DeleteKeyOf : public List {
 using DeleteKeyList = DeleteKeyOf<QListWidget>;
 /// The same for a list of columns.
 using DeleteKeyTree = DeleteKeyOf<QTreeWidget>;
-
-/// A button that Enter does not press.
-inline QPushButton* DialogButton(const QString& text, const char* name) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
-/// A label whose key moves to its field.
-inline QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
-  auto* label = new QLabel(text);
-  label->setBuddy(buddy);
-  return label;
-}
 
 }  // namespace orvek::tags

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
@@ -21,6 +22,9 @@
 
 namespace orvek::tags {
 namespace {
+
+using ui::BuddyLabel;
+using ui::DialogButton;
 
 QToolButton* Arrow(Qt::ArrowType arrow, const QString& name) {
   auto* button = new QToolButton;

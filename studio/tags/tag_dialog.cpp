@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/ui/command_icons.h"
+#include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
 #include "studio/editing/tag_csv.h"
 #include "studio/editing/tag_rules.h"
@@ -26,7 +28,6 @@
 #include "studio/model/tag_lookup.h"
 #include "studio/model/tag_references.h"
 #include "studio/resources/control_hints.h"
-#include "studio/resources/icons.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/tag_blocks_dialog.h"
 
@@ -115,7 +116,7 @@ std::string TagListLine(std::string_view row) {
 
 /// A small button that shows a picture in place of a text; `name` is read out for it.
 QPushButton* PictureButton(std::string_view picture, const char* name) {
-  auto* button = new QPushButton(resources::CommandIcon(picture), QString());
+  auto* button = new QPushButton(ui::CommandIcon(picture), QString());
   button->setAccessibleName(name);
   button->setIconSize(QSize(12, 12));
   return button;
@@ -347,8 +348,8 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   // What only some nodes offer stands beside the node, in a place of its own that keeps its
   // width when they do not: the tag import of a node whose tags go by name, the mapping of a
   // slave.
-  import_ = DialogButton("&Import", "import");
-  slaveMapping_ = DialogButton("Slave mapping...", "slaveMapping");
+  import_ = ui::DialogButton("&Import", "import");
+  slaveMapping_ = ui::DialogButton("Slave mapping...", "slaveMapping");
   {
     auto* nodeActions = new QWidget;
     auto* actions = new QHBoxLayout(nodeActions);
@@ -477,7 +478,7 @@ void TagDialog::ChooseNode(int index) {
            types_, registerKind_, coilKind_, parts_[0], parts_[1], name_, byteLengths_, add_}) {
     widget->setEnabled(!none);
   }
-  import_->setVisible(node->protocol == editing::kNamedTagDriver);
+  import_->setVisible(node->protocol == model::drivers::kNamedTags);
   const bool slave = IsSlaveDriver(app_, node->protocol);
   slaveMapping_->setVisible(slave);
   if (slave) {

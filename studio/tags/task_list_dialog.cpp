@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 
 #include "platform/os/text.h"
+#include "platform/ui/command_icons.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/model/task_table.h"
 #include "studio/resources/control_hints.h"
 #include "studio/resources/help_topics.h"
-#include "studio/resources/icons.h"
 #include "studio/tags/delete_key_list.h"
 #include "studio/tags/screen_preview.h"
 #include "studio/tags/tag_operation_dialog.h"
@@ -89,7 +89,7 @@ TaskListDialog::TaskListDialog(QWidget* parent, model::Application& app, os::Pro
     auto* buttons = new QVBoxLayout;
     const auto button = [&](const char* picture, const QString& text, const QString& object,
                             int hint, auto action) {
-      auto* made = new QPushButton(resources::CommandIcon(picture), QString());
+      auto* made = new QPushButton(ui::CommandIcon(picture), QString());
       made->setAccessibleName(text);
       made->setObjectName(object + n);
       resources::ShowControlHint(*made, hint);

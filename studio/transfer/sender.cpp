@@ -21,31 +21,16 @@ bool IsClass56(model::ProductId product) {
   return model::GetDisplayClass(product) == model::DisplayClass::Graphic800x600;
 }
 
-bool IsBigGraphicBase(model::ProductId product) {
-  switch (product) {
-    case 646:
-    case 647:
-    case 686:
-    case 687:
-    case 688:
-    case 721:
-    case 722:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::size_t FirmwareLimit(model::ProductId product) {
   if (!model::IsLargeScreenModel(product)) return 241664;
   if (IsClass56(product)) return 1048576;
-  return IsBigGraphicBase(product) ? 720896 : 262144;
+  return model::IsBigGraphicBase(product) ? 720896 : 262144;
 }
 
 std::size_t LadderLimit(model::ProductId product) {
   if (!model::IsLargeScreenModel(product)) return product == 909 ? 8192 : 63488;
   if (IsClass56(product)) return 2097152;
-  return IsBigGraphicBase(product) ? 524288 : 131072;
+  return model::IsBigGraphicBase(product) ? 524288 : 131072;
 }
 
 int BetweenPartsWait(model::ProductId product, LinkKind kind) {

@@ -20,9 +20,9 @@
 #include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/build/support/panel_tools.h"
-#include "tests/studio/setup/pick_model.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/pick_model.h"
 #include "tests/support/ui/when_modal.h"
 #include "tests/system/panel_run.h"
 

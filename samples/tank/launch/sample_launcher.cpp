@@ -10,7 +10,7 @@
 #include "platform/os/instance.h"
 #include "samples/tank/launch/panel_run.h"
 #include "samples/tank/tank_project.h"
-#include "studio/shell/settings_files.h"
+#include "studio/appfile/settings_files.h"
 #include "studio/transfer/link.h"
 #include "studio/transfer/sender.h"
 
@@ -87,13 +87,13 @@ std::string LevelPollLine(const os::Installation& installation) {
 }
 
 Status AddSampleToRecentFiles(const os::Installation& installation) {
-  studio::UserSettings settings = studio::ReadUserSettings(installation);
+  appfile::UserSettings settings = appfile::ReadUserSettings(installation);
   const std::string sample = SampleProject(installation).string();
   for (const std::string& recent : settings.recent) {
     if (recent == sample) return {};
   }
-  studio::PushRecentFile(settings.recent, sample);
-  return studio::WriteUserSettings(installation, settings);
+  appfile::PushRecentFile(settings.recent, sample);
+  return appfile::WriteUserSettings(installation, settings);
 }
 
 int RunBesideOrvek32(const os::Installation& installation, const LaunchFolders& folders,

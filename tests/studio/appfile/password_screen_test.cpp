@@ -47,6 +47,32 @@ TEST_F(PasswordScreen, ANew800x600ApplicationGetsScreen65000BoundToItsOwnRegiste
       nullptr);
 }
 
+TEST_F(PasswordScreen, AKeypadModelsScreen0TakesItsKeysAndKeepsThemInTheFile) {
+  model::Application keypad =
+      model::NewApplication(502, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  Must(objects::CreateNewApplicationScreens(keypad, library, {}));
+  const auto keysOf = [](const model::Application& of) {
+    std::vector<std::pair<int, std::uint8_t>> keys;
+    for (const model::KeyTaskLists& key : of.screens.FindScreenByNumber(0)->keys) {
+      const model::TaskList& press = key.List(model::KeyPhase::Press);
+      keys.emplace_back(key.keyCode, press.empty() ? 0 : press.front().subCode);
+    }
+    return keys;
+  };
+  using enum formats::KeyFunction;
+  const auto sub = [](formats::KeyFunction function) {
+    return static_cast<std::uint8_t>(function);
+  };
+  const std::vector<std::pair<int, std::uint8_t>> expected = {{1, sub(ShiftLeft)},
+                                                              {2, sub(IncreaseDigit)},
+                                                              {3, sub(ClearPassword)},
+                                                              {4, sub(AcceptPassword)},
+                                                              {5, sub(AbortPassword)}};
+  EXPECT_EQ(keysOf(keypad), expected);
+  const Bytes image = Must(WriteApplicationImage(keypad, OutputKind::Project, services));
+  EXPECT_EQ(keysOf(Must(ReadApplicationImage(image, false, services)).app), expected);
+}
+
 TEST_F(PasswordScreen, WithoutTheTemplateOrWithAnotherScreenInItNothingIsAdded) {
   home.Remove(std::string(kPasswordTemplateFile));
   Must(ImportPasswordScreenData(app, services, library));

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "studio/model/drivers.h"
+
 namespace orvek::build {
 namespace {
 
@@ -25,7 +27,7 @@ TEST(ProjectSources, TakeTheBlocksOfTasksCountersPortsAndTimer) {
   channel.counterEnabled = 1;
   channel.presetCount = 1;
   std::strcpy(channel.risingBlocks[0].data(), "Preset");
-  app.nodes.Append({.port = formats::Port::Com2, .protocol = kAsciiProtocol});
+  app.nodes.Append({.port = formats::Port::Com2, .protocol = model::drivers::kAsciiCommunication});
   model::AsciiPortConfig& port = app.functionBlocks.asciiPorts[1];
   port.executeBlockEnabled = 1;
   port.blockNameCount = 1;

@@ -9,6 +9,8 @@
 
 #include "platform/os/text.h"
 #include "platform/ui/message_box_prompts.h"
+#include "studio/editing/node_rules.h"
+#include "studio/editing/port_rules.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/setup/node_list.h"
@@ -23,6 +25,19 @@
 namespace orvek::setup {
 namespace {
 
+using editing::AddNode;
+using editing::ChangeNode;
+using editing::ClosingNotes;
+using editing::HasModbusSettings;
+using editing::kMaxOlderNodes;
+using editing::NodeFields;
+using editing::ParseIpAddress;
+using editing::RuleOf;
+using editing::SaveOlderNode;
+using editing::SetOwnAddresses;
+using editing::SpecificSettings;
+using editing::SpecificSettingsOf;
+using editing::TimingControlsOf;
 using model::Port;
 using orvek::test::Must;
 

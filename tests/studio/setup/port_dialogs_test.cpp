@@ -6,8 +6,9 @@
 #include <QLabel>
 
 #include "platform/ui/message_box_prompts.h"
+#include "studio/editing/node_rules.h"
+#include "studio/editing/port_rules.h"
 #include "studio/model/plc_catalogue.h"
-#include "studio/setup/node_rules.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/ui/dialog_driver.h"
@@ -16,6 +17,16 @@
 namespace orvek::setup {
 namespace {
 
+using editing::AddNode;
+using editing::CheckPlcBaudRate;
+using editing::CheckPrinterBaudRate;
+using editing::ModbusChoice;
+using editing::ModbusChoiceOf;
+using editing::NodeFields;
+using editing::SaveOlderNode;
+using editing::SetOwnAddresses;
+using editing::StoreMicroMasterWords;
+using editing::StoreModbusChoice;
 using model::Port;
 
 TEST(PortSettings, RefuseTheBaudRatesThatTheDriverOrPortCannotRun) {

@@ -22,10 +22,10 @@
 #include "studio/editor/screen_editor.h"
 #include "studio/objects/object_factory.h"
 #include "studio/setup/transfer_dialog.h"
-#include "tests/studio/setup/pick_model.h"
 #include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/pick_model.h"
 #include "tests/support/ui/when_modal.h"
 
 namespace orvek::test {

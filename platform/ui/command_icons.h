@@ -6,7 +6,7 @@
 
 #include <QIcon>
 
-namespace orvek::resources {
+namespace orvek::ui {
 
 /// The picture of a command by its name, such as "new" or "download"; an empty icon for a name
 /// that has none. The greyed form comes from the same drawing.
@@ -15,4 +15,4 @@ QIcon CommandIcon(std::string_view name);
 /// The program's own icon: a panel with its screen.
 QIcon ProgramIcon();
 
-}  // namespace orvek::resources
+}  // namespace orvek::ui

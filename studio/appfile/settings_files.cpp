@@ -1,10 +1,10 @@
-#include "studio/shell/settings_files.h"
+#include "studio/appfile/settings_files.h"
 
 #include <vector>
 
 #include "platform/os/text.h"
 
-namespace orvek::studio {
+namespace orvek::appfile {
 namespace {
 
 constexpr std::string_view kUserSettingsFile = "orvek.ini";
@@ -27,7 +27,7 @@ std::vector<std::string_view> Lines(std::string_view text) {
 std::string ValueOf(std::string_view line) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return {};
-  return std::string(line.substr(equals + 1, kLongestPath));
+  return std::string(line.substr(equals + 1, os::kLongestPath));
 }
 
 }  // namespace
@@ -126,4 +126,4 @@ Status WriteModeFile(const os::Installation& installation, CommunicationMode mod
   return os::ReplaceFile(installation.Resolve(kModeFile), FormatModeFile(mode));
 }
 
-}  // namespace orvek::studio
+}  // namespace orvek::appfile

@@ -8,10 +8,10 @@
 
 #include "platform/os/installation.h"
 
-namespace orvek::studio {
+namespace orvek::appfile {
 
 inline constexpr std::size_t kRecentFiles = 4;
-inline constexpr std::size_t kLongestPath = 259;
+/// COM1 to COM31.
 inline constexpr int kPorts = 31;
 
 enum class CommunicationMode { Serial = 0, Usb = 1, Ethernet = 2 };
@@ -45,4 +45,4 @@ Status WriteUserSettings(const os::Installation& installation, const UserSetting
 CommunicationMode ReadModeFile(const os::Installation& installation);
 Status WriteModeFile(const os::Installation& installation, CommunicationMode mode);
 
-}  // namespace orvek::studio
+}  // namespace orvek::appfile

@@ -1,4 +1,4 @@
-#include "studio/setup/object_upgrade.h"
+#include "studio/appfile/object_upgrade.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
-namespace orvek::setup {
+namespace orvek::appfile {
 namespace {
 
 TEST(ObjectUpgrade, GivesEveryKeypadAPictureForEachLanguage) {
@@ -41,4 +41,4 @@ TEST(ObjectUpgrade, GivesEveryKeypadAPictureForEachLanguage) {
 }
 
 }  // namespace
-}  // namespace orvek::setup
+}  // namespace orvek::appfile

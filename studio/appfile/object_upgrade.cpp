@@ -1,4 +1,4 @@
-#include "studio/setup/object_upgrade.h"
+#include "studio/appfile/object_upgrade.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/object_pictures.h"
 
-namespace orvek::setup {
+namespace orvek::appfile {
 namespace {
 
 /// The objects with a picture per language take the application's languages.
@@ -37,4 +37,4 @@ Status UpgradeObjectsForLanguages(model::Application& app, pictures::PictureLibr
   return objects::UpgradeApplicationObjects(app, library, [](std::string_view) {});
 }
 
-}  // namespace orvek::setup
+}  // namespace orvek::appfile

@@ -6,13 +6,13 @@
 
 #include "platform/os/installation.h"
 
-namespace orvek::setup {
+namespace orvek::resources {
 namespace {
 
 TEST(HelpTopics, EveryHelpIdOpensAPageOfTheGuide) {
   int topics = 0;
   for (int id = 0; id < 10'000; ++id) {
-    const std::string_view page = resources::HelpPageOf(id);
+    const std::string_view page = HelpPageOf(id);
     if (page.empty()) continue;
     ++topics;
     EXPECT_TRUE(std::filesystem::exists(os::HelpFolder() / std::string(page))) << id << " " << page;
@@ -21,7 +21,7 @@ TEST(HelpTopics, EveryHelpIdOpensAPageOfTheGuide) {
 }
 
 }  // namespace
-}  // namespace orvek::setup
+}  // namespace orvek::resources
 
 #include <QPushButton>
 

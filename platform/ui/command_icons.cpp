@@ -1,4 +1,4 @@
-#include "studio/resources/icons.h"
+#include "platform/ui/command_icons.h"
 
 #include <cmath>
 #include <functional>
@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace orvek::resources {
+namespace orvek::ui {
 namespace {
 
 // The drawings are on a square of 32 by 32 units, scaled to the size asked for.
@@ -393,4 +393,4 @@ QIcon ProgramIcon() {
   });
 }
 
-}  // namespace orvek::resources
+}  // namespace orvek::ui

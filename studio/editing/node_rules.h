@@ -11,7 +11,7 @@
 #include "studio/model/application.h"
 #include "studio/model/plc_catalogue.h"
 
-namespace orvek::setup {
+namespace orvek::editing {
 
 using model::Port;
 
@@ -110,4 +110,4 @@ struct TimingControls {
 };
 TimingControls TimingControlsOf(std::uint8_t protocol);
 
-}  // namespace orvek::setup
+}  // namespace orvek::editing

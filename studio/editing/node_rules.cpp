@@ -1,4 +1,4 @@
-#include "studio/setup/node_rules.h"
+#include "studio/editing/node_rules.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "studio/model/default_node_tags.h"
 #include "studio/objects/builtin_screens.h"
 
-namespace orvek::setup {
+namespace orvek::editing {
 namespace {
 
 using S = SpecificSettings;
@@ -413,4 +413,4 @@ TimingControls TimingControlsOf(std::uint8_t protocol) {
   return {.interFrameDelay = RuleOf(protocol).interFrameDelay, .timeoutAndRetries = true};
 }
 
-}  // namespace orvek::setup
+}  // namespace orvek::editing
