@@ -1,5 +1,6 @@
 #include "studio/setup/new_application_dialog.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -27,6 +28,10 @@
 
 namespace orvek::setup {
 namespace {
+
+/// A picture of the model strip with its name below, and how many stand side by side.
+constexpr QSize kPickerCell(116, 112);
+constexpr int kPickerCellsShown = 6;
 
 // clang-format off
 const ModelDescription kDescriptions[] = {
@@ -513,10 +518,22 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   picker_->setWrapping(false);
   picker_->setMovement(QListView::Static);
   picker_->setIconSize(QSize(96, 72));
-  picker_->setGridSize(QSize(116, 112));
-  picker_->setFixedHeight(112 + picker_->horizontalScrollBar()->sizeHint().height() + 4);
+  picker_->setGridSize(kPickerCell);
   picker_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   picker_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  picker_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The strip shows whole pictures only: its view is a whole number of cells wide, and every
+  // scroll, by the bar, the wheel or a selection, comes to rest on a cell's edge.
+  const int frame = 2 * picker_->frameWidth();
+  picker_->setFixedSize(
+      kPickerCell.width() * kPickerCellsShown + frame,
+      kPickerCell.height() + picker_->horizontalScrollBar()->sizeHint().height() + frame);
+  QScrollBar* strip = picker_->horizontalScrollBar();
+  connect(strip, &QScrollBar::rangeChanged, this, [strip] {
+    strip->setSingleStep(kPickerCell.width());
+    strip->setPageStep(kPickerCell.width() * kPickerCellsShown);
+  });
+  connect(strip, &QScrollBar::valueChanged, this, [this](int value) { SnapStrip(value); });
   for (const unsigned index : kPickerOrder) {
     auto* item =
         new QListWidgetItem(QIcon(DrawModelPicture(index, 96)), ui::ShownText(ModelName(index)));
@@ -524,7 +541,7 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     picker_->addItem(item);
   }
-  layout->addWidget(picker_);
+  layout->addWidget(picker_, 0, Qt::AlignHCenter);
 
   auto* chosen = new QHBoxLayout;
   picture_ = new QLabel;
@@ -570,7 +587,21 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   picker_->installEventFilter(this);
   Select(3);
   picker_->setFocus();
-  setMinimumWidth(660);
+}
+
+void NewApplicationDialog::SnapStrip(int value) {
+  const int cell = kPickerCell.width();
+  QScrollBar* strip = picker_->horizontalScrollBar();
+  int snapped = (value + cell / 2) / cell * cell;
+  // A selected model keeps its whole picture in view, whichever way the strip rounds.
+  if (const QListWidgetItem* item = picker_->currentItem()) {
+    const int left = picker_->visualItemRect(item).left() + value;
+    if (left >= value && left < snapped) snapped -= cell;
+    if (left + cell <= value + strip->pageStep() && left + cell > snapped + strip->pageStep())
+      snapped += cell;
+  }
+  snapped = std::clamp(snapped, strip->minimum(), strip->maximum() / cell * cell);
+  if (snapped != value) strip->setValue(snapped);
 }
 
 bool NewApplicationDialog::eventFilter(QObject* watched, QEvent* event) {

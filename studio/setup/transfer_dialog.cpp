@@ -128,6 +128,9 @@ void TransferDialog::Build(QGridLayout* choices) {
   picture_->setObjectName("picture");
   picture_->setMinimumSize(96, 72);
   picture_->setAlignment(Qt::AlignCenter);
+  // No model is known until one is shown: a download's at once, an upload's once the panel names
+  // it.
+  picture_->hide();
   top->addWidget(picture_);
   top->addLayout(choices, 1);
   layout->addLayout(top);
@@ -200,6 +203,7 @@ void TransferDialog::ShowModel(model::ProductId product, bool vertical) {
   QPixmap picture = DrawModelPicture(model::TypeIndexOf(product), 96);
   if (vertical) picture = picture.transformed(QTransform().rotate(90));
   picture_->setPixmap(picture);
+  picture_->show();
   // The picture's control carries the model's number, as the dialogs' templates do.
   picture_->setAccessibleName(
       QString::number((vertical ? 501 : 701) + model::TypeIndexOf(product)));
