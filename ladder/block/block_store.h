@@ -35,8 +35,6 @@ struct LadderCell {
   std::string operand = {};
 
   const Instruction& Info() const { return InstructionOf(code); }
-  /// False for an empty cell and for one that holds only a vertical link.
-  bool HoldsInstruction() const { return code != Code::Empty && code != Code::VerticalLink; }
   /// True for an element of one cell and for the first cell of a box.
   bool StartsElement() const { return part <= 1; }
   /// Operands stand in the odd parts of a box. Links, END and "Skip block" have none.

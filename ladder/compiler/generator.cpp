@@ -124,20 +124,6 @@ void Generator::CarryForm() {
   out_("\n\t{\n");
 }
 
-bool Generator::OpenBoxCondition(int line, int lastColumn) {
-  BoxScan(line);
-  if (conditionCount_ > 0) {
-    out_("if( ", terms_.Joined(line, kFirstColumn, lastColumn), ")\n", "\t{\n\n");
-    return true;
-  }
-  if (boxMemo_ != Empty) {
-    CarryForm();
-    conditionCount_ = 1;
-    return true;
-  }
-  return false;
-}
-
 void Generator::PendingEdges(std::string_view writeHook) {
   for (const EdgeRecord& edge : edges_) {
     out_("\n\n\tif(", edge.raw, ")\n", "\t{\n", "\t\t", edge.set, "\t}\n", "\telse\n", "\t{\n",

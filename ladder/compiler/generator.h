@@ -52,9 +52,6 @@ class Generator {
   /// A timer or counter left of column 10 makes the line's output follow the box.
   void BoxScan(int line);
   void CarryForm();
-  /// The box's condition: the line's conditions up to `lastColumn`, the box before it, or none.
-  /// True when a condition was opened and must be closed.
-  bool OpenBoxCondition(int line, int lastColumn);
   void PendingEdges(std::string_view writeHook = {});
   void EndBox(Code code, bool conditioned);
   /// The conditions of the columns left of a box, "1" for a box at the left bus.

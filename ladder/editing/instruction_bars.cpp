@@ -96,6 +96,4 @@ const FamilyBar& FamilyBarOf(InstructionBarState bar) {
   return kFamilies.front();
 }
 
-std::span<const FamilyBar> FamilyBars() { return kFamilies; }
-
 }  // namespace orvek::ladder

@@ -44,6 +44,5 @@ struct FamilyBar {
 
 std::span<const ToolboxButton> ToolboxButtons(int bar);
 const FamilyBar& FamilyBarOf(InstructionBarState bar);
-std::span<const FamilyBar> FamilyBars();
 
 }  // namespace orvek::ladder

@@ -90,7 +90,6 @@ class LadderEditor {
   bool Changed() const { return changed_; }
   void MarkSaved() { changed_ = false; }
   void MarkChanged() { changed_ = true; }
-  bool OperandValid() const { return operandValid_; }
   const CopyBuffer& Buffer() const { return buffer_; }
 
   /// Arms an instruction for the next click or key, as a tool button does.
@@ -118,10 +117,6 @@ class LadderEditor {
   /// The operand of the cursor cell, checked against the range profile and listed for tag
   /// comments. A blank field passes.
   Status ValidateCursorOperand();
-  /// The typing buffer of the field under the cursor, as shown while it fills.
-  const std::string& TypingBuffer(bool counter) const {
-    return counter ? counterBuffer_ : buffer5_;
-  }
 
  private:
   Status Place(Code code, PlacementRoute route);

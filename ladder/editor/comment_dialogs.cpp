@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -40,6 +41,26 @@ class CommentInPlaceEdit : public QStyledItemDelegate {
   int limit_;
 };
 
+/// The width of a column that shows `characters` typical characters, with the cell's margins.
+int ColumnWidth(const QWidget& grid, std::size_t characters) {
+  return grid.fontMetrics().averageCharWidth() * static_cast<int>(characters + 2) + 12;
+}
+
+/// Gives each column its width and sizes the grid to show every column whole and about ten rows.
+void FitGrid(QTableWidget& grid, const std::vector<int>& widths) {
+  grid.verticalHeader()->hide();
+  grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 8);
+  grid.horizontalHeader()->setStretchLastSection(true);
+  int total = 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
+    grid.setColumnWidth(column, widths[column]);
+    total += widths[column];
+  }
+  grid.setMinimumWidth(total);
+  grid.setMinimumHeight(grid.horizontalHeader()->sizeHint().height() +
+                        10 * grid.verticalHeader()->defaultSectionSize() + 2 * grid.frameWidth());
+}
+
 bool RunGrid(QWidget* parent, const QString& title, QTableWidget& grid, std::size_t limit) {
   QDialog dialog(parent);
   dialog.setWindowTitle(title);
@@ -47,14 +68,11 @@ bool RunGrid(QWidget* parent, const QString& title, QTableWidget& grid, std::siz
   grid.setItemDelegate(new CommentInPlaceEdit(limit, &grid));
   auto* layout = new QVBoxLayout(&dialog);
   grid.setParent(&dialog);
-  grid.verticalHeader()->hide();
-  grid.horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(&grid);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  dialog.resize(720, 420);
   const bool accepted = ui::RunModalDialog(dialog) == QDialog::Accepted;
   grid.setParent(nullptr);
   return accepted;
@@ -77,6 +95,8 @@ bool RungCommentDialog(QWidget* parent, LadderBlockStore& block, int line) {
   auto* text = new QLineEdit(Qs(block.lines[line].rungComment));
   text->setObjectName("rungComment");
   text->setMaxLength(static_cast<int>(kRungCommentLength));
+  // The whole of a comment of the longest length stays in sight.
+  text->setMinimumWidth(ColumnWidth(*text, kRungCommentLength));
   layout->addWidget(text);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -97,6 +117,7 @@ bool RungCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
   }
   QTableWidget grid(static_cast<int>(lines.size()), 2);
   grid.setHorizontalHeaderLabels({"Rung", "Comments"});
+  FitGrid(grid, {ColumnWidth(grid, 3), ColumnWidth(grid, kRungCommentLength)});
   for (int row = 0; row < grid.rowCount(); ++row) {
     grid.setItem(row, 0, Fixed(QString::number(lines[row] + 1)));
     grid.setItem(row, 1, new QTableWidgetItem(Qs(block.lines[lines[row]].rungComment)));
@@ -115,6 +136,8 @@ bool RungCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
 bool TagCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
   QTableWidget grid(static_cast<int>(block.tagComments.size()), 5);
   grid.setHorizontalHeaderLabels({"Tag", "Line 1", "Line 2", "Line 3", "Line 4"});
+  const int line = ColumnWidth(grid, kTagCommentLength);
+  FitGrid(grid, {ColumnWidth(grid, kCounterFieldWidth), line, line, line, line});
   for (int row = 0; row < grid.rowCount(); ++row) {
     const TagComment& tag = block.tagComments[row];
     grid.setItem(row, 0, Fixed(Qs(tag.operand)));
@@ -145,8 +168,9 @@ bool CommentWindowDialog(QWidget* parent, LadderBlockStore& block) {
   auto* tag = new QRadioButton("Tag Comments");
   layout->addWidget(rung);
   layout->addWidget(tag);
-  auto* exit = new QPushButton("Exit");
-  layout->addWidget(exit);
+  auto* buttons = new QDialogButtonBox;
+  QPushButton* exit = buttons->addButton("Exit", QDialogButtonBox::AcceptRole);
+  layout->addWidget(buttons);
   bool changed = false;
   QObject::connect(rung, &QRadioButton::clicked, &dialog,
                    [&] { changed |= RungCommentsGridDialog(&dialog, block); });

@@ -17,11 +17,36 @@ QString Text(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QFont ElementFont() {
+}  // namespace
+
+QFont LadderFont() {
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setPixelSize(11);
   return font;
 }
+
+std::vector<BoxText> BoxTexts(const LadderBlockStore& block, int column, int line) {
+  const LadderCell& cell = block.Cell(column, line);
+  const std::string_view mnemonic = cell.Info().mnemonic;
+  const auto operand = [&](int offset) {
+    return std::string(WithoutPadding(block.Cell(column + offset, line).operand));
+  };
+  if (cell.Info().Columns() == 5) {
+    // Two sources, the name between them, and an arrow to the destination.
+    return {{8, operand(0)},
+            {55, std::string(mnemonic)},
+            {103, operand(2)},
+            {165, "->"},
+            {203, operand(4)}};
+  }
+  const int width = 3 * kColumnWidth;
+  const int textWidth =
+      QFontMetrics(LadderFont())
+          .horizontalAdvance(QString::fromLatin1(mnemonic.data(), qsizetype(mnemonic.size())));
+  return {{8, operand(0)}, {(width - textWidth) / 2, std::string(mnemonic)}, {103, operand(2)}};
+}
+
+namespace {
 
 /// The place of one cell in the picture.
 struct At {
@@ -32,11 +57,13 @@ struct At {
   int ry;  ///< Where the operand of a one-cell element stands.
 };
 
+constexpr int kBusMarkLength = 6;
+
 void Line(QPainter& p, int x1, int y1, int x2, int y2) { p.drawLine(x1, y1, x2, y2); }
 
 void DrawText(QPainter& p, int x, int y, std::string_view text) {
-  // Texts are placed by their top-left corner.
-  p.drawText(QRect(x, y, 200, 14), Qt::AlignLeft | Qt::AlignTop, Text(text));
+  // Texts are placed by their top-left corner, and shown whole.
+  p.drawText(x, y + p.fontMetrics().ascent(), Text(text));
 }
 
 void Contact(QPainter& p, const At& a) {
@@ -58,11 +85,6 @@ void Brackets(QPainter& p, const At& a, int left, int right, int half, int foot)
 }
 
 std::string_view Operand(const LadderCell& cell) { return WithoutPadding(cell.operand); }
-
-/// The x at which the mnemonic of a box is centred over its middle.
-int MnemonicX(const QPainter& p, std::string_view mnemonic, int width) {
-  return (width - p.fontMetrics().horizontalAdvance(Text(mnemonic))) / 2;
-}
 
 void OneCell(QPainter& p, const LadderCell& cell, const At& a) {
   const std::string_view mnemonic = cell.Info().mnemonic;
@@ -126,13 +148,8 @@ void Box(QPainter& p, const LadderBlockStore& block, int column, int line, const
   Line(p, a.x, a.yc, a.x + 5, a.yc);
   p.drawRect(a.x + 5, a.yc - 10, width - 10, 20);
   Line(p, a.x + width - 5, a.yc, a.x + width, a.yc);
-  const int textY = a.yc - 7;
-  DrawText(p, a.x + MnemonicX(p, cell.Info().mnemonic, width), textY, cell.Info().mnemonic);
-  DrawText(p, a.x + 8, textY, Operand(cell));
-  DrawText(p, a.x + 103, textY, Operand(block.Cell(column + 2, line)));
-  if (cell.Info().Columns() == 5) {
-    DrawText(p, a.x + 165, textY, "->");
-    DrawText(p, a.x + 203, textY, Operand(block.Cell(column + 4, line)));
+  for (const BoxText& text : BoxTexts(block, column, line)) {
+    DrawText(p, a.x + text.x, a.yc - 7, text.text);
   }
 }
 
@@ -222,7 +239,7 @@ void DrawLadder(QPainter& painter, const LadderBlockStore& block, const LadderLa
   lastRow = std::min(lastRow, layout.RowCount() - 1);
   const int bottom = (lastRow - firstRow + 1) * h;
   painter.save();
-  painter.setFont(ElementFont());
+  painter.setFont(LadderFont());
   painter.setPen(QPen(Qt::black, 1));
   painter.setBrush(Qt::NoBrush);
 
@@ -243,6 +260,11 @@ void DrawLadder(QPainter& painter, const LadderBlockStore& block, const LadderLa
       continue;
     }
     DrawText(painter, kLineNumberX - 15, y + layout.HalfLine() - 7, std::to_string(line + 1));
+    // Each rail carries a short mark on every rung's centre line, which joins the rung's ends to
+    // the rails: the output column ends short of the right rail.
+    const int centre = y + layout.HalfLine();
+    painter.drawLine(kLeftBusX - 1, centre, kLeftBusX + kBusMarkLength, centre);
+    painter.drawLine(kRightBusX + 4 - kBusMarkLength, centre, kRightBusX + 4, centre);
     for (int column = kFirstColumn; column <= kOutputColumn; ++column) {
       Cell(painter, block, layout, column, line, y);
     }
@@ -255,7 +277,7 @@ void DrawLadder(QPainter& painter, const LadderBlockStore& block, const LadderLa
       for (int column = kFirstColumn; column <= kOutputColumn; ++column) {
         TagComments(painter, block, layout, column, line, y);
       }
-      painter.setFont(ElementFont());
+      painter.setFont(LadderFont());
       painter.setPen(Qt::black);
     }
   }

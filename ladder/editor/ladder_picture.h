@@ -1,7 +1,10 @@
 // The picture of a block: one routine draws it for the screen and for paper.
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include <QFont>
 
 #include "ladder/block/block_store.h"
 
@@ -44,6 +47,18 @@ class LadderLayout {
   std::vector<int> rowOfLine_;
   bool tagViewAction_;
 };
+
+/// The font of the element texts.
+QFont LadderFont();
+
+/// A text that a box shows on its line, `x` units right of the box's first cell.
+struct BoxText {
+  int x;
+  std::string text;
+};
+/// The operands, the mnemonic and the arrow of the box whose first cell is at (column, line), left
+/// to right.
+std::vector<BoxText> BoxTexts(const LadderBlockStore& block, int column, int line);
 
 /// Draws the rows from `firstRow` to `lastRow` in logical units, row `firstRow` at the top. The
 /// grid dots show in edit mode.

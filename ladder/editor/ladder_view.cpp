@@ -88,6 +88,8 @@ void LadderView::paintEvent(QPaintEvent* event) {
                      layout.RowOfLine(framed_->line) * h + layout.RowInset() / 2 + 1,
                      columns * kColumnWidth - 2, lines * h - layout.RowInset() - 2);
   }
+  // Out of edit mode nothing is edited, so no cell is marked for it.
+  if (!editor_.EditMode()) return;
   const CellPosition at = editor_.Cursor();
   painter.setPen(QPen(QColor(0, 90, 200), 2, Qt::DotLine));
   painter.drawRect(at.column * kColumnWidth + 1,
@@ -128,7 +130,10 @@ void LadderView::keyPressEvent(QKeyEvent* event) {
   if (!stroke) return QWidget::keyPressEvent(event);
   framed_.reset();
   KeyAction action;
+  const InstructionBarState bar = editor_.Bar();
   const Status done = editor_.Key(*stroke, &action);
+  // Escape and every change of bar put the tool away, so the cursor must not show it any more.
+  if (stroke->key == EditKey::Escape || editor_.Bar() != bar) ArmTool(Code::Empty);
   if (!done) prompts_.Report(done);
   if (action == KeyAction::Compile && compileRequested) compileRequested();
   ShowCursor();

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizet
 QIcon InstructionIcon(Code code) {
   if (code == VerticalLink) {
     QPixmap link(kColumnWidth - 2, 34);
-    link.fill(Qt::white);
+    link.fill(Qt::transparent);
     QPainter painter(&link);
     painter.drawLine(kColumnWidth / 2, 2, kColumnWidth / 2, 32);
     return QIcon(link);
@@ -51,8 +52,9 @@ QIcon InstructionIcon(Code code) {
   LadderBlockStore block;
   block.PutElement(code, 1, 0);
   const LadderLayout layout(block, false, false);
+  // Transparent, as the family buttons beside it are.
   QPixmap whole(kPictureWidth, 50);
-  whole.fill(Qt::white);
+  whole.fill(Qt::transparent);
   QPainter painter(&whole);
   DrawLadder(painter, block, layout, 0, 0, false);
   painter.end();
@@ -156,6 +158,12 @@ QCursor ToolCursor(Code code) {
   return QCursor(picture, 8, 8);
 }
 
+/// The messages that the results pane shows when it opens.
+constexpr int kResultsPaneLines = 5;
+
+/// The longest description that a block keeps.
+constexpr int kDescriptionLength = 50;
+
 /// A small list dialog for choosing a library block, as Open, Save As and Delete need.
 std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, const Path& library,
                                      const QString& title, const QString& ok, bool typed,
@@ -170,27 +178,34 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
   list->setObjectName("blockList");
   for (const std::string& name : names) list->addItem(Qs(name));
   layout->addWidget(list);
-  auto* count = new QLabel(QString("Total Blocks : %1").arg(names.size()));
+  // The count belongs to the list above it; the name and its description come below.
+  layout->addWidget(new QLabel(QString("Total Blocks : %1").arg(names.size())));
   QLineEdit* name = nullptr;
+  auto* nameRow = new QHBoxLayout;
   if (typed) {
+    layout->addSpacing(6);
     layout->addWidget(new QLabel("Block Name"));
     name = new QLineEdit(Qs(proposal.name));
     name->setObjectName("blockName");
     name->setMaxLength(20);
-    layout->addWidget(name);
+    nameRow->addWidget(name, 1);
+    layout->addLayout(nameRow);
   }
-  layout->addWidget(count);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setText(ok);
   if (typed && ok == "Save") {
-    auto* description = buttons->addButton("Block Description", QDialogButtonBox::ActionRole);
+    auto* description = new QPushButton("Block Description");
+    nameRow->addWidget(description);
     QObject::connect(description, &QPushButton::clicked, &dialog, [&] {
       QDialog edit(&dialog);
       edit.setWindowTitle("Block Description");
       edit.setObjectName("BlockDescriptionDialog");
       auto* editLayout = new QVBoxLayout(&edit);
       auto* text = new QLineEdit(Qs(proposal.description));
-      text->setMaxLength(50);
+      text->setObjectName("blockDescription");
+      text->setMaxLength(kDescriptionLength);
+      // A description of the longest length stays in sight.
+      text->setMinimumWidth(text->fontMetrics().averageCharWidth() * (kDescriptionLength + 2) + 12);
       editLayout->addWidget(text);
       auto* close = new QDialogButtonBox(QDialogButtonBox::Ok);
       QObject::connect(close, &QDialogButtonBox::accepted, &edit, &QDialog::accept);
@@ -508,6 +523,8 @@ void TukWindow::ShowBar(InstructionBarState bar) {
                     ShowBar(InstructionBarState::Main);
                   })
       ->setToolTip("Previous Instructions");
+  // The family bar takes the room of the two bars it stands for, so the rungs stay where they are.
+  familyBar_->setFixedHeight(toolbox1_->height() + toolbox2_->height());
   toolbox1_->hide();
   toolbox2_->hide();
   familyBar_->show();
@@ -523,6 +540,10 @@ void TukWindow::BuildResultsPane() {
   compileResultsList_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
   compileResultsList_->horizontalHeader()->setStretchLastSection(true);
   compileResultsList_->verticalHeader()->hide();
+  // One message a line, as in a list.
+  compileResultsList_->verticalHeader()->setDefaultSectionSize(
+      compileResultsList_->fontMetrics().height() + 6);
+  compileResultsList_->setShowGrid(false);
   compileResultsList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   compileResultsList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(compileResultsList_, &QTableWidget::cellClicked, this,
@@ -543,7 +564,14 @@ void TukWindow::ShowReport(const CompileReport& report, std::string_view failure
     item->setForeground(colour);
     compileResultsList_->setItem(row, 0, item);
   }
-  compileResultsBar_->show();
+  if (compileResultsBar_->isHidden()) {
+    compileResultsBar_->show();
+    // The pane opens low, as a few lines of messages, and leaves the rungs most of the window.
+    const int rows =
+        compileResultsList_->horizontalHeader()->sizeHint().height() +
+        kResultsPaneLines * compileResultsList_->verticalHeader()->defaultSectionSize();
+    resizeDocks({compileResultsBar_}, {rows + 2 * compileResultsList_->frameWidth()}, Qt::Vertical);
+  }
 }
 
 void TukWindow::OnCompileResultClicked(int row) {
@@ -580,6 +608,8 @@ void TukWindow::Compile() {
 void TukWindow::UpdateState() {
   const bool open = document_.IsOpen();
   view_->setEnabled(open);
+  // Without a block there are no rungs to show, only the commands that open one.
+  scroll_->setVisible(open);
   const bool editing = open && editor_.EditMode();
   const bool commentView = view_->CommentViewFlag();
   for (QAction* action : blockActions_) action->setEnabled(open);

@@ -108,7 +108,7 @@ struct EditorState {
   Zoom zoom;
   GridSettings grid;
   EditSettings style;
-  int tool = 0;  ///< A `ToolCode`, 0 none.
+  int tool = 0;  ///< One of `editing::tool`, `kNone` for none.
   bool selector = true;
   model::ScreenId screen;
 

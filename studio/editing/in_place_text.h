@@ -40,7 +40,6 @@ class TextTyping {
   objects::TextObject& Object() const { return object_; }
   const std::string& Text() const { return object_.text; }
   int Position() const { return position_; }
-  int WindowStart() const { return windowStart_; }
   const TextArea& Area() const { return area_; }
   /// The caret's cell, from the area's top-left.
   Point CaretCell() const;

@@ -12,10 +12,6 @@ namespace {
 
 using model::Tag;
 
-/// The driver whose tags are addressed by name; tags of its register types whose prefixes begin
-/// with the same letter may share a name.
-constexpr std::uint8_t kNamedTagDriver = 138;
-
 Refusal Error(std::string_view text) { return Failure(std::string(text)); }
 
 std::optional<char> PrefixLetterFor(const model::NetworkNode& node,

@@ -12,6 +12,10 @@
 
 namespace orvek::editing {
 
+/// The driver whose tags are addressed by name, which a CSV list of its tags imports; tags of its
+/// register types whose prefixes begin with different letters may share a name.
+inline constexpr std::uint8_t kNamedTagDriver = 138;
+
 inline constexpr std::string_view kNoTagName = "Tag name is not defined.";
 inline constexpr std::string_view kTagNameTaken = "Tag name should be unique.";
 inline constexpr std::string_view kTagDefined = "This tag is already defined.";

@@ -133,7 +133,8 @@ ScreenEditor::Outcome ScreenEditor::RunScreenCommand(int id) {
       onEdited();
       break;
     case 116:
-      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen(), taskDialogs);
+      tags::RunScreenKeyTasksDialog(this, app_, prompts_, e.CurrentScreen(), remembered->keys,
+                                    taskDialogs);
       onEdited();
       break;
     case 143:

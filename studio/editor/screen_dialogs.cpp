@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,24 @@ QLineEdit& DigitsField(ui::FormDialog& dialog, const QString& label, const QStri
   QLineEdit& field = dialog.AddText(label, name, length);
   field.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), &field));
   return field;
+}
+
+/// A field with its note, such as the range it takes, to its right. The notes take one width, so
+/// that the fields that have one end in a line.
+template <typename Field>
+Field& AddWithNote(ui::FormDialog& dialog, const QString& label, const QString& name, Field* field,
+                   QLabel* note, const QString& noteName) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(field, 1);
+  layout->addWidget(note);
+  note->setObjectName(noteName);
+  note->setMinimumWidth(note->fontMetrics().horizontalAdvance("[ 65001 - 65534 ]"));
+  row->setFocusProxy(field);
+  dialog.AddRow(label, name + "Row", row);
+  field->setObjectName(name);
+  return *field;
 }
 
 /// Runs "POPUP_SCREEN" on a copy of the area.
@@ -130,9 +149,10 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
   }
   ui::FormDialog dialog(parent, prompts, title, "scr_new");
   dialog.OnHelp([] { resources::ShowHelpTopic(5037); });
-  QLineEdit& number = DigitsField(dialog, "&Number", "number", 5);
   auto* range = new QLabel;
-  dialog.AddRow("", "812", range);
+  QLineEdit& number = AddWithNote(dialog, "&Number", "number", new QLineEdit, range, "812");
+  number.setMaxLength(5);
+  number.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), &number));
   const auto showRange = [&](bool popup) {
     range->setText(!touch ? "[ 1 - 65534 ]" : popup ? "[ 65001 - 65534 ]" : "[ 1 - 65000 ]");
   };
@@ -147,21 +167,21 @@ std::optional<model::ScreenId> RunScreenPropertiesDialog(
   dialog.AddRow("Popup area", "932", popupButton);
   QComboBox& print = dialog.AddChoice("P&rint mode", "930",
                                       {"Display only", "Print only", "Print once & then display"});
-  QComboBox& associated = dialog.AddChoice("Associated screen", "associated", {"( none )"});
   auto* associatedMax = new QLabel(QString::asprintf("( Max : %d )", 1));
-  dialog.AddRow("", "831", associatedMax);
+  QComboBox& associated =
+      AddWithNote(dialog, "Associated screen", "associated", new QComboBox, associatedMax, "831");
+  associated.addItem("( none )");
   // What a printed screen holds, and whether it waits for the PLC's data first: the EV3
   // generation's.
   const editing::PrintLimits limits = editing::PrintLimitsOf(app);
   const bool ev3 = app.IsEv3();
   const auto printField = [&](const QString& label, const QString& field, const QString& range,
                               int highest) {
-    QSpinBox& spin = dialog.AddRow(label, field, new QSpinBox);
-    spin.setRange(0, highest);
-    spin.setEnabled(ev3);
     auto* shown = new QLabel(QString::asprintf("1 to %d", highest));
     shown->setEnabled(ev3);
-    dialog.AddRow("", range, shown);
+    QSpinBox& spin = AddWithNote(dialog, label, field, new QSpinBox, shown, range);
+    spin.setRange(0, highest);
+    spin.setEnabled(ev3);
     return &spin;
   };
   QSpinBox* columns = printField("Print &columns", "814", "816", limits.columns);

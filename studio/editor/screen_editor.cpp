@@ -36,6 +36,23 @@ using namespace commands;
 namespace tool = editing::tool;
 using editing::StyleField;
 
+namespace {
+
+/// A dark line one pixel wide around what it holds.
+class ScreenFrame : public QWidget {
+ public:
+  ScreenFrame() { setObjectName("screen_frame"); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(QColor(64, 64, 64));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+}  // namespace
+
 bool ScreenEditor::IsEditorCommand(int id) {
   const auto in = [id](const auto& list) {
     return std::find(std::begin(list), std::end(list), id) != std::end(list);
@@ -67,7 +84,14 @@ ScreenEditor::ScreenEditor(model::Application& app, os::Prompts& prompts,
   scroll_ = new QScrollArea(central);
   scroll_->setObjectName("screen_area");
   canvas_ = new ScreenCanvas(*editing_, prompts_);
-  scroll_->setWidget(canvas_);
+  // The panel's screen stands in a dark frame, so that a background as light as the window
+  // around it still shows where the screen ends.
+  auto* frame = new ScreenFrame;
+  auto* framed = new QVBoxLayout(frame);
+  framed->setContentsMargins(1, 1, 1, 1);
+  framed->setSizeConstraint(QLayout::SetFixedSize);
+  framed->addWidget(canvas_);
+  scroll_->setWidget(frame);
   scroll_->setAlignment(Qt::AlignCenter);
   scroll_->setBackgroundRole(QPalette::Dark);
   layout->addWidget(scroll_, 1);
@@ -131,6 +155,7 @@ placement::PropertyDialogs& ScreenEditor::UsePropertyDialogs(const os::Installat
   placement_->heldObjects = [this](const auto& visit) { editing_->ForEachHeldObject(visit); };
   placement_->onClearCursorPosition = [this] { onCursor({}); };
   if (fileDialogFolder != nullptr) placement_->UseFileDialogFolder(fileDialogFolder);
+  placement_->UseTagEditState(&remembered->tags);
   SetPlacer(*placement_);
   return placement_->Dialogs();
 }

@@ -15,6 +15,7 @@
 #include "platform/os/prompts.h"
 #include "studio/appfile/application_image.h"
 #include "studio/editing/screen_editing.h"
+#include "studio/tags/dialog_memory.h"
 #include "studio/tags/task_list_dialog.h"
 
 class QAction;
@@ -70,6 +71,9 @@ class ScreenEditor final : public QMainWindow {
   tags::TaskParameters taskDialogs;
   /// Where the file dialogs start, shared with the program's others; set before the dialogs.
   Path* fileDialogFolder = nullptr;
+  /// What the tag and key dialogs show again, shared with the program's others; set before the
+  /// dialogs.
+  tags::DialogMemory* remembered = &ownMemory_;
   /// The grid dialog changed the touch cell's size (panel pixels).
   std::function<void(int width, int height)> onTouchGridChanged = [](int, int) {};
   /// The editor has no screen left to show: the main window closes it.
@@ -136,6 +140,7 @@ class ScreenEditor final : public QMainWindow {
   std::function<QAction*(int)> actionOf_;
   std::unique_ptr<editing::DefaultPlacer> defaultPlacer_;
   std::unique_ptr<placement::ObjectPlacement> placement_;
+  tags::DialogMemory ownMemory_;
   editing::Placer* placer_;
   std::unique_ptr<editing::ScreenEditing> editing_;
   /// The hint of the last tool that has one, which a tool without one shows again.

@@ -100,8 +100,10 @@ void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Scre
     label->setStyleSheet("color: rgb(0, 0, 128)");
     return label;
   };
-  grid->addWidget(heading("Count"), 0, 1);
-  grid->addWidget(heading("Bytes"), 0, 2);
+  // The headings stand over the right-aligned figures.
+  grid->addWidget(heading("Count"), 0, 1, Qt::AlignRight);
+  grid->addWidget(heading("Bytes"), 0, 2, Qt::AlignRight);
+  grid->setColumnMinimumWidth(2, 60);
   int row = 1;
   const auto add = [&](const QString& name, const QString& object, std::optional<int> count,
                        std::optional<long> bytes) {

@@ -251,12 +251,6 @@ void RegisterTextObject::Insert(RegisterTextEntry entry) {
   entries.insert(after, std::move(entry));
 }
 
-std::size_t RegisterTextObject::LongestText() const {
-  std::size_t longest = 0;
-  for (const RegisterTextEntry& entry : entries) longest = std::max(longest, entry.text.size());
-  return longest;
-}
-
 void RegisterTextObject::Draw(const plugins::PluginCanvas& canvas) const {
   DrawTextLine(canvas, *this, entries.empty() ? std::string_view("Text") : entries.front().text);
 }

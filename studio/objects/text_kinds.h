@@ -127,8 +127,6 @@ class RegisterTextObject final : public KindOf<RegisterTextObject> {
   std::vector<RegisterTextEntry> entries;
 
   void Insert(RegisterTextEntry entry);
-  /// The length of the longest text.
-  std::size_t LongestText() const;
   void LoadObjectEditBuffer(ObjectEditBuffer& buffer) const override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   void TakeObjectEditBuffer(ObjectEditBuffer& buffer, const model::Application& app) override;

@@ -10,6 +10,7 @@
 
 #include "studio/editing/in_place_text.h"
 #include "studio/resources/help_topics.h"
+#include "studio/tags/delete_key_list.h"
 
 namespace orvek::placement {
 namespace {
@@ -18,13 +19,6 @@ using F = formats::AlarmField;
 
 constexpr int kHelpAlarmWindow = 5000;
 constexpr int kHelpHistoryAlarmWindow = 5001;
-
-QPushButton* Button(const QString& text, const char* name) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
 
 }  // namespace
 
@@ -91,10 +85,10 @@ AlarmWindowDialog::AlarmWindowDialog(DialogContext& context, bool history, bool 
   lists->addWidget(RedLabel("Selec&ted", selected_), 0, 2);
   lists->addWidget(from_, 1, 0);
   auto* commands = new QVBoxLayout;
-  add_ = Button("&Add", "add");
-  delete_ = Button("De&lete", "delete");
-  up_ = Button("&Up", "up");
-  down_ = Button("Dow&n", "down");
+  add_ = tags::DialogButton("&Add", "add");
+  delete_ = tags::DialogButton("De&lete", "delete");
+  up_ = tags::DialogButton("&Up", "up");
+  down_ = tags::DialogButton("Dow&n", "down");
   for (QPushButton* button : {add_, delete_, up_, down_}) commands->addWidget(button);
   commands->addStretch();
   lists->addLayout(commands, 1, 1);

@@ -10,11 +10,6 @@
 namespace orvek::placement {
 namespace {
 
-namespace tool = editing::tool;
-using K = ObjectTypeCode;
-using Made = Result<std::unique_ptr<ScreenObject>>;
-using Edited = editing::Placer::Edited;
-
 Made PlaceAlarmWindow(DialogContext& context, bool history, const PlacementRequest& request) {
   const K kind = history ? K::HistoryAlarmWindow : K::AlarmWindow;
   if (history) {

@@ -7,11 +7,6 @@
 namespace orvek::placement {
 namespace {
 
-namespace tool = editing::tool;
-using K = ObjectTypeCode;
-using Made = Result<std::unique_ptr<ScreenObject>>;
-using Edited = editing::Placer::Edited;
-
 /// The EV3 and later models type a bar's value.
 bool TypedBar(const DialogContext& context) { return context.app.IsEv3(); }
 

@@ -344,7 +344,7 @@ void BitObjectDialog::NewTag() {
   if (tags_->currentIndex() >= 0) {
     fields_.tag = pickList_[static_cast<std::size_t>(tags_->currentIndex())].tag;
   }
-  tags::RunTagDialog(this, app_, prompts_, context_.installation);
+  RunTagDialogOver(*this, context_);
   // A bit tag defined meanwhile becomes the object's.
   for (const TagPickEntry& entry : BuildTagChoiceList(app_, kBitObjectKinds, kBitObjectAccess)) {
     const bool known = std::any_of(before.begin(), before.end(),

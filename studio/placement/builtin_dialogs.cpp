@@ -10,11 +10,6 @@
 namespace orvek::placement {
 namespace {
 
-namespace tool = editing::tool;
-using K = ObjectTypeCode;
-using Made = Result<std::unique_ptr<ScreenObject>>;
-using Edited = editing::Placer::Edited;
-
 /// What placing the object again would ask: its rectangle, layer and look.
 PlacementRequest RequestFor(const DialogContext& context, const ScreenObject& object) {
   PlacementRequest request{.tool = editing::SelectToolForObjectKind(object.Kind()),

@@ -1,24 +1,11 @@
 #include "studio/placement/clock_placement.h"
 
 #include "studio/editing/object_kinds.h"
-#include "studio/editing/placing_sizes.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/placement/time_date_dialog.h"
 
 namespace orvek::placement {
 namespace {
-
-namespace tool = editing::tool;
-using K = ObjectTypeCode;
-using Made = Result<std::unique_ptr<ScreenObject>>;
-using Edited = editing::Placer::Edited;
-
-/// Fits an edited time's or date's row of cells to the screen, as the user agrees; false leaves
-/// the object as it was.
-bool FitClock(DialogContext& context, K kind, raster::Rect& rect) {
-  return context.prompts.Report(
-      editing::FinishDraggedRectangle(context.state, context.prompts, kind, context.buffer, rect));
-}
 
 /// A new time or date has no dialog: the editor fits its row of cells to the screen.
 Made PlaceClock(DialogContext& context, K kind, const PlacementRequest& request) {
@@ -26,24 +13,24 @@ Made PlaceClock(DialogContext& context, K kind, const PlacementRequest& request)
   return MakeFromBuffer(context, kind, request);
 }
 
+/// The dialog changes the format; the editor then fits the object's row of cells to it, as it
+/// fits every edited text and value.
 Edited EditClock(DialogContext& context, ScreenObject& object) {
   const objects::ObjectEditBuffer& buffer = context.buffer;
   TimeDateDialog dialog(context, object.Kind() == K::Date, context.parent);
   if (!RunAccepted(dialog)) return {};
-  raster::Rect rect = object.rect;
   if (auto* time = dynamic_cast<objects::TimeObject*>(&object)) {
-    if (time->format == buffer.timeFormat || !FitClock(context, K::Time, rect)) return {};
+    if (time->format == buffer.timeFormat) return {};
     time->format = buffer.timeFormat;
   } else if (auto* date = dynamic_cast<objects::DateObject*>(&object)) {
-    const bool same =
-        date->format == buffer.dateFormat && date->showDayOfWeek == buffer.showDayOfWeek;
-    if (same || !FitClock(context, K::Date, rect)) return {};
+    if (date->format == buffer.dateFormat && date->showDayOfWeek == buffer.showDayOfWeek) {
+      return {};
+    }
     date->format = buffer.dateFormat;
     date->showDayOfWeek = buffer.showDayOfWeek;
   } else {
     return {};
   }
-  object.rect = rect;
   return {.changed = true};
 }
 

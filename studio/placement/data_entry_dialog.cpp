@@ -163,6 +163,10 @@ void DataEntryDialog::BuildRegisterPart(QVBoxLayout& layout) {
   part->addWidget(limits);
 
   value_->AddOperationRows(*part);
+  for (OperationRow* row : {&value_->First(), &value_->Second()}) {
+    // The popup entry's operands are signed 32-bit numbers.
+    SetOperandRangeText(row->Range(), inPlace ? 0 : 1, !inPlace);
+  }
   value_->AddAsciiRows(*part);
   if (inPlace) {
     auto* checks = new QHBoxLayout;
@@ -245,7 +249,7 @@ void DataEntryDialog::ShowCoilForm() {
     offText_->setText(ui::FromAnsi(buffer_.offText));
   }
   SelectPopupPosition(2);
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DataEntryDialog::ShowRegisterForm() {
@@ -281,7 +285,7 @@ void DataEntryDialog::ShowRegisterForm() {
     if (hideData_ != nullptr) hideData_->setVisible(ev3_);
     SelectPopupPosition(0);
   }
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 DataType DataEntryDialog::Type() const { return value_->Type(); }
@@ -314,16 +318,11 @@ void DataEntryDialog::ChooseType(int position, bool withDefaults) {
   } else {
     ShowLimitHints(Wide());
   }
-  for (OperationRow* row : {&value_->First(), &value_->Second()}) {
-    // The popup entry's operands are signed 32-bit numbers.
-    SetOperandRangeText(row->Range(), form_ == EntryDialog::Popup ? 1 : 0,
-                        form_ == EntryDialog::Popup);
-  }
   const bool limits = !(ascii || type == T::Float);
   low_->setEnabled(limits);
   high_->setEnabled(limits);
   UpdateFieldRules();
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DataEntryDialog::SetDefaultLimitTexts(bool low, bool high, bool wide) {
@@ -370,16 +369,9 @@ DataEntryFields DataEntryDialog::Fields() const {
   DataEntryFields fields;
   fields.coil = coil_;
   fields.tag = tags_->Chosen();
-  fields.type = Type();
-  fields.formatIndex = value_->FormatIndex();
+  fields.value = value_->Fields();
   fields.low = low_->Text();
   fields.high = high_->Text();
-  fields.operation1 = value_->First().Operation();
-  fields.operation2 = value_->Second().Operation();
-  fields.operand1 = value_->First().Operand().Text();
-  fields.operand2 = value_->Second().Operand().Text();
-  fields.length = value_->Length();
-  fields.lowByteFirst = value_->LowByteFirst();
   if (editWithExisting_ != nullptr) {
     fields.editWithExistingData = editWithExisting_->isChecked();
     fields.hideData = hideData_->isChecked();

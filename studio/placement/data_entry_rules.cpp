@@ -17,12 +17,6 @@ constexpr std::uint8_t kDriverWordHalves = 86;
 /// A vertical 230-line display's keypad field: the entry's digits and one more cell fit in it.
 constexpr int kVerticalKeypadFieldWidth = 42;
 
-bool HasOperations(T type) { return type == T::Unsigned || type == T::Signed; }
-
-std::int32_t ReadOperand(const std::string& text) {
-  return static_cast<std::int32_t>(std::strtol(text.substr(0, 12).c_str(), nullptr, 10));
-}
-
 Checked CheckTag(const DataEntryFields& fields, EntryDialog dialog, const model::Application& app,
                  const model::AddressBook& addresses, const model::Tag*& tag) {
   tag = app.FindTag(fields.tag);
@@ -34,7 +28,7 @@ Checked CheckTag(const DataEntryFields& fields, EntryDialog dialog, const model:
       node->protocol == kDriverWordHalves && LookupTagRegisterClass(app, addresses, *tag) == '4') {
     return Refuse("For selected tag word data entry is not allowed.", "tag");
   }
-  if (fields.type == T::Float && tag->byteCount < 4) {
+  if (fields.value.type == T::Float && tag->byteCount < 4) {
     return Refuse("The number of bytes for the tag to be embedded as float must be 4 bytes.",
                   "tag");
   }
@@ -42,10 +36,11 @@ Checked CheckTag(const DataEntryFields& fields, EntryDialog dialog, const model:
 }
 
 Checked CheckLimits(const DataEntryFields& fields, objects::ObjectEditBuffer& buffer) {
-  if (const auto low = ReadLimit(fields.type, fields.low)) buffer.minLimit = *low;
-  if (const auto high = ReadLimit(fields.type, fields.high)) buffer.maxLimit = *high;
+  const DataType type = fields.value.type;
+  if (const auto low = ReadLimit(type, fields.low)) buffer.minLimit = *low;
+  if (const auto high = ReadLimit(type, fields.high)) buffer.maxLimit = *high;
   bool below = false;
-  switch (fields.type) {
+  switch (type) {
     case T::Ascii:
     case T::Float:
       break;
@@ -61,11 +56,6 @@ Checked CheckLimits(const DataEntryFields& fields, objects::ObjectEditBuffer& bu
   return std::nullopt;
 }
 
-Checked CheckOperands(const DataEntryFields& fields, objects::ObjectEditBuffer& buffer) {
-  return ReadArithmetic(fields.type, fields.operation1, fields.operand1, fields.operation2,
-                        fields.operand2, buffer.arithmetic);
-}
-
 Checked CheckPopup(const DataEntryFields& fields, const model::Application& app,
                    objects::ObjectEditBuffer& buffer) {
   buffer.useKeypadPopup = fields.keypad;
@@ -79,31 +69,6 @@ Checked CheckPopup(const DataEntryFields& fields, const model::Application& app,
 }
 
 }  // namespace
-
-Checked ReadArithmetic(DataType type, Operation operation1, const std::string& operand1,
-                       Operation operation2, const std::string& operand2,
-                       formats::Arithmetic& arithmetic) {
-  formats::Arithmetic read;
-  if (HasOperations(type)) {
-    read.steps[0] = {operation1, ReadOperand(operand1)};
-    read.steps[1] = {operation2, ReadOperand(operand2)};
-    if (operation1 != Operation::None && operand1.empty()) {
-      return Refuse("Operand for 1st-operation is not entered.", "operand1");
-    }
-    if (operation2 != Operation::None && operand2.empty()) {
-      return Refuse("Operand for 2nd-operation is not entered.", "operand2");
-    }
-    const std::int32_t first = read.steps[0].operand.Get();
-    const std::int32_t second = read.steps[1].operand.Get();
-    if ((operation1 == Operation::Divide && first == 0) ||
-        (operation2 == Operation::Divide && second == 0)) {
-      return Refuse("Zero operand for division is not allowed.",
-                    first != 0 ? "operand2" : "operand1");
-    }
-  }
-  arithmetic = read;
-  return std::nullopt;
-}
 
 std::optional<char> LookupTagRegisterClass(const model::Application& app,
                                            const model::AddressBook& addresses,
@@ -152,14 +117,11 @@ Checked AcceptDataEntry(const DataEntryFields& fields, EntryDialog dialog,
     if (working.onText.empty()) return Refuse("On Text not defined.", "onText");
     if (working.offText.empty()) return Refuse("Off Text not defined.", "offText");
   } else {
-    working.dataType = fields.type;
+    working.dataType = fields.value.type;
     if (Checked refused = CheckLimits(fields, working)) return refused;
-    if (Checked refused = CheckOperands(fields, working)) return refused;
-    if (dialog == EntryDialog::InPlace && formats::IsAscii(fields.type)) {
-      working.ascii.length = static_cast<std::uint8_t>(
-          std::clamp<long>(std::strtol(fields.length.c_str(), nullptr, 10), 0, 255));
-      working.ascii.byteOrder =
-          fields.lowByteFirst ? formats::ByteOrder::LowFirst : formats::ByteOrder::HighFirst;
+    if (Checked refused = ReadArithmetic(fields.value, working.arithmetic)) return refused;
+    if (dialog == EntryDialog::InPlace && formats::IsAscii(fields.value.type)) {
+      ReadAsciiLayout(fields.value, working.ascii);
       working.ascii.editWithExistingData = fields.editWithExistingData ? 1 : 0;
     }
     working.hideData = fields.hideData;
@@ -169,7 +131,7 @@ Checked AcceptDataEntry(const DataEntryFields& fields, EntryDialog dialog,
     if (Checked refused = CheckPopup(fields, app, working)) return refused;
   }
   if (!fields.coil) {
-    working.formatCode = FormatCodeOrDefault(fields.formatIndex, fields.type);
+    working.formatCode = FormatCodeOrDefault(fields.value.formatIndex, fields.value.type);
     if (dialog == EntryDialog::InPlace) {
       if (Checked refused =
               CheckVerticalKeypadField(app, state, working.textFont, working.formatCode)) {

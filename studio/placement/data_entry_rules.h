@@ -11,6 +11,7 @@
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/placement/data_types.h"
 #include "studio/placement/field_refusal.h"
+#include "studio/placement/value_fields.h"
 
 namespace orvek::placement {
 
@@ -20,16 +21,9 @@ enum class EntryDialog : std::uint8_t { InPlace, Popup };
 struct DataEntryFields {
   bool coil = false;
   model::TagId tag;
-  DataType type = DataType::Unsigned;
-  int formatIndex = 14;
+  ValueFields value;
   std::string low;
   std::string high;
-  formats::Operation operation1 = formats::Operation::None;
-  formats::Operation operation2 = formats::Operation::None;
-  std::string operand1;
-  std::string operand2;
-  std::string length;
-  bool lowByteFirst = true;
   bool editWithExistingData = false;
   bool hideData = false;
   bool keypad = false;
@@ -38,12 +32,6 @@ struct DataEntryFields {
   std::string onText;
   std::string offText;
 };
-
-/// The arithmetic of a value from its two operation rows: none for the types without
-/// operations (all but unsigned and signed); refused for a missing operand or a division by 0.
-Checked ReadArithmetic(DataType type, formats::Operation operation1, const std::string& operand1,
-                       formats::Operation operation2, const std::string& operand2,
-                       formats::Arithmetic& arithmetic);
 
 /// The most characters of a coil entry's texts: what the object's record holds.
 inline constexpr std::size_t kMaxEntryText = 245;

@@ -72,6 +72,9 @@ OperationRow::OperationRow(const char* name, const QString& title, const QString
     button->setText(marks[i]);
     button->setCheckable(true);
     button->setMinimumWidth(34);
+    // As tall as the operand field beside it, so that the rows of buttons stand as far apart
+    // as the rows of fields above them.
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     layout->addWidget(button);
     buttons_.push_back(button);
     connect(button, &QToolButton::clicked, this, [this, i] {
@@ -163,7 +166,9 @@ bool SelectDataTypeForTag(const model::Application& app, const TagChooser& tags,
 
 void SetOperandRangeText(QLabel& label, int signedness, bool wide) {
   const std::string text = OperandRangeText(signedness, wide);
-  if (!text.empty()) label.setText(QString::fromStdString(text));
+  // The row has room for the range on one line; broken in two it would make the row taller than
+  // its buttons and set the two rows of operations further apart than the rows above them.
+  if (!text.empty()) label.setText(QString::fromStdString(text).simplified());
 }
 
 void SetLimitRangeTexts(QLabel& low, QLabel& high, int type, bool wide, bool ev3) {
@@ -191,12 +196,18 @@ QToolButton* NewTagButton() {
   return button;
 }
 
+void RunTagDialogOver(QWidget& dialog, DialogContext& context) {
+  tags::TagEditState fresh;
+  tags::RunTagDialog(&dialog, context.app, context.prompts, context.installation,
+                     context.tagEditing != nullptr ? *context.tagEditing : fresh);
+}
+
 void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags) {
   model::TagId chosen = tags.Chosen();
   std::vector<model::TagId> before;
   for (const model::Tag& tag : context.app.tags) before.push_back(tag.id);
   dialog.setEnabled(false);
-  tags::RunTagDialog(&dialog, context.app, context.prompts, context.installation);
+  RunTagDialogOver(dialog, context);
   dialog.setEnabled(true);
   for (const model::Tag& tag : context.app.tags) {
     if (std::find(before.begin(), before.end(), tag.id) == before.end()) chosen = tag.id;
@@ -242,7 +253,7 @@ QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic) {
   return buttons;
 }
 
-void FitToContents(QDialog& dialog) {
+void FitToContents(QDialog& dialog, int widest) {
   QLayout* layout = dialog.layout();
   if (layout == nullptr) return;
   // The parts learn of what they hid only once their events run: they are asked now, innermost
@@ -253,7 +264,10 @@ void FitToContents(QDialog& dialog) {
     (*part)->updateGeometry();
   }
   layout->invalidate();
-  dialog.setFixedSize(layout->totalSizeHint());
+  const QSize hint = layout->totalSizeHint();
+  const QMargins margins = layout->contentsMargins();
+  dialog.setFixedSize(std::max(hint.width(), widest + margins.left() + margins.right()),
+                      hint.height());
 }
 
 bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked) {

@@ -106,6 +106,8 @@ QToolButton* NewTagButton();
 /// Runs the tag editor over `dialog`, disabled meanwhile, and fills the list again: a tag just
 /// made is selected, else the one that was.
 void OpenTagEditor(QDialog& dialog, DialogContext& context, TagChooser& tags);
+/// Runs the tag dialog over a property dialog, at the node and kind chosen last.
+void RunTagDialogOver(QWidget& dialog, DialogContext& context);
 
 /// A label in the dark red (or dark blue) of the dialogs' headings.
 QLabel* RedLabel(const QString& text, QWidget* buddy = nullptr);
@@ -115,8 +117,10 @@ QLabel* BlueLabel(const QString& text, QWidget* buddy = nullptr);
 /// "help", which accept, reject and open the topic.
 QDialogButtonBox* OkCancelButtons(QDialog& dialog, int helpTopic = 0);
 
-/// Gives a dialog whose forms show and hide parts the size of what it shows now.
-void FitToContents(QDialog& dialog);
+/// Gives a dialog whose forms show and hide parts the height of what it shows now, and a width
+/// that does not change from one form to another: at least `widest`, the width of the widest
+/// part that any of its forms shows.
+void FitToContents(QDialog& dialog, int widest = 0);
 
 /// Shows the refusal and puts the focus on its field; true when there was none.
 bool Report(QDialog& dialog, os::Prompts& prompts, const Checked& checked);

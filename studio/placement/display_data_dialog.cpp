@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -13,33 +12,12 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/shown_text.h"
+#include "studio/tags/delete_key_list.h"
 
 namespace orvek::placement {
 namespace {
 
 using T = DataType;
-
-/// A list of ranges in which the Delete key deletes the chosen one.
-class RangeList : public QTreeWidget {
- public:
-  std::function<void()> onDelete = [] {};
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Delete) {
-      onDelete();
-      return;
-    }
-    QTreeWidget::keyPressEvent(event);
-  }
-};
-
-QPushButton* Button(const QString& text, const char* name) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
 
 }  // namespace
 
@@ -109,7 +87,8 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   rangePart_ = new QWidget;
   auto* range = new QVBoxLayout(rangePart_);
   range->setContentsMargins(0, 0, 0, 0);
-  auto* list = new RangeList;
+  // The Delete key deletes the chosen range.
+  auto* list = new tags::DeleteKeyTree;
   list->setRootIsDecorated(false);
   list->setHeaderLabels({"Low limit", "High Limit", "Text"});
   list->header()->setStretchLastSection(true);
@@ -120,7 +99,7 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   ranges_->setObjectName("ranges");
   ranges_->setMinimumHeight(110);
   range->addWidget(ranges_);
-  define_ = Button("&Define new range", "defineRange");
+  define_ = tags::DialogButton("&Define new range", "defineRange");
   range->addWidget(define_);
   auto* fields = new QFormLayout;
   rangeLow_ = new RuledField("rangeLow", 11);
@@ -142,9 +121,9 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
   fields->addRow(RedLabel("Te&xt", rangeText_), rangeText_);
   range->addLayout(fields);
   auto* rangeButtons = new QHBoxLayout;
-  accept_ = Button("&Accept", "acceptRange");
-  discard_ = Button("&Discard", "discardRange");
-  delete_ = Button("De&lete", "deleteRange");
+  accept_ = tags::DialogButton("&Accept", "acceptRange");
+  discard_ = tags::DialogButton("&Discard", "discardRange");
+  delete_ = tags::DialogButton("De&lete", "deleteRange");
   for (QPushButton* button : {accept_, discard_, delete_}) rangeButtons->addWidget(button);
   rangeButtons->addStretch();
   range->addLayout(rangeButtons);
@@ -155,10 +134,10 @@ DisplayDataDialog::DisplayDataDialog(DialogContext& context, std::optional<Objec
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  ok_ = Button("&Ok", "ok");
+  ok_ = tags::DialogButton("&Ok", "ok");
   ok_->setDefault(true);
-  cancel_ = Button("&Cancel", "cancel");
-  close_ = Button("&Close", "close");
+  cancel_ = tags::DialogButton("&Cancel", "cancel");
+  close_ = tags::DialogButton("&Close", "close");
   for (QPushButton* button : {ok_, cancel_, close_}) buttons->addWidget(button);
   layout->addLayout(buttons);
 
@@ -235,7 +214,7 @@ void DisplayDataDialog::ShowForm(DisplayForm form) {
     FillRanges();
     ShowRangeLabels();
   }
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
@@ -243,7 +222,7 @@ void DisplayDataDialog::ChooseType(int position, bool withDefaults) {
   value_->ShowType(type, withDefaults, false, buffer_);
   leadingZeros_->setVisible(!formats::IsAscii(type));
   if (context_.app.IsEv3()) hideData_->setVisible(true);
-  FitToContents(*this);
+  FitToContents(*this, value_->Widest());
 }
 
 void DisplayDataDialog::FillRanges(int select) {
@@ -332,15 +311,8 @@ DisplayDataFields DisplayDataDialog::Fields() const {
   fields.tag = tags_->Chosen();
   fields.onText = ProjectText(*onText_);
   fields.offText = ProjectText(*offText_);
-  fields.type = Type();
-  fields.formatIndex = value_->FormatIndex();
+  fields.value = value_->Fields();
   fields.leadingZerosBlank = leadingZeros_->isChecked();
-  fields.operation1 = value_->First().Operation();
-  fields.operation2 = value_->Second().Operation();
-  fields.operand1 = value_->First().Operand().Text();
-  fields.operand2 = value_->Second().Operand().Text();
-  fields.length = value_->Length();
-  fields.lowByteFirst = value_->LowByteFirst();
   fields.hideData = hideData_->isChecked();
   return fields;
 }

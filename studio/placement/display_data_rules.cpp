@@ -30,18 +30,11 @@ void InsertInOrder(std::vector<objects::RegisterTextEntry>& ranges,
 
 Checked CheckRegisterValue(const DisplayDataFields& fields, objects::ObjectEditBuffer& buffer) {
   buffer.leadingZerosBlank = fields.leadingZerosBlank;
-  if (Checked refused = ReadArithmetic(fields.type, fields.operation1, fields.operand1,
-                                       fields.operation2, fields.operand2, buffer.arithmetic)) {
-    return refused;
-  }
-  buffer.dataType = fields.type;
-  buffer.formatCode = FormatCodeOrDefault(fields.formatIndex, fields.type);
-  if (formats::IsAscii(fields.type)) {
-    const long length = std::strtol(fields.length.c_str(), nullptr, 10);
-    buffer.ascii.length = static_cast<std::uint8_t>(std::clamp<long>(length, 1, 255));
-    buffer.ascii.byteOrder =
-        fields.lowByteFirst ? formats::ByteOrder::LowFirst : formats::ByteOrder::HighFirst;
-  }
+  const ValueFields& value = fields.value;
+  if (Checked refused = ReadArithmetic(value, buffer.arithmetic)) return refused;
+  buffer.dataType = value.type;
+  buffer.formatCode = FormatCodeOrDefault(value.formatIndex, value.type);
+  if (formats::IsAscii(value.type)) ReadAsciiLayout(value, buffer.ascii);
   buffer.hideData = fields.hideData;
   return std::nullopt;
 }
@@ -74,7 +67,7 @@ Checked AcceptDisplayData(const DisplayDataFields& fields, const model::Applicat
       if (working.offText.empty()) return Refuse("Off Text not defined.", "offText");
       break;
     case DisplayForm::RegisterValue:
-      if (fields.type == T::Float && tag->byteCount < 4) {
+      if (fields.value.type == T::Float && tag->byteCount < 4) {
         return Refuse("The number of bytes for the tag to be embedded as float must be 4 bytes.",
                       "tag");
       }

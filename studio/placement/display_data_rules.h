@@ -10,6 +10,7 @@
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/placement/data_types.h"
 #include "studio/placement/field_refusal.h"
+#include "studio/placement/value_fields.h"
 
 namespace orvek::placement {
 
@@ -24,15 +25,8 @@ struct DisplayDataFields {
   model::TagId tag;
   std::string onText;
   std::string offText;
-  DataType type = DataType::Unsigned;
-  int formatIndex = 14;
+  ValueFields value;
   bool leadingZerosBlank = false;
-  formats::Operation operation1 = formats::Operation::None;
-  formats::Operation operation2 = formats::Operation::None;
-  std::string operand1;
-  std::string operand2;
-  std::string length;
-  bool lowByteFirst = true;
   bool hideData = false;
 };
 

@@ -235,8 +235,13 @@ void AnimationDialog::FollowTag(Group& group, const model::Animation& animation)
   const model::Tag* tag = group.tags->ChosenTag();
   const bool bit = tag != nullptr && tag->kind != formats::DataKind::Register;
   const bool flash = &group == &flash_;
+  // Without a tag the buttons keep their first captions; a register's read as ranges do.
+  const bool value = tag != nullptr && !bit;
   group.within->setText(bit ? "On" : flash ? "W&ithin Range" : "&Within Range");
-  group.outside->setText(bit ? "Off" : flash ? "O&utof Range" : "&Outof Range");
+  group.outside->setText(bit     ? "Off"
+                         : value ? (flash ? "O&ut of Range" : "&Out of Range")
+                         : flash ? "O&utof Range"
+                                 : "&Outof Range");
   group.range->setEnabled(!bit);
   if (bit) {
     group.low->clear();

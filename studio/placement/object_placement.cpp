@@ -65,7 +65,8 @@ DialogContext ObjectPlacement::Context() {
           [this] { onProjectChanged(); },
           fileDialogFolder_,
           heldObjects,
-          [this] { onClearCursorPosition(); }};
+          [this] { onClearCursorPosition(); },
+          tagEditing_};
 }
 
 Result<std::unique_ptr<ScreenObject>> ObjectPlacement::Place(const model::Application& app,

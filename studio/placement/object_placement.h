@@ -21,6 +21,8 @@ class ObjectPlacement final : public editing::Placer {
   void UseTaskDialogs(const tags::TaskParameters* dialogs) { taskDialogs_ = dialogs; }
   /// The folder that the file dialogs share, which a chosen file moves.
   void UseFileDialogFolder(Path* folder) { fileDialogFolder_ = folder; }
+  /// What the tag dialog shows again when a property dialog opens it.
+  void UseTagEditState(tags::TagEditState* state) { tagEditing_ = state; }
   objects::ObjectEditBuffer& Buffer() { return buffer_; }
   /// Called when a dialog changed the project beyond the object it placed or edited.
   std::function<void()> onProjectChanged = [] {};
@@ -49,6 +51,7 @@ class ObjectPlacement final : public editing::Placer {
   tags::TaskParameters noTaskDialogs_;
   Path ownFileDialogFolder_;
   Path* fileDialogFolder_ = &ownFileDialogFolder_;
+  tags::TagEditState* tagEditing_ = nullptr;
 };
 
 /// Sets the buffer's animation as a new object starts: no show/hide, flash, fill or colour

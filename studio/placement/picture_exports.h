@@ -70,8 +70,6 @@ class PictureExports final : public plugins::PictureHost {
 
   /// Whether a picture was added to the library or deleted from it: the project has changed.
   bool LibraryChanged() const { return libraryChanged_; }
-  /// The size that the last import gave its picture.
-  raster::Size LastImportedSize() const { return lastImported_; }
 
   /// Imports a picture file as the new picture and reports a refusal; the size on success.
   std::optional<raster::Size> ImportPicture(const Path& file, bool allowOtherFormats);

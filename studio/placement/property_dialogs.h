@@ -9,10 +9,12 @@
 
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
+#include "studio/editing/object_kinds.h"
 #include "studio/editing/placement_rules.h"
 #include "studio/model/application.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/placement/picture_exports.h"
+#include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
 
 class QDialog;
@@ -24,6 +26,13 @@ using editing::PlacementRequest;
 using model::ObjectTypeCode;
 using model::Screen;
 using model::ScreenObject;
+namespace tool = editing::tool;
+using K = ObjectTypeCode;
+/// What placing an object of a kind gives: the object, or a refusal; one without text is a
+/// cancel.
+using Made = Result<std::unique_ptr<ScreenObject>>;
+/// What an edit of a placed object gives.
+using Edited = editing::Placer::Edited;
 
 /// What a property dialog works with while it runs.
 struct DialogContext {
@@ -47,22 +56,22 @@ struct DialogContext {
   HeldObjects heldObjects;
   /// Clears the pointer's position in the status bar, as a dialog over the screen opens.
   std::function<void()> clearCursorPosition = [] {};
+  /// What the tag dialog shows again when a dialog opens it; none for a fresh start each time.
+  tags::TagEditState* tagEditing = nullptr;
 };
 
 /// Runs the dialog of a new object and makes it from the buffer: the object, or a refusal; one
 /// without text is a cancel, which leaves nothing behind.
-using PlaceDialog = std::function<Result<std::unique_ptr<ScreenObject>>(
-    DialogContext& context, const Screen& screen, const PlacementRequest& request)>;
+using PlaceDialog = std::function<Made(DialogContext& context, const Screen& screen,
+                                       const PlacementRequest& request)>;
 
 /// Runs the dialog of a placed object, whose settings its kind has loaded into the buffer.
-using EditDialog = std::function<editing::Placer::Edited(DialogContext& context, Screen& screen,
-                                                         ScreenObject& object)>;
+using EditDialog =
+    std::function<Edited(DialogContext& context, Screen& screen, ScreenObject& object)>;
 
 /// The same for the dialogs that need no more than their context.
-using PlaceInContext = std::function<Result<std::unique_ptr<ScreenObject>>(
-    DialogContext& context, const PlacementRequest& request)>;
-using EditInContext =
-    std::function<editing::Placer::Edited(DialogContext& context, ScreenObject& object)>;
+using PlaceInContext = std::function<Made(DialogContext& context, const PlacementRequest& request)>;
+using EditInContext = std::function<Edited(DialogContext& context, ScreenObject& object)>;
 
 class PropertyDialogs {
  public:

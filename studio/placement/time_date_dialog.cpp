@@ -12,8 +12,6 @@
 namespace orvek::placement {
 namespace {
 
-constexpr int kHelpAlphanumericObjects = 5013;
-
 QRadioButton* Radio(const QString& text, const char* name, QLayout& layout) {
   auto* radio = new QRadioButton(text);
   radio->setObjectName(name);
@@ -49,7 +47,7 @@ TimeDateDialog::TimeDateDialog(DialogContext& context, bool date, QWidget* paren
   dateRadios->addWidget(day_);
   groups->addWidget(dateGroup);
 
-  layout->addWidget(OkCancelButtons(*this, kHelpAlphanumericObjects));
+  layout->addWidget(OkCancelButtons(*this, resources::kHelpAlphanumericObjects));
 
   (buffer_.timeFormat == formats::TimeFormat::HoursMinutes ? hoursMinutes : hoursMinutesSeconds_)
       ->setChecked(true);

@@ -1,5 +1,7 @@
 #include "studio/placement/value_controls.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -71,20 +73,27 @@ std::vector<QLabel*> ValueControls::ColumnLabels() const {
   return labels;
 }
 
+int ValueControls::Widest() const {
+  int widest = std::max(first_->sizeHint().width(), second_->sizeHint().width());
+  if (byteOrder_ != nullptr) widest = std::max(widest, byteOrder_->sizeHint().width());
+  return widest;
+}
+
 DataType ValueControls::Type() const {
   const std::vector<DataTypeChoice> choices = DataEntryTypes(true);
   const int at = types_->currentIndex();
   return at >= 0 && at < static_cast<int>(choices.size()) ? choices[at].letter : T::Unsigned;
 }
 
-int ValueControls::FormatIndex() const { return formats_->currentIndex(); }
-
-std::string ValueControls::Length() const {
-  return length_ != nullptr ? length_->Text() : std::string();
-}
-
-bool ValueControls::LowByteFirst() const {
-  return highFirst_ == nullptr || !highFirst_->isChecked();
+ValueFields ValueControls::Fields() const {
+  return {.type = Type(),
+          .formatIndex = formats_->currentIndex(),
+          .operation1 = first_->Operation(),
+          .operation2 = second_->Operation(),
+          .operand1 = first_->Operand().Text(),
+          .operand2 = second_->Operand().Text(),
+          .length = length_ != nullptr ? length_->Text() : std::string(),
+          .lowByteFirst = highFirst_ == nullptr || !highFirst_->isChecked()};
 }
 
 void ValueControls::ShowType(DataType type, bool withDefaults, bool numericLength,

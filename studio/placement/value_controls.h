@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "studio/placement/dialog_parts.h"
+#include "studio/placement/value_fields.h"
 
 class QBoxLayout;
 class QFormLayout;
@@ -26,6 +27,8 @@ class ValueControls : public QObject {
   void AddOperationRows(QBoxLayout& layout);
   /// The length and the byte order; only where the ASCII types are offered.
   void AddAsciiRows(QBoxLayout& layout);
+  /// The width of the widest of these rows, shown or not.
+  int Widest() const;
   /// The labels that stand in the dialog's label column, the type rows' among them.
   std::vector<QLabel*> ColumnLabels() const;
 
@@ -33,9 +36,8 @@ class ValueControls : public QObject {
   OperationRow& First() const { return *first_; }
   OperationRow& Second() const { return *second_; }
   DataType Type() const;
-  int FormatIndex() const;
-  std::string Length() const;
-  bool LowByteFirst() const;
+  /// What the rows hold, for the dialog's OK.
+  ValueFields Fields() const;
 
   /// Shows what the type has: its formats (its default one when `withDefaults`, which also
   /// clears the operations; else the one chosen stays), the operations for unsigned and signed, and

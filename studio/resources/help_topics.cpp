@@ -1,5 +1,8 @@
 #include "studio/resources/help_topics.h"
 
+#include <map>
+#include <string>
+
 #include <QPointer>
 
 #include "platform/os/installation.h"
@@ -53,10 +56,12 @@ std::string_view HelpPageOf(int helpId) {
   return {};
 }
 
-void ShowHelpPage(std::string_view page) {
-  // One window for the whole program, beside the others; closing it only hides it.
-  static QPointer<ui::HelpWindow> window;
-  if (window == nullptr) window = new ui::HelpWindow(os::HelpFolder());
+void ShowHelpPage(std::string_view page, std::string_view guide) {
+  static std::map<std::string, QPointer<ui::HelpWindow>, std::less<>> windows;
+  QPointer<ui::HelpWindow>& window = windows[std::string(guide)];
+  if (window == nullptr) {
+    window = new ui::HelpWindow(guide.empty() ? os::HelpFolder() : os::HelpFolder() / guide);
+  }
   window->ShowPage(page);
 }
 

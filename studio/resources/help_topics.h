@@ -11,8 +11,10 @@ inline constexpr int kHelpAlphanumericObjects = 5013;
 /// The guide's page of a help id; empty for an id without one.
 std::string_view HelpPageOf(int helpId);
 
-/// Opens the guide at a page in the program's one help window.
-void ShowHelpPage(std::string_view page);
+/// Opens a guide at a page: the program's own, or with `guide` another one of the help folder,
+/// such as the ladder editor's "tuk". Each guide has one window, beside the others; closing it
+/// only hides it.
+void ShowHelpPage(std::string_view page, std::string_view guide = {});
 /// The same by help id; an id without a page opens nothing. Returns the id.
 int ShowHelpTopic(int helpId);
 

@@ -45,7 +45,10 @@ class TransferProgressBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    // The trough: a light field in a grey frame, so that an empty bar shows where it will grow.
+    painter.fillRect(rect(), palette().base());
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
     if (width_ == 0) return;
     const int left = fromRight_ ? kWidth - width_ : 0;
     painter.fillRect(QRect(left, 1, width_, 5), QColor(128, 0, 0));

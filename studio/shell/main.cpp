@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "platform/os/installation.h"
 #include "platform/os/instance.h"
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
 
   orvek::studio::MainWindow window(*installation, prompts);
   prompts.SetOwner(&window);
-  window.showMaximized();
-  window.ShowSplash(orvek::studio::MainWindow::SplashForm::Startup);
+  window.ShowMaximised();
+  // After the window has its size, so that the splash stands in its middle.
+  QTimer::singleShot(
+      0, &window, [&window] { window.ShowSplash(orvek::studio::MainWindow::SplashForm::Startup); });
   return application.exec();
 }

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -459,7 +460,9 @@ void MainWindow::ConfigureNetwork() {
   setup::RunNodesDialog(this, prompts_, installation_, *session_.App());
 }
 
-void MainWindow::EditTags() { tags::RunTagDialog(this, *session_.App(), prompts_, installation_); }
+void MainWindow::EditTags() {
+  tags::RunTagDialog(this, *session_.App(), prompts_, installation_, remembered_.tags);
+}
 
 void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
@@ -474,7 +477,8 @@ void MainWindow::ClearPictures() {
 }
 
 void MainWindow::EditGlobalKeys() {
-  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
+  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, remembered_.keys,
+                                TaskDialogsOfOtherParts());
 }
 
 tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
@@ -503,7 +507,7 @@ tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
 }
 
 void MainWindow::EditAlarms() {
-  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_);
+  tags::RunAlarmsDialog(this, *session_.App(), prompts_, installation_, remembered_.tags);
 }
 
 void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
@@ -719,6 +723,18 @@ void MainWindow::ShowHelpIndex() { resources::ShowHelpPage("frontpage.htm"); }
 
 void MainWindow::ShowAbout() { ShowSplash(SplashForm::About); }
 
+void MainWindow::ShowMaximised() {
+  showMaximized();
+  // A window manager maximises the window when it maps it; with none, it keeps its start size.
+  QTimer::singleShot(0, this, [this] {
+    const QRect free = screen()->availableGeometry();
+    const QRect now = frameGeometry();
+    if (isMaximized() && now.width() < free.width() && now.height() < free.height()) {
+      setGeometry(free);
+    }
+  });
+}
+
 void MainWindow::ShowSplash(SplashForm form) {
   QDialog dialog(this);
   dialog.setObjectName("splash");
@@ -766,8 +782,9 @@ void MainWindow::OpenScreens() {
   model::Application& app = *session_.App();
   if (editor_ != nullptr) return;
   if (!model::ModelHasScreens(app.productId)) return;
-  if (app.screens.size() == 0 ||
-      (app.IsEv3() && app.screens.size() == 1 && app.screens.begin()->IsPasswordScreen())) {
+  // The editor opens on the first screen of the engineer's own. A project with none yet (File New
+  // makes only the password and keypad screens) gets screen 1, where a new project starts.
+  if (!app.screens.HasBaseScreen()) {
     model::Screen first;
     first.number = 1;
     first.name = "Screen1";
@@ -780,6 +797,7 @@ void MainWindow::OpenScreens() {
   editor_->onEdited = [this] { session_.MarkChanged(); };
   editor_->taskDialogs = TaskDialogsOfOtherParts();
   editor_->fileDialogFolder = &session_.BrowseFolder();
+  editor_->remembered = &remembered_;
   editor_->CheckMemoryWith({installation_, objects_, prompts_});
   editor_->UsePropertyDialogs(installation_);
   editor_->UsePanelFontsOf(installation_.WorkingFolder());

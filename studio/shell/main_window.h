@@ -13,6 +13,7 @@
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
 #include "studio/shell/settings_files.h"
+#include "studio/tags/dialog_memory.h"
 #include "studio/tags/task_list_dialog.h"
 
 class QAction;
@@ -92,6 +93,10 @@ class MainWindow : public QMainWindow {
   /// True while Insert is toggled on: typed text then goes in before the cursor.
   bool InsertMode() const { return insertMode_; }
 
+  /// Shows the window maximised, as it starts. Where nothing maximises it (an X server with no
+  /// window manager), it takes the screen's free area itself.
+  void ShowMaximised();
+
   enum class SplashForm { Startup, About };
   /// The program's name, version and models; it closes itself after a while.
   void ShowSplash(SplashForm form);
@@ -101,7 +106,6 @@ class MainWindow : public QMainWindow {
     ports_ = std::move(ports);
     transferClock_ = &clock;
   }
-  const setup::TransferChoices& Transfers() const { return transfer_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -133,6 +137,8 @@ class MainWindow : public QMainWindow {
   appfile::PanelObjectRecords objects_;
   os::SystemClock clock_;
   ProjectSession session_;
+  /// What the tag and key dialogs show again when they open next.
+  tags::DialogMemory remembered_;
   UserSettings settings_;
   CommunicationMode mode_ = CommunicationMode::Serial;
   setup::TransferChoices transfer_;

@@ -80,7 +80,16 @@ void RunMemoryStatusDialog(QWidget* parent, const model::Application& app,
     item->setTextAlignment(2, Qt::AlignRight);
     details->addTopLevelItem(item);
   }
+  // The figures and their headings stand at the right, beside the names.
+  details->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  details->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+  details->header()->setStretchLastSection(false);
   for (int column = 0; column < 3; ++column) details->resizeColumnToContents(column);
+  for (int column = 1; column < 3; ++column) {
+    details->setColumnWidth(column, details->columnWidth(column) + 40);
+  }
+  details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  details->setFocusPolicy(Qt::NoFocus);
   details->setMinimumWidth(details->header()->length() + 8);
   details->setMinimumHeight(details->sizeHintForRow(0) * 11 + details->header()->height());
   left->addWidget(details);

@@ -29,11 +29,12 @@ namespace orvek::tags {
 namespace {}  // namespace
 
 AlarmsDialog::AlarmsDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                           const os::Installation& installation)
+                           const os::Installation& installation, TagEditState& tagEditing)
     : QDialog(parent),
       app_(app),
       prompts_(prompts),
       installation_(installation),
+      tagEditing_(tagEditing),
       ev3_(app.IsEv3()),
       working_(app.alarms.value_or(model::AlarmTable::For(app.productId))) {
   setObjectName(ev3_ ? "alarms_History" : "alarms");
@@ -353,7 +354,7 @@ void AlarmsDialog::Delete() {
 void AlarmsDialog::OpenTagDatabase() {
   const model::TagId chosen = ChosenTag();
   setEnabled(false);
-  RunTagDialog(this, app_, prompts_, installation_);
+  RunTagDialog(this, app_, prompts_, installation_, tagEditing_);
   setEnabled(true);
   FillTags(chosen);
   if (tags_->currentIndex() < 0 && tags_->count() > 0) tags_->setCurrentIndex(0);
@@ -365,8 +366,8 @@ void AlarmsDialog::accept() {
 }
 
 void RunAlarmsDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                     const os::Installation& installation) {
-  AlarmsDialog dialog(parent, app, prompts, installation);
+                     const os::Installation& installation, TagEditState& tagEditing) {
+  AlarmsDialog dialog(parent, app, prompts, installation, tagEditing);
   ui::RunModalDialog(dialog);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/os/installation.h"
 #include "platform/os/prompts.h"
 #include "studio/model/application.h"
+#include "studio/tags/tag_dialog.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -30,7 +31,7 @@ namespace orvek::tags {
 class AlarmsDialog : public QDialog {
  public:
   AlarmsDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-               const os::Installation& installation);
+               const os::Installation& installation, TagEditState& tagEditing);
 
   void accept() override;
 
@@ -57,6 +58,7 @@ class AlarmsDialog : public QDialog {
   model::Application& app_;
   os::Prompts& prompts_;
   const os::Installation& installation_;
+  TagEditState& tagEditing_;
   const bool ev3_;
   model::AlarmTable working_;
   int group_ = 0;
@@ -87,6 +89,6 @@ class AlarmsDialog : public QDialog {
 
 /// The alarm dialog of the application's generation. Cancel leaves the application as it was.
 void RunAlarmsDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                     const os::Installation& installation);
+                     const os::Installation& installation, TagEditState& tagEditing);
 
 }  // namespace orvek::tags

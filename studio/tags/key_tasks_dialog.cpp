@@ -44,12 +44,6 @@ std::vector<TaskListSlot> KeySlots(TaskOwner owner, model::KeyTaskListSet& lists
           slot("'&Released' Tasks", KeyPhase::Release, 2)};
 }
 
-/// The lists shown until a key is chosen.
-model::KeyTaskListSet& NoKey() {
-  static model::KeyTaskListSet none;
-  return none;
-}
-
 QString Title(const model::Screen* screen) {
   if (screen == nullptr) return "Global Keys' Task-lists";
   return ui::ShownText(os::Format("Orvek : Task-lists of Keys for Screen [ %u : %s ]",
@@ -93,7 +87,7 @@ KeyTasksDialog::KeyTasksDialog(QWidget* parent, model::Application& app, os::Pro
                                const TaskParameters& outside)
     : TaskListDialog(
           parent, app, prompts, TemplateName(app.productId, screen != nullptr), Title(screen),
-          KeySlots(screen != nullptr ? TaskOwner::ScreenKey : TaskOwner::GlobalKey, NoKey()), true,
+          KeySlots(screen != nullptr ? TaskOwner::ScreenKey : TaskOwner::GlobalKey, noKey), true,
           ParameterDialogs(app, prompts, outside)),
       app_(app),
       screen_(screen),
@@ -314,25 +308,16 @@ bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLis
   return ui::RunModalDialog(dialog) == QDialog::Accepted;
 }
 
-namespace {
-
-editing::KeySelection& PickerSelection() {
-  // The key chosen last stays chosen for the run, in both dialogs.
-  static editing::KeySelection selection;
-  return selection;
-}
-
-}  // namespace
-
 void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                             const TaskParameters& outside) {
-  KeyTasksDialog dialog(parent, app, prompts, nullptr, PickerSelection(), outside);
+                             editing::KeySelection& selection, const TaskParameters& outside) {
+  KeyTasksDialog dialog(parent, app, prompts, nullptr, selection, outside);
   ui::RunModalDialog(dialog);
 }
 
 void RunScreenKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                             model::Screen& screen, const TaskParameters& outside) {
-  KeyTasksDialog dialog(parent, app, prompts, &screen, PickerSelection(), outside);
+                             model::Screen& screen, editing::KeySelection& selection,
+                             const TaskParameters& outside) {
+  KeyTasksDialog dialog(parent, app, prompts, &screen, selection, outside);
   ui::RunModalDialog(dialog);
 }
 

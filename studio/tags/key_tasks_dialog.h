@@ -11,7 +11,14 @@ class QRadioButton;
 
 namespace orvek::tags {
 
-class KeyTasksDialog : public TaskListDialog {
+/// The lists that the dialog shows until a key is chosen: its own, so that nothing typed into
+/// them reaches another dialog. A base, since the lists are handed to the task-list dialog as it
+/// is made.
+struct NoKeyLists {
+  model::KeyTaskListSet noKey;
+};
+
+class KeyTasksDialog : private NoKeyLists, public TaskListDialog {
  public:
   /// The screen's keys, or the application's global keys when `screen` is null. `selection` is
   /// the key chosen last, which the dialog keeps up to date.
@@ -24,7 +31,6 @@ class KeyTasksDialog : public TaskListDialog {
 
   /// Chooses a key as a click on its button does.
   void ClickKey(int key);
-  KeypadPicker* Picker() const { return picker_; }
 
  private:
   model::KeyList& Keys();
@@ -48,11 +54,12 @@ class KeyTasksDialog : public TaskListDialog {
 /// "pw_legend": the password and the legend of a global key of the older models.
 bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLists& key);
 
-/// The global keys of the application's keypad.
+/// The global keys of the application's keypad, at the key chosen last in either dialog.
 void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                             const TaskParameters& outside = {});
-/// The keys of one screen.
+                             editing::KeySelection& selection, const TaskParameters& outside = {});
+/// The keys of one screen, the same way.
 void RunScreenKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                             model::Screen& screen, const TaskParameters& outside = {});
+                             model::Screen& screen, editing::KeySelection& selection,
+                             const TaskParameters& outside = {});
 
 }  // namespace orvek::tags

@@ -35,7 +35,6 @@ class KeypadPicker : public QWidget {
 
   /// Draws every key again, after the global keys changed.
   void Repaint(const editing::KeySelection& selection);
-  bool HasKey(int key) const { return buttons_.contains(key); }
 
   std::function<void(int key)> onKey = [](int) {};
 

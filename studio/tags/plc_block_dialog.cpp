@@ -3,19 +3,19 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "ladder/block/library.h"
-#include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 #include "studio/build/ladder_adoption.h"
 #include "studio/build/ladder_editor_launch.h"
+#include "studio/resources/help_topics.h"
 
 namespace orvek::tags {
 namespace {
@@ -100,17 +100,43 @@ PlcBlockDialog::PlcBlockDialog(QWidget* parent, model::Application& app,
   setTabOrder(new_, removeLibrary_);
   Refill();
   blocks_->setFocus();
+
+  // The editor replaces the library file whole when it stores a block: its folder tells.
+  watcher_ = new QFileSystemWatcher(this);
+  const Path folder = installation_.Resolve(ladder::kLibraryFileName).parent_path();
+  watcher_->addPath(QString::fromStdString(folder.string()));
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { LibraryChanged(); });
 }
 
-void PlcBlockDialog::Refill() {
+void PlcBlockDialog::Refill() { Fill(currentBlock_, false); }
+
+void PlcBlockDialog::LibraryChanged() {
+  const QTreeWidgetItem* item = blocks_->currentItem();
+  Fill(item != nullptr ? Latin1(item->text(0)) : currentBlock_, true);
+}
+
+void PlcBlockDialog::Fill(const std::string& selected, bool onlyIfChanged) {
   const auto library =
       ladder::LadderBlockLibrary(installation_.Resolve(ladder::kLibraryFileName)).Read();
+  std::vector<QStringList> rows;
+  if (library) {
+    for (const ladder::LadderLibraryEntry& entry : *library) {
+      rows.push_back({Qs(entry.name), Qs(entry.description)});
+    }
+  }
+  if (onlyIfChanged) {
+    bool same = static_cast<int>(rows.size()) == blocks_->topLevelItemCount();
+    for (int i = 0; same && i < blocks_->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = blocks_->topLevelItem(i);
+      same = rows[i] == QStringList{item->text(0), item->text(1)};
+    }
+    if (same) return;
+  }
   blocks_->clear();
-  if (!library) return;
   QTreeWidgetItem* chosen = nullptr;
-  for (const ladder::LadderLibraryEntry& entry : *library) {
-    auto* item = new QTreeWidgetItem(blocks_, {Qs(entry.name), Qs(entry.description)});
-    if (chosen == nullptr && entry.name == currentBlock_) chosen = item;
+  for (const QStringList& row : rows) {
+    auto* item = new QTreeWidgetItem(blocks_, row);
+    if (chosen == nullptr && Latin1(row[0]) == selected) chosen = item;
   }
   if (chosen == nullptr) chosen = blocks_->topLevelItem(0);
   blocks_->setCurrentItem(chosen);
@@ -162,12 +188,7 @@ bool PlcBlockDialog::event(QEvent* event) {
   return QDialog::event(event);
 }
 
-void PlcBlockDialog::ShowHelp() {
-  // One window for the ladder help, beside the others; closing it only hides it.
-  static QPointer<ui::HelpWindow> window;
-  if (window == nullptr) window = new ui::HelpWindow(os::HelpFolder() / "tuk");
-  window->ShowPage(kHelpPage);
-}
+void PlcBlockDialog::ShowHelp() { resources::ShowHelpPage(kHelpPage, "tuk"); }
 
 std::optional<model::Task> RunPlcBlockDialog(QWidget* parent, model::Application& app,
                                              const os::Installation& installation,

@@ -12,6 +12,7 @@
 #include "studio/model/application.h"
 
 class QCheckBox;
+class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -38,6 +39,9 @@ class PlcBlockDialog : public QDialog {
 
  private:
   void Refill();
+  /// The list again when the library file has changed, the selection kept.
+  void LibraryChanged();
+  void Fill(const std::string& selected, bool onlyIfChanged);
   /// The selected block's name; none, after telling the user, when nothing is selected.
   std::optional<std::string> Selected();
   void EditBlock();
@@ -54,6 +58,7 @@ class PlcBlockDialog : public QDialog {
   std::string currentBlock_;
   std::optional<model::Task> adopted_;
 
+  QFileSystemWatcher* watcher_;
   QTreeWidget* blocks_;
   QPushButton* edit_;
   QPushButton* new_;

@@ -36,8 +36,6 @@ namespace {
 
 using model::DataKind;
 
-constexpr std::uint8_t kNamedTagDriver = 138;
-
 /// Drivers whose nodes take no tags from this dialog.
 bool TakesNoTags(std::uint8_t driver) { return driver == 112 || driver == 116; }
 
@@ -123,6 +121,15 @@ QPushButton* PictureButton(std::string_view picture, const char* name) {
   return button;
 }
 
+/// Where the byte-length list of a register of this width starts for a new tag.
+int InitialByteLengthPosition(char width) {
+  const model::ByteLengthChoices choices = model::ByteLengthsFor(width);
+  for (std::size_t i = 0; i < choices.lengths.size(); ++i) {
+    if (choices.lengths[i] == choices.initial) return static_cast<int>(i);
+  }
+  return 0;
+}
+
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {
   widget->setObjectName(name);
@@ -158,17 +165,37 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   headings->setIndent(list_->frameWidth() + 2);
   layout->addWidget(list_);
 
+  // The fields below the list, in one column of labels and one of fields. No row changes its
+  // height or its columns when the node, the register type or the kind changes: a control that
+  // a kind does not use keeps its place, hidden or disabled.
   auto* grid = new QGridLayout;
+  grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
-  int row = 0;
+  const auto addRow = [grid](QWidget* label, QLayout* fields) {
+    const int row = grid->rowCount();
+    if (label != nullptr) grid->addWidget(label, row, 0);
+    grid->addLayout(fields, row, 1);
+  };
+  const auto line = [](std::initializer_list<QWidget*> widgets) {
+    auto* box = new QHBoxLayout;
+    for (QWidget* widget : widgets) box->addWidget(widget);
+    box->addStretch();
+    return box;
+  };
+  const auto kept = [](QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+  };
+
   nodes_ = Named(new QComboBox, "node");
   auto* nodeLabel = new QLabel("&Node");
   nodeLabel->setBuddy(nodes_);
-  grid->addWidget(nodeLabel, row, 0);
-  grid->addWidget(nodes_, row, 1, 1, 3);
-  ++row;
+  auto* nodeRow = new QHBoxLayout;
+  nodeRow->addWidget(nodes_);
+  addRow(nodeLabel, nodeRow);
+
   auto* kindLabel = Named(new QLabel("Tag-Ty&pe"), "kindLabel");
-  grid->addWidget(kindLabel, row, 0);
   registerKind_ = Named(new QRadioButton("Register"), "register");
   coilKind_ = Named(new QRadioButton("Coil or Bit-addressed Register "), "coil");
   // Without a buddy the label would show its ampersand; Alt+P goes to the kinds.
@@ -176,74 +203,126 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   auto* kinds = new QButtonGroup(this);
   kinds->addButton(registerKind_);
   kinds->addButton(coilKind_);
-  grid->addWidget(registerKind_, row, 1);
-  grid->addWidget(coilKind_, row, 2, 1, 2);
-  ++row;
+  QHBoxLayout* kindRow = line({registerKind_, coilKind_});
+  kindRow->setSpacing(24);
+  addRow(kindLabel, kindRow);
+
   types_ = Named(new QComboBox, "registerType");
-  grid->addWidget(types_, row, 1, 1, 3);
-  ++row;
+  auto* typeRow = new QHBoxLayout;
+  typeRow->addWidget(types_);
+  addRow(nullptr, typeRow);
+
   access_ = Named(new QLabel, "access");
   size_ = Named(new QLabel, "size");
-  grid->addWidget(access_, row, 1);
-  grid->addWidget(size_, row, 2);
-  ++row;
+  QHBoxLayout* detailRow = line({access_, size_});
+  detailRow->setSpacing(40);
+  addRow(nullptr, detailRow);
+
+  // The address: a field for each part of the register type, and for a bit of a register the
+  // bit number in the field after its last part, each with its buttons and its range below. The
+  // fields are as wide as their longest text, the columns as wide as the widest range.
   coilOrRegister_ = Named(new QLabel, "coilOrRegister");
-  grid->addWidget(coilOrRegister_, row, 0);
+  auto* fields = new QGridLayout;
+  fields->setHorizontalSpacing(16);
+  fields->setVerticalSpacing(2);
+  fieldGrid_ = fields;
+  const QFontMetrics metrics(font());
+  const int partWidth = metrics.horizontalAdvance("00000000") + 14;
+  const auto field = [&](QLineEdit* edit, QPushButton* up, QPushButton* down, int width) {
+    auto* box = new QHBoxLayout;
+    box->setSpacing(2);
+    edit->setFixedWidth(width);
+    box->addWidget(edit);
+    box->addWidget(up);
+    box->addWidget(down);
+    box->addStretch();
+    for (QWidget* widget :
+         {static_cast<QWidget*>(edit), static_cast<QWidget*>(up), static_cast<QWidget*>(down)}) {
+      kept(widget);
+    }
+    return box;
+  };
   for (std::size_t part = 0; part < 3; ++part) {
     const std::string n = std::to_string(part + 1);
-    auto* box = new QHBoxLayout;
     parts_[part] = Named(new QLineEdit, ("part" + n).c_str());
     parts_[part]->setMaxLength(8);
     ups_[part] = Named(PictureButton("stepUp", "Up"), ("part" + n + "Up").c_str());
     downs_[part] = Named(PictureButton("stepDown", "Down"), ("part" + n + "Down").c_str());
     for (QPushButton* button : {ups_[part], downs_[part]}) button->setAutoDefault(false);
-    box->addWidget(parts_[part]);
-    box->addWidget(ups_[part]);
-    box->addWidget(downs_[part]);
-    grid->addLayout(box, row, 1 + static_cast<int>(part));
+    const int column = static_cast<int>(part);
+    fields->addLayout(field(parts_[part], ups_[part], downs_[part], partWidth), 0, column);
     ranges_[part] = Named(new QLabel, ("range" + n).c_str());
-    grid->addWidget(ranges_[part], row + 1, 1 + static_cast<int>(part));
+    kept(ranges_[part]);
+    fields->addWidget(ranges_[part], 1, column);
     connect(parts_[part], &QLineEdit::textEdited, this, [this] { ShowAddress(); });
     connect(ups_[part], &QPushButton::clicked, this, [this, part] { Step(part, true); });
     connect(downs_[part], &QPushButton::clicked, this, [this, part] { Step(part, false); });
   }
   bit_ = Named(new QLineEdit, "bit");
   bit_->setMaxLength(2);
+  bitUp_ = Named(PictureButton("stepUp", "Up"), "bitUp");
+  bitDown_ = Named(PictureButton("stepDown", "Down"), "bitDown");
+  for (QPushButton* button : {bitUp_, bitDown_}) button->setAutoDefault(false);
   bitRange_ = Named(new QLabel, "bitRange");
-  grid->addWidget(bit_, row, 4);
-  grid->addWidget(bitRange_, row + 1, 4);
+  bitSlot_ = new QWidget;
+  {
+    auto* slot = new QVBoxLayout(bitSlot_);
+    slot->setContentsMargins(0, 0, 0, 0);
+    slot->setSpacing(fields->verticalSpacing());
+    slot->addLayout(field(bit_, bitUp_, bitDown_, metrics.horizontalAdvance("000") + 14));
+    slot->addWidget(bitRange_);
+  }
+  fields->addWidget(bitSlot_, 0, 3, 2, 1, Qt::AlignTop);
+  const int columnWidth = std::max(partWidth + 2 * ups_[0]->sizeHint().width() + 4,
+                                   metrics.horizontalAdvance("[00000000 - 00000000]"));
+  for (int column = 0; column < 4; ++column) fields->setColumnMinimumWidth(column, columnWidth);
+  fields->setColumnStretch(4, 1);
   connect(bit_, &QLineEdit::textEdited, this, [this] { ShowAddress(); });
-  row += 2;
+  connect(bitUp_, &QPushButton::clicked, this, [this] { StepBit(true); });
+  connect(bitDown_, &QPushButton::clicked, this, [this] { StepBit(false); });
+  {
+    const int row = grid->rowCount();
+    grid->addWidget(coilOrRegister_, row, 0, Qt::AlignTop);
+    // The label stands level with the fields, not with their ranges.
+    coilOrRegister_->setMinimumHeight(parts_[0]->sizeHint().height());
+    grid->addLayout(fields, row, 1);
+  }
+
   errorMark_ = Named(new QLabel("!"), "errorMark");
   errorMark_->setStyleSheet("color: red; font-weight: bold");
+  kept(errorMark_);
   address_ = Named(new QLabel, "address");
-  grid->addWidget(errorMark_, row, 0);
-  grid->addWidget(address_, row, 1, 1, 3);
-  ++row;
+  address_->setMinimumHeight(metrics.height());
+  {
+    const int row = grid->rowCount();
+    grid->addWidget(errorMark_, row, 0);
+    grid->addWidget(address_, row, 1);
+  }
+
   name_ = Named(new QLineEdit, "name");
   name_->setMaxLength(model::kMaxTypedTagNameLength);
+  name_->setMinimumWidth(metrics.horizontalAdvance(QString(model::kMaxTypedTagNameLength, 'n')));
   auto* nameLabel = new QLabel("Tag-&Name");
   nameLabel->setBuddy(name_);
-  grid->addWidget(nameLabel, row, 0);
-  grid->addWidget(name_, row, 1, 1, 2);
-  grid->addWidget(new QLabel("Max 40 chars"), row, 3);
-  ++row;
+  addRow(nameLabel, line({name_, new QLabel("Max 40 chars")}));
+
   byteLengths_ = Named(new QComboBox, "byteLength");
+  byteLengths_->setMinimumContentsLength(18);
+  byteLengths_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   auto* bytesLabel = new QLabel("&Byte(s)");
   bytesLabel->setBuddy(byteLengths_);
   low_ = Named(new QRadioButton("&Low-byte"), "low");
   high_ = Named(new QRadioButton("&High-byte"), "high");
+  kept(low_);
+  kept(high_);
   auto* halves = new QButtonGroup(this);
   halves->addButton(low_);
   halves->addButton(high_);
-  grid->addWidget(bytesLabel, row, 0);
-  grid->addWidget(byteLengths_, row, 1);
-  grid->addWidget(low_, row, 2);
-  grid->addWidget(high_, row, 3);
+  addRow(bytesLabel, line({byteLengths_, low_, high_}));
 
   const QColor blue(0, 0, 128);
   const QColor red(128, 0, 0);
-  for (QLabel* label : {access_, size_, ranges_[0], ranges_[1], ranges_[2]}) {
+  for (QLabel* label : {access_, size_, ranges_[0], ranges_[1], ranges_[2], bitRange_}) {
     label->setStyleSheet("color: rgb(0, 0, 128)");
   }
   for (QLabel* label : {nodeLabel, coilOrRegister_, nameLabel, bytesLabel}) {
@@ -262,11 +341,23 @@ TagDialog::TagDialog(QWidget* parent, model::Application& app, os::Prompts& prom
   change_ = button("Chan&ge", "change");
   cancel_ = button("Cance&l", "cancel");
   delete_ = button("&Delete", "delete");
-  import_ = button("&Import", "import");
   QPushButton* blocks = button("Bl&ocks", "blocks");
   blocks->hide();  // blocks follow the tags placed in them; the button is not offered
-  slaveMapping_ = button("Slave mapping...", "slaveMapping");
   QPushButton* close = button("&Close", "close");
+  // What only some nodes offer stands beside the node, in a place of its own that keeps its
+  // width when they do not: the tag import of a node whose tags go by name, the mapping of a
+  // slave.
+  import_ = DialogButton("&Import", "import");
+  slaveMapping_ = DialogButton("Slave mapping...", "slaveMapping");
+  {
+    auto* nodeActions = new QWidget;
+    auto* actions = new QHBoxLayout(nodeActions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->addWidget(import_);
+    actions->addWidget(slaveMapping_);
+    nodeActions->setFixedSize(import_->sizeHint().expandedTo(slaveMapping_->sizeHint()));
+    nodeRow->addWidget(nodeActions);
+  }
   resources::ShowControlHint(*add_, 137);
   resources::ShowControlHint(*change_, 136);
   resources::ShowControlHint(*delete_, 161);
@@ -386,7 +477,7 @@ void TagDialog::ChooseNode(int index) {
            types_, registerKind_, coilKind_, parts_[0], parts_[1], name_, byteLengths_, add_}) {
     widget->setEnabled(!none);
   }
-  import_->setVisible(node->protocol == kNamedTagDriver);
+  import_->setVisible(node->protocol == editing::kNamedTagDriver);
   const bool slave = IsSlaveDriver(app_, node->protocol);
   slaveMapping_->setVisible(slave);
   if (slave) {
@@ -443,16 +534,11 @@ void TagDialog::ChooseRegisterType(int index) {
     for (const std::string& text : model::ByteLengthTexts(type->width)) {
       byteLengths_->addItem(Q(text));
     }
-    const model::ByteLengthChoices choices = model::ByteLengthsFor(type->width);
-    int at = 0;
-    for (std::size_t i = 0; i < choices.lengths.size(); ++i) {
-      if (choices.lengths[i] == choices.initial) at = static_cast<int>(i);
-    }
-    byteLengths_->setCurrentIndex(at);
+    byteLengths_->setCurrentIndex(InitialByteLengthPosition(type->width));
   }
-  byteLengths_->setEnabled(!(node->protocol == 63 || node->protocol == 39) &&
-                           !(node->IsOwn() && (index == 2 || (index >= 7 && index <= 11))) &&
-                           !TakesNoTags(node->protocol));
+  lengthChoosable_ = !(node->protocol == 63 || node->protocol == 39) &&
+                     !(node->IsOwn() && (index == 2 || (index >= 7 && index <= 11))) &&
+                     !TakesNoTags(node->protocol);
   ShowKind();
 }
 
@@ -463,7 +549,8 @@ void TagDialog::ShowKind() {
   registerKind_->setEnabled(!coilType && editing_.value == 0 &&
                             !(Node() != nullptr && TakesNoTags(Node()->protocol)));
   (state_.coil ? coilKind_ : registerKind_)->setChecked(true);
-  coilOrRegister_->setText(state_.coil ? "Coil" : "Register");
+  // The fields are a coil's address or a register's, also where a bit of the register is meant.
+  coilOrRegister_->setText(coilType || (type == nullptr && state_.coil) ? "Coil" : "Register");
   const std::size_t count = type != nullptr ? type->parts.size() : 0;
   for (std::size_t part = 0; part < 3; ++part) {
     const bool shown = part < count;
@@ -475,16 +562,35 @@ void TagDialog::ShowKind() {
     ranges_[part]->setVisible(shown);
     if (shown) ranges_[part]->setText(Q(model::RangeText(type->parts[part])));
   }
+  // The bit number takes the field after the register's last part.
   const bool bitOfRegister = state_.coil && type != nullptr && !coilType;
-  bit_->setVisible(bitOfRegister);
-  bitRange_->setVisible(bitOfRegister);
+  const int bitColumn = static_cast<int>(std::min<std::size_t>(count, 3));
+  fieldGrid_->removeWidget(bitSlot_);
+  fieldGrid_->addWidget(bitSlot_, 0, bitColumn, 2, 1, Qt::AlignTop);
+  bitSlot_->setVisible(bitOfRegister);
   if (type != nullptr) {
     bitRange_->setText(Q(model::BitRangeText(type->width)));
     const Result<std::string> access = model::AccessText(type->access);
     access_->setText(Q(access ? *access : access.Why().text));
   }
-  byteLengths_->setVisible(!state_.coil);
+  // A bit has no byte length: the choice stands empty and closed until a register is chosen.
+  if (state_.coil) {
+    byteLengths_->setCurrentIndex(-1);
+  } else if (byteLengths_->currentIndex() < 0 && type != nullptr) {
+    byteLengths_->setCurrentIndex(InitialByteLengthPosition(type->width));
+  }
+  byteLengths_->setEnabled(!state_.coil && lengthChoosable_);
   ShowByteLengths();
+  ShowAddress();
+}
+
+void TagDialog::StepBit(bool up) {
+  const model::RegisterType* type = Type();
+  if (type == nullptr) return;
+  const int last = model::LastBitNumber(type->width);
+  const int bit = bit_->text().toInt();
+  const int next = up ? (bit >= last ? 0 : bit + 1) : (bit <= 0 ? last : bit - 1);
+  bit_->setText(QString("%1").arg(next, 2, 10, QChar('0')));
   ShowAddress();
 }
 
@@ -532,7 +638,7 @@ void TagDialog::ShowAddress() {
   for (std::size_t part = 0; part < 3; ++part) {
     typed.parts.parts[part] = parts_[part]->text().toStdString();
   }
-  if (bit_->isVisible()) typed.bit = bit_->text().isEmpty() ? -1 : bit_->text().toInt();
+  if (!bitSlot_->isHidden()) typed.bit = bit_->text().isEmpty() ? -1 : bit_->text().toInt();
   const Status valid = editing::CheckTypedAddress(*type, typed);
   errorMark_->setVisible(!valid);
   address_->setText(valid ? Q(model::ComposeTagAddress(*type, typed.parts, typed.bit)) : "");
@@ -697,8 +803,7 @@ void TagDialog::Import() {
 }
 
 void RunTagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                  const os::Installation& installation) {
-  static TagEditState state;
+                  const os::Installation& installation, TagEditState& state) {
   if (app.nodes.Find(state.node) == nullptr) state = {};
   TagDialog dialog(parent, app, prompts, model::AddressBook(app, installation), state);
   ui::RunModalDialog(dialog);

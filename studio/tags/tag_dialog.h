@@ -14,6 +14,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -49,6 +50,7 @@ class TagDialog : public QDialog {
   void SelectListedTag(int row);
   void LeaveEditing();
   void Step(std::size_t part, bool up);
+  void StepBit(bool up);
 
   const model::RegisterType* Type() const;
   model::NetworkNode* Node() const;
@@ -81,6 +83,11 @@ class TagDialog : public QDialog {
   std::array<QPushButton*, 3> ups_;
   std::array<QPushButton*, 3> downs_;
   QLineEdit* bit_;
+  QPushButton* bitUp_;
+  QPushButton* bitDown_;
+  QWidget* bitSlot_;
+  QGridLayout* fieldGrid_;
+  bool lengthChoosable_ = true;
   QLabel* bitRange_;
   QLabel* errorMark_;
   QLineEdit* name_;
@@ -95,9 +102,10 @@ class TagDialog : public QDialog {
   QPushButton* slaveMapping_;
 };
 
-/// The tag editor, as the main window opens it. Closing keeps every change.
+/// The tag editor, as the main window opens it, showing the node and kind chosen last. Closing
+/// keeps every change.
 void RunTagDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                  const os::Installation& installation);
+                  const os::Installation& installation, TagEditState& state);
 
 /// Asks for the CSV file of a tag import or export.
 std::optional<Path> SelectCsvFile(os::Prompts& prompts, os::FileRequest::Purpose purpose);

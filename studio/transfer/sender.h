@@ -44,24 +44,15 @@ class DownloadSender {
   DownloadSender(TransferSession& session, const DownloadTarget& target)
       : session_(session), target_(target) {}
 
-  /// Sends one image; on failure the status line holds why, and so does the refusal.
+  /// Sends one image, the application, firmware, fonts or ladder by its kind; on failure the
+  /// status line holds why, and so does the refusal.
   Status SendPart(const PartImage& image);
-  Status SendApplicationImage(const PartImage& image) {
-    return SendAs(ImageKind::Application, image);
-  }
-  Status SendFirmwareImage(const PartImage& image) { return SendAs(ImageKind::Firmware, image); }
-  Status SendFontImage(const PartImage& image) { return SendAs(ImageKind::Fonts, image); }
-  Status SendLadderImage(const PartImage& image) { return SendAs(ImageKind::Ladder, image); }
   /// Asks the running firmware to erase its logged data.
   Status EraseLoggerMemory();
 
  private:
   struct Rules;
 
-  Status SendAs(ImageKind kind, PartImage image) {
-    image.kind = kind;
-    return SendPart(image);
-  }
   Status Fail(std::string text);
   Result<std::uint8_t> Handshake(const Rules& rules);
   Status SendSetupFrame(const Rules& rules, std::uint32_t byteCount);

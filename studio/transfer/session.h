@@ -37,7 +37,6 @@ class TransferSession {
   Link& GetLink() { return *link_; }
   /// For a transfer that opens the port again, at another rate.
   void UseLink(Link& link) { link_ = &link; }
-  os::Clock& GetClock() { return clock_; }
   TransferView& View() { return view_; }
   LinkKind Kind() const { return kind_; }
 

@@ -329,16 +329,10 @@ class WholeRoad : public testing::Test {
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
     QApplication::processEvents();
     SavePicture(window, "road_screen_editor");
-    // File New gave the password screen alone: screen 1 is made by the Screen tools.
-    WhenModal screen([&](QDialog& properties) {
-      Type(properties, "number", "1");
-      Type(properties, "name", "Pump");
-      SavePicture(properties, "road_new_screen");
-      Click(properties, "ok");
-    });
-    Click(window, "button129");
-    ASSERT_TRUE(screen.Came());
+    // File New gave the password and keypad screens alone: the editor opens on the screen 1 that
+    // it makes for the engineer's first screen.
     ASSERT_EQ(Screen().number, 1);
+    ASSERT_EQ(Screen().name, "Screen1");
     Place(197, At(40, 40), [&](QDialog& dialog) {
       Click(dialog, "registerValue");
       ChooseTag(dialog, "Speed");

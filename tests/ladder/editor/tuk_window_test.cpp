@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 
 #include "ladder/block/library.h"
 #include "ladder/editor/ladder_view.h"
@@ -59,6 +62,25 @@ class Tuk : public testing::Test {
     Key(Qt::Key_Down);
   }
 
+  /// Presses a TOOLBOX button with the mouse.
+  void ChooseTool(const QString& tip) {
+    for (const char* bar : {"toolbox1", "toolbox2"}) {
+      for (QAction* action : test::Child<QToolBar>(window, bar).actions()) {
+        if (action->toolTip() != tip) continue;
+        QWidget* button = test::Child<QToolBar>(window, bar).widgetForAction(action);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    }
+    FAIL() << "no tool " << tip.toStdString();
+  }
+  /// Clicks the middle of a cell with the mouse.
+  void ClickCell(int column, int line) {
+    QTest::mouseClick(&window.View(), Qt::LeftButton, {},
+                      QPoint(column * kColumnWidth + kColumnWidth / 2, line * 50 + 25));
+  }
+  Qt::CursorShape ViewCursor() { return window.View().cursor().shape(); }
+
   LadderBlockLibrary Library() const { return LadderBlockLibrary(home.Resolve(kLibraryFileName)); }
 
   test::TemporaryHome home;
@@ -100,6 +122,113 @@ TEST_F(Tuk, DrawsSavesAndOpensABlockFromTheKeyboard) {
     }
   }
   EXPECT_THAT(Library().Read()->Find("Pump")->block.capture.code, HasSubstr("BitOnOff('0',0,2,"));
+}
+
+// A tool places one element and hands back the selection tool; a refused click keeps it.
+TEST_F(Tuk, AToolPlacesOneElementAndThenTheSelectionToolIsBack) {
+  const LadderBlockStore& block = window.Editor().Block();
+  ChooseTool("Normally open");
+  EXPECT_EQ(ViewCursor(), Qt::BitmapCursor) << "the cursor shows the armed tool";
+  window.View().cursor().pixmap().save(
+      QString::fromStdString(test::PicturePath("tuk_tool_cursor").string()));
+  ClickCell(11, 0);
+  EXPECT_EQ(prompts.Last(), kPositionErrorText);
+  prompts.TakeShown();
+  EXPECT_EQ(block.Cell(11, 0).code, Empty);
+  EXPECT_EQ(ViewCursor(), Qt::BitmapCursor) << "a refused position keeps the tool";
+
+  ClickCell(1, 0);
+  EXPECT_EQ(block.Cell(1, 0).code, NormallyOpen);
+  EXPECT_EQ(ViewCursor(), Qt::ArrowCursor);
+  ClickCell(2, 0);
+  EXPECT_EQ(block.Cell(2, 0).code, Empty) << "the selection tool only moves the cursor";
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{2, 0}));
+
+  // An output placed from the first free column links the cells up to it.
+  ChooseTool("Output");
+  ClickCell(2, 0);
+  for (int column = 2; column < kOutputColumn; ++column) {
+    EXPECT_EQ(block.Cell(column, 0).code, HorizontalLink) << column;
+  }
+  EXPECT_EQ(block.Cell(kOutputColumn, 0).code, Output);
+  EXPECT_TRUE(prompts.TakeShown().empty());
+  window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, EscapeAndTheBarKeysPutTheToolAway) {
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                       std::pair{Qt::Key_F7, Qt::KeyboardModifiers()}}) {
+    ChooseTool("Normally closed");
+    Key(key, modifiers);
+    EXPECT_EQ(ViewCursor(), Qt::ArrowCursor) << key;
+    ClickCell(3, 2);
+    EXPECT_EQ(window.Editor().Block().Cell(3, 2).code, Empty) << key;
+    Key(Qt::Key_Escape);
+  }
+}
+
+TEST_F(Tuk, TheRungsStayInPlaceWhenAFamilyBarComesAndGoes) {
+  const auto rungsAt = [this] {
+    QApplication::processEvents();
+    return window.View().mapTo(&window, QPoint(0, 0));
+  };
+  const QPoint before = rungsAt();
+  ChooseTool("Math");
+  ASSERT_TRUE(test::Child<QToolBar>(window, "familyBar").isVisible());
+  EXPECT_EQ(rungsAt(), before);
+  test::SavePicture(window, "tuk_math_bar");
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(rungsAt(), before);
+  Key(Qt::Key_F9);
+  EXPECT_EQ(rungsAt(), before);
+}
+
+TEST_F(Tuk, ABlockDescriptionOfTheLongestLengthStaysInSight) {
+  DrawContactAndCoil();
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  test::WhenModal saveAs([](QDialog& dialog) {
+    test::ButtonLabelled(dialog, "Block Description").click();
+    dialog.reject();
+  });
+  test::WhenModal description([](QDialog& dialog) {
+    auto& text = test::Child<QLineEdit>(dialog, "blockDescription");
+    text.setText("Feed pump of the main tank, run by its level marks");
+    EXPECT_GT(text.width(), text.fontMetrics().horizontalAdvance(text.text()) + 10);
+    dialog.accept();
+  });
+  EXPECT_FALSE(window.Document().SaveAs());
+  EXPECT_TRUE(description.Came());
+  window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, MarksTheCursorCellOnlyInEditMode) {
+  const auto marked = [this] {
+    const QImage picture = window.View().grab().toImage();
+    int blue = 0;
+    for (int x = kColumnWidth; x < 2 * kColumnWidth; ++x) {
+      for (int y = 0; y < 50; ++y) blue += qBlue(picture.pixel(x, y)) > qRed(picture.pixel(x, y));
+    }
+    return blue > 0;
+  };
+  EXPECT_TRUE(marked());
+  window.Editor().SetEditMode(false);
+  window.View().Refresh();
+  EXPECT_FALSE(marked());
+}
+
+TEST_F(Tuk, ShowsNoRungsWhileNoBlockIsOpen) {
+  const auto command = [this](const QString& text) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->text() == text && action->isEnabled()) return action->trigger();
+    }
+    FAIL() << "no command " << text.toStdString();
+  };
+  ASSERT_TRUE(window.View().isVisible());
+  command("&Close");
+  EXPECT_FALSE(window.Document().IsOpen());
+  EXPECT_FALSE(window.View().isVisible());
+  command("&New");
+  EXPECT_TRUE(window.View().isVisible());
 }
 
 TEST_F(Tuk, ClosesAtTheRequestOfTheProgramThatReadsItsTitle) {
@@ -147,6 +276,17 @@ TEST_F(Tuk, NoToTheOverwriteQuestionKeepsTheBlockOpenAndChanged) {
   EXPECT_TRUE(window.Document().IsOpen());
   prompts.TakeShown();
   window.Editor().MarkSaved();
+}
+
+TEST_F(Tuk, TheResultsPaneOpensLowAndLeavesTheRungsInSight) {
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  QApplication::processEvents();
+  const QWidget& pane = test::Child(window, "results");
+  ASSERT_TRUE(pane.isVisible());
+  const int rungsShown = window.View().visibleRegion().boundingRect().height() / 50;
+  EXPECT_GE(rungsShown, 9) << "the pane is " << pane.height() << " high";
+  EXPECT_GE(test::Child<QTableWidget>(window, "resultsList").viewport()->height(), 4 * 18);
 }
 
 TEST_F(Tuk, AClickOnAnErrorLineFramesTheCell) {

@@ -16,6 +16,7 @@
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
 #include "tests/studio/appfile/projects.h"
+#include "tests/studio/editing/popup_screens.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -277,11 +278,7 @@ TEST_F(Editing, PlacingRefusesWhatTheScreenCannotHold) {
 
 TEST_F(Editing, ALimitRefusalReturnsToTheSelectorAndAKindTheScreenLacksKeepsTheTool) {
   // A data entry on a popup: the tool stays.
-  model::Screen popup;
-  popup.number = 65001;
-  popup.name = "Ask";
-  popup.type = model::ScreenType::Popup;
-  popup.popupArea = {0, 0, 200, 200};
+  model::Screen popup = test::PopupScreen(65001, {0, 0, 200, 200});
   const model::ScreenId main = editing_->State().screen;
   editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
   ASSERT_TRUE(editing_->ChooseTool(tool::kDataEntry));
@@ -323,11 +320,7 @@ TEST(ToolLimits, TheKeypadOnly720RefusesWhatIsPressedButKeepsLamps) {
 }
 
 TEST_F(Editing, ADataEntryRefusedOnAPopupKeepsItsToolAfterThePopupsAreaIsChecked) {
-  model::Screen popup;
-  popup.number = 65003;
-  popup.name = "Ask";
-  popup.type = model::ScreenType::Popup;
-  popup.popupArea = {40, 40, 140, 140};
+  model::Screen popup = test::PopupScreen(65003, {40, 40, 140, 140});
   editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
   ASSERT_TRUE(editing_->ChooseTool(tool::kDataEntry));
   for (const auto& [at, refusal] :
@@ -1257,11 +1250,7 @@ TEST_F(Editing, AGroupThatComesBackKeepsItsOwnNumber) {
 }
 
 TEST_F(Editing, OpeningAPopupFitsItAsAnEditAndOnlyWhenSomethingChanges) {
-  model::Screen popup;
-  popup.number = 65002;
-  popup.name = "Ask";
-  popup.type = model::ScreenType::Popup;
-  popup.popupArea = {40, 40, 140, 140};
+  model::Screen popup = test::PopupScreen(65002, {40, 40, 140, 140});
   auto wide = objects::MakeObject(ObjectTypeCode::Rectangle);
   wide->rect = {50, 60, 300, 80};
   popup.InsertObjectIntoScreen(std::move(wide));
@@ -1281,11 +1270,7 @@ TEST_F(Editing, OpeningAPopupFitsItAsAnEditAndOnlyWhenSomethingChanges) {
 }
 
 TEST_F(Editing, APopupKeepsItsObjectsInsideAndGetsItsCloseButton) {
-  model::Screen popup;
-  popup.number = 65001;
-  popup.name = "Ask";
-  popup.type = model::ScreenType::Popup;
-  popup.popupArea = {40, 40, 140, 140};
+  model::Screen popup = test::PopupScreen(65001, {40, 40, 140, 140});
   editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
   ScreenObject& tall = Add(ObjectTypeCode::Rectangle, {50, 60, 90, 209});  // 150 high.
   editing_->FitPopupObjects();
@@ -1311,11 +1296,7 @@ TEST_F(Editing, APopupKeepsItsObjectsInsideAndGetsItsCloseButton) {
 }
 
 TEST_F(Editing, WhatIsPlacedOrMovedPastAPopupsAreaComesBackIntoItWithinTheStep) {
-  model::Screen popup;
-  popup.number = 65001;
-  popup.name = "Ask";
-  popup.type = model::ScreenType::Popup;
-  popup.popupArea = {0, 0, 100, 100};
+  model::Screen popup = test::PopupScreen(65001, {0, 0, 100, 100});
   editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
   const auto inside = [&](const ScreenObject& object) {
     const Rect& area = Screen().popupArea;
@@ -1346,11 +1327,7 @@ TEST_F(Editing, WhatIsPlacedOrMovedPastAPopupsAreaComesBackIntoItWithinTheStep) 
 }
 
 TEST_F(Editing, ADragLeavesAPopupsCloseButtonWhereItIs) {
-  model::Screen popup;
-  popup.number = 65001;
-  popup.name = "Ask";
-  popup.type = model::ScreenType::Popup;
-  popup.popupArea = {0, 0, 300, 100};
+  model::Screen popup = test::PopupScreen(65001, {0, 0, 300, 100});
   editing_->OpenScreen(app_.screens.InsertScreenSorted(std::move(popup)).id);
   ScreenObject* close = Screen().objects.front().get();
   ASSERT_TRUE(IsPopupCloseButton(*close));
@@ -1364,11 +1341,7 @@ TEST_F(Editing, ADragLeavesAPopupsCloseButtonWhereItIs) {
 }
 
 TEST_F(Editing, APopupsKeypadTakesTheSizeOfItsKeys) {
-  model::Screen popup;
-  popup.number = 65001;
-  popup.name = "Ask";
-  popup.type = model::ScreenType::Popup;
-  popup.popupArea = {0, 0, 200, 200};
+  model::Screen popup = test::PopupScreen(65001, {0, 0, 200, 200});
   std::unique_ptr<objects::KeypadObject> keypad = objects::NewKeypad(app_, popup, 1, {10, 20});
   objects::KeypadObject* pad = keypad.get();
   pad->rect = {10, 20, 40, 40};

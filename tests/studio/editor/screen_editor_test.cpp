@@ -609,6 +609,25 @@ TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighes
   }
 }
 
+TEST(ScreenView, TheScreenStandsInADarkFrameApartFromTheWindowAroundIt) {
+  EditorOf editor(523);
+  studio::MainWindow& window = editor.window;
+  window.resize(1400, 1000);
+  QApplication::processEvents();
+  auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
+  const QImage shown = window.grab().toImage();
+  const QPoint corner = canvas.mapTo(&window, QPoint(0, 0));
+  const QPoint middle = corner + QPoint(0, canvas.height() / 2);
+  // The screen's light default background, and a dark line around it on every side.
+  EXPECT_GT(shown.pixelColor(middle + QPoint(1, 0)).lightness(), 200);
+  for (const QPoint outside : {middle + QPoint(-1, 0), middle + QPoint(canvas.width(), 0),
+                               corner + QPoint(canvas.width() / 2, -1),
+                               corner + QPoint(canvas.width() / 2, canvas.height())}) {
+    EXPECT_LT(shown.pixelColor(outside).lightness(), 100) << outside.x() << "," << outside.y();
+  }
+  SavePicture(window, "screen_editor_760");
+}
+
 TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
   EditorOf editor(512, formats::Orientation::Horizontal,
                   [](model::Application& app) { app.unit.touchScreen = true; });

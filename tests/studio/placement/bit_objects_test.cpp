@@ -11,26 +11,14 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "platform/ui/message_box_prompts.h"
-#include "studio/editor/screen_canvas.h"
-#include "studio/editor/screen_editor.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/shape_kinds.h"
-#include "studio/shell/main_window.h"
 #include "tests/studio/appfile/projects.h"
+#include "tests/studio/placement/orvek32_screen.h"
 #include "tests/studio/placement/test_bitmaps.h"
-#include "tests/support/folders.h"
-#include "tests/support/ui/dialog_driver.h"
-#include "tests/support/ui/when_modal.h"
 
 namespace orvek::test {
 namespace {
-
-class Prompts final : public ui::MessageBoxPrompts {
- public:
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
-  std::optional<Path> next;
-};
 
 /// Picks colour cell `cell` of the popup that a colour button opens.
 void PickColour(QWidget& dialog, const char* button, int cell) {
@@ -49,10 +37,9 @@ void Tick(QWidget& dialog, const char* name) {
 
 /// Orvek32 with a new project of a 320 x 240 colour touch model with bit tags, its screen editor
 /// open.
-class BitObjects : public testing::Test {
+class BitObjects : public Orvek32Screen {
  protected:
   BitObjects() {
-    prompts.SetOwner(&window);
     appfile::test::InstallModbusDriver(home, 686);
     model::Application app =
         model::NewApplication(686, formats::Orientation::Horizontal, {}, "English");
@@ -73,16 +60,10 @@ class BitObjects : public testing::Test {
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   }
 
-  model::Screen& Screen() { return window.Editor()->Editing().CurrentScreen(); }
   template <typename Object>
   Object& Only() {
     EXPECT_EQ(Screen().objects.size(), 1u);
     return dynamic_cast<Object&>(*Screen().objects.front());
-  }
-  void Place(int tool, QPoint at, std::function<void(QDialog&)> fill) {
-    WhenModal dialog(std::move(fill));
-    Click(window, QString("button%1").arg(tool));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
   }
   void EditAt(QPoint at, std::function<void(QDialog&)> change) {
     Click(window, "button212");
@@ -113,10 +94,6 @@ class BitObjects : public testing::Test {
     return dynamic_cast<const objects::ButtonObject&>(*screen.objects.front());
   }
 
-  TemporaryHome home;
-  Prompts prompts;
-  studio::MainWindow window{home, prompts};
-  editor::ScreenCanvas* canvas = nullptr;
   const Path file = home.Resolve("..\\Projects") / "Bits.ovk";
   std::unique_ptr<studio::MainWindow> again;
 };

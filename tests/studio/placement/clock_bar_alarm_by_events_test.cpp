@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -12,29 +14,16 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "platform/ui/message_box_prompts.h"
 #include "studio/editing/in_place_text.h"
-#include "studio/editor/screen_canvas.h"
-#include "studio/editor/screen_editor.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
-#include "studio/shell/main_window.h"
-#include "tests/studio/placement/register_tags.h"
-#include "tests/support/folders.h"
-#include "tests/support/ui/dialog_driver.h"
-#include "tests/support/ui/when_modal.h"
+#include "tests/studio/placement/orvek32_screen.h"
 
 namespace orvek::test {
 namespace {
 
 using K = model::ObjectTypeCode;
 using formats::AlarmField;
-
-class Prompts final : public ui::MessageBoxPrompts {
- public:
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
-  std::optional<Path> next;
-};
 
 /// The item of a list box with this text, clicked (twice for a double-click) by the mouse.
 void ClickItem(QDialog& dialog, const QString& list, const QString& text, bool twice = false) {
@@ -55,77 +44,10 @@ QStringList Items(QDialog& dialog, const QString& list) {
   return items;
 }
 
-/// Orvek32 with a project of the model and two register tags of its own, screen 1 open.
-class Orvek32Clocks : public testing::Test {
+/// Orvek32 with a project of the model and tags of its own, screen 1 open.
+class Orvek32Clocks : public Orvek32Screen {
  protected:
-  void Start(model::ProductId product) {
-    prompts.SetOwner(&window);
-    window.Session().StartNew(ProjectWithRegisterTags(product));
-    window.Run(457);
-    Open(window);
-    canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
-  }
-
-  model::Application& App() { return *window.Session().App(); }
-  model::Screen& Screen() { return window.Editor()->Editing().CurrentScreen(); }
-  const editing::EditorState& State() { return window.Editor()->Editing().State(); }
-  editing::CellSize Cell() { return editing::PanelCell(State(), State().style.font); }
-  QPoint At(raster::Point panel) {
-    const int zoom = State().zoom.tenths;
-    return {panel.x * zoom / 10 + 1, panel.y * zoom / 10 + 1};
-  }
-  /// Chooses the tool by its button and clicks the screen at a panel point.
-  void ClickWith(int tool, raster::Point at) {
-    Click(window, QString("button%1").arg(tool));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, At(at));
-  }
-  void Place(int tool, raster::Point at, std::function<void(QDialog&)> dialog) {
-    WhenModal properties(std::move(dialog));
-    ClickWith(tool, at);
-  }
-  void Edit(const model::ScreenObject& object, std::function<void(QDialog&)> dialog) {
-    Click(window, "button212");
-    const raster::Rect& r = object.rect;
-    const QPoint at = At({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    WhenModal properties(std::move(dialog));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(canvas, Qt::LeftButton, {}, at);
-  }
-  void Animate(const model::ScreenObject* object, std::function<void(QDialog&)> dialog) {
-    Click(window, "button212");
-    const raster::Rect& r = object->rect;
-    QTest::mouseClick(canvas, Qt::LeftButton, {},
-                      At({(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-    WhenModal properties(std::move(dialog));
-    QAction* animation = window.ActionOf(211);
-    ASSERT_TRUE(animation != nullptr && animation->isEnabled());
-    animation->trigger();
-  }
-  const model::ScreenObject& Last() { return *Screen().objects.back(); }
-  template <typename Object>
-  const Object& LastAs(K kind) {
-    EXPECT_EQ(Last().Kind(), kind);
-    return dynamic_cast<const Object&>(Last());
-  }
-  /// Saves, closes and opens the project again, on its first screen.
-  const model::Screen& SaveAndReopen() {
-    const Path file = home.Resolve("..\\Projects\\clocks.ovk");
-    prompts.next = file;
-    QAction* save = window.ActionOf(454);
-    EXPECT_TRUE(save != nullptr && save->isEnabled());
-    save->trigger();
-    EXPECT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
-    window.CloseScreenSession();
-    EXPECT_TRUE(window.Session().Close());
-    EXPECT_TRUE(window.Session().Open(file));
-    return *App().screens.FindScreenByNumber(1);
-  }
-  model::TagId TagNamed(std::string_view name) { return test::TagNamed(App(), name); }
-
-  TemporaryHome home;
-  Prompts prompts;
-  studio::MainWindow window{home, prompts};
-  editor::ScreenCanvas* canvas = nullptr;
+  void Start(model::ProductId product) { Orvek32Screen::Start(ProjectWithTags(product)); }
 };
 
 /// What the file keeps of a time, date, bar or alarm window, with its tags by their names.
@@ -221,7 +143,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   const editing::CellSize cell = Cell();
 
   // The time: a row of eight cells from the click, then five for HH:MM.
-  ClickWith(176, {8, 8});
+  ClickWith(176, At({8, 8}));
   EXPECT_EQ(LastAs<objects::TimeObject>(K::Time).rect.Width(), 8 * cell.width);
   EXPECT_EQ(Last().rect.Height(), cell.height);
   Edit(Last(), [](QDialog& dialog) {
@@ -234,7 +156,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   EXPECT_EQ(Last().rect.Width(), 5 * cell.width);
 
   // The date, with the day: twelve cells.
-  ClickWith(177, {8, 40});
+  ClickWith(177, At({8, 40}));
   EXPECT_EQ(Last().rect.Width(), 8 * cell.width);
   Edit(Last(), [](QDialog& dialog) {
     EXPECT_FALSE(Child(dialog, "time").isEnabled());
@@ -250,7 +172,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   EXPECT_EQ(date.rect.Width(), 12 * cell.width);
 
   // A bar of hexadecimal limits, 25 by 65 pixels from the click.
-  Place(157, {200, 20}, [](QDialog& dialog) {
+  Place(157, At({200, 20}), [](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), "fillgauge_ev3");
     EXPECT_EQ(Child<QLineEdit>(dialog, "maximum").text(), "100");
     Choose(dialog, "tag", "R0020 ( Total )");
@@ -278,11 +200,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
     Choose(dialog, "type", "Float");
     Type(dialog, "minimum", "-1.5");
     Type(dialog, "maximum", "99.25");
-    {
-      WhenModal refusal(ClickOn("OK"));
-      Click(dialog, "ok");
-      EXPECT_EQ(refusal.Text(), "For float data type, tag must be of 4 bytes.");
-    }
+    EXPECT_EQ(RefusalOf(dialog), "For float data type, tag must be of 4 bytes.");
     Choose(dialog, "tag", "R0020 ( Total )");
     Click(dialog, "ok");
   });
@@ -295,7 +213,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   });
 
   // An alarm window of three columns, in the order chosen.
-  ClickWith(179, {8, 120});
+  ClickWith(179, At({8, 120}));
   const auto& alarms = LastAs<objects::AlarmWindowObject>(K::AlarmWindow);
   EXPECT_EQ(alarms.rect.Width(), 10 * cell.width);
   EXPECT_EQ(alarms.rect.Height(), 2 * cell.height);
@@ -353,7 +271,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   EXPECT_EQ(history.columns[0].format, 0);
 
   // Animated as far as each kind allows.
-  Animate(Screen().objects[0].get(), [](QDialog& dialog) {
+  Animate(*Screen().objects[0], [](QDialog& dialog) {
     Click(dialog, "flash");
     Choose(dialog, "flashTag", "R0020 ( Total )");
     Type(dialog, "flashLow", "1");
@@ -362,7 +280,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
     Click(dialog, "ok");
   });
   EXPECT_EQ(Screen().objects[0]->flash.mode, formats::RangeMode::Within);
-  Animate(&bar, [](QDialog& dialog) {
+  Animate(bar, [](QDialog& dialog) {
     EXPECT_FALSE(Child(dialog, "flash").isEnabled());
     Click(dialog, "showHide");
     Choose(dialog, "showHideTag", "R0010 ( Level )");
@@ -375,7 +293,7 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
     Click(dialog, "ok");
   });
   EXPECT_EQ(bar.showHide.high, 50);
-  Animate(&alarms, [](QDialog& dialog) {
+  Animate(alarms, [](QDialog& dialog) {
     EXPECT_FALSE(Child(dialog, "flash").isEnabled());
     EXPECT_FALSE(Child(dialog, "colour").isEnabled());
     Click(dialog, "showHide");
@@ -390,15 +308,48 @@ TEST_F(Orvek32Clocks, EachIsPlacedSizedEditedAndReopenedAsItWasOnAnEv3Model) {
   ASSERT_EQ(before.size(), 5u);
   EXPECT_EQ(before[2].tag, "Total");
   EXPECT_EQ(before[0].flash.tag, "Total");
-  const model::Screen& reopened = SaveAndReopen();
+  const model::Screen& reopened = SaveAndReopen("clocks.ovk");
   std::vector<Kept> after;
   for (const auto& object : reopened.objects) after.push_back(KeptOf(App(), *object));
   EXPECT_EQ(after, before);
 }
 
+TEST_F(Orvek32Clocks, ATimeLongerAfterItsEditAsksOnceAtTheEdgeAndMovesBackOnlyWhenAllowed) {
+  Start(686);
+  ClickWith(176, At({8, 8}));
+  Edit(Last(), [](QDialog& dialog) {
+    Click(dialog, "hoursMinutes");
+    Click(dialog, "ok");
+  });
+  // HH:MM ending on the last column of text, where HH:MM:SS has no room.
+  const int limit = editing::TextLimit(State(), State().style.font).x;
+  raster::Rect& rect = Screen().objects.back()->rect;
+  rect = rect.Moved(limit - rect.right, 0);
+  const raster::Rect atEdge = rect;
+  for (const QString answer : {"Cancel", "OK"}) {
+    std::optional<WhenModal> asked;
+    Edit(Last(), [&](QDialog& dialog) {
+      Click(dialog, "hoursMinutesSeconds");
+      asked.emplace(ClickOn(answer));
+      Click(dialog, "ok");
+    });
+    ASSERT_TRUE(asked && asked->Came()) << answer.toStdString();
+    EXPECT_TRUE(asked->Text().startsWith("Not enough space for an object."));
+    if (answer == "Cancel") {
+      EXPECT_EQ(LastAs<objects::TimeObject>(K::Time).format, formats::TimeFormat::HoursMinutes);
+      EXPECT_EQ(Last().rect, atEdge);
+    }
+  }
+  // Allowed, the edit moved the time back to end on the edge; no one asked twice.
+  EXPECT_EQ(LastAs<objects::TimeObject>(K::Time).format, formats::TimeFormat::HoursMinutesSeconds);
+  EXPECT_EQ(Last().rect.right, limit);
+  EXPECT_EQ(Last().rect.Width(), 8 * Cell().width);
+  EXPECT_EQ(Last().rect.top, atEdge.top);
+}
+
 TEST_F(Orvek32Clocks, AnAlarmWindowThatGrowsPastTheRightEdgeEndsOnIt) {
   Start(686);
-  ClickWith(179, {200, 8});
+  ClickWith(179, At({200, 8}));
   const model::ScreenObject& alarms = Last();
   Edit(alarms, [](QDialog& dialog) {
     for (const char* kind : {"Number", "OnTime", "OffTime"}) ClickItem(dialog, "from", kind, true);
@@ -413,15 +364,15 @@ TEST_F(Orvek32Clocks, AnAlarmWindowThatGrowsPastTheRightEdgeEndsOnIt) {
 
 TEST_F(Orvek32Clocks, CancelChangesNothingAndLeavesNoNewBar) {
   Start(686);
-  Place(157, {100, 100}, [](QDialog& dialog) {
+  Place(157, At({100, 100}), [](QDialog& dialog) {
     Choose(dialog, "tag", "R0010 ( Level )");
     Click(dialog, "cancel");
   });
   EXPECT_TRUE(Screen().objects.empty());
   EXPECT_EQ(State().tool, 0) << "the next click selects";
 
-  ClickWith(177, {8, 8});
-  ClickWith(179, {8, 40});
+  ClickWith(177, At({8, 8}));
+  ClickWith(179, At({8, 40}));
   const std::vector<Kept> placed{KeptOf(App(), *Screen().objects[0]),
                                  KeptOf(App(), *Screen().objects[1])};
   Edit(*Screen().objects[0], [](QDialog& dialog) {
@@ -442,25 +393,21 @@ TEST_F(Orvek32Clocks, CancelChangesNothingAndLeavesNoNewBar) {
 TEST_F(Orvek32Clocks, AnOlderModelsBarTakesWholeLimitsAndItsDateNoDay) {
   Start(510);
   ASSERT_FALSE(App().IsEv3());
-  ClickWith(177, {8, 8});
+  ClickWith(177, At({8, 8}));
   Edit(Last(), [](QDialog& dialog) {
     EXPECT_FALSE(Child(dialog, "day").isEnabled());
     Click(dialog, "ok");
   });
   EXPECT_FALSE(LastAs<objects::DateObject>(K::Date).showDayOfWeek);
 
-  Place(157, {200, 20}, [](QDialog& dialog) {
+  Place(157, At({200, 20}), [](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), "fillgauge");
     EXPECT_FALSE(dialog.findChild<QWidget*>("type"));
     EXPECT_TRUE(Child(dialog, "rightToLeft").isEnabled());
     Choose(dialog, "tag", "R0010 ( Level )");
     Type(dialog, "minimum", "100");
     Type(dialog, "maximum", "100");
-    {
-      WhenModal refusal(ClickOn("OK"));
-      Click(dialog, "ok");
-      EXPECT_EQ(refusal.Text(), "Max value of range must be greater than min value.");
-    }
+    EXPECT_EQ(RefusalOf(dialog), "Max value of range must be greater than min value.");
     EXPECT_EQ(dialog.focusWidget(), &Child(dialog, "maximum"));
     Type(dialog, "minimum", "0");
     Type(dialog, "maximum", "655359");  // The last digit passes the limit.
@@ -475,7 +422,7 @@ TEST_F(Orvek32Clocks, AnOlderModelsBarTakesWholeLimitsAndItsDateNoDay) {
   EXPECT_EQ(bar.type, formats::NumberType::Unsigned);
 
   // Its alarm window lists the alarms as they stand, by two-digit numbers, without dates.
-  ClickWith(179, {8, 120});
+  ClickWith(179, At({8, 120}));
   Edit(Last(), [](QDialog& dialog) {
     EXPECT_FALSE(Child(dialog, "alarmType").isVisible());
     EXPECT_EQ(Items(dialog, "from"),
@@ -493,7 +440,7 @@ TEST_F(Orvek32Clocks, AnOlderModelsBarTakesWholeLimitsAndItsDateNoDay) {
 TEST_F(Orvek32Clocks, ATextDisplaysBarFillsAlongItsRowOfEightCells) {
   Start(506);
   ASSERT_TRUE(State().TextDisplay());
-  Place(157, {0, 0}, [](QDialog& dialog) {
+  Place(157, At({0, 0}), [](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), "fillgauge_ev3");
     EXPECT_TRUE(Child<QAbstractButton>(dialog, "leftToRight").isChecked());
     for (const char* other : {"rightToLeft", "bottomToTop", "topToBottom"}) {

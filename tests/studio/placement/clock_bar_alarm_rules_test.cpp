@@ -5,7 +5,7 @@
 
 #include "studio/placement/alarm_window_rules.h"
 #include "studio/placement/bar_graph_rules.h"
-#include "tests/studio/placement/register_tags.h"
+#include "tests/studio/placement/project_tags.h"
 
 namespace orvek::test {
 namespace {
@@ -252,7 +252,7 @@ class BarLimits : public testing::Test {
     return placement::AcceptBarGraph(fields, typed, app, buffer);
   }
 
-  model::Application app = ProjectWithRegisterTags(686);
+  model::Application app = ProjectWithTags(686);
   objects::ObjectEditBuffer buffer;
 };
 

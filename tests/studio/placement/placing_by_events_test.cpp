@@ -12,30 +12,18 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "platform/ui/message_box_prompts.h"
 #include "platform/ui/shown_text.h"
-#include "studio/editor/screen_canvas.h"
-#include "studio/editor/screen_editor.h"
-#include "studio/model/system_tags.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
 #include "studio/placement/data_entry_dialog.h"
 #include "studio/placement/display_data_dialog.h"
-#include "studio/shell/main_window.h"
-#include "tests/support/folders.h"
-#include "tests/support/ui/dialog_driver.h"
-#include "tests/support/ui/when_modal.h"
+#include "tests/studio/editing/popup_screens.h"
+#include "tests/studio/placement/orvek32_screen.h"
 
 namespace orvek::test {
 namespace {
 
 using K = model::ObjectTypeCode;
-
-class Prompts final : public ui::MessageBoxPrompts {
- public:
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
-  std::optional<Path> next;
-};
 
 /// Names every tag by its place in the tag list, which a file keeps.
 class ListedTags final : public objects::RecordContext {
@@ -109,83 +97,10 @@ std::string Fingerprint(const model::Application& app, const model::ScreenObject
   return std::string(bytes.begin(), bytes.end());
 }
 
-model::Application ProjectWithTags(model::ProductId id = 686) {
-  model::Application app = model::NewApplication(id, formats::Orientation::Horizontal, {}, "");
-  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
-  const auto add = [&](formats::DataKind kind, const char* address, const char* name,
-                       std::uint8_t bytes, char flag) {
-    model::AddDefaultTag(app, own,
-                         model::InitTagRecord(kind, formats::TagAccess::ReadWrite, address, 0, name,
-                                              bytes, 0, own, std::string(1, address[0]), {}),
-                         flag, 1, false, "user");
-  };
-  add(formats::DataKind::Register, "R0010", "Level", 2, '2');
-  add(formats::DataKind::Register, "R0020", "Total", 4, '2');
-  add(formats::DataKind::Coil, "B0001", "Pump", 0, '1');
-  return app;
-}
-
-model::TagId TagNamed(const model::Application& app, std::string_view name) {
-  for (const model::Tag& tag : app.tags) {
-    if (tag.name == name) return tag.id;
-  }
-  return {};
-}
-
 /// Orvek32 with a project of a 320 x 240 touch model and three tags of its own, screen 1 open.
-class Orvek32Placing : public testing::Test {
+class Orvek32Placing : public Orvek32Screen {
  protected:
-  Orvek32Placing() {
-    prompts.SetOwner(&window);
-    window.Session().StartNew(ProjectWithTags());
-    window.Run(457);
-    Open(window);
-    canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
-  }
-
-  model::Application& App() { return *window.Session().App(); }
-  model::Screen& Screen() { return window.Editor()->Editing().CurrentScreen(); }
-  void Press(int command) {
-    QAction* action = window.ActionOf(command);
-    ASSERT_NE(action, nullptr);
-    ASSERT_TRUE(action->isEnabled()) << command;
-    action->trigger();
-  }
-  /// Chooses the tool and clicks the screen at a window point.
-  void ClickWith(int tool, QPoint at) {
-    Click(window, QString("button%1").arg(tool));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-  }
-  /// Places with the tool, dealing with its dialog as `dialog` says.
-  void Place(int tool, QPoint at, std::function<void(QDialog&)> dialog) {
-    WhenModal properties(std::move(dialog));
-    ClickWith(tool, at);
-  }
-  /// Double-clicks the object to edit it.
-  void Edit(const model::ScreenObject& object, std::function<void(QDialog&)> dialog) {
-    Click(window, "button212");
-    const QPoint at = Middle(object);
-    WhenModal properties(std::move(dialog));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(canvas, Qt::LeftButton, {}, at);
-  }
-  void Animate(const model::ScreenObject& object, std::function<void(QDialog&)> dialog) {
-    Click(window, "button212");
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, Middle(object));
-    WhenModal properties(std::move(dialog));
-    Press(211);
-  }
-  QPoint Middle(const model::ScreenObject& object) {
-    const int zoom = window.Editor()->Editing().State().zoom.tenths;
-    const raster::Rect& r = object.rect;
-    return {(r.left + r.right) / 2 * zoom / 10 + 1, (r.top + r.bottom) / 2 * zoom / 10 + 1};
-  }
-  const model::ScreenObject& Last() { return *Screen().objects.back(); }
-
-  TemporaryHome home;
-  Prompts prompts;
-  studio::MainWindow window{home, prompts};
-  editor::ScreenCanvas* canvas = nullptr;
+  Orvek32Placing() { Start(ProjectWithTags()); }
 };
 
 /// The item of a tag list that shows the tag of this name.
@@ -205,11 +120,7 @@ using Range = std::tuple<const char*, const char*, const char*>;
 /// Defines the ranges, low, high and text, in the open register-text form.
 void DefineRanges(QDialog& dialog, std::initializer_list<Range> ranges) {
   for (const auto& [low, high, text] : ranges) {
-    Click(dialog, "defineRange");
-    Type(dialog, "rangeLow", low);
-    Type(dialog, "rangeHigh", high);
-    Type(dialog, "rangeText", text);
-    Click(dialog, "acceptRange");
+    DefineRange(dialog, low, high, text);
   }
 }
 
@@ -236,7 +147,7 @@ QRect InDialog(const QWidget& dialog, const QWidget& widget) {
 }
 
 /// The tag list, the fields below it and the operation buttons start at one column, and the two
-/// operation rows stand as far apart as the rows of fields.
+/// rows of operation buttons stand as far apart as the rows of fields.
 void ExpectOneColumn(const QDialog& dialog, bool withOperations) {
   const int tags = InDialog(dialog, Child(dialog, "tag")).left();
   const QRect type = InDialog(dialog, Child(dialog, "type"));
@@ -244,19 +155,15 @@ void ExpectOneColumn(const QDialog& dialog, bool withOperations) {
   EXPECT_EQ(tags, type.left());
   EXPECT_EQ(tags, format.left());
   if (!withOperations) return;
-  const QRect first = InDialog(dialog, *Child(dialog, "operand1_0").parentWidget());
-  const QRect second = InDialog(dialog, *Child(dialog, "operand2_0").parentWidget());
-  EXPECT_EQ(InDialog(dialog, Child(dialog, "operand1_0")).left(), tags);
-  EXPECT_EQ(InDialog(dialog, Child(dialog, "operand2_0")).left(), tags);
+  const QRect first = InDialog(dialog, Child(dialog, "operand1_0"));
+  const QRect second = InDialog(dialog, Child(dialog, "operand2_0"));
+  EXPECT_EQ(first.left(), tags);
+  EXPECT_EQ(second.left(), tags);
   EXPECT_EQ(second.top() - first.bottom(), format.top() - type.bottom());
 }
 
 TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) {
-  model::Screen popup;
-  popup.number = 65001;
-  popup.name = "Ask";
-  popup.type = model::ScreenType::Popup;
-  popup.popupArea = {20, 20, 200, 150};
+  model::Screen popup = test::PopupScreen(65001, {20, 20, 200, 150});
   const model::ScreenId id = App().screens.InsertScreenSorted(std::move(popup)).id;
   window.Editor()->Editing().OpenScreen(id);
   {
@@ -278,11 +185,7 @@ TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) 
     Click(dialog, "keypad");  // No popup screen with a keypad here.
     Type(dialog, "low", "10");
     Type(dialog, "high", "5");
-    {
-      WhenModal refusal(ClickOn("OK"));
-      Click(dialog, "ok");
-      refused = refusal.Text();
-    }
+    refused = RefusalOf(dialog);
     EXPECT_TRUE(dialog.isVisible()) << "refused";
     SavePicture(dialog, "orvek32_data_entry");
     ExpectOneColumn(dialog, true);
@@ -299,6 +202,35 @@ TEST_F(Orvek32Placing, ADataEntryIsRefusedOnAPopupAndForLimitsTheWrongWayRound) 
   EXPECT_EQ(entry->type, formats::DataType::Unsigned);
 }
 
+TEST_F(Orvek32Placing, ADataDialogKeepsItsWidthFromFormToFormAndTypeToType) {
+  const auto widthStays = [](QDialog& dialog, std::initializer_list<std::function<void()>> steps) {
+    const int width = dialog.width();
+    for (const auto& step : steps) {
+      step();
+      EXPECT_EQ(dialog.width(), width) << dialog.objectName().toStdString();
+    }
+    Click(dialog, "cancel");
+  };
+  Place(207, {40, 40}, [&](QDialog& dialog) {
+    widthStays(dialog,
+               {[&] { Click(dialog, "register"); }, [&] { Choose(dialog, "type", "ASCII"); },
+                [&] { Choose(dialog, "type", "Float"); }, [&] { Click(dialog, "coil"); }});
+  });
+  Place(197, {40, 40}, [&](QDialog& dialog) {
+    widthStays(dialog, {[&] { Click(dialog, "registerValue"); },
+                        [&] { Choose(dialog, "type", "Hexadecimal"); },
+                        [&] { Click(dialog, "registerText"); }, [&] { Click(dialog, "bitText"); }});
+  });
+  auto entry = std::make_unique<objects::RegisterObject>(K::PopupRegisterEntry);
+  entry->rect = {10, 10, 50, 17};
+  entry->valueTag = App().tags.begin()->id;
+  const model::ScreenObject& popup = Screen().InsertObjectIntoScreen(std::move(entry));
+  Edit(popup, [&](QDialog& dialog) {
+    widthStays(dialog, {[&] { Choose(dialog, "type", "BCD"); }, [&] { Click(dialog, "coil"); },
+                        [&] { Click(dialog, "register"); }});
+  });
+}
+
 TEST_F(Orvek32Placing, APopupEntryTakesNoAsciiAndComparesSignedLimits) {
   auto entry = std::make_unique<objects::RegisterObject>(K::PopupRegisterEntry);
   entry->rect = {10, 10, 50, 17};
@@ -313,13 +245,10 @@ TEST_F(Orvek32Placing, APopupEntryTakesNoAsciiAndComparesSignedLimits) {
     Choose(dialog, "type", "Signed integer");
     Type(dialog, "low", "-5");
     Type(dialog, "high", "-10");
-    {
-      WhenModal refusal(ClickOn("OK"));
-      Click(dialog, "ok");
-      EXPECT_EQ(refusal.Text(), "High-limit must be greatar than Low-limit");
-    }
+    EXPECT_EQ(RefusalOf(dialog), "High-limit must be greatar than Low-limit");
     Type(dialog, "high", "-1");
     SavePicture(dialog, "orvek32_data_entry_popup");
+    ExpectOneColumn(dialog, true);
     Click(dialog, "ok");
   });
   EXPECT_EQ(placed.minimum, -5);
@@ -347,7 +276,7 @@ TEST_F(Orvek32Placing, APopupEntrysFormatsAndLimitsFollowTheTypeThatItsTagChoose
 TEST_F(Orvek32Placing, AnEntryOpenedAgainShowsItsSettingsAndTheHintsOfItsTypeAndTag) {
   auto entry = std::make_unique<objects::RegisterObject>(K::RegisterEntry);
   entry->rect = {10, 10, 50, 17};
-  entry->valueTag = TagNamed(App(), "Total");
+  entry->valueTag = TagNamed("Total");
   entry->type = formats::DataType::Signed;
   entry->minimum = -5;
   entry->maximum = 5;
@@ -388,7 +317,7 @@ TEST_F(Orvek32Placing, TextsTakeOnlyTheCharactersThatTheProjectsCodePageHas) {
 TEST_F(Orvek32Placing, AFormatThatItsTypeLacksOpensAsTheTypesDefault) {
   auto value = std::make_unique<objects::RegisterObject>(K::RegisterDisplay);
   value->rect = {10, 10, 70, 17};
-  value->valueTag = TagNamed(App(), "Level");
+  value->valueTag = TagNamed("Level");
   value->type = formats::DataType::Hexadecimal;
   value->format = {'A', '0'};  // Ten digits: more than a hexadecimal value has.
   Edit(Screen().InsertObjectIntoScreen(std::move(value)), [&](QDialog& dialog) {
@@ -410,11 +339,7 @@ TEST_F(Orvek32Placing, CancelInANewObjectsDialogLeavesNothingBehind) {
   Place(197, {60, 60}, [&](QDialog& dialog) {
     Click(dialog, "registerText");
     ChooseTag(dialog, "Level");
-    Click(dialog, "defineRange");
-    Type(dialog, "rangeLow", "0");
-    Type(dialog, "rangeHigh", "5");
-    Type(dialog, "rangeText", "Empty");
-    Click(dialog, "acceptRange");
+    DefineRange(dialog, "0", "5", "Empty");
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
   EXPECT_TRUE(Screen().objects.empty());
@@ -424,11 +349,7 @@ TEST_F(Orvek32Placing, ARegisterTextWithoutRangesGoesWhenItsDialogCloses) {
   Place(197, {60, 60}, [&](QDialog& dialog) {
     Click(dialog, "registerText");
     ChooseTag(dialog, "Level");
-    Click(dialog, "defineRange");
-    Type(dialog, "rangeLow", "0");
-    Type(dialog, "rangeHigh", "5");
-    Type(dialog, "rangeText", "Empty");
-    Click(dialog, "acceptRange");
+    DefineRange(dialog, "0", "5", "Empty");
     Click(dialog, "close");
   });
   ASSERT_EQ(Screen().objects.size(), 1u);
@@ -592,11 +513,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     ChooseTag(dialog, "Pump");
     Click(dialog, "keypad");
     Type(dialog, "onText", "RUN");
-    {
-      WhenModal refusal(ClickOn("OK"));
-      Click(dialog, "ok");
-      EXPECT_EQ(refusal.Text(), "Off Text not defined.");
-    }
+    EXPECT_EQ(RefusalOf(dialog), "Off Text not defined.");
     Type(dialog, "offText", "STOP");
     SavePicture(dialog, "orvek32_data_entry_coil");
     Click(dialog, "ok");
@@ -627,6 +544,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
     SavePicture(dialog, "orvek32_display_data_value");
     ExpectOneColumn(dialog, false);
     Choose(dialog, "type", "Unsigned integer");
+    SavePicture(dialog, "orvek32_display_data_operations");
     ExpectOneColumn(dialog, true);
     Click(dialog, "ok");
   });
@@ -634,20 +552,10 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   Place(197, {20, 180}, [&](QDialog& dialog) {
     Click(dialog, "registerText");
     ChooseTag(dialog, "Level");
-    for (const auto& [low, high, text] : {std::tuple{"0", "9", "Low"}, {"10", "99", "High"}}) {
-      Click(dialog, "defineRange");
-      Type(dialog, "rangeLow", low);
-      Type(dialog, "rangeHigh", high);
-      Type(dialog, "rangeText", text);
-      Click(dialog, "acceptRange");
-    }
+    DefineRanges(dialog, {{"0", "9", "Low"}, {"10", "99", "High"}});
     {
       WhenModal refusal(ClickOn("OK"));
-      Click(dialog, "defineRange");
-      Type(dialog, "rangeLow", "5");
-      Type(dialog, "rangeHigh", "7");
-      Type(dialog, "rangeText", "Mid");
-      Click(dialog, "acceptRange");
+      DefineRange(dialog, "5", "7", "Mid");
       EXPECT_EQ(refusal.Text(), "Low-limit is inbetween\none of the already defined range.");
       Click(dialog, "discardRange");
     }
@@ -734,6 +642,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   Animate(rectangle, [&](QDialog& dialog) {
     Click(dialog, "showHide");
     ChooseTag(dialog, "Level", "showHideTag");
+    EXPECT_EQ(Child<QAbstractButton>(dialog, "showHideOutside").text(), "&Out of Range");
     Click(dialog, "showHideOutside");
     Type(dialog, "showHideLow", "5");
     Type(dialog, "showHideHigh", "50");
@@ -761,14 +670,7 @@ TEST_F(Orvek32Placing, EveryBuiltInObjectIsPlacedEditedAnimatedAndReopenedAsItWa
   SavePicture(window, "orvek32_placed_objects");
   std::vector<std::string> before;
   for (const auto& object : Screen().objects) before.push_back(Fingerprint(App(), *object));
-  const Path file = home.Resolve("..\\Projects\\placed.ovk");
-  prompts.next = file;
-  Press(454);
-  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
-  window.CloseScreenSession();
-  ASSERT_TRUE(window.Session().Close());
-  ASSERT_TRUE(window.Session().Open(file));
-  const model::Screen& reopened = *App().screens.FindScreenByNumber(1);
+  const model::Screen& reopened = SaveAndReopen("placed.ovk");
   std::vector<std::string> after;
   for (const auto& object : reopened.objects) after.push_back(Fingerprint(App(), *object));
   ASSERT_EQ(after.size(), before.size());
@@ -789,11 +691,7 @@ TEST_F(Orvek32Placing, ADisplayEditedIntoAnotherFormTakesItsPlaceAtTheEnd) {
   Edit(*Screen().objects[0], [&](QDialog& dialog) {
     Click(dialog, "registerText");
     ChooseTag(dialog, "Level");
-    Click(dialog, "defineRange");
-    Type(dialog, "rangeLow", "1");
-    Type(dialog, "rangeHigh", "2");
-    Type(dialog, "rangeText", "Run");
-    Click(dialog, "acceptRange");
+    DefineRange(dialog, "1", "2", "Run");
     Click(dialog, "close");
   });
   ASSERT_EQ(Screen().objects.size(), 2u);
@@ -808,7 +706,7 @@ TEST_F(Orvek32Placing, ADisplayEditedIntoAnotherFormTakesItsPlaceAtTheEnd) {
 TEST(OlderModelDialogs, OfferNeitherAsciiNorKeypadsNorHiding) {
   TemporaryHome home;
   model::Application app = ProjectWithTags(510);
-  Prompts prompts;
+  FilePrompts prompts;
   const editing::EditorState state = editing::MakeEditorState(app.productId, *app.Geometry());
   objects::ObjectEditBuffer buffer;
   const tags::TaskParameters none;

@@ -14,6 +14,7 @@
 #include "studio/placement/display_data_rules.h"
 #include "studio/placement/object_dimensions.h"
 #include "tests/studio/appfile/projects.h"
+#include "tests/studio/placement/project_tags.h"
 
 namespace orvek::placement {
 namespace {
@@ -72,21 +73,12 @@ TEST(DataTypes, TextsOfRangesAndFloats) {
 
 class Rules : public testing::Test {
  protected:
-  Rules() : app(model::NewApplication(686, formats::Orientation::Horizontal, {}, "")) {
-    model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
-    word = Add(own, formats::DataKind::Register, "R0010", 2);
-    wide = Add(own, formats::DataKind::Register, "R0020", 4);
-    bit = Add(own, formats::DataKind::Coil, "B0001", 0);
+  Rules()
+      : app(test::ProjectWithTags()),
+        word(test::TagNamed(app, "Level")),
+        wide(test::TagNamed(app, "Total")),
+        bit(test::TagNamed(app, "Pump")) {
     state = editing::MakeEditorState(app.productId, *app.Geometry());
-  }
-  model::TagId Add(model::NetworkNode& own, formats::DataKind kind, const char* address,
-                   std::uint8_t bytes) {
-    return model::AddDefaultTag(
-               app, own,
-               model::InitTagRecord(kind, formats::TagAccess::ReadWrite, address, 0, address, bytes,
-                                    0, own, std::string(1, address[0]), {}),
-               kind == formats::DataKind::Coil ? '1' : '2', 1, false, "user")
-        ->id;
   }
   Checked Entry(DataEntryFields fields) {
     return AcceptDataEntry(fields, EntryDialog::InPlace, app, addresses, state, buffer);
@@ -94,7 +86,7 @@ class Rules : public testing::Test {
   DataEntryFields Register(DataType type, std::string low, std::string high) {
     DataEntryFields fields;
     fields.tag = wide;
-    fields.type = type;
+    fields.value.type = type;
     fields.low = std::move(low);
     fields.high = std::move(high);
     return fields;
@@ -132,8 +124,8 @@ TEST_F(Rules, ADataEntryChecksItsLimitsByType) {
 
 TEST_F(Rules, ADataEntryRefusesWhatThePanelCannotEnter) {
   DataEntryFields division = Register(DataType::Unsigned, "0", "9");
-  division.operation2 = formats::Operation::Divide;
-  division.operand2 = "0";
+  division.value.operation2 = formats::Operation::Divide;
+  division.value.operand2 = "0";
   const Checked zero = Entry(division);
   ASSERT_TRUE(zero) << "even with no first operation";
   EXPECT_EQ(zero->why.text, "Zero operand for division is not allowed.");
@@ -168,7 +160,7 @@ TEST_F(Rules, ADataEntryKeepsWhatItsRecordHolds) {
   EXPECT_EQ(buffer.onText.size(), kMaxEntryText) << "the record holds 245 characters";
 
   DataEntryFields ascii = Register(DataType::Ascii, "", "");
-  ascii.length = "0";
+  ascii.value.length = "0";
   ASSERT_FALSE(Entry(ascii));
   EXPECT_EQ(buffer.ascii.length, 1);
   EXPECT_LE(EntryTextCapacity(state, 0, {0, 0}), static_cast<int>(kMaxEntryText));
@@ -192,11 +184,11 @@ TEST_F(Rules, OnAVerticalDisplayTheKeypadFieldBoundsTheFormatOfEntriesAndDisplay
   for (const int digits : {widest, widest + 1}) {
     const int index = digits * (digits + 1) / 2 - 1;
     DataEntryFields entry = Register(DataType::Unsigned, "0", "9");
-    entry.formatIndex = index;
+    entry.value.formatIndex = index;
     DisplayDataFields display;
     display.form = DisplayForm::RegisterValue;
     display.tag = wide;
-    display.formatIndex = index;
+    display.value.formatIndex = index;
     const Checked entered = Entry(entry);
     const Checked shown = AcceptDisplayData(display, app, state, buffer);
     for (const Checked* checked : {&entered, &shown}) {

@@ -71,6 +71,12 @@ TEST_F(TransferDialogs, DownloadSendsTheCheckedPartWithProgressAndComesBackForAn
   EXPECT_TRUE(Child<QCheckBox>(dialog, "102").isChecked());
   Click(dialog, "102");
   test::SavePicture(dialog, "dnld_upld_EV4");
+  // The empty bar shows its trough: a frame around a field set off from the dialog.
+  const QImage trough = Child(dialog, "999").grab().toImage();
+  const QColor around = dialog.palette().color(QPalette::Window);
+  EXPECT_NE(trough.pixelColor(100, 0), around);
+  EXPECT_NE(trough.pixelColor(100, trough.height() / 2), around);
+  EXPECT_NE(trough.pixelColor(100, 0), trough.pixelColor(100, trough.height() / 2));
 
   Click(dialog, "807");
   WaitUntilDone(dialog);

@@ -198,6 +198,31 @@ TEST_F(Orvek32, AGoToScreenTaskTakesItsScreenFromTheScreenChooser) {
   EXPECT_EQ(powerOn[1], model::Task::GoToScreen(1));
 }
 
+TEST_F(Orvek32, ScreensOpensOnTheFirstScreenOfTheEngineersOwn) {
+  NewOrvek760();
+  const model::ScreenList& screens = window.Session().App()->screens;
+  ASSERT_NE(screens.FindScreenByNumber(formats::kLoginScreen), nullptr) << "File New made it";
+  window.Run(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  const model::Screen& shown = window.Editor()->Editing().CurrentScreen();
+  EXPECT_EQ(shown.number, 1) << "not one of the password or keypad screens";
+  EXPECT_EQ(shown.name, "Screen1");
+
+  // With screens of its own, the editor opens on the lowest of them and makes no other.
+  window.Run(917);
+  model::ScreenList& own = window.Session().App()->screens;
+  model::Screen& first = *own.FindScreenByNumber(1);
+  first.number = 9;
+  own.Reorder(first.id);
+  model::Screen fifth;
+  fifth.number = 5;
+  own.InsertScreenSorted(std::move(fifth));
+  window.Run(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  EXPECT_EQ(window.Editor()->Editing().CurrentScreen().number, 5);
+  EXPECT_EQ(own.FindScreenByNumber(1), nullptr);
+}
+
 TEST_F(Orvek32, UndoReachesBackPastTheClosingOfTheScreensSession) {
   NewOrvek760();
   window.Run(457);

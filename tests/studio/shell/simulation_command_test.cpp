@@ -30,8 +30,13 @@ std::vector<int> RunningSimulations(const os::Installation& home) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string pid = entry.path().filename().string();
     if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string line{std::istreambuf_iterator<char>(in), {}};
+    std::string line;
+    try {
+      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+      line.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::ios_base::failure&) {
+      continue;  // the process ended while its command line was read
+    }
     if (line.find("panel-emulator") != std::string::npos && line.find(state) != std::string::npos) {
       found.push_back(std::stoi(pid));
     }
@@ -69,21 +74,35 @@ bool HasEnded(const os::Installation& home, int pid) {
   return false;
 }
 
-TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
+/// A window with a new project of a model, with or without a screen of its own.
+class OffLineSimulation : public testing::Test {
+ protected:
+  model::Application& NewProject(int productId = 523, bool withScreen = true) {
+    window.Session().StartNew(
+        model::NewApplication(productId, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
+    model::Application& app = *window.Session().App();
+    if (withScreen) AddFirstScreen();
+    return app;
+  }
+  void AddFirstScreen() {
+    model::Screen first;
+    first.number = 1;
+    window.Session().App()->screens.InsertScreenSorted(std::move(first));
+  }
+
   const test::TemporaryHome home;
   test::ScriptedPrompts prompts;
-  MainWindow window(home, prompts);
-  window.Session().StartNew(
-      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
-  model::Application& app = *window.Session().App();
+  MainWindow window{home, prompts};
+};
+
+TEST_F(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
+  model::Application& app = NewProject(523, /*withScreen=*/false);
   EXPECT_TRUE(window.ActionOf(kOffLineSimulationCommand)->isEnabled());
   window.Run(kOffLineSimulationCommand);
   EXPECT_EQ(prompts.TakeShown(),
             std::vector<std::string>{"Screen is not defined, hence can not run simulation mode."});
 
-  model::Screen first;
-  first.number = 1;
-  app.screens.InsertScreenSorted(std::move(first));
+  AddFirstScreen();
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Broken"});
   window.Run(kOffLineSimulationCommand);
@@ -104,15 +123,8 @@ TEST(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   EXPECT_TRUE(home.Has("LBlockInfo.bin"));
 }
 
-TEST(OffLineSimulation, AWindowClosedDuringTheBuildClosesOnceTheBuildIsDone) {
-  const test::TemporaryHome home;
-  test::ScriptedPrompts prompts;
-  MainWindow window(home, prompts);
-  window.Session().StartNew(
-      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
-  model::Screen first;
-  first.number = 1;
-  window.Session().App()->screens.InsertScreenSorted(std::move(first));
+TEST_F(OffLineSimulation, AWindowClosedDuringTheBuildClosesOnceTheBuildIsDone) {
+  NewProject();
   // Delivered while the build keeps the window painted, as a close from the window manager is.
   QCoreApplication::postEvent(&window, new QCloseEvent);
   window.Run(kOffLineSimulationCommand);
@@ -122,15 +134,8 @@ TEST(OffLineSimulation, AWindowClosedDuringTheBuildClosesOnceTheBuildIsDone) {
   EXPECT_FALSE(window.Session().IsOpen()) << "the close comes once the build is done";
 }
 
-TEST(OffLineSimulation, ASecondSimulationEndsTheFirst) {
-  const test::TemporaryHome home;
-  test::ScriptedPrompts prompts;
-  MainWindow window(home, prompts);
-  window.Session().StartNew(
-      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
-  model::Screen first;
-  first.number = 1;
-  window.Session().App()->screens.InsertScreenSorted(std::move(first));
+TEST_F(OffLineSimulation, ASecondSimulationEndsTheFirst) {
+  NewProject();
   const EndSimulationsAtExit cleanUp{home};
 
   window.Run(kOffLineSimulationCommand);
@@ -148,12 +153,8 @@ TEST(OffLineSimulation, ASecondSimulationEndsTheFirst) {
   EXPECT_TRUE(prompts.TakeShown().empty());
 }
 
-TEST(OffLineSimulation, IsGreyForTheModelThatHasNoSimulation) {
-  const test::TemporaryHome home;
-  test::ScriptedPrompts prompts;
-  MainWindow window(home, prompts);
-  window.Session().StartNew(
-      model::NewApplication(826, formats::Orientation::Horizontal, {2026, 12, 28}, ""));
+TEST_F(OffLineSimulation, IsGreyForTheModelThatHasNoSimulation) {
+  NewProject(826, /*withScreen=*/false);
   EXPECT_FALSE(window.ActionOf(kOffLineSimulationCommand)->isEnabled());
 }
 

@@ -29,7 +29,8 @@ TEST(Alarms, Alarm017FireInGroup02IsSavedWithItsOptions) {
   test::TemporaryHome home;
   model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
   ui::MessageBoxPrompts prompts;
-  AlarmsDialog dialog(nullptr, app, prompts, home);
+  TagEditState tagEditing;
+  AlarmsDialog dialog(nullptr, app, prompts, home, tagEditing);
   test::Open(dialog);
   EXPECT_EQ(dialog.objectName(), "alarms_History");
   auto& tags = Child<QComboBox>(dialog, "tag");
@@ -99,7 +100,8 @@ TEST(Alarms, DeletingTheLastAlarmOnOKReleasesTheTable) {
   const auto tag = app.tags.begin()->id;
   ASSERT_TRUE(editing::AcceptAlarm(*app.alarms, 0, 3, "Low oil", tag, 0));
   ui::MessageBoxPrompts prompts;
-  AlarmsDialog dialog(nullptr, app, prompts, home);
+  TagEditState tagEditing;
+  AlarmsDialog dialog(nullptr, app, prompts, home, tagEditing);
   test::Open(dialog);
   auto& list = Child<QTreeWidget>(dialog, "alarmList");
   ASSERT_EQ(list.topLevelItemCount(), 1);

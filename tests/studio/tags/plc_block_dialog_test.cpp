@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include "ladder/block/library.h"
 #include "ladder/block/range_profile.h"
 #include "platform/os/instance.h"
+#include "platform/ui/help_window.h"
+#include "studio/resources/help_topics.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
@@ -58,6 +62,12 @@ void SelectBlock(QTreeWidget& list, const QString& name, bool twice = false) {
   const QPoint at = list.visualItemRect(found[0]).center();
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
   if (twice) QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+}
+
+/// Lets the dialog hear of the library's change, for a while at most.
+int CountWhenListed(const QTreeWidget& list, int count) {
+  for (int tries = 0; tries < 500 && list.topLevelItemCount() != count; ++tries) QTest::qWait(10);
+  return list.topLevelItemCount();
 }
 
 bool WaitForFile(const Path& file) {
@@ -130,7 +140,7 @@ TEST(PlcBlockDialog, NamesAnEditorThatDidNotStart) {
   EXPECT_EQ(prompts.Last(), "Can not start " + missing.string() + ".");
 }
 
-TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksOnReturnAndClosesTheEditorOnCancel) {
+TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksAtOnceAndClosesTheEditorOnCancel) {
   const test::TemporaryHome home;
   StoreBlocks(home);
   model::Application app =
@@ -147,26 +157,61 @@ TEST(PlcBlockDialog, ShowsTheEditorsNewBlocksOnReturnAndClosesTheEditorOnCancel)
   // The editor comes up on the block and publishes its title.
   Click(dialog, "editBlock");
   const std::string title = ladder::EditorTitle("Draft");
+  // Should the test stop early, the editor goes with it.
+  const struct EndEditor {
+    const os::Installation& home;
+    const std::string& title;
+    ~EndEditor() { os::RequestClose(home, title); }
+  } endEditor{home, title};
   const Path record = home.Resolve(ladder::kTitleRecordName);
   for (int tries = 0; tries < 500 && ladder::ReadEditorTitleRecord(record) != title; ++tries) {
     QTest::qWait(20);
   }
   ASSERT_EQ(ladder::ReadEditorTitleRecord(record), title);
 
-  // What it stores shows when the engineer comes back.
+  // What it stores shows at once, and the block chosen in the list stays chosen.
+  const ladder::LadderBlockLibrary library(home.Resolve(ladder::kLibraryFileName));
   ladder::LadderLibraryEntry valve{.name = "Valve"};
   valve.block.blockFile = ladder::WriteBlockFile({});
-  ASSERT_OK(
-      ladder::LadderBlockLibrary(home.Resolve(ladder::kLibraryFileName)).SaveBlockToLibrary(valve));
+  ASSERT_OK(library.SaveBlockToLibrary(valve));
+  ASSERT_EQ(CountWhenListed(list, 3), 3) << "listed only on coming back";
+  EXPECT_EQ(list.currentItem()->text(0), "Draft");
+  SelectBlock(list, "Pump");
+  ladder::LadderLibraryEntry mixer{.name = "Mixer"};
+  mixer.block.blockFile = ladder::WriteBlockFile({});
+  ASSERT_OK(library.SaveBlockToLibrary(mixer));
+  ASSERT_EQ(CountWhenListed(list, 4), 4);
+  EXPECT_EQ(list.currentItem()->text(0), "Pump");
+  // Coming back to the dialog lists the library again, on the block last edited.
   QEvent activation(QEvent::WindowActivate);
   QCoreApplication::sendEvent(&dialog, &activation);
-  ASSERT_EQ(list.topLevelItemCount(), 3);
+  ASSERT_EQ(list.topLevelItemCount(), 4);
   EXPECT_EQ(list.currentItem()->text(0), "Draft");
 
   // Cancel returns only once the editor has closed.
   Click(dialog, "cancel");
   EXPECT_FALSE(os::RequestClose(home, title)) << "the editor still runs";
   EXPECT_FALSE(dialog.Adopted());
+}
+
+TEST(PlcBlockDialog, HelpOpensTheLadderGuideInItsOwnWindowBesideTheProgramsGuide) {
+  const test::TemporaryHome home;
+  model::Application app =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  test::ScriptedPrompts prompts;
+  PlcBlockDialog dialog(nullptr, app, home, prompts, {}, {});
+  test::Open(dialog);
+  resources::ShowHelpPage("frontpage.htm");
+  Click(dialog, "help");
+  std::set<std::string> shown;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* help = dynamic_cast<ui::HelpWindow*>(widget);
+    if (help == nullptr || !help->isVisible()) continue;
+    shown.insert(help->CurrentPage());
+    help->close();
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"frontpage.htm", "plcblockdialog.htm"}));
+  dialog.reject();
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <set>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
@@ -120,6 +122,82 @@ TEST_F(TagEditor, AddsRegistersBitsAndCoilsAndRefusesAnAddressTwice) {
   Type(*dialog, "name", "Outside");
   Click(*dialog, "add");
   EXPECT_EQ(Named("Outside"), nullptr);
+  prompts.TakeShown();
+}
+
+TEST_F(TagEditor, TheFieldsKeepTheirPlacesWhenTheNodeTheTypeOrTheKindChanges) {
+  // Data words: a block number and a word in it.
+  model::RegisterType words = HoldingRegisters();
+  words.name = "Data Word";
+  words.prefix = "DB";
+  words.parts = {{.radix = 'D', .digits = 3, .first = "001", .last = "255"},
+                 {.radix = 'D', .digits = 4, .first = "0000", .last = "0999"}};
+  addresses.Set(plc.id, {HoldingRegisters(), Coils(), words});
+  auto dialog = OpenDialog();
+  const auto place = [&](const char* name) {
+    QWidget& widget = Child(*dialog, name);
+    return QRect(widget.mapTo(dialog.get(), QPoint()), widget.size());
+  };
+  const auto places = [&] {
+    QApplication::processEvents();
+    std::vector<QRect> found{QRect(QPoint(), dialog->size())};
+    for (const char* name : {"node", "registerType", "part1", "name", "byteLength", "add"}) {
+      found.push_back(place(name));
+    }
+    return found;
+  };
+  const auto label = [&] { return Child<QLabel>(*dialog, "coilOrRegister").text(); };
+  const std::vector<QRect> before = places();
+  EXPECT_EQ(label(), "Register");
+
+  // A bit of a register: a register's address with the bit number in a narrow field after it.
+  Click(*dialog, "coil");
+  EXPECT_EQ(places(), before);
+  EXPECT_EQ(label(), "Register");
+  ASSERT_TRUE(Child(*dialog, "bit").isVisible());
+  const QRect bit = place("bit");
+  EXPECT_LT(bit.width(), place("part1").width());
+  EXPECT_GT(bit.left(), place("part1Down").right());
+  EXPECT_EQ(Child<QLabel>(*dialog, "size").text(), "Size : 1 bit");
+  EXPECT_FALSE(Child(*dialog, "byteLength").isEnabled());
+  // Its buttons step it round the register's bits.
+  Click(*dialog, "bitUp");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "bit").text(), "01");
+  Click(*dialog, "bitDown");
+  Click(*dialog, "bitDown");
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "bit").text(), "15");
+  // With two parts the second stands where the bit stood, and the bit moves on after it.
+  test::Choose(*dialog, "registerType", "Data Word");
+  EXPECT_EQ(places(), before);
+  EXPECT_EQ(place("part2").left(), bit.left());
+  EXPECT_GT(place("bit").left(), place("part2Down").right());
+  test::SavePicture(*dialog, "tag_dialog_register_bit");
+
+  Click(*dialog, "register");
+  EXPECT_EQ(places(), before);
+  EXPECT_FALSE(Child(*dialog, "bit").isVisible());
+  EXPECT_TRUE(Child(*dialog, "byteLength").isEnabled());
+  EXPECT_EQ(Child<QComboBox>(*dialog, "byteLength").currentText(), "2-Bytes (1-Word)");
+
+  // A coil: its own address, and no byte length to choose.
+  test::Choose(*dialog, "registerType", "Coil");
+  EXPECT_EQ(places(), before);
+  EXPECT_EQ(label(), "Coil");
+  EXPECT_FALSE(Child(*dialog, "byteLength").isEnabled());
+  EXPECT_EQ(Child<QComboBox>(*dialog, "byteLength").currentIndex(), -1);
+
+  test::Choose(*dialog, "node", QString::fromStdString(app.nodes.begin()->name));
+  EXPECT_EQ(places(), before);
+  test::Choose(*dialog, "node", QString::fromStdString(plc.name));
+  EXPECT_EQ(places(), before);
+  // A node whose tags go by name offers their import beside it.
+  model::sample::AddPlcNode(app, model::Port::Com2, 2, 138, "CLX");
+  dialog = OpenDialog();
+  const std::vector<QRect> withNamedTags = places();
+  test::Choose(*dialog, "node", "CLX");
+  EXPECT_TRUE(Child(*dialog, "import").isVisible());
+  EXPECT_EQ(places(), withNamedTags);
+  test::SavePicture(*dialog, "tag_dialog_named_tags");
   prompts.TakeShown();
 }
 
