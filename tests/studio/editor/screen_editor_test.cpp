@@ -265,7 +265,8 @@ TEST_F(ScreenEditor, ABitmapFirstLeavesThePalettesControlsAsTheyWere) {
   Click(window, "button113");  // The first bitmap: group 0, nothing changes.
   EXPECT_TRUE(shown("802"));
   Click(window, "button113");  // The second: the shapes' group, where a bitmap has no controls.
-  EXPECT_FALSE(shown("802"));
+  EXPECT_FALSE(Child<QWidget>(window, "802").isEnabled());
+  EXPECT_TRUE(shown("424"));
   EXPECT_FALSE(shown("button324"));
   EXPECT_FALSE(window.ActionOf(103)->isEnabled());
   Click(window, "button108");
@@ -750,6 +751,15 @@ TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
   EXPECT_EQ(canvas.size(), QSize(800, 600));
   EXPECT_FALSE(window.ActionOf(172)->isEnabled());  // Always 1:1.
+  // The property controls take turns in their places: the groups below them stand still.
+  const auto* define = tools.findChildren<QGroupBox*>().at(1);
+  QApplication::processEvents();
+  const int top = define->mapTo(&window, QPoint()).y();
+  for (const int tool : {197, 108, 110, 101, 212, 157}) {
+    window.ActionOf(tool)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(define->mapTo(&window, QPoint()).y(), top) << tool;
+  }
   window.ActionOf(108)->trigger();
   QTest::mousePress(&canvas, Qt::LeftButton, {}, {100, 100});
   QTest::mouseRelease(&canvas, Qt::LeftButton, {}, {300, 200});
