@@ -161,9 +161,11 @@ void ScreenEditor::UpdateControls() {
 }
 
 void ScreenEditor::ShowSelectionStatus() {
-  // While an object tool is chosen the status bar says what it does next.
+  // While an object tool is chosen the status bar says what it does next, until it has placed
+  // an object: the new object is then selected, and the status names it as any selection.
   const editing::EditorState& state = editing_->State();
-  if (!state.selector && state.tool != tool::kNone && !toolHint_.empty()) {
+  if (!state.selector && state.tool != tool::kNone && !toolHint_.empty() &&
+      editing_->Chosen().Empty()) {
     onStatus(ui::ShownText(toolHint_));
   } else {
     onStatus(QString::fromStdString(editing::SelectionStatusText(editing_->Chosen())));

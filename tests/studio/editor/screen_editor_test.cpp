@@ -99,6 +99,12 @@ TEST_F(ScreenEditor, AChosenToolShowsItsHintAndItsCursor) {
   const QCursor cursor = canvas->cursor();
   QTest::mouseMove(canvas, {60, 60});
   EXPECT_EQ(canvas->cursor().pixmap().cacheKey(), cursor.pixmap().cacheKey()) << "made once";
+  // The placed object is selected and the status names it, while the tool stays chosen.
+  Drag({20, 20}, {120, 80});
+  EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
+  EXPECT_TRUE(window.ActionOf(108)->isChecked());
+  Click(window, "button108");
+  EXPECT_EQ(Status(), "Select properties and then press and drag the mouse to draw rectangle.");
   Click(window, "button212");
   EXPECT_EQ(Status(), "No object is selected.");
 }
