@@ -89,6 +89,10 @@ TEST_F(ScreenEditor, ReadsTheCursorAndNamesTheClickedObject) {
   EXPECT_EQ(Status(), "No object is selected.");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
   EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
+  // The object shows through its handles: the corner's outline differs from the paper beside it.
+  const QImage shown = canvas->grab().toImage();
+  EXPECT_NE(shown.pixelColor(20, 20), shown.pixelColor(18, 18));
+  EXPECT_NE(shown.pixelColor(18, 18), shown.pixelColor(16, 16)) << "a handle is drawn";
   Picture("screen_editor_selected");
 }
 
