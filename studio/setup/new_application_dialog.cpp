@@ -712,9 +712,12 @@ void RunPlcSelectionDialog(QWidget* parent, os::Prompts& prompts,
   auto* lists = new QHBoxLayout;
   layout->addLayout(lists);
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel("S&upported PLCs"));
+  auto* supportedLabel = new QLabel("S&upported PLCs");
+  left->addWidget(supportedLabel);
   auto* supported = new QListWidget;
   supported->setObjectName("supported");
+  // The marked key moves to the list, and the label shows no ampersand.
+  supportedLabel->setBuddy(supported);
   if (all) {
     for (const auto& entry : *all) supported->addItem(ui::ShownText(entry.name));
   }
@@ -731,9 +734,11 @@ void RunPlcSelectionDialog(QWidget* parent, os::Prompts& prompts,
   middle->addStretch();
   lists->addLayout(middle);
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel("Selected &PLCs"));
+  auto* chosenLabel = new QLabel("Selected &PLCs");
+  right->addWidget(chosenLabel);
   auto* chosen = new QListWidget;
   chosen->setObjectName("selected");
+  chosenLabel->setBuddy(chosen);
   chosen->setSortingEnabled(true);
   if (selected) {
     for (const auto& entry : *selected) chosen->addItem(ui::ShownText(entry.name));
