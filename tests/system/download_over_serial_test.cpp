@@ -5,22 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <sstream>
 #include <string>
 
-#include <QCheckBox>
 #include <QImage>
-#include <QLabel>
-#include <QProcess>
-#include <QTest>
 
 #include "platform/ui/message_box_prompts.h"
 #include "platform/ui/shown_text.h"
-#include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
+#include "tests/support/own_processes.h"
+#include "tests/support/studio/project_commands.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/pick_model.h"
 #include "tests/support/ui/when_modal.h"
@@ -85,21 +81,34 @@ testing::AssertionResult ShowsOnly(const Path& path, int (QColor::*channel)() co
   return testing::AssertionSuccess();
 }
 
-TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGivesItBack) {
+class DownloadOverSerial : public OwnsItsProcesses {
+ protected:
+  /// Powers the panel up; once it runs, it shows screen 1 and nothing else, in the colour whose
+  /// strongest channel is `channel`. The picture is kept under `name`.
+  void PowerUpShowingScreen1(std::optional<PanelRun>& panel, int (QColor::*channel)() const,
+                             std::string_view name) {
+    const Path picture = state / (std::string(name) + ".png");
+    panel.emplace(board, link, std::nullopt, Script(firmware, picture),
+                  state / (std::string(name) + ".txt"));
+    ASSERT_TRUE(panel->Started());
+    ASSERT_TRUE(panel->Wrote(Marker(picture), 60));
+    EXPECT_TRUE(ShowsOnly(picture, channel));
+    KeepPicture(picture, name);
+  }
+
   TemporaryHome home;
   ui::MessageBoxPrompts prompts;
   studio::MainWindow window{home, prompts};
+  TemporaryFolder state;
+  const Path board = state / "board";
+  const Path link = home.Home() / "ports" / "COM1";
+  const Path firmware = home.Resolve("..\\Tuk\\Object\\760\\obj545.o");
+};
+
+TEST_F(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGivesItBack) {
   prompts.SetOwner(&window);
   Open(window);
-  WhenModal picker([&](QDialog& dialog) {
-    ClickModel(dialog, 14);
-    Click(dialog, "ok");
-  });
-  WhenModal variant([&](QDialog& dialog) {
-    ClickFirstVariant(dialog);
-    Click(dialog, "ok");
-  });
-  Click(window, "tool451");
+  NewProject(window, 14);
   ASSERT_TRUE(window.Session().IsOpen());
   ASSERT_EQ(window.Session().App()->productId, 523u);
   // Screen 1, as the screen editor would add it: blue, so that the panel's picture shows it.
@@ -109,53 +118,29 @@ TEST(DownloadOverSerial, ABlankPanelTakesEveryPartInOneDownloadShowsScreen1AndGi
   first.background = 0x0000FF;
   window.Session().App()->screens.InsertScreenSorted(std::move(first));
 
-  TemporaryFolder state;
-  const Path board = state / "board";
-  const Path link = home.Home() / "ports" / "COM1";
-  const Path firmware = home.Resolve("..\\Tuk\\Object\\760\\obj545.o");
-
   // A blank panel on COM1 takes the four parts.
   {
     PanelRun blank(board, link, std::nullopt, Script(firmware, std::nullopt), state / "runs.txt");
     ASSERT_TRUE(blank.Started());
-    Download(window, "tool477", {"101", "102", "103", "104"},
-             "dnld_upld_EV4_after_serial_download");
+    Download(window, {"101", "102", "103", "104"}, "dnld_upld_EV4_after_serial_download");
   }
 
   // Powered up again it runs the new firmware, which shows screen 1 and nothing else.
-  const Path blue = state / "blue.png";
-  PanelRun running(board, link, std::nullopt, Script(firmware, blue), state / "blue.txt");
-  ASSERT_TRUE(running.Started());
-  ASSERT_TRUE(running.Wrote(Marker(blue), 60));
-  EXPECT_TRUE(ShowsOnly(blue, &QColor::blue));
-  std::filesystem::copy_file(blue, PicturePath("panel_after_serial_download"),
-                             std::filesystem::copy_options::overwrite_existing);
+  std::optional<PanelRun> running;
+  PowerUpShowingScreen1(running, &QColor::blue, "panel_after_serial_download");
+  ASSERT_TRUE(running);
 
   // The running panel takes a changed application; powered up again, it shows it.
   window.Session().App()->screens.FindScreenByNumber(1)->background = 0x00FF00;
-  Download(window, "tool477", {"101"}, "dnld_upld_EV4_after_application_download");
-  running.Stop();
-  EXPECT_EQ(PeekedBytes(QString::fromUtf8(running.Output())), (std::vector<unsigned>{1, 0}))
+  Download(window, {"101"}, "dnld_upld_EV4_after_application_download");
+  running->Stop();
+  EXPECT_EQ(PeekedBytes(QString::fromUtf8(running->Output())), (std::vector<unsigned>{1, 0}))
       << "screen 1 in its register too";
-  const Path green = state / "green.png";
-  PanelRun changed(board, link, std::nullopt, Script(firmware, green), state / "green.txt");
-  ASSERT_TRUE(changed.Started());
-  ASSERT_TRUE(changed.Wrote(Marker(green), 60));
-  EXPECT_TRUE(ShowsOnly(green, &QColor::green));
-  std::filesystem::copy_file(green, PicturePath("panel_after_application_download"),
-                             std::filesystem::copy_options::overwrite_existing);
+  std::optional<PanelRun> changed;
+  PowerUpShowingScreen1(changed, &QColor::green, "panel_after_application_download");
 
   // The project comes back from the panel and opens, untitled.
-  WhenModal upload([&](QDialog& dialog) {
-    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
-    Click(dialog, "807");
-    auto& transfer = static_cast<setup::TransferDialog&>(dialog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 60000));
-    EXPECT_EQ(transfer.StatusText().toStdString(), "\nUpload is completed successfully.");
-    Click(dialog, "808");
-  });
-  WhenModal save(ClickOn("No"));
-  Click(window, "tool453");
+  Upload(window, {}, {ClickOn("No")});
   ASSERT_TRUE(window.Session().IsOpen());
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
   const model::Screen* screen = window.Session().App()->screens.FindScreenByNumber(1);

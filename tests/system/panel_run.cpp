@@ -3,16 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QLabel>
 #include <QTest>
 
 #include "platform/ui/shown_text.h"
-#include "studio/setup/transfer_dialog.h"
 #include "tests/support/folders.h"
-#include "tests/support/ui/dialog_driver.h"
-#include "tests/support/ui/when_modal.h"
 
 namespace orvek::test {
 
@@ -53,23 +47,11 @@ void PanelRun::Stop() {
   output_ = process_.readAllStandardOutput();
 }
 
-void Download(QWidget& window, const QString& button, const std::set<QString>& parts,
-              std::string_view picture) {
-  WhenModal download([&](QDialog& dialog) {
-    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV4");
-    EXPECT_EQ(Child<QLabel>(dialog, "806").text(), "COM1");
-    for (const QString part : {"101", "102", "103", "104"}) {
-      if (Child<QCheckBox>(dialog, part).isChecked() != parts.contains(part)) Click(dialog, part);
-    }
-    Click(dialog, "807");
-    auto& transfer = static_cast<setup::TransferDialog&>(dialog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 180000));
-    EXPECT_EQ(transfer.StatusText().toStdString(), "\nDownload is completed successfully.");
-    SavePicture(dialog, picture);
-    Click(dialog, "808");
-  });
-  Click(window, button);
-  ASSERT_TRUE(download.Came());
+void KeepPicture(const Path& picture, std::string_view name) {
+  std::error_code error;
+  std::filesystem::copy_file(picture, PicturePath(name),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  EXPECT_FALSE(error) << picture << ": " << error.message();
 }
 
 }  // namespace orvek::test

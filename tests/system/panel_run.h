@@ -1,21 +1,16 @@
-// What the system tests share: panel-emulator run on a board of a state folder beside Orvek32,
-// and Orvek32's Download command driven through its dialog.
+// panel-emulator run on a board of a state folder beside Orvek32, as the system tests run it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include <QByteArray>
 #include <QProcess>
-#include <QString>
 
 #include "platform/os/files.h"
-
-class QWidget;
 
 namespace orvek::test {
 
@@ -43,9 +38,7 @@ class PanelRun {
   QByteArray output_;
 };
 
-/// Runs Orvek32's Download by its button, with exactly the check boxes of `parts` checked, and
-/// waits until the transfer has ended well; the dialog's picture is saved under that name.
-void Download(QWidget& window, const QString& button, const std::set<QString>& parts,
-              std::string_view picture);
+/// Keeps a picture that a panel's script took as build/pictures/NAME.png, for a person to look at.
+void KeepPicture(const Path& picture, std::string_view name);
 
 }  // namespace orvek::test

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 
 #include <QImage>
@@ -19,6 +18,7 @@
 #include "samples/tank/launch/sample_images.h"
 #include "studio/transfer/link.h"
 #include "tests/support/folders.h"
+#include "tests/support/own_processes.h"
 
 namespace orvek::test {
 namespace {
@@ -91,20 +91,8 @@ class Launch {
 /// The processes of that name whose parent is `parent`; setpriv runs in place of its child.
 std::vector<pid_t> Children(qint64 parent, const std::string& name) {
   std::vector<pid_t> children;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string id = entry.path().filename().string();
-    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    const std::size_t open = text.find('('), close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream rest(text.substr(close + 2));
-    char state = 0;
-    pid_t parentId = 0;
-    rest >> state >> parentId;
-    if (parentId == parent && text.substr(open + 1, close - open - 1) == name) {
-      children.push_back(static_cast<pid_t>(std::stoi(id)));
-    }
+  for (const Descendant& process : RunningDescendants()) {
+    if (process.parent == parent && process.name == name) children.push_back(process.id);
   }
   return children;
 }
@@ -123,7 +111,7 @@ std::vector<int> PollLevels(const std::string& line, std::size_t count) {
   QProcess poll;
   poll.setProcessChannelMode(QProcess::MergedChannels);
   // Line by line, as on a terminal.
-  poll.start("sh", {"-c", "stdbuf -oL " + QString::fromStdString(line)});
+  poll.start("sh", {"-c", "exec stdbuf -oL " + QString::fromStdString(line)});
   std::vector<int> levels;
   std::string output;
   const std::regex value(R"(\[50000\]:\s*(-?\d+))");
@@ -143,7 +131,7 @@ std::vector<int> PollLevels(const std::string& line, std::size_t count) {
   return levels;
 }
 
-class RunSample : public testing::Test {
+class RunSample : public OwnsItsProcesses {
  protected:
   void SetUp() override {
     fs::create_directories(folder / "another folder");

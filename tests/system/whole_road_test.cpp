@@ -4,44 +4,33 @@
 // touch on the panel's button changes a register of a Modbus server, the ladder lights the lamp,
 // a changed screen is downloaded again and comes back by an upload.
 #include <gtest/gtest.h>
-#include <modbus/modbus.h>
 
-#include <atomic>
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <sstream>
-#include <thread>
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
-#include "platform/ui/message_box_prompts.h"
 #include "platform/ui/shown_text.h"
-#include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/model/task_table.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/text_kinds.h"
-#include "studio/setup/transfer_dialog.h"
 #include "studio/shell/main_window.h"
 #include "tests/support/folders.h"
+#include "tests/support/modbus/modbus_server.h"
+#include "tests/support/own_processes.h"
+#include "tests/support/studio/project_commands.h"
+#include "tests/support/studio/screen_editor_user.h"
 #include "tests/support/ui/dialog_driver.h"
-#include "tests/support/ui/pick_model.h"
+#include "tests/support/ui/file_choosing_prompts.h"
+#include "tests/support/ui/pick_lists.h"
 #include "tests/support/ui/when_modal.h"
+#include "tests/support/ui/x_display.h"
 #include "tests/system/panel_run.h"
 
 namespace orvek::test {
@@ -49,179 +38,16 @@ namespace {
 
 using K = model::ObjectTypeCode;
 
-/// Answers the file dialogs with the file named last.
-class Prompts final : public ui::MessageBoxPrompts {
- public:
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
-  std::optional<Path> next;
-};
-
-/// The item of a list that names this tag, "ADDRESS ( NAME )".
-QString TagItem(QWidget& dialog, const QString& list, const QString& name) {
-  auto& combo = Child<QComboBox>(dialog, list);
-  for (int i = 0; i < combo.count(); ++i) {
-    if (combo.itemText(i).contains("( " + name + " )")) return combo.itemText(i);
-  }
-  throw std::runtime_error(list.toStdString() + " lists no " + name.toStdString());
+/// The framing of a node's line, for the PLC at its other end.
+Framing FramingOf(const model::PortSettings& line) {
+  return {.baudRate = static_cast<int>(
+              formats::kPrinterBaudRates.at(line.baudRate + formats::kFirstNodeBaudRate)),
+          .parity = line.parity == 1   ? 'E'
+                    : line.parity == 2 ? 'O'
+                                       : 'N',
+          .dataBits = line.dataBits != 0 ? 8 : 7,
+          .stopBits = line.stopBits != 0 ? 2 : 1};
 }
-void ChooseTag(QWidget& dialog, const QString& name, const QString& list = "tag") {
-  Choose(dialog, list, TagItem(dialog, list, name));
-}
-
-/// The first item of a list that holds this text.
-QString ItemWith(QWidget& dialog, const QString& list, const QString& text) {
-  auto& combo = Child<QComboBox>(dialog, list);
-  if (const int exact = combo.findText(text); exact >= 0) return text;
-  QStringList all;
-  for (int i = 0; i < combo.count(); ++i) {
-    if (combo.itemText(i).contains(text)) return combo.itemText(i);
-    all << combo.itemText(i);
-  }
-  throw std::runtime_error(list.toStdString() + " has no " + text.toStdString() + " in " +
-                           all.join(" | ").toStdString());
-}
-
-/// An X server of its own, on which programs that Orvek32 starts show their windows, and a user
-/// at it who types and takes pictures with the X tools.
-class XDisplay {
- public:
-  XDisplay() {
-    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted(10000)) return;
-    QByteArray number;
-    while (!number.contains('\n') && server_.waitForReadyRead(10000)) {
-      number += server_.readAllStandardOutput();
-    }
-    name_ = ":" + number.trimmed();
-  }
-  ~XDisplay() {
-    server_.terminate();
-    server_.waitForFinished(10000);
-  }
-  bool Running() const { return name_.size() > 1; }
-  /// Programs started while it lives show their windows there.
-  class Showing {
-   public:
-    explicit Showing(const QByteArray& display)
-        : display_(Kept("DISPLAY")), platform_(Kept("QT_QPA_PLATFORM")) {
-      qputenv("DISPLAY", display);
-      qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    ~Showing() {
-      Restore("DISPLAY", display_);
-      Restore("QT_QPA_PLATFORM", platform_);
-    }
-
-   private:
-    static std::optional<QByteArray> Kept(const char* name) {
-      if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
-      return qgetenv(name);
-    }
-    static void Restore(const char* name, const std::optional<QByteArray>& value) {
-      if (value) {
-        qputenv(name, *value);
-      } else {
-        qunsetenv(name);
-      }
-    }
-    std::optional<QByteArray> display_;
-    std::optional<QByteArray> platform_;
-  };
-  Showing ShowProgramsHere() const { return Showing(name_); }
-  /// Runs an X tool; its output.
-  QString Run(const QString& program, const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", QString::fromUtf8(name_));
-    tool.setProcessEnvironment(environment);
-    tool.start(program, arguments);
-    EXPECT_TRUE(tool.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(tool.exitCode(), 0) << program.toStdString() << " "
-                                  << arguments.join(' ').toStdString() << ": "
-                                  << tool.readAllStandardError().toStdString();
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-  }
-  /// Waits for a window of that title and gives it the keyboard.
-  void Focus(const QString& title) {
-    const QString window =
-        Run("xdotool", {"search", "--sync", "--onlyvisible", "--name", title}).split('\n').first();
-    Run("xdotool", {"windowfocus", "--sync", window});
-  }
-  void Keys(const QStringList& keys) {
-    QStringList arguments{"key", "--delay", "50"};
-    Run("xdotool", arguments + keys);
-    QTest::qWait(200);
-  }
-  void Text(const QString& text) {
-    Run("xdotool", {"type", "--delay", "50", text});
-    QTest::qWait(200);
-  }
-  void Picture(std::string_view name) {
-    Run("import", {"-window", "root", ui::FromPath(PicturePath(name))});
-  }
-
- private:
-  QProcess server_;
-  QByteArray name_;
-};
-
-/// The PLC: a Modbus RTU server of an independent library on the panel's COM2, in a thread of
-/// its own.
-class ModbusServer {
- public:
-  ModbusServer(const Path& port, const model::PortSettings& line, int address) {
-    const char parity = line.parity == 1 ? 'E' : line.parity == 2 ? 'O' : 'N';
-    context_ = modbus_new_rtu(port.c_str(),
-                              static_cast<int>(formats::kPrinterBaudRates.at(
-                                  line.baudRate + formats::kFirstNodeBaudRate)),
-                              parity, line.dataBits != 0 ? 8 : 7, line.stopBits != 0 ? 2 : 1);
-    EXPECT_NE(context_, nullptr);
-    modbus_set_slave(context_, address);
-    mapping_ = modbus_mapping_new(64, 64, 64, 64);
-    EXPECT_EQ(modbus_connect(context_), 0) << modbus_strerror(errno);
-    modbus_set_indication_timeout(context_, 0, 50000);
-    modbus_set_response_timeout(context_, 0, 50000);
-    modbus_set_error_recovery(context_, MODBUS_ERROR_RECOVERY_PROTOCOL);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~ModbusServer() {
-    stop_ = true;
-    thread_.join();
-    modbus_close(context_);
-    modbus_mapping_free(mapping_);
-    modbus_free(context_);
-  }
-
-  /// Holding register 4000NN, where NN counts from 1.
-  std::uint16_t Holding(int number) {
-    const std::lock_guard lock(mutex_);
-    return mapping_->tab_registers[number - 1];
-  }
-  void SetHolding(int number, std::uint16_t value) {
-    const std::lock_guard lock(mutex_);
-    mapping_->tab_registers[number - 1] = value;
-  }
-  int Answered() const { return answered_; }
-
- private:
-  void Serve() {
-    std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
-    while (!stop_) {
-      const int length = modbus_receive(context_, request);
-      if (length <= 0) continue;
-      const std::lock_guard lock(mutex_);
-      modbus_reply(context_, request, length, mapping_);
-      ++answered_;
-    }
-  }
-
-  modbus_t* context_ = nullptr;
-  modbus_mapping_t* mapping_ = nullptr;
-  std::mutex mutex_;
-  std::thread thread_;
-  std::atomic<bool> stop_ = false;
-  std::atomic<int> answered_ = 0;
-};
 
 /// Whether two pictures differ inside a rectangle.
 bool DifferIn(const Path& a, const Path& b, const raster::Rect& r) {
@@ -235,37 +61,24 @@ bool DifferIn(const Path& a, const Path& b, const raster::Rect& r) {
   return false;
 }
 
-class WholeRoad : public testing::Test {
+class WholeRoad : public OwnsItsProcesses {
  protected:
   WholeRoad() { prompts.SetOwner(&window); }
 
   model::Application& App() { return *window.Session().App(); }
-  model::Screen& Screen() { return window.Editor()->Editing().CurrentScreen(); }
-  int Zoom() { return window.Editor()->Editing().State().zoom.tenths; }
-  /// The window point of a point of the screen.
-  QPoint At(int x, int y) { return {x * Zoom() / 10 + 1, y * Zoom() / 10 + 1}; }
-  /// Chooses the tool, clicks the screen and deals with the object's dialog.
+  model::Screen& Screen() { return editor.Screen(); }
+  QPoint At(int x, int y) { return editor.At({x, y}); }
   void Place(int tool, QPoint at, std::function<void(QDialog&)> dialog) {
-    WhenModal properties(std::move(dialog));
-    Click(window, QString("button%1").arg(tool));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-    EXPECT_TRUE(properties.Came()) << tool;
+    EXPECT_TRUE(editor.Place(tool, at, std::move(dialog))) << tool;
   }
 
   /// File > New: the 760, whose first model is the Orvek760.
   void NewProject() {
-    WhenModal picker([&](QDialog& dialog) {
-      ClickModel(dialog, 14);
-      Click(dialog, "ok");
-    });
-    WhenModal variant([&](QDialog& dialog) {
+    test::NewProject(window, 14, [](QDialog& dialog) {
       EXPECT_EQ(Child<QListWidget>(dialog, "models").item(0)->text().split(' ').first(),
                 "Orvek760");
-      ClickFirstVariant(dialog);
       SavePicture(dialog, "road_new_application");
-      Click(dialog, "ok");
     });
-    Click(window, "tool451");
   }
 
   /// The Modbus RTU master on Com2, the panel's port for PLCs: port 1 carries the download.
@@ -315,18 +128,11 @@ class WholeRoad : public testing::Test {
     return nullptr;
   }
 
-  /// Clicks a check box on its box, as a user does.
-  static void Tick(QWidget& dialog, const char* name) {
-    auto& box = Child<QCheckBox>(dialog, name);
-    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
-  }
-
   /// Screen 1 with the speed shown and entered, the start button, which toggles the PLC's start
   /// bit, and the lamp of the running pump.
   void DrawScreen() {
     Click(window, "tool457");
     ASSERT_NE(window.Editor(), nullptr);
-    canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
     QApplication::processEvents();
     SavePicture(window, "road_screen_editor");
     // File New gave the password and keypad screens alone: the editor opens on the screen 1 that
@@ -347,7 +153,7 @@ class WholeRoad : public testing::Test {
       Click(dialog, "ok");
     });
     Place(189, At(40, 200), [&](QDialog& dialog) {
-      Tick(dialog, "tagFlag");
+      Click(dialog, "tagFlag");
       ChooseTag(dialog, "Start");
       Type(dialog, "labelText", "Start");
       WhenModal lists([&](QDialog& tasks) {
@@ -362,7 +168,7 @@ class WholeRoad : public testing::Test {
       Click(dialog, "ok");
     });
     Place(198, At(240, 200), [&](QDialog& dialog) {
-      Tick(dialog, "tagFlag");
+      Click(dialog, "tagFlag");
       ChooseTag(dialog, "Running");
       Type(dialog, "labelText", "Running");
       Click(dialog, "ok");
@@ -452,18 +258,13 @@ class WholeRoad : public testing::Test {
   }
 
   /// The screen as the editor draws it, nothing selected.
-  QImage ScreenAsDrawn() {
-    Click(window, "button212");
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, At(700, 550));
-    QApplication::processEvents();
-    return canvas->grab().toImage();
-  }
+  QImage ScreenAsDrawn() { return editor.Drawn(At(700, 550)); }
 
   TemporaryHome home;
-  Prompts prompts;
+  FileChoosingPrompts prompts;
   studio::MainWindow window{home, prompts};
+  ScreenEditorUser editor{window};
   const Path project = home.Resolve("..\\Projects") / "Road.ovk";
-  editor::ScreenCanvas* canvas = nullptr;
 };
 
 TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
@@ -501,11 +302,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
 
   // Saved, and opened again in a new Orvek32.
   const std::vector<std::string> made = Look();
-  prompts.next = project;
-  Click(window, "button454");
-  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
-  Click(window, "button452");
-  ASSERT_TRUE(window.Session().IsOpen());
+  ASSERT_TRUE(SaveAndOpenAgain(window, prompts, project));
   EXPECT_EQ(window.Editor(), nullptr) << "the screens of the old one are closed";
   EXPECT_EQ(Look(), made);
 
@@ -517,7 +314,7 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   {
     PanelRun blank(board, com1, com2, "wait 3600\n", state / "blank.txt");
     ASSERT_TRUE(blank.Started());
-    Download(window, "tool477", {"101", "102", "103", "104"}, "road_download");
+    Download(window, {"101", "102", "103", "104"}, "road_download");
   }
 
   // Powered up again, it runs the screen against the PLC: a touch on Start sets the PLC's start
@@ -558,34 +355,30 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
   PanelRun running(board, com1, com2, script.str(), state / "running.txt");
   ASSERT_TRUE(running.Started());
   const model::NetworkNode& plcNode = *App().nodes.FindPlcNodeOnPort(model::Port::Com2);
-  ModbusServer server(com2, App().portSettings[1], plcNode.address);
-  server.SetHolding(1, 1234);
+  ModbusServer server(com2, plcNode.address, FramingOf(App().portSettings[1]));
+  server.Holding(0, 1234);
   ASSERT_TRUE(running.Wrote(touched));
-  std::filesystem::copy_file(before, PicturePath("road_panel_before_touch"),
-                             std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy_file(typing, PicturePath("road_panel_typing"),
-                             std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy_file(after, PicturePath("road_panel_after_touch"),
-                             std::filesystem::copy_options::overwrite_existing);
+  KeepPicture(before, "road_panel_before_touch");
+  KeepPicture(typing, "road_panel_typing");
+  KeepPicture(after, "road_panel_after_touch");
   EXPECT_GT(server.Answered(), 0) << "the panel polls the PLC";
-  EXPECT_EQ(server.Holding(2) & 1, 1) << "the touch set the start bit";
-  EXPECT_EQ(server.Holding(1), 42) << "the speed typed on the keypad";
+  EXPECT_EQ(server.HoldingOf(1) & 1, 1) << "the touch set the start bit";
+  EXPECT_EQ(server.HoldingOf(0), 42) << "the speed typed on the keypad";
   EXPECT_TRUE(DifferIn(before, after, lamp)) << "the lamp lit";
 
   // The screen gets a lamp that shows the start as the panel saw it, and goes to the running
   // panel alone.
   Click(window, "tool457");
   QApplication::processEvents();
-  canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   ASSERT_EQ(Screen().number, 1);
   Place(198, At(440, 200), [&](QDialog& dialog) {
-    Tick(dialog, "tagFlag");
+    Click(dialog, "tagFlag");
     ChooseTag(dialog, "Start seen");
     Click(dialog, "ok");
   });
   ASSERT_EQ(Screen().objects.size(), 5u);
   const raster::Rect seen = Screen().objects[4]->rect;
-  Download(window, "button477", {"101"}, "road_download_changed_screen");
+  Download(window, {"101"}, "road_download_changed_screen");
   running.Stop();
   const QImage drawn = ScreenAsDrawn();
   const std::vector<std::string> changed = Look();
@@ -599,35 +392,23 @@ TEST_F(WholeRoad, AProjectMadeThroughTheWindowsRunsOnThePanelAndComesBack) {
                  state / "again.txt");
   ASSERT_TRUE(again.Started());
   std::optional<ModbusServer> plcAgain;
-  plcAgain.emplace(com2, App().portSettings[1], plcNode.address);
-  plcAgain->SetHolding(1, 42);
-  plcAgain->SetHolding(2, 1);
+  plcAgain.emplace(com2, plcNode.address, FramingOf(App().portSettings[1]));
+  plcAgain->Holding(0, 42);
+  plcAgain->Holding(1, 1);
   ASSERT_TRUE(again.Wrote(done));
-  std::filesystem::copy_file(shownAgain, PicturePath("road_panel_changed_screen"),
-                             std::filesystem::copy_options::overwrite_existing);
+  KeepPicture(shownAgain, "road_panel_changed_screen");
   EXPECT_TRUE(DifferIn(after, shownAgain, seen)) << "the new lamp is shown";
   EXPECT_FALSE(DifferIn(after, shownAgain, lamp)) << "the running lamp still lit";
 
-  WhenModal upload([&](QDialog& dialog) {
-    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
-    Click(dialog, "807");
-    auto& transfer = static_cast<setup::TransferDialog&>(dialog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, 120000));
-    EXPECT_EQ(transfer.StatusText().toStdString(), "\nUpload is completed successfully.");
-    SavePicture(dialog, "road_upload");
-    Click(dialog, "808");
-  });
-  WhenModal save(ClickOn("No"));
-  WhenModal note(ClickOn("OK"));
-  Click(window, window.Editor() != nullptr ? "button453" : "tool453");
-  ASSERT_TRUE(upload.Came());
-  EXPECT_EQ(note.Text(), "Ladder blocks used with application can not be uploaded.");
+  // Whether to save the changed project, then what an upload cannot bring back.
+  const std::vector<QString> said = Upload(window, "road_upload", {ClickOn("No"), ClickOn("OK")});
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1], "Ladder blocks used with application can not be uploaded.");
   ASSERT_TRUE(window.Session().IsOpen());
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
   EXPECT_EQ(Look(), changed);
   Click(window, "tool457");
   QApplication::processEvents();
-  canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   ASSERT_EQ(Screen().number, 1);
   EXPECT_EQ(ScreenAsDrawn(), drawn) << "the uploaded screen looks as it was made";
   SavePicture(window, "road_uploaded_screen");

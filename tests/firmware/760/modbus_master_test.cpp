@@ -1,115 +1,16 @@
 // The 760 as Modbus RTU master, against a server of an independent Modbus library on its port 1.
 
 #include <gtest/gtest.h>
-#include <modbus/modbus.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <mutex>
-#include <thread>
 
 #include "tests/firmware/760/support/plc_application.h"
+#include "tests/support/modbus/modbus_server.h"
 
 namespace orvek::firmware {
 namespace {
 
+using orvek::test::ModbusServer;
 using test::PlcApplication;
 using test::ShownValue;
-
-/// A Modbus RTU server at one address, on the panel's terminal, in a thread of its own. It can
-/// fall silent, as a cut line does, or answer with noise.
-class ModbusServer {
- public:
-  enum class Line : std::uint8_t { Good, Cut, Noise };
-
-  ModbusServer(const Path& port, int address) {
-    context_ = modbus_new_rtu(port.c_str(), 19200, 'N', 8, 1);
-    EXPECT_NE(context_, nullptr);
-    modbus_set_slave(context_, address);
-    // Room for the panel's probe of register 400020 too.
-    mapping_ = modbus_mapping_new(32, 32, 32, 32);
-    EXPECT_EQ(modbus_connect(context_), 0) << modbus_strerror(errno);
-    modbus_set_indication_timeout(context_, 0, 50000);
-    // After a request for another node the library takes the next frame for that node's answer,
-    // for as long as its answer time-out; a damaged frame makes it flush the line. The panel's
-    // runner waits longer than that for an answer that does not come, so the two stay in step.
-    modbus_set_response_timeout(context_, 0, 50000);
-    modbus_set_error_recovery(context_, MODBUS_ERROR_RECOVERY_PROTOCOL);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~ModbusServer() {
-    stop_ = true;
-    thread_.join();
-    modbus_close(context_);
-    modbus_mapping_free(mapping_);
-    modbus_free(context_);
-  }
-
-  void Holding(int index, std::uint16_t value) { Set(mapping_->tab_registers[index], value); }
-  void Input(int index, std::uint16_t value) { Set(mapping_->tab_input_registers[index], value); }
-  void Coil(int index, bool on) { Set(mapping_->tab_bits[index], on ? 1 : 0); }
-  void Discrete(int index, bool on) { Set(mapping_->tab_input_bits[index], on ? 1 : 0); }
-  std::uint16_t HoldingOf(int index) {
-    const std::lock_guard lock(mutex_);
-    return mapping_->tab_registers[index];
-  }
-  bool CoilOf(int index) {
-    const std::lock_guard lock(mutex_);
-    return mapping_->tab_bits[index] != 0;
-  }
-  void SetLine(Line line) { line_ = line; }
-  int Answered() const { return answered_; }
-  /// The requests it has read, answered or not; a frame for another node counts too.
-  std::uint64_t DealtWith() const { return dealtWith_; }
-
- private:
-  template <typename T, typename V>
-  void Set(T& slot, V value) {
-    const std::lock_guard lock(mutex_);
-    slot = static_cast<T>(value);
-  }
-
-  void Serve() {
-    std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
-    std::uint8_t noise = 0x5A;
-    while (!stop_) {
-      const int length = modbus_receive(context_, request);
-      if (length == 0) {
-        // Another node's request: the library then takes what follows for that node's answer,
-        // for its answer time-out, while the panel waits. The pair is one request dealt with.
-        modbus_receive(context_, request);
-        modbus_flush(context_);
-        ++dealtWith_;
-        continue;
-      }
-      if (length < 0) {
-        if (errno != ETIMEDOUT) ++dealtWith_;  // A damaged request: no answer.
-        continue;
-      }
-      const std::lock_guard lock(mutex_);
-      if (line_ == Line::Noise) {
-        // As long as a good answer, and never one.
-        std::uint8_t bytes[9];
-        for (std::uint8_t& byte : bytes) byte = noise = static_cast<std::uint8_t>(noise * 5 + 17);
-        EXPECT_EQ(write(modbus_get_socket(context_), bytes, sizeof bytes), 9);
-      } else if (line_ == Line::Good) {
-        modbus_reply(context_, request, length, mapping_);
-        ++answered_;
-      }
-      ++dealtWith_;
-    }
-  }
-
-  modbus_t* context_ = nullptr;
-  modbus_mapping_t* mapping_ = nullptr;
-  std::mutex mutex_;
-  std::thread thread_;
-  std::atomic<bool> stop_ = false;
-  std::atomic<Line> line_ = Line::Good;
-  std::atomic<int> answered_ = 0;
-  std::atomic<std::uint64_t> dealtWith_ = 0;
-};
 
 constexpr raster::Rect kHolding = {100, 100, 199, 119};
 constexpr raster::Rect kInputRegister = {100, 150, 199, 169};

@@ -2,62 +2,13 @@
 // a value fetched, changed and written back, a bit of a register, and the block copies.
 
 #include <gtest/gtest.h>
-#include <modbus/modbus.h>
-
-#include <atomic>
-#include <cerrno>
-#include <mutex>
-#include <thread>
 
 #include "studio/model/tag.h"
 #include "tests/firmware/760/support/plc_application.h"
+#include "tests/support/modbus/modbus_server.h"
 
 namespace orvek::firmware {
 namespace {
-
-/// Holding registers at address 1 of the panel's port 1, served in a thread of their own.
-class HoldingServer {
- public:
-  explicit HoldingServer(const Path& port) {
-    context_ = modbus_new_rtu(port.c_str(), 19200, 'N', 8, 1);
-    EXPECT_NE(context_, nullptr);
-    modbus_set_slave(context_, 1);
-    mapping_ = modbus_mapping_new(0, 0, 64, 0);
-    EXPECT_EQ(modbus_connect(context_), 0) << modbus_strerror(errno);
-    modbus_set_indication_timeout(context_, 0, 50000);
-    thread_ = std::thread([this] {
-      std::uint8_t request[MODBUS_RTU_MAX_ADU_LENGTH];
-      while (!stop_) {
-        const int length = modbus_receive(context_, request);
-        if (length <= 0) continue;
-        const std::lock_guard lock(mutex_);
-        modbus_reply(context_, request, length, mapping_);
-      }
-    });
-  }
-  ~HoldingServer() {
-    stop_ = true;
-    thread_.join();
-    modbus_close(context_);
-    modbus_mapping_free(mapping_);
-    modbus_free(context_);
-  }
-  void Set(int index, std::uint16_t value) {
-    const std::lock_guard lock(mutex_);
-    mapping_->tab_registers[index] = value;
-  }
-  std::uint16_t Get(int index) {
-    const std::lock_guard lock(mutex_);
-    return mapping_->tab_registers[index];
-  }
-
- private:
-  modbus_t* context_ = nullptr;
-  modbus_mapping_t* mapping_ = nullptr;
-  std::mutex mutex_;
-  std::atomic<bool> stop_ = false;
-  std::thread thread_;
-};
 
 /// A tag of a new block of `words` registers from `address`.
 model::TagId AddTag(model::Application& app, model::NetworkNode& node, const std::string& address,
@@ -131,23 +82,24 @@ TEST(RuntimePlcTasks, ChangeBitsAndCopyBlocksOfAPlc) {
   const orvek::test::TemporaryHome home;
   const test::ApplicationImages images = test::BuildApplicationImages(home, std::move(app));
   test::RunningPanel panel(images);
-  HoldingServer server(panel.Port1());
-  server.Set(0, 10);
-  server.Set(1, 0x00F0);
-  for (int i = 0; i < 4; ++i) server.Set(4 + i, static_cast<std::uint16_t>(100 + i));
-  for (int step = 0; step < 150 && server.Get(24) == 0; ++step) panel.Run(100);
+  orvek::test::ModbusServer server(panel.Port1(), 1);
+  server.Holding(0, 10);
+  server.Holding(1, 0x00F0);
+  for (int i = 0; i < 4; ++i) server.Holding(4 + i, static_cast<std::uint16_t>(100 + i));
+  for (int step = 0; step < 150 && server.HoldingOf(24) == 0; ++step) panel.Run(100);
 
-  EXPECT_EQ(server.Get(0), 15) << "read, added to and written back";
-  EXPECT_EQ(server.Get(1), 0x00F8) << "one bit set, the others as the PLC held them";
+  EXPECT_EQ(server.HoldingOf(0), 15) << "read, added to and written back";
+  EXPECT_EQ(server.HoldingOf(1), 0x00F8) << "one bit set, the others as the PLC held them";
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(server.Get(10 + i), 100 + i) << "the PLC block went to D0 and back, register " << i;
+    EXPECT_EQ(server.HoldingOf(10 + i), 100 + i)
+        << "the PLC block went to D0 and back, register " << i;
   }
   // The clock's seven registers: hour, minute, second, date, month, year, day of the week.
-  EXPECT_LE(server.Get(20), 23);
-  EXPECT_GE(server.Get(23), 1) << "a date";
-  EXPECT_LE(server.Get(23), 31);
-  EXPECT_GE(server.Get(24), 1) << "a month";
-  EXPECT_LE(server.Get(24), 12);
+  EXPECT_LE(server.HoldingOf(20), 23);
+  EXPECT_GE(server.HoldingOf(23), 1) << "a date";
+  EXPECT_LE(server.HoldingOf(23), 31);
+  EXPECT_GE(server.HoldingOf(24), 1) << "a month";
+  EXPECT_LE(server.HoldingOf(24), 12);
 }
 
 }  // namespace

@@ -13,28 +13,21 @@
 #include "studio/objects/object_factory.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/outcomes.h"
+#include "tests/support/same_answer_prompts.h"
 
 namespace orvek::editing {
 namespace {
 
 using formats::ObjectTypeCode;
 using orvek::test::Must;
-
-/// A user who agrees to everything.
-class AgreeingPrompts final : public os::Prompts {
- public:
-  void Notify(const os::Notice&) override {}
-  os::Answer Ask(const os::Question&) override { return os::Answer::Yes; }
-  std::optional<std::string> AskText(const os::TextRequest&) override { return std::nullopt; }
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return std::nullopt; }
-};
+using orvek::test::SameAnswerPrompts;
 
 /// Screen 1 of a 320 x 240 project with a PLC tag.
 struct Project {
   static constexpr model::ProductId kId = 686;
   model::Application app = model::NewApplication(kId, formats::Orientation::Horizontal, {}, "");
   model::TagId tag;
-  AgreeingPrompts prompts;
+  SameAnswerPrompts prompts{os::Answer::Yes};
   DefaultPlacer placer;
   std::unique_ptr<ScreenEditing> editing;
 
@@ -188,7 +181,7 @@ TEST(AnyOrderOfEdits, LeavesAProjectThatReopensWithTheSameObjects) {
   orvek::test::TemporaryHome home;
   appfile::test::InstallModbusDriver(home, Project::kId);
   appfile::PanelObjectRecords records;
-  AgreeingPrompts prompts;
+  SameAnswerPrompts prompts{os::Answer::Yes};
   const appfile::ImageServices services{home, records, prompts};
   for (unsigned seed = 1; seed <= 10; ++seed) {
     Project project;

@@ -19,21 +19,12 @@
 #include "studio/objects/text_kinds.h"
 #include "studio/shell/main_window.h"
 #include "tests/support/folders.h"
+#include "tests/support/same_answer_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
 
 namespace orvek::test {
 namespace {
-
-/// A user who agrees to everything and saves where the test says, without a message box.
-class AgreeingPrompts final : public os::Prompts {
- public:
-  void Notify(const os::Notice&) override {}
-  os::Answer Ask(const os::Question&) override { return os::Answer::Yes; }
-  std::optional<std::string> AskText(const os::TextRequest&) override { return std::nullopt; }
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return file; }
-  std::optional<Path> file;
-};
 
 /// One object as the file keeps it: kind, rectangle, layer, text, colours, points, fill pattern
 /// and its colour, and the first object of its group (-1 alone), as the file numbers groups
@@ -169,7 +160,7 @@ class RandomUser {
 TEST(RandomWindowEdits, LeaveAProjectThatReopensWithTheSameObjects) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     TemporaryHome home;
-    AgreeingPrompts prompts;
+    SameAnswerPrompts prompts{os::Answer::Yes};
     studio::MainWindow window{home, prompts};
     window.Session().StartNew(
         model::NewApplication(686, formats::Orientation::Horizontal, {}, "English"));

@@ -19,7 +19,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_picture.h"
@@ -30,16 +29,11 @@
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/file_choosing_prompts.h"
 #include "tests/support/ui/when_modal.h"
 
 namespace orvek::test {
 namespace {
-
-class Prompts final : public ui::MessageBoxPrompts {
- public:
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
-  std::optional<Path> next;
-};
 
 /// Orvek32 with a new project of a 320 x 240 touch model, its screen editor open.
 class ScreenEditor : public testing::Test {
@@ -79,7 +73,7 @@ class ScreenEditor : public testing::Test {
   QString Status() const { return Child<QLabel>(window, "message").text(); }
 
   TemporaryHome home;
-  Prompts prompts;
+  FileChoosingPrompts prompts;
   studio::MainWindow window{home, prompts};
   editor::ScreenCanvas* canvas = nullptr;
 };
@@ -570,7 +564,7 @@ class EditorOf {
   }
 
   TemporaryHome home;
-  Prompts prompts;
+  FileChoosingPrompts prompts;
   studio::MainWindow window{home, prompts};
 };
 
@@ -691,7 +685,7 @@ TEST(ShadeEditor, OnlyTheModelsBeforeEv3OfferGreyFills) {
 
 TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
   TemporaryHome home;
-  Prompts prompts;
+  FileChoosingPrompts prompts;
   studio::MainWindow window{home, prompts};
   prompts.SetOwner(&window);
   window.Session().StartNew(
@@ -726,7 +720,7 @@ TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
 
 TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
   TemporaryHome home;
-  Prompts prompts;
+  FileChoosingPrompts prompts;
   studio::MainWindow window{home, prompts};
   prompts.SetOwner(&window);
   window.Session().StartNew(

@@ -13,25 +13,18 @@
 #include <QDialog>
 #include <QTest>
 
-#include "platform/ui/message_box_prompts.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/shell/main_window.h"
 #include "tests/studio/placement/project_tags.h"
 #include "tests/support/folders.h"
+#include "tests/support/studio/screen_editor_user.h"
 #include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/file_choosing_prompts.h"
 #include "tests/support/ui/when_modal.h"
 
 namespace orvek::test {
-
-/// Messages and questions show as message boxes, which a test answers through `WhenModal`; a
-/// file dialog answers the file that the test has put in `next`.
-class FilePrompts final : public ui::MessageBoxPrompts {
- public:
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return next; }
-  std::optional<Path> next;
-};
 
 /// Presses the dialog's button, OK by default, and answers the message that refuses it: its text.
 inline QString RefusalOf(QDialog& dialog, const char* button = "ok") {
@@ -68,32 +61,18 @@ class Orvek32Screen : public testing::Test {
   model::TagId TagNamed(std::string_view name) { return test::TagNamed(App(), name); }
 
   /// The window point of a panel point.
-  QPoint At(raster::Point panel) {
-    const int zoom = State().zoom.tenths;
-    return {panel.x * zoom / 10 + 1, panel.y * zoom / 10 + 1};
-  }
-  QPoint Middle(const model::ScreenObject& object) {
-    const raster::Rect& r = object.rect;
-    return At({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  }
+  QPoint At(raster::Point panel) { return user.At(panel); }
+  QPoint Middle(const model::ScreenObject& object) { return user.Middle(object); }
 
   /// Chooses the tool by its button and clicks the screen at a window point.
-  void ClickWith(int tool, QPoint at) {
-    Click(window, QString("button%1").arg(tool));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-  }
+  void ClickWith(int tool, QPoint at) { user.ClickWith(tool, at); }
   /// Places with the tool, dealing with its dialog as `dialog` says.
   void Place(int tool, QPoint at, std::function<void(QDialog&)> dialog) {
-    WhenModal properties(std::move(dialog));
-    ClickWith(tool, at);
+    user.Place(tool, at, std::move(dialog));
   }
   /// Selects the object and double-clicks it to edit it.
   void Edit(const model::ScreenObject& object, std::function<void(QDialog&)> dialog) {
-    Click(window, "button212");
-    const QPoint at = Middle(object);
-    WhenModal properties(std::move(dialog));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(canvas, Qt::LeftButton, {}, at);
+    user.Edit(object, std::move(dialog));
   }
   /// Selects the object and opens its Animation Properties.
   void Animate(const model::ScreenObject& object, std::function<void(QDialog&)> dialog) {
@@ -130,8 +109,9 @@ class Orvek32Screen : public testing::Test {
   }
 
   TemporaryHome home;
-  FilePrompts prompts;
+  FileChoosingPrompts prompts;
   studio::MainWindow window{home, prompts};
+  ScreenEditorUser user{window};
   editor::ScreenCanvas* canvas = nullptr;
 };
 

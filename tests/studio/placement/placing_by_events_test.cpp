@@ -19,6 +19,7 @@
 #include "studio/placement/display_data_dialog.h"
 #include "tests/studio/editing/popup_screens.h"
 #include "tests/studio/placement/orvek32_screen.h"
+#include "tests/support/ui/pick_lists.h"
 
 namespace orvek::test {
 namespace {
@@ -102,18 +103,6 @@ class Orvek32Placing : public Orvek32Screen {
  protected:
   Orvek32Placing() { Start(ProjectWithTags()); }
 };
-
-/// The item of a tag list that shows the tag of this name.
-QString TagItem(QDialog& dialog, const QString& list, const QString& name) {
-  auto& combo = Child<QComboBox>(dialog, list);
-  for (int i = 0; i < combo.count(); ++i) {
-    if (combo.itemText(i).contains("( " + name + " )")) return combo.itemText(i);
-  }
-  throw std::runtime_error(list.toStdString() + " lists no " + name.toStdString());
-}
-void ChooseTag(QDialog& dialog, const QString& name, const QString& list = "tag") {
-  Choose(dialog, list, TagItem(dialog, list, name));
-}
 
 using Range = std::tuple<const char*, const char*, const char*>;
 
@@ -706,7 +695,7 @@ TEST_F(Orvek32Placing, ADisplayEditedIntoAnotherFormTakesItsPlaceAtTheEnd) {
 TEST(OlderModelDialogs, OfferNeitherAsciiNorKeypadsNorHiding) {
   TemporaryHome home;
   model::Application app = ProjectWithTags(510);
-  FilePrompts prompts;
+  FileChoosingPrompts prompts;
   const editing::EditorState state = editing::MakeEditorState(app.productId, *app.Geometry());
   objects::ObjectEditBuffer buffer;
   const tags::TaskParameters none;

@@ -8,52 +8,13 @@
 
 #include "platform/os/installation.h"
 #include "tests/support/folders.h"
+#include "tests/support/ui/x_display.h"
 
 namespace orvek::test {
 namespace {
 
 constexpr int kScreenWidth = 1100;
 constexpr int kScreenHeight = 800;
-
-/// An X server of the test's own, without a window manager.
-class BareDisplay {
- public:
-  BareDisplay() {
-    server_.start("Xvfb",
-                  {"-displayfd", "1", "-screen", "0",
-                   QString("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), "-nolisten", "tcp"});
-    if (!server_.waitForStarted(10000)) return;
-    QByteArray number;
-    while (!number.contains('\n') && server_.waitForReadyRead(10000)) {
-      number += server_.readAllStandardOutput();
-    }
-    name_ = ":" + QString::fromLatin1(number.trimmed());
-  }
-  ~BareDisplay() {
-    server_.terminate();
-    server_.waitForFinished(10000);
-  }
-  bool Running() const { return name_.size() > 1; }
-
-  QProcessEnvironment Environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", name_);
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    return environment;
-  }
-  /// The output of an X tool run on it.
-  QString Run(const QStringList& arguments) const {
-    QProcess tool;
-    tool.setProcessEnvironment(Environment());
-    tool.start("xdotool", arguments);
-    tool.waitForFinished(10000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
-  }
-
- private:
-  QProcess server_;
-  QString name_;
-};
 
 /// The program, ended however the test ends.
 struct Program {
@@ -66,7 +27,7 @@ struct Program {
 
 TEST(BareDisplay, TheMainWindowStartsFillingTheScreen) {
   const TemporaryHome home;
-  const BareDisplay display;
+  const XDisplay display({kScreenWidth, kScreenHeight});
   ASSERT_TRUE(display.Running()) << "Xvfb did not start";
   Program orvek32;
   orvek32.process.setProcessEnvironment(display.Environment());
@@ -78,9 +39,9 @@ TEST(BareDisplay, TheMainWindowStartsFillingTheScreen) {
   for (int tries = 0; tries < 100 && size != screen; ++tries) {
     QTest::qWait(100);
     const QString window =
-        display.Run({"search", "--onlyvisible", "--name", "^ORVEK$"}).section('\n', 0, 0);
+        display.Find({"search", "--onlyvisible", "--name", "^ORVEK$"}).section('\n', 0, 0);
     if (window.isEmpty()) continue;
-    const QString shell = display.Run({"getwindowgeometry", "--shell", window});
+    const QString shell = display.Find({"getwindowgeometry", "--shell", window});
     size = shell.section("WIDTH=", 1).section('\n', 0, 0) + " " +
            shell.section("HEIGHT=", 1).section('\n', 0, 0);
   }

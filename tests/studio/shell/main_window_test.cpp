@@ -18,29 +18,18 @@
 #include "ladder/block/library.h"
 #include "platform/os/files.h"
 #include "platform/ui/help_window.h"
-#include "platform/ui/message_box_prompts.h"
 #include "studio/editor/screen_editor.h"
 #include "studio/objects/object_factory.h"
 #include "studio/setup/transfer_dialog.h"
 #include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
 #include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/file_choosing_prompts.h"
 #include "tests/support/ui/pick_model.h"
 #include "tests/support/ui/when_modal.h"
 
 namespace orvek::test {
 namespace {
-
-/// Message boxes as the program shows them, and files chosen as a test says.
-class Prompts final : public ui::MessageBoxPrompts {
- public:
-  std::optional<Path> ChooseFile(const os::FileRequest&) override {
-    std::optional<Path> file = std::move(next);
-    next.reset();
-    return file;
-  }
-  std::optional<Path> next;
-};
 
 class Orvek32 : public testing::Test {
  protected:
@@ -66,7 +55,7 @@ class Orvek32 : public testing::Test {
   }
 
   TemporaryHome home;
-  Prompts prompts;
+  FileChoosingPrompts prompts;
   studio::MainWindow window{home, prompts};
 };
 

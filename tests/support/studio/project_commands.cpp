@@ -1,0 +1,102 @@
+#include "tests/support/studio/project_commands.h"
+
+#include <list>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+#include "studio/setup/transfer_dialog.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/pick_model.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::test {
+namespace {
+
+constexpr int kNew = 451;
+constexpr int kOpen = 452;
+constexpr int kUpload = 453;
+constexpr int kSave = 454;
+constexpr int kDownload = 477;
+constexpr int kTransferMs = 180'000;
+const QString kStart = "807";
+const QString kClose = "808";
+
+/// Starts the transfer of a download or upload dialog and waits until it has ended with `done`.
+void Transfer(QDialog& dialog, const std::string& done, std::string_view picture) {
+  Click(dialog, kStart);
+  auto& transfer = static_cast<setup::TransferDialog&>(dialog);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer.Busy(); }, kTransferMs));
+  EXPECT_EQ(transfer.StatusText().toStdString(), "\n" + done);
+  if (!picture.empty()) SavePicture(dialog, picture);
+  Click(dialog, kClose);
+}
+
+}  // namespace
+
+QString ToolButton(studio::MainWindow& window, int command) {
+  return QString(window.Editor() != nullptr ? "button%1" : "tool%1").arg(command);
+}
+
+void NewProject(studio::MainWindow& window, unsigned typeIndex,
+                const std::function<void(QDialog&)>& look) {
+  WhenModal picker([&](QDialog& dialog) {
+    ClickModel(dialog, typeIndex);
+    Click(dialog, "ok");
+  });
+  WhenModal models([&](QDialog& dialog) {
+    ClickFirstVariant(dialog);
+    if (look) look(dialog);
+    Click(dialog, "ok");
+  });
+  Click(window, ToolButton(window, kNew));
+  EXPECT_TRUE(picker.Came() && models.Came());
+}
+
+testing::AssertionResult SaveAndOpenAgain(studio::MainWindow& window, FileChoosingPrompts& prompts,
+                                          const Path& file) {
+  prompts.next = file;
+  Click(window, ToolButton(window, kSave));
+  if (window.Session().State() != studio::ProjectState::Unchanged) {
+    return testing::AssertionFailure() << "not saved as " << file;
+  }
+  Click(window, ToolButton(window, kOpen));
+  if (!window.Session().IsOpen()) return testing::AssertionFailure() << file << " did not open";
+  return testing::AssertionSuccess();
+}
+
+void Download(studio::MainWindow& window, const std::set<QString>& parts,
+              std::string_view picture) {
+  WhenModal download([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV4");
+    EXPECT_EQ(Child<QLabel>(dialog, "806").text(), "COM1");
+    for (const QString part : {"101", "102", "103", "104"}) {
+      if (Child<QCheckBox>(dialog, part).isChecked() != parts.contains(part)) Click(dialog, part);
+    }
+    Transfer(dialog, "Download is completed successfully.", picture);
+  });
+  Click(window, ToolButton(window, kDownload));
+  ASSERT_TRUE(download.Came());
+}
+
+std::vector<QString> Upload(studio::MainWindow& window, std::string_view picture,
+                            const std::vector<std::function<void(QDialog&)>>& then) {
+  WhenModal upload([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
+    Transfer(dialog, "Upload is completed successfully.", picture);
+  });
+  std::list<WhenModal> following;
+  for (const auto& handle : then) following.emplace_back(handle);
+  Click(window, ToolButton(window, kUpload));
+  EXPECT_TRUE(upload.Came());
+  std::vector<QString> said;
+  for (const WhenModal& dialog : following) {
+    EXPECT_TRUE(dialog.Came());
+    said.push_back(dialog.Text());
+  }
+  return said;
+}
+
+}  // namespace orvek::test
