@@ -220,8 +220,6 @@ std::optional<VariantAndOrientation> AskVariant(QWidget* parent, unsigned index,
       upright->isChecked() ? formats::Orientation::Vertical : formats::Orientation::Horizontal};
 }
 
-/// The analog configuration of a new application: the variant of the family, its orientation
-/// where it has a display, and the analog channels that the variant has.
 /// The channels of one side of the analog configuration: what each measures or drives, its
 /// range within that signal, and the data register of its value.
 class ChannelTable {
@@ -319,15 +317,24 @@ std::unique_ptr<ChannelTable> AddChannelTable(ui::FormDialog& dialog, const QStr
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   table->setMinimumWidth(460);
-  table->setMinimumHeight(table->horizontalHeader()->height() +
-                          table->verticalHeader()->defaultSectionSize() * std::min(channels, 6) +
-                          4);
   dialog.AddWide(table);
   auto channelTable = std::make_unique<ChannelTable>(table, channels);
   channelTable->Show(values);
+  // Room for the rows, up to six, and none below them: the count is the model's.
+  constexpr int kRowsShown = 6;
+  table->resizeRowsToContents();
+  int rowsHeight = 0;
+  for (int row = 0; row < std::min(channels, kRowsShown); ++row)
+    rowsHeight += table->rowHeight(row);
+  const int height =
+      table->horizontalHeader()->sizeHint().height() + rowsHeight + 2 * table->frameWidth();
+  table->setMinimumHeight(height);
+  if (channels <= kRowsShown) table->setMaximumHeight(height);
   return channelTable;
 }
 
+/// The analog configuration of a new application: the variant of the family, its orientation
+/// where it has a display, and the analog channels that the variant has.
 std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(
     QWidget* parent, os::Prompts& prompts, const model::ProductList& products, int familyNumber,
     bool withDisplay, std::optional<int> fixedVariant = std::nullopt,
@@ -705,9 +712,12 @@ void RunPlcSelectionDialog(QWidget* parent, os::Prompts& prompts,
   auto* lists = new QHBoxLayout;
   layout->addLayout(lists);
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel("S&upported PLCs"));
+  auto* supportedLabel = new QLabel("S&upported PLCs");
+  left->addWidget(supportedLabel);
   auto* supported = new QListWidget;
   supported->setObjectName("supported");
+  // The marked key moves to the list, and the label shows no ampersand.
+  supportedLabel->setBuddy(supported);
   if (all) {
     for (const auto& entry : *all) supported->addItem(ui::ShownText(entry.name));
   }
@@ -724,9 +734,11 @@ void RunPlcSelectionDialog(QWidget* parent, os::Prompts& prompts,
   middle->addStretch();
   lists->addLayout(middle);
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel("Selected &PLCs"));
+  auto* chosenLabel = new QLabel("Selected &PLCs");
+  right->addWidget(chosenLabel);
   auto* chosen = new QListWidget;
   chosen->setObjectName("selected");
+  chosenLabel->setBuddy(chosen);
   chosen->setSortingEnabled(true);
   if (selected) {
     for (const auto& entry : *selected) chosen->addItem(ui::ShownText(entry.name));

@@ -1,5 +1,7 @@
 #include "studio/setup/transfer_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -197,7 +199,17 @@ QHBoxLayout* TransferDialog::BuildButtons() {
 
 QString TransferDialog::StatusText() const { return status_->text(); }
 
-void TransferDialog::ShowStatus(const QString& text) { status_->setText(text); }
+void TransferDialog::ShowStatus(const QString& text) {
+  status_->setText(text);
+  if (isVisible()) return;
+  // The opening text keeps the lines it was written in; later ones fit the width it set.
+  int widest = 0;
+  for (const QString& line : text.split('\n')) {
+    widest = std::max(widest, status_->fontMetrics().horizontalAdvance(line.trimmed()));
+  }
+  const int margins = 2 * status_->frameWidth() + 2 * status_->fontMetrics().averageCharWidth();
+  status_->setMinimumWidth(std::max(status_->minimumWidth(), widest + margins));
+}
 
 void TransferDialog::ShowModel(model::ProductId product, bool vertical) {
   QPixmap picture = DrawModelPicture(model::TypeIndexOf(product), 96);

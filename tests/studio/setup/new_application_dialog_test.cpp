@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -147,6 +148,21 @@ TEST(ModelPicker, DoubleClickingTheChosenModelAcceptsIt) {
   QTest::mouseDClick(picker.viewport(), Qt::LeftButton, {}, at);
   ASSERT_TRUE(dialog.Choice());
   EXPECT_EQ(dialog.Choice()->productId, 522u) << "the 760's list starts at its second entry";
+}
+
+TEST(PlcSelection, ItsLabelsLeadTheirKeysToTheLists) {
+  test::TemporaryHome home;
+  ui::MessageBoxPrompts prompts;
+  test::WhenModal shown([&](QDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->text().contains('&')) {
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString() << " shows its '&'";
+      }
+    }
+    test::Click(dialog, "cancel");
+  });
+  RunPlcSelectionDialog(nullptr, prompts, home, 523);
+  EXPECT_TRUE(shown.Came());
 }
 
 TEST(AnalogConfiguration, SetsEachChannelOfTheApplication) {

@@ -71,6 +71,12 @@ TEST_F(TransferDialogs, DownloadSendsTheCheckedPartWithProgressAndComesBackForAn
   EXPECT_TRUE(Child<QCheckBox>(dialog, "102").isChecked());
   Click(dialog, "102");
   EXPECT_TRUE(Child<QLabel>(dialog, "picture").isVisible()) << "the project's model";
+  // The warning keeps its three lines: none wraps.
+  const auto& status = Child<QLabel>(dialog, "804");
+  for (const QString& line : status.text().split('\n')) {
+    EXPECT_LE(status.fontMetrics().horizontalAdvance(line), status.contentsRect().width())
+        << line.toStdString();
+  }
   test::SavePicture(dialog, "dnld_upld_EV4");
   // The empty bar shows its trough: a frame around a field set off from the dialog.
   const QImage trough = Child(dialog, "999").grab().toImage();
