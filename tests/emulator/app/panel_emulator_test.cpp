@@ -168,6 +168,33 @@ TEST_F(Scripts, TwoRunsFromCopiesOfOneStateFolderGiveIdenticalPictures) {
   EXPECT_NE(first.pixel(0, 300), first.pixel(0, 599));
 }
 
+TEST_F(Scripts, APanelSwitchedOffShowsADarkScreenUntilItIsOnAgain) {
+  EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder_ / "s").string(), "--firmware",
+                             ProgramPath("frame_painter")}),
+                      false);
+  auto dark = [&] {
+    const QImage picture = panel.Picture();
+    for (int y = 0; y < picture.height(); y += 7) {
+      for (int x = 0; x < picture.width(); x += 7) {
+        if (picture.pixel(x, y) != qRgb(0, 0, 0)) return false;
+      }
+    }
+    return true;
+  };
+  auto run = [&] {
+    std::istringstream input("wait 0.05\n");
+    std::ostringstream printed;
+    ASSERT_EQ(RunScript(panel, input, printed), "");
+  };
+  run();
+  ASSERT_FALSE(dark()) << "the firmware paints";
+  panel.SetPower(false);
+  EXPECT_TRUE(dark()) << "the controller still holds the last frame, but the screen is off";
+  panel.SetPower(true);
+  run();
+  EXPECT_FALSE(dark());
+}
+
 TEST_F(Scripts, EndALongWaitWhenInterrupted) {
   EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder_ / "s").string(), "--firmware",
                              ProgramPath("frame_painter")}),
