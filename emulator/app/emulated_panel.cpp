@@ -88,7 +88,9 @@ QImage EmulatedPanel::Picture() const {
   const int height = picture.width ? picture.height : board_->Model().height;
   QImage frame(width, height, QImage::Format_RGB32);
   frame.fill(Qt::black);
-  for (int y = 0; y < picture.height; ++y) {
+  // A board that is switched off shows a dark screen, whatever its controller last held.
+  const int rows = board_->Powered() ? picture.height : 0;
+  for (int y = 0; y < rows; ++y) {
     auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
     for (int x = 0; x < picture.width; ++x) {
       const raster::Rgb rgb = picture.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];

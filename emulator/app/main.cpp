@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "emulator/app/emulated_panel.h"
 #include "emulator/app/options.h"
+#include "emulator/app/owner_watch.h"
 #include "emulator/app/panel_window.h"
 #include "emulator/app/script.h"
 
@@ -35,16 +37,22 @@ int main(int argc, char** argv) {
   const auto parsed = ParseOptions(arguments);
   if (const auto* message = std::get_if<std::string>(&parsed)) return Fail(*message);
   const EmulatorOptions& options = std::get<EmulatorOptions>(parsed);
-  // Ending by a signal still saves the state folder and removes the links.
+  // Ending by a signal still saves the state folder and removes the links; so does the end of
+  // the terminal. A message that nobody reads any more ends nothing.
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
+  std::signal(SIGHUP, RequestStop);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::optional<OwnerWatch> owner;
+  if (options.owner) owner.emplace(*options.owner);
+  const auto ownerEnded = [&owner] { return owner && owner->Ended(); };
   try {
     if (options.script) {
       std::ifstream script(*options.script);
       if (!script) return Fail("cannot open the script " + options.script->string());
       EmulatedPanel panel(options, false);
       const std::string failure =
-          RunScript(panel, script, std::cout, [] { return stopRequested != 0; });
+          RunScript(panel, script, std::cout, [&] { return stopRequested != 0 || ownerEnded(); });
       panel.Close();
       if (!failure.empty()) return Fail(failure);
       return 0;
@@ -66,9 +74,12 @@ int main(int argc, char** argv) {
         window.close();
       });
     }
+    // A signal ends the program; the end of the program that the panel belongs to closes the
+    // window, as its close button does.
     QTimer stopCheck;
     QObject::connect(&stopCheck, &QTimer::timeout, [&] {
       if (stopRequested) application.quit();
+      if (ownerEnded()) window.close();
     });
     stopCheck.start(100);
     const int result = application.exec();

@@ -1,5 +1,6 @@
 #include "emulator/app/options.h"
 
+#include <charconv>
 #include <map>
 
 namespace orvek::emulator {
@@ -18,7 +19,7 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     const bool valued = option == "--model" || option == "--state" || option == "--listen" ||
-                        paths.contains(option);
+                        option == "--owner" || paths.contains(option);
     if (valued && i + 1 >= arguments.size()) return option + " needs a value";
     if (option == "--model") {
       options.model = FindBoardModel(arguments[++i]);
@@ -29,6 +30,14 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
       options.state = arguments[++i];
     } else if (option == "--listen") {
       options.listen = arguments[++i];
+    } else if (option == "--owner") {
+      const std::string& id = arguments[++i];
+      long number = 0;
+      const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+      if (error != std::errc() || end != id.data() + id.size() || number <= 0) {
+        return "--owner needs a process number, not " + id;
+      }
+      options.owner = number;
     } else if (const auto path = paths.find(option); path != paths.end()) {
       options.*(path->second) = arguments[++i];
     } else if (option == "--vertical") {

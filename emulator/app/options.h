@@ -21,12 +21,14 @@ struct EmulatorOptions {
   std::optional<std::filesystem::path> script;
   /// The local socket on which a connection closes the window.
   std::string listen;
+  /// The process that the panel belongs to: when it ends, the panel ends too.
+  std::optional<long> owner;
 };
 
 inline constexpr std::string_view kUsage =
     "usage: panel-emulator --model ID [--vertical] --state DIR [--firmware F] [--ladder F] "
     "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--calibrate] [--script FILE] "
-    "[--listen NAME]";
+    "[--listen NAME] [--owner PID]";
 
 /// The options, or a one-line message that says what is wrong with them.
 std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::string> arguments);

@@ -4,6 +4,7 @@
 
 #include "firmware/common/alarm_window.h"
 #include "firmware/common/application_reader.h"
+#include "firmware/common/ascii_entry.h"
 #include "firmware/common/bcd.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/data_entry.h"
@@ -471,6 +472,9 @@ void DrawPasswordKeypad(const ObjectState& state, const RenderTarget& target) {
   }
 }
 
+/// A keypad with the value being typed in its display area: a text in the area's font over the
+/// whole area, a number or a bit in the small font, at the top right of the area, as a
+/// calculator shows it.
 void DrawKeypad(const ObjectState& state, const RenderTarget& target) {
   const ObjectRecord& record = *state.record;
   DrawPicture(state, target, KeypadPicture(record));
@@ -478,8 +482,17 @@ void DrawKeypad(const ObjectState& state, const RenderTarget& target) {
   const auto& part = record.Part<formats::KeypadPart>();
   const raster::Rect display{part.display.left, part.display.top, part.display.right,
                              part.display.bottom};
-  DrawEntry(state, target, display, formats::FontSizeOf(part.displayFont), part.displayForeground,
-            part.displayBackground, 1);
+  if (!dataEntry.coil && entry::IsAsciiType()) {
+    return DrawEntry(state, target, display, formats::FontSizeOf(part.displayFont),
+                     part.displayForeground, part.displayBackground, 1);
+  }
+  constexpr formats::FontSize kSmall = formats::FontSize::Font5x7;
+  const raster::Size size = raster::TextSize(kSmall, static_cast<int>(EntryText().View().size()));
+  const raster::Rect value = raster::Rect{display.right - size.width, display.top, display.right,
+                                          display.top + size.height}
+                                 .Intersection(display);
+  target.canvas.Within(display).Fill(display, part.displayBackground);
+  DrawEntry(state, target, value, kSmall, part.displayForeground, part.displayBackground, 0);
 }
 
 void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t value) {

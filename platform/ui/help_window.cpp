@@ -1,6 +1,11 @@
 #include "platform/ui/help_window.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -63,6 +68,7 @@ bool HelpWindow::ShowPage(std::string_view page) {
   QUrl url = QUrl::fromLocalFile(FromPath(*file));
   if (hash != page.npos) url.setFragment(ShownText(page.substr(hash + 1)));
   browser_->setSource(url, QTextDocument::HtmlResource);
+  if (!isVisible()) PlaceBesideOwner();
   show();
   raise();
   activateWindow();
@@ -80,6 +86,41 @@ void HelpWindow::Follow(const QUrl& link) {
     if (target.hasFragment()) page += '#' + target.fragment();
     ShowPage(page.toStdString());
   }
+}
+
+void HelpWindow::PlaceBesideOwner() {
+  const QWidget* owner =
+      parentWidget() != nullptr ? parentWidget()->window() : QApplication::activeWindow();
+  if (owner == this) owner = nullptr;
+  const QScreen* screen = owner != nullptr ? owner->screen() : QApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  // Before it is first shown the window knows no frame of its own; its owner's is the same kind.
+  const QSize frame = owner != nullptr ? owner->frameGeometry().size() - owner->size() : QSize();
+  resize(size().boundedTo(room.size() - frame));
+  const QSize whole = size() + frame;
+  QPoint at = room.center() - QPoint(whole.width() / 2, whole.height() / 2);
+  if (owner != nullptr) {
+    const QRect beside = owner->frameGeometry();
+    if (beside.right() + 1 + whole.width() <= room.right() + 1) {
+      at = {beside.right() + 1, beside.top()};
+    } else if (beside.left() - whole.width() >= room.left()) {
+      at = {beside.left() - whole.width(), beside.top()};
+    } else {
+      at = beside.center() - QPoint(whole.width() / 2, whole.height() / 2);
+    }
+  }
+  at.setX(std::clamp(at.x(), room.left(), room.right() + 1 - whole.width()));
+  at.setY(std::clamp(at.y(), room.top(), room.bottom() + 1 - whole.height()));
+  move(at);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 std::string HelpWindow::CurrentPage() const { return browser_->source().fileName().toStdString(); }

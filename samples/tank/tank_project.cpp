@@ -118,7 +118,7 @@ class TankProject {
     ORVEK_TRY(editing::SetOwnAddresses(
         app_, {own.OwnAddressOn(model::Port::Com1), static_cast<std::uint8_t>(kSlaveAddress),
                own.OwnAddressOn(model::Port::Ethernet)}));
-    editing::NodeFields fields = editing::ProposeNode(app_, model::Port::Com2, false);
+    editing::NodeFields fields = editing::ProposeNode(app_, model::Port::Com2);
     fields.address = std::to_string(kMasterNode);
     fields.name = "Modbus master";
     fields.modelIndex = kModbusSlaveModel;

@@ -1,5 +1,9 @@
 #include "studio/build/simulation.h"
 
+#include <unistd.h>
+
+#include <string>
+
 #include "platform/os/files.h"
 #include "platform/os/instance.h"
 #include "studio/build/firmware_build.h"
@@ -76,8 +80,10 @@ os::Command SimulationCommand(const model::Application& app, const os::Installat
   if (os::FileExists(files.fonts)) {
     command.arguments.insert(command.arguments.end(), {"--fonts", files.fonts.string()});
   }
+  // The panel ends with this program, however this program ends.
   command.arguments.insert(command.arguments.end(),
-                           {"--listen", os::CloseRequestName(installation, kSimulationTitle)});
+                           {"--listen", os::CloseRequestName(installation, kSimulationTitle),
+                            "--owner", std::to_string(getpid())});
   return command;
 }
 

@@ -182,10 +182,10 @@ std::string AddressRangeText(const model::Application& app, Port port, std::uint
   return os::Format("[ 0 to %d ]", AddressLimit(app, port, protocol, 1));
 }
 
-NodeFields ProposeNode(const model::Application& app, Port port, bool afterAdding) {
+NodeFields ProposeNode(const model::Application& app, Port port) {
   NodeFields fields;
   fields.port = port;
-  const int address = afterAdding ? app.nodes.HighestAddressOnPort(port) + 1 : 1;
+  const int address = app.nodes.HighestAddressOnPort(port) + 1;
   fields.address = os::Format("%02d", address);
   fields.name = os::Format("Com%d : Node%d", static_cast<int>(port), address);
   return fields;

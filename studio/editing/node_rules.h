@@ -68,9 +68,9 @@ struct NodeFields {
   std::uint32_t tcpPort = 0;
 };
 
-/// The address and name proposed for the next node of a port: "01" and "Com1 : Node1" before
-/// the first, then the highest address + 1.
-NodeFields ProposeNode(const model::Application& app, Port port, bool afterAdding);
+/// The address and name proposed for the next node of a port once one is added: the port's
+/// highest address + 1, and "ComP : NodeA" for port P and that address.
+NodeFields ProposeNode(const model::Application& app, Port port);
 
 /// Adds a node of a driver, or refuses with the message that the dialog shows. The panel's own
 /// address on the port follows for the protocols whose first node takes a fixed address.

@@ -431,10 +431,4 @@ Status CreateNewApplicationScreens(Application& app, pictures::PictureLibrary& l
   return CreateKeypadPopupScreens(app, library, current);
 }
 
-std::pair<std::string, std::string> SetDefaultNodeCaption(int port) {
-  constexpr const char* kNames[] = {"Com1 : Node1", "Com2 : Node1", "Com3 : Node1"};
-  if (port < 1 || port > 3) return {};
-  return {"01", kNames[port - 1]};
-}
-
 }  // namespace orvek::objects

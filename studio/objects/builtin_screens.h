@@ -78,7 +78,4 @@ std::unique_ptr<ButtonObject> NewBitButton(const model::Application& app, Object
 std::unique_ptr<ButtonObject> NewPopupCloseButton(const model::Application& app,
                                                   const raster::Rect& popupArea);
 
-/// The node dialog's captions of a new node: "01" and "Com1 : Node1", or empty for another port.
-std::pair<std::string, std::string> SetDefaultNodeCaption(int port);
-
 }  // namespace orvek::objects

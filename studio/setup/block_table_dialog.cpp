@@ -1,8 +1,13 @@
 #include "studio/setup/block_table_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "platform/ui/shown_text.h"
@@ -41,6 +46,8 @@ BlockTableDialog::BlockTableDialog(QWidget* parent, os::Prompts& prompts, fblock
                         os::NumberKind::Decimal, {"0", highest},
                         QString("( 0 - %1 )").arg(table_.capacity));
     count_->SetNumber(table_.count);
+    // Two digits at most: the field need not run across the form.
+    count_->setMaximumWidth(count_->fontMetrics().horizontalAdvance("0000") + 16);
     connect(count_, &QLineEdit::textEdited, this, [this] {
       if (!count_->IsAcceptable() || !count_->Number()) return;
       Collect();
@@ -63,7 +70,6 @@ BlockTableDialog::BlockTableDialog(QWidget* parent, os::Prompts& prompts, fblock
   grid_->horizontalHeader()->setSectionResizeMode(grid_->columnCount() <= kColumnsThatFit
                                                       ? QHeaderView::Stretch
                                                       : QHeaderView::ResizeToContents);
-  grid_->setMinimumSize(720, 160 + 30 * std::min(table_.capacity, 8));
   AddWide(grid_);
   // What the current cell takes, for those who work from the keyboard.
   auto* hint = new QLabel;
@@ -75,7 +81,51 @@ BlockTableDialog::BlockTableDialog(QWidget* parent, os::Prompts& prompts, fblock
     hint->setText(Text(shown.title) + "  " + Text(shown.hint));
   });
   FillRows();
+  FitGrid();
   OnAccept([this] { return Accept(); });
+}
+
+void BlockTableDialog::FitGrid() {
+  // Room for every row up to a screenful, and for every column as far as the screen allows.
+  constexpr int kRowsShown = 8;
+  constexpr int kNarrowest = 720;
+  QHeaderView& columns = *grid_->horizontalHeader();
+  const QHeaderView& rows = *grid_->verticalHeader();
+  const int frame = 2 * grid_->frameWidth();
+  const bool scrolls = columns.sectionResizeMode(0) != QHeaderView::Stretch;
+  int width = kNarrowest;
+  if (scrolls) {
+    // Each column as wide as its title, its longest choice or text, whether rows show yet or not.
+    const QFontMetrics metrics(grid_->font());
+    const int arrow = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+      const fblocks::BlockColumn& column = table_.columns[c];
+      int widest = metrics.horizontalAdvance(Text(column.title)) + 16;
+      for (const std::string_view choice : column.choices) {
+        widest = std::max(widest, metrics.horizontalAdvance(Text(choice)) + arrow);
+      }
+      for (const auto& row : table_.cells) {
+        widest = std::max(widest, metrics.horizontalAdvance(ui::FromAnsi(row[c])) + 12);
+      }
+      columns.setSectionResizeMode(c, QHeaderView::Interactive);
+      columns.resizeSection(c, widest);
+    }
+    columns.setStretchLastSection(true);
+    const int labels =
+        metrics.horizontalAdvance(QString("%1 %2").arg(Text(table_.rowName)).arg(table_.capacity)) +
+        16;
+    const int all = columns.length() + labels + frame;
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : kNarrowest;
+    width = std::clamp(all, kNarrowest, std::max(room, kNarrowest));
+  }
+  const int shownRows = std::min(table_.capacity, kRowsShown);
+  const int height =
+      columns.sizeHint().height() + rows.defaultSectionSize() * shownRows + frame +
+      (width < columns.length() ? grid_->horizontalScrollBar()->sizeHint().height() : 0);
+  grid_->setMinimumSize(width, height);
+  // A table that always shows all its rows has no room to spare below them.
+  if (table_.capacity <= kRowsShown) grid_->setMaximumHeight(height);
 }
 
 void BlockTableDialog::FillRows() {

@@ -28,6 +28,8 @@ class BlockTableDialog : public ui::FormDialog {
 
  private:
   void FillRows();
+  /// Sizes the grid to its rows and columns, within the screen.
+  void FitGrid();
   void Collect();
   Status Accept();
 

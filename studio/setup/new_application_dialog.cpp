@@ -1,5 +1,6 @@
 #include "studio/setup/new_application_dialog.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -27,6 +28,10 @@
 
 namespace orvek::setup {
 namespace {
+
+/// A picture of the model strip with its name below, and how many stand side by side.
+constexpr QSize kPickerCell(116, 112);
+constexpr int kPickerCellsShown = 6;
 
 // clang-format off
 const ModelDescription kDescriptions[] = {
@@ -215,8 +220,6 @@ std::optional<VariantAndOrientation> AskVariant(QWidget* parent, unsigned index,
       upright->isChecked() ? formats::Orientation::Vertical : formats::Orientation::Horizontal};
 }
 
-/// The analog configuration of a new application: the variant of the family, its orientation
-/// where it has a display, and the analog channels that the variant has.
 /// The channels of one side of the analog configuration: what each measures or drives, its
 /// range within that signal, and the data register of its value.
 class ChannelTable {
@@ -314,15 +317,24 @@ std::unique_ptr<ChannelTable> AddChannelTable(ui::FormDialog& dialog, const QStr
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   table->setMinimumWidth(460);
-  table->setMinimumHeight(table->horizontalHeader()->height() +
-                          table->verticalHeader()->defaultSectionSize() * std::min(channels, 6) +
-                          4);
   dialog.AddWide(table);
   auto channelTable = std::make_unique<ChannelTable>(table, channels);
   channelTable->Show(values);
+  // Room for the rows, up to six, and none below them: the count is the model's.
+  constexpr int kRowsShown = 6;
+  table->resizeRowsToContents();
+  int rowsHeight = 0;
+  for (int row = 0; row < std::min(channels, kRowsShown); ++row)
+    rowsHeight += table->rowHeight(row);
+  const int height =
+      table->horizontalHeader()->sizeHint().height() + rowsHeight + 2 * table->frameWidth();
+  table->setMinimumHeight(height);
+  if (channels <= kRowsShown) table->setMaximumHeight(height);
   return channelTable;
 }
 
+/// The analog configuration of a new application: the variant of the family, its orientation
+/// where it has a display, and the analog channels that the variant has.
 std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(
     QWidget* parent, os::Prompts& prompts, const model::ProductList& products, int familyNumber,
     bool withDisplay, std::optional<int> fixedVariant = std::nullopt,
@@ -513,10 +525,22 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   picker_->setWrapping(false);
   picker_->setMovement(QListView::Static);
   picker_->setIconSize(QSize(96, 72));
-  picker_->setGridSize(QSize(116, 112));
-  picker_->setFixedHeight(112 + picker_->horizontalScrollBar()->sizeHint().height() + 4);
+  picker_->setGridSize(kPickerCell);
   picker_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   picker_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  picker_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The strip shows whole pictures only: its view is a whole number of cells wide, and every
+  // scroll, by the bar, the wheel or a selection, comes to rest on a cell's edge.
+  const int frame = 2 * picker_->frameWidth();
+  picker_->setFixedSize(
+      kPickerCell.width() * kPickerCellsShown + frame,
+      kPickerCell.height() + picker_->horizontalScrollBar()->sizeHint().height() + frame);
+  QScrollBar* strip = picker_->horizontalScrollBar();
+  connect(strip, &QScrollBar::rangeChanged, this, [strip] {
+    strip->setSingleStep(kPickerCell.width());
+    strip->setPageStep(kPickerCell.width() * kPickerCellsShown);
+  });
+  connect(strip, &QScrollBar::valueChanged, this, [this](int value) { SnapStrip(value); });
   for (const unsigned index : kPickerOrder) {
     auto* item =
         new QListWidgetItem(QIcon(DrawModelPicture(index, 96)), ui::ShownText(ModelName(index)));
@@ -524,7 +548,7 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     picker_->addItem(item);
   }
-  layout->addWidget(picker_);
+  layout->addWidget(picker_, 0, Qt::AlignHCenter);
 
   auto* chosen = new QHBoxLayout;
   picture_ = new QLabel;
@@ -570,7 +594,21 @@ NewApplicationDialog::NewApplicationDialog(QWidget* parent, os::Prompts& prompts
   picker_->installEventFilter(this);
   Select(3);
   picker_->setFocus();
-  setMinimumWidth(660);
+}
+
+void NewApplicationDialog::SnapStrip(int value) {
+  const int cell = kPickerCell.width();
+  QScrollBar* strip = picker_->horizontalScrollBar();
+  int snapped = (value + cell / 2) / cell * cell;
+  // A selected model keeps its whole picture in view, whichever way the strip rounds.
+  if (const QListWidgetItem* item = picker_->currentItem()) {
+    const int left = picker_->visualItemRect(item).left() + value;
+    if (left >= value && left < snapped) snapped -= cell;
+    if (left + cell <= value + strip->pageStep() && left + cell > snapped + strip->pageStep())
+      snapped += cell;
+  }
+  snapped = std::clamp(snapped, strip->minimum(), strip->maximum() / cell * cell);
+  if (snapped != value) strip->setValue(snapped);
 }
 
 bool NewApplicationDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -674,9 +712,12 @@ void RunPlcSelectionDialog(QWidget* parent, os::Prompts& prompts,
   auto* lists = new QHBoxLayout;
   layout->addLayout(lists);
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel("S&upported PLCs"));
+  auto* supportedLabel = new QLabel("S&upported PLCs");
+  left->addWidget(supportedLabel);
   auto* supported = new QListWidget;
   supported->setObjectName("supported");
+  // The marked key moves to the list, and the label shows no ampersand.
+  supportedLabel->setBuddy(supported);
   if (all) {
     for (const auto& entry : *all) supported->addItem(ui::ShownText(entry.name));
   }
@@ -693,9 +734,11 @@ void RunPlcSelectionDialog(QWidget* parent, os::Prompts& prompts,
   middle->addStretch();
   lists->addLayout(middle);
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel("Selected &PLCs"));
+  auto* chosenLabel = new QLabel("Selected &PLCs");
+  right->addWidget(chosenLabel);
   auto* chosen = new QListWidget;
   chosen->setObjectName("selected");
+  chosenLabel->setBuddy(chosen);
   chosen->setSortingEnabled(true);
   if (selected) {
     for (const auto& entry : *selected) chosen->addItem(ui::ShownText(entry.name));

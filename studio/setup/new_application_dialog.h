@@ -58,6 +58,8 @@ class NewApplicationDialog : public QDialog {
 
  private:
   void ShowSelected();
+  /// Brings the strip to rest where it shows whole pictures only.
+  void SnapStrip(int value);
 
   os::Prompts& prompts_;
   model::ProductList products_;

@@ -307,9 +307,11 @@ void NodesDialog::ChooseProtocol() {
       app_.portSettings[static_cast<std::size_t>(port) - 1] = *defaults;
     }
   }
-  NodeFields proposal = ProposeNode(app_, port, false);
-  proposal.timing = model::DefaultNodeTiming(static_cast<std::uint8_t>(driver->driver));
-  ShowFields(proposal);
+  NodeFields fields;
+  fields.port = port;
+  fields.timing = model::DefaultNodeTiming(static_cast<std::uint8_t>(driver->driver));
+  ShowFields(fields);
+  SetDefaultNodeCaption(port);
   EnableTimingControls(static_cast<std::uint8_t>(driver->driver));
   ShowAddressRange(port, static_cast<std::uint8_t>(driver->driver));
   current_ = app_.nodes.FindOwnPanelNode() ? app_.nodes.FindOwnPanelNode()->id : model::NodeId{};
@@ -369,6 +371,13 @@ void NodesDialog::EditPortSettings() {
   } else if (const model::CatalogueEntry* driver = ChosenDriver()) {
     RunPlcPortSettingsDialog(this, prompts_, app_, port, driver->driver);
   }
+}
+
+void NodesDialog::SetDefaultNodeCaption(Port port) {
+  const int number = static_cast<int>(port);
+  if (number < 1 || number > 3) return;
+  address_->SetText("01");
+  name_->setText(QString("Com%1 : Node1").arg(number));
 }
 
 void NodesDialog::ShowFields(const NodeFields& fields) {
@@ -470,7 +479,7 @@ void NodesDialog::Add() {
     return;
   }
   FillNodeList();
-  ShowFields(ProposeNode(app_, CurrentPort(), true));
+  ShowFields(ProposeNode(app_, CurrentPort()));
   protocol_->setEnabled(false);
 }
 

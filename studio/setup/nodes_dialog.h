@@ -39,6 +39,9 @@ class NodesDialog : public QDialog {
   void ChooseProtocol();
   void SelectRow();
   void ShowNode(const model::NetworkNode& node);
+  /// The first node of a port: address "01" and the name "Com1 : Node1", "Com2 : Node1" or
+  /// "Com3 : Node1"; another port keeps what the fields show.
+  void SetDefaultNodeCaption(model::Port port);
   void ShowFields(const editing::NodeFields& fields);
   editing::NodeFields TypedFields() const;
   void EnableNodeFields(bool enable);

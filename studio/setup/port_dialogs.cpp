@@ -17,6 +17,7 @@
 #include "studio/editing/port_rules.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/model/plc_catalogue.h"
+#include "studio/setup/group_columns.h"
 
 namespace orvek::setup {
 namespace {
@@ -99,7 +100,7 @@ void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Applic
   const bool canBroadcast = model::IsModbusBroadcastNode(*node) && serial;
 
   ui::FormDialog dialog(parent, prompts, "PLC specific settings", "Modbus_Plc_Data");
-  dialog.AddGroup("Default communication register");
+  QGroupBox& registerGroup = dialog.AddGroup("Default communication register");
   auto& type = dialog.AddChoice("Type", "type",
                                 protocol == 67 ? QStringList{"Holding Register"} : kRegisterTypes);
   auto& address = dialog.AddNumber("Address", "address", os::NumberKind::Decimal, {"0", "65535"},
@@ -110,8 +111,8 @@ void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Applic
   address.SetNumber(choice.address);
   force.setChecked(choice.forceMultipleWrites);
 
-  dialog.AddGroup(node->port == Port::Com2 ? "Broadcast settings for COM2"
-                                           : "Broadcast settings for COM1");
+  QGroupBox& broadcastGroup = dialog.AddGroup(
+      node->port == Port::Com2 ? "Broadcast settings for COM2" : "Broadcast settings for COM1");
   auto& broadcast = dialog.AddCheck("Broadcast Node", "broadcast");
   broadcast.setEnabled(canBroadcast);
   broadcast.setChecked(choice.broadcast && canBroadcast);
@@ -149,7 +150,7 @@ void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Applic
   fixed.SetNumber(stored.registerCount);
   fromTag.SetNumber(stored.countRegister);
 
-  dialog.AddGroup("Data formats");
+  QGroupBox& formatGroup = dialog.AddGroup("Data formats");
   auto& floatFormat = dialog.AddRadios("4 bytes Float Format", "float",
                                        {"High Word - Low Word", "Low Word - High Word"});
   auto& integerFormat = dialog.AddRadios("4 bytes Integer Format", "integer",
@@ -160,7 +161,7 @@ void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Applic
   integerFormat.button(choice.integerOrder != 0)->setChecked(true);
   byteFormat.button(choice.byteOrder != 0)->setChecked(true);
 
-  dialog.AddGroup("Drive words");
+  QGroupBox& driveGroup = dialog.AddGroup("Drive words");
   std::array<ui::NumericField*, 4> words = {};
   const char* kWordNames[] = {"Control Word", "Reference value", "Status Word", "Output frequency"};
   for (std::size_t at = 0; at < 4; ++at) {
@@ -168,6 +169,9 @@ void RunModbusPlcDataDialog(QWidget* parent, os::Prompts& prompts, model::Applic
                                   os::NumberKind::Decimal, {"0", "1999"}, "( 0 to1999 )");
     words[at]->SetNumber(choice.driveWords[at]);
   }
+  // In one column the form stands taller than many screens.
+  ArrangeGroupsInColumns(
+      dialog, {{&registerGroup, 0}, {&broadcastGroup, 0}, {&formatGroup, 1}, {&driveGroup, 1}});
 
   const auto follow = [&] {
     const bool on = broadcast.isChecked();

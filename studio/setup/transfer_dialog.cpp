@@ -1,5 +1,7 @@
 #include "studio/setup/transfer_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -128,6 +130,9 @@ void TransferDialog::Build(QGridLayout* choices) {
   picture_->setObjectName("picture");
   picture_->setMinimumSize(96, 72);
   picture_->setAlignment(Qt::AlignCenter);
+  // No model is known until one is shown: a download's at once, an upload's once the panel names
+  // it.
+  picture_->hide();
   top->addWidget(picture_);
   top->addLayout(choices, 1);
   layout->addLayout(top);
@@ -194,12 +199,23 @@ QHBoxLayout* TransferDialog::BuildButtons() {
 
 QString TransferDialog::StatusText() const { return status_->text(); }
 
-void TransferDialog::ShowStatus(const QString& text) { status_->setText(text); }
+void TransferDialog::ShowStatus(const QString& text) {
+  status_->setText(text);
+  if (isVisible()) return;
+  // The opening text keeps the lines it was written in; later ones fit the width it set.
+  int widest = 0;
+  for (const QString& line : text.split('\n')) {
+    widest = std::max(widest, status_->fontMetrics().horizontalAdvance(line.trimmed()));
+  }
+  const int margins = 2 * status_->frameWidth() + 2 * status_->fontMetrics().averageCharWidth();
+  status_->setMinimumWidth(std::max(status_->minimumWidth(), widest + margins));
+}
 
 void TransferDialog::ShowModel(model::ProductId product, bool vertical) {
   QPixmap picture = DrawModelPicture(model::TypeIndexOf(product), 96);
   if (vertical) picture = picture.transformed(QTransform().rotate(90));
   picture_->setPixmap(picture);
+  picture_->show();
   // The picture's control carries the model's number, as the dialogs' templates do.
   picture_->setAccessibleName(
       QString::number((vertical ? 501 : 701) + model::TypeIndexOf(product)));

@@ -3,12 +3,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "platform/ui/form_dialog.h"
 #include "platform/ui/modal.h"
@@ -17,6 +15,7 @@
 #include "studio/appfile/object_upgrade.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/resources/help_topics.h"
+#include "studio/setup/group_columns.h"
 
 namespace orvek::setup {
 namespace {
@@ -228,21 +227,12 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
   });
 
   // Two columns of groups, so that the dialog fits the screen.
-  if (auto* rows = qobject_cast<QVBoxLayout*>(dialog.layout())) {
-    auto* grid = new QGridLayout;
-    const std::pair<QGroupBox*, int> places[] = {{&unitGroup, 0},  {&printerGroup, 0},
-                                                 {&floatGroup, 0}, {&keypadGroup, 1},
-                                                 {&saverGroup, 1}, {&downloadGroup, 1}};
-    int row[2] = {0, 0};
-    for (const auto& [group, column] : places) {
-      rows->removeWidget(group);
-      grid->addWidget(group, row[column]++, column);
-    }
-    grid->setRowStretch(3, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    rows->insertLayout(0, grid);
-  }
+  ArrangeGroupsInColumns(dialog, {{&unitGroup, 0},
+                                  {&printerGroup, 0},
+                                  {&floatGroup, 0},
+                                  {&keypadGroup, 1},
+                                  {&saverGroup, 1},
+                                  {&downloadGroup, 1}});
 
   dialog.OnAccept([&]() -> Status {
     // What can be refused is checked before anything is stored.

@@ -53,6 +53,7 @@ UploadDialog::UploadDialog(QWidget* parent, const TransferContext& context, Uplo
   label->setBuddy(kind_);
   grid->addWidget(label, 0, 0);
   grid->addWidget(kind_, 0, 1);
+  grid->setColumnStretch(2, 1);
   Build(grid);
   ShowStatus(host_.projectOpen()
                  ? "Press 'Upload' to close the current application and upload from unit.\n\t"

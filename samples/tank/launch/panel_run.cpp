@@ -58,6 +58,7 @@ PanelRun::PanelRun(const Path& emulator, const PanelOptions& options) : options_
   if (options.com1) arguments << "--com1" << Q(*options.com1);
   if (options.com2) arguments << "--com2" << Q(*options.com2);
   if (options.script) arguments << "--script" << Q(*options.script);
+  if (options.owner) arguments << "--owner" << QString::number(*options.owner);
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.setStandardOutputFile(QProcess::nullDevice());
   process_.start(Q(emulator), arguments);

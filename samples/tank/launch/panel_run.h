@@ -27,6 +27,8 @@ struct PanelOptions {
   std::optional<Path> com2;
   /// Runs without a window, to the script's end.
   std::optional<Path> script;
+  /// The process that the panel ends with, however that ends.
+  std::optional<qint64> owner;
 };
 
 /// panel-emulator as a child of this program, until it is stopped or ends by itself.

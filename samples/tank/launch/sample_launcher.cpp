@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -133,9 +134,11 @@ int RunBesideOrvek32(const os::Installation& installation, const LaunchFolders& 
 
   std::error_code error;
   std::filesystem::create_directories(installation.Home() / "ports", error);
-  PanelRun panel(
-      folders.programs / "panel-emulator",
-      {.state = state, .com1 = PortLink(installation, 1), .com2 = PortLink(installation, 2)});
+  // The panel ends with Orvek32 even where this program does not live to stop it.
+  PanelRun panel(folders.programs / "panel-emulator", {.state = state,
+                                                       .com1 = PortLink(installation, 1),
+                                                       .com2 = PortLink(installation, 2),
+                                                       .owner = orvek32.processId()});
   if (Report(out, panel.Started()) == 0) {
     out << "The emulated panel's port 1 is COM1, the PC link, and its port 2 is COM2, a Modbus "
            "slave.\nThe tank's level: "
@@ -156,6 +159,8 @@ int RunWithoutDisplay(const LaunchFolders& folders, std::ostream& out) {
   const Path link = folder / "COM1";
   const Path picture = folders.images / "panel.png";
   const Path emulator = folders.programs / "panel-emulator";
+  // The panels end with this program, however it ends.
+  const qint64 self = QCoreApplication::applicationPid();
   if (const int failed = Report(out, MakeBlankPanel(board, os::SystemClock().LocalTime()))) {
     return failed;
   }
@@ -164,7 +169,7 @@ int RunWithoutDisplay(const LaunchFolders& folders, std::ostream& out) {
   {
     const Path waiting = folder / "waiting.txt";
     if (const int failed = Report(out, WriteText(waiting, "wait 3600\n"))) return failed;
-    PanelRun blank(emulator, {.state = board, .com1 = link, .script = waiting});
+    PanelRun blank(emulator, {.state = board, .com1 = link, .script = waiting, .owner = self});
     if (const int failed = Report(out, blank.Started())) return failed;
     auto port = transfer::OpenDownloadPort(link, images->Target().product);
     if (!port) return Report(out, port.Why());
@@ -185,7 +190,7 @@ int RunWithoutDisplay(const LaunchFolders& folders, std::ostream& out) {
                                             picture.string() + "\n"))) {
     return failed;
   }
-  PanelRun running(emulator, {.state = board, .script = script});
+  PanelRun running(emulator, {.state = board, .script = script, .owner = self});
   if (const int failed = Report(out, running.Started())) return failed;
   if (const int failed = Report(out, running.Finished())) return failed;
   if (!std::filesystem::exists(picture)) {

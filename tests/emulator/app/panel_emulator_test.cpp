@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <QProcess>
+#include <QTest>
+
 #include "emulator/app/emulated_panel.h"
 #include "emulator/app/options.h"
 #include "emulator/app/script.h"
@@ -11,6 +14,8 @@
 
 namespace orvek::emulator {
 namespace {
+
+QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 std::string ProgramPath(const char* name) {
   return std::string(ORVEK_TEST_PROGRAMS) + "/" + name + ".bin";
@@ -30,18 +35,61 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
       {"--model", "760t", "--state"},
       {"--model", "760t", "--state", "s", "--turbo"},
       {"--model", "760", "--state", "s", "--calibrate"},
+      {"--model", "760t", "--state", "s", "--owner", "0"},
+      {"--model", "760t", "--state", "s", "--owner", "12x"},
   };
   for (const auto& arguments : bad) {
     const auto parsed = ParseOptions(arguments);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << arguments.back();
     EXPECT_EQ(std::get<std::string>(parsed).find('\n'), std::string::npos);
   }
-  const EmulatorOptions options = Parse({"--model", "760tp", "--vertical", "--state", "s",
-                                         "--firmware", "f.bin", "--com2", "link", "--calibrate"});
+  const EmulatorOptions options =
+      Parse({"--model", "760tp", "--vertical", "--state", "s", "--firmware", "f.bin", "--com2",
+             "link", "--calibrate", "--owner", "4321"});
   EXPECT_EQ(options.model->id, "760tp");
   EXPECT_TRUE(options.vertical && options.calibrate);
   EXPECT_EQ(options.firmware, std::filesystem::path("f.bin"));
   EXPECT_EQ(options.com2, std::filesystem::path("link"));
+  EXPECT_EQ(options.owner, 4321);
+}
+
+// The program that a panel belongs to may end by a signal that nobody can catch: the panel still
+// ends, in a window or running a script, saves its board and removes its links.
+TEST(PanelEmulatorOwner, EndsThePanelHoweverItEnds) {
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "window" : "script");
+    orvek::test::TemporaryFolder folder;
+    QProcess owner;
+    owner.start("sleep", {"600"});
+    ASSERT_TRUE(owner.waitForStarted());
+    const std::filesystem::path link = folder / "COM1";
+    QStringList arguments = {"--model",    "760t",
+                             "--state",    Q(folder / "board"),
+                             "--firmware", QString::fromStdString(ProgramPath("frame_painter")),
+                             "--com1",     Q(link),
+                             "--owner",    QString::number(owner.processId())};
+    if (!window) {
+      std::ofstream(folder / "wait.txt") << "wait 3600\n";
+      arguments << "--script" << Q(folder / "wait.txt");
+    }
+    QProcess panel;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    panel.setProcessEnvironment(environment);
+    panel.setProcessChannelMode(QProcess::ForwardedChannels);
+    panel.start(Q(orvek::test::BuildFolder() / "bin" / "panel-emulator"), arguments);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::is_symlink(link); }, 20000));
+
+    owner.kill();
+    ASSERT_TRUE(owner.waitForFinished());
+    const bool ended = panel.waitForFinished(10000);
+    if (!ended) panel.kill();
+    ASSERT_TRUE(ended) << "the panel outlived its owner";
+    EXPECT_EQ(panel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(panel.exitCode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+    EXPECT_TRUE(std::filesystem::exists(folder / "board" / "flash.bin"));
+  }
 }
 
 TEST(EmulatedPanelImages, AreRefusedInOneLineThatNamesTheFile) {
@@ -118,6 +166,33 @@ TEST_F(Scripts, TwoRunsFromCopiesOfOneStateFolderGiveIdenticalPictures) {
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.pixel(0, 599), qRgb(0, 0, 248)) << "painted while touched";
   EXPECT_NE(first.pixel(0, 300), first.pixel(0, 599));
+}
+
+TEST_F(Scripts, APanelSwitchedOffShowsADarkScreenUntilItIsOnAgain) {
+  EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder_ / "s").string(), "--firmware",
+                             ProgramPath("frame_painter")}),
+                      false);
+  auto dark = [&] {
+    const QImage picture = panel.Picture();
+    for (int y = 0; y < picture.height(); y += 7) {
+      for (int x = 0; x < picture.width(); x += 7) {
+        if (picture.pixel(x, y) != qRgb(0, 0, 0)) return false;
+      }
+    }
+    return true;
+  };
+  auto run = [&] {
+    std::istringstream input("wait 0.05\n");
+    std::ostringstream printed;
+    ASSERT_EQ(RunScript(panel, input, printed), "");
+  };
+  run();
+  ASSERT_FALSE(dark()) << "the firmware paints";
+  panel.SetPower(false);
+  EXPECT_TRUE(dark()) << "the controller still holds the last frame, but the screen is off";
+  panel.SetPower(true);
+  run();
+  EXPECT_FALSE(dark());
 }
 
 TEST_F(Scripts, EndALongWaitWhenInterrupted) {

@@ -393,6 +393,45 @@ TEST_F(Renderers, ABorderedEntryShowsEveryDigitAndItsBorderGoesWithIt) {
   }
 }
 
+// The number being typed stands at the top right of a popup keypad's display area, in the small
+// font, however large the area's own font, as the entry itself shows it.
+TEST_F(Renderers, AKeypadShowsTheNumberBeingTypedAtTheTopRightOfItsDisplay) {
+  constexpr raster::Rect kEntry{50, 50, 73, 57};
+  constexpr raster::Rect kDisplay{300, 300, 399, 315};
+  constexpr raster::Colour kField = 15, kInk = 0;
+  test::Bytes entryPart;
+  test::Append(entryPart,
+               formats::RegisterEntryPart{.operand = kD0,
+                                          .settings = {.type = formats::DataType::Unsigned,
+                                                       .format = {'4', '0'},
+                                                       .maximum = 9999}});
+  const test::Bytes entry = Record(ObjectTypeCode::RegisterEntry, kEntry, entryPart, kField, kInk);
+  test::Bytes keypadPart;
+  test::Append(
+      keypadPart,
+      formats::KeypadPart{.display = {kDisplay.left, kDisplay.top, kDisplay.right, kDisplay.bottom},
+                          .displayBackground = kField,
+                          .displayForeground = kInk,
+                          .displayFont = static_cast<std::uint8_t>(formats::FontSize::Font10x14),
+                          .style = 1});
+  const test::Bytes keypad = Record(ObjectTypeCode::Keypad, kDisplay.Grown(10), keypadPart, 70, 80);
+  SetD0(1234);
+  StartDataEntry(formats::RecordAt<ObjectRecord>(entry.data()), true, true);
+  DrawnObject shownEntry, shownKeypad;
+  Render(entry, shownEntry);
+  Render(keypad, shownKeypad);
+  const raster::Rect value{kDisplay.right - 24, kDisplay.top, kDisplay.right - 1, kDisplay.top + 7};
+  for (int y = kDisplay.top; y <= kDisplay.bottom; ++y) {
+    for (int x = kDisplay.left; x <= kDisplay.right; ++x) {
+      const std::uint16_t wanted =
+          value.Contains({x, y}) ? Pixel(kEntry.left + x - value.left, kEntry.top + y - value.top)
+                                 : Rgb(kField);
+      ASSERT_EQ(Pixel(x, y), wanted) << x << "," << y;
+    }
+  }
+  CloseDataEntry();
+}
+
 TEST_F(Renderers, APasswordEntryKeepsItsBorderUnderTheBlankedMessage) {
   constexpr raster::Rect kRect{50, 50, 249, 69};
   const test::Bytes entry =

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QScreen>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "tests/support/folders.h"
@@ -32,6 +34,35 @@ TEST(HelpWindow, OpensPagesAndFollowsLinksWhateverTheirCase) {
 
   browser.backward();
   EXPECT_EQ(help.CurrentPage(), "FrontPage.htm");
+}
+
+TEST(HelpWindow, OpensOnTheScreenBesideItsOwnerAndEscapeClosesIt) {
+  const TemporaryFolder pages;
+  Must(os::ReplaceFile(pages / "index.htm", "<p>Help</p>"));
+  QWidget owner;
+  const QRect room = owner.screen()->availableGeometry();
+  struct Case {
+    QRect owner;
+    const char* where;
+  };
+  for (const Case& test : {Case{{room.left(), room.top(), 200, 150}, "right of it"},
+                           Case{{room.right() - 199, room.top() + 40, 200, 150}, "left of it"},
+                           Case{room, "on the screen, over it"}}) {
+    owner.setGeometry(test.owner);
+    owner.show();
+    ui::HelpWindow help(pages.Get(), &owner);
+    ASSERT_TRUE(help.ShowPage("index.htm"));
+    const QRect shown = help.frameGeometry();
+    EXPECT_TRUE(room.contains(shown)) << test.where;
+    if (test.owner == room) {
+      EXPECT_LE((shown.center() - room.center()).manhattanLength(), 2) << test.where;
+    } else {
+      EXPECT_FALSE(shown.intersects(owner.frameGeometry())) << test.where;
+    }
+
+    QTest::keyClick(&Child<QTextBrowser>(help, "page"), Qt::Key_Escape);
+    EXPECT_FALSE(help.isVisible()) << test.where;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
@@ -98,6 +99,12 @@ TEST(BlockForms, CancelKeepsTheRecordAndEachFormOpensOnItsOwn) {
       if (dialog.findChild<QWidget*>("count") != nullptr) test::Type(dialog, "count", "3");
       EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), form.firstColumn);
       EXPECT_GE(grid.rowCount(), 1);
+      if (grid.rowCount() == 1 && dialog.findChild<QWidget*>("count") == nullptr) {
+        // A form of one row has no empty room below it.
+        EXPECT_LE(grid.height(),
+                  grid.horizontalHeader()->height() + grid.rowHeight(0) + 2 * grid.frameWidth() + 2)
+            << form.picture;
+      }
       test::SavePicture(dialog, form.picture);
       test::Click(dialog, "cancel");
     });

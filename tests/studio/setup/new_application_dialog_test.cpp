@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -98,6 +100,41 @@ TEST(ModelPicker, TheArrowKeysStepAlongTheStrip) {
   }
 }
 
+/// The pictures of the strip that its view cuts: each is either wholly in view or out of it.
+std::vector<std::string> CutPictures(QListWidget& picker) {
+  std::vector<std::string> cut;
+  const QRect view = picker.viewport()->rect();
+  for (int row = 0; row < picker.count(); ++row) {
+    const QRect shown = picker.visualItemRect(picker.item(row));
+    if (view.intersects(shown) && !view.contains(shown))
+      cut.push_back(picker.item(row)->text().toStdString());
+  }
+  return cut;
+}
+
+TEST(ModelPicker, ShowsOnlyWholePicturesWhereverItStops) {
+  test::TemporaryHome home;
+  ui::MessageBoxPrompts prompts;
+  NewApplicationDialog dialog(nullptr, prompts, home);
+  test::Open(dialog);
+  auto& picker = test::Child<QListWidget>(dialog, "ALL_PRODUCTS");
+  EXPECT_EQ(CutPictures(picker), std::vector<std::string>{});
+  for (const unsigned index : kPickerOrder) {
+    dialog.Select(index);
+    EXPECT_EQ(CutPictures(picker), std::vector<std::string>{}) << "model " << index;
+    EXPECT_TRUE(picker.viewport()->rect().contains(picker.visualItemRect(picker.currentItem())))
+        << "model " << index;
+  }
+  QScrollBar& strip = *picker.horizontalScrollBar();
+  ASSERT_GT(strip.maximum(), 0);
+  for (int value = 0; value <= strip.maximum(); value += 37) {
+    strip.setValue(value);
+    EXPECT_EQ(CutPictures(picker), std::vector<std::string>{}) << "scrolled to " << value;
+  }
+  strip.triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(CutPictures(picker), std::vector<std::string>{}) << "at the end";
+}
+
 TEST(ModelPicker, DoubleClickingTheChosenModelAcceptsIt) {
   test::TemporaryHome home;
   ui::MessageBoxPrompts prompts;
@@ -111,6 +148,21 @@ TEST(ModelPicker, DoubleClickingTheChosenModelAcceptsIt) {
   QTest::mouseDClick(picker.viewport(), Qt::LeftButton, {}, at);
   ASSERT_TRUE(dialog.Choice());
   EXPECT_EQ(dialog.Choice()->productId, 522u) << "the 760's list starts at its second entry";
+}
+
+TEST(PlcSelection, ItsLabelsLeadTheirKeysToTheLists) {
+  test::TemporaryHome home;
+  ui::MessageBoxPrompts prompts;
+  test::WhenModal shown([&](QDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->text().contains('&')) {
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString() << " shows its '&'";
+      }
+    }
+    test::Click(dialog, "cancel");
+  });
+  RunPlcSelectionDialog(nullptr, prompts, home, 523);
+  EXPECT_TRUE(shown.Came());
 }
 
 TEST(AnalogConfiguration, SetsEachChannelOfTheApplication) {

@@ -95,7 +95,14 @@ TEST_F(Nodes, ChoosingTheModbusMasterOnCom1ProposesTheFirstNode) {
   ASSERT_NE(app.nodes.FindPlcNodeOnPort(Port::Com1), nullptr);
   EXPECT_EQ(app.nodes.FindPlcNodeOnPort(Port::Com1)->name, "Com1 : Node1");
   EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "02");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Com1 : Node2");
   EXPECT_EQ(test::Child<QTreeWidget>(dialog, "nodeList").topLevelItemCount(), 2);
+
+  // The first node of the second port starts again from its own first caption.
+  test::Choose(dialog, "port", "Com2");
+  test::Choose(dialog, "protocol", "Modbus RTU master");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "address").text(), "01");
+  EXPECT_EQ(test::Child<QLineEdit>(dialog, "name").text(), "Com2 : Node1");
 }
 
 TEST_F(Nodes, ANodeThatHasTagsIsNotDeleted) {

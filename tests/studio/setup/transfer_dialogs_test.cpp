@@ -70,6 +70,13 @@ TEST_F(TransferDialogs, DownloadSendsTheCheckedPartWithProgressAndComesBackForAn
   EXPECT_TRUE(Child<QCheckBox>(dialog, "101").isChecked());
   EXPECT_TRUE(Child<QCheckBox>(dialog, "102").isChecked());
   Click(dialog, "102");
+  EXPECT_TRUE(Child<QLabel>(dialog, "picture").isVisible()) << "the project's model";
+  // The warning keeps its three lines: none wraps.
+  const auto& status = Child<QLabel>(dialog, "804");
+  for (const QString& line : status.text().split('\n')) {
+    EXPECT_LE(status.fontMetrics().horizontalAdvance(line), status.contentsRect().width())
+        << line.toStdString();
+  }
   test::SavePicture(dialog, "dnld_upld_EV4");
   // The empty bar shows its trough: a frame around a field set off from the dialog.
   const QImage trough = Child(dialog, "999").grab().toImage();
@@ -220,6 +227,8 @@ TEST_F(UploadDialogs, ClosesTheProjectThenOpensWhatThePanelSent) {
             "Press 'Upload' to close the current application and upload from unit.\n\tOtherwise "
             "Press 'Close'.");
   EXPECT_EQ(Child<QComboBox>(dialog, "801").currentText(), "Application");
+  // No model is shown before the panel has named its own.
+  EXPECT_FALSE(Child<QLabel>(dialog, "picture").isVisible());
   test::SavePicture(dialog, "dnld_upld_EV3");
 
   // The user keeps the project: nothing starts.
@@ -233,6 +242,8 @@ TEST_F(UploadDialogs, ClosesTheProjectThenOpensWhatThePanelSent) {
   Click(dialog, "807");
   WaitUntilDone(dialog);
   EXPECT_EQ(dialog.StatusText(), "\nUpload is completed successfully.");
+  EXPECT_TRUE(Child<QLabel>(dialog, "picture").isVisible());
+  EXPECT_FALSE(Child<QLabel>(dialog, "picture").pixmap().isNull());
   test::SavePicture(dialog, "dnld_upld_EV3_done");
   EXPECT_TRUE(panel.released);
   const Path file = home.WorkingFolder() / "upld_ovk.ovz";

@@ -45,7 +45,7 @@ model::NetworkNode& AddNode(model::Application& app, std::uint8_t address, std::
                             const PlcApplication& plan) {
   model::NetworkNode node;
   node.type = formats::NodeType::Plc;
-  node.port = formats::Port::Com1;
+  node.port = plan.port;
   node.address = address;
   node.protocol = protocol;
   node.registerLength = '6';
@@ -57,8 +57,9 @@ model::NetworkNode& AddNode(model::Application& app, std::uint8_t address, std::
   node.timing = {.interFrameDelayMs = 0,
                  .responseTimeoutMs = plan.responseTimeoutMs,
                  .retryCount = plan.retries};
-  app.unit.portFunctions[0] = formats::PortFunction::Plc;
-  app.portSettings[0] = {.baudRate = 2, .parity = 0, .dataBits = 1, .stopBits = 0};
+  const std::size_t port = plan.port == formats::Port::Com1 ? 0 : 1;
+  app.unit.portFunctions[port] = formats::PortFunction::Plc;
+  app.portSettings[port] = {.baudRate = 2, .parity = 0, .dataBits = 1, .stopBits = 0};
   return app.nodes.InsertNode(std::move(node));
 }
 
@@ -280,12 +281,17 @@ void RunningPanel::PowerCycle() {
 
 bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text,
                              formats::FontSize fontSize) {
-  const std::uint8_t* fonts = &board_->Flash().Contents()[formats::kLargeFlashMap.fonts.start];
+  return test::ShowsText(*board_, rect, text, fontSize);
+}
+
+bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
+               formats::FontSize fontSize) {
+  const std::uint8_t* fonts = &board.Flash().Contents()[formats::kLargeFlashMap.fonts.start];
   const raster::Font font = raster::Font::FromImage(fonts, fontSize);
   const raster::Size size = {font.Width() * static_cast<int>(text.size()), font.Height()};
   raster::PixelImage expected(size, 0);
   raster::DrawText(expected.MakeCanvas(), {0, 0}, text, font, 1, 0);
-  const emulator::LcdPicture picture = board_->Lcd().Picture();
+  const emulator::LcdPicture picture = board.Lcd().Picture();
   if (rect.right >= picture.width || rect.bottom >= picture.height ||
       rect.left + size.width > rect.right || rect.top + size.height > rect.bottom + 1) {
     return false;
@@ -304,8 +310,10 @@ bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text,
   return true;
 }
 
-void RunningPanel::SavePicture(const std::string& name) {
-  const emulator::LcdPicture picture = board_->Lcd().Picture();
+void RunningPanel::SavePicture(const std::string& name) { SaveDisplay(*board_, name); }
+
+void SaveDisplay(emulator::Board760& board, const std::string& name) {
+  const emulator::LcdPicture picture = board.Lcd().Picture();
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {

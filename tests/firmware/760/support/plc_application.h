@@ -40,6 +40,8 @@ struct WrittenValue {
 /// Two Modbus nodes or one on port 1 at 19200 baud, and a screen 1 that shows the values.
 struct PlcApplication {
   std::vector<std::uint8_t> nodes = {1};
+  /// The port of the nodes.
+  formats::Port port = formats::Port::Com1;
   std::vector<ShownValue> shown;
   std::vector<WrittenValue> writes;  ///< To node 1, before screen 1 shows.
   std::uint32_t responseTimeoutMs = 100;
@@ -114,6 +116,12 @@ class RunningPanel {
   std::uint64_t lastDealtWith_ = 0;
   Path link_;
 };
+
+/// Whether a board's display shows `text` as `RunningPanel::ShowsText` finds it.
+bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
+               formats::FontSize font = formats::FontSize::Font10x14);
+/// Saves a board's display as a PNG picture under build/pictures.
+void SaveDisplay(emulator::Board760& board, const std::string& name);
 
 /// The panel's terminal opened as a PC program opens a serial port, for frames written by hand.
 class RawLine {
