@@ -11,9 +11,7 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -151,9 +149,18 @@ void EndAllAndThis(int signal) {
   ::raise(signal);
 }
 
+/// A file of a process's folder in /proc; what could be read of it before the process ended.
 std::string ProcFile(pid_t id, const char* name) {
-  std::ifstream file("/proc/" + std::to_string(id) + "/" + name);
-  return std::string((std::istreambuf_iterator<char>(file)), {});
+  const std::string path = "/proc/" + std::to_string(id) + "/" + name;
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (ssize_t length; (length = ::read(file, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(length));
+  }
+  ::close(file);
+  return text;
 }
 
 std::string CommandOf(pid_t id) {

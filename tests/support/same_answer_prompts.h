@@ -9,7 +9,7 @@ namespace orvek::test {
 
 /// A user who gives every question the same answer, reads nothing, types nothing, and chooses
 /// `file` in every file dialog, or cancels it while that is empty.
-class SameAnswerPrompts final : public os::Prompts {
+class SameAnswerPrompts : public os::Prompts {
  public:
   explicit SameAnswerPrompts(os::Answer answer) : answer_(answer) {}
 

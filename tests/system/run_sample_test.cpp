@@ -26,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
+/// How long the launcher is given to end once what it started has been asked to end.
+constexpr int kEndMs = 30000;
 
 QString Q(const Path& path) { return QString::fromStdString(path.string()); }
 
@@ -38,6 +40,18 @@ void OpenToEveryone(const Path& folder) {
                                       : fs::perms::owner_all | fs::perms::group_all |
                                             fs::perms::others_read | fs::perms::others_write);
   }
+}
+
+/// The processes whose parent is `parent`, of that name if one is given; setpriv runs in place
+/// of its child.
+std::vector<pid_t> Children(qint64 parent, const std::string& name = {}) {
+  std::vector<pid_t> children;
+  for (const Descendant& process : RunningDescendants()) {
+    if (process.parent == parent && (name.empty() || process.name == name)) {
+      children.push_back(process.id);
+    }
+  }
+  return children;
 }
 
 /// The program that ./run hands over to, as a user who is not root.
@@ -59,8 +73,12 @@ class Launch {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(program, arguments);
   }
+  /// Ends what it started first, Orvek32, with which its panel ends; then the launcher, which
+  /// ends with them.
   ~Launch() {
-    if (process_.state() != QProcess::NotRunning) {
+    if (process_.state() == QProcess::NotRunning) return;
+    for (const pid_t child : Children(Id())) ::kill(child, SIGTERM);
+    if (!process_.waitForFinished(kEndMs)) {
       process_.kill();
       process_.waitForFinished();
     }
@@ -87,15 +105,6 @@ class Launch {
   QProcess process_;
   std::string output_;
 };
-
-/// The processes of that name whose parent is `parent`; setpriv runs in place of its child.
-std::vector<pid_t> Children(qint64 parent, const std::string& name) {
-  std::vector<pid_t> children;
-  for (const Descendant& process : RunningDescendants()) {
-    if (process.parent == parent && process.name == name) children.push_back(process.id);
-  }
-  return children;
-}
 
 /// The transfer's last status line.
 class LastStatus final : public transfer::TransferView {

@@ -35,6 +35,7 @@
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
+#include "tests/support/same_answer_prompts.h"
 
 namespace orvek::firmware {
 namespace {
@@ -53,14 +54,6 @@ constexpr raster::Colour kMessagePaper = 26, kMessageInk = 240;
 /// Power-up to the application's first screen: the start-up checks, then two seconds of the
 /// power-up message.
 constexpr int kStartUp = 4500;
-
-class Answers final : public os::Prompts {
- public:
-  void Notify(const os::Notice&) override {}
-  os::Answer Ask(const os::Question&) override { return os::Answer::No; }
-  std::optional<std::string> AskText(const os::TextRequest&) override { return std::nullopt; }
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return std::nullopt; }
-};
 
 /// The panel's data registers D0000 to D0007 as tags of its own node.
 model::TagId AddDataTag(model::Application& app, model::BlockId block, int n) {
@@ -123,7 +116,7 @@ class RuntimePanel : public testing::Test {
   /// Writes the application as a download, installs it with the firmware and powers up.
   void Start() {
     appfile::PanelObjectRecords records;
-    Answers answers;
+    orvek::test::SameAnswerPrompts answers(os::Answer::No);
     const appfile::ImageServices services{*home, records, answers};
     Must(appfile::CompileApplication(app_, appfile::OutputKind::Download, services));
     const Bytes image =

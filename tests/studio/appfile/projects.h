@@ -10,16 +10,14 @@
 #include "studio/model/text_order.h"
 #include "tests/studio/appfile/test_kind.h"
 #include "tests/support/folders.h"
+#include "tests/support/same_answer_prompts.h"
 
 namespace orvek::appfile::test {
 
 /// Answers every question with No, and cancels every request: what a fuzzed file may ask.
-class RefusingPrompts final : public os::Prompts {
+class RefusingPrompts final : public orvek::test::SameAnswerPrompts {
  public:
-  void Notify(const os::Notice&) override {}
-  os::Answer Ask(const os::Question&) override { return os::Answer::No; }
-  std::optional<std::string> AskText(const os::TextRequest&) override { return std::nullopt; }
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return std::nullopt; }
+  RefusingPrompts() : SameAnswerPrompts(os::Answer::No) {}
 };
 
 /// A home where the Modbus driver of port 1 counts as installed.

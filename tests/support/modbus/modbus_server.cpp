@@ -67,6 +67,7 @@ void ModbusServer::Serve() {
       if (errno != ETIMEDOUT) ++dealtWith_;  // A damaged request: no answer.
       continue;
     }
+    // The line and the registers are read together, with the test's changes to either kept out.
     const std::lock_guard lock(mutex_);
     if (line_ == Line::Noise) {
       // As long as a good answer, and never one.

@@ -37,7 +37,9 @@ class ModbusServer {
   std::uint16_t HoldingOf(int index);
   bool CoilOf(int index);
 
-  void SetLine(Line line) { line_ = line; }
+  /// Waits for an answer under way, which keeps the line that it began on; every later request
+  /// meets the new line.
+  void SetLine(Line line) { Set(line_, line); }
   /// The requests it has answered well.
   int Answered() const { return answered_; }
   /// The requests it has read, answered or not; a frame for another node counts too.
@@ -56,7 +58,7 @@ class ModbusServer {
   std::mutex mutex_;
   std::thread thread_;
   std::atomic<bool> stop_ = false;
-  std::atomic<Line> line_ = Line::Good;
+  Line line_ = Line::Good;
   std::atomic<int> answered_ = 0;
   std::atomic<std::uint64_t> dealtWith_ = 0;
 };

@@ -33,21 +33,13 @@
 #include "studio/pictures/picture_library.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/outcomes.h"
+#include "tests/support/same_answer_prompts.h"
 
 namespace orvek::firmware::test {
 namespace {
 
 using formats::ObjectTypeCode;
 using orvek::test::Must;
-
-/// Answers every question with No: nothing in these writes should ask.
-class NoPrompts final : public os::Prompts {
- public:
-  void Notify(const os::Notice&) override {}
-  os::Answer Ask(const os::Question&) override { return os::Answer::No; }
-  std::optional<std::string> AskText(const os::TextRequest&) override { return std::nullopt; }
-  std::optional<Path> ChooseFile(const os::FileRequest&) override { return std::nullopt; }
-};
 
 model::NetworkNode& AddNode(model::Application& app, std::uint8_t address, std::uint8_t protocol,
                             const PlcApplication& plan) {
@@ -167,7 +159,8 @@ model::Application MakeApplication(const PlcApplication& plan) {
 std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
                                            model::Application app) {
   appfile::PanelObjectRecords records;
-  NoPrompts prompts;
+  // Nothing in these writes should ask.
+  orvek::test::SameAnswerPrompts prompts(os::Answer::No);
   const appfile::ImageServices services{home, records, prompts};
   // As the download does: the application is compiled, then written.
   Must(appfile::CompileApplication(app, appfile::OutputKind::Download, services));
