@@ -282,7 +282,10 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
   view_->edited = [this] { UpdateState(); };
   scroll_ = new QScrollArea;
   scroll_->setWidget(view_);
-  scroll_->setBackgroundRole(QPalette::Base);
+  // The rungs are a white sheet in the middle of the window's dark background, which is all
+  // that shows while no block is open.
+  scroll_->setBackgroundRole(QPalette::Dark);
+  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   setCentralWidget(scroll_);
 
   BuildMenus();

@@ -161,9 +161,11 @@ void ScreenEditor::UpdateControls() {
 }
 
 void ScreenEditor::ShowSelectionStatus() {
-  // While an object tool is chosen the status bar says what it does next.
+  // While an object tool is chosen the status bar says what it does next, until it has placed
+  // an object: the new object is then selected, and the status names it as any selection.
   const editing::EditorState& state = editing_->State();
-  if (!state.selector && state.tool != tool::kNone && !toolHint_.empty()) {
+  if (!state.selector && state.tool != tool::kNone && !toolHint_.empty() &&
+      editing_->Chosen().Empty()) {
     onStatus(ui::ShownText(toolHint_));
   } else {
     onStatus(QString::fromStdString(editing::SelectionStatusText(editing_->Chosen())));
@@ -194,7 +196,7 @@ void ScreenEditor::UpdateUndoRedoState() {
 }
 
 void ScreenEditor::ShowLineThicknessSelection(bool show) {
-  linesAction_->setVisible(show);
+  lines_->setVisible(show);
   lines_->setCurrentIndex(show ? editing_->State().style.lineThickness : -1);
 }
 
@@ -292,7 +294,8 @@ void ScreenEditor::UpdatePaletteForTool() {
 
 void ScreenEditor::ShowFontSizeControl(bool enable) {
   offered_.fonts = enable;
-  fontsAction_->setVisible(enable);
+  // The list stays in its place, greyed while the tool has no font size.
+  fonts_->setEnabled(enable);
   const int index = fonts_->findData(editing_->State().style.font);
   if (index >= 0) fonts_->setCurrentIndex(index);
   for (const int id : {806, 807, 808, 809}) {
@@ -335,7 +338,7 @@ void ScreenEditor::ShowColourControls(bool text, bool pen, bool fill) {
   const editing::EditorState& state = editing_->State();
   const model::ProductId id = state.productId;
   const auto paint = [this](int button, bool shown, QColor colour) {
-    swatchActions_.at(button)->setVisible(shown);
+    swatches_.at(button)->setVisible(shown);
     QPixmap picture(16, 16);
     picture.fill(colour);
     QPainter painter(&picture);
@@ -350,7 +353,10 @@ void ScreenEditor::ShowColourControls(bool text, bool pen, bool fill) {
   // Patterns for the rectangle and the bar graph of the newer models.
   const bool patterns =
       fill && state.ev3 && (state.tool == tool::kRectangle || state.tool == tool::kBar);
-  swatchActions_.at(425)->setVisible(patterns);
+  swatches_.at(425)->setVisible(patterns);
+  // The patterns stand in the font size's place, and a greyed list where no colour applies.
+  fonts_->setVisible(!patterns);
+  noColours_->setVisible(!text && !pen && !fill);
   swatches_.at(425)->setIcon(PatternPicture(state.style.pattern,
                                             ShownColour(id, state.style.patternColour),
                                             ShownColour(id, state.style.fill)));

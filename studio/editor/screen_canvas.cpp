@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 #include "platform/ui/shown_text.h"
@@ -110,17 +111,23 @@ void ScreenCanvas::DrawGrids(QPainter& painter) const {
 void ScreenCanvas::DrawSelectionHandles(QPainter& painter) const {
   const model::Screen& screen = editing_.CurrentScreen();
   const editing::Zoom& zoom = editing_.State().zoom;
-  painter.setPen(kHandleColour);
-  painter.setBrush(kHandleColour);
+  // Each handle is five pixels square in the not-xor mix of its colour, so that the object
+  // beneath still shows through it: the handles of a small object hide none of its text.
+  painter.save();
+  painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
   std::vector<Rect> drawn;
   for (const editing::ScreenObject* object : editing_.Chosen().Objects()) {
     const Rect unit = zoom.PanelToWindowPixels(editing::LoadGroupRect(screen, *object));
     if (std::find(drawn.begin(), drawn.end(), unit) != drawn.end()) continue;
     drawn.push_back(unit);
+    // The handles of an object a few pixels high overlap: each pixel is mixed once.
+    QRegion handles;
     for (const Point handle : editing::HandlePoints(unit)) {
-      painter.drawRect(handle.x - 2, handle.y - 2, 4, 4);
+      handles += QRect(handle.x - 2, handle.y - 2, 5, 5);
     }
+    for (const QRect& part : handles) painter.fillRect(part, kHandleColour);
   }
+  painter.restore();
 }
 
 void ScreenCanvas::DrawToolBand(QPainter& painter) const {

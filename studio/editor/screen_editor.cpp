@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -215,16 +216,64 @@ void ScreenEditor::BuildToolWindows() {
   addToolBar(Qt::TopToolBarArea, editTools_);
 }
 
-QToolButton* ScreenEditor::AddSwatch(QToolBar* bar, int id, const QString& tip) {
-  auto* button = new QToolButton(bar);
+QToolButton* ScreenEditor::AddSwatch(QBoxLayout* row, int id, const QString& tip) {
+  auto* button = new QToolButton(row->parentWidget());
   button->setObjectName(QString("button%1").arg(id));
   button->setToolTip(tip);
   button->setFixedSize(22, 22);
-  // A widget in a tool bar shows and hides through its action.
-  swatchActions_[id] = bar->addWidget(button);
+  row->addWidget(button);
   connect(button, &QToolButton::clicked, this, [this, id] { Run(id); });
   swatches_[id] = button;
   return button;
+}
+
+QWidget* ScreenEditor::BuildPropertyControls(QWidget* parent) {
+  // The font size, line and colour controls take turns in places of their own, so that the
+  // controls and windows below them stand still whichever tool is chosen.
+  auto* area = new QWidget(parent);
+  area->setObjectName("properties");
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(2, 2, 2, 2);
+  grid->setSpacing(2);
+  const auto keepPlace = [](QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+  };
+  fonts_ = new QComboBox(area);
+  fonts_->setObjectName("802");
+  keepPlace(fonts_);
+  grid->addWidget(fonts_, 0, 0);
+  // The fill pattern and its colour stand in the font size's place.
+  auto* patterns = new QWidget(area);
+  auto* patternRow = new QHBoxLayout(patterns);
+  patternRow->setContentsMargins(0, 0, 0, 0);
+  patternRow->setSpacing(2);
+  AddSwatch(patternRow, 425, "Fill pattern");
+  AddSwatch(patternRow, 427, "Pattern colour");
+  patternRow->addStretch(1);
+  grid->addWidget(patterns, 0, 0);
+  lines_ = new QComboBox(area);
+  lines_->setObjectName("803");
+  lines_->addItem("1 pixel");
+  keepPlace(lines_);
+  grid->addWidget(lines_, 0, 1);
+  auto* colours = new QWidget(area);
+  auto* colourRow = new QHBoxLayout(colours);
+  colourRow->setContentsMargins(0, 0, 0, 0);
+  colourRow->setSpacing(2);
+  AddSwatch(colourRow, 324, "Text colour");
+  AddSwatch(colourRow, 321, "Text background colour");
+  AddSwatch(colourRow, 305, "Line colour");
+  AddSwatch(colourRow, 308, "Fill colour");
+  noColours_ = new QComboBox(colours);
+  noColours_->setObjectName("424");
+  noColours_->setEnabled(false);
+  colourRow->addWidget(noColours_);
+  colourRow->addStretch(1);
+  colours->setFixedHeight(std::max(noColours_->sizeHint().height(), 22));
+  grid->addWidget(colours, 1, 0, 1, 2);
+  return area;
 }
 
 void ScreenEditor::BuildPalette() {
@@ -283,15 +332,15 @@ void ScreenEditor::BuildPalette() {
     palette_->addWidget(body);
   }
   palette_->addSeparator();
-  fonts_ = new QComboBox(palette_);
-  fonts_->setObjectName("802");
+  QWidget* properties = BuildPropertyControls(palette_);
   fonts_->addItem("5 x 7", 0);
   if (model::Number(display) >= 50) {
     if (model::Number(display) > 50 || app_.IsEv3()) fonts_->addItem("7x14", 3);
     fonts_->addItem("10 x 14", 1);
     fonts_->addItem("20 x 28", 2);
   }
-  fontsAction_ = palette_->addWidget(fonts_);
+  // A character panel has neither font sizes nor colours.
+  palette_->addWidget(properties)->setVisible(model::Number(display) >= 50);
   connect(fonts_, &QComboBox::activated, this,
           [this](int index) { Run(806 + fonts_->itemData(index).toInt()); });
   for (const int id : {317, 319, 103}) {
@@ -308,16 +357,6 @@ void ScreenEditor::BuildPalette() {
   speeds_->addItems({"Slow", "Medium", "Fast"});
   palette_->addWidget(speeds_);
   connect(speeds_, &QComboBox::activated, this, [this](int index) { Run(911 + index); });
-  lines_ = new QComboBox(palette_);
-  lines_->setObjectName("803");
-  lines_->addItem("1 pixel");
-  linesAction_ = palette_->addWidget(lines_);
-  AddSwatch(palette_, 324, "Text colour");
-  AddSwatch(palette_, 321, "Text background colour");
-  AddSwatch(palette_, 305, "Line colour");
-  AddSwatch(palette_, 308, "Fill colour");
-  AddSwatch(palette_, 425, "Fill pattern");
-  AddSwatch(palette_, 427, "Pattern colour");
   if (combined) {
     AddCombinedGroups();
     addToolBar(Qt::LeftToolBarArea, palette_);

@@ -19,6 +19,7 @@
 #include "studio/tags/task_list_dialog.h"
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -99,7 +100,8 @@ class ScreenEditor final : public QMainWindow {
   /// What the largest display's palette offers greyed whatever the menus say: the interrupt and
   /// pulse commands. (The objects a model cannot press are greyed everywhere.)
   bool GreyedInCombinedPalette(int id) const;
-  QToolButton* AddSwatch(QToolBar* bar, int id, const QString& tip);
+  QToolButton* AddSwatch(QBoxLayout* row, int id, const QString& tip);
+  QWidget* BuildPropertyControls(QWidget* parent);
   void UpdateControls();
   void ShowSelectionStatus();
   void UpdateUndoRedoState();
@@ -159,11 +161,10 @@ class ScreenEditor final : public QMainWindow {
   QComboBox* speeds_ = nullptr;
   QComboBox* languages_ = nullptr;
   QComboBox* lines_ = nullptr;
-  QAction* linesAction_ = nullptr;
+  /// Stands where no colour control applies.
+  QComboBox* noColours_ = nullptr;
   QPointer<QDialog> characterSet_;
   std::map<int, QToolButton*> swatches_;
-  std::map<int, QAction*> swatchActions_;
-  QAction* fontsAction_ = nullptr;
   QToolButton* zoomIn_ = nullptr;
   /// The palette group: 0 none, 1 the text-type tools, 2 the shapes and touch objects. It
   /// changes with the tool chosen and keeps the property controls in group 0.

@@ -42,6 +42,7 @@ struct Stroke {
 };
 
 constexpr QRgb kInk = 0x000060;
+constexpr QRgb kScreenPaper = 0xDCEBFA;
 
 constexpr Stroke Box(int id, Mark mark, int x, int y, int w, int h = 0, int e = 0, int f = 0,
                      int g = 0) {
@@ -55,6 +56,10 @@ constexpr Stroke Points(int id, Mark mark, std::string_view points) {
 }
 constexpr Stroke Paint(int id, Mark mark, QRgb colour, bool dotted = false) {
   return {id, mark, 0, 0, 0, 0, 0, 0, 0, {}, colour, dotted};
+}
+/// Draws the marks that follow in the colour, with a line of the width.
+constexpr Stroke Ink(int id, QRgb colour, int width) {
+  return {id, Mark::Pen, 0, 0, width, 0, 0, 0, 0, {}, colour};
 }
 constexpr Stroke FillBox(int id, int x, int y, int w, int h, QRgb colour) {
   return {id, Mark::Fill, x, y, w, h, 0, 0, 0, {}, colour};
@@ -107,14 +112,35 @@ constexpr Stroke kStrokes[] = {
     Box(319, Mark::Rect, 2, 2, 16, 16),
     Box(319, Mark::Rect, 5, 5, 10, 10),
     Text(103, 12, "F"),
-    Text(129, 16, "+"),
-    Text(121, 14, "x"),
+    // The screen commands draw the screen with what they do to it.
+    Paint(129, Mark::Brush, kScreenPaper),
+    Box(129, Mark::Rect, 2, 3, 13, 10),
+    Ink(129, 0x1E8C3C, 2),
+    Box(129, Mark::Line, 15, 11, 15, 19),
+    Box(129, Mark::Line, 11, 15, 19, 15),
+    Paint(121, Mark::Brush, kScreenPaper),
+    Box(121, Mark::Rect, 2, 3, 13, 10),
+    Ink(121, 0xC83C32, 2),
+    Box(121, Mark::Line, 12, 12, 18, 18),
+    Box(121, Mark::Line, 18, 12, 12, 18),
     Box(122, Mark::Rect, 2, 2, 11, 11),
     Box(122, Mark::Rect, 7, 7, 11, 11),
-    Text(120, 12, "0"),
-    Text(130, 14, "i"),
+    Paint(120, Mark::Brush, kScreenPaper),
+    Box(120, Mark::Rect, 2, 3, 16, 13),
+    Paint(120, Mark::Pen, 0x808080, true),
+    Box(120, Mark::Rect, 5, 6, 4, 4),
+    Box(120, Mark::Ellipse, 11, 9, 4, 4),
+    Paint(130, Mark::Brush, kScreenPaper),
+    Box(130, Mark::Rect, 2, 3, 13, 10),
+    Paint(130, Mark::Brush, 0x3478C8),
+    Box(130, Mark::Ellipse, 10, 9, 9, 9),
+    FillBox(130, 14, 11, 2, 2, 0xFFFFFF),
+    FillBox(130, 14, 14, 2, 3, 0xFFFFFF),
     Box(152, Mark::RectGrid, 2, 2, 7, 7, 4, 2, 9),
-    Text(144, 14, "#"),
+    Paint(144, Mark::Brush, kScreenPaper),
+    Box(144, Mark::Rect, 2, 3, 13, 10),
+    Paint(144, Mark::Brush, 0x000000),
+    Points(144, Mark::Polygon, "10,8 10,18 12,16 14,19 16,18 14,15 17,15"),
     Box(171, Mark::Rect, 4, 2, 12, 16),
     Box(171, Mark::Line, 7, 6, 13, 6),
     Box(171, Mark::Line, 7, 10, 13, 10),
@@ -137,16 +163,24 @@ constexpr Stroke kStrokes[] = {
     Box(127, Mark::Line, 2, 2, 18, 2),
     Box(127, Mark::Line, 2, 8, 18, 8),
     Box(127, Mark::Line, 2, 14, 18, 14),
-    Text(337, 14, "\u21B6"),
-    Text(339, 14, "\u21B7"),
+    // Undo and Redo turn back and on along an arc.
+    Box(337, Mark::Arc, 4, 5, 13, 11, 0, 180),
+    Points(337, Mark::Polyline, "1,8 4,11 7,8"),
+    Box(339, Mark::Arc, 3, 5, 13, 11, 0, 180),
+    Points(339, Mark::Polyline, "13,8 16,11 19,8"),
     Paint(190, Mark::Pen, 0x000000, true),
     Box(190, Mark::Rect, 2, 2, 16, 16),
-    Text(154, 13, "\u2702"),
+    Box(154, Mark::Line, 6, 2, 13, 13),
+    Box(154, Mark::Line, 14, 2, 7, 13),
+    Box(154, Mark::Ellipse, 3, 13, 5, 5),
+    Box(154, Mark::Ellipse, 12, 13, 5, 5),
     Box(155, Mark::Rect, 3, 3, 9, 11),
     Box(155, Mark::Rect, 7, 6, 9, 11),
     Box(156, Mark::Rect, 4, 4, 12, 14),
     Box(156, Mark::Rect, 7, 2, 6, 4),
-    Text(210, 13, "\u270E"),
+    Paint(210, Mark::Brush, 0xE8A828),
+    Points(210, Mark::Polygon, "13,2 18,7 8,17 3,17 3,12"),
+    Box(210, Mark::Line, 11, 4, 16, 9),
     FillBox(232, 8, 8, 10, 10, 0xA0A0A4),
     Box(232, Mark::Rect, 2, 2, 10, 10),
     Box(233, Mark::Rect, 8, 8, 10, 10),
@@ -282,7 +316,8 @@ void Draw(QPainter& painter, const Stroke& s) {
       painter.setBrush(QColor(s.colour));
       break;
     case Mark::Pen:
-      painter.setPen(QPen(QColor(s.colour), 1, s.dotted ? Qt::DotLine : Qt::SolidLine));
+      painter.setPen(
+          QPen(QColor(s.colour), s.w > 0 ? s.w : 1, s.dotted ? Qt::DotLine : Qt::SolidLine));
       break;
   }
 }

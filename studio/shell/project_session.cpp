@@ -64,7 +64,9 @@ std::string ProjectSession::Title() const {
     case ProjectState::Untitled:
       return "ORVEK - [untitled]";
     default:
-      return "ORVEK - [" + os::ToLower(file_.empty() ? "Untitled" : file_) + "]";
+      // The path as it stands on disk: on a file system that tells capitals apart, the path
+      // lower-cased would name another file.
+      return file_.empty() ? "ORVEK - [untitled]" : "ORVEK - [" + file_ + "]";
   }
 }
 

@@ -43,7 +43,7 @@ class ProjectSession {
   const std::string& CurrentFile() const { return file_; }
   std::array<std::string, appfile::kRecentFiles>& Recent() { return recent_; }
 
-  /// "ORVEK", or "ORVEK - [name]" with the file or "untitled", lower-cased.
+  /// "ORVEK", or "ORVEK - [name]" with the file as it is on disk or "untitled".
   std::string Title() const;
 
   /// Takes over a new project, untitled. The open one must have been closed.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
@@ -214,6 +215,19 @@ TEST_F(Tuk, MarksTheCursorCellOnlyInEditMode) {
   window.Editor().SetEditMode(false);
   window.View().Refresh();
   EXPECT_FALSE(marked());
+}
+
+TEST_F(Tuk, TheRungsStandInTheMiddleOfTheWindowsBackground) {
+  window.resize(1000, 760);
+  window.show();
+  QApplication::processEvents();
+  const QWidget& view = window.View();
+  const QWidget& around = *view.parentWidget();
+  ASSERT_GT(around.width(), view.width() + 100);
+  EXPECT_NEAR(view.x(), (around.width() - view.width()) / 2, 1);
+  const QImage shown = window.grab().toImage();
+  const QPoint beside = around.mapTo(&window, QPoint(view.x() + view.width() + 20, 40));
+  EXPECT_EQ(shown.pixelColor(beside).rgb(), around.palette().color(QPalette::Dark).rgb());
 }
 
 TEST_F(Tuk, ShowsNoRungsWhileNoBlockIsOpen) {

@@ -89,6 +89,10 @@ TEST_F(ScreenEditor, ReadsTheCursorAndNamesTheClickedObject) {
   EXPECT_EQ(Status(), "No object is selected.");
   QTest::mouseClick(canvas, Qt::LeftButton, {}, {60, 50});
   EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
+  // The object shows through its handles: the corner's outline differs from the paper beside it.
+  const QImage shown = canvas->grab().toImage();
+  EXPECT_NE(shown.pixelColor(20, 20), shown.pixelColor(18, 18));
+  EXPECT_NE(shown.pixelColor(18, 18), shown.pixelColor(16, 16)) << "a handle is drawn";
   Picture("screen_editor_selected");
 }
 
@@ -99,6 +103,12 @@ TEST_F(ScreenEditor, AChosenToolShowsItsHintAndItsCursor) {
   const QCursor cursor = canvas->cursor();
   QTest::mouseMove(canvas, {60, 60});
   EXPECT_EQ(canvas->cursor().pixmap().cacheKey(), cursor.pixmap().cacheKey()) << "made once";
+  // The placed object is selected and the status names it, while the tool stays chosen.
+  Drag({20, 20}, {120, 80});
+  EXPECT_EQ(Status(), "Selected 'Rectangle' : Z-Level 1. Double-click to edit.");
+  EXPECT_TRUE(window.ActionOf(108)->isChecked());
+  Click(window, "button108");
+  EXPECT_EQ(Status(), "Select properties and then press and drag the mouse to draw rectangle.");
   Click(window, "button212");
   EXPECT_EQ(Status(), "No object is selected.");
 }
@@ -265,7 +275,8 @@ TEST_F(ScreenEditor, ABitmapFirstLeavesThePalettesControlsAsTheyWere) {
   Click(window, "button113");  // The first bitmap: group 0, nothing changes.
   EXPECT_TRUE(shown("802"));
   Click(window, "button113");  // The second: the shapes' group, where a bitmap has no controls.
-  EXPECT_FALSE(shown("802"));
+  EXPECT_FALSE(Child<QWidget>(window, "802").isEnabled());
+  EXPECT_TRUE(shown("424"));
   EXPECT_FALSE(shown("button324"));
   EXPECT_FALSE(window.ActionOf(103)->isEnabled());
   Click(window, "button108");
@@ -750,6 +761,15 @@ TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
   EXPECT_EQ(canvas.size(), QSize(800, 600));
   EXPECT_FALSE(window.ActionOf(172)->isEnabled());  // Always 1:1.
+  // The property controls take turns in their places: the groups below them stand still.
+  const auto* define = tools.findChildren<QGroupBox*>().at(1);
+  QApplication::processEvents();
+  const int top = define->mapTo(&window, QPoint()).y();
+  for (const int tool : {197, 108, 110, 101, 212, 157}) {
+    window.ActionOf(tool)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(define->mapTo(&window, QPoint()).y(), top) << tool;
+  }
   window.ActionOf(108)->trigger();
   QTest::mousePress(&canvas, Qt::LeftButton, {}, {100, 100});
   QTest::mouseRelease(&canvas, Qt::LeftButton, {}, {300, 200});

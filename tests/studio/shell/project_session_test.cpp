@@ -51,7 +51,7 @@ TEST_F(Session, ANewProjectIsUntitledUntilItIsSavedUnderAName) {
   EXPECT_EQ(session.State(), ProjectState::Unchanged);
   EXPECT_EQ(session.CurrentFile(), file);
   EXPECT_EQ(session.Recent()[0], file);
-  EXPECT_EQ(session.Title(), "ORVEK - [" + os::ToLower(file) + "]");
+  EXPECT_EQ(session.Title(), "ORVEK - [" + file + "]") << "capitals and all";
 }
 
 TEST_F(Session, AfterASaveTheImageSizeIsTheLengthTheFileStartsWith) {

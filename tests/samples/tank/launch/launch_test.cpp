@@ -31,8 +31,13 @@ struct ProcessEntry {
 };
 
 std::optional<ProcessEntry> ReadEntry(pid_t id) {
-  std::ifstream stat(fs::path("/proc") / std::to_string(id) / "stat");
-  const std::string text((std::istreambuf_iterator<char>(stat)), {});
+  std::string text;
+  try {
+    std::ifstream stat(fs::path("/proc") / std::to_string(id) / "stat");
+    text.assign(std::istreambuf_iterator<char>(stat), {});
+  } catch (const std::ios_base::failure&) {
+    return std::nullopt;  // it ended while it was read
+  }
   const std::size_t open = text.find('('), close = text.rfind(')');
   if (open == std::string::npos || close == std::string::npos) return std::nullopt;
   ProcessEntry entry{.id = id, .name = text.substr(open + 1, close - open - 1)};
