@@ -1,5 +1,7 @@
 // A serial port of the board as a pseudo-terminal, reached through a symbolic link that a PC
-// program opens as its serial port. The link survives its peer closing and reopening it.
+// program opens as its serial port. The link survives its peer closing and reopening it. Like a
+// real line, it loses what the board sends while no program has the port open, so that a program
+// opening it later does not read old requests.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +28,14 @@ class PtyLink : public SerialPeer {
   void Transmitted(std::uint8_t byte, const SerialFrame& frame) override;
 
  private:
+  /// Whether a program has the port open. When the last one has closed it, what it left unread
+  /// is thrown away.
+  bool Heard();
+
   Uart& uart_;
   std::filesystem::path link_;
   int master_ = -1;
-  int slave_ = -1;  ///< Kept open, so that the peer's closing does not hang the terminal up.
+  bool heard_ = false;
 };
 
 }  // namespace orvek::emulator

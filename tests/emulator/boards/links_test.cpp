@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "emulator/boards/memory_link.h"
 #include "emulator/boards/panel_runner.h"
@@ -76,6 +78,66 @@ TEST_F(Links, APseudoTerminalLinkSurvivesItsPeerClosingAndReopeningIt) {
       << "the link goes with the emulator";
   std::filesystem::create_directory(path);
   EXPECT_THROW(PtyLink(board_.Uart1(), path), std::runtime_error) << "only a link is replaced";
+}
+
+// What a peer has received within a short wait, without blocking.
+std::vector<std::uint8_t> Unread(int peer) {
+  std::vector<std::uint8_t> bytes;
+  pollfd state{peer, POLLIN, 0};
+  while (poll(&state, 1, 20) == 1 && (state.revents & POLLIN)) {
+    std::uint8_t byte = 0;
+    if (read(peer, &byte, 1) != 1) break;
+    bytes.push_back(byte);
+  }
+  return bytes;
+}
+
+// A line loses what nobody listens to: a program that opens the port reads nothing the panel sent
+// before, neither while the port was closed nor what an earlier program left unread.
+TEST_F(Links, APeerThatOpensThePortReadsNothingOld) {
+  const std::filesystem::path path = folder_ / "COM1";
+  PtyLink link(board_.Uart1(), path);
+  PanelRunner runner(board_, {&link}, false);
+  const auto send = [&](std::uint8_t byte) {
+    board_.Uart1().Write(uart::kData, 4, byte);
+    runner.Run(Milliseconds(5));
+  };
+  for (const std::uint8_t byte : {0x10, 0x11, 0x12}) send(byte);
+
+  const int early = OpenRaw(path);
+  ASSERT_GE(early, 0);
+  send(0x20);
+  const int second = OpenRaw(path);  // two programs share the port; one leaves
+  ASSERT_GE(second, 0);
+  close(second);
+  send(0x21);
+  close(early);  // leaves 0x20 and 0x21 unread
+  send(0x30);
+
+  const int late = OpenRaw(path);
+  ASSERT_GE(late, 0);
+  send(0x40);
+  EXPECT_EQ(Unread(late), std::vector<std::uint8_t>{0x40});
+  close(late);
+}
+
+// Whether the port is heard depends on its being open, not on how long the peer takes to read.
+TEST_F(Links, APeerThatHoldsThePortButReadsLateGetsEverything) {
+  const std::filesystem::path path = folder_ / "COM1";
+  PtyLink link(board_.Uart1(), path);
+  PanelRunner runner(board_, {&link}, false);
+  const int peer = OpenRaw(path);
+  ASSERT_GE(peer, 0);
+  std::vector<std::uint8_t> sent;
+  for (std::uint8_t byte = 0; byte < 40; ++byte) {
+    board_.Uart1().Write(uart::kData, 4, byte);
+    runner.Run(Milliseconds(5));
+    sent.push_back(byte);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  runner.Run(Milliseconds(5));
+  EXPECT_EQ(Unread(peer), sent);
+  close(peer);
 }
 
 // A peer that takes 300 ms of wall time to answer still answers within a few panel
