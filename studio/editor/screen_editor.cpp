@@ -240,17 +240,21 @@ QWidget* ScreenEditor::BuildPropertyControls(QWidget* parent) {
     policy.setRetainSizeWhenHidden(true);
     widget->setSizePolicy(policy);
   };
+  // A row of colour swatches, with the layout left open for what follows them.
+  const auto swatchRow = [&](std::initializer_list<std::pair<int, const char*>> swatches) {
+    auto* row = new QWidget(area);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    for (const auto& [id, tip] : swatches) AddSwatch(layout, id, tip);
+    return std::pair{row, layout};
+  };
   fonts_ = new QComboBox(area);
   fonts_->setObjectName("802");
   keepPlace(fonts_);
   grid->addWidget(fonts_, 0, 0);
   // The fill pattern and its colour stand in the font size's place.
-  auto* patterns = new QWidget(area);
-  auto* patternRow = new QHBoxLayout(patterns);
-  patternRow->setContentsMargins(0, 0, 0, 0);
-  patternRow->setSpacing(2);
-  AddSwatch(patternRow, 425, "Fill pattern");
-  AddSwatch(patternRow, 427, "Pattern colour");
+  const auto [patterns, patternRow] = swatchRow({{425, "Fill pattern"}, {427, "Pattern colour"}});
   patternRow->addStretch(1);
   grid->addWidget(patterns, 0, 0);
   lines_ = new QComboBox(area);
@@ -258,14 +262,10 @@ QWidget* ScreenEditor::BuildPropertyControls(QWidget* parent) {
   lines_->addItem("1 pixel");
   keepPlace(lines_);
   grid->addWidget(lines_, 0, 1);
-  auto* colours = new QWidget(area);
-  auto* colourRow = new QHBoxLayout(colours);
-  colourRow->setContentsMargins(0, 0, 0, 0);
-  colourRow->setSpacing(2);
-  AddSwatch(colourRow, 324, "Text colour");
-  AddSwatch(colourRow, 321, "Text background colour");
-  AddSwatch(colourRow, 305, "Line colour");
-  AddSwatch(colourRow, 308, "Fill colour");
+  const auto [colours, colourRow] = swatchRow({{324, "Text colour"},
+                                               {321, "Text background colour"},
+                                               {305, "Line colour"},
+                                               {308, "Fill colour"}});
   noColours_ = new QComboBox(colours);
   noColours_->setObjectName("424");
   noColours_->setEnabled(false);
