@@ -366,5 +366,57 @@ TEST_F(EmulatedPanel, ATouchLandsWithinTwoPixelsAfterTheCalibration) {
   }
 }
 
+// A quick click is pressed and released before the controller can measure it. The touch that
+// follows must still land, whatever the taps and drags before it.
+TEST_F(EmulatedPanel, TakesTouchesAfterAZeroLengthTapATenMillisecondTapAndADrag) {
+  Open(false);
+  InstallAll(formats::Orientation::Horizontal);
+  Start();
+  emulator::TouchController& touch = *board_->Touch();
+  const std::uint32_t queue = Symbol("_ZN5orvek8firmware5touch18KeyBufferIntrBasedE");
+  const auto queued = [&] {
+    // Eight entries, then the write position.
+    const std::vector<std::uint8_t> bytes = Peek(queue, 33);
+    std::vector<std::uint32_t> entries;
+    for (std::size_t i = 0; i < std::size_t{bytes[32]} * 4; i += 4) {
+      entries.push_back(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
+                        std::uint32_t{bytes[i + 3]} << 24);
+    }
+    return entries;
+  };
+  const auto at = [](int x, int y) { return std::uint32_t(x) << 16 | std::uint32_t(y); };
+  constexpr std::uint32_t kLifted = 0xFFFFFFFF;
+
+  touch.Touch({100, 100});
+  touch.Release();
+  Run(100);
+  touch.Touch({200, 200});
+  Run(10);
+  touch.Release();
+  Run(100);
+  touch.Touch({300, 300});
+  Run(20);
+  for (int x = 320; x <= 400; x += 20) {
+    touch.Touch({x, 300});
+    Run(5);
+  }
+  touch.Release();
+  Run(100);
+  touch.Touch({500, 400});
+  Run(100);
+
+  const std::vector<std::uint32_t> entries = queued();
+  ASSERT_EQ(entries.size(), 5u) << "a point and a lift for each measured touch";
+  const std::uint32_t expected[] = {at(200, 200), kLifted, at(300, 300), kLifted, at(500, 400)};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (expected[i] == kLifted) {
+      EXPECT_EQ(entries[i], kLifted) << i;
+      continue;
+    }
+    EXPECT_LE(std::abs(int(entries[i] >> 16) - int(expected[i] >> 16)), 2) << i;
+    EXPECT_LE(std::abs(int(entries[i] & 0xFFFF) - int(expected[i] & 0xFFFF)), 2) << i;
+  }
+}
+
 }  // namespace
 }  // namespace orvek::firmware
