@@ -250,6 +250,7 @@ TEST_F(EmulatedPanel, AnUploadFromAPanelWithoutLadderEndsAfterTheSilence) {
 
 TEST_F(EmulatedPanel, KeepsTheClockRunningOverAPowerCycle) {
   Open(false);
+  board_->Clock().SetValues({0x00, 0x00, 0x12, 0x28, 0x12, 0x02, 0x26, 0});  // far from midnight
   InstallAll(formats::Orientation::Horizontal);
   Start();
   const std::uint32_t time = Symbol("Sys_Reg_Arry") + 26;
