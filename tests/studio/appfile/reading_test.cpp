@@ -195,7 +195,7 @@ std::pair<std::size_t, std::size_t> FirstAlarmGroup(const Bytes& image, model::P
   const bool newerIds = id > 500;
   const std::size_t entry = model::IsEV3OrLaterModel(id) ? 14 : newerIds ? 6 : 5;
   const std::vector<std::uint8_t> hot =
-      newerIds ? std::vector<std::uint8_t>{7, 0, 0, 3, 'H', 'o', 't', 0}
+      newerIds ? std::vector<std::uint8_t>{7, 0, 0, 4, 'H', 'o', 't', ' '}
                : std::vector<std::uint8_t>{5, 0, 0, 'H', 'o', 't'};
   const auto found = std::search(image.begin(), image.end(), hot.begin(), hot.end());
   EXPECT_NE(found, image.end());
