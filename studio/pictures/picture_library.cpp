@@ -124,12 +124,10 @@ Result<Bytes> PictureLibrary::Read() const {
   return os::ReadFile(File());
 }
 
-Result<Bytes> PictureLibrary::ReadToChange() const {
-  Result<Bytes> bytes = Read();
-  ORVEK_TRY(bytes);
-  const std::string damage = WalkEntries(*bytes, kind_).damage;
+Status PictureLibrary::RefuseDamage(ByteView library) const {
+  const std::string damage = WalkEntries(library, kind_).damage;
   if (!damage.empty()) return DamagedLibrary(damage);
-  return bytes;
+  return {};
 }
 
 Refusal PictureLibrary::DamagedLibrary(std::string_view damage) const {
@@ -142,9 +140,7 @@ Refusal PictureLibrary::DamagedLibrary(std::string_view damage) const {
 Status PictureLibrary::CheckLibrary() const {
   const Result<Bytes> bytes = Read();
   if (!bytes) return CannotOpen();
-  const std::string damage = WalkEntries(*bytes, kind_).damage;
-  if (!damage.empty()) return DamagedLibrary(damage);
-  return {};
+  return RefuseDamage(*bytes);
 }
 
 std::vector<LibraryEntry> PictureLibrary::Entries() const {
@@ -194,10 +190,10 @@ std::optional<int> PictureLibrary::FindNewPictureInLibrary() const {
 }
 
 Status PictureLibrary::AppendNewPictureToLibrary() {
-  Result<Bytes> library = ReadToChange();
-  ORVEK_TRY(library);
+  Result<Bytes> library = Read();
   const Result<Bytes> picture = os::ReadFile(NewPictureFile());
-  if (!picture || picture->empty()) return CannotOpen();
+  if (!library || !picture || picture->empty()) return CannotOpen();
+  ORVEK_TRY(RefuseDamage(*library));
   if (ParseEntries(*library, kind_).size() >= kMaxLibraryPictures) {
     return Failure("The picture library is full.");
   }
@@ -208,8 +204,9 @@ Status PictureLibrary::AppendNewPictureToLibrary() {
 }
 
 Result<std::vector<int>> PictureLibrary::AddPictureEntries(const std::vector<Bytes>& pictures) {
-  Result<Bytes> library = ReadToChange();
-  ORVEK_TRY(library);
+  Result<Bytes> library = Read();
+  if (!library) return CannotOpen();
+  ORVEK_TRY(RefuseDamage(*library));
   std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
   std::vector<int> indexes;
   for (const Bytes& picture : pictures) {
@@ -240,8 +237,9 @@ Result<std::vector<int>> PictureLibrary::AddPictureEntries(const std::vector<Byt
 }
 
 Status PictureLibrary::DeleteLibraryPicture(int index) {
-  Result<Bytes> library = ReadToChange();
+  Result<Bytes> library = Read();
   ORVEK_TRY(library);
+  ORVEK_TRY(RefuseDamage(*library));
   const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
   if (index < 0 || index >= static_cast<int>(entries.size())) return {};
   const LibraryEntry& entry = entries[static_cast<std::size_t>(index)];
@@ -252,8 +250,9 @@ Status PictureLibrary::DeleteLibraryPicture(int index) {
 
 Status PictureLibrary::ReindexLibraryPictures() {
   if (kind_ == PictureLibraryKind::Older) return {};
-  Result<Bytes> library = ReadToChange();
-  ORVEK_TRY(library);
+  Result<Bytes> library = Read();
+  if (!library) return CannotOpen();
+  ORVEK_TRY(RefuseDamage(*library));
   const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     (*library)[entries[i].offset] = static_cast<std::uint8_t>(i);
@@ -263,10 +262,10 @@ Status PictureLibrary::ReindexLibraryPictures() {
 }
 
 Status PictureLibrary::OverwriteLibraryPicture(int index) {
-  Result<Bytes> library = ReadToChange();
-  ORVEK_TRY(library);
+  Result<Bytes> library = Read();
   const Result<Bytes> picture = os::ReadFile(NewPictureFile());
-  if (!picture) return CannotOpen();
+  if (!library || !picture) return CannotOpen();
+  ORVEK_TRY(RefuseDamage(*library));
   const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
   if (index < 0 || index >= static_cast<int>(entries.size())) return CannotOpen();
   const LibraryEntry& entry = entries[static_cast<std::size_t>(index)];

@@ -101,8 +101,8 @@ class PictureLibrary {
 
  private:
   Result<Bytes> Read() const;
-  /// The bytes of a library that may be changed: a damaged one is refused.
-  Result<Bytes> ReadToChange() const;
+  /// Refuses to change a damaged library.
+  Status RefuseDamage(ByteView library) const;
   Refusal DamagedLibrary(std::string_view damage) const;
 
   Path folder_;
