@@ -96,8 +96,9 @@ TEST_F(ReplaceFile, GivesTheSystemsReasonOnAReadOnlyFileSystem) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system takes root";
   fs::create_directory(folder / "mounted");
   for (const bool exists : {true, false}) {
-    EXPECT_THAT(RefusalOnReadOnlyFileSystem(folder / "mounted", exists),
-                HasSubstr("Read-only file system"))
+    const std::string refusal = RefusalOnReadOnlyFileSystem(folder / "mounted", exists);
+    if (refusal == "no mount namespace") GTEST_SKIP() << "this machine lets no test mount";
+    EXPECT_THAT(refusal, HasSubstr("Read-only file system"))
         << (exists ? "over a file" : "a new file");
   }
 }
