@@ -1,5 +1,6 @@
 #include "studio/editing/tag_csv.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <unordered_set>
@@ -212,15 +213,19 @@ CsvImport ImportTagsFromCsv(model::Application& app, model::NodeId nodeId, std::
       added.push_back(std::move(tag));
     }
   }
-  // Appended, then sorted once: the order that inserting each in its place gives, in linear time
-  // for the lines and n log n for the sort.
+  // Appended, then sorted once: on a sorted list, the order that inserting each in its place
+  // gives, in time linear in the lines but for the sort's n log n.
+  const auto byStart = [](const model::PlcBlock& a, const model::PlcBlock& b) {
+    return model::CompareText(a.start, b.start) < 0;
+  };
+  const bool sorted = std::is_sorted(node->blocks.begin(), node->blocks.end(), byStart);
   for (std::size_t i = 0; i < added.size(); ++i) {
-    added[i].block = node->blocks.Append(std::move(blocks[i])).id;
+    model::PlcBlock& block = sorted ? node->blocks.Append(std::move(blocks[i]))
+                                    : model::InsertBlockSorted(*node, std::move(blocks[i]));
+    added[i].block = block.id;
     app.tags.Append(std::move(added[i]));
   }
-  node->blocks.StableSort([](const model::PlcBlock& a, const model::PlcBlock& b) {
-    return model::CompareText(a.start, b.start) < 0;
-  });
+  if (sorted) node->blocks.StableSort(byStart);
   app.tags.SortTagList(app.nodes);
   outcome.added = static_cast<int>(added.size());
   return outcome;
