@@ -128,6 +128,10 @@ bool BlockDocument::SaveAs() { return open_ && Store(true); }
 
 bool BlockDocument::Close() {
   if (!open_) return true;
+  if (printPreviewActive_) {
+    prompts_.Notify({std::string(kClosePreviewFirstText), std::string(kApplicationTitle)});
+    return false;
+  }
   if (!OfferToSave(kSaveOnCloseText)) return false;
   open_ = false;
   editor_.Reset({});

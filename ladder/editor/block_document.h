@@ -31,6 +31,8 @@ inline constexpr std::string_view kDeleteOpenText =
 inline constexpr std::string_view kDeleteUsedText =
     "You are trying to delete a block that is used in the application.\nHence remove the block "
     "from the application and then try \"Delete\" again.";
+inline constexpr std::string_view kClosePreviewFirstText =
+    "Press 'Close' button from toolbar to close print preview page";
 inline constexpr std::string_view kApplicationTitle = "Tuk";
 
 /// Where the editor's files lie.
@@ -80,8 +82,12 @@ class BlockDocument {
   bool Open();
   bool Save();
   bool SaveAs();
-  /// False when the block stays open because it was not stored and the user wants to keep it.
+  /// False when the block stays open because it was not stored and the user wants to keep it,
+  /// or because its print preview is shown.
   bool Close();
+  /// While the print preview shows the block's pages, the block may not close under it.
+  void SetPrintPreviewActive(bool shown) { printPreviewActive_ = shown; }
+  bool PrintPreviewActive() const { return printPreviewActive_; }
   void Delete();
 
   /// Compiles the present cells, shows the report and writes or removes "Ladder.c". The code is
@@ -100,6 +106,7 @@ class BlockDocument {
   os::Prompts& prompts_;
   BlockDialogs dialogs_;
   bool open_ = false;
+  bool printPreviewActive_ = false;
   std::optional<std::string> name_;
   std::string description_ = "BlockComment";
 };

@@ -719,9 +719,19 @@ void TukWindow::Print() {
 void TukWindow::PrintPreview() {
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName("printPreview");
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* p) { PrintBlock(*p); });
-  preview.exec();
+  // The pages are put away from their own tool bar, as the block's close asks.
+  if (auto* bar = preview.findChild<QToolBar*>()) {
+    bar->addSeparator();
+    QAction* close = bar->addAction("Close", &preview, &QDialog::reject);
+    close->setObjectName("closePreview");
+    close->setToolTip("Close print preview");
+  }
+  document_.SetPrintPreviewActive(true);
+  ui::RunModalDialog(preview);
+  document_.SetPrintPreviewActive(false);
 }
 
 void TukWindow::Launch(const EditorLaunchRecord& record) {

@@ -82,6 +82,14 @@ class Tuk : public testing::Test {
   }
   Qt::CursorShape ViewCursor() { return window.View().cursor().shape(); }
 
+  /// Runs an enabled command of the menus or bars by its text.
+  void Command(const QString& text) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->text() == text && action->isEnabled()) return action->trigger();
+    }
+    FAIL() << "no command " << text.toStdString();
+  }
+
   LadderBlockLibrary Library() const { return LadderBlockLibrary(home.Resolve(kLibraryFileName)); }
 
   test::TemporaryHome home;
@@ -430,6 +438,26 @@ TEST_F(Tuk, StoringOverAListedBlockKeepsItsDescription) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->description, "Main pump");
   EXPECT_TRUE(stored->IsCompiled());
+}
+
+TEST_F(Tuk, ThePrintPreviewKeepsTheBlockOpenUntilItIsPutAway) {
+  DrawContactAndCoil();
+  {
+    test::WhenModal preview([this](QDialog& dialog) {
+      // The close box, Exit and a close request from the configuration program alike.
+      EXPECT_FALSE(window.close());
+      EXPECT_EQ(prompts.Last(), kClosePreviewFirstText);
+      EXPECT_TRUE(window.Document().IsOpen());
+      QAction* close = dialog.findChild<QAction*>("closePreview");
+      ASSERT_NE(close, nullptr);
+      close->trigger();
+    });
+    Command("Print Pre&view");
+  }
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.Document().PrintPreviewActive());
+  prompts.WillAnswer(os::Answer::No);
+  EXPECT_TRUE(window.close());
 }
 
 }  // namespace
