@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -242,6 +243,19 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
 }
 
 }  // namespace
+
+std::unique_ptr<os::InstanceLock> CheckSingleInstance(const os::Installation& installation) {
+  constexpr std::string_view kProgram = "Tuk";
+  // An editor that is just closing, as the configuration program closes it before it starts the
+  // next, lets go of the home within moments; a running one answers at once.
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    auto lock = std::make_unique<os::InstanceLock>(installation, kProgram);
+    if (lock->IsHeld()) return lock;
+    if (os::RequestActivation(installation, kProgram)) return nullptr;
+    QThread::msleep(100);
+  }
+  return nullptr;
+}
 
 TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
     : installation_(installation),
@@ -745,10 +759,33 @@ void TukWindow::Launch(const EditorLaunchRecord& record) {
   view_->setFocus();
 }
 
+void TukWindow::HoldInstance(std::unique_ptr<os::InstanceLock> lock) {
+  instanceLock_ = std::move(lock);
+  activationListener_ =
+      std::make_unique<os::ActivationListener>(installation_, "Tuk", [this] { BringForward(); });
+}
+
+void TukWindow::BringForward() {
+  if (isMinimized()) showNormal();
+  if (isHidden()) show();
+  raise();
+  activateWindow();
+  // The question or dialog that waits for the engineer stays on top of its window.
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (!dialog) dialog = QApplication::activeWindow();
+  if (dialog && dialog != this) {
+    dialog->raise();
+    dialog->activateWindow();
+  }
+}
+
 void TukWindow::closeEvent(QCloseEvent* event) {
   if (document_.Close()) {
     // A closed window hears no more requests; one that waits for this close returns only now.
     closeListener_.reset();
+    // The next editor may start at once, as the configuration program starts it after this close.
+    activationListener_.reset();
+    instanceLock_.reset();
     event->accept();
   } else {
     // The program stays; its window asks for attention until the engineer comes back to it.

@@ -33,6 +33,10 @@ class SearchInstructionDialog;
 inline constexpr int kRowsPerPage = 16;
 inline constexpr int kTagRowsPerPage = 5;
 
+/// The one editor of a home holds the returned lock while it runs. Null when another editor runs
+/// there: it has been asked to come forward, and this start is to end.
+std::unique_ptr<os::InstanceLock> CheckSingleInstance(const os::Installation& installation);
+
 class TukWindow : public QMainWindow {
  public:
   TukWindow(const os::Installation& installation, os::Prompts& prompts);
@@ -40,6 +44,11 @@ class TukWindow : public QMainWindow {
 
   /// Starts as the launch record asks: the named library block, or a new one.
   void Launch(const EditorLaunchRecord& record);
+  /// Keeps the home's editor lock until the window has closed, and comes forward whenever a later
+  /// start of the editor asks.
+  void HoldInstance(std::unique_ptr<os::InstanceLock> lock);
+  /// Shows the window, restored, on top of the others, with the dialog that it runs on top of it.
+  void BringForward();
 
   BlockDocument& Document() { return document_; }
   LadderEditor& Editor() { return editor_; }
@@ -76,6 +85,8 @@ class TukWindow : public QMainWindow {
   os::Prompts& prompts_;
   /// Lets Orvek32 close the editor by the title it publishes.
   std::unique_ptr<os::CloseListener> closeListener_;
+  std::unique_ptr<os::InstanceLock> instanceLock_;
+  std::unique_ptr<os::ActivationListener> activationListener_;
   Path rangeProfile_;
   std::string currentHelpPage_ = "index.htm";
   LadderEditor editor_;

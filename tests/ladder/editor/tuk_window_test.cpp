@@ -460,5 +460,25 @@ TEST_F(Tuk, ThePrintPreviewKeepsTheBlockOpenUntilItIsPutAway) {
   EXPECT_TRUE(window.close());
 }
 
+TEST_F(Tuk, ALaterStartInTheSameHomeBringsTheRunningEditorForward) {
+  std::unique_ptr<os::InstanceLock> first = CheckSingleInstance(home);
+  ASSERT_NE(first, nullptr);
+  window.HoldInstance(std::move(first));
+  window.showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.isMinimized());
+
+  EXPECT_EQ(CheckSingleInstance(home), nullptr);
+  for (int tries = 0; tries < 100 && window.isMinimized(); ++tries) QTest::qWait(10);
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_NE(CheckSingleInstance(test::TemporaryHome()), nullptr);
+
+  // Once closed, the editor lets the next one start at once.
+  prompts.WillAnswer(os::Answer::No);
+  DrawContactAndCoil();
+  ASSERT_TRUE(window.close());
+  EXPECT_NE(CheckSingleInstance(home), nullptr);
+}
+
 }  // namespace
 }  // namespace orvek::ladder
