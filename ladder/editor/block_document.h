@@ -35,6 +35,32 @@ inline constexpr std::string_view kClosePreviewFirstText =
     "Press 'Close' button from toolbar to close print preview page";
 inline constexpr std::string_view kApplicationTitle = "Tuk";
 
+/// The editor's own settings, as the installation names them.
+inline constexpr std::string_view kEditorSettingsName = "..\\Tuk\\Tuk.ini";
+inline constexpr std::string_view kRecentFileSection =
+    "Local AppWizard-Generated Applications\\Tuk\\Recent File List";
+inline constexpr std::size_t kRecentFileCount = 4;
+/// What the open-file command offers: block files.
+inline constexpr std::string_view kBlockFileFilter = "Tuk Files (*.tuk)";
+
+/// The block files opened last, the latest first, kept in the editor's settings file.
+class RecentFileList {
+ public:
+  /// Reads the list; a missing or unreadable settings file gives an empty one.
+  explicit RecentFileList(Path settings);
+
+  const std::vector<Path>& Files() const { return files_; }
+  /// Puts the file first, and writes the list.
+  Status Add(const Path& file);
+  Status Remove(const Path& file);
+
+ private:
+  Status Write() const;
+
+  Path settings_;
+  std::vector<Path> files_;
+};
+
 /// Where the editor's files lie.
 struct EditorFiles {
   Path library;
@@ -80,6 +106,8 @@ class BlockDocument {
   /// Opens a library block by name; a name that the library lacks gives an empty block.
   void Load(const std::string& name);
   bool Open();
+  /// Opens a block file as a new, untitled block; a file that holds no block is refused and told.
+  bool OpenFile(const Path& file);
   bool Save();
   bool SaveAs();
   /// False when the block stays open because it was not stored and the user wants to keep it,

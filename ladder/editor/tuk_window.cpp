@@ -265,7 +265,8 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
       document_(editor_,
                 {installation.Resolve(kLibraryFileName), installation.Resolve(kTitleRecordName),
                  installation.Resolve("Ladder.c")},
-                prompts, {}) {
+                prompts, {}),
+      recentFiles_(installation.Resolve(kEditorSettingsName)) {
   const Path library = installation.Resolve(kLibraryFileName);
   document_.SetDialogs(
       {.saveAs =
@@ -327,13 +328,17 @@ QAction* TukWindow::Add(QMenu* menu, const QString& text, const QKeySequence& ke
 
 void TukWindow::BuildMenus() {
   QMenu* block = menuBar()->addMenu("&Block");
+  blockMenu_ = block;
   browseActions_.push_back(Add(block, "&New", QKeySequence::New, [this] {
     if (document_.New()) view_->Refresh();
     UpdateState();
   }));
-  browseActions_.push_back(Add(block, "&Open", QKeySequence::Open, [this] {
+  browseActions_.push_back(Add(block, "&Open", {}, [this] {
     if (document_.Open()) view_->Refresh();
     UpdateState();
+  }));
+  browseActions_.push_back(Add(block, "Open &File...", QKeySequence::Open, [this] {
+    OpenBlockFile();
   }));
   blockActions_.push_back(Add(block, "&Save", QKeySequence::Save, [this] {
     document_.Save();
@@ -353,8 +358,9 @@ void TukWindow::BuildMenus() {
   block->addSeparator();
   blockActions_.push_back(Add(block, "&Print Block", QKeySequence::Print, [this] { Print(); }));
   blockActions_.push_back(Add(block, "Print Pre&view", {}, [this] { PrintPreview(); }));
-  block->addSeparator();
+  recentEnd_ = block->addSeparator();
   Add(block, "E&xit", {}, [this] { close(); });
+  RebuildRecentFilesMenu();
 
   QMenu* edit = menuBar()->addMenu("&Edit");
   editMode_ = Add(edit, "Edit &mode", {}, [this] {
@@ -661,6 +667,55 @@ void TukWindow::UpdateState() {
                                : Qs(editor_.RangeProfile().ReadLadderRange(context.rangeKey)));
   const LadderCell& cell = editor_.Block().Cell(at.column, at.line);
   rangeText_->setText(cell.code == Empty ? QString() : Qs(cell.Info().name));
+}
+
+void TukWindow::OpenBlockFile() {
+  const std::optional<Path> file = prompts_.ChooseFile({.purpose = os::FileRequest::Purpose::Open,
+                                                        .caption = "Open",
+                                                        .filter = std::string(kBlockFileFilter),
+                                                        .start = installation_.Resolve("..\\Tuk")});
+  if (file) OpenRecentFile(*file);
+}
+
+void TukWindow::OpenRecentFile(const Path& file) {
+  if (document_.OpenFile(file)) {
+    prompts_.Report(recentFiles_.Add(file));
+    view_->Refresh();
+  } else if (!std::filesystem::exists(file)) {
+    // A file that is gone is no longer offered.
+    prompts_.Report(recentFiles_.Remove(file));
+  }
+  RebuildRecentFilesMenu();
+  UpdateState();
+}
+
+void TukWindow::RebuildRecentFilesMenu() {
+  for (QAction* action : recentActions_) {
+    std::erase(browseActions_, action);
+    blockMenu_->removeAction(action);
+    // Later, since the action may be the one that runs this; meanwhile it is no longer the menu's.
+    action->setParent(nullptr);
+    action->deleteLater();
+  }
+  recentActions_.clear();
+  const std::vector<Path> files = recentFiles_.Files();
+  for (std::size_t entry = 0; entry < files.size(); ++entry) {
+    auto* action = new QAction(
+        QString("&%1 %2").arg(entry + 1).arg(QString::fromStdString(files[entry].string())),
+        blockMenu_);
+    action->setObjectName(QString("recentFile%1").arg(entry + 1));
+    connect(action, &QAction::triggered, this, [this, file = files[entry]] { OpenRecentFile(file); });
+    blockMenu_->insertAction(recentEnd_, action);
+    recentActions_.push_back(action);
+    browseActions_.push_back(action);
+  }
+  // The recent files stand between two separators, the second being the one before Exit.
+  if (!recentActions_.empty()) {
+    auto* separator = new QAction(blockMenu_);
+    separator->setSeparator(true);
+    blockMenu_->insertAction(recentActions_.front(), separator);
+    recentActions_.push_back(separator);
+  }
 }
 
 void TukWindow::ShowHelp() {

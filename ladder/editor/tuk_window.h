@@ -73,6 +73,10 @@ class TukWindow : public QMainWindow {
   void UpdateState();
   void Compile();
   void ShowHelp();
+  /// Asks for a block file and opens it.
+  void OpenBlockFile();
+  void OpenRecentFile(const Path& file);
+  void RebuildRecentFilesMenu();
   void EditRungComments();
   void EditTagComments();
   void EditRungComment();
@@ -101,6 +105,11 @@ class TukWindow : public QMainWindow {
   QTableWidget* compileResultsList_ = nullptr;
   QLabel* rangeText_ = nullptr;
   std::vector<ResultLine> resultLines_;
+  RecentFileList recentFiles_;
+  QMenu* blockMenu_ = nullptr;
+  /// The separator before Exit; the recent files stand above it.
+  QAction* recentEnd_ = nullptr;
+  std::vector<QAction*> recentActions_;
   std::vector<QAction*> blockActions_;
   std::vector<QAction*> editingActions_;
   /// New, Open and Delete: what may change which block is open.

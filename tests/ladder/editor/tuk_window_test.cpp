@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
 #include "ladder/editor/ladder_view.h"
 #include "tests/support/folders.h"
@@ -478,6 +479,43 @@ TEST_F(Tuk, ALaterStartInTheSameHomeBringsTheRunningEditorForward) {
   DrawContactAndCoil();
   ASSERT_TRUE(window.close());
   EXPECT_NE(CheckSingleInstance(home), nullptr);
+}
+
+TEST_F(Tuk, OpensBlockFilesAndOffersTheLastFourAgain) {
+  std::vector<Path> files;
+  for (int number = 1; number <= 5; ++number) {
+    LadderBlockStore block;
+    block.PutElement(NormallyOpen, 1, 0);
+    block.EditCell(1, 0).operand = "X000" + std::to_string(number);
+    const std::string name = "..\\Tuk\\Block" + std::to_string(number) + ".tuk";
+    home.Write(name, WriteBlockFile(block));
+    files.push_back(home.Resolve(name));
+    prompts.WillChoose(files.back());
+    Command("Open &File...");
+    ASSERT_EQ(window.Editor().Block().Cell(1, 0).operand, "X000" + std::to_string(number));
+  }
+  EXPECT_TRUE(window.Document().IsUntitled());
+  test::SavePicture(window, "tuk_recent_files");
+
+  // The latest first, four of them, and so again at the next start.
+  TukWindow later(home, prompts);
+  for (TukWindow* shown : {&window, &later}) {
+    for (int entry = 1; entry <= 4; ++entry) {
+      const auto* action = shown->findChild<QAction*>(QString("recentFile%1").arg(entry));
+      ASSERT_NE(action, nullptr);
+      EXPECT_THAT(action->text().toStdString(), HasSubstr(files[5 - entry].string()));
+    }
+    EXPECT_EQ(shown->findChild<QAction*>("recentFile5"), nullptr);
+  }
+  Command("&3 " + QString::fromStdString(files[2].string()));
+  EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0003");
+
+  // A file that holds no block is refused, and the open block stays.
+  home.Write("..\\Tuk\\Notes.tuk", "Pump notes");
+  prompts.WillChoose(home.Resolve("..\\Tuk\\Notes.tuk"));
+  Command("Open &File...");
+  EXPECT_THAT(prompts.Last(), HasSubstr("holds no ladder block"));
+  EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0003");
 }
 
 }  // namespace
