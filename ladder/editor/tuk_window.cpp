@@ -414,6 +414,15 @@ void TukWindow::BuildMenus() {
   editingActions_.push_back(Add(editComments, "&Tag", {}, [this] { EditTagComments(); }));
 
   QMenu* search = menuBar()->addMenu("&Search");
+  editingActions_.push_back(Add(search, "&Find...", {}, [this] {
+    if (!find_) {
+      find_ = new FindDialog(editor_.Block(), prompts_, this);
+      find_->found = [this](CellPosition at) { view_->FrameCell(at); };
+    }
+    find_->show();
+    find_->raise();
+    find_->activateWindow();
+  }));
   editingActions_.push_back(Add(search, "Search &Instruction...", QKeySequence::Find, [this] {
     if (!search_) {
       search_ = new SearchInstructionDialog(editor_.Block(), this);

@@ -28,6 +28,7 @@ namespace orvek::ladder {
 
 class LadderView;
 class SearchInstructionDialog;
+class FindDialog;
 
 /// The rows of one printed page, in the normal and in the tag view.
 inline constexpr int kRowsPerPage = 16;
@@ -122,6 +123,7 @@ class TukWindow : public QMainWindow {
   QAction* tagViewAction_ = nullptr;
   ui::HelpWindow* help_ = nullptr;
   SearchInstructionDialog* search_ = nullptr;
+  FindDialog* find_ = nullptr;
 };
 
 }  // namespace orvek::ladder

@@ -20,6 +20,7 @@
 #include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
 #include "ladder/editor/ladder_view.h"
+#include "ladder/editor/search_instruction_dialog.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
@@ -516,6 +517,57 @@ TEST_F(Tuk, OpensBlockFilesAndOffersTheLastFourAgain) {
   Command("Open &File...");
   EXPECT_THAT(prompts.Last(), HasSubstr("holds no ladder block"));
   EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0003");
+}
+
+TEST_F(Tuk, FindFramesTheCellsOfAnOperandOneAfterTheOther) {
+  DrawContactAndCoil();
+  window.Editor().MoveCursorTo({1, 1});
+  Key(Qt::Key_F2);
+  Type("B0001");
+  Key(Qt::Key_Right);
+  Key(Qt::Key_F6);
+  Type("B0002");
+  Key(Qt::Key_Down);
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  window.Editor().MoveCursorTo({5, 3});
+  Command("&Find...");
+  auto& find = test::Child<QDialog>(window, "FindDialog");
+  ASSERT_TRUE(find.isVisible());
+  test::Child<QLineEdit>(find, "findText").setText("B0001");
+  auto& next = test::Child<QPushButton>(find, "next");
+  next.click();
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{11, 0}));
+  test::SavePicture(window, "tuk_find");
+  next.click();
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{1, 1}));
+  next.click();
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{11, 0}));
+
+  test::Child<QLineEdit>(find, "findText").setText("B0009");
+  next.click();
+  EXPECT_EQ(prompts.Last(), "Can not find \"B0009\"");
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{11, 0}));
+  window.Editor().MarkSaved();
+}
+
+TEST(SearchInstruction, SearchesForTheOneCheckedInstruction) {
+  LadderBlockStore block;
+  block.PutElement(NormallyClosed, 4, 6);
+  SearchInstructionDialog search(block);
+  auto& instructions = test::Child<QListWidget>(search, "instructions");
+  instructions.item(3)->setCheckState(Qt::Checked);
+  instructions.item(1)->setCheckState(Qt::Checked);
+  for (int row = 0; row < instructions.count(); ++row) {
+    EXPECT_EQ(instructions.item(row)->checkState() == Qt::Checked, row == 1) << row;
+  }
+  std::optional<CellPosition> framed;
+  search.positionChosen = [&](CellPosition at) { framed = at; };
+  search.OnSearchClicked();
+  auto& positions = test::Child<QListWidget>(search, "positions");
+  ASSERT_EQ(positions.count(), 1);
+  EXPECT_EQ(positions.item(0)->text(), "Line: 7Cell: 4");
+  positions.setCurrentRow(0);
+  EXPECT_EQ(framed, (CellPosition{4, 6}));
 }
 
 }  // namespace
