@@ -60,6 +60,7 @@ void BlockDocument::Start(LadderBlockStore block, std::optional<std::string> nam
   editor_.Reset(std::move(block));
   name_ = std::move(name);
   open_ = true;
+  hardwareUnit_ = HardwareUnit::None;
   editor_.SetEditMode(true);
   PublishTitle();
 }
@@ -192,6 +193,7 @@ bool BlockDocument::Close() {
   }
   if (!OfferToSave(kSaveOnCloseText)) return false;
   open_ = false;
+  hardwareUnit_ = HardwareUnit::None;
   editor_.Reset({});
   name_.reset();
   return true;

@@ -61,6 +61,9 @@ class RecentFileList {
   std::vector<Path> files_;
 };
 
+/// The hardware unit chosen for the open block: none until one is chosen.
+enum class HardwareUnit { None = 0, Tuk10 = 10, Tuk50 = 50 };
+
 /// Where the editor's files lie.
 struct EditorFiles {
   Path library;
@@ -116,6 +119,8 @@ class BlockDocument {
   /// While the print preview shows the block's pages, the block may not close under it.
   void SetPrintPreviewActive(bool shown) { printPreviewActive_ = shown; }
   bool PrintPreviewActive() const { return printPreviewActive_; }
+  /// Chosen anew for each block: closing or leaving a block forgets it.
+  HardwareUnit& ChosenHardwareUnit() { return hardwareUnit_; }
   void Delete();
 
   /// Compiles the present cells, shows the report and writes or removes "Ladder.c". The code is
@@ -135,6 +140,7 @@ class BlockDocument {
   BlockDialogs dialogs_;
   bool open_ = false;
   bool printPreviewActive_ = false;
+  HardwareUnit hardwareUnit_ = HardwareUnit::None;
   std::optional<std::string> name_;
   std::string description_ = "BlockComment";
 };

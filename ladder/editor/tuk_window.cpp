@@ -30,6 +30,7 @@
 #include "ladder/editor/comment_dialogs.h"
 #include "ladder/editor/ladder_view.h"
 #include "ladder/editor/search_instruction_dialog.h"
+#include "ladder/editor/simulator_panel.h"
 #include "platform/ui/command_icons.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
@@ -430,6 +431,16 @@ void TukWindow::BuildMenus() {
     }
     search_->show();
     search_->raise();
+  }));
+
+  QMenu* tools = menuBar()->addMenu("&Tools");
+  Add(tools, "&Simulator Panel...", {}, [this] {
+    SimulatorPanelDialog panel(prompts_, this);
+    ui::RunModalDialog(panel);
+  });
+  blockActions_.push_back(Add(tools, "&Hardware Unit...", {}, [this] {
+    HardwareUnitDialog unit(document_.ChosenHardwareUnit(), prompts_, this);
+    ui::RunModalDialog(unit);
   }));
 
   QMenu* help = menuBar()->addMenu("&Help");

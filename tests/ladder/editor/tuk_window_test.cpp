@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -21,6 +22,7 @@
 #include "ladder/block/library.h"
 #include "ladder/editor/ladder_view.h"
 #include "ladder/editor/search_instruction_dialog.h"
+#include "ladder/editor/simulator_panel.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
@@ -568,6 +570,66 @@ TEST(SearchInstruction, SearchesForTheOneCheckedInstruction) {
   EXPECT_EQ(positions.item(0)->text(), "Line: 7Cell: 4");
   positions.setCurrentRow(0);
   EXPECT_EQ(framed, (CellPosition{4, 6}));
+}
+
+TEST_F(Tuk, TheSimulatorPanelAnswersItsButtonsAndFlipsItsSwitch) {
+  SimulatorPanelDialog panel(prompts, &window);
+  panel.show();
+  QTest::mouseClick(&test::Child(panel, "pushButton"), Qt::LeftButton);
+  EXPECT_EQ(prompts.TakeShown(), std::vector<std::string>{"button clicked"});
+  auto& switched = test::Child<SelfDrawnButton>(panel, "switch");
+  const QImage first = switched.grab().toImage();
+  QTest::mouseClick(&switched, Qt::LeftButton);
+  EXPECT_EQ(prompts.TakeShown(), std::vector<std::string>{"button clicked"});
+  EXPECT_TRUE(panel.SwitchOn());
+  const QImage on = switched.grab().toImage();
+  EXPECT_NE(on, first);
+  test::SavePicture(panel, "tuk_simulator_panel");
+  QTest::mouseClick(&switched, Qt::LeftButton);
+  EXPECT_FALSE(panel.SwitchOn());
+  EXPECT_NE(switched.grab().toImage(), on);
+  prompts.TakeShown();
+}
+
+TEST(SelfDrawnButton, AFlatButtonShowsItsBorderAndFirstPictureOnlyUnderTheMouse) {
+  QPixmap active(16, 16), rest(16, 16);
+  active.fill(Qt::red);
+  rest.fill(Qt::blue);
+  SelfDrawnButton button;
+  button.SetFlat(true);
+  button.SetPictures(active, rest);
+  button.resize(40, 40);
+  const QImage away = button.grab().toImage();
+  EXPECT_EQ(away.pixelColor(20, 20), QColor(Qt::blue));
+  EXPECT_EQ(away.pixelColor(0, 20), away.pixelColor(5, 20));  // No border.
+  QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+  QApplication::sendEvent(&button, &enter);
+  ASSERT_TRUE(button.IsHot());
+  const QImage over = button.grab().toImage();
+  EXPECT_EQ(over.pixelColor(20, 20), QColor(Qt::red));
+  EXPECT_NE(over.pixelColor(0, 20), over.pixelColor(5, 20));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&button, &leave);
+  EXPECT_EQ(button.grab().toImage(), away);
+}
+
+TEST_F(Tuk, AHardwareUnitMustBeChosenAndIsForgottenWithTheBlock) {
+  {
+    test::WhenModal choose([this](QDialog& dialog) {
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      EXPECT_EQ(prompts.Last(), kChooseHardwareUnitText);
+      dialog.reject();
+      EXPECT_TRUE(dialog.isVisible());
+      test::SavePicture(dialog, "tuk_hardware_unit");
+      test::Child<QRadioButton>(dialog, "Tuk-10").click();
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    Command("&Hardware Unit...");
+  }
+  prompts.TakeShown();
+  EXPECT_EQ(window.Document().ChosenHardwareUnit(), HardwareUnit::Tuk10);
+  Command("&Close");
+  EXPECT_EQ(window.Document().ChosenHardwareUnit(), HardwareUnit::None);
 }
 
 }  // namespace
