@@ -413,6 +413,12 @@ void TukWindow::BuildMenus() {
   QMenu* editComments = comments->addMenu("&Edit");
   editingActions_.push_back(Add(editComments, "&Rung", {}, [this] { EditRungComments(); }));
   editingActions_.push_back(Add(editComments, "&Tag", {}, [this] { EditTagComments(); }));
+  editingActions_.push_back(Add(editComments, "Tag &Synonym / Comments", {}, [this] {
+    if (TagSynonymDialog(this, editor_.Block())) {
+      editor_.MarkChanged();
+      view_->Refresh();
+    }
+  }));
 
   QMenu* search = menuBar()->addMenu("&Search");
   editingActions_.push_back(Add(search, "&Find...", {}, [this] {
