@@ -107,7 +107,8 @@ bool BlockDocument::OpenFile(const Path& file) {
   const bool headed = bytes->size() > kHeaderLength &&
                       std::equal(empty.begin(), empty.begin() + kHeaderLength, bytes->begin());
   Result<LadderBlockStore> block =
-      headed ? ReadBlockFile(*bytes) : Failure("The file holds no ladder block and can not be opened.");
+      headed ? ReadBlockFile(*bytes)
+             : Failure("The file holds no ladder block and can not be opened.");
   if (!block) {
     prompts_.Notify({file.filename().string() + ": " + block.Why().text, "Error"});
     return false;

@@ -164,8 +164,8 @@ bool TagSynonymDialog(QWidget* parent, LadderBlockStore& block) {
   constexpr int kSynonyms = 3, kComments = 4;
   QTableWidget grid(static_cast<int>(block.tagComments.size()), 1 + kSynonyms + kComments);
   grid.setObjectName("tagSynonyms");
-  grid.setHorizontalHeaderLabels({"Tag", "Synonym 1", "Synonym 2", "Synonym 3", "Line 1",
-                                  "Line 2", "Line 3", "Line 4"});
+  grid.setHorizontalHeaderLabels(
+      {"Tag", "Synonym 1", "Synonym 2", "Synonym 3", "Line 1", "Line 2", "Line 3", "Line 4"});
   const int text = ColumnWidth(grid, kTagCommentLength);
   FitGrid(grid, {ColumnWidth(grid, kCounterFieldWidth), text, text, text, text, text, text, text});
   grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -46,7 +46,9 @@ QPixmap PanelPicture() {
   p.drawLine(99, 40, 114, 40);
   p.setPen(QPen(QColor(64, 64, 64), 1));
   for (int key = 0; key < 4; ++key) {
-    p.setBrush(key == 0 ? QColor(40, 160, 60) : key == 1 ? QColor(200, 40, 40) : QColor(230, 230, 230));
+    p.setBrush(key == 0   ? QColor(40, 160, 60)
+               : key == 1 ? QColor(200, 40, 40)
+                          : QColor(230, 230, 230));
     p.drawRoundedRect(QRectF(130, 16 + key * 18, 24, 13), 3, 3);
   }
   for (int key = 0; key < 5; ++key) {
@@ -276,7 +278,8 @@ void SelfDrawnButton::paintEvent(QPaintEvent*) {
   }
   if (textHeight > 0) {
     p.setPen(isEnabled() ? text_ : colours.color(QPalette::Disabled, QPalette::ButtonText));
-    const QRect words = picture.isNull() ? whole : QRect(0, height() - textHeight - 4, width(), textHeight);
+    const QRect words =
+        picture.isNull() ? whole : QRect(0, height() - textHeight - 4, width(), textHeight);
     p.drawText(words.translated(shift), Qt::AlignCenter, text());
   }
 }
@@ -309,8 +312,9 @@ SimulatorPanelDialog::SimulatorPanelDialog(os::Prompts& prompts, QWidget* parent
   }
   auto* push = new BitmapButton(PushPictures());
   push->setObjectName("pushButton");
-  connect(push, &QAbstractButton::clicked, this,
-          [this] { prompts_.Notify({std::string(kButtonClickedText), "Tuk"}); });
+  connect(push, &QAbstractButton::clicked, this, [this] {
+    prompts_.Notify({std::string(kButtonClickedText), "Tuk"});
+  });
   buttons->addWidget(push, 1, 0);
   top->addLayout(buttons);
   layout->addLayout(top);

@@ -26,8 +26,7 @@ class SelfDrawnButton : public QAbstractButton {
   void SetBorder(bool border) { border_ = border; }
   /// The first picture shows while the button is pressed or the mouse is over it, the second
   /// (when there is one) at every other time. Pixels of the transparent colour are left out.
-  void SetPictures(const QPixmap& active, const QPixmap& rest = {},
-                   QColor transparent = QColor());
+  void SetPictures(const QPixmap& active, const QPixmap& rest = {}, QColor transparent = QColor());
   void SetColours(QColor background, QColor text);
   /// In check-box mode each click toggles the checked state.
   void SetCheckBoxMode(bool on) { setCheckable(on); }

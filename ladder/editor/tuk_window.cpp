@@ -338,9 +338,8 @@ void TukWindow::BuildMenus() {
     if (document_.Open()) view_->Refresh();
     UpdateState();
   }));
-  browseActions_.push_back(Add(block, "Open &File...", QKeySequence::Open, [this] {
-    OpenBlockFile();
-  }));
+  browseActions_.push_back(
+      Add(block, "Open &File...", QKeySequence::Open, [this] { OpenBlockFile(); }));
   blockActions_.push_back(Add(block, "&Save", QKeySequence::Save, [this] {
     document_.Save();
     UpdateState();
@@ -730,7 +729,8 @@ void TukWindow::RebuildRecentFilesMenu() {
         QString("&%1 %2").arg(entry + 1).arg(QString::fromStdString(files[entry].string())),
         blockMenu_);
     action->setObjectName(QString("recentFile%1").arg(entry + 1));
-    connect(action, &QAction::triggered, this, [this, file = files[entry]] { OpenRecentFile(file); });
+    connect(action, &QAction::triggered, this,
+            [this, file = files[entry]] { OpenRecentFile(file); });
     blockMenu_->insertAction(recentEnd_, action);
     recentActions_.push_back(action);
     browseActions_.push_back(action);

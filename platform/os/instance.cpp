@@ -18,9 +18,7 @@ QString SocketName(const Installation& installation, std::string_view title) {
 }
 
 /// Titles are texts of a window; this key can be none, since a title holds no line end.
-std::string ActivationKey(std::string_view program) {
-  return std::string(program) + "\nactivate";
-}
+std::string ActivationKey(std::string_view program) { return std::string(program) + "\nactivate"; }
 
 /// Listens on the name and calls `onRequest` from the event loop for every connection, which ends
 /// once the request has been handled.
@@ -60,8 +58,8 @@ InstanceLock::~InstanceLock() = default;
 
 bool InstanceLock::IsHeld() const { return lock_->isLocked(); }
 
-ActivationListener::ActivationListener(const Installation& installation,
-                                       std::string_view program, std::function<void()> onActivate)
+ActivationListener::ActivationListener(const Installation& installation, std::string_view program,
+                                       std::function<void()> onActivate)
     : server_(std::make_unique<QLocalServer>()) {
   Listen(*server_, SocketName(installation, ActivationKey(program)), std::move(onActivate));
 }

@@ -53,8 +53,7 @@ TEST(FindOperandText, StepsThroughTheCellsThatHoldTheTextAndComesRound) {
       {"", {}, std::nullopt},
   };
   for (const Case& item : cases) {
-    EXPECT_EQ(FindOperandText(block, item.text, std::nullopt, item.scope), item.found)
-        << item.text;
+    EXPECT_EQ(FindOperandText(block, item.text, std::nullopt, item.scope), item.found) << item.text;
   }
 }
 
