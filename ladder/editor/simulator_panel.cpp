@@ -62,7 +62,7 @@ QPixmap PanelPicture() {
 QPixmap SwitchPicture(std::optional<bool> on) {
   QPixmap picture = Blank({48, 48});
   QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
+  // Drawn without smoothing, so that no pixel is half the transparent colour.
   p.setPen(QPen(Qt::black, 1.5));
   p.setBrush(QColor(90, 90, 96));
   p.drawRoundedRect(QRectF(12, 14, 24, 30), 4, 4);
