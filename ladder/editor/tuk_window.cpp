@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -34,6 +37,7 @@
 #include "platform/ui/command_icons.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/shown_text.h"
 
 namespace orvek::ladder {
 namespace {
@@ -314,6 +318,7 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
   help_ = new ui::HelpWindow(os::HelpFolder() / "tuk", this);
   help_->setWindowFlag(Qt::Window);
   resize(1000, 760);
+  setAcceptDrops(true);
 }
 
 TukWindow::~TukWindow() = default;
@@ -858,6 +863,29 @@ void TukWindow::BringForward() {
     dialog->raise();
     dialog->activateWindow();
   }
+}
+
+namespace {
+
+/// The local file that a drag carries, when it carries exactly one.
+std::optional<Path> DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
+  const QUrl url = data->urls().front();
+  if (!url.isLocalFile()) return std::nullopt;
+  return ui::ToPath(url.toLocalFile());
+}
+
+}  // namespace
+
+void TukWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void TukWindow::dropEvent(QDropEvent* event) {
+  const std::optional<Path> file = DroppedFile(event->mimeData());
+  if (!file) return;
+  event->acceptProposedAction();
+  OpenRecentFile(*file);
 }
 
 void TukWindow::closeEvent(QCloseEvent* event) {
