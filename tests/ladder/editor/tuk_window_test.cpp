@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -513,12 +515,24 @@ TEST_F(Tuk, OpensBlockFilesAndOffersTheLastFourAgain) {
   Command("&3 " + QString::fromStdString(files[2].string()));
   EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0003");
 
+  // A block file dropped on the window opens too, and comes first in the list.
+  QMimeData dragged;
+  dragged.setUrls({QUrl::fromLocalFile(QString::fromStdString(files[0].string()))});
+  QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0001");
+  EXPECT_THAT(window.findChild<QAction*>("recentFile1")->text().toStdString(),
+              HasSubstr(files[0].string()));
+
   // A file that holds no block is refused, and the open block stays.
   home.Write("..\\Tuk\\Notes.tuk", "Pump notes");
   prompts.WillChoose(home.Resolve("..\\Tuk\\Notes.tuk"));
   Command("Open &File...");
   EXPECT_THAT(prompts.Last(), HasSubstr("holds no ladder block"));
-  EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0003");
+  EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0001");
 }
 
 TEST_F(Tuk, FindFramesTheCellsOfAnOperandOneAfterTheOther) {
