@@ -114,6 +114,8 @@ void PrepareBoard() {
   board::SetBacklight(true);
   ClearScreen();
   InitFontPtrs();
+  // Until the font area is found whole, texts are drawn in the built-in fonts.
+  (void)CheckIfFontsPresent();
   // A finger held on the screen at power-up asks for the calibration.
   if (resetCause != board::ResetCause::Unknown) SPI_TouchScreenCalibration();
   if (!mmuEnabled) MMUEnable();
@@ -138,11 +140,13 @@ void StartHardware() {
   timeBase.ladder = ladder;
 }
 
-/// Ends in a dead end when the application is missing or made for the other orientation.
+/// Ends in a dead end when the application or the fonts are missing, or the application is made
+/// for the other orientation.
 void CheckApplication() {
   ClearScreen();
   ShowText({2, 3, FontSize::Font5x7}, "Reading setup information...");
   if (!CheckIfApplPresent()) DisplayAppliMessage();
+  if (!CheckIfFontsPresent()) DisplayFontMessage();
   ClearScreen();
   if (ApplicationHeader().extension.orientation != ThisBuild().acceptedOrientation) {
     ShowOrientationMismatch();

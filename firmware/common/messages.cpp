@@ -49,6 +49,9 @@ constexpr Entry kUnshownTexts[] = {
 };
 
 bool transferMessages = false;
+/// Set by the start-up's check of the font area: until then, and when it is not whole, the texts
+/// are drawn in the built-in fonts.
+bool fontsWhole = false;
 
 raster::Canvas Canvas() { return transferMessages ? board::FrameScreen() : board::Screen(); }
 
@@ -70,12 +73,8 @@ void OpenBothForPcLink() {
 }  // namespace
 
 raster::Font FontOf(formats::FontSize size) {
-  const formats::FlashArea& fonts = ThisBuild().flash->fonts;
-  const std::uint8_t* image = board::Flash(fonts.start);
-  // An erased area holds no fonts yet.
-  bool erased = true;
-  for (std::size_t i = 0; i < 16; ++i) erased = erased && image[i] == 0xFF;
-  return erased ? raster::Font::BuiltIn(size) : raster::Font::FromImage(image, size);
+  if (!fontsWhole) return raster::Font::BuiltIn(size);
+  return raster::Font::FromImage(board::Flash(ThisBuild().flash->fonts.start), size);
 }
 
 void InitMsg() {
@@ -100,6 +99,12 @@ bool CheckIfLadderPresent() {
 bool CheckIfApplPresent() {
   const formats::FlashArea& area = ThisBuild().flash->application;
   return formats::HoldsDownload(area, board::Flash(area.start));
+}
+
+bool CheckIfFontsPresent() {
+  const formats::FlashArea& area = ThisBuild().flash->fonts;
+  fontsWhole = formats::HoldsDownload(area, board::Flash(area.start));
+  return fontsWhole;
 }
 
 void ClearScreen() {
@@ -138,6 +143,16 @@ void DisplayAppliMessage() {
   ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
   DispMsg(layout.missingFirst, Message::NoSetup);
   DispMsg(layout.missingSecond, Message::DownloadApplication);
+  ServeDownloadsOnly();
+}
+
+// A font download that a closed port or a power cut ended leaves the area without its length and
+// check words; the texts here are in the built-in fonts.
+void DisplayFontMessage() {
+  const MessageLayout& layout = ThisBuild().messages;
+  if (layout.missingClears) ClearScreen();
+  ShowText(layout.missingFirst, "No fonts found");
+  ShowText(layout.missingSecond, "Download fonts");
   ServeDownloadsOnly();
 }
 
