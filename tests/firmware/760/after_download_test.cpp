@@ -39,12 +39,9 @@ std::optional<double> SecondsUntilScreen1(transfer::test::BoardLink& link,
   return std::nullopt;
 }
 
-TEST(AfterADownload, ABlankPanelShowsItsFirstScreenAsSoonAsAfterAPowerUp) {
-  orvek::test::TemporaryHome home;
-  // The walk's node: a Modbus master on port 2 with the node dialog's timing, whose PLC is not
-  // there yet.
-  model::Application app = test::MakeApplication(
-      {.nodes = {1}, .port = formats::Port::Com2, .responseTimeoutMs = 800, .retries = 3});
+/// The images of the application with `kText` on its screen 1.
+test::ApplicationImages ImagesShowingScreen1(const orvek::test::TemporaryHome& home,
+                                             model::Application app) {
   model::Screen& screen = *app.screens.FindScreenByNumber(1);
   screen.background = 0xFFFFFF;
   auto text = std::make_unique<objects::TextObject>();
@@ -52,7 +49,16 @@ TEST(AfterADownload, ABlankPanelShowsItsFirstScreenAsSoonAsAfterAPowerUp) {
   text->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
   text->rect = kTextRect;
   screen.InsertObjectIntoScreen(std::move(text));
-  const test::ApplicationImages images = test::BuildApplicationImages(home, std::move(app));
+  return test::BuildApplicationImages(home, std::move(app));
+}
+
+TEST(AfterADownload, ABlankPanelShowsItsFirstScreenAsSoonAsAfterAPowerUp) {
+  orvek::test::TemporaryHome home;
+  // The walk's node: a Modbus master on port 2 with the node dialog's timing, whose PLC is not
+  // there yet.
+  model::Application app = test::MakeApplication(
+      {.nodes = {1}, .port = formats::Port::Com2, .responseTimeoutMs = 800, .retries = 3});
+  const test::ApplicationImages images = ImagesShowingScreen1(home, std::move(app));
 
   orvek::test::TemporaryFolder state;
   emulator::Board760 board(*emulator::FindBoardModel("760tx"), emulator::StateFolder(state.Get()));
@@ -132,14 +138,7 @@ class CutLink : public transfer::Link {
 TEST(AfterADownload, AFontDownloadCutInTheMiddleLeavesAPanelThatSaysSoAndTakesTheNext) {
   orvek::test::TemporaryHome home;
   model::Application app = test::MakeApplication({.nodes = {}});
-  model::Screen& screen = *app.screens.FindScreenByNumber(1);
-  screen.background = 0xFFFFFF;
-  auto text = std::make_unique<objects::TextObject>();
-  text->text = kText;
-  text->font = static_cast<std::uint8_t>(formats::FontSize::Font10x14);
-  text->rect = kTextRect;
-  screen.InsertObjectIntoScreen(std::move(text));
-  const test::ApplicationImages images = test::BuildApplicationImages(home, std::move(app));
+  const test::ApplicationImages images = ImagesShowingScreen1(home, std::move(app));
   ASSERT_OK(pictures::BuildPanelFontFile(home.WorkingFolder(), false));
   const Bytes fonts = orvek::test::Must(os::ReadFile(home.WorkingFolder() / "OrvekFont.bin"));
   const formats::FlashArea& area = formats::kLargeFlashMap.fonts;
