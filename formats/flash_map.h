@@ -98,7 +98,7 @@ inline constexpr FlashMap kOkiFlashMap = {
     .firmware = {.start = 0x08000, .size = 0x3B000, .hasTrailer = true},
     .ladder = {.start = 0x70000, .size = 0xF800, .hasTrailer = true},
     .application = {.start = 0x44000, .size = 0x1E000, .hasTrailer = true},
-    .fonts = {.start = 0x62000, .size = 0xE000},
+    .fonts = {.start = 0x62000, .size = 0xE000, .hasTrailer = true},
     .touchCalibration = {.start = 0x7F800, .size = 0x800},
 };
 
@@ -108,7 +108,7 @@ inline constexpr FlashMap kOkiLargeApplicationFlashMap = [] {
   FlashMap map = kOkiFlashMap;
   map.ladder = {.start = 0x7D800, .size = 0x2000, .hasTrailer = true};
   map.application = {.start = 0x44000, .size = 0x2F800, .hasTrailer = true};
-  map.fonts = {.start = 0x73800, .size = 0xA000};
+  map.fonts = {.start = 0x73800, .size = 0xA000, .hasTrailer = true};
   return map;
 }();
 
