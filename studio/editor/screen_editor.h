@@ -26,6 +26,10 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 
+namespace orvek::objects {
+class PanelFonts;
+}  // namespace orvek::objects
+
 namespace orvek::placement {
 class ObjectPlacement;
 class PropertyDialogs;
@@ -34,7 +38,6 @@ class PropertyDialogs;
 namespace orvek::editor {
 
 class MemoryGauge;
-class PanelFonts;
 class ScreenCanvas;
 
 class ScreenEditor final : public QMainWindow {
@@ -149,7 +152,7 @@ class ScreenEditor final : public QMainWindow {
   std::string toolHint_;
   std::unique_ptr<MemoryGauge> gauge_;
   std::unique_ptr<appfile::ImageServices> services_;
-  std::unique_ptr<PanelFonts> panelFonts_;
+  std::unique_ptr<objects::PanelFonts> panelFonts_;
   ScreenCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QLabel* title_ = nullptr;

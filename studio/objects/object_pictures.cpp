@@ -4,6 +4,7 @@
 
 #include "studio/objects/button_object.h"
 #include "studio/objects/keypad_objects.h"
+#include "studio/pictures/panel_fonts.h"
 
 namespace orvek::objects {
 namespace {
@@ -28,15 +29,30 @@ class ShiftedSurface final : public raster::Surface {
 
 template <typename Paint>
 raster::PixelImage RenderWith(const PanelObject& object, raster::ColourModel colours,
-                              Rgb background, Paint paint) {
+                              Rgb background, const std::array<raster::Font, 4>* fonts,
+                              Paint paint) {
   raster::PixelImage image(object.rect.Extent(), raster::ColourCodeOf(colours, background));
   ShiftedSurface shifted(image, object.rect.TopLeft());
-  const plugins::PluginCanvas canvas = {raster::Canvas(shifted, object.rect), colours};
+  const plugins::PluginCanvas canvas = {raster::Canvas(shifted, object.rect), colours, fonts};
   paint(canvas);
   return image;
 }
 
 }  // namespace
+
+PanelFonts::PanelFonts(const Path& workingFolder) {
+  ByteWriter image;
+  if (!pictures::WriteFourFontsToApplication(workingFolder, image)) return;
+  image_ = image.Finish();
+  if (image_.size() < formats::PanelFontImage::kSize) return;
+  // In the order of the font codes, as the objects ask for them.
+  const std::uint8_t* tables = image_.data();
+  using formats::FontSize;
+  fonts_ = std::array<raster::Font, 4>{raster::Font::FromImage(tables, FontSize::Font5x7),
+                                       raster::Font::FromImage(tables, FontSize::Font10x14),
+                                       raster::Font::FromImage(tables, FontSize::Font20x28),
+                                       raster::Font::FromImage(tables, FontSize::Font7x14)};
+}
 
 raster::ColourModel ColoursOf(model::ProductId id) {
   if (model::UsesColorPictureLibrary(id)) return raster::ColourModel::Palette;
@@ -51,8 +67,8 @@ pictures::PictureLibraryKind LibraryKindOf(model::ProductId id) {
 }
 
 raster::PixelImage RenderObject(const PanelObject& object, raster::ColourModel colours,
-                                Rgb background) {
-  return RenderWith(object, colours, background,
+                                Rgb background, const std::array<raster::Font, 4>* fonts) {
+  return RenderWith(object, colours, background, fonts,
                     [&](const plugins::PluginCanvas& canvas) { object.Draw(canvas); });
 }
 
@@ -78,13 +94,15 @@ Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibra
 Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& library,
                             raster::ColourModel colours, Rgb background) {
   object.Refresh();
+  const PanelFonts panelFonts(library.Folder());
+  const std::array<raster::Font, 4>* fonts = panelFonts.Get();
   if (auto* keypad = dynamic_cast<KeypadObject*>(&object)) {
     const int languages = std::clamp(keypad->settings.languageCount, 1, numentry::kLanguages);
     for (int language = 0; language < languages; ++language) {
       KeypadObject copy = *keypad;
       copy.settings.previewLanguage = language;
       Result<int> index =
-          library.AddPicture(RenderObject(copy, colours, background), object.Kind());
+          library.AddPicture(RenderObject(copy, colours, background, fonts), object.Kind());
       ORVEK_TRY(index);
       keypad->settings.languagePicture[static_cast<std::size_t>(language)] = *index;
     }
@@ -95,7 +113,7 @@ Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& libra
       TextKeypadObject copy = *textKeypad;
       copy.settings.currentLanguage = language;
       Result<int> index =
-          library.AddPicture(RenderObject(copy, colours, background), object.Kind());
+          library.AddPicture(RenderObject(copy, colours, background, fonts), object.Kind());
       ORVEK_TRY(index);
       textKeypad->settings.pictureIndex[static_cast<std::size_t>(language)] = *index;
     }
@@ -105,7 +123,7 @@ Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& libra
       StatePictureSet& set = button->finished[static_cast<std::size_t>(language)];
       for (const bool on : {false, true}) {
         const raster::PixelImage image = RenderWith(
-            object, colours, background,
+            object, colours, background, fonts,
             [&](const plugins::PluginCanvas& canvas) { button->DrawState(canvas, on, language); });
         Result<int> index = library.AddPicture(image, object.Kind());
         ORVEK_TRY(index);

@@ -822,6 +822,61 @@ TEST_F(RuntimePanel, ABorderedEntryShowsItsWholeValueAsTheEditorDrawsThatText) {
   }
 }
 
+TEST_F(RuntimePanel, DrawsPlacedKeypadsWithTheirKeysAsTheEditorDoes) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  // As their tools place them: a numeric keypad and an ASCII keypad beside it.
+  for (const auto& [kind, at] : {std::pair{ObjectTypeCode::Keypad, raster::Point{20, 40}},
+                                 std::pair{ObjectTypeCode::TextKeypad, raster::Point{220, 40}}}) {
+    std::unique_ptr<objects::PanelObject> keypad = objects::NewPlacedKeypad(app_, screen, kind, at);
+    Must(objects::RenderObjectPictures(*keypad, *library_, objects::ColoursOf(kProduct),
+                                       screen.background));
+    screen.InsertObjectIntoScreen(std::move(keypad));
+  }
+  Start();
+  SavePicture("runtime_keypads");
+
+  const raster::PixelImage edited = Edited(screen);
+  const emulator::LcdPicture picture = board_->Lcd().Picture();
+  // Pixels of a key's text colour within an area of the display: its caption is not blank.
+  const auto ink = [&](const raster::Rect& edges, raster::Rgb colour) {
+    const std::uint16_t wanted =
+        raster::Color16Bit[raster::ColourCodeOf(objects::ColoursOf(kProduct), colour)];
+    int count = 0;
+    for (int y = edges.top; y < edges.bottom; ++y) {
+      for (int x = edges.left; x < edges.right; ++x) {
+        const raster::Rgb shown = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+        if (raster::ToRgb555(shown) == wanted) ++count;
+      }
+    }
+    return count;
+  };
+  for (const auto& object : screen.objects) {
+    EXPECT_EQ(Differences(edited, object->rect), 0) << "kind " << int(object->Kind());
+    if (const auto* numeric = dynamic_cast<const objects::KeypadObject*>(object.get())) {
+      const numentry::KeypadSettings& s = numeric->settings;
+      for (std::size_t cell = 0; cell < 16; ++cell) {
+        const numentry::KeypadKey& key = s.keys[cell];
+        if (key.shape.owner != numentry::kNoCell && key.shape.owner != int(cell)) continue;
+        if (key.text[0].empty()) continue;
+        const raster::Rect& c = key.caption;
+        EXPECT_GT(ink(c, key.textColour), 0) << "numeric key " << cell;
+      }
+      EXPECT_GT(ink(s.label, s.labelTextColour), 0) << "the label";
+    } else {
+      const auto& ascii = dynamic_cast<const objects::TextKeypadObject&>(*object);
+      const charboard::TextKeypadAttributes& a = ascii.settings;
+      ASSERT_EQ(a.keyCount, 56);
+      for (int n = 0; n < a.keyCount; ++n) {
+        const charboard::TextKey& key = a.keys[static_cast<std::size_t>(n)];
+        EXPECT_GT(ink(key.rect, key.textColour), 0) << "ASCII key " << n;
+      }
+      const raster::Rect bar = {object->rect.left, object->rect.top, object->rect.right,
+                                object->rect.top + a.labelHeight};
+      EXPECT_GT(ink(bar, a.labelTextColour), 0) << "the label";
+    }
+  }
+}
+
 TEST_F(RuntimePanel, TheAsciiKeypadTypesText) {
   constexpr std::uint16_t kAsciiKeypadScreen = 65004;
   model::Screen& screen = AddScreen(1, 0xC0C0C0);
