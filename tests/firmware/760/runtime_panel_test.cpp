@@ -225,6 +225,19 @@ class RuntimePanel : public testing::Test {
     return count;
   }
 
+  /// Leaves the editor's drawing of a screen in build/pictures, as the panel's 16-bit pixels show
+  /// it and twice as large, beside the display's.
+  static void SaveEdited(const raster::PixelImage& edited, const std::string& name) {
+    QImage image(edited.Extent().width * 2, edited.Extent().height * 2, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const raster::Rgb rgb = raster::FromRgb555(raster::Color16Bit[edited.At(x / 2, y / 2)]);
+        image.setPixel(x, y, qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb)));
+      }
+    }
+    image.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+  }
+
   /// Leaves the display in build/pictures, twice as large, for a person to look at.
   void SavePicture(const std::string& name) const {
     const emulator::LcdPicture picture = board_->Lcd().Picture();
@@ -836,6 +849,7 @@ TEST_F(RuntimePanel, DrawsPlacedKeypadsWithTheirKeysAsTheEditorDoes) {
   SavePicture("runtime_keypads");
 
   const raster::PixelImage edited = Edited(screen);
+  SaveEdited(edited, "runtime_keypads_edited");
   const emulator::LcdPicture picture = board_->Lcd().Picture();
   // Pixels of a key's text colour within an area of the display: its caption is not blank.
   const auto ink = [&](const raster::Rect& edges, raster::Rgb colour) {
