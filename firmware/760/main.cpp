@@ -114,8 +114,6 @@ void PrepareBoard() {
   board::SetBacklight(true);
   ClearScreen();
   InitFontPtrs();
-  // Until the font area is found whole, texts are drawn in the built-in fonts.
-  (void)CheckIfFontsPresent();
   // A finger held on the screen at power-up asks for the calibration.
   if (resetCause != board::ResetCause::Unknown) SPI_TouchScreenCalibration();
   if (!mmuEnabled) MMUEnable();

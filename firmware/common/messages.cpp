@@ -49,9 +49,10 @@ constexpr Entry kUnshownTexts[] = {
 };
 
 bool transferMessages = false;
-/// Set by the start-up's check of the font area: until then, and when it is not whole, the texts
-/// are drawn in the built-in fonts.
-bool fontsWhole = false;
+/// What the last check of the font area found; the first text drawn checks it when start-up has
+/// not. Fonts that are not whole give way to the built-in ones.
+enum class FontArea : std::uint8_t { Unchecked, Whole, NotWhole };
+FontArea fontArea = FontArea::Unchecked;
 
 raster::Canvas Canvas() { return transferMessages ? board::FrameScreen() : board::Screen(); }
 
@@ -73,7 +74,8 @@ void OpenBothForPcLink() {
 }  // namespace
 
 raster::Font FontOf(formats::FontSize size) {
-  if (!fontsWhole) return raster::Font::BuiltIn(size);
+  if (fontArea == FontArea::Unchecked) (void)CheckIfFontsPresent();
+  if (fontArea != FontArea::Whole) return raster::Font::BuiltIn(size);
   return raster::Font::FromImage(board::Flash(ThisBuild().flash->fonts.start), size);
 }
 
@@ -103,8 +105,9 @@ bool CheckIfApplPresent() {
 
 bool CheckIfFontsPresent() {
   const formats::FlashArea& area = ThisBuild().flash->fonts;
-  fontsWhole = formats::HoldsDownload(area, board::Flash(area.start));
-  return fontsWhole;
+  const bool whole = formats::HoldsDownload(area, board::Flash(area.start));
+  fontArea = whole ? FontArea::Whole : FontArea::NotWhole;
+  return whole;
 }
 
 void ClearScreen() {

@@ -48,8 +48,9 @@ std::string_view MessageText(Message message);
 /// From the announcement of a transfer on, texts go onto the display as it lies (`Downloadmsg`).
 void ShowTransferMessages();
 
-/// A panel font: the downloaded one once `CheckIfFontsPresent` has found the font area whole, the
-/// built-in one before and otherwise, so that a part of a font image is never drawn with.
+/// A panel font: the downloaded one while the font area is whole, the built-in one otherwise, so
+/// that a part of a font image is never drawn with. The area is checked once, by
+/// `CheckIfFontsPresent` or at the first text.
 raster::Font FontOf(formats::FontSize size);
 
 /// Fills the screen with the firmware's background.
