@@ -38,6 +38,49 @@ raster::PixelImage RenderWith(const PanelObject& object, raster::ColourModel col
   return image;
 }
 
+/// The pictures of one object, in `fonts` or, without them, the program's own.
+Status RenderPictures(PanelObject& object, pictures::PictureLibrary& library,
+                      raster::ColourModel colours, Rgb background,
+                      const std::array<raster::Font, 4>* fonts) {
+  object.Refresh();
+  if (auto* keypad = dynamic_cast<KeypadObject*>(&object)) {
+    const int languages = std::clamp(keypad->settings.languageCount, 1, numentry::kLanguages);
+    for (int language = 0; language < languages; ++language) {
+      KeypadObject copy = *keypad;
+      copy.settings.previewLanguage = language;
+      Result<int> index =
+          library.AddPicture(RenderObject(copy, colours, background, fonts), object.Kind());
+      ORVEK_TRY(index);
+      keypad->settings.languagePicture[static_cast<std::size_t>(language)] = *index;
+    }
+    keypad->settings.pictureIndex = keypad->settings.languagePicture[0];
+  } else if (auto* textKeypad = dynamic_cast<TextKeypadObject*>(&object)) {
+    const int languages = std::clamp(textKeypad->settings.languageCount, 1, charboard::kLanguages);
+    for (int language = 0; language < languages; ++language) {
+      TextKeypadObject copy = *textKeypad;
+      copy.settings.currentLanguage = language;
+      Result<int> index =
+          library.AddPicture(RenderObject(copy, colours, background, fonts), object.Kind());
+      ORVEK_TRY(index);
+      textKeypad->settings.pictureIndex[static_cast<std::size_t>(language)] = *index;
+    }
+  } else if (auto* button = dynamic_cast<ButtonObject*>(&object)) {
+    const int languages = std::clamp(button->languageCount, 1, kLanguageSlots);
+    for (int language = 0; language < languages; ++language) {
+      StatePictureSet& set = button->finished[static_cast<std::size_t>(language)];
+      for (const bool on : {false, true}) {
+        const raster::PixelImage image = RenderWith(
+            object, colours, background, fonts,
+            [&](const plugins::PluginCanvas& canvas) { button->DrawState(canvas, on, language); });
+        Result<int> index = library.AddPicture(image, object.Kind());
+        ORVEK_TRY(index);
+        (on ? set.onIndex : set.offIndex) = *index;
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 PanelFonts::PanelFonts(const Path& workingFolder) {
@@ -75,6 +118,7 @@ raster::PixelImage RenderObject(const PanelObject& object, raster::ColourModel c
 Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibrary& library,
                                  const std::function<void(std::string_view)>& status) {
   status("Upgrading application, please wait...");
+  const PanelFonts fonts(library.Folder());
   Status upgraded;
   for (model::Screen& screen : app.screens) {
     if (app.IsEv3() && screen.IsPasswordScreen()) continue;
@@ -82,7 +126,8 @@ Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibra
       PanelObject* panel = AsPanelObject(*object);
       if (panel == nullptr) continue;
       panel->Refresh();
-      upgraded = RenderObjectPictures(*panel, library, ColoursOf(app.productId), screen.background);
+      upgraded =
+          RenderPictures(*panel, library, ColoursOf(app.productId), screen.background, fonts.Get());
       if (!upgraded) break;
     }
     if (!upgraded) break;
@@ -93,45 +138,8 @@ Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibra
 
 Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& library,
                             raster::ColourModel colours, Rgb background) {
-  object.Refresh();
-  const PanelFonts panelFonts(library.Folder());
-  const std::array<raster::Font, 4>* fonts = panelFonts.Get();
-  if (auto* keypad = dynamic_cast<KeypadObject*>(&object)) {
-    const int languages = std::clamp(keypad->settings.languageCount, 1, numentry::kLanguages);
-    for (int language = 0; language < languages; ++language) {
-      KeypadObject copy = *keypad;
-      copy.settings.previewLanguage = language;
-      Result<int> index =
-          library.AddPicture(RenderObject(copy, colours, background, fonts), object.Kind());
-      ORVEK_TRY(index);
-      keypad->settings.languagePicture[static_cast<std::size_t>(language)] = *index;
-    }
-    keypad->settings.pictureIndex = keypad->settings.languagePicture[0];
-  } else if (auto* textKeypad = dynamic_cast<TextKeypadObject*>(&object)) {
-    const int languages = std::clamp(textKeypad->settings.languageCount, 1, charboard::kLanguages);
-    for (int language = 0; language < languages; ++language) {
-      TextKeypadObject copy = *textKeypad;
-      copy.settings.currentLanguage = language;
-      Result<int> index =
-          library.AddPicture(RenderObject(copy, colours, background, fonts), object.Kind());
-      ORVEK_TRY(index);
-      textKeypad->settings.pictureIndex[static_cast<std::size_t>(language)] = *index;
-    }
-  } else if (auto* button = dynamic_cast<ButtonObject*>(&object)) {
-    const int languages = std::clamp(button->languageCount, 1, kLanguageSlots);
-    for (int language = 0; language < languages; ++language) {
-      StatePictureSet& set = button->finished[static_cast<std::size_t>(language)];
-      for (const bool on : {false, true}) {
-        const raster::PixelImage image = RenderWith(
-            object, colours, background, fonts,
-            [&](const plugins::PluginCanvas& canvas) { button->DrawState(canvas, on, language); });
-        Result<int> index = library.AddPicture(image, object.Kind());
-        ORVEK_TRY(index);
-        (on ? set.onIndex : set.offIndex) = *index;
-      }
-    }
-  }
-  return {};
+  const PanelFonts fonts(library.Folder());
+  return RenderPictures(object, library, colours, background, fonts.Get());
 }
 
 }  // namespace orvek::objects
