@@ -160,6 +160,13 @@ TEST_F(MonitorWindowTest, AddsABlockAndListsTheBlocks) {
   EXPECT_EQ(prompts.Last(),
             "Slave device with station ID 002 not found connected on IBM port COM2.\nPlease "
             "ensure that communication settings defined are matching with slave device.");
+
+  // Closing keeps the line settings, and the station is 1 again at the next start.
+  window.reset();
+  MonitorSettings kept;
+  ReadCommSettingsFile(folder / "CommSetting.bin", kept);
+  EXPECT_EQ(kept.comPortIndex, 1);
+  EXPECT_EQ(kept.slaveAddress, 1);
 }
 
 }  // namespace

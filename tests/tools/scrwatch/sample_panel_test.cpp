@@ -45,7 +45,7 @@ class Scrwatch : public testing::Test {
 
   /// One whole polling pass.
   void Poll() {
-    session->StartPass();
+    EXPECT_TRUE(session->StartPass());
     session->WaitForPass();
   }
 
