@@ -43,6 +43,7 @@ class MonitorWindowTest : public testing::Test {
         folder.Get(), RecordingOpener([this](int port) { return home.PortDevice(port); }, sent),
         prompts);
     window->Session().settings.comPortIndex = 1;
+    window->Session().settings.responseTimeout = 2000;
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
