@@ -67,7 +67,8 @@ MonitorWindow::MonitorWindow(const Path& folder, LineOpener opener, os::Prompts&
   prompts_.Report(session_.RebuildTagsAndBlocks());
   FillGridRows();
   ReadCommSettingsFile(folder_ / kCommSettingsFile, session_.settings);
-  resize(400, 500);
+  // The monitor keeps one size, in the corner of the screen.
+  setFixedSize(400, 500);
   move(0, 0);
 }
 
