@@ -63,7 +63,6 @@ MonitorWindow::MonitorWindow(const Path& folder, LineOpener opener, os::Prompts&
   connect(polling_, &QTimer::timeout, this, [this] { Refresh(true); });
   refresh_->start();
 
-  session_.Image();
   prompts_.Report(session_.RebuildTagsAndBlocks());
   FillGridRows();
   ReadCommSettingsFile(folder_ / kCommSettingsFile, session_.settings);
