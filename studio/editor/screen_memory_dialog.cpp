@@ -15,6 +15,7 @@
 #include "formats/screen_record.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
+#include "studio/appfile/image_context.h"
 #include "studio/model/used_blocks.h"
 
 namespace orvek::editor {
@@ -52,6 +53,16 @@ long BytesOf(model::Application& app, model::Screen& screen, Part& part, long wh
 
 }  // namespace
 
+long ScreenHeadLength(model::ProductId id) {
+  const auto generation = appfile::Generation::Of(id);
+  std::size_t head = sizeof(formats::ScreenRecord);
+  if (!generation.ev3) head = formats::kOlderScreenHeadSize;
+  if (!generation.newerIds) {
+    head = formats::kOldestScreenHeadStart + sizeof(formats::OldestScreenHeadEnd);
+  }
+  return static_cast<long>(head - sizeof formats::ScreenRecord::length);
+}
+
 ScreenMemory MeasureScreenMemory(model::Application& app, model::Screen& screen,
                                  const appfile::ImageServices& services) {
   ScreenMemory memory;
@@ -78,9 +89,8 @@ ScreenMemory MeasureScreenMemory(model::Application& app, model::Screen& screen,
                   block->start.c_str());
     memory.blockLines.push_back(line);
   }
-  const long head = static_cast<long>(app.productId > 500 ? sizeof(formats::ScreenRecord)
-                                                          : formats::kOlderScreenHeadSize);
-  memory.other = head + 2 * (screen.associatedScreen ? 1 : 0) + 4;
+  memory.other = ScreenHeadLength(app.productId) + 2 * (screen.associatedScreen ? 1 : 0) +
+                 static_cast<long>(sizeof formats::ScreenRecord::length);
   memory.total = memory.objects.bytes + memory.keys.bytes + memory.blocks.bytes + memory.other;
   for (const ScreenPart& part : memory.tasks) memory.total += part.bytes;
   return memory;

@@ -25,7 +25,12 @@ struct ScreenMemory {
   std::vector<std::string> blockLines;
 };
 
-/// Measures the screen: each part by how much the written image shrinks without it.
+/// The bytes of a screen's record head after its 4-byte length, which the record size starts
+/// from.
+long ScreenHeadLength(model::ProductId id);
+
+/// Measures the screen: each part by how much the written image shrinks without it; the total is
+/// the record size and its length.
 ScreenMemory MeasureScreenMemory(model::Application& app, model::Screen& screen,
                                  const appfile::ImageServices& services);
 

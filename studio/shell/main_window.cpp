@@ -32,6 +32,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
 #include "studio/appfile/password_screen.h"
+#include "studio/editing/screen_rules.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
@@ -787,11 +788,8 @@ void MainWindow::OpenScreens() {
   // The editor opens on the first screen of the engineer's own. A project with none yet (File New
   // makes only the password and keypad screens) gets screen 1, where a new project starts.
   if (!app.screens.HasBaseScreen()) {
-    model::Screen first;
-    first.number = 1;
-    first.name = "Screen1";
-    first.background = raster::MakeRgb(240, 240, 240);
-    app.screens.InsertScreenSorted(std::move(first));
+    // It starts as New Screen would start it: its print fields fill the display.
+    app.screens.InsertScreenSorted(editing::MakeScreen(app, 1, {.number = "1", .name = "Screen1"}));
   }
   editor_ = new editor::ScreenEditor(
       app, prompts_, [this](int id) { return ActionOf(id); }, this);
@@ -836,6 +834,12 @@ void MainWindow::CloseScreenSession() {
   closing->setParent(nullptr);
   closing->deleteLater();
   if (auto* station = findChild<QToolBar*>("toolstation")) station->show();
+  // The editor's items read again as the next session starts them: its windows shown, the grids
+  // hidden.
+  for (const Command& command : CommandTable()) {
+    if (command.availability == A::WhileEditing)
+      actions_.at(command.id)->setText(Text(command.text));
+  }
   cursor_->clear();
   ShowKeyStateIndicators(false);
   ShowStatus("");

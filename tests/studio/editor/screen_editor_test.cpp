@@ -19,8 +19,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "studio/editing/screen_rules.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
+#include "studio/editor/screen_memory_dialog.h"
 #include "studio/editor/screen_picture.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_factory.h"
@@ -28,6 +30,7 @@
 #include "studio/shell/main_window.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/folders.h"
+#include "tests/support/same_answer_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/file_choosing_prompts.h"
 #include "tests/support/ui/when_modal.h"
@@ -578,6 +581,46 @@ class EditorOf {
   FileChoosingPrompts prompts;
   studio::MainWindow window{home, prompts};
 };
+
+TEST(ScreenSession, TheFirstScreenItMakesPrintsAsANewScreenWould) {
+  EditorOf editor(523);
+  const model::Screen& first = editor.window.Editor()->Editing().CurrentScreen();
+  ASSERT_EQ(first.number, 1);
+  EXPECT_EQ(first.name, "Screen1");
+  // 800 x 600 pixels in cells of 6 by 8.
+  EXPECT_EQ(first.printColumns, 133);
+  EXPECT_EQ(first.printCharacters, 133 * 75);
+}
+
+TEST(ScreenMemoryStatus, TotalsWhatTheScreenAddsToTheImage) {
+  TemporaryHome home;
+  SameAnswerPrompts prompts(os::Answer::No);
+  appfile::PanelObjectRecords objects;
+  const appfile::ImageServices services{home, objects, prompts};
+  // The head of each generation: the newest, the older one of the ids above 500, the oldest.
+  for (const model::ProductId id : {523, 520, 40}) {
+    model::Application app =
+        model::NewApplication(id, formats::Orientation::Horizontal, {}, "English");
+    const auto screensLength = [&] {
+      const auto image =
+          appfile::WriteApplicationImage(app, appfile::OutputKind::Project, services);
+      if (!image) return -1L;
+      return static_cast<long>(
+          formats::RecordAt<formats::CommonHeader>(image->data()).screensLength.Get());
+    };
+    const long without = screensLength();
+    model::Screen& screen = app.screens.InsertScreenSorted(
+        editing::MakeScreen(app, 7, {.number = "7", .name = "Screen7"}));
+    screen.taskLists[0].push_back(model::Task::GoToScreen(1));
+    const long with = screensLength();
+    ASSERT_GE(without, 0) << id;
+    const editor::ScreenMemory memory = editor::MeasureScreenMemory(app, screen, services);
+    EXPECT_EQ(memory.total, with - without) << id;
+    if (id == 523) {
+      EXPECT_EQ(memory.other, 64 + 4);
+    }
+  }
+}
 
 TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighestZoom) {
   for (const auto& [product, orientation] :
