@@ -79,7 +79,7 @@ void RunPopupAreaDialog(QWidget* parent, os::Prompts& prompts, const model::Appl
 /// A list of screens with OK and Cancel; the row chosen, or none.
 std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QString& title,
                                   const QStringList& lines, int current, bool withOk = true,
-                                  const std::function<void(int)>& extra = {},
+                                  const std::function<void(QWidget*, int)>& extra = {},
                                   const QString& extraText = {}, int helpTopic = 5040) {
   QDialog dialog(parent);
   dialog.setObjectName(name);
@@ -101,7 +101,7 @@ std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QS
     QPushButton* button = buttons->addButton(extraText, QDialogButtonBox::ActionRole);
     button->setObjectName("116");
     QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
-      if (list->currentRow() >= 0) extra(list->currentRow());
+      if (list->currentRow() >= 0) extra(&dialog, list->currentRow());
     });
   }
   QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
@@ -395,7 +395,7 @@ std::optional<std::uint16_t> RunGotoScreenDialog(QWidget* parent, const model::A
 
 void RunScreensOfKeyDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
                            std::uint16_t keyCode,
-                           const std::function<void(const model::Screen&)>& openKeys) {
+                           const std::function<void(QWidget*, const model::Screen&)>& openKeys) {
   std::vector<const model::Screen*> screens;
   QStringList lines;
   for (const model::Screen* screen : ListedScreens(app)) {
@@ -411,7 +411,8 @@ void RunScreensOfKeyDialog(QWidget* parent, os::Prompts& prompts, const model::A
   }
   (void)ChooseFromList(
       parent, "select_scr", "Screens for which the selected Key is defined", lines, 0, false,
-      [&](int row) { openKeys(*screens[static_cast<std::size_t>(row)]); }, "&Keys of Screen");
+      [&](QWidget* over, int row) { openKeys(over, *screens[static_cast<std::size_t>(row)]); },
+      "&Keys of Screen");
 }
 
 std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& prompts,

@@ -471,6 +471,10 @@ void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
 }
 
+void MainWindow::EditInterruptTasks() {
+  tags::RunInterruptTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
+}
+
 void MainWindow::ClearPictures() {
   if (session_.IsOpen()) {
     prompts_.Notify({"You must close application, for clearing picture Library.", "Information"});
@@ -480,8 +484,20 @@ void MainWindow::ClearPictures() {
 }
 
 void MainWindow::EditGlobalKeys() {
-  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, remembered_.keys,
-                                TaskDialogsOfOtherParts());
+  model::Application& app = *session_.App();
+  const tags::ScreensOfKey screensOfKey = [this, &app](QWidget* over, std::uint16_t keyCode) {
+    editor::RunScreensOfKeyDialog(
+        over, prompts_, app, keyCode, [this, &app](QWidget* chooser, const model::Screen& shown) {
+          model::Screen* screen = app.screens.FindScreenByNumber(shown.number);
+          if (screen == nullptr) return;
+          // The screen's keys open where the key was chosen last; the global keys keep theirs.
+          editing::KeySelection selection = remembered_.keys;
+          tags::RunScreenKeyTasksDialog(chooser, app, prompts_, *screen, selection,
+                                        TaskDialogsOfOtherParts());
+        });
+  };
+  tags::RunGlobalKeyTasksDialog(this, app, prompts_, remembered_.keys, TaskDialogsOfOtherParts(),
+                                screensOfKey);
 }
 
 tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {

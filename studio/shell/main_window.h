@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow {
   void ConfigureNetwork();
   void EditTags();
   void EditApplicationTasks();
+  void EditInterruptTasks();
   void EditAlarms();
   void EditGlobalKeys();
   void ClearPictures();

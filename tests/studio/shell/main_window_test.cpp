@@ -379,6 +379,62 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   again.close();
 }
 
+TEST_F(Orvek32, TheGlobalKeysListTheScreensThatGiveTheKeyTasksOfTheirOwn) {
+  model::Application app = model::NewApplication(524, formats::Orientation::Horizontal, {}, "");
+  for (const std::uint16_t number : {1, 2}) {
+    model::Screen screen;
+    screen.number = number;
+    screen.name = "Screen" + std::to_string(number);
+    app.screens.InsertScreenSorted(std::move(screen));
+  }
+  // Screen 2 gives key 1, where the dialog opens on this keypad, a list of its own.
+  model::KeyTaskLists own;
+  own.keyCode = 1;
+  own.List(model::KeyPhase::Press).push_back(model::Task::GoToScreen(1));
+  app.screens.FindScreenByNumber(2)->keys.push_back(own);
+  window.Session().StartNew(std::move(app));
+
+  WhenModal keys([&](QDialog& global) {
+    EXPECT_EQ(global.windowTitle(), "Global Keys' Task-lists");
+    WhenModal screens([&](QDialog& chooser) {
+      EXPECT_EQ(chooser.windowTitle(), "Screens for which the selected Key is defined");
+      auto& list = Child<QListWidget>(chooser, "806");
+      ASSERT_EQ(list.count(), 1);
+      EXPECT_EQ(list.item(0)->text(), "00002     Screen2");
+      EXPECT_FALSE(chooser.findChild<QWidget*>("ok")) << "the chooser only leads on";
+      SavePicture(chooser, "orvek32_screens_of_a_key");
+      WhenModal screenKeys([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Orvek : Task-lists of Keys for Screen [ 2 : Screen2 ]");
+        dialog.reject();
+      });
+      Click(chooser, "116");
+      EXPECT_TRUE(screenKeys.Came());
+      Click(chooser, "cancel");
+    });
+    Click(global, "118");
+    EXPECT_TRUE(screens.Came());
+    global.reject();
+  });
+  window.Run(458);
+  EXPECT_TRUE(keys.Came());
+  EXPECT_EQ(window.Session().App()->screens.FindScreenByNumber(2)->keys.size(), 1u);
+}
+
+TEST_F(Orvek32, TheInterruptTaskListsStandInTheDefineMenuOfTheUnitsWithInterrupts) {
+  window.Session().StartNew(model::NewApplication(881, formats::Orientation::Horizontal, {}, ""));
+  QAction* interrupts = window.ActionOf(1007);
+  ASSERT_NE(interrupts, nullptr);
+  EXPECT_TRUE(Child<QMenu>(window, "Define").actions().contains(interrupts));
+  ASSERT_TRUE(interrupts->isEnabled());
+  WhenModal lists([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "INTR_TASKLISTS");
+    EXPECT_EQ(dialog.windowTitle(), "Inerrupt Task-lists");
+    dialog.reject();
+  });
+  interrupts->trigger();
+  EXPECT_TRUE(lists.Came());
+}
+
 TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
   NewOrvek760();
   QMenu& define = Child<QMenu>(window, "Define");
