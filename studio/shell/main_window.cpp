@@ -625,6 +625,28 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const bool wasMinimised =
+      static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+  if (isMinimized() && !wasMinimised) {
+    minimisedWithScreen_.reset();
+    // A dialog of the editor, or a build, still works on it: the editor stays.
+    if (editor_ == nullptr || QApplication::activeModalWidget() != nullptr || building_) return;
+    minimisedWithScreen_ = editor_->Editing().CurrentScreen().id;
+    CloseScreenSession();
+    return;
+  }
+  if (isMinimized() || !wasMinimised || !minimisedWithScreen_) return;
+  const model::ScreenId screen = *std::exchange(minimisedWithScreen_, std::nullopt);
+  if (!session_.IsOpen() || editor_ != nullptr) return;
+  OpenScreens();
+  if (editor_ != nullptr && session_.App()->screens.Find(screen) != nullptr) {
+    editor_->OpenScreen(screen);
+  }
+}
+
 void MainWindow::ShowMemoryStatus() {
   const model::Application& app = *session_.App();
   // The application as it stands now, not as it was last saved.

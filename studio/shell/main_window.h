@@ -110,6 +110,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// Minimised, the window takes the screen editor with it; restored, it brings it back.
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   /// The project commands, on a right click into the window.
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -156,6 +158,8 @@ class MainWindow : public QMainWindow {
   QLabel* message_ = nullptr;
   QLabel* cursor_ = nullptr;
   editor::ScreenEditor* editor_ = nullptr;
+  /// The screen that the editor showed when the window was minimised.
+  std::optional<model::ScreenId> minimisedWithScreen_;
   std::vector<QMenu*> editorMenus_;
   int runningCommand_ = 0;
   QLabel* clock_label_ = nullptr;

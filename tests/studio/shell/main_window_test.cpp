@@ -212,6 +212,35 @@ TEST_F(Orvek32, ScreensOpensOnTheFirstScreenOfTheEngineersOwn) {
   EXPECT_EQ(own.FindScreenByNumber(1), nullptr);
 }
 
+TEST_F(Orvek32, MinimisedWithTheScreensOpenItRestoresThemOnTheSameScreen) {
+  NewOrvek760();
+  model::Screen second;
+  second.number = 2;
+  second.name = "Screen2";
+  const model::ScreenId two =
+      window.Session().App()->screens.InsertScreenSorted(std::move(second)).id;
+  window.Run(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  window.Editor()->OpenScreen(two);
+  const studio::ProjectState state = window.Session().State();
+
+  window.setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+  window.setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  ASSERT_NE(window.Editor(), nullptr);
+  EXPECT_EQ(window.Editor()->Editing().CurrentScreen().id, two);
+  EXPECT_EQ(window.Session().State(), state) << "nothing changed the project";
+
+  // Minimised without them, it restores without them.
+  window.Run(917);
+  window.setWindowState(Qt::WindowMinimized);
+  window.setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+}
+
 TEST_F(Orvek32, UndoReachesBackPastTheClosingOfTheScreensSession) {
   NewOrvek760();
   window.Run(457);
