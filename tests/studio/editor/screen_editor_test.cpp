@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -803,7 +805,17 @@ TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
   EXPECT_FALSE(tools.isHidden());
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
   EXPECT_EQ(canvas.size(), QSize(800, 600));
-  EXPECT_FALSE(window.ActionOf(172)->isEnabled());  // Always 1:1.
+  // It starts at 1:1, and doubles where the desktop is wider than the display.
+  const bool wide = QGuiApplication::primaryScreen()->geometry().width() > 800;
+  EXPECT_FALSE(window.ActionOf(173)->isEnabled());
+  ASSERT_EQ(window.ActionOf(172)->isEnabled(), wide);
+  if (wide) {
+    window.ActionOf(172)->trigger();
+    EXPECT_EQ(canvas.size(), QSize(1600, 1200));
+    EXPECT_FALSE(window.ActionOf(172)->isEnabled());
+    window.ActionOf(173)->trigger();
+    EXPECT_EQ(canvas.size(), QSize(800, 600));
+  }
   // The property controls take turns in their places: the groups below them stand still.
   const auto* define = tools.findChildren<QGroupBox*>().at(1);
   QApplication::processEvents();
