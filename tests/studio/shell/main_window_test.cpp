@@ -440,6 +440,7 @@ TEST_F(Orvek32, TheGlobalKeysListTheScreensThatGiveTheKeyTasksOfTheirOwn) {
       EXPECT_TRUE(screenKeys.Came());
       Click(chooser, "cancel");
     });
+    SavePicture(global, "orvek32_global_keys");
     Click(global, "118");
     EXPECT_TRUE(screens.Came());
     global.reject();
