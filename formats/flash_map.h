@@ -89,6 +89,28 @@ inline constexpr FlashMap kSmallFlashMap = {
     .loggerSizes = {0x40000, 0x80000, 0x100000, 0x200000},
 };
 
+/// The Oki board of the 230 line and the I/O units: 512 KB. The power-down save sector lies
+/// between the firmware and the application (`oki::power_down::kSector`).
+inline constexpr FlashMap kOkiFlashMap = {
+    .flashSize = 0x80000,
+    .bootLoader = {.start = 0x00000, .size = 0x5000},
+    .firmware = {.start = 0x08000, .size = 0x3B000, .hasTrailer = true},
+    .ladder = {.start = 0x70000, .size = 0xF800, .hasTrailer = true},
+    .application = {.start = 0x44000, .size = 0x1E000, .hasTrailer = true},
+    .fonts = {.start = 0x62000, .size = 0xE000},
+    .touchCalibration = {.start = 0x7F800, .size = 0x800},
+};
+
+/// The h140 build with room for a larger application and a smaller ladder; the ladder's trailer
+/// stays where the common map has it.
+inline constexpr FlashMap kOkiLargeApplicationFlashMap = [] {
+  FlashMap map = kOkiFlashMap;
+  map.ladder = {.start = 0x7D800, .size = 0x2000, .hasTrailer = true};
+  map.application = {.start = 0x44000, .size = 0x2F800, .hasTrailer = true};
+  map.fonts = {.start = 0x73800, .size = 0xA000};
+  return map;
+}();
+
 /// The low byte of the device identifier of the two 32-MB flash chips.
 enum class FlashDevice : std::uint8_t { SmallBlocks = 0x4D, LargeBlocks = 0x4E };
 

@@ -31,6 +31,9 @@ void Idle() {
 
 std::uint32_t TenMilliseconds() { return timeBase.tenMilliseconds; }
 
+// The 760 keeps its history in battery-backed RAM and saves nothing at power-down.
+bool PowerGood() { return true; }
+
 void StopInterrupts() {
   ClearBits(gpio::kInterruptEnable, 1u << gpio::kPenPin);
   INT_Disable(kAllSources);

@@ -164,4 +164,38 @@ bool Beeping();
 /// One raw reading of the touch controller, polled: 0 to 4095, or 0 while nothing touches.
 std::uint16_t ReadTouch(TouchReading reading);
 
+// The units' own inputs and outputs, as the pin tables in the board's flash wire them.
+
+/// The digital inputs and outputs that the board has: 0 when its table is blank.
+unsigned DigitalInputs();
+unsigned DigitalOutputs();
+/// Bit n is 1 while input n is on, its line low.
+std::uint16_t ReadDigitalInputs();
+/// Switches output n on while bit n of `on` is 1.
+void WriteDigitalOutputs(std::uint16_t on);
+
+/// How an external input detects its pulses.
+enum class Detection : std::uint8_t { RisingEdge = 0, FallingEdge = 1 };
+/// Gives external input `n` (1 to 4) to its counting interrupt; other inputs do nothing.
+void EnableExternalInterrupt(int n, Detection detection);
+/// Gives the pin of external input `n` back to general I/O.
+void DisableExternalInterrupt(int n);
+
+/// Timer 3, the rate-measurement window: its interrupt every `ticks` of 100 us, until stopped.
+void StartTimer3(std::uint32_t ticks);
+void StopTimer3();
+
+/// Pulse output `channel` (1 or 2): `hz` with `percent` of each period on. A counted output
+/// interrupts at the end of every period. The board holds what its counter cannot reach.
+void RunPulseOutput(int channel, std::uint32_t hz, std::uint32_t percent, bool counted);
+void StopPulseOutput(int channel);
+
+// Power-down.
+
+/// Whether the supply is good; when it fails, the board's power-fail interrupt saves the
+/// retentive data (`PowerDownSave`) and waits for the end.
+bool PowerGood();
+/// Arms the power-fail interrupt, or disarms it.
+void ArmPowerFail(bool on);
+
 }  // namespace orvek::firmware::board

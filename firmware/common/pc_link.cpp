@@ -55,8 +55,17 @@ void Announce(const MessageLayout& layout, std::uint8_t command) {
 
 }  // namespace
 
+namespace {
+
+bool Answers(std::uint8_t byte) {
+  if (formats::IsDownloadCommand(byte) || PcLinkCommand{byte} == PcLinkCommand::Upload) return true;
+  return ThisBuild().pcLink.otherCommands && formats::IsPcLinkCommand(byte);
+}
+
+}  // namespace
+
 int Receive(volatile Handshake& handshake, std::uint8_t byte) {
-  if (formats::IsPcLinkCommand(byte)) {
+  if (Answers(byte)) {
     handshake.command = byte;
     handshake.count = 0;
     return static_cast<std::uint8_t>(byte + 2);

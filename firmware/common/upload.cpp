@@ -14,9 +14,6 @@ namespace {
 
 using formats::HandOverPort;
 
-/// The PC's silence after which the panel gives up, in steps of 10 ms.
-constexpr std::uint32_t kPcSilence = 1000;
-
 class Upload {
  public:
   explicit Upload(HandOverPort port) : port_(port) {}
@@ -63,7 +60,7 @@ std::uint8_t Upload::Read() const {
   for (;;) {
     const int byte = board::TakeReceived(port);
     if (byte >= 0) return static_cast<std::uint8_t>(byte);
-    if (board::TenMilliseconds() - start >= kPcSilence) {
+    if (board::TenMilliseconds() - start >= ThisBuild().pcLink.uploadSilence) {
       board::EnterBootLoader(formats::kHandOverNothing, port_);
     }
     board::Idle();

@@ -6,6 +6,7 @@
 #include "formats/application_header.h"
 #include "formats/flash_map.h"
 #include "formats/panel_font.h"
+#include "formats/power_down.h"
 #include "raster/frame_surface.h"
 #include "raster/geometry.h"
 
@@ -57,6 +58,21 @@ struct TableSizes {
   std::uint16_t blocksPerPort;
 };
 
+/// How the board's tick timer is set: 100 us a tick with the standard clock.
+struct TickVariant {
+  std::uint16_t reload = 0;
+  std::uint8_t control = 0;
+};
+
+/// The PC link as the build serves it.
+struct PcLinkVariant {
+  /// Whether the network-settings and logger-erase commands are answered beside the downloads
+  /// and the upload.
+  bool otherCommands = true;
+  /// The PC's silence after which an upload gives up, in 10-ms steps.
+  std::uint16_t uploadSilence = 1000;
+};
+
 struct Variant {
   const char* name;
   const formats::FlashMap* flash;
@@ -73,6 +89,12 @@ struct Variant {
   std::uint8_t plcResultPorts;  ///< Ports whose PLC start is shown: 2 or 3.
   raster::Size printBuffer;     ///< Columns by rows of the screen print.
   bool logger;
+  PcLinkVariant pcLink = {};
+  /// Whether and how the board saves its retentive data in flash at power-down.
+  formats::PowerDownRule powerDown = {};
+  TickVariant tick = {};
+  /// Ticks for which start-up serves only the PC link before it checks the application.
+  std::uint32_t startDelay = 0;
 };
 
 /// The build that runs: each firmware defines it, and so does the fake board of the tests.

@@ -104,12 +104,18 @@ const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() +
 std::uint8_t FlashDeviceCode() { return Board().deviceCode; }
 bool EraseFlashBlock(std::uint32_t address) {
   Board().erasedBlocks.push_back(address);
+  std::fill_n(Board().flash.begin() + address, Board().eraseBlockSize, 0xFF);
   return true;
 }
 bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) Board().flash[address + i] &= bytes[i];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (Board().bytesBeforePowerCut == 0) return false;
+    --Board().bytesBeforePowerCut;
+    Board().flash[address + i] &= bytes[i];
+  }
   return true;
 }
+bool PowerGood() { return Board().powerGood; }
 std::uint16_t EepromPageBytes() { return Board().eepromPage; }
 bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
   auto& eeprom = Board().eeprom;

@@ -37,6 +37,11 @@ struct FakeBoard {
   std::uint8_t blinkers = 0;
   std::uint8_t deviceCode = 0x4D;
   std::vector<std::uint32_t> erasedBlocks;
+  /// When not 0, an erase fills the block of this size with 0xFF.
+  std::uint32_t eraseBlockSize = 0;
+  /// The bytes that programming writes before the power goes; the rest of the call fails.
+  std::size_t bytesBeforePowerCut = SIZE_MAX;
+  bool powerGood = true;
   std::deque<std::uint8_t> received[2];  ///< What the PC sends, taken by `TakeReceived`.
   std::vector<std::uint8_t> sent[2];
   bool silenced[2] = {};

@@ -55,6 +55,11 @@ TEST_F(PcLink, EchoesEveryCommandPlusTwoAndNothingElse) {
   EXPECT_EQ(Feed(1, {0x99, 0xEE, 0x88, 0x77, 0x44, 0xBB, 0x66}),
             (std::vector<int>{0x9B, 0xF0, 0x8A, 0x79, 0x46, 0xBD, 0x68}));
   EXPECT_TRUE(Feed(1, {0x00, 'T', 0x55, 0xAA, 0xFF}).empty());
+
+  // A build without the network settings and the logger answers only the downloads and upload.
+  Board().variant.pcLink.otherCommands = false;
+  EXPECT_EQ(Feed(2, {0x99, 0x66, 0xEE, 0x44, 0x88, 0x77, 0xBB}),
+            (std::vector<int>{0x9B, 0xF0, 0x8A, 0x79, 0xBD}));
 }
 
 TEST_F(PcLink, CompletesOnlyAfterACommandAndTheWholeWord) {

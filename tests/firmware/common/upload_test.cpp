@@ -134,11 +134,15 @@ TEST_F(Upload, AnAbsentApplicationSendsOneFrameAndItsEnd) {
   EXPECT_TRUE(stream.ended);
 }
 
-TEST_F(Upload, RestartsAfterTenSecondsOfSilence) {
-  DownloadApplication(100);
-  EXPECT_FALSE(Run({}));
-  EXPECT_GE(Board().time, 1000u);
-  EXPECT_LT(Board().time, 1010u);
+TEST_F(Upload, RestartsAfterTheBuildsSilence) {
+  for (const std::uint16_t silence : {1000, 500}) {
+    SetUp();
+    Board().variant.pcLink.uploadSilence = silence;
+    DownloadApplication(100);
+    EXPECT_FALSE(Run({}));
+    EXPECT_GE(Board().time, silence);
+    EXPECT_LT(Board().time, silence + 10u);
+  }
 }
 
 }  // namespace

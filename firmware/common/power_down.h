@@ -1,0 +1,34 @@
+// The retentive data of the boards without battery-backed RAM: the historical alarms and the
+// retentive counters go into a slot of flash when the power fails and before a download, and come
+// back at the next start. A start chooses the slot that the run may write, so that a run saves at
+// most once; a save writes its slot's check last, and a start restores only a slot whose check
+// holds, so that a save cut short never comes back.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/power_down.h"
+
+namespace orvek::firmware {
+
+/// The historical alarms as these boards keep them in RAM.
+struct SavedHistory {
+  std::uint8_t records[formats::kSavedHistoryRecords][formats::kSavedHistoryRecordBytes];
+  std::uint16_t count;  ///< At most `kSavedHistoryRecords`.
+  std::uint16_t shown;  ///< The window's top record, below `kSavedHistoryRecords`.
+};
+extern SavedHistory savedHistory;
+
+/// Whether this board saves its retentive data, by the build's rule and the board descriptor.
+bool CheckPowerDownSave();
+
+/// Once a start, before the ladder's data are used: restores the newest complete slot, if any,
+/// and chooses the slot that the next save writes (after erasing the sector when both are used).
+void GetPowerDownSavedData();
+
+/// Writes the retentive data into the slot that the start chose; does nothing a second time, or
+/// when the board does not save. Its flash writes run from RAM, so a power-fail interrupt may call
+/// it.
+void PowerDownSave();
+
+}  // namespace orvek::firmware

@@ -1,0 +1,375 @@
+// The memory and register map of the Oki board of the 230 line and the I/O units, as their
+// firmware and the emulated board both use it. See docs/formats/board-oki.md.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/power_down.h"
+
+namespace orvek::formats::oki {
+
+// Memory.
+inline constexpr std::uint32_t kFlashBase = 0x00000000;
+inline constexpr std::uint32_t kFlashSize = 0x80000;
+/// The flash as the firmware programs it, and reads what it programs: flash address plus this.
+inline constexpr std::uint32_t kFlashWindow = 0xC8000000;
+inline constexpr std::uint32_t kInternalRamBase = 0x50000000;
+inline constexpr std::uint32_t kInternalRamSize = 0x8000;
+/// Start-up leaves the bytes below this alone: the boot loader's hand-over bytes lie there.
+inline constexpr std::uint32_t kFirmwareRamStart = 0x50000600;
+/// The flash routines run from here, as the flash cannot be read while it is programmed.
+inline constexpr std::uint32_t kRamCode = 0x50000600;
+inline constexpr std::uint32_t kRamCodeSize = 876;
+/// The `LadderMemoryMap` that the firmware and the ladder image share.
+inline constexpr std::uint32_t kLadderMemory = 0x50001000;
+
+/// What the firmware leaves for the boot loader when it jumps to address 0.
+namespace hand_over {
+/// The `PcLinkCommand` to serve, or 0.
+inline constexpr std::uint32_t kRequest = 0x50000046;
+/// The serial port on which the PC waits: 1 or 2.
+inline constexpr std::uint32_t kPort = 0x50000068;
+inline constexpr std::uint8_t kPort1 = 1;
+inline constexpr std::uint8_t kPort2 = 2;
+/// A touch calibration that the boot loader is to keep lies here over the restart.
+inline constexpr std::uint32_t kTouchCalibration = 0x50000000;
+}  // namespace hand_over
+
+/// Board data in flash, which each board carries from its making.
+namespace board_data {
+inline constexpr std::uint32_t kCalibrationBlock = 0x5000;  ///< 100 words of analog calibration.
+inline constexpr std::uint32_t kCalibrationWords = 100;
+/// 16 `InputPin`s. The first is also the board descriptor, which tells whether the board saves its
+/// retentive data at power-down.
+inline constexpr std::uint32_t kInputTable = 0x6000;
+inline constexpr unsigned kInputs = 16;
+inline constexpr std::uint32_t kOutputTable = 0x6080;  ///< 12 `OutputPin`s.
+inline constexpr unsigned kOutputs = 12;
+inline constexpr std::uint32_t kAnalogTable = 0x6500;  ///< 6 `OutputPin`s of the analog ports.
+inline constexpr unsigned kAnalogPorts = 6;
+/// 0xFFFFFFFF, or `kBootMarkerSet`.
+inline constexpr std::uint32_t kBootMarker = 0x7000;
+inline constexpr std::uint32_t kBootMarkerSet = 4;
+/// A first word of this marks a table that the board does not have.
+inline constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
+}  // namespace board_data
+
+/// An input: the line reads high when any bit of `mask` in the register at `address` is set.
+/// Inputs are active low.
+struct InputPin {
+  std::uint32_t address;
+  std::uint32_t mask;
+};
+static_assert(sizeof(InputPin) == 8);
+
+/// An output: OR `off` into the register at `address` to switch it off, AND `on` to switch it on.
+/// The register 8 bytes above `address` is its port's mode register.
+struct OutputPin {
+  std::uint32_t address;
+  std::uint32_t off;
+  std::uint32_t on;
+};
+static_assert(sizeof(OutputPin) == 12);
+
+/// The external 8-bit output latch: when output 2's register is this, outputs 2 to 9 are its bits,
+/// inverted. The h140 also drives outputs 0 to 7 through it.
+inline constexpr std::uint32_t kOutputLatch = 0xFC000000;
+/// The latch of the h10 units' eight outputs.
+inline constexpr std::uint32_t kSmallOutputLatch = 0xF4000000;
+
+/// The NOR flash, programmed through `kFlashWindow` with the common command set on a 16-bit bus.
+namespace flash {
+inline constexpr std::uint32_t kUnlockAddress1 = 0xAAA;
+inline constexpr std::uint32_t kUnlockAddress2 = 0x554;
+inline constexpr std::uint16_t kUnlockData1 = 0xAA;
+inline constexpr std::uint16_t kUnlockData2 = 0x55;
+inline constexpr std::uint16_t kAutoSelect = 0x90;
+inline constexpr std::uint16_t kProgram = 0xA0;
+inline constexpr std::uint16_t kEraseSetup = 0x80;
+inline constexpr std::uint16_t kSectorErase = 0x30;
+/// After the unlock cycles; then 1 written at the base unprotects every sector.
+inline constexpr std::uint16_t kUnprotect = 0xE0;
+inline constexpr std::uint16_t kReset = 0xF0;
+/// In auto-select mode: the protection bytes of the two sector groups; 1 = protected.
+inline constexpr std::uint32_t kProtection1 = 0x04;
+inline constexpr std::uint32_t kProtection2 = 0x06;
+inline constexpr std::uint16_t kManufacturer = 0x0004;
+inline constexpr std::uint16_t kDevice = 0x22BA;
+/// While an operation runs, bit 7 reads inverted (programming) or 0 (erasing).
+inline constexpr std::uint16_t kPollingBit = 0x80;
+inline constexpr std::uint32_t kSectorSize = 0x800;
+inline constexpr std::uint32_t kProgramMicroseconds = 10;
+inline constexpr std::uint32_t kEraseMilliseconds = 40;
+}  // namespace flash
+
+/// Where the retentive data are saved, and the boards' descriptors.
+namespace power_down {
+inline constexpr std::uint32_t kSector = 0x43000;
+/// The GPIO input registers that a descriptor names.
+inline constexpr std::uint32_t kPortBInput = 0xB7A01024;
+inline constexpr std::uint32_t kPortDInput = 0xB7A01064;
+inline constexpr std::uint32_t kPortEInput = 0xB7A01084;
+/// Port E's bit that reads 1 while the supply is good; falling, it raises the fast interrupt.
+inline constexpr std::uint32_t kPowerGood = 0x200;
+
+constexpr PowerDownRule Rule(PowerDownDecision decision, BoardDescriptor never = {},
+                             BoardDescriptor saves = {}) {
+  return {.decision = decision,
+          .never = never,
+          .saves = saves,
+          .sector = kSector,
+          .descriptor = board_data::kInputTable};
+}
+
+/// Which boards save, by deliverable.
+inline constexpr PowerDownRule kRuleA =
+    Rule(PowerDownDecision::PowerGoodUnless, {kPortEInput, kPowerGood});
+inline constexpr PowerDownRule kRuleB = Rule(PowerDownDecision::Always);
+inline constexpr PowerDownRule kRuleC =
+    Rule(PowerDownDecision::Descriptor, {kPortEInput, kPowerGood}, {kPortBInput, 0x20});
+inline constexpr PowerDownRule kRuleD =
+    Rule(PowerDownDecision::Descriptor, {kPortEInput, kPowerGood}, {kPortBInput, 0x01});
+inline constexpr PowerDownRule kRuleE =
+    Rule(PowerDownDecision::Descriptor, {kPortEInput, 0x20}, {kPortDInput, 0x20});
+}  // namespace power_down
+
+// The interrupt controller. Each source has a level; 0 switches it off. The processor takes the
+// pending source of the highest level; writing the level-clear register ends its handling.
+namespace interrupts {
+inline constexpr std::uint32_t kBase = 0x78000000;
+inline constexpr std::uint32_t kFiqEnable = 0x78000010;  ///< 1 = the power-fail input is armed.
+inline constexpr std::uint32_t kPendingSource = 0x78000014;
+/// 4 bits a source: sources 0 to 7 in ILC0, 8 to 15 in ILC1 (source 9 in bits 4-7).
+inline constexpr std::uint32_t kLevels0 = 0x78000020;
+inline constexpr std::uint32_t kLevels1 = 0x78000024;
+inline constexpr std::uint32_t kLevelClear = 0x78000028;
+/// The extended block: the external inputs' request clear, detection and levels. Its level
+/// register holds 4 bits for each pair of sources 16 to 31 (sources 22 and 23 in bits 12-15).
+inline constexpr std::uint32_t kExtendedBase = 0x7BF00000;
+inline constexpr std::uint32_t kExternalClear = 0x7BF00004;  ///< Written with the source number.
+inline constexpr std::uint32_t kDetection = 0x7BF00014;
+inline constexpr std::uint32_t kExtendedLevels = 0x7BF00018;
+/// Levels that the firmware gives.
+inline constexpr std::uint32_t kSerialLevel = 1;
+inline constexpr std::uint32_t kMpiLevel = 7;
+
+/// The sources, as `kPendingSource` numbers them.
+enum Source : std::uint32_t {
+  Port1 = 9,
+  Port2 = 10,
+  Converter = 11,
+  PulseOutput1 = 12,
+  PulseOutput2 = 13,
+  Tick = 16,
+  Timer2 = 18,
+  Timer3 = 19,
+  External1 = 22,
+  External2 = 26,
+  External3 = 28,
+  External4 = 31,
+};
+inline constexpr unsigned kSources = 32;
+/// The bit of a source's level field within its level register.
+constexpr unsigned LevelShift(std::uint32_t source) {
+  return source < 16 ? (source % 8) * 4 : ((source - 16) / 2) * 4;
+}
+constexpr std::uint32_t LevelRegister(std::uint32_t source) {
+  return source < 8 ? kLevels0 : source < 16 ? kLevels1 : kExtendedLevels;
+}
+inline constexpr Source kExternalSources[4] = {External1, External2, External3, External4};
+/// The lower bit of a pair selects edge detection, the upper one the rising edge.
+inline constexpr unsigned kDetectionShift[4] = {6, 10, 12, 14};
+}  // namespace interrupts
+
+/// The pin-function register: which block owns a pin group, and the power-fail input.
+namespace pins {
+inline constexpr std::uint32_t kFunction = 0xB7000000;
+inline constexpr std::uint32_t kPort1 = 1u << 0;
+inline constexpr std::uint32_t kPort2 = 1u << 1;
+inline constexpr std::uint32_t kPulseOutputs = 1u << 5;
+inline constexpr std::uint32_t kI2c = 1u << 9;
+inline constexpr unsigned kExternalShift = 10;  ///< External inputs 1 to 4: bits 10 to 13.
+inline constexpr std::uint32_t kPowerFail = 1u << 14;
+/// What a download leaves of the register: the low 8 bits.
+inline constexpr std::uint32_t kKeptOnHandOver = 0xFF;
+}  // namespace pins
+
+/// The timers. Timer 0 is the tick, timer 2 the ladder's high-speed timer, timer 3 the rate
+/// window. A running timer with its interrupt enabled counts its clock and interrupts every
+/// `reload` counts; writing 1 to its status clears the event.
+namespace timer {
+inline constexpr std::uint32_t kBase = 0xB7F00000;
+inline constexpr std::uint32_t kStride = 0x20;
+inline constexpr unsigned kTimers = 4;
+inline constexpr std::uint32_t kControl = 0x00;
+inline constexpr std::uint32_t kCount = 0x04;
+inline constexpr std::uint32_t kReload = 0x0C;  ///< The compare value of timers 2 and 3.
+inline constexpr std::uint32_t kStatus = 0x10;
+inline constexpr std::uint32_t kRun = 1u << 3;
+inline constexpr std::uint32_t kInterruptEnable = 1u << 4;
+inline constexpr std::uint32_t kClockHz = 2760000;
+/// The tick's reload for 100 us, and under the MPI protocol's timings.
+inline constexpr std::uint16_t kTickReload = 276;
+inline constexpr std::uint16_t kMpiTickReload = 4423;
+constexpr std::uint32_t Address(unsigned timer, std::uint32_t reg) {
+  return kBase + timer * kStride + reg;
+}
+}  // namespace timer
+
+/// Serial port 1, a 16550-type UART, its registers 4 bytes apart.
+namespace uart {
+inline constexpr std::uint32_t kBase = 0xB7B00000;
+inline constexpr std::uint32_t kData = 0x00;  ///< And the divisor's low byte under `kDivisorLatch`.
+inline constexpr std::uint32_t kInterruptEnable = 0x04;  ///< And the divisor's high byte.
+inline constexpr std::uint32_t kReceiveInterrupt = 0x01;
+inline constexpr std::uint32_t kTransmitInterrupt = 0x02;
+inline constexpr std::uint32_t kIdentification = 0x08;
+inline constexpr std::uint32_t kNothingPending = 0x01;
+inline constexpr std::uint32_t kIdentityMask = 0x0E;
+inline constexpr std::uint32_t kTransmitterEmpty = 0x02;
+inline constexpr std::uint32_t kDataReceived = 0x04;
+inline constexpr std::uint32_t kLineStatusChange = 0x06;
+inline constexpr std::uint32_t kCharacterTimeout = 0x0C;
+inline constexpr std::uint32_t kLineControl = 0x0C;
+inline constexpr std::uint32_t kDivisorLatch = 0x80;
+inline constexpr std::uint32_t kEightBits = 0x03;  ///< 0x02 for seven.
+inline constexpr std::uint32_t kTwoStopBits = 0x04;
+inline constexpr std::uint32_t kParity = 0x08;
+inline constexpr std::uint32_t kEvenParity = 0x10;
+inline constexpr std::uint32_t kLineStatus = 0x14;
+inline constexpr std::uint32_t kDataReady = 0x01;
+inline constexpr std::uint32_t kOverrun = 0x02;
+inline constexpr std::uint32_t kParityError = 0x04;
+inline constexpr std::uint32_t kFramingError = 0x08;
+inline constexpr std::uint32_t kHoldingEmpty = 0x20;
+inline constexpr std::uint32_t kModemStatus = 0x18;
+/// Baud = clock / (16 × divisor): divisor 6 gives 115200.
+inline constexpr std::uint32_t kClockHz = 11059200;
+}  // namespace uart
+
+/// Serial port 2, the simple serial block, clocked by an 8-bit reload timer.
+namespace serial {
+inline constexpr std::uint32_t kBase = 0xB8002000;
+inline constexpr std::uint32_t kBuffer = 0x00;
+/// Bits are cleared by writing 1 to them.
+inline constexpr std::uint32_t kStatus = 0x04;
+inline constexpr std::uint32_t kFramingError = 0x01;
+inline constexpr std::uint32_t kOverrun = 0x02;
+inline constexpr std::uint32_t kParityError = 0x04;
+inline constexpr std::uint32_t kReceiveReady = 0x10;
+inline constexpr std::uint32_t kTransmitReady = 0x20;
+/// Bit 0 seven data bits, bit 1 parity, bit 2 even parity, bit 3 one stop bit.
+inline constexpr std::uint32_t kControl = 0x08;
+inline constexpr std::uint32_t kSevenBits = 0x01;
+inline constexpr std::uint32_t kParity = 0x02;
+inline constexpr std::uint32_t kEvenParity = 0x04;
+inline constexpr std::uint32_t kOneStopBit = 0x08;
+inline constexpr std::uint32_t kBaudControl = 0x0C;
+inline constexpr std::uint32_t kBaudRunning = 0x10;
+/// The timer counts from its reload to 256: baud = clock / (16 × (256 - reload)).
+inline constexpr std::uint32_t kBaudReload = 0x14;
+inline constexpr std::uint32_t kClockHz = uart::kClockHz;
+/// The clock-gear register; the standard system clock is 0x3C, then 0x20 written to it.
+inline constexpr std::uint32_t kClockGear = 0xB8000008;
+}  // namespace serial
+
+/// The GPIO ports A to E, 16 lines each: output, input and mode (1 = output) registers.
+namespace gpio {
+inline constexpr std::uint32_t kBase = 0xB7A01000;
+inline constexpr std::uint32_t kStride = 0x20;
+inline constexpr std::uint32_t kOutput = 0x00;
+inline constexpr std::uint32_t kInput = 0x04;
+inline constexpr std::uint32_t kMode = 0x08;
+enum Port : unsigned { A, B, C, D, E };
+inline constexpr unsigned kPorts = 5;
+constexpr std::uint32_t Address(Port port, std::uint32_t reg) {
+  return kBase + port * kStride + reg;
+}
+}  // namespace gpio
+
+/// Board lines on the GPIO pins.
+namespace line {
+inline constexpr unsigned kBeeperOff = 0;     ///< Port B: high silences the I/O units' beeper.
+inline constexpr unsigned kPort1Driver = 3;   ///< Port B: port 1's line driver.
+inline constexpr unsigned kPort2Driver = 4;   ///< Port B: port 2's.
+inline constexpr unsigned kBuzzerOff = 4;     ///< Port C: high silences the 230 line's buzzer.
+inline constexpr unsigned kClockEnable = 7;   ///< Port D: the clock chip's enable.
+inline constexpr unsigned kSerialData = 3;    ///< Port E: data of the EEPROM and the clock chip.
+inline constexpr unsigned kSerialClock = 4;   ///< Port E: their clock.
+inline constexpr unsigned kPowerGoodBit = 9;  ///< Port E.
+}  // namespace line
+
+/// The watchdog: each write of its control register follows the unlock value.
+namespace watchdog {
+inline constexpr std::uint32_t kCounter = 0xB7E00000;
+inline constexpr std::uint32_t kControl = 0xB7E00004;
+inline constexpr std::uint32_t kUnlock = 0x5A;
+inline constexpr std::uint32_t kRun = 0x43;
+inline constexpr std::uint32_t kStop = 0xC3;
+/// Either value restarts the count; the firmware writes them in turn.
+inline constexpr std::uint32_t kRestartA = 0x3C;
+inline constexpr std::uint32_t kRestartB = 0xC3;
+inline constexpr std::uint32_t kPeriodMilliseconds = 1600;
+}  // namespace watchdog
+
+/// The processor cache, which a download switches off.
+namespace cache {
+inline constexpr std::uint32_t kBase = 0x78200000;
+inline constexpr std::uint32_t kWay = 0x78200004;
+inline constexpr std::uint32_t kAreas = 0x78200008;
+inline constexpr std::uint32_t kControl = 0x7820001C;
+inline constexpr std::uint32_t kApplicationAreas = 0x10004;
+}  // namespace cache
+
+/// The I2C block, whose pins the firmware gives back to the ports.
+namespace i2c {
+inline constexpr std::uint32_t kBase = 0xB7800000;
+inline constexpr std::uint32_t kControl = 0xB7800008;
+inline constexpr std::uint32_t kBaudCount = 0xB780001C;
+}  // namespace i2c
+
+/// The external bus set-up of the input buffers and the output latches.
+namespace bus {
+inline constexpr std::uint32_t kInputWidth = 0x78100000;
+inline constexpr std::uint32_t kInputControl = 0x7810000C;
+inline constexpr std::uint32_t kOutputWidth = 0x78300000;
+inline constexpr std::uint32_t kOutputControl = 0x7830000C;
+inline constexpr std::uint32_t kWidthEnable = 1u << 6;
+inline constexpr std::uint32_t kControlEnable = 1u << 2;
+}  // namespace bus
+
+/// The two pulse outputs. A running channel counts its clock up from its counter register to
+/// 0xFFFF and starts again there: its output is on from the start of a period up to and with the
+/// compare value.
+namespace pulse {
+inline constexpr std::uint32_t kBase = 0xB7D00000;
+inline constexpr std::uint32_t kStride = 0x20;
+inline constexpr std::uint32_t kCompare = 0x00;
+inline constexpr std::uint32_t kCounter = 0x08;
+inline constexpr std::uint32_t kControl = 0x0C;
+inline constexpr std::uint32_t kRun = 0x01;
+/// Run, and interrupt at the end of every period, so that the periods are counted.
+inline constexpr std::uint32_t kRunCounted = 0xC1;
+inline constexpr std::uint32_t kInterruptStatus = 0xB7D0003C;  ///< Bit 0 channel 1, bit 1 2.
+inline constexpr std::uint32_t kClockHz = 11000000;
+/// The counter is 16 bits: below this frequency a period would not fit.
+inline constexpr std::uint32_t kLowestHz = 168;
+constexpr std::uint32_t Address(unsigned channel, std::uint32_t reg) {
+  return kBase + (channel - 1) * kStride + reg;
+}
+
+struct Setting {
+  std::uint16_t counter;
+  std::uint16_t compare;
+};
+/// A period of `hz` with `percent` of it on. Frequencies below `kLowestHz` hold `kLowestHz`, so
+/// that the period is never cut to its low 16 bits; a duty above 100 % counts as 100 %.
+constexpr Setting SettingFor(std::uint32_t hz, std::uint32_t percent) {
+  const std::uint32_t period = kClockHz / (hz < kLowestHz ? kLowestHz : hz);
+  const std::uint32_t on = period * (percent > 100 ? 100 : percent) / 100;
+  const auto counter = static_cast<std::uint16_t>(0x10000 - period);
+  return {counter, static_cast<std::uint16_t>(counter + on - 1)};
+}
+}  // namespace pulse
+
+}  // namespace orvek::formats::oki
