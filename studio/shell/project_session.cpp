@@ -91,6 +91,7 @@ void ProjectSession::StartNew(model::Application app) {
   app_ = std::make_unique<model::Application>(std::move(app));
   grid_ = {};
   file_.clear();
+  unreadFile_.clear();
   imageSize_.reset();
   SetState(ProjectState::Untitled);
 }
@@ -115,6 +116,11 @@ bool ProjectSession::Adopt(const Path& file, bool upload) {
       bytes->size() >= sizeof(formats::CommonHeader) &&
       formats::RecordAt<formats::CommonHeader>(bytes->data()).productId.Get() != app_->productId;
   grid_ = opened->grid;
+  unreadFile_.clear();
+  if (!upload && opened->trailerMissing) {
+    prompts_.Notify({appfile::kTrailerMissing, "Error"});
+    unreadFile_ = file.string();
+  }
   return true;
 }
 
@@ -171,6 +177,11 @@ bool ProjectSession::SaveTo(const std::string& file) {
     prompts_.Notify({std::string(kSaveFailed), "Error"});
     return false;
   };
+  // What could not be read of the file would be lost for good by replacing it.
+  if (!unreadFile_.empty() && file == unreadFile_ &&
+      !prompts_.Confirm({os::Format(kReplaceUnread, file.c_str())})) {
+    return false;
+  }
   app_->lastEdited = clock_.LocalTime();
   const StatusCleared cleared{onStatus};
   if (const Status compiled =
@@ -189,6 +200,7 @@ bool ProjectSession::SaveTo(const std::string& file) {
   // The file is replaced whole or not at all, so a full or read-only disk keeps the old one.
   if (const Status written = os::ReplaceFile(Path(file), *image); !written) return fail(written);
   imageSize_ = panelPart;
+  if (file == unreadFile_) unreadFile_.clear();
   file_ = file;
   appfile::PushRecentFile(recent_, file_);
   SetState(ProjectState::Unchanged);
@@ -238,6 +250,7 @@ bool ProjectSession::Close() {
   app_.reset();
   grid_ = {};
   file_.clear();
+  unreadFile_.clear();
   imageSize_.reset();
   SetState(ProjectState::None);
   return true;
