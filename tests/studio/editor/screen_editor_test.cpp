@@ -49,7 +49,7 @@ class ScreenEditor : public testing::Test {
     prompts.SetOwner(&window);
     window.Session().StartNew(
         model::NewApplication(686, formats::Orientation::Horizontal, {}, "English"));
-    window.Run(457);
+    window.HandleMainCommand(457);
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   }
@@ -597,7 +597,7 @@ class EditorOf {
     prompts.SetOwner(&window);
     window.Session().StartNew(model::NewApplication(product, orientation, {}, "English"));
     if (before) before(*window.Session().App());
-    window.Run(457);
+    window.HandleMainCommand(457);
     Open(window);
   }
 
@@ -768,7 +768,7 @@ TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
   prompts.SetOwner(&window);
   window.Session().StartNew(
       model::NewApplication(504, formats::Orientation::Horizontal, {}, "English"));
-  window.Run(457);
+  window.HandleMainCommand(457);
   Open(window);
   Child(window, "txt_objects");
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
@@ -803,7 +803,7 @@ TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
   prompts.SetOwner(&window);
   window.Session().StartNew(
       model::NewApplication(523, formats::Orientation::Horizontal, {}, "English"));
-  window.Run(457);
+  window.HandleMainCommand(457);
   Open(window);
   window.resize(1280, 900);
   // One tools window holds the objects with the project, screen and edit tools.
