@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "formats/bitmap_font_file.h"
@@ -554,6 +555,24 @@ TEST_F(ScreenEditor, ANewScreenTakesItsPrintingAndAPopupNoPasswordOrPrinting) {
   });
   Press(130);
   EXPECT_TRUE(information.Came());
+}
+
+TEST_F(ScreenEditor, TheProjectToolsItemSaysWhatItWillDoHoweverTheToolsWentAway) {
+  QAction& item = *window.ActionOf(1010);
+  EXPECT_EQ(item.text(), "Hide &Project Tools...");
+  // The bars' own menu hides them too.
+  Child<QToolBar>(window, "Orvek_Define").toggleViewAction()->trigger();
+  EXPECT_EQ(item.text(), "Show &Project Tools...");
+  Press(1010);
+  EXPECT_TRUE(Child<QToolBar>(window, "Orvek_Define").isVisible());
+  EXPECT_EQ(item.text(), "Hide &Project Tools...");
+  Press(1010);
+  EXPECT_EQ(item.text(), "Show &Project Tools...");
+  // Closed, the item is greyed under the name that the next session starts with.
+  Press(917);
+  QApplication::processEvents();
+  EXPECT_FALSE(item.isEnabled());
+  EXPECT_EQ(item.text(), "Hide &Project Tools...");
 }
 
 TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
