@@ -96,13 +96,11 @@ ScreenMemory MeasureScreenMemory(model::Application& app, model::Screen& screen,
   return memory;
 }
 
-void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Screen& screen,
-                           const appfile::ImageServices& services) {
-  const ScreenMemory memory = MeasureScreenMemory(app, screen, services);
-  QDialog dialog(parent);
-  dialog.setObjectName("scr_mem");
-  dialog.setWindowTitle("Memory Status of Screen");
-  auto* layout = new QVBoxLayout(&dialog);
+ScreenMemoryDialog::ScreenMemoryDialog(QWidget* parent, const ScreenMemory& memory)
+    : QDialog(parent) {
+  setObjectName("scr_mem");
+  setWindowTitle("Memory Status of Screen");
+  auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
   const auto heading = [](const QString& text) {
@@ -142,14 +140,19 @@ void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Scre
   add("Other", "other", std::nullopt, memory.other);
   add("Total", "total", std::nullopt, memory.total);
   layout->addWidget(new QLabel("Screen Blocks"));
-  auto* list = new QListWidget(&dialog);
+  auto* list = new QListWidget(this);
   list->setObjectName("blocks");
   for (const std::string& line : memory.blockLines) list->addItem(ui::ShownText(line));
   layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+}
+
+void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Screen& screen,
+                           const appfile::ImageServices& services) {
+  ScreenMemoryDialog dialog(parent, MeasureScreenMemory(app, screen, services));
   ui::RunModalDialog(dialog);
 }
 

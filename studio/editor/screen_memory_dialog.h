@@ -1,7 +1,7 @@
 // "Memory Status of Screen": what a screen takes of the application image, part by part.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include "studio/appfile/application_image.h"
 
@@ -33,6 +33,12 @@ long ScreenHeadLength(model::ProductId id);
 /// the record size and its length.
 ScreenMemory MeasureScreenMemory(model::Application& app, model::Screen& screen,
                                  const appfile::ImageServices& services);
+
+/// "scr_mem": the figures of a screen measured before, as a table, and the blocks it reads.
+class ScreenMemoryDialog final : public QDialog {
+ public:
+  ScreenMemoryDialog(QWidget* parent, const ScreenMemory& memory);
+};
 
 void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Screen& screen,
                            const appfile::ImageServices& services);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,7 +9,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -55,6 +53,7 @@
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/setup/upload_dialog.h"
 #include "studio/shell/application_information.h"
+#include "studio/shell/keyboard_hook.h"
 #include "studio/shell/memory_status_dialog.h"
 #include "studio/shell/menu_rules.h"
 #include "studio/tags/alarm_dialog.h"
@@ -119,38 +118,19 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
 
   BuildMenusAndToolBar();
   BuildStatusBar();
-  qApp->installEventFilter(this);
+  auto* hook = new KeyboardHook(this);
+  hook->onLockKey = [this](int key) {
+    if (key == Qt::Key_Insert) insertMode_ = !insertMode_;
+    insert_->setEnabled(insertMode_);
+    // The keyboard's lights follow the key a moment later.
+    QTimer::singleShot(50, this, [this] { UpdateKeyStateIndicators(); });
+  };
+  qApp->installEventFilter(hook);
   RebuildRecentFilesMenu();
   UpdateMenusForApplication();
 }
 
 MainWindow::~MainWindow() = default;
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
-  // elsewhere the guide's front page.
-  if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Insert) insertMode_ = !insertMode_;
-    if (key == Qt::Key_Insert || key == Qt::Key_CapsLock || key == Qt::Key_NumLock) {
-      // The keyboard's lights follow the key a moment later.
-      QTimer::singleShot(50, this, [this] { UpdateKeyStateIndicators(); });
-      insert_->setEnabled(insertMode_);
-    }
-  }
-  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
-      static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    return QMainWindow::eventFilter(watched, event);
-  }
-  if (QWidget* modal = QApplication::activeModalWidget()) {
-    if (auto* help = modal->findChild<QAbstractButton*>("help");
-        help != nullptr && help->isEnabled()) {
-      help->click();
-    }
-    return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
 
 void MainWindow::BuildMenusAndToolBar() {
   std::map<std::string_view, QMenu*> menus;
@@ -185,7 +165,7 @@ void MainWindow::BuildMenusAndToolBar() {
       if (hint->status) action->setStatusTip(Text(*hint->status));
     }
     const int id = command.id;
-    connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+    connect(action, &QAction::triggered, this, [this, id] { HandleMainCommand(id); });
     actions_[id] = action;
   }
 
@@ -336,7 +316,7 @@ bool MainWindow::AllowedByModel(int id) const {
 
 void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
 
-void MainWindow::Run(int id) {
+void MainWindow::HandleMainCommand(int id) {
   if (id >= kFirstRecentCommand && id < kFirstRecentCommand + int(kRecentFiles)) {
     runningRecent_ = id - kFirstRecentCommand;
     OpenRecentFile();
@@ -381,7 +361,7 @@ void MainWindow::RebuildRecentFilesMenu() {
         new QAction(QString("&%1 %2").arg(entry + 1).arg(ui::FromPath(recent[entry])), fileMenu_);
     const int id = kFirstRecentCommand + static_cast<int>(entry);
     action->setObjectName(QString::number(id));
-    connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+    connect(action, &QAction::triggered, this, [this, id] { HandleMainCommand(id); });
     fileMenu_->insertAction(recentEnd_, action);
     recentActions_.push_back(action);
   }

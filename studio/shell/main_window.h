@@ -36,8 +36,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   ProjectSession& Session() { return session_; }
-  /// Runs a command as its menu item does; one that is not available does nothing.
-  void Run(int id);
+  /// Carries out a command as its menu item, key or button does; one that is not available does
+  /// nothing.
+  void HandleMainCommand(int id);
   QAction* ActionOf(int id) const;
 
   // The handlers of the command table.
@@ -114,7 +115,6 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   /// Minimised, the window takes the screen editor with it; restored, it brings it back.
   void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   /// The project commands, on a right click into the window.
   void contextMenuEvent(QContextMenuEvent* event) override;
 

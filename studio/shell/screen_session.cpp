@@ -1,10 +1,10 @@
 // The screen session: the editor that Screens opens in the main window, and that goes and comes
 // back with the window's minimising.
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindowStateChangeEvent>
 
 #include "studio/editing/screen_rules.h"
 #include "studio/editor/screen_canvas.h"

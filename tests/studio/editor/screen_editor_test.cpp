@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "formats/bitmap_font_file.h"
@@ -49,7 +50,7 @@ class ScreenEditor : public testing::Test {
     prompts.SetOwner(&window);
     window.Session().StartNew(
         model::NewApplication(686, formats::Orientation::Horizontal, {}, "English"));
-    window.Run(457);
+    window.HandleMainCommand(457);
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   }
@@ -556,6 +557,24 @@ TEST_F(ScreenEditor, ANewScreenTakesItsPrintingAndAPopupNoPasswordOrPrinting) {
   EXPECT_TRUE(information.Came());
 }
 
+TEST_F(ScreenEditor, TheProjectToolsItemSaysWhatItWillDoHoweverTheToolsWentAway) {
+  QAction& item = *window.ActionOf(1010);
+  EXPECT_EQ(item.text(), "Hide &Project Tools...");
+  // The bars' own menu hides them too.
+  Child<QToolBar>(window, "Orvek_Define").toggleViewAction()->trigger();
+  EXPECT_EQ(item.text(), "Show &Project Tools...");
+  Press(1010);
+  EXPECT_TRUE(Child<QToolBar>(window, "Orvek_Define").isVisible());
+  EXPECT_EQ(item.text(), "Hide &Project Tools...");
+  Press(1010);
+  EXPECT_EQ(item.text(), "Show &Project Tools...");
+  // Closed, the item is greyed under the name that the next session starts with.
+  Press(917);
+  QApplication::processEvents();
+  EXPECT_FALSE(item.isEnabled());
+  EXPECT_EQ(item.text(), "Hide &Project Tools...");
+}
+
 TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
   WhenModal ask(ClickOn("Yes"));
   Press(121);
@@ -597,7 +616,7 @@ class EditorOf {
     prompts.SetOwner(&window);
     window.Session().StartNew(model::NewApplication(product, orientation, {}, "English"));
     if (before) before(*window.Session().App());
-    window.Run(457);
+    window.HandleMainCommand(457);
     Open(window);
   }
 
@@ -768,7 +787,7 @@ TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
   prompts.SetOwner(&window);
   window.Session().StartNew(
       model::NewApplication(504, formats::Orientation::Horizontal, {}, "English"));
-  window.Run(457);
+  window.HandleMainCommand(457);
   Open(window);
   Child(window, "txt_objects");
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
@@ -803,7 +822,7 @@ TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
   prompts.SetOwner(&window);
   window.Session().StartNew(
       model::NewApplication(523, formats::Orientation::Horizontal, {}, "English"));
-  window.Run(457);
+  window.HandleMainCommand(457);
   Open(window);
   window.resize(1280, 900);
   // One tools window holds the objects with the project, screen and edit tools.
