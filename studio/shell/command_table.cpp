@@ -34,7 +34,6 @@ constexpr Command kCommands[] = {
     {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
     {1011, "Define", "High speed Ti&mer...", "", A::WithBlocks, "", "High speed timer interrupt", "High speed timer interrupt", &M::ConfigureHighSpeedTimer},
-    {1007, "Define", "Int&errupt Task-lists...", "", A::WithBlocks, "", "Interrupt task lists", "The tasks of the two hardware interrupts and of the timer interrupt.", &M::EditInterruptTasks},
     {455, "Define", "&Data Logger...", "", A::NotBuilt, "logger", "Data Logger", "Data Logger", nullptr},
     {1013, "Define", "Configure &PID Block...", "", A::WithBlocks, "", "PID Block", "PID Block", &M::ConfigurePidBlocks},
     {1014, "Define", "16-Point &Linearization...", "", A::WithBlocks, "", "16-Point Linearization", "16-Point Linearization", &M::ConfigureLinearization},

@@ -450,10 +450,6 @@ void MainWindow::EditApplicationTasks() {
   tags::RunApplicationTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
 }
 
-void MainWindow::EditInterruptTasks() {
-  tags::RunInterruptTasksDialog(this, *session_.App(), prompts_, TaskDialogsOfOtherParts());
-}
-
 void MainWindow::ClearPictures() {
   if (session_.IsOpen()) {
     prompts_.Notify({"You must close application, for clearing picture Library.", "Information"});

@@ -53,7 +53,6 @@ class MainWindow : public QMainWindow {
   void ConfigureNetwork();
   void EditTags();
   void EditApplicationTasks();
-  void EditInterruptTasks();
   void EditAlarms();
   void EditGlobalKeys();
   void ClearPictures();

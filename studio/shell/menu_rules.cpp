@@ -45,7 +45,6 @@ bool ModelAllowsCommand(const model::Application& app, int id, bool hasAnalogIo)
     case 1006:
     case 1011:
       return ev3 && p != 909;
-    case 1007:  // The interrupts' task lists, where the unit has the interrupts.
     case 1008:
       return ev3 && !model::IsModelWithoutBuiltInIO(p);
     case 1016:

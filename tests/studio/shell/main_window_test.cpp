@@ -450,21 +450,6 @@ TEST_F(Orvek32, TheGlobalKeysListTheScreensThatGiveTheKeyTasksOfTheirOwn) {
   EXPECT_EQ(window.Session().App()->screens.FindScreenByNumber(2)->keys.size(), 1u);
 }
 
-TEST_F(Orvek32, TheInterruptTaskListsStandInTheDefineMenuOfTheUnitsWithInterrupts) {
-  window.Session().StartNew(model::NewApplication(881, formats::Orientation::Horizontal, {}, ""));
-  QAction* interrupts = window.ActionOf(1007);
-  ASSERT_NE(interrupts, nullptr);
-  EXPECT_TRUE(Child<QMenu>(window, "Define").actions().contains(interrupts));
-  ASSERT_TRUE(interrupts->isEnabled());
-  WhenModal lists([&](QDialog& dialog) {
-    EXPECT_EQ(dialog.objectName(), "INTR_TASKLISTS");
-    EXPECT_EQ(dialog.windowTitle(), "Inerrupt Task-lists");
-    dialog.reject();
-  });
-  interrupts->trigger();
-  EXPECT_TRUE(lists.Came());
-}
-
 TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
   NewOrvek760();
   QMenu& define = Child<QMenu>(window, "Define");

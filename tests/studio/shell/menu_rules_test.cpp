@@ -16,10 +16,9 @@ TEST(MenuRules, TheModelGreysWhatItLacks) {
            Case{10, 1006, false},  // ladder only on the EV3 panels
            Case{932, 1015, false}, Case{523, 1015, true},  Case{881, 1016, true},
            Case{821, 1016, false},  // not on the 10 family
-           Case{881, 1008, true},  Case{881, 1007, true},  Case{523, 1007, false},
-           Case{701, 457, false},  Case{701, 459, false},  Case{523, 457, true},
-           Case{701, 475, false},  Case{701, 450, false},  Case{701, 461, true},
-           Case{701, 1018, true},  // the module keeps its analog channels
+           Case{881, 1008, true},  Case{701, 457, false},  Case{701, 459, false},
+           Case{523, 457, true},   Case{701, 475, false},  Case{701, 450, false},
+           Case{701, 461, true},   Case{701, 1018, true},  // the module keeps its analog channels
            Case{826, 1003, false}, Case{523, 1003, true},  Case{10, 1003, false},
            Case{524, 1009, false}, Case{523, 1009, true},  Case{721, 1009, true},
            Case{10, 1009, false},  Case{10, 1021, false},
