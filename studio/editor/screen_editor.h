@@ -29,6 +29,10 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 
+namespace orvek::objects {
+class PanelFonts;
+}  // namespace orvek::objects
+
 namespace orvek::placement {
 class ObjectPlacement;
 class PropertyDialogs;
@@ -37,7 +41,6 @@ class PropertyDialogs;
 namespace orvek::editor {
 
 class MemoryGauge;
-class PanelFonts;
 class ScreenCanvas;
 
 class ScreenEditor final : public QMainWindow {
@@ -154,7 +157,7 @@ class ScreenEditor final : public QMainWindow {
   std::string toolHint_;
   std::unique_ptr<MemoryGauge> gauge_;
   std::unique_ptr<appfile::ImageServices> services_;
-  std::unique_ptr<PanelFonts> panelFonts_;
+  std::unique_ptr<objects::PanelFonts> panelFonts_;
   /// The font files' times when they were read, and the folder watch that finds them changed.
   std::vector<std::filesystem::file_time_type> fontTimes_;
   QFileSystemWatcher* fontWatcher_ = nullptr;

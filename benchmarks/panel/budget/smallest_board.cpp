@@ -11,7 +11,7 @@ constexpr formats::FlashMap kFlash = {
     .firmware = {.start = 0x08000, .size = 0x5A000, .hasTrailer = true},
     .ladder = {.start = 0x70000, .size = 0xF800, .hasTrailer = true},
     .application = {.start = 0x10000, .size = 0x50000, .hasTrailer = true},
-    .fonts = {.start = 0x62000, .size = 0xE000},
+    .fonts = {.start = 0x62000, .size = 0xE000, .hasTrailer = true},
     .touchCalibration = {.start = 0x7F800, .size = 0x800},
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "firmware/760/variants.h"
+#include "firmware/common/messages.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/variant.h"
 #include "formats/flash_map.h"
@@ -49,7 +50,11 @@ FakeBoard& Board() {
   return *board;
 }
 
-void ResetBoard() { board = std::make_unique<FakeBoard>(); }
+void ResetBoard() {
+  board = std::make_unique<FakeBoard>();
+  // Start-up's look at the erased font area: texts in the built-in fonts.
+  (void)CheckIfFontsPresent();
+}
 
 }  // namespace test
 
@@ -169,8 +174,9 @@ std::uint16_t ReadTouch(TouchReading) { return 0; }
 }  // namespace board
 }  // namespace orvek::firmware
 
-// The panel's link gives the generated sources' name of the data registers to the shared register
-// block; on the host they only need to exist.
+// The panel's link gives the generated sources' names of the data registers and the internal coils
+// to the shared register block; on the host they only need to exist.
 extern "C" {
 unsigned char Data_Reg_Arry[2000] = {};
+unsigned char InternalCoil[626] = {};
 }
