@@ -73,6 +73,8 @@ class ScreenEditor final : public QMainWindow {
 
   /// After anything that another window may have changed: tags, screens.
   void Refresh();
+  /// Makes another screen current, with nothing selected.
+  void OpenScreen(model::ScreenId screen);
 
   std::function<void()> onEdited = [] {};
   /// The parameter dialogs of the tasks whose dialogs the task lists do not have.
@@ -137,7 +139,6 @@ class ScreenEditor final : public QMainWindow {
   bool Upright() const;
   int HighestZoom() const;
   void ChooseColour(int button);
-  void OpenScreen(model::ScreenId screen);
   void ShowContextMenu(QPoint global, bool overObject);
   void OpenCharacterSet();
   /// The application's display languages, the current one chosen.
