@@ -21,15 +21,6 @@ using emulator::PanelTime;
 constexpr std::uint8_t kSlave = 1;
 constexpr int kRequests = 21;
 
-std::uint16_t Crc(const std::vector<std::uint8_t>& bytes) {
-  std::uint16_t crc = 0xFFFF;
-  for (const std::uint8_t byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
-
 /// A master on the panel's line that notes when each answer began to leave the panel.
 class Master : public emulator::SerialPeer {
  public:
@@ -38,10 +29,8 @@ class Master : public emulator::SerialPeer {
 
   /// Puts a read of holding register 1 on the line; gives when its last byte has arrived.
   PanelTime Ask() {
-    std::vector<std::uint8_t> request = {kSlave, 3, 0, 0, 0, 1};
-    const std::uint16_t crc = Crc(request);
-    request.push_back(static_cast<std::uint8_t>(crc));
-    request.push_back(static_cast<std::uint8_t>(crc >> 8));
+    const std::vector<std::uint8_t> request =
+        firmware::test::RawLine::WithCrc({kSlave, 3, 0, 0, 0, 1});
     answered_ = false;
     for (const std::uint8_t byte : request) board_.Uart1().Receive(byte);
     return board_.Now() + request.size() * board_.Uart1().ByteTime();

@@ -35,6 +35,11 @@ class Links : public ::testing::Test {
     port.Write(uart::kFrameControl, 4, 3u << uart::kWordLengthShift);
     port.Write(uart::kBaudDivisor, 4, 3);
   }
+  /// The board sends a byte, and the runner serves the link while it goes out.
+  void Send(PanelRunner& runner, std::uint8_t byte) {
+    board_.Uart1().Write(uart::kData, 4, byte);
+    runner.Run(Milliseconds(5));
+  }
   std::uint32_t Take() {
     std::uint32_t value = 0;
     board_.Uart1().Read(uart::kData, 4, value);
@@ -131,10 +136,7 @@ TEST_F(Links, APeerThatOpensThePortReadsNothingOld) {
   const std::filesystem::path path = folder_ / "COM1";
   PtyLink link(board_.Uart1(), path);
   PanelRunner runner(board_, {&link}, false);
-  const auto send = [&](std::uint8_t byte) {
-    board_.Uart1().Write(uart::kData, 4, byte);
-    runner.Run(Milliseconds(5));
-  };
+  const auto send = [&](std::uint8_t byte) { Send(runner, byte); };
   for (const std::uint8_t byte : {0x10, 0x11, 0x12}) send(byte);
 
   const int early = OpenRaw(path);
@@ -160,10 +162,7 @@ TEST_F(Links, APortClosedAndOpenedAgainAtOnceStartsEmpty) {
   const std::filesystem::path path = folder_ / "COM1";
   PtyLink link(board_.Uart1(), path);
   PanelRunner runner(board_, {&link}, false);
-  const auto send = [&](std::uint8_t byte) {
-    board_.Uart1().Write(uart::kData, 4, byte);
-    runner.Run(Milliseconds(5));
-  };
+  const auto send = [&](std::uint8_t byte) { Send(runner, byte); };
   int peer = OpenRaw(path);
   ASSERT_GE(peer, 0);
   send(0x50);

@@ -419,5 +419,35 @@ TEST_F(EmulatedPanel, TakesTouchesAfterAZeroLengthTapATenMillisecondTapAndADrag)
   }
 }
 
+// A pen lifted at any moment of the measurement leaves the queue with a lift after each point it
+// took, so that the key tasks never wait for a lift that has come and gone.
+TEST_F(EmulatedPanel, ATapLiftedWhileItIsMeasuredIsFollowedByItsLift) {
+  Open(false);
+  InstallAll(formats::Orientation::Horizontal);
+  Start();
+  emulator::TouchController& touch = *board_->Touch();
+  const std::uint32_t queue = Symbol("_ZN5orvek8firmware5touch18KeyBufferIntrBasedE");
+  constexpr std::uint32_t kLifted = 0xFFFFFFFF;
+  int measured = 0;
+  for (std::uint64_t length = 0; length <= emulator::Milliseconds(12);
+       length += emulator::Microseconds(250)) {
+    SCOPED_TRACE(length);
+    board_->Bus().Write8(queue + 32, 0);  // empties the queue, as the key tasks do
+    touch.Touch({200, 200});
+    ASSERT_FALSE(board_->Run(length));
+    touch.Release();
+    Run(30);
+    const std::vector<std::uint8_t> bytes = Peek(queue, 33);
+    const std::size_t entries = bytes[32];
+    ASSERT_TRUE(entries == 0 || entries == 2) << entries << " entries";
+    if (entries == 0) continue;
+    ++measured;
+    const std::uint32_t last =
+        bytes[4] | bytes[5] << 8 | bytes[6] << 16 | std::uint32_t{bytes[7]} << 24;
+    EXPECT_EQ(last, kLifted);
+  }
+  EXPECT_GT(measured, 0);
+}
+
 }  // namespace
 }  // namespace orvek::firmware
