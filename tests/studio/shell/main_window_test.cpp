@@ -66,6 +66,8 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database needs a project";
   EXPECT_FALSE(window.ActionOf(1013)->isEnabled()) << "the blocks need a project";
   EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "no project";
+  EXPECT_FALSE(window.ActionOf(1023)->isEnabled()) << "the screen monitor needs a project's tags";
+  EXPECT_FALSE(window.ActionOf(1001)->isEnabled());
   SavePicture(window, "orvek32_main_window");
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
@@ -80,6 +82,8 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_FALSE(window.ActionOf(1016)->isEnabled()) << "pulse outputs need I/O of the panel's own";
   EXPECT_FALSE(window.ActionOf(1008)->isEnabled());
   EXPECT_TRUE(window.ActionOf(1006)->isEnabled()) << "ladder on the EV3 panels";
+  EXPECT_TRUE(window.ActionOf(1023)->isEnabled()) << "the screen monitor";
+  EXPECT_TRUE(window.ActionOf(1001)->isEnabled()) << "the font editor of a graphic EV3 panel";
   EXPECT_TRUE(window.ActionOf(456)->isEnabled());
   EXPECT_FALSE(window.ActionOf(458)->isEnabled());
   for (const char* button : {"tool462", "tool458", "tool455", "tool1018"}) {
