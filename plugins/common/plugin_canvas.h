@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,5 +55,9 @@ int TextWidth(std::u16string_view text, formats::FontSize size);
 
 /// The text without the spaces before and after it.
 std::u16string Trimmed(std::u16string_view text);
+
+/// Each shorter text padded with spaces, half before and the rest after, to the longest's length,
+/// which it gives.
+std::size_t CentreTexts(std::span<std::u16string> texts);
 
 }  // namespace orvek::plugins
