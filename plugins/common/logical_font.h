@@ -16,6 +16,15 @@ struct LogicalFont {
   bool operator==(const LogicalFont&) const = default;
 };
 
+/// Hands each field of a font to `io(field)`, as the settings records list their fields.
+template <typename Io, typename Font>
+void VisitLogicalFont(Io& io, Font& font) {
+  io(font.height);
+  io(font.weight);
+  io(font.charSet);
+  io(font.face);
+}
+
 /// The height in pixels above which the two-colour displays refuse a label font.
 inline constexpr int kMaxSmallDisplayFontPixels = 18;
 

@@ -14,6 +14,24 @@
 
 namespace orvek::plugins {
 
+/// A rectangle whose right and bottom edges lie outside it, as the drawing routines of the PC
+/// take it and the plug-ins' geometry fields hold it.
+struct EdgeRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  static EdgeRect Of(const raster::Rect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+  }
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  /// The pixels that a fill of it covers.
+  raster::Rect Pixels() const { return {left, top, right - 1, bottom - 1}; }
+  bool operator==(const EdgeRect&) const = default;
+};
+
 struct PluginCanvas {
   raster::Canvas canvas;
   raster::ColourModel colours = raster::ColourModel::Palette;

@@ -7,24 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "plugins/common/plugin_canvas.h"
 #include "plugins/common/plugin_exports.h"
 #include "plugins/dialgauge/meter_settings.h"
 
 namespace orvek::dialgauge {
 
-/// A rectangle whose right and bottom edges lie outside it.
-struct EdgeRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  /// The pixels that a fill of it covers.
-  raster::Rect Pixels() const { return {left, top, right - 1, bottom - 1}; }
-  bool operator==(const EdgeRect&) const = default;
-};
+using plugins::EdgeRect;
 
 /// Which part of a full dial the angles leave: 0 the full dial, 11 to 14 a quarter (upper left,
 /// upper right, lower right, lower left), 21 and 22 the upper and lower half, 31 and 32 the left

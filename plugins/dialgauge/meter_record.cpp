@@ -7,10 +7,7 @@ namespace {
 
 template <typename Io, typename Settings>
 void VisitSettings(Io& io, Settings& s) {
-  io(s.labelFont.height);
-  io(s.labelFont.weight);
-  io(s.labelFont.charSet);
-  io(s.labelFont.face);
+  plugins::VisitLogicalFont(io, s.labelFont);
   io(s.labelPointSize);
   io(s.dataType);
   io(s.modelOption);

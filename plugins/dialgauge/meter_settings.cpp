@@ -2,23 +2,10 @@
 
 namespace orvek::dialgauge {
 
-plugins::ProductId MeterBaseModel(plugins::ProductId id) {
-  return plugins::GetBaseModelId(id == 515 ? 512 : id);
-}
+plugins::ProductId MeterBaseModel(plugins::ProductId id) { return plugins::GaugeBaseModel(id); }
 
 plugins::PluginDisplay DisplayOf(const MeterAttributeRecord& record) {
-  switch (MeterBaseModel(record.model)) {
-    case 508:
-    case 509:
-      return plugins::PluginDisplay::Small;
-    case 513:
-    case 521:
-      return plugins::PluginDisplay::Large;
-    case 512:
-      return plugins::PluginDisplay::Wide;
-    default:
-      return record.hostDisplay;
-  }
+  return plugins::GaugeDisplayOf(record.model, record.hostDisplay);
 }
 
 }  // namespace orvek::dialgauge

@@ -5,14 +5,6 @@
 namespace orvek::fillgauge {
 namespace {
 
-template <typename Io, typename Font>
-void VisitFont(Io& io, Font& font) {
-  io(font.height);
-  io(font.weight);
-  io(font.charSet);
-  io(font.face);
-}
-
 template <typename Io, typename Rect>
 void VisitRect(Io& io, Rect& rect) {
   io(rect.left);
@@ -39,9 +31,9 @@ void VisitBar(Io& io, B& bar) {
 
 template <typename Io, typename Settings>
 void VisitSettings(Io& io, Settings& s) {
-  VisitFont(io, s.labelFont);
+  plugins::VisitLogicalFont(io, s.labelFont);
   io(s.labelPointSize);
-  VisitFont(io, s.secondFont);
+  plugins::VisitLogicalFont(io, s.secondFont);
   for (auto& bar : s.bars) VisitBar(io, bar);
   io(s.axisLabel);
   io(s.objectLabel);

@@ -10,6 +10,7 @@
 
 #include "plugins/common/base_model.h"
 #include "plugins/common/logical_font.h"
+#include "plugins/common/plugin_canvas.h"
 #include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_limits.h"
 #include "raster/geometry.h"
@@ -41,18 +42,7 @@ constexpr bool IsVertical(BarStyle style) {
   return style == BarStyle::Rising || style == BarStyle::Hanging;
 }
 
-/// A rectangle whose right and bottom edges lie outside it.
-struct EdgeRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  raster::Rect Pixels() const { return {left, top, right - 1, bottom - 1}; }
-  bool operator==(const EdgeRect&) const = default;
-};
+using plugins::EdgeRect;
 
 struct Bar {
   std::array<std::u16string, kLanguages> label;
