@@ -208,6 +208,14 @@ TEST_F(Glyphsmith, AFailedSaveKeepsTheEditsAndTheWindow) {
   EXPECT_TRUE(os::FileExists(In("FileTemp.xyz")));
   prompts.TakeShown();
 
+  // Nor does another font take the place of the edits that could not be saved.
+  prompts.WillAnswer(Answer::Yes);
+  Open(k10x14);
+  EXPECT_EQ(session.Title(), "Font Editor-[5x7.fnt]");
+  EXPECT_TRUE(session.Changed());
+  EXPECT_NE(Read("FileTemp.xyz").size(), Read("Orvek10x14.fnt").size());
+  prompts.TakeShown();
+
   // A working copy that is gone already does not keep the window open.
   ASSERT_OK(os::RemoveFile(In("FileTemp.xyz")));
   prompts.WillAnswer(Answer::No);
