@@ -31,6 +31,9 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
       board_(std::make_unique<Board760>(*options.model, StateFolder(options.state))) {
   bootLoader_ = std::make_unique<BootLoader>(*board_);
   InstallImages(options);
+  if (options.boardSetting) {
+    board_->Flash().Contents()[formats::board760::kBoardSettingAddress] = *options.boardSetting;
+  }
   if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Uart1(), *options.com1));
   if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Uart2(), *options.com2));
   std::vector<PtyLink*> links;
@@ -49,6 +52,7 @@ EmulatedPanel::~EmulatedPanel() {
 }
 
 void EmulatedPanel::Close() {
+  board_->Queue().Cancel(lift_);
   links_.clear();
   board_->PowerDown();
 }
@@ -108,6 +112,11 @@ QImage EmulatedPanel::Picture() const {
 bool EmulatedPanel::Touch(int x, int y) {
   TouchController* touch = board_->Touch();
   if (!touch) return false;
+  if (lift_.Pending()) {
+    board_->Queue().Cancel(lift_);
+  } else if (!touch->Touched()) {
+    touchedAt_ = board_->Now();
+  }
   if (vertical_) {
     touch->Touch({board_->Model().width - 1 - y, x});
   } else {
@@ -117,7 +126,14 @@ bool EmulatedPanel::Touch(int x, int y) {
 }
 
 void EmulatedPanel::Release() {
-  if (TouchController* touch = board_->Touch()) touch->Release();
+  TouchController* touch = board_->Touch();
+  if (!touch || !touch->Touched() || lift_.Pending()) return;
+  const PanelTime held = board_->Now() - touchedAt_;
+  if (held >= kShortestTouch) {
+    touch->Release();
+  } else {
+    board_->Queue().ScheduleIn(lift_, kShortestTouch - held);
+  }
 }
 
 bool EmulatedPanel::PressKey(int key) { return board_->Keys() && board_->Keys()->Press(key); }

@@ -37,6 +37,9 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
       {"--model", "760", "--state", "s", "--calibrate"},
       {"--model", "760t", "--state", "s", "--owner", "0"},
       {"--model", "760t", "--state", "s", "--owner", "12x"},
+      {"--model", "760", "--state", "s", "--board-setting", "256"},
+      {"--model", "760", "--state", "s", "--board-setting", "0x"},
+      {"--model", "760", "--state", "s", "--board-setting", "-1"},
   };
   for (const auto& arguments : bad) {
     const auto parsed = ParseOptions(arguments);
@@ -51,6 +54,11 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
   EXPECT_EQ(options.firmware, std::filesystem::path("f.bin"));
   EXPECT_EQ(options.com2, std::filesystem::path("link"));
   EXPECT_EQ(options.owner, 4321);
+  EXPECT_FALSE(options.boardSetting);
+  for (const auto& [text, value] : {std::pair{"0xFE", 0xFE}, std::pair{"1", 1}}) {
+    EXPECT_EQ(Parse({"--model", "760", "--state", "s", "--board-setting", text}).boardSetting,
+              value);
+  }
 }
 
 // The program that a panel belongs to may end by a signal that nobody can catch: the panel still
@@ -127,6 +135,29 @@ TEST(EmulatedPanelView, StandsUprightWithVertical) {
   EXPECT_EQ(panel.Board().Touch()->Touched()->x, 799 - 20);
   EXPECT_EQ(panel.Board().Touch()->Touched()->y, 10);
   EXPECT_FALSE(panel.PressKey(1)) << "a touch model has no keypad";
+}
+
+// A click or a tap released at once still holds the finger down long enough to be measured; a
+// longer touch ends when the finger lifts.
+TEST(EmulatedPanelView, HoldsAQuickClickUntilTheControllerCanMeasureIt) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder / "s").string(), "--firmware",
+                             ProgramPath("frame_painter")}),
+                      false);
+  const TouchController& touch = *panel.Board().Touch();
+  ASSERT_TRUE(panel.Touch(100, 100));
+  panel.Release();
+  panel.Board().Run(EmulatedPanel::kShortestTouch - Milliseconds(1));
+  EXPECT_TRUE(touch.Touched()) << "released at once";
+  ASSERT_TRUE(panel.Touch(120, 100)) << "moved while held";
+  panel.Release();
+  panel.Board().Run(Milliseconds(1));
+  EXPECT_FALSE(touch.Touched());
+
+  ASSERT_TRUE(panel.Touch(100, 100));
+  panel.Board().Run(EmulatedPanel::kShortestTouch);
+  panel.Release();
+  EXPECT_FALSE(touch.Touched()) << "a touch that lasted";
 }
 
 class Scripts : public ::testing::Test {
