@@ -48,8 +48,8 @@ constexpr std::uint16_t ModbusCrc(std::span<const std::uint8_t> bytes) {
 }
 
 static_assert(ModbusCrc(std::array<std::uint8_t, 6>{1, 3, 0, 0, 0, 0x0A}) == 0xCDC5);
-static_assert(ModbusCrc(std::array<std::uint8_t, 9>{'1', '2', '3', '4', '5', '6', '7', '8',
-                                                    '9'}) == 0x4B37);
+static_assert(ModbusCrc(std::array<std::uint8_t, 9>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}) ==
+              0x4B37);
 static_assert(ModbusCrc(std::span<const std::uint8_t>{}) == 0xFFFF);
 
 }  // namespace orvek::formats

@@ -71,8 +71,7 @@ Glyph FontSession::TableGlyph(int code) const {
 void FontSession::OpenFont() {
   // Edits that the user wanted saved and that could not be stay with their font.
   if (successfulOpens_ > 0 && openMark_ && closeMark_ &&
-      prompts_.Ask({"Do you want to save changes ", kProgramTitle}) == os::Answer::Yes &&
-      !Save()) {
+      prompts_.Ask({"Do you want to save changes ", kProgramTitle}) == os::Answer::Yes && !Save()) {
     return;
   }
   openMark_ = false;
