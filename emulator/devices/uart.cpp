@@ -44,12 +44,12 @@ void Uart::Receive(std::uint8_t byte) {
 }
 
 // A byte that finds the register still full takes its place and is marked as overrun. A
-// disabled UART loses what arrives.
+// disabled UART, or one whose line is turned to sending, loses what arrives.
 void Uart::Arrive() {
   if (line_.empty()) return;
   const std::uint8_t byte = line_.front();
   line_.pop_front();
-  if (Enabled()) {
+  if (Enabled() && !receiverOff_) {
     received_ = byte | (receiveFull_ ? uart::kOverrunError : 0);
     receiveFull_ = true;
     UpdateInterrupt();

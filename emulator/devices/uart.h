@@ -24,6 +24,8 @@ class Uart : public BusDevice {
 
   /// A byte from the peer. It takes one frame time on the line, after the bytes before it.
   void Receive(std::uint8_t byte);
+  /// An RS-485 line turned to sending: what arrives meanwhile is lost.
+  void SetReceiverOff(bool off) { receiverOff_ = off; }
   /// Called when a byte enters the receive register; for host code that serves the port.
   void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
 
@@ -57,6 +59,7 @@ class Uart : public BusDevice {
   std::uint32_t control_ = 0;
   std::uint32_t interruptEnable_ = 0;
 
+  bool receiverOff_ = false;
   bool receiveFull_ = false;
   std::uint32_t received_ = 0;  ///< With its error bits.
   std::deque<std::uint8_t> line_;
