@@ -24,11 +24,19 @@ std::vector<std::uint8_t> ReadImage(const std::filesystem::path& path) {
   return std::move(*bytes);
 }
 
+void CheckLinks(const EmulatorOptions& options) {
+  for (const auto* link : {&options.com1, &options.com2}) {
+    if (*link) PtyLink::CheckFree(**link);
+  }
+}
+
 }  // namespace
 
+// The links are looked at first, so that a refused one leaves no new state folder behind.
 EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
     : vertical_(options.vertical),
-      board_(std::make_unique<Board760>(*options.model, StateFolder(options.state))) {
+      board_((CheckLinks(options),
+              std::make_unique<Board760>(*options.model, StateFolder(options.state)))) {
   bootLoader_ = std::make_unique<BootLoader>(*board_);
   InstallImages(options);
   if (options.boardSetting) {
@@ -52,6 +60,7 @@ EmulatedPanel::~EmulatedPanel() {
 }
 
 void EmulatedPanel::Close() {
+  board_->Queue().Cancel(lift_);
   links_.clear();
   board_->PowerDown();
 }
@@ -111,6 +120,11 @@ QImage EmulatedPanel::Picture() const {
 bool EmulatedPanel::Touch(int x, int y) {
   TouchController* touch = board_->Touch();
   if (!touch) return false;
+  if (lift_.Pending()) {
+    board_->Queue().Cancel(lift_);
+  } else if (!touch->Touched()) {
+    touchedAt_ = board_->Now();
+  }
   if (vertical_) {
     touch->Touch({board_->Model().width - 1 - y, x});
   } else {
@@ -120,7 +134,14 @@ bool EmulatedPanel::Touch(int x, int y) {
 }
 
 void EmulatedPanel::Release() {
-  if (TouchController* touch = board_->Touch()) touch->Release();
+  TouchController* touch = board_->Touch();
+  if (!touch || !touch->Touched() || lift_.Pending()) return;
+  const PanelTime held = board_->Now() - touchedAt_;
+  if (held >= kShortestTouch) {
+    touch->Release();
+  } else {
+    board_->Queue().ScheduleIn(lift_, kShortestTouch - held);
+  }
 }
 
 bool EmulatedPanel::PressKey(int key) { return board_->Keys() && board_->Keys()->Press(key); }

@@ -137,6 +137,44 @@ TEST(EmulatedPanelView, StandsUprightWithVertical) {
   EXPECT_FALSE(panel.PressKey(1)) << "a touch model has no keypad";
 }
 
+// A click or a tap released at once still holds the finger down long enough to be measured; a
+// longer touch ends when the finger lifts.
+TEST(EmulatedPanelView, HoldsAQuickClickUntilTheControllerCanMeasureIt) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder / "s").string(), "--firmware",
+                             ProgramPath("frame_painter")}),
+                      false);
+  const TouchController& touch = *panel.Board().Touch();
+  ASSERT_TRUE(panel.Touch(100, 100));
+  panel.Release();
+  panel.Board().Run(EmulatedPanel::kShortestTouch - Milliseconds(1));
+  EXPECT_TRUE(touch.Touched()) << "released at once";
+  ASSERT_TRUE(panel.Touch(120, 100)) << "moved while held";
+  panel.Release();
+  panel.Board().Run(Milliseconds(1));
+  EXPECT_FALSE(touch.Touched());
+
+  ASSERT_TRUE(panel.Touch(100, 100));
+  panel.Board().Run(EmulatedPanel::kShortestTouch);
+  panel.Release();
+  EXPECT_FALSE(touch.Touched()) << "a touch that lasted";
+}
+
+// A second panel given the links of a running one starts nothing and leaves no board behind.
+TEST(EmulatedPanelLinks, ASecondPanelOnTheLinksOfARunningOneMakesNoBoard) {
+  orvek::test::TemporaryFolder folder;
+  const std::string link = (folder / "COM1").string();
+  EmulatedPanel first(Parse({"--model", "760t", "--state", (folder / "first").string(), "--com1",
+                             link, "--firmware", ProgramPath("frame_painter")}),
+                      false);
+  EXPECT_THROW(EmulatedPanel(Parse({"--model", "760t", "--state", (folder / "second").string(),
+                                    "--com1", link}),
+                             false),
+               std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(folder / "second"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the first panel keeps its link";
+}
+
 class Scripts : public ::testing::Test {
  protected:
   std::string Run(const std::filesystem::path& state, const std::string& script,
