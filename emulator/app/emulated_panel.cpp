@@ -39,6 +39,9 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
               std::make_unique<Board760>(*options.model, StateFolder(options.state)))) {
   bootLoader_ = std::make_unique<BootLoader>(*board_);
   InstallImages(options);
+  if (options.boardSetting) {
+    board_->Flash().Contents()[formats::board760::kBoardSettingAddress] = *options.boardSetting;
+  }
   if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Uart1(), *options.com1));
   if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Uart2(), *options.com2));
   std::vector<PtyLink*> links;

@@ -37,6 +37,9 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
       {"--model", "760", "--state", "s", "--calibrate"},
       {"--model", "760t", "--state", "s", "--owner", "0"},
       {"--model", "760t", "--state", "s", "--owner", "12x"},
+      {"--model", "760", "--state", "s", "--board-setting", "256"},
+      {"--model", "760", "--state", "s", "--board-setting", "0x"},
+      {"--model", "760", "--state", "s", "--board-setting", "-1"},
   };
   for (const auto& arguments : bad) {
     const auto parsed = ParseOptions(arguments);
@@ -51,6 +54,11 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
   EXPECT_EQ(options.firmware, std::filesystem::path("f.bin"));
   EXPECT_EQ(options.com2, std::filesystem::path("link"));
   EXPECT_EQ(options.owner, 4321);
+  EXPECT_FALSE(options.boardSetting);
+  for (const auto& [text, value] : {std::pair{"0xFE", 0xFE}, std::pair{"1", 1}}) {
+    EXPECT_EQ(Parse({"--model", "760", "--state", "s", "--board-setting", text}).boardSetting,
+              value);
+  }
 }
 
 // The program that a panel belongs to may end by a signal that nobody can catch: the panel still
