@@ -74,6 +74,8 @@ struct ApplicationImages {
 };
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app);
+/// Puts the images into a large-flash 760's areas as a download leaves them.
+void InstallApplicationImages(emulator::Board760& board, const ApplicationImages& images);
 /// The application image alone, compiled and written as a download writes it.
 std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
                                            model::Application app);
