@@ -4,6 +4,7 @@
 
 #include "benchmarks/figure.h"
 #include "ladder/block/block_file.h"
+#include "ladder/compiler/compiler.h"
 #include "studio/build/unit_build.h"
 #include "tests/support/folders.h"
 
@@ -11,9 +12,18 @@ int main() {
   using namespace orvek;
   constexpr int kRuns = 5;
   const test::TemporaryHome home;
+  // A contact that drives an output, stored as the ladder editor stores it.
+  ladder::LadderBlockStore block;
+  block.PutElement(ladder::Code::NormallyOpen, 1, 0);
+  block.EditCell(1, 0).operand = "X0003";
+  block.PutElement(ladder::Code::Output, ladder::kOutputColumn, 0);
+  block.EditCell(ladder::kOutputColumn, 0).operand = "Y0001";
+  block.PutElement(ladder::Code::End, ladder::kOutputColumn, 1);
+  const ladder::CompiledBlock compiled = ladder::CompileLadderBlock(
+      block, ladder::StandardRangeProfile(ladder::ProfileProduct::Family760));
   ladder::LadderLibraryEntry entry{.name = "Pump"};
-  entry.block.blockFile = ladder::WriteBlockFile({});
-  entry.block.capture.code = "\tMove('D',0,'D',2,1);\n";
+  entry.block.blockFile = ladder::WriteBlockFile(block);
+  entry.block.capture.code = compiled.code;
   if (!ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
            .SaveBlockToLibrary(entry)) {
     return 1;

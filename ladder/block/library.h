@@ -48,6 +48,9 @@ class LadderBlockLibrary {
  public:
   explicit LadderBlockLibrary(Path file) : file_(std::move(file)) {}
 
+  /// The library file; the working files of a block lie beside it.
+  const Path& File() const { return file_; }
+
   /// Every block with its code. Ask this once where many blocks are needed.
   Result<LibraryBlocks> Read() const;
 

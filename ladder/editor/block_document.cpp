@@ -1,6 +1,7 @@
 #include "ladder/editor/block_document.h"
 
 #include "ladder/block/editor_exchange.h"
+#include "ladder/block/working_files.h"
 
 namespace orvek::ladder {
 namespace {
@@ -110,10 +111,15 @@ bool BlockDocument::Store(bool askName) {
       return false;
     }
   }
+  // The block goes into the library by way of "temp.tuk" and "temp.dat", which take "Ladder.c".
+  const Path folder = files_.ladderCode.parent_path();
+  if (!prompts_.Report(WriteBlockFiles(folder, editor_.Block()))) return false;
+  Result<StoredBlock> stored = ReadBlockFiles(folder);
+  if (!prompts_.Report(stored)) return false;
   LadderLibraryEntry entry{.name = target.name,
                            .description = target.description,
                            .hasErrors = !clean,
-                           .block = {WriteBlockFile(editor_.Block()), {compiled.code}}};
+                           .block = std::move(*stored)};
   if (!prompts_.Report(library.SaveBlockToLibrary(std::move(entry)))) return false;
   name_ = target.name;
   description_ = target.description;

@@ -1,6 +1,7 @@
 #include "studio/appfile/compile.h"
 
 #include "ladder/block/library.h"
+#include "ladder/block/working_files.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
 #include "studio/appfile/older_pictures.h"
@@ -17,8 +18,6 @@ namespace orvek::appfile {
 
 namespace {
 
-/// The list of the ladder blocks that the tasks run, for the ladder program generator.
-constexpr std::string_view kLadderAddressFile = "Address.bin";
 constexpr std::string_view kRebuiltFiles[] = {"Address.bin", "Timer1.bin", "Timer2.bin",
                                               "Timer3.bin"};
 
@@ -80,17 +79,18 @@ Status CheckScreenWords(const model::Application& app) {
 Status RebuildLadderAddressFile(model::Application& app, const os::Installation& installation,
                                 const ladder::LibraryBlocks& library) {
   SetLadderTaskValues(app, library);
-  ByteWriter out;
-  std::vector<std::string> written;
+  std::vector<ladder::LadderAddressEntry> entries;
   const auto add = [&](const model::TaskList& tasks) {
     for (const model::Task& task : tasks) {
       if (!model::IsLadderBlockTask(task) || task.text.empty()) continue;
-      if (std::find(written.begin(), written.end(), task.text) != written.end()) continue;
-      written.push_back(task.text);
-      out.U8(static_cast<std::uint8_t>(task.text.size()));
-      out.Text(task.text);
-      out.U32(static_cast<std::uint32_t>(task.value));
-      for (int i = 0; i < 3; ++i) out.U32(static_cast<std::uint32_t>(task.values[i]));
+      if (std::ranges::find(entries, task.text, &ladder::LadderAddressEntry::name) !=
+          entries.end()) {
+        continue;
+      }
+      ladder::LadderAddressEntry entry{.name = task.text};
+      entry.values[0] = static_cast<std::uint32_t>(task.value);
+      for (int i = 0; i < 3; ++i) entry.values[i + 1] = static_cast<std::uint32_t>(task.values[i]);
+      entries.push_back(std::move(entry));
     }
   };
   add(app.List(model::ApplicationList::PowerOn));
@@ -100,8 +100,9 @@ Status RebuildLadderAddressFile(model::Application& app, const os::Installation&
   }
   const Path folder = installation.WorkingFolder();
   for (const std::string_view name : kRebuiltFiles) ORVEK_TRY(os::RemoveFile(folder / name));
-  if (written.empty()) return {};
-  return os::ReplaceFile(folder / kLadderAddressFile, out.Data());
+  if (entries.empty()) return {};
+  return os::ReplaceFile(folder / ladder::kAddressListName,
+                         ladder::EncodeLadderAddressList(entries));
 }
 
 /// The numbers that name a tag by position are derived from the lists: the blocks' order in

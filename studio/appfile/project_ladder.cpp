@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ladder/block/block_file.h"
+#include "ladder/block/working_files.h"
 #include "platform/os/files.h"
 #include "platform/os/text.h"
 #include "studio/model/task_table.h"
@@ -247,8 +248,21 @@ void SetLadderTaskValues(model::Application& app, const ladder::LibraryBlocks& l
 
 Status WriteProjectLadderBlocks(const model::Application& app,
                                 const ladder::LadderBlockLibrary& library, ByteWriter& out) {
-  const std::vector<std::string> names = ProjectLadderBlocks(app);
-  if (names.empty()) return {};
+  // The compile lists the tasks' blocks; the list has done its work once the blocks are written.
+  const Path addresses = library.File().parent_path() / ladder::kAddressListName;
+  std::vector<std::string> names = ProjectLadderBlocks(app);
+  if (ladder::CountLadderAddressEntries(addresses) > 0) {
+    // The tasks' blocks as the compile listed them, then those of the function blocks.
+    names.erase(names.begin(), names.begin() + TaskBlocks(app).size());
+    const auto listed = ladder::ReadLadderAddressList(addresses);
+    ORVEK_TRY(listed);
+    std::vector<std::string> tasks;
+    for (const ladder::LadderAddressEntry& entry : *listed) {
+      if (!entry.name.empty()) tasks.push_back(entry.name);
+    }
+    names.insert(names.begin(), tasks.begin(), tasks.end());
+  }
+  if (names.empty()) return os::RemoveFile(addresses);
   const auto blocks = library.Read();
   ORVEK_TRY(blocks);
   if (names.size() > 0xFFFF) {
@@ -264,7 +278,7 @@ Status WriteProjectLadderBlocks(const model::Application& app,
     out.Text(name);
     ORVEK_TRY(WriteLibraryBlockToApplication(*blocks, name, out));
   }
-  return {};
+  return os::RemoveFile(addresses);
 }
 
 Status ImportProjectLadderBlocks(model::Application& app, ByteReader& in,
@@ -282,6 +296,11 @@ Status ImportProjectLadderBlocks(model::Application& app, ByteReader& in,
     }
     if (std::find(done.begin(), done.end(), name) != done.end()) continue;
     done.push_back(name);
+    // On its way into the library a block passes through the editor's working files.
+    ORVEK_TRY(ladder::WriteBlockFiles(installation.WorkingFolder(), block));
+    Result<ladder::StoredBlock> passed = ladder::ReadBlockFiles(installation.WorkingFolder());
+    ORVEK_TRY(passed);
+    block = std::move(*passed);
     switch (library.CompareBlockWithLibrary(name, block.blockFile)) {
       case ladder::LibraryMatch::Identical:
         continue;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ladder/block/block_file.h"
 #include "studio/build/ladder_operand_tags.h"
 #include "studio/build/project_sources.h"
 
@@ -32,23 +31,34 @@ Result<model::Task> AdoptLadderBlock(model::Application& app,
     return Failure("This logic block is not compiled, hence can not be added.");
   }
   // Nothing is marked until the block's tags are known to have a place in the project.
-  const auto store = ladder::ReadBlockFile(entry->block.blockFile);
-  if (!store) {
-    return Failure("The ladder of this logic block can not be read, hence can not be added.");
-  }
   ORVEK_TRY(CheckLadderTagNode(app));
+  ORVEK_TRY(WriteLadderOperandList(library, name));
   // The task being changed may still be in its list; any other place keeps the block in use, so
   // that the ladder editor does not let it be deleted.
   if (!previous.empty() && previous != name && PlacesRunning(app, previous) <= 1) {
     ORVEK_TRY(library.SetLibraryBlockUsedFlag(previous, false));
   }
   ORVEK_TRY(library.SetLibraryBlockUsedFlag(name, true));
-  ORVEK_TRY(AddLadderOperandTags(app, LadderOperands(*store)));
+  ORVEK_TRY(AddLadderOperandTags(app, library.File().parent_path()));
   model::Task task;
   task.code = formats::TaskCode::RunLadderBlock;
   task.subCode = 0;
   task.text = std::string(name);
   return task;
+}
+
+std::optional<std::string> BlockToOffer(const model::Application& app,
+                                        const std::vector<std::string>& library,
+                                        std::string_view pending) {
+  const auto listed = [&](std::string_view name) {
+    return std::find(library.begin(), library.end(), name) != library.end();
+  };
+  if (!pending.empty() && listed(pending)) return std::string(pending);
+  for (const std::string& name :
+       LadderBlockNames(LadderSettingsFor(app, WriteKind::SavedProject))) {
+    if (listed(name)) return name;
+  }
+  return std::nullopt;
 }
 
 }  // namespace orvek::build

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "ladder/block/block_file.h"
+#include "ladder/block/working_files.h"
 #include "platform/os/text.h"
 #include "studio/model/system_tags.h"
 
@@ -68,6 +70,25 @@ Status AddLadderOperandTags(model::Application& app, const std::vector<ladder::O
     }
   }
   return {};
+}
+
+Status WriteLadderOperandList(const ladder::LadderBlockLibrary& library, std::string_view name) {
+  const auto blocks = library.Read();
+  ORVEK_TRY(blocks);
+  const ladder::LadderLibraryEntry* entry = blocks->Find(name);
+  if (entry == nullptr) return Failure("PLC logic block is not selected");
+  const auto store = ladder::ReadBlockFile(entry->block.blockFile);
+  if (!store) {
+    return Failure("The ladder of this logic block can not be read, hence can not be added.");
+  }
+  return ladder::WriteLadderOperandList(library.File().parent_path() / ladder::kOperandListName,
+                                        LadderOperands(*store));
+}
+
+Status AddLadderOperandTags(model::Application& app, const Path& folder) {
+  const auto operands = ladder::ReadLadderOperandList(folder / ladder::kOperandListName);
+  ORVEK_TRY(operands);
+  return AddLadderOperandTags(app, *operands);
 }
 
 }  // namespace orvek::build

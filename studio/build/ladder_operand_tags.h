@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ladder/block/block_store.h"
+#include "ladder/block/library.h"
 #include "ladder/block/operand.h"
 #include "platform/os/status.h"
 #include "studio/model/application.h"
@@ -20,5 +21,12 @@ Status CheckLadderTagNode(const model::Application& app);
 /// Gives the panel's own node a tag for each operand, "D0012_Ladder", unless a tag of that kind is
 /// at the address already. Refuses an application without its own node.
 Status AddLadderOperandTags(model::Application& app, const std::vector<ladder::Operand>& operands);
+
+/// Writes "tagFile.tuk" beside the library: the operands of its named block. Refuses a block that
+/// the library lacks or whose cells can not be read, and writes nothing then.
+Status WriteLadderOperandList(const ladder::LadderBlockLibrary& library, std::string_view name);
+
+/// Gives the project the tags of the operands that "tagFile.tuk" in the folder lists.
+Status AddLadderOperandTags(model::Application& app, const Path& folder);
 
 }  // namespace orvek::build

@@ -1,8 +1,10 @@
 #include "studio/build/unit_build.h"
 
 #include "platform/os/text.h"
+#include "studio/build/block_code.h"
 #include "studio/build/counter_sources.h"
 #include "studio/build/project_sources.h"
+#include "studio/build/range_profile.h"
 #include "studio/fblocks/ascii_section.h"
 #include "studio/fblocks/block_sources.h"
 #include "studio/fblocks/product_texts.h"
@@ -157,15 +159,22 @@ Status BuildUnitImages(const Application& app, const os::Installation& installat
   // Before the nodes' drivers are looked for in a folder that this model does not have yet.
   ORVEK_TRY(CheckFirmwareCanBeBuilt(app));
   // A project that runs no block does not depend on the library, whatever state it is in.
-  Result<ladder::LibraryBlocks> library = ladder::LibraryBlocks();
-  if (LadderSettingsFor(app, WriteKind::Download).NeedsLadderCode()) {
-    library =
+  Result<CompiledLibrary> library = CompiledLibrary();
+  const LadderSourceSettings ladder = LadderSettingsFor(app, WriteKind::Download);
+  if (ladder.NeedsLadderCode()) {
+    const auto stored =
         ladder::LadderBlockLibrary(installation.WorkingFolder() / ladder::kLibraryFileName).Read();
+    ORVEK_TRY(stored);
+    library =
+        CompileProjectBlocks(*stored, LadderBlockNames(ladder), ProfileProductOf(app.productId));
     ORVEK_TRY(library);
+    for (const std::string& block : library->replaced) {
+      notices.push_back({ReplacedCodeNotice(block), "Ladder"});
+    }
   }
   const auto settings = FirmwareSettingsFor(app, installation, drivers);
   ORVEK_TRY(settings);
-  const auto sources = FirmwareSources(app, installation, *library, notices);
+  const auto sources = FirmwareSources(app, installation, library->blocks, notices);
   ORVEK_TRY(sources);
   FirmwareBuildSettings withData = *settings;
   withData.functionBlockData =

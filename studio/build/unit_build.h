@@ -38,8 +38,9 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const model::Application& app
 Status RemoveUnitImages(const model::Application& app, const os::Installation& installation);
 
 /// Builds the unit's images for a download in the model's folder, after removing the old ones;
-/// nothing for a model that has no firmware of its own to build. The notices are for the user,
-/// whatever the outcome.
+/// nothing for a model that has no firmware of its own to build. Each block the project runs is
+/// compiled from its rungs, and a block whose stored code differs is named in a notice. The
+/// notices are for the user, whatever the outcome.
 Status BuildUnitImages(const model::Application& app, const os::Installation& installation,
                        const Toolchain& toolchain, BuildProgress* progress,
                        std::vector<os::Notice>& notices,

@@ -133,10 +133,13 @@ void PlcBlockDialog::Fill(const std::string& selected, bool onlyIfChanged) {
     if (same) return;
   }
   blocks_->clear();
+  std::vector<std::string> names;
+  for (const QStringList& row : rows) names.push_back(Latin1(row[0]));
+  const std::optional<std::string> offered = build::BlockToOffer(app_, names, selected);
   QTreeWidgetItem* chosen = nullptr;
   for (const QStringList& row : rows) {
     auto* item = new QTreeWidgetItem(blocks_, row);
-    if (chosen == nullptr && Latin1(row[0]) == selected) chosen = item;
+    if (chosen == nullptr && offered && Latin1(row[0]) == *offered) chosen = item;
   }
   if (chosen == nullptr) chosen = blocks_->topLevelItem(0);
   blocks_->setCurrentItem(chosen);

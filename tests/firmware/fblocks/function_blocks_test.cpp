@@ -18,6 +18,7 @@
 #include "studio/appfile/panel_object_records.h"
 #include "studio/build/unit_build.h"
 #include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/build/support/project_images.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
@@ -110,15 +111,9 @@ class BlocksOnThePanel : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = std::make_unique<orvek::test::TemporaryHome>();
-    // Compiled ladder names a register by its byte offset: D0050 is 100.
-    ladder::LadderBlockLibrary library(home->WorkingFolder() / ladder::kLibraryFileName);
-    for (const auto& [name, code] : {std::pair{"Start", "\tBitOnOff('2',0,2,'1',1,'1');\n"},
-                                     std::pair{"Tick", "\tMath('D',100,'K',1,'D',100,1,'0');\n"}}) {
-      ladder::LadderLibraryEntry entry{.name = name};
-      entry.block.blockFile = ladder::WriteBlockFile({});
-      entry.block.capture.code = code;
-      ASSERT_OK(library.SaveBlockToLibrary(entry));
-    }
+    // The coil B0099 is never set, so its closed contact always passes.
+    build::test::StoreCompiledBlock(*home, "Start", {"/B99 SET(s1)"});
+    build::test::StoreCompiledBlock(*home, "Tick", {"/B99 ADD-W(D50,K1,D50)"});
     const model::Application app = ProjectWithBlocks();
     std::vector<os::Notice> notices;
     ASSERT_OK(build::BuildUnitImages(app, *home, build::test::PanelToolchain(), nullptr, notices));

@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "ladder/block/working_files.h"
 #include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
 
 namespace orvek::ladder {
@@ -65,6 +67,21 @@ TEST_F(BlockDocumentTest, AFailedCheckOrWriteLeavesNoCode) {
   EXPECT_TRUE(compiled.code.empty());
   EXPECT_THAT(prompts.Last(), testing::HasSubstr("can not be written"));
   EXPECT_THAT(shownFailure, testing::HasSubstr("can not be written")) << "the pane shows it too";
+}
+
+TEST_F(BlockDocumentTest, SavingStoresTheBlockByWayOfItsWorkingFiles) {
+  BlockDocument document = Document(folder / "Ladder.c");
+  document.SetDialogs({.saveAs = [](const BlockName&) { return BlockName{"Pump", "Fills"}; }});
+  ASSERT_TRUE(document.New());
+  DrawRung();
+  ASSERT_TRUE(document.Save());
+  EXPECT_FALSE(os::FileExists(folder / "Ladder.c")) << "its code went into the capture";
+  const StoredBlock passed = test::Must(ReadBlockFiles(folder.Get()));
+  EXPECT_EQ(passed.blockFile, WriteBlockFile(editor.Block()));
+  EXPECT_FALSE(passed.capture.code.empty());
+  const LibraryBlocks blocks = test::Must(LadderBlockLibrary(folder / "TukLibrary.bin").Read());
+  ASSERT_EQ(blocks.size(), 1U);
+  EXPECT_EQ(blocks[0].block, passed);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "formats/screen_record.h"
 #include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
+#include "ladder/block/working_files.h"
 #include "studio/appfile/compile.h"
 #include "studio/appfile/project_ladder.h"
 #include "studio/model/product.h"
@@ -357,9 +358,13 @@ TEST(LadderBlocks, ComeBackFromTheProjectWhenTheLibraryIsGone) {
   run.text = "Mix";
   app.List(model::ApplicationList::PowerOn).push_back(run);
   const Bytes image = Saved(app, services);
+  // The list of the tasks' blocks that the compile made is gone once the blocks are written.
+  EXPECT_FALSE(services.home.Has(ladder::kAddressListName));
   Must(os::RemoveFile(services.home.WorkingFolder() / ladder::kLibraryFileName));
 
   model::Application again = Reopened(image, services);
+  // The block came in through the editor's working files.
+  EXPECT_EQ(Must(ladder::ReadBlockFiles(services.home.WorkingFolder())), mix.block);
   const auto blocks = Must(library.Read());
   ASSERT_EQ(blocks.size(), 1u);
   EXPECT_EQ(blocks[0].name, "Mix");

@@ -36,6 +36,9 @@ TEST(LadderAdoption, TakesACompiledBlockWithItsTagsAndMarks) {
   bool tagged = false;
   for (const model::Tag& tag : app.tags) tagged = tagged || tag.name == "X0003_Ladder";
   EXPECT_TRUE(tagged);
+  // The tags come through the list of the block's operands, which stays beside the library.
+  EXPECT_EQ(test::Must(os::ReadFile(folder / "tagFile.tuk")),
+            (Bytes{0x01, 0x00, 'X', 0x03, 0x00, 0x00}));
 
   EXPECT_EQ(test::RefusalText(AdoptLadderBlock(app, library, "Draft", "Large")),
             "This logic block is not compiled, hence can not be added.");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ladder/block/block_file.h"
+#include "ladder/block/working_files.h"
+#include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
 namespace orvek::build {
@@ -35,17 +38,26 @@ ladder::LadderBlockStore Block() {
   return block;
 }
 
-TEST(LadderOperandTags, GiveEachDeviceOperandOneTagOfTheOwnNode) {
+TEST(LadderOperandTags, GiveEachDeviceOperandOneTagOfTheOwnNodeThroughTheTagFile) {
   const std::vector<ladder::Operand> operands = LadderOperands(Block());
   std::string letters;
   for (const ladder::Operand& operand : operands) letters += operand.letter;
   EXPECT_EQ(letters, "X@C");
 
+  const test::TemporaryFolder folder;
   model::Application app =
       model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  EXPECT_EQ(test::RefusalText(AddLadderOperandTags(app, folder.Get())),
+            "Cannot open Ladder Tag file");
+  const ladder::LadderBlockLibrary library(folder / ladder::kLibraryFileName);
+  ASSERT_OK(library.SaveBlockToLibrary(
+      {.name = "Moves", .block = {ladder::WriteBlockFile(Block()), {"\n"}}}));
+  ASSERT_OK(WriteLadderOperandList(library, "Moves"));
+  EXPECT_EQ(test::Must(os::ReadFile(folder / ladder::kOperandListName)),
+            (Bytes{3, 0, 'X', 3, 0, 0, '@', 7, 0, 0, 'C', 12, 0, 0}));
   const std::size_t before = app.tags.size();
-  ASSERT_OK(AddLadderOperandTags(app, operands));
-  ASSERT_OK(AddLadderOperandTags(app, operands));
+  ASSERT_OK(AddLadderOperandTags(app, folder.Get()));
+  ASSERT_OK(AddLadderOperandTags(app, folder.Get()));
   EXPECT_EQ(app.tags.size(), before + 3);
   for (const auto& [name, bytes] :
        {std::pair{"X0003_Ladder", 0}, {"D0007_Ladder", 2}, {"C0012_Ladder", 4}}) {

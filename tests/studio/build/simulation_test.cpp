@@ -5,20 +5,13 @@
 #include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
 #include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
 namespace orvek::build {
 namespace {
-
-void StoreBlock(const os::Installation& home, std::string code) {
-  ladder::LadderLibraryEntry entry{.name = "Pump"};
-  entry.block.blockFile = ladder::WriteBlockFile({});
-  entry.block.capture.code = std::move(code);
-  ASSERT_OK(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
-                .SaveBlockToLibrary(entry));
-}
 
 /// A 760 project whose Modbus node has no driver installed, and which runs a block.
 model::Application Project(formats::Orientation orientation) {
@@ -40,7 +33,7 @@ Bytes Image() {
 
 TEST(Simulation, RunsTheDownloadsImagesWithEmptyPortDriversOnABoardOfItsOwn) {
   const orvek::test::TemporaryHome home;
-  StoreBlock(home, "\tMove('D',0,'D',2,1);\n");
+  test::StoreCompiledBlock(home, "Pump", {"B0 MOV-W(K1234,D10)"});
   std::vector<os::Notice> notices;
   for (const auto orientation :
        {formats::Orientation::Vertical, formats::Orientation::Horizontal}) {
@@ -67,14 +60,17 @@ TEST(Simulation, RunsTheDownloadsImagesWithEmptyPortDriversOnABoardOfItsOwn) {
 
 TEST(Simulation, AFailedBuildLeavesNoEarlierSimulationToStart) {
   const orvek::test::TemporaryHome home;
-  StoreBlock(home, "\tMove('D',0,'D',2,1);\n");
+  test::StoreCompiledBlock(home, "Pump", {"B0 MOV-W(K1234,D10)"});
   const model::Application app = Project(formats::Orientation::Horizontal);
   std::vector<os::Notice> notices;
   ASSERT_OK(BuildSimulation(app, Image(), home, test::PanelToolchain(), nullptr, notices));
-  StoreBlock(home, "\tNoSuchHelper(1);\n");
+  ladder::LadderLibraryEntry unfinished{.name = "Pump"};
+  unfinished.block.blockFile = ladder::WriteBlockFile({});
+  ASSERT_OK(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
+                .SaveBlockToLibrary(unfinished));
   const Status failed =
       BuildSimulation(app, Image(), home, test::PanelToolchain(), nullptr, notices);
-  EXPECT_NE(orvek::test::RefusalText(failed).find("NoSuchHelper"), std::string::npos);
+  EXPECT_NE(orvek::test::RefusalText(failed).find("'Pump'"), std::string::npos);
   const SimulationFiles files(home);
   for (const Path& file : {files.firmware, files.ladder, files.application}) {
     EXPECT_FALSE(os::FileExists(file)) << file;

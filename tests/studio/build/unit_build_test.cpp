@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ladder/block/block_file.h"
+#include "ladder/block/library.h"
 #include "platform/os/files.h"
+#include "studio/build/block_code.h"
 #include "tests/studio/build/support/panel_tools.h"
+#include "tests/studio/build/support/project_images.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -28,11 +31,7 @@ TEST(UnitBuild, AnEmptyProjectOfThe760LineBuildsAgainstTheInstalledFirmware) {
 
 TEST(UnitBuild, ABlockOfTheGlobalListLinksIntoTheLadderImage) {
   const orvek::test::TemporaryHome home;
-  ladder::LadderLibraryEntry entry{.name = "Pump"};
-  entry.block.blockFile = ladder::WriteBlockFile({});
-  entry.block.capture.code = "\tMove('D',0,'D',2,1);\n\tMath('D',0,'K',3,'@',4,1,'3');\n";
-  ASSERT_OK(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
-                .SaveBlockToLibrary(entry));
+  test::StoreCompiledBlock(home, "Pump", {"B0 MOV-W(K1234,D10)"});
   model::Application app;
   app.productId = 523;
   app.List(model::ApplicationList::Global)
@@ -108,6 +107,36 @@ TEST(UnitBuild, RefusesWhatItCannotBuildYet) {
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Absent"});
   EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
             "The ladder block Absent is not in the library, so the firmware can not be built.");
+}
+
+TEST(UnitBuild, TheFirmwareRunsTheRungsOfABlockWhateverCodeWasStoredWithThem) {
+  // A library whose block carries code edited by hand: a call that its rungs do not make.
+  const orvek::test::TemporaryHome home;
+  const Path edited = orvek::test::SourceFolder() / "tests/studio/build/data/hand_edited_code.bin";
+  ASSERT_OK(os::CopyFile(edited, home.WorkingFolder() / ladder::kLibraryFileName));
+  model::Application app;
+  app.productId = 523;
+  app.List(model::ApplicationList::Global)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Lamp"});
+  std::vector<os::Notice> notices;
+  EXPECT_OK(BuildUnitImages(app, home, test::PanelToolchain(), nullptr, notices));
+  ASSERT_EQ(notices.size(), 1U);
+  EXPECT_EQ(notices[0].text, ReplacedCodeNotice("Lamp"));
+  EXPECT_NE(notices[0].text.find("'Lamp'"), std::string::npos);
+  const Path image = home.Resolve("..\\Tuk\\Object\\760\\MainLadder.o");
+  EXPECT_FALSE(test::SymbolAddress(image, "HandEditedEntry"));
+
+  // Rungs that do not compile build nothing, whatever code came with them.
+  ladder::LadderLibraryEntry empty{.name = "Lamp"};
+  empty.block.blockFile = ladder::WriteBlockFile({});
+  empty.block.capture.code = "\tBitOnOff('1',0,2,'0',1,'0');\n";
+  ASSERT_OK(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
+                .SaveBlockToLibrary(empty));
+  EXPECT_EQ(orvek::test::RefusalText(
+                BuildUnitImages(app, home, test::PanelToolchain(), nullptr, notices)),
+            "The rungs of the ladder block 'Lamp' do not compile, so the firmware can not be "
+            "built. Open the block in Tuk and compile it.");
+  EXPECT_FALSE(home.Has("..\\Tuk\\Object\\760\\Ladder.bin"));
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   EXPECT_EQ(prompts.Last(), "Can not open downloadable file.");
   prompts.TakeShown();
 
-  // A block whose code does not compile is named with the compiler's message.
+  // A block whose rungs do not compile is named, whatever code was stored with it.
   ladder::LadderLibraryEntry broken{.name = "Broken"};
   broken.block.blockFile = ladder::WriteBlockFile({});
   broken.block.capture.code = "\tNoSuchHelper(1);\n";
@@ -118,7 +118,7 @@ TEST_F(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   window.Run(kOffLineSimulationCommand);
   const std::vector<std::string> shown = prompts.TakeShown();
   ASSERT_EQ(shown.size(), 1U);
-  EXPECT_NE(shown[0].find("NoSuchHelper"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("'Broken'"), std::string::npos) << shown[0];
   EXPECT_FALSE(os::FileExists(build::SimulationFiles(home).firmware));
   EXPECT_TRUE(home.Has("LBlockInfo.bin"));
 }

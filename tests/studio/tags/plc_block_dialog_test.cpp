@@ -128,6 +128,31 @@ TEST(PlcBlockDialog, ListsTheLibraryStartsTheEditorAndTakesACompiledBlockWithIts
   EXPECT_EQ(tags, (std::vector<std::string>{"X0003_Ladder", "Y0001_Ladder"}));
 }
 
+TEST(PlcBlockDialog, OpensOnTheBlockTheProjectRunsWhenTheTaskNamesNone) {
+  const test::TemporaryHome home;
+  StoreBlocks(home);
+  model::Application app =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  app.List(model::ApplicationList::PowerOn)
+      .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Draft"});
+  test::ScriptedPrompts prompts;
+  const test::TemporaryFolder bin;
+  for (const auto& [pending, offered] :
+       {std::pair{model::Task{}, "Draft"},
+        {model::Task{.code = formats::TaskCode::RunLadderBlock, .text = "Absent"}, "Draft"},
+        {model::Task{.code = formats::TaskCode::RunLadderBlock, .text = "Pump"}, "Pump"}}) {
+    PlcBlockDialog dialog(nullptr, app, home, prompts, pending, FakeEditor(bin));
+    test::Open(dialog);
+    EXPECT_EQ(Child<QTreeWidget>(dialog, "blocks").currentItem()->text(0), offered) << pending.text;
+  }
+  // A project that runs no block leaves the choice to the library's order.
+  model::Application fresh =
+      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  PlcBlockDialog dialog(nullptr, fresh, home, prompts, {}, FakeEditor(bin));
+  test::Open(dialog);
+  EXPECT_EQ(Child<QTreeWidget>(dialog, "blocks").currentItem()->text(0), "Pump");
+}
+
 TEST(PlcBlockDialog, NamesAnEditorThatDidNotStart) {
   const test::TemporaryHome home;
   model::Application app =
