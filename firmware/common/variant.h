@@ -14,7 +14,8 @@ namespace orvek::firmware {
 
 enum class Input : std::uint8_t { Keypad, Touch, TouchAndKeypad, KeypadWithLeds };
 
-enum class PixelFormat : std::uint8_t { Rgb16, Palette8, Grey4 };
+/// `Mono1`: 1 bit a pixel in bands of 8 rows; `Characters`: a character display.
+enum class PixelFormat : std::uint8_t { Rgb16, Palette8, Grey4, Mono1, Characters };
 
 struct DisplayVariant {
   raster::Size screen;  ///< As the application sees it.
