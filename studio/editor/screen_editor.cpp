@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "formats/bitmap_font_file.h"
 #include "platform/ui/shown_text.h"
 #include "studio/editing/object_kinds.h"
 #include "studio/editor/character_set.h"
@@ -138,9 +140,31 @@ void ScreenEditor::CheckMemoryWith(const appfile::ImageServices& services) {
   };
 }
 
+namespace {
+
+std::vector<std::filesystem::file_time_type> FontFileTimes(const Path& workingFolder) {
+  std::vector<std::filesystem::file_time_type> times;
+  for (const formats::FontFileNames& names : formats::kFontFileNames) {
+    std::error_code error;
+    times.push_back(std::filesystem::last_write_time(workingFolder / names.file, error));
+  }
+  return times;
+}
+
+}  // namespace
+
 void ScreenEditor::UsePanelFontsOf(const Path& workingFolder) {
+  fontTimes_ = FontFileTimes(workingFolder);
   panelFonts_ = std::make_unique<PanelFonts>(workingFolder);
   canvas_->UseFonts(panelFonts_->Get());
+  if (fontWatcher_ == nullptr) {
+    // A font file is replaced by a rename, which the folder sees.
+    fontWatcher_ = new QFileSystemWatcher(this);
+    fontWatcher_->addPath(ui::FromPath(workingFolder));
+    connect(fontWatcher_, &QFileSystemWatcher::directoryChanged, this, [this, workingFolder] {
+      if (FontFileTimes(workingFolder) != fontTimes_) UsePanelFontsOf(workingFolder);
+    });
+  }
 }
 
 void ScreenEditor::SetPlacer(editing::Placer& placer) {

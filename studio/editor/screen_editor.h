@@ -3,10 +3,12 @@
 // main window's command table hands it.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 #include <QMainWindow>
@@ -21,6 +23,7 @@
 class QAction;
 class QBoxLayout;
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QScrollArea;
 class QToolBar;
@@ -48,7 +51,8 @@ class ScreenEditor final : public QMainWindow {
   ScreenCanvas& Canvas() { return *canvas_; }
   /// Each placing first checks that the application still fits the unit, written with these.
   void CheckMemoryWith(const appfile::ImageServices& services);
-  /// Texts show in the panel fonts of the installation's working folder.
+  /// Texts show in the panel fonts of the installation's working folder, read again whenever a
+  /// font file there changes, as the font editor saves it.
   void UsePanelFontsOf(const Path& workingFolder);
   /// Object placement with its dialogs replaces the plain one.
   void SetPlacer(editing::Placer& placer);
@@ -150,6 +154,9 @@ class ScreenEditor final : public QMainWindow {
   std::unique_ptr<MemoryGauge> gauge_;
   std::unique_ptr<appfile::ImageServices> services_;
   std::unique_ptr<PanelFonts> panelFonts_;
+  /// The font files' times when they were read, and the folder watch that finds them changed.
+  std::vector<std::filesystem::file_time_type> fontTimes_;
+  QFileSystemWatcher* fontWatcher_ = nullptr;
   ScreenCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QLabel* title_ = nullptr;

@@ -139,10 +139,10 @@ constexpr Command kCommands[] = {
 
     {1003, "Utilities", "&Off Line Simulation...", "", A::WithProject, "", "Off Line Simulation", "Run the application and its ladder logic on an emulated panel.", &M::SimulateOffLine},
     {1022, "Utilities", "On Line &Ladder Monitor...", "", A::NotBuilt, "", "", "", nullptr},
-    {1023, "Utilities", "On Line &Screen Monitor...", "", A::NotBuilt, "", "", "", nullptr},
+    {1023, "Utilities", "On Line &Screen Monitor...", "", A::WithProject, "", "On Line Screen Monitor", "Watch and set the panel's tags over Modbus.", &M::StartScreenMonitor},
     {924, "Utilities", "&Memory Status...", "", A::WithProject, "memory", "Memory Status", "How much of the unit's memory the application takes.", &M::ShowMemoryStatus, true},
     {905, "Utilities", "&PLC Selection...", "", A::Always, "", "", "Choose the PLCs that new applications offer.", &M::ShowPlcSelectionNote},
-    {1001, "Utilities", "&Font Editor...", "", A::NotBuilt, "", "", "", nullptr, true},
+    {1001, "Utilities", "&Font Editor...", "", A::WithProject, "", "Font Editor", "Edit the panel fonts glyph by glyph.", &M::StartFontEditor, true},
     {1012, "Utilities", "Display Logged &Data...", "", A::NotBuilt, "", "", "", nullptr},
     {1005, "Utilities", "&Image Conversion to bmp...", "", A::NotBuilt, "", "", "", nullptr},
     {1002, "Utilities", "&Clear Picture Library", "", A::Always, "", "", "Remove the pictures that no object uses.", &M::ClearPictures},

@@ -69,6 +69,8 @@ class MainWindow : public QMainWindow {
   void ConfigureTotalizers();
   void EditLadderBlocks();
   void SimulateOffLine();
+  void StartScreenMonitor();
+  void StartFontEditor();
   void ChooseCommunicationMode();
   void ChooseComPort();
   void Download();

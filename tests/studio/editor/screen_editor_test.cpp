@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "formats/bitmap_font_file.h"
+#include "platform/os/files.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_picture.h"
@@ -389,6 +391,26 @@ TEST_F(ScreenEditor, DrawsTextsInThePanelsOwnFonts) {
       editor::DrawScreenWithObjects(*window.Session().App(), Screen(), nullptr, fonts.Get()) ==
       editor::DrawScreenWithObjects(*window.Session().App(), Screen()));
   Picture("screen_editor_panel_font");
+}
+
+TEST_F(ScreenEditor, ShowsAGlyphOfTheFontFileAsSoonAsItIsSaved) {
+  Click(window, "button101");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {40, 40});
+  QTest::keyClicks(canvas, "A");
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, {400, 300});
+  ASSERT_GT(window.Editor()->Editing().State().zoom.tenths, editing::kMinZoom);
+  QApplication::processEvents();
+  const QImage before = canvas->grab().toImage();
+
+  // As the font editor saves it: the file replaced whole, with a new "A".
+  const Path file = home.WorkingFolder() / "Orvek5x7.fnt";
+  Bytes font = *os::ReadFile(file);
+  formats::Glyph block;
+  for (int x = 1; x < 6; ++x) block.columns[x] = 0x7F;
+  formats::BitmapFontFile::WriteGlyph(font, formats::FontSize::Font5x7, 'A', block);
+  ASSERT_TRUE(os::ReplaceFile(file, font));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->grab().toImage() != before; }, 5000));
+  Picture("screen_editor_edited_glyph");
 }
 
 TEST_F(ScreenEditor, TypesFromTheCharacterSet) {

@@ -9,20 +9,18 @@
 namespace orvek::test {
 namespace {
 
-// Room for the panel's probe of register 400020, and more.
-constexpr int kEachKind = 64;
 // How long the library waits for the next request, and for another node's answer: short, so that
 // the server stops soon and stays in step with a panel that waits longer for a missing answer.
 constexpr int kWaitMicroseconds = 50'000;
 
 }  // namespace
 
-ModbusServer::ModbusServer(const Path& port, int address, const Framing& framing) {
+ModbusServer::ModbusServer(const Path& port, int address, const Framing& framing, int room) {
   context_ = modbus_new_rtu(port.c_str(), framing.baudRate, framing.parity, framing.dataBits,
                             framing.stopBits);
   if (context_ == nullptr) throw std::runtime_error("no Modbus server on " + port.string());
   modbus_set_slave(context_, address);
-  mapping_ = modbus_mapping_new(kEachKind, kEachKind, kEachKind, kEachKind);
+  mapping_ = modbus_mapping_new(room, room, room, room);
   EXPECT_EQ(modbus_connect(context_), 0) << modbus_strerror(errno);
   modbus_set_indication_timeout(context_, 0, kWaitMicroseconds);
   // After a request for another node the library takes the next frame for that node's answer,

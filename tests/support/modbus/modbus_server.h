@@ -21,12 +21,15 @@ struct Framing {
 };
 
 /// A Modbus RTU server at one address on a serial line, such as an emulated panel's port, in a
-/// thread of its own. It has 64 of each kind of data, counted from 0: holding register 400001 is
-/// holding 0. It can fall silent, as a cut line does, or answer with noise.
+/// thread of its own. It has `room` of each kind of data, 64 unless said otherwise, counted from
+/// 0: holding register 400001 is holding 0. It can fall silent, as a cut line does, or answer with
+/// noise.
 class ModbusServer {
  public:
   enum class Line : std::uint8_t { Good, Cut, Noise };
-  ModbusServer(const Path& port, int address, const Framing& framing = {});
+  /// Room for every address that the panel's own memory has.
+  static constexpr int kWholeMap = 65536;
+  ModbusServer(const Path& port, int address, const Framing& framing = {}, int room = 64);
   ModbusServer(const ModbusServer&) = delete;
   ~ModbusServer();
 

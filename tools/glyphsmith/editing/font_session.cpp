@@ -1,0 +1,202 @@
+#include "tools/glyphsmith/editing/font_session.h"
+
+#include <algorithm>
+
+namespace orvek::glyphsmith {
+namespace {
+
+using formats::BitmapFontFile;
+using formats::FontSize;
+using formats::Glyph;
+
+constexpr int kChoices = 4;
+constexpr const char* kDefaultQuestionCaption = "Font editor";
+constexpr std::string_view kFamilyLetters = "Orvek";
+
+/// The font's name in its messages, "Orvek10x14" for "Orvek10x14.fnt".
+std::string ShortName(FontSize font) {
+  const std::string file = formats::FileNamesOf(font).file;
+  return file.substr(0, file.find('.'));
+}
+
+/// Only the glyph's own pixels, without the cell's margins.
+Glyph GlyphPixels(const Glyph& cell, FontSize font) {
+  const formats::FontCell size = formats::CellOf(font);
+  Glyph glyph;
+  for (int x = size.LeftMargin(); x < size.width; ++x) {
+    glyph.columns[x] = cell.columns[x] & ((std::uint32_t{1} << size.glyphHeight) - 1);
+  }
+  return glyph;
+}
+
+}  // namespace
+
+FontSize FontOfChoice(int choice) { return formats::kFontSizes[choice]; }
+
+std::string TitleFor(const std::string& fontFileName) {
+  std::string shown;
+  for (const char c : fontFileName) {
+    if (kFamilyLetters.find(c) == std::string_view::npos) shown += c;
+  }
+  return std::string(kProgramTitle) + "-[" + shown + "]";
+}
+
+FontSession::FontSession(Path folder, os::Prompts& prompts)
+    : folder_(std::move(folder)), prompts_(prompts), workingCopy_(folder_ / kWorkingCopyName) {}
+
+std::optional<GlyphLayout> FontSession::Layout() const {
+  if (!loaded_) return std::nullopt;
+  return LayoutOf(*loaded_);
+}
+
+const Glyph& FontSession::Buffer() const {
+  return buffers_[static_cast<std::size_t>(loaded_.value_or(FontSize::Font5x7))];
+}
+
+Glyph FontSession::TableGlyph(int code) const {
+  if (!loaded_) return {};
+  return GlyphPixels(BitmapFontFile::ReadGlyph(copy_, *loaded_, static_cast<std::uint8_t>(code)),
+                     *loaded_);
+}
+
+void FontSession::OpenFont() {
+  if (successfulOpens_ > 0 && openMark_ && closeMark_ &&
+      prompts_.Ask({"Do you want to save changes ", kProgramTitle}) == os::Answer::Yes) {
+    Save();
+  }
+  openMark_ = false;
+
+  if (fontChoice_ < 0 || fontChoice_ >= kChoices) {
+    prompts_.Notify({"Not implemented", kProgramTitle});
+    return;
+  }
+  fontFileName_ = formats::FileNamesOf(FontOfChoice(fontChoice_)).file;
+  const auto file = os::ReadFile(folder_ / fontFileName_);
+  if (!prompts_.Report(file)) return;
+
+  const auto font = BitmapFontFile::AcceptFontCell(BitmapFontFile::ReadFontCell(*file));
+  if (!font) {
+    title_ = kProgramTitle;
+    fontFileName_.clear();
+    loaded_.reset();
+    prompts_.Notify({"File not of specified format", kProgramTitle});
+    return;
+  }
+  if (!prompts_.Report(os::ReplaceFile(workingCopy_, *file))) return;
+  copy_ = *file;
+  title_ = TitleFor(fontFileName_);
+  loaded_ = font;
+  ++successfulOpens_;
+  selected_.reset();
+  saveAvailable_ = true;
+}
+
+Status FontSession::WriteBack() {
+  if (!loaded_ || !selected_) return {};
+  Bytes written = copy_;
+  BitmapFontFile::WriteGlyph(written, *loaded_, static_cast<std::uint8_t>(*selected_), Buffer());
+  ORVEK_TRY(os::ReplaceFile(workingCopy_, written));
+  copy_ = std::move(written);
+  return {};
+}
+
+bool FontSession::SaveFont(const Path& path) {
+  if (!prompts_.Report(WriteBack())) return false;
+  // The font file is replaced whole; one that is not there is not made.
+  if (!os::FileExists(path)) {
+    prompts_.Notify({"Can not write " + path.filename().string() + ": it is not there.", "Error"});
+    return false;
+  }
+  return prompts_.Report(os::CopyFile(workingCopy_, path));
+}
+
+bool FontSession::Save() {
+  if (!saveAvailable_) return false;
+  if (!SaveFont(folder_ / fontFileName_)) return false;
+  openMark_ = closeMark_ = false;
+  return true;
+}
+
+void FontSession::LoadDefaultFont(FontSize font) {
+  const formats::FontFileNames& names = formats::FileNamesOf(font);
+  const std::string name = ShortName(font);
+  if (prompts_.Ask({"Do you wish to load the default " + name + " font ?",
+                    kDefaultQuestionCaption}) != os::Answer::Yes) {
+    return;
+  }
+  const auto factory = os::ReadFile(folder_ / names.templateFile);
+  const bool loadedThis = loaded_ && fontFileName_ == names.file;
+  const Status written = factory && os::FileExists(folder_ / names.file)
+                             ? os::ReplaceFile(folder_ / names.file, *factory)
+                             : Status(Refusal{});
+  if (!written || (loadedThis && !os::ReplaceFile(workingCopy_, *factory))) {
+    prompts_.Notify({"Failed to load default " + name + " font", kDefaultQuestionCaption});
+    return;
+  }
+  // The glyph being edited is the template's now; another font's edits stay as they are.
+  if (loadedThis) {
+    copy_ = *factory;
+    if (const auto cell = BitmapFontFile::AcceptFontCell(BitmapFontFile::ReadFontCell(copy_))) {
+      loaded_ = cell;
+    }
+    selected_.reset();
+    openMark_ = closeMark_ = false;
+  }
+}
+
+bool FontSession::Close() {
+  if (successfulOpens_ == 0 || !closeMark_) return true;
+  const os::Answer answer = prompts_.Ask({"Save File?", kProgramTitle, os::Choices::YesNoCancel});
+  if (answer == os::Answer::Cancel) return false;
+  if (answer == os::Answer::Yes) {
+    Path target = folder_ / fontFileName_;
+    if (fontFileName_.empty()) {
+      const auto chosen = prompts_.ChooseFile({.purpose = os::FileRequest::Purpose::Save,
+                                               .caption = "Save As",
+                                               .filter = "Font Files(*.fnt)",
+                                               .start = folder_,
+                                               .defaultSuffix = "fnt"});
+      if (!chosen) return false;
+      target = *chosen;
+    }
+    // A font that was not saved keeps its working copy, and the window stays.
+    if (!SaveFont(target)) return false;
+    closeMark_ = false;
+  }
+  return prompts_.Report(os::RemoveFile(workingCopy_));
+}
+
+void FontSession::Press(Point p, Button button) {
+  const auto layout = Layout();
+  if (!layout) return;
+  if (const auto code = layout->TableCodeAt(p)) {
+    SelectGlyph(*code);
+  } else if (const auto cell = layout->GridCellAt(p)) {
+    Paint(*cell, button == Button::Left);
+  }
+}
+
+void FontSession::Drag(Point p, std::optional<Button> onlyButton) {
+  const auto layout = Layout();
+  if (!layout || !onlyButton) return;
+  if (const auto cell = layout->GridCellAt(p)) Paint(*cell, *onlyButton == Button::Left);
+}
+
+void FontSession::SelectGlyph(int code) {
+  if (!prompts_.Report(WriteBack())) return;
+  selected_ = code;
+  buffers_[static_cast<std::size_t>(*loaded_)] = TableGlyph(code);
+}
+
+void FontSession::Paint(CellIndex cell, bool ink) {
+  const formats::FontCell size = formats::CellOf(*loaded_);
+  Glyph& buffer = buffers_[static_cast<std::size_t>(*loaded_)];
+  const int x = cell.column + size.LeftMargin() - 1;
+  const int y = cell.row - 1;
+  if (buffer.At(x, y) == ink) return;
+  buffer.Set(x, y, ink);
+  // Pixels painted before a glyph is chosen are dropped by the choice, so they change nothing.
+  if (selected_) openMark_ = closeMark_ = true;
+}
+
+}  // namespace orvek::glyphsmith
