@@ -46,6 +46,10 @@ inline constexpr Variant kFwh140img = {
     .powerDown = formats::oki::power_down::kRuleC,
     .tick = kImageTick,
     .startDelay = kImageStartDelay,
+    .plc = {.settingsPerPort = true,
+            .sendingSteps = 0,
+            .clockInBcd = true,
+            .probeAllAfterPcLink = true},
 };
 
 }  // namespace orvek::firmware::boardh
