@@ -33,10 +33,13 @@ constexpr Port kInputPort = Port::A;
 constexpr unsigned kFirstTableOutput = 8;
 constexpr unsigned kAnalogFirstLine = 8;
 
+/// The h140 family: its base model, its variants 901 to 908 and 909 of the other layout.
+constexpr std::uint16_t kH140Products[] = {509, 901, 902, 903, 904, 905, 906, 907, 908, 909};
+
 constexpr OkiModel kModels[] = {
-    {.id = "h140img", .flash = &formats::kOkiFlashMap},
-    {.id = "h140b", .flash = &formats::kOkiFlashMap},
-    {.id = "h140", .flash = &formats::kOkiLargeApplicationFlashMap},
+    {.id = "h140img", .flash = &formats::kOkiFlashMap, .productCodes = kH140Products},
+    {.id = "h140b", .flash = &formats::kOkiFlashMap, .productCodes = kH140Products},
+    {.id = "h140", .flash = &formats::kOkiLargeApplicationFlashMap, .productCodes = kH140Products},
 };
 
 void PutWord(std::span<std::uint8_t> bytes, std::uint32_t at, std::uint32_t word) {

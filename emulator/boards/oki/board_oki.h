@@ -36,6 +36,8 @@ struct OkiModel {
   const formats::FlashMap* flash = nullptr;
   /// Where input 0 reads, which is also the board descriptor: port B bit 5 saves at power-down.
   unsigned descriptorLine = 5;
+  /// The product codes that a download for this board may carry.
+  std::span<const std::uint16_t> productCodes;
 };
 
 const OkiModel* FindOkiModel(std::string_view id);
