@@ -151,7 +151,10 @@ void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   StopWdi();
   StopInterrupts();
   PowerDownSave();
-  const std::uint8_t portByte = port == formats::HandOverPort::Com1   ? hand_over::kPort1
+  // Nothing to serve names no port either: the boot loader then starts the firmware again.
+  const bool serve = request != formats::kHandOverNothing;
+  const std::uint8_t portByte = !serve                                ? 0
+                                : port == formats::HandOverPort::Com1 ? hand_over::kPort1
                                 : port == formats::HandOverPort::Com2 ? hand_over::kPort2
                                                                       : 0;
   *reinterpret_cast<volatile std::uint8_t*>(hand_over::kRequest) = std::uint8_t(request);

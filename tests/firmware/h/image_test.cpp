@@ -240,6 +240,8 @@ TEST_F(RunningH140Image, UploadsItsApplicationInWholeFramesAndGivesUpAfterFiveSe
   const int entries = host_.entries;
   Run(Seconds(5));
   EXPECT_EQ(host_.entries, entries + 1) << "the PC's silence restarts the unit";
+  EXPECT_EQ(RamByte(board::hand_over::kRequest), 0);
+  EXPECT_EQ(RamByte(board::hand_over::kPort), 0) << "an upload leaves nothing to serve";
 }
 
 }  // namespace
