@@ -40,7 +40,10 @@ class PixelImage final : public Surface {
   }
 
  private:
-  size_t IndexOf(int x, int y) const { return static_cast<size_t>(y * size_.width + x); }
+  /// In `size_t` throughout: a large picture's rows times its width pass what an `int` holds.
+  size_t IndexOf(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(size_.width) + static_cast<size_t>(x);
+  }
   FrameSurface<Colour> Frame() { return {pixels_.data(), size_}; }
 
   Size size_;

@@ -1,10 +1,13 @@
 // How quickly the tag database answers with 4,000 tags: opening it, adding a tag, and the tag
-// lists that every task and object dialog fills.
+// lists that every task and object dialog fills; and how long a PLC's tag export of 100,000
+// lines takes to import.
 
 #include <QApplication>
 
 #include "benchmarks/figure.h"
+#include "studio/editing/tag_csv.h"
 #include "studio/editing/tag_rules.h"
+#include "studio/model/drivers.h"
 #include "studio/model/tag_lists.h"
 #include "studio/tags/tag_dialog.h"
 #include "tests/studio/model/fixtures.h"
@@ -69,5 +72,19 @@ int main(int argc, char** argv) {
     benchmark::DoNotOptimize(model::ChooserTexts(app, ids));
   });
   bench::PrintFigure("tags.pick_list_4000_ms", pickList * 1000, "ms");
+
+  // A PLC's export: each line a tag of one of the kinds that the import knows, a timer in ten.
+  constexpr int kImportLines = 100000;
+  std::string exported;
+  for (int line = 0; line < kImportLines; ++line) {
+    exported += "TAG,,Tag" + std::to_string(line) + (line % 10 == 0 ? ",,TIMER\n" : ",,BOOL\n");
+  }
+  const double import = bench::MedianSeconds(3, [&] {
+    model::Application imported = model::sample::Bare(523);
+    const model::NodeId node =
+        model::sample::AddPlcNode(imported, model::Port::Com1, 1, model::drivers::kNamedTags).id;
+    if (editing::ImportTagsFromCsv(imported, node, exported).refused != 0) std::exit(1);
+  });
+  bench::PrintFigure("tags.import_100000_s", import, "s");
   return 0;
 }

@@ -49,6 +49,15 @@ void FlushFolder(const Path& folder) {
   if (descriptor.IsOpen()) ::fdatasync(descriptor.Get());
 }
 
+/// The system's reason why the file at `path` may not be replaced, or 0. A file without write
+/// permission is refused even where the user could write it anyway, as root can.
+int WhyNotWritable(const Path& path, const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  if (!S_ISREG(status.st_mode)) return EACCES;
+  if (::access(path.c_str(), W_OK) != 0) return errno;
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
+}
+
 }  // namespace
 
 bool FileExists(const Path& path) {
@@ -82,9 +91,8 @@ Status ReplaceFile(const Path& path, ByteView contents) {
 
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                 ::access(target.c_str(), W_OK) != 0)) {
-    return FileFailure("write", path, EACCES);
+  if (exists) {
+    if (const int refused = WhyNotWritable(target, old)) return FileFailure("write", path, refused);
   }
 
   const Path beside = target.parent_path() / Format(".orvek-%d.tmp", ::gettid());

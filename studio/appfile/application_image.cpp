@@ -457,13 +457,18 @@ Result<OpenedImage> ReadApplicationImage(ByteView file, bool upload,
   ORVEK_TRY(ReadSections(context, file, header, end));
   if (header.common.panelPartLength != end) return Damaged();
   const std::size_t trailerOffset = header.unit.trailerOffset;
-  if (upload || trailerOffset == 0) {
+  if (upload) {
     AssignDefaultNames(app, opened.grid);
+  } else if (trailerOffset == 0) {
+    AssignDefaultNames(app, opened.grid);
+    opened.trailerMissing = true;
   } else {
     // The trailer follows the panel part; an offset into it would read its bytes as names.
     if (trailerOffset < end || trailerOffset > file.size()) return Damaged();
     ByteReader trailer(file.subspan(trailerOffset));
-    ORVEK_TRY(ReadApplicationTrailer(context, trailer, opened.grid));
+    const Result<TrailerFound> found = ReadApplicationTrailer(context, trailer, opened.grid);
+    ORVEK_TRY(found);
+    opened.trailerMissing = *found == TrailerFound::No;
   }
   // A touch model asks for passwords on screen 0: a file without it gets the one of a new file.
   if (model::IsTouchScreenModel(app.productId) &&

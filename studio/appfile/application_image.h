@@ -58,7 +58,18 @@ std::uint32_t PictureSectionStart(const model::Application& app, const ImageServ
 struct OpenedImage {
   model::Application app;
   TouchGrid grid;
+  /// A project file whose last part, the trailer, is missing or does not start with its marker:
+  /// the project's information, names, legends and ladder blocks were not read, and the project
+  /// has default names in their place.
+  bool trailerMissing = false;
 };
+
+/// What the user is told after opening a project file without its trailer.
+inline constexpr const char* kTrailerMissing =
+    "The end of this project file is missing or damaged, so its title, author and description, "
+    "the names of its nodes, blocks, tags and screens, its key legends and its ladder blocks "
+    "could not be read.\nThe project is open with default names in their place. It will not "
+    "replace the file without your agreement.";
 
 /// Reads a whole file, trusting no length, count or index in it. `upload` is for an image from
 /// the panel, which has no trailer.

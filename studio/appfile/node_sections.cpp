@@ -192,11 +192,12 @@ void WriteAlarmSection(WriteContext& context, ByteWriter& out) {
     const std::size_t shown = std::min<std::size_t>(text.size(), model::kMaxAlarmTextLength);
     const std::string_view cut(text.data(), shown);
     if (generation.newerIds) {
-      out.U8(static_cast<std::uint8_t>(formats::MadeEven(shown) + 3));
+      const std::string even = model::EvenAlarmText(cut);
+      out.U8(static_cast<std::uint8_t>(even.size() + 3));
       out.U8(static_cast<std::uint8_t>(number));
       out.U8(alarms.options[number]);
-      out.U8(static_cast<std::uint8_t>(shown));
-      WriteEvenText(generation, cut, out);
+      out.U8(static_cast<std::uint8_t>(even.size()));
+      out.Text(even);
     } else {
       out.U8(static_cast<std::uint8_t>(shown + 2));
       out.U8(static_cast<std::uint8_t>(number));
@@ -524,6 +525,7 @@ Status ReadAlarmSection(ReadContext& context, ByteReader& in, std::size_t count)
     alarms.texts[number] = std::move(text);
     alarms.options[number] = flags;
   }
+  if (generation.newerIds) model::MakeAlarmTextsEven(alarms);
   return {};
 }
 

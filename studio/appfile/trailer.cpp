@@ -141,14 +141,14 @@ Status WriteApplicationTrailer(WriteContext& context, const os::Installation& in
   return WriteProjectLadderBlocks(app, library, out);
 }
 
-Status ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& grid) {
+Result<TrailerFound> ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& grid) {
   model::Application& app = context.app;
   const ByteView marker = in.Take(sizeof kTrailerMarker);
   if (!in.Ok() || !std::equal(marker.begin(), marker.end(), std::begin(kTrailerMarker))) {
     // The panel part has no names: the project gets those an upload gets, or no tag could be
     // saved again.
     AssignDefaultNames(app, grid);
-    return {};
+    return TrailerFound::No;
   }
   os::DateTime& date = app.lastEdited;
   date.year = in.U16();
@@ -197,7 +197,7 @@ Status ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& g
                                      objects::LibraryKindOf(app.productId));
     ORVEK_TRY(objects::UpgradeApplicationObjects(app, library, [](std::string_view) {}));
     (void)pictures::RestoreDefaultPanelFonts(context.installation.WorkingFolder());
-    return {};
+    return TrailerFound::Yes;
   }
   ORVEK_TRY(ReinstallPanelFonts(context, in));
   grid.width = in.U8();
@@ -208,7 +208,7 @@ Status ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& g
   if (ProjectNeedsLadderCode(app)) {
     ORVEK_TRY(ImportProjectLadderBlocks(app, in, context.installation, context.prompts));
   }
-  return {};
+  return TrailerFound::Yes;
 }
 
 void AssignDefaultNames(model::Application& app, TouchGrid& grid) {

@@ -21,9 +21,13 @@ inline constexpr std::uint8_t kTrailerMarker[] = {0x0D, 0x0A, 0xFF, 0xFE, 0xFD,
 Status WriteApplicationTrailer(WriteContext& context, const os::Installation& installation,
                                TouchGrid grid, ByteWriter& out);
 
-/// A file without the marker gets the names of an upload, since the panel part holds none; what
-/// follows the marker must be whole. The fonts are restored and the ladder blocks imported.
-Status ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& grid);
+/// Whether a file held its trailer.
+enum class TrailerFound : bool { No, Yes };
+
+/// A file without the marker gets the names of an upload, since the panel part holds none, and
+/// is answered with No; what follows the marker must be whole. The fonts are restored and the
+/// ladder blocks imported.
+Result<TrailerFound> ReadApplicationTrailer(ReadContext& context, ByteReader& in, TouchGrid& grid);
 
 /// The names that an image from the panel, which has no trailer, gets.
 void AssignDefaultNames(model::Application& app, TouchGrid& grid);

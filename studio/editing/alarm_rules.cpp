@@ -99,6 +99,7 @@ void StoreAlarms(model::Application& app, const model::AlarmTable& working) {
   }
   model::AlarmTable table = working;
   if (app.IsEv3()) table.mode = model::AlarmDisplayMode::Sequence;
+  if (model::KeepsEvenAlarmTexts(app.productId)) model::MakeAlarmTextsEven(table);
   app.alarms = std::move(table);
 }
 

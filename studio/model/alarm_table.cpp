@@ -29,4 +29,14 @@ int AlarmTable::CountGroupsInUse() const {
   return groups;
 }
 
+std::string EvenAlarmText(std::string_view text) {
+  std::string even(text);
+  if (even.size() % 2 != 0) even.push_back(' ');
+  return even;
+}
+
+void MakeAlarmTextsEven(AlarmTable& table) {
+  for (std::string& text : table.texts) text = EvenAlarmText(text);
+}
+
 }  // namespace orvek::model

@@ -36,4 +36,13 @@ struct AlarmTable {
   bool operator==(const AlarmTable&) const = default;
 };
 
+/// The models above 500 keep their alarm texts at even lengths, as their alarm records need.
+constexpr bool KeepsEvenAlarmTexts(ProductId id) { return id > 500; }
+
+/// The text as those models keep it: a space makes an odd length even.
+std::string EvenAlarmText(std::string_view text);
+
+/// Gives each text of the table an even length.
+void MakeAlarmTextsEven(AlarmTable& table);
+
 }  // namespace orvek::model

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/os/bytes.h"
@@ -21,13 +22,19 @@ struct OldPicture {
 
 /// The entries of an older picture library, in file order, so that the n-th is picture n of the
 /// library: unused ones too, whose sizes nothing reads and need not agree (see `IsWhole`). They
-/// end at a length too short for the sizes, at the end of the file, or at a used entry whose
-/// sizes do not agree.
-std::vector<OldPicture> OldPicturesIn(ByteView library);
+/// end at a length of 0 or at the end of the file. A library that ends inside an entry, or whose
+/// used entry does not agree with its sizes, is damaged: the entries before it are given, and
+/// `damage`, where there is one, tells what is wrong.
+std::vector<OldPicture> OldPicturesIn(ByteView library, std::string* damage = nullptr);
 
 /// The picture as the panel takes it: for each column, its bands of eight rows from the top, the
 /// top row of a band in bit 0. Rows below the picture's height, in its last band, are white.
 Bytes OldPictureColumns(const OldPicture& picture);
+
+/// What is wrong with a damaged library: it ends inside picture `number`, or that picture is
+/// larger than `largest` on a side or its size disagrees with its bytes.
+std::string PictureCutText(int number);
+std::string PictureSizeText(int number, int width, int height, int largest);
 
 /// Whether an entry's sizes agree, so that its rows lie where its head says.
 bool IsWhole(const OldPicture& picture);

@@ -1,8 +1,11 @@
 #include "studio/pictures/picture_library.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "formats/picture_entry.h"
+#include "platform/os/text.h"
 #include "raster/picture.h"
 #include "studio/pictures/old_picture.h"
 
@@ -46,31 +49,56 @@ void DrawOlderPicture(const OldPicture& picture, const raster::Canvas& canvas, r
 
 Refusal CannotOpen() { return Failure("Error in opening picture library 'ovp' file"); }
 
-std::vector<LibraryEntry> ParseEntries(ByteView bytes, PictureLibraryKind kind) {
+/// The entries of a library's bytes and, where the library is damaged, what is wrong: the entries
+/// are then those before the damage.
+struct LibraryWalk {
   std::vector<LibraryEntry> entries;
-  std::size_t offset = 0;
-  while (true) {
-    if (kind == PictureLibraryKind::Older) {
-      // One walk of the older form, so that every user numbers its pictures alike.
-      for (const OldPicture& picture : OldPicturesIn(bytes)) {
-        entries.push_back({picture.offset, picture.size, picture.width, picture.height,
-                           static_cast<formats::ObjectTypeCode>(picture.mark),
-                           picture.mark != OldPictureLibraryEntry::kUnused});
-      }
-      break;
-    } else {
-      if (bytes.size() - offset < kNewHead) break;
-      PictureLibraryEntry head;
-      std::memcpy(&head, bytes.data() + offset, kNewHead);
-      const std::size_t size = kNewHead + head.dataLength;
-      if (head.dataLength == 0 || bytes.size() - offset < size) break;
-      entries.push_back({offset, size, head.width, head.height,
-                         static_cast<formats::ObjectTypeCode>(head.userKind.Get() & 0xFF),
-                         head.used != 0});
-      offset += size;
+  std::string damage;
+};
+
+LibraryWalk WalkEntries(ByteView bytes, PictureLibraryKind kind) {
+  LibraryWalk walk;
+  if (kind == PictureLibraryKind::Older) {
+    // One walk of the older form, so that every user numbers its pictures alike.
+    for (const OldPicture& picture : OldPicturesIn(bytes, &walk.damage)) {
+      // An unused entry's sizes need not agree with its bytes, so none are given for it.
+      const bool whole = IsWhole(picture);
+      walk.entries.push_back({picture.offset, picture.size, whole ? picture.width : 0,
+                              whole ? picture.height : 0,
+                              static_cast<formats::ObjectTypeCode>(picture.mark),
+                              picture.mark != OldPictureLibraryEntry::kUnused});
     }
+    return walk;
   }
-  return entries;
+  std::size_t offset = 0;
+  while (offset < bytes.size()) {
+    const int number = static_cast<int>(walk.entries.size());
+    if (bytes.size() - offset < kNewHead) {
+      walk.damage = PictureCutText(number);
+      break;
+    }
+    PictureLibraryEntry head;
+    std::memcpy(&head, bytes.data() + offset, kNewHead);
+    if (head.dataLength == 0) break;
+    if (head.width > kMaxPictureSide || head.height > kMaxPictureSide) {
+      walk.damage = PictureSizeText(number, head.width, head.height, kMaxPictureSide);
+      break;
+    }
+    if (bytes.size() - offset - kNewHead < head.dataLength) {
+      walk.damage = PictureCutText(number);
+      break;
+    }
+    const std::size_t size = kNewHead + head.dataLength;
+    walk.entries.push_back({offset, size, head.width, head.height,
+                            static_cast<formats::ObjectTypeCode>(head.userKind.Get() & 0xFF),
+                            head.used != 0});
+    offset += size;
+  }
+  return walk;
+}
+
+std::vector<LibraryEntry> ParseEntries(ByteView bytes, PictureLibraryKind kind) {
+  return WalkEntries(bytes, kind).entries;
 }
 
 bool SamePicture(ByteView a, ByteView b, PictureLibraryKind kind) {
@@ -94,6 +122,25 @@ bool SamePicture(ByteView a, ByteView b, PictureLibraryKind kind) {
 Result<Bytes> PictureLibrary::Read() const {
   if (!os::FileExists(File())) return Bytes{};
   return os::ReadFile(File());
+}
+
+Status PictureLibrary::RefuseDamage(ByteView library) const {
+  const std::string damage = WalkEntries(library, kind_).damage;
+  if (!damage.empty()) return DamagedLibrary(damage);
+  return {};
+}
+
+Refusal PictureLibrary::DamagedLibrary(std::string_view damage) const {
+  return Failure(os::Format(
+      "The picture library %s is damaged: %.*s.\nIt is left as it is: no picture is added to it "
+      "or deleted from it until it is replaced or removed.",
+      LibraryFileName(kind_), static_cast<int>(damage.size()), damage.data()));
+}
+
+Status PictureLibrary::CheckLibrary() const {
+  const Result<Bytes> bytes = Read();
+  if (!bytes) return CannotOpen();
+  return RefuseDamage(*bytes);
 }
 
 std::vector<LibraryEntry> PictureLibrary::Entries() const {
@@ -146,6 +193,7 @@ Status PictureLibrary::AppendNewPictureToLibrary() {
   Result<Bytes> library = Read();
   const Result<Bytes> picture = os::ReadFile(NewPictureFile());
   if (!library || !picture || picture->empty()) return CannotOpen();
+  ORVEK_TRY(RefuseDamage(*library));
   if (ParseEntries(*library, kind_).size() >= kMaxLibraryPictures) {
     return Failure("The picture library is full.");
   }
@@ -158,6 +206,7 @@ Status PictureLibrary::AppendNewPictureToLibrary() {
 Result<std::vector<int>> PictureLibrary::AddPictureEntries(const std::vector<Bytes>& pictures) {
   Result<Bytes> library = Read();
   if (!library) return CannotOpen();
+  ORVEK_TRY(RefuseDamage(*library));
   std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
   std::vector<int> indexes;
   for (const Bytes& picture : pictures) {
@@ -190,6 +239,7 @@ Result<std::vector<int>> PictureLibrary::AddPictureEntries(const std::vector<Byt
 Status PictureLibrary::DeleteLibraryPicture(int index) {
   Result<Bytes> library = Read();
   ORVEK_TRY(library);
+  ORVEK_TRY(RefuseDamage(*library));
   const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
   if (index < 0 || index >= static_cast<int>(entries.size())) return {};
   const LibraryEntry& entry = entries[static_cast<std::size_t>(index)];
@@ -202,6 +252,7 @@ Status PictureLibrary::ReindexLibraryPictures() {
   if (kind_ == PictureLibraryKind::Older) return {};
   Result<Bytes> library = Read();
   if (!library) return CannotOpen();
+  ORVEK_TRY(RefuseDamage(*library));
   const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     (*library)[entries[i].offset] = static_cast<std::uint8_t>(i);
@@ -214,6 +265,7 @@ Status PictureLibrary::OverwriteLibraryPicture(int index) {
   Result<Bytes> library = Read();
   const Result<Bytes> picture = os::ReadFile(NewPictureFile());
   if (!library || !picture) return CannotOpen();
+  ORVEK_TRY(RefuseDamage(*library));
   const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
   if (index < 0 || index >= static_cast<int>(entries.size())) return CannotOpen();
   const LibraryEntry& entry = entries[static_cast<std::size_t>(index)];

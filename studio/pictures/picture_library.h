@@ -47,8 +47,12 @@ class PictureLibrary {
   Path NewPictureFile() const { return folder_ / NewPictureFileName(kind_); }
   PictureLibraryKind Kind() const { return kind_; }
 
-  /// The entries in file order; none when the library cannot be read.
+  /// The entries in file order; none when the library cannot be read. Of a damaged library, one
+  /// that ends inside an entry or holds one larger than any panel's screen, those before the
+  /// damage: it is read, but nothing is added to it or deleted from it.
   std::vector<LibraryEntry> Entries() const;
+  /// Refuses a library that cannot be read or is damaged, saying what is wrong.
+  Status CheckLibrary() const;
   int CountLibraryPictures() const { return static_cast<int>(Entries().size()); }
   /// The entries of user kind 0: the pictures of bitmaps, not those that a keypad, button or other
   /// object rendered for itself.
@@ -97,6 +101,9 @@ class PictureLibrary {
 
  private:
   Result<Bytes> Read() const;
+  /// Refuses to change a damaged library.
+  Status RefuseDamage(ByteView library) const;
+  Refusal DamagedLibrary(std::string_view damage) const;
 
   Path folder_;
   PictureLibraryKind kind_;

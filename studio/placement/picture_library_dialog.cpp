@@ -220,6 +220,8 @@ PictureLibraryDialog::PictureLibraryDialog(QWidget* parent, model::Application& 
 
   ShowCount();
   view_->Reset(selection_);
+  // A damaged library shows what can be read of it, and the user learns why nothing more.
+  if (os::FileExists(exports_.Library().File())) prompts_.Report(exports_.Library().CheckLibrary());
 }
 
 PictureLibraryDialog::~PictureLibraryDialog() = default;
@@ -318,6 +320,8 @@ void PictureLibraryDialog::Delete() {
   Recount();
   ShowCount();
   view_->Reset(selection_);
+  // A damaged library shows what can be read of it, and the user learns why nothing more.
+  if (os::FileExists(exports_.Library().File())) prompts_.Report(exports_.Library().CheckLibrary());
 }
 
 void PictureLibraryDialog::Add() {

@@ -80,6 +80,7 @@ void ProjectSession::StartNew(model::Application app) {
   app_ = std::make_unique<model::Application>(std::move(app));
   grid_ = {};
   file_.clear();
+  unreadFile_.clear();
   imageSize_.reset();
   SetState(ProjectState::Untitled);
 }
@@ -101,6 +102,11 @@ bool ProjectSession::Adopt(const Path& file, bool upload) {
   imageSize_ = PanelPartLength(*bytes);
   app_ = std::make_unique<model::Application>(std::move(opened->app));
   grid_ = opened->grid;
+  unreadFile_.clear();
+  if (!upload && opened->trailerMissing) {
+    prompts_.Notify({appfile::kTrailerMissing, "Error"});
+    unreadFile_ = file.string();
+  }
   return true;
 }
 
@@ -151,6 +157,11 @@ bool ProjectSession::SaveTo(const std::string& file) {
     prompts_.Notify({std::string(kSaveFailed), "Error"});
     return false;
   };
+  // What could not be read of the file would be lost for good by replacing it.
+  if (!unreadFile_.empty() && file == unreadFile_ &&
+      !prompts_.Confirm({os::Format(kReplaceUnread, file.c_str())})) {
+    return false;
+  }
   app_->lastEdited = clock_.LocalTime();
   const StatusCleared cleared{onStatus};
   if (const Status compiled =
@@ -169,6 +180,7 @@ bool ProjectSession::SaveTo(const std::string& file) {
   // The file is replaced whole or not at all, so a full or read-only disk keeps the old one.
   if (const Status written = os::ReplaceFile(Path(file), *image); !written) return fail(written);
   imageSize_ = panelPart;
+  if (file == unreadFile_) unreadFile_.clear();
   file_ = file;
   appfile::PushRecentFile(recent_, file_);
   SetState(ProjectState::Unchanged);
@@ -218,6 +230,7 @@ bool ProjectSession::Close() {
   app_.reset();
   grid_ = {};
   file_.clear();
+  unreadFile_.clear();
   imageSize_.reset();
   SetState(ProjectState::None);
   return true;

@@ -21,6 +21,10 @@ namespace orvek::studio {
 enum class ProjectState { None = -1, Untitled = 0, Loading = 1, Unchanged = 2, Changed = 3 };
 
 inline constexpr std::string_view kSaveFailed = "Can not save the applicaion.";
+/// Asked before a project opened without the end of its file replaces that file.
+inline constexpr const char* kReplaceUnread =
+    "%s was opened without the end of its file, so its names, information and ladder blocks are "
+    "not in the project as it is now.\nReplace the file with it all the same?";
 
 /// The length of the panel's part of an image, which its first field holds.
 std::optional<std::size_t> PanelPartLength(ByteView image);
@@ -54,7 +58,8 @@ class ProjectSession {
   bool Open(const Path& file);
 
   /// Saves under the project's name, or asks for one when it has none. On every failure the old
-  /// file stays as it was, the user is told and the project stays changed.
+  /// file stays as it was, the user is told and the project stays changed. A file that was
+  /// opened without its trailer is replaced only after the user says yes.
   bool Save();
   /// Asks for a name and saves under it. The name and the recent files change only if it saved.
   bool SaveAs();
@@ -119,6 +124,8 @@ class ProjectSession {
   std::string file_;
   std::array<std::string, appfile::kRecentFiles> recent_;
   std::optional<std::size_t> imageSize_;
+  /// The file that was opened without its trailer, until the user agrees to replace it.
+  std::string unreadFile_;
   Path browseFolder_;
   QWidget* dialogParent_ = nullptr;
 };

@@ -794,7 +794,8 @@ void TagDialog::Import() {
     prompts_.Notify({std::string(editing::kCannotOpenCsv), "Error"});
     return;
   }
-  const editing::CsvImport outcome = editing::ImportTagsFromCsv(app_, node->id, *text);
+  const editing::CsvImport outcome =
+      editing::ImportTagsFromCsv(app_, node->id, *text, addresses_.TypesOf(node->id));
   FillTagList();
   {
     const QSignalBlocker blocker(list_);

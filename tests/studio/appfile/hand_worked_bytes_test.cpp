@@ -72,10 +72,10 @@ TEST(HandWorkedBytes, OfTheEv3Generation) {
   Append(screens, {0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});  // No popup; the area of a new screen.
   Append(screens, {0, 0, 0, 0});  // No print values: the reader fills them in.
   Append(screens, {0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  // The alarms: mode, one group (0, one alarm, no tag), then alarm 0 "Hot" padded to even.
+  // The alarms: mode, one group (0, one alarm, no tag), then alarm 0 "Hot" made even by a space.
   Image alarms;
   Append(alarms, {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  Append(alarms, {7, 0, 0, 3, 'H', 'o', 't', 0});
+  Append(alarms, {7, 0, 0, 4, 'H', 'o', 't', ' '});
   // The tag names: four ports; port 0 has the panel with two names; then the screen's name.
   Image names;
   Append(names, {0, 20, 0, 1, 0, 16, 0, 0, 0, 2, 0});
@@ -159,10 +159,10 @@ TEST(HandWorkedBytes, OfTheOlderGeneration) {
   Image screens;
   Append(screens, {34, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0});
   Append(screens, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  // The alarms: mode 1 (by number), one group of six bytes, then "Hot" padded.
+  // The alarms: mode 1 (by number), one group of six bytes, then "Hot" made even by a space.
   Image alarms;
   Append(alarms, {1, 1, 0, 1, 0, 0, 0, 0});
-  Append(alarms, {7, 0, 0, 3, 'H', 'o', 't', 0});
+  Append(alarms, {7, 0, 0, 4, 'H', 'o', 't', ' '});
 
   constexpr std::size_t kHeader = 114;
   std::size_t at = kHeader;

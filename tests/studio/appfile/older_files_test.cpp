@@ -393,7 +393,7 @@ TEST_P(OlderFileBefore8, ReadsItsRecordsAndIsUpgraded) {
   EXPECT_EQ(named(powerOn[0].tagA), "Speed");
   EXPECT_EQ(named(powerOn[0].tagB), "Level");
   ASSERT_TRUE(opened.alarms);
-  EXPECT_EQ(opened.alarms->texts[16], "Level low");
+  EXPECT_EQ(opened.alarms->texts[16], "Level low ") << "kept even, as the newer models keep it";
   EXPECT_EQ(named(opened.alarms->groupTags[1]), "Level");
 
   const model::Screen* main = opened.screens.FindScreenByNumber(1);

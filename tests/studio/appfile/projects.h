@@ -115,6 +115,8 @@ inline model::Application FullProject(model::ProductId id) {
   app.alarms->texts[17] = "Cold";
   app.alarms->options[17] = 2;
   app.alarms->groupTags[1] = flow;
+  if (model::KeepsEvenAlarmTexts(id))
+    model::MakeAlarmTextsEven(*app.alarms);  // As edits keep them.
 
   model::Screen& main = AddScreen(app, 1, "Main");
   main.description = "The first";

@@ -51,6 +51,27 @@ TEST(Upload, KeepsTheTagNamesThatThePanelHolds) {
   EXPECT_EQ(opened.app.screens.FindScreenByNumber(1)->name, "Main");
 }
 
+TEST(Trailer, AFileWithoutItOrWithADamagedMarkerOpensWithDefaultNamesAndSaysSo) {
+  // A 760 project "Line 3" by "Commissioning", cut after its panel part, or with its marker
+  // changed by one bit.
+  for (const char* fixture : {"no_trailer.ovk", "damaged_marker.ovk"}) {
+    SCOPED_TRACE(fixture);
+    test::Services services;
+    const Bytes file = Must(os::ReadFile(Path(ORVEK_PROJECT_FIXTURES) / fixture));
+    const OpenedImage opened = Must(ReadApplicationImage(file, false, services.Get()));
+    EXPECT_TRUE(opened.trailerMissing);
+    EXPECT_EQ(opened.app.title, "");
+    EXPECT_EQ(opened.app.author, "");
+    ASSERT_NE(opened.app.nodes.FindOwnPanelNode(), nullptr);
+    EXPECT_EQ(opened.app.nodes.FindOwnPanelNode()->name, "Opertator Panel");
+  }
+  test::Services services;
+  const model::Application app = test::FullProject(523);
+  test::InstallModbusDriver(services.home, 523);
+  EXPECT_FALSE(
+      Must(ReadApplicationImage(Written(app, services), false, services.Get())).trailerMissing);
+}
+
 TEST(TagNames, LongerThanTheFieldAreCutAt44BothInTheProjectAndForThePanel) {
   test::Services services;
   test::InstallModbusDriver(services.home, 509);
@@ -195,7 +216,7 @@ std::pair<std::size_t, std::size_t> FirstAlarmGroup(const Bytes& image, model::P
   const bool newerIds = id > 500;
   const std::size_t entry = model::IsEV3OrLaterModel(id) ? 14 : newerIds ? 6 : 5;
   const std::vector<std::uint8_t> hot =
-      newerIds ? std::vector<std::uint8_t>{7, 0, 0, 3, 'H', 'o', 't', 0}
+      newerIds ? std::vector<std::uint8_t>{7, 0, 0, 4, 'H', 'o', 't', ' '}
                : std::vector<std::uint8_t>{5, 0, 0, 'H', 'o', 't'};
   const auto found = std::search(image.begin(), image.end(), hot.begin(), hot.end());
   EXPECT_NE(found, image.end());

@@ -82,5 +82,17 @@ TEST(AlarmRules, StoringATableWithoutAlarmsReleasesIt) {
   EXPECT_FALSE(app.alarms);
 }
 
+TEST(AlarmRules, TheModelsAbove500KeepTheirTextsEvenWithASpace) {
+  for (const model::ProductId id : {523u, 10u}) {
+    model::Application app = AppOf(id);
+    model::AlarmTable working = model::AlarmTable::For(id);
+    ASSERT_TRUE(AcceptAlarm(working, 0, 1, "Pump1", model::TagId{9}, 0));
+    ASSERT_TRUE(AcceptAlarm(working, 0, 2, "Tank", model::TagId{9}, 0));
+    StoreAlarms(app, working);
+    EXPECT_EQ(app.alarms->texts[1], id > 500 ? "Pump1 " : "Pump1") << id;
+    EXPECT_EQ(app.alarms->texts[2], "Tank") << id;
+  }
+}
+
 }  // namespace
 }  // namespace orvek::editing

@@ -76,6 +76,37 @@ TEST_F(TagCsv, ImportTakesOnlyUsableLines) {
   EXPECT_EQ(app.tags.size(), tags);
 }
 
+TEST_F(TagCsv, ImportRefusesTheLinesWhoseAddressesTheTagDialogWouldRefuse) {
+  // A definition whose bits end at B00003 and that has no double integers.
+  const std::vector<model::RegisterType> types = {
+      {.flag = '1',
+       .prefix = "B",
+       .parts = {{.radix = 'D', .digits = 5, .first = "00000", .last = "00003"}}}};
+  std::string text;
+  for (int i = 0; i < 5; ++i) text += "TAG,,Bit" + std::to_string(i) + ",,BOOL\n";
+  text += "TAG,,Level,,DINT\n";
+  const CsvImport outcome = ImportTagsFromCsv(app, plc.id, text, types);
+  EXPECT_EQ(outcome.added, 4);
+  EXPECT_EQ(outcome.refused, 2);
+  EXPECT_EQ(CsvImportReport(outcome),
+            "4 : tags are imported successfully.\n2 lines are refused, since their addresses are "
+            "outside the PLC's range; the first is line 5, address B00004.");
+
+  // Without a definition the node's address length is the limit, which saving holds to: the
+  // 10001st short integer would be SI10000.
+  model::Application other = model::sample::Bare(523);
+  const model::NodeId node = model::sample::AddPlcNode(other, model::Port::Com1, 1, 138).id;
+  std::string many;
+  for (int i = 0; i <= 10000; ++i) many += "TAG,,S" + std::to_string(i) + ",,SINT\n";
+  const CsvImport big = ImportTagsFromCsv(other, node, many);
+  EXPECT_EQ(big.added, 10000);
+  EXPECT_EQ(big.refused, 1);
+  EXPECT_EQ(big.firstRefusedLine, 10001);
+  EXPECT_EQ(big.firstRefusedAddress, "SI10000");
+  EXPECT_TRUE(model::CheckAddressLengths(other)) << "what is imported can be saved";
+  EXPECT_EQ(other.tags.back().address, "SI9999") << "sorted by address";
+}
+
 TEST_F(TagCsv, ImportTakesCsvInEitherCase) {
   EXPECT_TRUE(CheckCsvPath("/a/tags.csv"));
   EXPECT_TRUE(CheckCsvPath("/a/tags.CSV"));

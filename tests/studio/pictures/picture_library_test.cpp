@@ -166,6 +166,52 @@ TEST(OlderLibrary, AnUnusedEntryOfAnySizesStillCountsAsAPicture) {
   EXPECT_EQ(library.GetLibraryPictureSize(1), (raster::Size{8, 2}));
 }
 
+/// A library as a user's folder may hold it, from the fixtures beside these tests.
+Bytes Fixture(std::string_view name) {
+  return os::ReadFile(Path(ORVEK_PICTURE_FIXTURES) / name).ValueOr(Bytes{});
+}
+
+TEST(DamagedLibrary, IsReadUpToTheDamageSaysWhatIsWrongAndIsNeverChanged) {
+  struct Case {
+    const char* fixture;
+    PictureLibraryKind kind;
+    int whole;
+    const char* damage;
+  };
+  for (const Case test : {
+           Case{"huge_entry.ovp", PictureLibraryKind::Colour, 0,
+                "picture 0 is 65535 x 65535 pixels, larger than the panels' largest screen"},
+           Case{"cut_library.ovp", PictureLibraryKind::Colour, 1, "it ends inside picture 1"},
+           Case{"cut_older_library.ovp", PictureLibraryKind::Older, 1, "it ends inside picture 1"},
+       }) {
+    SCOPED_TRACE(test.fixture);
+    test::TemporaryFolder folder;
+    PictureLibrary library(folder.Get(), test.kind);
+    const Bytes damaged = Fixture(test.fixture);
+    ASSERT_FALSE(damaged.empty());
+    ASSERT_TRUE(os::ReplaceFile(library.File(), damaged));
+
+    EXPECT_EQ(library.CountLibraryPictures(), test.whole);
+    const Status checked = library.CheckLibrary();
+    ASSERT_FALSE(checked);
+    EXPECT_NE(checked.Why().text.find(test.damage), std::string::npos) << checked.Why().text;
+    EXPECT_NE(checked.Why().text.find(LibraryFileName(test.kind)), std::string::npos);
+
+    // Whatever would add, remove or renumber is refused with the same words.
+    const Bytes newPicture = test.kind == PictureLibraryKind::Older
+                                 ? Bytes{6, 0, 0, 8, 0, 2, 0, 0xFF, 0x00}
+                                 : MakePictureEntry(Striped(8, 2, 3), {});
+    ASSERT_TRUE(os::ReplaceFile(library.NewPictureFile(), newPicture));
+    const Status appended = library.AppendNewPictureToLibrary();
+    ASSERT_FALSE(appended);
+    EXPECT_EQ(appended.Why().text, checked.Why().text);
+    EXPECT_FALSE(library.AddPictureEntries({library.EntryBytes(0).ValueOr(Bytes{1})}));
+    EXPECT_FALSE(library.DeleteLibraryPicture(0));
+    EXPECT_FALSE(library.OverwriteLibraryPicture(0));
+    EXPECT_EQ(os::ReadFile(library.File()).ValueOr(Bytes{}), damaged) << "left as it is";
+  }
+}
+
 TEST(OldPictureSection, ColumnsComeBackAsRowsAndAnOversizedPictureIsRefused) {
   // A 10 x 9 picture: two bands a column.
   Bytes columns;

@@ -40,6 +40,7 @@ void Tick(QWidget& dialog, const char* name) {
 class BitObjects : public Orvek32Screen {
  protected:
   BitObjects() {
+    placement::test::ClearStockPictures(home);
     appfile::test::InstallModbusDriver(home, 686);
     model::Application app =
         model::NewApplication(686, formats::Orientation::Horizontal, {}, "English");

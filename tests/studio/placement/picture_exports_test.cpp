@@ -23,6 +23,7 @@ using plugins::PictureSource;
 class Exports : public testing::Test {
  protected:
   Exports() : app_(model::NewApplication(686, formats::Orientation::Horizontal, {}, "")) {
+    test::ClearStockPictures(home_);
     appfile::test::AddScreen(app_, 1, "Main");
   }
 

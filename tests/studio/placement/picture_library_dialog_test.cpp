@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
+#include "platform/ui/message_box_prompts.h"
 #include "studio/placement/picture_chooser.h"
 #include "tests/studio/model/fixtures.h"
 #include "tests/studio/placement/test_bitmaps.h"
 #include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/when_modal.h"
@@ -30,6 +33,7 @@ TEST(PictureLibraryDialog, ImportsRefusesTheSameAgainAndDeletesBackToEmpty) {
   for (const model::ProductId id : {686u, 480u}) {
     SCOPED_TRACE(id);
     orvek::test::TemporaryHome home;
+    test::ClearStockPictures(home);
     model::Application app = model::sample::Bare(id);
     orvek::test::ScriptedPrompts prompts;
     PictureExports exports(app, prompts, home.WorkingFolder(), PicturePanelOf(app));
@@ -75,6 +79,7 @@ TEST(PictureLibraryDialog, ImportsRefusesTheSameAgainAndDeletesBackToEmpty) {
 
 TEST(PictureLibraryDialog, AddsAPictureInsideTheDisplayOrRefusesOneTooLarge) {
   orvek::test::TemporaryHome home;
+  test::ClearStockPictures(home);
   model::Application app = model::sample::Bare(686);
   orvek::test::ScriptedPrompts prompts;
   PictureExports exports(app, prompts, home.WorkingFolder(), PicturePanelOf(app));
@@ -104,6 +109,7 @@ TEST(PictureLibraryDialog, AddsAPictureInsideTheDisplayOrRefusesOneTooLarge) {
 
 TEST(PictureLibraryDialog, TakesAStockPictureFromTheChooser) {
   orvek::test::TemporaryHome home;
+  test::ClearStockPictures(home);
   model::Application app = model::sample::Bare(686);
   orvek::test::ScriptedPrompts prompts;
   PictureExports exports(app, prompts, home.WorkingFolder(), PicturePanelOf(app));
@@ -126,6 +132,80 @@ TEST(PictureLibraryDialog, TakesAStockPictureFromTheChooser) {
   Click(dialog, "pictureLibrary");
   EXPECT_EQ(dialog.Count(), 1);
   EXPECT_EQ(Child<QLabel>(dialog, "dimension").text(), "12 x 12") << "valve follows pump";
+}
+
+TEST(PictureLibraryDialog, OffersTheStockPicturesOfANewInstallationAtOnce) {
+  struct Case {
+    model::ProductId id;
+    const char* picture;
+  };
+  // A colour panel, a grey one and a monochrome one of the older models.
+  for (const Case test : {Case{686, "orvek32_picture_library_stock_colour"},
+                          Case{510, "orvek32_picture_library_stock_grey"},
+                          Case{480, "orvek32_picture_library_stock_older"}}) {
+    SCOPED_TRACE(test.id);
+    orvek::test::TemporaryHome home;
+    model::Application app = model::sample::Bare(test.id);
+    orvek::test::ScriptedPrompts prompts;
+    PictureExports exports(app, prompts, home.WorkingFolder(), PicturePanelOf(app));
+    PictureLibraryDialog dialog(nullptr, app, prompts, exports, false, {0, 0},
+                                exports.Panel().display);
+    orvek::test::Open(dialog);
+    EXPECT_GE(dialog.Count(), 40);
+    EXPECT_EQ(dialog.windowTitle(), QString("Total : %1").arg(dialog.Count()));
+    Child<QScrollBar>(dialog, "scroll").setValue(18);  // The tank three quarters full.
+    EXPECT_EQ(Child<QLabel>(dialog, "dimension").text(), "48 x 48");
+    orvek::test::SavePicture(dialog, test.picture);
+    Click(dialog, "add");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenIndex(), 0) << "the selection stays on the first until one is chosen";
+  }
+}
+
+TEST(PictureLibraryDialog, SaysWhatIsWrongWithADamagedLibraryAndLeavesItAsItIs) {
+  struct Case {
+    const char* fixture;
+    const char* picture;
+    int whole;
+  };
+  for (const Case test : {Case{"huge_entry.ovp", "orvek32_picture_library_huge_entry", 0},
+                          Case{"cut_library.ovp", "orvek32_picture_library_cut", 1}}) {
+    SCOPED_TRACE(test.fixture);
+    orvek::test::TemporaryHome home;
+    model::Application app = model::sample::Bare(686);
+    orvek::test::ScriptedPrompts prompts;
+    PictureExports exports(app, prompts, home.WorkingFolder(), PicturePanelOf(app));
+    const Bytes damaged =
+        orvek::test::Must(os::ReadFile(Path(ORVEK_PICTURE_FIXTURES) / test.fixture));
+    orvek::test::Must(os::ReplaceFile(exports.Library().File(), damaged));
+
+    PictureLibraryDialog dialog(nullptr, app, prompts, exports, false, {0, 0}, {800, 600});
+    orvek::test::Open(dialog);
+    const std::string told = prompts.Last();
+    EXPECT_TRUE(told.starts_with("The picture library Pctrs.ovp is damaged: ")) << told;
+    EXPECT_EQ(prompts.LastCaption(), "Error");
+    EXPECT_EQ(dialog.Count(), test.whole) << "what can be read is shown";
+
+    home.Write("a.bmp", test::MakeBmp(16, 8, 0, 8));
+    prompts.WillChoose(home.Resolve("a.bmp"));
+    Click(dialog, "browse");
+    EXPECT_EQ(prompts.Last(), told) << "no picture is appended after the damage";
+    if (test.whole > 0) {
+      prompts.WillAnswer(os::Answer::Yes);
+      Click(dialog, "delete");
+      EXPECT_EQ(prompts.Last(), told);
+    }
+    EXPECT_EQ(dialog.Count(), test.whole);
+    EXPECT_EQ(orvek::test::Must(os::ReadFile(exports.Library().File())), damaged);
+
+    // The message as the user sees it.
+    const orvek::test::WhenModal box([&](QDialog& shown) {
+      orvek::test::SavePicture(shown, test.picture);
+      shown.accept();
+    });
+    ui::MessageBoxPrompts().Notify({told, "Error"});
+    EXPECT_TRUE(box.Came());
+  }
 }
 
 }  // namespace

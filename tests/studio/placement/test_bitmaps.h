@@ -2,8 +2,15 @@
 #pragma once
 
 #include "platform/os/bytes.h"
+#include "tests/support/folders.h"
 
 namespace orvek::placement::test {
+
+/// Takes the stock picture libraries out of a new home, as Clear Picture Library would, for the
+/// tests that count pictures from none.
+inline void ClearStockPictures(const orvek::test::TemporaryHome& home) {
+  for (const char* library : {"Pctrs.ovp", "MonoPctrs.ovp", "OvkPctrs.ovp"}) home.Remove(library);
+}
 
 /// A bitmap of `width` by `height` whose pixels run through the colours of its table from `first`
 /// on, so that files of other sizes or firsts hold other pictures. Of 8 bits a pixel (black, white

@@ -5,12 +5,15 @@
 #include <filesystem>
 
 #include "platform/os/text.h"
+#include "platform/ui/message_box_prompts.h"
 #include "studio/appfile/panel_object_records.h"
 #include "tests/support/failing_write.h"
 #include "tests/support/folders.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
 
 namespace orvek::studio {
 namespace {
@@ -184,6 +187,48 @@ class WatchedPrompts final : public test::ScriptedPrompts {
   }
   std::vector<Path> starts;
 };
+
+TEST_F(Session, AFileOpenedWithoutItsEndIsReplacedOnlyAfterAYes) {
+  const Path fixture = Path(ORVEK_PROJECT_FIXTURES) / "no_trailer.ovk";
+  const Path file = ProjectFile("Line 3.ovk");
+  ASSERT_TRUE(std::filesystem::copy_file(fixture, file));
+  const Bytes before = test::Must(os::ReadFile(file));
+  prompts.WillAnswer(Answer::No);  // The new project is not saved.
+  ASSERT_TRUE(session.Close());
+  prompts.TakeShown();
+
+  ASSERT_TRUE(session.Open(file));
+  EXPECT_EQ(prompts.TakeShown(), std::vector<std::string>{appfile::kTrailerMissing});
+  EXPECT_EQ(prompts.LastCaption(), "Error");
+  const std::string question = os::Format(kReplaceUnread, file.c_str());
+  prompts.WillAnswer(Answer::No);
+  EXPECT_FALSE(session.Save());
+  EXPECT_EQ(prompts.TakeShown(), std::vector<std::string>{question});
+  EXPECT_EQ(test::Must(os::ReadFile(file)), before) << "No leaves the file as it is";
+
+  // Another file is no loss; the damaged one is still asked for.
+  prompts.WillChoose(ProjectFile("Line 3 copy.ovk"));
+  EXPECT_TRUE(session.SaveAs());
+  EXPECT_TRUE(prompts.TakeShown().empty());
+  prompts.WillChoose(file);
+  prompts.WillAnswer(Answer::Yes);
+  EXPECT_TRUE(session.SaveAs());
+  EXPECT_EQ(prompts.TakeShown(), std::vector<std::string>{question});
+  EXPECT_NE(test::Must(os::ReadFile(file)), before);
+  EXPECT_TRUE(session.Save()) << "once agreed, saving asks no more";
+
+  // The notice and the question as the user sees them.
+  const test::WhenModal notice([](QDialog& box) {
+    test::SavePicture(box, "orvek32_project_end_missing");
+    box.accept();
+  });
+  ui::MessageBoxPrompts().Notify({appfile::kTrailerMissing, "Error"});
+  const test::WhenModal asked([](QDialog& box) {
+    test::SavePicture(box, "orvek32_project_replace_unread");
+    test::ClickOn("No")(box);
+  });
+  EXPECT_EQ(ui::MessageBoxPrompts().Ask({question}), Answer::No);
+}
 
 TEST(FileDialogs, StartInTheFolderOfTheLastFileChosen) {
   test::TemporaryHome home;
