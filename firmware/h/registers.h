@@ -37,12 +37,9 @@ inline void MakeInput(Port port, std::uint32_t lines) {
   ClearBits(gpio::Address(port, gpio::kMode), lines);
 }
 
-/// Gives an interrupt source its level; 0 switches it off.
-inline void SetLevel(std::uint32_t source, std::uint32_t level) {
-  const std::uint32_t reg = interrupts::LevelRegister(source);
-  const unsigned shift = interrupts::LevelShift(source);
-  Reg(reg) = (Reg(reg) & ~(0xFu << shift)) | level << shift;
-}
+/// Gives an interrupt source its level; 0 switches it off. While the interrupts are held, the
+/// level takes effect when they are released.
+void SetLevel(std::uint32_t source, std::uint32_t level);
 inline void EndLevel() { Reg(interrupts::kLevelClear) = 0; }
 
 /// The levels this firmware gives: the serial ports and pulse outputs 1, the tick and the

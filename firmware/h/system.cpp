@@ -14,15 +14,6 @@ void StopWdi() {
   Reg(watchdog::kControl) = watchdog::kStop;
 }
 
-/// Switches every interrupt source off at the controller, the fast interrupt too.
-void MaskInterrupts() {
-  Reg(interrupts::kFiqEnable) = 0;
-  Reg(interrupts::kLevels1) = 0;
-  Reg(interrupts::kLevels0) = 0;
-  Reg(interrupts::kExtendedLevels) = 0;
-  ClearBits(timer::Address(2, timer::kControl), timer::kRun | timer::kInterruptEnable);
-}
-
 namespace {
 
 constexpr std::uint32_t kCacheSettle = 131;
@@ -36,12 +27,20 @@ struct PortStorage {
 PortStorage ports[kSerialPlcPorts];
 PlcNode nodes[kSerialPlcPorts][32];
 
-/// What `HoldInterrupts` took away, to give back when the outermost hold ends.
-struct Held {
+/// The levels that the firmware gave its sources, which a hold takes away and its end gives
+/// back. Keeping them apart from the registers lets an interrupt hold and release while an outer
+/// release is under way, without one of them restoring what the other had cleared.
+struct Levels {
   std::uint32_t levels0, levels1, extended;
 };
-Held held;
-std::uint32_t holds = 0;
+Levels wanted;
+volatile std::uint32_t holds = 0;
+
+void WriteLevels(const Levels& levels) {
+  Reg(interrupts::kExtendedLevels) = levels.extended;
+  Reg(interrupts::kLevels1) = levels.levels1;
+  Reg(interrupts::kLevels0) = levels.levels0;
+}
 
 /// The image has no display of its own: what it draws goes nowhere.
 class NoDisplay final : public raster::Surface {
@@ -56,6 +55,24 @@ void CacheWait() {
 }
 
 }  // namespace
+
+/// Switches every interrupt source off at the controller, the fast interrupt too, for good.
+void MaskInterrupts() {
+  Reg(interrupts::kFiqEnable) = 0;
+  wanted = {};
+  WriteLevels(wanted);
+  ClearBits(timer::Address(2, timer::kControl), timer::kRun | timer::kInterruptEnable);
+}
+
+void SetLevel(std::uint32_t source, std::uint32_t level) {
+  const std::uint32_t reg = interrupts::LevelRegister(source);
+  const unsigned shift = interrupts::LevelShift(source);
+  std::uint32_t& kept = reg == interrupts::kLevels0   ? wanted.levels0
+                        : reg == interrupts::kLevels1 ? wanted.levels1
+                                                      : wanted.extended;
+  kept = (kept & ~(0xFu << shift)) | level << shift;
+  if (holds == 0) Reg(reg) = kept;
+}
 
 void CacheEnable() {
   Reg(cache::kControl) = 0;
@@ -115,21 +132,15 @@ void StopInterrupts() {
 }
 
 std::uint32_t HoldInterrupts() {
-  if (holds++ == 0) {
-    held = {Reg(interrupts::kLevels0), Reg(interrupts::kLevels1), Reg(interrupts::kExtendedLevels)};
-    Reg(interrupts::kLevels0) = 0;
-    Reg(interrupts::kLevels1) = 0;
-    Reg(interrupts::kExtendedLevels) = 0;
-  }
-  return holds - 1;
+  const std::uint32_t outer = holds;
+  holds = outer + 1;
+  if (outer == 0) WriteLevels({});
+  return outer;
 }
 
 void ReleaseInterrupts(std::uint32_t outer) {
   holds = outer;
-  if (holds != 0) return;
-  Reg(interrupts::kExtendedLevels) = held.extended;
-  Reg(interrupts::kLevels1) = held.levels1;
-  Reg(interrupts::kLevels0) = held.levels0;
+  if (outer == 0) WriteLevels(wanted);
 }
 
 void StartTickAlone() { InitTimerInt(); }
