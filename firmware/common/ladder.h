@@ -11,8 +11,9 @@ namespace orvek::firmware {
 /// `ExecuteLogicCommand::RunBlock`, the block's name.
 using LadderEntry = void (*)(std::uint32_t command, const char* blockName);
 
-/// The ladder image's entry once the board has found one; null while there is none.
-extern LadderEntry ExecuteLogic;
+/// The ladder image's entry once the board has found one; null while there is none. Generated
+/// counter and serial code calls the ladder through it, by its C name.
+extern "C" LadderEntry ExecuteLogic;
 
 /// The shared block. Both images place it at the same address; generated code reaches its areas by
 /// their C names.

@@ -9,6 +9,9 @@ extern "C" {
 // The data registers as the generated sources reach them, through a pointer to the first byte.
 extern unsigned char Data_Reg_Arry[2000];
 unsigned char* DataReg = Data_Reg_Arry;
+// The internal coils likewise, for the counters' code.
+extern unsigned char InternalCoil[626];
+unsigned char* Coil = InternalCoil;
 
 // PID loops: the direction, enable and sampling bits of the twelve blocks, blocks 0 to 7 in the
 // first byte, and the state of each loop.

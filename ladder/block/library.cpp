@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ladder/block/library_file.h"
+#include "ladder/block/working_files.h"
 
 namespace orvek::ladder {
 namespace {
@@ -102,9 +103,15 @@ LibraryMatch LadderBlockLibrary::CompareBlockWithLibrary(std::string_view name,
 Result<LadderBlockStore> LadderBlockLibrary::ExtractLibraryBlock(std::string_view name) const {
   const Result<LibraryBlocks> blocks = Read();
   ORVEK_TRY(blocks);
+  if (blocks->empty()) return LadderBlockStore();
+  // The block comes out by way of "temp.tuk", which is left empty for a name the library lacks.
   const LadderLibraryEntry* entry = blocks->Find(name);
+  const Path cells = file_.parent_path() / kBlockFileName;
+  ORVEK_TRY(os::ReplaceFile(cells, entry ? ByteView(entry->block.blockFile) : ByteView()));
   if (!entry) return LadderBlockStore();
-  return ReadBlockFile(entry->block.blockFile);
+  const Result<Bytes> extracted = os::ReadFile(cells);
+  ORVEK_TRY(extracted);
+  return ReadBlockFile(*extracted);
 }
 
 Status LadderBlockLibrary::SaveBlockToLibrary(LadderLibraryEntry entry) const {

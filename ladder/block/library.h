@@ -61,7 +61,8 @@ class LadderBlockLibrary {
   /// Only the block files are compared, not the code.
   LibraryMatch CompareBlockWithLibrary(std::string_view name, const LadderBlockFile& file) const;
 
-  /// The cells and comments of a block; an empty block for a name that the library lacks.
+  /// The cells and comments of a block, which it leaves in "temp.tuk" beside the library; an empty
+  /// block for a name that the library lacks.
   Result<LadderBlockStore> ExtractLibraryBlock(std::string_view name) const;
 
   /// Stores the editor's block as the last one. It takes the place of a block of the same name and

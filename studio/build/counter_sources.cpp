@@ -117,7 +117,13 @@ std::string InitCalls(const HscChannel& channel, int b, model::ProductId product
     const bool used = channel.rateEnabled || channel.counterEnabled;
     return os::Format("InitExInt(%d,%d,%d);\n", b, used ? 1 : 0, used ? 1 : 0);
   }
-  return "";
+  // A hardware counter takes its input, and a quadrature counter its second input too.
+  if (!channel.counterEnabled) return "";
+  const bool quadrature = channel.counterType == 1;
+  if (!quadrature && channel.function != HscChannel::HardwareCounter) return "";
+  std::string calls = os::Format("InitExInt(%d,1,1);\n", b);
+  if (quadrature) calls += os::Format("InitExInt(%d,1,1);\n", channel.directionInput);
+  return calls;
 }
 
 /// The rate of every input that measures one. One timer serves them all, so each divides by the
@@ -203,10 +209,14 @@ Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChanne
       return Failure(
           os::Format("The high-speed counter of input X%d must count in C0000 to C0177.", b));
     }
-    if (channel.function == HscChannel::HardwareCounter && channel.counterEnabled) {
+    const int q = channel.directionInput;
+    const bool quadrature = channel.function >= HscChannel::HardwareCounter &&
+                            channel.counterEnabled && channel.counterType == 1;
+    if (quadrature && (q < 1 || q > kInputs || q == b)) {
       return Failure(
-          "Hardware counters can not be built into the firmware yet. Remove them from the "
-          "project to build it.");
+          os::Format("The second input of the quadrature counter of input X%d must be another "
+                     "of X1 to X4.",
+                     b));
     }
   }
   const bool far = (product >= 641 && product <= 644) || (product >= 681 && product <= 684);

@@ -14,13 +14,12 @@ namespace orvek::build {
 /// Whether the model's firmware takes the counter sources at all.
 bool HasCounterSources(model::ProductId product);
 
-/// Both sources. Refuses inputs that count in their interrupt routine and hardware counters, whose
-/// code is not generated yet: a unit must not run without the counters its project sets up.
+/// Both sources. Refuses a counter outside the counter registers.
 Result<std::vector<GeneratedFile>> GenerateCounterSources(const model::HscChannelTable& table,
                                                           model::ProductId product);
 
 /// "HSC_Config_Params.h" and "IRQ_Config_Params.h": the settings of the hardware counters for the
-/// installation's counter code.
+/// installation's counter code, which the model folder holds as the template "ExIntr_HSC".
 std::vector<GeneratedFile> GenerateCounterConfigHeaders(const model::HscChannelTable& table,
                                                         model::ProductId product);
 

@@ -60,6 +60,21 @@ Result<std::string> DriverObject(const os::Installation& installation, model::Pr
   return found.back().filename().string();
 }
 
+/// The model folder's code of the hardware counters, which the build compiles where the board has
+/// them.
+constexpr std::string_view kCounterTemplate = "ExIntr_HSC";
+
+constexpr const char* kNoFastInputs =
+    "This unit has no fast inputs of its own: the high-speed counters and interrupts of the "
+    "application are built into its firmware but do not run.";
+
+bool AnyChannelInUse(const model::HscChannelTable& table) {
+  for (const model::HscChannel& channel : table.channels) {
+    if (channel.interruptEnabled || channel.counterEnabled) return true;
+  }
+  return false;
+}
+
 /// Only the 760 line's firmware objects are installed so far.
 Status CheckFirmwareCanBeBuilt(const Application& app) {
   if (FamilyOf(app.productId) != ProcessorFamily::Lh7a400) {
@@ -122,6 +137,24 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   const auto counters = GenerateCounterSources(blocks.highSpeedCounters, app.productId);
   ORVEK_TRY(counters);
   files.insert(files.end(), counters->begin(), counters->end());
+  if (HasCounterSources(app.productId)) {
+    for (GeneratedFile& header :
+         GenerateCounterConfigHeaders(blocks.highSpeedCounters, app.productId)) {
+      files.push_back(std::move(header));
+    }
+    // The hardware counters' code is the model's own, set up by the headers.
+    const Path folder = LadderObjectDirectory(installation, app);
+    if (os::FileExists(folder / kCounterTemplate)) {
+      const auto code = os::ReadTextFile(folder / kCounterTemplate);
+      ORVEK_TRY(code);
+      files.push_back({std::string(kCounterTemplate) + ".c", *code});
+    }
+  }
+  if (AnyChannelInUse(blocks.highSpeedCounters) && model::IsModelWithoutBuiltInIO(app.productId)) {
+    os::Notice notice;
+    notice.text = kNoFastInputs;
+    notices.push_back(std::move(notice));
+  }
   const std::string pid = fblocks::GeneratePidSource(blocks.pid);
   const std::string pwm = fblocks::GenerateTimePropPwmSource(blocks.timeProportionalPwm);
   const std::string totals = fblocks::GenerateTotalizerSource(

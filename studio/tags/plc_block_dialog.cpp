@@ -108,14 +108,14 @@ PlcBlockDialog::PlcBlockDialog(QWidget* parent, model::Application& app,
   connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { LibraryChanged(); });
 }
 
-void PlcBlockDialog::Refill() { Fill(currentBlock_, false); }
+void PlcBlockDialog::Refill() { FillLibraryBlockList(currentBlock_, false); }
 
 void PlcBlockDialog::LibraryChanged() {
   const QTreeWidgetItem* item = blocks_->currentItem();
-  Fill(item != nullptr ? Latin1(item->text(0)) : currentBlock_, true);
+  FillLibraryBlockList(item != nullptr ? Latin1(item->text(0)) : currentBlock_, true);
 }
 
-void PlcBlockDialog::Fill(const std::string& selected, bool onlyIfChanged) {
+void PlcBlockDialog::FillLibraryBlockList(const std::string& selected, bool onlyIfChanged) {
   const auto library =
       ladder::LadderBlockLibrary(installation_.Resolve(ladder::kLibraryFileName)).Read();
   std::vector<QStringList> rows;

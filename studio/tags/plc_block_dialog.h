@@ -41,7 +41,8 @@ class PlcBlockDialog : public QDialog {
   void Refill();
   /// The list again when the library file has changed, the selection kept.
   void LibraryChanged();
-  void Fill(const std::string& selected, bool onlyIfChanged);
+  /// The library's blocks, the one that `BlockToOffer` gives chosen.
+  void FillLibraryBlockList(const std::string& selected, bool onlyIfChanged);
   /// The selected block's name; none, after telling the user, when nothing is selected.
   std::optional<std::string> Selected();
   void EditBlock();

@@ -11,6 +11,8 @@
 // Runs in the working folder that Orvek32 starts it in, where "STagInfo.bin" lies.
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Where the program's standard settings are kept.
+  QApplication::setOrganizationName("Local AppWizard-Generated Applications");
   orvek::ui::ApplyDesktopLook(application);
   orvek::ui::MessageBoxPrompts prompts;
 

@@ -136,7 +136,7 @@ void MonitorWindow::ResumeTimers() {
 
 void MonitorWindow::Refresh(bool polling) {
   if (grid_->rowCount() == 0) return;
-  if (polling) session_.StartPass();
+  if (polling && !prompts_.Report(session_.StartPass())) polling_->stop();
   for (int row = 0; row < grid_->rowCount(); ++row) {
     const auto shown = session_.ValueText(grid_->item(row, 0)->text().toStdString());
     QTableWidgetItem* value = grid_->item(row, 1);

@@ -23,16 +23,19 @@ QWidget* ValueCellEditor::createEditor(QWidget* parent, const QStyleOptionViewIt
   window_.PauseTimers();
   auto* editor = new QLineEdit(parent);
   editor->setObjectName("valueCellEditor");
-  const os::NumericLimits limits{"0", LargestValueText(AddressOf(index))};
-  QObject::connect(editor, &QLineEdit::textEdited, editor, [editor, limits](const QString& typed) {
-    std::string text = typed.toStdString();
-    os::ValidateNumericField(text, os::NumberKind::Decimal, limits);
-    if (text != typed.toStdString()) {
-      editor->setText(QString::fromStdString(text));
-      editor->setCursorPosition(static_cast<int>(text.size()));
-    }
-  });
+  QObject::connect(editor, &QLineEdit::textEdited, editor,
+                   [editor, address = AddressOf(index)] { LimitValueText(*editor, address); });
   return editor;
+}
+
+void ValueCellEditor::LimitValueText(QLineEdit& editor, const std::string& address) {
+  const std::string typed = editor.text().toStdString();
+  std::string text = typed;
+  os::ValidateNumericField(text, os::NumberKind::Decimal, {"0", LargestValueText(address)});
+  if (text != typed) {
+    editor.setText(QString::fromStdString(text));
+    editor.setCursorPosition(static_cast<int>(text.size()));
+  }
 }
 
 void ValueCellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -44,11 +47,15 @@ void ValueCellEditor::setEditorData(QWidget* editor, const QModelIndex& index) c
 
 void ValueCellEditor::setModelData(QWidget* editor, QAbstractItemModel* model,
                                    const QModelIndex& index) const {
-  auto* line = static_cast<QLineEdit*>(editor);
+  FinishValueEdit(*static_cast<QLineEdit*>(editor), *model, index);
+}
+
+void ValueCellEditor::FinishValueEdit(QLineEdit& editor, QAbstractItemModel& model,
+                                      const QModelIndex& index) const {
   // The cell showed a value that stood still while it was edited: only a new text is written.
-  if (line->text() == line->property(kInitialText).toString()) return;
-  const std::string typed = line->text().toStdString();
-  model->setData(index, QString::fromStdString(typed.empty() ? "0" : typed));
+  if (editor.text() == editor.property(kInitialText).toString()) return;
+  const std::string typed = editor.text().toStdString();
+  model.setData(index, QString::fromStdString(typed.empty() ? "0" : typed));
   window_.Session().Write(AddressOf(index), typed);
 }
 

@@ -2,7 +2,11 @@
 // leaving the cell with a changed text writes it to the panel.
 #pragma once
 
+#include <string>
+
 #include <QStyledItemDelegate>
+
+class QLineEdit;
 
 namespace orvek::scrwatch {
 
@@ -20,6 +24,12 @@ class ValueCellEditor : public QStyledItemDelegate {
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
  private:
+  /// Keeps the text to the digits of a value that the row's area can hold.
+  static void LimitValueText(QLineEdit& editor, const std::string& address);
+  /// Writes a changed text to the panel as the editor closes.
+  void FinishValueEdit(QLineEdit& editor, QAbstractItemModel& model,
+                       const QModelIndex& index) const;
+
   MonitorWindow& window_;
 };
 

@@ -169,8 +169,9 @@ std::uint16_t ReadTouch(TouchReading) { return 0; }
 }  // namespace board
 }  // namespace orvek::firmware
 
-// The panel's link gives the generated sources' name of the data registers to the shared register
-// block; on the host they only need to exist.
+// The panel's link gives the generated sources' names of the data registers and the internal coils
+// to the shared register block; on the host they only need to exist.
 extern "C" {
 unsigned char Data_Reg_Arry[2000] = {};
+unsigned char InternalCoil[626] = {};
 }

@@ -98,7 +98,10 @@ TEST_F(Library, ComparesAndExtractsBlocks) {
   EXPECT_EQ(library.CompareBlockWithLibrary("A", blockFile), LibraryMatch::Identical);
   EXPECT_EQ(library.CompareBlockWithLibrary("B", blockFile), LibraryMatch::Different);
   EXPECT_TRUE(Must(library.ExtractLibraryBlock("A")) == block);
+  EXPECT_EQ(Must(os::ReadFile(folder / "temp.tuk")), blockFile);
   EXPECT_FALSE(library.ExtractLibraryBlock("B"));
+  EXPECT_TRUE(Must(library.ExtractLibraryBlock("C")) == LadderBlockStore());
+  EXPECT_TRUE(Must(os::ReadFile(folder / "temp.tuk")).empty());
 }
 
 TEST_F(Library, ADamagedFileIsRefusedAndNeverOverwritten) {

@@ -48,9 +48,6 @@ TEST(GenerateCounterSources, RunTheInterruptBlocksAndMeasureRatesOverTheSharedTi
   EXPECT_TRUE(Has(counters, "\t\t\tRateVal[2]=RateVal[2]/(float)(100);\n"));
   EXPECT_TRUE(Has(counters, "\t\tif(Rate_Timer_Count>=(101))\n"));
 
-  table.channels[4].function = model::HscChannel::HardwareCounter;  // Not generated yet.
-  table.channels[4].counterEnabled = 1;
-  EXPECT_FALSE(GenerateCounterSources(table, 881));
   EXPECT_TRUE(HasCounterSources(523));
   EXPECT_FALSE(HasCounterSources(701));
 }
@@ -179,6 +176,27 @@ TEST(GenerateCounterConfigHeaders, NameEachInputsFunctionForTheCounterCode) {
   EXPECT_EQ(h.find("X3_FUNC =NA"), std::string::npos);
   EXPECT_NE(h.find("X4_FUNC =NA"), std::string::npos);
   EXPECT_NE(irq.find("X1_HSC =1;\nX3_HSC =1;\n"), std::string::npos);
+
+  // The counters start their inputs, reset and take over their counts as the others do.
+  const auto sources = GenerateCounterSources(table, 881);
+  ASSERT_TRUE(sources);
+  const std::string& counters = (*sources)[1].text;
+  EXPECT_NE(counters.find("{\nInitExInt(1,1,1);\nInitExInt(3,1,1);\nInitExInt(2,1,1);\n"),
+            std::string::npos)
+      << counters;
+  EXPECT_NE(counters.find("Totaliser_Count[2]=Ladder_Var19;"), std::string::npos);
+  EXPECT_NE(counters.find("\t\tTotaliser_Count[1]|=(*(CounterRegister+16));\n"), std::string::npos);
+  const orvek::test::TemporaryFolder folder;
+  for (const GeneratedFile& file : *sources) {
+    EXPECT_EQ(test::CompileSource(folder.Get(), file.name, file.text), "") << file.text;
+  }
+  for (const int second : {0, 1, 5}) {
+    table.channels[1].directionInput = second;
+    EXPECT_EQ(orvek::test::RefusalText(GenerateCounterSources(table, 881)),
+              "The second input of the quadrature counter of input X1 must be another of X1 to "
+              "X4.")
+        << second;
+  }
 }
 
 }  // namespace

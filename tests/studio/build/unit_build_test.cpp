@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
 #include "platform/os/files.h"
@@ -107,6 +109,33 @@ TEST(UnitBuild, RefusesWhatItCannotBuildYet) {
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Absent"});
   EXPECT_EQ(orvek::test::RefusalText(FirmwareSources(app, home, {}, notices)),
             "The ladder block Absent is not in the library, so the firmware can not be built.");
+}
+
+TEST(UnitBuild, HardwareCountersAreBuiltAndAUnitWithoutFastInputsSaysTheyDoNotRun) {
+  const orvek::test::TemporaryHome home;
+  model::Application app;
+  app.productId = 523;
+  model::HscChannel& counter = app.functionBlocks.highSpeedCounters.channels[2];
+  counter = {.function = model::HscChannel::HardwareCounter,
+             .counterEnabled = 1,
+             .counterType = 1,
+             .counterRegister = 7,
+             .directionInput = 4};
+  std::vector<os::Notice> notices;
+  const auto sources = FirmwareSources(app, home, {}, notices);
+  ASSERT_TRUE(sources) << sources.Why().text;
+  std::vector<std::string> names;
+  for (const GeneratedFile& file : *sources) names.push_back(file.name);
+  for (const char* name : {"ExIntr.c", "Cntr.c", "HSC_Config_Params.h", "IRQ_Config_Params.h"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  }
+  notices.clear();
+  EXPECT_OK(BuildUnitImages(app, home, test::PanelToolchain(), nullptr, notices));
+  ASSERT_EQ(notices.size(), 1U);
+  EXPECT_EQ(notices[0].text,
+            "This unit has no fast inputs of its own: the high-speed counters and interrupts of "
+            "the application are built into its firmware but do not run.");
+  EXPECT_TRUE(home.Has("..\\Tuk\\Object\\760\\Firmware.abs"));
 }
 
 TEST(UnitBuild, TheFirmwareRunsTheRungsOfABlockWhateverCodeWasStoredWithThem) {

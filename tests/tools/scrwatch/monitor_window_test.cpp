@@ -43,6 +43,7 @@ class MonitorWindowTest : public testing::Test {
         folder.Get(), RecordingOpener([this](int port) { return home.PortDevice(port); }, sent),
         prompts);
     window->Session().settings.comPortIndex = 1;
+    window->Session().settings.responseTimeout = 2000;
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -160,6 +161,13 @@ TEST_F(MonitorWindowTest, AddsABlockAndListsTheBlocks) {
   EXPECT_EQ(prompts.Last(),
             "Slave device with station ID 002 not found connected on IBM port COM2.\nPlease "
             "ensure that communication settings defined are matching with slave device.");
+
+  // Closing keeps the line settings, and the station is 1 again at the next start.
+  window.reset();
+  MonitorSettings kept;
+  ReadCommSettingsFile(folder / "CommSetting.bin", kept);
+  EXPECT_EQ(kept.comPortIndex, 1);
+  EXPECT_EQ(kept.slaveAddress, 1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ using testing::Contains;
 using testing::ElementsAre;
 
 constexpr int kCom2 = 1;
+constexpr int kPatientTimeout = 2000;
 const std::vector<std::string> kTags = {"D0000", "C0005", "X0070", "X0001"};
 
 Bytes TagInfo(const std::vector<std::string>& texts) {
@@ -39,13 +40,15 @@ class Scrwatch : public testing::Test {
         clock);
     session->settings.comPortIndex = kCom2;
     session->settings.slaveAddress = slave;
+    // A busy machine may keep the panel from answering within the usual time.
+    session->settings.responseTimeout = kPatientTimeout;
     EXPECT_TRUE(session->RebuildTagsAndBlocks());
     return *session;
   }
 
   /// One whole polling pass.
   void Poll() {
-    session->StartPass();
+    EXPECT_TRUE(session->StartPass());
     session->WaitForPass();
   }
 

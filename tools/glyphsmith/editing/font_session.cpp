@@ -13,11 +13,18 @@ constexpr int kChoices = 4;
 constexpr const char* kDefaultQuestionCaption = "Font editor";
 constexpr std::string_view kFamilyLetters = "Orvek";
 
-/// The font's name in its messages, "Orvek10x14" for "Orvek10x14.fnt".
-std::string ShortName(FontSize font) {
-  const std::string file = formats::FileNamesOf(font).file;
-  return file.substr(0, file.find('.'));
-}
+struct DefaultFontTexts {
+  const char* question;
+  const char* failure;
+};
+
+/// In the order of `FontSize`.
+constexpr DefaultFontTexts kDefaultFontTexts[] = {
+    {"Do you wish to load the default Orvek5x7 font ?", "Failed to load default Orvek5x7 font"},
+    {"Do you wish to load the default Orvek10x14 font ?", "Failed to load default Orvek10x14 font"},
+    {"Do you wish to load the default Orvek20x28 font ?", "Failed to load default Orvek20x28 font"},
+    {"Do you wish to load the default Orvek7x14 font ?", "Failed to load default Orvek7x14 font"},
+};
 
 /// Only the glyph's own pixels, without the cell's margins.
 Glyph GlyphPixels(const Glyph& cell, FontSize font) {
@@ -32,6 +39,8 @@ Glyph GlyphPixels(const Glyph& cell, FontSize font) {
 }  // namespace
 
 FontSize FontOfChoice(int choice) { return formats::kFontSizes[choice]; }
+
+Status CopyFontFile(const Path& source, const Path& target) { return os::CopyFile(source, target); }
 
 std::string TitleFor(const std::string& fontFileName) {
   std::string shown;
@@ -82,7 +91,7 @@ void FontSession::OpenFont() {
     prompts_.Notify({"File not of specified format", kProgramTitle});
     return;
   }
-  if (!prompts_.Report(os::ReplaceFile(workingCopy_, *file))) return;
+  if (!prompts_.Report(CopyFontFile(folder_ / fontFileName_, workingCopy_))) return;
   copy_ = *file;
   title_ = TitleFor(fontFileName_);
   loaded_ = font;
@@ -107,7 +116,7 @@ bool FontSession::SaveFont(const Path& path) {
     prompts_.Notify({"Can not write " + path.filename().string() + ": it is not there.", "Error"});
     return false;
   }
-  return prompts_.Report(os::CopyFile(workingCopy_, path));
+  return prompts_.Report(CopyFontFile(workingCopy_, path));
 }
 
 bool FontSession::Save() {
@@ -119,18 +128,17 @@ bool FontSession::Save() {
 
 void FontSession::LoadDefaultFont(FontSize font) {
   const formats::FontFileNames& names = formats::FileNamesOf(font);
-  const std::string name = ShortName(font);
-  if (prompts_.Ask({"Do you wish to load the default " + name + " font ?",
-                    kDefaultQuestionCaption}) != os::Answer::Yes) {
+  const DefaultFontTexts& texts = kDefaultFontTexts[static_cast<std::size_t>(font)];
+  if (prompts_.Ask({texts.question, kDefaultQuestionCaption}) != os::Answer::Yes) {
     return;
   }
   const auto factory = os::ReadFile(folder_ / names.templateFile);
   const bool loadedThis = loaded_ && fontFileName_ == names.file;
-  const Status written = factory && os::FileExists(folder_ / names.file)
-                             ? os::ReplaceFile(folder_ / names.file, *factory)
-                             : Status(Refusal{});
-  if (!written || (loadedThis && !os::ReplaceFile(workingCopy_, *factory))) {
-    prompts_.Notify({"Failed to load default " + name + " font", kDefaultQuestionCaption});
+  // The font file must be there already; the working copy follows only a font file written.
+  if (!factory || !os::FileExists(folder_ / names.file) ||
+      !CopyFontFile(folder_ / names.templateFile, folder_ / names.file) ||
+      (loadedThis && !CopyFontFile(folder_ / names.templateFile, workingCopy_))) {
+    prompts_.Notify({texts.failure, kDefaultQuestionCaption});
     return;
   }
   // The glyph being edited is the template's now; another font's edits stay as they are.
@@ -172,14 +180,14 @@ void FontSession::Press(Point p, Button button) {
   if (const auto code = layout->TableCodeAt(p)) {
     SelectGlyph(*code);
   } else if (const auto cell = layout->GridCellAt(p)) {
-    Paint(*cell, button == Button::Left);
+    PaintGridPixel(*cell, button == Button::Left);
   }
 }
 
 void FontSession::Drag(Point p, std::optional<Button> onlyButton) {
   const auto layout = Layout();
   if (!layout || !onlyButton) return;
-  if (const auto cell = layout->GridCellAt(p)) Paint(*cell, *onlyButton == Button::Left);
+  if (const auto cell = layout->GridCellAt(p)) PaintGridPixel(*cell, *onlyButton == Button::Left);
 }
 
 void FontSession::SelectGlyph(int code) {
@@ -188,7 +196,7 @@ void FontSession::SelectGlyph(int code) {
   buffers_[static_cast<std::size_t>(*loaded_)] = TableGlyph(code);
 }
 
-void FontSession::Paint(CellIndex cell, bool ink) {
+void FontSession::PaintGridPixel(CellIndex cell, bool ink) {
   const formats::FontCell size = formats::CellOf(*loaded_);
   Glyph& buffer = buffers_[static_cast<std::size_t>(*loaded_)];
   const int x = cell.column + size.LeftMargin() - 1;

@@ -22,6 +22,9 @@ inline constexpr const char* kProgramTitle = "Font Editor";
 /// The fonts in the order of the Edit font commands' size numbers.
 formats::FontSize FontOfChoice(int choice);
 
+/// Copies a font file whole over another, which is replaced whole or not at all.
+Status CopyFontFile(const Path& source, const Path& target);
+
 /// The title for an opened font file: its name without the letters of the family's name.
 std::string TitleFor(const std::string& fontFileName);
 
@@ -66,7 +69,7 @@ class FontSession {
   /// Writes the glyph being edited into the working copy.
   Status WriteBack();
   void SelectGlyph(int code);
-  void Paint(CellIndex cell, bool ink);
+  void PaintGridPixel(CellIndex cell, bool ink);
   std::optional<formats::FontSize> LoadedFont() const { return loaded_; }
 
   Path folder_;

@@ -1,6 +1,7 @@
 #include "tools/scrwatch/monitor/monitor_session.h"
 
 #include <charconv>
+#include <system_error>
 
 namespace orvek::scrwatch {
 namespace {
@@ -66,16 +67,22 @@ bool MonitorSession::ProbeFirstBlock() {
   return blocks_.empty() || ReadBlock(master_, blocks_.front(), settings.retryCount, image_);
 }
 
-void MonitorSession::StartPass() {
-  if (addresses_.empty()) return;
+Status MonitorSession::StartPass() {
+  if (addresses_.empty()) return {};
   valuesLive_ = true;
-  if (passRunning_) return;
+  if (passRunning_) return {};
   if (pass_.joinable()) pass_.join();
   passRunning_ = true;
-  pass_ = std::thread([this] {
-    if (ProbeFirstBlock()) PollAllBlocks();
+  try {
+    pass_ = std::thread([this] {
+      if (ProbeFirstBlock()) PollAllBlocks();
+      passRunning_ = false;
+    });
+  } catch (const std::system_error&) {
     passRunning_ = false;
-  });
+    return Refusal{"CreateThread failed.", kMonitorCaption};
+  }
+  return {};
 }
 
 void MonitorSession::PollAllBlocks() {

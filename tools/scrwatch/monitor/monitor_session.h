@@ -43,8 +43,8 @@ class MonitorSession {
 
   /// The polling timer: values count as live from now on, and a pass begins unless one runs. The
   /// pass reads the first block first and goes on only when it answered, so a silent panel never
-  /// holds the window.
-  void StartPass();
+  /// holds the window. Refused when no thread can be made for it.
+  Status StartPass();
   bool PassRunning() const { return passRunning_; }
   /// Waits for a pass under way to end.
   void WaitForPass();

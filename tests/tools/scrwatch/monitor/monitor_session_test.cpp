@@ -126,7 +126,7 @@ TEST_F(Monitor, ShowsLiveValuesOnlyOnceConnected) {
   EXPECT_EQ(session.ValueText("K0042"), "!");
 
   ASSERT_OK(session.Connect());
-  session.StartPass();
+  ASSERT_OK(session.StartPass());
   session.WaitForPass();
   EXPECT_EQ(session.ValueText("D0000"), "640");
   EXPECT_EQ(session.ValueText("C0005"), "70000");
@@ -144,7 +144,7 @@ TEST_F(Monitor, WritesBothWordsOfACounterAndKeepsOnlyWhatThePanelTook) {
   panel.registers[10011] = 1;
   ASSERT_OK(session.RebuildTagsAndBlocks());
   ASSERT_OK(session.Connect());
-  session.StartPass();
+  ASSERT_OK(session.StartPass());
   session.WaitForPass();
   sent.clear();
 
