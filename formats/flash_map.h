@@ -9,8 +9,9 @@
 
 namespace orvek::formats {
 
-/// The last 16 bytes of the firmware, ladder and application areas. The boot loader erases them
-/// before a download and writes them after it, so an interrupted download leaves the area absent.
+/// The last 16 bytes of the firmware, ladder, application and font areas. The boot loader erases
+/// them before a download and writes them after it, so an interrupted download leaves the area
+/// absent.
 struct AreaTrailer {
   static constexpr std::uint32_t kErased = 0xFFFFFFFF;
 
@@ -68,7 +69,7 @@ inline constexpr FlashMap kLargeFlashMap = {
     .firmware = {.start = 0x0100000, .size = 0x300000, .hasTrailer = true},
     .ladder = {.start = 0x0400000, .size = 0x200000, .hasTrailer = true},
     .application = {.start = 0x0600000, .size = 0x1900000, .hasTrailer = true},
-    .fonts = {.start = 0x1F00000, .size = 0x40000},
+    .fonts = {.start = 0x1F00000, .size = 0x40000, .hasTrailer = true},
     .touchCalibration = {.start = 0x1F40000, .size = 0x40000},
     .networkSettings = {.start = 0x1F80000, .size = 0x40000},
     .loggerEnd = 0x1EC0000,
@@ -82,7 +83,7 @@ inline constexpr FlashMap kSmallFlashMap = {
     .firmware = {.start = 0x0B0000, .size = 0xB0000, .hasTrailer = true},
     .ladder = {.start = 0x030000, .size = 0x80000, .hasTrailer = true},
     .application = {.start = 0x160000, .size = 0x290000, .hasTrailer = true},
-    .fonts = {.start = 0x020000, .size = 0x10000},
+    .fonts = {.start = 0x020000, .size = 0x10000, .hasTrailer = true},
     .touchCalibration = {.start = 0x3F0000, .size = 0x2000},
     .networkSettings = {.start = 0x3F2000, .size = 0x2000},
     .loggerEnd = 0x3E0000,
@@ -97,7 +98,7 @@ inline constexpr FlashMap kOkiFlashMap = {
     .firmware = {.start = 0x08000, .size = 0x3B000, .hasTrailer = true},
     .ladder = {.start = 0x70000, .size = 0xF800, .hasTrailer = true},
     .application = {.start = 0x44000, .size = 0x1E000, .hasTrailer = true},
-    .fonts = {.start = 0x62000, .size = 0xE000},
+    .fonts = {.start = 0x62000, .size = 0xE000, .hasTrailer = true},
     .touchCalibration = {.start = 0x7F800, .size = 0x800},
 };
 
@@ -107,7 +108,7 @@ inline constexpr FlashMap kOkiLargeApplicationFlashMap = [] {
   FlashMap map = kOkiFlashMap;
   map.ladder = {.start = 0x7D800, .size = 0x2000, .hasTrailer = true};
   map.application = {.start = 0x44000, .size = 0x2F800, .hasTrailer = true};
-  map.fonts = {.start = 0x73800, .size = 0xA000};
+  map.fonts = {.start = 0x73800, .size = 0xA000, .hasTrailer = true};
   return map;
 }();
 

@@ -16,11 +16,19 @@ int main() {
   ladder::LadderBlockStore block;
   block.PutElement(ladder::Code::NormallyOpen, 1, 0);
   block.EditCell(1, 0).operand = "X0003";
+  for (int column = 1; column < ladder::kOutputColumn; ++column) {
+    if (column > 1) block.PutElement(ladder::Code::HorizontalLink, column, 0);
+    block.PutElement(ladder::Code::HorizontalLink, column, 1);
+  }
   block.PutElement(ladder::Code::Output, ladder::kOutputColumn, 0);
   block.EditCell(ladder::kOutputColumn, 0).operand = "Y0001";
   block.PutElement(ladder::Code::End, ladder::kOutputColumn, 1);
   const ladder::CompiledBlock compiled = ladder::CompileLadderBlock(
       block, ladder::StandardRangeProfile(ladder::ProfileProduct::Family760));
+  if (!compiled.report.CompileSucceeded()) {
+    std::fprintf(stderr, "The block does not compile.\n");
+    return 1;
+  }
   ladder::LadderLibraryEntry entry{.name = "Pump"};
   entry.block.blockFile = ladder::WriteBlockFile(block);
   entry.block.capture.code = compiled.code;
@@ -37,12 +45,15 @@ int main() {
     std::fprintf(stderr, "%s\n", toolchain.Why().text.c_str());
     return 1;
   }
-  bool built = true;
+  Status built;
   const double seconds = bench::MedianSeconds(kRuns, [&] {
     std::vector<os::Notice> notices;
-    built = built && build::BuildUnitImages(app, home, *toolchain, nullptr, notices);
+    if (built) built = build::BuildUnitImages(app, home, *toolchain, nullptr, notices);
   });
-  if (!built) return 1;
+  if (!built) {
+    std::fprintf(stderr, "%s\n", built.Why().text.c_str());
+    return 1;
+  }
   bench::PrintFigure("build.seconds", seconds, "s");
   return 0;
 }

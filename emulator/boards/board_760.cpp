@@ -1,10 +1,12 @@
 #include "emulator/boards/board_760.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
 #include "formats/board_760.h"
+#include "formats/flash_map.h"
 #include "formats/panel_font.h"
 #include "raster/factory_fonts.h"
 
@@ -41,6 +43,27 @@ FlashGeometry GeometryOf(const BoardModel& model) {
 
 void PutWord(std::span<std::uint8_t> bytes, std::uint32_t at, std::uint32_t word) {
   std::memcpy(&bytes[at], &word, 4);
+}
+
+/// The factory fonts and the length and check words that make the font area whole.
+void PutFactoryFonts(std::span<std::uint8_t> flash, const formats::FlashArea& area) {
+  const auto fonts = flash.subspan(area.start).first<formats::PanelFontImage::kSize>();
+  raster::WriteFactoryFonts(fonts);
+  formats::AreaTrailer trailer;
+  trailer.length = std::uint32_t(fonts.size());
+  trailer.check = formats::CheckByte(fonts);
+  std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
+}
+
+/// A board saved before the font area had its length and check words holds the factory fonts
+/// without them: they are whole, and get their words. Any other fonts wait for a download.
+void CompleteFactoryFonts(std::span<std::uint8_t> flash, const formats::FlashArea& area) {
+  const auto& trailer = formats::RecordAt<formats::AreaTrailer>(&flash[area.TrailerAddress()]);
+  if (trailer.length != formats::AreaTrailer::kErased) return;
+  std::array<std::uint8_t, formats::PanelFontImage::kSize> factory;
+  raster::WriteFactoryFonts(factory);
+  if (!std::ranges::equal(factory, flash.subspan(area.start, factory.size()))) return;
+  PutFactoryFonts(flash, area);
 }
 
 // The calibration that the firmware's calibration makes from this touch screen's readings at
@@ -170,7 +193,7 @@ void Board760::MakeNewBoard() {
     PutWord(flash, vector, 0xEA000000 | (((target - vector - 8) >> 2) & 0xFFFFFF));
   }
   flash[board::kBoardSettingAddress] = kBoardSettingUpright;
-  raster::WriteFactoryFonts(flash.subspan(map.fonts.start).first<formats::PanelFontImage::kSize>());
+  PutFactoryFonts(flash, map.fonts);
   const formats::TouchCalibration calibration = DefaultCalibration(model_, touch_);
   std::memcpy(&flash[map.touchCalibration.start], &calibration, sizeof calibration);
 }
@@ -190,6 +213,7 @@ void Board760::Load() {
     std::ranges::copy(*bytes, into.begin());
   };
   restore(kFlashFile, flash_.Contents());
+  CompleteFactoryFonts(flash_.Contents(), model_.flash->fonts);
   restore(kEepromFile, eeprom_.Contents());
   restore(kBatteryRamFile, batteryRam_.Bytes());
   ClockChip::Registers clock = clock_.Values();

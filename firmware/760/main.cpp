@@ -138,11 +138,13 @@ void StartHardware() {
   timeBase.ladder = ladder;
 }
 
-/// Ends in a dead end when the application is missing or made for the other orientation.
+/// Ends in a dead end when the application or the fonts are missing, or the application is made
+/// for the other orientation.
 void CheckApplication() {
   ClearScreen();
   ShowText({2, 3, FontSize::Font5x7}, "Reading setup information...");
   if (!CheckIfApplPresent()) DisplayAppliMessage();
+  if (!CheckIfFontsPresent()) DisplayFontMessage();
   ClearScreen();
   if (ApplicationHeader().extension.orientation != ThisBuild().acceptedOrientation) {
     ShowOrientationMismatch();

@@ -49,6 +49,10 @@ constexpr Entry kUnshownTexts[] = {
 };
 
 bool transferMessages = false;
+/// What the last check of the font area found; the first text drawn checks it when start-up has
+/// not. Fonts that are not whole give way to the built-in ones.
+enum class FontArea : std::uint8_t { Unchecked, Whole, NotWhole };
+FontArea fontArea = FontArea::Unchecked;
 
 raster::Canvas Canvas() { return transferMessages ? board::FrameScreen() : board::Screen(); }
 
@@ -70,12 +74,9 @@ void OpenBothForPcLink() {
 }  // namespace
 
 raster::Font FontOf(formats::FontSize size) {
-  const formats::FlashArea& fonts = ThisBuild().flash->fonts;
-  const std::uint8_t* image = board::Flash(fonts.start);
-  // An erased area holds no fonts yet.
-  bool erased = true;
-  for (std::size_t i = 0; i < 16; ++i) erased = erased && image[i] == 0xFF;
-  return erased ? raster::Font::BuiltIn(size) : raster::Font::FromImage(image, size);
+  if (fontArea == FontArea::Unchecked) (void)CheckIfFontsPresent();
+  if (fontArea != FontArea::Whole) return raster::Font::BuiltIn(size);
+  return raster::Font::FromImage(board::Flash(ThisBuild().flash->fonts.start), size);
 }
 
 void InitMsg() {
@@ -100,6 +101,13 @@ bool CheckIfLadderPresent() {
 bool CheckIfApplPresent() {
   const formats::FlashArea& area = ThisBuild().flash->application;
   return formats::HoldsDownload(area, board::Flash(area.start));
+}
+
+bool CheckIfFontsPresent() {
+  const formats::FlashArea& area = ThisBuild().flash->fonts;
+  const bool whole = formats::HoldsDownload(area, board::Flash(area.start));
+  fontArea = whole ? FontArea::Whole : FontArea::NotWhole;
+  return whole;
 }
 
 void ClearScreen() {
@@ -138,6 +146,16 @@ void DisplayAppliMessage() {
   ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
   DispMsg(layout.missingFirst, Message::NoSetup);
   DispMsg(layout.missingSecond, Message::DownloadApplication);
+  ServeDownloadsOnly();
+}
+
+// A font download that a closed port or a power cut ended leaves the area without its length and
+// check words; the texts here are in the built-in fonts.
+void DisplayFontMessage() {
+  const MessageLayout& layout = ThisBuild().messages;
+  if (layout.missingClears) ClearScreen();
+  ShowText(layout.missingFirst, "No fonts found");
+  ShowText(layout.missingSecond, "Download fonts");
   ServeDownloadsOnly();
 }
 

@@ -48,7 +48,9 @@ std::string_view MessageText(Message message);
 /// From the announcement of a transfer on, texts go onto the display as it lies (`Downloadmsg`).
 void ShowTransferMessages();
 
-/// A panel font: the downloaded one, or the built-in one while the font area is erased.
+/// A panel font: the downloaded one while the font area is whole, the built-in one otherwise, so
+/// that a part of a font image is never drawn with. The area is checked once, by
+/// `CheckIfFontsPresent` or at the first text.
 raster::Font FontOf(formats::FontSize size);
 
 /// Fills the screen with the firmware's background.
@@ -59,14 +61,17 @@ void DispMsg(TextPlace place, Message message);
 /// Draws one character of the 10 x 14 font with its cell's top left at a pixel.
 void ShowAt(raster::Point at, char character);
 
-/// Whether the ladder and application areas hold a complete download whose check byte matches.
-/// A length that its area cannot hold counts as no download.
+/// Whether the ladder, application and font areas hold a complete download whose check byte
+/// matches. A length that its area cannot hold counts as no download. The font area's answer also
+/// decides, from then on, which fonts the texts are drawn in.
 bool CheckIfLadderPresent();
 bool CheckIfApplPresent();
+bool CheckIfFontsPresent();
 
-/// The three states in which start-up ends: each shows its screen, then serves only downloads.
+/// The states in which start-up ends: each shows its screen, then serves only downloads.
 [[noreturn]] void DisplayLadderMessage();
 [[noreturn]] void DisplayAppliMessage();
+[[noreturn]] void DisplayFontMessage();
 [[noreturn]] void ShowOrientationMismatch();
 
 }  // namespace orvek::firmware

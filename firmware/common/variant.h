@@ -44,7 +44,7 @@ struct MessageLayout {
   TextPlace mismatchFirst;
   TextPlace mismatchSecond;
   const char* mismatchSecondText;
-  TextPlace missingFirst;  ///< "No ladder found" and "No setup loaded.".
+  TextPlace missingFirst;  ///< "No ladder found", "No setup loaded." and "No fonts found".
   TextPlace missingSecond;
   bool missingClears = true;
   TextPlace transferFirst;  ///< The download and upload screens.

@@ -339,8 +339,8 @@ Status LadderEditor::EditPaste() {
 bool LadderEditor::OnToolbarCut() {
   const LadderCell& cell = block_.Cell(cursor_.column, cursor_.line);
   if (cell.code == Empty) return false;
+  // A box whose cursor cell carries a link down stays, so that the link is not lost with it.
   if (cell.part != 0 && cell.linksDown) return false;
-  if (cell.code == UpDownCounter) return true;
   const Code code = cell.code;
   const Instruction& element = cell.Info();
   const CellPosition start = ElementStart(block_, cursor_.column, cursor_.line);

@@ -1,7 +1,9 @@
 #include "ladder/editor/block_document.h"
 
+#include "ladder/block/block_file.h"
 #include "ladder/block/editor_exchange.h"
 #include "ladder/block/working_files.h"
+#include "platform/os/profile.h"
 
 namespace orvek::ladder {
 namespace {
@@ -10,7 +12,40 @@ os::Question YesNo(std::string_view text) {
   return {std::string(text), std::string(kApplicationTitle), os::Choices::YesNo};
 }
 
+std::string RecentFileKey(std::size_t index) { return "File" + std::to_string(index + 1); }
+
 }  // namespace
+
+RecentFileList::RecentFileList(Path settings) : settings_(std::move(settings)) {
+  const Result<os::Profile> profile = os::Profile::Read(settings_);
+  if (!profile) return;
+  for (std::size_t index = 0; index < kRecentFileCount; ++index) {
+    const auto file = profile->Text(kRecentFileSection, RecentFileKey(index));
+    if (file && !file->empty()) files_.emplace_back(*file);
+  }
+}
+
+Status RecentFileList::Add(const Path& file) {
+  std::erase(files_, file);
+  files_.insert(files_.begin(), file);
+  if (files_.size() > kRecentFileCount) files_.resize(kRecentFileCount);
+  return Write();
+}
+
+Status RecentFileList::Remove(const Path& file) {
+  std::erase(files_, file);
+  return Write();
+}
+
+Status RecentFileList::Write() const {
+  std::string text = "[" + std::string(kRecentFileSection) + "]\r\n";
+  for (std::size_t index = 0; index < files_.size(); ++index) {
+    text += RecentFileKey(index) + "=" + files_[index].string() + "\r\n";
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(settings_.parent_path(), ignored);
+  return os::ReplaceFile(settings_, text);
+}
 
 std::string BlockDocument::Title() const { return EditorTitle(name_); }
 
@@ -26,6 +61,7 @@ void BlockDocument::Start(LadderBlockStore block, std::optional<std::string> nam
   editor_.Reset(std::move(block));
   name_ = std::move(name);
   open_ = true;
+  hardwareUnit_ = HardwareUnit::None;
   editor_.SetEditMode(true);
   PublishTitle();
 }
@@ -56,6 +92,30 @@ bool BlockDocument::Open() {
   const auto name = dialogs_.open ? dialogs_.open() : std::nullopt;
   if (!name) return false;
   Load(*name);
+  return true;
+}
+
+bool BlockDocument::OpenFile(const Path& file) {
+  if (open_ && !OfferToSave(kSaveOnOpenText)) return false;
+  const Result<Bytes> bytes = os::ReadFile(file);
+  if (!bytes) {
+    prompts_.Report(bytes);
+    return false;
+  }
+  // Every block file begins as the editor writes it; anything else is not read as cells.
+  const LadderBlockFile empty = WriteBlockFile({});
+  constexpr std::size_t kHeaderLength = 29;
+  const bool headed = bytes->size() > kHeaderLength &&
+                      std::equal(empty.begin(), empty.begin() + kHeaderLength, bytes->begin());
+  Result<LadderBlockStore> block =
+      headed ? ReadBlockFile(*bytes)
+             : Failure("The file holds no ladder block and can not be opened.");
+  if (!block) {
+    prompts_.Notify({file.filename().string() + ": " + block.Why().text, "Error"});
+    return false;
+  }
+  Start(std::move(*block), std::nullopt);
+  description_ = "BlockComment";
   return true;
 }
 
@@ -134,8 +194,13 @@ bool BlockDocument::SaveAs() { return open_ && Store(true); }
 
 bool BlockDocument::Close() {
   if (!open_) return true;
+  if (printPreviewActive_) {
+    prompts_.Notify({std::string(kClosePreviewFirstText), std::string(kApplicationTitle)});
+    return false;
+  }
   if (!OfferToSave(kSaveOnCloseText)) return false;
   open_ = false;
+  hardwareUnit_ = HardwareUnit::None;
   editor_.Reset({});
   name_.reset();
   return true;

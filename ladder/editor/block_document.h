@@ -31,7 +31,38 @@ inline constexpr std::string_view kDeleteOpenText =
 inline constexpr std::string_view kDeleteUsedText =
     "You are trying to delete a block that is used in the application.\nHence remove the block "
     "from the application and then try \"Delete\" again.";
+inline constexpr std::string_view kClosePreviewFirstText =
+    "Press 'Close' button from toolbar to close print preview page";
 inline constexpr std::string_view kApplicationTitle = "Tuk";
+
+/// The editor's own settings, as the installation names them.
+inline constexpr std::string_view kEditorSettingsName = "..\\Tuk\\Tuk.ini";
+inline constexpr std::string_view kRecentFileSection =
+    "Local AppWizard-Generated Applications\\Tuk\\Recent File List";
+inline constexpr std::size_t kRecentFileCount = 4;
+/// What the open-file command offers: block files.
+inline constexpr std::string_view kBlockFileFilter = "Tuk Files (*.tuk)";
+
+/// The block files opened last, the latest first, kept in the editor's settings file.
+class RecentFileList {
+ public:
+  /// Reads the list; a missing or unreadable settings file gives an empty one.
+  explicit RecentFileList(Path settings);
+
+  const std::vector<Path>& Files() const { return files_; }
+  /// Puts the file first, and writes the list.
+  Status Add(const Path& file);
+  Status Remove(const Path& file);
+
+ private:
+  Status Write() const;
+
+  Path settings_;
+  std::vector<Path> files_;
+};
+
+/// The hardware unit chosen for the open block: none until one is chosen.
+enum class HardwareUnit { None = 0, Tuk10 = 10, Tuk50 = 50 };
 
 /// Where the editor's files lie.
 struct EditorFiles {
@@ -78,10 +109,18 @@ class BlockDocument {
   /// Opens a library block by name; a name that the library lacks gives an empty block.
   void Load(const std::string& name);
   bool Open();
+  /// Opens a block file as a new, untitled block; a file that holds no block is refused and told.
+  bool OpenFile(const Path& file);
   bool Save();
   bool SaveAs();
-  /// False when the block stays open because it was not stored and the user wants to keep it.
+  /// False when the block stays open because it was not stored and the user wants to keep it,
+  /// or because its print preview is shown.
   bool Close();
+  /// While the print preview shows the block's pages, the block may not close under it.
+  void SetPrintPreviewActive(bool shown) { printPreviewActive_ = shown; }
+  bool PrintPreviewActive() const { return printPreviewActive_; }
+  /// Chosen anew for each block: closing or leaving a block forgets it.
+  HardwareUnit& ChosenHardwareUnit() { return hardwareUnit_; }
   void Delete();
 
   /// Compiles the present cells, shows the report and writes or removes "Ladder.c". The code is
@@ -100,6 +139,8 @@ class BlockDocument {
   os::Prompts& prompts_;
   BlockDialogs dialogs_;
   bool open_ = false;
+  bool printPreviewActive_ = false;
+  HardwareUnit hardwareUnit_ = HardwareUnit::None;
   std::optional<std::string> name_;
   std::string description_ = "BlockComment";
 };

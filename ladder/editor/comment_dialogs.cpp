@@ -1,5 +1,7 @@
 #include "ladder/editor/comment_dialogs.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -152,6 +154,69 @@ bool TagCommentsGridDialog(QWidget* parent, LadderBlockStore& block) {
     const TagComment before = tag;
     for (int k = 0; k < 4; ++k) {
       tag.comments[k] = Cut(grid.item(row, 1 + k)->text(), kTagCommentLength);
+    }
+    changed |= !(before == tag);
+  }
+  return changed;
+}
+
+bool TagSynonymDialog(QWidget* parent, LadderBlockStore& block) {
+  constexpr int kSynonyms = 3, kComments = 4;
+  QTableWidget grid(static_cast<int>(block.tagComments.size()), 1 + kSynonyms + kComments);
+  grid.setObjectName("tagSynonyms");
+  grid.setHorizontalHeaderLabels(
+      {"Tag", "Synonym 1", "Synonym 2", "Synonym 3", "Line 1", "Line 2", "Line 3", "Line 4"});
+  const int text = ColumnWidth(grid, kTagCommentLength);
+  FitGrid(grid, {ColumnWidth(grid, kCounterFieldWidth), text, text, text, text, text, text, text});
+  grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    const TagComment& tag = block.tagComments[row];
+    grid.setItem(row, 0, Fixed(Qs(tag.operand)));
+    for (int k = 0; k < kSynonyms; ++k) {
+      grid.setItem(row, 1 + k, new QTableWidgetItem(Qs(tag.synonyms[k])));
+    }
+    for (int k = 0; k < kComments; ++k) {
+      grid.setItem(row, 1 + kSynonyms + k, new QTableWidgetItem(Qs(tag.comments[k])));
+    }
+  }
+  grid.setItemDelegate(new CommentInPlaceEdit(kTagCommentLength, &grid));
+  if (grid.rowCount() > 0) grid.setCurrentCell(0, 1);
+
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Tag Synonym / Comments");
+  dialog.setObjectName("TagSynonymDialog");
+  auto* layout = new QVBoxLayout(&dialog);
+  grid.setParent(&dialog);
+  layout->addWidget(&grid);
+  auto* buttons = new QDialogButtonBox;
+  const auto walk = [&](const QString& label, int step) {
+    QPushButton* button = buttons->addButton(label, QDialogButtonBox::ActionRole);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&grid, step] {
+      const int row = std::clamp(grid.currentRow() + step, 0, grid.rowCount() - 1);
+      grid.setCurrentCell(row, std::max(grid.currentColumn(), 1));
+    });
+  };
+  walk("Previous", -1);
+  walk("Next", 1);
+  buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+  buttons->addButton("CANCEL", QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  const bool accepted = ui::RunModalDialog(dialog) == QDialog::Accepted;
+  grid.setParent(nullptr);
+  if (!accepted) return false;
+
+  bool changed = false;
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    TagComment& tag = block.tagComments[row];
+    const TagComment before = tag;
+    for (int k = 0; k < kSynonyms; ++k) {
+      tag.synonyms[k] = Cut(grid.item(row, 1 + k)->text(), kTagCommentLength);
+    }
+    for (int k = 0; k < kComments; ++k) {
+      tag.comments[k] = Cut(grid.item(row, 1 + kSynonyms + k)->text(), kTagCommentLength);
     }
     changed |= !(before == tag);
   }

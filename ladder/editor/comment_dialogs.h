@@ -15,5 +15,8 @@ bool RungCommentsGridDialog(QWidget* parent, LadderBlockStore& block);
 bool CommentWindowDialog(QWidget* parent, LadderBlockStore& block);
 /// A grid of every operand of the block, with its four comment lines.
 bool TagCommentsGridDialog(QWidget* parent, LadderBlockStore& block);
+/// A grid of every operand of the block with its three synonyms and four comment lines, walked
+/// with Previous and Next.
+bool TagSynonymDialog(QWidget* parent, LadderBlockStore& block);
 
 }  // namespace orvek::ladder

@@ -202,9 +202,15 @@ void TagComments(QPainter& p, const LadderBlockStore& block, const LadderLayout&
   std::string_view key = WithoutPadding(cell.operand);
   const TagComment* tag = block.FindOperandTag(key);
   if (!tag) return;
-  const int top = rowY + layout.LineHeight() - layout.RowInset() + 10;
-  for (int k = 0; k < 4; ++k)
-    DrawText(p, column * kColumnWidth + 5, top + 10 * k, tag->comments[k]);
+  // Under a contact or coil the lines follow its operand; under a box, its centre line.
+  const int half = layout.HalfLine();
+  const int operandRow = rowY + half - half / 3;
+  const bool oneCell = cell.Info().Cells() == 1 && cell.code != SkipBlock && cell.code != End;
+  const int reference = oneCell && !cell.linksDown ? operandRow : rowY + half;
+  const int top = reference + layout.LineHeight() - layout.RowInset() - 65;
+  for (int k = 0; k < 4; ++k) {
+    DrawText(p, column * kColumnWidth + 5, top + kTagCommentSpacing * k, tag->comments[k]);
+  }
 }
 
 }  // namespace
@@ -271,7 +277,7 @@ void DrawLadder(QPainter& painter, const LadderBlockStore& block, const LadderLa
     if (layout.TagView()) {
       painter.setPen(QColor(120, 120, 120));
       QFont italic("Times New Roman");
-      italic.setPixelSize(11);
+      italic.setPixelSize(kTagCommentSpacing);
       italic.setItalic(true);
       painter.setFont(italic);
       for (int column = kFirstColumn; column <= kOutputColumn; ++column) {

@@ -18,6 +18,8 @@ inline constexpr int kRightBusX = 600;
 inline constexpr int kLineNumberX = 20;
 /// The picture's width: the line numbers, the ladder and a margin.
 inline constexpr int kPictureWidth = 640;
+/// The tag view's comment lines under an element: their font's height and their distance.
+inline constexpr int kTagCommentSpacing = 15;
 /// Only the editable lines are numbered and shown.
 inline constexpr int kShownLines = 256;
 

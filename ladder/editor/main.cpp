@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     prompts.Report(installation);
     return 1;
   }
+  // One editor works in a home: a later start brings the running one forward and ends.
+  auto instance = orvek::ladder::CheckSingleInstance(*installation);
+  if (!instance) return 0;
   const auto launch = orvek::ladder::ReadEditorLaunchRecord(
       installation->Resolve(orvek::ladder::kLaunchRecordName));
   if (!launch) {
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
 
   orvek::ladder::TukWindow window(*installation, prompts);
   prompts.SetOwner(&window);
+  window.HoldInstance(std::move(instance));
   window.Launch(*launch);
   window.showMaximized();
   return application.exec();

@@ -1,14 +1,14 @@
 #include "ladder/editor/search_instruction_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
-
-#include "ladder/editing/instruction_search.h"
 
 namespace orvek::ladder {
 namespace {
@@ -72,18 +72,44 @@ SearchInstructionDialog::SearchInstructionDialog(const LadderBlockStore& block, 
   layout->addWidget(buttons);
 
   connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { OnInstructionTabChanged(tab); });
-  connect(positions_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && row < static_cast<int>(listed_.size()) && positionChosen) {
-      positionChosen(listed_[row]);
-    }
+  connect(positions_, &QListWidget::currentRowChanged, this,
+          [this](int row) { OnPositionClicked(row); });
+  connect(instructions_, &QListWidget::itemChanged, this,
+          [this](QListWidgetItem* item) { OnInstructionChecked(item); });
+  // A click on an instruction's name checks it too.
+  connect(instructions_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (QListWidgetItem* item = instructions_->item(row)) item->setCheckState(Qt::Checked);
   });
   OnInstructionTabChanged(0);
 }
 
 void SearchInstructionDialog::OnInstructionTabChanged(int tab) {
+  const QSignalBlocker quiet(instructions_);
   instructions_->clear();
-  for (Code code : kTabs[tab].codes) instructions_->addItem(Qs(InstructionOf(code).name));
+  for (Code code : kTabs[tab].codes) {
+    auto* item = new QListWidgetItem(Qs(InstructionOf(code).name), instructions_);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  checked_ = 0;
+  instructions_->item(0)->setCheckState(Qt::Checked);
   instructions_->setCurrentRow(0);
+}
+
+void SearchInstructionDialog::OnInstructionChecked(QListWidgetItem* item) {
+  if (item->checkState() != Qt::Checked) return;
+  const QSignalBlocker quiet(instructions_);
+  checked_ = instructions_->row(item);
+  for (int row = 0; row < instructions_->count(); ++row) {
+    if (row != checked_) instructions_->item(row)->setCheckState(Qt::Unchecked);
+  }
+  instructions_->setCurrentRow(checked_);
+}
+
+void SearchInstructionDialog::OnPositionClicked(int row) {
+  if (row >= 0 && row < static_cast<int>(listed_.size()) && positionChosen) {
+    positionChosen(listed_[row]);
+  }
 }
 
 void SearchInstructionDialog::ListPositions(bool all) {
@@ -94,8 +120,7 @@ void SearchInstructionDialog::ListPositions(bool all) {
 
 void SearchInstructionDialog::OnSearchClicked() {
   const auto& codes = kTabs[tabs_->currentIndex()].codes;
-  const int row = instructions_->currentRow();
-  if (row >= 0 && row < static_cast<int>(codes.size())) chosen_ = codes[row];
+  if (checked_ >= 0 && checked_ < static_cast<int>(codes.size())) chosen_ = codes[checked_];
   ListPositions(false);
 }
 
@@ -106,6 +131,50 @@ void SearchInstructionDialog::OnNextClicked() {
   ListPositions(true);
   if (static_cast<int>(listed_.size()) > kept_) listed_.resize(kept_);
   while (positions_->count() > kept_) delete positions_->takeItem(positions_->count() - 1);
+}
+
+FindDialog::FindDialog(const LadderBlockStore& block, os::Prompts& prompts, QWidget* parent)
+    : QDialog(parent), block_(block), prompts_(prompts) {
+  setWindowTitle("Find......");
+  setObjectName("FindDialog");
+  auto* layout = new QVBoxLayout(this);
+  text_ = new QLineEdit;
+  text_->setObjectName("findText");
+  // An operand field holds eleven characters; a comment line seven.
+  text_->setMaxLength(11);
+  layout->addWidget(text_);
+  auto* scope = new QHBoxLayout;
+  device_ = new QCheckBox("Device");
+  device_->setObjectName("device");
+  device_->setChecked(true);
+  comment_ = new QCheckBox("Comment");
+  comment_->setObjectName("comment");
+  scope->addWidget(device_);
+  scope->addWidget(comment_);
+  scope->addStretch();
+  layout->addLayout(scope);
+  auto* buttons = new QDialogButtonBox;
+  QPushButton* next = buttons->addButton("Next", QDialogButtonBox::ActionRole);
+  next->setObjectName("next");
+  next->setDefault(true);
+  connect(next, &QPushButton::clicked, this, [this] { OnNextClicked(); });
+  buttons->addButton(QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
+  layout->addWidget(buttons);
+  // A new text is looked for from the start of the block.
+  connect(text_, &QLineEdit::textChanged, this, [this] { last_.reset(); });
+}
+
+void FindDialog::OnNextClicked() {
+  const std::string text = text_->text().toLatin1().toStdString();
+  if (text.empty()) return;
+  last_ = FindOperandText(block_, text, last_,
+                          {.device = device_->isChecked(), .comment = comment_->isChecked()});
+  if (!last_) {
+    prompts_.Notify({"Can not find \"" + text + "\"", "Tuk"});
+    return;
+  }
+  if (found) found(*last_);
 }
 
 }  // namespace orvek::ladder

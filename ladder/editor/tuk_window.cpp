@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -22,6 +25,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -29,9 +33,12 @@
 #include "ladder/editor/comment_dialogs.h"
 #include "ladder/editor/ladder_view.h"
 #include "ladder/editor/search_instruction_dialog.h"
+#include "ladder/editor/simulator_panel.h"
+#include "ladder/editor/tool_pictures.h"
 #include "platform/ui/command_icons.h"
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/shown_text.h"
 
 namespace orvek::ladder {
 namespace {
@@ -39,124 +46,6 @@ namespace {
 using enum LadderInstructionCode;
 
 QString Qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-/// The picture that a tool button shows: the element as a rung shows it.
-QIcon InstructionIcon(Code code) {
-  if (code == VerticalLink) {
-    QPixmap link(kColumnWidth - 2, 34);
-    link.fill(Qt::transparent);
-    QPainter painter(&link);
-    painter.drawLine(kColumnWidth / 2, 2, kColumnWidth / 2, 32);
-    return QIcon(link);
-  }
-  LadderBlockStore block;
-  block.PutElement(code, 1, 0);
-  const LadderLayout layout(block, false, false);
-  // Transparent, as the family buttons beside it are.
-  QPixmap whole(kPictureWidth, 50);
-  whole.fill(Qt::transparent);
-  QPainter painter(&whole);
-  DrawLadder(painter, block, layout, 0, 0, false);
-  painter.end();
-  return QIcon(whole.copy(kColumnWidth + 1, 8, kColumnWidth - 2, 34));
-}
-
-/// A box on a rung with its short name, as a family bar button shows its instruction; a family
-/// button of the TOOLBOX bars shows a stack of them, since it opens a bar of several.
-QIcon BoxIcon(const QString& label, QSize size, bool family) {
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const int middle = size.height() / 2;
-  const QRectF box(7.5, 3.5, size.width() - 15, size.height() - 7);
-  painter.setPen(QPen(Qt::black, 1));
-  painter.drawLine(QPointF(0, middle + 0.5), box.topLeft() + QPointF(0, middle - 3));
-  painter.drawLine(box.topRight() + QPointF(0, middle - 3), QPointF(size.width(), middle + 0.5));
-  if (family) {
-    painter.setBrush(QColor(214, 224, 240));
-    painter.drawRect(box.translated(3, -2));
-  }
-  painter.setBrush(Qt::white);
-  painter.drawRect(box);
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPixelSize(10);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(box, Qt::AlignCenter, label);
-  return QIcon(picture);
-}
-
-/// The selection tool: an arrow that points at a cell.
-QIcon SelectIcon(QSize size) {
-  QPixmap picture(size);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.translate(size.width() / 2.0 - 6, 4);
-  painter.setPen(QPen(Qt::black, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.setBrush(Qt::white);
-  painter.drawPolygon(
-      QPolygonF({{0, 0}, {0, 19}, {4.5, 14.5}, {8, 22}, {11, 20.5}, {7.5, 13.5}, {13.5, 13.5}}));
-  return QIcon(picture);
-}
-
-/// The short name on a family button of the TOOLBOX bars.
-QString FamilyLabel(InstructionBarState family) {
-  using enum InstructionBarState;
-  switch (family) {
-    case Math:
-      return "MATH";
-    case Compare:
-      return "CMP";
-    case Counters:
-      return "CTR";
-    case Shift:
-      return "SHF";
-    case Rotate:
-      return "ROT";
-    case Log:
-      return "LOG";
-    case Move:
-      return "MOV";
-    case Immediate:
-      return "I/O";
-    case Timers:
-      return "TMR";
-    case Conversion:
-      return "CONV";
-    case FloatMath:
-      return "F-MTH";
-    case FloatCompare:
-      return "F-CMP";
-    case Main:
-      break;
-  }
-  return {};
-}
-
-/// The mouse cursor of an armed tool: a cross whose centre is the point that places, and the
-/// tool's picture beside it, so that the engineer sees what the next click puts down.
-QCursor ToolCursor(Code code) {
-  const Instruction& info = InstructionOf(code);
-  const QIcon icon =
-      info.mnemonic.empty() || code == End || code == Set || code == Reset || code == SkipBlock
-          ? InstructionIcon(code)
-          : BoxIcon(Qs(info.mnemonic), {64, 32}, false);
-  QPixmap picture(80, 48);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setPen(QPen(Qt::white, 3));
-  painter.drawLine(0, 8, 16, 8);
-  painter.drawLine(8, 0, 8, 16);
-  painter.setPen(QPen(Qt::black, 1));
-  painter.drawLine(0, 8, 16, 8);
-  painter.drawLine(8, 0, 8, 16);
-  painter.setOpacity(0.85);
-  painter.drawPixmap(14, 14, icon.pixmap(QSize(64, 32)));
-  painter.end();
-  return QCursor(picture, 8, 8);
-}
 
 /// The messages that the results pane shows when it opens.
 constexpr int kResultsPaneLines = 5;
@@ -243,6 +132,19 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
 
 }  // namespace
 
+std::unique_ptr<os::InstanceLock> CheckSingleInstance(const os::Installation& installation) {
+  constexpr std::string_view kProgram = "Tuk";
+  // An editor that is just closing, as the configuration program closes it before it starts the
+  // next, lets go of the home within moments; a running one answers at once.
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    auto lock = std::make_unique<os::InstanceLock>(installation, kProgram);
+    if (lock->IsHeld()) return lock;
+    if (os::RequestActivation(installation, kProgram)) return nullptr;
+    QThread::msleep(100);
+  }
+  return nullptr;
+}
+
 TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
     : installation_(installation),
       prompts_(prompts),
@@ -251,7 +153,8 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
       document_(editor_,
                 {installation.Resolve(kLibraryFileName), installation.Resolve(kTitleRecordName),
                  installation.Resolve("Ladder.c")},
-                prompts, {}) {
+                prompts, {}),
+      recentFiles_(installation.Resolve(kEditorSettingsName)) {
   const Path library = installation.Resolve(kLibraryFileName);
   document_.SetDialogs(
       {.saveAs =
@@ -298,6 +201,7 @@ TukWindow::TukWindow(const os::Installation& installation, os::Prompts& prompts)
   help_ = new ui::HelpWindow(os::HelpFolder() / "tuk", this);
   help_->setWindowFlag(Qt::Window);
   resize(1000, 760);
+  setAcceptDrops(true);
 }
 
 TukWindow::~TukWindow() = default;
@@ -313,14 +217,17 @@ QAction* TukWindow::Add(QMenu* menu, const QString& text, const QKeySequence& ke
 
 void TukWindow::BuildMenus() {
   QMenu* block = menuBar()->addMenu("&Block");
+  blockMenu_ = block;
   browseActions_.push_back(Add(block, "&New", QKeySequence::New, [this] {
     if (document_.New()) view_->Refresh();
     UpdateState();
   }));
-  browseActions_.push_back(Add(block, "&Open", QKeySequence::Open, [this] {
+  browseActions_.push_back(Add(block, "&Open", {}, [this] {
     if (document_.Open()) view_->Refresh();
     UpdateState();
   }));
+  browseActions_.push_back(
+      Add(block, "Open &File...", QKeySequence::Open, [this] { OpenBlockFile(); }));
   blockActions_.push_back(Add(block, "&Save", QKeySequence::Save, [this] {
     document_.Save();
     UpdateState();
@@ -339,8 +246,9 @@ void TukWindow::BuildMenus() {
   block->addSeparator();
   blockActions_.push_back(Add(block, "&Print Block", QKeySequence::Print, [this] { Print(); }));
   blockActions_.push_back(Add(block, "Print Pre&view", {}, [this] { PrintPreview(); }));
-  block->addSeparator();
+  recentEnd_ = block->addSeparator();
   Add(block, "E&xit", {}, [this] { close(); });
+  RebuildRecentFilesMenu();
 
   QMenu* edit = menuBar()->addMenu("&Edit");
   editMode_ = Add(edit, "Edit &mode", {}, [this] {
@@ -392,8 +300,23 @@ void TukWindow::BuildMenus() {
   QMenu* editComments = comments->addMenu("&Edit");
   editingActions_.push_back(Add(editComments, "&Rung", {}, [this] { EditRungComments(); }));
   editingActions_.push_back(Add(editComments, "&Tag", {}, [this] { EditTagComments(); }));
+  editingActions_.push_back(Add(editComments, "Tag &Synonym / Comments", {}, [this] {
+    if (TagSynonymDialog(this, editor_.Block())) {
+      editor_.MarkChanged();
+      view_->Refresh();
+    }
+  }));
 
   QMenu* search = menuBar()->addMenu("&Search");
+  editingActions_.push_back(Add(search, "&Find...", {}, [this] {
+    if (!find_) {
+      find_ = new FindDialog(editor_.Block(), prompts_, this);
+      find_->found = [this](CellPosition at) { view_->FrameCell(at); };
+    }
+    find_->show();
+    find_->raise();
+    find_->activateWindow();
+  }));
   editingActions_.push_back(Add(search, "Search &Instruction...", QKeySequence::Find, [this] {
     if (!search_) {
       search_ = new SearchInstructionDialog(editor_.Block(), this);
@@ -401,6 +324,16 @@ void TukWindow::BuildMenus() {
     }
     search_->show();
     search_->raise();
+  }));
+
+  QMenu* tools = menuBar()->addMenu("&Tools");
+  Add(tools, "&Simulator Panel...", {}, [this] {
+    SimulatorPanelDialog panel(prompts_, this);
+    ui::RunModalDialog(panel);
+  });
+  blockActions_.push_back(Add(tools, "&Hardware Unit...", {}, [this] {
+    HardwareUnitDialog unit(document_.ChosenHardwareUnit(), prompts_, this);
+    ui::RunModalDialog(unit);
   }));
 
   QMenu* help = menuBar()->addMenu("&Help");
@@ -649,6 +582,56 @@ void TukWindow::UpdateState() {
   rangeText_->setText(cell.code == Empty ? QString() : Qs(cell.Info().name));
 }
 
+void TukWindow::OpenBlockFile() {
+  const std::optional<Path> file = prompts_.ChooseFile({.purpose = os::FileRequest::Purpose::Open,
+                                                        .caption = "Open",
+                                                        .filter = std::string(kBlockFileFilter),
+                                                        .start = installation_.Resolve("..\\Tuk")});
+  if (file) OpenRecentFile(*file);
+}
+
+void TukWindow::OpenRecentFile(const Path& file) {
+  if (document_.OpenFile(file)) {
+    prompts_.Report(recentFiles_.Add(file));
+    view_->Refresh();
+  } else if (!std::filesystem::exists(file)) {
+    // A file that is gone is no longer offered.
+    prompts_.Report(recentFiles_.Remove(file));
+  }
+  RebuildRecentFilesMenu();
+  UpdateState();
+}
+
+void TukWindow::RebuildRecentFilesMenu() {
+  for (QAction* action : recentActions_) {
+    std::erase(browseActions_, action);
+    blockMenu_->removeAction(action);
+    // Later, since the action may be the one that runs this; meanwhile it is no longer the menu's.
+    action->setParent(nullptr);
+    action->deleteLater();
+  }
+  recentActions_.clear();
+  const std::vector<Path> files = recentFiles_.Files();
+  for (std::size_t entry = 0; entry < files.size(); ++entry) {
+    auto* action = new QAction(
+        QString("&%1 %2").arg(entry + 1).arg(QString::fromStdString(files[entry].string())),
+        blockMenu_);
+    action->setObjectName(QString("recentFile%1").arg(entry + 1));
+    connect(action, &QAction::triggered, this,
+            [this, file = files[entry]] { OpenRecentFile(file); });
+    blockMenu_->insertAction(recentEnd_, action);
+    recentActions_.push_back(action);
+    browseActions_.push_back(action);
+  }
+  // The recent files stand between two separators, the second being the one before Exit.
+  if (!recentActions_.empty()) {
+    auto* separator = new QAction(blockMenu_);
+    separator->setSeparator(true);
+    blockMenu_->insertAction(recentActions_.front(), separator);
+    recentActions_.push_back(separator);
+  }
+}
+
 void TukWindow::ShowHelp() {
   if (!help_->ShowPage(currentHelpPage_)) help_->ShowPage(kIndexHelpPage);
 }
@@ -719,9 +702,19 @@ void TukWindow::Print() {
 void TukWindow::PrintPreview() {
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName("printPreview");
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* p) { PrintBlock(*p); });
-  preview.exec();
+  // The pages are put away from their own tool bar, as the block's close asks.
+  if (auto* bar = preview.findChild<QToolBar*>()) {
+    bar->addSeparator();
+    QAction* close = bar->addAction("Close", &preview, &QDialog::reject);
+    close->setObjectName("closePreview");
+    close->setToolTip("Close print preview");
+  }
+  document_.SetPrintPreviewActive(true);
+  ui::RunModalDialog(preview);
+  document_.SetPrintPreviewActive(false);
 }
 
 void TukWindow::Launch(const EditorLaunchRecord& record) {
@@ -735,10 +728,56 @@ void TukWindow::Launch(const EditorLaunchRecord& record) {
   view_->setFocus();
 }
 
+void TukWindow::HoldInstance(std::unique_ptr<os::InstanceLock> lock) {
+  instanceLock_ = std::move(lock);
+  activationListener_ =
+      std::make_unique<os::ActivationListener>(installation_, "Tuk", [this] { BringForward(); });
+}
+
+void TukWindow::BringForward() {
+  if (isMinimized()) showNormal();
+  if (isHidden()) show();
+  raise();
+  activateWindow();
+  // The question or dialog that waits for the engineer stays on top of its window.
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (!dialog) dialog = QApplication::activeWindow();
+  if (dialog && dialog != this) {
+    dialog->raise();
+    dialog->activateWindow();
+  }
+}
+
+namespace {
+
+/// The local file that a drag carries, when it carries exactly one.
+std::optional<Path> DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return std::nullopt;
+  const QUrl url = data->urls().front();
+  if (!url.isLocalFile()) return std::nullopt;
+  return ui::ToPath(url.toLocalFile());
+}
+
+}  // namespace
+
+void TukWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (DroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void TukWindow::dropEvent(QDropEvent* event) {
+  const std::optional<Path> file = DroppedFile(event->mimeData());
+  if (!file) return;
+  event->acceptProposedAction();
+  OpenRecentFile(*file);
+}
+
 void TukWindow::closeEvent(QCloseEvent* event) {
   if (document_.Close()) {
     // A closed window hears no more requests; one that waits for this close returns only now.
     closeListener_.reset();
+    // The next editor may start at once, as the configuration program starts it after this close.
+    activationListener_.reset();
+    instanceLock_.reset();
     event->accept();
   } else {
     // The program stays; its window asks for attention until the engineer comes back to it.

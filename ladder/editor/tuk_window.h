@@ -28,10 +28,15 @@ namespace orvek::ladder {
 
 class LadderView;
 class SearchInstructionDialog;
+class FindDialog;
 
 /// The rows of one printed page, in the normal and in the tag view.
 inline constexpr int kRowsPerPage = 16;
 inline constexpr int kTagRowsPerPage = 5;
+
+/// The one editor of a home holds the returned lock while it runs. Null when another editor runs
+/// there: it has been asked to come forward, and this start is to end.
+std::unique_ptr<os::InstanceLock> CheckSingleInstance(const os::Installation& installation);
 
 class TukWindow : public QMainWindow {
  public:
@@ -40,6 +45,11 @@ class TukWindow : public QMainWindow {
 
   /// Starts as the launch record asks: the named library block, or a new one.
   void Launch(const EditorLaunchRecord& record);
+  /// Keeps the home's editor lock until the window has closed, and comes forward whenever a later
+  /// start of the editor asks.
+  void HoldInstance(std::unique_ptr<os::InstanceLock> lock);
+  /// Shows the window, restored, on top of the others, with the dialog that it runs on top of it.
+  void BringForward();
 
   BlockDocument& Document() { return document_; }
   LadderEditor& Editor() { return editor_; }
@@ -52,6 +62,9 @@ class TukWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// A block file dropped on the window opens as Open File opens it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenus();
@@ -64,6 +77,10 @@ class TukWindow : public QMainWindow {
   void UpdateState();
   void Compile();
   void ShowHelp();
+  /// Asks for a block file and opens it.
+  void OpenBlockFile();
+  void OpenRecentFile(const Path& file);
+  void RebuildRecentFilesMenu();
   void EditRungComments();
   void EditTagComments();
   void EditRungComment();
@@ -76,6 +93,8 @@ class TukWindow : public QMainWindow {
   os::Prompts& prompts_;
   /// Lets Orvek32 close the editor by the title it publishes.
   std::unique_ptr<os::CloseListener> closeListener_;
+  std::unique_ptr<os::InstanceLock> instanceLock_;
+  std::unique_ptr<os::ActivationListener> activationListener_;
   Path rangeProfile_;
   std::string currentHelpPage_ = "index.htm";
   LadderEditor editor_;
@@ -90,6 +109,11 @@ class TukWindow : public QMainWindow {
   QTableWidget* compileResultsList_ = nullptr;
   QLabel* rangeText_ = nullptr;
   std::vector<ResultLine> resultLines_;
+  RecentFileList recentFiles_;
+  QMenu* blockMenu_ = nullptr;
+  /// The separator before Exit; the recent files stand above it.
+  QAction* recentEnd_ = nullptr;
+  std::vector<QAction*> recentActions_;
   std::vector<QAction*> blockActions_;
   std::vector<QAction*> editingActions_;
   /// New, Open and Delete: what may change which block is open.
@@ -102,6 +126,7 @@ class TukWindow : public QMainWindow {
   QAction* tagViewAction_ = nullptr;
   ui::HelpWindow* help_ = nullptr;
   SearchInstructionDialog* search_ = nullptr;
+  FindDialog* find_ = nullptr;
 };
 
 }  // namespace orvek::ladder

@@ -17,6 +17,34 @@ QString SocketName(const Installation& installation, std::string_view title) {
          QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha1).toHex();
 }
 
+/// Titles are texts of a window; this key can be none, since a title holds no line end.
+std::string ActivationKey(std::string_view program) { return std::string(program) + "\nactivate"; }
+
+/// Listens on the name and calls `onRequest` from the event loop for every connection, which ends
+/// once the request has been handled.
+void Listen(QLocalServer& server, const QString& name, std::function<void()> onRequest) {
+  QLocalServer::removeServer(name);
+  server.setSocketOptions(QLocalServer::UserAccessOption);
+  server.listen(name);
+  QLocalServer* listening = &server;
+  QObject::connect(listening, &QLocalServer::newConnection, listening, [listening, onRequest] {
+    QPointer<QLocalSocket> socket = listening->nextPendingConnection();
+    // Later, since handling may well destroy this listener. The connection ends once the request
+    // has been handled, which is what a caller that waits for it waits for.
+    QTimer::singleShot(0, listening, [socket, onRequest] {
+      onRequest();
+      if (socket) socket->deleteLater();
+    });
+  });
+}
+
+bool Connects(const QString& name) {
+  constexpr int kTimeoutMs = 1000;
+  QLocalSocket socket;
+  socket.connectToServer(name);
+  return socket.waitForConnected(kTimeoutMs);
+}
+
 }  // namespace
 
 InstanceLock::InstanceLock(const Installation& installation, std::string_view program) {
@@ -30,24 +58,24 @@ InstanceLock::~InstanceLock() = default;
 
 bool InstanceLock::IsHeld() const { return lock_->isLocked(); }
 
+ActivationListener::ActivationListener(const Installation& installation, std::string_view program,
+                                       std::function<void()> onActivate)
+    : server_(std::make_unique<QLocalServer>()) {
+  Listen(*server_, SocketName(installation, ActivationKey(program)), std::move(onActivate));
+}
+
+ActivationListener::~ActivationListener() = default;
+
+bool ActivationListener::IsListening() const { return server_->isListening(); }
+
+bool RequestActivation(const Installation& installation, std::string_view program) {
+  return Connects(SocketName(installation, ActivationKey(program)));
+}
+
 CloseListener::CloseListener(const Installation& installation, std::string_view title,
                              std::function<void()> onClose)
     : server_(std::make_unique<QLocalServer>()) {
-  const QString name = SocketName(installation, title);
-  QLocalServer::removeServer(name);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  server_->listen(name);
-
-  QLocalServer* server = server_.get();
-  QObject::connect(server, &QLocalServer::newConnection, server, [server, onClose] {
-    QPointer<QLocalSocket> socket = server->nextPendingConnection();
-    // Later, since closing may well destroy this listener. The connection ends once the request
-    // has been handled, which is what a caller that waits for it waits for.
-    QTimer::singleShot(0, server, [socket, onClose] {
-      onClose();
-      if (socket) socket->deleteLater();
-    });
-  });
+  Listen(*server_, SocketName(installation, title), std::move(onClose));
 }
 
 CloseListener::~CloseListener() = default;
@@ -59,10 +87,7 @@ std::string CloseRequestName(const Installation& installation, std::string_view 
 }
 
 bool RequestClose(const Installation& installation, std::string_view title) {
-  constexpr int kTimeoutMs = 1000;
-  QLocalSocket socket;
-  socket.connectToServer(SocketName(installation, title));
-  return socket.waitForConnected(kTimeoutMs);
+  return Connects(SocketName(installation, title));
 }
 
 bool RequestCloseAndWait(const Installation& installation, std::string_view title) {

@@ -26,6 +26,24 @@ class InstanceLock {
   std::unique_ptr<QLockFile> lock_;
 };
 
+/// While it lives, RequestActivation for this program of this home calls `onActivate` from the
+/// event loop: a later start of the program asks the running one to come forward.
+class ActivationListener {
+ public:
+  ActivationListener(const Installation& installation, std::string_view program,
+                     std::function<void()> onActivate);
+  ~ActivationListener();
+
+  bool IsListening() const;
+
+ private:
+  std::unique_ptr<QLocalServer> server_;
+};
+
+/// Asks the running instance of the program in this home to come forward, without waiting for it
+/// to do so. False if none listens.
+bool RequestActivation(const Installation& installation, std::string_view program);
+
 /// While it lives, RequestClose with this title calls `onClose` from the event loop.
 class CloseListener {
  public:

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QValidator>
@@ -30,6 +31,26 @@ QMessageBox::StandardButtons ButtonsFor(os::Choices choices) {
   }
   return QMessageBox::Ok;
 }
+
+/// A question of Yes and No has no third answer: neither Escape nor the window's close box answers
+/// it, so that a key pressed by the way never stands for No.
+class OnlyItsButtonsAnswer : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 os::Answer AnswerFor(int button) {
   switch (button) {
@@ -73,6 +94,11 @@ os::Answer MessageBoxPrompts::Ask(const os::Question& question) {
   QMessageBox box(QMessageBox::Question, ShownText(question.caption), ShownText(question.text),
                   ButtonsFor(question.choices), Parent());
   box.setObjectName("question");
+  OnlyItsButtonsAnswer onlyButtons;
+  if (question.choices == os::Choices::YesNo) {
+    box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    box.installEventFilter(&onlyButtons);
+  }
   return AnswerFor(RunModalDialog(box, BottomEdge::Free));
 }
 

@@ -44,6 +44,9 @@ inline constexpr const char* kCycleTicks = "K10";
 
 /// The level's full scale, and where the alarms lie, in tenths of a percent.
 inline constexpr int kFullLevel = 1000;
+/// The start level lies below this level and the stop level at or above it, so that the pump
+/// never stops lower than it starts.
+inline constexpr int kStopLevelLowest = 500;
 inline constexpr const char* kFullLevelConstant = "K1000";
 inline constexpr const char* kVeryHighConstant = "K950";
 inline constexpr const char* kVeryLowConstant = "K50";

@@ -321,27 +321,47 @@ class TankProject {
     ORVEK_TRY(Frame(on, kSettings, "TANK 1   SETTINGS"));
     // No filled shape lies under the entries: the panel draws its entries first.
     ORVEK_TRY(on.Text({136, 104}, "LEVEL CONTROL", kHeading));
+    // In tenths, as the level: the last digit typed is the one after the point.
     const struct {
       const char* label;
       const char* tag;
+      int minimum;
       int maximum;
       const char* unit;
     } kRows[] = {
-        {"Pump stop level", kHighLevel, kFullLevel, "%"},
-        {"Pump start level", kLowLevel, kFullLevel, "%"},
-        {"Filling rate", kFillRate, kHighestRate, "% per second"},
-        {"Draining rate", kDrainRate, kHighestRate, "% per second"},
+        {"Pump stop level", kHighLevel, kStopLevelLowest, kFullLevel, "%"},
+        {"Pump start level", kLowLevel, 0, kStopLevelLowest - 1, "%"},
+        {"Filling rate", kFillRate, 0, kHighestRate, "% per second"},
+        {"Draining rate", kDrainRate, 0, kHighestRate, "% per second"},
     };
     int top = 160;
     for (const auto& row : kRows) {
       ORVEK_TRY(on.Text({136, top + 8}, row.label, kLabel));
-      ORVEK_TRY(on.Entry({400, top}, tags_.at(row.tag), 4, 1, 0, row.maximum, kSetting));
+      ORVEK_TRY(on.Entry({400, top}, tags_.at(row.tag), 4, 1, row.minimum, row.maximum, kSetting));
       ORVEK_TRY(on.Text({488, top + 8}, row.unit, kLabel));
       top += 56;
     }
     ORVEK_TRY(on.Text({136, 400}, "Touch a value to change it.", kLabel));
     (*screen)->SetDataEntryLayers();
-    return MoveKeypadPopup({640, 120});
+    ORVEK_TRY(MoveKeypadPopup({640, 120}));
+    return TypeLevelsOnKeypad();
+  }
+
+  /// The keypad that the settings open types values as the level is kept: unsigned, in tenths of
+  /// a percent with one digit after the point, up to full.
+  Status TypeLevelsOnKeypad() {
+    model::Screen* popup = app_.screens.FindScreenByNumber(objects::kNumericKeypadScreen);
+    if (popup == nullptr) return Failure("File New made no numeric keypad.");
+    for (const auto& object : popup->objects) {
+      if (auto* keypad = dynamic_cast<objects::KeypadObject*>(object.get())) {
+        keypad->settings.dataType = 'U';
+        keypad->settings.displayFormat = u"41";
+        keypad->settings.lowLimit = 0;
+        keypad->settings.highLimit = kFullLevel;
+        return {};
+      }
+    }
+    return Failure("File New made no numeric keypad.");
   }
 
   /// The numeric keypad that the entries open comes up beside them, not over the title: its

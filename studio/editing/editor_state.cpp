@@ -63,7 +63,8 @@ int StartingZoom(const EditorState& state, int desktopWidth, bool vertical) {
 
 int HighestZoom(const EditorState& state, int desktopWidth, bool vertical) {
   if (!state.largeScreen) return kMaxZoom;
-  return StartingZoom(state, desktopWidth, vertical);
+  // The 800 x 600 display starts at 1:1 too, but doubles where the desktop is wider than it.
+  return desktopWidth <= 800 || vertical ? kMinZoom : kDefaultZoom;
 }
 
 TouchGrid TouchGridOf(const EditorState& state) {

@@ -136,7 +136,8 @@ struct EditorState {
 /// desktop of 800 pixels or less and when the application's screen stands upright, else at
 /// double size like the others; the largest display always 1:1.
 int StartingZoom(const EditorState& state, int desktopWidth, bool vertical);
-/// The highest zoom that Zoom In reaches, by the same rules.
+/// The highest zoom that Zoom In reaches: double size for the large-screen models, the largest
+/// display's too, on a desktop wider than 800 pixels with the screen lying; 1:1 otherwise.
 int HighestZoom(const EditorState& state, int desktopWidth, bool vertical);
 
 /// The touch-screen grid that the canvas shows: so many cells of a size in panel pixels, from

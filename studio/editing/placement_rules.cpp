@@ -5,6 +5,7 @@
 
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/selection.h"
+#include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
@@ -224,7 +225,8 @@ void StoreEditRectIntoObject(ScreenObject& object, Rect rect) {
   object.rect = rect;
 }
 
-Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Application&, const Screen&,
+Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Application& app,
+                                                           const Screen& screen,
                                                            const PlacementRequest& request) {
   const ToolInfo* info = FindTool(request.tool);
   if (info == nullptr) {
@@ -233,9 +235,14 @@ Result<std::unique_ptr<ScreenObject>> DefaultPlacer::Place(const model::Applicat
     return Refusal{text, "Error"};
   }
   if (!info->answer.empty()) return Refusal{std::string(info->answer)};
-  std::unique_ptr<objects::PanelObject> object = objects::MakeObject(info->kind);
+  // A keypad starts with the keys of a new one, at the size of its keys.
+  const bool keypad =
+      info->kind == ObjectTypeCode::Keypad || info->kind == ObjectTypeCode::TextKeypad;
+  std::unique_ptr<objects::PanelObject> object =
+      keypad ? objects::NewPlacedKeypad(app, screen, info->kind, request.rect.TopLeft())
+             : objects::MakeObject(info->kind);
   if (!object) return Refusal{"Not available in this version."};
-  object->rect = request.rect;
+  if (!keypad) object->rect = request.rect;
   object->layer = request.layer;
   ApplyStyle(*object, request.style, request.editor != nullptr && request.editor->TextDisplay());
   if (auto* points = dynamic_cast<objects::PointsObject*>(object.get())) {

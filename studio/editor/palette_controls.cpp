@@ -127,6 +127,8 @@ bool ScreenEditor::IsAvailable(int id) const {
       return state.zoom.tenths < HighestZoom();
     case 173:
       return state.zoom.tenths > editing::kMinZoom;
+    case 1010:  // The largest display's palette holds the project tools: they stay.
+      return app_.Display() != model::DisplayClass::Graphic800x600;
     case 127:  // Wherever touch objects may be placed.
       return !text && app_.unit.touchScreen;
     case 143:

@@ -76,45 +76,64 @@ void RunPopupAreaDialog(QWidget* parent, os::Prompts& prompts, const model::Appl
   ui::RunModalDialog(dialog);
 }
 
-/// A list of screens with OK and Cancel; the row chosen, or none.
+/// "select_scr", and the popup chooser that has its form: a list of screens with OK and Cancel,
+/// and the button of a further step where one is given.
+class SelectScreenDialog final : public QDialog {
+ public:
+  SelectScreenDialog(QWidget* parent, const QString& name, const QString& title,
+                     const QStringList& lines, int current, bool withOk,
+                     const std::function<void(QWidget*, int)>& extra, const QString& extraText,
+                     int helpTopic)
+      : QDialog(parent), list_(new QListWidget(this)) {
+    setObjectName(name);
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    list_->setObjectName("806");
+    list_->addItems(lines);
+    // A row that is not in the list leaves nothing chosen.
+    if (current >= 0 && current < static_cast<int>(lines.size())) list_->setCurrentRow(current);
+    layout->addWidget(list_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+    if (withOk) {
+      buttons->addButton(QDialogButtonBox::Ok)->setObjectName("ok");
+      connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    }
+    if (extra) {
+      QPushButton* button = buttons->addButton(extraText, QDialogButtonBox::ActionRole);
+      button->setObjectName("116");
+      connect(button, &QPushButton::clicked, this, [this, extra] {
+        if (list_->currentRow() >= 0) extra(this, list_->currentRow());
+      });
+    }
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    help->setObjectName("help");
+    connect(help, &QPushButton::clicked, this,
+            [helpTopic] { resources::ShowHelpTopic(helpTopic); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+  }
+
+  /// The row chosen; -1 for none, as OK with nothing chosen gives.
+  int Chosen() const {
+    const QList<QListWidgetItem*> chosen = list_->selectedItems();
+    return chosen.empty() ? -1 : list_->row(chosen.front());
+  }
+
+ private:
+  QListWidget* list_;
+};
+
+/// The row chosen in a screen list, or none when cancelled.
 std::optional<int> ChooseFromList(QWidget* parent, const QString& name, const QString& title,
                                   const QStringList& lines, int current, bool withOk = true,
-                                  const std::function<void(int)>& extra = {},
+                                  const std::function<void(QWidget*, int)>& extra = {},
                                   const QString& extraText = {}, int helpTopic = 5040) {
-  QDialog dialog(parent);
-  dialog.setObjectName(name);
-  dialog.setWindowTitle(title);
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* list = new QListWidget(&dialog);
-  list->setObjectName("806");
-  list->addItems(lines);
-  // A row that is not in the list leaves nothing chosen.
-  if (current >= 0 && current < static_cast<int>(lines.size())) list->setCurrentRow(current);
-  layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  if (withOk) {
-    buttons->addButton(QDialogButtonBox::Ok)->setObjectName("ok");
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-  }
-  if (extra) {
-    QPushButton* button = buttons->addButton(extraText, QDialogButtonBox::ActionRole);
-    button->setObjectName("116");
-    QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
-      if (list->currentRow() >= 0) extra(list->currentRow());
-    });
-  }
-  QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-  help->setObjectName("help");
-  QObject::connect(help, &QPushButton::clicked, &dialog,
-                   [helpTopic] { resources::ShowHelpTopic(helpTopic); });
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  // OK with nothing chosen gives -1.
+  SelectScreenDialog dialog(parent, name, title, lines, current, withOk, extra, extraText,
+                            helpTopic);
   if (ui::RunModalDialog(dialog) != QDialog::Accepted) return {};
-  const QList<QListWidgetItem*> chosen = list->selectedItems();
-  return chosen.empty() ? -1 : list->row(chosen.front());
+  return dialog.Chosen();
 }
 
 }  // namespace
@@ -395,7 +414,7 @@ std::optional<std::uint16_t> RunGotoScreenDialog(QWidget* parent, const model::A
 
 void RunScreensOfKeyDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
                            std::uint16_t keyCode,
-                           const std::function<void(const model::Screen&)>& openKeys) {
+                           const std::function<void(QWidget*, const model::Screen&)>& openKeys) {
   std::vector<const model::Screen*> screens;
   QStringList lines;
   for (const model::Screen* screen : ListedScreens(app)) {
@@ -411,7 +430,8 @@ void RunScreensOfKeyDialog(QWidget* parent, os::Prompts& prompts, const model::A
   }
   (void)ChooseFromList(
       parent, "select_scr", "Screens for which the selected Key is defined", lines, 0, false,
-      [&](int row) { openKeys(*screens[static_cast<std::size_t>(row)]); }, "&Keys of Screen");
+      [&](QWidget* over, int row) { openKeys(over, *screens[static_cast<std::size_t>(row)]); },
+      "&Keys of Screen");
 }
 
 std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& prompts,

@@ -32,10 +32,10 @@ std::optional<std::uint16_t> RunGotoScreenDialog(QWidget* parent, const model::A
                                                  std::uint16_t current);
 
 /// Runs "select_scr" over the base screens whose own keys have lists for the key; when none has,
-/// says so instead. `openKeys` opens the keys of the chosen screen.
+/// says so instead. `openKeys` opens the keys of the chosen screen over the chooser.
 void RunScreensOfKeyDialog(QWidget* parent, os::Prompts& prompts, const model::Application& app,
                            std::uint16_t keyCode,
-                           const std::function<void(const model::Screen&)>& openKeys);
+                           const std::function<void(QWidget*, const model::Screen&)>& openKeys);
 
 /// Runs "GOTO_POUPUP": the popup screens, for a go-to-popup task.
 std::optional<std::uint16_t> RunGotoPopupDialog(QWidget* parent, os::Prompts& prompts,

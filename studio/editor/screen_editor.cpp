@@ -120,11 +120,20 @@ ScreenEditor::ScreenEditor(model::Application& app, os::Prompts& prompts,
     connect(languages_, &QComboBox::activated, this,
             [this](int index) { ChooseDisplayLanguage(index); });
   }
+  // A tool window hidden or shown from the bars' own menu renames its item as its command does.
+  for (QToolBar* bar : {screenTools_, projectTools_, editTools_, palette_}) {
+    connect(bar, &QToolBar::visibilityChanged, this, [this] { UpdateGridButtons(); });
+  }
   UpdateTitle();
   UpdateControls();
 }
 
-ScreenEditor::~ScreenEditor() = default;
+ScreenEditor::~ScreenEditor() {
+  // The bars go after the editor's own parts: their hiding then must not reach them.
+  for (QToolBar* bar : {screenTools_, projectTools_, editTools_, palette_}) {
+    if (bar != nullptr) disconnect(bar, nullptr, this, nullptr);
+  }
+}
 
 void ScreenEditor::CheckMemoryWith(const appfile::ImageServices& services) {
   gauge_ = std::make_unique<MemoryGauge>(app_, services);

@@ -29,6 +29,10 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 
+namespace orvek::objects {
+class PanelFonts;
+}  // namespace orvek::objects
+
 namespace orvek::placement {
 class ObjectPlacement;
 class PropertyDialogs;
@@ -37,7 +41,6 @@ class PropertyDialogs;
 namespace orvek::editor {
 
 class MemoryGauge;
-class PanelFonts;
 class ScreenCanvas;
 
 class ScreenEditor final : public QMainWindow {
@@ -70,6 +73,8 @@ class ScreenEditor final : public QMainWindow {
 
   /// After anything that another window may have changed: tags, screens.
   void Refresh();
+  /// Makes another screen current, with nothing selected.
+  void OpenScreen(model::ScreenId screen);
 
   std::function<void()> onEdited = [] {};
   /// The parameter dialogs of the tasks whose dialogs the task lists do not have.
@@ -134,7 +139,6 @@ class ScreenEditor final : public QMainWindow {
   bool Upright() const;
   int HighestZoom() const;
   void ChooseColour(int button);
-  void OpenScreen(model::ScreenId screen);
   void ShowContextMenu(QPoint global, bool overObject);
   void OpenCharacterSet();
   /// The application's display languages, the current one chosen.
@@ -153,7 +157,7 @@ class ScreenEditor final : public QMainWindow {
   std::string toolHint_;
   std::unique_ptr<MemoryGauge> gauge_;
   std::unique_ptr<appfile::ImageServices> services_;
-  std::unique_ptr<PanelFonts> panelFonts_;
+  std::unique_ptr<objects::PanelFonts> panelFonts_;
   /// The font files' times when they were read, and the folder watch that finds them changed.
   std::vector<std::filesystem::file_time_type> fontTimes_;
   QFileSystemWatcher* fontWatcher_ = nullptr;

@@ -15,6 +15,7 @@
 #include "formats/screen_record.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
+#include "studio/appfile/image_context.h"
 #include "studio/model/used_blocks.h"
 
 namespace orvek::editor {
@@ -52,6 +53,16 @@ long BytesOf(model::Application& app, model::Screen& screen, Part& part, long wh
 
 }  // namespace
 
+long ScreenHeadLength(model::ProductId id) {
+  const auto generation = appfile::Generation::Of(id);
+  std::size_t head = sizeof(formats::ScreenRecord);
+  if (!generation.ev3) head = formats::kOlderScreenHeadSize;
+  if (!generation.newerIds) {
+    head = formats::kOldestScreenHeadStart + sizeof(formats::OldestScreenHeadEnd);
+  }
+  return static_cast<long>(head - sizeof formats::ScreenRecord::length);
+}
+
 ScreenMemory MeasureScreenMemory(model::Application& app, model::Screen& screen,
                                  const appfile::ImageServices& services) {
   ScreenMemory memory;
@@ -78,21 +89,18 @@ ScreenMemory MeasureScreenMemory(model::Application& app, model::Screen& screen,
                   block->start.c_str());
     memory.blockLines.push_back(line);
   }
-  const long head = static_cast<long>(app.productId > 500 ? sizeof(formats::ScreenRecord)
-                                                          : formats::kOlderScreenHeadSize);
-  memory.other = head + 2 * (screen.associatedScreen ? 1 : 0) + 4;
+  memory.other = ScreenHeadLength(app.productId) + 2 * (screen.associatedScreen ? 1 : 0) +
+                 static_cast<long>(sizeof formats::ScreenRecord::length);
   memory.total = memory.objects.bytes + memory.keys.bytes + memory.blocks.bytes + memory.other;
   for (const ScreenPart& part : memory.tasks) memory.total += part.bytes;
   return memory;
 }
 
-void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Screen& screen,
-                           const appfile::ImageServices& services) {
-  const ScreenMemory memory = MeasureScreenMemory(app, screen, services);
-  QDialog dialog(parent);
-  dialog.setObjectName("scr_mem");
-  dialog.setWindowTitle("Memory Status of Screen");
-  auto* layout = new QVBoxLayout(&dialog);
+ScreenMemoryDialog::ScreenMemoryDialog(QWidget* parent, const ScreenMemory& memory)
+    : QDialog(parent) {
+  setObjectName("scr_mem");
+  setWindowTitle("Memory Status of Screen");
+  auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
   const auto heading = [](const QString& text) {
@@ -132,14 +140,19 @@ void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Scre
   add("Other", "other", std::nullopt, memory.other);
   add("Total", "total", std::nullopt, memory.total);
   layout->addWidget(new QLabel("Screen Blocks"));
-  auto* list = new QListWidget(&dialog);
+  auto* list = new QListWidget(this);
   list->setObjectName("blocks");
   for (const std::string& line : memory.blockLines) list->addItem(ui::ShownText(line));
   layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+}
+
+void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Screen& screen,
+                           const appfile::ImageServices& services) {
+  ScreenMemoryDialog dialog(parent, MeasureScreenMemory(app, screen, services));
   ui::RunModalDialog(dialog);
 }
 

@@ -1,7 +1,7 @@
 // "Memory Status of Screen": what a screen takes of the application image, part by part.
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include "studio/appfile/application_image.h"
 
@@ -25,9 +25,20 @@ struct ScreenMemory {
   std::vector<std::string> blockLines;
 };
 
-/// Measures the screen: each part by how much the written image shrinks without it.
+/// The bytes of a screen's record head after its 4-byte length, which the record size starts
+/// from.
+long ScreenHeadLength(model::ProductId id);
+
+/// Measures the screen: each part by how much the written image shrinks without it; the total is
+/// the record size and its length.
 ScreenMemory MeasureScreenMemory(model::Application& app, model::Screen& screen,
                                  const appfile::ImageServices& services);
+
+/// "scr_mem": the figures of a screen measured before, as a table, and the blocks it reads.
+class ScreenMemoryDialog final : public QDialog {
+ public:
+  ScreenMemoryDialog(QWidget* parent, const ScreenMemory& memory);
+};
 
 void RunScreenMemoryDialog(QWidget* parent, model::Application& app, model::Screen& screen,
                            const appfile::ImageServices& services);

@@ -2,23 +2,8 @@
 
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
-#include "studio/pictures/panel_fonts.h"
 
 namespace orvek::editor {
-
-PanelFonts::PanelFonts(const Path& workingFolder) {
-  ByteWriter image;
-  if (!pictures::WriteFourFontsToApplication(workingFolder, image)) return;
-  image_ = image.Finish();
-  if (image_.size() < formats::PanelFontImage::kSize) return;
-  // In the order of the font codes, as the objects ask for them.
-  const std::uint8_t* tables = image_.data();
-  using formats::FontSize;
-  fonts_ = std::array<raster::Font, 4>{raster::Font::FromImage(tables, FontSize::Font5x7),
-                                       raster::Font::FromImage(tables, FontSize::Font10x14),
-                                       raster::Font::FromImage(tables, FontSize::Font20x28),
-                                       raster::Font::FromImage(tables, FontSize::Font7x14)};
-}
 
 namespace {
 

@@ -12,21 +12,11 @@
 #include "raster/pixel_image.h"
 #include "raster/text.h"
 #include "studio/model/application.h"
+#include "studio/objects/object_pictures.h"
 
 namespace orvek::editor {
 
-/// The panel's four fonts as the installation's font files give them, so that texts show as the
-/// panel will draw them; the program's own where the files cannot be read.
-class PanelFonts {
- public:
-  explicit PanelFonts(const Path& workingFolder);
-  /// Null where the files could not be read.
-  const std::array<raster::Font, 4>* Get() const { return fonts_ ? &*fonts_ : nullptr; }
-
- private:
-  Bytes image_;
-  std::optional<std::array<raster::Font, 4>> fonts_;
-};
+using objects::PanelFonts;
 
 /// The screen's pixels at 1:1 with its objects, over its associated screen's. `dimmed` receives,
 /// where given, which pixels only the associated screen drew.

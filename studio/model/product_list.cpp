@@ -17,7 +17,8 @@ ProductList ProductList::Read(const os::Installation& installation) {
   return profile ? ProductList(*std::move(profile)) : ProductList();
 }
 
-std::optional<std::string> ProductList::ModelEntry(std::string_view section, int index) const {
+std::optional<std::string> ProductList::GetProductListModelEntry(std::string_view section,
+                                                                 int index) const {
   if (profile_.Number(section, "ModelCount", 0) < 1) return std::nullopt;
   return Text(section, "Model" + std::to_string(index + 1));
 }
@@ -65,7 +66,8 @@ bool ProductList::ModelHasNoAnalogIO(ProductId id) const {
 std::string ProductList::VariantName(ProductId id) const {
   const Product* product = FindProduct(id);
   if (product == nullptr || product->productListSection.empty()) return {};
-  return ModelEntry(product->productListSection, static_cast<int>(VariantOf(id))).value_or("");
+  return GetProductListModelEntry(product->productListSection, static_cast<int>(VariantOf(id)))
+      .value_or("");
 }
 
 }  // namespace orvek::model

@@ -21,7 +21,7 @@ class ProductList {
   static ProductList Read(const os::Installation& installation);
 
   /// "Model" + (index + 1) of a section, default "1"; none when the section counts no models.
-  std::optional<std::string> ModelEntry(std::string_view section, int index) const;
+  std::optional<std::string> GetProductListModelEntry(std::string_view section, int index) const;
   /// The number that a key gives, default 1.
   int Value(std::string_view section, std::string_view key) const;
   /// "Version" + (index + 1), read like the model entries.

@@ -263,6 +263,29 @@ charboard::TextKeypadAttributes InitAsciiKeyGridLayout(const Application& app,
   return a;
 }
 
+std::unique_ptr<PanelObject> NewPlacedKeypad(const Application& app, const Screen& screen,
+                                             ObjectTypeCode kind, raster::Point at) {
+  if (kind != ObjectTypeCode::TextKeypad) {
+    std::unique_ptr<KeypadObject> keypad = NewKeypad(app, screen, Vertical230(app) ? 2 : 1, at);
+    SizeKeypad(app, *keypad);
+    return keypad;
+  }
+  auto keypad = std::make_unique<TextKeypadObject>();
+  charboard::TextKeypadAttributes& a = keypad->settings;
+  a = InitAsciiKeyGridLayout(app, screen);
+  // Only a keypad of a popup shows what is typed: on a screen, the entry does.
+  if (a.displayField != screen.IsPopup()) {
+    a.objectHeight += screen.IsPopup() ? a.displayHeight : -a.displayHeight;
+    a.displayField = screen.IsPopup();
+  }
+  const raster::Size display = DisplayOf(app);
+  const raster::Size size = {a.objectWidth + 1, a.objectHeight + 1};
+  at.x = std::max(0, std::min(at.x, display.width - size.width));
+  at.y = std::max(0, std::min(at.y, display.height - size.height));
+  keypad->rect = raster::Rect::At(at, size);
+  return keypad;
+}
+
 std::unique_ptr<ButtonObject> NewBitButton(const Application& app, ObjectTypeCode kind) {
   auto button = std::make_unique<ButtonObject>(kind);
   const char16_t* first = kind == ObjectTypeCode::BitLamp ? u"Lamp" : u"Button";

@@ -73,6 +73,12 @@ void SizeKeypad(const model::Application& app, KeypadObject& keypad);
 /// The defaults of a new ASCII keypad for the model.
 charboard::TextKeypadAttributes InitAsciiKeyGridLayout(const model::Application& app,
                                                        const model::Screen& screen);
+/// A numeric (`Keypad`) or ASCII (`TextKeypad`) keypad as its tool places it with its top left at
+/// `at`: the keys, captions and label of a new keypad of the kind for the model and the screen,
+/// sized to its keys and kept on the display. The caller renders its pictures.
+std::unique_ptr<PanelObject> NewPlacedKeypad(const model::Application& app,
+                                             const model::Screen& screen, ObjectTypeCode kind,
+                                             raster::Point at);
 std::unique_ptr<ButtonObject> NewBitButton(const model::Application& app, ObjectTypeCode kind);
 /// The button in a popup's top right corner whose one press task closes the popup.
 std::unique_ptr<ButtonObject> NewPopupCloseButton(const model::Application& app,

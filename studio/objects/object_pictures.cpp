@@ -4,6 +4,7 @@
 
 #include "studio/objects/button_object.h"
 #include "studio/objects/keypad_objects.h"
+#include "studio/pictures/panel_fonts.h"
 
 namespace orvek::objects {
 namespace {
@@ -28,15 +29,73 @@ class ShiftedSurface final : public raster::Surface {
 
 template <typename Paint>
 raster::PixelImage RenderWith(const PanelObject& object, raster::ColourModel colours,
-                              Rgb background, Paint paint) {
+                              Rgb background, const std::array<raster::Font, 4>* fonts,
+                              Paint paint) {
   raster::PixelImage image(object.rect.Extent(), raster::ColourCodeOf(colours, background));
   ShiftedSurface shifted(image, object.rect.TopLeft());
-  const plugins::PluginCanvas canvas = {raster::Canvas(shifted, object.rect), colours};
+  const plugins::PluginCanvas canvas = {raster::Canvas(shifted, object.rect), colours, fonts};
   paint(canvas);
   return image;
 }
 
+/// The pictures of one object, in `fonts` or, without them, the program's own.
+Status RenderPictures(PanelObject& object, pictures::PictureLibrary& library,
+                      raster::ColourModel colours, Rgb background,
+                      const std::array<raster::Font, 4>* fonts) {
+  object.Refresh();
+  if (auto* keypad = dynamic_cast<KeypadObject*>(&object)) {
+    const int languages = std::clamp(keypad->settings.languageCount, 1, numentry::kLanguages);
+    for (int language = 0; language < languages; ++language) {
+      KeypadObject copy = *keypad;
+      copy.settings.previewLanguage = language;
+      Result<int> index =
+          library.AddPicture(RenderObject(copy, colours, background, fonts), object.Kind());
+      ORVEK_TRY(index);
+      keypad->settings.languagePicture[static_cast<std::size_t>(language)] = *index;
+    }
+    keypad->settings.pictureIndex = keypad->settings.languagePicture[0];
+  } else if (auto* textKeypad = dynamic_cast<TextKeypadObject*>(&object)) {
+    const int languages = std::clamp(textKeypad->settings.languageCount, 1, charboard::kLanguages);
+    for (int language = 0; language < languages; ++language) {
+      TextKeypadObject copy = *textKeypad;
+      copy.settings.currentLanguage = language;
+      Result<int> index =
+          library.AddPicture(RenderObject(copy, colours, background, fonts), object.Kind());
+      ORVEK_TRY(index);
+      textKeypad->settings.pictureIndex[static_cast<std::size_t>(language)] = *index;
+    }
+  } else if (auto* button = dynamic_cast<ButtonObject*>(&object)) {
+    const int languages = std::clamp(button->languageCount, 1, kLanguageSlots);
+    for (int language = 0; language < languages; ++language) {
+      StatePictureSet& set = button->finished[static_cast<std::size_t>(language)];
+      for (const bool on : {false, true}) {
+        const raster::PixelImage image = RenderWith(
+            object, colours, background, fonts,
+            [&](const plugins::PluginCanvas& canvas) { button->DrawState(canvas, on, language); });
+        Result<int> index = library.AddPicture(image, object.Kind());
+        ORVEK_TRY(index);
+        (on ? set.onIndex : set.offIndex) = *index;
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+PanelFonts::PanelFonts(const Path& workingFolder) {
+  ByteWriter image;
+  if (!pictures::WriteFourFontsToApplication(workingFolder, image)) return;
+  image_ = image.Finish();
+  if (image_.size() < formats::PanelFontImage::kSize) return;
+  // In the order of the font codes, as the objects ask for them.
+  const std::uint8_t* tables = image_.data();
+  using formats::FontSize;
+  fonts_ = std::array<raster::Font, 4>{raster::Font::FromImage(tables, FontSize::Font5x7),
+                                       raster::Font::FromImage(tables, FontSize::Font10x14),
+                                       raster::Font::FromImage(tables, FontSize::Font20x28),
+                                       raster::Font::FromImage(tables, FontSize::Font7x14)};
+}
 
 raster::ColourModel ColoursOf(model::ProductId id) {
   if (model::UsesColorPictureLibrary(id)) return raster::ColourModel::Palette;
@@ -51,14 +110,15 @@ pictures::PictureLibraryKind LibraryKindOf(model::ProductId id) {
 }
 
 raster::PixelImage RenderObject(const PanelObject& object, raster::ColourModel colours,
-                                Rgb background) {
-  return RenderWith(object, colours, background,
+                                Rgb background, const std::array<raster::Font, 4>* fonts) {
+  return RenderWith(object, colours, background, fonts,
                     [&](const plugins::PluginCanvas& canvas) { object.Draw(canvas); });
 }
 
 Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibrary& library,
                                  const std::function<void(std::string_view)>& status) {
   status("Upgrading application, please wait...");
+  const PanelFonts fonts(library.Folder());
   Status upgraded;
   for (model::Screen& screen : app.screens) {
     if (app.IsEv3() && screen.IsPasswordScreen()) continue;
@@ -66,7 +126,8 @@ Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibra
       PanelObject* panel = AsPanelObject(*object);
       if (panel == nullptr) continue;
       panel->Refresh();
-      upgraded = RenderObjectPictures(*panel, library, ColoursOf(app.productId), screen.background);
+      upgraded =
+          RenderPictures(*panel, library, ColoursOf(app.productId), screen.background, fonts.Get());
       if (!upgraded) break;
     }
     if (!upgraded) break;
@@ -77,43 +138,8 @@ Status UpgradeApplicationObjects(model::Application& app, pictures::PictureLibra
 
 Status RenderObjectPictures(PanelObject& object, pictures::PictureLibrary& library,
                             raster::ColourModel colours, Rgb background) {
-  object.Refresh();
-  if (auto* keypad = dynamic_cast<KeypadObject*>(&object)) {
-    const int languages = std::clamp(keypad->settings.languageCount, 1, numentry::kLanguages);
-    for (int language = 0; language < languages; ++language) {
-      KeypadObject copy = *keypad;
-      copy.settings.previewLanguage = language;
-      Result<int> index =
-          library.AddPicture(RenderObject(copy, colours, background), object.Kind());
-      ORVEK_TRY(index);
-      keypad->settings.languagePicture[static_cast<std::size_t>(language)] = *index;
-    }
-    keypad->settings.pictureIndex = keypad->settings.languagePicture[0];
-  } else if (auto* textKeypad = dynamic_cast<TextKeypadObject*>(&object)) {
-    const int languages = std::clamp(textKeypad->settings.languageCount, 1, charboard::kLanguages);
-    for (int language = 0; language < languages; ++language) {
-      TextKeypadObject copy = *textKeypad;
-      copy.settings.currentLanguage = language;
-      Result<int> index =
-          library.AddPicture(RenderObject(copy, colours, background), object.Kind());
-      ORVEK_TRY(index);
-      textKeypad->settings.pictureIndex[static_cast<std::size_t>(language)] = *index;
-    }
-  } else if (auto* button = dynamic_cast<ButtonObject*>(&object)) {
-    const int languages = std::clamp(button->languageCount, 1, kLanguageSlots);
-    for (int language = 0; language < languages; ++language) {
-      StatePictureSet& set = button->finished[static_cast<std::size_t>(language)];
-      for (const bool on : {false, true}) {
-        const raster::PixelImage image = RenderWith(
-            object, colours, background,
-            [&](const plugins::PluginCanvas& canvas) { button->DrawState(canvas, on, language); });
-        Result<int> index = library.AddPicture(image, object.Kind());
-        ORVEK_TRY(index);
-        (on ? set.onIndex : set.offIndex) = *index;
-      }
-    }
-  }
-  return {};
+  const PanelFonts fonts(library.Folder());
+  return RenderPictures(object, library, colours, background, fonts.Get());
 }
 
 }  // namespace orvek::objects

@@ -43,6 +43,8 @@ class PictureLibrary {
  public:
   PictureLibrary(Path folder, PictureLibraryKind kind) : folder_(std::move(folder)), kind_(kind) {}
 
+  /// The working folder that the library belongs to.
+  const Path& Folder() const { return folder_; }
   Path File() const { return folder_ / LibraryFileName(kind_); }
   Path NewPictureFile() const { return folder_ / NewPictureFileName(kind_); }
   PictureLibraryKind Kind() const { return kind_; }

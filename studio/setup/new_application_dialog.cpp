@@ -343,7 +343,7 @@ std::optional<model::AnalogModuleConfig> AskAnalogConfiguration(
   const int count = products.Value(section, "ModelCount");
   QStringList names;
   for (int model = 0; model < count; ++model) {
-    names << ui::ShownText(products.ModelEntry(section, model).value_or("1"));
+    names << ui::ShownText(products.GetProductListModelEntry(section, model).value_or("1"));
   }
   if (names.isEmpty()) names << ui::ShownText(section);
 

@@ -107,7 +107,8 @@ void RunUnitSettingsDialog(QWidget* parent, os::Prompts& prompts,
   auto& memory = dialog.AddChoice("Memory", "memory", MemoryChoices(id));
   memory.setCurrentIndex(std::min(static_cast<int>(editing.memorySize), memory.count() - 1));
   auto& touch = dialog.AddCheck("Touch-screen", "touch");
-  touch.setChecked(editing.touchScreen);
+  // A touch model's screen is its own: what it holds is never asked to go.
+  touch.setChecked(editing.touchScreen || model::IsTouchScreenModel(id));
   touch.setEnabled(false);
   auto& rows =
       dialog.AddNumber("Number of &rows", "rows", os::NumberKind::Decimal, {"1", "8"}, "[ 1 - 8 ]");

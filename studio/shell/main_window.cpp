@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,7 +9,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -55,6 +53,7 @@
 #include "studio/setup/unit_settings_dialog.h"
 #include "studio/setup/upload_dialog.h"
 #include "studio/shell/application_information.h"
+#include "studio/shell/keyboard_hook.h"
 #include "studio/shell/memory_status_dialog.h"
 #include "studio/shell/menu_rules.h"
 #include "studio/tags/alarm_dialog.h"
@@ -119,38 +118,19 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
 
   BuildMenusAndToolBar();
   BuildStatusBar();
-  qApp->installEventFilter(this);
+  auto* hook = new KeyboardHook(this);
+  hook->onLockKey = [this](int key) {
+    if (key == Qt::Key_Insert) insertMode_ = !insertMode_;
+    insert_->setEnabled(insertMode_);
+    // The keyboard's lights follow the key a moment later.
+    QTimer::singleShot(50, this, [this] { UpdateKeyStateIndicators(); });
+  };
+  qApp->installEventFilter(hook);
   RebuildRecentFilesMenu();
   UpdateMenusForApplication();
 }
 
 MainWindow::~MainWindow() = default;
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // F1 asks for help wherever it is pressed: in a dialog that has a Help button, that button;
-  // elsewhere the guide's front page.
-  if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Insert) insertMode_ = !insertMode_;
-    if (key == Qt::Key_Insert || key == Qt::Key_CapsLock || key == Qt::Key_NumLock) {
-      // The keyboard's lights follow the key a moment later.
-      QTimer::singleShot(50, this, [this] { UpdateKeyStateIndicators(); });
-      insert_->setEnabled(insertMode_);
-    }
-  }
-  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
-      static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    return QMainWindow::eventFilter(watched, event);
-  }
-  if (QWidget* modal = QApplication::activeModalWidget()) {
-    if (auto* help = modal->findChild<QAbstractButton*>("help");
-        help != nullptr && help->isEnabled()) {
-      help->click();
-    }
-    return true;
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
 
 void MainWindow::BuildMenusAndToolBar() {
   std::map<std::string_view, QMenu*> menus;
@@ -185,7 +165,7 @@ void MainWindow::BuildMenusAndToolBar() {
       if (hint->status) action->setStatusTip(Text(*hint->status));
     }
     const int id = command.id;
-    connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+    connect(action, &QAction::triggered, this, [this, id] { HandleMainCommand(id); });
     actions_[id] = action;
   }
 
@@ -336,7 +316,7 @@ bool MainWindow::AllowedByModel(int id) const {
 
 void MainWindow::UpdateWindowTitle() { setWindowTitle(ui::ShownText(session_.Title())); }
 
-void MainWindow::Run(int id) {
+void MainWindow::HandleMainCommand(int id) {
   if (id >= kFirstRecentCommand && id < kFirstRecentCommand + int(kRecentFiles)) {
     runningRecent_ = id - kFirstRecentCommand;
     OpenRecentFile();
@@ -381,7 +361,7 @@ void MainWindow::RebuildRecentFilesMenu() {
         new QAction(QString("&%1 %2").arg(entry + 1).arg(ui::FromPath(recent[entry])), fileMenu_);
     const int id = kFirstRecentCommand + static_cast<int>(entry);
     action->setObjectName(QString::number(id));
-    connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+    connect(action, &QAction::triggered, this, [this, id] { HandleMainCommand(id); });
     fileMenu_->insertAction(recentEnd_, action);
     recentActions_.push_back(action);
   }
@@ -479,8 +459,20 @@ void MainWindow::ClearPictures() {
 }
 
 void MainWindow::EditGlobalKeys() {
-  tags::RunGlobalKeyTasksDialog(this, *session_.App(), prompts_, remembered_.keys,
-                                TaskDialogsOfOtherParts());
+  model::Application& app = *session_.App();
+  const tags::ScreensOfKey screensOfKey = [this, &app](QWidget* over, std::uint16_t keyCode) {
+    editor::RunScreensOfKeyDialog(
+        over, prompts_, app, keyCode, [this, &app](QWidget* chooser, const model::Screen& shown) {
+          model::Screen* screen = app.screens.FindScreenByNumber(shown.number);
+          if (screen == nullptr) return;
+          // The screen's keys open where the key was chosen last; the global keys keep theirs.
+          editing::KeySelection selection = remembered_.keys;
+          tags::RunScreenKeyTasksDialog(chooser, app, prompts_, *screen, selection,
+                                        TaskDialogsOfOtherParts());
+        });
+  };
+  tags::RunGlobalKeyTasksDialog(this, app, prompts_, remembered_.keys, TaskDialogsOfOtherParts(),
+                                screensOfKey);
 }
 
 tags::TaskParameters MainWindow::TaskDialogsOfOtherParts() {
@@ -778,72 +770,6 @@ void MainWindow::ShowSplash(SplashForm form) {
   QTimer::singleShot(form == SplashForm::Startup ? 10'000 : 40'000, &dialog, &QDialog::accept);
   picture->setFocus();
   ui::RunModalDialog(dialog);
-}
-
-void MainWindow::OpenScreens() {
-  model::Application& app = *session_.App();
-  if (editor_ != nullptr) return;
-  if (!model::ModelHasScreens(app.productId)) return;
-  // The editor opens on the first screen of the engineer's own. A project with none yet (File New
-  // makes only the password and keypad screens) gets screen 1, where a new project starts.
-  if (!app.screens.HasBaseScreen()) {
-    model::Screen first;
-    first.number = 1;
-    first.name = "Screen1";
-    first.background = raster::MakeRgb(240, 240, 240);
-    app.screens.InsertScreenSorted(std::move(first));
-  }
-  editor_ = new editor::ScreenEditor(
-      app, prompts_, [this](int id) { return ActionOf(id); }, this);
-  editor_->Editing().KeepHistoriesIn(session_.Histories());
-  editor_->onEdited = [this] { session_.MarkChanged(); };
-  editor_->taskDialogs = TaskDialogsOfOtherParts();
-  editor_->fileDialogFolder = &session_.BrowseFolder();
-  editor_->remembered = &remembered_;
-  editor_->CheckMemoryWith({installation_, objects_, prompts_});
-  editor_->UsePropertyDialogs(installation_);
-  editor_->UsePanelFontsOf(installation_.WorkingFolder());
-  // The touch grid's cell is the project's, kept in its file.
-  editor_->Editing().State().grid.touchCellWidth = session_.Grid().width;
-  editor_->Editing().State().grid.touchCellHeight = session_.Grid().height;
-  editor_->onTouchGridChanged = [this](int width, int height) {
-    session_.Grid() = {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height)};
-  };
-  editor_->onStatus = [this](const QString& text) { ShowStatus(text); };
-  editor_->onCursor = [this](const QString& text) { cursor_->setText(text); };
-  editor_->onControlsChanged = [this] { UpdateMenusForApplication(); };
-  editor_->onCloseRequested = [this] {
-    QTimer::singleShot(0, this, [this] { CloseScreenSession(); });
-  };
-  setCentralWidget(editor_);
-  // The editor's project tools stand in for the tool station.
-  if (auto* station = findChild<QToolBar*>("toolstation")) station->hide();
-  ShowKeyStateIndicators(true);
-  if (width() < 900 || height() < 650) resize(std::max(width(), 1000), std::max(height(), 720));
-  ShowStatus("No object is selected.");
-  UpdateMenusForApplication();
-  editor_->Canvas().setFocus();
-}
-
-void MainWindow::CloseScreenSession() {
-  if (editor_ == nullptr) return;
-  editor_->Canvas().FinishTyping();
-  editor::ScreenEditor* closing = editor_;
-  editor_ = nullptr;
-  takeCentralWidget();
-  // Its project may be gone already: it is neither shown nor asked anything again.
-  closing->hide();
-  closing->setParent(nullptr);
-  closing->deleteLater();
-  if (auto* station = findChild<QToolBar*>("toolstation")) station->show();
-  cursor_->clear();
-  ShowKeyStateIndicators(false);
-  ShowStatus("");
-  UpdateMenusForApplication();
-}
-
-void MainWindow::RunEditorCommand() {
-  if (editor_ != nullptr) editor_->Run(runningCommand_);
 }
 
 }  // namespace orvek::studio

@@ -36,8 +36,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   ProjectSession& Session() { return session_; }
-  /// Runs a command as its menu item does; one that is not available does nothing.
-  void Run(int id);
+  /// Carries out a command as its menu item, key or button does; one that is not available does
+  /// nothing.
+  void HandleMainCommand(int id);
   QAction* ActionOf(int id) const;
 
   // The handlers of the command table.
@@ -111,7 +112,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  /// Minimised, the window takes the screen editor with it; restored, it brings it back.
+  void changeEvent(QEvent* event) override;
   /// The project commands, on a right click into the window.
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -157,6 +159,8 @@ class MainWindow : public QMainWindow {
   QLabel* message_ = nullptr;
   QLabel* cursor_ = nullptr;
   editor::ScreenEditor* editor_ = nullptr;
+  /// The screen that the editor showed when the window was minimised.
+  std::optional<model::ScreenId> minimisedWithScreen_;
   std::vector<QMenu*> editorMenus_;
   int runningCommand_ = 0;
   QLabel* clock_label_ = nullptr;

@@ -1,5 +1,6 @@
 #include "studio/shell/project_session.h"
 
+#include "formats/application_header.h"
 #include "platform/os/instance.h"
 #include "platform/os/text.h"
 #include "studio/appfile/compile.h"
@@ -33,7 +34,17 @@ std::optional<Path> BrowseApplicationFile(os::Prompts& prompts, BrowseMode mode,
   os::FileRequest request;
   request.purpose =
       mode == BrowseMode::Save ? os::FileRequest::Purpose::Save : os::FileRequest::Purpose::Open;
-  request.caption = mode == BrowseMode::Save ? "Save Application" : "Open Application";
+  switch (mode) {
+    case BrowseMode::Open:
+      request.caption = "Open Application";
+      break;
+    case BrowseMode::Save:
+      request.caption = "Save Application";
+      break;
+    case BrowseMode::Compare:
+      request.caption = "Compare current Application with";
+      break;
+  }
   request.filter = "Orvek Applications(*.ovk)";
   request.defaultSuffix = "ovk";
   request.start = start;
@@ -101,6 +112,9 @@ bool ProjectSession::Adopt(const Path& file, bool upload) {
   // What the unit holds is the length that the image's header gives.
   imageSize_ = PanelPartLength(*bytes);
   app_ = std::make_unique<model::Application>(std::move(opened->app));
+  converted_ =
+      bytes->size() >= sizeof(formats::CommonHeader) &&
+      formats::RecordAt<formats::CommonHeader>(bytes->data()).productId.Get() != app_->productId;
   grid_ = opened->grid;
   unreadFile_.clear();
   if (!upload && opened->trailerMissing) {
@@ -112,8 +126,14 @@ bool ProjectSession::Adopt(const Path& file, bool upload) {
 
 bool ProjectSession::Open(const Path& file) {
   if (!Adopt(file, false)) return false;
+  appfile::PushRecentFile(recent_, file.string());
+  // A project that reading made a model of another id is a new project: Save asks for its name,
+  // so the file of the model it was stays as it was.
+  if (converted_) {
+    SetState(ProjectState::Untitled);
+    return true;
+  }
   file_ = file.string();
-  appfile::PushRecentFile(recent_, file_);
   SetState(ProjectState::Unchanged);
   return true;
 }
@@ -204,7 +224,7 @@ std::optional<Path> ProjectSession::Browse(BrowseMode mode) {
   Path start = browseFolder_.empty() ? installation_.Resolve("..\\Projects") : browseFolder_;
   if (mode == BrowseMode::Save && !file_.empty()) start /= Path(file_).filename();
   auto chosen = BrowseApplicationFile(prompts_, mode, start);
-  if (chosen) browseFolder_ = chosen->parent_path();
+  if (chosen && mode != BrowseMode::Compare) browseFolder_ = chosen->parent_path();
   return chosen;
 }
 

@@ -29,8 +29,9 @@ inline constexpr const char* kReplaceUnread =
 /// The length of the panel's part of an image, which its first field holds.
 std::optional<std::size_t> PanelPartLength(ByteView image);
 
-/// The file dialogs of the application files.
-enum class BrowseMode { Open = 0, Save = 1 };
+/// The file dialogs of the application files. Compare chooses a file to hold the project
+/// against, and leaves the folder where the file dialogs start as it was.
+enum class BrowseMode { Open = 0, Save = 1, Compare = 2 };
 /// Asks for an application file, starting in `start` (a folder, or a file to propose).
 std::optional<Path> BrowseApplicationFile(os::Prompts& prompts, BrowseMode mode, const Path& start);
 
@@ -54,7 +55,8 @@ class ProjectSession {
   void StartNew(model::Application app);
 
   /// Reads a project file, as chosen: any open project must have been closed. A file that cannot
-  /// be read is named to the user and leaves no project open.
+  /// be read is named to the user and leaves no project open; one that reading converts to
+  /// another model opens untitled.
   bool Open(const Path& file);
 
   /// Saves under the project's name, or asks for one when it has none. On every failure the old
@@ -124,6 +126,8 @@ class ProjectSession {
   std::string file_;
   std::array<std::string, appfile::kRecentFiles> recent_;
   std::optional<std::size_t> imageSize_;
+  /// The file read last was of another model, which reading converted to this one.
+  bool converted_ = false;
   /// The file that was opened without its trailer, until the user agrees to replace it.
   std::string unreadFile_;
   Path browseFolder_;

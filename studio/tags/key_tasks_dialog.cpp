@@ -84,7 +84,7 @@ QWidget* DisplayPlace(const model::Application& app, const model::Screen* screen
 
 KeyTasksDialog::KeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                                model::Screen* screen, editing::KeySelection& selection,
-                               const TaskParameters& outside)
+                               const TaskParameters& outside, const ScreensOfKey& screensOfKey)
     : TaskListDialog(
           parent, app, prompts, TemplateName(app.productId, screen != nullptr), Title(screen),
           KeySlots(screen != nullptr ? TaskOwner::ScreenKey : TaskOwner::GlobalKey, noKey), true,
@@ -138,6 +138,20 @@ KeyTasksDialog::KeyTasksDialog(QWidget* parent, model::Application& app, os::Pro
       }
     });
     Top().addWidget(legend_, 0, Qt::AlignLeft);
+  }
+  if (screen_ == nullptr && screensOfKey && picker_ != nullptr) {
+    auto* screens = new QPushButton("&Screens...");
+    screens->setObjectName("118");
+    screens->setToolTip("Screens for which the selected Key is defined");
+    screens->setAutoDefault(false);
+    connect(screens, &QPushButton::clicked, this, [this, screensOfKey] {
+      // The screens' keys are edited with a choice of their own: this one stays as it is.
+      const editing::KeySelection kept = selection_;
+      screensOfKey(this, kept.Code());
+      selection_ = kept;
+      ShowKeyLists();
+    });
+    Top().addWidget(screens, 0, Qt::AlignLeft);
   }
   auto* undefined = new QHBoxLayout;
   auto* picture = new QLabel;
@@ -309,8 +323,9 @@ bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLis
 }
 
 void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                             editing::KeySelection& selection, const TaskParameters& outside) {
-  KeyTasksDialog dialog(parent, app, prompts, nullptr, selection, outside);
+                             editing::KeySelection& selection, const TaskParameters& outside,
+                             const ScreensOfKey& screensOfKey) {
+  KeyTasksDialog dialog(parent, app, prompts, nullptr, selection, outside, screensOfKey);
   ui::RunModalDialog(dialog);
 }
 

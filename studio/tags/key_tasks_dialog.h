@@ -18,13 +18,16 @@ struct NoKeyLists {
   model::KeyTaskListSet noKey;
 };
 
+/// Shows over the dialog the screens whose own keys have tasks for the key of that code.
+using ScreensOfKey = std::function<void(QWidget* over, std::uint16_t keyCode)>;
+
 class KeyTasksDialog : private NoKeyLists, public TaskListDialog {
  public:
   /// The screen's keys, or the application's global keys when `screen` is null. `selection` is
   /// the key chosen last, which the dialog keeps up to date.
   KeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                  model::Screen* screen, editing::KeySelection& selection,
-                 const TaskParameters& outside = {});
+                 const TaskParameters& outside = {}, const ScreensOfKey& screensOfKey = {});
 
   /// Closing leaves no key behind that has no tasks.
   void done(int result) override;
@@ -54,9 +57,11 @@ class KeyTasksDialog : private NoKeyLists, public TaskListDialog {
 /// "pw_legend": the password and the legend of a global key of the older models.
 bool RunKeyLegendDialog(QWidget* parent, os::Prompts& prompts, model::KeyTaskLists& key);
 
-/// The global keys of the application's keypad, at the key chosen last in either dialog.
+/// The global keys of the application's keypad, at the key chosen last in either dialog;
+/// `screensOfKey`, where given, lists the screens that give the chosen key tasks of their own.
 void RunGlobalKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
-                             editing::KeySelection& selection, const TaskParameters& outside = {});
+                             editing::KeySelection& selection, const TaskParameters& outside = {},
+                             const ScreensOfKey& screensOfKey = {});
 /// The keys of one screen, the same way.
 void RunScreenKeyTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                              model::Screen& screen, editing::KeySelection& selection,

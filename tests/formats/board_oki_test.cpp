@@ -31,6 +31,8 @@ TEST(OkiFlash, AreasEndInTheLengthWordsWhereTheBootLoaderWritesThem) {
       {kOkiFlashMap.ladder, 0x70000, 0x7F7F0, 0xF7F0},
       {kOkiLargeApplicationFlashMap.application, 0x44000, 0x737F0, 0x2F7F0},
       {kOkiLargeApplicationFlashMap.ladder, 0x7D800, 0x7F7F0, 0x1FF0},
+      {kOkiFlashMap.fonts, 0x62000, 0x6FFF0, 0xDFF0},
+      {kOkiLargeApplicationFlashMap.fonts, 0x73800, 0x7D7F0, 0x9FF0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.area.start, c.start);

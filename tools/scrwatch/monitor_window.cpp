@@ -44,7 +44,7 @@ MonitorWindow::MonitorWindow(const Path& folder, LineOpener opener, os::Prompts&
     : folder_(folder),
       prompts_(prompts),
       session_(folder, std::move(opener), clock_),
-      grid_(new QTableWidget(0, 2, this)),
+      grid_(new ValueGrid(*this, this)),
       refresh_(new QTimer(this)),
       polling_(new QTimer(this)) {
   setObjectName("ScreenMonitor");
@@ -54,7 +54,6 @@ MonitorWindow::MonitorWindow(const Path& folder, LineOpener opener, os::Prompts&
   grid_->verticalHeader()->hide();
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setItemDelegateForColumn(1, new ValueCellEditor(*this));
   setCentralWidget(grid_);
   BuildMenus();
 
@@ -64,11 +63,11 @@ MonitorWindow::MonitorWindow(const Path& folder, LineOpener opener, os::Prompts&
   connect(polling_, &QTimer::timeout, this, [this] { Refresh(true); });
   refresh_->start();
 
-  session_.Image();
   prompts_.Report(session_.RebuildTagsAndBlocks());
   FillGridRows();
   ReadCommSettingsFile(folder_ / kCommSettingsFile, session_.settings);
-  resize(400, 500);
+  // The monitor keeps one size, in the corner of the screen.
+  setFixedSize(400, 500);
   move(0, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/scrwatch/value_cell_editor.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/os/numeric_text.h"
@@ -59,9 +60,36 @@ void ValueCellEditor::FinishValueEdit(QLineEdit& editor, QAbstractItemModel& mod
   window_.Session().Write(AddressOf(index), typed);
 }
 
+bool ValueCellEditor::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<QLineEdit*>(object);
+  if (editor != nullptr && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool leaving = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                         key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                         key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    if (leaving && (!startedByMouse || (key->modifiers() & Qt::ControlModifier) != 0)) {
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
 void ValueCellEditor::destroyEditor(QWidget* editor, const QModelIndex& index) const {
   QStyledItemDelegate::destroyEditor(editor, index);
   window_.ResumeTimers();
+}
+
+ValueGrid::ValueGrid(MonitorWindow& window, QWidget* parent)
+    : QTableWidget(0, 2, parent), window_(window), editor_(new ValueCellEditor(window)) {
+  setItemDelegateForColumn(1, editor_);
+}
+
+bool ValueGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  editor_->startedByMouse = trigger == DoubleClicked || trigger == SelectedClicked;
+  if (trigger == AnyKeyPressed && !window_.Session().Connected()) event = nullptr;
+  return QTableWidget::edit(index, trigger, event);
 }
 
 }  // namespace orvek::scrwatch

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QStyledItemDelegate>
+#include <QTableWidget>
 
 class QLineEdit;
 
@@ -23,6 +24,13 @@ class ValueCellEditor : public QStyledItemDelegate {
                     const QModelIndex& index) const override;
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
+  /// Set as editing starts: a mouse click keeps the arrow keys in the text.
+  bool startedByMouse = false;
+
+ protected:
+  /// The arrow and page keys leave an edit that a key began, or any edit with Ctrl held.
+  bool eventFilter(QObject* object, QEvent* event) override;
+
  private:
   /// Keeps the text to the digits of a value that the row's area can hold.
   static void LimitValueText(QLineEdit& editor, const std::string& address);
@@ -31,6 +39,21 @@ class ValueCellEditor : public QStyledItemDelegate {
                        const QModelIndex& index) const;
 
   MonitorWindow& window_;
+};
+
+/// The monitor's grid, which tells its Value editor how editing began. While the port is closed
+/// the key that begins an edit is not typed.
+class ValueGrid : public QTableWidget {
+ public:
+  ValueGrid(MonitorWindow& window, QWidget* parent);
+
+ protected:
+  using QTableWidget::edit;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+ private:
+  MonitorWindow& window_;
+  ValueCellEditor* editor_;
 };
 
 }  // namespace orvek::scrwatch

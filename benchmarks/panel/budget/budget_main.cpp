@@ -54,6 +54,7 @@ int main() {
   clock::InitRtc();
   if (!CheckIfLadderPresent()) DisplayLadderMessage();
   if (!CheckIfApplPresent()) DisplayAppliMessage();
+  if (!CheckIfFontsPresent()) DisplayFontMessage();
   const auto& header =
       formats::RecordAt<formats::ApplicationHeader>(board::Flash(build.flash->application.start));
   if (header.extension.orientation != build.acceptedOrientation) ShowOrientationMismatch();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/board_oki.h"
+#include "formats/check_byte.h"
 #include "formats/panel_font.h"
 #include "raster/factory_fonts.h"
 
@@ -176,8 +177,13 @@ void BoardOki::MakeNewBoard() {
   PutWord(flash, 0, kHostEntry);
   PutWord(flash, kIrqVector, kIrqForward);
   PutWord(flash, kFiqVector, kFiqForward);
-  raster::WriteFactoryFonts(
-      flash.subspan(model_.flash->fonts.start).first<formats::PanelFontImage::kSize>());
+  const formats::FlashArea& fontArea = model_.flash->fonts;
+  const auto fonts = flash.subspan(fontArea.start).first<formats::PanelFontImage::kSize>();
+  raster::WriteFactoryFonts(fonts);
+  formats::AreaTrailer trailer;
+  trailer.length = std::uint32_t(fonts.size());
+  trailer.check = formats::CheckByte(fonts);
+  std::memcpy(&flash[fontArea.TrailerAddress()], &trailer, sizeof trailer);
 
   namespace data = board::board_data;
   const std::uint32_t portA = board::gpio::Address(Port::A, board::gpio::kInput);

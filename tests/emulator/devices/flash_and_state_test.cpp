@@ -100,12 +100,28 @@ TEST_F(Flash, ANewBoardHasItsVectorsFontsAndCalibration) {
   raster::WriteFactoryFonts(std::span(fonts).first<formats::PanelFontImage::kSize>());
   EXPECT_EQ(0,
             std::memcmp(&Board().Flash().Contents()[map.fonts.start], fonts.data(), fonts.size()));
+  EXPECT_TRUE(formats::HoldsDownload(map.fonts, &Board().Flash().Contents()[map.fonts.start]))
+      << "whole, with their length and check words";
   // The calibration converts the raw reading at (40, 40) back to 40 in x.
   const std::uint32_t xSpan = Read(map.touchCalibration.start);
   const std::uint32_t xOffset = Read(map.touchCalibration.start + 4);
   const TouchController& touch = *Board().Touch();
   EXPECT_EQ(touch.RawX(40) * 720 / xSpan - xOffset, 40u);
   EXPECT_EQ(touch.RawX(760) * 720 / xSpan - xOffset, 760u);
+}
+
+TEST_F(Flash, AFolderSavedWithoutTheFontWordsGetsThemForTheFactoryFontsAlone) {
+  const formats::FlashArea& fonts = formats::kLargeFlashMap.fonts;
+  const auto wordsErased = [&](bool changeAGlyph) {
+    std::span<std::uint8_t> flash = Board().Flash().Contents();
+    std::fill_n(&flash[fonts.TrailerAddress()], sizeof(formats::AreaTrailer), 0xFF);
+    if (changeAGlyph) flash[fonts.start + 100] ^= 0x10;
+    Board().PowerDown();
+    Make("760t");
+    return formats::HoldsDownload(fonts, &Board().Flash().Contents()[fonts.start]);
+  };
+  EXPECT_TRUE(wordsErased(false));
+  EXPECT_FALSE(wordsErased(true)) << "other fonts may be a cut download";
 }
 
 TEST_F(Flash, TheStateFolderKeepsFlashEepromAndBatteryRamButNotSdram) {

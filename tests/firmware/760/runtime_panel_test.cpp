@@ -225,6 +225,19 @@ class RuntimePanel : public testing::Test {
     return count;
   }
 
+  /// Leaves the editor's drawing of a screen in build/pictures, as the panel's 16-bit pixels show
+  /// it and twice as large, beside the display's.
+  static void SaveEdited(const raster::PixelImage& edited, const std::string& name) {
+    QImage image(edited.Extent().width * 2, edited.Extent().height * 2, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const raster::Rgb rgb = raster::FromRgb555(raster::Color16Bit[edited.At(x / 2, y / 2)]);
+        image.setPixel(x, y, qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb)));
+      }
+    }
+    image.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+  }
+
   /// Leaves the display in build/pictures, twice as large, for a person to look at.
   void SavePicture(const std::string& name) const {
     const emulator::LcdPicture picture = board_->Lcd().Picture();
@@ -819,6 +832,62 @@ TEST_F(RuntimePanel, ABorderedEntryShowsItsWholeValueAsTheEditorDrawsThatText) {
     raster::DrawText(canvas, place.TopLeft(), "1234", font, 0, white);
     EXPECT_EQ(Differences(digits, place), 0) << "the digits of the entry at y " << place.top;
     EXPECT_EQ(Differences(edited, place.Grown(4)), 0) << "the entry at y " << place.top;
+  }
+}
+
+TEST_F(RuntimePanel, DrawsPlacedKeypadsWithTheirKeysAsTheEditorDoes) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  // As their tools place them: a numeric keypad and an ASCII keypad beside it.
+  for (const auto& [kind, at] : {std::pair{ObjectTypeCode::Keypad, raster::Point{20, 40}},
+                                 std::pair{ObjectTypeCode::TextKeypad, raster::Point{220, 40}}}) {
+    std::unique_ptr<objects::PanelObject> keypad = objects::NewPlacedKeypad(app_, screen, kind, at);
+    Must(objects::RenderObjectPictures(*keypad, *library_, objects::ColoursOf(kProduct),
+                                       screen.background));
+    screen.InsertObjectIntoScreen(std::move(keypad));
+  }
+  Start();
+  SavePicture("runtime_keypads");
+
+  const raster::PixelImage edited = Edited(screen);
+  SaveEdited(edited, "runtime_keypads_edited");
+  const emulator::LcdPicture picture = board_->Lcd().Picture();
+  // Pixels of a key's text colour within an area of the display: its caption is not blank.
+  const auto ink = [&](const raster::Rect& edges, raster::Rgb colour) {
+    const std::uint16_t wanted =
+        raster::Color16Bit[raster::ColourCodeOf(objects::ColoursOf(kProduct), colour)];
+    int count = 0;
+    for (int y = edges.top; y < edges.bottom; ++y) {
+      for (int x = edges.left; x < edges.right; ++x) {
+        const raster::Rgb shown = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+        if (raster::ToRgb555(shown) == wanted) ++count;
+      }
+    }
+    return count;
+  };
+  for (const auto& object : screen.objects) {
+    EXPECT_EQ(Differences(edited, object->rect), 0) << "kind " << int(object->Kind());
+    if (const auto* numeric = dynamic_cast<const objects::KeypadObject*>(object.get())) {
+      const numentry::KeypadSettings& s = numeric->settings;
+      for (std::size_t cell = 0; cell < 16; ++cell) {
+        const numentry::KeypadKey& key = s.keys[cell];
+        if (key.shape.owner != numentry::kNoCell && key.shape.owner != int(cell)) continue;
+        if (key.text[0].empty()) continue;
+        const raster::Rect& c = key.caption;
+        EXPECT_GT(ink(c, key.textColour), 0) << "numeric key " << cell;
+      }
+      EXPECT_GT(ink(s.label, s.labelTextColour), 0) << "the label";
+    } else {
+      const auto& ascii = dynamic_cast<const objects::TextKeypadObject&>(*object);
+      const charboard::TextKeypadAttributes& a = ascii.settings;
+      ASSERT_EQ(a.keyCount, 56);
+      for (int n = 0; n < a.keyCount; ++n) {
+        const charboard::TextKey& key = a.keys[static_cast<std::size_t>(n)];
+        EXPECT_GT(ink(key.rect, key.textColour), 0) << "ASCII key " << n;
+      }
+      const raster::Rect bar = {object->rect.left, object->rect.top, object->rect.right,
+                                object->rect.top + a.labelHeight};
+      EXPECT_GT(ink(bar, a.labelTextColour), 0) << "the label";
+    }
   }
 }
 

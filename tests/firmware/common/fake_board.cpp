@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "firmware/760/variants.h"
+#include "firmware/common/messages.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/variant.h"
 #include "formats/flash_map.h"
@@ -49,7 +50,11 @@ FakeBoard& Board() {
   return *board;
 }
 
-void ResetBoard() { board = std::make_unique<FakeBoard>(); }
+void ResetBoard() {
+  board = std::make_unique<FakeBoard>();
+  // Start-up's look at the erased font area: texts in the built-in fonts.
+  (void)CheckIfFontsPresent();
+}
 
 }  // namespace test
 

@@ -3,6 +3,8 @@
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "formats/flash_map.h"
+#include "formats/panel_font.h"
+#include "raster/text.h"
 #include "tests/firmware/common/fake_board.h"
 
 namespace orvek::firmware {
@@ -44,8 +46,26 @@ TEST_F(StartScreens, EachDeadEndShowsItsTextAndTakesADownload) {
   EXPECT_EQ(ServeUntilDownload(DisplayAppliMessage, 0xEE), 0xEEu);
   EXPECT_TRUE(Board().AnyInk());
   SetUp();
+  EXPECT_EQ(ServeUntilDownload(DisplayFontMessage, 0x88), 0x88u);
+  EXPECT_TRUE(Board().AnyInk());
+  SetUp();
   EXPECT_EQ(ServeUntilDownload(ShowOrientationMismatch, 0xEE), 0xEEu);
   EXPECT_TRUE(Board().AnyInk());
+}
+
+TEST_F(StartScreens, TextsTakeTheDownloadedFontsOnlyWhenTheirAreaIsWhole) {
+  const formats::FlashArea& area = Board().variant.flash->fonts;
+  const std::vector<std::uint8_t> image(formats::PanelFontImage::kSize, 0x55);
+  const auto column = [] { return FontOf(formats::FontSize::Font5x7).Column('A', 2); };
+  const std::uint32_t builtIn = raster::Font::BuiltIn(formats::FontSize::Font5x7).Column('A', 2);
+  ASSERT_NE(builtIn, 0x55u);
+  // Half an image, as a cut download leaves it: its length and check words are erased.
+  Board().Write(area.start, {image.begin(), image.begin() + image.size() / 2});
+  EXPECT_FALSE(CheckIfFontsPresent());
+  EXPECT_EQ(column(), builtIn);
+  Board().Download(area, image);
+  EXPECT_TRUE(CheckIfFontsPresent());
+  EXPECT_EQ(column(), 0x55u);
 }
 
 TEST_F(StartScreens, AnAreaHoldsADownloadOnlyWhenItsTrailerFitsAndChecks) {

@@ -137,6 +137,39 @@ TEST(ElementCommands, CopyTakesTheWholeBoxFromAnyOfItsCells) {
   EXPECT_TRUE(editor.Block() == before);
 }
 
+TEST(ElementCommands, TheToolBarMovesAnUpDownCounterWhole) {
+  LadderEditor editor;
+  editor.MoveCursorTo({2, 0});
+  ASSERT_TRUE(Press(editor, EditKey::F7));
+  ASSERT_TRUE(Press(editor, EditKey::F4));
+  ASSERT_EQ(editor.Block().Cell(2, 0).code, UpDownCounter);
+  editor.Block().EditCell(2, 0).operand = "K0000000005";
+  editor.Block().EditCell(2, 2).operand = "      C0005";
+  const LadderBlockStore drawn = editor.Block();
+  editor.MarkSaved();
+
+  // From the counter's lower right cell, the whole box goes, in reading order.
+  editor.MoveCursorTo({3, 2});
+  ASSERT_TRUE(editor.OnToolbarCut());
+  EXPECT_TRUE(editor.Changed());
+  for (int line : {0, 1, 2}) {
+    for (int column : {2, 3}) EXPECT_EQ(editor.Block().Cell(column, line).code, Empty);
+  }
+  for (int slot = 0; slot < 6; ++slot) {
+    EXPECT_EQ(editor.Buffer().cells[slot].code, UpDownCounter);
+    EXPECT_EQ(editor.Buffer().cells[slot].part, slot + 1);
+  }
+  EXPECT_EQ(editor.Buffer().cells[4].operand, "      C0005");
+
+  editor.MoveCursorTo({2, 0});
+  ASSERT_TRUE(editor.OnToolbarPaste());
+  for (int line : {0, 1, 2}) {
+    for (int column : {2, 3}) {
+      EXPECT_EQ(editor.Block().Cell(column, line), drawn.Cell(column, line)) << column << line;
+    }
+  }
+}
+
 TEST(ElementCommands, CutTakesTheElementAndMarksTheBlockChanged) {
   LadderEditor editor;
   editor.MoveCursorTo({2, 0});

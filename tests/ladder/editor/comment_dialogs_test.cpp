@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -67,6 +68,38 @@ TEST_F(CommentDialogs, ShowACommentOfTheLongestLengthWhole) {
   RungCommentsGridDialog(&window, block);
   test::WhenModal tags(ExpectWholeColumns);
   TagCommentsGridDialog(&window, block);
+  test::WhenModal synonyms(ExpectWholeColumns);
+  TagSynonymDialog(&window, block);
+}
+
+TEST_F(CommentDialogs, TheSynonymDialogWalksTheOperandsAndKeepsWhatOkTakes) {
+  block.AddOperandTag("X0001");
+  block.FindOperandTag("X0001")->synonyms = {"Start", "", ""};
+  const LadderBlockStore before = block;
+  const auto edit = [](QDialog& dialog) {
+    auto& grid = test::Child<QTableWidget>(dialog, "tagSynonyms");
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.item(1, 1)->text(), "Start");
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      if (button->text() == "Next") button->click();
+    }
+    EXPECT_EQ(grid.currentRow(), 1);
+    grid.item(grid.currentRow(), 2)->setText("Pushbutton");
+    grid.item(grid.currentRow(), 4)->setText("Green");
+  };
+  for (const char* ending : {"CANCEL", "OK"}) {
+    test::WhenModal walk([&](QDialog& dialog) {
+      edit(dialog);
+      for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == ending) button->click();
+      }
+    });
+    EXPECT_EQ(TagSynonymDialog(&window, block), std::string_view(ending) == "OK");
+  }
+  EXPECT_EQ(block.tagComments[0], before.tagComments[0]);
+  const TagComment& edited = *block.FindOperandTag("X0001");
+  EXPECT_EQ(edited.synonyms, (std::array<std::string, 3>{"Start", "Pushbut", ""}));
+  EXPECT_EQ(edited.comments[0], "Green");
 }
 
 }  // namespace

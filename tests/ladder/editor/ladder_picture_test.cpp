@@ -81,5 +81,46 @@ TEST(LadderPicture, ShowsARungCommentOfTheLongestLengthWhole) {
   EXPECT_GT(last, end - 15) << "the comment ends at " << last;
 }
 
+// In the tag view an operand's comment lines stand under its element: below the operand of a
+// contact, below the centre line of a box, a line of the comment font apart.
+TEST(LadderPicture, TagCommentsStandUnderTheirElements) {
+  LadderBlockStore block;
+  block.PutElement(NormallyOpen, 1, 0);
+  block.EditCell(1, 0).operand = "X0001";
+  block.PutElement(MoveWord, 9, 0);
+  block.EditCell(9, 0).operand = "D0002";
+  for (const char* operand : {"X0001", "D0002"}) {
+    block.AddOperandTag(operand);
+    block.FindOperandTag(operand)->comments = {"HHH", "", "", "HHH"};
+  }
+  QImage image(kPictureWidth, 160, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  DrawLadder(painter, block, LadderLayout(block, false, true), 0, 0, false);
+  painter.end();
+  // The rows of grey ink under the first cell of each element.
+  // Below the element itself.
+  const auto inked = [&](int column, int below) {
+    std::vector<int> rows;
+    for (int y = below; y < image.height(); ++y) {
+      for (int x = column * kColumnWidth + 5; x < column * kColumnWidth + 40; ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel != Qt::white && pixel.red() == pixel.blue() && pixel.red() > 60 &&
+            pixel.red() < 200) {
+          rows.push_back(y);
+          break;
+        }
+      }
+    }
+    return rows;
+  };
+  const std::vector<int> contact = inked(1, 80), box = inked(9, 100);
+  ASSERT_FALSE(contact.empty());
+  ASSERT_FALSE(box.empty());
+  EXPECT_THAT(contact.front(), testing::AllOf(testing::Ge(85), testing::Lt(100)));
+  EXPECT_THAT(contact.back(), testing::AllOf(testing::Ge(130), testing::Lt(150)));
+  EXPECT_THAT(box.front(), testing::AllOf(testing::Ge(110), testing::Lt(125)));
+}
+
 }  // namespace
 }  // namespace orvek::ladder

@@ -8,17 +8,23 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 
+#include "ladder/block/block_file.h"
 #include "ladder/block/library.h"
 #include "ladder/editor/ladder_view.h"
+#include "ladder/editor/search_instruction_dialog.h"
+#include "ladder/editor/simulator_panel.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
@@ -81,6 +87,14 @@ class Tuk : public testing::Test {
                       QPoint(column * kColumnWidth + kColumnWidth / 2, line * 50 + 25));
   }
   Qt::CursorShape ViewCursor() { return window.View().cursor().shape(); }
+
+  /// Runs an enabled command of the menus or bars by its text.
+  void Command(const QString& text) {
+    for (QAction* action : window.findChildren<QAction*>()) {
+      if (action->text() == text && action->isEnabled()) return action->trigger();
+    }
+    FAIL() << "no command " << text.toStdString();
+  }
 
   LadderBlockLibrary Library() const { return LadderBlockLibrary(home.Resolve(kLibraryFileName)); }
 
@@ -430,6 +444,206 @@ TEST_F(Tuk, StoringOverAListedBlockKeepsItsDescription) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->description, "Main pump");
   EXPECT_TRUE(stored->IsCompiled());
+}
+
+TEST_F(Tuk, ThePrintPreviewKeepsTheBlockOpenUntilItIsPutAway) {
+  DrawContactAndCoil();
+  {
+    test::WhenModal preview([this](QDialog& dialog) {
+      // The close box, Exit and a close request from the configuration program alike.
+      EXPECT_FALSE(window.close());
+      EXPECT_EQ(prompts.Last(), kClosePreviewFirstText);
+      EXPECT_TRUE(window.Document().IsOpen());
+      QAction* close = dialog.findChild<QAction*>("closePreview");
+      ASSERT_NE(close, nullptr);
+      close->trigger();
+    });
+    Command("Print Pre&view");
+  }
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.Document().PrintPreviewActive());
+  prompts.WillAnswer(os::Answer::No);
+  EXPECT_TRUE(window.close());
+}
+
+TEST_F(Tuk, ALaterStartInTheSameHomeBringsTheRunningEditorForward) {
+  std::unique_ptr<os::InstanceLock> first = CheckSingleInstance(home);
+  ASSERT_NE(first, nullptr);
+  window.HoldInstance(std::move(first));
+  window.showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.isMinimized());
+
+  EXPECT_EQ(CheckSingleInstance(home), nullptr);
+  for (int tries = 0; tries < 100 && window.isMinimized(); ++tries) QTest::qWait(10);
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_NE(CheckSingleInstance(test::TemporaryHome()), nullptr);
+
+  // Once closed, the editor lets the next one start at once.
+  prompts.WillAnswer(os::Answer::No);
+  DrawContactAndCoil();
+  ASSERT_TRUE(window.close());
+  EXPECT_NE(CheckSingleInstance(home), nullptr);
+}
+
+TEST_F(Tuk, OpensBlockFilesAndOffersTheLastFourAgain) {
+  std::vector<Path> files;
+  for (int number = 1; number <= 5; ++number) {
+    LadderBlockStore block;
+    block.PutElement(NormallyOpen, 1, 0);
+    block.EditCell(1, 0).operand = "X000" + std::to_string(number);
+    const std::string name = "..\\Tuk\\Block" + std::to_string(number) + ".tuk";
+    home.Write(name, WriteBlockFile(block));
+    files.push_back(home.Resolve(name));
+    prompts.WillChoose(files.back());
+    Command("Open &File...");
+    ASSERT_EQ(window.Editor().Block().Cell(1, 0).operand, "X000" + std::to_string(number));
+  }
+  EXPECT_TRUE(window.Document().IsUntitled());
+  test::SavePicture(window, "tuk_recent_files");
+
+  // The latest first, four of them, and so again at the next start.
+  TukWindow later(home, prompts);
+  for (TukWindow* shown : {&window, &later}) {
+    for (int entry = 1; entry <= 4; ++entry) {
+      const auto* action = shown->findChild<QAction*>(QString("recentFile%1").arg(entry));
+      ASSERT_NE(action, nullptr);
+      EXPECT_THAT(action->text().toStdString(), HasSubstr(files[5 - entry].string()));
+    }
+    EXPECT_EQ(shown->findChild<QAction*>("recentFile5"), nullptr);
+  }
+  Command("&3 " + QString::fromStdString(files[2].string()));
+  EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0003");
+
+  // A block file dropped on the window opens too, and comes first in the list.
+  QMimeData dragged;
+  dragged.setUrls({QUrl::fromLocalFile(QString::fromStdString(files[0].string()))});
+  QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0001");
+  EXPECT_THAT(window.findChild<QAction*>("recentFile1")->text().toStdString(),
+              HasSubstr(files[0].string()));
+
+  // A file that holds no block is refused, and the open block stays.
+  home.Write("..\\Tuk\\Notes.tuk", "Pump notes");
+  prompts.WillChoose(home.Resolve("..\\Tuk\\Notes.tuk"));
+  Command("Open &File...");
+  EXPECT_THAT(prompts.Last(), HasSubstr("holds no ladder block"));
+  EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0001");
+}
+
+TEST_F(Tuk, FindFramesTheCellsOfAnOperandOneAfterTheOther) {
+  DrawContactAndCoil();
+  window.Editor().MoveCursorTo({1, 1});
+  Key(Qt::Key_F2);
+  Type("B0001");
+  Key(Qt::Key_Right);
+  Key(Qt::Key_F6);
+  Type("B0002");
+  Key(Qt::Key_Down);
+  Key(Qt::Key_F3, Qt::ShiftModifier);
+  window.Editor().MoveCursorTo({5, 3});
+  Command("&Find...");
+  auto& find = test::Child<QDialog>(window, "FindDialog");
+  ASSERT_TRUE(find.isVisible());
+  test::Child<QLineEdit>(find, "findText").setText("B0001");
+  auto& next = test::Child<QPushButton>(find, "next");
+  next.click();
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{11, 0}));
+  test::SavePicture(window, "tuk_find");
+  next.click();
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{1, 1}));
+  next.click();
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{11, 0}));
+
+  test::Child<QLineEdit>(find, "findText").setText("B0009");
+  next.click();
+  EXPECT_EQ(prompts.Last(), "Can not find \"B0009\"");
+  EXPECT_EQ(window.Editor().Cursor(), (CellPosition{11, 0}));
+  window.Editor().MarkSaved();
+}
+
+TEST(SearchInstruction, SearchesForTheOneCheckedInstruction) {
+  LadderBlockStore block;
+  block.PutElement(NormallyClosed, 4, 6);
+  SearchInstructionDialog search(block);
+  auto& instructions = test::Child<QListWidget>(search, "instructions");
+  instructions.item(3)->setCheckState(Qt::Checked);
+  instructions.item(1)->setCheckState(Qt::Checked);
+  for (int row = 0; row < instructions.count(); ++row) {
+    EXPECT_EQ(instructions.item(row)->checkState() == Qt::Checked, row == 1) << row;
+  }
+  std::optional<CellPosition> framed;
+  search.positionChosen = [&](CellPosition at) { framed = at; };
+  search.OnSearchClicked();
+  auto& positions = test::Child<QListWidget>(search, "positions");
+  ASSERT_EQ(positions.count(), 1);
+  EXPECT_EQ(positions.item(0)->text(), "Line: 7Cell: 4");
+  positions.setCurrentRow(0);
+  EXPECT_EQ(framed, (CellPosition{4, 6}));
+}
+
+TEST_F(Tuk, TheSimulatorPanelAnswersItsButtonsAndFlipsItsSwitch) {
+  SimulatorPanelDialog panel(prompts, &window);
+  panel.show();
+  QTest::mouseClick(&test::Child(panel, "pushButton"), Qt::LeftButton);
+  EXPECT_EQ(prompts.TakeShown(), std::vector<std::string>{"button clicked"});
+  auto& switched = test::Child<SelfDrawnButton>(panel, "switch");
+  const QImage first = switched.grab().toImage();
+  QTest::mouseClick(&switched, Qt::LeftButton);
+  EXPECT_EQ(prompts.TakeShown(), std::vector<std::string>{"button clicked"});
+  EXPECT_TRUE(panel.SwitchOn());
+  const QImage on = switched.grab().toImage();
+  EXPECT_NE(on, first);
+  test::SavePicture(panel, "tuk_simulator_panel");
+  QTest::mouseClick(&switched, Qt::LeftButton);
+  EXPECT_FALSE(panel.SwitchOn());
+  EXPECT_NE(switched.grab().toImage(), on);
+  prompts.TakeShown();
+}
+
+TEST(SelfDrawnButton, AFlatButtonShowsItsBorderAndFirstPictureOnlyUnderTheMouse) {
+  QPixmap active(16, 16), rest(16, 16);
+  active.fill(Qt::red);
+  rest.fill(Qt::blue);
+  SelfDrawnButton button;
+  button.SetFlat(true);
+  button.SetPictures(active, rest);
+  button.resize(40, 40);
+  const QImage away = button.grab().toImage();
+  EXPECT_EQ(away.pixelColor(20, 20), QColor(Qt::blue));
+  EXPECT_EQ(away.pixelColor(0, 20), away.pixelColor(5, 20));  // No border.
+  QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+  QApplication::sendEvent(&button, &enter);
+  ASSERT_TRUE(button.IsHot());
+  const QImage over = button.grab().toImage();
+  EXPECT_EQ(over.pixelColor(20, 20), QColor(Qt::red));
+  EXPECT_NE(over.pixelColor(0, 20), over.pixelColor(5, 20));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&button, &leave);
+  EXPECT_EQ(button.grab().toImage(), away);
+}
+
+TEST_F(Tuk, AHardwareUnitMustBeChosenAndIsForgottenWithTheBlock) {
+  {
+    test::WhenModal choose([this](QDialog& dialog) {
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      EXPECT_EQ(prompts.Last(), kChooseHardwareUnitText);
+      dialog.reject();
+      EXPECT_TRUE(dialog.isVisible());
+      test::SavePicture(dialog, "tuk_hardware_unit");
+      test::Child<QRadioButton>(dialog, "Tuk-10").click();
+      dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    Command("&Hardware Unit...");
+  }
+  prompts.TakeShown();
+  EXPECT_EQ(window.Document().ChosenHardwareUnit(), HardwareUnit::Tuk10);
+  Command("&Close");
+  EXPECT_EQ(window.Document().ChosenHardwareUnit(), HardwareUnit::None);
 }
 
 }  // namespace

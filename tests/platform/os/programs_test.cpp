@@ -43,6 +43,19 @@ TEST(RequestClose, ReachesOnlyTheProgramWithThatTitleInThatHome) {
   EXPECT_EQ(loop.exec(), 42);
 }
 
+TEST(RequestActivation, ReachesOnlyThatProgramInThatHome) {
+  const TemporaryHome home, otherHome;
+  QEventLoop loop;
+  const os::ActivationListener listener(home, "Tuk", [&] { loop.exit(7); });
+  ASSERT_TRUE(listener.IsListening());
+  EXPECT_FALSE(os::RequestActivation(home, "Orvek32"));
+  EXPECT_FALSE(os::RequestActivation(otherHome, "Tuk"));
+  // Not mistaken for a close request, whatever the window's title.
+  EXPECT_FALSE(os::RequestClose(home, "Tuk"));
+  ASSERT_TRUE(os::RequestActivation(home, "Tuk"));
+  EXPECT_EQ(loop.exec(), 7);
+}
+
 TEST(RequestCloseAndWait, ReturnsOnceTheOtherSideHasHandledTheRequest) {
   const TemporaryHome home;
   std::atomic<bool> listening = false, handled = false;

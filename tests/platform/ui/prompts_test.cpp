@@ -44,6 +44,21 @@ TEST_F(MessageBoxPrompts, AnswersWithTheButtonClicked) {
   }
 }
 
+TEST_F(MessageBoxPrompts, NeitherEscapeNorTheCloseBoxAnswersAYesNoQuestion) {
+  const WhenModal reply([](QDialog& box) {
+    QTest::keyClick(&box, Qt::Key_Escape);
+    box.close();
+    EXPECT_TRUE(box.isVisible());
+    ClickOn("Yes")(box);
+  });
+  EXPECT_EQ(prompts.Ask({"This block is not saved. Do you want to save it now?", "Tuk"}),
+            Answer::Yes);
+  // Where Cancel is offered, Escape is Cancel.
+  const WhenModal cancelled([](QDialog& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+  EXPECT_EQ(prompts.Ask({"Save changes to Pump?", "Orvek32", Choices::YesNoCancel}),
+            Answer::Cancel);
+}
+
 TEST_F(MessageBoxPrompts, ShowsANoticeWithTheTextsOfAProject) {
   const WhenModal reply(ClickOn("OK"));
   prompts.Notify({"Tag \"D\xE9part\" is not defined.", "Error"});

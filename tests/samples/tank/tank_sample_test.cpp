@@ -11,6 +11,8 @@
 #include "studio/appfile/application_image.h"
 #include "studio/appfile/panel_object_records.h"
 #include "studio/build/unit_build.h"
+#include "studio/objects/builtin_screens.h"
+#include "studio/objects/text_kinds.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/studio/build/support/project_images.h"
 #include "tests/support/folders.h"
@@ -82,6 +84,33 @@ TEST_F(TankSample, IsThePlantOnA523WithAModbusSlaveOnPort2) {
   EXPECT_EQ(Count(*alarms, ObjectTypeCode::AlarmWindow, ""), 1);
   ASSERT_TRUE(app.alarms.has_value());
   EXPECT_EQ(app.alarms->CountAlarms(), 3);
+}
+
+TEST_F(TankSample, ItsSettingsTypeLevelsInTenthsAndNoStopLevelBelowTheStartLevel) {
+  const auto entryOf = [&](std::string_view address) -> const objects::RegisterObject* {
+    for (const auto& object : app.screens.FindScreenByNumber(kSettings)->objects) {
+      const model::Tag* tag = app.FindTag(object->valueTag);
+      if (object->Kind() == ObjectTypeCode::RegisterEntry && tag && tag->address == address) {
+        return dynamic_cast<const objects::RegisterObject*>(object.get());
+      }
+    }
+    return nullptr;
+  };
+  const objects::RegisterObject* stop = entryOf(kHighLevel);
+  const objects::RegisterObject* start = entryOf(kLowLevel);
+  ASSERT_TRUE(stop && start);
+  for (const objects::RegisterObject* entry : {stop, start}) {
+    EXPECT_EQ(entry->format.Decimals(), 1u) << "tenths of a percent, as the level";
+    EXPECT_LE(entry->maximum, kFullLevel);
+  }
+  EXPECT_GT(stop->minimum, start->maximum) << "no stop level below a start level";
+
+  const model::Screen& popup = *app.screens.FindScreenByNumber(objects::kNumericKeypadScreen);
+  const auto& keypad = dynamic_cast<const objects::KeypadObject&>(*popup.objects.front());
+  EXPECT_EQ(keypad.settings.displayFormat, u"41");
+  EXPECT_EQ(keypad.settings.dataType, 'U');
+  EXPECT_EQ(keypad.settings.lowLimit, 0);
+  EXPECT_EQ(keypad.settings.highLimit, kFullLevel);
 }
 
 TEST_F(TankSample, BringsItsLadderBlockAndBuildsForADownloadInANewInstallation) {

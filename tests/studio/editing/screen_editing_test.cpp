@@ -114,7 +114,8 @@ TEST(Zoom, LargeDisplaysStartAndStay1To1OnANarrowDesktopOrUpright) {
     int starting, highest;
   };
   for (const Case& c : {Case{686, 1280, false, 20, 20}, Case{686, 800, false, 10, 10},
-                        Case{686, 1280, true, 10, 10}, Case{523, 1920, false, 10, 10},
+                        Case{686, 1280, true, 10, 10}, Case{523, 1920, false, 10, 20},
+                        Case{523, 800, false, 10, 10}, Case{523, 1920, true, 10, 10},
                         Case{507, 800, true, 20, 30}}) {
     const EditorState state = MakeEditorState(c.product, {});
     EXPECT_EQ(StartingZoom(state, c.desktop, c.upright), c.starting)

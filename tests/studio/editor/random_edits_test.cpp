@@ -164,7 +164,7 @@ TEST(RandomWindowEdits, LeaveAProjectThatReopensWithTheSameObjects) {
     studio::MainWindow window{home, prompts};
     window.Session().StartNew(
         model::NewApplication(686, formats::Orientation::Horizontal, {}, "English"));
-    window.Run(457);
+    window.HandleMainCommand(457);
     Open(window);
     RandomUser user(window, seed);
     for (int step = 0; step < 150; ++step) user.Act();
@@ -172,8 +172,8 @@ TEST(RandomWindowEdits, LeaveAProjectThatReopensWithTheSameObjects) {
     const model::Screen& edited = window.Editor()->Editing().CurrentScreen();
     const std::vector<Kept> before = Contents(edited);
     prompts.file = home.Resolve("..\\Projects\\random.ovk");
-    window.Run(903);
-    window.Run(902);
+    window.HandleMainCommand(903);
+    window.HandleMainCommand(902);
     ASSERT_FALSE(window.Session().IsOpen()) << "seed " << seed;
     ASSERT_TRUE(window.Session().Open(*prompts.file)) << "seed " << seed;
     const model::Screen* reopened = window.Session().App()->screens.FindScreenByNumber(1);

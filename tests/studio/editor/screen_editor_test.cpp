@@ -12,17 +12,22 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "formats/bitmap_font_file.h"
 #include "platform/os/files.h"
+#include "studio/editing/screen_rules.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
+#include "studio/editor/screen_memory_dialog.h"
 #include "studio/editor/screen_picture.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/object_factory.h"
@@ -30,6 +35,7 @@
 #include "studio/shell/main_window.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/folders.h"
+#include "tests/support/same_answer_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
 #include "tests/support/ui/file_choosing_prompts.h"
 #include "tests/support/ui/when_modal.h"
@@ -44,7 +50,7 @@ class ScreenEditor : public testing::Test {
     prompts.SetOwner(&window);
     window.Session().StartNew(
         model::NewApplication(686, formats::Orientation::Horizontal, {}, "English"));
-    window.Run(457);
+    window.HandleMainCommand(457);
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   }
@@ -551,6 +557,24 @@ TEST_F(ScreenEditor, ANewScreenTakesItsPrintingAndAPopupNoPasswordOrPrinting) {
   EXPECT_TRUE(information.Came());
 }
 
+TEST_F(ScreenEditor, TheProjectToolsItemSaysWhatItWillDoHoweverTheToolsWentAway) {
+  QAction& item = *window.ActionOf(1010);
+  EXPECT_EQ(item.text(), "Hide &Project Tools...");
+  // The bars' own menu hides them too.
+  Child<QToolBar>(window, "Orvek_Define").toggleViewAction()->trigger();
+  EXPECT_EQ(item.text(), "Show &Project Tools...");
+  Press(1010);
+  EXPECT_TRUE(Child<QToolBar>(window, "Orvek_Define").isVisible());
+  EXPECT_EQ(item.text(), "Hide &Project Tools...");
+  Press(1010);
+  EXPECT_EQ(item.text(), "Show &Project Tools...");
+  // Closed, the item is greyed under the name that the next session starts with.
+  Press(917);
+  QApplication::processEvents();
+  EXPECT_FALSE(item.isEnabled());
+  EXPECT_EQ(item.text(), "Hide &Project Tools...");
+}
+
 TEST_F(ScreenEditor, DeletingTheLastScreenClosesTheSession) {
   WhenModal ask(ClickOn("Yes"));
   Press(121);
@@ -592,7 +616,7 @@ class EditorOf {
     prompts.SetOwner(&window);
     window.Session().StartNew(model::NewApplication(product, orientation, {}, "English"));
     if (before) before(*window.Session().App());
-    window.Run(457);
+    window.HandleMainCommand(457);
     Open(window);
   }
 
@@ -600,6 +624,46 @@ class EditorOf {
   FileChoosingPrompts prompts;
   studio::MainWindow window{home, prompts};
 };
+
+TEST(ScreenSession, TheFirstScreenItMakesPrintsAsANewScreenWould) {
+  EditorOf editor(523);
+  const model::Screen& first = editor.window.Editor()->Editing().CurrentScreen();
+  ASSERT_EQ(first.number, 1);
+  EXPECT_EQ(first.name, "Screen1");
+  // 800 x 600 pixels in cells of 6 by 8.
+  EXPECT_EQ(first.printColumns, 133);
+  EXPECT_EQ(first.printCharacters, 133 * 75);
+}
+
+TEST(ScreenMemoryStatus, TotalsWhatTheScreenAddsToTheImage) {
+  TemporaryHome home;
+  SameAnswerPrompts prompts(os::Answer::No);
+  appfile::PanelObjectRecords objects;
+  const appfile::ImageServices services{home, objects, prompts};
+  // The head of each generation: the newest, the older one of the ids above 500, the oldest.
+  for (const model::ProductId id : {523, 520, 40}) {
+    model::Application app =
+        model::NewApplication(id, formats::Orientation::Horizontal, {}, "English");
+    const auto screensLength = [&] {
+      const auto image =
+          appfile::WriteApplicationImage(app, appfile::OutputKind::Project, services);
+      if (!image) return -1L;
+      return static_cast<long>(
+          formats::RecordAt<formats::CommonHeader>(image->data()).screensLength.Get());
+    };
+    const long without = screensLength();
+    model::Screen& screen = app.screens.InsertScreenSorted(
+        editing::MakeScreen(app, 7, {.number = "7", .name = "Screen7"}));
+    screen.taskLists[0].push_back(model::Task::GoToScreen(1));
+    const long with = screensLength();
+    ASSERT_GE(without, 0) << id;
+    const editor::ScreenMemory memory = editor::MeasureScreenMemory(app, screen, services);
+    EXPECT_EQ(memory.total, with - without) << id;
+    if (id == 523) {
+      EXPECT_EQ(memory.other, 64 + 4);
+    }
+  }
+}
 
 TEST(ZoomingEditor, AnUprightLargeDisplayStays1To1AndThe20x28FontLeavesTheHighestZoom) {
   for (const auto& [product, orientation] :
@@ -723,7 +787,7 @@ TEST(TextDisplayEditor, TypesOnTheCharacterCellsAndRefusesAnOverlap) {
   prompts.SetOwner(&window);
   window.Session().StartNew(
       model::NewApplication(504, formats::Orientation::Horizontal, {}, "English"));
-  window.Run(457);
+  window.HandleMainCommand(457);
   Open(window);
   Child(window, "txt_objects");
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
@@ -758,7 +822,7 @@ TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
   prompts.SetOwner(&window);
   window.Session().StartNew(
       model::NewApplication(523, formats::Orientation::Horizontal, {}, "English"));
-  window.Run(457);
+  window.HandleMainCommand(457);
   Open(window);
   window.resize(1280, 900);
   // One tools window holds the objects with the project, screen and edit tools.
@@ -782,7 +846,17 @@ TEST(LargeDisplayEditor, ShowsTheWholePanelAtOneToOne) {
   EXPECT_FALSE(tools.isHidden());
   auto& canvas = Child<editor::ScreenCanvas>(window, "SCREEN");
   EXPECT_EQ(canvas.size(), QSize(800, 600));
-  EXPECT_FALSE(window.ActionOf(172)->isEnabled());  // Always 1:1.
+  // It starts at 1:1, and doubles where the desktop is wider than the display.
+  const bool wide = QGuiApplication::primaryScreen()->geometry().width() > 800;
+  EXPECT_FALSE(window.ActionOf(173)->isEnabled());
+  ASSERT_EQ(window.ActionOf(172)->isEnabled(), wide);
+  if (wide) {
+    window.ActionOf(172)->trigger();
+    EXPECT_EQ(canvas.size(), QSize(1600, 1200));
+    EXPECT_FALSE(window.ActionOf(172)->isEnabled());
+    window.ActionOf(173)->trigger();
+    EXPECT_EQ(canvas.size(), QSize(800, 600));
+  }
   // The property controls take turns in their places: the groups below them stand still.
   const auto* define = tools.findChildren<QGroupBox*>().at(1);
   QApplication::processEvents();

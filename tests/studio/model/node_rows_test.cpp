@@ -21,7 +21,7 @@ TEST(ProductList, TheShippedListNamesEveryVariant) {
   EXPECT_EQ(PanelModelText(523, products, true), "Orvek760");
   EXPECT_EQ(PanelModelText(512, products, false), "Orvek 230");
   EXPECT_EQ(PanelModelText(646, products, false), "");
-  EXPECT_EQ(products.ModelEntry("Nothing", 0), std::nullopt);
+  EXPECT_EQ(products.GetProductListModelEntry("Nothing", 0), std::nullopt);
   EXPECT_EQ(products.Text("Message", "Missing"), "1");
   EXPECT_EQ(products.ModelVersion("10", 0), "V1.00");
   EXPECT_TRUE(products.ModelHasNoAnalogIO(501));

@@ -55,7 +55,7 @@ class BitObjects : public Orvek32Screen {
           app.nodes);
     }
     window.Session().StartNew(std::move(app));
-    window.Run(457);
+    window.HandleMainCommand(457);
     appfile::test::AddScreen(*window.Session().App(), 2, "Second");
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "plugins/numentry/keypad_drawing.h"
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/screen_editing.h"
+#include "studio/objects/keypad_objects.h"
 #include "studio/objects/text_kinds.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/folders.h"
@@ -84,6 +86,27 @@ TEST_F(Placing, ToolsWithoutADialogArePlacedPlainly) {
   ASSERT_TRUE(placed);
   EXPECT_EQ((*placed)->Kind(), ObjectTypeCode::Text);
   EXPECT_FALSE(editing_->EditSelected()) << "no dialog, nothing changes";
+}
+
+TEST_F(Placing, TheKeypadToolsPlaceKeypadsWithTheKeysOfANewOneAndTheirPanelPictures) {
+  Result<ScreenObject*> placed = PlaceWith(tool::kKeypad, {40, 40, 40, 40});
+  ASSERT_TRUE(placed) << placed.Why().text;
+  const auto& numeric = dynamic_cast<const objects::KeypadObject&>(**placed);
+  EXPECT_EQ(numeric.settings.keys[0].text[0], u"1");
+  EXPECT_EQ(numeric.settings.labelText[0], u"Key Pad");
+  const raster::Size least = numentry::KeypadMinimumSize(numeric.settings);
+  EXPECT_EQ(numeric.rect.Width(), least.width + 1) << "as large as its keys";
+  EXPECT_EQ(numeric.rect.Height(), least.height + 1);
+  EXPECT_NE(numeric.settings.languagePicture[0], numentry::kNoPicture) << "what the panel shows";
+
+  editing_->OpenScreen(appfile::test::AddScreen(app_, 2, "Second").id);
+  placed = PlaceWith(tool::kTextKeypad, {300, 40, 300, 40});
+  ASSERT_TRUE(placed) << placed.Why().text;
+  const auto& ascii = dynamic_cast<const objects::TextKeypadObject&>(**placed);
+  EXPECT_EQ(ascii.settings.keyCount, 56);
+  EXPECT_EQ(ascii.settings.keys[16].lower[0], u"a");
+  EXPECT_LE(ascii.rect.right, 319) << "moved onto the display";
+  EXPECT_NE(ascii.settings.pictureIndex[0], charboard::kNoPicture);
 }
 
 TEST_F(Placing, AnEditThatLeavesNothingToShowRemovesTheObject) {

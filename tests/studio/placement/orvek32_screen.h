@@ -49,7 +49,7 @@ class Orvek32Screen : public testing::Test {
   /// Opens the project in the screen editor, on its first screen.
   void Start(model::Application app) {
     window.Session().StartNew(std::move(app));
-    window.Run(457);
+    window.HandleMainCommand(457);
     Open(window);
     canvas = &Child<editor::ScreenCanvas>(window, "SCREEN");
   }

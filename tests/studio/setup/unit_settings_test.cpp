@@ -97,3 +97,27 @@ TEST(UnitSettings, ARefusedScreenSaverPasswordKeepsTheOldOne) {
 
 }  // namespace
 }  // namespace orvek::setup
+
+namespace orvek::setup {
+namespace {
+
+TEST(UnitSettings, ATouchModelShowsItsTouchScreenAndKeepsItsTouchAreas) {
+  test::TemporaryHome home;
+  model::Application app = model::NewApplication(523, formats::Orientation::Horizontal, {}, "");
+  model::sample::Place(model::sample::AddScreen(app, 1), model::ObjectTypeCode::TouchArea);
+  ui::MessageBoxPrompts prompts;
+  test::WhenModal settings([&](QDialog& shown) {
+    const auto& touch = test::Child<QCheckBox>(shown, "touch");
+    EXPECT_TRUE(touch.isChecked());
+    EXPECT_FALSE(touch.isEnabled());
+    test::SavePicture(shown, "unit_settings_760");
+    // A question here would be a modal box that nothing answers.
+    test::Click(shown, "ok");
+  });
+  RunUnitSettingsDialog(nullptr, prompts, home, app);
+  ASSERT_TRUE(settings.Came());
+  EXPECT_EQ(app.screens.CountTouchObjectScreens(), 1);
+}
+
+}  // namespace
+}  // namespace orvek::setup

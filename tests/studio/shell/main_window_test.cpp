@@ -66,6 +66,8 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_FALSE(window.ActionOf(456)->isEnabled()) << "the tag database needs a project";
   EXPECT_FALSE(window.ActionOf(1013)->isEnabled()) << "the blocks need a project";
   EXPECT_FALSE(window.ActionOf(458)->isEnabled()) << "no project";
+  EXPECT_FALSE(window.ActionOf(1023)->isEnabled()) << "the screen monitor needs a project's tags";
+  EXPECT_FALSE(window.ActionOf(1001)->isEnabled());
   SavePicture(window, "orvek32_main_window");
   NewOrvek760();
   EXPECT_EQ(window.windowTitle(), "ORVEK - [untitled]");
@@ -80,6 +82,8 @@ TEST_F(Orvek32, GreysWhatNeedsAProjectAndWhatIsNotBuilt) {
   EXPECT_FALSE(window.ActionOf(1016)->isEnabled()) << "pulse outputs need I/O of the panel's own";
   EXPECT_FALSE(window.ActionOf(1008)->isEnabled());
   EXPECT_TRUE(window.ActionOf(1006)->isEnabled()) << "ladder on the EV3 panels";
+  EXPECT_TRUE(window.ActionOf(1023)->isEnabled()) << "the screen monitor";
+  EXPECT_TRUE(window.ActionOf(1001)->isEnabled()) << "the font editor of a graphic EV3 panel";
   EXPECT_TRUE(window.ActionOf(456)->isEnabled());
   EXPECT_FALSE(window.ActionOf(458)->isEnabled());
   for (const char* button : {"tool462", "tool458", "tool455", "tool1018"}) {
@@ -155,13 +159,13 @@ TEST_F(Orvek32, AProjectSavedAtTheExitQuestionLeadsTheRecentFiles) {
 TEST_F(Orvek32, ThePictureLibraryIsClearedOnlyWithNoProjectOpen) {
   {
     WhenModal sure(ClickOn("No"));
-    window.Run(1002);
+    window.HandleMainCommand(1002);
     EXPECT_EQ(sure.Text(),
               "Are you sure you want to delete all unused pictures from picture Library?");
   }
   NewOrvek760();
   WhenModal refusal(ClickOn("OK"));
-  window.Run(1002);
+  window.HandleMainCommand(1002);
   EXPECT_EQ(refusal.Text(), "You must close application, for clearing picture Library.");
 }
 
@@ -180,7 +184,7 @@ TEST_F(Orvek32, AGoToScreenTaskTakesItsScreenFromTheScreenChooser) {
     EXPECT_TRUE(chooser.Came());
     dialog.reject();
   });
-  window.Run(460);
+  window.HandleMainCommand(460);
   ASSERT_TRUE(tasks.Came());
   const model::TaskList& powerOn = window.Session().App()->List(model::ApplicationList::PowerOn);
   ASSERT_EQ(powerOn.size(), 2u) << "the start's go to screen 1, and the new one";
@@ -191,14 +195,14 @@ TEST_F(Orvek32, ScreensOpensOnTheFirstScreenOfTheEngineersOwn) {
   NewOrvek760();
   const model::ScreenList& screens = window.Session().App()->screens;
   ASSERT_NE(screens.FindScreenByNumber(formats::kLoginScreen), nullptr) << "File New made it";
-  window.Run(457);
+  window.HandleMainCommand(457);
   ASSERT_NE(window.Editor(), nullptr);
   const model::Screen& shown = window.Editor()->Editing().CurrentScreen();
   EXPECT_EQ(shown.number, 1) << "not one of the password or keypad screens";
   EXPECT_EQ(shown.name, "Screen1");
 
   // With screens of its own, the editor opens on the lowest of them and makes no other.
-  window.Run(917);
+  window.HandleMainCommand(917);
   model::ScreenList& own = window.Session().App()->screens;
   model::Screen& first = *own.FindScreenByNumber(1);
   first.number = 9;
@@ -206,15 +210,44 @@ TEST_F(Orvek32, ScreensOpensOnTheFirstScreenOfTheEngineersOwn) {
   model::Screen fifth;
   fifth.number = 5;
   own.InsertScreenSorted(std::move(fifth));
-  window.Run(457);
+  window.HandleMainCommand(457);
   ASSERT_NE(window.Editor(), nullptr);
   EXPECT_EQ(window.Editor()->Editing().CurrentScreen().number, 5);
   EXPECT_EQ(own.FindScreenByNumber(1), nullptr);
 }
 
+TEST_F(Orvek32, MinimisedWithTheScreensOpenItRestoresThemOnTheSameScreen) {
+  NewOrvek760();
+  model::Screen second;
+  second.number = 2;
+  second.name = "Screen2";
+  const model::ScreenId two =
+      window.Session().App()->screens.InsertScreenSorted(std::move(second)).id;
+  window.HandleMainCommand(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  window.Editor()->OpenScreen(two);
+  const studio::ProjectState state = window.Session().State();
+
+  window.setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+  window.setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  ASSERT_NE(window.Editor(), nullptr);
+  EXPECT_EQ(window.Editor()->Editing().CurrentScreen().id, two);
+  EXPECT_EQ(window.Session().State(), state) << "nothing changed the project";
+
+  // Minimised without them, it restores without them.
+  window.HandleMainCommand(917);
+  window.setWindowState(Qt::WindowMinimized);
+  window.setWindowState(Qt::WindowNoState);
+  QApplication::processEvents();
+  EXPECT_EQ(window.Editor(), nullptr);
+}
+
 TEST_F(Orvek32, UndoReachesBackPastTheClosingOfTheScreensSession) {
   NewOrvek760();
-  window.Run(457);
+  window.HandleMainCommand(457);
   ASSERT_NE(window.Editor(), nullptr);
   auto box = objects::MakeObject(model::ObjectTypeCode::Rectangle);
   box->rect = {10, 10, 40, 30};
@@ -222,14 +255,14 @@ TEST_F(Orvek32, UndoReachesBackPastTheClosingOfTheScreensSession) {
   const model::ScreenId screen = window.Editor()->Editing().State().screen;
   const auto& objects = window.Session().App()->screens.Find(screen)->objects;
   const std::size_t placed = objects.size();
-  window.Run(917);
+  window.HandleMainCommand(917);
   ASSERT_EQ(window.Editor(), nullptr);
-  window.Run(457);
+  window.HandleMainCommand(457);
   ASSERT_NE(window.Editor(), nullptr);
   ASSERT_EQ(window.Editor()->Editing().State().screen, screen);
-  window.Run(337);
+  window.HandleMainCommand(337);
   EXPECT_EQ(objects.size(), placed - 1);
-  window.Run(339);
+  window.HandleMainCommand(339);
   EXPECT_EQ(objects.size(), placed);
 }
 
@@ -276,7 +309,7 @@ TEST_F(Orvek32, AnExecuteLogicBlockTaskTakesItsBlockFromThePlcBlockDialog) {
     EXPECT_TRUE(editing.Came());
     dialog.reject();
   });
-  window.Run(460);
+  window.HandleMainCommand(460);
   ASSERT_TRUE(tasks.Came());
   const model::Application& app = *window.Session().App();
   const model::TaskList& global = app.List(model::ApplicationList::Global);
@@ -379,6 +412,48 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   again.close();
 }
 
+TEST_F(Orvek32, TheGlobalKeysListTheScreensThatGiveTheKeyTasksOfTheirOwn) {
+  model::Application app = model::NewApplication(524, formats::Orientation::Horizontal, {}, "");
+  for (const std::uint16_t number : {1, 2}) {
+    model::Screen screen;
+    screen.number = number;
+    screen.name = "Screen" + std::to_string(number);
+    app.screens.InsertScreenSorted(std::move(screen));
+  }
+  // Screen 2 gives key 1, where the dialog opens on this keypad, a list of its own.
+  model::KeyTaskLists own;
+  own.keyCode = 1;
+  own.List(model::KeyPhase::Press).push_back(model::Task::GoToScreen(1));
+  app.screens.FindScreenByNumber(2)->keys.push_back(own);
+  window.Session().StartNew(std::move(app));
+
+  WhenModal keys([&](QDialog& global) {
+    EXPECT_EQ(global.windowTitle(), "Global Keys' Task-lists");
+    WhenModal screens([&](QDialog& chooser) {
+      EXPECT_EQ(chooser.windowTitle(), "Screens for which the selected Key is defined");
+      auto& list = Child<QListWidget>(chooser, "806");
+      ASSERT_EQ(list.count(), 1);
+      EXPECT_EQ(list.item(0)->text(), "00002     Screen2");
+      EXPECT_FALSE(chooser.findChild<QWidget*>("ok")) << "the chooser only leads on";
+      SavePicture(chooser, "orvek32_screens_of_a_key");
+      WhenModal screenKeys([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Orvek : Task-lists of Keys for Screen [ 2 : Screen2 ]");
+        dialog.reject();
+      });
+      Click(chooser, "116");
+      EXPECT_TRUE(screenKeys.Came());
+      Click(chooser, "cancel");
+    });
+    SavePicture(global, "orvek32_global_keys");
+    Click(global, "118");
+    EXPECT_TRUE(screens.Came());
+    global.reject();
+  });
+  window.HandleMainCommand(458);
+  EXPECT_TRUE(keys.Came());
+  EXPECT_EQ(window.Session().App()->screens.FindScreenByNumber(2)->keys.size(), 1u);
+}
+
 TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
   NewOrvek760();
   QMenu& define = Child<QMenu>(window, "Define");
@@ -404,7 +479,7 @@ TEST_F(Orvek32, AFailedBuildOffersNoDownload) {
   const std::string path = qEnvironmentVariable("PATH").toStdString();
   ::setenv("PATH", home.WorkingFolder().c_str(), 1);
   WhenModal failure(ClickOn("OK"));
-  window.Run(studio::kDownloadCommand);
+  window.HandleMainCommand(studio::kDownloadCommand);
   ::setenv("PATH", path.c_str(), 1);
   // A transfer dialog here would be a modal that nothing waits for, and fail the test.
   EXPECT_TRUE(failure.Came());

@@ -178,14 +178,16 @@ TEST_F(Session, SavingAndOpeningSayWhatTheyDoAndClearTheLineAfter) {
 namespace orvek::studio {
 namespace {
 
-/// Answers as scripted, and keeps where each file dialog started.
+/// Answers as scripted, and keeps where each file dialog started and what it was called.
 class WatchedPrompts final : public test::ScriptedPrompts {
  public:
   std::optional<Path> ChooseFile(const os::FileRequest& request) override {
     starts.push_back(request.start);
+    captions.push_back(request.caption);
     return ScriptedPrompts::ChooseFile(request);
   }
   std::vector<Path> starts;
+  std::vector<std::string> captions;
 };
 
 TEST_F(Session, AFileOpenedWithoutItsEndIsReplacedOnlyAfterAYes) {
@@ -246,10 +248,16 @@ TEST(FileDialogs, StartInTheFolderOfTheLastFileChosen) {
   EXPECT_FALSE(session.SaveAs());
   prompts.WillCancel();
   EXPECT_FALSE(session.Browse(BrowseMode::Open));
-  ASSERT_EQ(prompts.starts.size(), 3u);
+  prompts.WillChoose(home.Resolve("..\\Projects") / "B.ovk");
+  EXPECT_TRUE(session.Browse(BrowseMode::Compare));
+  EXPECT_EQ(prompts.captions.back(), "Compare current Application with");
+  prompts.WillCancel();
+  EXPECT_FALSE(session.Browse(BrowseMode::Open));
+  ASSERT_EQ(prompts.starts.size(), 5u);
   EXPECT_EQ(prompts.starts[0], home.Resolve("..\\Projects")) << "before any choice";
   EXPECT_EQ(prompts.starts[1], lines / "A.ovk") << "Save As offers the project's own name";
   EXPECT_EQ(prompts.starts[2], lines) << "a cancelled dialog keeps the folder";
+  EXPECT_EQ(prompts.starts[4], lines) << "the file compared with does not move it";
 }
 
 }  // namespace
@@ -280,6 +288,66 @@ TEST(KeyLegends, AreSavedAndReadBackWithTheProject) {
   EXPECT_EQ(session.App()->globalKeys[0].legend, keys[0].legend);
   EXPECT_EQ(session.App()->globalKeys[1].legend, keys[1].legend);
   EXPECT_EQ(session.App()->globalKeys[2].legend.kind, model::KeyLegend::Kind::None);
+}
+
+}  // namespace
+}  // namespace orvek::studio
+
+#include <QComboBox>
+#include <QDialog>
+
+#include "formats/application_header.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::studio {
+namespace {
+
+/// The file as the release before the language options wrote it: its language section is 40
+/// bytes long, and a base model's file asks for the variant that the project becomes.
+Bytes AsRevision8(Bytes image) {
+  auto& header = *reinterpret_cast<formats::ApplicationHeader*>(image.data());
+  header.unit.fileRevision = 8;
+  const std::size_t start = header.SectionOffset(formats::Section::Languages);
+  const std::size_t cut = header.SectionLength(formats::Section::Languages) - 40;
+  EXPECT_TRUE(header.SetSectionLength(formats::Section::Languages, 40));
+  header.common.panelPartLength = static_cast<std::uint32_t>(header.common.panelPartLength - cut);
+  header.unit.trailerOffset = static_cast<std::uint32_t>(header.unit.trailerOffset - cut);
+  const auto at = image.begin() + static_cast<std::ptrdiff_t>(start + 40);
+  image.erase(at, at + static_cast<std::ptrdiff_t>(cut));
+  return image;
+}
+
+TEST(OpeningAnOlderModel, ThatBecomesAnotherModelLeavesItsFileAndAsksForAName) {
+  test::TemporaryHome home;
+  test::ScriptedPrompts prompts;
+  appfile::PanelObjectRecords objects;
+  test::ManualClock clock;
+  ProjectSession session{home, prompts, objects, clock};
+  session.StartNew(model::NewApplication(509, formats::Orientation::Horizontal, {}, ""));
+  const Path file = home.Resolve("..\\Projects") / "older.ovk";
+  prompts.WillChoose(file);
+  ASSERT_TRUE(session.Save());
+  ASSERT_TRUE(session.Close());
+  const Bytes older = AsRevision8(test::Must(os::ReadFile(file)));
+  test::Must(os::ReplaceFile(file, older));
+
+  test::WhenModal variant([](QDialog& dialog) {
+    test::Child<QComboBox>(dialog, "variant").setCurrentIndex(2);
+    test::Click(dialog, "ok");
+  });
+  ASSERT_TRUE(session.Open(file)) << prompts.Last();
+  ASSERT_TRUE(variant.Came());
+  EXPECT_EQ(session.App()->productId, 902u);
+  EXPECT_EQ(session.State(), ProjectState::Untitled);
+  EXPECT_EQ(session.Title(), "ORVEK - [untitled]");
+  EXPECT_EQ(session.Recent()[0], file.string());
+
+  const Path converted = home.Resolve("..\\Projects") / "converted.ovk";
+  prompts.WillChoose(converted);
+  ASSERT_TRUE(session.Save()) << "Save asks for a name";
+  EXPECT_EQ(test::Must(os::ReadFile(file)), older);
+  EXPECT_EQ(session.CurrentFile(), converted.string());
 }
 
 }  // namespace

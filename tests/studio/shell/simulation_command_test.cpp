@@ -98,14 +98,14 @@ class OffLineSimulation : public testing::Test {
 TEST_F(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   model::Application& app = NewProject(523, /*withScreen=*/false);
   EXPECT_TRUE(window.ActionOf(kOffLineSimulationCommand)->isEnabled());
-  window.Run(kOffLineSimulationCommand);
+  window.HandleMainCommand(kOffLineSimulationCommand);
   EXPECT_EQ(prompts.TakeShown(),
             std::vector<std::string>{"Screen is not defined, hence can not run simulation mode."});
 
   AddFirstScreen();
   app.List(model::ApplicationList::Global)
       .push_back({.code = formats::TaskCode::RunLadderBlock, .text = "Broken"});
-  window.Run(kOffLineSimulationCommand);
+  window.HandleMainCommand(kOffLineSimulationCommand);
   EXPECT_EQ(prompts.Last(), "Can not open downloadable file.");
   prompts.TakeShown();
 
@@ -115,7 +115,7 @@ TEST_F(OffLineSimulation, StartsNothingForAProjectThatCanNotBeSimulated) {
   broken.block.capture.code = "\tNoSuchHelper(1);\n";
   ASSERT_TRUE(ladder::LadderBlockLibrary(home.WorkingFolder() / ladder::kLibraryFileName)
                   .SaveBlockToLibrary(broken));
-  window.Run(kOffLineSimulationCommand);
+  window.HandleMainCommand(kOffLineSimulationCommand);
   const std::vector<std::string> shown = prompts.TakeShown();
   ASSERT_EQ(shown.size(), 1U);
   EXPECT_NE(shown[0].find("'Broken'"), std::string::npos) << shown[0];
@@ -127,7 +127,7 @@ TEST_F(OffLineSimulation, AWindowClosedDuringTheBuildClosesOnceTheBuildIsDone) {
   NewProject();
   // Delivered while the build keeps the window painted, as a close from the window manager is.
   QCoreApplication::postEvent(&window, new QCloseEvent);
-  window.Run(kOffLineSimulationCommand);
+  window.HandleMainCommand(kOffLineSimulationCommand);
   EXPECT_TRUE(window.Session().IsOpen()) << "the project stays while the build uses it";
   prompts.WillAnswer(os::Answer::No);
   QCoreApplication::processEvents();
@@ -138,10 +138,10 @@ TEST_F(OffLineSimulation, ASecondSimulationEndsTheFirst) {
   NewProject();
   const EndSimulationsAtExit cleanUp{home};
 
-  window.Run(kOffLineSimulationCommand);
+  window.HandleMainCommand(kOffLineSimulationCommand);
   const std::optional<int> earlier = ListeningSimulation(home);
   ASSERT_TRUE(earlier) << testing::PrintToString(prompts.TakeShown());
-  window.Run(kOffLineSimulationCommand);
+  window.HandleMainCommand(kOffLineSimulationCommand);
   EXPECT_TRUE(HasEnded(home, *earlier)) << "the first simulation is left running";
   const std::optional<int> later = ListeningSimulation(home);
   ASSERT_TRUE(later) << testing::PrintToString(prompts.TakeShown());

@@ -144,6 +144,7 @@ TEST(PlcBlockDialog, OpensOnTheBlockTheProjectRunsWhenTheTaskNamesNone) {
     PlcBlockDialog dialog(nullptr, app, home, prompts, pending, FakeEditor(bin));
     test::Open(dialog);
     EXPECT_EQ(Child<QTreeWidget>(dialog, "blocks").currentItem()->text(0), offered) << pending.text;
+    if (pending.text.empty()) test::SavePicture(dialog, "plc_block_on_the_projects_block");
   }
   // A project that runs no block leaves the choice to the library's order.
   model::Application fresh =

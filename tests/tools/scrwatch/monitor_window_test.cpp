@@ -89,6 +89,15 @@ TEST_F(MonitorWindowTest, ShowsValuesOnceConnectedAndWritesOnlyAChangedValue) {
   EXPECT_EQ(Column(1), (QStringList{"!", "!", "!", "0", "!"}));
   SavePicture(*window, "scrwatch_disconnected");
 
+  // With the port closed the key that begins an edit is not typed.
+  grid->setCurrentCell(0, 1);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_5);
+  auto* closed = grid->findChild<QLineEdit*>("valueCellEditor");
+  ASSERT_NE(closed, nullptr);
+  EXPECT_EQ(closed->text(), "!");
+  Leave(*closed, Qt::Key_Escape);
+
   Command("connect");
   ASSERT_TRUE(window->Session().Connected());
   ASSERT_TRUE(QTest::qWaitFor([&] { return Cell(0) == "1234"; }, 3000));
@@ -113,6 +122,17 @@ TEST_F(MonitorWindowTest, ShowsValuesOnceConnectedAndWritesOnlyAChangedValue) {
   Leave(*editor, Qt::Key_Return);
   EXPECT_EQ(server.HoldingOf(50001), 7000);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Cell(0) == "7000"; }, 3000));
+
+  // An arrow key leaves an edit that a key began, and takes what was typed.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  grid->setCurrentCell(1, 1);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_4);
+  editor = grid->findChild<QLineEdit*>("valueCellEditor");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "4");
+  Leave(*editor, Qt::Key_Down);
+  EXPECT_EQ(server.HoldingOf(50002), 4);
 
   // A coil takes 0 or 1 alone.
   editor = &Edit(4);

@@ -134,7 +134,9 @@ TEST_F(OnTheSamplePanel, ShowsTheLevelAndWritesWhatThePanelTakes) {
 }
 
 TEST_F(OnTheSamplePanel, NamesTheStationThatDoesNotAnswer) {
-  EXPECT_EQ(RefusalText(Monitor(kTags, 2).Connect()),
+  MonitorSession& monitor = Monitor(kTags, 2);
+  monitor.settings.responseTimeout = 300;
+  EXPECT_EQ(RefusalText(monitor.Connect()),
             "Slave device with station ID 002 not found connected on IBM port COM2.\nPlease "
             "ensure that communication settings defined are matching with slave device.");
   // Three tries, each of one request.

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
-#include <thread>
+
+#include <QThread>
 
 namespace orvek::scrwatch {
 namespace {
@@ -222,10 +223,11 @@ std::uint16_t ModbusMaster::WriteSingleCoil(int address, int value) {
 
 namespace {
 
-/// A serial port that lives on a thread of its own; every call runs there, one at a time.
+/// A serial port that lives on a thread of its own; every call runs there, one at a time. The
+/// thread is one that the port's own machinery knows.
 class SerialLine final : public ModbusLine {
  public:
-  SerialLine() : thread_([this] { Serve(); }) {}
+  SerialLine() : thread_(QThread::create([this] { Serve(); })) { thread_->start(); }
   ~SerialLine() override {
     Run([this] { port_.reset(); });
     {
@@ -233,7 +235,7 @@ class SerialLine final : public ModbusLine {
       stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    thread_->wait();
   }
 
   Status Open(const Path& device, const os::LineSettings& settings) {
@@ -300,7 +302,7 @@ class SerialLine final : public ModbusLine {
   std::condition_variable done_;
   const std::function<void()>* job_ = nullptr;
   bool stop_ = false;
-  std::thread thread_;
+  std::unique_ptr<QThread> thread_;
 };
 
 }  // namespace

@@ -56,7 +56,6 @@ class MonitorSession {
   std::uint16_t Write(const std::string& address, const std::string& typed);
 
   ModbusMaster& Master() { return master_; }
-  const RegisterImage& Image() const { return image_; }
 
  private:
   bool ProbeFirstBlock();

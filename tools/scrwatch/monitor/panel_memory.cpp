@@ -71,8 +71,12 @@ std::optional<TagAddress> ParseTagAddress(std::string_view text) {
   // The number is the digits that follow the letter, as far as they go.
   int number = 0;
   const std::string_view digits = text.substr(1);
-  std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (digits.empty() || digits[0] < '0' || digits[0] > '9') number = 0;
+  if (!digits.empty() && digits[0] >= '0' && digits[0] <= '9') {
+    // Too many digits for a number is a number beyond every area.
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), number).ec != std::errc()) {
+      return std::nullopt;
+    }
+  }
   if (area->kind != AreaKind::Constant && number >= area->capacity) return std::nullopt;
   return TagAddress{area, number};
 }

@@ -41,7 +41,7 @@ struct TagAddress {
   int number;
 };
 
-inline constexpr std::size_t kLongestTagText = 47;
+/// A block is named by the text of its first tag, which therefore holds no more.
 inline constexpr std::size_t kLongestBlockName = 11;
 
 /// The letter and the decimal number after it. None for a text that the monitor cannot poll: too

@@ -43,6 +43,9 @@ TEST_F(OkiBoard, ANewBoardCarriesThePinTablesOfItsModel) {
   EXPECT_NE(word(data::kAnalogTable), data::kAbsent);
   EXPECT_EQ(word(data::kBootMarker), data::kAbsent);
   EXPECT_EQ(word(formats::kOkiFlashMap.application.TrailerAddress()), data::kAbsent);
+  EXPECT_TRUE(formats::HoldsDownload(formats::kOkiFlashMap.fonts,
+                                     &contents[formats::kOkiFlashMap.fonts.start]))
+      << "the factory fonts, whole";
 
   Board().SetDigitalInput(3, true);
   EXPECT_EQ(Read(board::gpio::Address(board::gpio::A, board::gpio::kInput)) & 0x8, 0u)

@@ -288,7 +288,11 @@ bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text,
 bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
                formats::FontSize fontSize) {
   const std::uint8_t* fonts = &board.Flash().Contents()[formats::kLargeFlashMap.fonts.start];
-  const raster::Font font = raster::Font::FromImage(fonts, fontSize);
+  return ShowsText(board, rect, text, raster::Font::FromImage(fonts, fontSize));
+}
+
+bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
+               const raster::Font& font) {
   const raster::Size size = {font.Width() * static_cast<int>(text.size()), font.Height()};
   raster::PixelImage expected(size, 0);
   raster::DrawText(expected.MakeCanvas(), {0, 0}, text, font, 1, 0);

@@ -16,6 +16,7 @@
 #include "formats/node_records.h"
 #include "formats/panel_font.h"
 #include "raster/geometry.h"
+#include "raster/text.h"
 #include "studio/model/application.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
@@ -119,9 +120,12 @@ class RunningPanel {
   Path link_;
 };
 
-/// Whether a board's display shows `text` as `RunningPanel::ShowsText` finds it.
+/// Whether a board's display shows `text` as `RunningPanel::ShowsText` finds it: in the fonts of
+/// its flash, or in the one given.
 bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
                formats::FontSize font = formats::FontSize::Font10x14);
+bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
+               const raster::Font& font);
 /// Saves a board's display as a PNG picture under build/pictures.
 void SaveDisplay(emulator::Board760& board, const std::string& name);
 

@@ -17,8 +17,8 @@ TEST(BoardTransfer, BlankBoardTakesEveryPartInOneDownloadAndUploadsTheApplicatio
   EXPECT_EQ(blank.view.Last(), "\nDownload is completed successfully.");
 
   const std::uint8_t* flash = blank.board.Flash().Contents().data();
-  for (const auto* area :
-       {&kLargeFlashMap.application, &kLargeFlashMap.firmware, &kLargeFlashMap.ladder}) {
+  for (const auto* area : {&kLargeFlashMap.application, &kLargeFlashMap.firmware,
+                           &kLargeFlashMap.ladder, &kLargeFlashMap.fonts}) {
     EXPECT_TRUE(formats::HoldsDownload(*area, flash + area->start));
   }
   EXPECT_TRUE(

@@ -94,7 +94,7 @@ TEST_F(Monitor, BlocksSpanTheirTagsAndCoilsEndWithTheirArea) {
        {{"B4992", 8}, {"X0064", 36}, {"s0064", 36}, {"Y0000", 64}}},
       {{"C0005"}, {{"C0005", 1}}},
       // Texts that no block can hold keep their rows and get no block.
-      {{std::string(48, 'D'), "D0000000000001", "D2000", "S0064", "O0001", ""}, {}},
+      {{std::string(48, 'D'), "D0000000000001", "D9999999999", "D2000", "S0064", "O0001", ""}, {}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> tags = c.tags;
