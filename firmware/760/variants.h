@@ -1,4 +1,4 @@
-// The builds of the 760 line that this firmware makes: touch, no USB, no Ethernet start-up.
+// The builds of the 760 line that this firmware makes: the 800 x 600 touch boards.
 #pragma once
 
 #include "firmware/common/variant.h"
@@ -21,48 +21,59 @@ inline constexpr MessageLayout kLargeFlashMessages = {
 inline constexpr TableSizes kTables = {
     .nodesPerPort = 256, .tagsPerPort = 4096, .blocksPerPort = 256};
 
-inline constexpr Variant kFw760tx = {
-    .name = "fw760tx",
-    .flash = &formats::kLargeFlashMap,
-    .acceptedOrientation = formats::Orientation::Horizontal,
-    .input = Input::Touch,
-    .display = {.screen = {800, 600}, .frame = {800, 600}},
-    .touch = {.span = {720, 520},
-              .firstCross = {40, 560},
-              .secondCross = {760, 40},
-              .calibrationOrigin = {760, 560},
-              .crossMoves = true},
-    .messages = kLargeFlashMessages,
-    .tables = kTables,
-    .usb = false,
-    .ethernetStartUp = false,
-    .ethernetDownload = false,
-    .rs485 = false,
-    .plcResultPorts = 2,
-    .printBuffer = {133, 75},
-    .logger = true,
+/// What sets one 800 x 600 touch build apart from the others.
+struct LargeTouchBuild {
+  const char* name;
+  formats::Orientation orientation;
+  bool usb;
+  bool ethernet;  ///< Brings the Ethernet controller up, and so listens for downloads on it.
 };
 
-inline constexpr Variant kFw760txp = {
-    .name = "fw760txp",
-    .flash = &formats::kLargeFlashMap,
-    .acceptedOrientation = formats::Orientation::Vertical,
-    .input = Input::Touch,
-    .display = {.screen = {600, 800}, .frame = {800, 600}, .rotation = raster::Rotation::Clockwise},
-    .touch = {.span = {720, 520},
-              .firstCross = {560, 760},
-              .secondCross = {40, 40},
-              .calibrationOrigin = {760, 560},
-              .crossMoves = false},
-    .messages = kLargeFlashMessages,
-    .tables = kTables,
-    .usb = false,
-    .ethernetStartUp = false,
-    .ethernetDownload = false,
-    .rs485 = false,
-    .plcResultPorts = 2,
-    .printBuffer = {100, 100},
-    .logger = true,
-};
+/// The 800 x 600 touch boards, upright or on their side.
+constexpr Variant LargeTouch(const LargeTouchBuild& build) {
+  const bool vertical = build.orientation == formats::Orientation::Vertical;
+  return {
+      .name = build.name,
+      .flash = &formats::kLargeFlashMap,
+      .acceptedOrientation = build.orientation,
+      .input = Input::Touch,
+      .display = vertical ? DisplayVariant{.screen = {600, 800},
+                                           .frame = {800, 600},
+                                           .rotation = raster::Rotation::Clockwise}
+                          : DisplayVariant{.screen = {800, 600}, .frame = {800, 600}},
+      .touch = vertical ? TouchVariant{.span = {720, 520},
+                                       .firstCross = {560, 760},
+                                       .secondCross = {40, 40},
+                                       .calibrationOrigin = {760, 560},
+                                       .crossMoves = false}
+                        : TouchVariant{.span = {720, 520},
+                                       .firstCross = {40, 560},
+                                       .secondCross = {760, 40},
+                                       .calibrationOrigin = {760, 560},
+                                       .crossMoves = true},
+      .messages = kLargeFlashMessages,
+      .tables = kTables,
+      .usb = build.usb,
+      .ethernetStartUp = build.ethernet,
+      .ethernetDownload = build.ethernet,
+      .rs485 = false,
+      .plcResultPorts = 2,
+      .printBuffer = vertical ? raster::Size{100, 100} : raster::Size{133, 75},
+      .logger = true,
+  };
+}
+
+inline constexpr Variant kFw760t =
+    LargeTouch({"fw760t", formats::Orientation::Horizontal, true, true});
+inline constexpr Variant kFw760tp =
+    LargeTouch({"fw760tp", formats::Orientation::Vertical, true, true});
+inline constexpr Variant kFw760tn =
+    LargeTouch({"fw760tn", formats::Orientation::Horizontal, false, true});
+inline constexpr Variant kFw760tnp =
+    LargeTouch({"fw760tnp", formats::Orientation::Vertical, false, true});
+inline constexpr Variant kFw760tx =
+    LargeTouch({"fw760tx", formats::Orientation::Horizontal, false, false});
+inline constexpr Variant kFw760txp =
+    LargeTouch({"fw760txp", formats::Orientation::Vertical, false, false});
 
 }  // namespace orvek::firmware::board760

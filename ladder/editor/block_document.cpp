@@ -96,7 +96,7 @@ bool BlockDocument::Open() {
 }
 
 bool BlockDocument::OpenFile(const Path& file) {
-  if (open_ && !OfferToSave(kSaveOnOpenText)) return false;
+  // The file is read first, so that a file that holds no block leaves the open one as it is.
   const Result<Bytes> bytes = os::ReadFile(file);
   if (!bytes) {
     prompts_.Report(bytes);
@@ -114,6 +114,7 @@ bool BlockDocument::OpenFile(const Path& file) {
     prompts_.Notify({file.filename().string() + ": " + block.Why().text, "Error"});
     return false;
   }
+  if (open_ && !OfferToSave(kSaveOnOpenText)) return false;
   Start(std::move(*block), std::nullopt);
   description_ = "BlockComment";
   return true;

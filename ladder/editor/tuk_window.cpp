@@ -133,13 +133,12 @@ std::optional<BlockName> ChooseBlock(QWidget* parent, os::Prompts& prompts, cons
 }  // namespace
 
 std::unique_ptr<os::InstanceLock> CheckSingleInstance(const os::Installation& installation) {
-  constexpr std::string_view kProgram = "Tuk";
   // An editor that is just closing, as the configuration program closes it before it starts the
   // next, lets go of the home within moments; a running one answers at once.
   for (int attempt = 0; attempt < 30; ++attempt) {
-    auto lock = std::make_unique<os::InstanceLock>(installation, kProgram);
+    auto lock = std::make_unique<os::InstanceLock>(installation, kEditorProgram);
     if (lock->IsHeld()) return lock;
-    if (os::RequestActivation(installation, kProgram)) return nullptr;
+    if (os::RequestActivation(installation, kEditorProgram)) return nullptr;
     QThread::msleep(100);
   }
   return nullptr;
@@ -730,8 +729,8 @@ void TukWindow::Launch(const EditorLaunchRecord& record) {
 
 void TukWindow::HoldInstance(std::unique_ptr<os::InstanceLock> lock) {
   instanceLock_ = std::move(lock);
-  activationListener_ =
-      std::make_unique<os::ActivationListener>(installation_, "Tuk", [this] { BringForward(); });
+  activationListener_ = std::make_unique<os::ActivationListener>(installation_, kEditorProgram,
+                                                                 [this] { BringForward(); });
 }
 
 void TukWindow::BringForward() {

@@ -34,6 +34,9 @@ class FindDialog;
 inline constexpr int kRowsPerPage = 16;
 inline constexpr int kTagRowsPerPage = 5;
 
+/// The name under which the editor holds its home and hears a later start of itself.
+inline constexpr std::string_view kEditorProgram = "Tuk";
+
 /// The one editor of a home holds the returned lock while it runs. Null when another editor runs
 /// there: it has been asked to come forward, and this start is to end.
 std::unique_ptr<os::InstanceLock> CheckSingleInstance(const os::Installation& installation);

@@ -34,10 +34,32 @@ SimulationFiles::SimulationFiles(const os::Installation& installation)
       application(folder / "Simulation.ovk"),
       fonts(folder / "SimulationFont.bin") {}
 
+namespace {
+
+/// The firmware builds of each product of the 760 line, by the emulated board that runs them; the
+/// 720 models have no vertical build.
+struct ProductBoards {
+  model::ProductId product;
+  const char* horizontal;
+  const char* vertical;
+};
+
+constexpr ProductBoards kProductBoards[] = {
+    {522, "760tn", "760tnp"}, {523, "760tx", "760txp"}, {524, "760", "760p"},
+    {525, "760t", "760tp"},   {646, "760g2", "760g"},   {647, "760g2", "760g"},
+    {686, "760c2", "760c"},   {687, "760c2", "760c"},   {688, "760q", nullptr},
+    {721, "760q", nullptr},   {722, "760k", nullptr},
+};
+
+}  // namespace
+
 std::optional<std::string> SimulationBoard(const model::Application& app) {
-  // The 760 line's model folder holds the firmware of its touch boards.
-  if (!model::IsModel760Family(app.productId)) return std::nullopt;
-  return app.orientation == formats::Orientation::Vertical ? "760txp" : "760tx";
+  for (const ProductBoards& row : kProductBoards) {
+    if (row.product != app.productId) continue;
+    if (app.orientation == formats::Orientation::Vertical && row.vertical) return row.vertical;
+    return row.horizontal;
+  }
+  return std::nullopt;
 }
 
 Status BuildSimulation(const model::Application& app, ByteView image,

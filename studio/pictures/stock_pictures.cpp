@@ -33,12 +33,13 @@ enum class Ink : raster::Colour {
   AmberDark,
   White,
   Yellow,
+  Black,
 };
-constexpr std::size_t kInks = 15;
+constexpr std::size_t kInks = 16;
 
 /// The palette entries of a colour panel, by ink.
 constexpr std::array<raster::Colour, kInks> kColourCodes = {
-    0,    // black: a new screen's background
+    26,   // 240, 240, 240: a new screen's background
     10,   // 80, 80, 80
     19,   // 192, 192, 192
     14,   // 128, 128, 128
@@ -53,14 +54,16 @@ constexpr std::array<raster::Colour, kInks> kColourCodes = {
     40,   // 160, 96, 0
     26,   // 240, 240, 240
     160,  // 240, 240, 0
+    0,    // black
 };
 
 /// A monochrome panel's pixels: white, black, or white and black in turn for a middle shade.
 enum class Mono : std::uint8_t { Black, White, Shade };
+/// Lit and running parts are black, as on the white of a new screen ink stands out most.
 constexpr std::array<Mono, kInks> kMonoCodes = {
-    Mono::Black, Mono::White, Mono::Black, Mono::Shade, Mono::White,
-    Mono::Shade, Mono::White, Mono::White, Mono::Black, Mono::White,
-    Mono::Shade, Mono::White, Mono::Black, Mono::White, Mono::Shade,
+    Mono::White, Mono::Black, Mono::White, Mono::Black, Mono::White, Mono::Shade,
+    Mono::Black, Mono::Black, Mono::White, Mono::Shade, Mono::Black, Mono::Black,
+    Mono::White, Mono::White, Mono::Shade, Mono::Black,
 };
 
 /// A picture being drawn, in inks.
@@ -194,11 +197,11 @@ raster::PixelImage Fan() {
   Art art;
   art.Oval({2, 2, 45, 45}, Ink::SteelDark);
   art.Oval({5, 5, 42, 42}, Ink::Back, Ink::SteelDark);
-  art.Poly({{24, 24}, {17, 8}, {29, 7}}, Ink::SteelLight);
-  art.Poly({{24, 24}, {40, 17}, {41, 29}}, Ink::SteelLight);
-  art.Poly({{24, 24}, {31, 40}, {19, 41}}, Ink::SteelLight);
-  art.Poly({{24, 24}, {8, 31}, {7, 19}}, Ink::SteelLight);
-  art.Oval({19, 19, 29, 29}, Ink::Steel);
+  art.Poly({{24, 24}, {17, 8}, {29, 7}}, Ink::Steel);
+  art.Poly({{24, 24}, {40, 17}, {41, 29}}, Ink::Steel);
+  art.Poly({{24, 24}, {31, 40}, {19, 41}}, Ink::Steel);
+  art.Poly({{24, 24}, {8, 31}, {7, 19}}, Ink::Steel);
+  art.Oval({19, 19, 29, 29}, Ink::SteelDark);
   return art.Image();
 }
 
@@ -287,7 +290,7 @@ raster::PixelImage DoubleArrow() {
             {31, 29},
             {16, 29},
             {16, 38}},
-           Ink::White);
+           Ink::SteelDark);
   return art.Image();
 }
 
@@ -309,7 +312,7 @@ raster::PixelImage Selector(bool right) {
   Art art;
   art.Oval({2, 2, 45, 45}, Ink::SteelDark);
   art.Oval({7, 7, 40, 40}, Ink::Steel, Ink::SteelLight);
-  art.Poly({{13, 31}, {31, 13}, {36, 18}, {18, 36}}, Ink::Back, Ink::Edge);
+  art.Poly({{13, 31}, {31, 13}, {36, 18}, {18, 36}}, Ink::Black, Ink::Edge);
   art.Oval({30, 12, 36, 18}, Ink::White, Ink::White);
   art.Fill({4, 22, 6, 25}, Ink::White);
   art.Fill({41, 22, 43, 25}, Ink::On);
@@ -356,7 +359,7 @@ struct InkPicture {
 };
 
 std::vector<InkPicture> DrawInInks() {
-  const raster::PixelImage right = ArrowRight(Ink::Yellow);
+  const raster::PixelImage right = ArrowRight(Ink::Water);
   const raster::PixelImage down = Transposed(right);
   return {
       {"pump", Pump(Ink::Steel)},

@@ -1,6 +1,6 @@
 // The stock pictures that an installation ships in each kind of picture library: pumps, valves,
-// motors, tanks, pipes, arrows, lamps and switches, drawn for the panels' colours on the black of a
-// new screen.
+// motors, tanks, pipes, arrows, lamps and switches, drawn for the panels' colours on the white of
+// a new screen.
 #pragma once
 
 #include <string_view>

@@ -527,12 +527,16 @@ TEST_F(Tuk, OpensBlockFilesAndOffersTheLastFourAgain) {
   EXPECT_THAT(window.findChild<QAction*>("recentFile1")->text().toStdString(),
               HasSubstr(files[0].string()));
 
-  // A file that holds no block is refused, and the open block stays.
+  // A file that holds no block is refused before anything is asked, and the open block stays.
+  window.Editor().MarkChanged();
   home.Write("..\\Tuk\\Notes.tuk", "Pump notes");
   prompts.WillChoose(home.Resolve("..\\Tuk\\Notes.tuk"));
   Command("Open &File...");
-  EXPECT_THAT(prompts.Last(), HasSubstr("holds no ladder block"));
+  EXPECT_THAT(prompts.TakeShown(),
+              testing::ElementsAre(HasSubstr("holds no ladder block and can not be opened")));
   EXPECT_EQ(window.Editor().Block().Cell(1, 0).operand, "X0001");
+  EXPECT_TRUE(window.Editor().Changed());
+  window.Editor().MarkSaved();
 }
 
 TEST_F(Tuk, FindFramesTheCellsOfAnOperandOneAfterTheOther) {

@@ -1,7 +1,9 @@
 // Off Line Simulation the whole way: a project with a Modbus node and a ladder block, built as the
-// simulation builds it and run by panel-emulator from a script, upright and on its side.
+// simulation builds it from the model's folder and run by panel-emulator from a script on each
+// build's board, upright and on its side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -55,8 +57,9 @@ std::unique_ptr<objects::ButtonObject> ButtonOrLamp(model::Application& app,
 
 /// Screen 1: a button that holds B0000 on while it is touched, and the lamp of B0010 and the
 /// display of D0010, which the block sets from B0000.
-model::Application Project(const os::Installation& home, formats::Orientation orientation) {
-  model::Application app = model::NewApplication(523, orientation, {2026, 12, 28}, "");
+model::Application Project(const os::Installation& home, formats::Orientation orientation,
+                           model::ProductId product = 523) {
+  model::Application app = model::NewApplication(product, orientation, {2026, 12, 28}, "");
   model::sample::AddPlcNode(app, model::Port::Com1, 1, formats::kPlcModbusRtuMaster, "Modbus");
   test::StoreCompiledBlock(home, "Press", {"B0 OUT(B10)", "B0 MOV-W(K1234,D10)"});
   const ladder::LadderBlockStore block =
@@ -106,17 +109,31 @@ bool Differ(const QImage& a, const QImage& b, const raster::Rect& rect) {
   return false;
 }
 
-class SimulationRun : public testing::TestWithParam<formats::Orientation> {};
+struct Build {
+  model::ProductId product;
+  formats::Orientation orientation;
+  const char* board;
+};
+
+class SimulationRun : public testing::TestWithParam<Build> {};
 
 TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
   const orvek::test::TemporaryHome home;
-  model::Application app = Project(home, GetParam());
+  model::Application app = Project(home, GetParam().orientation, GetParam().product);
+  ASSERT_EQ(SimulationBoard(app), GetParam().board);
   const Bytes image = test::WriteDownloadImage(app, home);
   std::vector<os::Notice> notices;
   ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
 
-  const bool vertical = GetParam() == formats::Orientation::Vertical;
-  const std::string name = vertical ? "simulation_vertical" : "simulation_horizontal";
+  // The firmware is the product's own build, linked from its model folder.
+  const Bytes firmware = orvek::test::Must(os::ReadFile(SimulationFiles(home).firmware));
+  const std::string build = "fw" + std::string(GetParam().board) + '\0';
+  EXPECT_TRUE(std::search(firmware.begin(), firmware.end(), build.begin(), build.end()) !=
+              firmware.end())
+      << build;
+
+  const bool vertical = GetParam().orientation == formats::Orientation::Vertical;
+  const std::string name = "simulation_" + std::string(GetParam().board);
   const Path before = orvek::test::PicturePath(name);
   const Path pressed = orvek::test::PicturePath(name + "_pressed");
   const int x = (kButton.left + kButton.right) / 2, y = (kButton.top + kButton.bottom) / 2;
@@ -163,9 +180,13 @@ TEST(SimulationWindow, ClosesWhenItsProjectCloses) {
   EXPECT_EQ((*ended)->exitCode, 0) << (*ended)->output;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWays, SimulationRun,
-                         testing::Values(formats::Orientation::Horizontal,
-                                         formats::Orientation::Vertical));
+using enum formats::Orientation;
+INSTANTIATE_TEST_SUITE_P(
+    EachBuild, SimulationRun,
+    testing::Values(Build{523, Horizontal, "760tx"}, Build{523, Vertical, "760txp"},
+                    Build{522, Horizontal, "760tn"}, Build{522, Vertical, "760tnp"},
+                    Build{525, Horizontal, "760t"}, Build{525, Vertical, "760tp"}),
+    [](const auto& info) { return std::string(info.param.board); });
 
 }  // namespace
 }  // namespace orvek::build
