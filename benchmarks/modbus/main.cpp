@@ -1,8 +1,9 @@
-// What the panel adds to a Modbus exchange as master, in panel time: a node that answers at once
-// on port 1 at 19200 baud, polled for one register, leaves the frames, the 3.5-character gap and
-// the configured delay; the rest of each cycle is the panel's own.
+// The panel's own turnaround as a Modbus RTU slave, in panel time: from the last byte of a
+// master's request to the first byte of the panel's answer, less the 3.5-character silence by
+// which a slave knows that a request has ended. Port 1 at 19200 baud, one register read.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -17,53 +18,41 @@ namespace {
 
 using emulator::PanelTime;
 
-constexpr std::size_t kRequestBytes = 8;
-constexpr std::size_t kAnswerBytes = 7;  // One register.
+constexpr std::uint8_t kSlave = 1;
+constexpr int kRequests = 21;
 
-std::uint16_t Crc(const std::vector<std::uint8_t>& bytes) {
-  std::uint16_t crc = 0xFFFF;
-  for (const std::uint8_t byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
-  }
-  return crc;
-}
-
-/// A node that answers every read of one register the moment the request has left the panel,
-/// and notes when each request began.
-class PromptNode : public emulator::SerialPeer {
+/// A master on the panel's line that notes when each answer began to leave the panel.
+class Master : public emulator::SerialPeer {
  public:
-  explicit PromptNode(emulator::Board760& board) : board_(board) { board.Uart1().Connect(this); }
+  explicit Master(emulator::Board760& board) : board_(board) { board.Uart1().Connect(this); }
+  ~Master() override { board_.Uart1().Connect(nullptr); }
 
-  void Transmitted(std::uint8_t byte, const emulator::SerialFrame& frame) override {
-    characterTime_ = emulator::Microseconds(1'000'000) * frame.Bits() / frame.baud;
-    if (request_.empty()) starts.push_back(board_.Now() - characterTime_);
-    request_.push_back(byte);
-    if (request_.size() < kRequestBytes) return;
-    if (request_[1] == 3 && request_[5] == 1) {
-      std::vector<std::uint8_t> answer = {request_[0], 3, 2, 0x12, 0x34};
-      const std::uint16_t crc = Crc(answer);
-      answer.push_back(static_cast<std::uint8_t>(crc));
-      answer.push_back(static_cast<std::uint8_t>(crc >> 8));
-      for (const std::uint8_t out : answer) board_.Uart1().Receive(out);
-    }
-    request_.clear();
+  /// Puts a read of holding register 1 on the line; gives when its last byte has arrived.
+  PanelTime Ask() {
+    const std::vector<std::uint8_t> request =
+        firmware::test::RawLine::WithCrc({kSlave, 3, 0, 0, 0, 1});
+    answered_ = false;
+    for (const std::uint8_t byte : request) board_.Uart1().Receive(byte);
+    return board_.Now() + request.size() * board_.Uart1().ByteTime();
   }
 
-  PanelTime CharacterTime() const { return characterTime_; }
-  std::vector<PanelTime> starts;
+  void Transmitted(std::uint8_t, const emulator::SerialFrame&) override {
+    if (answered_) return;
+    answered_ = true;
+    answers.push_back(board_.Now() - board_.Uart1().ByteTime());
+  }
+
+  std::vector<PanelTime> answers;
 
  private:
   emulator::Board760& board_;
-  std::vector<std::uint8_t> request_;
-  PanelTime characterTime_ = 0;
+  bool answered_ = true;
 };
 
 double OverheadMilliseconds() {
   orvek::test::TemporaryHome home;
   const firmware::test::ApplicationImages images = firmware::test::BuildApplicationImages(
-      home, firmware::test::MakeApplication(
-                {.shown = {{.address = "400001", .rect = {100, 100, 199, 119}}}}));
+      home, firmware::test::MakeApplication({.slaveAddress = kSlave}));
   if (images.panel.firmware.empty() || images.application.empty()) {
     std::fprintf(stderr, "the panel's images could not be built\n");
     return -1;
@@ -75,26 +64,29 @@ double OverheadMilliseconds() {
   emulator::InstallImage(board.Flash(), flash.firmware, images.panel.firmware);
   emulator::InstallImage(board.Flash(), flash.ladder, images.panel.ladder);
   emulator::InstallImage(board.Flash(), flash.application, images.application);
-  PromptNode node(board);
+  Master master(board);
   board.PowerUp();
-  board.Run(emulator::Milliseconds(8000));
+  board.Run(emulator::Milliseconds(5000));
+  std::vector<PanelTime> turnarounds;
+  for (int request = 0; request < kRequests && !board.Stopped(); ++request) {
+    const PanelTime asked = master.Ask();
+    const std::size_t before = master.answers.size();
+    board.Run(emulator::Milliseconds(50));
+    if (master.answers.size() > before) turnarounds.push_back(master.answers.back() - asked);
+  }
   if (const auto& stop = board.Stopped()) {
     std::fprintf(stderr, "the panel stopped: %s\n", stop->Describe().c_str());
     return -1;
   }
-  node.starts.clear();
-  board.Run(emulator::Milliseconds(2000));
-  std::vector<PanelTime> cycles;
-  for (std::size_t i = 1; i < node.starts.size(); ++i) {
-    cycles.push_back(node.starts[i] - node.starts[i - 1]);
+  if (turnarounds.size() < kRequests / 2) {
+    std::fprintf(stderr, "the panel answered %zu of %d requests\n", turnarounds.size(), kRequests);
+    return -1;
   }
-  if (cycles.empty()) return -1;
-  std::ranges::sort(cycles);
-  const double character = static_cast<double>(node.CharacterTime());
-  // The frames, and the 3.5-character gap that stands for a configured delay of 0.
-  const double expected = character * (kRequestBytes + kAnswerBytes + 3.5);
-  const double median = static_cast<double>(cycles[cycles.size() / 2]);
-  return (median - expected) / static_cast<double>(emulator::Milliseconds(1));
+  std::ranges::sort(turnarounds);
+  const double gap = 3.5 * static_cast<double>(board.Uart1().ByteTime());
+  const double median = static_cast<double>(turnarounds[turnarounds.size() / 2]);
+  const double milliseconds = (median - gap) / static_cast<double>(emulator::Milliseconds(1));
+  return std::round(milliseconds * 100) / 100;
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ EmulatedPanel::~EmulatedPanel() {
 }
 
 void EmulatedPanel::Close() {
+  board_->Queue().Cancel(lift_);
   links_.clear();
   board_->PowerDown();
 }
@@ -108,6 +109,11 @@ QImage EmulatedPanel::Picture() const {
 bool EmulatedPanel::Touch(int x, int y) {
   TouchController* touch = board_->Touch();
   if (!touch) return false;
+  if (lift_.Pending()) {
+    board_->Queue().Cancel(lift_);
+  } else if (!touch->Touched()) {
+    touchedAt_ = board_->Now();
+  }
   if (vertical_) {
     touch->Touch({board_->Model().width - 1 - y, x});
   } else {
@@ -117,7 +123,14 @@ bool EmulatedPanel::Touch(int x, int y) {
 }
 
 void EmulatedPanel::Release() {
-  if (TouchController* touch = board_->Touch()) touch->Release();
+  TouchController* touch = board_->Touch();
+  if (!touch || !touch->Touched() || lift_.Pending()) return;
+  const PanelTime held = board_->Now() - touchedAt_;
+  if (held >= kShortestTouch) {
+    touch->Release();
+  } else {
+    board_->Queue().ScheduleIn(lift_, kShortestTouch - held);
+  }
 }
 
 bool EmulatedPanel::PressKey(int key) { return board_->Keys() && board_->Keys()->Press(key); }

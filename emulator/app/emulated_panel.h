@@ -37,8 +37,13 @@ class EmulatedPanel {
   int ViewWidth() const;
   int ViewHeight() const;
 
+  /// A finger's touch lasts at least this long, so that a quick click or a tap, released at
+  /// once, is still measured by the touch controller.
+  static constexpr PanelTime kShortestTouch = Milliseconds(50);
+
   /// Points in the view's coordinates. False for a board without touch or keys.
   bool Touch(int x, int y);
+  /// Lifts the finger, once the touch has lasted `kShortestTouch` of panel time.
   void Release();
   bool PressKey(int key);
   void ReleaseKeys();
@@ -55,6 +60,8 @@ class EmulatedPanel {
   std::unique_ptr<BootLoader> bootLoader_;
   std::vector<std::unique_ptr<PtyLink>> links_;
   std::unique_ptr<PanelRunner> runner_;
+  PanelTime touchedAt_ = 0;
+  Event lift_{[this] { board_->Touch()->Release(); }};
 };
 
 }  // namespace orvek::emulator

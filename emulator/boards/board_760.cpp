@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 
 #include "formats/board_760.h"
@@ -24,6 +26,25 @@ constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
 constexpr std::string_view kClockFile = "clock.bin";
 
 constexpr std::uint32_t kBoardSettingUpright = 0xFE;
+
+/// The clock file holds the chip's registers, then the wall time at which they were saved: the
+/// seconds since 1970 UTC, little-endian. A file of the registers alone is as old as its date.
+using SavedClock = std::array<std::uint8_t, sizeof(ClockChip::Registers) + 8>;
+
+std::int64_t WallSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::int64_t WrittenAt(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return WallSeconds();
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::file_clock::to_sys(written).time_since_epoch())
+      .count();
+}
 
 FlashGeometry GeometryOf(const BoardModel& model) {
   if (model.SmallFlash()) {
@@ -196,6 +217,11 @@ void Board760::MakeNewBoard() {
   PutFactoryFonts(flash, map.fonts);
   const formats::TouchCalibration calibration = DefaultCalibration(model_, touch_);
   std::memcpy(&flash[map.touchCalibration.start], &calibration, sizeof calibration);
+  // The clock is set as the panel leaves the factory: to the PC's time.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  clock_.SetTime(local);
 }
 
 void Board760::Load() {
@@ -216,9 +242,26 @@ void Board760::Load() {
   CompleteFactoryFonts(flash_.Contents(), model_.flash->fonts);
   restore(kEepromFile, eeprom_.Contents());
   restore(kBatteryRamFile, batteryRam_.Bytes());
-  ClockChip::Registers clock = clock_.Values();
-  restore(kClockFile, clock);
-  clock_.SetValues(clock);
+  RestoreClock();
+}
+
+// The battery has kept the chip running while no emulator ran the board.
+void Board760::RestoreClock() {
+  const auto bytes = state_.Load(kClockFile);
+  if (!bytes) return;
+  ClockChip::Registers registers;
+  std::int64_t savedAt = 0;
+  if (bytes->size() == sizeof registers) {
+    savedAt = WrittenAt(state_.Path() / kClockFile);
+  } else if (bytes->size() == sizeof(SavedClock)) {
+    std::memcpy(&savedAt, bytes->data() + sizeof registers, sizeof savedAt);
+  } else {
+    throw std::runtime_error(state_.Path().string() + "/" + std::string(kClockFile) +
+                             " has the wrong size");
+  }
+  std::memcpy(registers.data(), bytes->data(), sizeof registers);
+  clock_.SetValues(registers);
+  clock_.Advance(std::chrono::seconds(WallSeconds() - savedAt));
 }
 
 void Board760::Save() const {
@@ -227,7 +270,11 @@ void Board760::Save() const {
   state_.Save(kFlashFile, flash_.Contents());
   state_.Save(kEepromFile, eeprom_.Contents());
   state_.Save(kBatteryRamFile, batteryRam_.Bytes());
-  state_.Save(kClockFile, clock_.Values());
+  SavedClock clock;
+  const std::int64_t now = WallSeconds();
+  std::memcpy(clock.data(), clock_.Values().data(), sizeof(ClockChip::Registers));
+  std::memcpy(clock.data() + sizeof(ClockChip::Registers), &now, sizeof now);
+  state_.Save(kClockFile, clock);
 }
 
 void Board760::ResetDevices(std::uint32_t cause, bool powerUp) {

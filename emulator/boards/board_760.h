@@ -90,6 +90,7 @@ class Board760 {
   void Build();
   void MakeNewBoard();
   void Load();
+  void RestoreClock();
   void ResetDevices(std::uint32_t cause, bool powerUp);
   void WatchdogReset();
   void SerialLines();

@@ -22,7 +22,9 @@ void PanelRunner::HoldUntilAnswered(bool on, std::chrono::milliseconds patience)
 void PanelRunner::Serve() {
   const bool silent = board_.Uart1().TransmitterIdle() && board_.Uart2().TransmitterIdle();
   std::vector<pollfd> descriptors;
-  for (PtyLink* link : links_) descriptors.push_back({link->Descriptor(), POLLIN, 0});
+  for (PtyLink* link : links_) {
+    if (link->Heard()) descriptors.push_back({link->Descriptor(), POLLIN, 0});
+  }
   if (hold_ && awaiting_ && silent && !descriptors.empty()) {
     poll(descriptors.data(), descriptors.size(), int(patience_.count()));
     awaiting_ = false;

@@ -1,7 +1,8 @@
 // A serial port of the board as a pseudo-terminal, reached through a symbolic link that a PC
 // program opens as its serial port. The link survives its peer closing and reopening it. Like a
 // real line, it loses what the board sends while no program has the port open, so that a program
-// opening it later does not read old requests.
+// opening it later does not read old requests, however soon it opens it after the last one closed
+// it.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,9 @@ namespace orvek::emulator {
 class PtyLink : public SerialPeer {
  public:
   /// Throws `std::runtime_error` with a message when the terminal or the link cannot be made. An
-  /// existing symbolic link at `link` is replaced; any other file there is refused.
+  /// existing symbolic link at `link` is replaced, unless it leads to the port of a panel that
+  /// still runs; any other file there is refused. The link goes with this object, unless another
+  /// has taken its place.
   PtyLink(Uart& uart, std::filesystem::path link);
   ~PtyLink() override;
   PtyLink(const PtyLink&) = delete;
@@ -27,15 +30,24 @@ class PtyLink : public SerialPeer {
 
   void Transmitted(std::uint8_t byte, const SerialFrame& frame) override;
 
- private:
-  /// Whether a program has the port open. When the last one has closed it, what it left unread
-  /// is thrown away.
+  /// Whether a program has the port open. Each time the last one has closed it, what it left
+  /// unread is thrown away.
   bool Heard();
+
+ private:
+  void Close();
 
   Uart& uart_;
   std::filesystem::path link_;
+  std::filesystem::path terminal_;
   int master_ = -1;
-  bool heard_ = false;
+  /// This end's own hold on the terminal's other end, through which it throws away what nobody
+  /// read; it keeps the terminal's settings between peers, and its lock tells other panels that
+  /// the port is in use.
+  int own_ = -1;
+  /// Tells of every open and close of the other end by the programs that use the port.
+  int opens_ = -1;
+  int openers_ = 0;
 };
 
 }  // namespace orvek::emulator

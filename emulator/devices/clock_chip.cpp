@@ -18,6 +18,10 @@ int DaysIn(int month, int year) {
   return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
 }
 
+/// The chip's calendar repeats every hundred years, of which every fourth is a leap year.
+constexpr std::int64_t kDaysInACentury = 100 * 365 + 25;
+constexpr std::int64_t kSecondsADay = 24 * 60 * 60;
+
 }  // namespace
 
 // A new chip shows 1 January 2000, a Saturday, and runs.
@@ -50,6 +54,47 @@ void ClockChip::Tick() {
   registers_[kSeconds] = ToBcd(seconds);
   registers_[kMinutes] = ToBcd(minutes);
   registers_[kHours] = ToBcd(hours);
+  registers_[kDate] = ToBcd(date);
+  registers_[kMonth] = ToBcd(month);
+  registers_[kDayOfWeek] = ToBcd(day);
+  registers_[kYear] = ToBcd(year);
+}
+
+void ClockChip::SetTime(const std::tm& local) {
+  registers_[kSeconds] = ToBcd(local.tm_sec % 60);
+  registers_[kMinutes] = ToBcd(local.tm_min);
+  registers_[kHours] = ToBcd(local.tm_hour);
+  registers_[kDate] = ToBcd(local.tm_mday);
+  registers_[kMonth] = ToBcd(local.tm_mon + 1);
+  registers_[kDayOfWeek] = ToBcd(local.tm_wday + 1);
+  registers_[kYear] = ToBcd(local.tm_year % 100);
+}
+
+// Whole days first, then the seconds that remain, one tick at a time.
+void ClockChip::Advance(std::chrono::seconds elapsed) {
+  if (registers_[kSeconds] & clock::kHalt || elapsed.count() <= 0) return;
+  const std::int64_t since = FromBcd(registers_[kHours] & 0x3F) * 3600 +
+                             FromBcd(registers_[kMinutes]) * 60 + FromBcd(registers_[kSeconds]);
+  const std::int64_t total = since + elapsed.count();
+  std::int64_t days = total / kSecondsADay;
+  const std::int64_t time = total % kSecondsADay;
+  int date = FromBcd(registers_[kDate]);
+  int month = FromBcd(registers_[kMonth]);
+  int year = FromBcd(registers_[kYear]);
+  const int day = int((FromBcd(registers_[kDayOfWeek]) - 1 + days % 7) % 7) + 1;
+  for (days %= kDaysInACentury; days > 0;) {
+    const int left = DaysIn(month, year) - date;
+    if (days <= left) {
+      date += int(days);
+      break;
+    }
+    days -= left + 1;
+    date = 1;
+    if (++month > 12) month = 1, year = (year + 1) % 100;
+  }
+  registers_[kSeconds] = ToBcd(int(time % 60));
+  registers_[kMinutes] = ToBcd(int(time / 60 % 60));
+  registers_[kHours] = ToBcd(int(time / 3600));
   registers_[kDate] = ToBcd(date);
   registers_[kMonth] = ToBcd(month);
   registers_[kDayOfWeek] = ToBcd(day);

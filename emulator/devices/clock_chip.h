@@ -1,11 +1,14 @@
 // The battery-backed clock chip on three GPIO lines: enable, serial clock and data. Commands and
 // data go least significant bit first; the chip samples on rising clock edges and answers a read
 // on the falling ones. Its registers are packed BCD; it counts panel seconds while its
-// oscillator runs, and stands still while no emulator runs the board.
+// oscillator runs. Its battery keeps it running while no emulator runs the board: the board
+// moves it on by the wall time that has passed since it was last saved.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 
 #include "emulator/devices/event_queue.h"
 
@@ -24,8 +27,14 @@ class ClockChip {
   void Lines(bool enable, bool clock, bool data);
   bool DrivesLow() const { return drivesLow_; }
 
+  /// Shows `local` (a calendar time as `localtime_r` gives it), with the chip's two-digit year
+  /// and its days of the week counted from Sunday as 1.
+  void SetTime(const std::tm& local);
+
   /// Moves the time on by one second, with the calendar's carries.
   void Tick();
+  /// Moves the time on as that many seconds of ticks would, unless the oscillator is halted.
+  void Advance(std::chrono::seconds elapsed);
 
  private:
   void Transferred();

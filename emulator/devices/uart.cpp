@@ -38,19 +38,64 @@ PanelTime Uart::ByteTime() const {
   return ClockCycles(std::uint64_t{Frame().Bits()} * 16 * (divisor_ + 1), uart::kClockHz);
 }
 
-void Uart::Receive(std::uint8_t byte) {
-  line_.push_back(byte);
+void Uart::Receive(std::uint8_t byte) { Put({.byte = byte}); }
+void Uart::Receive(std::uint8_t byte, const SerialFrame& sent) {
+  Put({.byte = byte, .sent = sent});
+}
+void Uart::ReceiveBreak() { Put({.isBreak = true}); }
+
+void Uart::Put(Symbol symbol) {
+  line_.push_back(symbol);
   if (!arrival_.Pending()) queue_.ScheduleIn(arrival_, ByteTime());
+}
+
+namespace {
+
+bool Odd(unsigned bits) { return __builtin_parity(bits) != 0; }
+
+/// The line's level during the sender's bit `index`, counted from the start bit: the start bit,
+/// the data least significant bit first, the parity bit (which makes the ones even, or odd), then
+/// the stop bits and the idle line.
+bool SentBit(std::uint8_t byte, const SerialFrame& sent, std::uint64_t index) {
+  if (index == 0) return false;
+  const unsigned data = sent.dataBits;
+  if (index <= data) return (byte >> (index - 1)) & 1;
+  if (sent.parity && index == data + 1) {
+    return Odd(byte & ((1u << data) - 1)) == sent.evenParity;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The receiver finds the start bit's falling edge and samples the middle of each of its own bit
+// times; where the sender's bits are longer or shorter, it reads whichever bit is on the line.
+std::uint32_t Uart::Sample(const Symbol& symbol) const {
+  if (symbol.isBreak) return uart::kBreakError | uart::kFramingError;
+  const SerialFrame own = Frame();
+  if (!symbol.sent) return symbol.byte & ((1u << own.dataBits) - 1);
+  const SerialFrame& sent = *symbol.sent;
+  const auto level = [&](unsigned bit) {
+    const std::uint64_t index =
+        (2 * std::uint64_t{bit} + 1) * sent.baud / (2 * std::uint64_t{own.baud});
+    return SentBit(symbol.byte, sent, index);
+  };
+  std::uint32_t value = 0;
+  for (unsigned bit = 0; bit < own.dataBits; ++bit) value |= std::uint32_t{level(1 + bit)} << bit;
+  unsigned next = 1 + own.dataBits;
+  if (own.parity && (Odd(value) == own.evenParity) != level(next++)) value |= uart::kParityError;
+  if (!level(next)) value |= uart::kFramingError;
+  return value;
 }
 
 // A byte that finds the register still full takes its place and is marked as overrun. A
 // disabled UART loses what arrives.
 void Uart::Arrive() {
   if (line_.empty()) return;
-  const std::uint8_t byte = line_.front();
+  const Symbol symbol = line_.front();
   line_.pop_front();
   if (Enabled()) {
-    received_ = byte | (receiveFull_ ? uart::kOverrunError : 0);
+    received_ = Sample(symbol) | (receiveFull_ ? uart::kOverrunError : 0);
     receiveFull_ = true;
     UpdateInterrupt();
     if (onReceived_) onReceived_();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "emulator/cpu/address_space.h"
 #include "emulator/devices/event_queue.h"
@@ -22,8 +23,16 @@ class Uart : public BusDevice {
   void Reset();
   void Connect(SerialPeer* peer) { peer_ = peer; }
 
-  /// A byte from the peer. It takes one frame time on the line, after the bytes before it.
+  /// A byte from the peer, sent with this UART's own settings. It takes one frame time on the
+  /// line, after the bytes before it.
   void Receive(std::uint8_t byte);
+  /// A byte sent with the peer's settings, which this UART samples with its own: another word
+  /// length, parity or baud rate arrives as another byte, with a parity or framing error where
+  /// the bits that it finds there say so.
+  void Receive(std::uint8_t byte, const SerialFrame& sent);
+  /// The peer holds the line low for longer than a frame: a zero byte with a break and a framing
+  /// error.
+  void ReceiveBreak();
   /// Called when a byte enters the receive register; for host code that serves the port.
   void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
 
@@ -57,9 +66,19 @@ class Uart : public BusDevice {
   std::uint32_t control_ = 0;
   std::uint32_t interruptEnable_ = 0;
 
+  /// What the peer puts on the line: a byte with the settings it was sent with, or a break.
+  struct Symbol {
+    std::uint8_t byte = 0;
+    std::optional<SerialFrame> sent;  ///< Nothing: this UART's own settings.
+    bool isBreak = false;
+  };
+  /// The byte and error bits that this UART reads from the symbol.
+  std::uint32_t Sample(const Symbol& symbol) const;
+  void Put(Symbol symbol);
+
   bool receiveFull_ = false;
   std::uint32_t received_ = 0;  ///< With its error bits.
-  std::deque<std::uint8_t> line_;
+  std::deque<Symbol> line_;
 
   bool shifting_ = false;
   std::uint8_t shifted_ = 0;

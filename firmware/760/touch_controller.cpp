@@ -41,9 +41,13 @@ void StartConversion(Phase phase, TouchCommand command) {
   SSP_Tx(command);
 }
 
-void Finish() {
+// The pen may have gone up while the controller measured, before the interrupt was armed for
+// the lift: the lift is then queued here, or the queue would wait for it for ever.
+void Finish(bool pointQueued) {
   measure.phase = Phase::Idle;
-  ExInt_Enable(kPen, 1, PenIsDown() ? 0 : 1);
+  const bool down = PenIsDown();
+  ExInt_Enable(kPen, 1, down ? 0 : 1);
+  if (pointQueued && !down) touch::Touch_CalculateLCDPoints(ThisBuild(), 0, 0);
 }
 
 std::uint16_t Average() {
@@ -56,12 +60,12 @@ void Judge() {
   if (touch::PressureIsSteady(measure.z[0], measure.z[1], measure.zBefore[0], measure.zBefore[1])) {
     touch::Touch_CalculateLCDPoints(ThisBuild(), measure.x, measure.y);
     measure.retries = 0;
-    Finish();
+    Finish(true);
     return;
   }
   if (++measure.retries > kRetries) {
     measure.retries = 0;
-    Finish();
+    Finish(false);
     return;
   }
   measure.sample = 0;
@@ -166,6 +170,9 @@ void ExInt_Handler() {
   } else if (PenIsDown()) {
     measure.sample = 0;
     StartConversion(Phase::PressureBefore, TouchCommand::Z1);
+  } else {
+    // A tap too short to measure: the pen waits for the next press.
+    ExInt_Enable(kPen, 1, 1);
   }
 }
 

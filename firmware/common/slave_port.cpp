@@ -64,6 +64,16 @@ void StartSlave(SlavePort& port) {
   board::OpenPort(port.number, line, false);
 }
 
+namespace {
+
+// A byte comes at any moment of a tick's period, so the first tick after it may come at once:
+// one tick more makes the silence last the whole gap.
+std::uint16_t SilenceAfterAByte(const SlavePort& port) {
+  return static_cast<std::uint16_t>(port.gapTicks + 1);
+}
+
+}  // namespace
+
 void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
   if (port.pcBytes < std::size(port.pcFirst)) port.pcFirst[port.pcBytes] = byte;
   if (port.pcBytes < 0xFFFF) port.pcBytes = static_cast<std::uint16_t>(port.pcBytes + 1);
@@ -73,7 +83,7 @@ void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
   // it, and the next request starts afresh.
   if (port.serving != 0) {
     port.damaged = 1;
-    port.silenceTicks = port.gapTicks;
+    port.silenceTicks = SilenceAfterAByte(port);
     return;
   }
   if (port.sendLength != 0 || port.eepromPending != 0) return;
@@ -84,7 +94,7 @@ void SlaveByteReceived(SlavePort& port, std::uint8_t byte, bool error) {
     port.damaged = 1;
   }
   if (port.received < 0xFFFF) port.received = static_cast<std::uint16_t>(port.received + 1);
-  port.silenceTicks = port.gapTicks;
+  port.silenceTicks = SilenceAfterAByte(port);
 }
 
 void SlaveTick(SlavePort& port) {

@@ -129,6 +129,29 @@ TEST(EmulatedPanelView, StandsUprightWithVertical) {
   EXPECT_FALSE(panel.PressKey(1)) << "a touch model has no keypad";
 }
 
+// A click or a tap released at once still holds the finger down long enough to be measured; a
+// longer touch ends when the finger lifts.
+TEST(EmulatedPanelView, HoldsAQuickClickUntilTheControllerCanMeasureIt) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder / "s").string(), "--firmware",
+                             ProgramPath("frame_painter")}),
+                      false);
+  const TouchController& touch = *panel.Board().Touch();
+  ASSERT_TRUE(panel.Touch(100, 100));
+  panel.Release();
+  panel.Board().Run(EmulatedPanel::kShortestTouch - Milliseconds(1));
+  EXPECT_TRUE(touch.Touched()) << "released at once";
+  ASSERT_TRUE(panel.Touch(120, 100)) << "moved while held";
+  panel.Release();
+  panel.Board().Run(Milliseconds(1));
+  EXPECT_FALSE(touch.Touched());
+
+  ASSERT_TRUE(panel.Touch(100, 100));
+  panel.Board().Run(EmulatedPanel::kShortestTouch);
+  panel.Release();
+  EXPECT_FALSE(touch.Touched()) << "a touch that lasted";
+}
+
 class Scripts : public ::testing::Test {
  protected:
   std::string Run(const std::filesystem::path& state, const std::string& script,

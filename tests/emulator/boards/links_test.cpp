@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,11 @@ class Links : public ::testing::Test {
     port.Write(uart::kControl, 4, uart::kUartEnable);
     port.Write(uart::kFrameControl, 4, 3u << uart::kWordLengthShift);
     port.Write(uart::kBaudDivisor, 4, 3);
+  }
+  /// The board sends a byte, and the runner serves the link while it goes out.
+  void Send(PanelRunner& runner, std::uint8_t byte) {
+    board_.Uart1().Write(uart::kData, 4, byte);
+    runner.Run(Milliseconds(5));
   }
   std::uint32_t Take() {
     std::uint32_t value = 0;
@@ -80,6 +86,38 @@ TEST_F(Links, APseudoTerminalLinkSurvivesItsPeerClosingAndReopeningIt) {
   EXPECT_THROW(PtyLink(board_.Uart1(), path), std::runtime_error) << "only a link is replaced";
 }
 
+// A second panel given the link of a running one leaves it alone, and says whose it is; a link
+// left behind by a panel that ended is taken over.
+TEST_F(Links, ALinkThatARunningPanelHoldsIsRefusedAndLeftToIt) {
+  const std::filesystem::path path = folder_ / "COM1";
+  {
+    PtyLink first(board_.Uart1(), path);
+    const std::filesystem::path terminal = std::filesystem::read_symlink(path);
+    try {
+      PtyLink second(board_.Uart2(), path);
+      ADD_FAILURE() << "the second panel took the link";
+    } catch (const std::runtime_error& refused) {
+      EXPECT_EQ(std::string(refused.what()),
+                path.string() + " is the port of the panel of process " + std::to_string(getpid()) +
+                    ", which still runs: close that panel, or give this one another link");
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(path), terminal) << "the link is left as it was";
+    const int peer = OpenRaw(path);
+    ASSERT_GE(peer, 0) << "and still leads to the first panel";
+    close(peer);
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+
+  std::filesystem::create_symlink("/dev/pts/no-such-terminal", path);
+  {
+    PtyLink taken(board_.Uart1(), path);
+    EXPECT_NE(std::filesystem::read_symlink(path), "/dev/pts/no-such-terminal");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("elsewhere", path);
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(path), "elsewhere") << "only its own link is removed";
+}
+
 // What a peer has received within a short wait, without blocking.
 std::vector<std::uint8_t> Unread(int peer) {
   std::vector<std::uint8_t> bytes;
@@ -98,10 +136,7 @@ TEST_F(Links, APeerThatOpensThePortReadsNothingOld) {
   const std::filesystem::path path = folder_ / "COM1";
   PtyLink link(board_.Uart1(), path);
   PanelRunner runner(board_, {&link}, false);
-  const auto send = [&](std::uint8_t byte) {
-    board_.Uart1().Write(uart::kData, 4, byte);
-    runner.Run(Milliseconds(5));
-  };
+  const auto send = [&](std::uint8_t byte) { Send(runner, byte); };
   for (const std::uint8_t byte : {0x10, 0x11, 0x12}) send(byte);
 
   const int early = OpenRaw(path);
@@ -119,6 +154,24 @@ TEST_F(Links, APeerThatOpensThePortReadsNothingOld) {
   send(0x40);
   EXPECT_EQ(Unread(late), std::vector<std::uint8_t>{0x40});
   close(late);
+}
+
+// A program that closes the port and opens it again before the panel sends anything reads only
+// what the panel sends after that.
+TEST_F(Links, APortClosedAndOpenedAgainAtOnceStartsEmpty) {
+  const std::filesystem::path path = folder_ / "COM1";
+  PtyLink link(board_.Uart1(), path);
+  PanelRunner runner(board_, {&link}, false);
+  const auto send = [&](std::uint8_t byte) { Send(runner, byte); };
+  int peer = OpenRaw(path);
+  ASSERT_GE(peer, 0);
+  send(0x50);
+  close(peer);
+  peer = OpenRaw(path);
+  ASSERT_GE(peer, 0);
+  send(0x60);
+  EXPECT_EQ(Unread(peer), std::vector<std::uint8_t>{0x60});
+  close(peer);
 }
 
 // Whether the port is heard depends on its being open, not on how long the peer takes to read.

@@ -129,6 +129,7 @@ TEST_F(SerialLines, TheEepromWrapsAPageWriteAndIsBusyForItsWriteCycle) {
 
 TEST_F(SerialLines, TheClockChipCountsPanelSecondsInBcd) {
   namespace clock = board::clock;
+  Board().Clock().SetValues({0x00, 0x00, 0x00, 0x01, 0x01, 0x07, 0x00, 0x00});
   WriteClock(clock::Seconds - 1, 0x58);
   EXPECT_EQ(ReadClock(clock::Seconds), 0x58);
   EXPECT_EQ(ReadClock(clock::Year), 0x00);
@@ -149,6 +150,45 @@ TEST_F(SerialLines, ADayPastTheMonthsEndCarriesIntoTheNextMonthAndYear) {
   Board().Clock().SetValues({0x59, 0x59, 0x23, 0x28, 0x02, 0x03, 0x24, 0x00});
   Board().Clock().Tick();
   EXPECT_EQ(Board().Clock().Values()[3], 0x29) << "2024 is a leap year";
+}
+
+// Between runs the battery keeps the chip going: it moves on as its ticks would have.
+TEST_F(SerialLines, TheClockAdvancesByHoursDaysAndYearsAsItsTicksWould) {
+  using std::chrono::seconds;
+  const struct {
+    ClockChip::Registers from;
+    std::int64_t seconds;
+    ClockChip::Registers to;
+  } cases[] = {
+      {{0x30, 0x59, 0x23, 0x28, 0x02, 0x03, 0x24, 0},
+       31,
+       {0x01, 0x00, 0x00, 0x29, 0x02, 0x04, 0x24, 0}},
+      {{0x00, 0x00, 0x12, 0x31, 0x12, 0x07, 0x99, 0},
+       86400 + 3600,
+       {0x00, 0x00, 0x13, 0x01, 0x01, 0x01, 0x00, 0}},
+      {{0x15, 0x10, 0x08, 0x29, 0x12, 0x03, 0x26, 0},
+       400LL * 86400,
+       {0x15, 0x10, 0x08, 0x02, 0x02, 0x04, 0x28, 0}},
+      {{0x00, 0x00, 0x00, 0x01, 0x01, 0x07, 0x00, 0},
+       36525LL * 86400 + 1,
+       {0x01, 0x00, 0x00, 0x01, 0x01, 0x06, 0x00, 0}},
+      {{0x80 | 0x30, 0x00, 0x00, 0x01, 0x01, 0x07, 0x00, 0},
+       3600,
+       {0x80 | 0x30, 0x00, 0x00, 0x01, 0x01, 0x07, 0x00, 0}},
+  };
+  for (const auto& c : cases) {
+    Board().Clock().SetValues(c.from);
+    Board().Clock().Advance(seconds(c.seconds));
+    EXPECT_EQ(Board().Clock().Values(), c.to) << c.seconds << " s";
+  }
+  // The same as second by second.
+  const ClockChip::Registers from = {0x58, 0x59, 0x23, 0x31, 0x01, 0x01, 0x23, 0};
+  Board().Clock().SetValues(from);
+  for (int i = 0; i < 3 * 86400 + 5; ++i) Board().Clock().Tick();
+  const ClockChip::Registers ticked = Board().Clock().Values();
+  Board().Clock().SetValues(from);
+  Board().Clock().Advance(seconds(3 * 86400 + 5));
+  EXPECT_EQ(Board().Clock().Values(), ticked);
 }
 
 class Keys : public test::BoardTest {

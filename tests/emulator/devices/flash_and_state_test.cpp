@@ -1,4 +1,7 @@
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 
 #include "formats/board_760.h"
 #include "formats/flash_map.h"
@@ -11,6 +14,29 @@ namespace {
 
 namespace board = formats::board760;
 namespace flash = board::flash;
+
+int FromBcd(std::uint8_t value) { return (value >> 4) * 10 + (value & 0xF); }
+
+/// A calendar time as seconds, counted as if it were UTC, so that two can be subtracted.
+std::int64_t CalendarSeconds(std::tm calendar) { return std::int64_t(timegm(&calendar)); }
+
+std::int64_t ClockTime(const ClockChip::Registers& r) {
+  std::tm calendar{};
+  calendar.tm_sec = FromBcd(r[0]);
+  calendar.tm_min = FromBcd(r[1]);
+  calendar.tm_hour = FromBcd(r[2]);
+  calendar.tm_mday = FromBcd(r[3]);
+  calendar.tm_mon = FromBcd(r[4]) - 1;
+  calendar.tm_year = 100 + FromBcd(r[6]);
+  return CalendarSeconds(calendar);
+}
+
+std::int64_t LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return CalendarSeconds(local);
+}
 
 class Flash : public test::BoardTest {
  protected:
@@ -108,6 +134,44 @@ TEST_F(Flash, ANewBoardHasItsVectorsFontsAndCalibration) {
   const TouchController& touch = *Board().Touch();
   EXPECT_EQ(touch.RawX(40) * 720 / xSpan - xOffset, 40u);
   EXPECT_EQ(touch.RawX(760) * 720 / xSpan - xOffset, 760u);
+  EXPECT_LE(std::abs(ClockTime(Board().Clock().Values()) - LocalNow()), 5)
+      << "the clock shows the PC's time";
+}
+
+// The battery keeps the clock running while no emulator runs the board, also for a clock file
+// written before the files carried the time at which they were written.
+TEST_F(Flash, TheClockMovesOnByTheWallTimeBetweenRuns) {
+  const ClockChip::Registers noon = {0x00, 0x00, 0x12, 0x28, 0x12, 0x02, 0x26, 0};
+  const std::filesystem::path file = folder_ / "clock.bin";
+  const auto since = [&](std::int64_t ago) {
+    Board().Clock().SetValues(noon);
+    Board().PowerDown();
+    board_.reset();
+    std::vector<std::uint8_t> bytes = *ReadWholeFile(file);
+    EXPECT_EQ(bytes.size(), 16u);
+    std::int64_t savedAt = 0;
+    std::memcpy(&savedAt, &bytes[8], 8);
+    savedAt -= ago;
+    std::memcpy(&bytes[8], &savedAt, 8);
+    StateFolder(folder_.Get()).Save("clock.bin", bytes);
+    Make("760t");
+    return ClockTime(Board().Clock().Values()) - ClockTime(noon);
+  };
+  EXPECT_LE(since(0), 2);
+  const std::int64_t twoDays = 2 * 86400 + 3600;
+  EXPECT_GE(since(twoDays), twoDays);
+  EXPECT_LE(since(twoDays), twoDays + 2);
+  EXPECT_EQ(Board().Clock().Values()[5], 0x04) << "Wednesday, 30 December";
+
+  Board().Clock().SetValues(noon);
+  Board().PowerDown();
+  board_.reset();
+  StateFolder(folder_.Get()).Save("clock.bin", noon);
+  std::filesystem::last_write_time(file,
+                                   std::filesystem::last_write_time(file) - std::chrono::hours(5));
+  Make("760t");
+  EXPECT_GE(ClockTime(Board().Clock().Values()) - ClockTime(noon), 5 * 3600);
+  EXPECT_LE(ClockTime(Board().Clock().Values()) - ClockTime(noon), 5 * 3600 + 2);
 }
 
 TEST_F(Flash, AFolderSavedWithoutTheFontWordsGetsThemForTheFactoryFontsAlone) {

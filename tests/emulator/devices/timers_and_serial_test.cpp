@@ -114,5 +114,56 @@ TEST_F(SerialPort, ReceivesOneByteAFrameAndMarksAnOverrun) {
   EXPECT_EQ(Read(kBase + uart::kData), 'E' | uart::kOverrunError) << "'T' was never read";
 }
 
+// A peer with other settings puts other bits on the line: the UART reads them with its own, and
+// marks what does not fit, as the drivers' error paths expect.
+TEST_F(SerialPort, ReadsABreakAndAPeerOfOtherSettingsWithTheirErrors) {
+  const auto withParity = [](std::uint32_t frameControl) {
+    return frameControl | 3u << uart::kWordLengthShift;
+  };
+  const SerialFrame eightNone{.baud = 115200};
+  const SerialFrame eightEven{.baud = 115200, .parity = true, .evenParity = true};
+  const SerialFrame eightOdd{.baud = 115200, .parity = true};
+  const SerialFrame sevenNone{.baud = 115200, .dataBits = 7};
+  const SerialFrame slow{.baud = 9600};
+  const struct {
+    std::uint32_t frameControl;  ///< The UART's own settings.
+    SerialFrame sent;
+    std::uint8_t byte;
+    std::uint32_t read;
+  } cases[] = {
+      {withParity(0), eightNone, 0x5A, 0x5A},
+      {withParity(uart::kParityEnable | uart::kEvenParity), eightEven, 0x5B, 0x5B},
+      {withParity(uart::kParityEnable | uart::kEvenParity), eightOdd, 0x5B,
+       0x5B | uart::kParityError},
+      {withParity(uart::kParityEnable), eightOdd, 0x01, 0x01},
+      // The stop bit of a peer without parity stands where odd parity wants a 1.
+      {withParity(uart::kParityEnable), eightNone, 0x01, 0x01 | uart::kParityError},
+      {withParity(uart::kParityEnable), eightNone, 0x03, 0x03},
+      // Even parity's bit stands where a UART without parity wants its stop bit.
+      {withParity(0), eightEven, 0x01, 0x01},
+      {withParity(0), eightEven, 0x03, 0x03 | uart::kFramingError},
+      {withParity(0), sevenNone, 0x41, 0xC1},  // the stop bit read as the eighth data bit
+      {withParity(0), slow, 0xFF, 0x00 | uart::kFramingError},  // all within the start bit
+  };
+  Write(kBase + uart::kInterruptEnable, uart::kReceiveInterrupt);
+  for (const auto& c : cases) {
+    Write(kBase + uart::kFrameControl, c.frameControl);
+    Board().Uart1().Receive(c.byte, c.sent);
+    Run(2 * kByte);
+    EXPECT_EQ(Read(kBase + uart::kData), c.read)
+        << std::hex << "0x" << int(c.byte) << " with frame control 0x" << c.frameControl;
+  }
+  Write(kBase + uart::kFrameControl, withParity(0));
+  Board().Uart1().Receive(0x42);
+  Board().Uart1().ReceiveBreak();
+  Board().Uart1().Receive(0x43);
+  Run(kByte);
+  EXPECT_EQ(Read(kBase + uart::kData), 0x42u) << "a peer of the same settings";
+  Run(kByte);
+  EXPECT_EQ(Read(kBase + uart::kData), uart::kBreakError | uart::kFramingError);
+  Run(kByte);
+  EXPECT_EQ(Read(kBase + uart::kData), 0x43u) << "the line is whole again";
+}
+
 }  // namespace
 }  // namespace orvek::emulator

@@ -250,6 +250,7 @@ TEST_F(EmulatedPanel, AnUploadFromAPanelWithoutLadderEndsAfterTheSilence) {
 
 TEST_F(EmulatedPanel, KeepsTheClockRunningOverAPowerCycle) {
   Open(false);
+  board_->Clock().SetValues({0x00, 0x00, 0x12, 0x28, 0x12, 0x02, 0x26, 0});  // far from midnight
   InstallAll(formats::Orientation::Horizontal);
   Start();
   const std::uint32_t time = Symbol("Sys_Reg_Arry") + 26;
@@ -364,6 +365,88 @@ TEST_F(EmulatedPanel, ATouchLandsWithinTwoPixelsAfterTheCalibration) {
       EXPECT_LE(std::abs(points[i].y - touches[i].screen.y), 2) << i;
     }
   }
+}
+
+// A quick click is pressed and released before the controller can measure it. The touch that
+// follows must still land, whatever the taps and drags before it.
+TEST_F(EmulatedPanel, TakesTouchesAfterAZeroLengthTapATenMillisecondTapAndADrag) {
+  Open(false);
+  InstallAll(formats::Orientation::Horizontal);
+  Start();
+  emulator::TouchController& touch = *board_->Touch();
+  const std::uint32_t queue = Symbol("_ZN5orvek8firmware5touch18KeyBufferIntrBasedE");
+  const auto queued = [&] {
+    // Eight entries, then the write position.
+    const std::vector<std::uint8_t> bytes = Peek(queue, 33);
+    std::vector<std::uint32_t> entries;
+    for (std::size_t i = 0; i < std::size_t{bytes[32]} * 4; i += 4) {
+      entries.push_back(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
+                        std::uint32_t{bytes[i + 3]} << 24);
+    }
+    return entries;
+  };
+  const auto at = [](int x, int y) { return std::uint32_t(x) << 16 | std::uint32_t(y); };
+  constexpr std::uint32_t kLifted = 0xFFFFFFFF;
+
+  touch.Touch({100, 100});
+  touch.Release();
+  Run(100);
+  touch.Touch({200, 200});
+  Run(10);
+  touch.Release();
+  Run(100);
+  touch.Touch({300, 300});
+  Run(20);
+  for (int x = 320; x <= 400; x += 20) {
+    touch.Touch({x, 300});
+    Run(5);
+  }
+  touch.Release();
+  Run(100);
+  touch.Touch({500, 400});
+  Run(100);
+
+  const std::vector<std::uint32_t> entries = queued();
+  ASSERT_EQ(entries.size(), 5u) << "a point and a lift for each measured touch";
+  const std::uint32_t expected[] = {at(200, 200), kLifted, at(300, 300), kLifted, at(500, 400)};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (expected[i] == kLifted) {
+      EXPECT_EQ(entries[i], kLifted) << i;
+      continue;
+    }
+    EXPECT_LE(std::abs(int(entries[i] >> 16) - int(expected[i] >> 16)), 2) << i;
+    EXPECT_LE(std::abs(int(entries[i] & 0xFFFF) - int(expected[i] & 0xFFFF)), 2) << i;
+  }
+}
+
+// A pen lifted at any moment of the measurement leaves the queue with a lift after each point it
+// took, so that the key tasks never wait for a lift that has come and gone.
+TEST_F(EmulatedPanel, ATapLiftedWhileItIsMeasuredIsFollowedByItsLift) {
+  Open(false);
+  InstallAll(formats::Orientation::Horizontal);
+  Start();
+  emulator::TouchController& touch = *board_->Touch();
+  const std::uint32_t queue = Symbol("_ZN5orvek8firmware5touch18KeyBufferIntrBasedE");
+  constexpr std::uint32_t kLifted = 0xFFFFFFFF;
+  int measured = 0;
+  for (std::uint64_t length = 0; length <= emulator::Milliseconds(12);
+       length += emulator::Microseconds(250)) {
+    SCOPED_TRACE(length);
+    board_->Bus().Write8(queue + 32, 0);  // empties the queue, as the key tasks do
+    touch.Touch({200, 200});
+    ASSERT_FALSE(board_->Run(length));
+    touch.Release();
+    Run(30);
+    const std::vector<std::uint8_t> bytes = Peek(queue, 33);
+    const std::size_t entries = bytes[32];
+    ASSERT_TRUE(entries == 0 || entries == 2) << entries << " entries";
+    if (entries == 0) continue;
+    ++measured;
+    const std::uint32_t last =
+        bytes[4] | bytes[5] << 8 | bytes[6] << 16 | std::uint32_t{bytes[7]} << 24;
+    EXPECT_EQ(last, kLifted);
+  }
+  EXPECT_GT(measured, 0);
 }
 
 }  // namespace

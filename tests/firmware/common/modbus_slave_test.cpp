@@ -287,6 +287,21 @@ TEST_F(ModbusSlave, ThePortsNodesCountAsAttachedAndAnOlderModelServesItsArea) {
   }
 }
 
+// The last byte may come just before a tick: the answer waits for the gap's every tick after it.
+TEST_F(ModbusSlave, AnswersOnlyOnceTheWholeGapHasPassed) {
+  SlavePort port{.number = 2, .self = kSelf};
+  StartSlave(port);
+  for (const std::uint8_t byte : WithCrc({kSelf, 3, 0, 0, 0, 1})) {
+    SlaveByteReceived(port, byte, false);
+  }
+  for (int tick = 0; tick < port.gapTicks; ++tick) SlaveTick(port);
+  EXPECT_FALSE(test::Board().transmitInterrupt[1]) << "a tick short of the gap";
+  SlaveTick(port);
+  EXPECT_TRUE(test::Board().transmitInterrupt[1]);
+  while (test::Board().transmitInterrupt[1]) SlaveTransmitEmpty(port);
+  test::Board().sent[1].clear();
+}
+
 // A PC on the slave's line: its command byte alone before a long silence is answered, and the word
 // that follows hands the panel over to the boot loader.
 TEST_F(ModbusSlave, APcStartsADownloadOnTheSlavesLine) {

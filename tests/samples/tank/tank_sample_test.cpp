@@ -17,6 +17,7 @@
 #include "tests/studio/build/support/project_images.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
+#include "tests/support/own_processes.h"
 #include "tests/support/scripted_prompts.h"
 
 namespace orvek::samples {
@@ -24,7 +25,7 @@ namespace {
 
 using model::ObjectTypeCode;
 
-class TankSample : public testing::Test {
+class TankSample : public test::OwnsItsProcesses {
  protected:
   void SetUp() override {
     ASSERT_TRUE(home.Has("..\\Projects\\Tank.ovk")) << "the installation ships the sample";

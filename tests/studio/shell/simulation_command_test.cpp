@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,6 +15,7 @@
 #include "studio/build/simulation.h"
 #include "studio/shell/main_window.h"
 #include "tests/support/folders.h"
+#include "tests/support/own_processes.h"
 #include "tests/support/scripted_prompts.h"
 
 namespace orvek::studio {
@@ -27,18 +25,9 @@ namespace {
 std::vector<int> RunningSimulations(const os::Installation& home) {
   const std::string state = (build::SimulationFiles(home).folder / "760tx").string();
   std::vector<int> found;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string line;
-    try {
-      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-      line.assign(std::istreambuf_iterator<char>(in), {});
-    } catch (const std::ios_base::failure&) {
-      continue;  // the process ended while its command line was read
-    }
-    if (line.find("panel-emulator") != std::string::npos && line.find(state) != std::string::npos) {
-      found.push_back(std::stoi(pid));
+  for (const test::Descendant& process : test::RunningDescendants()) {
+    if (process.name == "panel-emulator" && process.command.find(state) != std::string::npos) {
+      found.push_back(process.id);
     }
   }
   return found;
@@ -57,14 +46,6 @@ std::optional<int> ListeningSimulation(const os::Installation& home) {
   return std::nullopt;
 }
 
-/// Ends the simulations that a failing test leaves running.
-struct EndSimulationsAtExit {
-  const os::Installation& home;
-  ~EndSimulationsAtExit() {
-    for (const int pid : RunningSimulations(home)) ::kill(pid, SIGTERM);
-  }
-};
-
 bool HasEnded(const os::Installation& home, int pid) {
   for (int tries = 0; tries < 1000; ++tries) {
     const std::vector<int> running = RunningSimulations(home);
@@ -75,7 +56,7 @@ bool HasEnded(const os::Installation& home, int pid) {
 }
 
 /// A window with a new project of a model, with or without a screen of its own.
-class OffLineSimulation : public testing::Test {
+class OffLineSimulation : public test::OwnsItsProcesses {
  protected:
   model::Application& NewProject(int productId = 523, bool withScreen = true) {
     window.Session().StartNew(
@@ -136,8 +117,6 @@ TEST_F(OffLineSimulation, AWindowClosedDuringTheBuildClosesOnceTheBuildIsDone) {
 
 TEST_F(OffLineSimulation, ASecondSimulationEndsTheFirst) {
   NewProject();
-  const EndSimulationsAtExit cleanUp{home};
-
   window.HandleMainCommand(kOffLineSimulationCommand);
   const std::optional<int> earlier = ListeningSimulation(home);
   ASSERT_TRUE(earlier) << testing::PrintToString(prompts.TakeShown());

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include <QTest>
 
 #include "tests/support/folders.h"
+#include "tests/support/own_processes.h"
 
 namespace orvek::samples {
 namespace {
@@ -23,47 +23,24 @@ namespace fs = std::filesystem;
 
 QString Q(const Path& path) { return QString::fromStdString(path.string()); }
 
-struct ProcessEntry {
-  pid_t id = 0;
-  pid_t parent = 0;
-  std::string name;
-  char state = 0;
-};
-
-std::optional<ProcessEntry> ReadEntry(pid_t id) {
-  std::string text;
-  try {
-    std::ifstream stat(fs::path("/proc") / std::to_string(id) / "stat");
-    text.assign(std::istreambuf_iterator<char>(stat), {});
-  } catch (const std::ios_base::failure&) {
-    return std::nullopt;  // it ended while it was read
-  }
-  const std::size_t open = text.find('('), close = text.rfind(')');
-  if (open == std::string::npos || close == std::string::npos) return std::nullopt;
-  ProcessEntry entry{.id = id, .name = text.substr(open + 1, close - open - 1)};
-  std::istringstream rest(text.substr(close + 2));
-  rest >> entry.state >> entry.parent;
-  return entry;
-}
-
-/// The process of that name whose parent is `parent`, if there is one.
+/// The running process of that name whose parent is `parent`, if there is one.
 std::optional<pid_t> Child(qint64 parent, const std::string& name) {
-  for (const auto& folder : fs::directory_iterator("/proc")) {
-    const std::string id = folder.path().filename().string();
-    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-    const auto entry = ReadEntry(static_cast<pid_t>(std::stoi(id)));
-    if (entry && entry->parent == parent && entry->name == name) return entry->id;
+  for (const test::Descendant& process : test::RunningDescendants()) {
+    if (process.parent == parent && process.name == name) return process.id;
   }
   return std::nullopt;
 }
 
-/// Gone, or ended and not yet taken in by its new parent.
+/// Gone, or ended and not yet reaped.
 bool Ended(pid_t id) {
-  const auto entry = ReadEntry(id);
-  return !entry || entry->state == 'Z';
+  const std::vector<test::Descendant> running = test::RunningDescendants();
+  return std::none_of(running.begin(), running.end(),
+                      [id](const test::Descendant& process) { return process.id == id; });
 }
 
-TEST(SampleLaunch, ThePanelEndsWithOrvek32KilledHard) {
+class SampleLaunch : public test::OwnsItsProcesses {};
+
+TEST_F(SampleLaunch, ThePanelEndsWithOrvek32KilledHard) {
   for (const bool launcherKilledFirst : {false, true}) {
     SCOPED_TRACE(launcherKilledFirst ? "the launcher was killed first" : "the launcher lives");
     test::TemporaryHome home;
