@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "formats/board_oki.h"
 #include "formats/check_byte.h"
 #include "formats/flash_map.h"
+#include "formats/ladder_memory_map.h"
 #include "formats/pc_link.h"
 #include "tests/support/folders.h"
 
@@ -222,6 +224,30 @@ TEST_F(RunningH140Image, APowerCutHalfwayThroughASaveBringsBackTheOneBefore) {
   Run(1);
   StartRunning();
   EXPECT_EQ(Counter(130), 1234u);
+}
+
+TEST_F(RunningH140Image, MirrorsItsInputsAndOutputsInTheLaddersCoils) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  StartRunning();
+  constexpr std::uint32_t kInputCoil =
+      board::kLadderMemory + offsetof(formats::LadderMemoryMap, InputCoil);
+  constexpr std::uint32_t kOutputCoil =
+      board::kLadderMemory + offsetof(formats::LadderMemoryMap, OutputCoil);
+  panel_->SetDigitalInput(3, true);
+  Run(Milliseconds(20));
+  EXPECT_EQ(RamByte(kInputCoil) & 0x08, 0x08) << "input 3 held low sets X0003";
+  EXPECT_EQ(RamByte(kInputCoil) & 0x01, 0) << "the other inputs stay off";
+
+  const std::span<std::uint8_t> ram = panel_->InternalRam();
+  ram[kOutputCoil - board::kInternalRamBase] = 0x05;      // Y0000 and Y0002
+  ram[kOutputCoil + 1 - board::kInternalRamBase] = 0x0F;  // Y0008 to Y0011
+  Run(Milliseconds(20));
+  EXPECT_EQ(panel_->OutputLatch(), 0xFA);
+  EXPECT_EQ(panel_->Io().Outputs(board::gpio::C) & 0x0F, 0) << "through the output table";
+  ram[kOutputCoil + 1 - board::kInternalRamBase] = 0x00;
+  Run(Milliseconds(20));
+  EXPECT_EQ(panel_->Io().Outputs(board::gpio::C) & 0x0F, 0x0F);
 }
 
 TEST_F(RunningH140Image, UploadsItsApplicationInWholeFramesAndGivesUpAfterFiveSeconds) {
