@@ -51,6 +51,8 @@ struct PlcApplication {
   std::uint8_t slaveAddress = 0;
   /// A popup screen of this number with the text `kPopupText` at `kPopupTextRect`; 0 for none.
   std::uint16_t popup = 0;
+  /// The product: the 760 line's, unless another line's panel is to run it.
+  std::uint16_t product = 523;
 };
 
 inline constexpr raster::Rect kPopupArea = {300, 300, 499, 399};
