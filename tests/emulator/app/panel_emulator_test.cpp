@@ -160,6 +160,21 @@ TEST(EmulatedPanelView, HoldsAQuickClickUntilTheControllerCanMeasureIt) {
   EXPECT_FALSE(touch.Touched()) << "a touch that lasted";
 }
 
+// A second panel given the links of a running one starts nothing and leaves no board behind.
+TEST(EmulatedPanelLinks, ASecondPanelOnTheLinksOfARunningOneMakesNoBoard) {
+  orvek::test::TemporaryFolder folder;
+  const std::string link = (folder / "COM1").string();
+  EmulatedPanel first(Parse({"--model", "760t", "--state", (folder / "first").string(), "--com1",
+                             link, "--firmware", ProgramPath("frame_painter")}),
+                      false);
+  EXPECT_THROW(EmulatedPanel(Parse({"--model", "760t", "--state", (folder / "second").string(),
+                                    "--com1", link}),
+                             false),
+               std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(folder / "second"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the first panel keeps its link";
+}
+
 class Scripts : public ::testing::Test {
  protected:
   std::string Run(const std::filesystem::path& state, const std::string& script,
