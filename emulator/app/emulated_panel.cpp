@@ -24,13 +24,24 @@ std::vector<std::uint8_t> ReadImage(const std::filesystem::path& path) {
   return std::move(*bytes);
 }
 
+void CheckLinks(const EmulatorOptions& options) {
+  for (const auto* link : {&options.com1, &options.com2}) {
+    if (*link) PtyLink::CheckFree(**link);
+  }
+}
+
 }  // namespace
 
+// The links are looked at first, so that a refused one leaves no new state folder behind.
 EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
     : vertical_(options.vertical),
-      board_(std::make_unique<Board760>(*options.model, StateFolder(options.state))) {
+      board_((CheckLinks(options),
+              std::make_unique<Board760>(*options.model, StateFolder(options.state)))) {
   bootLoader_ = std::make_unique<BootLoader>(*board_);
   InstallImages(options);
+  if (options.boardSetting) {
+    board_->Flash().Contents()[formats::board760::kBoardSettingAddress] = *options.boardSetting;
+  }
   if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Uart1(), *options.com1));
   if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Uart2(), *options.com2));
   std::vector<PtyLink*> links;

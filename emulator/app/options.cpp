@@ -19,7 +19,8 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     const bool valued = option == "--model" || option == "--state" || option == "--listen" ||
-                        option == "--owner" || paths.contains(option);
+                        option == "--owner" || option == "--board-setting" ||
+                        paths.contains(option);
     if (valued && i + 1 >= arguments.size()) return option + " needs a value";
     if (option == "--model") {
       options.model = FindBoardModel(arguments[++i]);
@@ -38,6 +39,18 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
         return "--owner needs a process number, not " + id;
       }
       options.owner = number;
+    } else if (option == "--board-setting") {
+      const std::string& text = arguments[++i];
+      const bool hex = text.starts_with("0x") || text.starts_with("0X");
+      const char* first = text.data() + (hex ? 2 : 0);
+      unsigned value = 0;
+      const auto [end, error] =
+          std::from_chars(first, text.data() + text.size(), value, hex ? 16 : 10);
+      if (first == text.data() + text.size() || error != std::errc() ||
+          end != text.data() + text.size() || value > 0xFF) {
+        return "--board-setting needs a byte, as 254 or 0xFE, not " + text;
+      }
+      options.boardSetting = static_cast<std::uint8_t>(value);
     } else if (const auto path = paths.find(option); path != paths.end()) {
       options.*(path->second) = arguments[++i];
     } else if (option == "--vertical") {

@@ -1,6 +1,7 @@
 // The command line of panel-emulator.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -18,6 +19,9 @@ struct EmulatorOptions {
   std::optional<std::filesystem::path> firmware, ladder, application, fonts;
   std::optional<std::filesystem::path> com1, com2;
   bool calibrate = false;
+  /// What the boot loader's flash holds at the board setting: how the display is mounted on the
+  /// grey boards, how the keys are numbered on the keypad boards.
+  std::optional<std::uint8_t> boardSetting;
   std::optional<std::filesystem::path> script;
   /// The local socket on which a connection closes the window.
   std::string listen;
@@ -27,8 +31,8 @@ struct EmulatorOptions {
 
 inline constexpr std::string_view kUsage =
     "usage: panel-emulator --model ID [--vertical] --state DIR [--firmware F] [--ladder F] "
-    "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--calibrate] [--script FILE] "
-    "[--listen NAME] [--owner PID]";
+    "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--calibrate] [--board-setting N] "
+    "[--script FILE] [--listen NAME] [--owner PID]";
 
 /// The options, or a one-line message that says what is wrong with them.
 std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::string> arguments);

@@ -68,16 +68,21 @@ std::optional<std::string> LivePanelAt(const std::filesystem::path& link) {
 
 }  // namespace
 
-PtyLink::PtyLink(Uart& uart, std::filesystem::path link) : uart_(uart), link_(std::move(link)) {
+void PtyLink::CheckFree(const std::filesystem::path& link) {
   std::error_code error;
-  if (std::filesystem::exists(std::filesystem::symlink_status(link_, error)) &&
-      !std::filesystem::is_symlink(std::filesystem::symlink_status(link_, error))) {
-    throw std::runtime_error(link_.string() + " exists and is not a link");
+  if (std::filesystem::exists(std::filesystem::symlink_status(link, error)) &&
+      !std::filesystem::is_symlink(std::filesystem::symlink_status(link, error))) {
+    throw std::runtime_error(link.string() + " exists and is not a link");
   }
-  if (const std::optional<std::string> holder = LivePanelAt(link_)) {
-    throw std::runtime_error(link_.string() + " is the port of " + *holder +
+  if (const std::optional<std::string> holder = LivePanelAt(link)) {
+    throw std::runtime_error(link.string() + " is the port of " + *holder +
                              ", which still runs: close that panel, or give this one another link");
   }
+}
+
+PtyLink::PtyLink(Uart& uart, std::filesystem::path link) : uart_(uart), link_(std::move(link)) {
+  CheckFree(link_);
+  std::error_code error;
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     Close();

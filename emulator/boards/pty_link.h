@@ -20,6 +20,9 @@ class PtyLink : public SerialPeer {
   /// still runs; any other file there is refused. The link goes with this object, unless another
   /// has taken its place.
   PtyLink(Uart& uart, std::filesystem::path link);
+  /// Throws `std::runtime_error` with the message that the constructor would give when it could
+  /// not take `link`: another file, or the port of a panel that still runs.
+  static void CheckFree(const std::filesystem::path& link);
   ~PtyLink() override;
   PtyLink(const PtyLink&) = delete;
   PtyLink& operator=(const PtyLink&) = delete;

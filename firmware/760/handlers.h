@@ -42,4 +42,7 @@ namespace orvek::firmware::board760 {
 /// restarts; otherwise returns.
 void SPI_TouchScreenCalibration();
 
+/// Every 10 ms on the keypad boards: the keys held now into the key buffer.
+void KeyScan();
+
 }  // namespace orvek::firmware::board760

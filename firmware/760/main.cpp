@@ -104,7 +104,13 @@ bool WaitForPlcData() {
 /// Up to the display and the memory management, before anything has been checked.
 void PrepareBoard() {
   InitializeMemoryMap();
-  SPI_Init();
+  if (HasTouch(ThisBuild().input)) {
+    SPI_Init();
+  } else {
+    // The keypad's return lines are read, never interrupt.
+    ClearBits(gpio::kInterruptEnable, 0x0F);
+    MakeInput(gpio::F, 0x0F);
+  }
   const board::ResetCause resetCause = board::TakeResetCause();
   Reg(kStaticBank3) = kStaticBank3Value;
   Reg(gpio::kDirection[gpio::C]) = Reg(gpio::kDirection[gpio::B]) & ~1u;
@@ -115,7 +121,9 @@ void PrepareBoard() {
   ClearScreen();
   InitFontPtrs();
   // A finger held on the screen at power-up asks for the calibration.
-  if (resetCause != board::ResetCause::Unknown) SPI_TouchScreenCalibration();
+  if (HasTouch(ThisBuild().input) && resetCause != board::ResetCause::Unknown) {
+    SPI_TouchScreenCalibration();
+  }
   if (!mmuEnabled) MMUEnable();
 }
 
@@ -180,8 +188,10 @@ void StartRunning() {
   ClearScreen();
   PRODUCT_NAME();
   DisplayPowerUpMsg760();
-  SSP_Init();
-  ExInt_Enable(1u << gpio::kPenPin, 0, 0);
+  if (HasTouch(ThisBuild().input)) {
+    SSP_Init();
+    ExInt_Enable(1u << gpio::kPenPin, 0, 0);
+  }
   StartPlcCommunication();
   for (const unsigned coil : kBeeperCoils) SetSystemCoil(coil, true);
   PowerOnTask();
@@ -236,10 +246,11 @@ void ShowScreen() {
     WhileShowingTask(*screenState.screen);
     PopupWhileShowing();
   }
-  if (ThisBuild().input != Input::Touch) KeyTask();
-  if (ThisBuild().input != Input::Keypad && ThisBuild().input != Input::KeypadWithLeds) {
-    KeyTaskIntrBased();
+  if (HasKeypad(ThisBuild().input)) {
+    KeyBuffer.writePtrAccess = 0;
+    KeyTask();
   }
+  if (HasTouch(ThisBuild().input)) KeyTaskIntrBased();
   ControlPopup();
   // A screen that only prints goes back to the screen before it once it has printed.
   if (screenState.printType == formats::PrintMode::PrintOnly && screenChange.storeLastScreen != 0) {
@@ -280,7 +291,7 @@ void Pass() {
   SoundKeyBeeps();
   IbmCommunication();
   StartPassThrough();
-  Spi_FlushRxFifo();
+  if (HasTouch(ThisBuild().input)) Spi_FlushRxFifo();
   RunScreenSaver();
   GetAsciiInfo();
   AnalogTotaliser();

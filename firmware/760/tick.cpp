@@ -10,6 +10,7 @@
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/common/variant.h"
 #include "formats/ladder_memory_map.h"
 
 extern "C" {
@@ -136,6 +137,7 @@ void LineBreaks() {
 void TenMilliseconds() {
   timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
   InvalidKeyBeep();
+  if (ThisBuild().input == Input::Keypad) KeyScan();
   PlcPortsTenMilliseconds();
   if (passThrough == 1) PassThroughSilence();
   for (Countdown& link : timeBase.pcOnPlcPort) {

@@ -1,4 +1,4 @@
-// The builds of the 760 line that this firmware makes: the 800 x 600 touch boards.
+// The builds of the 760 line that this firmware makes: the 800 x 600 boards.
 #pragma once
 
 #include "firmware/common/variant.h"
@@ -21,22 +21,23 @@ inline constexpr MessageLayout kLargeFlashMessages = {
 inline constexpr TableSizes kTables = {
     .nodesPerPort = 256, .tagsPerPort = 4096, .blocksPerPort = 256};
 
-/// What sets one 800 x 600 touch build apart from the others.
-struct LargeTouchBuild {
+/// What sets one 800 x 600 build apart from the others.
+struct LargeBuild {
   const char* name;
   formats::Orientation orientation;
+  Input input;
   bool usb;
   bool ethernet;  ///< Brings the Ethernet controller up, and so listens for downloads on it.
 };
 
-/// The 800 x 600 touch boards, upright or on their side.
-constexpr Variant LargeTouch(const LargeTouchBuild& build) {
+/// The 800 x 600 boards, upright or on their side.
+constexpr Variant Large(const LargeBuild& build) {
   const bool vertical = build.orientation == formats::Orientation::Vertical;
   return {
       .name = build.name,
       .flash = &formats::kLargeFlashMap,
       .acceptedOrientation = build.orientation,
-      .input = Input::Touch,
+      .input = build.input,
       .display = vertical ? DisplayVariant{.screen = {600, 800},
                                            .frame = {800, 600},
                                            .rotation = raster::Rotation::Clockwise}
@@ -63,17 +64,21 @@ constexpr Variant LargeTouch(const LargeTouchBuild& build) {
   };
 }
 
+inline constexpr Variant kFw760 =
+    Large({"fw760", formats::Orientation::Horizontal, Input::Keypad, true, true});
+inline constexpr Variant kFw760p =
+    Large({"fw760p", formats::Orientation::Vertical, Input::Keypad, true, true});
 inline constexpr Variant kFw760t =
-    LargeTouch({"fw760t", formats::Orientation::Horizontal, true, true});
+    Large({"fw760t", formats::Orientation::Horizontal, Input::Touch, true, true});
 inline constexpr Variant kFw760tp =
-    LargeTouch({"fw760tp", formats::Orientation::Vertical, true, true});
+    Large({"fw760tp", formats::Orientation::Vertical, Input::Touch, true, true});
 inline constexpr Variant kFw760tn =
-    LargeTouch({"fw760tn", formats::Orientation::Horizontal, false, true});
+    Large({"fw760tn", formats::Orientation::Horizontal, Input::Touch, false, true});
 inline constexpr Variant kFw760tnp =
-    LargeTouch({"fw760tnp", formats::Orientation::Vertical, false, true});
+    Large({"fw760tnp", formats::Orientation::Vertical, Input::Touch, false, true});
 inline constexpr Variant kFw760tx =
-    LargeTouch({"fw760tx", formats::Orientation::Horizontal, false, false});
+    Large({"fw760tx", formats::Orientation::Horizontal, Input::Touch, false, false});
 inline constexpr Variant kFw760txp =
-    LargeTouch({"fw760txp", formats::Orientation::Vertical, false, false});
+    Large({"fw760txp", formats::Orientation::Vertical, Input::Touch, false, false});
 
 }  // namespace orvek::firmware::board760

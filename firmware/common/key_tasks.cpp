@@ -103,12 +103,13 @@ const formats::ObjectKeyRecord* FindTouchKey(std::uint32_t point, const formats:
 
 namespace {
 
-/// The keypad runner's own state; the found key's lists are remembered from its press.
-struct KeypadState {
-  std::uint8_t pressDun = 0;
-  const formats::KeyLists* lists = nullptr;
-};
-KeypadState keypad;
+/// The found key's lists, remembered from its press while `KeyBuffer.pressDun` is set.
+const formats::KeyLists* keypadLists = nullptr;
+
+void ForgetKeypadKey() {
+  KeyBuffer.pressDun = 0;
+  keypadLists = nullptr;
+}
 
 bool Matches(const formats::KeyRecord& key, std::uint32_t value) {
   const std::uint16_t code = key.keyCode;
@@ -165,41 +166,41 @@ void KeyTask() {
   const std::uint32_t nextKey = KeyBuffer.entries[1];
   keyState.whilePressedTask = true;
   const formats::KeyLists* found =
-      newKey != kNoKey && keypad.pressDun == 0 ? FindKeypadKey(newKey) : nullptr;
+      newKey != kNoKey && KeyBuffer.pressDun == 0 ? FindKeypadKey(newKey) : nullptr;
   const bool wakeUp = ScrSvrAck != 0;
-  if (keypad.pressDun == 0) {
+  if (KeyBuffer.pressDun == 0) {
     if (found == nullptr) {
       if (newKey != kNoKey && newKey != 0xFF00FF) InValKey = 1;
       ScrSvrAck = 0;
       DropKey();
       return;
     }
-    keypad.lists = found;
+    keypadLists = found;
     if (!wakeUp) {
       ValKey = 1;
       RunList(found, KeyPhase::Press);
     }
-    keypad.pressDun = kPressed;
+    KeyBuffer.pressDun = kPressed;
   }
   if (nextKey == kNoKey && newKey != kNoKey) {
-    if (!wakeUp) RunList(keypad.lists, KeyPhase::Pressed, true);
+    if (!wakeUp) RunList(keypadLists, KeyPhase::Pressed, true);
     keyState.whilePressedTask = false;
     return;
   }
   if (wakeUp) {
     ScrSvrAck = 0;
   } else {
-    RunList(keypad.lists, KeyPhase::Release);
+    RunList(keypadLists, KeyPhase::Release);
   }
   DropKey();
-  keypad = {};
+  ForgetKeypadKey();
 }
 
 void ClearKeyBuffers() {
   for (volatile std::uint32_t& entry : KeyBuffer.entries) entry = kNoKey;
   KeyBuffer.writePtr = 0;
   KeyBuffer.writePtrAccess = 0;
-  keypad = {};
+  ForgetKeypadKey();
   {
     const board::InterruptsHeld interruptsHeld;
     for (volatile std::uint32_t& entry : KeyBufferIntrBased.entries) entry = kLifted;

@@ -27,6 +27,7 @@ struct KeypadBuffer {
   volatile std::uint32_t entries[kKeyBufferLength] = {kNoKey, kNoKey, kNoKey, kNoKey};
   volatile std::uint8_t writePtr = 0;
   volatile std::uint8_t writePtrAccess = 0;  ///< Set by the scan when it has just written.
+  volatile std::uint8_t pressDun = 0;        ///< Set by the key task once the head key's press ran.
 };
 extern KeypadBuffer KeyBuffer;
 

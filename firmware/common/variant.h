@@ -14,6 +14,11 @@ namespace orvek::firmware {
 
 enum class Input : std::uint8_t { Keypad, Touch, TouchAndKeypad, KeypadWithLeds };
 
+constexpr bool HasTouch(Input input) {
+  return input == Input::Touch || input == Input::TouchAndKeypad;
+}
+constexpr bool HasKeypad(Input input) { return input != Input::Touch; }
+
 enum class PixelFormat : std::uint8_t { Rgb16, Palette8, Grey4 };
 
 struct DisplayVariant {

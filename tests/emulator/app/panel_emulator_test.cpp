@@ -37,6 +37,9 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
       {"--model", "760", "--state", "s", "--calibrate"},
       {"--model", "760t", "--state", "s", "--owner", "0"},
       {"--model", "760t", "--state", "s", "--owner", "12x"},
+      {"--model", "760", "--state", "s", "--board-setting", "256"},
+      {"--model", "760", "--state", "s", "--board-setting", "0x"},
+      {"--model", "760", "--state", "s", "--board-setting", "-1"},
   };
   for (const auto& arguments : bad) {
     const auto parsed = ParseOptions(arguments);
@@ -51,6 +54,11 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
   EXPECT_EQ(options.firmware, std::filesystem::path("f.bin"));
   EXPECT_EQ(options.com2, std::filesystem::path("link"));
   EXPECT_EQ(options.owner, 4321);
+  EXPECT_FALSE(options.boardSetting);
+  for (const auto& [text, value] : {std::pair{"0xFE", 0xFE}, std::pair{"1", 1}}) {
+    EXPECT_EQ(Parse({"--model", "760", "--state", "s", "--board-setting", text}).boardSetting,
+              value);
+  }
 }
 
 // The program that a panel belongs to may end by a signal that nobody can catch: the panel still
@@ -150,6 +158,21 @@ TEST(EmulatedPanelView, HoldsAQuickClickUntilTheControllerCanMeasureIt) {
   panel.Board().Run(EmulatedPanel::kShortestTouch);
   panel.Release();
   EXPECT_FALSE(touch.Touched()) << "a touch that lasted";
+}
+
+// A second panel given the links of a running one starts nothing and leaves no board behind.
+TEST(EmulatedPanelLinks, ASecondPanelOnTheLinksOfARunningOneMakesNoBoard) {
+  orvek::test::TemporaryFolder folder;
+  const std::string link = (folder / "COM1").string();
+  EmulatedPanel first(Parse({"--model", "760t", "--state", (folder / "first").string(), "--com1",
+                             link, "--firmware", ProgramPath("frame_painter")}),
+                      false);
+  EXPECT_THROW(EmulatedPanel(Parse({"--model", "760t", "--state", (folder / "second").string(),
+                                    "--com1", link}),
+                             false),
+               std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(folder / "second"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the first panel keeps its link";
 }
 
 class Scripts : public ::testing::Test {

@@ -157,6 +157,71 @@ TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
   EXPECT_TRUE(Differ(shown, after, kButton)) << "the button shows that it is held";
 }
 
+/// Runs the script's lines on the simulation of `app`, with the board setting when one is given.
+void RunSimulation(const os::Installation& home, const model::Application& app,
+                   const std::string& lines, std::optional<int> boardSetting = std::nullopt) {
+  const Path script = home.WorkingFolder() / "simulation.script";
+  ASSERT_OK(os::ReplaceFile(script, lines));
+  os::Command command =
+      SimulationCommand(app, home, orvek::test::BuildFolder() / "bin/panel-emulator");
+  command.arguments.insert(command.arguments.end(), {"--script", script.string()});
+  if (boardSetting) {
+    command.arguments.insert(command.arguments.end(),
+                             {"--board-setting", std::to_string(*boardSetting)});
+  }
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const auto run = orvek::test::Must(os::RunProgram(command));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+}
+
+// The keypad board numbers its keys as its board setting says: with the alternative layout the
+// key at the first scan line and the first return line is key 6.
+TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
+  const orvek::test::TemporaryHome home;
+  model::Application app =
+      model::NewApplication(524, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  for (const std::uint16_t number : {1, 2}) {
+    model::Screen screen;
+    screen.number = number;
+    screen.name = "Screen " + std::to_string(number);
+    screen.background = number == 1 ? kBackground : 0x0000FF;
+    app.screens.InsertScreenSorted(std::move(screen));
+  }
+  model::KeyTaskLists key{.keyCode = 6};
+  key.List(formats::KeyPhase::Press).push_back(model::Task::GoToScreen(2));
+  app.globalKeys.push_back(key);
+  const Bytes image = test::WriteDownloadImage(app, home);
+  std::vector<os::Notice> notices;
+  ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
+  const Bytes firmware = orvek::test::Must(os::ReadFile(SimulationFiles(home).firmware));
+  const std::string build = std::string("fw760") + '\0';
+  EXPECT_TRUE(std::search(firmware.begin(), firmware.end(), build.begin(), build.end()) !=
+              firmware.end());
+
+  struct Case {
+    int setting;
+    int key;
+    bool changes;
+  };
+  for (const Case& c : {Case{0xFE, 1, false}, Case{0xFE, 6, true}, Case{1, 1, true}}) {
+    const Path before = orvek::test::PicturePath("keypad_before");
+    const Path after = orvek::test::PicturePath("keypad_" + std::to_string(c.setting) + "_key_" +
+                                                std::to_string(c.key));
+    // Each run starts again on screen 1.
+    ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
+                                          "wait 6\nscreenshot " + before.string() + "\nkey " +
+                                              std::to_string(c.key) + "\nwait 1\nscreenshot " +
+                                              after.string() + "\n",
+                                          c.setting));
+    const QImage shown(QString::fromStdString(before.string()));
+    const QImage pressed(QString::fromStdString(after.string()));
+    ASSERT_FALSE(shown.isNull() || pressed.isNull());
+    EXPECT_EQ(shown.pixel(400, 300) != pressed.pixel(400, 300), c.changes)
+        << "setting " << c.setting << ", key " << c.key;
+  }
+}
+
 TEST(SimulationWindow, ClosesWhenItsProjectCloses) {
   const orvek::test::TemporaryHome home;
   model::Application app = Project(home, formats::Orientation::Horizontal);
