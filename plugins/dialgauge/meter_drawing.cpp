@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/dial.h"
+
 namespace orvek::dialgauge {
 namespace {
 
@@ -216,7 +218,7 @@ void MeterPainter::Needle() const {
   if (!r_.drawNeedle || canvas_ == nullptr) return;
   const int angle =
       NeedleAngle(layout_.angles, r_.startTagValue, r_.endTagValue, r_.simulationValue);
-  canvas_->Line(AnglePoint(layout_.centre, angle, layout_.NeedleLength()), layout_.centre,
+  canvas_->Line(raster::NeedleEnd(layout_.centre, angle, layout_.NeedleLength()), layout_.centre,
                 r_.needleColour);
 }
 
