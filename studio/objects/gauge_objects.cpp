@@ -252,7 +252,11 @@ void MultibarObject::WriteTail(ByteWriter& out, RecordContext& context) const {
   if (Status written = fillgauge::WriteMultibarSettings(out, settings); !written) {
     context.Refuse(written.Why());
   }
-  for (const model::TagId tag : barTags) out.Record(context.Stored(tag));
+  // A flag says whether a bar has its tag: six zeros alone would name the panel's first tag.
+  for (const model::TagId tag : barTags) {
+    out.U8(tag ? 1 : 0);
+    out.Record(context.Stored(tag));
+  }
   WritePictureTail(out, pictures);
 }
 
@@ -263,8 +267,11 @@ bool MultibarObject::ReadPart(ByteReader& in, RecordContext&) {
 bool MultibarObject::ReadTail(ByteReader& in, RecordContext& context) {
   if (!fillgauge::ReadMultibarSettings(in, settings)) return false;
   for (model::TagId& tag : barTags) {
+    const bool set = in.U8() != 0;
     const auto stored = in.Record<formats::StoredTagReference>();
     if (!in.Ok()) return false;
+    tag = {};
+    if (!set) continue;
     const std::optional<model::TagId> found = context.TagAt(stored);
     if (!found) return false;
     tag = *found;
