@@ -64,7 +64,7 @@ class MeterPainter {
                const DialLayout& layout, int zoom)
       : canvas_(canvas), r_(record), layout_(layout), zoom_(zoom) {}
 
-  void Background() const;
+  void PaintMeterBackground() const;
   void Face() const;
   void Needle() const;
   void Texts(bool draw);
@@ -111,7 +111,7 @@ void MeterPainter::Pie(const Ellipse& shape, double from, double sweep, Rgb rgb,
   }
 }
 
-void MeterPainter::Background() const {
+void MeterPainter::PaintMeterBackground() const {
   const raster::Rect area = layout_.object.Pixels();
   Fill(area, r_.dialDrawn ? r_.backColour : r_.screenBackColour);
   if (canvas_ != nullptr) canvas_->Outline(area, r_.border ? kBlack : r_.screenBackColour);
@@ -280,7 +280,7 @@ DialLayout DrawMeter(const plugins::PluginCanvas& canvas, const EdgeRect& object
   const DialLayout layout = LayOutMeterDial(record, object);
   const plugins::PluginCanvas clipped = canvas.Within(object.Pixels());
   MeterPainter painter(&clipped, record, layout, 1);
-  painter.Background();
+  painter.PaintMeterBackground();
   painter.Face();
   if (parts.needle) painter.Needle();
   MeterPainter texts(&canvas, record, layout, 1);
@@ -306,7 +306,7 @@ void ShowDialgauge(raster::Point topLeft, raster::Point bottomRight, MeterAttrib
   const MeterAttributeRecord panelGeometry = record;
   const plugins::PluginCanvas clipped = canvas->Within(object.Pixels());
   MeterPainter painter(&clipped, record, layout, zoom);
-  painter.Background();
+  painter.PaintMeterBackground();
   painter.Face();
   painter.Needle();
   MeterPainter(canvas, record, layout, zoom).Texts(true);
