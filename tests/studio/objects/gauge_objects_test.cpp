@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "studio/objects/builtin_screens.h"
+
 namespace orvek::objects {
 namespace {
 
@@ -28,6 +30,27 @@ TEST(GaugeObjects, TheDialLeavesRoomForTheTextRowsAndTheFitsKeepThemOnTheDisplay
   EXPECT_EQ(bars.rect.Width(), 180);
   bars.settings.labelShown = true;
   EXPECT_EQ(bars.PlotRect().top, bars.rect.top + 8);
+}
+
+TEST(GaugeObjects, NewGaugesTakeTheToolsDefaults) {
+  const model::Application app =
+      model::ConstructApplication(523, formats::Orientation::Horizontal, {}, "");
+  model::Screen screen;
+  screen.background = 0x808080;
+  const dialgauge::MeterAttributeRecord meter = NewMeterSettings(app, screen);
+  EXPECT_EQ(meter.labelText[0], u"Label");
+  EXPECT_EQ(meter.meterText[9], u"Text");
+  EXPECT_EQ(meter.endTagValue, 500);
+  EXPECT_EQ(meter.simulationValue, 200);
+  EXPECT_EQ(meter.backColour, 0x808080u);
+  EXPECT_TRUE(meter.scaleValuesShown);
+  const fillgauge::MultibarSettings bars = NewMultibarSettings(app, screen);
+  EXPECT_EQ(bars.bars[3].label[0], u"Bar4");
+  EXPECT_EQ(bars.axisLabel[0], u"Axis");
+  EXPECT_EQ(bars.objectLabel[0], u"Bar graph");
+  EXPECT_EQ(bars.gap, 18);
+  EXPECT_EQ(bars.barWidth, 15);
+  EXPECT_EQ(bars.bars[1].simulatedValue, 400);
 }
 
 }  // namespace
