@@ -145,6 +145,13 @@ void MeterObject::Draw(const plugins::PluginCanvas& canvas) const {
   dialgauge::ShowDialgauge({dial.left, dial.top}, {dial.right, dial.bottom}, drawn, &canvas);
 }
 
+void MeterObject::SwapBackColour(Rgb from, Rgb to) {
+  PanelObject::SwapBackColour(from, to);
+  for (Rgb* colour : {&settings.backColour, &settings.meterColour, &settings.screenBackColour}) {
+    if (*colour == from) *colour = to;
+  }
+}
+
 void MeterObject::WritePart(ByteWriter& out, RecordContext& context) const {
   const dialgauge::MeterAttributeRecord laid = LaidOut(*this);
   const dialgauge::DialAngles angles = dialgauge::AnglesOf(laid);
@@ -210,6 +217,11 @@ void MultibarObject::VisitTags(const model::TagSlotVisitor& visit) {
   // The further bars read their blocks only while the first bar has its tag.
   const bool first = static_cast<bool>(valueTag);
   for (model::TagId& tag : barTags) visit(tag, model::ObjectTagRole::Part, first);
+}
+
+void MultibarObject::SwapBackColour(Rgb from, Rgb to) {
+  PanelObject::SwapBackColour(from, to);
+  if (settings.screenBackColour == from) settings.screenBackColour = to;
 }
 
 void MultibarObject::Refresh() { settings = LaidOut(*this); }

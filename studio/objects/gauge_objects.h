@@ -37,6 +37,8 @@ class MeterObject final : public KindOf<MeterObject> {
   void Refresh() override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
+  /// Also the dial's face and background and the screen colour that the meter stands on.
+  void SwapBackColour(Rgb from, Rgb to) override;
   void WritePart(ByteWriter& out, RecordContext& context) const override;
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
@@ -61,6 +63,8 @@ class MultibarObject final : public KindOf<MultibarObject> {
   void DrawStatic(const plugins::PluginCanvas& canvas, int language) const;
 
   void VisitTags(const model::TagSlotVisitor& visit) override;
+  /// Also the screen colour that the bar graph stands on.
+  void SwapBackColour(Rgb from, Rgb to) override;
   void Refresh() override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
