@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plugins/common/numeric_entry.h"
+#include "raster/dial.h"
 
 namespace orvek::dialgauge {
 namespace {
@@ -149,15 +150,12 @@ raster::Point AnglePoint(raster::Point centre, double angle, int radius) {
 }
 
 int NeedleAngle(DialAngles angles, double startValue, double endValue, double value) {
-  const int sweep = std::abs(SweepOf(angles));
   // Equal tag values, or values that are no numbers, leave the needle at the start.
   const double span = endValue - startValue;
   double share = span != 0 ? (value - startValue) / span : 0;
   if (!(share > 0)) share = 0;
   share = std::min(share, 1.0);
-  int angle = angles.start + static_cast<int>(share * sweep);
-  if (angle > 360) angle -= 360;
-  return angle;
+  return raster::NeedleAngleOf(angles.start, angles.end, static_cast<std::uint32_t>(share * 65536));
 }
 
 std::vector<double> ScaleValues(const MeterAttributeRecord& record) {

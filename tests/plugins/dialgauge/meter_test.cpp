@@ -99,6 +99,23 @@ TEST(MeterRules, RangesAnglesAndDataTypeChecks) {
   EXPECT_EQ(SimulationValueOf(HalfDial(), 600), 250);
 }
 
+TEST(MeterRules, TheBoxesRefuseWhatThePagesRefuse) {
+  using Type = MeterDataType;
+  EXPECT_EQ(CheckMeterDivisions(0, 2), "Invalid Major Divisions");
+  EXPECT_EQ(CheckMeterDivisions(10, 6), "Invalid Minor Divisions");
+  EXPECT_EQ(CheckMeterDivisions(10, 5), std::nullopt);
+  EXPECT_EQ(CheckDisplayRange(Type::Unsigned, 500, 100),
+            "Max value must be greatar than min value.");
+  EXPECT_EQ(CheckDisplayRange(Type::Float, 2, 2),
+            "Min and Max values for display range cannot be equal");
+  EXPECT_EQ(CheckDisplayRange(Type::Float, 0, 0.5), std::nullopt);
+  EXPECT_EQ(CheckTagValues(Type::Signed, 5, 5), "Start value must be less than end tag value.");
+  EXPECT_EQ(CheckTagValues(Type::Float, 5, 5), std::nullopt);
+  EXPECT_NE(plugins::CheckLabelFontHeight(true, -24), nullptr);
+  EXPECT_EQ(plugins::CheckLabelFontHeight(false, -24), nullptr);
+  EXPECT_EQ(plugins::CheckLabelFontHeight(true, -18), nullptr);
+}
+
 TEST(MeterSheet, CancelLeavesTheTargetAsItWasAndOkCentresTheTexts) {
   MeterAttributeRecord source = HalfDial();
   source.model = 515;
