@@ -178,6 +178,9 @@ inline constexpr unsigned kSerialClock = 3;   ///< Port A: clock of the EEPROM a
 inline constexpr unsigned kSerialData = 4;    ///< Port A: their data.
 inline constexpr unsigned kBacklightOff = 6;  ///< Port A: high switches the backlight off.
 inline constexpr unsigned kBuzzerOff = 0;     ///< Port B: low sounds the buzzer.
+/// Port C on the boards with RS-485 lines: high turns the line driver of port 1 or 2 to sending,
+/// and its receiver hears nothing.
+inline constexpr unsigned kRs485Send[2] = {1, 3};
 }  // namespace line
 
 inline constexpr std::uint32_t kLcdInterface = 0x80001000;  ///< Two registers, set once.

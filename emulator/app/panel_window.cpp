@@ -81,6 +81,13 @@ PanelWindow::PanelWindow(EmulatedPanel& panel)
     }
   }
   statusBar()->addWidget(status_, 1);
+  for (std::size_t led = 0; led < panel.Board().Model().leds.size(); ++led) {
+    auto* light = new QLabel(QString("LED %1").arg(led));
+    light->setToolTip(QString("Lights while the keypad's LED %1 is on").arg(led));
+    light->setEnabled(false);
+    statusBar()->addPermanentWidget(light);
+    leds_.push_back(light);
+  }
   buzzer_->setToolTip("Lights while the buzzer sounds");
   statusBar()->addPermanentWidget(buzzer_);
   wall_.start();
@@ -102,6 +109,9 @@ void PanelWindow::Tick() {
     }
   }
   buzzer_->setEnabled(panel_.Board().Beeper().Sounding());
+  for (std::size_t led = 0; led < leds_.size(); ++led) {
+    leds_[led]->setEnabled(panel_.Board().LedLit(led));
+  }
   view_->Refresh();
 }
 

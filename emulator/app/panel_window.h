@@ -1,7 +1,9 @@
 // The panel in a window: the mouse is the finger, the buttons are the keypad, and a switch cuts
-// and restores the power; the status bar shows when the buzzer sounds. Panel time follows the
-// wall clock.
+// and restores the power; the status bar shows when the buzzer sounds and which keypad LEDs are
+// lit. Panel time follows the wall clock.
 #pragma once
+
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -32,6 +34,7 @@ class PanelWindow : public QMainWindow {
   QAction* power_;
   QLabel* status_;
   QLabel* buzzer_;
+  std::vector<QLabel*> leds_;
   QTimer timer_;
   QElapsedTimer wall_;
   PanelTime panelStart_ = 0;

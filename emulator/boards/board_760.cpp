@@ -147,6 +147,11 @@ Board760::Board760(const BoardModel& model, StateFolder state)
 
 Board760::~Board760() = default;
 
+bool Board760::LedLit(std::size_t led) const {
+  if (led >= model_.leds.size()) return false;
+  return gpio_.DrivenHigh(model_.leds[led].port, model_.leds[led].pin);
+}
+
 void Board760::Build() {
   bus_.MapMemory(board::kInternalRamBase, internalRam_, true);
   bus_.MapMemory(board::kSdramBase, sdram_, true);
@@ -174,12 +179,19 @@ void Board760::Build() {
   for (const auto& window : windows) bus_.MapDevice(window.address, window.size, *window.device);
 
   if (model_.keypad) keypad_ = std::make_unique<Keypad>(gpio_, *model_.keypad);
+  if (model_.rs485) {
+    // Pulled down on the board: a line listens until the firmware drives it to sending.
+    for (const unsigned pin : board::line::kRs485Send) gpio_.SetInput(Port::C, pin, false);
+  }
   gpio_.Listen([this](Port port, std::uint8_t levels) {
     if (port == Port::A) {
       SerialLines();
       lcd_.SetBacklight(!((levels >> board::line::kBacklightOff) & 1));
     } else if (port == Port::B) {
       buzzer_.Line((levels >> board::line::kBuzzerOff) & 1);
+    } else if (port == Port::C && model_.rs485) {
+      uart1_.SetReceiverOff((levels >> board::line::kRs485Send[0]) & 1);
+      uart2_.SetReceiverOff((levels >> board::line::kRs485Send[1]) & 1);
     }
   });
   core_.SetUndefinedHook([this](std::uint32_t address, std::uint32_t instruction) {

@@ -87,6 +87,8 @@ class Board760 {
   AddressSpace& Bus() { return bus_; }
   EventQueue& Queue() { return queue_; }
   NorFlash& Flash() { return flash_; }
+  /// Whether the keypad's LED of that number, from 0, is lit; false for a board without LEDs.
+  bool LedLit(std::size_t led) const;
   Uart& Uart1() { return uart1_; }
   Uart& Uart2() { return uart2_; }
   SystemControl& Control() { return control_; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "emulator/devices/keypad.h"
@@ -16,6 +17,10 @@ struct BoardModel {
   bool touch = false;
   std::optional<KeypadWiring> keypad;
   const formats::FlashMap* flash = nullptr;
+  /// Serial ports 1 and 2 are RS-485 lines, turned to sending by port C.
+  bool rs485 = false;
+  /// The keypad's LEDs, lit while the processor drives their line high.
+  std::span<const GpioPin> leds;
 
   bool SmallFlash() const { return flash == &formats::kSmallFlashMap; }
 };

@@ -30,6 +30,10 @@ class Gpio : public BusDevice {
   void SetInput(GpioPort port, unsigned pin, bool high);
   bool Level(GpioPort port, unsigned pin) const { return (Levels(port) >> pin) & 1; }
   std::uint8_t Levels(GpioPort port) const;
+  /// Whether the processor drives the pin high, as an output.
+  bool DrivenHigh(GpioPort port, unsigned pin) const {
+    return (data_[port] & direction_[port]) >> pin & 1;
+  }
 
   bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
   bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;

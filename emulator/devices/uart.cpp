@@ -89,12 +89,12 @@ std::uint32_t Uart::Sample(const Symbol& symbol) const {
 }
 
 // A byte that finds the register still full takes its place and is marked as overrun. A
-// disabled UART loses what arrives.
+// disabled UART, or one whose line is turned to sending, loses what arrives.
 void Uart::Arrive() {
   if (line_.empty()) return;
   const Symbol symbol = line_.front();
   line_.pop_front();
-  if (Enabled()) {
+  if (Enabled() && !receiverOff_) {
     received_ = Sample(symbol) | (receiveFull_ ? uart::kOverrunError : 0);
     receiveFull_ = true;
     UpdateInterrupt();

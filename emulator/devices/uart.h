@@ -33,6 +33,8 @@ class Uart : public BusDevice {
   /// The peer holds the line low for longer than a frame: a zero byte with a break and a framing
   /// error.
   void ReceiveBreak();
+  /// An RS-485 line turned to sending: what arrives meanwhile is lost.
+  void SetReceiverOff(bool off) { receiverOff_ = off; }
   /// Called when a byte enters the receive register; for host code that serves the port.
   void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
 
@@ -76,6 +78,7 @@ class Uart : public BusDevice {
   std::uint32_t Sample(const Symbol& symbol) const;
   void Put(Symbol symbol);
 
+  bool receiverOff_ = false;
   bool receiveFull_ = false;
   std::uint32_t received_ = 0;  ///< With its error bits.
   std::deque<Symbol> line_;

@@ -213,6 +213,25 @@ TEST_F(Keys, APressedKeyJoinsItsScanLineToItsReturnLine) {
   EXPECT_FALSE(Board().Keys()->Press(25));
 }
 
+class KeypadLeds : public test::BoardTest {
+ protected:
+  KeypadLeds() : BoardTest("760k") {}
+};
+
+// LED 0 is port H bit 5, LED 5 port G bit 7; each lights while the processor drives it high.
+TEST_F(KeypadLeds, LightWhileTheirLinesAreDrivenHigh) {
+  EXPECT_FALSE(Board().LedLit(0)) << "an input line floats high, but lights nothing";
+  Write(gpio::kDirection[gpio::H], 0x30);
+  Write(gpio::kDirection[gpio::G], 0x9C);
+  for (std::size_t led = 0; led < 6; ++led) EXPECT_FALSE(Board().LedLit(led)) << led;
+  Write(gpio::kData[gpio::H], 0x20);
+  Write(gpio::kData[gpio::G], 0x80);
+  EXPECT_TRUE(Board().LedLit(0));
+  EXPECT_FALSE(Board().LedLit(1));
+  EXPECT_TRUE(Board().LedLit(5));
+  EXPECT_FALSE(Board().LedLit(6)) << "there are six";
+}
+
 class Touch : public test::BoardTest {};
 
 TEST_F(Touch, ThePenLineFallsAndTheControllerAnswersWithRawReadings) {

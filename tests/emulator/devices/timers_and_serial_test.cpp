@@ -165,5 +165,40 @@ TEST_F(SerialPort, ReadsABreakAndAPeerOfOtherSettingsWithTheirErrors) {
   EXPECT_EQ(Read(kBase + uart::kData), 0x43u) << "the line is whole again";
 }
 
+class Rs485Lines : public test::BoardTest, public testing::WithParamInterface<const char*> {
+ protected:
+  Rs485Lines() : BoardTest(GetParam()) {}
+};
+
+// The RS-485 lines of the small keypad boards: port C bit 1 turns port 1 to sending, bit 3 port 2,
+// and a byte that arrives while its line sends is lost. Other boards have no such lines.
+TEST_P(Rs485Lines, ABoardHearsNothingOnALineThatItHasTurnedToSending) {
+  namespace gpio = board::gpio;
+  const bool rs485 = Board().Model().rs485;
+  for (const int port : {1, 2}) {
+    const std::uint32_t base = port == 1 ? uart::kUart1Base : uart::kUart2Base;
+    Uart& line = port == 1 ? Board().Uart1() : Board().Uart2();
+    Write(base + uart::kControl, uart::kUartEnable);
+    Write(base + uart::kFrameControl, 3u << uart::kWordLengthShift);
+    Write(base + uart::kBaudDivisor, 3);
+    const std::uint32_t send = 1u << board::line::kRs485Send[port - 1];
+    Write(gpio::kDirection[gpio::C], send);
+    for (const bool sending : {true, false}) {
+      Write(gpio::kData[gpio::C], sending ? send : 0);
+      line.Receive(0x42);
+      Run(2 * line.ByteTime());
+      EXPECT_EQ((Read(base + uart::kStatus) & uart::kReceiveEmpty) != 0, sending && rs485)
+          << "port " << port << (sending ? " sending" : " listening");
+      Read(base + uart::kData);
+    }
+    Write(gpio::kDirection[gpio::C], 0);
+    line.Receive(0x42);
+    Run(2 * line.ByteTime());
+    EXPECT_EQ(Read(base + uart::kData), 0x42u) << "an undriven line listens";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, Rs485Lines, testing::Values("760q", "760k", "760t"));
+
 }  // namespace
 }  // namespace orvek::emulator
