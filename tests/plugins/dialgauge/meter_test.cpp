@@ -37,6 +37,26 @@ TEST(MeterGeometry, FormsFollowTheAngles) {
   }
 }
 
+TEST(MeterGeometry, ThePreviewStandsBesideTheLongestScaleValue) {
+  MeterAttributeRecord r = HalfDial();
+  r.labelOn = false;
+  const int m = 6 * 3 + 8;  // "500"
+  const EdgeRect half = LayoutMeterPreview(r);
+  EXPECT_EQ(half.left, 125 - m);
+  EXPECT_EQ(half.right, 255 + m);
+  EXPECT_EQ(half.top, 85 - m + (130 + 2 * m) / 4);
+  // A left half dial ends within the upper half too, and is narrowed by a quarter each side.
+  r.startAngle = 270;
+  r.endAngle = 90;
+  const int q = (130 + 2 * m) / 4;
+  EXPECT_EQ(LayoutMeterPreview(r), (EdgeRect{125 - m + q, 85 - m, 255 + m - q, 215 + m}));
+  r.startAngle = 200;
+  r.endAngle = 300;
+  EXPECT_EQ(LayoutMeterPreview(r), (EdgeRect{125, 85 + 40, 285, 245 - 40}));
+  r.style = DialStyle::HalfDial;
+  EXPECT_EQ(LayoutMeterPreview(r), half);
+}
+
 TEST(MeterGeometry, TheNeedleStaysOnTheDialAndEqualTagValuesLeaveItAtTheStart) {
   const DialAngles dial = {0, 180};
   EXPECT_EQ(NeedleAngle(dial, 0, 500, 250), 90);
