@@ -36,7 +36,8 @@ bool Holds(const formats::StoredRect& area, std::uint32_t point) {
 const formats::KeyLists* TouchKeyLists(const formats::ObjectKeyRecord& key) {
   const formats::MultiStateKey* multi = key.MultiState();
   if (multi == nullptr) return key.Lists();
-  const std::uint32_t value = ReadDataFromTagTable(multi->tag).value;
+  const TagValue read = ReadDataFromTagTable(multi->tag);
+  const std::uint32_t value = read.present ? read.value : 0;  // An unread tag counts as 0.
   unsigned left = multi->rangeCount;
   for (const formats::KeyRange& range : key.Ranges()) {
     if (left-- == 0) break;

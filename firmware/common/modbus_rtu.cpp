@@ -1,29 +1,10 @@
 #include "firmware/common/modbus_rtu.h"
 
-#include <array>
+#include "formats/modbus_crc.h"
 
 namespace orvek::firmware::modbus {
 
 namespace {
-
-constexpr std::uint16_t CrcOfByte(unsigned byte) {
-  std::uint16_t crc = static_cast<std::uint16_t>(byte);
-  for (int bit = 0; bit < 8; ++bit) {
-    crc = static_cast<std::uint16_t>((crc & 1) != 0 ? crc >> 1 ^ 0xA001 : crc >> 1);
-  }
-  return crc;
-}
-
-/// The checksum's table split by byte, so that each step is two byte loads.
-template <int Shift>
-constexpr std::array<std::uint8_t, 256> CrcTable() {
-  std::array<std::uint8_t, 256> table{};
-  for (unsigned i = 0; i < 256; ++i) table[i] = static_cast<std::uint8_t>(CrcOfByte(i) >> Shift);
-  return table;
-}
-
-constexpr std::array<std::uint8_t, 256> CrcHiVal = CrcTable<8>();
-constexpr std::array<std::uint8_t, 256> CrcLoVal = CrcTable<0>();
 
 constexpr std::uint8_t kThreeAndHalf[] = {72, 36, 18, 10, 6, 4};
 
@@ -45,16 +26,7 @@ bool IsRegisterRead(std::uint8_t function) {
 
 }  // namespace
 
-std::uint16_t Crc(std::span<const std::uint8_t> bytes) {
-  std::uint8_t high = 0xFF;
-  std::uint8_t low = 0xFF;
-  for (const std::uint8_t byte : bytes) {
-    const std::uint8_t index = low ^ byte;
-    low = high ^ CrcLoVal[index];
-    high = CrcHiVal[index];
-  }
-  return static_cast<std::uint16_t>(high << 8 | low);
-}
+std::uint16_t Crc(std::span<const std::uint8_t> bytes) { return formats::ModbusCrc(bytes); }
 
 std::size_t AppendCrc(std::span<std::uint8_t> frame, std::size_t length) {
   const std::uint16_t crc = Crc(frame.first(length));

@@ -43,7 +43,8 @@ const bool* BlinkPhases::Of(formats::BlinkRate rate) const {
 }
 
 bool ConditionHolds(const formats::ShowHideBlock& condition) {
-  const std::uint32_t value = ReadDataFromTagTable(condition.tag).value;
+  const TagValue read = ReadDataFromTagTable(condition.tag);
+  const std::uint32_t value = read.present ? read.value : 0;  // An unread tag counts as 0.
   const bool bit = formats::IsBitOperand(condition.tag.letter);
   switch (condition.mode.Get()) {
     case RangeMode::Within:

@@ -251,8 +251,7 @@ TagValue ReadSlots(const PortTables& port, std::uint32_t first, Shape shape,
     whole = whole << 16 | table[first + i];
     present = present && !TagFailed(port, first + i);
   }
-  if (!present) return {0, false};
-  return {Select(whole, shape, selector), true};
+  return {Select(whole, shape, selector), present};
 }
 
 }  // namespace

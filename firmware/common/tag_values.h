@@ -14,8 +14,9 @@ namespace orvek::firmware {
 struct TagValue {
   /// A bit reads 0 or 1, a byte 0 to 255; wider values have their least significant byte first.
   std::uint32_t value = 0;
-  /// False for a PLC value that has not been read, or a tag outside the memory it names: the
-  /// value is then 0.
+  /// False for a PLC value that has not been read or whose last read failed, or a tag outside the
+  /// memory it names. A failed PLC value still reads as last received (0 before any), so that a
+  /// picture drawn while the port engine marks it failed shows that value, never a made-up 0.
   bool present = true;
 };
 

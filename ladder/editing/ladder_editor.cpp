@@ -295,14 +295,7 @@ void LadderEditor::CopyElementToBuffer(CellPosition start, const Instruction& el
   }
 }
 
-Status LadderEditor::EditCut() {
-  const LadderCell& cell = block_.Cell(cursor_.column, cursor_.line);
-  buffer_.remembered = cell.code;
-  if (cell.code == Empty) return {};
-  changed_ = true;
-  const Instruction& element = cell.Info();
-  const CellPosition start = ElementStart(block_, cursor_.column, cursor_.line);
-  const Code code = cell.code;
+void LadderEditor::CutElementToBuffer(CellPosition start, const Instruction& element, Code code) {
   CopyElementToBuffer(start, element);
   for (int index = 0; index < element.Cells(); ++index) {
     const int column = start.column + index % element.Columns();
@@ -310,9 +303,18 @@ Status LadderEditor::EditCut() {
     if (!LadderBlockStore::Contains(column, line)) continue;
     LadderCell& part = block_.EditCell(column, line);
     if (part.code != code) continue;
+    // A link down from the element's first cell joins other lines: it stays as a link of its own.
     const bool keepsLink = index == 0 && part.linksDown && code != VerticalLink;
     part = keepsLink ? LadderCell{.code = VerticalLink, .linksDown = true} : LadderCell{};
   }
+  changed_ = true;
+}
+
+Status LadderEditor::EditCut() {
+  const LadderCell& cell = block_.Cell(cursor_.column, cursor_.line);
+  buffer_.remembered = cell.code;
+  if (cell.code == Empty) return {};
+  CutElementToBuffer(ElementStart(block_, cursor_.column, cursor_.line), cell.Info(), cell.code);
   return {};
 }
 
@@ -341,18 +343,7 @@ bool LadderEditor::OnToolbarCut() {
   if (cell.code == Empty) return false;
   // A box whose cursor cell carries a link down stays, so that the link is not lost with it.
   if (cell.part != 0 && cell.linksDown) return false;
-  const Code code = cell.code;
-  const Instruction& element = cell.Info();
-  const CellPosition start = ElementStart(block_, cursor_.column, cursor_.line);
-  CopyElementToBuffer(start, element);
-  for (int index = 0; index < element.Cells(); ++index) {
-    const int column = start.column + index % element.Columns();
-    const int line = start.line + index / element.Columns();
-    if (LadderBlockStore::Contains(column, line) && block_.Cell(column, line).code == code) {
-      block_.EditCell(column, line) = {};
-    }
-  }
-  changed_ = true;
+  CutElementToBuffer(ElementStart(block_, cursor_.column, cursor_.line), cell.Info(), cell.code);
   return true;
 }
 

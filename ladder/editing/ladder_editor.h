@@ -126,6 +126,8 @@ class LadderEditor {
   void ApplyTypedOperand();
   Status MoveCursor(EditKey key);
   void CopyElementToBuffer(CellPosition start, const Instruction& element);
+  /// Copies the element into the buffer and clears its cells, all but a link down from its first.
+  void CutElementToBuffer(CellPosition start, const Instruction& element, Code code);
   bool CounterRightHalf() const;
 
   LadderRangeProfile profile_;

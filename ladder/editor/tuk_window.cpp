@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -702,6 +703,9 @@ void TukWindow::PrintPreview() {
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog preview(&printer, this);
   preview.setObjectName("printPreview");
+  // The pages stand at most of the editor's own size, not in the dialog's few default lines.
+  if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+    pages->setMinimumSize(size() * 3 / 4);
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* p) { PrintBlock(*p); });
   // The pages are put away from their own tool bar, as the block's close asks.

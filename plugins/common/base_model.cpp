@@ -61,4 +61,21 @@ ProductId NormalisedKeypadModel(ProductId id) {
   return id;
 }
 
+ProductId GaugeBaseModel(ProductId id) { return GetBaseModelId(id == 515 ? 512 : id); }
+
+PluginDisplay GaugeDisplayOf(ProductId id, PluginDisplay host) {
+  switch (GaugeBaseModel(id)) {
+    case 508:
+    case 509:
+      return PluginDisplay::Small;
+    case 513:
+    case 521:
+      return PluginDisplay::Large;
+    case 512:
+      return PluginDisplay::Wide;
+    default:
+      return host;
+  }
+}
+
 }  // namespace orvek::plugins

@@ -33,4 +33,11 @@ PluginDisplay DisplayOfModel(ProductId id);
 /// Numentry's normalisation: 522 is taken as 521 and 515 as 512 before the families are asked.
 ProductId NormalisedKeypadModel(ProductId id);
 
+/// The gauge plug-ins' normalisation: 515 is taken as 512, then the base model.
+ProductId GaugeBaseModel(ProductId id);
+
+/// The display class of the gauge plug-ins: that of the base model, or `host`, the one that the
+/// configuration program gives, for an id of no family.
+PluginDisplay GaugeDisplayOf(ProductId id, PluginDisplay host);
+
 }  // namespace orvek::plugins

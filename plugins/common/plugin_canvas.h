@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,24 @@
 #include "raster/text.h"
 
 namespace orvek::plugins {
+
+/// A rectangle whose right and bottom edges lie outside it, as the drawing routines of the PC
+/// take it and the plug-ins' geometry fields hold it.
+struct EdgeRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  static EdgeRect Of(const raster::Rect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+  }
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  /// The pixels that a fill of it covers.
+  raster::Rect Pixels() const { return {left, top, right - 1, bottom - 1}; }
+  bool operator==(const EdgeRect&) const = default;
+};
 
 struct PluginCanvas {
   raster::Canvas canvas;
@@ -54,5 +73,9 @@ int TextWidth(std::u16string_view text, formats::FontSize size);
 
 /// The text without the spaces before and after it.
 std::u16string Trimmed(std::u16string_view text);
+
+/// Each shorter text padded with spaces, half before and the rest after, to the longest's length,
+/// which it gives.
+std::size_t CentreTexts(std::span<std::u16string> texts);
 
 }  // namespace orvek::plugins

@@ -9,19 +9,7 @@
 
 namespace orvek::numentry {
 
-/// A rectangle whose right and bottom edges lie outside it, as the keypad's geometry fields hold.
-struct EdgeRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  static EdgeRect Of(const raster::Rect& rect) {
-    return {rect.left, rect.top, rect.right, rect.bottom};
-  }
-  /// The pixels that a fill of it covers.
-  raster::Rect Pixels() const { return {left, top, right - 1, bottom - 1}; }
-};
+using plugins::EdgeRect;
 
 /// Draws the keypad with its outer rectangle spanning `topLeft` to `bottomRight`, enlarged to its
 /// least size where it is smaller, and writes the geometry of the drawing into `settings`. At a

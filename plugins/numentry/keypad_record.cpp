@@ -5,14 +5,6 @@
 namespace orvek::numentry {
 namespace {
 
-template <typename Io, typename Font>
-void VisitFont(Io& io, Font& font) {
-  io(font.height);
-  io(font.weight);
-  io(font.charSet);
-  io(font.face);
-}
-
 template <typename Io, typename Key>
 void VisitKey(Io& io, Key& key) {
   io(key.shape.kind);
@@ -35,8 +27,8 @@ template <typename Io, typename Settings>
 void VisitSettings(Io& io, Settings& s) {
   io(s.labelText);
   io(s.displayFormat);
-  VisitFont(io, s.labelFont);
-  VisitFont(io, s.spareFont);
+  plugins::VisitLogicalFont(io, s.labelFont);
+  plugins::VisitLogicalFont(io, s.spareFont);
   io(s.labelPointSize);
   io(s.languageName);
   io(s.languageLoadsLayout);

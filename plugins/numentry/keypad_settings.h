@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plugins/common/base_model.h"
+#include "plugins/common/logical_font.h"
 #include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_limits.h"
 #include "raster/geometry.h"
@@ -47,15 +48,7 @@ struct KeyShape {
   bool operator==(const KeyShape&) const = default;
 };
 
-/// A Windows logical font, as the label is given it.
-struct LogicalFont {
-  std::int32_t height = -12;
-  std::int32_t weight = 400;
-  std::uint8_t charSet = 129;
-  std::u16string face = u"Arial";
-
-  bool operator==(const LogicalFont&) const = default;
-};
+using plugins::LogicalFont;
 
 struct KeypadKey {
   KeyShape shape;

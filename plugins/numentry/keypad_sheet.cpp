@@ -23,15 +23,7 @@ raster::Rect KeypadPreviewRect(raster::Point topLeft, raster::Point bottomRight)
   return {left, top, left + width, top + height};
 }
 
-void CentreTexts(std::span<std::u16string> texts) {
-  std::size_t longest = 0;
-  for (const std::u16string& text : texts) longest = std::max(longest, text.size());
-  for (std::u16string& text : texts) {
-    const std::size_t before = (longest - text.size()) / 2;
-    text = std::u16string(before, u' ') + text;
-    text.resize(longest, u' ');
-  }
-}
+void CentreTexts(std::span<std::u16string> texts) { plugins::CentreTexts(texts); }
 
 void DisplayKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSettings& settings,
                    const KeypadSheet& sheet) {

@@ -243,7 +243,10 @@ std::string CsvImportReport(const CsvImport& outcome) {
   } else {
     report = "No tags are imported.";
   }
-  if (outcome.refused > 0) {
+  if (outcome.refused == 1) {
+    report += os::Format("\nLine %d is refused, since its address %s is outside the PLC's range.",
+                         outcome.firstRefusedLine, outcome.firstRefusedAddress.c_str());
+  } else if (outcome.refused > 1) {
     report += os::Format(
         "\n%d lines are refused, since their addresses are outside the PLC's range; the first "
         "is line %d, address %s.",

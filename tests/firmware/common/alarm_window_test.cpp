@@ -47,7 +47,16 @@ test::Bytes AlarmSection(std::uint8_t flags = 0) {
   return bytes;
 }
 
-test::Bytes Window(std::uint8_t historical = 0, formats::Border border = formats::Border::None) {
+using Columns = std::vector<std::pair<AlarmField, int>>;
+
+const Columns kColumns = {{AlarmField::Number, 0},
+                          {AlarmField::Text, 10},
+                          {AlarmField::OnTime, 1},
+                          {AlarmField::Acknowledged, 0},
+                          {AlarmField::OffDate, 0}};
+
+test::Bytes Window(std::uint8_t historical = 0, formats::Border border = formats::Border::None,
+                   const Columns& columns = kColumns) {
   formats::ObjectRecord head;
   head.kind = formats::ObjectTypeCode::AlarmWindow;
   head.border = border;
@@ -57,12 +66,11 @@ test::Bytes Window(std::uint8_t historical = 0, formats::Border border = formats
   head.foreground = kInk;
   test::Bytes body;
   test::Append(body, formats::TagReference{});
-  test::Append(body, formats::AlarmWindowPart{
-                         .historical = historical, .columnSpacing = 1, .columnCount = 5});
-  for (const auto& [field, format] :
-       {std::pair{AlarmField::Number, 0}, std::pair{AlarmField::Text, 10},
-        std::pair{AlarmField::OnTime, 1}, std::pair{AlarmField::Acknowledged, 0},
-        std::pair{AlarmField::OffDate, 0}}) {
+  test::Append(body,
+               formats::AlarmWindowPart{.historical = historical,
+                                        .columnSpacing = 1,
+                                        .columnCount = static_cast<std::uint8_t>(columns.size())});
+  for (const auto& [field, format] : columns) {
     test::Append(body,
                  formats::AlarmColumn{.field = field, .format = static_cast<std::uint8_t>(format)});
   }
@@ -124,6 +132,31 @@ TEST_F(AlarmWindows, ShowTheListedAlarmsInTheirColumnsAndBlankTheRest) {
   ASSERT_TRUE(Draw(last));
   EXPECT_EQ(test::Board().frame, Expected({"000 Pump hot   34:56 N ?\?/?\?/??"}))
       << "the acknowledged alarm that went off leaves no stale row";
+}
+
+TEST_F(AlarmWindows, PutEachColumnAfterTheOnesBeforeIt) {
+  // The time columns come in every format ahead of the text, which starts past them.
+  test::Board().clock[static_cast<int>(ClockRegister::Hours)] = 0x12;
+  LadderMemory().Data_Reg_Arry[0] = 0b10;
+  FillContainer();
+  const struct {
+    Columns columns;
+    std::string_view row;
+  } cases[] = {
+      {{{AlarmField::OnTime, 0}, {AlarmField::Text, 10}}, "12:34:56 Tank low  "},
+      {{{AlarmField::OnTime, 1}, {AlarmField::Text, 10}}, "34:56 Tank low  "},
+      {{{AlarmField::OnTime, 2}, {AlarmField::Text, 10}}, "12:34 Tank low  "},
+      {{{AlarmField::OffTime, 0}, {AlarmField::Text, 8}}, "?\?:?\?:?? Tank low"},
+      {{{AlarmField::OnDate, 0}, {AlarmField::OnTime, 1}, {AlarmField::Text, 3}},
+       "00/00/00 34:56 Tan"},
+  };
+  for (const auto& [columns, row] : cases) {
+    SCOPED_TRACE(row);
+    window_ = Window(0, formats::Border::None, columns);
+    DrawnObject last;
+    ASSERT_TRUE(Draw(last));
+    EXPECT_EQ(test::Board().frame, Expected({row}));
+  }
 }
 
 class HistoricalAlarmWindows : public AlarmWindows {

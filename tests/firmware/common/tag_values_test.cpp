@@ -121,7 +121,9 @@ TEST_F(TagValues, PlcTagsComeFromTheTagTableUntilTheEngineMarksThemFailed) {
   EXPECT_TRUE(ReadDataFromTagTable(Ref('w', 10, 0, Port::Com1)).present);
   const TagValue stale = ReadDataFromTagTable(Ref('d', 10, 0, Port::Com1));
   EXPECT_FALSE(stale.present);
-  EXPECT_EQ(stale.value, 0u);
+  // The port engine marks a block failed while a picture of it may be half drawn: what the
+  // picture then reads is the value last received, not a 0 that no PLC sent.
+  EXPECT_EQ(stale.value, 0x12345678u);
 }
 
 TEST_F(TagValues, ASlavePortsAddressesAreThePanelsOwnMemory) {

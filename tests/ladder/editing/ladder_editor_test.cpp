@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <random>
 #include <string_view>
 
@@ -167,6 +168,34 @@ TEST(ElementCommands, TheToolBarMovesAnUpDownCounterWhole) {
     for (int column : {2, 3}) {
       EXPECT_EQ(editor.Block().Cell(column, line), drawn.Cell(column, line)) << column << line;
     }
+  }
+}
+
+TEST(ElementCommands, EveryCutLeavesTheLinkDownFromTheElementsFirstCell) {
+  // A contact and a timer, each with a link down from its first cell to the line below.
+  LadderBlockStore block;
+  block.EditCell(2, 0) = {.code = NormallyOpen, .linksDown = true, .operand = "B0000"};
+  for (int part = 1; part <= 3; ++part) {
+    block.EditCell(4 + part, 3) = {.code = RetentiveOnTimer, .part = part, .linksDown = part == 1};
+  }
+  const LadderCell link{.code = VerticalLink, .linksDown = true};
+  const auto cut = std::to_array<std::pair<std::string_view, bool (*)(LadderEditor&)>>({
+      {"tool bar", [](LadderEditor& editor) { return editor.OnToolbarCut(); }},
+      {"Edit menu", [](LadderEditor& editor) { return bool(editor.EditCut()); }},
+  });
+  for (const auto& [route, run] : cut) {
+    LadderEditor editor;
+    editor.Reset(block);
+    editor.MoveCursorTo({2, 0});
+    ASSERT_TRUE(run(editor)) << route;
+    EXPECT_EQ(editor.Block().Cell(2, 0), link) << route;
+    EXPECT_EQ(editor.Buffer().cells[0].operand, "B0000") << route;
+
+    editor.MoveCursorTo({6, 3});
+    ASSERT_TRUE(run(editor)) << route;
+    EXPECT_EQ(editor.Block().Cell(5, 3), link) << route;
+    for (int column : {6, 7}) EXPECT_EQ(editor.Block().Cell(column, 3), LadderCell{}) << route;
+    EXPECT_EQ(editor.Buffer().cells[2].part, 3) << route;
   }
 }
 

@@ -450,6 +450,9 @@ TEST_F(Tuk, ThePrintPreviewKeepsTheBlockOpenUntilItIsPutAway) {
   DrawContactAndCoil();
   {
     test::WhenModal preview([this](QDialog& dialog) {
+      // The pages are shown at most of the editor's size.
+      EXPECT_GE(dialog.width(), window.width() * 3 / 4);
+      EXPECT_GE(dialog.height(), window.height() * 3 / 4);
       // The close box, Exit and a close request from the configuration program alike.
       EXPECT_FALSE(window.close());
       EXPECT_EQ(prompts.Last(), kClosePreviewFirstText);

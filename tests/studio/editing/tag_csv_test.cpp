@@ -103,6 +103,9 @@ TEST_F(TagCsv, ImportRefusesTheLinesWhoseAddressesTheTagDialogWouldRefuse) {
   EXPECT_EQ(big.refused, 1);
   EXPECT_EQ(big.firstRefusedLine, 10001);
   EXPECT_EQ(big.firstRefusedAddress, "SI10000");
+  EXPECT_EQ(CsvImportReport(big),
+            "10000 : tags are imported successfully.\nLine 10001 is refused, since its address "
+            "SI10000 is outside the PLC's range.");
   EXPECT_TRUE(model::CheckAddressLengths(other)) << "what is imported can be saved";
   EXPECT_EQ(other.tags.back().address, "SI9999") << "sorted by address";
 }

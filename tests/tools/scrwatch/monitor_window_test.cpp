@@ -106,9 +106,9 @@ TEST_F(MonitorWindowTest, ShowsValuesOnceConnectedAndWritesOnlyAChangedValue) {
   SavePicture(*window, "scrwatch_connected");
 
   // Escape, or leaving the cell as it was, writes nothing.
+  sent.Take();
   Leave(Edit(0), Qt::Key_Escape);
   Leave(Edit(0), Qt::Key_Return);
-  sent.Take();
   window->Session().WaitForPass();
   EXPECT_THAT(sent.Take(),
               testing::Each(testing::Not(testing::ElementsAre(

@@ -69,9 +69,10 @@ Glyph FontSession::TableGlyph(int code) const {
 }
 
 void FontSession::OpenFont() {
+  // Edits that the user wanted saved and that could not be stay with their font.
   if (successfulOpens_ > 0 && openMark_ && closeMark_ &&
-      prompts_.Ask({"Do you want to save changes ", kProgramTitle}) == os::Answer::Yes) {
-    Save();
+      prompts_.Ask({"Do you want to save changes ", kProgramTitle}) == os::Answer::Yes && !Save()) {
+    return;
   }
   openMark_ = false;
 
@@ -79,8 +80,9 @@ void FontSession::OpenFont() {
     prompts_.Notify({"Not implemented", kProgramTitle});
     return;
   }
-  fontFileName_ = formats::FileNamesOf(FontOfChoice(fontChoice_)).file;
-  const auto file = os::ReadFile(folder_ / fontFileName_);
+  // Save goes on writing the loaded font's file until another font is in the working copy.
+  const std::string name = formats::FileNamesOf(FontOfChoice(fontChoice_)).file;
+  const auto file = os::ReadFile(folder_ / name);
   if (!prompts_.Report(file)) return;
 
   const auto font = BitmapFontFile::AcceptFontCell(BitmapFontFile::ReadFontCell(*file));
@@ -91,7 +93,8 @@ void FontSession::OpenFont() {
     prompts_.Notify({"File not of specified format", kProgramTitle});
     return;
   }
-  if (!prompts_.Report(CopyFontFile(folder_ / fontFileName_, workingCopy_))) return;
+  if (!prompts_.Report(CopyFontFile(folder_ / name, workingCopy_))) return;
+  fontFileName_ = name;
   copy_ = *file;
   title_ = TitleFor(fontFileName_);
   loaded_ = font;

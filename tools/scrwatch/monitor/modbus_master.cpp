@@ -6,6 +6,8 @@
 
 #include <QThread>
 
+#include "formats/modbus_crc.h"
+
 namespace orvek::scrwatch {
 namespace {
 
@@ -23,20 +25,6 @@ constexpr std::uint16_t kCoilOn = 0xFF00;
 constexpr std::size_t kFirstRead = 4;
 constexpr std::size_t kReceiveArea = 512;
 constexpr std::size_t kEchoLength = 6;
-
-constexpr std::array<std::uint8_t, 256> CrcTable(bool high) {
-  std::array<std::uint8_t, 256> table{};
-  for (unsigned i = 0; i < 256; ++i) {
-    unsigned crc = i;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? crc >> 1 ^ 0xA001 : crc >> 1;
-    table[i] = static_cast<std::uint8_t>(high ? crc : crc >> 8);
-  }
-  return table;
-}
-// The first table turns the running byte into the next first byte, the second gives the byte
-// that follows it.
-constexpr auto kCrcFirst = CrcTable(true);
-constexpr auto kCrcSecond = CrcTable(false);
 
 bool CrcMatches(const Bytes& bytes, std::size_t length) {
   if (bytes.size() < length + 2) return false;
@@ -74,14 +62,8 @@ std::string DescribeStatus(std::uint16_t status) {
 }
 
 std::array<std::uint8_t, 2> Crc16(ByteView bytes) {
-  std::uint8_t first = 0xFF;
-  std::uint8_t second = 0xFF;
-  for (const std::uint8_t byte : bytes) {
-    const std::uint8_t i = byte ^ first;
-    first = second ^ kCrcFirst[i];
-    second = kCrcSecond[i];
-  }
-  return {first, second};
+  const std::uint16_t crc = formats::ModbusCrc(bytes);
+  return {static_cast<std::uint8_t>(crc), static_cast<std::uint8_t>(crc >> 8)};
 }
 
 void ModbusMaster::SetCharacterTimeout(os::Duration timeout) {

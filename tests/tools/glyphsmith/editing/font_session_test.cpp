@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/scripted_prompts.h"
@@ -173,6 +175,26 @@ TEST_F(Glyphsmith, LoadDefaultAnsweredNoOrOfAnotherFontKeepsTheEdit) {
   EXPECT_EQ(session.Selected(), std::nullopt);
 }
 
+TEST_F(Glyphsmith, AFontThatCannotBeOpenedLeavesTheLoadedOneAsTheOneSaved) {
+  const Bytes large = Read("Orvek10x14.fnt");
+  Open(k5x7);
+  Select('A');
+  Toggle(1, 1);
+  const bool toggled = session.Buffer().At(1, 1);
+  // The working copy cannot take the other font.
+  std::filesystem::permissions(In("FileTemp.xyz"), std::filesystem::perms::owner_read);
+  prompts.WillAnswer(Answer::No);
+  Open(k10x14);
+  EXPECT_EQ(session.Title(), "Font Editor-[5x7.fnt]");
+  prompts.TakeShown();
+
+  std::filesystem::permissions(In("FileTemp.xyz"), std::filesystem::perms::owner_all);
+  ASSERT_TRUE(session.Save());
+  EXPECT_EQ(Read("Orvek10x14.fnt"), large);
+  EXPECT_EQ(BitmapFontFile::ReadGlyph(Read("Orvek5x7.fnt"), FontSize::Font5x7, 'A').At(1, 1),
+            toggled);
+}
+
 TEST_F(Glyphsmith, AFailedSaveKeepsTheEditsAndTheWindow) {
   Open(k5x7);
   Select('A');
@@ -184,6 +206,14 @@ TEST_F(Glyphsmith, AFailedSaveKeepsTheEditsAndTheWindow) {
   prompts.WillAnswer(Answer::Yes);
   EXPECT_FALSE(session.Close());
   EXPECT_TRUE(os::FileExists(In("FileTemp.xyz")));
+  prompts.TakeShown();
+
+  // Nor does another font take the place of the edits that could not be saved.
+  prompts.WillAnswer(Answer::Yes);
+  Open(k10x14);
+  EXPECT_EQ(session.Title(), "Font Editor-[5x7.fnt]");
+  EXPECT_TRUE(session.Changed());
+  EXPECT_NE(Read("FileTemp.xyz").size(), Read("Orvek10x14.fnt").size());
   prompts.TakeShown();
 
   // A working copy that is gone already does not keep the window open.
