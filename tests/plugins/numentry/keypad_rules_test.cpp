@@ -2,6 +2,7 @@
 
 #include "plugins/numentry/keypad_keys.h"
 #include "plugins/numentry/keypad_sizes.h"
+#include "plugins/numentry/keypad_style_page.h"
 #include "plugins/numentry/keypad_styles.h"
 
 namespace orvek::numentry {
@@ -171,6 +172,70 @@ TEST(KeypadKeys, EmptyCaptionKeepsTheStoredOne) {
   EXPECT_EQ(s.keys[0].text[1], u"A");
   EXPECT_FALSE(CommitCaption(s, 0, u"B"));
   EXPECT_EQ(s.keys[0].text[1], u"B");
+}
+
+}  // namespace
+}  // namespace orvek::numentry
+
+namespace orvek::numentry {
+namespace {
+
+TEST(KeypadStylePage, StylesOfferedAndTheirPictures) {
+  KeypadSettings s;
+  s.style = 2;
+  for (int style = 1; style <= 8; ++style) EXPECT_TRUE(StyleOffered(s, style)) << style;
+  EXPECT_FALSE(StyleOffered(s, 9));
+  s.hostDisplay = plugins::PluginDisplay::Small;
+  EXPECT_FALSE(StyleOffered(s, 4));
+  EXPECT_TRUE(StyleOffered(s, 3));
+  s.hostDisplay = plugins::PluginDisplay::Wide;
+  s.vertical = true;
+  for (int style = 1; style <= 8; ++style) {
+    EXPECT_EQ(StyleOffered(s, style), style == 2 || style == 6 || style == 8) << style;
+  }
+  EXPECT_EQ(StylePictureName(s, 2), "IDB_MONO_VSTYLE2_SEL");
+  EXPECT_EQ(StylePictureName(s, 6), "IDB_MONO_VSTYLE6");
+  EXPECT_EQ(StylePictureName(s, 1), "IDB_MONO_STYLE1");
+  s.model = 521;
+  EXPECT_EQ(StylePictureName(s, 6), "IDB_STYLE6");
+}
+
+TEST(KeypadStylePage, ChoosingAStyleResetsKeysAndSelectsKeyZero) {
+  KeypadSettings s;
+  s.style = 1;
+  ApplyStyleDefaults(s);
+  s.keys[2].text[0] = u"X";
+  int selected = 7;
+  EXPECT_FALSE(ChooseKeypadStyle(s, 1, selected));
+  EXPECT_EQ(selected, 7);
+  EXPECT_EQ(s.keys[2].text[0], u"X");
+  ASSERT_TRUE(ChooseKeypadStyle(s, 2, selected));
+  EXPECT_EQ(selected, 0);
+  KeypadSettings fresh = s;
+  ApplyStyleDefaults(fresh);
+  EXPECT_EQ(s.keys, fresh.keys);
+}
+
+TEST(KeypadStylePage, AllKeysColourRecoloursOnlyWhenItChanges) {
+  KeypadSettings s;
+  s.allKeysColour = 0xC0C0C0;
+  s.keys[4].colour = 0x0000F0;  // Coloured one by one.
+  TakeAllKeysColours(s, 0xC0C0C0, s.allKeysTextColour);
+  EXPECT_EQ(s.keys[4].colour, 0x0000F0U);
+  TakeAllKeysColours(s, 0x00F000, 0xF00000);
+  for (const KeypadKey& key : s.keys) {
+    EXPECT_EQ(key.colour, 0x00F000U);
+    EXPECT_EQ(key.textColour, 0xF00000U);
+  }
+}
+
+TEST(KeypadGeneralPage, LabelFontEntriesAndCodes) {
+  const int codes[] = {0, 3, 1};
+  for (int entry = 0; entry < 3; ++entry) {
+    EXPECT_EQ(LabelFontCodeOfEntry(entry), codes[entry]);
+    EXPECT_EQ(LabelFontEntryOfCode(codes[entry]), entry);
+  }
+  EXPECT_EQ(LabelFontEntryOfCode(2), 2);
 }
 
 }  // namespace
