@@ -20,10 +20,14 @@ constexpr char kTooHighForFont[] =
 
 int& Field(TextKeypadAttributes& a, KeypadSize size) {
   switch (size) {
-    case KeypadSize::KeyWidth: return a.keyWidth;
-    case KeypadSize::KeyHeight: return a.keyHeight;
-    case KeypadSize::GapWidth: return a.gapWidth;
-    case KeypadSize::GapHeight: break;
+    case KeypadSize::KeyWidth:
+      return a.keyWidth;
+    case KeypadSize::KeyHeight:
+      return a.keyHeight;
+    case KeypadSize::GapWidth:
+      return a.gapWidth;
+    case KeypadSize::GapHeight:
+      break;
   }
   return a.gapHeight;
 }
@@ -40,31 +44,41 @@ int ExtraHeight(const TextKeypadAttributes& a) {
 
 SizeRange RangeOf(KeypadSize size) {
   switch (size) {
-    case KeypadSize::KeyWidth: return {25, 60};
-    case KeypadSize::KeyHeight: return {24, 60};
+    case KeypadSize::KeyWidth:
+      return {25, 60};
+    case KeypadSize::KeyHeight:
+      return {24, 60};
     case KeypadSize::GapWidth:
-    case KeypadSize::GapHeight: break;
+    case KeypadSize::GapHeight:
+      break;
   }
   return {2, 20};
 }
 
 int SizeOf(const TextKeypadAttributes& a, KeypadSize size) {
   switch (size) {
-    case KeypadSize::KeyWidth: return a.keyWidth;
-    case KeypadSize::KeyHeight: return a.keyHeight;
-    case KeypadSize::GapWidth: return a.gapWidth;
-    case KeypadSize::GapHeight: break;
+    case KeypadSize::KeyWidth:
+      return a.keyWidth;
+    case KeypadSize::KeyHeight:
+      return a.keyHeight;
+    case KeypadSize::GapWidth:
+      return a.gapWidth;
+    case KeypadSize::GapHeight:
+      break;
   }
   return a.gapHeight;
 }
 
 int ObjectSizeWith(const TextKeypadAttributes& a, KeypadSize size, int value) {
   switch (size) {
-    case KeypadSize::KeyWidth: return a.gapWidth + (value + a.gapWidth) * a.columnCount;
-    case KeypadSize::GapWidth: return value + (value + a.keyWidth) * a.columnCount;
+    case KeypadSize::KeyWidth:
+      return a.gapWidth + (value + a.gapWidth) * a.columnCount;
+    case KeypadSize::GapWidth:
+      return value + (value + a.keyWidth) * a.columnCount;
     case KeypadSize::KeyHeight:
       return (value + a.gapHeight) * a.rowCount + 2 * a.gapHeight + ExtraHeight(a);
-    case KeypadSize::GapHeight: break;
+    case KeypadSize::GapHeight:
+      break;
   }
   return (value + a.keyHeight) * a.rowCount + 2 * value + ExtraHeight(a);
 }

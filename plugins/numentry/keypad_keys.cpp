@@ -22,10 +22,17 @@ std::vector<int> CellsOwnedBy(const KeypadSettings& s, int cell) {
   const KeyShape& shape = s.keys[cell].shape;
   std::vector<int> cells = {cell};
   switch (shape.kind) {
-    case KeyKind::Square: cells.insert(cells.end(), {shape.cellB, shape.cellC, shape.cellD}); break;
-    case KeyKind::LShape: cells.insert(cells.end(), {shape.cellB, shape.cellC}); break;
-    case KeyKind::Wide: cells.push_back(shape.cellC); break;
-    case KeyKind::Single: break;
+    case KeyKind::Square:
+      cells.insert(cells.end(), {shape.cellB, shape.cellC, shape.cellD});
+      break;
+    case KeyKind::LShape:
+      cells.insert(cells.end(), {shape.cellB, shape.cellC});
+      break;
+    case KeyKind::Wide:
+      cells.push_back(shape.cellC);
+      break;
+    case KeyKind::Single:
+      break;
   }
   std::erase_if(cells, [](int c) { return !ValidCell(c); });
   return cells;
@@ -52,8 +59,8 @@ int HitKey(const KeypadSettings& s, int x, int y, int selected) {
 
 bool IsRightColumn(int style, int cell) {
   static const std::initializer_list<int> kRight[] = {
-      {3, 7, 11, 15}, {2, 5, 8, 11}, {4, 9, 14, 19}, {4, 9, 14, 19, 24}, {4, 9, 14}, {4}, {3, 7},
-      {2}};
+      {3, 7, 11, 15}, {2, 5, 8, 11}, {4, 9, 14, 19}, {4, 9, 14, 19, 24},
+      {4, 9, 14},     {4},           {3, 7},         {2}};
   if (style < 1 || style > 8) return false;
   return std::ranges::find(kRight[style - 1], cell) != kRight[style - 1].end();
 }
@@ -67,7 +74,8 @@ void SetKeyShape(KeypadSettings& s, int cell, KeyKind kind) {
   KeyShape shape{kind, cell, kNoCell, kNoCell, kNoCell};
   std::vector<int> cells = {cell};
   switch (kind) {
-    case KeyKind::Single: break;
+    case KeyKind::Single:
+      break;
     case KeyKind::Square:
       shape.cellB = cell - 1;
       shape.cellC = cell - columns;
@@ -108,11 +116,14 @@ std::optional<Refusal> CheckKeyShape(const KeypadSettings& s, int k, KeyKind kin
     std::initializer_list<int> refusedCells;
     bool lChecksDiagonal;
   };
-  static const Rule kRules[] = {
-      {4, {0, 1, 2, 3, 4, 8, 12}, true},       {3, {0, 1, 2, 3, 6, 9}, false},
-      {5, {0, 1, 2, 3, 4, 5, 10, 15}, false},  {5, {0, 1, 2, 3, 4, 5, 10, 15, 20}, false},
-      {5, {0, 1, 2, 3, 4, 5, 10}, false},      {0, {}, false},
-      {4, {0, 1, 2, 3, 4}, false},             {0, {}, false}};
+  static const Rule kRules[] = {{4, {0, 1, 2, 3, 4, 8, 12}, true},
+                                {3, {0, 1, 2, 3, 6, 9}, false},
+                                {5, {0, 1, 2, 3, 4, 5, 10, 15}, false},
+                                {5, {0, 1, 2, 3, 4, 5, 10, 15, 20}, false},
+                                {5, {0, 1, 2, 3, 4, 5, 10}, false},
+                                {0, {}, false},
+                                {4, {0, 1, 2, 3, 4}, false},
+                                {0, {}, false}};
   if (s.style < 1 || s.style > 8) return refused;
   const Rule& rule = kRules[s.style - 1];
   if (rule.columns == 0 || std::ranges::find(rule.refusedCells, k) != rule.refusedCells.end()) {
@@ -130,15 +141,37 @@ void EnableKey(KeypadSettings& s, int cell, bool enabled) {
 }
 
 const char* KeyTaskText(int function) {
-  static constexpr const char* kTexts[kKeypadFunctions] = {
-      "Numeric key 0", "Numeric key 1", "Numeric key 2", "Numeric key 3",
-      "Numeric key 4", "Numeric key 5", "Numeric key 6", "Numeric key 7",
-      "Numeric key 8", "Numeric key 9", "Numeric key A", "Numeric key B",
-      "Numeric key C", "Numeric key D", "Numeric key E", "Numeric key F",
-      "Shift value to left", "Move cursor left", "Move cursor right", "Increase digit by 1",
-      "Decrease digit by 1", "Increase value by 1", "Decrease value by 1", "Sign key (+/-)",
-      "Sign key (+/-) and 0", "Clear data entry", "Cancel data entry", "Accept data entry",
-      "Shift to next data entry", "Turn bit ON", "Turn bit OFF"};
+  static constexpr const char* kTexts[kKeypadFunctions] = {"Numeric key 0",
+                                                           "Numeric key 1",
+                                                           "Numeric key 2",
+                                                           "Numeric key 3",
+                                                           "Numeric key 4",
+                                                           "Numeric key 5",
+                                                           "Numeric key 6",
+                                                           "Numeric key 7",
+                                                           "Numeric key 8",
+                                                           "Numeric key 9",
+                                                           "Numeric key A",
+                                                           "Numeric key B",
+                                                           "Numeric key C",
+                                                           "Numeric key D",
+                                                           "Numeric key E",
+                                                           "Numeric key F",
+                                                           "Shift value to left",
+                                                           "Move cursor left",
+                                                           "Move cursor right",
+                                                           "Increase digit by 1",
+                                                           "Decrease digit by 1",
+                                                           "Increase value by 1",
+                                                           "Decrease value by 1",
+                                                           "Sign key (+/-)",
+                                                           "Sign key (+/-) and 0",
+                                                           "Clear data entry",
+                                                           "Cancel data entry",
+                                                           "Accept data entry",
+                                                           "Shift to next data entry",
+                                                           "Turn bit ON",
+                                                           "Turn bit OFF"};
   if (function < 0 || function >= kKeypadFunctions) return "";
   return kTexts[function];
 }

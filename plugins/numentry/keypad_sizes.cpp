@@ -35,8 +35,7 @@ int SizeBoxValue(std::u16string_view text) {
   return value;
 }
 
-std::optional<Refusal> ApplyKeypadSize(KeypadSettings& s, KeypadSize size, SizeEntry entry,
-                                       int v) {
+std::optional<Refusal> ApplyKeypadSize(KeypadSettings& s, KeypadSize size, SizeEntry entry, int v) {
   const plugins::PluginDisplay display = DisplayOf(s);
   const KeypadSizeLimits limits = SizeLimitsOf(display);
   const Grid grid = SizeGridOf(s.style);
@@ -46,8 +45,8 @@ std::optional<Refusal> ApplyKeypadSize(KeypadSettings& s, KeypadSize size, SizeE
   std::optional<Refusal> told;
   switch (size) {
     case KeypadSize::GapWidth: {
-      const int largest = limits.maxWidth / c - s.keyWidth;
-      const bool tooWide = (s.keyWidth + v) * c > limits.maxWidth;
+      const int largest = limits.maxKeypadWidth / c - s.keyWidth;
+      const bool tooWide = (s.keyWidth + v) * c > limits.maxKeypadWidth;
       if (entry == SizeEntry::Up) {
         s.keyGapWidth = tooWide ? kMinGapWidth : v;
       } else if (entry == SizeEntry::Down) {
@@ -64,8 +63,8 @@ std::optional<Refusal> ApplyKeypadSize(KeypadSettings& s, KeypadSize size, SizeE
       break;
     }
     case KeypadSize::KeyWidth: {
-      const int largest = limits.maxWidth / c - s.keyGapWidth;
-      const bool tooWide = (s.keyGapWidth + v) * c > limits.maxWidth;
+      const int largest = limits.maxKeypadWidth / c - s.keyGapWidth;
+      const bool tooWide = (s.keyGapWidth + v) * c > limits.maxKeypadWidth;
       if (entry == SizeEntry::Up) {
         s.keyWidth = tooWide ? smallestKeyWidth : v;
       } else if (entry == SizeEntry::Down) {
@@ -82,11 +81,12 @@ std::optional<Refusal> ApplyKeypadSize(KeypadSettings& s, KeypadSize size, SizeE
       break;
     }
     case KeypadSize::GapHeight: {
-      const int largest = limits.maxHeight / r - s.keyHeight;
+      const int largest = limits.maxKeypadHeight / r - s.keyHeight;
       if (entry == SizeEntry::Up) {
-        s.keyGapHeight = (s.keyHeight + v) * r > limits.maxHeight ? limits.minGapHeight : v;
+        s.keyGapHeight =
+            (s.keyHeight + v) * r > limits.maxKeypadHeight ? limits.minKeyGapHeight : v;
       } else if (entry == SizeEntry::Down) {
-        s.keyGapHeight = v < limits.minGapHeight ? largest : v;
+        s.keyGapHeight = v < limits.minKeyGapHeight ? largest : v;
       } else if (v < kMinGapWidth) {
         told = Told(kInvalidGap);
         s.keyGapHeight = largest;
@@ -99,9 +99,9 @@ std::optional<Refusal> ApplyKeypadSize(KeypadSettings& s, KeypadSize size, SizeE
       break;
     }
     case KeypadSize::KeyHeight: {
-      const int largest = limits.maxHeight / r - s.keyGapHeight;
+      const int largest = limits.maxKeypadHeight / r - s.keyGapHeight;
       if (entry == SizeEntry::Up) {
-        s.keyHeight = (s.keyGapHeight + v) * r > limits.maxHeight ? limits.minKeyHeight : v;
+        s.keyHeight = (s.keyGapHeight + v) * r > limits.maxKeypadHeight ? limits.minKeyHeight : v;
       } else if (entry == SizeEntry::Down) {
         s.keyHeight = v < limits.minKeyHeight ? largest : v;
       } else if (v < limits.minKeyHeight) {

@@ -13,9 +13,9 @@ namespace orvek::numentry {
 
 /// The bounds that the display class sets before the sheet opens.
 struct KeypadSizeLimits {
-  int maxWidth = 0;
-  int maxHeight = 0;
-  int minGapHeight = 0;
+  int maxKeypadWidth = 0;
+  int maxKeypadHeight = 0;
+  int minKeyGapHeight = 0;
   int minKeyHeight = 0;
 };
 

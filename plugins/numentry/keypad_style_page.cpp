@@ -51,18 +51,24 @@ void TakeAllKeysColours(KeypadSettings& s, Rgb keyColour, Rgb textColour) {
 
 int LabelFontCodeOfEntry(int entry) {
   switch (entry) {
-    case 1: return 3;
-    case 2: return 1;
-    default: return 0;
+    case 1:
+      return 3;
+    case 2:
+      return 1;
+    default:
+      return 0;
   }
 }
 
 int LabelFontEntryOfCode(int code) {
   switch (code) {
-    case 3: return 1;
+    case 3:
+      return 1;
     case 1:
-    case 2: return 2;
-    default: return 0;
+    case 2:
+      return 2;
+    default:
+      return 0;
   }
 }
 

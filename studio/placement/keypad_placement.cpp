@@ -47,8 +47,8 @@ bool RunTextKeypadSheet(objects::TextKeypadObject& keypad, objects::ObjectEditBu
   charboard::TextKeypadAttributes edited = charboard::DisplayCharboardDlg(keypad.settings, sheet);
   if (!edited.accepted) return false;
   keypad.settings = edited;
-  keypad.rect = raster::Rect::At(keypad.rect.TopLeft(),
-                                 {edited.objectWidth + 1, edited.objectHeight + 1});
+  keypad.rect =
+      raster::Rect::At(keypad.rect.TopLeft(), {edited.objectWidth + 1, edited.objectHeight + 1});
   buffer.textKeypadSettings = edited;
   return true;
 }

@@ -1,7 +1,8 @@
+#include "plugins/charboard/text_keypad_pages.h"
+
 #include <gtest/gtest.h>
 
 #include "plugins/charboard/text_keypad_drawing.h"
-#include "plugins/charboard/text_keypad_pages.h"
 
 namespace orvek::charboard {
 namespace {

@@ -108,10 +108,10 @@ KeypadSettings Style1Keys() {
 
 TEST(KeypadKeys, HitTestGivesOwnersAndInclusiveEdges) {
   KeypadSettings s = Style1Keys();
-  EXPECT_EQ(HitKey(s, 30, 20, 5), 0);   // The right and bottom edges still hit.
-  EXPECT_EQ(HitKey(s, 5, 5, 0), -1);    // The selected key again.
-  EXPECT_EQ(HitKey(s, 35, 5, 0), -1);   // Between keys.
-  EXPECT_EQ(HitKey(s, 45, 95, 0), 12);  // Cell 13 of the wide key owned by 12.
+  EXPECT_EQ(HitKey(s, 30, 20, 5), 0);    // The right and bottom edges still hit.
+  EXPECT_EQ(HitKey(s, 5, 5, 0), -1);     // The selected key again.
+  EXPECT_EQ(HitKey(s, 35, 5, 0), -1);    // Between keys.
+  EXPECT_EQ(HitKey(s, 45, 95, 0), 12);   // Cell 13 of the wide key owned by 12.
   EXPECT_EQ(HitKey(s, 125, 65, 0), 15);  // Cell 11 of the L owned by 15.
 }
 

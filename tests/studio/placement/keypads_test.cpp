@@ -34,7 +34,6 @@ TEST_F(Keypads, EachToolPlacesAKeypadWithItsKeysWhereItIsClicked) {
   SavePicture(window, "orvek32_keypads_placed");
 }
 
-
 /// A sheet that edits its copy as a user would, then closes with OK or Cancel.
 charboard::TextKeypadSheet EditingTextSheet(bool ok) {
   return [ok](charboard::TextKeypadAttributes& working) {
@@ -61,7 +60,8 @@ TEST_F(Keypads, CancelInTheAsciiSheetLeavesKeypadBufferAndDefaultsAlone) {
   EXPECT_EQ(buffer.textKeypadSettings, bufferBefore.textKeypadSettings);
 
   charboard::TextKeypadAttributes defaults = buffer.textKeypadSettings;
-  EXPECT_FALSE(placement::EditTextKeypadSettings(App(), Screen(), defaults, EditingTextSheet(false)));
+  EXPECT_FALSE(
+      placement::EditTextKeypadSettings(App(), Screen(), defaults, EditingTextSheet(false)));
   EXPECT_EQ(defaults, bufferBefore.textKeypadSettings);
 
   // OK keeps the edit, in the keypad, in the next one's settings and in the keypad's size.
