@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "plugins/common/language_layouts.h"
+
 namespace orvek::charboard {
 namespace {
 
@@ -172,6 +174,24 @@ std::optional<Refusal> SetDisplayFont(TextKeypadAttributes& a, int font) {
   a.displayHeight = displayHeight;
   a.objectHeight = height;
   return {};
+}
+
+}  // namespace orvek::charboard
+
+namespace orvek::charboard {
+
+std::optional<std::u16string> LabelLanguageLayout(const TextKeypadAttributes& a, int language,
+                                                  std::u16string_view current) {
+  if (language < 0 || language >= kLanguages) return std::nullopt;
+  std::u16string layout;
+  plugins::GetKeyboardLayoutIdForLanguage(
+      plugins::LanguageNameText(a.languageName[static_cast<std::size_t>(language)]), layout);
+  if (layout.empty()) return std::nullopt;
+  const auto lastFour = [](std::u16string_view id) {
+    return id.size() >= 4 ? id.substr(id.size() - 4) : id;
+  };
+  if (lastFour(layout) == lastFour(current)) return std::nullopt;
+  return layout;
 }
 
 }  // namespace orvek::charboard

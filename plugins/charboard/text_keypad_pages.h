@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/os/status.h"
 #include "plugins/charboard/text_keypad_attributes.h"
@@ -60,5 +62,14 @@ ORVEK_PLUGIN_EXPORT std::optional<Refusal> SetDisplayField(TextKeypadAttributes&
 /// back, when the keypad would pass the screen's height.
 ORVEK_PLUGIN_EXPORT std::optional<Refusal> SetDisplayFont(TextKeypadAttributes& attributes,
                                                           int font);
+
+}  // namespace orvek::charboard
+
+namespace orvek::charboard {
+
+/// The layout to activate when a label language is chosen: the language's, unless the layout in
+/// use ends in the same four digits. None too for a language whose name no layout has.
+ORVEK_PLUGIN_EXPORT std::optional<std::u16string> LabelLanguageLayout(
+    const TextKeypadAttributes& attributes, int language, std::u16string_view current);
 
 }  // namespace orvek::charboard

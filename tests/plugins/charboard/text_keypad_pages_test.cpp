@@ -100,5 +100,15 @@ TEST(TextKeypadGeneral, TooHighForTheScreenIsRefused) {
   EXPECT_EQ(a.objectHeight, height - 18);
 }
 
+TEST(TextKeypadGeneral, LabelLanguageSwitchesTheLayoutOnlyWhenItDiffers) {
+  TextKeypadAttributes a;
+  a.languageName[0] = "English (United States)";
+  a.languageName[1] = "German (Standard)";
+  EXPECT_EQ(LabelLanguageLayout(a, 1, u"00000409"), u"00000407");
+  EXPECT_EQ(LabelLanguageLayout(a, 0, u"00000409"), std::nullopt);
+  a.languageName[2] = "Klingon";
+  EXPECT_EQ(LabelLanguageLayout(a, 2, u"00000409"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace orvek::charboard

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/numentry/keypad_keys.h"
+#include "plugins/numentry/keypad_languages.h"
 #include "plugins/numentry/keypad_sizes.h"
 #include "plugins/numentry/keypad_style_page.h"
 #include "plugins/numentry/keypad_styles.h"
@@ -236,6 +237,28 @@ TEST(KeypadGeneralPage, LabelFontEntriesAndCodes) {
     EXPECT_EQ(LabelFontEntryOfCode(codes[entry]), entry);
   }
   EXPECT_EQ(LabelFontEntryOfCode(2), 2);
+}
+
+}  // namespace
+}  // namespace orvek::numentry
+
+namespace orvek::numentry {
+namespace {
+
+TEST(KeypadLanguages, EditLanguageAndTheLayoutToTypeWith) {
+  KeypadSettings s;
+  s.languageCount = 3;
+  s.languageName = {"English (United States)", "German (Standard)", "Klingon"};
+  ChooseEditLanguage(s, 1);
+  EXPECT_EQ(s.editLanguage, 1);
+  EXPECT_EQ(s.previewLanguage, 1);
+  EXPECT_EQ(s.labelLanguage, 1);
+  EXPECT_EQ(LabelLayout(s, 1), u"00000407");
+  // Captions are typed with the language's own layout only where the record asks for it.
+  EXPECT_EQ(CaptionLayout(s, 1, u"00000409"), u"00000409");
+  s.languageLoadsLayout[1] = 1;
+  EXPECT_EQ(CaptionLayout(s, 1, u"00000409"), u"00000407");
+  EXPECT_EQ(CaptionLayout(s, 2, u"00000409"), std::nullopt);  // A name no layout has.
 }
 
 }  // namespace
