@@ -197,4 +197,45 @@ std::optional<Refusal> CommitCaption(KeypadSettings& s, int cell, std::u16string
   return {};
 }
 
+void DrawKeyPreview(const KeypadSettings& s, int cell, const plugins::PluginCanvas& canvas) {
+  constexpr Rgb kHighlight = 0xF0F0F0;
+  constexpr Rgb kShadow = 0x000000;
+  const auto pixels = [](const raster::Rect& r) { return plugins::EdgeRect::Of(r).Pixels(); };
+  canvas.Fill(pixels(kKeyPreviewBox), s.keypadBackColour);
+  if (!ValidCell(cell)) return;
+  const KeypadKey& key = s.keys[static_cast<std::size_t>(cell)];
+  if (key.enabled) {
+    std::vector<raster::Rect> parts;
+    switch (key.shape.kind) {
+      case KeyKind::Single:
+        parts = {{107, 375, 157, 415}};
+        break;
+      case KeyKind::Square:
+        parts = {{90, 360, 174, 430}};
+        break;
+      case KeyKind::LShape:
+        parts = {{142, 360, 174, 430}, {90, 405, 148, 430}};
+        break;
+      case KeyKind::Wide:
+        parts = {{90, 383, 174, 407}};
+        break;
+    }
+    for (const raster::Rect& r : parts) canvas.Fill(pixels(r), key.colour);
+    for (const raster::Rect& r : parts) {
+      canvas.Line({r.left, r.top}, {r.right - 1, r.top}, kHighlight);
+      canvas.Line({r.left, r.top}, {r.left, r.bottom - 1}, kHighlight);
+      canvas.Line({r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, kShadow);
+      canvas.Line({r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1}, kShadow);
+    }
+  }
+  if (!key.textOn) return;
+  const std::u16string& text =
+      key.text[static_cast<std::size_t>(std::clamp(s.previewLanguage, 0, kLanguages - 1))];
+  const int n = static_cast<int>(text.size());
+  const raster::Point at = key.shape.kind == KeyKind::LShape ? raster::Point{154 - 3 * n, 413}
+                                                             : raster::Point{132 - 3 * n, 391};
+  canvas.Fill({at.x, at.y, at.x + 6 * n - 1, at.y + 7}, key.colour);
+  canvas.Text(at, plugins::PanelText(text), formats::FontSize::Font5x7, key.textColour);
+}
+
 }  // namespace orvek::numentry

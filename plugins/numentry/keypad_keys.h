@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/os/status.h"
+#include "plugins/common/plugin_canvas.h"
 #include "plugins/common/plugin_exports.h"
 #include "plugins/numentry/keypad_settings.h"
 
@@ -43,5 +44,13 @@ ORVEK_PLUGIN_EXPORT TaskChoice ChooseKeyTask(KeypadSettings& settings, int cell,
 /// one stays.
 ORVEK_PLUGIN_EXPORT std::optional<Refusal> CommitCaption(KeypadSettings& settings, int cell,
                                                          std::u16string_view text);
+
+/// The box of the keys page in which the selected key is shown enlarged.
+inline constexpr raster::Rect kKeyPreviewBox = {80, 350, 185, 440};
+
+/// Draws the selected key alone, enlarged in its shape, with its caption in the preview language,
+/// into the keys page's preview box.
+ORVEK_PLUGIN_EXPORT void DrawKeyPreview(const KeypadSettings& settings, int cell,
+                                        const plugins::PluginCanvas& canvas);
 
 }  // namespace orvek::numentry

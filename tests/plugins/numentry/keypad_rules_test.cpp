@@ -5,6 +5,7 @@
 #include "plugins/numentry/keypad_sizes.h"
 #include "plugins/numentry/keypad_style_page.h"
 #include "plugins/numentry/keypad_styles.h"
+#include "raster/pixel_image.h"
 
 namespace orvek::numentry {
 namespace {
@@ -259,6 +260,43 @@ TEST(KeypadLanguages, EditLanguageAndTheLayoutToTypeWith) {
   s.languageLoadsLayout[1] = 1;
   EXPECT_EQ(CaptionLayout(s, 1, u"00000409"), u"00000407");
   EXPECT_EQ(CaptionLayout(s, 2, u"00000409"), std::nullopt);  // A name no layout has.
+}
+
+}  // namespace
+}  // namespace orvek::numentry
+
+namespace orvek::numentry {
+namespace {
+
+TEST(KeypadKeys, KeyPreviewShowsTheShapeEnlarged) {
+  raster::PixelImage image({200, 460});
+  const plugins::PluginCanvas canvas = {image.MakeCanvas(), raster::ColourModel::Palette};
+  KeypadSettings s;
+  s.keypadBackColour = 0xC0C0C0;
+  s.keys[0].colour = 0x0000F0;
+  s.keys[0].text[0] = u"7";
+  const raster::Colour back = canvas.Code(s.keypadBackColour);
+  const raster::Colour fill = canvas.Code(s.keys[0].colour);
+  struct Case {
+    KeyKind kind;
+    raster::Point inside;
+    raster::Point outside;
+  };
+  const Case cases[] = {{KeyKind::Single, {150, 380}, {100, 380}},
+                        {KeyKind::Square, {95, 365}, {88, 365}},
+                        {KeyKind::LShape, {95, 420}, {95, 380}},
+                        {KeyKind::Wide, {95, 390}, {95, 370}}};
+  for (const Case& c : cases) {
+    s.keys[0].shape.kind = c.kind;
+    DrawKeyPreview(s, 0, canvas);
+    EXPECT_EQ(image.At(c.inside.x, c.inside.y), fill) << static_cast<int>(c.kind);
+    EXPECT_EQ(image.At(c.outside.x, c.outside.y), back) << static_cast<int>(c.kind);
+  }
+  s.keys[0].enabled = false;
+  s.keys[0].textOn = false;
+  DrawKeyPreview(s, 0, canvas);
+  EXPECT_EQ(image.At(100, 395), back);
+  EXPECT_EQ(image.At(132, 395), back);
 }
 
 }  // namespace
