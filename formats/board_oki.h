@@ -98,8 +98,6 @@ inline constexpr std::uint16_t kDevice = 0x22BA;
 /// While an operation runs, bit 7 reads inverted (programming) or 0 (erasing).
 inline constexpr std::uint16_t kPollingBit = 0x80;
 inline constexpr std::uint32_t kSectorSize = 0x800;
-inline constexpr std::uint32_t kProgramMicroseconds = 10;
-inline constexpr std::uint32_t kEraseMilliseconds = 40;
 }  // namespace flash
 
 /// Where the retentive data are saved, and the boards' descriptors.

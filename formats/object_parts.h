@@ -346,4 +346,63 @@ struct KeypadPart {
 };
 static_assert(kIsRecordOf<KeypadPart, 14>);
 
+/// An analog meter: its picture without the needle, and the needle, one line from the dial's
+/// centre whose angle follows the value between the tag values, clamped to the dial. A
+/// `PictureAddress` follows for each language.
+struct MeterPart {
+  NumberType type = NumberType::Unsigned;
+  std::uint8_t needleColour = 0;
+  Le16 startAngle;  ///< Degrees, 0 at the left of the centre, counted clockwise.
+  Le16 endAngle;    ///< Up to the start plus 360.
+  Le32 startValue;  ///< As a register of that type would hold it: signed, in BCD or as a float.
+  Le32 endValue;
+  /// The dial's centre, less 2 across and 1 down.
+  LeSigned16 pivotX;
+  LeSigned16 pivotY;
+  Le16 needleLength;
+  Le16 languageCount;
+
+  std::size_t TrailingBytes() const { return languageCount * sizeof(PictureAddress); }
+  std::span<const PictureAddress> Languages() const {
+    return ArrayAt<PictureAddress>(EndOf(*this), languageCount);
+  }
+};
+static_assert(kIsRecordOf<MeterPart, 22>);
+
+enum class MultibarStyle : std::uint8_t {
+  Rising = 1,
+  Hanging = 2,
+  GrowRight = 3,
+  GrowLeft = 4,
+};
+
+struct MultibarBar {
+  TagReference tag;
+  Le32 minimum;  ///< As a register of the object's type would hold it.
+  Le32 maximum;
+  StoredRect full;  ///< What the bar fills at its maximum.
+  std::uint8_t fill = 0;
+  std::uint8_t line = 0;  ///< The outline of its filled part.
+};
+static_assert(kIsRecordOf<MultibarBar, 24>);
+
+/// A multiple bar graph: its picture without the bars, then each bar filled from its base as far
+/// as its value has come. A `PictureAddress` follows for each language.
+struct MultibarPart {
+  static constexpr std::size_t kBars = 4;
+
+  NumberType type = NumberType::Unsigned;
+  MultibarStyle style = MultibarStyle::Rising;
+  std::uint8_t count = 1;  ///< The bars in use, 1 to 4.
+  std::uint8_t zero = 0;
+  MultibarBar bars[kBars];
+  Le16 languageCount;
+
+  std::size_t TrailingBytes() const { return languageCount * sizeof(PictureAddress); }
+  std::span<const PictureAddress> Languages() const {
+    return ArrayAt<PictureAddress>(EndOf(*this), languageCount);
+  }
+};
+static_assert(kIsRecordOf<MultibarPart, 4 + 4 * 24 + 2>);
+
 }  // namespace orvek::formats

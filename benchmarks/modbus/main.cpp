@@ -9,8 +9,6 @@
 
 #include "benchmarks/figure.h"
 #include "emulator/bootloader/boot_loader.h"
-#include "emulator/bootloader/image_install.h"
-#include "formats/flash_map.h"
 #include "tests/firmware/760/support/plc_application.h"
 
 namespace orvek::bench {
@@ -60,10 +58,7 @@ double OverheadMilliseconds() {
   orvek::test::TemporaryFolder state;
   emulator::Board760 board(*emulator::FindBoardModel("760tx"), emulator::StateFolder(state.Get()));
   emulator::BootLoader loader(board);
-  const formats::FlashMap& flash = formats::kLargeFlashMap;
-  emulator::InstallImage(board.Flash(), flash.firmware, images.panel.firmware);
-  emulator::InstallImage(board.Flash(), flash.ladder, images.panel.ladder);
-  emulator::InstallImage(board.Flash(), flash.application, images.application);
+  firmware::test::InstallApplicationImages(board, images);
   Master master(board);
   board.PowerUp();
   board.Run(emulator::Milliseconds(5000));

@@ -19,6 +19,7 @@
 #include "studio/model/tag_lists.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/button_object.h"
+#include "studio/objects/gauge_objects.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
@@ -55,7 +56,7 @@ Object& Place(model::Screen& screen, ObjectTypeCode kind, raster::Rect rect) {
   return object;
 }
 
-/// 49 objects of eight kinds on a grid, and the button that goes to `other`.
+/// 49 objects of ten kinds on a grid, and the button that goes to `other`.
 void FillScreen(Plan& plan, model::Screen& screen, std::uint16_t other) {
   const auto cell = [](int i) {
     const int x = 10 + (i % 7) * 110;
@@ -93,6 +94,26 @@ void FillScreen(Plan& plan, model::Screen& screen, std::uint16_t other) {
         break;
       }
       default: {
+        // Two of the lines' cells hold a meter and a bar graph.
+        if (i == 6 || i == 13) {
+          std::unique_ptr<objects::PanelObject> gauge;
+          if (i == 6) {
+            auto meter = std::make_unique<objects::MeterObject>();
+            meter->settings.model = kProduct;
+            gauge = std::move(meter);
+          } else {
+            auto bars = std::make_unique<objects::MultibarObject>();
+            bars->settings.model = kProduct;
+            bars->barTags = {plan.data[1], plan.data[2], plan.data[3]};
+            gauge = std::move(bars);
+          }
+          gauge->rect = r;
+          gauge->valueTag = tag;
+          (void)objects::RenderObjectPictures(*gauge, *plan.library, objects::ColoursOf(kProduct),
+                                              screen.background);
+          screen.InsertObjectIntoScreen(std::move(gauge));
+          break;
+        }
         auto& line = Place<objects::PointsObject>(screen, ObjectTypeCode::Line, r);
         line.points = {r.TopLeft(), {r.right, r.bottom}};
         break;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/boards/board_host.h"
 #include "emulator/boards/board_model.h"
 #include "emulator/boards/state_folder.h"
 #include "emulator/boards/symbol_table.h"
@@ -31,23 +32,6 @@
 #include "emulator/devices/watchdog.h"
 
 namespace orvek::emulator {
-
-/// Why a board stopped: the processor's fault, with the function's name where it is known.
-struct BoardStop {
-  GuestFault fault;
-  std::uint32_t address = 0;
-
-  /// One line: what, where, and in which function when `symbols` knows it.
-  std::string Describe(const SymbolTable* symbols = nullptr) const;
-};
-
-/// Host code that serves the board when the processor reaches address 0: the boot loader.
-class BoardHost {
- public:
-  virtual ~BoardHost() = default;
-  /// The processor is held from here until the host calls `Board760::StartProcessor`.
-  virtual void Enter() = 0;
-};
 
 class Board760 {
  public:

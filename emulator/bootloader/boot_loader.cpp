@@ -5,27 +5,25 @@
 #include <utility>
 
 #include "emulator/bootloader/image_install.h"
-#include "formats/board_760.h"
-#include "formats/hand_over.h"
 
 namespace orvek::emulator {
 
-namespace board = formats::board760;
-namespace uart = board::uart;
 using formats::PcLinkCommand;
 
 namespace {
 
-constexpr std::uint32_t kPcLinkDivisor = uart::kClockHz / (16 * formats::kPcLinkBaudRate) - 1;
 constexpr std::size_t kSetupLength = sizeof(formats::DownloadSetupFrame);
 constexpr std::size_t kFrameHead = sizeof(formats::DownloadDataHead);
 
 }  // namespace
 
-BootLoader::BootLoader(Board760& board)
-    : board_(board),
-      map_(*board.Model().flash),
-      uarts_{&board.Uart1(), &board.Uart2()},
+BootLoader::BootLoader(Board760& board) : BootLoader(LoaderOf(board)) {}
+BootLoader::BootLoader(oki::BoardOki& board) : BootLoader(LoaderOf(board)) {}
+
+BootLoader::BootLoader(std::unique_ptr<LoaderBoard> board)
+    : own_(std::move(board)),
+      board_(*own_),
+      map_(board_.Map()),
       silence_([this] { Silence(); }),
       blankChecked_([this] {
         auto then = std::exchange(afterBlankCheck_, nullptr);
@@ -35,8 +33,10 @@ BootLoader::BootLoader(Board760& board)
 }
 
 BootLoader::~BootLoader() {
+  board_.Queue().Cancel(silence_);
+  board_.Queue().Cancel(blankChecked_);
   board_.SetHost(nullptr);
-  for (Uart* port : uarts_) port->OnReceived(nullptr);
+  board_.Listen(nullptr);
 }
 
 bool BootLoader::FirmwareValid() const {
@@ -68,16 +68,12 @@ void BootLoader::Forget() {
 
 void BootLoader::Enter() {
   Forget();
-  const std::uint32_t command = board_.Control().Scratch(0);
-  const std::uint32_t port = board_.Control().Scratch(1);
-  board_.Control().SetScratch(0, formats::kHandOverNothing);
-  board_.Control().SetScratch(1, formats::kHandOverNothing);
-  SetUpPorts();
-  const bool serial = port == std::uint32_t(formats::HandOverPort::Com1) ||
-                      port == std::uint32_t(formats::HandOverPort::Com2);
-  if (command <= 0xFF && formats::IsDownloadCommand(std::uint8_t(command)) && serial) {
-    port_ = port == std::uint32_t(formats::HandOverPort::Com1) ? 0 : 1;
-    BeginPart(std::uint8_t(command));
+  const LoaderBoard::HandOver handOver = board_.TakeHandOver();
+  board_.Listen([this](unsigned port, std::uint8_t byte) { Received(port, byte); });
+  if (handOver.command <= 0xFF && formats::IsDownloadCommand(std::uint8_t(handOver.command)) &&
+      handOver.port) {
+    port_ = *handOver.port;
+    BeginPart(std::uint8_t(handOver.command));
   } else if (FirmwareValid()) {
     StartFirmware();
   } else {
@@ -85,27 +81,13 @@ void BootLoader::Enter() {
   }
 }
 
-// Both ports at the PC-link settings, served without interrupts.
-void BootLoader::SetUpPorts() {
-  for (unsigned n = 0; n < uarts_.size(); ++n) {
-    Uart& port = *uarts_[n];
-    port.Write(uart::kInterruptEnable, 4, 0);
-    port.Write(uart::kControl, 4, uart::kUartEnable);
-    port.Write(uart::kFrameControl, 4, 3u << uart::kWordLengthShift);
-    port.Write(uart::kBaudDivisor, 4, kPcLinkDivisor);
-    port.OnReceived([this, n] { Received(n); });
-  }
-}
-
-void BootLoader::Received(unsigned port) {
-  std::uint32_t value = 0;
-  uarts_[port]->Read(uart::kData, 4, value);
+void BootLoader::Received(unsigned port, std::uint8_t byte) {
   if (step_ == Step::Idle) return;
   if (port_ && *port_ != port) return;
-  Take(port, std::uint8_t(value));
+  Take(port, byte);
 }
 
-void BootLoader::Send(std::uint8_t byte) { uarts_[*port_]->Write(uart::kData, 4, byte); }
+void BootLoader::Send(std::uint8_t byte) { board_.Send(*port_, byte); }
 
 void BootLoader::Listen(bool afterPart) {
   step_ = Step::Listening;
@@ -135,7 +117,7 @@ void BootLoader::StartFirmware() {
   step_ = Step::Idle;
   port_.reset();
   board_.Queue().Cancel(silence_);
-  for (Uart* port : uarts_) port->OnReceived(nullptr);
+  board_.Listen(nullptr);
   board_.StartProcessor(map_.firmware.start);
 }
 
@@ -226,7 +208,7 @@ void BootLoader::SetupFrame() {
   const std::uint16_t product = setup.productCode;
   const std::uint32_t length = setup.imageLength;
   if (setup.frameLength != kSetupLength ||
-      std::ranges::find(kProductCodes, product) == kProductCodes.end()) {
+      std::ranges::find(board_.ProductCodes(), product) == board_.ProductCodes().end()) {
     Send(std::uint8_t(formats::SetupAnswer::WrongProduct));
     return Listen(true);
   }

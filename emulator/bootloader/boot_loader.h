@@ -1,6 +1,6 @@
-// The boot loader of the 760 board, as host code. It takes the board when the processor reaches
-// address 0, reads and clears the two hand-over registers, and either starts the firmware or
-// receives downloads on the serial port that the firmware names. It writes an area so that a
+// The boot loader of every board, as host code. It takes the board when the processor reaches
+// address 0, reads and clears the hand-over that the firmware left, and either starts the firmware
+// or receives downloads on the serial port that the firmware names. It writes an area so that a
 // power cut at any moment leaves it wholly old, wholly new or absent: it erases the area's length
 // and check words first, programs them last, and erases only the blocks that the image needs and
 // that are not blank already.
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "emulator/boards/board_760.h"
+#include "emulator/boards/oki/board_oki.h"
+#include "emulator/bootloader/loader_board.h"
 #include "formats/flash_map.h"
 #include "formats/pc_link.h"
 
@@ -29,10 +31,8 @@ class BootLoader : public BoardHost {
   static constexpr PanelTime kSilenceBeforeStart = Seconds(2);
   /// Inside a part: silence after which the part is given up.
   static constexpr PanelTime kSilenceInPart = Seconds(10);
-  /// The product codes of the 760 family that a download may carry.
-  static constexpr std::array<std::uint16_t, 4> kProductCodes = {522, 523, 524, 525};
-
   explicit BootLoader(Board760& board);
+  explicit BootLoader(oki::BoardOki& board);
   ~BootLoader() override;
 
   void Enter() override;
@@ -49,9 +49,10 @@ class BootLoader : public BoardHost {
   enum class Step { Idle, Listening, Setup, FirmwareCheck, Frame, EndCheck, Committing };
 
   /// Drops the part in progress and all that the flash was to do for it.
+  explicit BootLoader(std::unique_ptr<LoaderBoard> board);
+
   void Forget();
-  void SetUpPorts();
-  void Received(unsigned port);
+  void Received(unsigned port, std::uint8_t byte);
   void Take(unsigned port, std::uint8_t byte);
   void Send(std::uint8_t byte);
   void Listen(bool afterPart);
@@ -75,9 +76,9 @@ class BootLoader : public BoardHost {
   std::function<void()> ForThisPart(std::function<void()> then);
   const formats::FlashArea& Area() const;
 
-  Board760& board_;
+  std::unique_ptr<LoaderBoard> own_;
+  LoaderBoard& board_;
   const formats::FlashMap& map_;
-  std::array<Uart*, 2> uarts_;
   Step step_ = Step::Idle;
   std::optional<unsigned> port_;  ///< The port of the part in progress.
   formats::PcLinkCommand command_{};

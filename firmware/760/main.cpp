@@ -246,11 +246,12 @@ void ShowScreen() {
     WhileShowingTask(*screenState.screen);
     PopupWhileShowing();
   }
+  // A board with both serves its touch point first, then its key.
+  if (HasTouch(ThisBuild().input)) KeyTaskIntrBased();
   if (HasKeypad(ThisBuild().input)) {
     KeyBuffer.writePtrAccess = 0;
     KeyTask();
   }
-  if (HasTouch(ThisBuild().input)) KeyTaskIntrBased();
   ControlPopup();
   // A screen that only prints goes back to the screen before it once it has printed.
   if (screenState.printType == formats::PrintMode::PrintOnly && screenChange.storeLastScreen != 0) {

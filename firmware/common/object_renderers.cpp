@@ -1,5 +1,6 @@
 #include "firmware/common/object_renderers.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "firmware/common/alarm_window.h"
@@ -20,6 +21,7 @@
 #include "formats/picture_section.h"
 #include "formats/system_tags.h"
 #include "raster/bar.h"
+#include "raster/dial.h"
 #include "raster/picture.h"
 #include "raster/shapes.h"
 #include "raster/text.h"
@@ -156,6 +158,14 @@ std::uint32_t KeypadPicture(const ObjectRecord& record) {
   return languages[Language(static_cast<unsigned>(languages.size())) - 1];
 }
 
+/// The picture of a gauge, without what moves, in the language shown.
+template <typename Part>
+std::uint32_t GaugePicture(const ObjectRecord& record) {
+  const std::span<const formats::PictureAddress> languages = record.Part<Part>().Languages();
+  if (languages.empty()) return 0;
+  return languages[Language(static_cast<unsigned>(languages.size())) - 1];
+}
+
 bool ShowsEntry(const ObjectRecord& record) {
   const formats::StoredRect& display = record.Part<formats::KeypadPart>().display;
   const bool none =
@@ -174,6 +184,7 @@ const formats::TagReference* ShownTag(const ObjectRecord& record) {
       return RegisterOf(record).tag;
     case ObjectTypeCode::RegisterText:
     case ObjectTypeCode::SingleBar:
+    case ObjectTypeCode::Meter:
     case ObjectTypeCode::BitButton:
     case ObjectTypeCode::BitLamp:
       return &record.ValueTag();
@@ -226,6 +237,14 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
       return Checksum(RegisterTextOf(record).View());
     case ObjectTypeCode::SingleBar:
       return ReadDataFromTagTable(record.ValueTag()).value;
+    case ObjectTypeCode::Meter: {
+      const unsigned bytes = formats::ByteCount(record.ValueTag().letter);
+      return static_cast<std::uint32_t>(
+                 Findmeterpoints(record.Part<formats::MeterPart>(),
+                                 ReadDataFromTagTable(record.ValueTag()).value, bytes)
+                     .angle) ^
+             GaugePicture<formats::MeterPart>(record);
+    }
     case ObjectTypeCode::BitButton:
     case ObjectTypeCode::BitLamp:
       return ButtonPicture(record);
@@ -357,6 +376,81 @@ void DrawBar(const ObjectState& state, const RenderTarget& target, std::uint32_t
       target.canvas, rect.Grown(-1), static_cast<raster::BarDirection>(part.direction), level,
       {state.foreground, static_cast<raster::Pattern>(part.pattern), part.patternColour},
       state.background);
+}
+
+/// The dial's picture, then the needle from the dial's centre.
+void DrawMeter(const ObjectState& state, const RenderTarget& target) {
+  const ObjectRecord& record = *state.record;
+  const auto& part = record.Part<formats::MeterPart>();
+  DrawPicture(state, target, GaugePicture<formats::MeterPart>(record));
+  const unsigned bytes = formats::ByteCount(record.ValueTag().letter);
+  const NeedleGeometry needle =
+      Findmeterpoints(part, ReadDataFromTagTable(record.ValueTag()).value, bytes);
+  raster::DrawLine(target.canvas.Within(RectOf(record)), needle.end, needle.centre,
+                   part.needleColour);
+}
+
+/// How far a bar is filled, in pixels of its full length: none without a tag or for limits that
+/// leave no range, -1 for a value that could not be read.
+int BarLength(const formats::MultibarPart& part, const formats::MultibarBar& bar, int whole) {
+  if (bar.tag.IsNone()) return 0;
+  const TagValue read = ReadDataFromTagTable(bar.tag);
+  if (!read.present) return -1;
+  std::uint32_t share = 0;
+  if (part.type == formats::NumberType::Float) {
+    share = raster::DialShareOfFloat(std::bit_cast<float>(read.value),
+                                     std::bit_cast<float>(bar.minimum.Get()),
+                                     std::bit_cast<float>(bar.maximum.Get()));
+  } else {
+    const unsigned bytes = formats::ByteCount(bar.tag.letter);
+    share = raster::DialShare(BarNumber(read.value, part.type, bytes == 0 ? 2 : bytes),
+                              BarNumber(bar.minimum, part.type, 4),
+                              BarNumber(bar.maximum, part.type, 4));
+  }
+  return static_cast<int>(static_cast<std::uint64_t>(share) * static_cast<unsigned>(whole) >> 16);
+}
+
+raster::Rect FullOf(const formats::MultibarBar& bar) {
+  return {bar.full.left, bar.full.top, bar.full.right, bar.full.bottom};
+}
+
+bool Vertical(formats::MultibarStyle style) {
+  return style == formats::MultibarStyle::Rising || style == formats::MultibarStyle::Hanging;
+}
+
+/// The filled part of a bar's full rectangle, from its base.
+raster::Rect FilledOf(formats::MultibarStyle style, const raster::Rect& full, int length) {
+  if (length <= 0) return {};
+  switch (style) {
+    case formats::MultibarStyle::Hanging:
+      return {full.left, full.top, full.right, full.top + length - 1};
+    case formats::MultibarStyle::GrowRight:
+      return {full.left, full.top, full.left + length - 1, full.bottom};
+    case formats::MultibarStyle::GrowLeft:
+      return {full.right - length + 1, full.top, full.right, full.bottom};
+    default:
+      return {full.left, full.bottom - length + 1, full.right, full.bottom};
+  }
+}
+
+/// One bar over the picture's part under it, so that its empty part shows the picture.
+void DrawMultibarBar(const ObjectState& state, const RenderTarget& target, unsigned index,
+                     int length) {
+  const ObjectRecord& record = *state.record;
+  const auto& part = record.Part<formats::MultibarPart>();
+  const formats::MultibarBar& bar = part.bars[index];
+  const raster::Rect full = FullOf(bar).Intersection(RectOf(record));
+  if (full.IsEmpty()) return;
+  const RenderTarget under = {target.canvas.Within(full), target.screenBackground};
+  const std::uint32_t picture = GaugePicture<formats::MultibarPart>(record);
+  // Without its picture, the screen's background stands under the bar.
+  if (picture == 0) under.canvas.Fill(full, target.screenBackground);
+  DrawPicture(state, under, picture);
+  const raster::Rect filled = FilledOf(part.style, FullOf(bar), length);
+  if (filled.IsEmpty()) return;
+  const raster::Canvas inside = target.canvas.Within(full);
+  inside.Fill(filled, bar.fill);
+  raster::DrawOutline(inside, filled, bar.line);
 }
 
 void DrawLineObject(const ObjectState& state, const RenderTarget& target, raster::Colour pen) {
@@ -551,6 +645,9 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
     case ObjectTypeCode::Date:
       DrawDate(state, target, value);
       break;
+    case ObjectTypeCode::Meter:
+      DrawMeter(state, target);
+      break;
     case ObjectTypeCode::Line:
       DrawLineObject(state, target, state.foreground);
       break;
@@ -597,10 +694,88 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::PasswordEntry:
     case ObjectTypeCode::TextKeypad:
     case ObjectTypeCode::Keypad:
+    case ObjectTypeCode::Meter:
+    case ObjectTypeCode::Multibar:
       return true;
     default:
       return false;
   }
+}
+
+NeedleGeometry Findmeterpoints(const formats::MeterPart& part, std::uint32_t raw, unsigned bytes) {
+  std::uint32_t share = 0;
+  if (part.type == formats::NumberType::Float) {
+    share = raster::DialShareOfFloat(std::bit_cast<float>(raw),
+                                     std::bit_cast<float>(part.startValue.Get()),
+                                     std::bit_cast<float>(part.endValue.Get()));
+  } else {
+    share = raster::DialShare(BarNumber(raw, part.type, bytes == 0 ? 2 : bytes),
+                              BarNumber(part.startValue, part.type, 4),
+                              BarNumber(part.endValue, part.type, 4));
+  }
+  NeedleGeometry needle;
+  needle.angle = raster::NeedleAngleOf(part.startAngle, part.endAngle, share);
+  needle.centre = {part.pivotX + 2, part.pivotY + 1};
+  needle.end = raster::NeedleEnd(needle.centre, needle.angle, part.needleLength);
+  return needle;
+}
+
+unsigned DrawnSlots(const formats::ObjectRecord& record) {
+  if (record.kind != ObjectTypeCode::Multibar) return 1;
+  const unsigned count = record.Part<formats::MultibarPart>().count;
+  return count < 1                              ? 1
+         : count > formats::MultibarPart::kBars ? formats::MultibarPart::kBars
+                                                : count;
+}
+
+bool RenderMultibar(const ObjectState& state, std::span<DrawnObject> bars,
+                    const RenderTarget& target) {
+  const ObjectRecord& record = *state.record;
+  const auto& part = record.Part<formats::MultibarPart>();
+  const std::uint32_t picture = GaugePicture<formats::MultibarPart>(record);
+  const bool blank = state.Blank();
+  bool whole = false;
+  bool shown = false;
+  for (const DrawnObject& last : bars) {
+    shown = shown || (last.drawn && !last.blank);
+    whole = whole || !last.drawn || last.blank != blank || last.background != state.background ||
+            last.foreground != state.foreground;
+  }
+  if (blank) {
+    if (!whole) return false;
+    if (shown) Erase(state, target);
+    for (DrawnObject& last : bars) last = {.drawn = true, .blank = true};
+    return shown;
+  }
+  if (whole) DrawPicture(state, target, picture);
+  bool wrote = whole;
+  for (unsigned i = 0; i < bars.size(); ++i) {
+    const formats::MultibarBar& bar = part.bars[i];
+    const raster::Rect full = FullOf(bar);
+    int length = BarLength(part, bar, Vertical(part.style) ? full.Height() : full.Width());
+    // A value that could not be read leaves what was drawn, or an empty bar on a new drawing.
+    if (length < 0 && !whole) continue;
+    length = std::max(length, 0);
+    // A bar's length with the picture that it stands on, so that a language change draws it.
+    const std::uint32_t value = static_cast<std::uint32_t>(length) ^ picture;
+    DrawnObject& last = bars[i];
+    if (!whole && last.value == value) continue;
+    DrawMultibarBar(state, target, i, length);
+    last = {.drawn = true,
+            .blank = false,
+            .background = state.background,
+            .foreground = state.foreground,
+            .value = value};
+    wrote = true;
+  }
+  return wrote;
+}
+
+bool RenderObjectSlots(const ObjectState& state, std::span<DrawnObject> slots,
+                       const RenderTarget& target) {
+  if (slots.empty()) return false;
+  if (state.record->kind == ObjectTypeCode::Multibar) return RenderMultibar(state, slots, target);
+  return RenderObject(state, slots[0], target);
 }
 
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "firmware/common/object_state.h"
+#include "formats/object_parts.h"
 #include "raster/canvas.h"
 
 namespace orvek::firmware {
@@ -27,6 +29,23 @@ struct RenderTarget {
 
 /// Whether these renderers draw the object's kind.
 bool RendersKind(formats::ObjectTypeCode kind);
+
+/// The needle of a meter for a raw tag value held in a register of `bytes` bytes: its angle,
+/// clamped to the dial between the tag values (the start angle for equal ones), and its ends.
+struct NeedleGeometry {
+  int angle = 0;
+  raster::Point centre;
+  raster::Point end;
+};
+NeedleGeometry Findmeterpoints(const formats::MeterPart& part, std::uint32_t raw, unsigned bytes);
+
+/// How many of the screen's remembered states an object takes: one a bar for a multiple bar
+/// graph, so that one bar's change redraws that bar alone; one for any other.
+unsigned DrawnSlots(const formats::ObjectRecord& record);
+
+/// As `RenderObject`, with the object's remembered states.
+bool RenderObjectSlots(const ObjectState& state, std::span<DrawnObject> slots,
+                       const RenderTarget& target);
 
 /// Draws an object, or erases it to the screen's background while it is blank. Returns whether
 /// it wrote any pixel; `last` is what it left the time before, and is brought up to date.

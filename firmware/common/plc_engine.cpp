@@ -381,6 +381,14 @@ void LoadNodes(PlcPort& port, board::LineSettings& line) {
     };
     line = LineOf(serial);
   }
+  if (ThisBuild().plc.settingsPerPort && port.nodeCount != 0) {
+    const PlcNode last = port.nodes[port.nodeCount - 1];
+    for (std::uint16_t n = 0; n < port.nodeCount; ++n) {
+      port.nodes[n].retries = last.retries;
+      port.nodes[n].interFrameDelayMs = last.interFrameDelayMs;
+      port.nodes[n].timeoutMs = last.timeoutMs;
+    }
+  }
   const std::uint8_t gap = modbus::ThreeAndHalfCharacters(line.baudCode);
   if (gap != 0) port.gapTicks = gap;
 }
@@ -415,8 +423,9 @@ void SendFrame(PlcPort& port, std::uint16_t length, bool answered) {
   port.sendIndex = 0;
   port.received = 0;
   port.overrun = 0;
-  // Ten steps of 10 ms at the least, and the sending itself on top.
-  port.timeoutReload = static_cast<std::uint16_t>((timeout / 10 < 2 ? 2 : timeout / 10) + 5);
+  // Two steps of 10 ms at the least, and the sending itself on top where the build allows for it.
+  port.timeoutReload = static_cast<std::uint16_t>((timeout / 10 < 2 ? 2 : timeout / 10) +
+                                                  ThisBuild().plc.sendingSteps);
   port.sendsLeft =
       answered ? static_cast<std::uint16_t>((node != nullptr ? node->retries : 0) + 1) : 0;
   port.timeoutSteps = 0;
@@ -543,6 +552,11 @@ void SupervisePort(PlcPort& port, const board::LineSettings& line) {
   port.block = 0;
   port.firstSlot = 0;
   port.attemptsLeft = kAttempts;
+  if (ThisBuild().plc.probeAllAfterPcLink) {
+    port.attachPhase = true;
+    port.probeNode = 0;
+    return SendNext(port);
+  }
   if (!Probe(port, port.returnNode)) SendNext(port);
 }
 

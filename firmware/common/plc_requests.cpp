@@ -13,6 +13,7 @@
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/slave_image.h"
 #include "firmware/common/tag_values.h"
+#include "firmware/common/variant.h"
 #include "firmware/common/wait.h"
 #include "formats/node_records.h"
 
@@ -436,10 +437,14 @@ void CopyRTCToPLCBlk(const formats::ClockCopyTask& task) {
   }
   std::optional<BlockRun> run = RunOf(SearchTag(task.destination), true);
   if (!run) return;
-  const std::uint16_t words[] = {BCDToInt(clock::Read_Hr()),      BCDToInt(clock::Read_Min()),
-                                 BCDToInt(clock::Read_Sec()),     BCDToInt(clock::Read_Day()),
-                                 BCDToInt(clock::Read_Month()),   BCDToInt(clock::Read_Year()),
-                                 BCDToInt(clock::Read_Day_Week())};
+  const bool bcd = ThisBuild().plc.clockInBcd;
+  auto value = [bcd](std::uint8_t packed) {
+    return static_cast<std::uint16_t>(bcd ? packed : BCDToInt(packed));
+  };
+  const std::uint16_t words[] = {value(clock::Read_Hr()),      value(clock::Read_Min()),
+                                 value(clock::Read_Sec()),     value(clock::Read_Day()),
+                                 value(clock::Read_Month()),   value(clock::Read_Year()),
+                                 value(clock::Read_Day_Week())};
   (void)WriteRun(*run, 0, words);
 }
 

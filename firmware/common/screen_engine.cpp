@@ -1,5 +1,7 @@
 #include "firmware/common/screen_engine.h"
 
+#include <array>
+
 #include "firmware/common/alarms.h"
 #include "firmware/common/application_area.h"
 #include "firmware/common/application_reader.h"
@@ -186,17 +188,22 @@ unsigned show_screenobj(const formats::ScreenRecord& screen, std::span<DrawnObje
     const ObjectState evaluated =
         EvaluateObject(object, phases, state.flash, state.powerUp, product);
     state.flash = evaluated.flash;
-    DrawnObject scratch;
-    DrawnObject& last = index < drawn.size() ? drawn[index] : scratch;
+    const unsigned slots = DrawnSlots(object);
+    std::array<DrawnObject, formats::MultibarPart::kBars> scratch{};
+    const std::span<DrawnObject> last = index + slots <= drawn.size()
+                                            ? drawn.subspan(index, slots)
+                                            : std::span<DrawnObject>(scratch).first(slots);
     const formats::StoredRect area = object.rect;
-    const bool wasShown = last.drawn && !last.blank;
-    if (wasShown && RedrawnForNeighbours(object) && written.Overlaps(area)) last.drawn = false;
-    if (RenderObject(evaluated, last, target)) {
+    const bool wasShown = last[0].drawn && !last[0].blank;
+    if (wasShown && RedrawnForNeighbours(object) && written.Overlaps(area)) {
+      for (DrawnObject& slot : last) slot.drawn = false;
+    }
+    if (RenderObjectSlots(evaluated, last, target)) {
       ++wrote;
       written.Add(area);
-      if (wasShown && last.blank) erased.Add(area);
+      if (wasShown && last[0].blank) erased.Add(area);
     }
-    ++index;
+    index += slots;
   }
   return wrote;
 }

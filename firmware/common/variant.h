@@ -19,7 +19,8 @@ constexpr bool HasTouch(Input input) {
 }
 constexpr bool HasKeypad(Input input) { return input != Input::Touch; }
 
-enum class PixelFormat : std::uint8_t { Rgb16, Palette8, Grey4 };
+/// `Mono1`: 1 bit a pixel in bands of 8 rows; `Characters`: a character display.
+enum class PixelFormat : std::uint8_t { Rgb16, Palette8, Grey4, Mono1, Characters };
 
 struct DisplayVariant {
   raster::Size screen;  ///< As the application sees it.
@@ -78,6 +79,19 @@ struct PcLinkVariant {
   std::uint16_t uploadSilence = 1000;
 };
 
+/// How the PLC ports of the build differ from the 760's.
+struct PlcVariant {
+  /// One set of line settings a port: the port's last node decides its retries, its gap and its
+  /// time-out for every node.
+  bool settingsPerPort = false;
+  /// 10-ms steps added to each time-out for the sending of the request itself.
+  std::uint8_t sendingSteps = 5;
+  /// The clock goes to the PLC in packed BCD, as the clock chip holds it (hour 23 as 0x23).
+  bool clockInBcd = false;
+  /// A port back from the PC link probes every node again, not only the next one.
+  bool probeAllAfterPcLink = false;
+};
+
 struct Variant {
   const char* name;
   const formats::FlashMap* flash;
@@ -100,6 +114,7 @@ struct Variant {
   TickVariant tick = {};
   /// Ticks for which start-up serves only the PC link before it checks the application.
   std::uint32_t startDelay = 0;
+  PlcVariant plc = {};
 };
 
 /// The build that runs: each firmware defines it, and so does the fake board of the tests.

@@ -34,9 +34,9 @@ unsigned short HSPWM_TempDecTime[2];
 float HSPWM_TotalTime[2];
 unsigned int HSPWM_Channel1_NoOfPulses, HSPWM_Channel2_NoOfPulses;
 
-// The 760 line has no pulse-output hardware.
-void HSPWM_Hardware_Config(void) {}
-void HSPWM_Hardware_Channel_Config(unsigned short, unsigned short, unsigned char) {}
+// The 760 line has no pulse-output hardware; a board that has some defines its own.
+[[gnu::weak]] void HSPWM_Hardware_Config(void) {}
+[[gnu::weak]] void HSPWM_Hardware_Channel_Config(unsigned short, unsigned short, unsigned char) {}
 
 // The settings of the universal serial driver of ports 1 and 2.
 #define ORVEK_DEFINE_PORT_VARIABLE(type, prefix, suffix, dimension) \

@@ -28,4 +28,13 @@ void VisitLogicalFont(Io& io, Font& font) {
 /// The height in pixels above which the two-colour displays refuse a label font.
 inline constexpr int kMaxSmallDisplayFontPixels = 18;
 
+/// A label font as the two-colour displays take it: none taller than 18 pixels. Gives the message
+/// that refuses it, or nothing.
+constexpr const char* CheckLabelFontHeight(bool twoColourDisplay, std::int32_t height) {
+  return twoColourDisplay && height < -kMaxSmallDisplayFontPixels
+             ? "With selected font size object is exceeding screen limits, hence this font size "
+               "can not be applied."
+             : nullptr;
+}
+
 }  // namespace orvek::plugins

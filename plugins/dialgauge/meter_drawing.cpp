@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/dial.h"
+
 namespace orvek::dialgauge {
 namespace {
 
@@ -62,7 +64,7 @@ class MeterPainter {
                const DialLayout& layout, int zoom)
       : canvas_(canvas), r_(record), layout_(layout), zoom_(zoom) {}
 
-  void Background() const;
+  void PaintMeterBackground() const;
   void Face() const;
   void Needle() const;
   void Texts(bool draw);
@@ -109,7 +111,7 @@ void MeterPainter::Pie(const Ellipse& shape, double from, double sweep, Rgb rgb,
   }
 }
 
-void MeterPainter::Background() const {
+void MeterPainter::PaintMeterBackground() const {
   const raster::Rect area = layout_.object.Pixels();
   Fill(area, r_.dialDrawn ? r_.backColour : r_.screenBackColour);
   if (canvas_ != nullptr) canvas_->Outline(area, r_.border ? kBlack : r_.screenBackColour);
@@ -216,7 +218,7 @@ void MeterPainter::Needle() const {
   if (!r_.drawNeedle || canvas_ == nullptr) return;
   const int angle =
       NeedleAngle(layout_.angles, r_.startTagValue, r_.endTagValue, r_.simulationValue);
-  canvas_->Line(AnglePoint(layout_.centre, angle, layout_.NeedleLength()), layout_.centre,
+  canvas_->Line(raster::NeedleEnd(layout_.centre, angle, layout_.NeedleLength()), layout_.centre,
                 r_.needleColour);
 }
 
@@ -278,7 +280,7 @@ DialLayout DrawMeter(const plugins::PluginCanvas& canvas, const EdgeRect& object
   const DialLayout layout = LayOutMeterDial(record, object);
   const plugins::PluginCanvas clipped = canvas.Within(object.Pixels());
   MeterPainter painter(&clipped, record, layout, 1);
-  painter.Background();
+  painter.PaintMeterBackground();
   painter.Face();
   if (parts.needle) painter.Needle();
   MeterPainter texts(&canvas, record, layout, 1);
@@ -304,7 +306,7 @@ void ShowDialgauge(raster::Point topLeft, raster::Point bottomRight, MeterAttrib
   const MeterAttributeRecord panelGeometry = record;
   const plugins::PluginCanvas clipped = canvas->Within(object.Pixels());
   MeterPainter painter(&clipped, record, layout, zoom);
-  painter.Background();
+  painter.PaintMeterBackground();
   painter.Face();
   painter.Needle();
   MeterPainter(canvas, record, layout, zoom).Texts(true);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plugins/common/numeric_entry.h"
+#include "raster/dial.h"
 
 namespace orvek::dialgauge {
 namespace {
@@ -142,6 +143,41 @@ DialLayout LayOutMeterDial(const MeterAttributeRecord& record, const EdgeRect& o
   return layout;
 }
 
+EdgeRect LayoutMeterPreview(const MeterAttributeRecord& record) {
+  DialAngles angles = AnglesOf(record);
+  const int m = 6 * static_cast<int>(MaximumText(record).size()) + 8;
+  const int h = std::abs(record.labelFont.height) / 2;
+  const bool below = record.labelSide == TextSide::Below;
+  EdgeRect r;
+  if (0 <= angles.start && angles.end <= 180) {
+    r = {125 - m, 85 - m, 255 + m, 215 + m};
+    if (record.labelOn)
+      r = below ? EdgeRect{r.left, r.top - h, r.right, r.bottom - h}
+                : EdgeRect{r.left, r.top + h, r.right, r.bottom + h};
+  } else if (!record.labelOn) {
+    r = {125, 85, 285, 245};
+  } else {
+    r = below ? EdgeRect{125, 35, 235, 145} : EdgeRect{125, 150, 235, 260};
+  }
+  const int q = r.Width() / 4;
+  switch (FormOf(angles)) {
+    case DialForm::UpperLeft:
+    case DialForm::UpperRight:
+    case DialForm::LowerRight:
+    case DialForm::LowerLeft:
+      return {r.left + q, r.top + q, r.right - q, r.bottom - q};
+    case DialForm::UpperHalf:
+    case DialForm::LowerHalf:
+      return {r.left, r.top + q, r.right, r.bottom - q};
+    case DialForm::LeftHalf:
+    case DialForm::RightHalf:
+      return {r.left + q, r.top, r.right - q, r.bottom};
+    case DialForm::Full:
+      break;
+  }
+  return r;
+}
+
 raster::Point AnglePoint(raster::Point centre, double angle, int radius) {
   const double theta = angle * kRadiansPerDegree;
   return {static_cast<int>(centre.x - radius * std::cos(theta)),
@@ -149,15 +185,12 @@ raster::Point AnglePoint(raster::Point centre, double angle, int radius) {
 }
 
 int NeedleAngle(DialAngles angles, double startValue, double endValue, double value) {
-  const int sweep = std::abs(SweepOf(angles));
   // Equal tag values, or values that are no numbers, leave the needle at the start.
   const double span = endValue - startValue;
   double share = span != 0 ? (value - startValue) / span : 0;
   if (!(share > 0)) share = 0;
   share = std::min(share, 1.0);
-  int angle = angles.start + static_cast<int>(share * sweep);
-  if (angle > 360) angle -= 360;
-  return angle;
+  return raster::NeedleAngleOf(angles.start, angles.end, static_cast<std::uint32_t>(share * 65536));
 }
 
 std::vector<double> ScaleValues(const MeterAttributeRecord& record) {

@@ -65,6 +65,11 @@ struct DialLayout {
 ORVEK_PLUGIN_EXPORT DialLayout LayOutMeterDial(const MeterAttributeRecord& record,
                                                const EdgeRect& object, bool inPages = false);
 
+/// Where the pages' previews draw the meter, in page pixels: a square beside the longest scale
+/// value, moved by half the label's height for a label, and then narrowed by a quarter of its
+/// width on the sides that the dial's form leaves empty.
+ORVEK_PLUGIN_EXPORT EdgeRect LayoutMeterPreview(const MeterAttributeRecord& record);
+
 /// The point at `angle` degrees and `radius` pixels from the centre, truncated.
 ORVEK_PLUGIN_EXPORT raster::Point AnglePoint(raster::Point centre, double angle, int radius);
 

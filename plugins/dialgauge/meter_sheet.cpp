@@ -108,6 +108,27 @@ void ChangeMeterDataType(MeterAttributeRecord& r, MeterDataType type) {
   SpreadColourRanges(r);
 }
 
+std::optional<std::string_view> CheckMeterDivisions(int major, int minor) {
+  if (major < 1 || major > kMaxMajorDivisions) return "Invalid Major Divisions";
+  if (minor < 1 || minor > kMaxMinorDivisions) return "Invalid Minor Divisions";
+  return std::nullopt;
+}
+
+std::optional<std::string_view> CheckDisplayRange(MeterDataType type, double minimum,
+                                                  double maximum) {
+  if (minimum == maximum) return "Min and Max values for display range cannot be equal";
+  if (type != MeterDataType::Float && !(std::trunc(maximum) > std::trunc(minimum))) {
+    return "Max value must be greatar than min value.";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> CheckTagValues(MeterDataType type, double start, double end) {
+  if (type == MeterDataType::Float) return std::nullopt;
+  if (!(std::trunc(start) < std::trunc(end))) return "Start value must be less than end tag value.";
+  return std::nullopt;
+}
+
 double SimulationValueOf(const MeterAttributeRecord& r, double value) {
   if (value < r.startTagValue || value > r.endTagValue) {
     return (r.startTagValue + r.endTagValue) / 2;

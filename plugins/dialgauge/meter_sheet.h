@@ -40,6 +40,24 @@ ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckMeterAngles(plugins::Pl
 /// parts. Beyond 65535 a minimum becomes 0 and a maximum 65535. The colour ranges follow.
 ORVEK_PLUGIN_EXPORT void ChangeMeterDataType(MeterAttributeRecord& record, MeterDataType type);
 
+/// The messages of the meter's pages, under the caption "Analog meter" where they have one.
+inline constexpr std::string_view kMeterCaption = "Analog meter";
+
+/// Major divisions of 1 to 10 and minor divisions of 1 to 5, or the message that refuses them.
+ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckMeterDivisions(int major, int minor);
+
+/// A display range whose maximum passes its minimum, or "Max value must be greatar than min
+/// value."; for Float any range but an empty one, which "Min and Max values for display range
+/// cannot be equal" refuses.
+ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckDisplayRange(MeterDataType type,
+                                                                      double minimum,
+                                                                      double maximum);
+
+/// Tag values of the integer types whose start lies below their end; a Float pair is taken as it
+/// is.
+ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckTagValues(MeterDataType type, double start,
+                                                                   double end);
+
 /// A simulation value as the Value box takes it: one outside the tag values becomes their middle.
 ORVEK_PLUGIN_EXPORT double SimulationValueOf(const MeterAttributeRecord& record, double value);
 

@@ -22,7 +22,7 @@ std::string IntegerText(double value) {
 }
 
 /// The decimals that "%0.4f" of a value keeps once its trailing zeros go, at least 1.
-int TrimmedDecimals(double value) {
+int CountFloatDecimals(double value) {
   const std::string text = plugins::FormatTrimmedDecimal(value);
   const std::size_t point = text.find('.');
   return point == std::string::npos ? 1 : std::max(1, static_cast<int>(text.size() - point - 1));
@@ -45,7 +45,7 @@ class MultibarPainter {
     const std::string min = IntegerText(s.rangeMin);
     const std::string max = IntegerText(s.rangeMax);
     t_ = static_cast<int>(std::max(min.size(), max.size()));
-    dec_ = s.dataType == BarDataType::Float ? TrimmedDecimals(s.rangeMax) : 0;
+    dec_ = s.dataType == BarDataType::Float ? CountFloatDecimals(s.rangeMax) : 0;
     zoom_ = s.zoom == 2 ? 2 : 1;
   }
 
@@ -178,7 +178,7 @@ void MultibarPainter::Axes() {
 std::string MultibarPainter::ValueText(double value) const {
   if (s_.dataType == BarDataType::Float) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", TrimmedDecimals(s_.rangeMax), value);
+    std::snprintf(text, sizeof text, "%.*f", CountFloatDecimals(s_.rangeMax), value);
     return text;
   }
   const int type = s_.dataType == BarDataType::Bcd ? 0 : static_cast<int>(s_.dataType);

@@ -141,6 +141,12 @@ std::optional<std::string_view> CheckTagRange(double minimum, double maximum) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> CheckBarDivisions(int major, int minor) {
+  if (major < 1 || major > kMaxDivisions) return "Invalid major divisions";
+  if (minor < 1 || minor > kMaxDivisions) return "Invalid minor divisions";
+  return std::nullopt;
+}
+
 void DisplayFillgauge(MultibarSettings& settings, const MultibarSheet& sheet) {
   settings.model = MultibarBaseModel(settings.model);
   settings.accepted = false;

@@ -47,6 +47,10 @@ ORVEK_PLUGIN_EXPORT void ChangeBarDataType(MultibarSettings& settings, BarDataTy
 ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckRange(double minimum, double maximum);
 ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckTagRange(double minimum, double maximum);
 
+/// Major and minor divisions of 1 to 10, or "Invalid major divisions" or "Invalid minor
+/// divisions".
+ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckBarDivisions(int major, int minor);
+
 /// Runs the sheet on the working copy; true when the user closed it with OK.
 using MultibarSheet = std::function<bool(MultibarSettings& working)>;
 

@@ -220,7 +220,12 @@ ObjectNames FirmwareObjects(const MapRow& row, ScriptForm form, const LinkerScri
   const bool later = form == ScriptForm::Later;
   const bool vertical =
       inputs.vertical && (row.verticalNames || (row.verticalNamesLaterOnly && later));
-  const std::string stem = inputs.modelCode + (vertical ? "V" : "");
+  // Products 721 and 722 share the model code "720"; the keypad panel 722 has firmware objects of
+  // its own beside those of 721.
+  const std::string model = row.map == LinkerMap::EthernetModel && inputs.productId == 722
+                                ? inputs.modelCode + "K"
+                                : inputs.modelCode;
+  const std::string stem = model + (vertical ? "V" : "");
   return {stem + "one" + row.objectSuffix + ".o", stem + "two" + row.objectSuffix + ".o",
           stem + "three" + row.objectSuffix + ".o"};
 }

@@ -129,8 +129,8 @@ bool ScreenEditor::IsAvailable(int id) const {
       return state.zoom.tenths > editing::kMinZoom;
     case 1010:  // The largest display's palette holds the project tools: they stay.
       return app_.Display() != model::DisplayClass::Graphic800x600;
-    case 127:  // Wherever touch objects may be placed.
-      return !text && app_.unit.touchScreen;
+    case 127:  // Wherever touch objects may be placed: a touch model's screen is its own.
+      return !text && (app_.unit.touchScreen || state.touchScreen);
     case 143:
       return canvas_->Typing() != nullptr;
     case 116:  // Touch models have touch keys instead, but for three that have both.

@@ -181,6 +181,101 @@ void ApplyKeypadStyle(numentry::KeypadSettings& settings, bool large) {
   numentry::ApplyStyleDefaults(settings);
 }
 
+plugins::PluginDisplay HostDisplayOf(const Application& app) {
+  return Large(app)                                            ? plugins::PluginDisplay::Large
+         : app.Display() == model::DisplayClass::Graphic192x64 ? plugins::PluginDisplay::Wide
+                                                               : plugins::PluginDisplay::Small;
+}
+
+dialgauge::MeterAttributeRecord NewMeterSettings(const Application& app, const Screen& screen) {
+  dialgauge::MeterAttributeRecord s;
+  const bool vertical230 = Vertical230(app);
+  s.startAngle = 0;
+  s.endAngle = 180;
+  s.startTagValue = 0;
+  s.endTagValue = vertical230 ? 50 : 500;
+  s.simulationValue = vertical230 ? 25 : 200;
+  s.style = dialgauge::DialStyle::Arc;
+  s.backColour = s.meterColour = s.screenBackColour = screen.background;
+  s.needleColour = 0;
+  s.rangeCount = 5;
+  s.rangeBoundary = {0, 100, 200, 300, 400, 500};
+  if (Large(app) && model::IsColorDisplayModel(app.productId)) {
+    s.rangeColour = {kBlue, 0x00F0F0, kLightGrey, 0x00F000, kRed};
+  } else {
+    s.rangeColour.fill(Light(app));
+  }
+  s.colourRangesOn = true;
+  s.scaleValuesShown = Large(app);
+  s.labelBackColour = s.meterTextBackColour = Light(app);
+  s.labelOn = true;
+  s.meterTextOn = true;
+  s.displayMin = 0;
+  s.displayMax = vertical230 ? 50 : 500;
+  s.dialDrawn = true;
+  s.model = app.productId;
+  s.hostDisplay = HostDisplayOf(app);
+  s.majorDivisions = 4;
+  s.minorDivisions = 2;
+  s.border = !vertical230;
+  s.carriedA = -100;
+  s.tagIndex = 0;
+  s.languageCount = LanguageCountOf(app);
+  s.languageName = app.unit.languageNames;
+  s.drawNeedle = true;
+  s.labelFont = {-12, 400, 129, u"Arial"};
+  s.labelPointSize = 160;
+  return s;
+}
+
+fillgauge::MultibarSettings NewMultibarSettings(const Application& app, const Screen& screen) {
+  fillgauge::MultibarSettings s;
+  const Rgb light = Light(app);
+  s.labelBackColour = s.backColour = s.axisLabelBackColour = light;
+  for (fillgauge::Bar& bar : s.bars) bar.labelBackColour = light;
+  s.drawBars = true;
+  s.languageCount = LanguageCountOf(app);
+  s.languageName = app.unit.languageNames;
+  if (app.Display() == model::DisplayClass::Graphic128x64) {
+    s.barCount = 3;
+    s.gap = 10;
+    s.barWidth = 15;
+  } else if (Vertical230(app)) {
+    s.barCount = 2;
+    s.gap = 4;
+    s.barWidth = 6;
+  } else {
+    s.barCount = 4;
+    s.gap = 18;
+    s.barWidth = 15;
+  }
+  s.vertical = app.orientation != formats::Orientation::Horizontal;
+  s.barWidthCopy = s.barWidth;
+  s.gapCopy = s.gap;
+  s.border = s.axisShown = s.axisLabelShown = s.rangeValuesShown = s.divisionsShown = true;
+  s.style = fillgauge::BarStyle::Rising;
+  s.majorDivisions = 3;
+  s.minorDivisions = 2;
+  const bool colour = model::UsesColorPictureLibrary(app.productId);
+  const Rgb fills[] = {kBlue, 0x00F000, kRed, 0x00F0F0};
+  for (std::size_t b = 0; b < s.bars.size(); ++b) {
+    s.bars[b].labelShown = true;
+    s.bars[b].fillColour = colour ? fills[b] : 0;
+    s.bars[b].minimum = 0;
+    s.bars[b].maximum = 500;
+  }
+  s.screenBackColour = screen.background;
+  s.barsExtent = 137;
+  s.rangeMin = 0;
+  s.rangeMax = 500;
+  s.labelFont = {-12, 400, 129, u"Arial"};
+  s.labelPointSize = 160;
+  s.secondFont = {-10, 400, 77, u"Arial"};
+  s.model = app.productId;
+  s.hostDisplay = HostDisplayOf(app);
+  return s;
+}
+
 numentry::KeypadSettings NewKeypadSettings(const Application& app, const Screen& screen,
                                            int style) {
   numentry::KeypadSettings s;

@@ -8,6 +8,7 @@
 #include "plugins/charboard/text_keypad_attributes.h"
 #include "studio/model/application.h"
 #include "studio/objects/button_object.h"
+#include "studio/objects/gauge_objects.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/touch_kinds.h"
 #include "studio/pictures/picture_library.h"
@@ -64,6 +65,13 @@ Result<std::unique_ptr<PanelObject>> CreateObjectForCurrentTool(
 void ApplyKeypadStyle(numentry::KeypadSettings& settings, bool large);
 
 // The defaults of the objects that these screens hold, and of new ones of their kinds.
+/// The settings of a new analog meter and of a new multiple bar graph on a screen, as their tools
+/// start them.
+dialgauge::MeterAttributeRecord NewMeterSettings(const model::Application& app,
+                                                 const model::Screen& screen);
+fillgauge::MultibarSettings NewMultibarSettings(const model::Application& app,
+                                                const model::Screen& screen);
+
 numentry::KeypadSettings NewKeypadSettings(const model::Application& app,
                                            const model::Screen& screen, int style);
 std::unique_ptr<KeypadObject> NewKeypad(const model::Application& app, const model::Screen& screen,

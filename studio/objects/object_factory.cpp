@@ -1,6 +1,7 @@
 #include "studio/objects/object_factory.h"
 
 #include "studio/objects/button_object.h"
+#include "studio/objects/gauge_objects.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
@@ -57,6 +58,10 @@ std::unique_ptr<PanelObject> MakeObject(ObjectTypeCode kind) {
     case BitLamp:
     case OlderBitLamp:
       return std::make_unique<ButtonObject>(BitLamp);
+    case Meter:
+      return std::make_unique<MeterObject>();
+    case Multibar:
+      return std::make_unique<MultibarObject>();
     case Keypad:
     case OlderKeypad:
       return std::make_unique<KeypadObject>();

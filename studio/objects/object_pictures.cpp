@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "studio/objects/button_object.h"
+#include "studio/objects/gauge_objects.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/pictures/panel_fonts.h"
 
@@ -38,6 +39,23 @@ raster::PixelImage RenderWith(const PanelObject& object, raster::ColourModel col
   return image;
 }
 
+/// A picture per language of a gauge, without what moves, which the panel draws over it.
+template <typename Gauge>
+Status RenderLanguagePictures(Gauge& gauge, pictures::PictureLibrary& library,
+                              raster::ColourModel colours, Rgb background,
+                              const std::array<raster::Font, 4>* fonts) {
+  const int languages = std::clamp(gauge.settings.languageCount, 1, plugins::kLanguages);
+  for (int language = 0; language < languages; ++language) {
+    const raster::PixelImage image = RenderWith(
+        gauge, colours, background, fonts,
+        [&](const plugins::PluginCanvas& canvas) { gauge.DrawStatic(canvas, language); });
+    Result<int> index = library.AddPicture(image, gauge.Kind());
+    ORVEK_TRY(index);
+    gauge.pictures.index[static_cast<std::size_t>(language)] = *index;
+  }
+  return {};
+}
+
 /// The pictures of one object, in `fonts` or, without them, the program's own.
 Status RenderPictures(PanelObject& object, pictures::PictureLibrary& library,
                       raster::ColourModel colours, Rgb background,
@@ -64,6 +82,10 @@ Status RenderPictures(PanelObject& object, pictures::PictureLibrary& library,
       ORVEK_TRY(index);
       textKeypad->settings.pictureIndex[static_cast<std::size_t>(language)] = *index;
     }
+  } else if (auto* meter = dynamic_cast<MeterObject*>(&object)) {
+    ORVEK_TRY(RenderLanguagePictures(*meter, library, colours, background, fonts));
+  } else if (auto* bars = dynamic_cast<MultibarObject*>(&object)) {
+    ORVEK_TRY(RenderLanguagePictures(*bars, library, colours, background, fonts));
   } else if (auto* button = dynamic_cast<ButtonObject*>(&object)) {
     const int languages = std::clamp(button->languageCount, 1, kLanguageSlots);
     for (int language = 0; language < languages; ++language) {

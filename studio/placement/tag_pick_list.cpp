@@ -40,4 +40,13 @@ int GetTagIndexOfType(const model::Application& app, model::KindFilter kind,
   return -1;
 }
 
+int PositionAfterTagChange(const TagPickList& before, int position, const TagPickList& after) {
+  if (position < 0 || position >= static_cast<int>(before.size())) return -1;
+  const model::TagId tag = before[static_cast<std::size_t>(position)].tag;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i].tag == tag) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace orvek::placement

@@ -29,6 +29,11 @@ const model::Tag* GetNthTagOfType(const model::Application& app, model::KindFilt
 int GetTagIndexOfType(const model::Application& app, model::KindFilter kind,
                       model::AccessFilter access, model::TagId tag);
 
+/// The position in `after` of the tag at `position` of `before`, as a list shows its choice again
+/// once the tag definitions have changed it: the same tag wherever it now stands, not whatever
+/// tag took its old place. -1 when the tag is gone or the position named none.
+int PositionAfterTagChange(const TagPickList& before, int position, const TagPickList& after);
+
 /// The filters of the bit button and bit lamp: readable bits, for the list and its look-ups.
 inline constexpr model::KindFilter kBitObjectKinds = model::KindFilter::Bits;
 inline constexpr model::AccessFilter kBitObjectAccess = model::AccessFilter::Readable;

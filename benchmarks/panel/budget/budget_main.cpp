@@ -15,6 +15,7 @@
 #include "firmware/common/popups.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/port_tables.h"
+#include "firmware/common/power_down.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/screen_saver.h"
@@ -41,11 +42,13 @@ extern "C" [[gnu::used]] void BudgetInterrupts(std::uint8_t byte) {
   PlcPortsTick();
   PlcPortsTenMilliseconds();
   PlcPortsSecond();
+  PowerDownSave();
 }
 
 int main() {
   const Variant& build = ThisBuild();
   InitializeMemoryMap();
+  GetPowerDownSavedData();
   touch::LoadCalibration(formats::RecordAt<formats::TouchCalibration>(
       board::Flash(build.flash->touchCalibration.start)));
   clock::InitRtc();

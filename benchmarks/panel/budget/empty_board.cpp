@@ -19,7 +19,7 @@ struct PortStorage {
   std::uint8_t tagStatus[256 / 8];
   std::uint32_t blockList[128];
 };
-PortStorage ports[kPlcPorts];
+PortStorage ports[kSerialPlcPorts];
 PlcNode nodes[kSerialPlcPorts][32];
 
 }  // namespace
@@ -41,10 +41,12 @@ void StopInterrupts() {}
 std::uint32_t HoldInterrupts() { return 0; }
 void ReleaseInterrupts(std::uint32_t) {}
 void StartTickAlone() {}
+bool PowerGood() { return true; }
 std::uint32_t TenMilliseconds() { return 0; }
 std::uint8_t BlinkerPhases() { return 0; }
 std::span<std::uint8_t> AlarmHistoryMemory() { return {}; }
 PortMemory PortTables(int port) {
+  if (port > kSerialPlcPorts) return {};
   PortStorage& storage = ports[port - 1];
   return {storage.tagTable, storage.tagStatus, storage.blockList};
 }

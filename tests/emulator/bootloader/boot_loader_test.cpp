@@ -9,6 +9,7 @@
 #include <random>
 
 #include "emulator/bootloader/image_install.h"
+#include "emulator/devices/uart.h"
 #include "formats/board_760.h"
 #include "formats/hand_over.h"
 #include "tests/emulator/bootloader/pc_link_sender.h"

@@ -39,7 +39,7 @@ void PcLinkSender::Start() { SendUntilAnswer(); }
 void PcLinkSender::SendUntilAnswer() {
   while (!steps_.empty()) {
     Step& step = steps_.front();
-    for (const std::uint8_t byte : step.send) uart_.Receive(byte);
+    for (const std::uint8_t byte : step.send) receive_(byte);
     step.send.clear();
     if (step.answer) return;
     steps_.pop_front();

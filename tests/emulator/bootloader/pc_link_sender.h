@@ -4,21 +4,27 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "emulator/devices/serial_link.h"
-#include "emulator/devices/uart.h"
 #include "formats/pc_link.h"
 
 namespace orvek::emulator::test {
 
 class PcLinkSender : public SerialPeer {
  public:
-  explicit PcLinkSender(Uart& uart) : uart_(uart) { uart_.Connect(this); }
-  ~PcLinkSender() override { uart_.Connect(nullptr); }
+  /// On any serial port model that takes a peer and received bytes.
+  template <typename Port>
+  explicit PcLinkSender(Port& port)
+      : connect_([&port](SerialPeer* peer) { port.Connect(peer); }),
+        receive_([&port](std::uint8_t byte) { port.Receive(byte); }) {
+    connect_(this);
+  }
+  ~PcLinkSender() override { connect_(nullptr); }
 
   /// Queues a whole part. Without `announce` the panel speaks first, with the command byte.
   /// The check byte of data frame `spoiledFrame` (from 0) is wrong.
@@ -45,7 +51,8 @@ class PcLinkSender : public SerialPeer {
   }
   void SendUntilAnswer();
 
-  Uart& uart_;
+  std::function<void(SerialPeer*)> connect_;
+  std::function<void(std::uint8_t)> receive_;
   std::deque<Step> steps_;
   std::vector<std::uint8_t> answers_;
   std::string failure_;

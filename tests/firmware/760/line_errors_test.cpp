@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "emulator/bootloader/boot_loader.h"
-#include "emulator/bootloader/image_install.h"
-#include "formats/flash_map.h"
 #include "tests/firmware/760/support/plc_application.h"
 
 namespace orvek::firmware {
@@ -62,10 +60,7 @@ TEST(LineErrors, AnAnswerWithAFramingErrorOrABreakIsRefusedAndTheNextGoodOneShow
   orvek::test::TemporaryFolder state;
   emulator::Board760 board(*emulator::FindBoardModel("760tx"), emulator::StateFolder(state.Get()));
   emulator::BootLoader loader(board);
-  const formats::FlashMap& flash = formats::kLargeFlashMap;
-  emulator::InstallImage(board.Flash(), flash.firmware, images.panel.firmware);
-  emulator::InstallImage(board.Flash(), flash.ladder, images.panel.ladder);
-  emulator::InstallImage(board.Flash(), flash.application, images.application);
+  test::InstallApplicationImages(board, images);
   GarblingNode node(board);
   node.value = 1111;
   board.PowerUp();

@@ -24,6 +24,7 @@
 #include "studio/model/tag_lists.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/button_object.h"
+#include "studio/objects/gauge_objects.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_factory.h"
@@ -832,6 +833,73 @@ TEST_F(RuntimePanel, ABorderedEntryShowsItsWholeValueAsTheEditorDrawsThatText) {
     raster::DrawText(canvas, place.TopLeft(), "1234", font, 0, white);
     EXPECT_EQ(Differences(digits, place), 0) << "the digits of the entry at y " << place.top;
     EXPECT_EQ(Differences(edited, place.Grown(4)), 0) << "the entry at y " << place.top;
+  }
+}
+
+TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheEditorDoesAtTheSameValues) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  // A power-on task gives the tag the value that the editor's samples show.
+  model::Task write = model::Task::Of(formats::TaskCode::Write);
+  write.tagA = data_[0];
+  write.constant = 250;
+  app_.List(model::ApplicationList::PowerOn).push_back(write);
+  const raster::ColourModel colours = objects::ColoursOf(kProduct);
+  const auto add = [&](std::unique_ptr<objects::PanelObject> object) {
+    Must(objects::RenderObjectPictures(*object, *library_, colours, screen.background));
+    screen.InsertObjectIntoScreen(std::move(object));
+  };
+  // Both dial styles, and a dial over three quarters of a turn.
+  const struct {
+    dialgauge::DialStyle style;
+    int start;
+    int end;
+    raster::Rect rect;
+  } kMeters[] = {
+      {dialgauge::DialStyle::Arc, 0, 180, {20, 20, 189, 129}},
+      {dialgauge::DialStyle::HalfDial, 0, 180, {210, 20, 379, 129}},
+      {dialgauge::DialStyle::Arc, 315, 225, {400, 20, 549, 189}},
+  };
+  for (const auto& m : kMeters) {
+    auto meter = std::make_unique<objects::MeterObject>();
+    meter->rect = m.rect;
+    meter->valueTag = data_[0];
+    dialgauge::MeterAttributeRecord& s = meter->settings;
+    s.model = kProduct;
+    s.style = m.style;
+    s.startAngle = m.start;
+    s.endAngle = m.end;
+    s.simulationValue = 250;
+    s.needleColour = 0x0000F0;
+    s.backColour = s.meterColour = s.screenBackColour = screen.background;
+    add(std::move(meter));
+  }
+  for (int style = 1; style <= 4; ++style) {
+    auto bars = std::make_unique<objects::MultibarObject>();
+    const int left = 20 + (style - 1) * 190;
+    bars->rect = {left, 230, left + 179, 399};
+    bars->valueTag = data_[0];
+    bars->barTags = {data_[0], data_[0], data_[0]};
+    fillgauge::MultibarSettings& s = bars->settings;
+    s.model = kProduct;
+    s.style = static_cast<fillgauge::BarStyle>(style);
+    s.labelShown = true;
+    s.labelPosition = style % 2;
+    s.gap = style > 2 ? 10 : 18;
+    const raster::Rgb fills[] = {0xF00000, 0x00F000, 0x0000F0, 0x00F0F0};
+    for (std::size_t b = 0; b < s.bars.size(); ++b) {
+      s.bars[b].simulatedValue = 250;
+      s.bars[b].fillColour = fills[b];
+    }
+    add(std::move(bars));
+  }
+  Start();
+  SavePicture("runtime_gauges");
+  const raster::PixelImage edited = Edited(screen);
+  SaveEdited(edited, "runtime_gauges_edited");
+  for (const auto& object : screen.objects) {
+    EXPECT_EQ(Differences(edited, object->rect), 0)
+        << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
+        << object->rect.top;
   }
 }
 

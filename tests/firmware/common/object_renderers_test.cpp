@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "firmware/common/board.h"
@@ -497,6 +499,89 @@ TEST_F(Renderers, APlcValueThatCouldNotBeReadLeavesWhatWasDrawn) {
   port.memory.tagTable[1] = 0;
   EXPECT_FALSE(Render(text, lastText));
   EXPECT_EQ(test::Board().frame, abcd) << "no half-read text shows";
+}
+
+formats::MeterPart HalfDial(formats::NumberType type, std::uint32_t start, std::uint32_t end) {
+  formats::MeterPart part;
+  part.type = type;
+  part.startAngle = 0;
+  part.endAngle = 180;
+  part.startValue = start;
+  part.endValue = end;
+  part.pivotX = 198;
+  part.pivotY = 199;
+  part.needleLength = 50;
+  return part;
+}
+
+TEST_F(Renderers, TheNeedleStaysOnTheDialBetweenItsTagValues) {
+  using formats::NumberType;
+  const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  const struct {
+    formats::MeterPart part;
+    std::uint32_t raw;
+    int angle;
+  } kCases[] = {
+      {HalfDial(NumberType::Unsigned, 0, 500), 250, 90},
+      {HalfDial(NumberType::Unsigned, 0, 500), 600, 180},
+      {HalfDial(NumberType::Signed, 0, 500), 0xFFFF, 0},  // -1 in a word
+      {HalfDial(NumberType::Unsigned, 300, 300), 400, 0},
+      {HalfDial(NumberType::Float, bits(0.5F), bits(0.5F)), bits(0.7F), 0},
+      {HalfDial(NumberType::Float, bits(0), bits(0.5F)), bits(0.25F), 90},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Findmeterpoints(c.part, c.raw, 2).angle, c.angle) << c.raw;
+  }
+  const NeedleGeometry up = Findmeterpoints(HalfDial(NumberType::Unsigned, 0, 500), 250, 2);
+  EXPECT_EQ(up.centre, (raster::Point{200, 200}));
+  EXPECT_EQ(up.end, (raster::Point{200, 150}));
+}
+
+TEST_F(Renderers, EachBarOfAMultipleBarGraphRedrawsAlone) {
+  formats::MultibarPart part;
+  part.style = formats::MultibarStyle::Rising;
+  part.count = 3;
+  const TagReference tags[] = {kD0, {.letter = OperandLetter::DataWord, .number = 1}, kD0};
+  for (int b = 0; b < 3; ++b) {
+    formats::MultibarBar& bar = part.bars[b];
+    bar.tag = tags[b];
+    bar.minimum = 0;
+    bar.maximum = b == 2 ? 0 : 500;  // the third has equal limits
+    const auto left = static_cast<std::int16_t>(110 + 30 * b);
+    bar.full = {left, 110, static_cast<std::int16_t>(left + 14), 209};  // 100 rows
+    bar.fill = 50;
+    bar.line = 60;
+  }
+  test::Bytes partBytes;
+  test::Append(partBytes, part);
+  const test::Bytes graph =
+      Record(ObjectTypeCode::Multibar, {100, 100, 199, 219}, partBytes, 26, 0);
+  const auto& head = formats::RecordAt<ObjectRecord>(graph.data());
+  ASSERT_EQ(DrawnSlots(head), 3u);
+  std::array<DrawnObject, 3> slots;
+  const auto render = [&] {
+    const ObjectState state = EvaluateObject(head, {}, false, true, 0);
+    return RenderObjectSlots(state, slots, {board::Screen(), kPaper});
+  };
+  SetD0(250);
+  LadderMemory().Data_Reg_Arry[2] = 0;
+  LadderMemory().Data_Reg_Arry[3] = 0;
+  EXPECT_TRUE(render());
+  EXPECT_EQ(Pixel(117, 190), Rgb(50)) << "250 of 500 fills the lower half";
+  EXPECT_NE(Pixel(117, 150), Rgb(50));
+  EXPECT_NE(Pixel(177, 200), Rgb(50)) << "equal limits leave the bar empty";
+  EXPECT_FALSE(render()) << "nothing changed";
+  // A mark in the first bar shows whether it is drawn again.
+  test::Board().frame[150 * 800 + 117] = 1234;
+  LadderMemory().Data_Reg_Arry[2] = 0x58;  // D1 = 600
+  LadderMemory().Data_Reg_Arry[3] = 0x02;
+  EXPECT_TRUE(render());
+  EXPECT_EQ(Pixel(147, 112), Rgb(50)) << "above the maximum the bar is full";
+  EXPECT_EQ(Pixel(117, 150), 1234) << "the first bar was left alone";
+  SetD0(100);
+  EXPECT_TRUE(render());
+  EXPECT_NE(Pixel(117, 150), 1234) << "its own change redraws it";
+  EXPECT_NE(Pixel(117, 180), Rgb(50)) << "and its empty part no longer shows the fill";
 }
 
 }  // namespace

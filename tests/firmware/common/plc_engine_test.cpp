@@ -332,6 +332,73 @@ TEST_F(PlcEngine, APortWhoseNodesAllFailServesThePcLinkThenProbesTheNextNode) {
   EXPECT_EQ(port.pcModeDue, 0);
 }
 
+TEST_F(PlcEngine, ABuildOfOneSettingAPortProbesEveryNodeOnItsReturnFromThePcLink) {
+  test::Board().variant.plc.probeAllAfterPcLink = true;
+  peer = [](const Bytes&) { return Bytes{}; };
+  Run(2000);
+  ASSERT_TRUE(port.pcMode);
+  const board::LineSettings line;
+  for (int round = 0; round < 2; ++round) {
+    test::Board().time += kPcModeSteps;
+    SupervisePort(port, line);
+    PlcTransmitEmpty(port);
+    requests.clear();
+    Run(1000);
+    std::vector<std::uint8_t> probed;
+    for (const Bytes& request : requests) {
+      if (probed.empty() || probed.back() != request[0]) probed.push_back(request[0]);
+    }
+    EXPECT_EQ(probed, (std::vector<std::uint8_t>{5, 6})) << "round " << round;
+  }
+}
+
+TEST(PlcNodes, ABuildOfOneSettingAPortTakesTheLastNodesForEveryNode) {
+  test::ResetBoard();
+  test::Board().variant.plc = {.settingsPerPort = true, .sendingSteps = 0};
+  auto node = [](std::uint16_t address, std::uint8_t retries, std::uint16_t timeoutMs) {
+    formats::NodeRecord record{.type = formats::NodeType::Plc,
+                               .port = Port::Com1,
+                               .address = address,
+                               .plc = {.plcCode = formats::kPlcModbusRtuMaster}};
+    record.serial = {.baudRate = 5, .retryCount = retries, .responseTimeoutMs = timeoutMs};
+    record.length = sizeof(record) - 4;
+    Bytes bytes;
+    test::Append(bytes, record);
+    return bytes;
+  };
+  Bytes nodes = node(5, 0, 500);
+  test::Append(nodes, node(6, 2, 10));
+  test::LoadImage({.nodes = nodes});
+  PlcNode room[4];
+  PlcPort port{
+      .number = 1, .driver = &modbus::kMasterDriver, .tables = &TablesOf(1), .nodes = room};
+  board::LineSettings line;
+  LoadNodes(port, line);
+  ASSERT_EQ(port.nodeCount, 2);
+  for (const PlcNode& each : std::span(room, 2)) {
+    EXPECT_EQ(each.retries, 2) << int(each.address);
+    EXPECT_EQ(each.timeoutMs, 10) << int(each.address);
+  }
+
+  // Retry count 2 and 10 ms: three sends of each probe, 20 ms apart, from node 5 on.
+  InitPortTables();
+  StartPolling(port);
+  auto& sent = test::Board().sent[0];
+  std::vector<int> sendTicks;
+  for (int tick = 0; tick < 1500; ++tick) {
+    PlcTick(port);
+    if (tick % 100 == 99) PlcTenMilliseconds(port);
+    if (!test::Board().transmitInterrupt[0]) continue;
+    PlcTransmitEmpty(port);
+    if (test::Board().transmitInterrupt[0]) continue;
+    if (!sent.empty() && sent[0] == 5) sendTicks.push_back(tick);
+    sent.clear();
+  }
+  ASSERT_EQ(sendTicks.size(), 3u) << "node 5's probe, and its two repeats";
+  EXPECT_NEAR(sendTicks[1] - sendTicks[0], 200, 100);
+  EXPECT_NEAR(sendTicks[2] - sendTicks[1], 200, 100);
+}
+
 TEST_F(PlcEngine, NoWrongValueIsEverShownAsGoodOnACutOrNoisyLine) {
   Run(200);
   std::mt19937 random(2812);

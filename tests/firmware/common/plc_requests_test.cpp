@@ -274,6 +274,17 @@ TEST_F(PlcRequests, TheClockGoesToSevenRegistersOncePerPeriod) {
   EXPECT_EQ(engine().command.pending, 0);
 }
 
+TEST_F(PlcRequests, ABuildThatSendsTheClockInBcdSendsItAsTheChipHoldsIt) {
+  test::Board().variant.plc.clockInBcd = true;
+  test::Board().clock[2] = 0x23;  // hours
+  test::Board().clock[1] = 0x59;  // minutes
+  ResetClockCopy();
+  CopyRTCToPLCBlk({.destination = {.port = Port::Com1, .nodeAddress = kNode}});
+  ASSERT_FALSE(served_.empty());
+  EXPECT_EQ(served_[0].words[0], 0x23);
+  EXPECT_EQ(served_[0].words[1], 0x59);
+}
+
 TEST_F(PlcRequests, AddressTextsTakeTheRegisterNumberInTheirDigits) {
   const struct {
     std::string text;

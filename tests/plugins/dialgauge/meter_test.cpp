@@ -37,6 +37,26 @@ TEST(MeterGeometry, FormsFollowTheAngles) {
   }
 }
 
+TEST(MeterGeometry, ThePreviewStandsBesideTheLongestScaleValue) {
+  MeterAttributeRecord r = HalfDial();
+  r.labelOn = false;
+  const int m = 6 * 3 + 8;  // "500"
+  const EdgeRect half = LayoutMeterPreview(r);
+  EXPECT_EQ(half.left, 125 - m);
+  EXPECT_EQ(half.right, 255 + m);
+  EXPECT_EQ(half.top, 85 - m + (130 + 2 * m) / 4);
+  // A left half dial ends within the upper half too, and is narrowed by a quarter each side.
+  r.startAngle = 270;
+  r.endAngle = 90;
+  const int q = (130 + 2 * m) / 4;
+  EXPECT_EQ(LayoutMeterPreview(r), (EdgeRect{125 - m + q, 85 - m, 255 + m - q, 215 + m}));
+  r.startAngle = 200;
+  r.endAngle = 300;
+  EXPECT_EQ(LayoutMeterPreview(r), (EdgeRect{125, 85 + 40, 285, 245 - 40}));
+  r.style = DialStyle::HalfDial;
+  EXPECT_EQ(LayoutMeterPreview(r), half);
+}
+
 TEST(MeterGeometry, TheNeedleStaysOnTheDialAndEqualTagValuesLeaveItAtTheStart) {
   const DialAngles dial = {0, 180};
   EXPECT_EQ(NeedleAngle(dial, 0, 500, 250), 90);
@@ -97,6 +117,23 @@ TEST(MeterRules, RangesAnglesAndDataTypeChecks) {
   ChangeMeterDataType(r, MeterDataType::Hexadecimal);
   EXPECT_EQ(r.displayMax, 65535);
   EXPECT_EQ(SimulationValueOf(HalfDial(), 600), 250);
+}
+
+TEST(MeterRules, TheBoxesRefuseWhatThePagesRefuse) {
+  using Type = MeterDataType;
+  EXPECT_EQ(CheckMeterDivisions(0, 2), "Invalid Major Divisions");
+  EXPECT_EQ(CheckMeterDivisions(10, 6), "Invalid Minor Divisions");
+  EXPECT_EQ(CheckMeterDivisions(10, 5), std::nullopt);
+  EXPECT_EQ(CheckDisplayRange(Type::Unsigned, 500, 100),
+            "Max value must be greatar than min value.");
+  EXPECT_EQ(CheckDisplayRange(Type::Float, 2, 2),
+            "Min and Max values for display range cannot be equal");
+  EXPECT_EQ(CheckDisplayRange(Type::Float, 0, 0.5), std::nullopt);
+  EXPECT_EQ(CheckTagValues(Type::Signed, 5, 5), "Start value must be less than end tag value.");
+  EXPECT_EQ(CheckTagValues(Type::Float, 5, 5), std::nullopt);
+  EXPECT_NE(plugins::CheckLabelFontHeight(true, -24), nullptr);
+  EXPECT_EQ(plugins::CheckLabelFontHeight(false, -24), nullptr);
+  EXPECT_EQ(plugins::CheckLabelFontHeight(true, -18), nullptr);
 }
 
 TEST(MeterSheet, CancelLeavesTheTargetAsItWasAndOkCentresTheTexts) {

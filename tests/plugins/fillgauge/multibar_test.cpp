@@ -60,6 +60,9 @@ TEST(MultibarRules, TypedCountsAndWidthsAreCheckedAgainstTheDisplay) {
   EXPECT_EQ(SimulatedValueOf(s.bars[0], 600), 250);
   EXPECT_NE(CheckTagRange(5, 5), std::nullopt);
   EXPECT_NE(CheckRange(600, 500), std::nullopt);
+  EXPECT_EQ(CheckBarDivisions(11, 2), "Invalid major divisions");
+  EXPECT_EQ(CheckBarDivisions(3, 0), "Invalid minor divisions");
+  EXPECT_EQ(CheckBarDivisions(10, 10), std::nullopt);
   ChangeBarDataType(s, BarDataType::Hexadecimal);
   EXPECT_EQ(s.rangeMax, 1280);
   s.rangeMax = 70000;

@@ -170,6 +170,19 @@ TEST(LinkerScriptNames, VerticalUnitsGetTheirOwnObjectsWhereTheMapKnowsThem) {
             std::string::npos);
 }
 
+TEST(LinkerScriptNames, TheKeypadPanelOfTheTwo720ModelsTakesItsOwnFirmwareObjects) {
+  for (const auto& [product, stem] : {std::pair{721, "720"}, std::pair{722, "720K"}}) {
+    const std::string script =
+        LinkerScript(LinkerMap::EthernetModel, ScriptForm::Lh7a400, LinkedImage::Firmware,
+                     {.modelCode = "720", .productId = product});
+    for (const char* object : {"one", "two", "three"}) {
+      EXPECT_NE(script.find(std::string(stem) + object + ".o("), std::string::npos)
+          << product << " " << object;
+    }
+    EXPECT_EQ(script.find("720Kone") != std::string::npos, product == 722);
+  }
+}
+
 TEST(LinkerScriptNames, TheSecondLadderImageTakesTheAnalogObjectOfItsProduct) {
   for (const auto& [product, object] : {std::pair{821, "ANA.o(.text)"}, {505, "ANA_A.o(.text)"}}) {
     const std::string script = LinkerScript(LinkerMap::AlternativeLadder, ScriptForm::Later,

@@ -735,6 +735,13 @@ TEST(TouchGridEditor, ASmallTouchDisplayShowsItsTouchGrid) {
   SavePicture(window, "screen_editor_touch_grid_192x64");
 }
 
+TEST(TouchGridEditor, ATouchModelOffersItsGridWhateverItsProjectSays) {
+  // A new project of the largest display keeps the touch option off, as older files do.
+  EditorOf editor(523, formats::Orientation::Horizontal,
+                  [](model::Application& app) { app.unit.touchScreen = false; });
+  EXPECT_TRUE(editor.window.ActionOf(127)->isEnabled());
+}
+
 TEST(ToolWindows, EveryButtonOfEveryDisplaysToolWindowsHasAPicture) {
   for (const model::ProductId product : {504, 507, 514, 686, 523}) {
     EditorOf editor(product);

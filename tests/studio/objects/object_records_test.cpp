@@ -7,6 +7,7 @@
 #include "formats/object_tails.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/button_object.h"
+#include "studio/objects/gauge_objects.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/objects/object_factory.h"
 #include "studio/objects/object_pictures.h"
@@ -63,7 +64,8 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
                                     AlarmWindow,    TouchArea,      HistoryAlarmWindow,
                                     SingleBar,      PasswordKeypad, PasswordEntry,
                                     TextKeypad,     PopupCoilEntry, PopupRegisterEntry,
-                                    BitButton,      BitLamp,        Keypad}) {
+                                    BitButton,      BitLamp,        Keypad,
+                                    Meter,          Multibar}) {
     objects.push_back(MakeObject(kind));
   }
   std::uint32_t seed = 0;
@@ -163,6 +165,19 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   keypad.settings.languagePicture[0] = 11;
   keypad.rect = {0, 0, 200, 160};
   keypad.Refresh();
+  auto& meter = static_cast<MeterObject&>(*objects[27]);
+  meter.settings.dataType = dialgauge::MeterDataType::Float;
+  meter.settings.endTagValue = 0.5;
+  meter.settings.labelText[1] = u"Druck";
+  meter.pictures.index[0] = 12;
+  meter.pictures.savedAddress[0] = 0x300;
+  meter.Refresh();
+  auto& bars = static_cast<MultibarObject&>(*objects[28]);
+  bars.barTags = {model::TagId{41}, model::TagId{}, model::TagId{43}};
+  bars.settings.style = fillgauge::BarStyle::GrowLeft;
+  bars.settings.bars[2].label[3] = u"Tank";
+  bars.pictures.index[1] = 13;
+  bars.Refresh();
   return objects;
 }
 

@@ -247,6 +247,16 @@ TEST(TagPickList, ListsReadableBitsAddressFirstAndFindsThemBackBySameFilter) {
   ASSERT_EQ(registersList.size(), 1u);
   EXPECT_EQ(registersList[0].text, "400010 ( Speed )");
   EXPECT_EQ(registersList[0].byteCount, 2);
+
+  // A tag added before the chosen one in the list's order keeps the choice on the same tag.
+  const TagPickList before = BuildTagChoiceList(app, kBitObjectKinds, kBitObjectAccess);
+  add(Coil, ReadWrite, "000000", 0, "First", coils);
+  const TagPickList after = BuildTagChoiceList(app, kBitObjectKinds, kBitObjectAccess);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(PositionAfterTagChange(before, 1, after), 2);
+  EXPECT_EQ(after[2].tag, alarm);
+  EXPECT_EQ(PositionAfterTagChange(before, 5, after), -1);
+  EXPECT_EQ(PositionAfterTagChange(after, 2, before), 1);
 }
 
 }  // namespace

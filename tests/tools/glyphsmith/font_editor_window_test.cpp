@@ -58,11 +58,19 @@ TEST_F(FontEditor, ShowsTheLargestFontAndEditsAGlyph) {
   EXPECT_EQ(window.windowTitle(), "Font Editor-[20x28.fnt]");
   EXPECT_TRUE(SaveAction()->isEnabled());
 
-  // The top left pixel of "!" in the table, in the file's glyph of code 33.
+  // The table draws "!" from the file's glyph of code 33, pixel by pixel from (36, 260).
   const formats::Glyph bang = window.Session().TableGlyph(33);
   const formats::FontCell cell = formats::CellOf(formats::FontSize::Font20x28);
   const QImage table = Shown();
-  EXPECT_EQ(table.pixelColor(36, 260) == Qt::black, bang.At(cell.LeftMargin(), 0));
+  int inked = 0;
+  for (int c = 1; c <= 20; ++c) {
+    for (int r = 0; r < 28; ++r) {
+      const bool ink = bang.At(c + cell.LeftMargin() - 1, r);
+      inked += ink ? 1 : 0;
+      EXPECT_EQ(table.pixelColor(35 + c, 260 + r) == Qt::black, ink) << c << ", " << r;
+    }
+  }
+  EXPECT_GT(inked, 0);
 
   Press({40, 262});
   EXPECT_EQ(window.Session().Selected(), 33);

@@ -11,14 +11,14 @@ namespace {
 
 constexpr int kRegisterCapacity = 2000;
 constexpr int kCoilCapacity = 800;
-/// Registers are polled in blocks from a tag to the last tag within this many.
+/// Coils are polled in runs of this many, each starting at a multiple of it.
 constexpr int kCoilRun = 64;
 
 const std::vector<PanelArea> kAreas = {
-    {'R', "Retentive Register", AreaKind::Register, 30000, kRegisterCapacity, 1400,
-     "( R0000  to  R1399 )"},
     {'D', "Data Register", AreaKind::Register, 50000, kRegisterCapacity, 1000,
      "( D0000  to  D0999 )"},
+    {'R', "Retentive Register", AreaKind::Register, 30000, kRegisterCapacity, 1400,
+     "( R0000  to  R1399 )"},
     {'S', "System Register", AreaKind::Register, 20000, 64, 64, "( S0000  to  S0063 )"},
     {'J', "Internal Register", AreaKind::Register, 42000, kRegisterCapacity, 313,
      "( J0000  to  J0312 )"},
@@ -26,13 +26,13 @@ const std::vector<PanelArea> kAreas = {
      "( U0000  to  U0006 )"},
     {'L', "Output Register", AreaKind::Register, 41000, kRegisterCapacity, 7,
      "( L0000  to  L0006 )"},
-    {'T', "Timer Register", AreaKind::Register, 0, kRegisterCapacity, 128, "( T0000  to  T0127 )"},
     {'C', "Counter Register", AreaKind::Counter, 10000, kRegisterCapacity, 178,
      "( C0000  to  C0177 )"},
+    {'T', "Timer Register", AreaKind::Register, 0, kRegisterCapacity, 128, "( T0000  to  T0127 )"},
+    {'s', "System Coil", AreaKind::Coil, 20000, kCoilCapacity, 100, "( s0000  to  s0099 )"},
+    {'B', "Internal Coil", AreaKind::Coil, 30000, 40000, 5000, "( B0000  to B4999 )"},
     {'X', "Input Coil", AreaKind::Coil, 0, kCoilCapacity, 100, "( X0000  to  X099 )"},
     {'Y', "Output Coil", AreaKind::Coil, 10000, kCoilCapacity, 100, "( Y0000  to  Y099 )"},
-    {'B', "Internal Coil", AreaKind::Coil, 30000, 40000, 5000, "( B0000  to B4999 )"},
-    {'s', "System Coil", AreaKind::Coil, 20000, kCoilCapacity, 100, "( s0000  to  s0099 )"},
     {'K', "constant", AreaKind::Constant, 0, 0, 0, ""},
 };
 

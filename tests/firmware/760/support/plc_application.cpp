@@ -104,8 +104,8 @@ std::vector<std::uint8_t> ReadBytes(const Path& path) {
 }  // namespace
 
 model::Application MakeApplication(const PlcApplication& plan) {
-  model::Application app =
-      model::NewApplication(523, formats::Orientation::Horizontal, {2026, 12, 28, 9, 30, 5}, "");
+  model::Application app = model::NewApplication(plan.product, formats::Orientation::Horizontal,
+                                                 {2026, 12, 28, 9, 30, 5}, "");
   model::Screen screen;
   screen.number = 1;
   screen.name = "Values";
@@ -212,15 +212,19 @@ ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
   return images;
 }
 
+void InstallApplicationImages(emulator::Board760& board, const ApplicationImages& images) {
+  const formats::FlashMap& flash = formats::kLargeFlashMap;
+  emulator::InstallImage(board.Flash(), flash.firmware, images.panel.firmware);
+  emulator::InstallImage(board.Flash(), flash.ladder, images.panel.ladder);
+  emulator::InstallImage(board.Flash(), flash.application, images.application);
+}
+
 RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock) {
   state_ = std::make_unique<orvek::test::TemporaryFolder>();
   board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel("760tx"),
                                                 emulator::StateFolder(state_->Get()));
   loader_ = std::make_unique<emulator::BootLoader>(*board_);
-  const formats::FlashMap& flash = formats::kLargeFlashMap;
-  emulator::InstallImage(board_->Flash(), flash.firmware, images.panel.firmware);
-  emulator::InstallImage(board_->Flash(), flash.ladder, images.panel.ladder);
-  emulator::InstallImage(board_->Flash(), flash.application, images.application);
+  InstallApplicationImages(*board_, images);
   link_ = state_->Get() / "com1";
   pty_ = std::make_unique<emulator::PtyLink>(board_->Uart1(), link_);
   runner_ = std::make_unique<emulator::PanelRunner>(

@@ -51,6 +51,8 @@ struct PlcApplication {
   std::uint8_t slaveAddress = 0;
   /// A popup screen of this number with the text `kPopupText` at `kPopupTextRect`; 0 for none.
   std::uint16_t popup = 0;
+  /// The product: the 760 line's, unless another line's panel is to run it.
+  std::uint16_t product = 523;
 };
 
 inline constexpr raster::Rect kPopupArea = {300, 300, 499, 399};
@@ -74,6 +76,8 @@ struct ApplicationImages {
 };
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app);
+/// Puts the images into a large-flash 760's areas as a download leaves them.
+void InstallApplicationImages(emulator::Board760& board, const ApplicationImages& images);
 /// The application image alone, compiled and written as a download writes it.
 std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
                                            model::Application app);

@@ -1,0 +1,340 @@
+#include "emulator/boards/oki/board_oki.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "formats/board_oki.h"
+#include "formats/check_byte.h"
+#include "formats/panel_font.h"
+#include "raster/factory_fonts.h"
+
+namespace orvek::emulator::oki {
+
+namespace board = formats::oki;
+using board::gpio::Port;
+
+namespace {
+
+constexpr std::string_view kModelFile = "board.txt";
+constexpr std::string_view kFlashFile = "flash.bin";
+constexpr std::string_view kEepromFile = "eeprom.bin";
+constexpr std::string_view kClockFile = "clock.bin";
+constexpr std::uint32_t kEepromSize = 0x8000;
+constexpr std::uint32_t kEepromPage = 64;
+/// The firmware's table of entry addresses: its IRQ and FIQ entries.
+constexpr std::uint32_t kIrqEntryWord = 0x8028;
+constexpr std::uint32_t kFiqEntryWord = 0x802C;
+constexpr std::uint32_t kIrqVector = 0x18;
+constexpr std::uint32_t kFiqVector = 0x1C;
+/// The board's digital inputs: input 0 on port B, the others on port A lines 1 to 15.
+constexpr Port kInputPort = Port::A;
+/// Outputs 8 to 11 on port C lines 0 to 3; the analog ports on port D lines 8 to 13.
+constexpr unsigned kFirstTableOutput = 8;
+constexpr unsigned kAnalogFirstLine = 8;
+
+/// The h140 family: its base model, its variants 901 to 908 and 909 of the other layout.
+constexpr std::uint16_t kH140Products[] = {509, 901, 902, 903, 904, 905, 906, 907, 908, 909};
+
+constexpr OkiModel kModels[] = {
+    {.id = "h140img", .flash = &formats::kOkiFlashMap, .productCodes = kH140Products},
+    {.id = "h140b", .flash = &formats::kOkiFlashMap, .productCodes = kH140Products},
+    {.id = "h140", .flash = &formats::kOkiLargeApplicationFlashMap, .productCodes = kH140Products},
+};
+
+void PutWord(std::span<std::uint8_t> bytes, std::uint32_t at, std::uint32_t word) {
+  std::memcpy(&bytes[at], &word, 4);
+}
+
+}  // namespace
+
+const OkiModel* FindOkiModel(std::string_view id) {
+  for (const OkiModel& model : kModels) {
+    if (model.id == id) return &model;
+  }
+  return nullptr;
+}
+
+bool WordRegister::Read(std::uint32_t, unsigned, std::uint32_t& value) {
+  value = value_;
+  return true;
+}
+
+bool WordRegister::Write(std::uint32_t, unsigned, std::uint32_t value) {
+  value_ = value;
+  if (written_) written_();
+  return true;
+}
+
+BoardOki::BoardOki(const OkiModel& model, StateFolder state)
+    : model_(model),
+      state_(std::move(state)),
+      internalRam_(board::kInternalRamSize),
+      interrupts_([this](bool active) { core_.SetIrqLine(active); }),
+      timers_(queue_, interrupts_),
+      port1_(queue_, interrupts_, board::interrupts::Port1),
+      port2_(queue_, interrupts_, board::interrupts::Port2),
+      flash_(queue_, bus_, board::kFlashBase,
+             {.size = board::kFlashSize,
+              .blockSize = board::flash::kSectorSize,
+              .smallBlocksStart = board::kFlashSize,
+              .smallBlockSize = 0,
+              .device = std::uint8_t(board::flash::kDevice)}),
+      watchdog_(queue_, [this] { ResetDevices(); }),
+      pulses_(queue_, interrupts_),
+      eeprom_(queue_, kEepromSize, kEepromPage),
+      clock_(queue_),
+      pinFunctions_([this] { UpdateFiq(); }),
+      supplyEnds_([this] { PowerDown(); }) {
+  Build();
+  if (state_.Load(kModelFile)) {
+    Load();
+  } else {
+    MakeNewBoard();
+    Save();
+  }
+}
+
+BoardOki::~BoardOki() = default;
+
+void BoardOki::Build() {
+  bus_.MapMemory(board::kInternalRamBase, internalRam_, true);
+  const struct {
+    std::uint32_t address;
+    std::uint32_t size;
+    BusDevice* device;
+  } windows[] = {
+      {board::interrupts::kBase, 0x100, &interrupts_},
+      {board::interrupts::kExtendedBase, 0x100, &interrupts_.Extended()},
+      {board::bus::kInputWidth, 0x10, &inputBus_},
+      {board::cache::kBase, 0x20, &cache_},
+      {board::bus::kOutputWidth, 0x10, &outputBus_},
+      {board::pins::kFunction, 0x4, &pinFunctions_},
+      {board::i2c::kBase, 0x20, &i2c_},
+      {board::gpio::kBase, board::gpio::kPorts * board::gpio::kStride, &gpio_},
+      {board::uart::kBase, 0x20, &port1_},
+      {board::pulse::kBase, 0x40, &pulses_},
+      {board::watchdog::kCounter, 0x8, &watchdog_},
+      {board::timer::kBase, board::timer::kTimers * board::timer::kStride, &timers_},
+      {board::serial::kClockGear & ~0xFFu, 0x10, &clockGear_},
+      {board::serial::kBase, 0x20, &port2_},
+      {board::kFlashWindow, board::kFlashSize, &flashWindow_},
+      {board::kSmallOutputLatch, 0x4, &smallLatch_},
+      {board::kOutputLatch, 0x4, &latch_},
+  };
+  for (const auto& window : windows) bus_.MapDevice(window.address, window.size, *window.device);
+
+  interrupts_.OnFiqEnable([this] { UpdateFiq(); });
+  gpio_.Listen([this](Port port, std::uint16_t) {
+    if (port == Port::D || port == Port::E) SerialLines();
+  });
+  core_.SetUndefinedHook([this](std::uint32_t address, std::uint32_t instruction) {
+    return HostHook(address, instruction);
+  });
+  held_ = true;
+}
+
+// Address 0 hands the board to the boot loader; its IRQ and FIQ vectors go on to the entries
+// that the firmware names in its address table.
+bool BoardOki::HostHook(std::uint32_t address, std::uint32_t instruction) {
+  if (address == 0 && instruction == kHostEntry && host_) {
+    held_ = true;
+    core_.RequestBreak();
+    host_->Enter();
+    return true;
+  }
+  if (address == kIrqVector && instruction == kIrqForward) {
+    core_.SetReg(15, bus_.Read32(kIrqEntryWord));
+    return true;
+  }
+  if (address == kFiqVector && instruction == kFiqForward) {
+    core_.SetReg(15, bus_.Read32(kFiqEntryWord));
+    return true;
+  }
+  return false;
+}
+
+// The EEPROM and the clock chip share the clock and data lines; either may pull data low.
+void BoardOki::SerialLines() {
+  const bool enable = gpio_.Level(Port::D, board::line::kClockEnable);
+  const bool clock = gpio_.Level(Port::E, board::line::kSerialClock);
+  const bool data = gpio_.Level(Port::E, board::line::kSerialData);
+  eeprom_.Lines(clock, data);
+  clock_.Lines(enable, clock, data);
+  gpio_.SetInput(Port::E, board::line::kSerialData,
+                 !(eeprom_.PullsDataLow() || clock_.DrivesLow()));
+}
+
+void BoardOki::UpdateFiq() {
+  core_.SetFiqLine(interrupts_.FiqEnabled() && (pinFunctions_.Value() & board::pins::kPowerFail) &&
+                   !powerGood_);
+}
+
+// A new board holds the boot loader's entry and vectors, the factory fonts and the pin tables.
+void BoardOki::MakeNewBoard() {
+  const std::span<std::uint8_t> flash = flash_.Contents();
+  PutWord(flash, 0, kHostEntry);
+  PutWord(flash, kIrqVector, kIrqForward);
+  PutWord(flash, kFiqVector, kFiqForward);
+  const formats::FlashArea& fontArea = model_.flash->fonts;
+  const auto fonts = flash.subspan(fontArea.start).first<formats::PanelFontImage::kSize>();
+  raster::WriteFactoryFonts(fonts);
+  formats::AreaTrailer trailer;
+  trailer.length = std::uint32_t(fonts.size());
+  trailer.check = formats::CheckByte(fonts);
+  std::memcpy(&flash[fontArea.TrailerAddress()], &trailer, sizeof trailer);
+
+  namespace data = board::board_data;
+  const std::uint32_t portA = board::gpio::Address(Port::A, board::gpio::kInput);
+  const std::uint32_t portB = board::gpio::Address(Port::B, board::gpio::kInput);
+  for (unsigned n = 0; n < data::kInputs; ++n) {
+    const board::InputPin pin = n == 0 ? board::InputPin{portB, 1u << model_.descriptorLine}
+                                       : board::InputPin{portA, 1u << n};
+    std::memcpy(&flash[data::kInputTable + n * sizeof pin], &pin, sizeof pin);
+  }
+  const std::uint32_t portC = board::gpio::Address(Port::C, board::gpio::kOutput);
+  for (unsigned n = 0; n < data::kOutputs; ++n) {
+    const unsigned line = n < kFirstTableOutput ? n : n - kFirstTableOutput;
+    const std::uint32_t address = n < kFirstTableOutput ? board::kOutputLatch : portC;
+    const board::OutputPin pin = {address, 1u << line, ~(1u << line)};
+    std::memcpy(&flash[data::kOutputTable + n * sizeof pin], &pin, sizeof pin);
+  }
+  const std::uint32_t portD = board::gpio::Address(Port::D, board::gpio::kOutput);
+  for (unsigned n = 0; n < data::kAnalogPorts; ++n) {
+    const std::uint32_t bit = 1u << (kAnalogFirstLine + n);
+    const board::OutputPin pin = {portD, bit, ~bit};
+    std::memcpy(&flash[data::kAnalogTable + n * sizeof pin], &pin, sizeof pin);
+  }
+}
+
+void BoardOki::Load() {
+  const auto model = state_.Load(kModelFile);
+  if (std::string_view(reinterpret_cast<const char*>(model->data()), model->size()) != model_.id) {
+    throw std::runtime_error(state_.Path().string() + " holds a board of another model");
+  }
+  auto restore = [&](std::string_view name, std::span<std::uint8_t> into) {
+    const auto bytes = state_.Load(name);
+    if (!bytes) return;
+    if (bytes->size() != into.size()) {
+      throw std::runtime_error(state_.Path().string() + "/" + std::string(name) +
+                               " has the wrong size");
+    }
+    std::ranges::copy(*bytes, into.begin());
+  };
+  restore(kFlashFile, flash_.Contents());
+  restore(kEepromFile, eeprom_.Contents());
+  ClockChip::Registers clock = clock_.Values();
+  restore(kClockFile, clock);
+  clock_.SetValues(clock);
+}
+
+void BoardOki::Save() const {
+  const std::string_view id = model_.id;
+  state_.Save(kModelFile, {reinterpret_cast<const std::uint8_t*>(id.data()), id.size()});
+  state_.Save(kFlashFile, flash_.Contents());
+  state_.Save(kEepromFile, eeprom_.Contents());
+  state_.Save(kClockFile, clock_.Values());
+}
+
+void BoardOki::ResetDevices() {
+  interrupts_.Reset();
+  timers_.Reset();
+  gpio_.Reset();
+  port1_.Reset();
+  port2_.Reset();
+  watchdog_.Reset();
+  pulses_.Reset();
+  eeprom_.Reset();
+  pinFunctions_.Reset();
+  latch_.Reset();
+  smallLatch_.Reset();
+  cache_.Reset();
+  inputBus_.Reset();
+  outputBus_.Reset();
+  i2c_.Reset();
+  clockGear_.Reset();
+  core_.Reset();
+  UpdateFiq();
+  held_ = false;
+  stop_.reset();
+}
+
+void BoardOki::PowerUp() {
+  internalRam_.Clear();
+  powerGood_ = true;
+  gpio_.SetInput(Port::E, board::line::kPowerGoodBit, true);
+  ResetDevices();
+  powered_ = true;
+}
+
+void BoardOki::PowerDown() {
+  if (!powered_) return;
+  queue_.Cancel(supplyEnds_);
+  flash_.PowerCut();
+  powered_ = false;
+  held_ = true;
+  Save();
+}
+
+void BoardOki::PowerCut() { PowerDown(); }
+
+void BoardOki::PowerFail() {
+  if (!powered_ || !powerGood_) return;
+  powerGood_ = false;
+  gpio_.SetInput(Port::E, board::line::kPowerGoodBit, false);
+  UpdateFiq();
+  queue_.ScheduleIn(supplyEnds_, kHoldUp);
+}
+
+void BoardOki::SetDigitalInput(unsigned n, bool on) {
+  if (n == 0) {
+    gpio_.SetInput(Port::B, model_.descriptorLine, !on);
+  } else if (n < board::board_data::kInputs) {
+    gpio_.SetInput(kInputPort, n, !on);
+  }
+}
+
+void BoardOki::SetExternalInput(unsigned n, bool high) {
+  if (n < 1 || n > 4) return;
+  const bool given = (pinFunctions_.Value() >> (board::pins::kExternalShift + n - 1)) & 1;
+  interrupts_.ExternalInput(n - 1, high, given);
+}
+
+void BoardOki::StartProcessor(std::uint32_t address) {
+  core_.Reset();
+  core_.SetReg(15, address);
+  held_ = false;
+}
+
+const std::optional<BoardStop>& BoardOki::Run(PanelTime duration) {
+  const PanelTime end = Now() + duration;
+  try {
+    while (!stop_) {
+      queue_.RunDue();
+      if (Now() >= end) break;
+      const PanelTime next = std::min(queue_.NextTime(), end);
+      if (next <= Now()) continue;
+      if (!powered_ || held_) {
+        core_.PassTime(next - Now());
+        continue;
+      }
+      queue_.SetDeadline(next, [this] { core_.RequestBreak(); });
+      core_.Run(next - Now());
+      queue_.SetDeadline(0, nullptr);
+      if (core_.Stopped()) stop_ = BoardStop{core_.Stopped()->fault, core_.Stopped()->address};
+    }
+  } catch (const GuestFault& fault) {
+    stop_ = BoardStop{fault, core_.Reg(15)};
+  }
+  return stop_;
+}
+
+bool BoardOki::Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!bus_.Peek(address + std::uint32_t(i), bytes[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace orvek::emulator::oki

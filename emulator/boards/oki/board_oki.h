@@ -1,0 +1,175 @@
+// The emulated Oki board of the 230 line and the I/O units: the processor and its devices on one
+// bus and one panel-time queue. The firmware and the boot loader see only its registers and
+// memory. A new board carries the boot loader's vectors, the factory fonts and the pin tables of
+// its model.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "emulator/boards/board_host.h"
+#include "emulator/boards/oki/gpio.h"
+#include "emulator/boards/oki/interrupts.h"
+#include "emulator/boards/oki/pulse_outputs.h"
+#include "emulator/boards/oki/serial_block.h"
+#include "emulator/boards/oki/timers.h"
+#include "emulator/boards/oki/uart_16550.h"
+#include "emulator/boards/oki/watchdog.h"
+#include "emulator/boards/state_folder.h"
+#include "emulator/cpu/arm_core.h"
+#include "emulator/devices/clock_chip.h"
+#include "emulator/devices/eeprom.h"
+#include "emulator/devices/event_queue.h"
+#include "emulator/devices/nor_flash.h"
+#include "emulator/devices/ram.h"
+#include "emulator/devices/system_control.h"
+#include "formats/flash_map.h"
+
+namespace orvek::emulator::oki {
+
+/// A board of the family, one row of data each.
+struct OkiModel {
+  std::string_view id;  ///< The name of the firmware it runs, without "fw": "h140img".
+  const formats::FlashMap* flash = nullptr;
+  /// Where input 0 reads, which is also the board descriptor: port B bit 5 saves at power-down.
+  unsigned descriptorLine = 5;
+  /// The product codes that a download for this board may carry.
+  std::span<const std::uint16_t> productCodes;
+};
+
+const OkiModel* FindOkiModel(std::string_view id);
+
+/// A register that keeps its word and tells the board when it is written.
+class WordRegister : public BusDevice {
+ public:
+  explicit WordRegister(std::function<void()> written = nullptr) : written_(std::move(written)) {}
+  std::uint32_t Value() const { return value_; }
+  void Reset() { value_ = 0; }
+  bool Read(std::uint32_t offset, unsigned, std::uint32_t& value) override;
+  bool Write(std::uint32_t offset, unsigned, std::uint32_t value) override;
+
+ private:
+  std::uint32_t value_ = 0;
+  std::function<void()> written_;
+};
+
+class BoardOki {
+ public:
+  /// The instructions at address 0, and at the IRQ and FIQ vectors, that hand the board to its
+  /// host: the boot loader, which forwards the interrupts to the firmware's entries.
+  static constexpr std::uint32_t kHostEntry = 0xE7F000F0;
+  static constexpr std::uint32_t kIrqForward = 0xE7F000F1;
+  static constexpr std::uint32_t kFiqForward = 0xE7F000F2;
+  /// The time from the power-good input's fall to the end of the supply.
+  static constexpr PanelTime kHoldUp = Milliseconds(20);
+
+  /// Loads the state folder, or makes a new board there. Throws `std::runtime_error` with a
+  /// message when the folder cannot be used.
+  BoardOki(const OkiModel& model, StateFolder state);
+  ~BoardOki();
+
+  const OkiModel& Model() const { return model_; }
+  PanelTime Now() const { return queue_.Now(); }
+  void SetHost(BoardHost* host) { host_ = host; }
+
+  /// Power: up starts at address 0 with the RAM cleared; down writes the state folder.
+  void PowerUp();
+  void PowerDown();
+  bool Powered() const { return powered_; }
+  /// The power goes at this instant: an operation of the flash is cut off half done.
+  void PowerCut();
+  /// The supply fails: the power-good input falls, and `kHoldUp` later the power is gone.
+  void PowerFail();
+
+  const std::optional<BoardStop>& Run(PanelTime duration);
+  const std::optional<BoardStop>& Stopped() const { return stop_; }
+  /// For the host: lets the processor run from `address` in supervisor mode, interrupts masked.
+  void StartProcessor(std::uint32_t address);
+  bool ProcessorHeld() const { return held_; }
+  void Save() const;
+
+  /// Holds digital input `n` on (its line low) or lets it go.
+  void SetDigitalInput(unsigned n, bool on);
+  /// An external input's line (1 to 4), which its counting interrupt watches.
+  void SetExternalInput(unsigned n, bool high);
+
+  // The devices, for hosts, tests and the window.
+  ArmCore& Core() { return core_; }
+  AddressSpace& Bus() { return bus_; }
+  EventQueue& Queue() { return queue_; }
+  NorFlash& Flash() { return flash_; }
+  Uart16550& Port1() { return port1_; }
+  SerialBlock& Port2() { return port2_; }
+  Gpio& Io() { return gpio_; }
+  Interrupts& InterruptController() { return interrupts_; }
+  Timers& TimerBlock() { return timers_; }
+  PulseOutputs& Pulses() { return pulses_; }
+  Watchdog& Dog() { return watchdog_; }
+  Eeprom& SerialEeprom() { return eeprom_; }
+  ClockChip& Clock() { return clock_; }
+  std::span<std::uint8_t> InternalRam() { return internalRam_.Bytes(); }
+  /// The external output latch of the h140.
+  std::uint8_t OutputLatch() const { return std::uint8_t(latch_.Value()); }
+
+  bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const;
+
+ private:
+  void Build();
+  void MakeNewBoard();
+  void Load();
+  void ResetDevices();
+  void SerialLines();
+  void UpdateFiq();
+  bool HostHook(std::uint32_t address, std::uint32_t instruction);
+
+  const OkiModel& model_;
+  StateFolder state_;
+  AddressSpace bus_;
+  ArmCore core_{bus_};
+  EventQueue queue_{core_.Elapsed()};
+
+  Ram internalRam_;
+  Interrupts interrupts_;
+  Timers timers_;
+  Gpio gpio_;
+  Uart16550 port1_;
+  SerialBlock port2_;
+  NorFlash flash_;
+  class FlashWindow : public BusDevice {
+   public:
+    explicit FlashWindow(NorFlash& flash) : flash_(flash) {}
+    bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override {
+      return flash_.Read(offset, size, value);
+    }
+    bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override {
+      return flash_.Write(offset, size, value);
+    }
+
+   private:
+    NorFlash& flash_;
+  } flashWindow_{flash_};
+  Watchdog watchdog_;
+  PulseOutputs pulses_;
+  Eeprom eeprom_;
+  ClockChip clock_;
+  WordRegister pinFunctions_;
+  WordRegister latch_;
+  WordRegister smallLatch_;
+  RegisterBlock cache_{0x20};
+  RegisterBlock inputBus_{0x10};
+  RegisterBlock outputBus_{0x10};
+  RegisterBlock i2c_{0x20};
+  RegisterBlock clockGear_{0x10};
+
+  BoardHost* host_ = nullptr;
+  bool powered_ = false;
+  bool held_ = false;
+  bool powerGood_ = true;
+  Event supplyEnds_;
+  std::optional<BoardStop> stop_;
+};
+
+}  // namespace orvek::emulator::oki

@@ -1,0 +1,60 @@
+// Serial port 2 of the Oki board, the processor's simple serial block. Its rate comes from an 8-bit
+// timer that counts from its reload value to 256; it runs only while its baud generator does. It
+// has no interrupt enables: its source is active while its status shows a received byte or the
+// transmitter ready, until the firmware clears those bits by writing 1 to them.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "emulator/boards/oki/interrupts.h"
+#include "emulator/cpu/address_space.h"
+#include "emulator/devices/event_queue.h"
+#include "emulator/devices/serial_link.h"
+
+namespace orvek::emulator::oki {
+
+class SerialBlock : public BusDevice {
+ public:
+  SerialBlock(EventQueue& queue, Interrupts& interrupts, std::uint32_t source);
+
+  void Reset();
+  void Connect(SerialPeer* peer) { peer_ = peer; }
+  /// A byte from the peer; it takes one frame time on the line. A stopped port loses it.
+  void Receive(std::uint8_t byte);
+  void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
+
+  SerialFrame Frame() const;
+  PanelTime ByteTime() const;
+  bool Running() const;
+
+  bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
+  bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
+
+ private:
+  void Arrive();
+  void TransmitDone();
+  void UpdateInterrupt();
+
+  EventQueue& queue_;
+  Interrupts& interrupts_;
+  std::uint32_t source_;
+  SerialPeer* peer_ = nullptr;
+  std::function<void()> onReceived_;
+
+  std::uint32_t status_ = 0;
+  std::uint32_t control_ = 0;
+  std::uint32_t baudControl_ = 0;
+  std::uint32_t reload_ = 0;
+  std::uint8_t received_ = 0;
+  std::deque<std::uint8_t> line_;
+  bool sending_ = false;
+  std::uint8_t sent_ = 0;
+  bool waitingFull_ = false;
+  std::uint8_t waiting_ = 0;
+  Event arrival_;
+  Event transmitDone_;
+};
+
+}  // namespace orvek::emulator::oki

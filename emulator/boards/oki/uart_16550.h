@@ -1,0 +1,65 @@
+// Serial port 1 of the Oki board, a 16550-type UART without its FIFOs: a receive register and a
+// transmit holding register in front of the shift register, bytes moving at the programmed rate.
+// Its identification register names the most urgent cause: a line-status error, a received byte,
+// or the holding register empty, which reading the identification or writing a byte clears.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "emulator/boards/oki/interrupts.h"
+#include "emulator/cpu/address_space.h"
+#include "emulator/devices/event_queue.h"
+#include "emulator/devices/serial_link.h"
+
+namespace orvek::emulator::oki {
+
+class Uart16550 : public BusDevice {
+ public:
+  Uart16550(EventQueue& queue, Interrupts& interrupts, std::uint32_t source);
+
+  void Reset();
+  void Connect(SerialPeer* peer) { peer_ = peer; }
+  /// A byte from the peer; it takes one frame time on the line, after those before it.
+  void Receive(std::uint8_t byte);
+  /// For host code that serves the port: called when a byte enters the receive register.
+  void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
+
+  SerialFrame Frame() const;
+  PanelTime ByteTime() const;
+
+  bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
+  bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
+
+ private:
+  bool DivisorLatch() const;
+  void Transmit(std::uint8_t byte);
+  void TransmitDone();
+  void Arrive();
+  std::uint32_t Identification() const;
+  void UpdateInterrupt();
+
+  EventQueue& queue_;
+  Interrupts& interrupts_;
+  std::uint32_t source_;
+  SerialPeer* peer_ = nullptr;
+  std::function<void()> onReceived_;
+
+  std::uint32_t divisor_ = 0;
+  std::uint32_t lineControl_ = 0;
+  std::uint32_t interruptEnable_ = 0;
+  std::uint32_t lineStatus_ = 0;  ///< The error bits, until read.
+  bool receiveFull_ = false;
+  std::uint8_t received_ = 0;
+  bool holdingEmptyPending_ = false;
+  std::deque<std::uint8_t> line_;
+  bool shifting_ = false;
+  std::uint8_t shifted_ = 0;
+  bool holdingFull_ = false;
+  std::uint8_t holding_ = 0;
+  Event arrival_;
+  Event transmitDone_;
+};
+
+}  // namespace orvek::emulator::oki

@@ -1,0 +1,52 @@
+// What the boot loader needs of a board, whatever its family: the flash and its map, panel time,
+// the two serial ports at the PC link's settings, what the firmware left for it and the start of
+// the firmware. Each family's board gives it through an adapter of its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "emulator/boards/board_host.h"
+#include "emulator/devices/event_queue.h"
+#include "emulator/devices/nor_flash.h"
+#include "formats/flash_map.h"
+
+namespace orvek::emulator {
+
+class Board760;
+namespace oki {
+class BoardOki;
+}
+
+class LoaderBoard {
+ public:
+  /// What the firmware left: the command to serve and the port (0 or 1) where the PC waits.
+  struct HandOver {
+    std::uint32_t command = 0;
+    std::optional<unsigned> port;
+  };
+
+  virtual ~LoaderBoard() = default;
+  virtual const formats::FlashMap& Map() const = 0;
+  virtual NorFlash& Flash() = 0;
+  virtual EventQueue& Queue() = 0;
+  virtual bool Powered() const = 0;
+  virtual void SetHost(BoardHost* host) = 0;
+  /// Both ports at the PC link's settings, served without interrupts: `received` gets each byte
+  /// with its port. An empty function stops the listening.
+  virtual void Listen(std::function<void(unsigned port, std::uint8_t byte)> received) = 0;
+  virtual void Send(unsigned port, std::uint8_t byte) = 0;
+  /// Reads and clears the hand-over.
+  virtual HandOver TakeHandOver() = 0;
+  virtual void StartProcessor(std::uint32_t address) = 0;
+  /// The product codes of the family that a download may carry.
+  virtual std::span<const std::uint16_t> ProductCodes() const = 0;
+};
+
+std::unique_ptr<LoaderBoard> LoaderOf(Board760& board);
+std::unique_ptr<LoaderBoard> LoaderOf(oki::BoardOki& board);
+
+}  // namespace orvek::emulator

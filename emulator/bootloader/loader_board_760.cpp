@@ -1,0 +1,74 @@
+#include "emulator/boards/board_760.h"
+#include "emulator/bootloader/loader_board.h"
+#include "formats/board_760.h"
+#include "formats/hand_over.h"
+#include "formats/pc_link.h"
+
+namespace orvek::emulator {
+namespace {
+
+namespace uart = formats::board760::uart;
+
+constexpr std::uint32_t kPcLinkDivisor = uart::kClockHz / (16 * formats::kPcLinkBaudRate) - 1;
+constexpr std::uint16_t kProductCodes[] = {522, 523, 524, 525};
+
+/// The hand-over lies in the two scratch registers, which keep their contents over the jump.
+class Loader760 final : public LoaderBoard {
+ public:
+  explicit Loader760(Board760& board) : board_(board), uarts_{&board.Uart1(), &board.Uart2()} {}
+
+  const formats::FlashMap& Map() const override { return *board_.Model().flash; }
+  NorFlash& Flash() override { return board_.Flash(); }
+  EventQueue& Queue() override { return board_.Queue(); }
+  bool Powered() const override { return board_.Powered(); }
+  void SetHost(BoardHost* host) override { board_.SetHost(host); }
+
+  void Listen(std::function<void(unsigned, std::uint8_t)> received) override {
+    for (unsigned n = 0; n < 2; ++n) {
+      Uart& port = *uarts_[n];
+      if (!received) {
+        port.OnReceived(nullptr);
+        continue;
+      }
+      port.Write(uart::kInterruptEnable, 4, 0);
+      port.Write(uart::kControl, 4, uart::kUartEnable);
+      port.Write(uart::kFrameControl, 4, 3u << uart::kWordLengthShift);
+      port.Write(uart::kBaudDivisor, 4, kPcLinkDivisor);
+      port.OnReceived([&port, n, received] {
+        std::uint32_t value = 0;
+        port.Read(uart::kData, 4, value);
+        received(n, std::uint8_t(value));
+      });
+    }
+  }
+
+  void Send(unsigned port, std::uint8_t byte) override {
+    uarts_[port]->Write(uart::kData, 4, byte);
+  }
+
+  HandOver TakeHandOver() override {
+    const std::uint32_t command = board_.Control().Scratch(0);
+    const std::uint32_t port = board_.Control().Scratch(1);
+    board_.Control().SetScratch(0, formats::kHandOverNothing);
+    board_.Control().SetScratch(1, formats::kHandOverNothing);
+    HandOver handOver{.command = command};
+    if (port == std::uint32_t(formats::HandOverPort::Com1)) handOver.port = 0;
+    if (port == std::uint32_t(formats::HandOverPort::Com2)) handOver.port = 1;
+    return handOver;
+  }
+
+  void StartProcessor(std::uint32_t address) override { board_.StartProcessor(address); }
+  std::span<const std::uint16_t> ProductCodes() const override { return kProductCodes; }
+
+ private:
+  Board760& board_;
+  Uart* uarts_[2];
+};
+
+}  // namespace
+
+std::unique_ptr<LoaderBoard> LoaderOf(Board760& board) {
+  return std::make_unique<Loader760>(board);
+}
+
+}  // namespace orvek::emulator

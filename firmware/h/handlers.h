@@ -1,0 +1,33 @@
+// The handlers of the board's devices, which the interrupt dispatcher calls, and the board
+// routines that other board files share.
+#pragma once
+
+#include <cstdint>
+
+#include "firmware/common/board.h"
+#include "firmware/common/serial_ports.h"
+
+namespace orvek::firmware::boardh {
+
+void TimerDelayHandler();
+/// Copies the pin tables and sets the input buffers and output latches up.
+void IOInit();
+/// One interrupt of serial port 1 or 2, by the port's mode.
+void ServePort(int port);
+/// Sets a port up with its line settings for the PC link or for its device.
+void InitComPort(int port, const board::LineSettings& line, PortMode mode);
+/// External input n (1 to 4) has counted a pulse.
+void CountExternalPulse(int n);
+/// Pulse output 1 or 2 has ended a period.
+void PulseOutputPeriod(int channel);
+
+}  // namespace orvek::firmware::boardh
+
+extern "C" {
+/// Once a second, from the tick: the pulse outputs' running time.
+void HSPWM_Ramp_Time();
+/// The dispatcher's entry and the power-fail handler, which the interrupt entries in internal RAM
+/// call.
+void IrqDispatch(std::uint32_t source);
+[[noreturn]] void Firm_FIQ_Handler();
+}

@@ -1,0 +1,209 @@
+// Start-up and the main loop of the linked h140 image: no clock step, alarm scan, display, keys
+// or popups, only the PLC ports, the ladder's I/O, the global tasks and the slave answers.
+#include "firmware/common/alarms.h"
+#include "firmware/common/application_area.h"
+#include "firmware/common/application_reader.h"
+#include "firmware/common/board.h"
+#include "firmware/common/clock.h"
+#include "firmware/common/flash_blocks.h"
+#include "firmware/common/function_blocks.h"
+#include "firmware/common/ladder.h"
+#include "firmware/common/messages.h"
+#include "firmware/common/pc_link.h"
+#include "firmware/common/plc_comm.h"
+#include "firmware/common/plc_engine.h"
+#include "firmware/common/port_tables.h"
+#include "firmware/common/power_down.h"
+#include "firmware/common/screen_engine.h"
+#include "firmware/common/serial_ports.h"
+#include "firmware/common/status_screens.h"
+#include "firmware/common/task_lists.h"
+#include "firmware/h/handlers.h"
+#include "firmware/h/registers.h"
+#include "firmware/h/time_base.h"
+#include "firmware/h/variants.h"
+
+extern "C" {
+extern unsigned char ModelTuk, AnaModel;
+unsigned int NewTime = 0;
+void InitTotaliser();
+void InitHiSpeedCntrs();
+void HSPWM_Init();
+void CheckReset();
+void CalculateRate();
+void CALIBRATION();
+
+/// The power-fail handler: the retentive data go to flash, and the unit waits for the end.
+[[noreturn]] void Firm_FIQ_Handler() {
+  using namespace orvek::firmware;
+  board::ArmPowerFail(false);
+  PowerDownSave();
+  boardh::StopWdi();
+  for (;;) {
+  }
+}
+}
+
+namespace orvek::firmware::boardh {
+namespace {
+
+constexpr unsigned kScanTimeRegister = 17;
+constexpr unsigned kStartCoils[] = {16, 9, 17};
+/// System register byte 7 mirrors whether each port's PLCs answer: bit 6 port 1, bit 7 port 2.
+constexpr unsigned kPlcStatusByte = 7;
+constexpr unsigned kCalibrationCoils[] = {22, 20};
+
+LadderEntry LadderAt(std::uint32_t address) {
+  return reinterpret_cast<LadderEntry>(reinterpret_cast<std::uintptr_t>(board::Flash(address)));
+}
+
+void RunLadder(formats::ExecuteLogicCommand command) {
+  if (ExecuteLogic) ExecuteLogic(static_cast<std::uint32_t>(command), nullptr);
+}
+
+void OpenForPcLink() {
+  board::OpenForPcLink(1);
+  board::OpenForPcLink(2);
+}
+
+/// The h140's board: its beeper off, both ports on the PC link, the tick, the watchdog, the
+/// clock chip's lines and its oscillator, the I/O and port D's lines.
+void HardwareInit() {
+  MakeOutput(Port::B, 1u << line::kBeeperOff);
+  Reg(gpio::Address(Port::B, gpio::kOutput)) = 1;
+  OpenForPcLink();
+  InitTimerInt();
+  board::InitWDT();
+  Reg(i2c::kBaudCount) = 0x45;
+  Reg(i2c::kControl) = 0;
+  ClearBits(pins::kFunction, pins::kI2c);
+  MakeOutput(Port::D, 1u << line::kClockEnable);
+  MakeOutput(Port::E, 1u << line::kSerialData | 1u << line::kSerialClock);
+  clock::InitRtc();
+  if (ModelTuk != 0) IOInit();
+  MakeOutput(Port::D, 0x0F);
+  SetBits(gpio::Address(Port::D, gpio::kOutput), 0x0F);
+}
+
+void StartUp() {
+  *reinterpret_cast<volatile std::uint8_t*>(hand_over::kRequest) = 0;
+  PRODUCT_NAME();
+  GetPowerDownSavedData();
+  ClearScreen();
+  if (!CheckIfLadderPresent()) {
+    OpenForPcLink();
+    DisplayLadderMessage();
+  }
+  ExecuteLogic = LadderAt(ThisBuild().flash->ladder.start);
+  RunLadder(formats::ExecuteLogicCommand::Initialise);
+  timeBase.ladder = ExecuteLogic;
+  HardwareInit();
+  InitFontPtrs();
+  ClearScreen();
+  timeBase.startDelay = ThisBuild().startDelay;
+  while (timeBase.startDelay != 0) {
+    board::ToggleWdi();
+    pclink::IbmComm();
+  }
+  if (!CheckIfApplPresent()) {
+    ClearScreen();
+    OpenForPcLink();
+    DisplayAppliMessage();
+  }
+  ClearScreen();
+  if (ApplicationHeader().extension.orientation != ThisBuild().acceptedOrientation) {
+    OpenForPcLink();
+    ShowOrientationMismatch();
+  }
+  CacheEnable();
+  if (ModelTuk == 0xFF) {
+    IOInit();
+    InitTotaliser();
+    InitHiSpeedCntrs();
+  }
+  if (AnaModel == 0xFF) RunLadder(formats::ExecuteLogicCommand::InitialiseAnalog);
+  Read_HW_Specs();
+  for (int port = 0; port < 2; ++port) {
+    serialPorts[port].protocol = static_cast<std::uint8_t>(hardwareSettings.ports[port]);
+  }
+  InitPortTables();
+  FillAlarmTables();
+  PlcStart start;
+  for (int port = 1; port <= kSerialPlcPorts; ++port) {
+    start.ports[port - 1].master = IsPlcPort(port) && !TablesOf(port).slave;
+  }
+  DispCheckPLCMsg(start.ports);
+  StartPLCComm(start);
+  for (const unsigned coil : kStartCoils) SetSystemCoil(coil, true);
+  PowerOnTask();
+  HSPWM_Init();
+  Update_totaliser_values();
+  if (CheckPowerDownSave()) board::ArmPowerFail(true);
+  ASCIICommunication_Call();
+  UpdateBlockList(FindScreen(CurrentScreen()));
+  InitScreenPara();
+}
+
+void PlcStatusBits() {
+  std::uint8_t& status = LadderMemory().Sys_Reg_Arry[kPlcStatusByte];
+  for (int port = 1; port <= kSerialPlcPorts; ++port) {
+    const auto bit = static_cast<std::uint8_t>(1u << (5 + port));
+    status = static_cast<std::uint8_t>(PlcPortOf(port).plcPresent ? status | bit : status & ~bit);
+  }
+}
+
+void Pass() {
+  timeBase.mainLoopTicks = 0;
+  board::ToggleWdi();
+  pclink::IbmComm();
+  ForceRefreshFlags();
+  static bool globalListRan = false;
+  if (PlcPortsRefreshed() && !globalListRan) {
+    GlobleTask();
+    globalListRan = true;
+  } else if (PlcPortsRefreshed()) {
+    GlobleTask();
+  }
+  ValidateScreenNumber();
+  if (AnaModel != 0) {
+    RunLadder(formats::ExecuteLogicCommand::WriteAnalogOutputs);
+    RunLadder(formats::ExecuteLogicCommand::ReadAnalogInputs);
+  }
+  ForceRefreshFlags();
+  PlcStatusBits();
+  IbmCommunication();
+  if (ModelTuk != 0) {
+    const std::uint16_t inputs = board::ReadDigitalInputs();
+    if (board::DigitalInputs() != 0) {
+      LadderMemory().InputCoil[0] = static_cast<std::uint8_t>(inputs);
+      LadderMemory().InputCoil[1] = static_cast<std::uint8_t>(inputs >> 8);
+    }
+    CheckReset();
+    CalculateRate();
+    const formats::LadderMemoryMap& memory = LadderMemory();
+    board::WriteDigitalOutputs(
+        static_cast<std::uint16_t>(memory.OutputCoil[0] | memory.OutputCoil[1] << 8));
+  }
+  if (AnaModel != 0 && SystemCoil(kCalibrationCoils[0]) && SystemCoil(kCalibrationCoils[1])) {
+    CALIBRATION();
+  }
+  AnalogTotaliser();
+  Linearization();
+  PWM_Call();
+  PID_Main();
+  GetAsciiInfo();
+  ReadBroadCastInfo();
+  SendModbusSlaveResponses();
+  SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
+}
+
+}  // namespace
+}  // namespace orvek::firmware::boardh
+
+const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return boardh::kFwh140img; }
+
+int main() {
+  using namespace orvek::firmware::boardh;
+  StartUp();
+  for (;;) Pass();
+}

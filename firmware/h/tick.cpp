@@ -1,0 +1,111 @@
+// The 100-us tick of timer 0 and its 10-ms and one-second work.
+#include "firmware/common/board.h"
+#include "firmware/common/function_blocks.h"
+#include "firmware/common/plc_comm.h"
+#include "firmware/common/variant.h"
+#include "firmware/h/handlers.h"
+#include "firmware/h/registers.h"
+#include "firmware/h/time_base.h"
+#include "formats/ladder_memory_map.h"
+
+namespace orvek::firmware::boardh {
+
+TimeBase timeBase;
+
+namespace {
+
+constexpr std::uint8_t kTicksPerStep = 100;
+constexpr std::uint16_t kStepsPerSecond = 100;
+
+std::uint8_t ticksToStep = kTicksPerStep;
+std::uint16_t stepsToSecond = kStepsPerSecond;
+std::uint8_t toMediumFlash = 50;
+std::uint8_t toFastFlash = 22;
+
+void Beeper(bool on) { SetLine(Port::B, line::kBeeperOff, !on); }
+
+/// Counts down and reports the step that reaches 0.
+bool RanOut(Countdown& countdown) {
+  if (countdown.count == 0) return false;
+  countdown.count = countdown.count - 1;
+  return countdown.count == 0;
+}
+
+void OneSecond() {
+  timeBase.slowFlash = timeBase.slowFlash ? 0 : 1;
+  if (RanOut(timeBase.taskDelay)) {
+    timeBase.taskDelay.flag = timeBase.taskDelay.flag ? 0 : 1;
+    timeBase.taskDelay.count = timeBase.taskDelayPeriod;
+  }
+  if (RanOut(timeBase.timeOut)) timeBase.timeOut.flag = 0;
+  PID_CALL();
+  HSPWM_Ramp_Time();
+  PlcPortsSecond();
+  if (RanOut(timeBase.download)) timeBase.download.flag = 0;
+}
+
+void TenMilliseconds() {
+  timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
+  PlcPortsTenMilliseconds();
+  if (--stepsToSecond == 0) {
+    stepsToSecond = kStepsPerSecond;
+    OneSecond();
+  }
+  if (timeBase.beep.flag == 0xFF && RanOut(timeBase.beep)) {
+    timeBase.beep.flag = 0;
+    Beeper(false);
+  }
+  if (--toMediumFlash == 0) {
+    timeBase.mediumFlash = timeBase.mediumFlash ? 0 : 1;
+    toMediumFlash = 50;
+  }
+  if (--toFastFlash == 0) {
+    timeBase.fastFlash = timeBase.fastFlash ? 0 : 1;
+    toFastFlash = 22;
+  }
+  PWM_Ramp_Time();
+  if (timeBase.ladder) {
+    timeBase.ladder(static_cast<std::uint32_t>(formats::ExecuteLogicCommand::TimerTick), nullptr);
+  }
+}
+
+}  // namespace
+
+void InitTimerInt() {
+  const TickVariant& tick = ThisBuild().tick;
+  SetLevel(interrupts::Tick, kTickLevel);
+  Reg(timer::Address(0, timer::kReload)) = tick.reload;
+  Reg(timer::Address(0, timer::kControl)) = tick.control;
+}
+
+void DisTimer0() { Reg(timer::Address(0, timer::kControl)) = 0; }
+
+/// The tick's work, in system mode with interrupts on.
+void TimerDelayHandler() {
+  if (timeBase.startDelay != 0) timeBase.startDelay = timeBase.startDelay - 1;
+  timeBase.mainLoopTicks = timeBase.mainLoopTicks + 1;
+  SetBits(timer::Address(0, timer::kControl), timer::kRun);
+  NewTime = NewTime + 1;
+  PlcPortsTick();
+  std::int32_t& settling = LadderMemory().ANA_DLY_FLAG;
+  if (settling != -1) settling = settling + 1;
+  if (--ticksToStep != 0) return;
+  ticksToStep = kTicksPerStep;
+  TenMilliseconds();
+}
+
+}  // namespace orvek::firmware::boardh
+
+namespace orvek::firmware::board {
+
+void Beep(std::uint16_t steps) {
+  using namespace boardh;
+  Beeper(true);
+  timeBase.beep = {.count = steps, .flag = 0xFF};
+}
+
+bool Beeping() { return boardh::timeBase.beep.flag != 0; }
+
+void SetBuzzer(bool on) { boardh::Beeper(on); }
+
+}  // namespace orvek::firmware::board

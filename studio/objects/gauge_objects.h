@@ -1,0 +1,84 @@
+// The analog meter (65) and the multiple bar graph (66): objects that their plug-ins lay out and
+// draw, whose panel picture is rendered per language without what moves, the needle or the bars,
+// which the panel draws over it from the object's part.
+#pragma once
+
+#include <array>
+
+#include "plugins/dialgauge/meter_settings.h"
+#include "plugins/fillgauge/multibar_settings.h"
+#include "studio/objects/text_kinds.h"
+
+namespace orvek::objects {
+
+/// The pictures of a kind that keeps one per language.
+struct LanguagePictures {
+  std::array<std::int32_t, plugins::kLanguages> index;
+  std::array<std::uint32_t, plugins::kLanguages> savedAddress = {};
+
+  LanguagePictures() { index.fill(plugins::kNoPicture); }
+  bool operator==(const LanguagePictures&) const = default;
+};
+
+class MeterObject final : public KindOf<MeterObject> {
+ public:
+  MeterObject() : KindOf(ObjectTypeCode::Meter) {}
+  EditLook TakesLook() const override { return EditLook::Shape; }
+  bool TakesValueTag() const override { return true; }
+  dialgauge::MeterAttributeRecord settings;
+  LanguagePictures pictures;
+
+  /// Where the dial stands within the object: below the texts placed above it and above those
+  /// placed below it. Right and bottom lie just outside.
+  plugins::EdgeRect DialRect() const;
+  /// The object without its needle, in the language given, as the panel's picture holds it.
+  void DrawStatic(const plugins::PluginCanvas& canvas, int language) const;
+
+  void Refresh() override;
+  void VisitPictureRefs(const PictureRefVisitor& visit) override;
+  void Draw(const plugins::PluginCanvas& canvas) const override;
+  /// Also the dial's face and background and the screen colour that the meter stands on.
+  void SwapBackColour(Rgb from, Rgb to) override;
+  void WritePart(ByteWriter& out, RecordContext& context) const override;
+  void WriteTail(ByteWriter& out, RecordContext& context) const override;
+  bool ReadPart(ByteReader& in, RecordContext& context) override;
+  bool ReadTail(ByteReader& in, RecordContext& context) override;
+};
+
+class MultibarObject final : public KindOf<MultibarObject> {
+ public:
+  MultibarObject() : KindOf(ObjectTypeCode::Multibar) {}
+  EditLook TakesLook() const override { return EditLook::Shape; }
+  bool TakesValueTag() const override { return true; }
+  fillgauge::MultibarSettings settings;
+  /// The tags of bars 2 to 4; the first bar's is the value tag.
+  std::array<model::TagId, fillgauge::kMaxBars - 1> barTags;
+  LanguagePictures pictures;
+
+  /// Where the bars and their axes stand within the object: without the object label's row.
+  plugins::EdgeRect PlotRect() const;
+  /// The tag of a bar, 0 to 3.
+  model::TagId BarTag(int bar) const;
+  /// The object without its bars, in the language given, as the panel's picture holds it.
+  void DrawStatic(const plugins::PluginCanvas& canvas, int language) const;
+
+  void VisitTags(const model::TagSlotVisitor& visit) override;
+  /// Also the screen colour that the bar graph stands on.
+  void SwapBackColour(Rgb from, Rgb to) override;
+  void Refresh() override;
+  void VisitPictureRefs(const PictureRefVisitor& visit) override;
+  void Draw(const plugins::PluginCanvas& canvas) const override;
+  void WritePart(ByteWriter& out, RecordContext& context) const override;
+  void WriteTail(ByteWriter& out, RecordContext& context) const override;
+  bool ReadPart(ByteReader& in, RecordContext& context) override;
+  bool ReadTail(ByteReader& in, RecordContext& context) override;
+};
+
+/// Keeps a meter tall enough for its dial and its text rows, and inside a display of `display`.
+void FitMeterRect(MeterObject& meter, raster::Size display);
+
+/// Widens a bar graph to hold its bars of `barWidth` with `gap` between them and the room of its
+/// scale, and keeps it inside a display of `display`.
+void FitMultibarRect(MultibarObject& bars, int barWidth, int gap, int count, raster::Size display);
+
+}  // namespace orvek::objects

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "emulator/boards/oki/board_oki.h"
+#include "formats/board_oki.h"
+#include "formats/check_byte.h"
+#include "formats/flash_map.h"
+#include "formats/ladder_memory_map.h"
+#include "formats/pc_link.h"
+#include "tests/support/folders.h"
+
+namespace orvek::emulator::oki {
+namespace {
+
+namespace board = formats::oki;
+
+std::vector<std::uint8_t> ReadFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// The boot loader as far as these tests need it: it counts the hand-overs and keeps the board.
+class HeldHost : public BoardHost {
+ public:
+  void Enter() override { ++entries; }
+  int entries = 0;
+};
+
+class Recorder : public SerialPeer {
+ public:
+  void Transmitted(std::uint8_t byte, const SerialFrame& frame) override {
+    bytes.push_back(byte);
+    last = frame;
+  }
+  std::deque<std::uint8_t> bytes;
+  SerialFrame last;
+};
+
+/// A ladder image that records in RAM each command but the timer tick, and counts the ticks.
+constexpr std::uint32_t kLadderRecord = 0x50000500;
+constexpr std::uint32_t kLadder[] = {
+    0xE59F1014,  // ldr r1, [pc, #20]      the record
+    0xE3500002,  // cmp r0, #2
+    0x15810000,  // strne r0, [r1]
+    0x05912004,  // ldreq r2, [r1, #4]
+    0x02822001,  // addeq r2, r2, #1
+    0x05812004,  // streq r2, [r1, #4]
+    0xE12FFF1E,  // bx lr
+    kLadderRecord,
+};
+
+class H140Image : public ::testing::Test {
+ protected:
+  H140Image() {
+    panel_ = std::make_unique<BoardOki>(*FindOkiModel("h140img"), StateFolder(folder_.Get()));
+    panel_->SetHost(&host_);
+    panel_->Port1().Connect(&port1_);
+    panel_->Port2().Connect(&port2_);
+    panel_->PowerUp();
+    Run(1);
+    const std::vector<std::uint8_t> image = ReadFile(ORVEK_FWH140IMG);
+    EXPECT_FALSE(image.empty());
+    std::ranges::copy(image, panel_->Flash().Contents().begin() + 0x8000);
+  }
+
+  void Start() {
+    panel_->StartProcessor(0x8000);
+    Run(Milliseconds(50));
+  }
+  void Run(PanelTime time) { ASSERT_FALSE(panel_->Run(time)) << panel_->Stopped()->Describe(); }
+  void Download(const formats::FlashArea& area, const std::vector<std::uint8_t>& bytes) {
+    auto flash = panel_->Flash().Contents();
+    std::ranges::copy(bytes, flash.begin() + area.start);
+    formats::AreaTrailer trailer;
+    trailer.length = static_cast<std::uint32_t>(bytes.size());
+    trailer.check = formats::CheckByte(bytes);
+    std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
+  }
+  void InstallLadder() {
+    std::vector<std::uint8_t> bytes(sizeof kLadder);
+    std::memcpy(bytes.data(), kLadder, sizeof kLadder);
+    Download(formats::kOkiFlashMap.ladder, bytes);
+  }
+  /// Sends bytes to a port, one frame time apart, and gives the firmware time to answer.
+  std::deque<std::uint8_t> Exchange(int port, std::vector<std::uint8_t> bytes) {
+    Recorder& peer = port == 1 ? port1_ : port2_;
+    peer.bytes.clear();
+    for (const std::uint8_t byte : bytes) {
+      if (port == 1) {
+        panel_->Port1().Receive(byte);
+      } else {
+        panel_->Port2().Receive(byte);
+      }
+    }
+    Run(Milliseconds(20));
+    return peer.bytes;
+  }
+  std::uint8_t RamByte(std::uint32_t address) {
+    return panel_->InternalRam()[address - board::kInternalRamBase];
+  }
+  std::uint32_t RamWord(std::uint32_t address) {
+    std::uint32_t word;
+    std::memcpy(&word, &panel_->InternalRam()[address - board::kInternalRamBase], 4);
+    return word;
+  }
+
+  orvek::test::TemporaryFolder folder_;
+  HeldHost host_;
+  Recorder port1_, port2_;
+  std::unique_ptr<BoardOki> panel_;
+};
+
+TEST_F(H140Image, ABlankUnitAnswersTheDownloadsOnBothPortsAndHandsThemToTheBootLoader) {
+  Start();
+  EXPECT_EQ(Exchange(1, {0x99}), (std::deque<std::uint8_t>{0x9B}));
+  EXPECT_EQ(port1_.last.baud, formats::kPcLinkBaudRate);
+  EXPECT_EQ(Exchange(2, {0x88}), (std::deque<std::uint8_t>{0x8A}));
+  EXPECT_EQ(port2_.last.baud, formats::kPcLinkBaudRate);
+  EXPECT_TRUE(Exchange(1, {0x66, 0x44}).empty()) << "no logger and no network on this unit";
+
+  const int entries = host_.entries;
+  Exchange(2, {0xEE, 'T', 'E', 'V', 'O'});
+  EXPECT_EQ(host_.entries, entries + 1);
+  EXPECT_EQ(RamByte(board::hand_over::kRequest), 0xEE);
+  EXPECT_EQ(RamByte(board::hand_over::kPort), 2);
+}
+
+TEST_F(H140Image, ServesOnlyThePcLinkForItsStartDelayAndSavesBeforeADownload) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  Start();
+  EXPECT_NE(RamWord(kLadderRecord + 4), 0u) << "the ladder's timers run";
+  Run(Milliseconds(13500));
+  EXPECT_EQ(RamWord(kLadderRecord), 0u) << "only the ladder's start so far";
+  EXPECT_EQ(Exchange(1, {0x77}), (std::deque<std::uint8_t>{0x79}));
+  Run(Milliseconds(200));
+  EXPECT_EQ(RamWord(kLadderRecord), 5u) << "after the delay the main loop reads the analog inputs";
+
+  const int entries = host_.entries;
+  Exchange(1, {0x99, 'T', 'E', 'V', 'O'});
+  EXPECT_EQ(host_.entries, entries + 1);
+  EXPECT_EQ(RamByte(board::hand_over::kRequest), 0x99);
+  EXPECT_EQ(RamByte(board::hand_over::kPort), 1);
+  EXPECT_NE(panel_->Flash().Contents()[board::power_down::kSector], 0xFF)
+      << "the retentive data were saved from RAM, with the flash unreadable";
+}
+
+}  // namespace
+}  // namespace orvek::emulator::oki
+
+namespace orvek::emulator::oki {
+namespace {
+
+/// A unit with a ladder and an application, past its start delay.
+class RunningH140Image : public H140Image {
+ protected:
+  /// Past the start delay, and an erase of the power-down sector before it.
+  void StartRunning() {
+    Start();
+    Run(Milliseconds(14300));
+  }
+  std::uint32_t Counter(unsigned n) {
+    return RamWord(board::kLadderMemory + formats::kRetentiveCounterStart + 4 * (n - 128));
+  }
+  void SetCounter(unsigned n, std::uint32_t value) {
+    std::memcpy(&panel_->InternalRam()[board::kLadderMemory - board::kInternalRamBase + 4 * n],
+                &value, 4);
+  }
+  /// The supply fails; the power-fail interrupt saves, and the board is off.
+  void PowerFail() {
+    panel_->PowerFail();
+    Run(BoardOki::kHoldUp);
+    ASSERT_FALSE(panel_->Powered());
+  }
+  void PowerBack() {
+    panel_->PowerUp();
+    Run(1);
+    StartRunning();
+  }
+  bool SlotWritten(std::uint32_t address) { return panel_->Flash().Contents()[address] != 0xFF; }
+};
+
+TEST_F(RunningH140Image, KeepsItsRetentiveCountersOverThreePowerCuts) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  StartRunning();
+  SetCounter(130, 1234);
+  const std::uint32_t slot0 = board::power_down::kSector;
+  const std::uint32_t slot1 = slot0 + sizeof(formats::PowerDownSlot);
+  for (const std::uint32_t slot : {slot0, slot1, slot0}) {
+    PowerFail();
+    EXPECT_TRUE(SlotWritten(slot)) << std::hex << slot;
+    if (slot == slot0) {
+      EXPECT_FALSE(SlotWritten(slot1)) << "free, or erased at the third start";
+    }
+    PowerBack();
+    EXPECT_EQ(Counter(130), 1234u) << std::hex << slot;
+    for (unsigned n = 0; n < 128; ++n) {
+      ASSERT_EQ(RamWord(board::kLadderMemory + 4 * n), 0u) << "C" << n;
+    }
+  }
+}
+
+TEST_F(RunningH140Image, APowerCutHalfwayThroughASaveBringsBackTheOneBefore) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  StartRunning();
+  SetCounter(130, 1234);
+  PowerFail();
+  PowerBack();
+  SetCounter(130, 99);
+  panel_->PowerFail();
+  Run(Milliseconds(2));  // the save has begun
+  panel_->PowerCut();
+  panel_->PowerUp();
+  Run(1);
+  StartRunning();
+  EXPECT_EQ(Counter(130), 1234u);
+}
+
+TEST_F(RunningH140Image, MirrorsItsInputsAndOutputsInTheLaddersCoils) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  StartRunning();
+  constexpr std::uint32_t kInputCoil =
+      board::kLadderMemory + offsetof(formats::LadderMemoryMap, InputCoil);
+  constexpr std::uint32_t kOutputCoil =
+      board::kLadderMemory + offsetof(formats::LadderMemoryMap, OutputCoil);
+  panel_->SetDigitalInput(3, true);
+  Run(Milliseconds(20));
+  EXPECT_EQ(RamByte(kInputCoil) & 0x08, 0x08) << "input 3 held low sets X0003";
+  EXPECT_EQ(RamByte(kInputCoil) & 0x01, 0) << "the other inputs stay off";
+
+  const std::span<std::uint8_t> ram = panel_->InternalRam();
+  ram[kOutputCoil - board::kInternalRamBase] = 0x05;      // Y0000 and Y0002
+  ram[kOutputCoil + 1 - board::kInternalRamBase] = 0x0F;  // Y0008 to Y0011
+  Run(Milliseconds(20));
+  EXPECT_EQ(panel_->OutputLatch(), 0xFA);
+  EXPECT_EQ(panel_->Io().Outputs(board::gpio::C) & 0x0F, 0) << "through the output table";
+  ram[kOutputCoil + 1 - board::kInternalRamBase] = 0x00;
+  Run(Milliseconds(20));
+  EXPECT_EQ(panel_->Io().Outputs(board::gpio::C) & 0x0F, 0x0F);
+}
+
+TEST_F(RunningH140Image, UploadsItsApplicationInWholeFramesAndGivesUpAfterFiveSeconds) {
+  InstallLadder();
+  std::vector<std::uint8_t> application(1000);
+  for (std::size_t i = 0; i < application.size(); ++i) application[i] = std::uint8_t(i * 7);
+  Download(formats::kOkiFlashMap.application, application);
+  StartRunning();
+  const std::deque<std::uint8_t> sent = Exchange(1, {0xBB, 'T', 'E', 'V', 'O', 0x01});
+  Run(Milliseconds(200));
+  std::vector<std::uint8_t> expected = {0xBD, 0xBB, 0xE8, 0x03};
+  expected.insert(expected.end(), application.begin(), application.end());
+  const std::uint8_t check = formats::CheckByte(application);
+  expected.insert(expected.end(), {check, 0xDD, check});
+  EXPECT_EQ(std::vector<std::uint8_t>(port1_.bytes.begin(), port1_.bytes.end()), expected);
+  const int entries = host_.entries;
+  Run(Seconds(5));
+  EXPECT_EQ(host_.entries, entries + 1) << "the PC's silence restarts the unit";
+  EXPECT_EQ(RamByte(board::hand_over::kRequest), 0);
+  EXPECT_EQ(RamByte(board::hand_over::kPort), 0) << "an upload leaves nothing to serve";
+}
+
+}  // namespace
+}  // namespace orvek::emulator::oki

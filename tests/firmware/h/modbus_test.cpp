@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "emulator/boards/oki/board_oki.h"
+#include "formats/board_oki.h"
+#include "formats/check_byte.h"
+#include "formats/flash_map.h"
+#include "tests/firmware/760/support/plc_application.h"
+#include "tests/support/folders.h"
+
+namespace orvek::emulator::oki {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+namespace board = formats::oki;
+
+Bytes ReadFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::uint16_t Crc(const Bytes& bytes, std::size_t length) {
+  std::uint16_t crc = 0xFFFF;
+  for (std::size_t i = 0; i < length; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1;
+  }
+  return crc;
+}
+
+/// Modbus slaves on port 1: nodes in `answering` answer reads of holding registers with
+/// node × 100 + register; every request is kept with the panel time at which it ended.
+class ModbusSlaves : public SerialPeer {
+ public:
+  ModbusSlaves(BoardOki& panel) : panel_(panel) { panel.Port1().Connect(this); }
+  ~ModbusSlaves() override { panel_.Port1().Connect(nullptr); }
+
+  void Transmitted(std::uint8_t byte, const SerialFrame&) override {
+    frame_.push_back(byte);
+    if (frame_.size() < 8) return;
+    const Bytes request = frame_;
+    frame_.clear();
+    if (Crc(request, 6) != (request[6] | request[7] << 8)) return;
+    requests.push_back({request[0], panel_.Now()});
+    if (!answering.contains(request[0]) || request[1] != 3) return;
+    const unsigned first = request[2] << 8 | request[3], count = request[4] << 8 | request[5];
+    Bytes answer = {request[0], 3, std::uint8_t(2 * count)};
+    for (unsigned n = 0; n < count; ++n) {
+      const unsigned value = request[0] * 100u + first + n;
+      answer.push_back(std::uint8_t(value >> 8));
+      answer.push_back(std::uint8_t(value));
+    }
+    const std::uint16_t crc = Crc(answer, answer.size());
+    answer.push_back(std::uint8_t(crc));
+    answer.push_back(std::uint8_t(crc >> 8));
+    for (const std::uint8_t out : answer) panel_.Port1().Receive(out);
+  }
+
+  struct Request {
+    std::uint8_t node;
+    PanelTime at;
+  };
+  std::vector<Request> requests;
+  std::set<std::uint8_t> answering = {1, 2};
+
+ private:
+  BoardOki& panel_;
+  Bytes frame_;
+};
+
+class HeldHost : public BoardHost {
+ public:
+  void Enter() override {}
+};
+
+class H140Modbus : public ::testing::Test {
+ protected:
+  H140Modbus() {
+    firmware::test::PlcApplication plan{
+        .nodes = {1, 2},
+        .shown = {{.address = "400001", .node = 1, .rect = {0, 0, 30, 7}},
+                  {.address = "400001", .node = 2, .rect = {0, 10, 30, 17}}},
+        .responseTimeoutMs = 500,
+        .retries = 0,
+        .product = 509};
+    model::Application app = firmware::test::MakeApplication(plan);
+    // The last node's settings serve the whole port.
+    for (model::NetworkNode& node : app.nodes) {
+      if (node.IsPlc() && node.address == 2)
+        node.timing = {.responseTimeoutMs = 10, .retryCount = 2};
+    }
+    const Bytes application = firmware::test::ApplicationImage(home_, std::move(app));
+    panel_ = std::make_unique<BoardOki>(*FindOkiModel("h140img"), StateFolder(folder_.Get()));
+    panel_->SetHost(&host_);
+    panel_->PowerUp();
+    Install(formats::kOkiFlashMap.application, application);
+    Install(formats::kOkiFlashMap.ladder, {0x1E, 0xFF, 0x2F, 0xE1});
+    const Bytes image = ReadFile(ORVEK_FWH140IMG);
+    std::ranges::copy(image, panel_->Flash().Contents().begin() + 0x8000);
+    slaves_ = std::make_unique<ModbusSlaves>(*panel_);
+
+    panel_->StartProcessor(0x8000);
+    Run(Milliseconds(14300));
+  }
+
+  void Install(const formats::FlashArea& area, const Bytes& bytes) {
+    auto flash = panel_->Flash().Contents();
+    std::ranges::copy(bytes, flash.begin() + area.start);
+    formats::AreaTrailer trailer;
+    trailer.length = std::uint32_t(bytes.size());
+    trailer.check = formats::CheckByte(bytes);
+    std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
+  }
+  void Run(PanelTime time) { ASSERT_FALSE(panel_->Run(time)) << panel_->Stopped()->Describe(); }
+  /// The requests to `node` since `from`.
+  std::vector<PanelTime> RequestsTo(std::uint8_t node, PanelTime from) {
+    std::vector<PanelTime> times;
+    for (const auto& request : slaves_->requests) {
+      if (request.node == node && request.at >= from) times.push_back(request.at);
+    }
+    return times;
+  }
+
+  orvek::test::TemporaryHome home_;
+  orvek::test::TemporaryFolder folder_;
+  HeldHost host_;
+  std::unique_ptr<BoardOki> panel_;
+  std::unique_ptr<ModbusSlaves> slaves_;
+};
+
+TEST_F(H140Modbus, ReadsBothNodesAndTakesTheLastNodesSettingsForAll) {
+  ASSERT_FALSE(RequestsTo(1, 0).empty()) << "the master polls port 1 after the start delay";
+  ASSERT_FALSE(RequestsTo(2, 0).empty());
+
+  // Node 1 falls silent: its request goes out three times, a time-out of 20 ms apart (10 ms
+  // made 2 steps of 10 ms), as node 2's settings say.
+  slaves_->answering = {2};
+  const PanelTime from = panel_->Now();
+  Run(Milliseconds(300));
+  const std::vector<PanelTime> sends = RequestsTo(1, from);
+  ASSERT_GE(sends.size(), 3u);
+  for (std::size_t n = 1; n < 3; ++n) {
+    EXPECT_GT(sends[n] - sends[n - 1], Milliseconds(10)) << n;
+    EXPECT_LT(sends[n] - sends[n - 1], Milliseconds(30)) << n;
+  }
+  EXPECT_FALSE(RequestsTo(2, from).empty()) << "node 2 is read on";
+}
+
+TEST_F(H140Modbus, ANodeBackFromSilenceIsReadAgainWhileTheOtherAnswersThroughout) {
+  // Failed nodes are asked again every second, once the first round after a minute has run.
+  constexpr std::uint32_t kReattachPeriod = 0xAF8 + 2 * 18;
+  panel_->InternalRam()[board::kLadderMemory - board::kInternalRamBase + kReattachPeriod] = 1;
+  Run(Seconds(61));
+  slaves_->answering = {2};
+  Run(Seconds(2));
+  const PanelTime back = panel_->Now();
+  ASSERT_TRUE(RequestsTo(2, back - Seconds(2)).size() > 10) << "node 2 answered throughout";
+  slaves_->answering = {1, 2};
+  Run(Seconds(2));
+  std::size_t answered = 0;
+  for (const auto& request : slaves_->requests) {
+    if (request.node == 1 && request.at >= back) ++answered;
+  }
+  EXPECT_GE(answered, 2u) << "node 1 is probed and then read again within 2 s";
+  EXPECT_FALSE(RequestsTo(2, back).empty());
+}
+
+}  // namespace
+}  // namespace orvek::emulator::oki
