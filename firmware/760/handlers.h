@@ -26,6 +26,8 @@ void SSP_Init();
 void SPI_Init();
 /// Drops what the touch controller's receive register holds, unless a measurement runs.
 void Spi_FlushRxFifo();
+/// One polled conversion of the touch controller: the 12-bit result of a command byte.
+std::uint16_t SPI_ReadScreen(std::uint8_t command);
 /// The battery, in tenths of a volt, as the last touch measured it.
 std::uint32_t BatteryReading();
 void InitScreen();

@@ -189,17 +189,9 @@ void SSP_IntHandler() {
 
 std::uint32_t BatteryReading() { return battery; }
 
-}  // namespace orvek::firmware::board760
-
-namespace orvek::firmware::board {
-
-std::uint16_t ReadTouch(TouchReading reading) {
-  using namespace board760;
+std::uint16_t SPI_ReadScreen(std::uint8_t command) {
   std::uint8_t bytes[3] = {};
-  constexpr TouchCommand kCommands[] = {TouchCommand::X, TouchCommand::Y, TouchCommand::Z1,
-                                        TouchCommand::Z2, TouchCommand::Battery};
-  const std::uint8_t sent[3] = {static_cast<std::uint8_t>(kCommands[static_cast<int>(reading)]), 0,
-                                0};
+  const std::uint8_t sent[3] = {command, 0, 0};
   for (int i = 0; i < 3; ++i) {
     Reg(ssp::kBase + ssp::kData) = sent[i];
     while ((Reg(ssp::kBase + ssp::kStatus) & ssp::kReceiveDataPresent) == 0) {
@@ -208,6 +200,17 @@ std::uint16_t ReadTouch(TouchReading reading) {
   }
   return static_cast<std::uint16_t>((bytes[1] << 8 | bytes[2]) >> 3 &
                                     formats::board760::touch::kMaximum);
+}
+
+}  // namespace orvek::firmware::board760
+
+namespace orvek::firmware::board {
+
+std::uint16_t ReadTouch(TouchReading reading) {
+  using board760::TouchCommand;
+  constexpr TouchCommand kCommands[] = {TouchCommand::X, TouchCommand::Y, TouchCommand::Z1,
+                                        TouchCommand::Z2, TouchCommand::Battery};
+  return board760::SPI_ReadScreen(static_cast<std::uint8_t>(kCommands[static_cast<int>(reading)]));
 }
 
 }  // namespace orvek::firmware::board

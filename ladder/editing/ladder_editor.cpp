@@ -367,7 +367,10 @@ bool LadderEditor::OnToolbarPaste() {
                                        cursor_.line + index / element.Columns());
     const bool linked = index == 0 && (cell.linksDown || cell.code == VerticalLink);
     cell = buffer_.cells[index];
-    cell.linksDown = linked && element.Cells() > 1;
+    // A box and a contact keep the link down that stood in their first cell, as placing them does.
+    const bool keepsLinks =
+        element.Cells() > 1 || element.family == Family::Contact || element.family == Family::Edge;
+    cell.linksDown = linked && keepsLinks;
   }
   changed_ = true;
   return true;

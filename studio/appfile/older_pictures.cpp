@@ -40,10 +40,10 @@ Result<int> AddOlderPicture(pictures::PictureLibrary& library, const Bytes& rows
       .height = static_cast<std::uint16_t>(height)});
   entry.Put(rows);
   ORVEK_TRY(os::ReplaceFile(library.NewPictureFile(), entry.Data()));
-  if (const std::optional<int> found = library.FindNewPictureInLibrary()) return *found;
+  if (const std::optional<int> found = library.FindPictureInOldLibrary()) return *found;
   if (!os::FileExists(library.File())) ORVEK_TRY(os::ReplaceFile(library.File(), ByteView()));
-  const int index = library.CountLibraryPictures();
-  ORVEK_TRY(library.AppendNewPictureToLibrary());
+  const int index = library.CountOldLibraryPictures();
+  ORVEK_TRY(library.AppendPictureToOldLibrary());
   return index;
 }
 

@@ -3,6 +3,7 @@
 // See docs/formats/pictures.md.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,6 +93,16 @@ class PictureLibrary {
   /// The position in that list of a library index; -1 when it is not there.
   int GetSelectablePicturePosition(int index) const;
 
+  /// The older library's names for the same work: its entries carry no index field, so an
+  /// entry's position is its index. Only for a library of the older kind.
+  int CountOldLibraryPictures() const { return Older().CountLibraryPictures(); }
+  std::optional<raster::Size> GetOldLibraryPictureSize(int index) const {
+    return Older().GetLibraryPictureSize(index);
+  }
+  std::optional<int> FindPictureInOldLibrary() const { return Older().FindNewPictureInLibrary(); }
+  Status AppendPictureToOldLibrary() { return Older().AppendNewPictureToLibrary(); }
+  Status DeleteOldLibraryPicture(int index) { return Older().DeleteLibraryPicture(index); }
+
   /// A new application: the first entry counts as unused until the users are marked again.
   Status ResetPictureUsageMark();
 
@@ -102,6 +113,14 @@ class PictureLibrary {
                           bool blackBits) const;
 
  private:
+  PictureLibrary& Older() {
+    assert(kind_ == PictureLibraryKind::Older);
+    return *this;
+  }
+  const PictureLibrary& Older() const {
+    assert(kind_ == PictureLibraryKind::Older);
+    return *this;
+  }
   Result<Bytes> Read() const;
   /// Refuses to change a damaged library.
   Status RefuseDamage(ByteView library) const;

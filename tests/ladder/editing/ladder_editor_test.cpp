@@ -171,7 +171,7 @@ TEST(ElementCommands, TheToolBarMovesAnUpDownCounterWhole) {
   }
 }
 
-TEST(ElementCommands, EveryCutLeavesTheLinkDownFromTheElementsFirstCell) {
+TEST(ElementCommands, CutAndPasteKeepTheLinkDownFromTheElementsFirstCell) {
   // A contact and a timer, each with a link down from its first cell to the line below.
   LadderBlockStore block;
   block.EditCell(2, 0) = {.code = NormallyOpen, .linksDown = true, .operand = "B0000"};
@@ -197,6 +197,18 @@ TEST(ElementCommands, EveryCutLeavesTheLinkDownFromTheElementsFirstCell) {
     for (int column : {6, 7}) EXPECT_EQ(editor.Block().Cell(column, 3), LadderCell{}) << route;
     EXPECT_EQ(editor.Buffer().cells[2].part, 3) << route;
   }
+
+  // Pasted back from the tool bar onto the links, the contact and the timer take them up again.
+  LadderEditor editor;
+  editor.Reset(block);
+  for (const auto& [cut, paste] : {std::pair{CellPosition{2, 0}, CellPosition{2, 0}},
+                                   std::pair{CellPosition{6, 3}, CellPosition{5, 3}}}) {
+    editor.MoveCursorTo(cut);
+    ASSERT_TRUE(editor.OnToolbarCut());
+    editor.MoveCursorTo(paste);
+    ASSERT_TRUE(editor.OnToolbarPaste());
+  }
+  EXPECT_TRUE(editor.Block() == block);
 }
 
 TEST(ElementCommands, CutTakesTheElementAndMarksTheBlockChanged) {

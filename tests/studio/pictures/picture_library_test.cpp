@@ -116,13 +116,13 @@ TEST_F(Library, AnOlderEntryClosesWithACopyOfItsLastByte) {
   PictureLibrary older(folder.Get(), PictureLibraryKind::Older);
   const Bytes picture = {6, 0, 0, 8, 0, 2, 0, 0xAA, 0x55};  // 8 x 2 pixels.
   ASSERT_TRUE(os::ReplaceFile(older.NewPictureFile(), picture));
-  ASSERT_TRUE(older.AppendNewPictureToLibrary());
+  ASSERT_TRUE(older.AppendPictureToOldLibrary());
   EXPECT_EQ(os::ReadFile(older.File())->size(), picture.size() + 1);
-  EXPECT_EQ(older.FindNewPictureInLibrary(), 0);
-  ASSERT_TRUE(older.AppendNewPictureToLibrary());
-  EXPECT_EQ(older.CountLibraryPictures(), 2);
-  ASSERT_TRUE(older.DeleteLibraryPicture(0));
-  EXPECT_EQ(older.CountLibraryPictures(), 1);
+  EXPECT_EQ(older.FindPictureInOldLibrary(), 0);
+  ASSERT_TRUE(older.AppendPictureToOldLibrary());
+  EXPECT_EQ(older.CountOldLibraryPictures(), 2);
+  ASSERT_TRUE(older.DeleteOldLibraryPicture(0));
+  EXPECT_EQ(older.CountOldLibraryPictures(), 1);
 }
 
 TEST_F(Library, AColourPictureIsDrawnAtOneAndTwoTimesOnly) {
