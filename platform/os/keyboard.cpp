@@ -3,6 +3,14 @@
 #include <QLocale>
 
 namespace orvek::os {
+namespace {
+
+std::u16string& ActiveLayout() {
+  static std::u16string layout = u"00000409";
+  return layout;
+}
+
+}  // namespace
 
 KeyboardLanguage CurrentKeyboardLanguage() {
   // The desktop's input method types in the language of the session's locale.
@@ -14,5 +22,9 @@ KeyboardLanguage CurrentKeyboardLanguage() {
   }
   return keyboard;
 }
+
+void ActivateKeyboardLayout(std::u16string_view layout) { ActiveLayout() = layout; }
+
+std::u16string ActiveKeyboardLayout() { return ActiveLayout(); }
 
 }  // namespace orvek::os

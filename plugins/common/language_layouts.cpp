@@ -24,4 +24,14 @@ void GetKeyboardLayoutIdForLanguage(std::u16string_view name, std::u16string& la
   layout = u"0000" + digits;
 }
 
+std::u16string LanguageNameText(std::string_view name) {
+  constexpr std::size_t kMaxNameText = 100;
+  std::u16string text;
+  for (char c : name.substr(0, kMaxNameText)) {
+    if (c == '\0') break;
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
 }  // namespace orvek::plugins

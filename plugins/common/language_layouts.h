@@ -17,4 +17,8 @@ std::optional<std::uint16_t> FindLanguageId(std::u16string_view name);
 /// stays as it was for a name that the table lacks.
 void GetKeyboardLayoutIdForLanguage(std::u16string_view name, std::u16string& layout);
 
+/// A language name of a settings record, in the system's 8-bit code page, as the language lists
+/// show it: at most 100 characters.
+std::u16string LanguageNameText(std::string_view name);
+
 }  // namespace orvek::plugins
