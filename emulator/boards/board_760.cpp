@@ -1,4 +1,5 @@
 #include "emulator/boards/board_760.h"
+#include "emulator/boards/board_common.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,6 @@ using board::gpio::Port;
 
 namespace {
 
-constexpr std::string_view kModelFile = "board.txt";
 constexpr std::string_view kFlashFile = "flash.bin";
 constexpr std::string_view kEepromFile = "eeprom.bin";
 constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
@@ -60,20 +60,6 @@ FlashGeometry GeometryOf(const BoardModel& model) {
           .smallBlocksStart = model.flash->flashSize,
           .smallBlockSize = 0,
           .device = std::uint8_t(device)};
-}
-
-void PutWord(std::span<std::uint8_t> bytes, std::uint32_t at, std::uint32_t word) {
-  std::memcpy(&bytes[at], &word, 4);
-}
-
-/// The factory fonts and the length and check words that make the font area whole.
-void PutFactoryFonts(std::span<std::uint8_t> flash, const formats::FlashArea& area) {
-  const auto fonts = flash.subspan(area.start).first<formats::PanelFontImage::kSize>();
-  raster::WriteFactoryFonts(fonts);
-  formats::AreaTrailer trailer;
-  trailer.length = std::uint32_t(fonts.size());
-  trailer.check = formats::CheckByte(fonts);
-  std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
 }
 
 /// A board saved before the font area had its length and check words holds the factory fonts
@@ -137,7 +123,7 @@ Board760::Board760(const BoardModel& model, StateFolder state)
       eeprom_(queue_, board::kEepromSize, board::kEepromPageSize),
       clock_(queue_) {
   Build();
-  if (state_.Load(kModelFile)) {
+  if (HoldsBoard(state_)) {
     Load();
   } else {
     MakeNewBoard();
@@ -237,23 +223,11 @@ void Board760::MakeNewBoard() {
 }
 
 void Board760::Load() {
-  const auto model = state_.Load(kModelFile);
-  if (std::string_view(reinterpret_cast<const char*>(model->data()), model->size()) != model_.id) {
-    throw std::runtime_error(state_.Path().string() + " holds a board of another model");
-  }
-  auto restore = [&](std::string_view name, std::span<std::uint8_t> into) {
-    const auto bytes = state_.Load(name);
-    if (!bytes) return;
-    if (bytes->size() != into.size()) {
-      throw std::runtime_error(state_.Path().string() + "/" + std::string(name) +
-                               " has the wrong size");
-    }
-    std::ranges::copy(*bytes, into.begin());
-  };
-  restore(kFlashFile, flash_.Contents());
+  CheckModelFile(state_, model_.id);
+  RestoreFile(state_, kFlashFile, flash_.Contents());
   CompleteFactoryFonts(flash_.Contents(), model_.flash->fonts);
-  restore(kEepromFile, eeprom_.Contents());
-  restore(kBatteryRamFile, batteryRam_.Bytes());
+  RestoreFile(state_, kEepromFile, eeprom_.Contents());
+  RestoreFile(state_, kBatteryRamFile, batteryRam_.Bytes());
   RestoreClock();
 }
 
@@ -277,8 +251,7 @@ void Board760::RestoreClock() {
 }
 
 void Board760::Save() const {
-  const std::string_view id = model_.id;
-  state_.Save(kModelFile, {reinterpret_cast<const std::uint8_t*>(id.data()), id.size()});
+  SaveModelFile(state_, model_.id);
   state_.Save(kFlashFile, flash_.Contents());
   state_.Save(kEepromFile, eeprom_.Contents());
   state_.Save(kBatteryRamFile, batteryRam_.Bytes());
@@ -336,33 +309,11 @@ void Board760::StartProcessor(std::uint32_t address) {
 }
 
 const std::optional<BoardStop>& Board760::Run(PanelTime duration) {
-  const PanelTime end = Now() + duration;
-  try {
-    while (!stop_) {
-      queue_.RunDue();
-      if (Now() >= end) break;
-      const PanelTime next = std::min(queue_.NextTime(), end);
-      if (next <= Now()) continue;
-      if (!powered_ || held_) {
-        core_.PassTime(next - Now());
-        continue;
-      }
-      queue_.SetDeadline(next, [this] { core_.RequestBreak(); });
-      core_.Run(next - Now());
-      queue_.SetDeadline(0, nullptr);
-      if (core_.Stopped()) stop_ = BoardStop{core_.Stopped()->fault, core_.Stopped()->address};
-    }
-  } catch (const GuestFault& fault) {
-    stop_ = BoardStop{fault, core_.Reg(15)};
-  }
-  return stop_;
+  return RunBoard(core_, queue_, powered_, held_, stop_, duration);
 }
 
 bool Board760::Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (!bus_.Peek(address + std::uint32_t(i), bytes[i])) return false;
-  }
-  return true;
+  return PeekBus(bus_, address, bytes);
 }
 
 }  // namespace orvek::emulator

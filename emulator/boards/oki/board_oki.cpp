@@ -5,10 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "emulator/boards/board_common.h"
 #include "formats/board_oki.h"
-#include "formats/check_byte.h"
-#include "formats/panel_font.h"
-#include "raster/factory_fonts.h"
 
 namespace orvek::emulator::oki {
 
@@ -17,7 +15,6 @@ using board::gpio::Port;
 
 namespace {
 
-constexpr std::string_view kModelFile = "board.txt";
 constexpr std::string_view kFlashFile = "flash.bin";
 constexpr std::string_view kEepromFile = "eeprom.bin";
 constexpr std::string_view kClockFile = "clock.bin";
@@ -42,10 +39,6 @@ constexpr OkiModel kModels[] = {
     {.id = "h140b", .flash = &formats::kOkiFlashMap, .productCodes = kH140Products},
     {.id = "h140", .flash = &formats::kOkiLargeApplicationFlashMap, .productCodes = kH140Products},
 };
-
-void PutWord(std::span<std::uint8_t> bytes, std::uint32_t at, std::uint32_t word) {
-  std::memcpy(&bytes[at], &word, 4);
-}
 
 }  // namespace
 
@@ -88,7 +81,7 @@ BoardOki::BoardOki(const OkiModel& model, StateFolder state)
       pinFunctions_([this] { UpdateFiq(); }),
       supplyEnds_([this] { PowerDown(); }) {
   Build();
-  if (state_.Load(kModelFile)) {
+  if (HoldsBoard(state_)) {
     Load();
   } else {
     MakeNewBoard();
@@ -177,13 +170,7 @@ void BoardOki::MakeNewBoard() {
   PutWord(flash, 0, kHostEntry);
   PutWord(flash, kIrqVector, kIrqForward);
   PutWord(flash, kFiqVector, kFiqForward);
-  const formats::FlashArea& fontArea = model_.flash->fonts;
-  const auto fonts = flash.subspan(fontArea.start).first<formats::PanelFontImage::kSize>();
-  raster::WriteFactoryFonts(fonts);
-  formats::AreaTrailer trailer;
-  trailer.length = std::uint32_t(fonts.size());
-  trailer.check = formats::CheckByte(fonts);
-  std::memcpy(&flash[fontArea.TrailerAddress()], &trailer, sizeof trailer);
+  PutFactoryFonts(flash, model_.flash->fonts);
 
   namespace data = board::board_data;
   const std::uint32_t portA = board::gpio::Address(Port::A, board::gpio::kInput);
@@ -209,29 +196,16 @@ void BoardOki::MakeNewBoard() {
 }
 
 void BoardOki::Load() {
-  const auto model = state_.Load(kModelFile);
-  if (std::string_view(reinterpret_cast<const char*>(model->data()), model->size()) != model_.id) {
-    throw std::runtime_error(state_.Path().string() + " holds a board of another model");
-  }
-  auto restore = [&](std::string_view name, std::span<std::uint8_t> into) {
-    const auto bytes = state_.Load(name);
-    if (!bytes) return;
-    if (bytes->size() != into.size()) {
-      throw std::runtime_error(state_.Path().string() + "/" + std::string(name) +
-                               " has the wrong size");
-    }
-    std::ranges::copy(*bytes, into.begin());
-  };
-  restore(kFlashFile, flash_.Contents());
-  restore(kEepromFile, eeprom_.Contents());
+  CheckModelFile(state_, model_.id);
+  RestoreFile(state_, kFlashFile, flash_.Contents());
+  RestoreFile(state_, kEepromFile, eeprom_.Contents());
   ClockChip::Registers clock = clock_.Values();
-  restore(kClockFile, clock);
+  RestoreFile(state_, kClockFile, clock);
   clock_.SetValues(clock);
 }
 
 void BoardOki::Save() const {
-  const std::string_view id = model_.id;
-  state_.Save(kModelFile, {reinterpret_cast<const std::uint8_t*>(id.data()), id.size()});
+  SaveModelFile(state_, model_.id);
   state_.Save(kFlashFile, flash_.Contents());
   state_.Save(kEepromFile, eeprom_.Contents());
   state_.Save(kClockFile, clock_.Values());
@@ -308,33 +282,11 @@ void BoardOki::StartProcessor(std::uint32_t address) {
 }
 
 const std::optional<BoardStop>& BoardOki::Run(PanelTime duration) {
-  const PanelTime end = Now() + duration;
-  try {
-    while (!stop_) {
-      queue_.RunDue();
-      if (Now() >= end) break;
-      const PanelTime next = std::min(queue_.NextTime(), end);
-      if (next <= Now()) continue;
-      if (!powered_ || held_) {
-        core_.PassTime(next - Now());
-        continue;
-      }
-      queue_.SetDeadline(next, [this] { core_.RequestBreak(); });
-      core_.Run(next - Now());
-      queue_.SetDeadline(0, nullptr);
-      if (core_.Stopped()) stop_ = BoardStop{core_.Stopped()->fault, core_.Stopped()->address};
-    }
-  } catch (const GuestFault& fault) {
-    stop_ = BoardStop{fault, core_.Reg(15)};
-  }
-  return stop_;
+  return RunBoard(core_, queue_, powered_, held_, stop_, duration);
 }
 
 bool BoardOki::Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (!bus_.Peek(address + std::uint32_t(i), bytes[i])) return false;
-  }
-  return true;
+  return PeekBus(bus_, address, bytes);
 }
 
 }  // namespace orvek::emulator::oki
