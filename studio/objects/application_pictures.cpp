@@ -27,7 +27,11 @@ std::optional<ObjectTypeCode> FirstPictureUser(const model::Application& app, in
 }
 
 Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary& library) {
-  return library.MarkPictureUsersInLibrary([&](int index) { return FirstPictureUser(app, index); });
+  const pictures::PictureUser user = [&](int index) { return FirstPictureUser(app, index); };
+  if (library.Kind() == pictures::PictureLibraryKind::Older) {
+    return library.MarkPictureUsersInOldLibrary(user);
+  }
+  return library.MarkPictureUsersInLibrary(user);
 }
 
 void AssignPictureAddresses(model::Application& app, const pictures::PictureLibrary& library,

@@ -107,6 +107,10 @@ class PictureLibrary {
   std::optional<int> FindPictureInOldLibrary() const { return Older().FindNewPictureInLibrary(); }
   Status AppendPictureToOldLibrary() { return Older().AppendNewPictureToLibrary(); }
   Status DeleteOldLibraryPicture(int index) { return Older().DeleteLibraryPicture(index); }
+  /// Writes each entry's mark: that of a bitmap, the kind of another first user, or 0 unused.
+  Status MarkPictureUsersInOldLibrary(const PictureUser& user) {
+    return Older().MarkPictureUsersInLibrary(user);
+  }
 
   /// A new application: the first entry counts as unused until the users are marked again.
   Status ResetPictureUsageMark();
