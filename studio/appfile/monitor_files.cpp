@@ -1,5 +1,6 @@
 #include "studio/appfile/monitor_files.h"
 
+#include "formats/tag_info_file.h"
 #include "platform/os/files.h"
 #include "studio/model/tag_references.h"
 
@@ -54,21 +55,21 @@ Status WriteLadderBlockInfoFile(const model::Application& app,
 }
 
 Bytes PanelTagInfo(const model::Application& app) {
-  std::vector<const model::Tag*> tags;
+  std::vector<std::string_view> addresses;
   for (const model::Tag& tag : app.tags) {
     const model::NetworkNode* node = app.GetTagNode(tag);
     if (node != nullptr && node->IsOwn() && model::IsTagReferenced(app, tag.id)) {
-      tags.push_back(&tag);
+      addresses.push_back(tag.address);
     }
   }
-  ByteWriter out;
-  out.U16(static_cast<std::uint16_t>(tags.size()));
-  for (const model::Tag* tag : tags) CountedText(out, tag->address);
-  return out.Finish();
+  Bytes file(formats::TagInfoSize(addresses));
+  formats::WriteTagInfo(file, addresses);
+  return file;
 }
 
 Status WritePanelTagInfoFile(const model::Application& app, const os::Installation& installation) {
-  return os::ReplaceFile(installation.WorkingFolder() / kPanelTagInfoFile, PanelTagInfo(app));
+  return os::ReplaceFile(installation.WorkingFolder() / formats::kTagInfoFileName,
+                         PanelTagInfo(app));
 }
 
 }  // namespace orvek::appfile

@@ -9,7 +9,6 @@
 namespace orvek::appfile {
 
 inline constexpr std::string_view kLadderBlockInfoFile = "LBlockInfo.bin";
-inline constexpr std::string_view kPanelTagInfoFile = "STagInfo.bin";
 
 /// The blocks of the power-on and global lists, then those of each screen's three lists.
 Bytes LadderBlockInfo(const model::Application& app);

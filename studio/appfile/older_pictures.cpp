@@ -57,7 +57,7 @@ bool HasOlderPictureSection(model::ProductId id) {
 
 void AssignOlderPictureAddresses(model::Application& app, const pictures::PictureLibrary& library,
                                  std::uint32_t sectionStart) {
-  const auto bytes = os::ReadFile(library.File());
+  const auto bytes = library.Contents();
   std::map<int, std::uint32_t> addresses;
   if (bytes) {
     const bool ev3 = app.IsEv3();
@@ -79,7 +79,7 @@ void AssignOlderPictureAddresses(model::Application& app, const pictures::Pictur
 
 void WriteOlderPictureSection(const model::Application& app,
                               const pictures::PictureLibrary& library, ByteWriter& out) {
-  const auto bytes = os::ReadFile(library.File());
+  const auto bytes = library.Contents();
   if (!bytes) return;
   for (const pictures::OldPicture& picture : pictures::OldPicturesIn(*bytes)) {
     if (picture.mark == 0) continue;

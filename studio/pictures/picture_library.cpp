@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "formats/picture_entry.h"
@@ -46,6 +48,15 @@ void DrawOlderPicture(const OldPicture& picture, const raster::Canvas& canvas, r
     top += rows;
   }
 }
+
+/// The marks of damaged libraries, which are never written: by library file, the file's bytes
+/// when they were marked and the bytes with the marks.
+struct KeptMarks {
+  Bytes file;
+  Bytes marked;
+};
+std::mutex keptMarksGuard;
+std::map<Path, KeptMarks> keptMarks;
 
 Refusal CannotOpen() { return Failure("Error in opening picture library 'ovp' file"); }
 
@@ -119,9 +130,29 @@ bool SamePicture(ByteView a, ByteView b, PictureLibraryKind kind) {
 
 }  // namespace
 
-Result<Bytes> PictureLibrary::Read() const {
+Result<Bytes> PictureLibrary::Contents() const {
   if (!os::FileExists(File())) return Bytes{};
-  return os::ReadFile(File());
+  Result<Bytes> file = os::ReadFile(File());
+  if (!file) return file;
+  const std::lock_guard lock(keptMarksGuard);
+  const auto kept = keptMarks.find(File());
+  if (kept == keptMarks.end()) return file;
+  if (kept->second.file == *file) return kept->second.marked;
+  keptMarks.erase(kept);  // The file was replaced: its own marks hold.
+  return file;
+}
+
+Status PictureLibrary::StoreMarks(const Bytes& file, Bytes marked) const {
+  const bool damaged = !WalkEntries(file, kind_).damage.empty();
+  {
+    const std::lock_guard lock(keptMarksGuard);
+    if (damaged) {
+      keptMarks[File()] = {file, std::move(marked)};
+      return {};
+    }
+    keptMarks.erase(File());
+  }
+  return os::ReplaceFile(File(), marked);
 }
 
 Status PictureLibrary::RefuseDamage(ByteView library) const {
@@ -280,8 +311,10 @@ Status PictureLibrary::OverwriteLibraryPicture(int index) {
 }
 
 Status PictureLibrary::MarkPictureUsersInLibrary(const PictureUser& user) {
-  Result<Bytes> library = Read();
+  // Marked from the file itself, so that kept marks never build on older ones.
+  Result<Bytes> library = os::FileExists(File()) ? os::ReadFile(File()) : Result<Bytes>(Bytes{});
   if (!library) return CannotOpen();
+  const Bytes file = *library;
   const std::vector<LibraryEntry> entries = ParseEntries(*library, kind_);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::uint8_t* head = library->data() + entries[i].offset;
@@ -300,7 +333,7 @@ Status PictureLibrary::MarkPictureUsersInLibrary(const PictureUser& user) {
       head[10] = 0;
     }
   }
-  return os::ReplaceFile(File(), *library);
+  return StoreMarks(file, std::move(*library));
 }
 
 Result<int> PictureLibrary::AddPicture(const raster::PixelImage& image,
@@ -340,11 +373,12 @@ int PictureLibrary::GetSelectablePicturePosition(int index) const {
 }
 
 Status PictureLibrary::ResetPictureUsageMark() {
-  Result<Bytes> library = Read();
+  Result<Bytes> library = os::FileExists(File()) ? os::ReadFile(File()) : Result<Bytes>(Bytes{});
   if (!library) return CannotOpen();
   if (ParseEntries(*library, kind_).empty()) return {};
+  const Bytes file = *library;
   (*library)[2] = 0;
-  return os::ReplaceFile(File(), *library);
+  return StoreMarks(file, std::move(*library));
 }
 
 bool PictureLibrary::DrawLibraryPicture(int index, const raster::Canvas& canvas, raster::Point at,

@@ -78,8 +78,13 @@ class PictureLibrary {
   Status ReindexLibraryPictures();
   /// Puts the new picture in the place of entry `index`.
   Status OverwriteLibraryPicture(int index);
-  /// Sets each entry's use from the objects: used or not, and the kind of its first user.
+  /// Sets each entry's use from the objects: used or not, and the kind of its first user. A
+  /// damaged library's file is left as it is: its marks are kept in memory instead, where
+  /// `Contents` finds them while the file stays unchanged.
   Status MarkPictureUsersInLibrary(const PictureUser& user);
+  /// The library's bytes with the last marks of its users: the file's, or those kept in memory
+  /// for a damaged file that has not changed since. Empty when there is no library.
+  Result<Bytes> Contents() const;
   /// The bytes of entry `index`, head and data.
   Result<Bytes> EntryBytes(int index) const;
 
@@ -125,7 +130,9 @@ class PictureLibrary {
     assert(kind_ == PictureLibraryKind::Older);
     return *this;
   }
-  Result<Bytes> Read() const;
+  Result<Bytes> Read() const { return Contents(); }
+  /// Writes the marked bytes of `file`, or keeps them in memory when `file` is damaged.
+  Status StoreMarks(const Bytes& file, Bytes marked) const;
   /// Refuses to change a damaged library.
   Status RefuseDamage(ByteView library) const;
   Refusal DamagedLibrary(std::string_view damage) const;

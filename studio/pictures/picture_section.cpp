@@ -19,8 +19,7 @@ struct UsedEntry {
 /// The used entries of a colour or grey library, with the bytes they lie in.
 std::vector<UsedEntry> UsedEntries(const PictureLibrary& library, Bytes& bytes) {
   std::vector<UsedEntry> used;
-  const Result<Bytes> read =
-      os::FileExists(library.File()) ? os::ReadFile(library.File()) : Result<Bytes>(Bytes{});
+  const Result<Bytes> read = library.Contents();
   if (!read || library.Kind() == PictureLibraryKind::Older) return used;
   bytes = *read;
   for (const LibraryEntry& entry : library.Entries()) {
@@ -32,6 +31,8 @@ std::vector<UsedEntry> UsedEntries(const PictureLibrary& library, Bytes& bytes) 
   }
   return used;
 }
+
+Refusal CannotOpenLibrary() { return Failure("Can not open pictures' library."); }
 
 Refusal Damaged() { return Failure("The picture section of the application is damaged."); }
 
@@ -114,8 +115,9 @@ Result<std::size_t> ReadPictureSection(ByteView section, std::uint32_t sectionSt
 }
 
 Status WriteOldLibraryPicturesToApplication(ByteWriter& out, const PictureLibrary& library) {
-  const Result<Bytes> bytes = os::ReadFile(library.File());
-  if (!bytes) return Failure("Can not open pictures' library.");
+  const Result<Bytes> bytes =
+      os::FileExists(library.File()) ? library.Contents() : Result<Bytes>(CannotOpenLibrary());
+  if (!bytes) return CannotOpenLibrary();
   for (const OldPicture& picture : OldPicturesIn(*bytes)) {
     if (picture.mark != 0) out.Put(OldPictureColumns(picture));
   }

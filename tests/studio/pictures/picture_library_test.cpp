@@ -112,6 +112,52 @@ TEST_F(Library, MarkingTheUsersSetsUseAndKindAndTheSectionCarriesTheUsedOnes) {
                                 sizeof(formats::PictureRecord));
 }
 
+TEST_F(Library, ADamagedLibraryIsMarkedInMemoryAndItsSectionHoldsTheWholeEntries) {
+  for (const int width : {4, 5}) Add(Striped(width, 3, 3));
+  Bytes damaged = *os::ReadFile(library.File());
+  const Bytes whole = damaged;
+  damaged.insert(damaged.end(), whole.begin(), whole.begin() + 20);  // Ends inside an entry.
+  ASSERT_TRUE(os::ReplaceFile(library.File(), damaged));
+  ASSERT_FALSE(library.CheckLibrary());
+  ASSERT_TRUE(library.MarkPictureUsersInLibrary([](int index) {
+    return index == 1 ? std::optional(formats::ObjectTypeCode::Keypad) : std::nullopt;
+  }));
+  EXPECT_EQ(*os::ReadFile(library.File()), damaged);
+  // The writer of the application reads the library afresh.
+  PictureLibrary writer(folder.Get(), PictureLibraryKind::Colour);
+  const std::vector<LibraryEntry> entries = writer.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_FALSE(entries[0].used);
+  EXPECT_TRUE(entries[1].used);
+  ByteWriter section;
+  ASSERT_TRUE(WritePictureSection(section, writer));
+  const Bytes written = section.Finish();
+  ASSERT_EQ(written.size(), entries[1].size - sizeof(formats::PictureLibraryEntry) +
+                                sizeof(formats::PictureRecord));
+  EXPECT_EQ(written[2], static_cast<std::uint8_t>(formats::ObjectTypeCode::Keypad));
+  EXPECT_EQ(Bytes(written.begin() + sizeof(formats::PictureRecord), written.end()),
+            Bytes(whole.begin() + static_cast<std::ptrdiff_t>(entries[1].offset +
+                                                              sizeof(formats::PictureLibraryEntry)),
+                  whole.end()));
+  ASSERT_TRUE(writer.ResetPictureUsageMark());
+  EXPECT_EQ(*os::ReadFile(library.File()), damaged);
+
+  // A library that is put in its place carries its own marks again.
+  ASSERT_TRUE(os::ReplaceFile(library.File(), whole));
+  EXPECT_FALSE(writer.Entries()[1].used);
+
+  PictureLibrary older(folder.Get(), PictureLibraryKind::Older);
+  const Bytes cutOlder = {6, 0, 0, 8, 0, 2, 0, 0xAA, 0x55, 0x55, 6, 0, 0, 8, 0, 2};
+  ASSERT_TRUE(os::ReplaceFile(older.File(), cutOlder));
+  ASSERT_FALSE(older.CheckLibrary());
+  ASSERT_TRUE(older.MarkPictureUsersInLibrary(
+      [](int) { return std::optional(formats::ObjectTypeCode::Bitmap); }));
+  EXPECT_EQ(*os::ReadFile(older.File()), cutOlder);
+  ByteWriter olderSection;
+  ASSERT_TRUE(WriteOldLibraryPicturesToApplication(olderSection, older));
+  EXPECT_GT(olderSection.Size(), 0u);
+}
+
 TEST_F(Library, AnOlderEntryClosesWithACopyOfItsLastByte) {
   PictureLibrary older(folder.Get(), PictureLibraryKind::Older);
   const Bytes picture = {6, 0, 0, 8, 0, 2, 0, 0xAA, 0x55};  // 8 x 2 pixels.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "formats/tag_info_file.h"
+
 namespace orvek::scrwatch {
 namespace {
 
@@ -19,7 +21,7 @@ MonitorSession::~MonitorSession() { Disconnect(); }
 
 Status MonitorSession::RebuildTagsAndBlocks() {
   WaitForPass();
-  auto addresses = LoadTagAddressList(workingFolder_ / kTagInfoFile, userAddresses_);
+  auto addresses = LoadTagAddressList(workingFolder_ / formats::kTagInfoFileName, userAddresses_);
   addresses_ = addresses ? std::move(*addresses) : std::vector<std::string>{};
   SortTagAddressList(addresses_);
   blocks_ = BuildBlockList(addresses_);

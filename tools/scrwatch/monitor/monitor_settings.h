@@ -14,7 +14,6 @@
 namespace orvek::scrwatch {
 
 inline constexpr std::string_view kCommSettingsFile = "CommSetting.bin";
-inline constexpr std::string_view kTagInfoFile = "STagInfo.bin";
 inline constexpr const char* kMonitorCaption = "Screen Monitor";
 
 /// The choices as the dialogs' lists offer them.

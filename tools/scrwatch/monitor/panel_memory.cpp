@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "formats/tag_info_file.h"
 #include "platform/os/files.h"
 #include "tools/scrwatch/monitor/modbus_master.h"
 
@@ -92,12 +93,7 @@ Result<std::vector<std::string>> LoadTagAddressList(const Path& tagInfoFile,
       addresses.push_back(std::move(text));
     }
   };
-  ByteReader reader(*file);
-  const int count = reader.U16();
-  for (int i = 0; i < count && reader.Remaining() > 0; ++i) {
-    const std::size_t length = reader.U8();
-    add(std::string(AsText(reader.Take(std::min(length, reader.Remaining())))));
-  }
+  formats::ReadTagInfo(*file, [&](std::string_view text) { add(std::string(text)); });
   for (const std::string& address : userAddresses) add(address);
   return addresses;
 }
