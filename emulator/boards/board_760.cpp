@@ -1,5 +1,4 @@
 #include "emulator/boards/board_760.h"
-#include "emulator/boards/board_common.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +7,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "emulator/boards/board_common.h"
 #include "formats/board_760.h"
 #include "formats/flash_map.h"
 #include "formats/panel_font.h"
