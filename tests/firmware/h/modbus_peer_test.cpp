@@ -12,7 +12,7 @@
 #include "formats/board_oki.h"
 #include "formats/check_byte.h"
 #include "formats/flash_map.h"
-#include "tests/firmware/760/support/plc_application.h"
+#include "tests/firmware/h/unit_images.h"
 #include "tests/support/folders.h"
 #include "tests/support/modbus/modbus_server.h"
 
@@ -82,43 +82,15 @@ class HeldHost : public BoardHost {
   void Enter() override {}
 };
 
-Bytes ReadFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
 // Node 1's own settings would wait 500 ms for one try; node 2's, the last, serve the port.
 TEST(H140ModbusPeers, ThePortTakesTheLastNodesSettingsAndReadsANodeAgainWhenItIsBack) {
   orvek::test::TemporaryHome home;
   orvek::test::TemporaryFolder folder;
-  firmware::test::PlcApplication plan{
-      .nodes = {1, 2},
-      .shown = {{.address = "400001", .node = 1, .rect = {0, 0, 30, 7}},
-                {.address = "400001", .node = 2, .rect = {0, 10, 30, 17}}},
-      .responseTimeoutMs = 500,
-      .retries = 0,
-      .product = 509};
-  model::Application app = firmware::test::MakeApplication(plan);
-  for (model::NetworkNode& node : app.nodes) {
-    if (node.IsPlc() && node.address == 2) node.timing = {.responseTimeoutMs = 10, .retryCount = 2};
-  }
-  const Bytes application = firmware::test::ApplicationImage(home, std::move(app));
-
   BoardOki panel(*FindOkiModel("h140img"), StateFolder(folder / "state"));
   HeldHost host;
   panel.SetHost(&host);
   panel.PowerUp();
-  auto flash = panel.Flash().Contents();
-  const auto install = [&](const formats::FlashArea& area, const Bytes& bytes) {
-    std::ranges::copy(bytes, flash.begin() + area.start);
-    formats::AreaTrailer trailer;
-    trailer.length = std::uint32_t(bytes.size());
-    trailer.check = formats::CheckByte(bytes);
-    std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
-  };
-  install(formats::kOkiFlashMap.application, application);
-  install(formats::kOkiFlashMap.ladder, {0x1E, 0xFF, 0x2F, 0xE1});
-  std::ranges::copy(ReadFile(ORVEK_FWH140IMG), flash.begin() + 0x8000);
+  test::InstallH140(panel, test::TwoNodeApplication(home));
 
   NodeLines lines(panel);
   PtyLink link1(lines.Of(1), folder / "node1");

@@ -12,6 +12,7 @@
 #include "formats/check_byte.h"
 #include "formats/flash_map.h"
 #include "tests/firmware/760/support/plc_application.h"
+#include "tests/firmware/h/unit_images.h"
 #include "tests/support/folders.h"
 
 namespace orvek::emulator::oki {
@@ -19,11 +20,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 namespace board = formats::oki;
-
-Bytes ReadFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 std::uint16_t Crc(const Bytes& bytes, std::size_t length) {
   std::uint16_t crc = 0xFFFF;
@@ -82,41 +78,16 @@ class HeldHost : public BoardHost {
 class H140Modbus : public ::testing::Test {
  protected:
   H140Modbus() {
-    firmware::test::PlcApplication plan{
-        .nodes = {1, 2},
-        .shown = {{.address = "400001", .node = 1, .rect = {0, 0, 30, 7}},
-                  {.address = "400001", .node = 2, .rect = {0, 10, 30, 17}}},
-        .responseTimeoutMs = 500,
-        .retries = 0,
-        .product = 509};
-    model::Application app = firmware::test::MakeApplication(plan);
-    // The last node's settings serve the whole port.
-    for (model::NetworkNode& node : app.nodes) {
-      if (node.IsPlc() && node.address == 2)
-        node.timing = {.responseTimeoutMs = 10, .retryCount = 2};
-    }
-    const Bytes application = firmware::test::ApplicationImage(home_, std::move(app));
     panel_ = std::make_unique<BoardOki>(*FindOkiModel("h140img"), StateFolder(folder_.Get()));
     panel_->SetHost(&host_);
     panel_->PowerUp();
-    Install(formats::kOkiFlashMap.application, application);
-    Install(formats::kOkiFlashMap.ladder, {0x1E, 0xFF, 0x2F, 0xE1});
-    const Bytes image = ReadFile(ORVEK_FWH140IMG);
-    std::ranges::copy(image, panel_->Flash().Contents().begin() + 0x8000);
+    test::InstallH140(*panel_, test::TwoNodeApplication(home_));
     slaves_ = std::make_unique<ModbusSlaves>(*panel_);
 
     panel_->StartProcessor(0x8000);
     Run(Milliseconds(14300));
   }
 
-  void Install(const formats::FlashArea& area, const Bytes& bytes) {
-    auto flash = panel_->Flash().Contents();
-    std::ranges::copy(bytes, flash.begin() + area.start);
-    formats::AreaTrailer trailer;
-    trailer.length = std::uint32_t(bytes.size());
-    trailer.check = formats::CheckByte(bytes);
-    std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
-  }
   void Run(PanelTime time) { ASSERT_FALSE(panel_->Run(time)) << panel_->Stopped()->Describe(); }
   /// The requests to `node` since `from`.
   std::vector<PanelTime> RequestsTo(std::uint8_t node, PanelTime from) {
@@ -203,17 +174,7 @@ TEST(H140ModbusSlave, ALoneDownloadCommandAndItsSilenceOpenThePcLinkOnTheSlavesP
   panel.SetHost(&host);
   panel.Port2().Connect(&master);
   panel.PowerUp();
-  auto flash = panel.Flash().Contents();
-  const auto install = [&](const formats::FlashArea& area, const Bytes& bytes) {
-    std::ranges::copy(bytes, flash.begin() + area.start);
-    formats::AreaTrailer trailer;
-    trailer.length = std::uint32_t(bytes.size());
-    trailer.check = formats::CheckByte(bytes);
-    std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
-  };
-  install(formats::kOkiFlashMap.application, application);
-  install(formats::kOkiFlashMap.ladder, {0x1E, 0xFF, 0x2F, 0xE1});
-  std::ranges::copy(ReadFile(ORVEK_FWH140IMG), flash.begin() + 0x8000);
+  test::InstallH140(panel, application);
   panel.StartProcessor(0x8000);
   const auto run = [&](PanelTime time) {
     ASSERT_FALSE(panel.Run(time)) << panel.Stopped()->Describe();
