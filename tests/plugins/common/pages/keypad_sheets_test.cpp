@@ -1,0 +1,121 @@
+// The two keypads' property sheets as an engineer uses them: sizes typed or stepped, a task that
+// no panel has, each refused as the pages say, with what the record then holds.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include "plugins/charboard/text_keypad_attributes.h"
+#include "plugins/common/pages/keypad_sheet_pages.h"
+#include "plugins/common/pages/text_keypad_sheet_pages.h"
+#include "plugins/numentry/keypad_keys.h"
+#include "plugins/numentry/keypad_styles.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/ui/dialog_driver.h"
+
+namespace orvek::plugins {
+namespace {
+
+/// A keypad of style 1 on a 320 x 240 colour panel, with keys 30 wide and gaps of 7.
+numentry::KeypadSettings LargeKeypad() {
+  numentry::KeypadSettings s;
+  s.model = 523;
+  s.style = 1;
+  s.keyWidth = 30;
+  s.keyGapWidth = 7;
+  s.labelOn = true;
+  s.languageName[0] = "English";
+  numentry::ApplyStyleDefaults(s);
+  return s;
+}
+
+class KeypadSheet : public ::testing::Test {
+ protected:
+  void Open() {
+    window = std::make_unique<KeypadSheetWindow>(state);
+    test::Open(*window);
+  }
+  /// Types into a box of the style page and leaves it, as a user does.
+  void TypeSize(const char* box, const char* text) {
+    test::Type(*window, box, text);
+    test::Child<QLineEdit>(*window, box).clearFocus();
+  }
+
+  test::ScriptedPrompts prompts;
+  numentry::KeypadSettings settings = LargeKeypad();
+  KeypadSheetState state{
+      settings, numentry::KeypadPreviewRect({0, 0}, {153, 133}), prompts, 0, -1, u"00000409"};
+  std::unique_ptr<KeypadSheetWindow> window;
+};
+
+TEST_F(KeypadSheet, ATypedGapWidthOutOfBoundsIsToldAndReplaced) {
+  Open();
+  const auto& box = test::Child<QLineEdit>(*window, "gapWidth");
+  TypeSize("gapWidth", "3");
+  EXPECT_EQ(prompts.Last(), "Invalid Key Gap");
+  EXPECT_EQ(prompts.LastCaption(), "Error") << "the system's own title";
+  EXPECT_EQ(settings.keyGapWidth, 315 / 4 - 30);
+  EXPECT_EQ(box.text(), "48");
+  TypeSize("gapWidth", "60");
+  EXPECT_EQ(prompts.LastCaption(), "Keypad");
+  EXPECT_EQ(settings.keyGapWidth, 7);
+  EXPECT_EQ(box.text(), "7");
+  EXPECT_EQ(prompts.TakeShown().size(), 2u);
+  test::SavePicture(*window, "keypad_sheet_gap_refused");
+}
+
+TEST_F(KeypadSheet, TheKeysPageKeepsTheStoredTaskAndCaptionWhenTheyAreRefused) {
+  settings.keys[0].function = 7;
+  Open();
+  test::Child<QTabWidget>(*window, "pages").setCurrentIndex(1);
+  test::Choose(*window, "keyTask", "Sign key (+/-) and 0");
+  EXPECT_EQ(prompts.Last(), "This task is not supported for selected orvek model.");
+  EXPECT_EQ(settings.keys[0].function, 7);
+  EXPECT_EQ(test::Child<QComboBox>(*window, "keyTask").currentText(), "Numeric key 7");
+
+  auto& caption = test::Child<QLineEdit>(*window, "caption");
+  caption.setFocus();
+  QTest::keyClick(&caption, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&caption, Qt::Key_Delete);
+  caption.clearFocus();
+  EXPECT_EQ(prompts.Last(), "Key text cannot be empty.");
+  EXPECT_EQ(test::Child<QLineEdit>(*window, "caption").text().toStdU16String(),
+            settings.keys[0].text[0]);
+  EXPECT_FALSE(settings.keys[0].text[0].empty());
+}
+
+TEST(TextKeypadSheet, TheKeyHeightStepsToTheScreensLimitAndNoFurther) {
+  test::ScriptedPrompts prompts;
+  charboard::TextKeypadAttributes a;
+  a.displayClass = 52;
+  a.model = 523;
+  a.screenWidth = 320;
+  a.screenHeight = 240;
+  a.displayField = true;
+  a.languageName[0] = "English";
+  charboard::ApplyStyle1Defaults(a);
+  ASSERT_EQ(a.rowCount, 7);
+  ASSERT_EQ(a.objectHeight, 212);
+  TextKeypadSheetState state{{a, 0}, prompts};
+  TextKeypadSheetWindow window(state);
+  test::Open(window);
+  const auto& box = test::Child<QLineEdit>(window, "keyHeight");
+  const charboard::TextKeypadAttributes& edited = state.edit.attributes;
+
+  test::Click(window, "keyHeightUp");
+  ASSERT_EQ(edited.keyHeight, 25);
+  test::Click(window, "keyHeightUp");
+  EXPECT_EQ(edited.keyHeight, 26) << "the value shown, not the one before the step";
+  EXPECT_EQ(edited.objectHeight, 226);
+  EXPECT_EQ(box.text(), "26");
+  test::Click(window, "keyHeightUp");  // (27 + 2) x 7 + 4 + 8 + 18 = 233 > 230
+  EXPECT_EQ(edited.keyHeight, 26);
+  EXPECT_EQ(edited.objectHeight, 226);
+  EXPECT_EQ(box.text(), "26");
+  test::SavePicture(window, "ascii_keypad_sheet_height_limit");
+}
+
+}  // namespace
+}  // namespace orvek::plugins
