@@ -45,13 +45,7 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
   preview_->setObjectName("preview");
 
   auto* layout = new QHBoxLayout(this);
-  auto* previewGroup = new QGroupBox("Preview", this);
-  auto* previewColumn = new QVBoxLayout(previewGroup);
-  previewColumn->addWidget(preview_);
-  auto* update = new QPushButton("Update Preview", previewGroup);
-  update->setObjectName("updatePreview");
-  previewColumn->addWidget(update, 0, Qt::AlignRight);
-  previewColumn->addStretch();
+  QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
   layout->addWidget(previewGroup);
 
   auto* controls = new QVBoxLayout;

@@ -52,19 +52,14 @@ KeypadKeysPage::KeypadKeysPage(KeypadSheetState& state, QWidget* parent)
   keyPreview_->setObjectName("keyPreview");
 
   auto* layout = new QGridLayout(this);
-  auto* previewGroup = new QGroupBox("Preview", this);
-  auto* previewColumn = new QVBoxLayout(previewGroup);
-  previewColumn->addWidget(preview_);
   auto* note = new QLabel(
       "Note :- For changing the key properties, click the desired key in preview and then change "
       "its properties.",
-      previewGroup);
+      this);
   note->setWordWrap(true);
-  previewColumn->addWidget(note);
-  auto* update = new QPushButton("Update Preview", previewGroup);
-  update->setObjectName("updatePreview");
-  previewColumn->addWidget(update, 0, Qt::AlignRight);
-  connect(update, &QPushButton::clicked, this, [this] { Redraw(); });
+  QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this, note);
+  connect(previewGroup->findChild<QPushButton*>("updatePreview"), &QPushButton::clicked, this,
+          [this] { Redraw(); });
   layout->addWidget(previewGroup, 0, 0, 2, 1);
 
   auto* properties = new QGroupBox("Key Properties", this);

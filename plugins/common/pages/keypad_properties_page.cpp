@@ -45,6 +45,16 @@ ColourButton* NewColourButton(const QString& name, QWidget* parent) {
   return button;
 }
 
+/// Two labelled colour buttons side by side in `box`.
+void AddColourPair(QWidget& box, const char* first, ColourButton& firstButton, const char* second,
+                   ColourButton& secondButton) {
+  auto* grid = new QGridLayout(&box);
+  grid->addWidget(new QLabel(first, &box), 0, 0);
+  grid->addWidget(&firstButton, 0, 1);
+  grid->addWidget(new QLabel(second, &box), 0, 2);
+  grid->addWidget(&secondButton, 0, 3);
+}
+
 }  // namespace
 
 KeypadStylePage::KeypadStylePage(KeypadSheetState& state, QWidget* parent)
@@ -61,14 +71,7 @@ KeypadStylePage::KeypadStylePage(KeypadSheetState& state, QWidget* parent)
   preview_->setObjectName("preview");
 
   auto* layout = new QHBoxLayout(this);
-  auto* previewGroup = new QGroupBox("Preview", this);
-  auto* previewColumn = new QVBoxLayout(previewGroup);
-  previewColumn->addWidget(preview_);
-  auto* update = new QPushButton("Update Preview", previewGroup);
-  update->setObjectName("updatePreview");
-  previewColumn->addWidget(update, 0, Qt::AlignRight);
-  previewColumn->addStretch();
-  connect(update, &QPushButton::clicked, this, [this] { Redraw(); });
+  QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
   layout->addWidget(previewGroup);
 
   auto* controls = new QVBoxLayout;
@@ -125,50 +128,34 @@ KeypadStylePage::KeypadStylePage(KeypadSheetState& state, QWidget* parent)
   }
   controls->addLayout(sizeRow);
 
-  auto* colours = new QGridLayout;
   background_ = NewColourButton("background", this);
   titleBar_ = NewColourButton("titleBarColour", this);
-  colours->addWidget(new QLabel("Background", this), 0, 0);
-  colours->addWidget(background_, 0, 1);
-  colours->addWidget(new QLabel("Title Bar Color", this), 0, 2);
-  colours->addWidget(titleBar_, 0, 3);
-  controls->addLayout(colours);
+  auto* colours = new QWidget(this);
+  AddColourPair(*colours, "Background", *background_, "Title Bar Color", *titleBar_);
+  controls->addWidget(colours);
 
   auto* displayGroup = new QGroupBox("Display  Area", this);
-  auto* displayGrid = new QGridLayout(displayGroup);
   displayArea_ = new QCheckBox("Display Area", displayGroup);
   displayArea_->setObjectName("displayArea");
   displayArea_->hide();
   displayBack_ = NewColourButton("displayBackground", displayGroup);
   displayText_ = NewColourButton("displayTextColour", displayGroup);
-  displayGrid->addWidget(new QLabel("Background", displayGroup), 0, 0);
-  displayGrid->addWidget(displayBack_, 0, 1);
-  displayGrid->addWidget(new QLabel("Text Color", displayGroup), 0, 2);
-  displayGrid->addWidget(displayText_, 0, 3);
+  AddColourPair(*displayGroup, "Background", *displayBack_, "Text Color", *displayText_);
   controls->addWidget(displayGroup);
 
   auto* allGroup = new QGroupBox("Color for all keys", this);
   allGroup->setObjectName("colourForAllKeys");
-  auto* allGrid = new QGridLayout(allGroup);
   allKeys_ = NewColourButton("allKeysColour", allGroup);
   allKeysText_ = NewColourButton("allKeysTextColour", allGroup);
-  allGrid->addWidget(new QLabel("Key Color", allGroup), 0, 0);
-  allGrid->addWidget(allKeys_, 0, 1);
-  allGrid->addWidget(new QLabel("Text Color", allGroup), 0, 2);
-  allGrid->addWidget(allKeysText_, 0, 3);
+  AddColourPair(*allGroup, "Key Color", *allKeys_, "Text Color", *allKeysText_);
   controls->addWidget(allGroup);
 
   // The close button is the panel's own; its settings stay out of sight.
   auto* closeGroup = new QGroupBox("Close Button", this);
-  auto* closeGrid = new QGridLayout(closeGroup);
   closeButton_ = new QCheckBox("Close Button", closeGroup);
   closeBack_ = NewColourButton("closeBackground", closeGroup);
   closeFore_ = NewColourButton("closeForeground", closeGroup);
-  closeGrid->addWidget(closeButton_, 0, 0);
-  closeGrid->addWidget(new QLabel("Background", closeGroup), 1, 0);
-  closeGrid->addWidget(closeBack_, 1, 1);
-  closeGrid->addWidget(new QLabel("Foreground", closeGroup), 1, 2);
-  closeGrid->addWidget(closeFore_, 1, 3);
+  AddColourPair(*closeGroup, "Background", *closeBack_, "Foreground", *closeFore_);
   closeGroup->setEnabled(false);
   closeGroup->hide();
   controls->addWidget(closeGroup);

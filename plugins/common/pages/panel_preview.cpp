@@ -1,7 +1,10 @@
 #include "plugins/common/pages/panel_preview.h"
 
+#include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "raster/pixel_image.h"
 
@@ -39,6 +42,19 @@ void PanelPreview::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !clicked_) return QWidget::mousePressEvent(event);
   const QPoint at = event->position().toPoint();
   clicked_({area_.left + at.x(), area_.top + at.y()});
+}
+
+QGroupBox* NewPreviewGroup(PanelPreview& preview, QWidget& page, QWidget* note) {
+  auto* group = new QGroupBox("Preview", &page);
+  auto* column = new QVBoxLayout(group);
+  column->addWidget(&preview);
+  if (note != nullptr) column->addWidget(note);
+  auto* update = new QPushButton("Update Preview", group);
+  update->setObjectName("updatePreview");
+  column->addWidget(update, 0, Qt::AlignRight);
+  column->addStretch();
+  QObject::connect(update, &QPushButton::clicked, &preview, [&preview] { preview.update(); });
+  return group;
 }
 
 }  // namespace orvek::plugins

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QGroupBox;
+
 #include "plugins/common/plugin_canvas.h"
 #include "raster/geometry.h"
 #include "raster/palette.h"
@@ -35,5 +37,9 @@ class PanelPreview final : public QWidget {
   Painter paint_;
   std::function<void(raster::Point)> clicked_;
 };
+
+/// The "Preview" group of a page: the preview, `note` under it if there is one, and the
+/// "Update Preview" button, which draws the preview again.
+QGroupBox* NewPreviewGroup(PanelPreview& preview, QWidget& page, QWidget* note = nullptr);
 
 }  // namespace orvek::plugins

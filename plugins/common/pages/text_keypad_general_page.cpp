@@ -38,13 +38,7 @@ TextKeypadGeneralPage::TextKeypadGeneralPage(TextKeypadSheetState& state, QWidge
   preview_->setObjectName("preview");
 
   auto* layout = new QGridLayout(this);
-  auto* previewGroup = new QGroupBox("Preview", this);
-  auto* previewColumn = new QVBoxLayout(previewGroup);
-  previewColumn->addWidget(preview_);
-  auto* update = new QPushButton("Update Preview", previewGroup);
-  update->setObjectName("updatePreview");
-  previewColumn->addWidget(update, 0, Qt::AlignRight);
-  connect(update, &QPushButton::clicked, this, [this] { Redraw(); });
+  QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
   layout->addWidget(previewGroup, 0, 0);
 
   auto* simulate = new QGroupBox("Simulate", this);
