@@ -151,6 +151,9 @@ void KeypadObject::VisitPictureRefs(const PictureRefVisitor& visit) {
 void KeypadObject::Draw(const plugins::PluginCanvas& canvas) const {
   numentry::KeypadSettings drawn = settings;
   drawn.zoom = 1;
+  // The sheet leaves the label to the program; the program draws it with the plug-in's drawing,
+  // so that the editor and the panel's picture show it alike.
+  drawn.labelDrawnApart = false;
   numentry::ShowKeyPad(rect.TopLeft(), {rect.right + 1, rect.bottom + 1}, drawn, &canvas);
 }
 

@@ -40,13 +40,51 @@ Made PlaceKeypad(DialogContext& context, const Screen& screen, const PlacementRe
   return std::unique_ptr<ScreenObject>(std::move(keypad));
 }
 
+int LanguageCountOf(const model::Application& app) {
+  return std::clamp(app.unit.languageCount, 1, model::kLanguageSlots);
+}
+
+/// What the sheet of a keypad starts from: the project's languages and model, the screen's
+/// colour, and no answer yet.
+numentry::KeypadSettings SheetCopy(const model::Application& app, const Screen& screen,
+                                   const numentry::KeypadSettings& settings) {
+  numentry::KeypadSettings working = settings;
+  working.accepted = false;
+  working.labelDrawnApart = false;
+  working.model = app.productId;
+  working.zoom = 1;
+  working.screenBackColour = screen.background;
+  working.languageCount = LanguageCountOf(app);
+  working.languageName = app.unit.languageNames;
+  return working;
+}
+
+/// The sheet of an ASCII keypad on `start`: on OK the keypad takes the edit, sized as it says,
+/// and so does the buffer.
+bool RunTextKeypadSheetOn(objects::TextKeypadObject& keypad, objects::ObjectEditBuffer& buffer,
+                          const charboard::TextKeypadSheet& sheet,
+                          const charboard::TextKeypadAttributes& start) {
+  if (!sheet) return false;
+  charboard::TextKeypadAttributes edited = charboard::DisplayCharboardDlg(start, sheet);
+  if (!edited.accepted) return false;
+  keypad.settings = edited;
+  keypad.rect =
+      raster::Rect::At(keypad.rect.TopLeft(), {edited.objectWidth + 1, edited.objectHeight + 1});
+  buffer.textKeypadSettings = edited;
+  return true;
+}
+
 Edited EditPlacedKeypad(DialogContext& context, Screen& screen, ScreenObject& object,
                         const KeypadSheets& sheets) {
   bool changed = false;
   if (auto* numeric = dynamic_cast<objects::KeypadObject*>(&object)) {
-    changed = EditKeypad(context.app, *numeric, context.buffer, sheets.keypad);
+    changed = EditKeypad(context.app, screen, *numeric, context.buffer, sheets.keypad);
   } else if (auto* ascii = dynamic_cast<objects::TextKeypadObject*>(&object)) {
-    changed = RunTextKeypadSheet(*ascii, context.buffer, sheets.textKeypad);
+    charboard::TextKeypadAttributes start = ascii->settings;
+    start.languageCount = LanguageCountOf(context.app);
+    start.languageName = context.app.unit.languageNames;
+    start.screenColour = screen.background;
+    changed = RunTextKeypadSheetOn(*ascii, context.buffer, sheets.textKeypad, start);
   }
   if (!changed) return {};
   (void)context.prompts.Report(
@@ -54,22 +92,13 @@ Edited EditPlacedKeypad(DialogContext& context, Screen& screen, ScreenObject& ob
   return {.changed = true};
 }
 
-/// What the sheet of a keypad starts from: the project's languages and screen, and no answer yet.
-numentry::KeypadSettings SheetCopy(const model::Application& app,
-                                   const numentry::KeypadSettings& settings) {
-  numentry::KeypadSettings working = settings;
-  working.accepted = false;
-  working.labelDrawnApart = false;
-  working.model = app.productId;
-  working.zoom = 1;
-  return working;
-}
-
 }  // namespace
 
 bool RunKeypadSheet(const model::Application& app, objects::KeypadObject& keypad,
                     objects::ObjectEditBuffer& buffer, const numentry::KeypadSheet& sheet) {
-  numentry::KeypadSettings working = SheetCopy(app, keypad.settings);
+  numentry::KeypadSettings working = keypad.settings;
+  working.accepted = false;
+  working.model = app.productId;
   working.labelFont = kSheetLabelFont;
   working.labelPointSize = kSheetLabelPointSize;
   buffer.keypadSettings = working;
@@ -85,10 +114,10 @@ bool RunKeypadSheet(const model::Application& app, objects::KeypadObject& keypad
   return true;
 }
 
-bool EditKeypad(const model::Application& app, objects::KeypadObject& keypad,
+bool EditKeypad(const model::Application& app, const Screen& screen, objects::KeypadObject& keypad,
                 objects::ObjectEditBuffer& buffer, const numentry::KeypadSheet& sheet) {
   if (!sheet) return false;
-  numentry::KeypadSettings working = SheetCopy(app, keypad.settings);
+  numentry::KeypadSettings working = SheetCopy(app, screen, keypad.settings);
   buffer.keypadSettings = working;
   numentry::DisplayKeyPad(keypad.rect.TopLeft(), {keypad.rect.right + 1, keypad.rect.bottom + 1},
                           working, sheet);
@@ -100,14 +129,7 @@ bool EditKeypad(const model::Application& app, objects::KeypadObject& keypad,
 
 bool RunTextKeypadSheet(objects::TextKeypadObject& keypad, objects::ObjectEditBuffer& buffer,
                         const charboard::TextKeypadSheet& sheet) {
-  if (!sheet) return false;
-  charboard::TextKeypadAttributes edited = charboard::DisplayCharboardDlg(keypad.settings, sheet);
-  if (!edited.accepted) return false;
-  keypad.settings = edited;
-  keypad.rect =
-      raster::Rect::At(keypad.rect.TopLeft(), {edited.objectWidth + 1, edited.objectHeight + 1});
-  buffer.textKeypadSettings = edited;
-  return true;
+  return RunTextKeypadSheetOn(keypad, buffer, sheet, keypad.settings);
 }
 
 bool EditTextKeypadSettings(const model::Application& app, const model::Screen& screen,

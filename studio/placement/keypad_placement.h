@@ -25,10 +25,12 @@ void RegisterKeypadPlacement(PropertyDialogs& dialogs, KeypadSheets sheets = {})
 bool RunKeypadSheet(const model::Application& app, objects::KeypadObject& keypad,
                     objects::ObjectEditBuffer& buffer, const numentry::KeypadSheet& sheet);
 
-/// Runs the numeric keypad's sheet on a placed keypad. On OK it takes the copy and is sized to
+/// Runs the numeric keypad's sheet on a placed keypad, with the project's languages and the
+/// screen's colour as they stand now. On OK it takes the copy and is sized to
 /// its keys again; a cancel leaves it as it was. True when it changed.
-bool EditKeypad(const model::Application& app, objects::KeypadObject& keypad,
-                objects::ObjectEditBuffer& buffer, const numentry::KeypadSheet& sheet);
+bool EditKeypad(const model::Application& app, const model::Screen& screen,
+                objects::KeypadObject& keypad, objects::ObjectEditBuffer& buffer,
+                const numentry::KeypadSheet& sheet);
 
 /// Runs the ASCII keypad's sheet on a copy of a keypad's settings. On OK the keypad takes the copy,
 /// sized as it says, and so do the edit buffer's ASCII keypad settings, which the next keypad

@@ -89,7 +89,8 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
   grid->addWidget(language_, 5, 1);
   controls->addWidget(labelGroup);
 
-  // The label's place and the access levels are the panel's own; they stay out of sight.
+  // The label's place and the access levels are the panel's own; they stay out of sight, and the
+  // access levels are kept nowhere.
   auto* position = new QGroupBox("Label Position", this);
   auto* positionRow = new QHBoxLayout(position);
   top_ = new QRadioButton("Top", position);
@@ -97,6 +98,16 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
   positionRow->addWidget(top_);
   positionRow->addWidget(bottom_);
   position->hide();
+  auto* protection = new QGroupBox("Protection", this);
+  auto* protectionGrid = new QGridLayout(protection);
+  int row = 0;
+  for (const char* level : {"Access level to show object", "Access level to edit data"}) {
+    auto* box = new QLineEdit("0", protection);
+    box->setMaxLength(3);
+    protectionGrid->addWidget(new QLabel(level, protection), row, 0);
+    protectionGrid->addWidget(box, row++, 1);
+  }
+  protection->hide();
 
   border_ = new QCheckBox("Key Pad  Border", this);
   border_->setObjectName("keypadBorder");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "raster/pixel_image.h"
 #include "studio/model/tag_references.h"
 #include "studio/objects/application_pictures.h"
 #include "studio/objects/object_edit_buffer.h"
@@ -85,6 +86,21 @@ TEST(KeypadKeyRecords, CountOneForEachEnabledKeyAndTwoForAnL) {
   EXPECT_EQ(counted(), 3);
   s.style = 99;
   EXPECT_EQ(counted(), 0);
+}
+
+TEST(KeypadDrawing, ShowsTheLabelThatTheSheetLeftToTheProgram) {
+  const Application app = NewPanel(523);
+  model::Screen screen;
+  std::unique_ptr<KeypadObject> keypad = NewKeypad(app, screen, 1, {0, 0});
+  SizeKeypad(app, *keypad);
+  const auto drawn = [&](bool apart) {
+    keypad->settings.labelDrawnApart = apart;
+    raster::PixelImage pixels(keypad->rect.Extent(), raster::kBlack);
+    keypad->Draw({pixels.MakeCanvas(), raster::ColourModel::Palette});
+    return pixels;
+  };
+  ASSERT_TRUE(keypad->settings.labelOn);
+  EXPECT_EQ(drawn(true), drawn(false)) << "as a keypad accepted in its sheet comes back";
 }
 
 TEST_F(BuiltInScreens, EveryDisplayClassGetsItsScreensInPictures) {

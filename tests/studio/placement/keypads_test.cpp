@@ -144,7 +144,7 @@ TEST_F(Keypads, CancelInTheAsciiSheetLeavesTheDefaultAndTheScreenAsTheyWere) {
   EXPECT_EQ(TextKeypadsOf(Screen()), screenBefore);
 }
 
-TEST_F(Keypads, CancelInTheKeypadSheetLeavesKeypadAndBufferAlone) {
+TEST_F(Keypads, CancelInTheKeypadSheetLeavesTheKeypadAlone) {
   std::unique_ptr<objects::PanelObject> made =
       objects::NewPlacedKeypad(App(), Screen(), model::ObjectTypeCode::Keypad, {20, 40});
   auto& numeric = dynamic_cast<objects::KeypadObject&>(*made);

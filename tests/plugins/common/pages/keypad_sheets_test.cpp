@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "plugins/charboard/text_keypad_attributes.h"
+#include "plugins/common/pages/colour_button.h"
 #include "plugins/common/pages/keypad_sheet_pages.h"
 #include "plugins/common/pages/text_keypad_sheet_pages.h"
 #include "plugins/numentry/keypad_keys.h"
@@ -86,8 +87,17 @@ TEST_F(KeypadSheet, TheKeysPageKeepsTheStoredTaskAndCaptionWhenTheyAreRefused) {
   EXPECT_FALSE(settings.keys[0].text[0].empty());
 }
 
-TEST(TextKeypadSheet, TheKeyHeightStepsToTheScreensLimitAndNoFurther) {
-  test::ScriptedPrompts prompts;
+TEST_F(KeypadSheet, AnotherStyleBringsItsKeysAndSelectsTheFirst) {
+  state.selected = 5;
+  Open();
+  test::Click(*window, "style2");
+  EXPECT_EQ(settings.style, 2);
+  EXPECT_EQ(state.selected, 0);
+  EXPECT_EQ(settings.keys[11].text[0], u"ENT");
+}
+
+/// An ASCII keypad of style 1 on a 320 x 240 colour panel, with its label and display field.
+charboard::TextKeypadAttributes LargeTextKeypad() {
   charboard::TextKeypadAttributes a;
   a.displayClass = 52;
   a.model = 523;
@@ -96,6 +106,12 @@ TEST(TextKeypadSheet, TheKeyHeightStepsToTheScreensLimitAndNoFurther) {
   a.displayField = true;
   a.languageName[0] = "English";
   charboard::ApplyStyle1Defaults(a);
+  return a;
+}
+
+TEST(TextKeypadSheet, TheKeyHeightStepsToTheScreensLimitAndNoFurther) {
+  test::ScriptedPrompts prompts;
+  const charboard::TextKeypadAttributes a = LargeTextKeypad();
   ASSERT_EQ(a.rowCount, 7);
   ASSERT_EQ(a.objectHeight, 212);
   TextKeypadSheetState state{{a, 0}, prompts};
@@ -115,6 +131,19 @@ TEST(TextKeypadSheet, TheKeyHeightStepsToTheScreensLimitAndNoFurther) {
   EXPECT_EQ(edited.objectHeight, 226);
   EXPECT_EQ(box.text(), "26");
   test::SavePicture(window, "ascii_keypad_sheet_height_limit");
+}
+
+TEST(TextKeypadSheet, AnotherStyleReloadsTheBoxesAndSelectsTheFirstKey) {
+  test::ScriptedPrompts prompts;
+  TextKeypadSheetState state{{LargeTextKeypad(), 30}, prompts};
+  TextKeypadSheetWindow window(state);
+  test::Open(window);
+  test::Choose(window, "style", "Style2");
+  const charboard::TextKeypadAttributes& edited = state.edit.attributes;
+  EXPECT_EQ(edited.keyCount, 12);
+  EXPECT_EQ(state.edit.selectedKey, 0) << "key 30 is beyond the numeric block";
+  EXPECT_EQ(test::Child<QLineEdit>(window, "keyWidth").text(), QString::number(edited.keyWidth));
+  EXPECT_EQ(test::Child<ColourButton>(window, "keyFillColour").Colour(), edited.keys[0].fill);
 }
 
 }  // namespace
