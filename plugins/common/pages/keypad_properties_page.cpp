@@ -209,9 +209,10 @@ KeypadStylePage::KeypadStylePage(KeypadSheetState& state, QWidget* parent)
 
   const PluginDisplay display = numentry::DisplayOf(s);
   if (display != PluginDisplay::Large) {
-    sizes_[static_cast<int>(KeypadSize::GapWidth)]->setEnabled(false);
+    // Only the key width stays to be changed.
     for (const KeypadSize size :
          {KeypadSize::GapWidth, KeypadSize::GapHeight, KeypadSize::KeyHeight}) {
+      sizes_[static_cast<int>(size)]->setEnabled(false);
       for (QToolButton* spin : spins_[static_cast<int>(size)]) spin->setEnabled(false);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{background_, titleBar_, allGroup}) {

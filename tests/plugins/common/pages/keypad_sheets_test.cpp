@@ -96,6 +96,22 @@ TEST_F(KeypadSheet, AnotherStyleBringsItsKeysAndSelectsTheFirst) {
   EXPECT_EQ(settings.keys[11].text[0], u"ENT");
 }
 
+TEST_F(KeypadSheet, ATwoColourPanelOffersOnlyTheKeyWidthTwoColoursAndNoLabel) {
+  settings.model = 509;
+  numentry::ApplyStyleDefaults(settings);
+  Open();
+  for (const char* greyed :
+       {"gapWidth", "gapHeight", "keyHeight", "gapHeightUp", "background", "titleBarColour",
+        "style4", "label", "keypadBorder", "labelSelection", "keyShape2"}) {
+    EXPECT_FALSE(test::Child<QWidget>(*window, greyed).isEnabled()) << greyed;
+  }
+  for (const char* usable : {"keyWidth", "keyWidthUp", "style1", "simulateLanguage"}) {
+    EXPECT_TRUE(test::Child<QWidget>(*window, usable).isEnabled()) << usable;
+  }
+  auto& colour = test::Child<ColourButton>(*window, "labelTextColour");
+  EXPECT_EQ(colour.PaletteColours(), (std::vector<raster::Rgb>{0x000000, 0xFFFFFF}));
+}
+
 /// An ASCII keypad of style 1 on a 320 x 240 colour panel, with its label and display field.
 charboard::TextKeypadAttributes LargeTextKeypad() {
   charboard::TextKeypadAttributes a;
