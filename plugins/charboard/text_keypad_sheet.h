@@ -8,13 +8,12 @@
 
 namespace orvek::charboard {
 
-/// Runs the sheet on the working copy; true when the user closed it with OK.
+/// Runs the sheet on the working copy; true when the user closed it with OK. Typing goes on in
+/// US English after it, whatever layout its label language chose.
 using TextKeypadSheet = std::function<bool(TextKeypadAttributes& working)>;
 
-inline constexpr char16_t kUsEnglishLayout[] = u"00000409";
-
 /// Gives back the edited copy, with `accepted` telling OK from a cancel, its model as its base
-/// model and class 56 as 52. The keyboard layout is US English afterwards.
+/// model and class 56 as 52.
 ORVEK_PLUGIN_EXPORT TextKeypadAttributes DisplayCharboardDlg(TextKeypadAttributes attributes,
                                                              const TextKeypadSheet& sheet);
 

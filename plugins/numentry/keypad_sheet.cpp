@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/os/keyboard.h"
 #include "plugins/common/plugin_canvas.h"
 
 namespace orvek::numentry {
@@ -38,12 +37,7 @@ void DisplayKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSetti
   }
   working.allKeysTextColour = 0;
   working.previewLanguage = working.editLanguage;
-  // The pages switch layouts as languages are chosen; the one of before comes back however the
-  // sheet ends.
-  const std::u16string layout = os::ActiveKeyboardLayout();
-  const bool accepted = sheet(working, KeypadPreviewRect(topLeft, bottomRight));
-  os::ActivateKeyboardLayout(layout);
-  if (!accepted) return;
+  if (!sheet(working, KeypadPreviewRect(topLeft, bottomRight))) return;
   CentreTexts(std::span(working.labelText).first(languages));
   for (KeypadKey& key : working.keys) CentreTexts(std::span(key.text).first(languages));
   working.accepted = true;

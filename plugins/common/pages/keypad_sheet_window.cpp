@@ -56,7 +56,11 @@ numentry::KeypadSheet KeypadPropertySheet(os::Prompts& prompts, QWidget* parent)
   return [&prompts, parent](numentry::KeypadSettings& working, const raster::Rect& preview) {
     KeypadSheetState state{working, preview, prompts, 0, -1, os::ActiveKeyboardLayout()};
     KeypadSheetWindow sheet(state, parent);
-    return ui::RunModalDialog(sheet) == QDialog::Accepted;
+    const bool accepted = ui::RunModalDialog(sheet) == QDialog::Accepted;
+    // The pages switch layouts as languages are chosen; the one of before comes back however the
+    // sheet ends.
+    os::ActivateKeyboardLayout(state.openingLayout);
+    return accepted;
   };
 }
 

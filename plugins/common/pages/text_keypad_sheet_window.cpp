@@ -3,10 +3,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/os/keyboard.h"
 #include "platform/ui/modal.h"
 #include "plugins/common/pages/text_keypad_sheet_pages.h"
 
 namespace orvek::plugins {
+namespace {
+
+constexpr char16_t kUsEnglishLayout[] = u"00000409";
+
+}  // namespace
 
 TextKeypadSheetWindow::TextKeypadSheetWindow(TextKeypadSheetState& state, QWidget* parent)
     : QDialog(parent) {
@@ -41,6 +47,8 @@ charboard::TextKeypadSheet TextKeypadPropertySheet(os::Prompts& prompts, QWidget
     TextKeypadSheetWindow sheet(state, parent);
     const bool accepted = ui::RunModalDialog(sheet) == QDialog::Accepted;
     working = state.edit.attributes;
+    // The label language may have switched the layout; typing goes on in US English.
+    os::ActivateKeyboardLayout(kUsEnglishLayout);
     return accepted;
   };
 }

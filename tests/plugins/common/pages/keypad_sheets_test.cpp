@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "platform/os/keyboard.h"
 #include "plugins/charboard/text_keypad_attributes.h"
 #include "plugins/common/pages/colour_button.h"
 #include "plugins/common/pages/keypad_sheet_pages.h"
@@ -15,6 +16,7 @@
 #include "plugins/numentry/keypad_styles.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
 
 namespace orvek::plugins {
 namespace {
@@ -110,6 +112,37 @@ TEST_F(KeypadSheet, ATwoColourPanelOffersOnlyTheKeyWidthTwoColoursAndNoLabel) {
   }
   auto& colour = test::Child<ColourButton>(*window, "labelTextColour");
   EXPECT_EQ(colour.PaletteColours(), (std::vector<raster::Rgb>{0x000000, 0xFFFFFF}));
+}
+
+TEST(KeypadSheets, TheLayoutOfBeforeComesBackAfterALanguageChoseItsOwn) {
+  test::ScriptedPrompts prompts;
+  numentry::KeypadSettings settings = LargeKeypad();
+  settings.languageCount = 2;
+  settings.languageName[1] = "German (Standard)";
+  settings.languageLoadsLayout[1] = 1;
+  charboard::TextKeypadAttributes ascii;
+  ascii.languageCount = 2;
+  ascii.languageName = settings.languageName;
+  ascii.labelOn = true;
+  const auto chooseGerman = [](const char* list) {
+    return [list](QDialog& sheet) {
+      test::Child<QTabWidget>(sheet, "pages").setCurrentIndex(1);
+      test::Choose(sheet, list, "German (Standard)");
+      EXPECT_EQ(os::ActiveKeyboardLayout(), u"00000407") << "typed in its own layout";
+      test::Click(sheet, "cancel");
+    };
+  };
+  os::ActivateKeyboardLayout(u"00000411");
+  {
+    test::WhenModal sheet(chooseGerman("language"));
+    KeypadPropertySheet(prompts, nullptr)(settings, {});
+  }
+  EXPECT_EQ(os::ActiveKeyboardLayout(), u"00000411") << "the keypad's sheet gives it back";
+  {
+    test::WhenModal sheet(chooseGerman("labelLanguage"));
+    TextKeypadPropertySheet(prompts, nullptr)(ascii);
+  }
+  EXPECT_EQ(os::ActiveKeyboardLayout(), u"00000409") << "the ASCII keypad's types US English";
 }
 
 /// An ASCII keypad of style 1 on a 320 x 240 colour panel, with its label and display field.
