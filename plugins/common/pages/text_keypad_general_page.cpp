@@ -41,16 +41,7 @@ TextKeypadGeneralPage::TextKeypadGeneralPage(TextKeypadSheetState& state, QWidge
   QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
   layout->addWidget(previewGroup, 0, 0);
 
-  auto* simulate = new QGroupBox("Simulate", this);
-  auto* simulateColumn = new QVBoxLayout(simulate);
-  auto* languageGroup = new QGroupBox("Language", simulate);
-  auto* languageColumn = new QVBoxLayout(languageGroup);
-  language_ = new QComboBox(languageGroup);
-  language_->setObjectName("language");
-  languageColumn->addWidget(language_);
-  simulateColumn->addWidget(languageGroup);
-  simulateColumn->addStretch();
-  layout->addWidget(simulate, 0, 1);
+  layout->addWidget(NewSimulateGroup(*this, language_), 0, 1);
 
   auto* labelGroup = new QGroupBox("Label Properties", this);
   auto* labelGrid = new QGridLayout(labelGroup);

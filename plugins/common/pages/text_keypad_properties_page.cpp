@@ -34,6 +34,19 @@ void Draw(const TextKeypadAttributes& a, const PluginCanvas& canvas, const raste
 
 }  // namespace
 
+QGroupBox* NewSimulateGroup(QWidget& page, QComboBox*& language) {
+  auto* simulate = new QGroupBox("Simulate", &page);
+  auto* column = new QVBoxLayout(simulate);
+  auto* languageGroup = new QGroupBox("Language", simulate);
+  auto* languageColumn = new QVBoxLayout(languageGroup);
+  language = new QComboBox(languageGroup);
+  language->setObjectName("language");
+  languageColumn->addWidget(language);
+  column->addWidget(languageGroup);
+  column->addStretch();
+  return simulate;
+}
+
 raster::Rect TextKeypadPreviewRect(const TextKeypadAttributes& a) {
   const int w = std::min(a.objectWidth, kLongestPreviewSide);
   const int h = std::min(a.objectHeight, kLongestPreviewSide);
@@ -81,14 +94,8 @@ TextKeypadPropertiesPage::TextKeypadPropertiesPage(TextKeypadSheetState& state, 
   QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
   layout->addWidget(previewGroup, 0, 0);
 
-  auto* simulate = new QGroupBox("Simulate", this);
-  auto* simulateColumn = new QVBoxLayout(simulate);
-  auto* languageGroup = new QGroupBox("Language", simulate);
-  auto* languageColumn = new QVBoxLayout(languageGroup);
-  language_ = new QComboBox(languageGroup);
-  language_->setObjectName("language");
-  languageColumn->addWidget(language_);
-  simulateColumn->addWidget(languageGroup);
+  QGroupBox* simulate = NewSimulateGroup(*this, language_);
+  auto* simulateColumn = static_cast<QVBoxLayout*>(simulate->layout());
   // The key texts and the shift key are set by the style; their controls stay out of sight.
   auto* hidden = new QWidget(simulate);
   auto* hiddenGrid = new QGridLayout(hidden);
@@ -106,8 +113,7 @@ TextKeypadPropertiesPage::TextKeypadPropertiesPage(TextKeypadSheetState& state, 
   hiddenGrid->addWidget(upper_, 2, 0);
   hiddenGrid->addWidget(shift, 3, 0);
   hidden->hide();
-  simulateColumn->addWidget(hidden);
-  simulateColumn->addStretch();
+  simulateColumn->insertWidget(1, hidden);
   layout->addWidget(simulate, 0, 1);
 
   auto* properties = new QGroupBox("Properties", this);

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QToolButton;
 
@@ -28,6 +29,8 @@ struct TextKeypadSheetState {
 
 /// Where the pages' previews put the keypad: centred, each side cut to 400.
 raster::Rect TextKeypadPreviewRect(const charboard::TextKeypadAttributes& attributes);
+/// The "Simulate" group of a page, with its "Language" list, which the preview shows.
+QGroupBox* NewSimulateGroup(QWidget& page, QComboBox*& language);
 /// Lays the keypad out in the preview and draws it on the screen's colour, with the selected key
 /// marked unless it is -1.
 void DrawTextKeypadPreview(charboard::TextKeypadAttributes& attributes, const PluginCanvas& canvas,
