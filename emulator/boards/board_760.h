@@ -11,6 +11,7 @@
 
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/board_model.h"
+#include "emulator/boards/panel_board.h"
 #include "emulator/boards/state_folder.h"
 #include "emulator/boards/symbol_table.h"
 #include "emulator/cpu/arm_core.h"
@@ -33,7 +34,7 @@
 
 namespace orvek::emulator {
 
-class Board760 {
+class Board760 final : public PanelBoard {
  public:
   /// The instruction at address 0 that hands the board to its host.
   static constexpr std::uint32_t kHostEntry = 0xE7F000F0;
@@ -41,52 +42,60 @@ class Board760 {
   /// Loads the state folder, or makes a new board there. Throws `std::runtime_error` with a
   /// message when the folder cannot be used.
   Board760(const BoardModel& model, StateFolder state);
-  ~Board760();
+  ~Board760() override;
 
   const BoardModel& Model() const { return model_; }
-  PanelTime Now() const { return queue_.Now(); }
+  std::string_view Id() const override { return model_.id; }
+  int DisplayWidth() const override { return model_.width; }
+  int DisplayHeight() const override { return model_.height; }
+  const formats::FlashMap& FlashLayout() const override { return *model_.flash; }
+  PanelTime Now() const override { return queue_.Now(); }
 
-  void SetHost(BoardHost* host) { host_ = host; }
+  void SetHost(BoardHost* host) override { host_ = host; }
 
   /// Power: up starts at address 0 with the RAM cleared; down writes the state folder.
-  void PowerUp();
-  void PowerDown();
-  bool Powered() const { return powered_; }
+  void PowerUp() override;
+  void PowerDown() override;
+  bool Powered() const override { return powered_; }
   /// The power goes at this instant: an operation of the flash is cut off half done.
-  void PowerCut();
+  void PowerCut() override;
 
   /// Runs the board for `duration` of panel time, or until it stops.
-  const std::optional<BoardStop>& Run(PanelTime duration);
-  const std::optional<BoardStop>& Stopped() const { return stop_; }
+  const std::optional<BoardStop>& Run(PanelTime duration) override;
+  const std::optional<BoardStop>& Stopped() const override { return stop_; }
 
   /// For the host: lets the processor run from `address` in supervisor mode, interrupts masked.
-  void StartProcessor(std::uint32_t address);
-  bool ProcessorHeld() const { return held_; }
+  void StartProcessor(std::uint32_t address) override;
+  bool ProcessorHeld() const override { return held_; }
 
   /// Writes the state folder now.
-  void Save() const;
+  void Save() const override;
 
   // The devices, for hosts, tests and the window.
   ArmCore& Core() { return core_; }
   AddressSpace& Bus() { return bus_; }
-  EventQueue& Queue() { return queue_; }
-  NorFlash& Flash() { return flash_; }
+  EventQueue& Queue() override { return queue_; }
+  NorFlash& Flash() override { return flash_; }
   /// Whether the keypad's LED of that number, from 0, is lit; false for a board without LEDs.
-  bool LedLit(std::size_t led) const;
+  std::size_t Leds() const override { return model_.leds.size(); }
+  bool LedLit(std::size_t led) const override;
   Uart& Uart1() { return uart1_; }
   Uart& Uart2() { return uart2_; }
+  SerialPort& Serial(unsigned n) override { return n == 0 ? uart1_ : uart2_; }
   SystemControl& Control() { return control_; }
   LcdController& Lcd() { return lcd_; }
-  TouchController* Touch() { return model_.touch ? &touch_ : nullptr; }
-  Keypad* Keys() { return keypad_.get(); }
+  LcdPicture Picture() const override { return lcd_.Picture(); }
+  TouchController* Touch() override { return model_.touch ? &touch_ : nullptr; }
+  Keypad* Keys() override { return keypad_.get(); }
   Buzzer& Beeper() { return buzzer_; }
+  bool BuzzerSounding() const override { return buzzer_.Sounding(); }
   Eeprom& SerialEeprom() { return eeprom_; }
   ClockChip& Clock() { return clock_; }
   std::span<std::uint8_t> BatteryRam() { return batteryRam_.Bytes(); }
   std::span<std::uint8_t> Sdram() { return sdram_.Bytes(); }
 
   /// Bytes of the bus, for scripts; false where nothing answers.
-  bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const;
+  bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const override;
 
  private:
   void Build();
