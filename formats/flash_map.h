@@ -138,7 +138,8 @@ inline constexpr FlashMap kLine285FLayoutFlashMap = [] {
   FlashMap map = kLine285FlashMap;
   map.firmware = {.start = 0x010000, .size = 0x40000, .hasTrailer = true};
   map.ladder = {.start = 0x380000, .size = 0x20000, .hasTrailer = true, .trailerAt = 0x3A0000};
-  map.application = {.start = 0x050000, .size = 0x330000, .hasTrailer = true, .trailerAt = 0x3E0000};
+  map.application = {
+      .start = 0x050000, .size = 0x330000, .hasTrailer = true, .trailerAt = 0x3E0000};
   map.fonts = {.start = 0x3B0000, .size = 0x30000, .hasTrailer = true};
   map.touchCalibration = {.start = 0x3F4000, .size = 0x2000};
   return map;

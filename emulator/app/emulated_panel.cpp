@@ -34,16 +34,17 @@ void CheckLinks(const EmulatorOptions& options) {
 
 // The links are looked at first, so that a refused one leaves no new state folder behind.
 EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
-    : vertical_(options.vertical),
-      board_((CheckLinks(options),
-              std::make_unique<Board760>(*options.model, StateFolder(options.state)))) {
-  bootLoader_ = std::make_unique<BootLoader>(*board_);
+    : vertical_(options.vertical) {
+  CheckLinks(options);
+  PanelAndLoader panel = MakePanel(*options.model, StateFolder(options.state));
+  board_ = std::move(panel.board);
+  bootLoader_ = std::move(panel.bootLoader);
   InstallImages(options);
   if (options.boardSetting) {
     board_->Flash().Contents()[formats::board760::kBoardSettingAddress] = *options.boardSetting;
   }
-  if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Uart1(), *options.com1));
-  if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Uart2(), *options.com2));
+  if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Serial(0), *options.com1));
+  if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Serial(1), *options.com2));
   std::vector<PtyLink*> links;
   for (const auto& link : links_) links.push_back(link.get());
   // A window keeps its own time; a script follows the wall clock only for the sake of a link.
@@ -87,17 +88,17 @@ void EmulatedPanel::InstallImages(const EmulatorOptions& options) {
 }
 
 int EmulatedPanel::ViewWidth() const {
-  return vertical_ ? board_->Model().height : board_->Model().width;
+  return vertical_ ? board_->DisplayHeight() : board_->DisplayWidth();
 }
 int EmulatedPanel::ViewHeight() const {
-  return vertical_ ? board_->Model().width : board_->Model().height;
+  return vertical_ ? board_->DisplayWidth() : board_->DisplayHeight();
 }
 
 // Upright, the view's (x, y) is the frame's column width - 1 - y, row x.
 QImage EmulatedPanel::Picture() const {
-  const LcdPicture picture = board_->Lcd().Picture();
-  const int width = picture.width ? picture.width : board_->Model().width;
-  const int height = picture.width ? picture.height : board_->Model().height;
+  const LcdPicture picture = board_->Picture();
+  const int width = picture.width ? picture.width : board_->DisplayWidth();
+  const int height = picture.width ? picture.height : board_->DisplayHeight();
   QImage frame(width, height, QImage::Format_RGB32);
   frame.fill(Qt::black);
   // A board that is switched off shows a dark screen, whatever its controller last held.
@@ -126,7 +127,7 @@ bool EmulatedPanel::Touch(int x, int y) {
     touchedAt_ = board_->Now();
   }
   if (vertical_) {
-    touch->Touch({board_->Model().width - 1 - y, x});
+    touch->Touch({board_->DisplayWidth() - 1 - y, x});
   } else {
     touch->Touch({x, y});
   }

@@ -8,7 +8,8 @@
 #include <QImage>
 
 #include "emulator/app/options.h"
-#include "emulator/boards/board_760.h"
+#include "emulator/app/panel_models.h"
+#include "emulator/boards/panel_board.h"
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/bootloader/boot_loader.h"
@@ -26,7 +27,7 @@ class EmulatedPanel {
   /// `std::runtime_error` when the state cannot be written.
   void Close();
 
-  Board760& Board() { return *board_; }
+  PanelBoard& Board() { return *board_; }
   /// The functions of the images that have an ELF file beside them (F.elf for F.bin).
   const SymbolTable& Symbols() const { return symbols_; }
   PanelRunner& Runner() { return *runner_; }
@@ -56,7 +57,7 @@ class EmulatedPanel {
 
   bool vertical_;
   SymbolTable symbols_;
-  std::unique_ptr<Board760> board_;
+  std::unique_ptr<PanelBoard> board_;
   std::unique_ptr<BootLoader> bootLoader_;
   std::vector<std::unique_ptr<PtyLink>> links_;
   std::unique_ptr<PanelRunner> runner_;

@@ -23,9 +23,9 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
                         paths.contains(option);
     if (valued && i + 1 >= arguments.size()) return option + " needs a value";
     if (option == "--model") {
-      options.model = FindBoardModel(arguments[++i]);
+      options.model = FindPanelModel(arguments[++i]);
       if (!options.model) {
-        return "unknown model " + arguments[i] + "; the models are " + std::string(BoardModelIds());
+        return "unknown model " + arguments[i] + "; the models are " + std::string(PanelModelIds());
       }
     } else if (option == "--state") {
       options.state = arguments[++i];
@@ -66,6 +66,11 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
   if (options.calibrate && !options.model->touch) {
     return "--calibrate needs a touch model, and " + std::string(options.model->id) + " has none";
   }
+  if (options.boardSetting && !options.model->board760) {
+    return "--board-setting is for the 760 boards, and " + std::string(options.model->id) +
+           " is none";
+  }
+  if (options.model->upright) options.vertical = true;
   return options;
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <variant>
 
-#include "emulator/boards/board_model.h"
+#include "emulator/app/panel_models.h"
 
 namespace orvek::emulator {
 
 struct EmulatorOptions {
-  const BoardModel* model = nullptr;
+  const PanelModel* model = nullptr;
   bool vertical = false;
   std::filesystem::path state;
   std::optional<std::filesystem::path> firmware, ladder, application, fonts;

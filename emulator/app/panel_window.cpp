@@ -50,9 +50,9 @@ PanelWindow::PanelWindow(EmulatedPanel& panel)
       view_(new PanelView(panel)),
       status_(new QLabel),
       buzzer_(new QLabel("Buzzer")) {
-  setWindowTitle(QString("Panel %1")
-                     .arg(QString::fromUtf8(panel.Board().Model().id.data(),
-                                            int(panel.Board().Model().id.size()))));
+  setWindowTitle(
+      QString("Panel %1")
+          .arg(QString::fromUtf8(panel.Board().Id().data(), int(panel.Board().Id().size()))));
   setCentralWidget(view_);
   QToolBar* tools = addToolBar("Panel");
   power_ = tools->addAction("Power");
@@ -81,7 +81,7 @@ PanelWindow::PanelWindow(EmulatedPanel& panel)
     }
   }
   statusBar()->addWidget(status_, 1);
-  for (std::size_t led = 0; led < panel.Board().Model().leds.size(); ++led) {
+  for (std::size_t led = 0; led < panel.Board().Leds(); ++led) {
     auto* light = new QLabel(QString("LED %1").arg(led));
     light->setToolTip(QString("Lights while the keypad's LED %1 is on").arg(led));
     light->setEnabled(false);
@@ -108,7 +108,7 @@ void PanelWindow::Tick() {
       panelStart_ = panel_.Board().Now() - Milliseconds(std::uint64_t(wall_.elapsed()));
     }
   }
-  buzzer_->setEnabled(panel_.Board().Beeper().Sounding());
+  buzzer_->setEnabled(panel_.Board().BuzzerSounding());
   for (std::size_t led = 0; led < leds_.size(); ++led) {
     leds_[led]->setEnabled(panel_.Board().LedLit(led));
   }

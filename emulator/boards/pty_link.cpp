@@ -80,7 +80,8 @@ void PtyLink::CheckFree(const std::filesystem::path& link) {
   }
 }
 
-PtyLink::PtyLink(SerialPort& uart, std::filesystem::path link) : uart_(uart), link_(std::move(link)) {
+PtyLink::PtyLink(SerialPort& uart, std::filesystem::path link)
+    : uart_(uart), link_(std::move(link)) {
   CheckFree(link_);
   std::error_code error;
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);

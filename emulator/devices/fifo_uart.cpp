@@ -51,9 +51,9 @@ void FifoUart::Receive(std::uint8_t byte) { Put({.byte = byte}); }
 
 void FifoUart::Receive(std::uint8_t byte, const SerialFrame& sent) {
   const SerialFrame own = Frame();
-  const bool same = sent.baud == own.baud && sent.dataBits == own.dataBits &&
-                    sent.parity == own.parity && (!sent.parity || sent.evenParity == own.evenParity) &&
-                    sent.stopBits >= own.stopBits;
+  const bool same =
+      sent.baud == own.baud && sent.dataBits == own.dataBits && sent.parity == own.parity &&
+      (!sent.parity || sent.evenParity == own.evenParity) && sent.stopBits >= own.stopBits;
   Put({.byte = std::uint8_t(byte & ((1u << own.dataBits) - 1)),
        .errors = same ? 0 : uart::kFramingError});
 }

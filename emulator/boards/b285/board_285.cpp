@@ -20,8 +20,8 @@ constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
 constexpr std::uint32_t kEepromSize = 0x10000;
 constexpr std::uint32_t kEepromPage = 128;
 
-using formats::kLine285FLayoutFlashMap;
 using formats::kLine285FlashMap;
+using formats::kLine285FLayoutFlashMap;
 constexpr std::uint16_t k545 = 521;
 constexpr std::uint16_t k285 = 513;
 
@@ -145,7 +145,8 @@ Board285::Board285(const Model285& model, StateFolder state)
               .device = board::flash::kDevice}),
       watchdog_(queue_, [this] { ResetDevices(); }),
       lcd_(bus_),
-      touch_(DisplayWidth(), DisplayHeight(), [](bool) {}, kTouchScale),
+      touch_(
+          DisplayWidth(), DisplayHeight(), [](bool) {}, kTouchScale),
       spi_(queue_, [this](std::uint8_t out) { return TouchExchange(out); }),
       buzzer_(queue_),
       eeprom_(queue_, kEepromSize, kEepromPage),
@@ -190,8 +191,7 @@ void Board285::Build() {
   };
   for (const auto& window : windows) bus_.MapDevice(window.address, window.size, *window.device);
   for (unsigned page = 0; page < board::gpio::kPages; ++page) {
-    bus_.MapDevice(board::gpio::kFirstPage + page * board::gpio::kPageSize, 0x10,
-                   gpio_.Page(page));
+    bus_.MapDevice(board::gpio::kFirstPage + page * board::gpio::kPageSize, 0x10, gpio_.Page(page));
   }
   gpio_.Listen([this](Port port, std::uint8_t) { Lines(port); });
   core_.SetUndefinedHook([this](std::uint32_t address, std::uint32_t instruction) {

@@ -36,8 +36,8 @@ namespace orvek::emulator::line285 {
 
 /// A board of the line, one row of data each.
 struct Model285 {
-  std::string_view id;  ///< The name of the firmware it runs, without "fw": "545mf".
-  bool colour = false;  ///< The 545's colour display; else the 285's grey one.
+  std::string_view id;   ///< The name of the firmware it runs, without "fw": "545mf".
+  bool colour = false;   ///< The 545's colour display; else the 285's grey one.
   bool upright = false;  ///< Mounted upright: the application sees 240 × 320.
   const formats::FlashMap* flash = nullptr;
   std::uint16_t productCode = 0;  ///< What a download for the board carries.
