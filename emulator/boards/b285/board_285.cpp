@@ -146,7 +146,7 @@ Board285::Board285(const Model285& model, StateFolder state)
       watchdog_(queue_, [this] { ResetDevices(); }),
       lcd_(bus_),
       touch_(
-          DisplayWidth(), DisplayHeight(), [](bool) {}, kTouchScale),
+          kDisplayWidth, kDisplayHeight, [](bool) {}, kTouchScale),
       spi_(queue_, [this](std::uint8_t out) { return TouchExchange(out); }),
       buzzer_(queue_),
       eeprom_(queue_, kEepromSize, kEepromPage),

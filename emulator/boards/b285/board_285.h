@@ -96,6 +96,9 @@ class Board285 final : public PanelBoard {
  public:
   /// The instruction at address 0 that hands the board to its host.
   static constexpr std::uint32_t kHostEntry = 0xE7F000F0;
+  /// The display as it is wired; the upright boards turn it.
+  static constexpr int kDisplayWidth = 320;
+  static constexpr int kDisplayHeight = 240;
 
   /// Loads the state folder, or makes a new board there. Throws `std::runtime_error` with a
   /// message when the folder cannot be used.
@@ -104,8 +107,8 @@ class Board285 final : public PanelBoard {
 
   const Model285& Model() const { return model_; }
   std::string_view Id() const override { return model_.id; }
-  int DisplayWidth() const override { return 320; }
-  int DisplayHeight() const override { return 240; }
+  int DisplayWidth() const override { return kDisplayWidth; }
+  int DisplayHeight() const override { return kDisplayHeight; }
   const formats::FlashMap& FlashLayout() const override { return *model_.flash; }
   PanelTime Now() const override { return queue_.Now(); }
   EventQueue& Queue() override { return queue_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,7 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
       {"--model", "760", "--state", "s", "--board-setting", "256"},
       {"--model", "760", "--state", "s", "--board-setting", "0x"},
       {"--model", "760", "--state", "s", "--board-setting", "-1"},
+      {"--model", "545f", "--state", "s", "--board-setting", "1"},
   };
   for (const auto& arguments : bad) {
     const auto parsed = ParseOptions(arguments);
@@ -135,6 +137,35 @@ TEST(EmulatedPanelView, StandsUprightWithVertical) {
   EXPECT_EQ(panel.Board().Touch()->Touched()->x, 799 - 20);
   EXPECT_EQ(panel.Board().Touch()->Touched()->y, 10);
   EXPECT_FALSE(panel.PressKey(1)) << "a touch model has no keypad";
+}
+
+// The upright boards of the 285/545 line show turned, as with --vertical, and an image lands in
+// the flash layout of the board.
+TEST(EmulatedPanelView, TurnsThe285And545BoardsThatStandUprightAndUsesTheirFlashLayout) {
+  orvek::test::TemporaryFolder folder;
+  std::ofstream(folder / "application.bin", std::ios::binary) << std::string(300, 'A');
+  struct Case {
+    const char* model;
+    QSize view;
+    int heldX;  ///< Where --calibrate holds the finger, on the display as it is wired.
+    std::uint32_t lengthWord;
+  };
+  for (const Case& c : {Case{"545f", QSize(240, 320), 319 - 160, 0x3E0000},
+                        Case{"285m", QSize(320, 240), 160, 0x37FFF0}}) {
+    SCOPED_TRACE(c.model);
+    EmulatedPanel panel(
+        Parse({"--model", c.model, "--state", (folder / c.model).string(), "--application",
+               (folder / "application.bin").string(), "--calibrate"}),
+        false);
+    EXPECT_EQ(panel.Board().Id(), c.model);
+    EXPECT_EQ(panel.Picture().size(), c.view);
+    ASSERT_TRUE(panel.Board().Touch()->Touched());
+    EXPECT_EQ(panel.Board().Touch()->Touched()->x, c.heldX);
+    EXPECT_EQ(panel.Board().Touch()->Touched()->y, 120);
+    std::array<std::uint8_t, 4> length{};
+    ASSERT_TRUE(panel.Board().Peek(c.lengthWord, length));
+    EXPECT_EQ(length, (std::array<std::uint8_t, 4>{300 & 0xFF, 300 >> 8, 0, 0}));
+  }
 }
 
 // A click or a tap released at once still holds the finger down long enough to be measured; a
