@@ -168,6 +168,28 @@ TEST(EmulatedPanelView, TurnsThe285And545BoardsThatStandUprightAndUsesTheirFlash
   }
 }
 
+// A 545 firmware's frame shows upright, with the place of its first calibration cross at the top
+// left, where the firmware draws that cross.
+TEST(EmulatedPanelView, ShowsThe545sFrameUprightInItsPalette) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel panel(Parse({"--model", "545f", "--state", (folder / "s").string(), "--firmware",
+                             ProgramPath("bands_545")}),
+                      false);
+  ASSERT_FALSE(panel.Board().Run(Milliseconds(50)));
+  const QImage picture = panel.Picture();
+  ASSERT_EQ(picture.size(), QSize(240, 320));
+  const auto colour = [&](int x, int y) {
+    const QRgb pixel = picture.pixel(x, y);
+    return std::array{qRed(pixel) > 128, qGreen(pixel) > 128, qBlue(pixel) > 128};
+  };
+  using Rgb = std::array<bool, 3>;
+  EXPECT_EQ(colour(40, 40), (Rgb{false, false, false})) << "the first cross's place";
+  EXPECT_EQ(colour(10, 300), (Rgb{true, false, false}));
+  EXPECT_EQ(colour(100, 10), (Rgb{false, true, false}));
+  EXPECT_EQ(colour(150, 160), (Rgb{false, false, true}));
+  EXPECT_EQ(colour(230, 319), (Rgb{true, true, true}));
+}
+
 // A click or a tap released at once still holds the finger down long enough to be measured; a
 // longer touch ends when the finger lifts.
 TEST(EmulatedPanelView, HoldsAQuickClickUntilTheControllerCanMeasureIt) {
