@@ -11,7 +11,6 @@
 
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/board_model.h"
-#include "emulator/boards/panel_board.h"
 #include "emulator/boards/state_folder.h"
 #include "emulator/boards/symbol_table.h"
 #include "emulator/cpu/arm_core.h"
@@ -34,7 +33,7 @@
 
 namespace orvek::emulator {
 
-class Board760 final : public PanelBoard {
+class Board760 : public PanelBoard {
  public:
   /// The instruction at address 0 that hands the board to its host.
   static constexpr std::uint32_t kHostEntry = 0xE7F000F0;
@@ -45,31 +44,29 @@ class Board760 final : public PanelBoard {
   ~Board760() override;
 
   const BoardModel& Model() const { return model_; }
-  std::string_view Id() const override { return model_.id; }
+  PanelTime Now() const override { return queue_.Now(); }
   int DisplayWidth() const override { return model_.width; }
   int DisplayHeight() const override { return model_.height; }
-  const formats::FlashMap& FlashLayout() const override { return *model_.flash; }
-  PanelTime Now() const override { return queue_.Now(); }
 
-  void SetHost(BoardHost* host) override { host_ = host; }
+  void SetHost(BoardHost* host) { host_ = host; }
 
   /// Power: up starts at address 0 with the RAM cleared; down writes the state folder.
   void PowerUp() override;
   void PowerDown() override;
   bool Powered() const override { return powered_; }
   /// The power goes at this instant: an operation of the flash is cut off half done.
-  void PowerCut() override;
+  void PowerCut();
 
   /// Runs the board for `duration` of panel time, or until it stops.
   const std::optional<BoardStop>& Run(PanelTime duration) override;
   const std::optional<BoardStop>& Stopped() const override { return stop_; }
 
   /// For the host: lets the processor run from `address` in supervisor mode, interrupts masked.
-  void StartProcessor(std::uint32_t address) override;
-  bool ProcessorHeld() const override { return held_; }
+  void StartProcessor(std::uint32_t address);
+  bool ProcessorHeld() const { return held_; }
 
   /// Writes the state folder now.
-  void Save() const override;
+  void Save() const;
 
   // The devices, for hosts, tests and the window.
   ArmCore& Core() { return core_; }
@@ -81,13 +78,14 @@ class Board760 final : public PanelBoard {
   bool LedLit(std::size_t led) const override;
   Uart& Uart1() { return uart1_; }
   Uart& Uart2() { return uart2_; }
-  SerialPort& Serial(unsigned n) override { return n == 0 ? uart1_ : uart2_; }
+  SerialPort& Serial(int number) override { return number == 2 ? uart2_ : uart1_; }
   SystemControl& Control() { return control_; }
   LcdController& Lcd() { return lcd_; }
   LcdPicture Picture() const override { return lcd_.Picture(); }
   TouchController* Touch() override { return model_.touch ? &touch_ : nullptr; }
   Keypad* Keys() override { return keypad_.get(); }
   Buzzer& Beeper() { return buzzer_; }
+  bool HasBuzzer() const override { return true; }
   bool BuzzerSounding() const override { return buzzer_.Sounding(); }
   Eeprom& SerialEeprom() { return eeprom_; }
   ClockChip& Clock() { return clock_; }

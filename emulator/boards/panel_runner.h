@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "emulator/boards/panel_board.h"
+#include "emulator/boards/board_host.h"
 #include "emulator/boards/pty_link.h"
 
 namespace orvek::emulator {

@@ -24,8 +24,8 @@ class FifoUart : public BusDevice, public SerialPort {
   void Connect(SerialPeer* peer) override { peer_ = peer; }
   void Receive(std::uint8_t byte) override;
   /// A byte sent with other settings than the port's arrives with a framing error.
-  void Receive(std::uint8_t byte, const SerialFrame& sent) override;
-  void ReceiveBreak() override;
+  void Receive(std::uint8_t byte, const SerialFrame& sent);
+  void ReceiveBreak();
   /// An RS-485 line turned to sending: what arrives meanwhile is lost.
   void SetReceiverOff(bool off) { receiverOff_ = off; }
   /// Called when a byte enters the receive FIFO; for host code that serves the port.

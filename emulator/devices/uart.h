@@ -29,10 +29,10 @@ class Uart : public BusDevice, public SerialPort {
   /// A byte sent with the peer's settings, which this UART samples with its own: another word
   /// length, parity or baud rate arrives as another byte, with a parity or framing error where
   /// the bits that it finds there say so.
-  void Receive(std::uint8_t byte, const SerialFrame& sent) override;
+  void Receive(std::uint8_t byte, const SerialFrame& sent);
   /// The peer holds the line low for longer than a frame: a zero byte with a break and a framing
   /// error.
-  void ReceiveBreak() override;
+  void ReceiveBreak();
   /// An RS-485 line turned to sending: what arrives meanwhile is lost.
   void SetReceiverOff(bool off) { receiverOff_ = off; }
   /// Called when a byte enters the receive register; for host code that serves the port.

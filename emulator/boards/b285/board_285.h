@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "emulator/boards/panel_board.h"
+#include "emulator/boards/board_host.h"
 #include "emulator/boards/state_folder.h"
 #include "emulator/cpu/arm_core.h"
 #include "emulator/devices/buzzer.h"
@@ -106,30 +106,34 @@ class Board285 final : public PanelBoard {
   ~Board285() override;
 
   const Model285& Model() const { return model_; }
-  std::string_view Id() const override { return model_.id; }
+  std::string_view Id() const { return model_.id; }
   int DisplayWidth() const override { return kDisplayWidth; }
   int DisplayHeight() const override { return kDisplayHeight; }
-  const formats::FlashMap& FlashLayout() const override { return *model_.flash; }
+  const formats::FlashMap& FlashLayout() const { return *model_.flash; }
   PanelTime Now() const override { return queue_.Now(); }
   EventQueue& Queue() override { return queue_; }
   NorFlash& Flash() override { return flash_; }
-  void SetHost(BoardHost* host) override { host_ = host; }
+  void SetHost(BoardHost* host) { host_ = host; }
 
   void PowerUp() override;
   void PowerDown() override;
   bool Powered() const override { return powered_; }
-  void PowerCut() override;
+  /// The power goes at this instant: an operation of the flash is cut off half done.
+  void PowerCut();
 
   const std::optional<BoardStop>& Run(PanelTime duration) override;
   const std::optional<BoardStop>& Stopped() const override { return stop_; }
-  void StartProcessor(std::uint32_t address) override;
-  bool ProcessorHeld() const override { return held_; }
-  void Save() const override;
+  /// For the host: lets the processor run from `address` in supervisor mode, interrupts masked.
+  void StartProcessor(std::uint32_t address);
+  bool ProcessorHeld() const { return held_; }
+  /// Writes the state folder now.
+  void Save() const;
   bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const override;
 
-  SerialPort& Serial(unsigned n) override { return n == 0 ? uart1_ : uart2_; }
+  SerialPort& Serial(int number) override { return number == 2 ? uart2_ : uart1_; }
   LcdPicture Picture() const override { return lcd_.Picture(); }
   TouchController* Touch() override { return &touch_; }
+  bool HasBuzzer() const override { return true; }
   bool BuzzerSounding() const override { return buzzer_.Sounding(); }
 
   /// Holds digital input `n` (0 to 23) on or lets it go. Inputs 1 to 4 also latch their edges
