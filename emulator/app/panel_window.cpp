@@ -19,8 +19,9 @@ class PanelView : public QWidget {
     setFixedSize(panel.ViewWidth(), panel.ViewHeight());
     setCursor(Qt::CrossCursor);
     if (panel.HasInputLamps()) {
-      setToolTip("From the top: the inputs (green; a click switches one), the outputs (amber) and "
-                 "the LEDs (red), numbered from the left in groups of four");
+      setToolTip(
+          "From the top: the inputs (green; a click switches one), the outputs (amber) and "
+          "the LEDs (red), numbered from the left in groups of four");
     }
   }
   void Refresh() {
