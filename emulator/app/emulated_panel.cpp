@@ -169,16 +169,18 @@ bool EmulatedPanel::Touch(int x, int y) {
   if (unit_) {
     const int column = vertical_ ? Face::kWidth - 1 - y : x;
     const int line = vertical_ ? x : y;
-    if (line < Face::kInputsRow || line >= Face::kInputsRow + Face::kLamp) return false;
     unsigned n = 0;
     while (n < inputs_.size() && column >= Face::LampLeft(n) + Face::kLamp) ++n;
-    if (n == inputs_.size() || column < Face::LampLeft(n)) return false;
-    // A press switches the input; moving while pressed leaves it.
-    if (pressing_) return true;
+    const bool onLamp = line >= Face::kInputsRow && line < Face::kInputsRow + Face::kLamp &&
+                        n < inputs_.size() && column >= Face::LampLeft(n);
+    // A press switches the input under it; moving while pressed, from a lamp or beside it,
+    // switches nothing.
+    if (onLamp && !pressing_) {
+      inputs_.flip(n);
+      unit_->SetDigitalInput(n, inputs_[n]);
+    }
     pressing_ = true;
-    inputs_.flip(n);
-    unit_->SetDigitalInput(n, inputs_[n]);
-    return true;
+    return onLamp;
   }
   TouchController* touch = TouchScreen();
   if (!touch) return false;

@@ -359,6 +359,9 @@ TEST(EmulatedUnit, RunsItsFirmwareAndSwitchesAnInputFromItsFace) {
   EXPECT_EQ(run(peek.c_str()), "B7A01004: F7 FF\n");
   EXPECT_NE(unit.Picture().pixel(input3), dark);
   EXPECT_FALSE(unit.Touch(Face::LampLeft(4) - 2, input3.y())) << "between the lamps";
+  EXPECT_TRUE(unit.Touch(input3.x(), input3.y())) << "dragged on to a lamp";
+  unit.Release();
+  EXPECT_EQ(run(peek.c_str()), "B7A01004: F7 FF\n") << "a drag switches nothing";
   ASSERT_TRUE(unit.Touch(input3.x(), input3.y()));
   unit.Release();
   EXPECT_EQ(run(peek.c_str()), "B7A01004: FF FF\n");
