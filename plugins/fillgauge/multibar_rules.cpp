@@ -12,12 +12,6 @@ namespace orvek::fillgauge {
 namespace {
 
 constexpr int kLargestExtent = 277;
-constexpr double kMaxWord = 65535;
-
-double ReadAsHexadecimal(double value) {
-  return plugins::ParseHexText(std::to_string(static_cast<long long>(std::trunc(value))));
-}
-
 int Extent(const MultibarSettings& s, int width, int gap) {
   return BarsExtent(s.style, s.barCount, width, gap);
 }
@@ -111,21 +105,15 @@ double SimulatedValueOf(const Bar& bar, double value) {
   return value;
 }
 
-void ChangeBarDataType(MultibarSettings& s, BarDataType type) {
-  const bool toHex = type == BarDataType::Hexadecimal && s.dataType != type;
-  const bool fromHex = s.dataType == BarDataType::Hexadecimal && type != s.dataType;
+void ChangeBarDataType(MultibarSettings& s, ValueType type) {
+  const plugins::ValueRetyping retype(s.dataType, type);
   s.dataType = type;
-  if (!toHex && !fromHex) return;
-  const auto convert = [&](double& value, double beyond) {
-    value = toHex ? ReadAsHexadecimal(value) : std::trunc(value);
-    if (value > kMaxWord) value = beyond;
-  };
-  convert(s.rangeMin, 0);
-  convert(s.rangeMax, kMaxWord);
+  retype(s.rangeMin, 0);
+  retype(s.rangeMax, plugins::kLargestWord);
   for (Bar& bar : s.bars) {
-    convert(bar.minimum, 0);
-    convert(bar.maximum, kMaxWord);
-    convert(bar.simulatedValue, kMaxWord);
+    retype(bar.minimum, 0);
+    retype(bar.maximum, plugins::kLargestWord);
+    retype(bar.simulatedValue, plugins::kLargestWord);
   }
 }
 

@@ -41,7 +41,7 @@ ORVEK_PLUGIN_EXPORT double SimulatedValueOf(const Bar& bar, double value);
 /// The data type changes: to hexadecimal, the range, the tag limits and the simulated values are
 /// read again as the hexadecimal digits of their integer texts; from it, they keep their integer
 /// parts. Beyond 65535 a minimum becomes 0 and any other value 65535.
-ORVEK_PLUGIN_EXPORT void ChangeBarDataType(MultibarSettings& settings, BarDataType type);
+ORVEK_PLUGIN_EXPORT void ChangeBarDataType(MultibarSettings& settings, ValueType type);
 
 /// A range or tag limit as its box takes it: the maximum must pass the minimum.
 ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckRange(double minimum, double maximum);

@@ -166,7 +166,7 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   keypad.rect = {0, 0, 200, 160};
   keypad.Refresh();
   auto& meter = static_cast<MeterObject&>(*objects[27]);
-  meter.settings.dataType = dialgauge::MeterDataType::Float;
+  meter.settings.dataType = plugins::ValueType::Float;
   meter.settings.endTagValue = 0.5;
   meter.settings.labelText[1] = u"Druck";
   meter.pictures.index[0] = 12;
