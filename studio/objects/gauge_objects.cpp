@@ -134,6 +134,12 @@ void MeterObject::DrawStatic(const plugins::PluginCanvas& canvas, int language) 
 
 void MeterObject::Refresh() { settings = LaidOut(*this); }
 
+void MeterObject::VisitTaskLists(const model::TaskListVisitor& visit) {
+  for (std::size_t phase = 0; phase < lists.size(); ++phase) {
+    visit(lists[phase], static_cast<model::KeyPhase>(phase), -1);
+  }
+}
+
 void MeterObject::VisitPictureRefs(const PictureRefVisitor& visit) {
   VisitLanguagePictures(pictures, settings.languageCount, rect.Extent(), visit);
 }
@@ -176,14 +182,26 @@ void MeterObject::WriteTail(ByteWriter& out, RecordContext& context) const {
     context.Refuse(written.Why());
   }
   WritePictureTail(out, pictures);
+  PutKeyRecord(out, context, rect, lists);
 }
 
 bool MeterObject::ReadPart(ByteReader& in, RecordContext&) {
   return SkipPart<formats::MeterPart>(in);
 }
 
-bool MeterObject::ReadTail(ByteReader& in, RecordContext&) {
-  return dialgauge::ReadMeterSettings(in, settings) && ReadPictureTail(in, pictures);
+bool MeterObject::ReadTail(ByteReader& in, RecordContext& context) {
+  return dialgauge::ReadMeterSettings(in, settings) && ReadPictureTail(in, pictures) &&
+         TakeKeyRecord(in, context, lists);
+}
+
+void MeterObject::WriteKeys(ByteWriter& out, RecordContext& context) const {
+  WriteKeyRecord(out, context, rect, lists);
+}
+
+bool MeterObject::ReadKeys(ByteReader& in, RecordContext& context) {
+  // The tail's copy is the meter's own; the panel's record must say the same.
+  Result<ReadKey> key = ReadKeyRecord(in, context);
+  return key && key->lists == lists;
 }
 
 EdgeRect MultibarObject::PlotRect() const {

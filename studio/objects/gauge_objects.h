@@ -27,6 +27,8 @@ class MeterObject final : public KindOf<MeterObject> {
   bool TakesValueTag() const override { return true; }
   dialgauge::MeterAttributeRecord settings;
   LanguagePictures pictures;
+  /// On a touch screen the meter is a key: its press, pressed and release lists.
+  model::KeyTaskListSet lists;
 
   /// Where the dial stands within the object: below the texts placed above it and above those
   /// placed below it. Right and bottom lie just outside.
@@ -35,6 +37,7 @@ class MeterObject final : public KindOf<MeterObject> {
   void DrawStatic(const plugins::PluginCanvas& canvas, int language) const;
 
   void Refresh() override;
+  void VisitTaskLists(const model::TaskListVisitor& visit) override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   /// Also the dial's face and background and the screen colour that the meter stands on.
@@ -43,6 +46,12 @@ class MeterObject final : public KindOf<MeterObject> {
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
   bool ReadTail(ByteReader& in, RecordContext& context) override;
+  void WriteKeys(ByteWriter& out, RecordContext& context) const override;
+  bool ReadKeys(ByteReader& in, RecordContext& context) override;
+  int KeyRecordCount() const override { return 1; }
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return model::TouchKeyPlace::InObjectOrder;
+  }
 };
 
 class MultibarObject final : public KindOf<MultibarObject> {

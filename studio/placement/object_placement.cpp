@@ -7,6 +7,7 @@
 #include "studio/placement/bit_object_placement.h"
 #include "studio/placement/builtin_dialogs.h"
 #include "studio/placement/clock_placement.h"
+#include "studio/placement/gauge_placement.h"
 #include "studio/placement/keypad_placement.h"
 #include "studio/placement/picture_dialogs.h"
 
@@ -54,6 +55,7 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterBarGraphDialogs(dialogs_);
   RegisterAlarmWindowDialogs(dialogs_);
   RegisterKeypadPlacement(dialogs_);
+  RegisterGaugePlacement(dialogs_, {});
 }
 
 DialogContext ObjectPlacement::Context() {

@@ -1,0 +1,56 @@
+// Placing and editing an analog meter and a multiple bar graph: a new one takes its tool's size
+// and the defaults of its kind, its plug-in's sheet edits a copy of its settings, and what the
+// sheet accepts becomes the object, shaped to its dial or fitted to its bars, with its pictures.
+#pragma once
+
+#include <functional>
+
+#include "plugins/common/tag_choices.h"
+#include "plugins/dialgauge/meter_sheet.h"
+#include "plugins/fillgauge/multibar_rules.h"
+#include "studio/objects/gauge_objects.h"
+#include "studio/placement/property_dialogs.h"
+#include "studio/placement/tag_pick_list.h"
+
+namespace orvek::placement {
+
+/// What a gauge's sheet is given besides its working copy: the window it opens over and the tags
+/// it offers.
+struct GaugeSheetContext {
+  QWidget* parent = nullptr;
+  plugins::SheetTags& tags;
+};
+
+/// The property sheets of the two gauges; each runs on a working copy and gives true on OK.
+struct GaugeSheets {
+  std::function<bool(dialgauge::MeterAttributeRecord&, const GaugeSheetContext&)> meter;
+  std::function<bool(fillgauge::MultibarSettings&, const GaugeSheetContext&)> multibar;
+};
+
+void RegisterGaugePlacement(PropertyDialogs& dialogs, GaugeSheets sheets);
+
+/// The filters of the gauges' tag lists: readable register tags.
+inline constexpr model::KindFilter kGaugeTagKinds = model::KindFilter::Registers;
+inline constexpr model::AccessFilter kGaugeTagAccess = model::AccessFilter::Readable;
+
+/// The list as the gauges' sheets show it.
+plugins::TagChoices GaugeTagChoices(const TagPickList& list);
+
+/// The rectangle of a new meter at `start`: 150 pixels square on the large screens, 110 by 55 on
+/// the others; one that would pass the display's edge moves back inside it.
+raster::Rect NewMeterRect(const model::Application& app, raster::Point start, raster::Size display);
+/// The rectangle of a new bar graph at `start`: 161 by 120 pixels, at most the display's size.
+raster::Rect NewMultibarRect(raster::Point start, raster::Size display);
+
+/// Shapes a meter to the part of the dial that its angles leave: a half dial half as high as it is
+/// wide, a quarter half as wide and high, a narrow one half as wide. An end of 0 after a start of
+/// 90 or more becomes 360. A placed meter (`edited`) keeps its larger side and goes half where its
+/// end lies before its start within the upper half.
+void ShapeMeter(objects::MeterObject& meter, bool edited);
+
+/// The bar graph that the edit buffer's bar graph settings describe, at `rect`, without tags:
+/// "Can not create new Object." when the buffer holds none.
+Result<std::unique_ptr<objects::MultibarObject>> CreateMultibarObject(
+    const objects::ObjectEditBuffer& buffer, const raster::Rect& rect);
+
+}  // namespace orvek::placement
