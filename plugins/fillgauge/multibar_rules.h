@@ -35,6 +35,15 @@ ORVEK_PLUGIN_EXPORT std::optional<std::string_view> SetBarWidth(MultibarSettings
 ORVEK_PLUGIN_EXPORT std::optional<std::string_view> SetBarCount(MultibarSettings& settings,
                                                                 int count);
 
+/// A style button pressed: the style, and the gap and width that suit it. The upright styles take
+/// a gap of 10 and bars of 15 (4 and 6 on an upright 192 x 64 display); the lying ones keep
+/// copies that fit the display and take 4 and 6 on the two-colour displays, else 10 and 15.
+ORVEK_PLUGIN_EXPORT void ChooseBarStyle(MultibarSettings& settings, BarStyle style);
+
+/// Where the pages' previews draw the object, in page pixels, for an object `width` wide: as wide
+/// as the bars and the scale need, centred on the preview.
+ORVEK_PLUGIN_EXPORT EdgeRect MultibarPreviewRect(const MultibarSettings& settings, int width);
+
 /// A simulated value as its box takes it: one outside the bar's tag range becomes its middle.
 ORVEK_PLUGIN_EXPORT double SimulatedValueOf(const Bar& bar, double value);
 

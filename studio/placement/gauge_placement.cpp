@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "plugins/dialgauge/pages/meter_pages.h"
+#include "plugins/fillgauge/pages/multibar_pages.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/placement/data_types.h"
@@ -70,19 +72,19 @@ void RenderPictures(DialogContext& context, objects::PanelObject& object, const 
 /// Runs the meter's sheet on a copy of `source`; `target` takes the copy on OK and stays as it was
 /// on Cancel.
 bool RunMeterSheet(DialogContext& context, MeterAttributeRecord& source,
-                   MeterAttributeRecord& target, const GaugeSheets& sheets) {
+                   MeterAttributeRecord& target, const GaugeSheets& sheets, int width) {
   PlacementSheetTags tags(context);
-  const GaugeSheetContext sheet{context.parent, tags};
+  const GaugeSheetContext sheet{context.parent, context.prompts, tags, width};
   dialgauge::DisplayDialgauge(source, target, [&](MeterAttributeRecord& working) {
     return !sheets.meter || sheets.meter(working, sheet);
   });
   return target.accepted;
 }
 
-bool RunMultibarSheet(DialogContext& context, MultibarSettings& settings,
-                      const GaugeSheets& sheets) {
+bool RunMultibarSheet(DialogContext& context, MultibarSettings& settings, const GaugeSheets& sheets,
+                      int width) {
   PlacementSheetTags tags(context);
-  const GaugeSheetContext sheet{context.parent, tags};
+  const GaugeSheetContext sheet{context.parent, context.prompts, tags, width};
   fillgauge::DisplayFillgauge(settings, [&](MultibarSettings& working) {
     return !sheets.multibar || sheets.multibar(working, sheet);
   });
@@ -104,9 +106,10 @@ Made PlaceMeter(DialogContext& context, const Screen& screen, const PlacementReq
   const raster::Size display = DisplayOf(context);
   MeterAttributeRecord source = objects::NewMeterSettings(context.app, screen);
   MeterAttributeRecord target = source;
-  if (!RunMeterSheet(context, source, target, sheets)) return Cancelled();
+  const raster::Rect rect = NewMeterRect(context.app, request.rect.TopLeft(), display);
+  if (!RunMeterSheet(context, source, target, sheets, rect.Width())) return Cancelled();
   auto meter = std::make_unique<objects::MeterObject>();
-  meter->rect = NewMeterRect(context.app, request.rect.TopLeft(), display);
+  meter->rect = rect;
   meter->layer = request.layer;
   meter->settings = target;
   meter->settings.screenBackColour = screen.background;
@@ -122,7 +125,7 @@ Edited EditMeter(DialogContext& context, Screen& screen, ScreenObject& object,
   RefreshFromProject(meter.settings, context.app, screen);
   meter.settings.tagIndex = PositionOf(context.app, meter.valueTag);
   MeterAttributeRecord source = meter.settings;
-  const bool accepted = RunMeterSheet(context, source, meter.settings, sheets);
+  const bool accepted = RunMeterSheet(context, source, meter.settings, sheets, meter.rect.Width());
   if (accepted) meter.valueTag = TagAt(context.app, meter.settings.tagIndex);
   // The shape follows the angles whichever way the sheet ended.
   FinishMeter(context, screen, meter, true);
@@ -155,10 +158,10 @@ void FitBars(DialogContext& context, objects::MultibarObject& bars) {
 Made PlaceMultibar(DialogContext& context, const Screen& screen, const PlacementRequest& request,
                    const GaugeSheets& sheets) {
   MultibarSettings settings = NewMultibar(context, screen);
-  const bool accepted = RunMultibarSheet(context, settings, sheets);
+  raster::Rect rect = NewMultibarRect(request.rect.TopLeft(), DisplayOf(context));
+  const bool accepted = RunMultibarSheet(context, settings, sheets, rect.Width());
   context.buffer.multibarSettings = settings;
   if (!accepted) return Cancelled();
-  raster::Rect rect = NewMultibarRect(request.rect.TopLeft(), DisplayOf(context));
   // The default gap of 18 asks for the width that four bars of the default width take.
   if (settings.gap == 18) rect.right = rect.left + 166;
   Result<std::unique_ptr<objects::MultibarObject>> made =
@@ -183,7 +186,7 @@ Edited EditMultibar(DialogContext& context, Screen& screen, ScreenObject& object
     s.bars[static_cast<std::size_t>(b)].tagPosition = PositionOf(context.app, bars.BarTag(b));
   }
   context.buffer.multibarSettings = s;
-  if (!RunMultibarSheet(context, s, sheets)) return {};
+  if (!RunMultibarSheet(context, s, sheets, bars.rect.Width())) return {};
   TakeBarTags(context.app, bars);
   FitBars(context, bars);
   RenderPictures(context, bars, screen);
@@ -316,6 +319,19 @@ Result<std::unique_ptr<objects::MultibarObject>> CreateMultibarObject(
   bars->rect = rect;
   bars->valueTag = {};
   return bars;
+}
+
+GaugeSheets PluginGaugeSheets() {
+  return {.meter =
+              [](MeterAttributeRecord& working, const GaugeSheetContext& context) {
+                return dialgauge::RunMeterPages(working, context.tags, context.prompts,
+                                                context.parent);
+              },
+          .multibar =
+              [](MultibarSettings& working, const GaugeSheetContext& context) {
+                return fillgauge::RunMultibarPages(working, context.width, context.tags,
+                                                   context.prompts, context.parent);
+              }};
 }
 
 void RegisterGaugePlacement(PropertyDialogs& dialogs, GaugeSheets sheets) {

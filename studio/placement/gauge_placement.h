@@ -18,7 +18,9 @@ namespace orvek::placement {
 /// it offers.
 struct GaugeSheetContext {
   QWidget* parent = nullptr;
+  os::Prompts& prompts;
   plugins::SheetTags& tags;
+  int width = 0;  ///< The object's, in panel pixels.
 };
 
 /// The property sheets of the two gauges; each runs on a working copy and gives true on OK.
@@ -27,7 +29,10 @@ struct GaugeSheets {
   std::function<bool(fillgauge::MultibarSettings&, const GaugeSheetContext&)> multibar;
 };
 
-void RegisterGaugePlacement(PropertyDialogs& dialogs, GaugeSheets sheets);
+/// The plug-ins' own sheets.
+GaugeSheets PluginGaugeSheets();
+
+void RegisterGaugePlacement(PropertyDialogs& dialogs, GaugeSheets sheets = PluginGaugeSheets());
 
 /// The filters of the gauges' tag lists: readable register tags.
 inline constexpr model::KindFilter kGaugeTagKinds = model::KindFilter::Registers;

@@ -55,7 +55,7 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterBarGraphDialogs(dialogs_);
   RegisterAlarmWindowDialogs(dialogs_);
   RegisterKeypadPlacement(dialogs_);
-  RegisterGaugePlacement(dialogs_, {});
+  RegisterGaugePlacement(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {
