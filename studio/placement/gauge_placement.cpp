@@ -95,7 +95,7 @@ bool RunMultibarSheet(DialogContext& context, MultibarSettings& settings, const 
 void FinishMeter(DialogContext& context, const Screen& screen, objects::MeterObject& meter,
                  bool edited) {
   const raster::Size display = DisplayOf(context);
-  ShapeMeter(meter, edited);
+  objects::ShapeMeter(meter, edited);
   meter.rect = MoveInside(meter.rect, display);
   objects::FitMeterRect(meter, display);
   RenderPictures(context, meter, screen);
@@ -106,15 +106,14 @@ Made PlaceMeter(DialogContext& context, const Screen& screen, const PlacementReq
   const raster::Size display = DisplayOf(context);
   MeterAttributeRecord source = objects::NewMeterSettings(context.app, screen);
   MeterAttributeRecord target = source;
-  const raster::Rect rect = NewMeterRect(context.app, request.rect.TopLeft(), display);
-  if (!RunMeterSheet(context, source, target, sheets, rect.Width())) return Cancelled();
-  auto meter = std::make_unique<objects::MeterObject>();
-  meter->rect = rect;
+  const int width = objects::NewMeterRect(context.app, request.rect.TopLeft(), display).Width();
+  if (!RunMeterSheet(context, source, target, sheets, width)) return Cancelled();
+  target.screenBackColour = screen.background;
+  std::unique_ptr<objects::MeterObject> meter =
+      objects::NewPlacedMeter(context.app, request.rect.TopLeft(), target);
   meter->layer = request.layer;
-  meter->settings = target;
-  meter->settings.screenBackColour = screen.background;
   meter->valueTag = TagAt(context.app, target.tagIndex);
-  FinishMeter(context, screen, *meter, false);
+  RenderPictures(context, *meter, screen);
   return std::unique_ptr<ScreenObject>(std::move(meter));
 }
 
@@ -158,12 +157,12 @@ void FitBars(DialogContext& context, objects::MultibarObject& bars) {
 Made PlaceMultibar(DialogContext& context, const Screen& screen, const PlacementRequest& request,
                    const GaugeSheets& sheets) {
   MultibarSettings settings = NewMultibar(context, screen);
-  raster::Rect rect = NewMultibarRect(request.rect.TopLeft(), DisplayOf(context));
-  const bool accepted = RunMultibarSheet(context, settings, sheets, rect.Width());
+  const raster::Size display = DisplayOf(context);
+  const int width = objects::NewMultibarRect(request.rect.TopLeft(), display).Width();
+  const bool accepted = RunMultibarSheet(context, settings, sheets, width);
   context.buffer.multibarSettings = settings;
   if (!accepted) return Cancelled();
-  // The default gap of 18 asks for the width that four bars of the default width take.
-  if (settings.gap == 18) rect.right = rect.left + 166;
+  const raster::Rect rect = objects::PlacedMultibarRect(request.rect.TopLeft(), display, settings);
   Result<std::unique_ptr<objects::MultibarObject>> made =
       CreateMultibarObject(context.buffer, rect);
   if (!made) return made.Why();
@@ -193,34 +192,6 @@ Edited EditMultibar(DialogContext& context, Screen& screen, ScreenObject& object
   return {.changed = true};
 }
 
-enum class MeterShape { Half, Square, Quarter, Narrow };
-
-MeterShape ShapeOf(const MeterAttributeRecord& r, int& end, bool edited) {
-  const int s = r.startAngle;
-  int& e = end;
-  if (r.style == dialgauge::DialStyle::HalfDial) return MeterShape::Half;
-  if (s >= 0 && s < 180 && e > 0 && e <= 180) {
-    if (e < s) return edited ? MeterShape::Half : MeterShape::Square;
-    if (e <= 90 && s < e) return MeterShape::Quarter;
-    if (s < 90 || e == s) return MeterShape::Half;
-    return MeterShape::Quarter;
-  }
-  if (s >= 180 && s < 360 && s < e && e <= 360) {
-    return s < 270 && e > 270 ? MeterShape::Half : MeterShape::Quarter;
-  }
-  if (e == 0 && s >= 180 && s < 360) {
-    e = 360;
-    return s >= 270 ? MeterShape::Quarter : MeterShape::Half;
-  }
-  if (s >= 270 && s < 360 && e > 0 && e <= 90) return MeterShape::Narrow;
-  if (s >= 90 && s < 180 && e > 180 && e <= 270) return MeterShape::Narrow;
-  if (s >= 90 && s < 180 && e == 0) {
-    e = 360;
-    return MeterShape::Square;
-  }
-  return MeterShape::Square;
-}
-
 }  // namespace
 
 plugins::TagChoices GaugeTagChoices(const TagPickList& list) {
@@ -228,87 +199,6 @@ plugins::TagChoices GaugeTagChoices(const TagPickList& list) {
   choices.reserve(list.size());
   for (const TagPickEntry& entry : list) choices.push_back({entry.text, entry.byteCount});
   return choices;
-}
-
-raster::Rect NewMeterRect(const model::Application& app, raster::Point start,
-                          raster::Size display) {
-  const raster::Size size =
-      model::IsLargeScreenModel(app.productId) ? raster::Size{150, 150} : raster::Size{110, 55};
-  raster::Rect rect = {start.x, start.y, start.x + size.width, start.y + size.height};
-  // Fitted as the plug-in objects are: a meter past the edge ends five pixels inside it.
-  const int right = display.width - 1;
-  const int bottom = display.height - 1;
-  if (rect.right > right - 2) {
-    rect.right = right - 5;
-    rect.left = right - size.width - 10;
-  }
-  if (rect.bottom > bottom - 2) {
-    rect.bottom = bottom - 5;
-    rect.top = bottom - size.height - 10;
-  }
-  return MoveInside(rect, display);
-}
-
-raster::Rect NewMultibarRect(raster::Point start, raster::Size display) {
-  const raster::Size size = {std::min(display.width - 1, 161), std::min(display.height - 1, 120)};
-  raster::Rect rect = {start.x, start.y, start.x + size.width, start.y + size.height};
-  const int right = display.width - 1;
-  const int bottom = display.height - 1;
-  if (rect.right > right - 2) {
-    rect.right = right - 5;
-    rect.left = std::max(0, right - size.width - 10);
-  }
-  if (rect.bottom > bottom - 2) {
-    rect.bottom = bottom - 5;
-    rect.top = std::max(0, bottom - size.height - 10);
-  }
-  return MoveInside(rect, display);
-}
-
-void ShapeMeter(objects::MeterObject& meter, bool edited) {
-  MeterAttributeRecord& r = meter.settings;
-  raster::Rect& rect = meter.rect;
-  const MeterShape shape = ShapeOf(r, r.endAngle, edited);
-  const int w = rect.right - rect.left;
-  const int h = rect.bottom - rect.top;
-  if (!edited) {
-    switch (shape) {
-      case MeterShape::Half:
-        rect.bottom = rect.top + w / 2;
-        break;
-      case MeterShape::Square:
-        rect.bottom = rect.top + w;
-        break;
-      case MeterShape::Quarter:
-        rect.right = rect.left + w / 2;
-        rect.bottom = rect.top + w / 2;
-        break;
-      case MeterShape::Narrow:
-        rect.right = rect.left + w / 2;
-        break;
-    }
-    return;
-  }
-  const int larger = std::max(w, h);
-  switch (shape) {
-    case MeterShape::Half:
-      rect.bottom = rect.top + w / 2;
-      break;
-    case MeterShape::Square:
-      rect.right = rect.left + larger;
-      rect.bottom = rect.top + larger;
-      break;
-    case MeterShape::Quarter:
-      if (w != h) {
-        rect.right = rect.left + larger / 2;
-        rect.bottom = rect.top + larger / 2;
-      }
-      break;
-    case MeterShape::Narrow:
-      rect.right = rect.left + larger / 2;
-      rect.bottom = rect.top + larger;
-      break;
-  }
 }
 
 Result<std::unique_ptr<objects::MultibarObject>> CreateMultibarObject(

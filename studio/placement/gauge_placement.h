@@ -41,18 +41,6 @@ inline constexpr model::AccessFilter kGaugeTagAccess = model::AccessFilter::Read
 /// The list as the gauges' sheets show it.
 plugins::TagChoices GaugeTagChoices(const TagPickList& list);
 
-/// The rectangle of a new meter at `start`: 150 pixels square on the large screens, 110 by 55 on
-/// the others; one that would pass the display's edge moves back inside it.
-raster::Rect NewMeterRect(const model::Application& app, raster::Point start, raster::Size display);
-/// The rectangle of a new bar graph at `start`: 161 by 120 pixels, at most the display's size.
-raster::Rect NewMultibarRect(raster::Point start, raster::Size display);
-
-/// Shapes a meter to the part of the dial that its angles leave: a half dial half as high as it is
-/// wide, a quarter half as wide and high, a narrow one half as wide. An end of 0 after a start of
-/// 90 or more becomes 360. A placed meter (`edited`) keeps its larger side and goes half where its
-/// end lies before its start within the upper half.
-void ShapeMeter(objects::MeterObject& meter, bool edited);
-
 /// The bar graph that the edit buffer's bar graph settings describe, at `rect`, without tags:
 /// "Can not create new Object." when the buffer holds none.
 Result<std::unique_ptr<objects::MultibarObject>> CreateMultibarObject(

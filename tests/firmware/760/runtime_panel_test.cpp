@@ -14,6 +14,7 @@
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/flash_map.h"
+#include "plugins/fillgauge/multibar_rules.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
@@ -896,6 +897,62 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheEditorDoesAtTheSameValues) {
   SavePicture("runtime_gauges");
   const raster::PixelImage edited = Edited(screen);
   SaveEdited(edited, "runtime_gauges_edited");
+  for (const auto& object : screen.objects) {
+    EXPECT_EQ(Differences(edited, object->rect), 0)
+        << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
+        << object->rect.top;
+  }
+}
+
+TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheirToolsPlaceThemAsTheEditorDoes) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  model::Task write = model::Task::Of(formats::TaskCode::Write);
+  write.tagA = data_[0];
+  write.constant = 250;
+  app_.List(model::ApplicationList::PowerOn).push_back(write);
+  const raster::ColourModel colours = objects::ColoursOf(kProduct);
+  const auto add = [&](std::unique_ptr<objects::PanelObject> object) {
+    Must(objects::RenderObjectPictures(*object, *library_, colours, screen.background));
+    screen.InsertObjectIntoScreen(std::move(object));
+  };
+  // A new meter of each dial style, as its sheet leaves it with its scale and texts shown.
+  const struct {
+    dialgauge::DialStyle style;
+    int end;
+    raster::Point at;
+  } kMeters[] = {
+      {dialgauge::DialStyle::Arc, 180, {20, 20}},
+      {dialgauge::DialStyle::HalfDial, 180, {200, 20}},
+      {dialgauge::DialStyle::Arc, 90, {380, 20}},
+  };
+  for (const auto& m : kMeters) {
+    dialgauge::MeterAttributeRecord s = objects::NewMeterSettings(app_, screen);
+    s.style = m.style;
+    s.endAngle = m.end;
+    s.labelOn = s.meterTextOn = true;
+    s.simulationValue = 250;
+    std::unique_ptr<objects::MeterObject> meter = objects::NewPlacedMeter(app_, m.at, s);
+    meter->valueTag = data_[0];
+    add(std::move(meter));
+  }
+  // A new bar graph of each style, its bars on the one tag.
+  for (int style = 1; style <= 4; ++style) {
+    fillgauge::MultibarSettings s = objects::NewMultibarSettings(app_, screen);
+    fillgauge::ChooseBarStyle(s, static_cast<fillgauge::BarStyle>(style));
+    s.labelShown = style % 2 == 0;
+    for (fillgauge::Bar& bar : s.bars) bar.simulatedValue = 250;
+    auto bars = std::make_unique<objects::MultibarObject>();
+    bars->settings = s;
+    bars->rect = objects::PlacedMultibarRect({20 + (style - 1) * 195, 250}, {800, 600}, s);
+    objects::FitMultibarRect(*bars, s.barWidth, s.gap, s.barCount, {800, 600});
+    bars->valueTag = data_[0];
+    bars->barTags = {data_[0], data_[0], data_[0]};
+    add(std::move(bars));
+  }
+  Start();
+  SavePicture("runtime_placed_gauges");
+  const raster::PixelImage edited = Edited(screen);
+  SaveEdited(edited, "runtime_placed_gauges_edited");
   for (const auto& object : screen.objects) {
     EXPECT_EQ(Differences(edited, object->rect), 0)
         << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "

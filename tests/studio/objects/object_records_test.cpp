@@ -171,6 +171,7 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   meter.settings.labelText[1] = u"Druck";
   meter.pictures.index[0] = 12;
   meter.pictures.savedAddress[0] = 0x300;
+  meter.lists = SomeLists();
   meter.Refresh();
   auto& bars = static_cast<MultibarObject&>(*objects[28]);
   bars.barTags = {model::TagId{41}, model::TagId{}, model::TagId{43}};
