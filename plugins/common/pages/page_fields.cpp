@@ -1,8 +1,10 @@
 #include "plugins/common/pages/page_fields.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLineEdit>
 
 #include "platform/os/keyboard.h"
@@ -60,6 +62,28 @@ void ActivateLanguageKeyboard(const std::string& name, bool ownLayout,
   std::u16string layout;
   if (ownLayout) GetKeyboardLayoutIdForLanguage(LanguageNameText(name), layout);
   os::ActivateKeyboardLayout(layout.empty() ? saved : layout);
+}
+
+bool ChooseLabelFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, bool twoColours,
+                     const std::function<void(std::string_view)>& say) {
+  QFont current(ShownText(font.face));
+  current.setPixelSize(std::max(1, std::abs(font.height)));
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, current, &over, "Font");
+  if (!ok) return false;
+  const int height = chosen.pixelSize() > 0
+                         ? chosen.pixelSize()
+                         : static_cast<int>(std::lround(chosen.pointSizeF() * 96.0 / 72.0));
+  pointSize = static_cast<std::int32_t>(std::lround(chosen.pointSizeF() * 10));
+  font.charSet = 129;
+  if (const char* refused = CheckLabelFontHeight(twoColours, -height)) {
+    say(refused);
+    return false;
+  }
+  font.height = -height;
+  font.weight = chosen.weight();
+  font.face = TypedText(chosen.family());
+  return true;
 }
 
 }  // namespace orvek::plugins

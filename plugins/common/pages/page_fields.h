@@ -4,10 +4,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include <QString>
 
+#include "plugins/common/logical_font.h"
 #include "plugins/common/numeric_entry.h"
 #include "plugins/common/plugin_limits.h"
 
@@ -38,6 +42,12 @@ void FillLanguages(QComboBox& list, const std::array<std::string, kLanguages>& n
 /// The keyboard that a language's texts are typed with: its own where its flag asks for it, else
 /// `saved`, the one that the sheet opened with.
 void ActivateLanguageKeyboard(const std::string& name, bool ownLayout, const std::u16string& saved);
+
+/// The font dialog on a label's font. On OK the dialog's point size and the character set 129 are
+/// taken, and the font itself unless a two-colour display refuses it as too tall, which `say`
+/// tells under `caption`. True when the font changed.
+bool ChooseLabelFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, bool twoColours,
+                     const std::function<void(std::string_view)>& say);
 
 /// The names of the value types, in their order.
 inline constexpr const char* kValueTypeNames[] = {"Unsigned integer", "Signed integer",

@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -143,6 +142,21 @@ struct MeterPages::Pages {
 
   void RedrawAll() {
     if (PreviewPage* page = sheet.CurrentPage()) page->Redraw();
+  }
+  /// A colour button or a check box that stores into its field and redraws the preview.
+  void Keep(ColourButton* button, Rgb& field) {
+    button->OnColourChanged([this, &field](Rgb rgb) {
+      field = rgb;
+      RedrawAll();
+    });
+  }
+  void Keep(
+      QCheckBox* box, bool& field, std::function<void()> then = [] {}) {
+    QObject::connect(box, &QCheckBox::clicked, box, [this, &field, then](bool on) {
+      field = on;
+      then();
+      RedrawAll();
+    });
   }
 
   // Every page: the preview and the Simulate group.
@@ -313,37 +327,17 @@ struct MeterPages::Pages {
       button = Colour(body, "rangeColour");
       button->setObjectName(QString("rangeColour%1").arg(i));
       grid->addWidget(button, 4, i);
-      button->OnColourChanged([this, i](Rgb rgb) {
-        r.rangeColour[static_cast<std::size_t>(i)] = rgb;
-        RedrawAll();
-      });
+      Keep(button, r.rangeColour[static_cast<std::size_t>(i)]);
     }
     QObject::connect(style1, &QPushButton::clicked, body, [this] { ChooseStyle(DialStyle::Arc); });
     QObject::connect(style2, &QPushButton::clicked, body,
                      [this] { ChooseStyle(DialStyle::HalfDial); });
-    QObject::connect(meterBackground, &QCheckBox::clicked, body, [this](bool on) {
-      r.dialDrawn = on;
-      ShowBackgroundEnabling();
-      RedrawAll();
-    });
-    QObject::connect(colourRange, &QCheckBox::clicked, body, [this](bool on) {
-      r.colourRangesOn = on;
-      ShowBackgroundEnabling();
-      RedrawAll();
-    });
+    Keep(meterBackground, r.dialDrawn, [this] { ShowBackgroundEnabling(); });
+    Keep(colourRange, r.colourRangesOn, [this] { ShowBackgroundEnabling(); });
     QObject::connect(patches, &QLineEdit::textEdited, body, [this] { TakeRangeCount(); });
-    needleColour->OnColourChanged([this](Rgb rgb) {
-      r.needleColour = rgb;
-      RedrawAll();
-    });
-    backColour->OnColourChanged([this](Rgb rgb) {
-      r.backColour = rgb;
-      RedrawAll();
-    });
-    meterColour->OnColourChanged([this](Rgb rgb) {
-      r.meterColour = rgb;
-      RedrawAll();
-    });
+    Keep(needleColour, r.needleColour);
+    Keep(backColour, r.backColour);
+    Keep(meterColour, r.meterColour);
     background.onLeaving = [this] { return CheckBoundaries(); };
     QObject::connect(&background.UpdatePreview(), &QPushButton::clicked, body,
                      [this] { CheckBoundaries(); });
@@ -477,11 +471,7 @@ struct MeterPages::Pages {
     row->addWidget(bottom);
     grid->addWidget(position, 3, 1, 1, 2);
     grid->addWidget(border, 3, 3, 1, 2);
-    QObject::connect(label, &QCheckBox::clicked, body, [this](bool on) {
-      r.labelOn = on;
-      ShowGeneralEnabling();
-      RedrawAll();
-    });
+    Keep(label, r.labelOn, [this] { ShowGeneralEnabling(); });
     QObject::connect(labelLanguage, &QComboBox::activated, body,
                      [this](int language) { ChooseLabelLanguage(language); });
     QObject::connect(labelText, &QLineEdit::editingFinished, body, [this] {
@@ -490,20 +480,11 @@ struct MeterPages::Pages {
       RedrawAll();
     });
     QObject::connect(font, &QPushButton::clicked, body, [this] { ChooseFont(); });
-    labelTextColour->OnColourChanged([this](Rgb rgb) {
-      r.labelTextColour = rgb;
-      RedrawAll();
-    });
-    labelBackColour->OnColourChanged([this](Rgb rgb) {
-      r.labelBackColour = rgb;
-      RedrawAll();
-    });
+    Keep(labelTextColour, r.labelTextColour);
+    Keep(labelBackColour, r.labelBackColour);
     QObject::connect(top, &QRadioButton::clicked, body, [this] { TakeSide(TextSide::Above); });
     QObject::connect(bottom, &QRadioButton::clicked, body, [this] { TakeSide(TextSide::Below); });
-    QObject::connect(border, &QCheckBox::clicked, body, [this](bool on) {
-      r.border = on;
-      RedrawAll();
-    });
+    Keep(border, r.border);
   }
 
   void ShowGeneral() {
@@ -543,25 +524,11 @@ struct MeterPages::Pages {
   }
 
   void ChooseFont() {
-    QFont current(Shown(r.labelFont.face));
-    current.setPixelSize(std::max(1, std::abs(r.labelFont.height)));
-    current.setWeight(QFont::Weight(std::clamp(r.labelFont.weight / 10 * 10, 100, 900)));
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, current, &sheet, "Font");
-    if (!ok) return;
-    const int height = chosen.pixelSize() > 0
-                           ? chosen.pixelSize()
-                           : static_cast<int>(std::lround(chosen.pointSizeF() * 96.0 / 72.0));
-    r.labelPointSize = static_cast<std::int32_t>(std::lround(chosen.pointSizeF() * 10));
-    r.labelFont.charSet = 129;
-    if (const char* refused = plugins::CheckLabelFontHeight(TwoColours(), -height)) {
-      Say(refused, kMeterCaption);
-      return;
+    if (plugins::ChooseLabelFont(
+            sheet, r.labelFont, r.labelPointSize, TwoColours(),
+            [this](std::string_view refused) { Say(refused, kMeterCaption); })) {
+      RedrawAll();
     }
-    r.labelFont.height = -height;
-    r.labelFont.weight = chosen.weight();
-    r.labelFont.face = plugins::TypedText(chosen.family());
-    RedrawAll();
   }
 
   // Operation.

@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,6 +34,9 @@ using plugins::ShownText;
 using plugins::TypedText;
 using plugins::ValueOf;
 using plugins::ValueText;
+
+/// The caption of the font message, the one message of these pages that has one.
+constexpr std::string_view kFillgaugeCaption = "Fillgauge";
 
 QLabel* Text(QWidget* parent, const char* text) { return new QLabel(text, parent); }
 
@@ -157,6 +159,21 @@ struct MultibarPages::Pages {
   void Say(std::string_view text, std::string_view caption = {}) { sheet.Notify(text, caption); }
   void RedrawAll() {
     if (PreviewPage* page = sheet.CurrentPage()) page->Redraw();
+  }
+  /// A colour button or a check box that stores into its field and redraws the preview.
+  void Keep(ColourButton* button, Rgb& field) {
+    button->OnColourChanged([this, &field](Rgb rgb) {
+      field = rgb;
+      RedrawAll();
+    });
+  }
+  void Keep(
+      QCheckBox* box, bool& field, std::function<void()> then = [] {}) {
+    QObject::connect(box, &QCheckBox::clicked, box, [this, &field, then](bool on) {
+      field = on;
+      then();
+      RedrawAll();
+    });
   }
 
   void Paint(const plugins::PluginCanvas& canvas) const {
@@ -302,10 +319,7 @@ struct MultibarPages::Pages {
       ShowStyle();
       RedrawAll();
     });
-    backColour->OnColourChanged([this](Rgb rgb) {
-      s.backColour = rgb;
-      RedrawAll();
-    });
+    Keep(backColour, s.backColour);
   }
 
   void ShowStyle() {
@@ -378,25 +392,15 @@ struct MultibarPages::Pages {
     grid->addWidget(border, 2, 0);
     grid->addWidget(Text(body, "Data Type"), 2, 1);
     grid->addWidget(dataType, 2, 2);
-    QObject::connect(label, &QCheckBox::clicked, body, [this](bool on) {
-      s.labelShown = on;
-      ShowGeneralEnabling();
-      RedrawAll();
-    });
+    Keep(label, s.labelShown, [this] { ShowGeneralEnabling(); });
     QObject::connect(labelText, &QLineEdit::editingFinished, body, [this] {
       s.objectLabel[Index(s.labelLanguage)] = TypedText(labelText->text());
       RedrawAll();
     });
     QObject::connect(labelLanguage, &QComboBox::activated, body,
                      [this](int language) { ChooseLanguage(language); });
-    labelTextColour->OnColourChanged([this](Rgb rgb) {
-      s.labelTextColour = rgb;
-      RedrawAll();
-    });
-    labelBackColour->OnColourChanged([this](Rgb rgb) {
-      s.labelBackColour = rgb;
-      RedrawAll();
-    });
+    Keep(labelTextColour, s.labelTextColour);
+    Keep(labelBackColour, s.labelBackColour);
     QObject::connect(top, &QRadioButton::clicked, body, [this] {
       s.labelPosition = 0;
       RedrawAll();
@@ -406,10 +410,7 @@ struct MultibarPages::Pages {
       RedrawAll();
     });
     QObject::connect(font, &QPushButton::clicked, body, [this] { ChooseFont(); });
-    QObject::connect(border, &QCheckBox::clicked, body, [this](bool on) {
-      s.border = on;
-      RedrawAll();
-    });
+    Keep(border, s.border);
     QObject::connect(dataType, &QComboBox::activated, body, [this](int type) {
       ChangeBarDataType(s, static_cast<ValueType>(type));
       general.onActivated();
@@ -449,24 +450,11 @@ struct MultibarPages::Pages {
   }
 
   void ChooseFont() {
-    QFont current(ShownText(s.labelFont.face));
-    current.setPixelSize(std::max(1, std::abs(s.labelFont.height)));
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, current, &sheet, "Font");
-    if (!ok) return;
-    const int height = chosen.pixelSize() > 0
-                           ? chosen.pixelSize()
-                           : static_cast<int>(std::lround(chosen.pointSizeF() * 96.0 / 72.0));
-    s.labelPointSize = static_cast<std::int32_t>(std::lround(chosen.pointSizeF() * 10));
-    s.labelFont.charSet = 129;
-    if (const char* refused = plugins::CheckLabelFontHeight(TwoColours(), -height)) {
-      Say(refused, "Fillgauge");
-      return;
+    if (plugins::ChooseLabelFont(
+            sheet, s.labelFont, s.labelPointSize, TwoColours(),
+            [this](std::string_view refused) { Say(refused, kFillgaugeCaption); })) {
+      RedrawAll();
     }
-    s.labelFont.height = -height;
-    s.labelFont.weight = chosen.weight();
-    s.labelFont.face = TypedText(chosen.family());
-    RedrawAll();
   }
 
   // Axis page.
@@ -515,44 +503,19 @@ struct MultibarPages::Pages {
     grid->addWidget(Text(body, "Minor"), 4, 3);
     grid->addWidget(minor, 4, 4);
     grid->addWidget(Text(body, "(1-10)"), 4, 5);
-    QObject::connect(axisShown, &QCheckBox::clicked, body, [this](bool on) {
-      s.axisShown = on;
-      ShowAxisEnabling();
-      RedrawAll();
-    });
-    QObject::connect(axisLabel, &QCheckBox::clicked, body, [this](bool on) {
-      s.axisLabelShown = on;
-      ShowAxisEnabling();
-      RedrawAll();
-    });
-    QObject::connect(rangeShown, &QCheckBox::clicked, body, [this](bool on) {
-      s.rangeValuesShown = on;
-      ShowAxisEnabling();
-      RedrawAll();
-    });
-    QObject::connect(divisions, &QCheckBox::clicked, body, [this](bool on) {
-      s.divisionsShown = on;
-      ShowAxisEnabling();
-      RedrawAll();
-    });
+    Keep(axisShown, s.axisShown, [this] { ShowAxisEnabling(); });
+    Keep(axisLabel, s.axisLabelShown, [this] { ShowAxisEnabling(); });
+    Keep(rangeShown, s.rangeValuesShown, [this] { ShowAxisEnabling(); });
+    Keep(divisions, s.divisionsShown, [this] { ShowAxisEnabling(); });
     QObject::connect(axisText, &QLineEdit::editingFinished, body, [this] {
       s.axisLabel[Index(s.axisLabelLanguage)] = TypedText(axisText->text());
       RedrawAll();
     });
     QObject::connect(axisLanguage, &QComboBox::activated, body,
                      [this](int language) { ChooseLanguage(language); });
-    axisColour->OnColourChanged([this](Rgb rgb) {
-      s.axisColour = rgb;
-      RedrawAll();
-    });
-    axisTextColour->OnColourChanged([this](Rgb rgb) {
-      s.axisLabelColour = rgb;
-      RedrawAll();
-    });
-    axisBackColour->OnColourChanged([this](Rgb rgb) {
-      s.axisLabelBackColour = rgb;
-      RedrawAll();
-    });
+    Keep(axisColour, s.axisColour);
+    Keep(axisTextColour, s.axisLabelColour);
+    Keep(axisBackColour, s.axisLabelBackColour);
     for (QLineEdit* box : {rangeMin, rangeMax}) {
       QObject::connect(box, &QLineEdit::textEdited, box, [this, box] {
         plugins::ValidateEditByDataType(*box, static_cast<int>(s.dataType), 4);
@@ -692,22 +655,10 @@ struct MultibarPages::Pages {
       QObject::connect(box, &QLineEdit::editingFinished, box,
                        [this, box, b] { TakeTagRange(b, box); });
     }
-    f.line->OnColourChanged([this, b](Rgb rgb) {
-      BarAt(b).lineColour = rgb;
-      RedrawAll();
-    });
-    f.fill->OnColourChanged([this, b](Rgb rgb) {
-      BarAt(b).fillColour = rgb;
-      RedrawAll();
-    });
-    f.textColour->OnColourChanged([this, b](Rgb rgb) {
-      BarAt(b).labelColour = rgb;
-      RedrawAll();
-    });
-    f.backColour->OnColourChanged([this, b](Rgb rgb) {
-      BarAt(b).labelBackColour = rgb;
-      RedrawAll();
-    });
+    Keep(f.line, BarAt(b).lineColour);
+    Keep(f.fill, BarAt(b).fillColour);
+    Keep(f.textColour, BarAt(b).labelColour);
+    Keep(f.backColour, BarAt(b).labelBackColour);
     QObject::connect(f.label, &QCheckBox::clicked, body, [this, b](bool on) {
       BarAt(b).labelShown = on;
       ShowBar(b);

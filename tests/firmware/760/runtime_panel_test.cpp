@@ -240,6 +240,30 @@ class RuntimePanel : public testing::Test {
     image.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
   }
 
+  /// A power-on task gives the tag the value that the editor's samples of the gauges show.
+  void WriteAtPowerOn(model::TagId tag, double value) {
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = tag;
+    write.constant = value;
+    app_.List(model::ApplicationList::PowerOn).push_back(write);
+  }
+  /// Puts the object on the screen with its pictures rendered, as placing it does.
+  void AddRendered(model::Screen& screen, std::unique_ptr<objects::PanelObject> object) {
+    Must(objects::RenderObjectPictures(*object, *library_, objects::ColoursOf(kProduct),
+                                       screen.background));
+    screen.InsertObjectIntoScreen(std::move(object));
+  }
+  /// Every object of the screen shows on the panel as the editor draws it, pixel for pixel.
+  void ExpectObjectsAsEdited(const model::Screen& screen, const std::string& name) {
+    const raster::PixelImage edited = Edited(screen);
+    SaveEdited(edited, name + "_edited");
+    for (const auto& object : screen.objects) {
+      EXPECT_EQ(Differences(edited, object->rect), 0)
+          << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
+          << object->rect.top;
+    }
+  }
+
   /// Leaves the display in build/pictures, twice as large, for a person to look at.
   void SavePicture(const std::string& name) const {
     const emulator::LcdPicture picture = board_->Lcd().Picture();
@@ -906,15 +930,7 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheEditorDoesAtTheSameValues) {
 
 TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheirToolsPlaceThemAsTheEditorDoes) {
   model::Screen& screen = AddScreen(1, 0xC0C0C0);
-  model::Task write = model::Task::Of(formats::TaskCode::Write);
-  write.tagA = data_[0];
-  write.constant = 250;
-  app_.List(model::ApplicationList::PowerOn).push_back(write);
-  const raster::ColourModel colours = objects::ColoursOf(kProduct);
-  const auto add = [&](std::unique_ptr<objects::PanelObject> object) {
-    Must(objects::RenderObjectPictures(*object, *library_, colours, screen.background));
-    screen.InsertObjectIntoScreen(std::move(object));
-  };
+  WriteAtPowerOn(data_[0], 250);
   // A new meter of each dial style, as its sheet leaves it with its scale and texts shown.
   const struct {
     dialgauge::DialStyle style;
@@ -933,7 +949,7 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheirToolsPlaceThemAsTheEditorDoes
     s.simulationValue = 250;
     std::unique_ptr<objects::MeterObject> meter = objects::NewPlacedMeter(app_, m.at, s);
     meter->valueTag = data_[0];
-    add(std::move(meter));
+    AddRendered(screen, std::move(meter));
   }
   // A new bar graph of each style, its bars on the one tag.
   for (int style = 1; style <= 4; ++style) {
@@ -947,17 +963,11 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheirToolsPlaceThemAsTheEditorDoes
     objects::FitMultibarRect(*bars, s.barWidth, s.gap, s.barCount, {800, 600});
     bars->valueTag = data_[0];
     bars->barTags = {data_[0], data_[0], data_[0]};
-    add(std::move(bars));
+    AddRendered(screen, std::move(bars));
   }
   Start();
   SavePicture("runtime_placed_gauges");
-  const raster::PixelImage edited = Edited(screen);
-  SaveEdited(edited, "runtime_placed_gauges_edited");
-  for (const auto& object : screen.objects) {
-    EXPECT_EQ(Differences(edited, object->rect), 0)
-        << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
-        << object->rect.top;
-  }
+  ExpectObjectsAsEdited(screen, "runtime_placed_gauges");
 }
 
 TEST_F(RuntimePanel, DrawsPlacedKeypadsWithTheirKeysAsTheEditorDoes) {

@@ -14,6 +14,7 @@
 #include "studio/placement/gauge_placement.h"
 #include "tests/studio/placement/orvek32_screen.h"
 #include "tests/studio/placement/project_tags.h"
+#include "tests/support/ui/sheet_pages.h"
 
 namespace orvek::test {
 namespace {
@@ -40,17 +41,12 @@ QWidget& PageOf(QDialog& sheet, int page) {
   return *pages.Page(page);
 }
 
-void Enter(QWidget& page, const char* box, const char* text) {
-  Type(page, box, text);
-  QTest::keyClick(&Child<QLineEdit>(page, box), Qt::Key_Tab);
-}
-
 /// A meter's sheet that chooses the tag and the angles, then closes with `button`.
 std::function<void(QDialog&)> MeterSheet(const char* tag, const char* end, const char* button) {
   return [=](QDialog& sheet) {
     QWidget& operation = PageOf(sheet, kOperation);
     Choose(operation, "tags", tag);
-    Enter(operation, "endAngle", end);
+    EnterIn(operation, "endAngle", end);
     ButtonLabelled(sheet, button).click();
   };
 }
@@ -79,7 +75,7 @@ TEST_F(Gauges, AnEditedMeterKeepsItsSettingsOnCancelAndTakesItsNewShapeOnOk) {
   const auto& meter = LastAs<objects::MeterObject>(ObjectTypeCode::Meter);
   const dialgauge::MeterAttributeRecord kept = meter.settings;
   Edit(meter, [](QDialog& sheet) {
-    Enter(PageOf(sheet, 0), "major", "6");
+    EnterIn(PageOf(sheet, 0), "major", "6");
     ButtonLabelled(sheet, "Cancel").click();
   });
   EXPECT_EQ(meter.settings.majorDivisions, kept.majorDivisions);
@@ -96,7 +92,7 @@ TEST_F(Gauges, ABarGraphTakesTheTagsOfItsBarsAndKeepsThemInTheProject) {
   Place(228, At({20, 40}), [](QDialog& sheet) {
     Choose(PageOf(sheet, kFirstBar), "tags", "R0020 ( Total )");
     Choose(PageOf(sheet, kFirstBar + 2), "tags", "R0010 ( Level )");
-    Enter(PageOf(sheet, 0), "barCount", "3");
+    EnterIn(PageOf(sheet, 0), "barCount", "3");
     ButtonLabelled(sheet, "OK").click();
   });
   const auto& bars = LastAs<objects::MultibarObject>(ObjectTypeCode::Multibar);

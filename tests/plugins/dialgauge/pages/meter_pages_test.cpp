@@ -2,27 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
-#include "tests/support/ui/fake_sheet_tags.h"
+#include "tests/support/ui/sheet_pages.h"
 
 namespace orvek::dialgauge {
 namespace {
-
-/// How many colours a preview shows: the screen's alone when nothing was drawn.
-int ColoursIn(const QImage& image) {
-  std::set<QRgb> seen;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y));
-  }
-  return static_cast<int>(seen.size());
-}
 
 enum Page { kForeground, kBackground, kGeneral, kOperation };
 
@@ -48,11 +37,8 @@ struct Sheet {
     pages.Sheet().ShowPage(page);
     return *pages.Sheet().Page(page);
   }
-  /// Types into a box and leaves it with Tab.
   void Enter(Page page, const char* box, const QString& text) {
-    QWidget& shown = On(page);
-    test::Type(shown, box, text);
-    QTest::keyClick(&test::Child<QLineEdit>(shown, box), Qt::Key_Tab);
+    test::EnterIn(On(page), box, text);
   }
 };
 
@@ -62,7 +48,8 @@ TEST(MeterPages, EachPageShowsTheMeterAndItsFields) {
                          "meter_sheet_operation"};
   for (int page = kForeground; page <= kOperation; ++page) {
     QWidget& shown = sheet.On(static_cast<Page>(page));
-    EXPECT_GE(ColoursIn(test::Child<QWidget>(shown, "preview").grab().toImage()), 4) << names[page];
+    EXPECT_GE(test::ColoursIn(test::Child<QWidget>(shown, "preview").grab().toImage()), 4)
+        << names[page];
     test::SavePicture(sheet.pages.Sheet(), names[page]);
   }
   EXPECT_EQ(test::Child<QLineEdit>(sheet.On(kForeground), "max").text(), "500");

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -11,19 +9,10 @@
 #include "plugins/fillgauge/multibar_rules.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/ui/dialog_driver.h"
-#include "tests/support/ui/fake_sheet_tags.h"
+#include "tests/support/ui/sheet_pages.h"
 
 namespace orvek::fillgauge {
 namespace {
-
-/// How many colours a preview shows: the screen's alone when nothing was drawn.
-int ColoursIn(const QImage& image) {
-  std::set<QRgb> seen;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y));
-  }
-  return static_cast<int>(seen.size());
-}
 
 enum Page { kStyle, kGeneral, kAxis, kBar1 };
 
@@ -65,7 +54,8 @@ TEST(MultibarPages, EachPageShowsTheBarsAndItsFields) {
                          "multibar_sheet_bar4"};
   for (int page = 0; page < 7; ++page) {
     QWidget& shown = sheet.On(page);
-    EXPECT_GE(ColoursIn(test::Child<QWidget>(shown, "preview").grab().toImage()), 4) << names[page];
+    EXPECT_GE(test::ColoursIn(test::Child<QWidget>(shown, "preview").grab().toImage()), 4)
+        << names[page];
     test::SavePicture(sheet.pages.Sheet(), names[page]);
   }
 }
