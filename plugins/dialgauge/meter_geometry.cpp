@@ -38,7 +38,7 @@ std::string MaximumText(const MeterAttributeRecord& record) {
 }  // namespace
 
 DialAngles AnglesOf(const MeterAttributeRecord& record) {
-  if (record.style == DialStyle::HalfDial) return {0, 180};
+  if (record.dialType == DialStyle::HalfDial) return {0, 180};
   return {record.startAngle, record.endAngle};
 }
 

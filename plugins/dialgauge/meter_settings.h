@@ -63,7 +63,7 @@ struct MeterAttributeRecord {
   int rangeCount = 5;
   std::array<double, kColourRanges + 1> rangeBoundary = {0, 100, 200, 300, 400, 500};
   std::array<Rgb, kColourRanges> rangeColour = {0x00F000, 0x00F0F0, 0x0000F0, 0xF00000, 0xF000F0};
-  DialStyle style = DialStyle::Arc;
+  DialStyle dialType = DialStyle::Arc;
   bool scaleValuesShown = true;
   double displayMin = 0;
   double displayMax = 500;

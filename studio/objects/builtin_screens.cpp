@@ -195,7 +195,7 @@ dialgauge::MeterAttributeRecord NewMeterSettings(const Application& app, const S
   s.startTagValue = 0;
   s.endTagValue = vertical230 ? 50 : 500;
   s.simulationValue = vertical230 ? 25 : 200;
-  s.style = dialgauge::DialStyle::Arc;
+  s.dialType = dialgauge::DialStyle::Arc;
   s.backColour = s.meterColour = s.screenBackColour = screen.background;
   s.needleColour = 0;
   s.rangeCount = 5;

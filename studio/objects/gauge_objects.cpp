@@ -114,7 +114,7 @@ enum class MeterShape { Half, Square, Quarter, Narrow };
 MeterShape ShapeOf(const dialgauge::MeterAttributeRecord& r, int& end, bool edited) {
   const int s = r.startAngle;
   int& e = end;
-  if (r.style == dialgauge::DialStyle::HalfDial) return MeterShape::Half;
+  if (r.dialType == dialgauge::DialStyle::HalfDial) return MeterShape::Half;
   if (s >= 0 && s < 180 && e > 0 && e <= 180) {
     if (e < s) return edited ? MeterShape::Half : MeterShape::Square;
     if (e <= 90 && s < e) return MeterShape::Quarter;

@@ -21,10 +21,9 @@ class PreviewPage::Area final : public QWidget {
   }
   void Draw() {
     if (!paint_) return;
-    const raster::Rgb back = background_();
-    raster::PixelImage pixels({kPreviewArea.right + 40, kPreviewArea.bottom + 40},
-                              raster::ColourCodeOf(colours_, back));
+    raster::PixelImage pixels({kPreviewArea.right + 40, kPreviewArea.bottom + 40});
     const PluginCanvas canvas = {pixels.MakeCanvas(), colours_};
+    FillPreviewArea(canvas, kPreviewArea);
     paint_(canvas.Within(kPreviewArea));
     QImage image(kPreviewArea.Width(), kPreviewArea.Height(), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
@@ -37,6 +36,11 @@ class PreviewPage::Area final : public QWidget {
     }
     image_ = image;
     update();
+  }
+
+  /// The preview's ground: the colour of the screen that the object stands on.
+  void FillPreviewArea(const PluginCanvas& canvas, const raster::Rect& area) const {
+    canvas.Fill(area, background_());
   }
 
   raster::ColourModel colours_ = raster::ColourModel::Palette;

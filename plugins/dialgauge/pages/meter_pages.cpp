@@ -344,8 +344,8 @@ struct MeterPages::Pages {
   }
 
   void ShowBackground() {
-    style1->setChecked(r.style == DialStyle::Arc);
-    style2->setChecked(r.style == DialStyle::HalfDial);
+    style1->setChecked(r.dialType == DialStyle::Arc);
+    style2->setChecked(r.dialType == DialStyle::HalfDial);
     meterBackground->setChecked(r.dialDrawn);
     SetUpColour(needleColour, r.needleColour, r.meterColour);
     SetUpColour(backColour, r.backColour, r.screenBackColour);
@@ -387,7 +387,7 @@ struct MeterPages::Pages {
   }
 
   void ChooseStyle(DialStyle style) {
-    r.style = style;
+    r.dialType = style;
     style1->setChecked(style == DialStyle::Arc);
     style2->setChecked(style == DialStyle::HalfDial);
     RedrawAll();
@@ -592,8 +592,8 @@ struct MeterPages::Pages {
     dataType->setCurrentIndex(static_cast<int>(r.dataType));
     startAngle->setText(QString::number(r.startAngle));
     endAngle->setText(QString::number(r.endAngle));
-    startAngle->setEnabled(r.style == DialStyle::Arc);
-    endAngle->setEnabled(r.style == DialStyle::Arc);
+    startAngle->setEnabled(r.dialType == DialStyle::Arc);
+    endAngle->setEnabled(r.dialType == DialStyle::Arc);
     startValue->setText(ValueText(r.dataType, r.startTagValue));
     endValue->setText(ValueText(r.dataType, r.endTagValue));
   }
@@ -641,7 +641,7 @@ struct MeterPages::Pages {
   }
 
   bool TakeAngles() {
-    if (r.style == DialStyle::HalfDial) return true;
+    if (r.dialType == DialStyle::HalfDial) return true;
     const int start = startAngle->text().toInt();
     const int end = endAngle->text().toInt();
     if (auto refused = CheckMeterAngles(display, start, end)) {

@@ -35,6 +35,9 @@ using plugins::TypedText;
 using plugins::ValueOf;
 using plugins::ValueText;
 
+constexpr const char* kValueLabels[] = {"Value for bar 1", "Value for bar 2", "Value for bar 3",
+                                        "Value for bar 4"};
+
 /// The caption of the font message, the one message of these pages that has one.
 constexpr std::string_view kFillgaugeCaption = "Fillgauge";
 
@@ -205,7 +208,7 @@ struct MultibarPages::Pages {
       QLineEdit*& box = sim.value[Index(b)];
       box = PageBox(&page.Simulate(), "value", 10);
       box->setObjectName(QString("value%1").arg(b + 1));
-      form->addRow(QString("Value for bar %1").arg(b + 1), box);
+      form->addRow(kValueLabels[Index(b)], box);
       QObject::connect(box, &QLineEdit::editingFinished, &page, [this, box, b] {
         Bar& bar = BarAt(b);
         double value = ValueOf(s.dataType, box->text());

@@ -890,7 +890,7 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheEditorDoesAtTheSameValues) {
     meter->valueTag = data_[0];
     dialgauge::MeterAttributeRecord& s = meter->settings;
     s.model = kProduct;
-    s.style = m.style;
+    s.dialType = m.style;
     s.startAngle = m.start;
     s.endAngle = m.end;
     s.simulationValue = 250;
@@ -943,7 +943,7 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheirToolsPlaceThemAsTheEditorDoes
   };
   for (const auto& m : kMeters) {
     dialgauge::MeterAttributeRecord s = objects::NewMeterSettings(app_, screen);
-    s.style = m.style;
+    s.dialType = m.style;
     s.endAngle = m.end;
     s.labelOn = s.meterTextOn = true;
     s.simulationValue = 250;

@@ -53,7 +53,7 @@ TEST(MeterGeometry, ThePreviewStandsBesideTheLongestScaleValue) {
   r.startAngle = 200;
   r.endAngle = 300;
   EXPECT_EQ(LayoutMeterPreview(r), (EdgeRect{125, 85 + 40, 285, 245 - 40}));
-  r.style = DialStyle::HalfDial;
+  r.dialType = DialStyle::HalfDial;
   EXPECT_EQ(LayoutMeterPreview(r), half);
 }
 

@@ -134,7 +134,7 @@ TEST(GaugeShapes, TheAnglesOfANewMeterChooseItsShape) {
   for (const auto& c : cases) {
     objects::MeterObject meter;
     meter.rect = {0, 0, 150, 150};
-    meter.settings.style = c.style;
+    meter.settings.dialType = c.style;
     meter.settings.startAngle = c.start;
     meter.settings.endAngle = c.end;
     objects::ShapeMeter(meter, false);
