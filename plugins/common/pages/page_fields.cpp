@@ -5,11 +5,14 @@
 
 #include <QComboBox>
 #include <QFontDialog>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 
 #include "platform/os/keyboard.h"
 #include "plugins/common/language_layouts.h"
 #include "plugins/common/pages/colour_button.h"
+#include "raster/pixel_image.h"
 
 namespace orvek::plugins {
 
@@ -84,6 +87,27 @@ bool ChooseLabelFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, 
   font.weight = chosen.weight();
   font.face = TypedText(chosen.family());
   return true;
+}
+
+QImage PanelPixels(const raster::PixelImage& pixels, raster::ColourModel colours,
+                   const raster::Rect& area) {
+  QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const raster::Rgb rgb =
+          raster::PaletteIndexToRgb(colours, pixels.At(area.left + x, area.top + y));
+      line[x] = qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb));
+    }
+  }
+  return image;
+}
+
+QIcon StyleIcon(raster::Size size, raster::ColourModel colours, raster::Rgb background,
+                const std::function<void(const PluginCanvas&)>& draw) {
+  raster::PixelImage pixels(size, raster::ColourCodeOf(colours, background));
+  draw({pixels.MakeCanvas(), colours});
+  return QIcon(QPixmap::fromImage(PanelPixels(pixels, colours, pixels.Bounds())));
 }
 
 }  // namespace orvek::plugins

@@ -9,11 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include <QIcon>
 #include <QString>
 
 #include "plugins/common/logical_font.h"
 #include "plugins/common/numeric_entry.h"
+#include "plugins/common/plugin_canvas.h"
 #include "plugins/common/plugin_limits.h"
+#include "raster/pixel_image.h"
 
 class QComboBox;
 class QLineEdit;
@@ -48,6 +51,15 @@ void ActivateLanguageKeyboard(const std::string& name, bool ownLayout, const std
 /// tells under `caption`. True when the font changed.
 bool ChooseLabelFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, bool twoColours,
                      const std::function<void(std::string_view)>& say);
+
+/// A picture of a style for its button: what `draw` draws, at the panel's colours, one screen
+/// pixel a panel pixel.
+QIcon StyleIcon(raster::Size size, raster::ColourModel colours, raster::Rgb background,
+                const std::function<void(const PluginCanvas&)>& draw);
+
+/// The panel pixels of an area as the PC shows them.
+QImage PanelPixels(const raster::PixelImage& pixels, raster::ColourModel colours,
+                   const raster::Rect& area);
 
 /// The names of the value types, in their order.
 inline constexpr const char* kValueTypeNames[] = {"Unsigned integer", "Signed integer",

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "plugins/common/pages/page_fields.h"
 #include "raster/pixel_image.h"
 
 namespace orvek::plugins {
@@ -25,15 +26,7 @@ class PreviewPage::Area final : public QWidget {
     const PluginCanvas canvas = {pixels.MakeCanvas(), colours_};
     FillPreviewArea(canvas, kPreviewArea);
     paint_(canvas.Within(kPreviewArea));
-    QImage image(kPreviewArea.Width(), kPreviewArea.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x) {
-        const raster::Rgb rgb = raster::PaletteIndexToRgb(
-            colours_, pixels.At(kPreviewArea.left + x, kPreviewArea.top + y));
-        line[x] = qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb));
-      }
-    }
+    const QImage image = PanelPixels(pixels, colours_, kPreviewArea);
     image_ = image;
     update();
   }

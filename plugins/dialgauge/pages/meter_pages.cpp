@@ -280,6 +280,21 @@ struct MeterPages::Pages {
   }
 
   // Background.
+  static constexpr raster::Size kStyleIcon = {64, 40};
+  /// The button's picture: a meter of the style over a third of a turn past the half.
+  QIcon StyleIcon(DialStyle style) const {
+    MeterAttributeRecord sample;
+    sample.model = r.model;
+    sample.dialType = style;
+    sample.labelOn = sample.meterTextOn = sample.scaleValuesShown = false;
+    sample.rangeColour = r.rangeColour;
+    return plugins::StyleIcon(
+        kStyleIcon, plugins::ColourModelOfModel(r.model), r.screenBackColour,
+        [&](const plugins::PluginCanvas& canvas) {
+          DrawMeter(canvas, {0, 0, kStyleIcon.width, kStyleIcon.height}, sample);
+        });
+  }
+
   void SetUpColour(ColourButton* button, Rgb current, Rgb transparent) {
     plugins::SetUpColourButton(*button, r.model, current,
                                LargeDisplay() ? std::optional<Rgb>(transparent) : std::nullopt);
@@ -292,7 +307,12 @@ struct MeterPages::Pages {
     style1->setObjectName("style1");
     style2 = new QPushButton("Style 2", body);
     style2->setObjectName("style2");
-    for (QPushButton* button : {style1, style2}) button->setCheckable(true);
+    for (auto [button, style] :
+         {std::pair{style1, DialStyle::Arc}, std::pair{style2, DialStyle::HalfDial}}) {
+      button->setCheckable(true);
+      button->setIcon(StyleIcon(style));
+      button->setIconSize({kStyleIcon.width, kStyleIcon.height});
+    }
     meterBackground = new QCheckBox("Meter Background", body);
     meterBackground->setObjectName("meterBackground");
     needleColour = Colour(body, "needleColour");

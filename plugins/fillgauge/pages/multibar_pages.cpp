@@ -149,6 +149,11 @@ struct MultibarPages::Pages {
     sheet.AddPage(axis, "Axis");
     ShowBarPages();
     ShowStyle();
+    // The first bar's page types its texts with the text language's keyboard from the start.
+    s.labelLanguage = s.axisLabelLanguage = s.textLanguage;
+    plugins::ActivateLanguageKeyboard(s.languageName[Index(s.textLanguage)],
+                                      s.languageLoadsLayout[Index(s.textLanguage)] == 1,
+                                      savedLayout);
     style.Redraw();
   }
 
@@ -257,6 +262,28 @@ struct MultibarPages::Pages {
   }
 
   // Style page.
+  static constexpr raster::Size kStyleIcon = {60, 72};
+  /// The button's picture: three bars of the style without texts.
+  QIcon StyleIcon(BarStyle shown) const {
+    MultibarSettings sample;
+    sample.model = s.model;
+    sample.style = shown;
+    sample.barCount = 3;
+    sample.gap = 4;
+    sample.barWidth = 6;
+    sample.labelShown = sample.axisLabelShown = sample.rangeValuesShown = false;
+    sample.divisionsShown = false;
+    for (std::size_t b = 0; b < sample.bars.size(); ++b) {
+      sample.bars[b].labelShown = false;
+      sample.bars[b].fillColour = s.bars[b].fillColour;
+    }
+    return plugins::StyleIcon(
+        kStyleIcon, plugins::ColourModelOfModel(s.model), s.screenBackColour,
+        [&](const plugins::PluginCanvas& canvas) {
+          DrawMultibar(&canvas, {0, 0, kStyleIcon.width, kStyleIcon.height}, sample);
+        });
+  }
+
   void BuildStyle() {
     QWidget* body = &style.Body();
     auto* grid = new QGridLayout(body);
@@ -266,6 +293,8 @@ struct MultibarPages::Pages {
     for (int i = 0; i < 4; ++i) {
       styleButtons[Index(i)] =
           Button(styles, ("Style " + std::to_string(i + 1)).c_str(), names[i], true);
+      styleButtons[Index(i)]->setIcon(StyleIcon(static_cast<BarStyle>(i + 1)));
+      styleButtons[Index(i)]->setIconSize({kStyleIcon.width, kStyleIcon.height});
       row->addWidget(styleButtons[Index(i)]);
       QObject::connect(styleButtons[Index(i)], &QPushButton::clicked, body, [this, i] {
         ChooseBarStyle(s, static_cast<BarStyle>(i + 1));
