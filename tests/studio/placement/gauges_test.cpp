@@ -66,6 +66,7 @@ TEST_F(Gauges, AMeterTakesItsTagAndTheShapeOfItsDialAndCancelLeavesNone) {
   const std::size_t before = Screen().objects.size();
   Place(226, At({450, 40}), MeterSheet("R0010 ( Level )", "90", "Cancel"));
   EXPECT_EQ(Screen().objects.size(), before);
+  EXPECT_EQ(State().tool, 0);
   QApplication::processEvents();
   SavePicture(window, "orvek32_meters_placed");
 }
@@ -103,10 +104,11 @@ TEST_F(Gauges, ABarGraphTakesTheTagsOfItsBarsAndKeepsThemInTheProject) {
   QApplication::processEvents();
   SavePicture(window, "orvek32_bar_graph_placed");
 
-  // The next bar graph starts from the last one's texts; Cancel places nothing.
+  // Cancel places nothing and keeps the tool.
   const std::size_t before = Screen().objects.size();
   Place(228, At({300, 40}), [](QDialog& sheet) { ButtonLabelled(sheet, "Cancel").click(); });
   EXPECT_EQ(Screen().objects.size(), before);
+  EXPECT_EQ(State().tool, 228);
 
   const model::Screen& reopened = SaveAndReopen("Gauges.ovk");
   const auto& back = dynamic_cast<const objects::MultibarObject&>(*reopened.objects.back());
