@@ -21,6 +21,7 @@
 #include "emulator/devices/gpio.h"
 #include "emulator/devices/interrupt_controller.h"
 #include "emulator/devices/keypad.h"
+#include "emulator/devices/lan_controller.h"
 #include "emulator/devices/lcd_controller.h"
 #include "emulator/devices/nor_flash.h"
 #include "emulator/devices/ram.h"
@@ -80,6 +81,7 @@ class Board760 {
   TouchController* Touch() { return model_.touch ? &touch_ : nullptr; }
   Keypad* Keys() { return keypad_.get(); }
   Buzzer& Beeper() { return buzzer_; }
+  LanController& Lan() { return lan_; }
   Eeprom& SerialEeprom() { return eeprom_; }
   ClockChip& Clock() { return clock_; }
   std::span<std::uint8_t> BatteryRam() { return batteryRam_.Bytes(); }
@@ -120,6 +122,7 @@ class Board760 {
   Buzzer buzzer_;
   Eeprom eeprom_;
   ClockChip clock_;
+  LanController lan_;
   RegisterBlock staticMemory_{0x20};
   RegisterBlock lcdInterface_{0x100};
 

@@ -6,9 +6,11 @@
 
 namespace orvek::emulator {
 
-PanelRunner::PanelRunner(Board760& board, std::vector<PtyLink*> links, bool followWallClock)
+PanelRunner::PanelRunner(Board760& board, std::vector<PtyLink*> links, bool followWallClock,
+                         TapLink* ethernet)
     : board_(board),
       links_(std::move(links)),
+      ethernet_(ethernet),
       followWallClock_(followWallClock),
       wallStart_(std::chrono::steady_clock::now()),
       panelStart_(board.Now()) {}
@@ -31,6 +33,7 @@ void PanelRunner::Serve() {
   }
   std::size_t received = 0;
   for (PtyLink* link : links_) received += link->Poll();
+  if (ethernet_) ethernet_->Poll();
   if (received) awaiting_ = false;
 }
 

@@ -1,5 +1,5 @@
 // Runs a board in steps of panel time: flat out, or following the wall clock, with its
-// pseudo-terminal links served between the steps.
+// pseudo-terminal links and its Ethernet link served between the steps.
 #pragma once
 
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include "emulator/boards/board_760.h"
 #include "emulator/boards/pty_link.h"
+#include "emulator/boards/tap_link.h"
 
 namespace orvek::emulator {
 
@@ -15,7 +16,8 @@ class PanelRunner {
  public:
   static constexpr PanelTime kStep = Milliseconds(1);
 
-  PanelRunner(Board760& board, std::vector<PtyLink*> links, bool followWallClock);
+  PanelRunner(Board760& board, std::vector<PtyLink*> links, bool followWallClock,
+              TapLink* ethernet = nullptr);
 
   /// Runs for `duration` of panel time; stops early when the board stops.
   const std::optional<BoardStop>& Run(PanelTime duration);
@@ -30,6 +32,7 @@ class PanelRunner {
 
   Board760& board_;
   std::vector<PtyLink*> links_;
+  TapLink* ethernet_;
   bool followWallClock_;
   bool hold_ = false;
   bool awaiting_ = false;

@@ -10,6 +10,7 @@
 #include "studio/build/linker_scripts.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/application.h"
+#include "studio/model/product.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -144,16 +145,19 @@ std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& sourc
   return ReadBytes(folder / "Firmware.abs");
 }
 
-PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical) {
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical,
+                             std::uint16_t product) {
   model::Application app;
-  app.productId = 523;
+  app.productId = product;
   app.orientation = vertical ? formats::Orientation::Vertical : formats::Orientation::Horizontal;
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, PanelToolchain(), nullptr, notices));
   EXPECT_TRUE(notices.empty());
-  return {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
-          .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
-          .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
+  const std::string folder =
+      "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(product)) + "\\";
+  return {.firmware = ReadBytes(home.Resolve(folder + "Firmware.abs")),
+          .ladder = ReadBytes(home.Resolve(folder + "Ladder.bin")),
+          .firmwareElf = home.Resolve(folder + "obj545.o")};
 }
 
 PanelImages LinkPanelImages(const Path& folder, bool vertical) {

@@ -25,8 +25,9 @@ struct PanelImages {
 PanelImages LinkPanelImages(const Path& folder, bool vertical);
 
 /// The images that the firmware build makes for an empty project of the 760 line, in a home of
-/// its own that lives as long as the images are needed.
-PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical);
+/// its own that lives as long as the images are needed; product 523 links fw760tx, 522 fw760tn.
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical,
+                             std::uint16_t product = 523);
 
 /// The horizontal firmware with its `main` replaced by that of a probe, a C++ source that may call
 /// the board support: for what no part of the firmware does by itself yet.
