@@ -92,8 +92,9 @@ class EthernetPanel : public testing::Test {
   /// application, and the network settings; on the tap when `cable`.
   void Open(formats::AddressMode mode, bool cable = true) {
     ASSERT_TRUE(network_.Ready());
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
     board_ = std::make_unique<Board760>(*emulator::FindBoardModel("760tn"),
-                                        emulator::StateFolder(state_.Get()));
+                                        emulator::StateFolder(state_->Get()));
     loader_ = std::make_unique<emulator::BootLoader>(*board_);
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, images.firmware);
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.ladder, images.ladder);
@@ -192,7 +193,7 @@ class EthernetPanel : public testing::Test {
   inline static test::PanelImages images;
 
   NetworkNamespace network_;
-  orvek::test::TemporaryFolder state_;
+  std::unique_ptr<orvek::test::TemporaryFolder> state_;
   std::unique_ptr<Board760> board_;
   std::unique_ptr<emulator::BootLoader> loader_;
   std::unique_ptr<emulator::TapLink> tap_;
@@ -238,6 +239,118 @@ TEST_F(EthernetPanel, StartsWithoutACableAndGoesOn) {
                              {5, 4, FontSize::Font10x14, "No setup loaded."},
                              {5, 6, FontSize::Font10x14, "Download application."}},
                             10));
+}
+
+}  // namespace
+}  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+/// dnsmasq on the host side as DHCP server, router and name server, giving the panel
+/// 192.0.2.50; its ping check would delay the offer past the panel's patience.
+std::vector<std::string> Dnsmasq(const std::filesystem::path& folder,
+                                 std::vector<std::string> more = {}) {
+  std::vector<std::string> arguments = {"dnsmasq",
+                                        "--no-daemon",
+                                        "--conf-file=/dev/null",
+                                        "--no-resolv",
+                                        "--no-hosts",
+                                        "--interface=" + std::string(NetworkNamespace::kTap),
+                                        "--bind-interfaces",
+                                        "--dhcp-range=192.0.2.50,192.0.2.50,255.255.255.0,1h",
+                                        "--no-ping",
+                                        "--dhcp-leasefile=" + (folder / "leases").string(),
+                                        "--pid-file=",
+                                        "--user=root",
+                                        "--log-facility=" + (folder / "log").string(),
+                                        "--log-dhcp",
+                                        "--host-record=mail.test,192.0.2.25",
+                                        "--cname=smtp.test,mail.test"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+/// The DHCP messages that the panel sent: each UDP payload from port 68.
+std::vector<std::vector<std::uint8_t>> DhcpMessages(const Recorder& recorder) {
+  std::vector<std::vector<std::uint8_t>> messages;
+  for (const auto& frame : recorder.frames) {
+    if (frame.size() < 42 || frame[12] != 0x08 || frame[13] != 0x00 || frame[23] != 17) continue;
+    if (frame[34] != 0 || frame[35] != 68) continue;
+    const std::size_t length = std::size_t(frame[38] << 8 | frame[39]) - 8;
+    messages.emplace_back(frame.begin() + 42, frame.begin() + 42 + long(length));
+  }
+  return messages;
+}
+
+TEST_F(EthernetPanel, TakesItsAddressFromADhcpServer) {
+  for (const bool otherBootServer : {false, true}) {
+    SCOPED_TRACE(otherBootServer ? "the offer names another boot server" : "plain offer");
+    orvek::test::TemporaryFolder folder;
+    std::vector<std::string> more;
+    // The offer's server address is then another's; the request must name the DHCP server.
+    if (otherBootServer) more.push_back("--dhcp-boot=b,,192.0.2.9");
+    const pid_t server = network_.Start(Dnsmasq(folder.Get(), more));
+    Open(formats::AddressMode::Dhcp);
+    EXPECT_TRUE(RunUntilShown(EthernetScreen({{1, 3, kEthernetFont, "Connecting to DHCP Server..."},
+                                              {29, 3, kEthernetFont, "Done"}},
+                                             "192.0.2.50", "255.255.255.0", "192.0.2.1"),
+                              15));
+    if (!otherBootServer) KeepPicture("ethernet_dhcp");
+    const auto messages = DhcpMessages(recorder_);
+    ASSERT_GE(messages.size(), 2u);
+    const std::uint8_t lastMacByte =
+        board_->Flash().Contents()[formats::HardwareAddressAt(kLargeFlashMap) + 5];
+    EXPECT_EQ(messages[0].size(), 259u) << "DISCOVER";
+    EXPECT_EQ(messages[1].size(), 266u) << "REQUEST";
+    for (const auto& message : messages) {
+      EXPECT_EQ(std::vector<std::uint8_t>(message.begin() + 4, message.begin() + 8),
+                (std::vector<std::uint8_t>{0x22, 0x10, lastMacByte, 0x00}));
+    }
+    runner_.reset();
+    tap_.reset();
+    loader_.reset();
+    board_.reset();
+    recorder_.frames.clear();
+    network_.Wait(server, std::chrono::milliseconds(1));
+  }
+}
+
+TEST_F(EthernetPanel, KeepsItsOwnAddressWhenNoDhcpServerAnswers) {
+  Open(formats::AddressMode::Dhcp);
+  EXPECT_TRUE(RunUntilShown(EthernetScreen({{1, 3, kEthernetFont, "Connecting to DHCP Server..."},
+                                            {29, 3, kEthernetFont, "Error"},
+                                            {1, 5, kEthernetFont, "Loading Default addresses"}},
+                                           "192.0.2.10", "255.255.255.0", "192.0.2.1"),
+                            15));
+}
+
+TEST_F(EthernetPanel, AnswersEveryPingThatFitsItsFrameBufferAndNoLonger) {
+  Open(formats::AddressMode::Fixed);
+  RunUntilShown({{2, 3, FontSize::Font5x7, "                            "},
+                 {5, 4, FontSize::Font10x14, "No setup loaded."},
+                 {5, 6, FontSize::Font10x14, "Download application."}},
+                15);
+  const std::string panel = "192.0.2.10";
+  // 1458 bytes of data make a frame of 1500, which the frame buffer holds whole.
+  EXPECT_EQ(RunBeside({"ping", "-c", "1", "-W", "2", "-s", "1458", panel}, 4), 0);
+  EXPECT_EQ(RunBeside({"ping", "-c", "3", "-i", "0.2", "-W", "2", "-s", "56", panel}, 4), 0);
+  // Behind the buffer, a canary that a longer frame would overwrite.
+  const std::uint32_t behind = Symbol("_ZN5orvek8firmware3net6BUFFERE") + 1500;
+  const std::uint8_t canary[8] = {0xC5, 0x5C, 0xA5, 0x5A, 0x3C, 0xC3, 0x96, 0x69};
+  std::uint8_t before[8];
+  ASSERT_TRUE(board_->Peek(behind, before));
+  for (int i = 0; i < 8; ++i) board_->Bus().Write8(behind + std::uint32_t(i), canary[i]);
+  for (const char* size : {"1459", "1472"}) {
+    EXPECT_NE(RunBeside({"ping", "-c", "1", "-W", "2", "-s", size, panel}, 4), 0) << size;
+  }
+  std::uint8_t after[8];
+  ASSERT_TRUE(board_->Peek(behind, after));
+  for (int i = 0; i < 8; ++i) board_->Bus().Write8(behind + std::uint32_t(i), before[i]);
+  EXPECT_EQ(std::vector<std::uint8_t>(after, after + 8),
+            std::vector<std::uint8_t>(canary, canary + 8));
+  EXPECT_EQ(RunBeside({"ping", "-c", "1", "-W", "2", "-s", "1458", panel}, 4), 0)
+      << "the panel still answers after the long frames";
 }
 
 }  // namespace
