@@ -49,10 +49,13 @@ volatile std::uint8_t DHCPAcknReceived = 0;
 
 /// What the OFFER gave; the panel takes it once the server has acknowledged it.
 struct OfferedLease {
-  IpAddress address, mask, router, nameServer1, nameServer2, server;
+  IpAddress address, mask, router, nameServer1, nameServer2;
   bool hasMask, hasRouter, hasNameServer1, hasNameServer2;
 };
 OfferedLease offer;
+/// The server that made the offer, which the request names: its identifier option, else the
+/// offer's server address field.
+IpAddress dwDHCPNextServer;
 
 std::uint8_t* Message() { return BUFFER + kUdpDataAt; }
 
@@ -91,7 +94,7 @@ void DHCPSend(MessageType type) {
     option += 4;
     *option++ = ServerId;
     *option++ = 4;
-    Copy(offer.server, option, 4);
+    Copy(dwDHCPNextServer, option, 4);
     option += 4;
   }
   *option++ = End;
@@ -121,7 +124,7 @@ void ReadOffer(std::uint16_t length) {
   const std::uint8_t* message = Message();
   offer = {};
   Copy(message + kYiaddr, offer.address, 4);
-  Copy(message + kSiaddr, offer.server, 4);
+  Copy(message + kSiaddr, dwDHCPNextServer, 4);
   for (std::uint16_t at = kOptions; at < length;) {
     const std::uint8_t code = message[at];
     if (code == Pad) {
@@ -146,7 +149,7 @@ void ReadOffer(std::uint16_t length) {
         offer.hasNameServer2 = true;
       }
     } else if (code == ServerId && size >= 4) {
-      Copy(value, offer.server, 4);
+      Copy(value, dwDHCPNextServer, 4);
     }
     at = std::uint16_t(at + 2 + size);
   }

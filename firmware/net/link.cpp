@@ -31,7 +31,8 @@ volatile std::uint32_t delayCount = 0;
 volatile std::uint32_t timerPeriods = 0;
 std::uint32_t lastTcpStep = 0;
 
-const formats::NetworkSettingsBlock& Settings() {
+/// The network settings block in the flash.
+const formats::NetworkSettingsBlock& NetworkSet() {
   const formats::FlashMap& map = *ThisBuild().flash;
   return formats::RecordAt<formats::NetworkSettingsBlock>(board::Flash(map.networkSettings.start));
 }
@@ -43,7 +44,7 @@ bool AllBytes(const std::uint8_t* address, std::uint8_t value) {
 }  // namespace
 
 std::uint8_t InitLANSettings() {
-  const formats::NetworkSettingsBlock& block = Settings();
+  const formats::NetworkSettingsBlock& block = NetworkSet();
   Copy(block.address, OrvekIPAddr, 4);
   Copy(block.subnetMask, SubnetMask, 4);
   Copy(block.gateway, LanGateway, 4);
@@ -65,7 +66,7 @@ std::uint8_t LoadMacAddress() {
   return erased ? 1 : 0;
 }
 
-std::uint8_t AddressMode() { return Settings().addressMode; }
+std::uint8_t AddressMode() { return NetworkSet().addressMode; }
 
 std::uint8_t SearchMacAddress(const std::uint8_t* ip) {
   for (const ArpEntry& entry : ARPCache) {
