@@ -52,13 +52,8 @@ double PingMilliseconds() {
   const formats::FlashMap& map = formats::kLargeFlashMap;
   emulator::InstallImage(board.Flash(), map.firmware, images.firmware);
   emulator::InstallImage(board.Flash(), map.ladder, images.ladder);
-  formats::NetworkSettingsBlock settings;
-  const std::uint8_t address[] = {192, 0, 2, 10}, mask[] = {255, 255, 255, 0},
-                     gateway[] = {192, 0, 2, 1};
-  std::memcpy(settings.address, address, 4);
-  std::memcpy(settings.subnetMask, mask, 4);
-  std::memcpy(settings.gateway, gateway, 4);
-  settings.downloadPort = 5000;
+  const formats::NetworkSettingsBlock settings =
+      firmware::test::TestNetworkSettings(formats::AddressMode::Fixed);
   std::memcpy(&board.Flash().Contents()[map.networkSettings.start], &settings, sizeof settings);
   emulator::TapLink tap(board.Lan(), test::NetworkNamespace::kTap);
   emulator::PanelRunner runner(board, {}, true, &tap);

@@ -57,19 +57,6 @@ std::vector<Text> EthernetScreen(std::vector<Text> check, const std::string& add
   return texts;
 }
 
-/// The settings that the tests give a panel: 192.0.2.10/24, gateway 192.0.2.1, port 5000.
-formats::NetworkSettingsBlock Settings(formats::AddressMode mode) {
-  formats::NetworkSettingsBlock block;
-  const std::uint8_t address[] = {192, 0, 2, 10}, mask[] = {255, 255, 255, 0},
-                     gateway[] = {192, 0, 2, 1};
-  std::memcpy(block.address, address, 4);
-  std::memcpy(block.subnetMask, mask, 4);
-  std::memcpy(block.gateway, gateway, 4);
-  block.downloadPort = 5000;
-  block.addressMode = std::uint8_t(mode);
-  return block;
-}
-
 /// What the panel sends, on its way to the tap.
 struct Recorder : emulator::FramePeer {
   emulator::FramePeer* next = nullptr;
@@ -98,7 +85,7 @@ class EthernetPanel : public testing::Test {
     loader_ = std::make_unique<emulator::BootLoader>(*board_);
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, images.firmware);
     emulator::InstallImage(board_->Flash(), kLargeFlashMap.ladder, images.ladder);
-    const formats::NetworkSettingsBlock block = Settings(mode);
+    const formats::NetworkSettingsBlock block = test::TestNetworkSettings(mode);
     std::memcpy(&board_->Flash().Contents()[kLargeFlashMap.networkSettings.start], &block,
                 sizeof block);
     if (cable) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,6 +159,18 @@ PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertic
   return {.firmware = ReadBytes(home.Resolve(folder + "Firmware.abs")),
           .ladder = ReadBytes(home.Resolve(folder + "Ladder.bin")),
           .firmwareElf = home.Resolve(folder + "obj545.o")};
+}
+
+formats::NetworkSettingsBlock TestNetworkSettings(formats::AddressMode mode) {
+  formats::NetworkSettingsBlock block;
+  const std::uint8_t address[] = {192, 0, 2, 10}, mask[] = {255, 255, 255, 0},
+                     gateway[] = {192, 0, 2, 1};
+  std::copy(std::begin(address), std::end(address), block.address);
+  std::copy(std::begin(mask), std::end(mask), block.subnetMask);
+  std::copy(std::begin(gateway), std::end(gateway), block.gateway);
+  block.downloadPort = 5000;
+  block.addressMode = std::uint8_t(mode);
+  return block;
 }
 
 PanelImages LinkPanelImages(const Path& folder, bool vertical) {
