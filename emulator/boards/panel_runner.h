@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "emulator/boards/board_760.h"
+#include "emulator/boards/board_host.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/boards/tap_link.h"
 
@@ -16,7 +16,7 @@ class PanelRunner {
  public:
   static constexpr PanelTime kStep = Milliseconds(1);
 
-  PanelRunner(Board760& board, std::vector<PtyLink*> links, bool followWallClock,
+  PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock,
               TapLink* ethernet = nullptr);
 
   /// Runs for `duration` of panel time; stops early when the board stops.
@@ -30,7 +30,7 @@ class PanelRunner {
  private:
   void Serve();
 
-  Board760& board_;
+  PanelBoard& board_;
   std::vector<PtyLink*> links_;
   TapLink* ethernet_;
   bool followWallClock_;
