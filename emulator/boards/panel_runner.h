@@ -23,12 +23,14 @@ class PanelRunner {
   const std::optional<BoardStop>& Run(PanelTime duration);
 
   /// While on, panel time runs flat out but waits, up to `patience` of wall time, for an answer
-  /// from a link's peer once the board has sent it something and fallen silent: a busy machine
-  /// then slows the panel down but does not change what happens in it.
+  /// from a link's peer (the tap's too) once the board has sent it something and fallen silent: a
+  /// busy machine then slows the panel down but does not change what happens in it.
   void HoldUntilAnswered(bool on, std::chrono::milliseconds patience = std::chrono::seconds(30));
 
  private:
   void Serve();
+  /// What the board has sent on its links: bytes and frames.
+  std::uint64_t Sent() const;
 
   PanelBoard& board_;
   std::vector<PtyLink*> links_;

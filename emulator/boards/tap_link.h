@@ -23,6 +23,8 @@ class TapLink : public FramePeer {
   /// Hands the frames that have arrived to the controller; returns their number.
   std::size_t Poll();
   int Descriptor() const { return tap_; }
+  /// The frames that the controller has sent since it was made.
+  std::uint64_t FramesSent() const { return controller_.FramesSent(); }
 
   void Transmitted(std::span<const std::uint8_t> frame) override;
 

@@ -279,6 +279,8 @@ TEST_F(EthernetPanel, TakesItsAddressFromADhcpServer) {
     if (otherBootServer) more.push_back("--dhcp-boot=b,,192.0.2.9");
     const pid_t server = network_.Start(Dnsmasq(folder.Get(), more));
     Open(formats::AddressMode::Dhcp);
+    // However busy the machine, the server's answer comes within the panel's second.
+    runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
     EXPECT_TRUE(RunUntilShown(EthernetScreen({{1, 3, kEthernetFont, "Connecting to DHCP Server..."},
                                               {29, 3, kEthernetFont, "Done"}},
                                              "192.0.2.50", "255.255.255.0", "192.0.2.1"),
@@ -288,8 +290,8 @@ TEST_F(EthernetPanel, TakesItsAddressFromADhcpServer) {
     ASSERT_GE(messages.size(), 2u);
     const std::uint8_t lastMacByte =
         board_->Flash().Contents()[formats::HardwareAddressAt(kLargeFlashMap) + 5];
-    EXPECT_EQ(messages[0].size(), 259u) << "DISCOVER";
-    EXPECT_EQ(messages[1].size(), 266u) << "REQUEST";
+    EXPECT_EQ(messages.front().size(), 259u) << "DISCOVER";
+    EXPECT_EQ(messages.back().size(), 266u) << "REQUEST";
     for (const auto& message : messages) {
       EXPECT_EQ(std::vector<std::uint8_t>(message.begin() + 4, message.begin() + 8),
                 (std::vector<std::uint8_t>{0x22, 0x10, lastMacByte, 0x00}));
@@ -379,6 +381,7 @@ TEST_F(EthernetPanel, ResolvesANameWhoseAnswerBeginsWithAnAlias) {
   const std::vector<std::uint8_t> probe = test::LinkProbe(probeFolder.Get(), kNameProbe);
   network_.Start(Dnsmasq(dnsFolder.Get()));
   Open(formats::AddressMode::Dhcp);
+  runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
   emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, probe);
   board_->PowerUp();
   std::uint8_t report[8] = {};
