@@ -27,6 +27,9 @@
 #include "firmware/common/task_lists.h"
 #include "firmware/common/touch.h"
 #include "firmware/common/wait.h"
+#include "firmware/net/link.h"
+#include "firmware/net/start_up.h"
+#include "firmware/net/tcp.h"
 
 extern "C" void MMUEnable();
 
@@ -40,6 +43,7 @@ using formats::FontSize;
 using formats::PortFunction;
 
 constexpr unsigned kScanTimeRegister = 17;
+constexpr std::uint32_t kEthernetScreenPeriods = 3000;
 constexpr unsigned kBeeperCoils[] = {16, 9, 17};
 
 volatile std::uint8_t initialised = 0;
@@ -101,6 +105,13 @@ bool WaitForPlcData() {
   return screen == nullptr || screen->waitForPlcData != 0;
 }
 
+/// The Ethernet timer, then the controller and the panel's address, shown on their own screen.
+void StartEthernet() {
+  Timer2_Enable_Eth();
+  net::DisplayEthMsg();
+  net::Timer_Wait_Eth(kEthernetScreenPeriods);
+}
+
 /// Up to the display and the memory management, before anything has been checked.
 void PrepareBoard() {
   InitializeMemoryMap();
@@ -120,6 +131,7 @@ void PrepareBoard() {
   board::SetBacklight(true);
   ClearScreen();
   InitFontPtrs();
+  if (ThisBuild().ethernetStartUp) StartEthernet();
   // A finger held on the screen at power-up asks for the calibration.
   if (HasTouch(ThisBuild().input) && resetCause != board::ResetCause::Unknown) {
     SPI_TouchScreenCalibration();
@@ -205,6 +217,7 @@ void StartRunning() {
   UpdateBlockList(FindScreen(CurrentScreen()));
   InitScreenPara();
   initialised = 1;
+  net::StartUpComplete = 1;
 }
 
 /// An idle printer port also listens for the PC.
@@ -292,6 +305,7 @@ void Pass() {
   SoundKeyBeeps();
   IbmCommunication();
   StartPassThrough();
+  if (ThisBuild().ethernetStartUp) net::StepTcpTimerWhenDue();
   if (HasTouch(ThisBuild().input)) Spi_FlushRxFifo();
   RunScreenSaver();
   GetAsciiInfo();

@@ -55,8 +55,6 @@ inline bool CanMake(int id) {
     case tool::kTextWizard:
     case tool::kWordButton:
     case tool::kWordLamp:
-    case tool::kMultibar:
-    case tool::kMeter:
     case tool::kTrend:
     case tool::kHistoryTrend:
     case tool::kPolygon:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plugins/charboard/text_keypad_attributes.h"
+#include "plugins/fillgauge/multibar_settings.h"
 #include "plugins/numentry/keypad_settings.h"
 #include "studio/model/application.h"
 #include "studio/objects/button_object.h"
@@ -77,6 +78,8 @@ struct ObjectEditBuffer {
   model::KeyTaskListSet touchTasks;
   /// Made on first use and kept for the keypads placed after.
   std::optional<numentry::KeypadSettings> keypadSettings;
+  /// The last multiple bar graph's settings, whose texts the next one starts with.
+  std::optional<fillgauge::MultibarSettings> multibarSettings;
   ButtonSettings bitButtonSettings;
   ButtonSettings bitLampSettings;
   bool buttonTagFlag = false;  ///< The button or lamp shows the state of its value tag.

@@ -9,6 +9,7 @@
 #include "studio/placement/bit_object_placement.h"
 #include "studio/placement/builtin_dialogs.h"
 #include "studio/placement/clock_placement.h"
+#include "studio/placement/gauge_placement.h"
 #include "studio/placement/keypad_placement.h"
 #include "studio/placement/picture_dialogs.h"
 
@@ -57,6 +58,7 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterAlarmWindowDialogs(dialogs_);
   RegisterKeypadPlacement(dialogs_, {plugins::KeypadPropertySheet(prompts_, parent_),
                                      plugins::TextKeypadPropertySheet(prompts_, parent_)});
+  RegisterGaugePlacement(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {

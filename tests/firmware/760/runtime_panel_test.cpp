@@ -15,6 +15,7 @@
 #include "emulator/bootloader/image_install.h"
 #include "formats/flash_map.h"
 #include "plugins/charboard/text_keypad_sheet.h"
+#include "plugins/fillgauge/multibar_rules.h"
 #include "plugins/numentry/keypad_sheet.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
@@ -239,6 +240,30 @@ class RuntimePanel : public testing::Test {
       }
     }
     image.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+  }
+
+  /// A power-on task gives the tag the value that the editor's samples of the gauges show.
+  void WriteAtPowerOn(model::TagId tag, double value) {
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = tag;
+    write.constant = value;
+    app_.List(model::ApplicationList::PowerOn).push_back(write);
+  }
+  /// Puts the object on the screen with its pictures rendered, as placing it does.
+  void AddRendered(model::Screen& screen, std::unique_ptr<objects::PanelObject> object) {
+    Must(objects::RenderObjectPictures(*object, *library_, objects::ColoursOf(kProduct),
+                                       screen.background));
+    screen.InsertObjectIntoScreen(std::move(object));
+  }
+  /// Every object of the screen shows on the panel as the editor draws it, pixel for pixel.
+  void ExpectObjectsAsEdited(const model::Screen& screen, const std::string& name) {
+    const raster::PixelImage edited = Edited(screen);
+    SaveEdited(edited, name + "_edited");
+    for (const auto& object : screen.objects) {
+      EXPECT_EQ(Differences(edited, object->rect), 0)
+          << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
+          << object->rect.top;
+    }
   }
 
   /// Leaves the display in build/pictures, twice as large, for a person to look at.
@@ -867,7 +892,7 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheEditorDoesAtTheSameValues) {
     meter->valueTag = data_[0];
     dialgauge::MeterAttributeRecord& s = meter->settings;
     s.model = kProduct;
-    s.style = m.style;
+    s.dialType = m.style;
     s.startAngle = m.start;
     s.endAngle = m.end;
     s.simulationValue = 250;
@@ -903,6 +928,48 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheEditorDoesAtTheSameValues) {
         << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
         << object->rect.top;
   }
+}
+
+TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheirToolsPlaceThemAsTheEditorDoes) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  WriteAtPowerOn(data_[0], 250);
+  // A new meter of each dial style, as its sheet leaves it with its scale and texts shown.
+  const struct {
+    dialgauge::DialStyle style;
+    int end;
+    raster::Point at;
+  } kMeters[] = {
+      {dialgauge::DialStyle::Arc, 180, {20, 20}},
+      {dialgauge::DialStyle::HalfDial, 180, {200, 20}},
+      {dialgauge::DialStyle::Arc, 90, {380, 20}},
+  };
+  for (const auto& m : kMeters) {
+    dialgauge::MeterAttributeRecord s = objects::NewMeterSettings(app_, screen);
+    s.dialType = m.style;
+    s.endAngle = m.end;
+    s.labelOn = s.meterTextOn = true;
+    s.simulationValue = 250;
+    std::unique_ptr<objects::MeterObject> meter = objects::NewPlacedMeter(app_, m.at, s);
+    meter->valueTag = data_[0];
+    AddRendered(screen, std::move(meter));
+  }
+  // A new bar graph of each style, its bars on the one tag.
+  for (int style = 1; style <= 4; ++style) {
+    fillgauge::MultibarSettings s = objects::NewMultibarSettings(app_, screen);
+    fillgauge::ChooseBarStyle(s, static_cast<fillgauge::BarStyle>(style));
+    s.labelShown = style % 2 == 0;
+    for (fillgauge::Bar& bar : s.bars) bar.simulatedValue = 250;
+    auto bars = std::make_unique<objects::MultibarObject>();
+    bars->settings = s;
+    bars->rect = objects::PlacedMultibarRect({20 + (style - 1) * 195, 250}, {800, 600}, s);
+    objects::FitMultibarRect(*bars, s.barWidth, s.gap, s.barCount, {800, 600});
+    bars->valueTag = data_[0];
+    bars->barTags = {data_[0], data_[0], data_[0]};
+    AddRendered(screen, std::move(bars));
+  }
+  Start();
+  SavePicture("runtime_placed_gauges");
+  ExpectObjectsAsEdited(screen, "runtime_placed_gauges");
 }
 
 TEST_F(RuntimePanel, DrawsPlacedKeypadsWithTheirKeysAsTheEditorDoes) {

@@ -166,11 +166,12 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   keypad.rect = {0, 0, 200, 160};
   keypad.Refresh();
   auto& meter = static_cast<MeterObject&>(*objects[27]);
-  meter.settings.dataType = dialgauge::MeterDataType::Float;
+  meter.settings.dataType = plugins::ValueType::Float;
   meter.settings.endTagValue = 0.5;
   meter.settings.labelText[1] = u"Druck";
   meter.pictures.index[0] = 12;
   meter.pictures.savedAddress[0] = 0x300;
+  meter.lists = SomeLists();
   meter.Refresh();
   auto& bars = static_cast<MultibarObject&>(*objects[28]);
   bars.barTags = {model::TagId{41}, model::TagId{}, model::TagId{43}};
