@@ -9,6 +9,8 @@
 #include "firmware/common/beeps.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
+#include "firmware/common/data_logger.h"
+#include "firmware/common/event_logger.h"
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/key_tasks.h"
@@ -166,6 +168,8 @@ void MemInitialization() {
   InitPortTables();
   FillAlarmTables();
   InitAlarmHistory();
+  logger::ReadLoggerInfoPowerUp();
+  logger::ReadLoggerInfo();
 }
 
 void StartPlcCommunication() {
@@ -205,6 +209,13 @@ void StartRunning() {
   UpdateBlockList(FindScreen(CurrentScreen()));
   InitScreenPara();
   initialised = 1;
+}
+
+/// A pending printout of logged data goes on, a line a pass, while neither port prints a screen.
+void ResumeLoggedDataPrinting() {
+  if (PrintStatus[kPrintJobPending] == 0 || StopPrinting != 0) return;
+  if (PrintingData[0] || PrintingData[1]) return;
+  PrintLogData(PrintStatus[0], PrintStatus[1]);
 }
 
 /// An idle printer port also listens for the PC.
@@ -270,7 +281,9 @@ void Pass() {
   if (timeBase.secondPassed) {
     clock::ChangeRTC();
     timeBase.secondPassed = 0;
+    if (logger::Loggroups != 0) logger::LOG_DATA();
   }
+  ResumeLoggedDataPrinting();
   ForceRefreshFlags();
   const bool waitForPlc = WaitForPlcData();
   const bool passwordOpen = screenState.passwordScreenUp;

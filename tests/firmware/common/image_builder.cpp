@@ -222,6 +222,7 @@ void LoadImage(const ImageParts& parts) {
   header.common.globalTaskCount = CountTasks(parts.global);
   add(Section::Screens, parts.screens);
   add(Section::Alarms, parts.alarms);
+  add(Section::Logger, parts.logger);
   add(Section::Broadcast, parts.broadcast);
   add(Section::Login, parts.login);
   add(Section::Melsec, parts.melsec);

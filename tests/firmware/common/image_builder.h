@@ -69,6 +69,7 @@ struct ImageParts {
   Bytes globalKeys;
   Bytes screens;
   Bytes alarms;
+  Bytes logger;  ///< The whole section, its head of zeros included.
   Bytes broadcast;
   /// The screen saver's user name and password, and the Melsec routes after them.
   Bytes login;
