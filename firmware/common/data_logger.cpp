@@ -16,6 +16,7 @@
 #include "firmware/common/variant.h"
 #include "formats/application_header.h"
 #include "formats/little_endian.h"
+#include "formats/logged_data.h"
 #include "formats/logger_records.h"
 #include "formats/pc_link.h"
 
@@ -51,10 +52,10 @@ std::uint16_t Recordgaps = 2;
 
 namespace {
 
-constexpr std::uint32_t kPageBytes = formats::kLoggerRamSize;
+constexpr std::uint32_t kPageBytes = formats::kLoggedPageSize;
 constexpr std::uint32_t kPageWords = kPageBytes / 2;
 constexpr std::uint32_t kUnitBytes = 0x10000;  ///< The fill level and the directory count these.
-constexpr std::uint32_t kHeaderWords = 5;
+constexpr std::uint32_t kHeaderWords = sizeof(formats::LoggedPageHead) / 2;
 /// A group this close to the end of its part asks for a transfer: room for its next record.
 constexpr std::uint32_t kTransferMargin = 150;
 constexpr std::uint32_t kStartMargin = 300;
@@ -67,8 +68,8 @@ constexpr std::uint8_t kClockError = 0x04;
 constexpr unsigned kPrintRequestCoil = 18;
 constexpr unsigned kFirstGroupCoil = 28;
 
-constexpr std::uint8_t kFlagPowerOn = 0x01;
-constexpr std::uint8_t kFlagTagError = 0x02;
+constexpr std::uint8_t kFlagPowerOn = formats::LoggedPageHead::kAfterPowerOn;
+constexpr std::uint8_t kFlagTagError = formats::LoggedPageHead::kAfterTagError;
 
 /// What the logger keeps outside battery RAM, and loses at a power cut.
 struct RunState {
@@ -151,6 +152,10 @@ std::uint32_t PartWords() { return State()->groupOffset; }
 
 std::uint16_t* PartOf(int g) { return Page() + static_cast<std::uint32_t>(g) * PartWords(); }
 
+formats::LoggedPageHead& HeadAt(int g, std::uint32_t word) {
+  return *reinterpret_cast<formats::LoggedPageHead*>(PartOf(g) + word);
+}
+
 std::uint32_t WordsPerValue(int g) {
   const std::uint8_t size = LogInfo[g].valueSize;
   return size == 1 || size == 2 ? 2 : 1;
@@ -194,11 +199,13 @@ void WriteHeader(int g, std::uint8_t flags, const std::uint8_t* stamp = nullptr)
     for (int i = 0; i < 6; ++i) now[i] = read[i];
     stamp = now;
   }
-  std::uint16_t* header = PartOf(g) + at;
-  for (int i = 0; i < 3; ++i)
-    header[i] = static_cast<std::uint16_t>(stamp[2 * i] | stamp[2 * i + 1] << 8);
-  header[3] = flags;
-  header[4] = 0;
+  HeadAt(g, at) = {.day = stamp[0],
+                   .month = stamp[1],
+                   .year = stamp[2],
+                   .hour = stamp[3],
+                   .minute = stamp[4],
+                   .second = stamp[5],
+                   .flags = flags};
   at += kHeaderWords;
   state.recordNum[g] = 0;
   state.pageOn |= 1u << g;
@@ -224,10 +231,7 @@ void Store_Footer(int g) {
     ClearPageAndPositions();
     return;
   }
-  std::uint16_t* header = PartOf(g) + (at - back);
-  const std::uint32_t count = state.recordNum[g];
-  header[3] = static_cast<std::uint16_t>((header[3] & 0x00FF) | (count & 0xFF) << 8);
-  header[4] = static_cast<std::uint16_t>(count >> 8);
+  HeadAt(g, at - back).SetCount(state.recordNum[g]);
 }
 
 void CompletePrevPage() {
@@ -317,7 +321,7 @@ void ReadConfiguration(bool openPages) {
   loggerSizeCode = SizeCodeOf(head.memoryIndex);
   FlashFullAction = head.whenFull != 0 ? 1 : 0;
   const bool tagForms = head.formatVersion >= formats::kLoggerFormatVersion;
-  state.groupOffset = groups <= 1 ? kPageWords : groups == 2 ? kPageWords / 2 : kPageWords / 4;
+  state.groupOffset = formats::LoggedPartSize(groups) / 2;
   at += sizeof(formats::LoggerHead);
   for (int g = 0; g < groups; ++g) {
     LogGroupInfo& group = LogInfo[g];

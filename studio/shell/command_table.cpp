@@ -143,7 +143,7 @@ constexpr Command kCommands[] = {
     {924, "Utilities", "&Memory Status...", "", A::WithProject, "memory", "Memory Status", "How much of the unit's memory the application takes.", &M::ShowMemoryStatus, true},
     {905, "Utilities", "&PLC Selection...", "", A::Always, "", "", "Choose the PLCs that new applications offer.", &M::ShowPlcSelectionNote},
     {1001, "Utilities", "&Font Editor...", "", A::WithProject, "", "Font Editor", "Edit the panel fonts glyph by glyph.", &M::StartFontEditor, true},
-    {1012, "Utilities", "Display Logged &Data...", "", A::NotBuilt, "", "", "", nullptr},
+    {1012, "Utilities", "Display Logged &Data...", "", A::WithProject, "", "Display Logged Data", "Show the logged data of the last upload as text.", &M::DisplayLoggedData},
     {1005, "Utilities", "&Image Conversion to bmp...", "", A::NotBuilt, "", "", "", nullptr},
     {1002, "Utilities", "&Clear Picture Library", "", A::Always, "", "", "Remove the pictures that no object uses.", &M::ClearPictures},
     {1009, "Utilities", "Con&vert Application...", "", A::NotBuilt, "", "", "", nullptr},

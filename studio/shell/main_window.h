@@ -71,6 +71,7 @@ class MainWindow : public QMainWindow {
   void EditLadderBlocks();
   void SimulateOffLine();
   void StartScreenMonitor();
+  void DisplayLoggedData();
   void StartFontEditor();
   void ChooseCommunicationMode();
   void ChooseComPort();
