@@ -34,7 +34,7 @@ constexpr Command kCommands[] = {
     {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
     {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
     {1011, "Define", "High speed Ti&mer...", "", A::WithBlocks, "", "High speed timer interrupt", "High speed timer interrupt", &M::ConfigureHighSpeedTimer},
-    {455, "Define", "&Data Logger...", "", A::NotBuilt, "logger", "Data Logger", "Data Logger", nullptr},
+    {455, "Define", "&Data Logger...", "", A::WithProject, "logger", "Data Logger", "Data Logger", &M::EditDataLogger},
     {1013, "Define", "Configure &PID Block...", "", A::WithBlocks, "", "PID Block", "PID Block", &M::ConfigurePidBlocks},
     {1014, "Define", "16-Point &Linearization...", "", A::WithBlocks, "", "16-Point Linearization", "16-Point Linearization", &M::ConfigureLinearization},
     {1015, "Define", "Time Proportional P&WM Configuration...", "", A::WithBlocks, "", "Time Proportional PWM Configuration", "Time Proportional PWM Configuration", &M::ConfigureTimePropPwm},

@@ -1,10 +1,12 @@
-// The data logger's commands: the logged data that an upload brought, shown as text.
+// The data logger's commands: its settings, and the logged data that an upload brought, shown
+// as text.
 #include <filesystem>
 
 #include <QDesktopServices>
 #include <QUrl>
 
 #include "platform/os/text.h"
+#include "studio/setup/logger_dialog.h"
 #include "studio/shell/main_window.h"
 #include "studio/transfer/logged_data.h"
 
@@ -16,6 +18,10 @@ namespace {
 constexpr std::uintmax_t kLargestOpenedMiB = 3;
 
 }  // namespace
+
+void MainWindow::EditDataLogger() {
+  if (setup::RunLoggerDialog(this, prompts_, *session_.App())) session_.MarkChanged();
+}
 
 void MainWindow::DisplayLoggedData() {
   const model::Application& app = *session_.App();

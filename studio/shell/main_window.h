@@ -72,6 +72,7 @@ class MainWindow : public QMainWindow {
   void SimulateOffLine();
   void StartScreenMonitor();
   void DisplayLoggedData();
+  void EditDataLogger();
   void StartFontEditor();
   void ChooseCommunicationMode();
   void ChooseComPort();
