@@ -1,5 +1,6 @@
 #include "studio/objects/application_pictures.h"
 
+#include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
 
 namespace orvek::objects {
@@ -24,6 +25,33 @@ std::optional<ObjectTypeCode> FirstPictureUser(const model::Application& app, in
     if (!user && *picture.index == index) user = object.Kind();
   });
   return user;
+}
+
+Status RefreshResizedPictures(model::Application& app, pictures::PictureLibrary& library) {
+  // Nothing is added to a damaged library; its pictures stay as they are.
+  if (!library.CheckLibrary()) return {};
+  const bool older = library.Kind() == pictures::PictureLibraryKind::Older;
+  for (model::Screen& screen : app.screens) {
+    for (const auto& object : screen.objects) {
+      PanelObject* panel = AsPanelObject(*object);
+      if (panel == nullptr) continue;
+      // A keypad's first picture may be entry 0; for the others 0 means none.
+      const int first = panel->Kind() == ObjectTypeCode::Keypad ? 0 : 1;
+      bool resized = false;
+      panel->VisitPictureRefs([&](const PictureRef& picture) {
+        if (resized || *picture.index < first) return;
+        const std::optional<raster::Size> size =
+            older ? library.GetOldLibraryPictureSize(*picture.index)
+                  : library.GetLibraryPictureSize(*picture.index);
+        resized = size && *size != picture.size;
+      });
+      if (resized) {
+        ORVEK_TRY(
+            RenderObjectPictures(*panel, library, ColoursOf(app.productId), screen.background));
+      }
+    }
+  }
+  return {};
 }
 
 Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary& library) {
