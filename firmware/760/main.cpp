@@ -221,7 +221,9 @@ void ResumeLoggedDataPrinting() {
 /// An idle printer port also listens for the PC.
 void ListenOnIdlePrinterPorts() {
   for (int port = 1; port <= 2; ++port) {
-    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1]) {
+    const bool printsLog = (port == 2 ? LogPrint2 : LogPrint1) != 0;
+    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1] &&
+        !printsLog) {
       board::OpenForPcLink(port);
     }
   }

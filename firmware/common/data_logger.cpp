@@ -34,6 +34,8 @@ unsigned char SectPtr = 0;
 [[gnu::weak]] unsigned char LogPrint2 = 0;
 [[gnu::weak]] void PrintLogData(std::uint8_t, std::uint8_t) {}
 [[gnu::weak]] void StopLogDataPrinting(std::uint8_t) {}
+// The event logger, for a build that links none.
+[[gnu::weak]] unsigned char EventLoggerDefined = 0;
 }
 
 namespace orvek::firmware {
@@ -68,6 +70,7 @@ constexpr std::uint8_t kClockError = 0x04;
 constexpr unsigned kPrintRequestCoil = 18;
 constexpr unsigned kFirstGroupCoil = 28;
 
+constexpr std::uint8_t kUnknownBit = 2;
 constexpr std::uint8_t kFlagPowerOn = formats::LoggedPageHead::kAfterPowerOn;
 constexpr std::uint8_t kFlagTagError = formats::LoggedPageHead::kAfterTagError;
 
@@ -93,6 +96,8 @@ struct RunState {
   std::uint8_t stamp[6] = {};
   std::uint32_t eventBit[kGroups] = {};  ///< Offsets in the section; 0 for none.
   std::uint8_t edge[kGroups] = {};
+  std::uint8_t eventState[kGroups] = {};  ///< The bit's last value, or `kUnknown`.
+  std::uint32_t printParts = 0;
 };
 RunState run;
 
@@ -182,16 +187,9 @@ void ClearPageAndPositions() {
   state.pageOn = 0;
 }
 
-/// Opens a page at the group's write position, stamped with the clock now, or with `stamp`.
-void WriteHeader(int g, std::uint8_t flags, const std::uint8_t* stamp = nullptr) {
+/// Writes the date and time into a page head: the clock's now, or `stamp`.
+void StampHead(formats::LoggedPageHead& head, const std::uint8_t* stamp) {
   using namespace clock;
-  LoggerState& state = *State();
-  std::uint32_t& at = state.logRecordPtr[g];
-  if (at > PartWords()) {
-    // A position that no logging gives: start again from an empty page.
-    ClearPageAndPositions();
-  }
-  if (at + kHeaderWords > PartWords()) return;
   std::uint8_t now[6];
   if (stamp == nullptr) {
     const std::uint8_t read[6] = {FromBcd(Read_Day()), FromBcd(Read_Month()), FromBcd(Read_Year()),
@@ -199,13 +197,25 @@ void WriteHeader(int g, std::uint8_t flags, const std::uint8_t* stamp = nullptr)
     for (int i = 0; i < 6; ++i) now[i] = read[i];
     stamp = now;
   }
-  HeadAt(g, at) = {.day = stamp[0],
-                   .month = stamp[1],
-                   .year = stamp[2],
-                   .hour = stamp[3],
-                   .minute = stamp[4],
-                   .second = stamp[5],
-                   .flags = flags};
+  head.day = stamp[0];
+  head.month = stamp[1];
+  head.year = stamp[2];
+  head.hour = stamp[3];
+  head.minute = stamp[4];
+  head.second = stamp[5];
+}
+
+/// Opens a page at the group's write position, stamped with the clock now, or with `stamp`.
+void WriteHeader(int g, std::uint8_t flags, const std::uint8_t* stamp = nullptr) {
+  LoggerState& state = *State();
+  std::uint32_t& at = state.logRecordPtr[g];
+  if (at > PartWords()) {
+    // A position that no logging gives: start again from an empty page.
+    ClearPageAndPositions();
+  }
+  if (at + kHeaderWords > PartWords()) return;
+  HeadAt(g, at) = {.flags = flags};
+  StampHead(HeadAt(g, at), stamp);
   at += kHeaderWords;
   state.recordNum[g] = 0;
   state.pageOn |= 1u << g;
@@ -256,6 +266,10 @@ void Add_Record(int g) {
   if (group.valueSize > 2) return;
   const std::uint32_t words = group.tagCount * WordsPerValue(g);
   if (state.logRecordPtr[g] + words > PartWords()) return;  // The transfer makes room.
+  // A page's rows are timed from its head: the head takes the time of its first record.
+  if (state.recordNum[g] == 0 && state.logRecordPtr[g] >= kHeaderWords) {
+    StampHead(HeadAt(g, state.logRecordPtr[g] - kHeaderWords), nullptr);
+  }
   for (std::uint32_t t = 0; t < group.tagCount; ++t) {
     const formats::TagReference* tag = SectionTag(group.tagList + t * 12 + 6);
     const TagValue value = tag ? ReadDataFromTagTable(*tag) : TagValue{0, false};
@@ -310,6 +324,7 @@ void ReadConfiguration(bool openPages) {
   Loggroups = 0;
   loggerGroups = 0;
   run.printingMode = false;
+  run.printParts = 0;
   for (int g = 0; g < kGroups; ++g) {
     LogInfo[g] = {};
     run.eventBit[g] = 0;
@@ -362,7 +377,12 @@ void ReadConfiguration(bool openPages) {
   }
   Loggroups = groups;
   loggerGroups = groups;
+  run.printParts = at;
+  for (std::uint8_t& state : run.eventState) state = kUnknownBit;
   if (!openPages) return;
+  for (int g = 0; g < groups; ++g) {
+    if (LogInfo[g].type == GroupType::Events) EventLoggerDefined = 1;
+  }
   for (int g = 0; g < groups; ++g) {
     if (LogInfo[g].type == GroupType::Continuous && !FullAndStop()) Open(g);
   }
@@ -911,6 +931,34 @@ bool WriteEventPage(int g, std::uint32_t milliseconds) {
   Store_Footer(g);
   if (state->logRecordPtr[g] > PartWords() - kTransferMargin) RequestTransfer();
   return true;
+}
+
+void ScanEvents(std::uint32_t milliseconds) {
+  for (int g = 0; g < Loggroups; ++g) {
+    const formats::TagReference* bit = EventBit(g);
+    if (bit == nullptr) continue;
+    const TagValue value = ReadDataFromTagTable(*bit);
+    if (!value.present) continue;
+    const std::uint8_t now = value.value != 0 ? 1 : 0;
+    const std::uint8_t before = run.eventState[g];
+    run.eventState[g] = now;
+    if (before == kUnknownBit || before == now) continue;
+    const std::uint8_t edge = run.edge[g];
+    if (edge == 2 || (edge == 0) == (now == 1)) (void)WriteEventPage(g, milliseconds);
+  }
+}
+
+std::uint32_t PrintPartsOffset() { return run.printParts; }
+
+std::uint32_t ValuesOf(int g, const formats::LoggedPageHead& head) {
+  const LoggerState* state = State();
+  if (state == nullptr || g < 0 || g >= kGroups || (state->pageOn & 1u << g) == 0) {
+    return head.Count();
+  }
+  const std::uint32_t back = state->recordNum[g] * WordsPerValue(g) + kHeaderWords;
+  const bool open =
+      back <= state->logRecordPtr[g] && &HeadAt(g, state->logRecordPtr[g] - back) == &head;
+  return open ? state->recordNum[g] : head.Count();
 }
 
 std::uint32_t ClockSecond() { return run.clockSecond; }

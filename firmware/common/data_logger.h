@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "formats/logged_data.h"
 #include "formats/tag_reference.h"
 
 namespace orvek::firmware::logger {
@@ -116,6 +117,16 @@ bool WriteEventPage(int group, std::uint32_t milliseconds);
 std::uint32_t ClockSecond();
 /// The clock failed its last check.
 bool ClockInError();
+/// In the tick: logs a page for each event group whose bit has just taken its chosen edge.
+void ScanEvents(std::uint32_t milliseconds);
+
+/// The values that a page head of group g holds: its count, or for the page still open in RAM,
+/// what has been written into it so far.
+std::uint32_t ValuesOf(int group, const formats::LoggedPageHead& head);
+
+/// Where the groups' print parts begin in the logger section (at the repeated group count), or 0
+/// without a configuration.
+std::uint32_t PrintPartsOffset();
 
 /// For the tests: forgets everything that lives outside battery RAM, as a power cut does.
 void ForgetRunState();

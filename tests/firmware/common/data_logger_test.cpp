@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "firmware/common/clock.h"
+#include "firmware/common/event_logger.h"
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/logged_printout.h"
 #include "firmware/common/logger_memory.h"
 #include "formats/logger_records.h"
 #include "formats/pc_link.h"
@@ -31,6 +35,30 @@ struct GroupSpec {
   std::uint8_t seconds = 1;
   std::uint8_t tags = 2;  ///< D0000, D0001, ...
 };
+
+/// The groups' print parts, as the configuration program writes them after the groups: each
+/// prints its first tag as "Level", seven characters wide, under the header line "Tank".
+void AppendPrintParts(Bytes& bytes, std::size_t groups) {
+  test::Append(bytes, formats::LoggerCount{.count = static_cast<std::uint8_t>(groups)});
+  for (std::size_t g = 0; g < groups; ++g) {
+    Bytes rest;
+    const auto counted = [&](std::string_view text) {
+      rest.push_back(static_cast<std::uint8_t>(text.size()));
+      rest.insert(rest.end(), text.begin(), text.end());
+    };
+    counted("Tank");
+    for (int t = 1; t < 11; ++t) counted(t == 4 ? "End" : "");
+    test::Append(rest, formats::LoggerCount{.count = 1});
+    counted("Level");
+    formats::LoggerPrintTag print{.width = 7};
+    print.tag.operand = {.letter = formats::OperandLetter::DataWord, .number = 0};
+    test::Append(rest, print);
+    formats::LoggerPrintHead head{.p2 = 2, .p4 = 0, .p5 = 0, .p6 = 2};
+    head.length = static_cast<std::uint16_t>(sizeof head - 2 + rest.size());
+    test::Append(bytes, head);
+    test::Append(bytes, rest);
+  }
+}
 
 /// The logger section as the configuration program writes it.
 Bytes LoggerSection(std::vector<GroupSpec> groups, std::uint8_t sizeCode, std::uint8_t whenFull) {
@@ -56,7 +84,8 @@ Bytes LoggerSection(std::vector<GroupSpec> groups, std::uint8_t sizeCode, std::u
       test::Append(bytes, tag);
     }
   }
-  bytes.resize(bytes.size() + 4 + 145, 0);
+  AppendPrintParts(bytes, groups.size());
+  bytes.resize(bytes.size() + 145, 0);
   return bytes;
 }
 
@@ -115,7 +144,9 @@ class DataLogger : public testing::Test {
   }
 
   void Start(std::vector<GroupSpec> groups, std::uint8_t sizeCode = 0, std::uint8_t whenFull = 0) {
-    test::LoadImage({.logger = LoggerSection(std::move(groups), sizeCode, whenFull)});
+    test::LoadImage({.logger = LoggerSection(std::move(groups), sizeCode, whenFull),
+                     .printerColumns = 80,
+                     .printerLineEnd = 3});
     PowerUp();
   }
 
@@ -363,6 +394,49 @@ TEST_F(DataLogger, AnEventPageHoldsTheMillisecondsThenTheChannels) {
   const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].records, (std::vector<std::vector<std::uint16_t>>{{250, 77}}));
+}
+
+TEST_F(DataLogger, ARisingEdgeOfTheEventBitLogsItsRowWithTheMilliseconds) {
+  SetRegister(0, 77);
+  Start({{.type = GroupType::Events, .tags = 1}});
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  logger::ScanEvents(10);
+  LadderMemory().InternalCoil[0] = 0x02;  // b0001 rises.
+  logger::ScanEvents(130);
+  logger::ScanEvents(140);
+  LadderMemory().InternalCoil[0] = 0;  // A falling edge logs nothing.
+  logger::ScanEvents(150);
+  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].records, (std::vector<std::vector<std::uint16_t>>{{130, 77}}));
+}
+
+TEST_F(DataLogger, AGroupPrintsOnItsPrinterPortALineAPassOldestPageFirst) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
+  Second();
+  Second();
+  ClearMemOk = Guard::Go;
+  ASSERT_TRUE(logger::TrRAMtoFLASH());
+  Second();  // Into the open page of the RAM.
+  ASSERT_TRUE(printout::Start(1, 1));
+  EXPECT_EQ(PrintStatus[kPrintJobPending], 1);
+  EXPECT_EQ(LogPrint1, 1);
+  int passes = 0;
+  while (printout::PrintNextLine() && passes < 20) ++passes;
+  const std::vector<std::uint8_t>& sent = Board().sent[0];
+  EXPECT_EQ(std::string(sent.begin(), sent.end()),
+            "  Tank\r\n"
+            "  Date      Time      Level  \r\n"
+            "  26/12/26  10:00:02  00001  \r\n"
+            "  26/12/26  10:00:03  00002  \r\n"
+            "  26/12/26  10:00:04  00003  \r\n"
+            "  End\r\n");
+  EXPECT_EQ(passes, 6) << "a line a pass";
+  EXPECT_EQ(LogPrint1, 0);
+  EXPECT_EQ(PrintStatus[kPrintJobPending], 0);
+  EXPECT_FALSE(printout::Start(1, 2)) << "port 2 has no printer";
+  EXPECT_FALSE(printout::Start(2, 1)) << "there is no group 2";
 }
 
 }  // namespace

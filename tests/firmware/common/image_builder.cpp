@@ -232,6 +232,7 @@ void LoadImage(const ImageParts& parts) {
     header.unit.printer1.baudRate = 3;
     header.unit.printer1.dataBits = 1;
     header.unit.printer1.columns = parts.printerColumns;
+    header.unit.printer1.lineEnd = parts.printerLineEnd;
   }
   header.common.panelPartLength = static_cast<std::uint32_t>(sizeof(header) + sections.size());
   Bytes image;

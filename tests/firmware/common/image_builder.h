@@ -77,6 +77,7 @@ struct ImageParts {
   bool screenSaver = false;
   /// A printer on port 1, printing lines of this many characters; 0 for none.
   std::uint8_t printerColumns = 0;
+  std::uint8_t printerLineEnd = 0;  ///< 0 none, 1 CR, 2 LF, 3 CR LF.
 };
 
 /// An object's record: its head, with the length that `body` gives it, then the body (the
