@@ -112,8 +112,14 @@ inline constexpr FlashMap kOkiLargeApplicationFlashMap = [] {
   return map;
 }();
 
-/// The low byte of the device identifier of the two 32-MB flash chips.
-enum class FlashDevice : std::uint8_t { SmallBlocks = 0x4D, LargeBlocks = 0x4E };
+/// The low byte of the device identifier of the flash chips.
+enum class FlashDevice : std::uint8_t {
+  SmallBlocks = 0x4D,
+  LargeBlocks = 0x4E,
+  /// The 4-MB chip of the small-flash 760 boards: 64-KB blocks below its 8-KB parameter blocks,
+  /// where only the touch calibration and the network settings lie.
+  FourMegabytes = 0xC4,
+};
 
 /// The size of an erase block, or 0 for a chip that is not known.
 constexpr std::uint32_t EraseBlockSize(FlashDevice device) {
@@ -122,6 +128,8 @@ constexpr std::uint32_t EraseBlockSize(FlashDevice device) {
       return 0x20000;
     case FlashDevice::LargeBlocks:
       return 0x40000;
+    case FlashDevice::FourMegabytes:
+      return 0x10000;
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/logger_memory.h"
+#include "firmware/common/logger_pages.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/touch.h"
@@ -21,11 +22,6 @@
 #include "formats/pc_link.h"
 
 extern "C" {
-/// 0 after a clear; 1 after a transfer that left the flash full with the stop action.
-unsigned char EventFlashStatus = 0;
-/// 1 while a transfer copies the page, when nothing else may write into it.
-volatile unsigned char RtoF = 0;
-unsigned char SectPtr = 0;
 
 // The printing of logged data, for a build that links no printing object.
 [[gnu::weak]] unsigned char PrintStatus[10] = {};
@@ -54,18 +50,11 @@ std::uint16_t Recordgaps = 2;
 
 namespace {
 
-constexpr std::uint32_t kPageBytes = formats::kLoggedPageSize;
-constexpr std::uint32_t kPageWords = kPageBytes / 2;
-constexpr std::uint32_t kUnitBytes = 0x10000;  ///< The fill level and the directory count these.
-constexpr std::uint32_t kHeaderWords = sizeof(formats::LoggedPageHead) / 2;
 /// A group this close to the end of its part asks for a transfer: room for its next record.
 constexpr std::uint32_t kTransferMargin = 150;
 constexpr std::uint32_t kStartMargin = 300;
 
 constexpr unsigned kFillByte = 4;
-constexpr unsigned kStatusByte = 6;
-constexpr std::uint8_t kFull = 0x01;
-constexpr std::uint8_t kNotFull = 0x02;
 constexpr std::uint8_t kClockError = 0x04;
 constexpr unsigned kPrintRequestCoil = 18;
 constexpr unsigned kFirstGroupCoil = 28;
@@ -94,12 +83,16 @@ struct RunState {
   /// The clock as the last check read it: day, month, year, hour, minute, second. The event
   /// pages take their time from it, since the tick may not talk to the clock chip.
   std::uint8_t stamp[6] = {};
-  std::uint32_t eventBit[kGroups] = {};  ///< Offsets in the section; 0 for none.
-  std::uint8_t edge[kGroups] = {};
+  std::uint32_t EventLoggerBitAddress[kGroups] = {};  ///< Offsets in the section; 0 for none.
+  std::uint8_t Edge[kGroups] = {};
   std::uint8_t eventState[kGroups] = {};  ///< The bit's last value, or `kUnknown`.
   std::uint32_t printParts = 0;
 };
 RunState run;
+
+}  // namespace
+
+namespace pages {
 
 std::span<const std::uint8_t> Section() {
   const formats::ApplicationHeader& header = ApplicationHeader();
@@ -121,9 +114,7 @@ const formats::TagReference* SectionTag(std::uint32_t offset) {
 /// Other codes act as 0.
 std::uint8_t SizeCodeOf(std::uint8_t code) { return code < formats::kLoggerSizeCodes ? code : 0; }
 
-void Barrier() { asm volatile("" ::: "memory"); }
-
-std::uint16_t* Page() { return reinterpret_cast<std::uint16_t*>(board::LoggerRam()); }
+std::uint16_t* Group1Start() { return reinterpret_cast<std::uint16_t*>(board::LoggerRam()); }
 
 std::uint8_t* Status() { return LadderMemory().Sys_Reg_Arry; }
 
@@ -131,12 +122,6 @@ void SetStatus(std::uint8_t set, std::uint8_t clear) {
   Status()[kStatusByte] = static_cast<std::uint8_t>((Status()[kStatusByte] & ~clear) | set);
   Status()[kStatusByte + 1] = 0;
 }
-
-struct Area {
-  std::uint32_t start = 0;
-  std::uint32_t end = 0;
-  std::uint32_t units = 0;
-};
 
 Area FlashArea() {
   const formats::FlashMap& map = *ThisBuild().flash;
@@ -150,12 +135,12 @@ bool FlashKnown() { return FlashBlockSize() != 0 && FlashArea().units != 0; }
 
 bool Full() {
   const LoggerState* state = State();
-  return state == nullptr || !FlashKnown() || state->flashlogPtr >= FlashArea().end;
+  return state == nullptr || !FlashKnown() || state->FlashlogPtr >= FlashArea().end;
 }
 
-std::uint32_t PartWords() { return State()->groupOffset; }
+std::uint32_t PartWords() { return State()->Groupoffset; }
 
-std::uint16_t* PartOf(int g) { return Page() + static_cast<std::uint32_t>(g) * PartWords(); }
+std::uint16_t* PartOf(int g) { return Group1Start() + static_cast<std::uint32_t>(g) * PartWords(); }
 
 formats::LoggedPageHead& HeadAt(int g, std::uint32_t word) {
   return *reinterpret_cast<formats::LoggedPageHead*>(PartOf(g) + word);
@@ -175,16 +160,16 @@ std::uint32_t SecondsOfDay() {
 /// Zeroes the page and the write positions, as after a transfer; the flash pointer stays.
 void ClearPageAndPositions() {
   LoggerState& state = *State();
-  std::uint16_t* page = Page();
+  std::uint16_t* page = Group1Start();
   for (std::uint32_t i = 0; i < kPageWords; ++i) {
     page[i] = 0;
     if (i == kPageWords / 2) board::ToggleWdi();
   }
   for (int g = 0; g < kGroups; ++g) {
-    state.logRecordPtr[g] = 0;
-    state.recordNum[g] = 0;
+    state.LogRecordPtr[g] = 0;
+    state.RecordNum[g] = 0;
   }
-  state.pageOn = 0;
+  state.PageON = 0;
 }
 
 /// Writes the date and time into a page head: the clock's now, or `stamp`.
@@ -208,7 +193,7 @@ void StampHead(formats::LoggedPageHead& head, const std::uint8_t* stamp) {
 /// Opens a page at the group's write position, stamped with the clock now, or with `stamp`.
 void WriteHeader(int g, std::uint8_t flags, const std::uint8_t* stamp = nullptr) {
   LoggerState& state = *State();
-  std::uint32_t& at = state.logRecordPtr[g];
+  std::uint32_t& at = state.LogRecordPtr[g];
   if (at > PartWords()) {
     // A position that no logging gives: start again from an empty page.
     ClearPageAndPositions();
@@ -217,8 +202,8 @@ void WriteHeader(int g, std::uint8_t flags, const std::uint8_t* stamp = nullptr)
   HeadAt(g, at) = {.flags = flags};
   StampHead(HeadAt(g, at), stamp);
   at += kHeaderWords;
-  state.recordNum[g] = 0;
-  state.pageOn |= 1u << g;
+  state.RecordNum[g] = 0;
+  state.PageON |= 1u << g;
 }
 
 void Store_Header(int g) { WriteHeader(g, 0); }
@@ -233,15 +218,15 @@ void Store_Header1(int g) {
 /// write position may lie in another group's values.
 void Store_Footer(int g) {
   LoggerState& state = *State();
-  if ((state.pageOn & 1u << g) == 0) return;
-  state.pageOn &= ~(1u << g);
-  const std::uint32_t back = state.recordNum[g] * WordsPerValue(g) + kHeaderWords;
-  const std::uint32_t at = state.logRecordPtr[g];
+  if ((state.PageON & 1u << g) == 0) return;
+  state.PageON &= ~(1u << g);
+  const std::uint32_t back = state.RecordNum[g] * WordsPerValue(g) + kHeaderWords;
+  const std::uint32_t at = state.LogRecordPtr[g];
   if (at > PartWords() || back > at) {
     ClearPageAndPositions();
     return;
   }
-  HeadAt(g, at - back).SetCount(state.recordNum[g]);
+  HeadAt(g, at - back).SetCount(state.RecordNum[g]);
 }
 
 void CompletePrevPage() {
@@ -250,11 +235,11 @@ void CompletePrevPage() {
 
 void StoreValue(int g, std::uint32_t value) {
   LoggerState& state = *State();
-  std::uint16_t* at = PartOf(g) + state.logRecordPtr[g];
+  std::uint16_t* at = PartOf(g) + state.LogRecordPtr[g];
   at[0] = static_cast<std::uint16_t>(value);
   if (WordsPerValue(g) == 2) at[1] = static_cast<std::uint16_t>(value >> 16);
-  state.logRecordPtr[g] += WordsPerValue(g);
-  state.recordNum[g] += 1;
+  state.LogRecordPtr[g] += WordsPerValue(g);
+  state.RecordNum[g] += 1;
 }
 
 /// One record: a value of each of the group's tags, in its tag order.
@@ -262,13 +247,13 @@ void Add_Record(int g) {
   run.tagErrorLog = false;
   LoggerState& state = *State();
   const LogGroupInfo& group = LogInfo[g];
-  if (group.tagCount == 0 || (state.pageOn & 1u << g) == 0) return;
+  if (group.tagCount == 0 || (state.PageON & 1u << g) == 0) return;
   if (group.valueSize > 2) return;
   const std::uint32_t words = group.tagCount * WordsPerValue(g);
-  if (state.logRecordPtr[g] + words > PartWords()) return;  // The transfer makes room.
+  if (state.LogRecordPtr[g] + words > PartWords()) return;  // The transfer makes room.
   // A page's rows are timed from its head: the head takes the time of its first record.
-  if (state.recordNum[g] == 0 && state.logRecordPtr[g] >= kHeaderWords) {
-    StampHead(HeadAt(g, state.logRecordPtr[g] - kHeaderWords), nullptr);
+  if (state.RecordNum[g] == 0 && state.LogRecordPtr[g] >= kHeaderWords) {
+    StampHead(HeadAt(g, state.LogRecordPtr[g] - kHeaderWords), nullptr);
   }
   for (std::uint32_t t = 0; t < group.tagCount; ++t) {
     const formats::TagReference* tag = SectionTag(group.tagList + t * 12 + 6);
@@ -295,6 +280,35 @@ void RequestTransfer() {
   run.rtoFWait = true;
 }
 
+void Checktimings(int g) {
+  LogGroupInfo& group = LogInfo[g];
+  const std::uint32_t now = SecondsOfDay();
+  FlashStatus();
+  if (group.windowStart <= now && now <= group.windowEnd && !group.active && !FullAndStop()) {
+    Open(g);
+  }
+  if (now >= group.windowEnd && group.active) Close(g);
+}
+
+void Checkbittask(int g) {
+  LogGroupInfo& group = LogInfo[g];
+  FlashStatus();
+  if (FullAndStop()) return;
+  const bool bit = SystemCoil(kFirstGroupCoil + static_cast<unsigned>(g));
+  if (bit && !group.active) {
+    group.active = 1;
+    Store_Header(g);
+  } else if (!bit && group.active) {
+    Close(g);
+  }
+}
+
+}  // namespace pages
+
+namespace {
+
+using namespace pages;
+
 /// The PLC ports fall silent for the flash work, and go on after it.
 void PausePorts() {
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
@@ -312,12 +326,6 @@ bool ArmedThenGo() {
   return true;
 }
 
-bool TakeGo() {
-  if (ClearMemOk != Guard::Go) return false;
-  ClearMemOk = Guard::Spent;
-  return true;
-}
-
 void ReadConfiguration(bool openPages) {
   LoggerState& state = *State();
   const std::span<const std::uint8_t> section = Section();
@@ -327,7 +335,7 @@ void ReadConfiguration(bool openPages) {
   run.printParts = 0;
   for (int g = 0; g < kGroups; ++g) {
     LogInfo[g] = {};
-    run.eventBit[g] = 0;
+    run.EventLoggerBitAddress[g] = 0;
   }
   if (section.size() < formats::kLoggerHeadSize + sizeof(formats::LoggerHead)) return;
   std::uint32_t at = formats::kLoggerHeadSize;
@@ -336,7 +344,7 @@ void ReadConfiguration(bool openPages) {
   loggerSizeCode = SizeCodeOf(head.memoryIndex);
   FlashFullAction = head.whenFull != 0 ? 1 : 0;
   const bool tagForms = head.formatVersion >= formats::kLoggerFormatVersion;
-  state.groupOffset = formats::LoggedPartSize(groups) / 2;
+  state.Groupoffset = formats::LoggedPartSize(groups) / 2;
   at += sizeof(formats::LoggerHead);
   for (int g = 0; g < groups; ++g) {
     LogGroupInfo& group = LogInfo[g];
@@ -345,8 +353,8 @@ void ReadConfiguration(bool openPages) {
     std::uint32_t settings = sizeof(formats::LoggerTimedGroup);
     if (tagForms && type == GroupType::Events) {
       settings = sizeof(formats::LoggerEventGroup);
-      run.eventBit[g] = at + offsetof(formats::LoggerEventGroup, eventTag.operand);
-      run.edge[g] = SectionByte(at + offsetof(formats::LoggerEventGroup, edge));
+      run.EventLoggerBitAddress[g] = at + offsetof(formats::LoggerEventGroup, eventTag.operand);
+      run.Edge[g] = SectionByte(at + offsetof(formats::LoggerEventGroup, edge));
     } else if (tagForms && type == GroupType::PrintSnapshot) {
       const formats::TagReference* tag =
           SectionTag(at + offsetof(formats::LoggerIntervalGroup, intervalTag));
@@ -388,122 +396,6 @@ void ReadConfiguration(bool openPages) {
   }
 }
 
-/// Sets up a state that battery RAM did not keep, and keeps the flash pointer inside the area
-/// that the application gives the logger now, so that no transfer writes outside it.
-void CheckState() {
-  LoggerState& state = *State();
-  const Area area = FlashArea();
-  if (state.valid != LoggerState::kValid) {
-    auto* words = reinterpret_cast<volatile std::uint32_t*>(&state);
-    for (std::size_t i = 0; i < sizeof(LoggerState) / 4; ++i) words[i] = 0;
-    state.flashlogPtr = area.start;
-    state.lastFlashWritten = area.start;
-    state.groupOffset = kPageWords;
-    ClearPageAndPositions();
-    state.valid = LoggerState::kValid;
-  }
-  const std::uint32_t page = state.flashlogPtr - area.start;
-  if (state.flashlogPtr < area.start || state.flashlogPtr > area.end || page % kPageBytes != 0) {
-    state.flashlogPtr = area.start;
-    state.curGrOffsetVar = 0;
-    state.maxGrOffsetVar = 0;
-  }
-  if (state.curGrOffsetVar > LoggerState::kDirectoryPositions) state.curGrOffsetVar = 0;
-  if (state.groupOffset != kPageWords && state.groupOffset != kPageWords / 2 &&
-      state.groupOffset != kPageWords / 4) {
-    state.groupOffset = kPageWords / 4;
-  }
-}
-
-// A transfer in three steps, each of which start-up can repeat after a power cut.
-
-bool CopyPage() {
-  const LoggerState& state = *State();
-  const std::uint32_t block = FlashBlockSize();
-  const std::uint8_t* page = board::LoggerRam();
-  bool copied = true;
-  SectPtr = 0;
-  for (std::uint32_t offset = 0; offset < kPageBytes; offset += block) {
-    board::ToggleWdi();
-    copied = board::EraseFlashBlock(state.target + offset) && copied;
-    board::ToggleWdi();
-    copied = board::ProgramFlash(state.target + offset, {page + offset, block}) && copied;
-    ++SectPtr;
-  }
-  return copied;
-}
-
-void CommitPage() {
-  LoggerState& state = *State();
-  const Area area = FlashArea();
-  for (int g = 0; g < kGroups; ++g) state.directory[state.row + g + 1] = state.logRecordPtr[g] * 2;
-  state.curGrOffsetVar = state.row + 4;
-  if (state.curGrOffsetVar > state.maxGrOffsetVar) state.maxGrOffsetVar = state.curGrOffsetVar;
-  if (state.maxGrOffsetVar > area.units) state.maxGrOffsetVar = area.units;
-  state.flashlogPtr = state.target + kPageBytes;
-  state.lastFlashWritten = state.flashlogPtr;
-  Barrier();
-  state.phase = static_cast<std::uint32_t>(Phase::Clearing);
-  Barrier();
-}
-
-void ClearCopiedPage() {
-  ClearPageAndPositions();
-  Barrier();
-  State()->phase = static_cast<std::uint32_t>(Phase::Idle);
-  Barrier();
-}
-
-/// Repeats what a power cut broke off: a copy from its start, or the clearing after it.
-void FinishTransfer() {
-  LoggerState& state = *State();
-  const Area area = FlashArea();
-  const auto phase = static_cast<Phase>(state.phase);
-  if (phase == Phase::Copying) {
-    const bool inArea = state.target >= area.start && state.target + kPageBytes <= area.end &&
-                        state.row + 4 <= LoggerState::kDirectoryPositions;
-    if (!inArea || !FlashKnown()) {
-      state.phase = static_cast<std::uint32_t>(Phase::Idle);
-      return;
-    }
-    RtoF = 1;
-    (void)CopyPage();
-    CommitPage();
-    ClearCopiedPage();
-    RtoF = 0;
-  } else if (phase == Phase::Clearing) {
-    ClearCopiedPage();
-  } else if (phase != Phase::Idle) {
-    state.phase = static_cast<std::uint32_t>(Phase::Idle);
-  }
-}
-
-/// Opens the groups again in the fresh page, each as its type starts.
-void ReopenAfterTransfer() {
-  for (int g = 0; g < Loggroups; ++g) {
-    LogGroupInfo& group = LogInfo[g];
-    switch (group.type) {
-      case GroupType::Continuous:
-        Open(g);
-        break;
-      case GroupType::DailyWindow:
-        group.active = 0;
-        break;
-      case GroupType::ByTasks:
-        if (group.started) Open(g);
-        break;
-      case GroupType::WhileSystemBit:
-        group.active = 0;
-        break;
-      default:
-        break;
-    }
-  }
-}
-
-void Checktimings(int g);
-void Checkbittask(int g);
-
 /// The clock's reading against the last good one: a date that goes back, or a time of day that
 /// goes back within one date. A new date may start at any time.
 std::uint8_t RTC_Error() {
@@ -528,6 +420,12 @@ std::uint8_t RTC_Error() {
     const std::uint8_t stamp[6] = {
         day, month, year, FromBcd(Read_Hr()), FromBcd(Read_Min()), FromBcd(Read_Sec())};
     for (int i = 0; i < 6; ++i) run.stamp[i] = stamp[i];
+    if (LoggerState* state = State()) {
+      state->CurRTC[1] = year;
+      state->CurRTC[2] = month;
+      state->CurRTC[3] = day;
+      state->CurRTC[4] = static_cast<std::uint8_t>(t);
+    }
     run.clockKnown = true;
     run.lastYear = year;
     run.lastMonth = month;
@@ -540,29 +438,6 @@ std::uint8_t RTC_Error() {
   run.clockError = error;
   ++run.clockSecond;
   return result;
-}
-
-void Checktimings(int g) {
-  LogGroupInfo& group = LogInfo[g];
-  const std::uint32_t now = SecondsOfDay();
-  FlashStatus();
-  if (group.windowStart <= now && now <= group.windowEnd && !group.active && !FullAndStop()) {
-    Open(g);
-  }
-  if (now >= group.windowEnd && group.active) Close(g);
-}
-
-void Checkbittask(int g) {
-  LogGroupInfo& group = LogInfo[g];
-  FlashStatus();
-  if (FullAndStop()) return;
-  const bool bit = SystemCoil(kFirstGroupCoil + static_cast<unsigned>(g));
-  if (bit && !group.active) {
-    group.active = 1;
-    Store_Header(g);
-  } else if (!bit && group.active) {
-    Close(g);
-  }
 }
 
 void CheckLoggerPrinting(int g) {
@@ -594,7 +469,7 @@ void Split(int g, bool withFlags) {
 void Record(int g) {
   LogGroupInfo& group = LogInfo[g];
   const LoggerState& state = *State();
-  if (state.logRecordPtr[g] > PartWords() - kTransferMargin) {
+  if (state.LogRecordPtr[g] > PartWords() - kTransferMargin) {
     RequestTransfer();
   } else if (run.powerOnLog && run.printingMode) {
     Split(g, true);
@@ -637,8 +512,8 @@ std::uint8_t FlashStatus() {
   const LoggerState* state = State();
   const Area area = FlashArea();
   std::uint8_t fill = 100;
-  if (state != nullptr && FlashKnown() && state->flashlogPtr <= area.end) {
-    const std::uint32_t remaining = (area.end - state->flashlogPtr) / kUnitBytes;
+  if (state != nullptr && FlashKnown() && state->FlashlogPtr <= area.end) {
+    const std::uint32_t remaining = (area.end - state->FlashlogPtr) / kUnitBytes;
     fill = static_cast<std::uint8_t>(100 - remaining * 100 / area.units);
   }
   Status()[kFillByte] = fill;
@@ -746,7 +621,7 @@ void Start_Logging() {
     if (group.type != GroupType::ByTasks || group.active || FullAndStop()) continue;
     group.started = 1;
     Open(g);
-    if (Full() && State()->logRecordPtr[g] >= PartWords() - kStartMargin) {
+    if (Full() && State()->LogRecordPtr[g] >= PartWords() - kStartMargin) {
       RequestTransfer();
       return;
     }
@@ -785,7 +660,7 @@ void RefreshStop_Logging() {
   for (int g = 0; g < Loggroups; ++g) {
     if (!LogInfo[g].active) continue;
     Close(g);
-    if (Full() && State()->logRecordPtr[g] >= PartWords() - kStartMargin) {
+    if (Full() && State()->LogRecordPtr[g] >= PartWords() - kStartMargin) {
       RequestTransfer();
       return;
     }
@@ -824,92 +699,12 @@ void Clear_Log() {
   PlcPortOf(2).pause = 1;
 }
 
-bool Clear_Memory() {
-  if (!TakeGo() || State() == nullptr) return false;
-  CheckState();
-  if (!FlashKnown()) {
-    SetStatus(kFull, kNotFull);
-    return false;
-  }
-  LoggerState& state = *State();
-  board::SetBuzzer(false);
-  EventFlashStatus = 0;
-  SetStatus(kNotFull, 0);
-  RtoF = 1;
-  const Area area = FlashArea();
-  state.phase = static_cast<std::uint32_t>(Phase::Idle);
-  state.curGrOffsetVar = 0;
-  state.maxGrOffsetVar = 0;
-  for (std::uint32_t& word : state.directory) word = 0;
-  ClearPageAndPositions();
-  state.flashlogPtr = area.start;
-  const bool erased = EraseFlashRange(area.start, area.end);
-  state.lastFlashWritten = area.start;
-  RtoF = 0;
-  FlashStatus();
-  ReadLoggerInfo();
-  for (volatile std::uint32_t& entry : KeyBuffer.entries) entry = kNoKey;
-  for (volatile std::uint32_t& entry : touch::KeyBufferIntrBased.entries) entry = touch::kLifted;
-  return erased;
-}
-
-bool TrRAMtoFLASH() {
-  if (!TakeGo() || State() == nullptr) return false;
-  LoggerState& state = *State();
-  if (!FlashKnown()) {
-    // Nothing can be written: the page stays, and the flash counts as full.
-    SetStatus(kFull, kNotFull);
-    return false;
-  }
-  RtoF = 1;
-  CompletePrevPage();
-  const Area area = FlashArea();
-  if (state.curGrOffsetVar + 4 > area.units) state.curGrOffsetVar = 0;
-  std::uint32_t target = state.flashlogPtr;
-  if (target + kPageBytes > area.end) {
-    if (FlashFullAction == 0) {
-      for (LogGroupInfo& group : LogInfo) group.active = 0;
-      RtoF = 0;
-      FlashStatus();
-      return false;
-    }
-    target = area.start;
-    state.curGrOffsetVar = 0;
-  } else {
-    SetStatus(0, kFull);
-  }
-  state.target = target;
-  state.row = state.curGrOffsetVar;
-  Barrier();
-  state.phase = static_cast<std::uint32_t>(Phase::Copying);
-  Barrier();
-  const bool copied = CopyPage();
-  CommitPage();
-  ClearCopiedPage();
-  RtoF = 0;
-  FlashStatus();
-  if (FullAndStop()) {
-    for (LogGroupInfo& group : LogInfo) group.active = 0;
-    state.maxGrOffsetVar = area.units;
-    state.curGrOffsetVar = 0;
-    EventFlashStatus = 1;
-  } else {
-    EventFlashStatus = 0;
-    ReopenAfterTransfer();
-    for (int g = 0; g < Loggroups; ++g) {
-      if (LogInfo[g].type == GroupType::DailyWindow) Checktimings(g);
-      if (LogInfo[g].type == GroupType::WhileSystemBit) Checkbittask(g);
-    }
-  }
-  return copied;
-}
-
 const formats::TagReference* EventBit(int g) {
   if (g < 0 || g >= Loggroups || LogInfo[g].type != GroupType::Events) return nullptr;
-  return SectionTag(run.eventBit[g]);
+  return SectionTag(run.EventLoggerBitAddress[g]);
 }
 
-std::uint8_t EventEdge(int g) { return g >= 0 && g < kGroups ? run.edge[g] : 0; }
+std::uint8_t EventEdge(int g) { return g >= 0 && g < kGroups ? run.Edge[g] : 0; }
 
 bool WriteEventPage(int g, std::uint32_t milliseconds) {
   LoggerState* state = State();
@@ -917,11 +712,11 @@ bool WriteEventPage(int g, std::uint32_t milliseconds) {
   if (EventFlashStatus == 1 || FullAndStop()) return false;
   const LogGroupInfo& group = LogInfo[g];
   const std::uint32_t words = kHeaderWords + (group.tagCount + 1u) * WordsPerValue(g);
-  if (group.valueSize > 2 || state->logRecordPtr[g] + words > PartWords()) {
+  if (group.valueSize > 2 || state->LogRecordPtr[g] + words > PartWords()) {
     run.rtoFWait = true;
     return false;
   }
-  if ((state->pageOn & 1u << g) != 0) Store_Footer(g);
+  if ((state->PageON & 1u << g) != 0) Store_Footer(g);
   WriteHeader(g, 0, run.stamp);
   StoreValue(g, milliseconds);
   for (std::uint32_t t = 0; t < group.tagCount; ++t) {
@@ -929,7 +724,7 @@ bool WriteEventPage(int g, std::uint32_t milliseconds) {
     StoreValue(g, tag ? ReadDataFromTagTable(*tag).value : 0);
   }
   Store_Footer(g);
-  if (state->logRecordPtr[g] > PartWords() - kTransferMargin) RequestTransfer();
+  if (state->LogRecordPtr[g] > PartWords() - kTransferMargin) RequestTransfer();
   return true;
 }
 
@@ -943,7 +738,7 @@ void ScanEvents(std::uint32_t milliseconds) {
     const std::uint8_t before = run.eventState[g];
     run.eventState[g] = now;
     if (before == kUnknownBit || before == now) continue;
-    const std::uint8_t edge = run.edge[g];
+    const std::uint8_t edge = run.Edge[g];
     if (edge == 2 || (edge == 0) == (now == 1)) (void)WriteEventPage(g, milliseconds);
   }
 }
@@ -952,13 +747,13 @@ std::uint32_t PrintPartsOffset() { return run.printParts; }
 
 std::uint32_t ValuesOf(int g, const formats::LoggedPageHead& head) {
   const LoggerState* state = State();
-  if (state == nullptr || g < 0 || g >= kGroups || (state->pageOn & 1u << g) == 0) {
+  if (state == nullptr || g < 0 || g >= kGroups || (state->PageON & 1u << g) == 0) {
     return head.Count();
   }
-  const std::uint32_t back = state->recordNum[g] * WordsPerValue(g) + kHeaderWords;
+  const std::uint32_t back = state->RecordNum[g] * WordsPerValue(g) + kHeaderWords;
   const bool open =
-      back <= state->logRecordPtr[g] && &HeadAt(g, state->logRecordPtr[g] - back) == &head;
-  return open ? state->recordNum[g] : head.Count();
+      back <= state->LogRecordPtr[g] && &HeadAt(g, state->LogRecordPtr[g] - back) == &head;
+  return open ? state->RecordNum[g] : head.Count();
 }
 
 std::uint32_t ClockSecond() { return run.clockSecond; }

@@ -44,25 +44,28 @@ extern std::uint8_t FlashFullAction;  ///< 0 stop logging when full, 1 wrap.
 extern std::uint16_t Recordgaps;      ///< Bytes a value of the last group read: 2 or 4.
 
 /// The state that must outlive a power cut, kept in the board's battery RAM beside the page.
-/// A transfer copies the page, then commits the directory and the pointers, then clears the
+/// A transfer copies the page, then commits the page directory and the pointers, then clears the
 /// page; `phase` says how far it came, so that start-up finishes it once.
 struct LoggerState {
   static constexpr std::uint32_t kDirectoryPositions = 320;
 
   std::uint32_t valid;        ///< `kValid` once set up; anything else is set up from nothing.
-  std::uint32_t groupOffset;  ///< Words of a group's part of the RAM page.
-  std::uint32_t flashlogPtr;  ///< Where the next transfer writes.
-  std::uint32_t pageOn;       ///< Bit g: group g has an open page.
-  std::uint32_t recordNum[kGroups];
-  std::uint32_t logRecordPtr[kGroups];  ///< Each group's write position, in words of its part.
-  std::uint32_t lastFlashWritten;
-  std::uint32_t maxGrOffsetVar;  ///< Highest directory position used.
-  std::uint32_t curGrOffsetVar;  ///< The position of the next transfer's row.
+  std::uint32_t Groupoffset;  ///< Words of a group's part of the RAM page.
+  std::uint32_t FlashlogPtr;  ///< Where the next transfer writes.
+  std::uint32_t PageON;       ///< Bit g: group g has an open page.
+  std::uint32_t RecordNum[kGroups];
+  std::uint32_t LogRecordPtr[kGroups];  ///< Each group's write position, in words of its part.
+  std::uint32_t LastFlashWritten;
+  std::uint32_t Max_Gr_Offset_Var;  ///< Highest directory position used.
+  std::uint32_t Cur_Gr_Offset_Var;  ///< The position of the next transfer's row.
   /// One row of four words a transfer, at positions p + 1 to p + 4: the bytes each group wrote.
-  std::uint32_t directory[kDirectoryPositions + 4];
+  std::uint32_t Groupoffsettemp[kDirectoryPositions + 4];
   std::uint32_t phase;
   std::uint32_t target;  ///< The flash page that the transfer in `phase` writes.
   std::uint32_t row;     ///< Its directory position.
+  /// The clock's last good reading: +1 year, +2 month, +3 day, +4 the low byte of the seconds of
+  /// the day.
+  std::uint8_t CurRTC[8];
 
   static constexpr std::uint32_t kValid = 0x4C4F4721;
 };

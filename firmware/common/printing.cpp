@@ -74,9 +74,16 @@ void OpenPrinterPort(int port) {
                   true);
 }
 
-void PrintCharacter(int port, std::uint8_t character) { Send(port, character); }
+void PrintCharacter(int port, std::uint8_t character) {
+  board::ToggleWdi();
+  board::SendAndDrain(port, character);
+}
 
-void PrintLineEnd(int port) { SendLineEnd(port, SettingsOf(port).lineEnd); }
+void PrintLineEnd(int port) {
+  const std::uint8_t code = SettingsOf(port).lineEnd;
+  if (code == 1 || code == 3) PrintCharacter(port, kCarriageReturn);
+  if (code == 2 || code == 3) PrintCharacter(port, kLineFeed);
+}
 
 std::span<std::uint8_t> PrintBuff() {
   const raster::Size size = ThisBuild().printBuffer;

@@ -26,7 +26,8 @@ void Printing(int port);
 bool IsPrinterPort(int port);
 /// Opens the port with the application's printer settings.
 void OpenPrinterPort(int port);
-/// Sends one character at the printer's pace.
+/// Sends one character, as fast as the line takes it: a line of a printout is short, and the
+/// main loop goes on between two.
 void PrintCharacter(int port, std::uint8_t character);
 /// Ends a line as the printer's settings ask.
 void PrintLineEnd(int port);

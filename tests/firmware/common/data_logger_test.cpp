@@ -212,9 +212,9 @@ TEST_F(DataLogger, TransfersKeepEveryRecordInOrderAndFillTheAreaByEighths) {
   int transfers = 0;
   std::vector<std::uint8_t> fills;
   while (transfers < 8 && seconds_ < 40000) {
-    const std::uint32_t before = logger::State()->flashlogPtr;
+    const std::uint32_t before = logger::State()->FlashlogPtr;
     Second();
-    if (logger::State()->flashlogPtr != before) {
+    if (logger::State()->FlashlogPtr != before) {
       ++transfers;
       fills.push_back(Fill());
     }
@@ -246,7 +246,7 @@ TEST_F(DataLogger, AFullAreaWithTheStopActionStartsNoGroupByTask) {
 
 TEST_F(DataLogger, TheLargestAreaWrapsAfterEightyTransfersWithItsDirectoryWhole) {
   Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 3, 1);
-  const std::uint32_t start = logger::State()->flashlogPtr;
+  const std::uint32_t start = logger::State()->FlashlogPtr;
   EXPECT_EQ(start, 0xAC0000u);
   for (int i = 0; i < 80; ++i) {
     SetRegister(0, static_cast<std::uint16_t>(i));
@@ -255,16 +255,16 @@ TEST_F(DataLogger, TheLargestAreaWrapsAfterEightyTransfersWithItsDirectoryWhole)
     ASSERT_TRUE(logger::TrRAMtoFLASH()) << i;
   }
   const logger::LoggerState& state = *logger::State();
-  EXPECT_EQ(state.flashlogPtr, 0x1EC0000u);
-  EXPECT_EQ(state.maxGrOffsetVar, 320u);
-  EXPECT_EQ(state.directory[4 * 79 + 1], 2u * (5 + 2)) << "the last row: one page of one record";
+  EXPECT_EQ(state.FlashlogPtr, 0x1EC0000u);
+  EXPECT_EQ(state.Max_Gr_Offset_Var, 320u);
+  EXPECT_EQ(state.Groupoffsettemp[4 * 79 + 1], 2u * (5 + 2)) << "the last row: one page of one record";
   EXPECT_EQ(Fill(), 100);
   EXPECT_TRUE(logger::LogInfo[0].active) << "the wrap action logs on";
   Second();
   ClearMemOk = Guard::Go;
   ASSERT_TRUE(logger::TrRAMtoFLASH());
-  EXPECT_EQ(state.flashlogPtr, start + kPage) << "the ring starts again at the area's start";
-  EXPECT_EQ(state.curGrOffsetVar, 4u);
+  EXPECT_EQ(state.FlashlogPtr, start + kPage) << "the ring starts again at the area's start";
+  EXPECT_EQ(state.Cur_Gr_Offset_Var, 4u);
 }
 
 TEST_F(DataLogger, APowerCutAtAnyFlashOperationOfATransferLosesAndDoublesNoRecord) {
@@ -278,14 +278,14 @@ TEST_F(DataLogger, APowerCutAtAnyFlashOperationOfATransferLosesAndDoublesNoRecor
     SetUp();
     seconds_ = 0;
     Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 32}});
-    while (logger::State()->logRecordPtr[0] < 0x20000 - 150) Second();
+    while (logger::State()->LogRecordPtr[0] < 0x20000 - 150) Second();
     Board().erasesBeforePowerCut = cut.erases;
     Board().bytesBeforePowerCut = cut.bytes;
     Board().cutStopsEverything = true;
     bool cutOff = false;
-    const std::uint32_t before = logger::State()->flashlogPtr;
+    const std::uint32_t before = logger::State()->FlashlogPtr;
     try {
-      for (int i = 0; i < 3 && logger::State()->flashlogPtr == before; ++i) Second();
+      for (int i = 0; i < 3 && logger::State()->FlashlogPtr == before; ++i) Second();
     } catch (const test::PowerCut&) {
       cutOff = true;
     }
@@ -299,7 +299,7 @@ TEST_F(DataLogger, APowerCutAtAnyFlashOperationOfATransferLosesAndDoublesNoRecor
     const std::size_t made = static_cast<std::size_t>(cutOff ? seconds_ - 1 : seconds_);
     ASSERT_EQ(values.size(), made) << cut.bytes;
     for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], i + 1) << cut.bytes;
-    EXPECT_EQ(logger::State()->flashlogPtr, DetectFlashLogDataStart() + kPage);
+    EXPECT_EQ(logger::State()->FlashlogPtr, DetectFlashLogDataStart() + kPage);
   }
 }
 
