@@ -275,7 +275,8 @@ void LoggerDialog::ShowMode(int g) {
 void LoggerDialog::ShowGroupCount() {
   const int count = groupCount_->currentIndex();
   for (int g = 0; g < model::kLoggerGroups; ++g) tabs_->setTabEnabled(g, g < count);
-  if (count > 0 && tabs_->currentIndex() >= count) tabs_->setCurrentIndex(0);
+  // Without groups the first page stays in view, greyed, as the others are.
+  if (tabs_->currentIndex() >= count || count == 0) tabs_->setCurrentIndex(0);
 }
 
 void LoggerDialog::CollectGroup(int g, model::LoggerGroup& group) const {

@@ -2,10 +2,15 @@
 // as text.
 #include <filesystem>
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
+#include "platform/os/files.h"
 #include "platform/os/text.h"
+#include "platform/ui/modal.h"
 #include "studio/setup/logger_dialog.h"
 #include "studio/shell/main_window.h"
 #include "studio/transfer/logged_data.h"
@@ -14,8 +19,28 @@ namespace orvek::studio {
 
 namespace {
 
-/// The viewer of the desktop opens texts below this size; a larger one is only named.
+/// A text below this size is shown; a larger one is only named.
 constexpr std::uintmax_t kLargestOpenedMiB = 3;
+
+/// The text as a plain editor shows it, read only, in a fixed-pitch font so that its columns
+/// line up.
+void ShowText(QWidget* parent, const QString& title, const QString& text) {
+  QDialog viewer(parent);
+  viewer.setObjectName("logged_data");
+  viewer.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&viewer);
+  auto* shown = new QPlainTextEdit(text);
+  shown->setObjectName("text");
+  shown->setReadOnly(true);
+  shown->setLineWrapMode(QPlainTextEdit::NoWrap);
+  shown->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  layout->addWidget(shown);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &viewer, &QDialog::reject);
+  layout->addWidget(buttons);
+  viewer.setMinimumSize(560, 360);
+  ui::RunModalDialog(viewer);
+}
 
 }  // namespace
 
@@ -34,8 +59,12 @@ void MainWindow::DisplayLoggedData() {
   const Path text = folder / transfer::kLoggedDataText;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(text, error);
-  const bool small = !error && size / (1024 * 1024) < kLargestOpenedMiB;
-  if (small && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(text)))) {
+  if (!error && size / (1024 * 1024) < kLargestOpenedMiB) {
+    const Result<Bytes> contents = os::ReadFile(text);
+    if (!prompts_.Report(contents)) return;
+    ShowText(this, transfer::kLoggedDataText,
+             QString::fromLatin1(reinterpret_cast<const char*>(contents->data()),
+                                 static_cast<qsizetype>(contents->size())));
     return;
   }
   prompts_.Notify(

@@ -257,7 +257,8 @@ TEST_F(DataLogger, TheLargestAreaWrapsAfterEightyTransfersWithItsDirectoryWhole)
   const logger::LoggerState& state = *logger::State();
   EXPECT_EQ(state.FlashlogPtr, 0x1EC0000u);
   EXPECT_EQ(state.Max_Gr_Offset_Var, 320u);
-  EXPECT_EQ(state.Groupoffsettemp[4 * 79 + 1], 2u * (5 + 2)) << "the last row: one page of one record";
+  EXPECT_EQ(state.Groupoffsettemp[4 * 79 + 1], 2u * (5 + 2))
+      << "the last row: one page of one record";
   EXPECT_EQ(Fill(), 100);
   EXPECT_TRUE(logger::LogInfo[0].active) << "the wrap action logs on";
   Second();
