@@ -440,5 +440,31 @@ TEST_F(DataLogger, AGroupPrintsOnItsPrinterPortALineAPassOldestPageFirst) {
   EXPECT_FALSE(printout::Start(2, 1)) << "there is no group 2";
 }
 
+TEST_F(DataLogger, ASmallFlashBoardCopiesTheWholePageInFourBlocksAndKeepsEveryRecord) {
+  Board().variant.flash = &formats::kSmallFlashMap;
+  Board().flash.assign(formats::kSmallFlashMap.flashSize, 0xFF);
+  Board().deviceCode = static_cast<std::uint8_t>(formats::FlashDevice::FourMegabytes);
+  Board().eraseBlockSize = 0x10000;
+  ASSERT_TRUE(InitializeMemoryMap());
+  // Code 1, and logging goes on when the area is full.
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 32}}, 1, 1);
+  EXPECT_EQ(logger::State()->FlashlogPtr, 0x360000u);
+  std::vector<std::uint8_t> fills;
+  while (fills.size() < 2 && seconds_ < 20000) {
+    const std::uint32_t before = logger::State()->FlashlogPtr;
+    Board().erasedBlocks.clear();
+    Second();
+    if (logger::State()->FlashlogPtr != before) {
+      fills.push_back(Fill());
+      EXPECT_EQ(Board().erasedBlocks.size(), 4u) << "four blocks of 64 KB a page";
+    }
+  }
+  EXPECT_EQ(fills, (std::vector<std::uint8_t>{50, 100})) << "8 units of 64 KB, 4 a page";
+  logger::RefreshStop_Logging();  // As the upload does first.
+  const std::vector<std::uint16_t> values = FirstValues(32, 2);
+  for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], i + 1) << i;
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(seconds_));
+}
+
 }  // namespace
 }  // namespace orvek::firmware
