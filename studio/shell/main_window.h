@@ -74,6 +74,8 @@ class MainWindow : public QMainWindow {
   void DisplayLoggedData();
   void EditDataLogger();
   void StartFontEditor();
+  /// The settings that the ASCII keypads to come start from, in the ASCII keypad's sheet.
+  void EditAsciiKeypadSettings();
   void ChooseCommunicationMode();
   void ChooseComPort();
   void Download();
