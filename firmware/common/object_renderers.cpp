@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "firmware/common/alarm_window.h"
 #include "firmware/common/application_reader.h"
@@ -166,6 +167,35 @@ std::uint32_t GaugePicture(const ObjectRecord& record) {
   return languages[Language(static_cast<unsigned>(languages.size())) - 1];
 }
 
+bool IsWordButton(const ObjectRecord& record) {
+  return record.kind == ObjectTypeCode::WordButton || record.kind == ObjectTypeCode::WordLamp;
+}
+
+/// The picture that a word button or lamp shows: that of the first state whose range holds its
+/// tag's value, in the language shown, or the object as it was placed while its tag has not been
+/// read. None while no state holds the value.
+std::optional<std::uint32_t> WordButtonPicture(const ObjectRecord& record) {
+  const auto& part = record.Part<formats::WordButtonPart>();
+  const std::span<const formats::PictureAddress> placed = part.Languages();
+  if (placed.empty()) return 0;
+  const std::size_t language = Language(static_cast<unsigned>(placed.size())) - 1;
+  const TagValue read = ReadDataFromTagTable(record.ValueTag());
+  if (!read.present) return placed[language].Get();
+  const unsigned states = std::min<unsigned>(part.stateCount, formats::WordButtonPart::kMaxStates);
+  for (unsigned state = 0; state < states; ++state) {
+    const formats::WordButtonRange& range = part.Range(state);
+    if (range.low <= read.value && read.value <= range.high) {
+      return part.StatePictures(state)[language].Get();
+    }
+  }
+  return std::nullopt;
+}
+
+/// Whether a word button's or lamp's tag has been read; before, it shows as placed.
+bool WordButtonTagRead(const ObjectRecord& record) {
+  return ReadDataFromTagTable(record.ValueTag()).present;
+}
+
 bool ShowsEntry(const ObjectRecord& record) {
   const formats::StoredRect& display = record.Part<formats::KeypadPart>().display;
   const bool none =
@@ -248,6 +278,11 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
     case ObjectTypeCode::BitButton:
     case ObjectTypeCode::BitLamp:
       return ButtonPicture(record);
+    case ObjectTypeCode::WordButton:
+    case ObjectTypeCode::WordLamp:
+      return WordButtonPicture(record).value_or(0);
+    case ObjectTypeCode::UnicodeText:
+      return GaugePicture<formats::UnicodeTextPart>(record);
     case ObjectTypeCode::Time:
       return Packed(clock::Read_Hr(), clock::Read_Min(), clock::Read_Sec());
     case ObjectTypeCode::Date:
@@ -620,6 +655,9 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       break;
     case ObjectTypeCode::BitButton:
     case ObjectTypeCode::BitLamp:
+    case ObjectTypeCode::WordButton:
+    case ObjectTypeCode::WordLamp:
+    case ObjectTypeCode::UnicodeText:
       DrawPicture(state, target, value);
       break;
     case ObjectTypeCode::Text:
@@ -696,6 +734,9 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::Keypad:
     case ObjectTypeCode::Meter:
     case ObjectTypeCode::Multibar:
+    case ObjectTypeCode::UnicodeText:
+    case ObjectTypeCode::WordButton:
+    case ObjectTypeCode::WordLamp:
       return true;
     default:
       return false;
@@ -792,8 +833,12 @@ bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarge
   // A value that could not be read leaves what was drawn, and draws nothing before it is read,
   // so that no wrong value shows as good.
   if (!Editing(*state.record) && !state.Blank() && !ValueKnown(*state.record)) return false;
+  // A word button or lamp whose tag fails keeps what it showed; one that no state holds, nothing.
+  const bool wordButton = IsWordButton(*state.record);
+  if (wordButton && last.drawn && !WordButtonTagRead(*state.record)) return false;
+  const bool noState = wordButton && !WordButtonPicture(*state.record);
   const DrawnObject now{.drawn = true,
-                        .blank = state.Blank(),
+                        .blank = state.Blank() || noState,
                         .background = state.background,
                         .foreground = state.foreground,
                         .value = ShownValue(*state.record)};

@@ -9,6 +9,7 @@
 #include "studio/placement/clock_placement.h"
 #include "studio/placement/keypad_placement.h"
 #include "studio/placement/picture_dialogs.h"
+#include "studio/placement/word_button_placement.h"
 
 namespace orvek::placement {
 namespace {
@@ -54,6 +55,7 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterBarGraphDialogs(dialogs_);
   RegisterAlarmWindowDialogs(dialogs_);
   RegisterKeypadPlacement(dialogs_);
+  RegisterWordButtonPlacement(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {
