@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/os/keyboard.h"
 #include "plugins/common/language_layouts.h"
 
 namespace orvek::captioner {
@@ -13,14 +12,14 @@ std::optional<std::string_view> CheckTextDefined(const UnicodeTextAttributes& se
 }
 
 void ActivateLanguageLayout(const UnicodeTextAttributes& settings, int language,
-                            const std::u16string& savedLayout) {
+                            const plugins::KeyboardLayouts& layouts) {
   const auto at = static_cast<std::size_t>(std::clamp(language, 0, kLanguages - 1));
-  std::u16string layout = savedLayout;
+  std::u16string layout = layouts.saved;
   if (settings.switchLayout[at] == 1) {
     plugins::GetKeyboardLayoutIdForLanguage(plugins::LanguageNameText(settings.languageName[at]),
                                             layout);
   }
-  os::ActivateKeyboardLayout(layout);
+  layouts.activate(layout);
 }
 
 bool IsNtVersion4Or5() { return false; }
@@ -30,19 +29,19 @@ std::uint8_t ChosenCharSet(std::uint8_t chosen) {
 }
 
 UnicodeTextAttributes DisplayCaptioner_Dlg(UnicodeTextAttributes& settings,
-                                           const TextWizardSheet& sheet) {
+                                           const TextWizardSheet& sheet,
+                                           const plugins::KeyboardLayouts& layouts) {
   settings.modelId = TextWizardModel(settings.modelId);
   UnicodeTextAttributes working = settings;
   working.previewLanguage = working.editLanguage;
-  const std::u16string savedLayout = os::ActiveKeyboardLayout();
-  ActivateLanguageLayout(working, working.editLanguage, savedLayout);
-  if (sheet && sheet(working, savedLayout)) {
+  ActivateLanguageLayout(working, working.editLanguage, layouts);
+  if (sheet && sheet(working, layouts)) {
     working.accepted = true;
     settings = working;
   } else {
     settings.accepted = false;
   }
-  os::ActivateKeyboardLayout(savedLayout);
+  layouts.activate(layouts.saved);
   return settings;
 }
 

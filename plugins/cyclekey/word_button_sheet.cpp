@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/os/keyboard.h"
 #include "plugins/common/language_layouts.h"
 
 namespace orvek::cyclekey {
@@ -28,12 +27,12 @@ EdgeRect WordButtonPreviewRect(raster::Point topLeft, raster::Point bottomRight)
 void ActivateLanguageLayout(const WordButtonSettings& settings, int language,
                             const WordButtonSession& session) {
   const auto at = static_cast<std::size_t>(std::clamp(language, 0, kLanguages - 1));
-  std::u16string layout = session.savedLayout;
+  std::u16string layout = session.layouts.saved;
   if (settings.languageLoadsLayout[at] == 1) {
     plugins::GetKeyboardLayoutIdForLanguage(plugins::LanguageNameText(settings.languageName[at]),
                                             layout);
   }
-  os::ActivateKeyboardLayout(layout);
+  session.layouts.activate(layout);
 }
 
 void DisplayMultiState(raster::Point& topLeft, raster::Point& bottomRight,
@@ -59,7 +58,6 @@ void DisplayMultiState(raster::Point& topLeft, raster::Point& bottomRight,
   }
   working.previewLanguage = working.editLanguage;
   working.labelLanguage = working.editLanguage;
-  session.savedLayout = os::ActiveKeyboardLayout();
   if (sheet && sheet(working, session, preview)) {
     plugins::CentreTexts(std::span(working.labelText).first(static_cast<std::size_t>(languages)));
     for (int state = 0; state < std::clamp(working.stateCount, 1, kMaxStates); ++state) {
@@ -74,7 +72,7 @@ void DisplayMultiState(raster::Point& topLeft, raster::Point& bottomRight,
     Double(topLeft);
     Double(bottomRight);
   }
-  os::ActivateKeyboardLayout(session.savedLayout);
+  session.layouts.activate(session.layouts.saved);
 }
 
 }  // namespace orvek::cyclekey

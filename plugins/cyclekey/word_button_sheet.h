@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/common/language_layouts.h"
 #include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_host.h"
 #include "plugins/cyclekey/word_button_settings.h"
@@ -37,7 +38,7 @@ class WordButtonHost : public plugins::PictureHost {
 struct WordButtonSession {
   std::vector<std::string> tags;
   int reportedState = 0;
-  std::u16string savedLayout;
+  plugins::KeyboardLayouts layouts;
 
   int ReturnCurrentState() const { return reportedState; }
   /// The pick list that the configuration program gives after its tag dialog.

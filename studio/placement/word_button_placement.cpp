@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os/keyboard.h"
 #include "plugins/captioner/caption_drawing.h"
 #include "plugins/common/pages/text_wizard_page.h"
 #include "plugins/common/pages/word_button_pages.h"
@@ -171,6 +172,12 @@ Edited EditTextWizard(DialogContext& context, Screen& screen, ScreenObject& plac
   return {.changed = true};
 }
 
+/// The layouts as the program keeps them, for a sheet to switch.
+plugins::KeyboardLayouts ProgramLayouts() {
+  return {os::ActiveKeyboardLayout(),
+          [](std::u16string_view layout) { os::ActivateKeyboardLayout(layout); }};
+}
+
 }  // namespace
 
 void SetMultiStateDefaults(WordButtonSettings& s, bool lamp, const model::Application& app,
@@ -214,6 +221,7 @@ WordButtonEditing::WordButtonEditing(DialogContext& context, PictureExports& exp
       kind_(object.Kind()),
       tags_(BuildTagChoiceList(context.app, kStateTagKinds, kStateTagAccess)) {
   session.tags = Texts(tags_);
+  session.layouts = ProgramLayouts();
   exports_.EditMultiState(*this);
 }
 
@@ -341,7 +349,8 @@ bool RunWordButtonSheet(objects::WordButtonObject& object, WordButtonEditing& ed
 bool RunTextWizardSheet(objects::TextWizardObject& object,
                         const captioner::TextWizardSheet& sheet) {
   captioner::UnicodeTextAttributes settings = object.settings;
-  const captioner::UnicodeTextAttributes edited = captioner::DisplayCaptioner_Dlg(settings, sheet);
+  const captioner::UnicodeTextAttributes edited =
+      captioner::DisplayCaptioner_Dlg(settings, sheet, ProgramLayouts());
   if (!edited.accepted) return false;
   object.settings = edited;
   object.settings.accepted = false;

@@ -44,9 +44,9 @@ constexpr const char* kFontKinds[] = {"Panel font 5 x 7", "Panel font 7 x 14",
 }  // namespace
 
 TextWizardSheetDialog::TextWizardSheetDialog(captioner::UnicodeTextAttributes& working,
-                                             std::u16string savedLayout, os::Prompts& prompts,
+                                             KeyboardLayouts layouts, os::Prompts& prompts,
                                              raster::ColourModel colours, QWidget* parent)
-    : QDialog(parent), s_(working), savedLayout_(std::move(savedLayout)), prompts_(prompts),
+    : QDialog(parent), s_(working), layouts_(std::move(layouts)), prompts_(prompts),
       colours_(colours) {
   setWindowTitle("Text Wizard");
   setObjectName("TextWizard");
@@ -141,7 +141,7 @@ TextWizardSheetDialog::TextWizardSheetDialog(captioner::UnicodeTextAttributes& w
       const QSignalBlocker blocker(text_);
       text_->setPlainText(ShownText(s_.TextIn(language)));
     }
-    captioner::ActivateLanguageLayout(s_, language, savedLayout_);
+    captioner::ActivateLanguageLayout(s_, language, layouts_);
     s_.editLanguage = s_.previewLanguage = language;
     simulate_->setCurrentIndex(language);
     UpdatePreview();
@@ -159,6 +159,8 @@ TextWizardSheetDialog::TextWizardSheetDialog(captioner::UnicodeTextAttributes& w
   connect(font, &QPushButton::clicked, this, [this] { ChooseFont(); });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
@@ -222,8 +224,8 @@ void TextWizardSheetDialog::accept() {
 captioner::TextWizardSheet TextWizardPages(os::Prompts& prompts, raster::ColourModel colours,
                                            QWidget* parent) {
   return [&prompts, colours, parent](captioner::UnicodeTextAttributes& working,
-                                     const std::u16string& savedLayout) {
-    TextWizardSheetDialog sheet(working, savedLayout, prompts, colours, parent);
+                                     const KeyboardLayouts& layouts) {
+    TextWizardSheetDialog sheet(working, layouts, prompts, colours, parent);
     return sheet.exec() == QDialog::Accepted;
   };
 }

@@ -20,7 +20,7 @@ class ColourButton;
 
 class TextWizardSheetDialog final : public QDialog {
  public:
-  TextWizardSheetDialog(captioner::UnicodeTextAttributes& working, std::u16string savedLayout,
+  TextWizardSheetDialog(captioner::UnicodeTextAttributes& working, KeyboardLayouts layouts,
                         os::Prompts& prompts, raster::ColourModel colours,
                         QWidget* parent = nullptr);
 
@@ -31,7 +31,7 @@ class TextWizardSheetDialog final : public QDialog {
   void UpdatePreview();
 
   captioner::UnicodeTextAttributes& s_;
-  std::u16string savedLayout_;
+  KeyboardLayouts layouts_;
   os::Prompts& prompts_;
   raster::ColourModel colours_;
   QLabel* preview_ = nullptr;

@@ -104,6 +104,7 @@ WordButtonSheetDialog::WordButtonSheetDialog(WordButtonSettings& working,
                                    static_cast<int>(cyclekey::kWordButtonCaption.size())));
   setObjectName("WordButton");
   tabs_ = new QTabWidget(this);
+  tabs_->setObjectName("tabs");
   tabs_->addTab(BuildStatesPage(), "State Properties");
   tabs_->addTab(BuildGeneralPage(), "General Attributes");
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -129,6 +130,8 @@ WordButtonSheetDialog::WordButtonSheetDialog(WordButtonSettings& working,
     UpdatePreviews();
   });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
