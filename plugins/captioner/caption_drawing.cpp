@@ -1,13 +1,13 @@
 #include "plugins/captioner/caption_drawing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
-
-#include <algorithm>
-#include <vector>
 
 namespace orvek::captioner {
 namespace {
@@ -17,8 +17,8 @@ struct SizeCodeFace {
   std::string_view face;
 };
 constexpr SizeCodeFace kFaces[] = {
-    {10, "Orvex6x8"},   {15, "Orvex9x12"},   {20, "Orvex8x16"},  {25, "Orvex15x20"},
-    {30, "Orvex12x16"}, {40, "Orvex24x32"},  {50, "Orvex8x16"},  {60, "Orvex36x48"},
+    {10, "Orvex6x8"},   {15, "Orvex9x12"},   {20, "Orvex8x16"},   {25, "Orvex15x20"},
+    {30, "Orvex12x16"}, {40, "Orvex24x32"},  {50, "Orvex8x16"},   {60, "Orvex36x48"},
     {80, "Orvex48x64"}, {100, "Orvex16x32"}, {120, "Orvex72x96"}, {150, "Orvex24x48"},
 };
 
@@ -157,10 +157,10 @@ void DrawPcText(const plugins::PluginCanvas& canvas, const plugins::EdgeRect& re
     painter.setFont(font);
     painter.setPen(Qt::black);
     const QString shown = QString(whole).remove(QChar('\r'));
-    painter.drawText(QRect(0, 0, image.width(), image.height()),
-                     Qt::AlignHCenter | (band.centred ? Qt::AlignVCenter : Qt::AlignTop) |
-                         Qt::TextWordWrap,
-                     shown);
+    painter.drawText(
+        QRect(0, 0, image.width(), image.height()),
+        Qt::AlignHCenter | (band.centred ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextWordWrap,
+        shown);
   }
   const raster::Rect clip = rect.Pixels();
   const raster::Colour ink = canvas.Code(s.textColour);
@@ -175,6 +175,16 @@ void DrawPcText(const plugins::PluginCanvas& canvas, const plugins::EdgeRect& re
 }
 
 }  // namespace
+
+CaptionFont SelectCaptionFont(const UnicodeTextAttributes& s, int zoom) {
+  if (s.fontKind != FontKind::PcFont) return {.pc = false, .panel = PanelFontOf(s.fontKind)};
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    return {.pc = true, .panel = formats::FontSize::Font5x7};
+  }
+  // A program that shows no windows has no PC fonts to draw with.
+  return {.pc = false,
+          .panel = NearestPanelFont(std::abs(s.textFont.height) * std::max(zoom, 1) / 10)};
+}
 
 formats::FontSize PanelFontOf(FontKind kind) {
   switch (kind) {
@@ -207,17 +217,14 @@ void DrawCaptionText(const plugins::PluginCanvas& canvas, int zoom, const plugin
   const raster::Rect area = rect.Pixels();
   if (area.Width() <= 0 || area.Height() <= 0) return;
   const raster::Brush back{canvas.Code(s.backColour)};
-  raster::DrawRectangle(canvas.canvas, area, canvas.Code(s.borderOn ? s.borderColour : s.backColour),
-                        back);
+  raster::DrawRectangle(canvas.canvas, area,
+                        canvas.Code(s.borderOn ? s.borderColour : s.backColour), back);
   const std::u16string& text = s.TextIn(language);
-  if (s.fontKind != FontKind::PcFont) {
-    DrawPanelText(canvas, rect, s, text, PanelFontOf(s.fontKind));
-  } else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+  const CaptionFont font = SelectCaptionFont(s, zoom);
+  if (font.pc) {
     DrawPcText(canvas, rect, zoom, s, text);
   } else {
-    // A program that shows no windows has no PC fonts to draw with.
-    DrawPanelText(canvas, rect, s, text,
-                  NearestPanelFont(std::abs(s.textFont.height) * std::max(zoom, 1) / 10));
+    DrawPanelText(canvas, rect, s, text, font.panel);
   }
 }
 

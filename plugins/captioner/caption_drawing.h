@@ -13,6 +13,13 @@ namespace orvek::captioner {
 /// result for its zoom, so the zoom never picks another font.
 ORVEK_PLUGIN_EXPORT formats::FontSize PanelFontOf(FontKind kind);
 
+/// The font that a drawing takes: a panel font, or the PC font of the settings at the zoom.
+struct CaptionFont {
+  bool pc = false;
+  formats::FontSize panel = formats::FontSize::Font5x7;
+};
+ORVEK_PLUGIN_EXPORT CaptionFont SelectCaptionFont(const UnicodeTextAttributes& settings, int zoom);
+
 /// The face that the Windows build names for a font size code, (font kind + 1) x zoom in tenths;
 /// empty for a code without one.
 ORVEK_PLUGIN_EXPORT std::string_view CaptionFaceOf(int sizeCode);

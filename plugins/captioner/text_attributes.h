@@ -64,8 +64,8 @@ struct UnicodeTextAttributes {
   }
   const std::u16string& TextIn(int language) const {
     return objectText[static_cast<std::size_t>(language < 0             ? 0
-                                                : language >= kLanguages ? kLanguages - 1
-                                                                         : language)];
+                                               : language >= kLanguages ? kLanguages - 1
+                                                                        : language)];
   }
 };
 

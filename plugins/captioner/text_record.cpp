@@ -48,8 +48,7 @@ bool HoldsTogether(const UnicodeTextAttributes& s) {
 
 Status WriteTextAttributes(ByteWriter& out, const UnicodeTextAttributes& settings) {
   return plugins::WriteSettingsRecord(
-      out, settings, [](auto& io, auto& s) { VisitSettings(io, s); },
-      "a text wizard's settings");
+      out, settings, [](auto& io, auto& s) { VisitSettings(io, s); }, "a text wizard's settings");
 }
 
 bool ReadTextAttributes(ByteReader& in, UnicodeTextAttributes& settings) {

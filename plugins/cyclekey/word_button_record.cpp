@@ -86,24 +86,23 @@ bool HoldsTogether(const WordButtonSettings& s) {
     }
     if (state.style < 0 || !IsPixelLength(state.pictureWidth) ||
         !IsPixelLength(state.pictureHeight) || !IsPixelLength(state.pictureBoxWidth) ||
-        !IsPixelLength(state.pictureBoxHeight) ||
-        !InRange(state.lowLimit, 0, kHighestLimit) || !InRange(state.highLimit, 0, kHighestLimit) ||
+        !IsPixelLength(state.pictureBoxHeight) || !InRange(state.lowLimit, 0, kHighestLimit) ||
+        !InRange(state.highLimit, 0, kHighestLimit) ||
         !plugins::IsPictureIndex(state.libraryPicture, kNoPicture)) {
       return false;
     }
   }
   return InRange(s.stateCount, 1, kMaxStates) && InRange(s.currentState, 0, s.stateCount - 1) &&
          InRange(s.languageCount, 1, kLanguages) && IsLanguage(s.labelLanguage) &&
-         IsLanguage(s.editLanguage) && IsLanguage(s.previewLanguage) &&
-         InRange(s.zoom, 0, 2) && IsPixelLength(s.objectWidth) && IsPixelLength(s.objectHeight);
+         IsLanguage(s.editLanguage) && IsLanguage(s.previewLanguage) && InRange(s.zoom, 0, 2) &&
+         IsPixelLength(s.objectWidth) && IsPixelLength(s.objectHeight);
 }
 
 }  // namespace
 
 Status WriteWordButtonSettings(ByteWriter& out, const WordButtonSettings& settings) {
   return plugins::WriteSettingsRecord(
-      out, settings, [](auto& io, auto& s) { VisitSettings(io, s); },
-      "a word button's settings");
+      out, settings, [](auto& io, auto& s) { VisitSettings(io, s); }, "a word button's settings");
 }
 
 bool ReadWordButtonSettings(ByteReader& in, WordButtonSettings& settings) {

@@ -130,7 +130,9 @@ struct WordButtonSettings {
   }
   WordButtonState& Current() { return State(currentState); }
   const WordButtonState& Current() const { return State(currentState); }
-  int Languages() const { return languageCount < 1 ? 1 : languageCount > kLanguages ? kLanguages : languageCount; }
+  int Languages() const {
+    return languageCount < 1 ? 1 : languageCount > kLanguages ? kLanguages : languageCount;
+  }
 };
 
 /// The model as the word button takes it: 522 as 521, then its base model, 0 for an id of no

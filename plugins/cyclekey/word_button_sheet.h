@@ -47,8 +47,8 @@ struct WordButtonSession {
 
 /// Runs the sheet on the working copy; true when the user closed it with OK. `preview` is the
 /// button as the preview first shows it.
-using WordButtonSheet = std::function<bool(WordButtonSettings& working,
-                                           WordButtonSession& session, const EdgeRect& preview)>;
+using WordButtonSheet = std::function<bool(WordButtonSettings& working, WordButtonSession& session,
+                                           const EdgeRect& preview)>;
 
 /// The button as the sheet's preview first shows it: at most 320 x 240, centred on (508, 147).
 ORVEK_PLUGIN_EXPORT EdgeRect WordButtonPreviewRect(raster::Point topLeft,
@@ -60,8 +60,7 @@ ORVEK_PLUGIN_EXPORT EdgeRect WordButtonPreviewRect(raster::Point topLeft,
 /// `accepted` and `edited` are set; otherwise only the model changes, to its base model. The
 /// keyboard layout of before comes back either way.
 ORVEK_PLUGIN_EXPORT void DisplayMultiState(raster::Point& topLeft, raster::Point& bottomRight,
-                                           WordButtonSettings& settings,
-                                           WordButtonSession& session,
+                                           WordButtonSettings& settings, WordButtonSession& session,
                                            const WordButtonSheet& sheet);
 
 /// Makes the keyboard layout of `language` the one typed with where the settings ask for it, and

@@ -15,8 +15,7 @@ std::optional<std::string_view> AcceptLowLimit(WordButtonSettings& s, int state,
   return std::nullopt;
 }
 
-std::optional<std::string_view> AcceptHighLimit(WordButtonSettings& s, int state,
-                                                long long value) {
+std::optional<std::string_view> AcceptHighLimit(WordButtonSettings& s, int state, long long value) {
   if (value > kHighestLimit) return kLimitTooLarge;
   if (state < s.stateCount - 1 && value >= s.State(state + 1).lowLimit) return kHighAboveNext;
   if (value < s.State(state).lowLimit) return kHighBelowLow;

@@ -34,12 +34,12 @@ inline constexpr std::string_view kConfirmDelete =
 
 /// The texts of the style list, by style.
 inline constexpr std::string_view kStyleNames[] = {
-    "Generic square",    "Generic circle",         "Generic rounded rectangle",
-    "Invisible button",  "From Picture Library",   "User defined image"};
+    "Generic square",   "Generic circle",       "Generic rounded rectangle",
+    "Invisible button", "From Picture Library", "User defined image"};
 
 /// A low limit typed for `state`: stored, or the message that refuses it.
-ORVEK_PLUGIN_EXPORT std::optional<std::string_view> AcceptLowLimit(WordButtonSettings& s,
-                                                                   int state, long long value);
+ORVEK_PLUGIN_EXPORT std::optional<std::string_view> AcceptLowLimit(WordButtonSettings& s, int state,
+                                                                   long long value);
 /// The same for a high limit.
 ORVEK_PLUGIN_EXPORT std::optional<std::string_view> AcceptHighLimit(WordButtonSettings& s,
                                                                     int state, long long value);
@@ -67,7 +67,8 @@ ORVEK_PLUGIN_EXPORT std::string PictureMissingText(int number);
 
 /// The entry that the style list shows for a style, an older built-in picture style mapped onto
 /// the list as the page shows it.
-ORVEK_PLUGIN_EXPORT int StyleListEntry(const WordButtonState& state, plugins::PluginDisplay display);
+ORVEK_PLUGIN_EXPORT int StyleListEntry(const WordButtonState& state,
+                                       plugins::PluginDisplay display);
 
 /// A new style for the current state: its caption shows for the shapes alone, its picture box is
 /// dropped; the picture of a picture style is asked for by the caller.

@@ -90,12 +90,11 @@ Status RenderPictures(PanelObject& object, pictures::PictureLibrary& library,
   } else if (auto* word = dynamic_cast<WordButtonObject*>(&object)) {
     const int languages = std::clamp(word->settings.languageCount, 1, plugins::kLanguages);
     const auto render = [&](int state, int language) {
-      return library.AddPicture(
-          RenderWith(object, colours, background, fonts,
-                     [&](const plugins::PluginCanvas& canvas) {
-                       word->DrawState(canvas, state, language);
-                     }),
-          object.Kind());
+      return library.AddPicture(RenderWith(object, colours, background, fonts,
+                                           [&](const plugins::PluginCanvas& canvas) {
+                                             word->DrawState(canvas, state, language);
+                                           }),
+                                object.Kind());
     };
     for (int language = 0; language < languages; ++language) {
       const auto at = static_cast<std::size_t>(language);

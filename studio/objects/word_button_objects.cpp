@@ -6,8 +6,8 @@
 #include "formats/picture_entry.h"
 #include "plugins/captioner/caption_drawing.h"
 #include "plugins/captioner/text_record.h"
-#include "plugins/cyclekey/word_button_drawing.h"
 #include "plugins/common/settings_bytes.h"
+#include "plugins/cyclekey/word_button_drawing.h"
 #include "plugins/cyclekey/word_button_record.h"
 #include "raster/picture.h"
 #include "studio/objects/object_records.h"
@@ -75,7 +75,8 @@ void WriteRange(ByteWriter& out, RecordContext& context, const cyclekey::WordBut
       entries, lists,
       [&context](const model::TaskList& tasks, ByteWriter& to) { context.WriteTasks(to, tasks); },
       [&context](std::size_t value, std::string_view what) { return context.Word(value, what); });
-  range.length = context.Word(sizeof(formats::KeyLists) + entries.Size(), "The bytes of a state's lists");
+  range.length =
+      context.Word(sizeof(formats::KeyLists) + entries.Size(), "The bytes of a state's lists");
   out.Record(range);
   if (out.IsCounting()) {
     out.Fill(entries.Size());
@@ -90,8 +91,8 @@ int WordButtonObject::StateCount() const { return std::clamp(settings.stateCount
 
 void WordButtonObject::DrawState(const plugins::PluginCanvas& canvas, int state,
                                  int language) const {
-  const plugins::EdgeRect button = plugins::EdgeRect{rect.left, rect.top, rect.right + 1,
-                                                     rect.bottom + 1};
+  const plugins::EdgeRect button =
+      plugins::EdgeRect{rect.left, rect.top, rect.right + 1, rect.bottom + 1};
   const cyclekey::WordButtonState& st = settings.State(state);
   if (!cyclekey::IsPictureStyle(st.style)) {
     cyclekey::DrawButton(canvas, button, settings, state, language);

@@ -86,10 +86,10 @@ Made PlaceWordButton(DialogContext& context, const Screen& screen, const Placeme
   const bool lamp = kind == K::WordLamp;
   context.buffer.valueTag = {};
   PlacementRequest sized = request;
-  sized.rect = MoveInside(raster::Rect::At(request.rect.TopLeft(), Large(context.app)
-                                                                       ? raster::Size{100, 60}
-                                                                       : raster::Size{40, 40}),
-                          DisplayOf(context));
+  sized.rect = MoveInside(
+      raster::Rect::At(request.rect.TopLeft(),
+                       Large(context.app) ? raster::Size{100, 60} : raster::Size{40, 40}),
+      DisplayOf(context));
   Made made = MakeFromBuffer(context, kind, sized);
   if (!made) return made;
   auto& object = static_cast<objects::WordButtonObject&>(**made);
@@ -124,9 +124,9 @@ Edited EditWordButton(DialogContext& context, Screen& screen, ScreenObject& plac
   auto& object = static_cast<objects::WordButtonObject&>(placed);
   PictureExports exports = MakePictureExports(context);
   WordButtonEditing editing(context, exports, object);
-  const bool accepted = RunWordButtonSheet(
-      object, editing, WordSheet(sheets, editing, context, !object.IsButton()),
-      context.state.zoom.tenths, context.app, screen);
+  const bool accepted =
+      RunWordButtonSheet(object, editing, WordSheet(sheets, editing, context, !object.IsButton()),
+                         context.state.zoom.tenths, context.app, screen);
   if (exports.LibraryChanged()) context.projectChanged();
   if (!accepted) return {};
   context.buffer.multiStateEdit = object.settings;
@@ -161,8 +161,8 @@ Edited EditTextWizard(DialogContext& context, Screen& screen, ScreenObject& plac
   s.switchLayout = context.app.languageFlags;
   s.objectWidth = object.rect.Width();
   s.objectHeight = object.rect.Height();
-  s.displayClass = model::Number(context.app.Display()) == 56 ? 52
-                                                                : model::Number(context.app.Display());
+  s.displayClass =
+      model::Number(context.app.Display()) == 56 ? 52 : model::Number(context.app.Display());
   s.modelId = context.app.productId;
   if (!RunTextWizardSheet(object, TextSheet(sheets, context))) return {};
   object.rect = MoveInside(object.rect, DisplayOf(context));
@@ -232,7 +232,8 @@ void WordButtonEditing::UpdateMultiState(int deleted, int newCount) {
   if (deleted < 0 || deleted >= kMaxStates || newCount < 0 || newCount >= kMaxStates) return;
   for (int state = deleted; state < newCount; ++state) {
     lists[static_cast<std::size_t>(state)] = std::move(lists[static_cast<std::size_t>(state + 1)]);
-    copies[static_cast<std::size_t>(state)] = std::move(copies[static_cast<std::size_t>(state + 1)]);
+    copies[static_cast<std::size_t>(state)] =
+        std::move(copies[static_cast<std::size_t>(state + 1)]);
   }
   const auto freed = static_cast<std::size_t>(std::max(newCount, deleted));
   lists[freed] = {};
@@ -354,8 +355,8 @@ bool RunTextWizardSheet(objects::TextWizardObject& object,
   if (!edited.accepted) return false;
   object.settings = edited;
   object.settings.accepted = false;
-  object.rect = raster::Rect::At(object.rect.TopLeft(),
-                                 {std::max(1, edited.objectWidth), std::max(1, edited.objectHeight)});
+  object.rect = raster::Rect::At(
+      object.rect.TopLeft(), {std::max(1, edited.objectWidth), std::max(1, edited.objectHeight)});
   return true;
 }
 

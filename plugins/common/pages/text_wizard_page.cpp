@@ -38,15 +38,18 @@ std::u16string StoredText(const QString& shown) {
   return text.left(captioner::kMaxTextLength).toStdU16String();
 }
 
-constexpr const char* kFontKinds[] = {"Panel font 5 x 7", "Panel font 7 x 14",
-                                      "Panel font 10 x 14", "Panel font 20 x 28", "PC font ..."};
+constexpr const char* kFontKinds[] = {"Panel font 5 x 7", "Panel font 7 x 14", "Panel font 10 x 14",
+                                      "Panel font 20 x 28", "PC font ..."};
 
 }  // namespace
 
 TextWizardSheetDialog::TextWizardSheetDialog(captioner::UnicodeTextAttributes& working,
                                              KeyboardLayouts layouts, os::Prompts& prompts,
                                              raster::ColourModel colours, QWidget* parent)
-    : QDialog(parent), s_(working), layouts_(std::move(layouts)), prompts_(prompts),
+    : QDialog(parent),
+      s_(working),
+      layouts_(std::move(layouts)),
+      prompts_(prompts),
       colours_(colours) {
   setWindowTitle("Text Wizard");
   setObjectName("TextWizard");
@@ -81,25 +84,15 @@ TextWizardSheetDialog::TextWizardSheetDialog(captioner::UnicodeTextAttributes& w
 
   auto* properties = new QGroupBox("Text Properties", page);
   auto* form = new QFormLayout(properties);
-  const auto colourButton = [&](const char* name, raster::Rgb current, raster::Rgb& field) {
-    auto* button = new ColourButton(properties);
-    button->setObjectName(name);
-    SetUpColourButton(*button, colours_, s_.displayClass, current, s_.screenColour);
-    button->OnColourChanged([this, &field](raster::Rgb rgb) {
-      field = rgb;
-      UpdatePreview();
-    });
-    return button;
-  };
-  textColour_ = colourButton("textColour", s_.textColour, s_.textColour);
+  textColour_ = BindColorButton(properties, "textColour", s_.textColour);
   form->addRow("Text &Color", textColour_);
-  back_ = colourButton("background", s_.backColour, s_.backColour);
+  back_ = BindColorButton(properties, "background", s_.backColour);
   form->addRow("&Background", back_);
   border_ = new QCheckBox(properties);
   border_->setObjectName("border");
   border_->setChecked(s_.borderOn);
   form->addRow("Bo&rder", border_);
-  borderColour_ = colourButton("borderColour", s_.borderColour, s_.borderColour);
+  borderColour_ = BindColorButton(properties, "borderColour", s_.borderColour);
   borderLabel_ = new QLabel("Border C&olor", properties);
   borderLabel_->setBuddy(borderColour_);
   form->addRow(borderLabel_, borderColour_);
@@ -168,6 +161,19 @@ TextWizardSheetDialog::TextWizardSheetDialog(captioner::UnicodeTextAttributes& w
   layout->addWidget(buttons);
   text_->setFocus();
   UpdatePreview();
+}
+
+ColourButton* TextWizardSheetDialog::BindColorButton(QWidget* parent, const char* name,
+                                                     raster::Rgb& field) {
+  auto* button = new ColourButton(parent);
+  button->setObjectName(name);
+  // On the colour panels the screen's colour is the last cell, which stands for transparent.
+  SetUpColourButton(*button, colours_, s_.displayClass, field, s_.screenColour);
+  button->OnColourChanged([this, &field](raster::Rgb rgb) {
+    field = rgb;
+    UpdatePreview();
+  });
+  return button;
 }
 
 void TextWizardSheetDialog::ChooseFont() {

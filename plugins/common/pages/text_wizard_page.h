@@ -27,6 +27,8 @@ class TextWizardSheetDialog final : public QDialog {
   void accept() override;
 
  private:
+  /// A colour button of the page, set up for the panel's colours, that keeps `field`.
+  ColourButton* BindColorButton(QWidget* parent, const char* name, raster::Rgb& field);
   void ChooseFont();
   void UpdatePreview();
 

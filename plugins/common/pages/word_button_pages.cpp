@@ -1,5 +1,7 @@
 #include "plugins/common/pages/word_button_pages.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,8 +18,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "plugins/common/language_layouts.h"
 #include "plugins/common/pages/colour_button.h"
@@ -53,7 +53,8 @@ void FillLanguages(QComboBox& list, const WordButtonSettings& s) {
 }
 
 ColourButton* MakeColourButton(QWidget* parent, const char* name, ProductId model,
-                               raster::Rgb current, const std::function<void(raster::Rgb)>& changed) {
+                               raster::Rgb current,
+                               const std::function<void(raster::Rgb)>& changed) {
   auto* button = new ColourButton(parent);
   button->setObjectName(name);
   SetUpColourButton(*button, model, current, kExtraColour);
@@ -418,9 +419,9 @@ bool WordButtonSheetDialog::CheckLimit() {
   QLineEdit* box = editHigh_ ? rows_[static_cast<std::size_t>(row)].high
                              : rows_[static_cast<std::size_t>(row)].low;
   const long long value = box->text().toLongLong();
-  const std::optional<std::string_view> refused =
-      editHigh_ ? cyclekey::AcceptHighLimit(s_, state, value)
-                : cyclekey::AcceptLowLimit(s_, state, value);
+  const std::optional<std::string_view> refused = editHigh_
+                                                      ? cyclekey::AcceptHighLimit(s_, state, value)
+                                                      : cyclekey::AcceptLowLimit(s_, state, value);
   if (!refused) return true;
   Refuse(*refused);
   const cyclekey::WordButtonState& st = s_.State(state);
@@ -473,7 +474,8 @@ void WordButtonSheetDialog::ShowRows() {
     row.tasks->setVisible(exists && !lamp_);
     if (!exists) continue;
     // The current row's boxes keep what is being typed.
-    if (state != s_.currentState || !row.low->hasFocus()) row.low->setText(QString::number(st.lowLimit));
+    if (state != s_.currentState || !row.low->hasFocus())
+      row.low->setText(QString::number(st.lowLimit));
     if (state != s_.currentState || !row.high->hasFocus()) {
       row.high->setText(QString::number(st.highLimit));
     }
@@ -557,9 +559,9 @@ void WordButtonSheetDialog::AddNewState() {
 }
 
 void WordButtonSheetDialog::DeleteCurrentState() {
-  const os::Answer answer = prompts_.Ask(
-      {std::string(cyclekey::kConfirmDelete), std::string(cyclekey::kWordButtonCaption),
-       os::Choices::YesNo});
+  const os::Answer answer =
+      prompts_.Ask({std::string(cyclekey::kConfirmDelete),
+                    std::string(cyclekey::kWordButtonCaption), os::Choices::YesNo});
   if (answer != os::Answer::Yes) return;
   const int deleted = s_.currentState;
   if (const auto refused = cyclekey::DeleteState(s_)) return Refuse(*refused);
@@ -638,8 +640,7 @@ bool WordButtonSheetDialog::eventFilter(QObject* watched, QEvent* event) {
       MakeCurrent(state, high);
       return false;
     }
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
       CommitCaption();
       if (!CheckLimit()) return true;
       if (!high) {
@@ -675,8 +676,7 @@ void WordButtonSheetDialog::Refuse(std::string_view text) {
 }
 
 cyclekey::WordButtonSheet WordButtonPages(cyclekey::WordButtonHost& host, os::Prompts& prompts,
-                                          bool lamp, raster::ColourModel colours,
-                                          QWidget* parent) {
+                                          bool lamp, raster::ColourModel colours, QWidget* parent) {
   return [&host, &prompts, lamp, colours, parent](WordButtonSettings& working,
                                                   cyclekey::WordButtonSession& session,
                                                   const cyclekey::EdgeRect&) {

@@ -122,7 +122,6 @@ class WordButtonSheetDialog final : public QDialog {
 
 /// The sheet as the word button's entry point runs it, over `parent`.
 cyclekey::WordButtonSheet WordButtonPages(cyclekey::WordButtonHost& host, os::Prompts& prompts,
-                                          bool lamp, raster::ColourModel colours,
-                                          QWidget* parent);
+                                          bool lamp, raster::ColourModel colours, QWidget* parent);
 
 }  // namespace orvek::plugins

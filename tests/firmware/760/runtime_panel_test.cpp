@@ -1000,11 +1000,10 @@ TEST_F(RuntimePanel, TheAsciiKeypadTypesText) {
   EXPECT_EQ(DataRegister(5) & 0xFF, 0);
 }
 
-
 /// A word button or lamp of three states, 0 to 100, 101 to 200 and 201 to 300, each of its own
 /// fill and caption, whose value tag is `tag`.
 std::unique_ptr<objects::WordButtonObject> ThreeStateButton(ObjectTypeCode kind, raster::Rect rect,
-                                                           model::TagId tag, int style) {
+                                                            model::TagId tag, int style) {
   auto button = std::make_unique<objects::WordButtonObject>(kind);
   button->rect = rect;
   button->valueTag = tag;
@@ -1041,8 +1040,8 @@ TEST_F(RuntimePanel, DrawsWordButtonsLampsAndTextWizardsAsTheEditorDoes) {
     for (int style = 0; style <= 5; ++style) {
       if (style == 4) continue;
       const raster::Rect rect =
-          raster::Rect::At({10 + style * 130, 10 + row * 90}, style == 5 ? raster::Size{50, 40}
-                                                                         : raster::Size{110, 70});
+          raster::Rect::At({10 + style * 130, 10 + row * 90},
+                           style == 5 ? raster::Size{50, 40} : raster::Size{110, 70});
       auto button = ThreeStateButton(kind, rect, data_[0], style);
       if (style == 5) {
         for (int state = 0; state < 3; ++state) {
@@ -1088,9 +1087,10 @@ TEST_F(RuntimePanel, AWordButtonShowsAndRunsTheStateThatItsTagHolds) {
   auto button = ThreeStateButton(ObjectTypeCode::WordButton, rect, data_[0], 0);
   // Each state's press writes its number into D0001.
   for (int state = 0; state < 3; ++state) {
-    button->stateLists[static_cast<std::size_t>(state)]
-                      [static_cast<std::size_t>(formats::KeyPhase::Press)]
-                          .push_back(Write("D0001", state + 1));
+    button
+        ->stateLists[static_cast<std::size_t>(state)]
+                    [static_cast<std::size_t>(formats::KeyPhase::Press)]
+        .push_back(Write("D0001", state + 1));
   }
   objects::WordButtonObject second = *button;
   second.settings.currentState = 1;

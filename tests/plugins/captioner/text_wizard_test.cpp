@@ -56,7 +56,8 @@ TEST(TextWizardDrawing, FillsItsRectangleOutlinesItAndCentresItsLinesInIt) {
   EXPECT_EQ(bordered.image.At(10, 10), bordered.Code(0xF00000));
   EXPECT_EQ(bordered.image.At(9, 10), bordered.Code(0x00F0F0)) << "nothing outside";
   // Two lines of two characters, centred: 12 pixels wide from x 54, 16 high from y 22.
-  EXPECT_EQ(bordered.Count(0x0000F0, {10, 10, 109, 49}), bordered.Count(0x0000F0, {54, 22, 65, 37}));
+  EXPECT_EQ(bordered.Count(0x0000F0, {10, 10, 109, 49}),
+            bordered.Count(0x0000F0, {54, 22, 65, 37}));
   EXPECT_GT(bordered.Count(0x0000F0, {54, 22, 65, 29}), 0);
   EXPECT_GT(bordered.Count(0x0000F0, {54, 30, 65, 37}), 0);
   s.borderOn = false;
@@ -88,8 +89,8 @@ TEST(TextWizardSheet, CancelKeepsTheRecordButItsModelAndOkTakesTheCopy) {
     s.editLanguage = 2;
     s.languageCount = 3;
     UnicodeTextAttributes before = s;
-    const UnicodeTextAttributes returned =
-        DisplayCaptioner_Dlg(s, [](UnicodeTextAttributes& working, const plugins::KeyboardLayouts&) {
+    const UnicodeTextAttributes returned = DisplayCaptioner_Dlg(
+        s, [](UnicodeTextAttributes& working, const plugins::KeyboardLayouts&) {
           EXPECT_EQ(working.previewLanguage, 2);
           working.objectText[0] = u"changed";
           return false;
@@ -122,11 +123,14 @@ TEST(TextWizardSheet, RefusesAnEmptyFirstTextOnlyAndKeepsTheLayoutOfBefore) {
   std::u16string active = u"00000409";
   const plugins::KeyboardLayouts layouts{active,
                                          [&](std::u16string_view layout) { active = layout; }};
-  DisplayCaptioner_Dlg(s, [&](UnicodeTextAttributes& working, const plugins::KeyboardLayouts& in) {
-    ActivateLanguageLayout(working, 1, in);
-    EXPECT_EQ(active, u"00000407");
-    return true;
-  }, layouts);
+  DisplayCaptioner_Dlg(
+      s,
+      [&](UnicodeTextAttributes& working, const plugins::KeyboardLayouts& in) {
+        ActivateLanguageLayout(working, 1, in);
+        EXPECT_EQ(active, u"00000407");
+        return true;
+      },
+      layouts);
   EXPECT_EQ(active, u"00000409");
 }
 

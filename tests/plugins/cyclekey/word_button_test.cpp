@@ -60,8 +60,8 @@ TEST(WordButtonStates, LimitsStayInOrderAndWithinSixteenBits) {
   };
   for (const auto& c : kCases) {
     const WordButtonSettings before = s;
-    const auto refused = c.high ? AcceptHighLimit(s, c.state, c.value)
-                                : AcceptLowLimit(s, c.state, c.value);
+    const auto refused =
+        c.high ? AcceptHighLimit(s, c.state, c.value) : AcceptLowLimit(s, c.state, c.value);
     EXPECT_EQ(refused, c.refused) << c.state << " " << c.value;
     if (refused) {
       EXPECT_EQ(s, before);

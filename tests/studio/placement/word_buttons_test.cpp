@@ -20,7 +20,9 @@ namespace {
 
 class WordButtons : public Orvek32Screen {
  protected:
-  WordButtons() { Start(model::NewApplication(523, formats::Orientation::Horizontal, {}, "English")); }
+  WordButtons() {
+    Start(model::NewApplication(523, formats::Orientation::Horizontal, {}, "English"));
+  }
 
   objects::WordButtonObject& Button() {
     return dynamic_cast<objects::WordButtonObject&>(*Screen().objects.back());
@@ -62,7 +64,8 @@ TEST_F(WordButtons, CancelAfterDeletingAStateKeepsEveryListAndPicture) {
   objects::WordButtonObject& button = Button();
   for (int state = 0; state < 3; ++state) {
     const auto at = static_cast<std::size_t>(state);
-    button.stateLists[at][0].push_back(model::Task::GoToScreen(static_cast<std::uint16_t>(state + 2)));
+    button.stateLists[at][0].push_back(
+        model::Task::GoToScreen(static_cast<std::uint16_t>(state + 2)));
     button.pictureCopies[at] = Bytes(8, static_cast<std::uint8_t>(state + 1));
     button.settings.states[at].libraryPicture = 30 + state;
   }
@@ -96,7 +99,8 @@ TEST_F(WordButtons, ADeletedStateTakesItsListsAndPictureWithIt) {
   objects::WordButtonObject& button = Button();
   for (int state = 0; state < 3; ++state) {
     const auto at = static_cast<std::size_t>(state);
-    button.stateLists[at][0].push_back(model::Task::GoToScreen(static_cast<std::uint16_t>(state + 2)));
+    button.stateLists[at][0].push_back(
+        model::Task::GoToScreen(static_cast<std::uint16_t>(state + 2)));
     button.pictureCopies[at] = Bytes(8, static_cast<std::uint8_t>(state + 1));
   }
   const objects::WordButtonObject before = button;
