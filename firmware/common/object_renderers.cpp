@@ -16,6 +16,7 @@
 #include "firmware/common/popups.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/register_format.h"
+#include "firmware/common/state_pictures.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/variant.h"
 #include "formats/object_parts.h"
@@ -167,33 +168,10 @@ std::uint32_t GaugePicture(const ObjectRecord& record) {
   return languages[Language(static_cast<unsigned>(languages.size())) - 1];
 }
 
-bool IsWordButton(const ObjectRecord& record) {
-  return record.kind == ObjectTypeCode::WordButton || record.kind == ObjectTypeCode::WordLamp;
-}
-
-/// The picture that a word button or lamp shows: that of the first state whose range holds its
-/// tag's value, in the language shown, or the object as it was placed while its tag has not been
-/// read. None while no state holds the value.
+/// The picture of a word button or lamp in the language shown, or none while no state holds its
+/// tag's value.
 std::optional<std::uint32_t> WordButtonPicture(const ObjectRecord& record) {
-  const auto& part = record.Part<formats::WordButtonPart>();
-  const std::span<const formats::PictureAddress> placed = part.Languages();
-  if (placed.empty()) return 0;
-  const std::size_t language = Language(static_cast<unsigned>(placed.size())) - 1;
-  const TagValue read = ReadDataFromTagTable(record.ValueTag());
-  if (!read.present) return placed[language].Get();
-  const unsigned states = std::min<unsigned>(part.stateCount, formats::WordButtonPart::kMaxStates);
-  for (unsigned state = 0; state < states; ++state) {
-    const formats::WordButtonRange& range = part.Range(state);
-    if (range.low <= read.value && read.value <= range.high) {
-      return part.StatePictures(state)[language].Get();
-    }
-  }
-  return std::nullopt;
-}
-
-/// Whether a word button's or lamp's tag has been read; before, it shows as placed.
-bool WordButtonTagRead(const ObjectRecord& record) {
-  return ReadDataFromTagTable(record.ValueTag()).present;
+  return StatePicture(record, &Language);
 }
 
 bool ShowsEntry(const ObjectRecord& record) {
@@ -834,8 +812,8 @@ bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarge
   // so that no wrong value shows as good.
   if (!Editing(*state.record) && !state.Blank() && !ValueKnown(*state.record)) return false;
   // A word button or lamp whose tag fails keeps what it showed; one that no state holds, nothing.
-  const bool wordButton = IsWordButton(*state.record);
-  if (wordButton && last.drawn && !WordButtonTagRead(*state.record)) return false;
+  const bool wordButton = IsMultiStateKind(state.record->kind);
+  if (wordButton && last.drawn && !StateTagRead(*state.record)) return false;
   const bool noState = wordButton && !WordButtonPicture(*state.record);
   const DrawnObject now{.drawn = true,
                         .blank = state.Blank() || noState,
