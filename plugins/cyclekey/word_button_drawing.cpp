@@ -1,6 +1,7 @@
 #include "plugins/cyclekey/word_button_drawing.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orvek::cyclekey {
 namespace {
@@ -15,29 +16,39 @@ raster::Size CellOfCode(int code) {
   return {cell.width, cell.height};
 }
 
-/// A text centred across `band`, with its top `height` / 2 above the band's middle.
+/// A text centred across `band`, with its top `height` / 2 above the band's middle; on its own
+/// background where it has one.
 void DrawCentredLine(const plugins::PluginCanvas& canvas, const EdgeRect& band,
-                     std::u16string_view text, int code, Rgb colour, int height) {
+                     std::u16string_view text, int code, Rgb colour, int height,
+                     std::optional<Rgb> background = std::nullopt) {
   const formats::FontSize font = FontOfCode(code);
   const int middle = (band.top + band.bottom) / 2;
   const int top = middle - height / 2;
   const raster::Rect area = band.Pixels();
   const int width = plugins::TextWidth(text, font);
   const int left = band.left + (band.Width() - width) / 2;
-  canvas.Within(area).Text({left, top}, plugins::PanelText(text), font, colour);
+  const plugins::PluginCanvas inside = canvas.Within(area);
+  if (background) {
+    raster::DrawText(inside.canvas, {left, top}, plugins::PanelText(text), inside.FontOf(font),
+                     inside.Code(colour), inside.Code(*background));
+  } else {
+    inside.Text({left, top}, plugins::PanelText(text), font, colour);
+  }
 }
 
 const std::u16string& TextOf(const std::array<std::u16string, kLanguages>& texts, int language) {
   return texts[static_cast<std::size_t>(std::clamp(language, 0, kLanguages - 1))];
 }
 
+/// Over a shape the caption's background is the shape's; over a picture it is its own.
 void DrawCaption(const plugins::PluginCanvas& canvas, const EdgeRect& area,
-                 const WordButtonSettings& s, int state, int language) {
+                 const WordButtonSettings& s, int state, int language, bool ownBackground) {
   const WordButtonState& st = s.State(state);
   // The height rounded up to even, so that the caption sits on the same rows at any zoom.
   int height = TextHeight(st.fontSize);
   height += height % 2;
-  DrawCentredLine(canvas, area, TextOf(st.text, language), st.fontSize, st.textColour, height);
+  DrawCentredLine(canvas, area, TextOf(st.text, language), st.fontSize, st.textColour, height,
+                  ownBackground ? std::optional<Rgb>(st.textBackColour) : std::nullopt);
 }
 
 }  // namespace
@@ -111,13 +122,15 @@ ButtonParts DrawButton(const plugins::PluginCanvas& canvas, const EdgeRect& butt
         break;
     }
   }
-  if (IsShapeStyle(st.style) && st.textOn) DrawCaption(canvas, parts.shape, s, state, language);
+  if (IsShapeStyle(st.style) && st.textOn) {
+    DrawCaption(canvas, parts.shape, s, state, language, false);
+  }
   return parts;
 }
 
 void DrawCaptionOnly(const plugins::PluginCanvas& canvas, const EdgeRect& button,
                      const WordButtonSettings& s, int state, int language) {
-  if (s.State(state).textOn) DrawCaption(canvas, button, s, state, language);
+  if (s.State(state).textOn) DrawCaption(canvas, button, s, state, language, true);
 }
 
 void ComputeBoxes(WordButtonSettings& s, const EdgeRect& button) {
