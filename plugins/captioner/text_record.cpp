@@ -38,7 +38,9 @@ bool HoldsTogether(const UnicodeTextAttributes& s) {
   for (const std::u16string& text : s.objectText) {
     if (text.size() > static_cast<std::size_t>(kMaxTextLength)) return false;
   }
-  return InRange(static_cast<int>(s.fontKind), 0, kLastFontKind) &&
+  // The drawing scales the font's height by the zoom.
+  return InRange(s.textFont.height, -plugins::kMaxSettingsPixels, plugins::kMaxSettingsPixels) &&
+         InRange(static_cast<int>(s.fontKind), 0, kLastFontKind) &&
          InRange(s.languageCount, 1, kLanguages) && IsLanguage(s.editLanguage) &&
          IsLanguage(s.previewLanguage) && plugins::IsPixelLength(s.objectWidth) &&
          plugins::IsPixelLength(s.objectHeight);

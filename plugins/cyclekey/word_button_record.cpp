@@ -75,6 +75,11 @@ void VisitSettings(Io& io, Settings& s) {
 
 bool IsLanguage(int language) { return plugins::InRange(language, 0, kLanguages - 1); }
 
+/// The size factors "1x" to "5x", and the highest of the older built-in picture styles, which
+/// count five a picture with its size factor.
+constexpr int kLastSizeFactor = 4;
+constexpr int kLastOlderStyle = 255;
+
 /// The numbers that drawing, the pages and the panel record index or divide by lie in their
 /// ranges.
 bool HoldsTogether(const WordButtonSettings& s) {
@@ -84,7 +89,9 @@ bool HoldsTogether(const WordButtonSettings& s) {
     for (const std::int32_t picture : state.languagePicture) {
       if (!plugins::IsPictureIndex(picture, kNoPicture)) return false;
     }
-    if (state.style < 0 || !IsPixelLength(state.pictureWidth) ||
+    // An older built-in picture style is mapped onto the style list with its size factor.
+    if (!InRange(state.style, 0, kLastOlderStyle) ||
+        !InRange(state.sizeFactor, -1, kLastSizeFactor) || !IsPixelLength(state.pictureWidth) ||
         !IsPixelLength(state.pictureHeight) || !IsPixelLength(state.pictureBoxWidth) ||
         !IsPixelLength(state.pictureBoxHeight) || !InRange(state.lowLimit, 0, kHighestLimit) ||
         !InRange(state.highLimit, 0, kHighestLimit) ||

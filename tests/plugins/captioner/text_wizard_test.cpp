@@ -134,7 +134,7 @@ TEST(TextWizardSheet, RefusesAnEmptyFirstTextOnlyAndKeepsTheLayoutOfBefore) {
   EXPECT_EQ(active, u"00000409");
 }
 
-TEST(TextWizardRecord, ReadsBackWhatItWroteAndRefusesAnUnknownFontKind) {
+TEST(TextWizardRecord, ReadsBackWhatItWroteAndRefusesAnUnknownFontKindOrSize) {
   UnicodeTextAttributes s;
   s.objectText[2] = u"Drei";
   s.fontKind = FontKind::Panel20x28;
@@ -145,11 +145,16 @@ TEST(TextWizardRecord, ReadsBackWhatItWroteAndRefusesAnUnknownFontKind) {
   ByteReader in(out.Data());
   ASSERT_TRUE(ReadTextAttributes(in, read));
   EXPECT_EQ(read, s);
-  s.fontKind = static_cast<FontKind>(5);
-  ByteWriter bad;
-  ASSERT_TRUE(WriteTextAttributes(bad, s));
-  ByteReader badIn(bad.Data());
-  EXPECT_FALSE(ReadTextAttributes(badIn, read));
+  for (const auto damage :
+       {+[](UnicodeTextAttributes& d) { d.fontKind = static_cast<FontKind>(5); },
+        +[](UnicodeTextAttributes& d) { d.textFont.height = -(1 << 30); }}) {
+    UnicodeTextAttributes damaged = s;
+    damage(damaged);
+    ByteWriter bad;
+    ASSERT_TRUE(WriteTextAttributes(bad, damaged));
+    ByteReader badIn(bad.Data());
+    EXPECT_FALSE(ReadTextAttributes(badIn, read));
+  }
 }
 
 }  // namespace

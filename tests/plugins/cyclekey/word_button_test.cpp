@@ -257,11 +257,18 @@ TEST(WordButtonRecord, ReadsBackWhatItWroteAndRefusesALimitBeyondSixteenBits) {
   ByteReader in(out.Data());
   ASSERT_TRUE(ReadWordButtonSettings(in, read));
   EXPECT_EQ(read, s);
-  s.State(2).highLimit = 70000;
-  ByteWriter bad;
-  ASSERT_TRUE(WriteWordButtonSettings(bad, s));
-  ByteReader badIn(bad.Data());
-  EXPECT_FALSE(ReadWordButtonSettings(badIn, read));
+  const auto refused = [&](auto damage) {
+    WordButtonSettings damaged = ThreeStates();
+    damage(damaged);
+    ByteWriter bad;
+    EXPECT_TRUE(WriteWordButtonSettings(bad, damaged));
+    ByteReader badIn(bad.Data());
+    return !ReadWordButtonSettings(badIn, read);
+  };
+  EXPECT_TRUE(refused([](WordButtonSettings& d) { d.State(2).highLimit = 70000; }));
+  EXPECT_TRUE(refused([](WordButtonSettings& d) { d.State(1).sizeFactor = 9; }));
+  EXPECT_TRUE(refused([](WordButtonSettings& d) { d.State(1).style = 1 << 30; }));
+  EXPECT_TRUE(refused([](WordButtonSettings& d) { d.currentState = 3; }));
 }
 
 }  // namespace
