@@ -27,6 +27,18 @@ std::optional<ObjectTypeCode> FirstPictureUser(const model::Application& app, in
   return user;
 }
 
+pictures::PictureUser PictureUsersOf(const model::Application& app) {
+  std::map<int, ObjectTypeCode> first;
+  ForEachPictureRef(app, [&](const PanelObject& object, const PictureRef& picture) {
+    first.try_emplace(*picture.index, object.Kind());
+  });
+  return [first = std::move(first)](int index) -> std::optional<ObjectTypeCode> {
+    const auto found = first.find(index);
+    if (found == first.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
 Status RefreshResizedPictures(model::Application& app, pictures::PictureLibrary& library) {
   // Nothing is added to a damaged library; its pictures stay as they are.
   if (!library.CheckLibrary()) return {};
@@ -55,7 +67,7 @@ Status RefreshResizedPictures(model::Application& app, pictures::PictureLibrary&
 }
 
 Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary& library) {
-  const pictures::PictureUser user = [&](int index) { return FirstPictureUser(app, index); };
+  const pictures::PictureUser user = PictureUsersOf(app);
   if (library.Kind() == pictures::PictureLibraryKind::Older) {
     return library.MarkPictureUsersInOldLibrary(user);
   }
@@ -64,7 +76,7 @@ Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary&
 
 void AssignPictureAddresses(model::Application& app, const pictures::PictureLibrary& library,
                             std::uint32_t sectionStart) {
-  const auto offsets = pictures::PictureRecordOffsets(library);
+  const auto offsets = pictures::PictureRecordOffsets(library, PictureUsersOf(app));
   ForEachPictureRef(app, [&](const PanelObject&, const PictureRef& picture) {
     *picture.savedAddress = 0;
     for (const auto& [index, offset] : offsets) {

@@ -19,6 +19,9 @@ std::optional<model::ObjectTypeCode> FirstPictureUser(const model::Application& 
 /// image never carries a picture that its object would clip or leave half drawn.
 Status RefreshResizedPictures(model::Application& app, pictures::PictureLibrary& library);
 
+/// The first user of each library picture, looked up in one walk of the objects.
+pictures::PictureUser PictureUsersOf(const model::Application& app);
+
 /// Marks each library entry used or not by the application's objects.
 Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary& library);
 

@@ -126,7 +126,7 @@ TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
   constexpr std::uint32_t kSectionStart = 4000;
   AssignPictureAddresses(app, library, kSectionStart);
   ByteWriter section;
-  ASSERT_TRUE(pictures::WritePictureSection(section, library));
+  ASSERT_TRUE(pictures::WritePictureSection(section, library, PictureUsersOf(app)));
   std::vector<Bytes> shown;
   const auto pictureOf = [&](int index) {
     Bytes entry = *library.EntryBytes(index);
@@ -151,7 +151,7 @@ TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
           [&](const PictureRef& picture) { EXPECT_EQ(pictureOf(*picture.index), shown[next++]); });
     }
   }
-  EXPECT_EQ(pictures::GetPictureSectionSize(library), section.Size());
+  EXPECT_EQ(pictures::GetPictureSectionSize(library, PictureUsersOf(app)), section.Size());
 }
 
 TEST_F(BuiltInScreens, AnObjectResizedOutsideTheEditorIsRenderedAgainAtItsSize) {
