@@ -24,10 +24,12 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
     if (valued && i + 1 >= arguments.size()) return option + " needs a value";
     if (option == "--model") {
       options.model = FindBoardModel(arguments[++i]);
-      options.unit = options.model ? nullptr : oki::FindOkiModel(arguments[i]);
-      if (!options.model && !options.unit) {
+      options.line285 = options.model ? nullptr : line285::FindModel285(arguments[i]);
+      options.unit = options.model || options.line285 ? nullptr : oki::FindOkiModel(arguments[i]);
+      if (!options.Chosen()) {
         return "unknown model " + arguments[i] + "; the models are " +
-               std::string(BoardModelIds()) + " " + std::string(oki::OkiModelIds());
+               std::string(BoardModelIds()) + " " + std::string(line285::Model285Ids()) + " " +
+               std::string(oki::OkiModelIds());
       }
     } else if (option == "--state") {
       options.state = arguments[++i];
@@ -63,14 +65,15 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
       return "unknown option " + option + "; " + std::string(kUsage);
     }
   }
-  if (!options.model && !options.unit) return "--model is missing; " + std::string(kUsage);
+  if (!options.Chosen()) return "--model is missing; " + std::string(kUsage);
   if (options.state.empty()) return "--state is missing; " + std::string(kUsage);
-  if (options.calibrate && !(options.model && options.model->touch)) {
+  if (options.calibrate && !((options.model && options.model->touch) || options.line285)) {
     return "--calibrate needs a touch model, and " + std::string(options.Id()) + " has none";
   }
   if (options.boardSetting && !options.model) {
     return "--board-setting is for the 760 boards, and " + std::string(options.Id()) + " is none";
   }
+  if (options.line285 && options.line285->upright) options.vertical = true;
   return options;
 }
 

@@ -8,17 +8,23 @@
 #include <string>
 #include <variant>
 
+#include "emulator/boards/b285/board_285.h"
 #include "emulator/boards/board_model.h"
 #include "emulator/boards/oki/board_oki.h"
 
 namespace orvek::emulator {
 
 struct EmulatorOptions {
-  /// The board: a 760 panel's, or an I/O unit's of the Oki family.
+  /// The board: a 760 panel's, a 285/545 panel's, or an I/O unit's of the Oki family. The
+  /// upright 285/545 boards set `vertical`.
   const BoardModel* model = nullptr;
+  const line285::Model285* line285 = nullptr;
   const oki::OkiModel* unit = nullptr;
-  const formats::FlashMap& Flash() const { return model ? *model->flash : *unit->flash; }
-  std::string_view Id() const { return model ? model->id : unit->id; }
+  bool Chosen() const { return model || line285 || unit; }
+  const formats::FlashMap& Flash() const {
+    return model ? *model->flash : line285 ? *line285->flash : *unit->flash;
+  }
+  std::string_view Id() const { return model ? model->id : line285 ? line285->id : unit->id; }
   bool vertical = false;
   std::filesystem::path state;
   std::optional<std::filesystem::path> firmware, ladder, application, fonts;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 
 #include "emulator/boards/board_common.h"
@@ -23,28 +21,8 @@ namespace {
 constexpr std::string_view kFlashFile = "flash.bin";
 constexpr std::string_view kEepromFile = "eeprom.bin";
 constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
-constexpr std::string_view kClockFile = "clock.bin";
 
 constexpr std::uint32_t kBoardSettingUpright = 0xFE;
-
-/// The clock file holds the chip's registers, then the wall time at which they were saved: the
-/// seconds since 1970 UTC, little-endian. A file of the registers alone is as old as its date.
-using SavedClock = std::array<std::uint8_t, sizeof(ClockChip::Registers) + 8>;
-
-std::int64_t WallSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::int64_t WrittenAt(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(path, error);
-  if (error) return WallSeconds();
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::file_clock::to_sys(written).time_since_epoch())
-      .count();
-}
 
 FlashGeometry GeometryOf(const BoardModel& model) {
   if (model.SmallFlash()) {
@@ -215,11 +193,7 @@ void Board760::MakeNewBoard() {
   PutFactoryFonts(flash, map.fonts);
   const formats::TouchCalibration calibration = DefaultCalibration(model_, touch_);
   std::memcpy(&flash[map.touchCalibration.start], &calibration, sizeof calibration);
-  // The clock is set as the panel leaves the factory: to the PC's time.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  clock_.SetTime(local);
+  SetFactoryTime(clock_);
 }
 
 void Board760::Load() {
@@ -231,35 +205,14 @@ void Board760::Load() {
   RestoreClock();
 }
 
-// The battery has kept the chip running while no emulator ran the board.
-void Board760::RestoreClock() {
-  const auto bytes = state_.Load(kClockFile);
-  if (!bytes) return;
-  ClockChip::Registers registers;
-  std::int64_t savedAt = 0;
-  if (bytes->size() == sizeof registers) {
-    savedAt = WrittenAt(state_.Path() / kClockFile);
-  } else if (bytes->size() == sizeof(SavedClock)) {
-    std::memcpy(&savedAt, bytes->data() + sizeof registers, sizeof savedAt);
-  } else {
-    throw std::runtime_error(state_.Path().string() + "/" + std::string(kClockFile) +
-                             " has the wrong size");
-  }
-  std::memcpy(registers.data(), bytes->data(), sizeof registers);
-  clock_.SetValues(registers);
-  clock_.Advance(std::chrono::seconds(WallSeconds() - savedAt));
-}
+void Board760::RestoreClock() { RestoreBatteryClock(state_, clock_); }
 
 void Board760::Save() const {
   SaveModelFile(state_, model_.id);
   state_.Save(kFlashFile, flash_.Contents());
   state_.Save(kEepromFile, eeprom_.Contents());
   state_.Save(kBatteryRamFile, batteryRam_.Bytes());
-  SavedClock clock;
-  const std::int64_t now = WallSeconds();
-  std::memcpy(clock.data(), clock_.Values().data(), sizeof(ClockChip::Registers));
-  std::memcpy(clock.data() + sizeof(ClockChip::Registers), &now, sizeof now);
-  state_.Save(kClockFile, clock);
+  SaveBatteryClock(state_, clock_);
 }
 
 void Board760::ResetDevices(std::uint32_t cause, bool powerUp) {

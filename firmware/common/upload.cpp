@@ -71,7 +71,7 @@ void Upload::Send_Frame() {
   const formats::FlashArea& area = ThisBuild().flash->application;
   const std::uint8_t* application = board::Flash(area.start);
   const std::uint32_t stored =
-      formats::RecordAt<formats::AreaTrailer>(application + area.Capacity()).length;
+      formats::RecordAt<formats::AreaTrailer>(board::Flash(area.TrailerAddress())).length;
   // An absent application, or a length that its area cannot hold, has nothing to send.
   const std::uint32_t length = stored <= area.Capacity() ? stored : 0;
 

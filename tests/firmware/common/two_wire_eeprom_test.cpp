@@ -1,4 +1,4 @@
-#include "firmware/760/two_wire.h"
+#include "firmware/common/two_wire_eeprom.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orvek::firmware::board760 {
+namespace orvek::firmware {
 namespace {
 
 /// Both lines of the bus and an EEPROM on them, which follows every change of the lines as the
@@ -202,4 +202,4 @@ TEST(TwoWireEeprom, GivesUpOnASilentDeviceAfterItsPolls) {
 }
 
 }  // namespace
-}  // namespace orvek::firmware::board760
+}  // namespace orvek::firmware

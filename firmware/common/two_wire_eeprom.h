@@ -3,13 +3,17 @@
 // samples the lines and times them:
 //   void Clock(bool high); void Data(bool high); void DataIn(); void LinesOut();
 //   bool Sample(); void Delay(int n);
+// The boards whose EEPROM shares its lines with the clock chip, and the EEPROM with the ladder
+// image, reach it through `SharedEeprom`.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-namespace orvek::firmware::board760 {
+#include "firmware/common/ladder.h"
+
+namespace orvek::firmware {
 
 template <typename Lines>
 class TwoWireEeprom {
@@ -133,4 +137,45 @@ class TwoWireEeprom {
   Lines& lines_;
 };
 
-}  // namespace orvek::firmware::board760
+/// The EEPROM as the firmware shares it: `takeLines` first has the clock chip give up the lines
+/// (and repeat a read that this transfer disturbs); a transfer repeats while it was disturbed,
+/// and afterwards tells the ladder image that the EEPROM is free again.
+template <typename Lines>
+class SharedEeprom {
+ public:
+  constexpr SharedEeprom(Lines& lines, void (*takeLines)()) : bus_(lines), takeLines_(takeLines) {}
+
+  bool Write(std::uint16_t address, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return true;
+    takeLines_();
+    bool written;
+    do {
+      WriteEEPLoopBack = 0;
+      written = bus_.PageWrite(address, bytes);
+    } while (WriteEEPLoopBack == 1);
+    LadderMemory().SLV_REN = 1;
+    WriteEEPLoopBack = 1;
+    return written;
+  }
+
+  std::size_t Read(std::uint16_t address, std::span<std::uint8_t> bytes) {
+    if (bytes.empty()) return 0;
+    takeLines_();
+    std::size_t count;
+    do {
+      ReadEEPLoopBack = 0;
+      count = bus_.SequentialRead(address, bytes);
+    } while (ReadEEPLoopBack == 1);
+    LadderMemory().SLV_REN = 1;
+    ReadEEPLoopBack = 1;
+    return count;
+  }
+
+ private:
+  TwoWireEeprom<Lines> bus_;
+  void (*takeLines_)();
+  volatile std::uint8_t WriteEEPLoopBack = 1;
+  volatile std::uint8_t ReadEEPLoopBack = 1;
+};
+
+}  // namespace orvek::firmware
