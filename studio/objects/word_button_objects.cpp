@@ -29,19 +29,6 @@ std::uint16_t Limit(std::int32_t value) {
   return static_cast<std::uint16_t>(std::clamp<std::int32_t>(value, 0, cyclekey::kHighestLimit));
 }
 
-void PutBytes(ByteWriter& out, const Bytes& bytes) {
-  out.U32(static_cast<std::uint32_t>(bytes.size()));
-  out.Put(bytes);
-}
-
-bool TakeBytes(ByteReader& in, Bytes& bytes) {
-  const std::size_t size = in.U32();
-  if (!in.Ok() || size > in.Remaining()) return false;
-  const ByteView taken = in.Take(size);
-  bytes.assign(taken.begin(), taken.end());
-  return in.Ok();
-}
-
 void WritePictures(ByteWriter& out, const LanguagePictures& pictures) {
   for (const std::int32_t index : pictures.index) out.U32(static_cast<std::uint32_t>(index));
   for (const std::uint32_t address : pictures.savedAddress) out.U32(address);
