@@ -9,6 +9,8 @@
 #include "firmware/common/beeps.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
+#include "firmware/common/data_logger.h"
+#include "firmware/common/event_logger.h"
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/key_tasks.h"
@@ -178,6 +180,8 @@ void MemInitialization() {
   InitPortTables();
   FillAlarmTables();
   InitAlarmHistory();
+  logger::ReadLoggerInfoPowerUp();
+  logger::ReadLoggerInfo();
 }
 
 void StartPlcCommunication() {
@@ -220,10 +224,19 @@ void StartRunning() {
   net::StartUpComplete = 1;
 }
 
+/// A pending printout of logged data goes on, a line a pass, while neither port prints a screen.
+void ResumeLoggedDataPrinting() {
+  if (PrintStatus[kPrintJobPending] == 0 || StopPrinting != 0) return;
+  if (PrintingData[0] || PrintingData[1]) return;
+  PrintLogData(PrintStatus[0], PrintStatus[1]);
+}
+
 /// An idle printer port also listens for the PC.
 void ListenOnIdlePrinterPorts() {
   for (int port = 1; port <= 2; ++port) {
-    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1]) {
+    const bool printsLog = (port == 2 ? LogPrint2 : LogPrint1) != 0;
+    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1] &&
+        !printsLog) {
       board::OpenForPcLink(port);
     }
   }
@@ -283,7 +296,9 @@ void Pass() {
   if (timeBase.secondPassed) {
     clock::ChangeRTC();
     timeBase.secondPassed = 0;
+    if (logger::Loggroups != 0) logger::LOG_DATA();
   }
+  ResumeLoggedDataPrinting();
   ForceRefreshFlags();
   const bool waitForPlc = WaitForPlcData();
   const bool passwordOpen = screenState.passwordScreenUp;

@@ -16,6 +16,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/objects/word_button_objects.h"
 
 namespace orvek::objects {
 
@@ -84,6 +85,9 @@ struct ObjectEditBuffer {
   ButtonSettings bitLampSettings;
   bool buttonTagFlag = false;  ///< The button or lamp shows the state of its value tag.
   charboard::TextKeypadAttributes textKeypadSettings;
+  /// Made on first use and kept for the word buttons and lamps placed after.
+  std::optional<cyclekey::WordButtonSettings> multiStateEdit;
+  captioner::UnicodeTextAttributes unicodeTextSettings;
 };
 
 /// Builds an object of `kind` from the buffer; the kinds of older files become their newer

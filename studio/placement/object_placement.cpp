@@ -12,6 +12,7 @@
 #include "studio/placement/gauge_placement.h"
 #include "studio/placement/keypad_placement.h"
 #include "studio/placement/picture_dialogs.h"
+#include "studio/placement/word_button_placement.h"
 
 namespace orvek::placement {
 namespace {
@@ -59,6 +60,7 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterKeypadPlacement(dialogs_, {plugins::KeypadPropertySheet(prompts_, parent_),
                                      plugins::TextKeypadPropertySheet(prompts_, parent_)});
   RegisterGaugePlacement(dialogs_);
+  RegisterWordButtonPlacement(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {

@@ -151,11 +151,16 @@ PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertic
   model::Application app;
   app.productId = product;
   app.orientation = vertical ? formats::Orientation::Vertical : formats::Orientation::Horizontal;
+  return BuildPanelImages(home, app);
+}
+
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home,
+                             const model::Application& app) {
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, PanelToolchain(), nullptr, notices));
   EXPECT_TRUE(notices.empty());
   const std::string folder =
-      "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(product)) + "\\";
+      "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(app.productId)) + "\\";
   return {.firmware = ReadBytes(home.Resolve(folder + "Firmware.abs")),
           .ladder = ReadBytes(home.Resolve(folder + "Ladder.bin")),
           .firmwareElf = home.Resolve(folder + "obj545.o")};
