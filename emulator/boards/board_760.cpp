@@ -25,8 +25,6 @@ constexpr std::string_view kEepromFile = "eeprom.bin";
 constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
 constexpr std::string_view kClockFile = "clock.bin";
 
-constexpr std::uint32_t kBoardSettingUpright = 0xFE;
-
 /// The clock file holds the chip's registers, then the wall time at which they were saved: the
 /// seconds since 1970 UTC, little-endian. A file of the registers alone is as old as its date.
 using SavedClock = std::array<std::uint8_t, sizeof(ClockChip::Registers) + 8>;
@@ -211,7 +209,7 @@ void Board760::MakeNewBoard() {
     const std::uint32_t target = map.firmware.start + vector;
     PutWord(flash, vector, 0xEA000000 | (((target - vector - 8) >> 2) & 0xFFFFFF));
   }
-  flash[board::kBoardSettingAddress] = kBoardSettingUpright;
+  flash[board::kBoardSettingAddress] = model_.boardSetting;
   PutFactoryFonts(flash, map.fonts);
   const formats::TouchCalibration calibration = DefaultCalibration(model_, touch_);
   std::memcpy(&flash[map.touchCalibration.start], &calibration, sizeof calibration);

@@ -137,7 +137,7 @@ void LineBreaks() {
 void TenMilliseconds() {
   timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
   InvalidKeyBeep();
-  if (ThisBuild().input == Input::Keypad) KeyScan();
+  if (HasKeypad(ThisBuild().input)) KeyScan();
   PlcPortsTenMilliseconds();
   if (passThrough == 1) PassThroughSilence();
   for (Countdown& link : timeBase.pcOnPlcPort) {
@@ -190,6 +190,11 @@ void Timer_Delay_Handler() {
   timeBase.driverTicks[0] = timeBase.driverTicks[0] + 1;
   timeBase.driverTicks[1] = timeBase.driverTicks[1] + 1;
   PlcPortsTick();
+  if (ThisBuild().input == Input::KeypadWithLeds) RefreshLed();
+  if (ThisBuild().rs485) {
+    if (TXFrameEnd1 != 0) SwitchDirection1();
+    if (TXFrameEnd2 != 0) SwitchDirection2();
+  }
   EventLogger();
   if (timeBase.oneShot.count != 0) {
     timeBase.oneShot.count = timeBase.oneShot.count - 1;

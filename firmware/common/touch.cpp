@@ -6,6 +6,8 @@
 namespace orvek::firmware::touch {
 
 TouchQueue KeyBufferIntrBased;
+volatile std::uint8_t Key_Hold = 0;
+volatile std::uint8_t Touch_Hold = 0;
 formats::TouchCalibration calibration = {1, 0, 1, 0};
 
 namespace {
@@ -47,7 +49,22 @@ raster::Point ToScreen(const Variant& variant, CalibratedPoint point) {
   return frame;
 }
 
+namespace {
+
+/// On a board with keys beside its screen, points and lifts take turns in the queue.
+bool TakesTurn(std::uint32_t point) {
+  const std::uint8_t at = KeyBufferIntrBased.writePtr;
+  const bool liftBefore = at == 0 || KeyBufferIntrBased.entries[at - 1] == kLifted;
+  if (point == kLifted) return at == 0 || !liftBefore;
+  return at == 0 || (at < kQueueLength && KeyBufferIntrBased.entries[at] == kLifted && liftBefore);
+}
+
+}  // namespace
+
 void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY) {
+  const bool keysToo = variant.input == Input::TouchAndKeypad;
+  // A key held on the keypad holds the screen back.
+  if (keysToo && Key_Hold != 0) return;
   std::uint32_t point = kLifted;
   if (rawX != 0 && rawY != 0) {
     raster::Point at = ToScreen(variant, ToCalibrationSpace(variant.touch, rawX, rawY));
@@ -59,11 +76,10 @@ void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::u
   } else {
     KeyBufferIntrBased.pressed = 0;
   }
-  if (point == kLifted) {
-    Append(point);
-  } else if (point != KeyBufferIntrBased.previous && KeyBufferIntrBased.pressedBefore == 0) {
-    Append(point);
-  }
+  if (keysToo) Touch_Hold = point != kLifted ? 1 : 0;
+  const bool appended = point == kLifted || (point != KeyBufferIntrBased.previous &&
+                                             KeyBufferIntrBased.pressedBefore == 0);
+  if (appended && (!keysToo || TakesTurn(point))) Append(point);
   KeyBufferIntrBased.previous = point;
   KeyBufferIntrBased.pressedBefore = KeyBufferIntrBased.pressed;
 }

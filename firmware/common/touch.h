@@ -25,6 +25,11 @@ struct TouchQueue {
 };
 extern TouchQueue KeyBufferIntrBased;
 
+/// On the board with keys beside its touch screen: 1 while the keypad holds an accepted key, and 1
+/// while the screen is touched. Each input waits while the other is held.
+extern volatile std::uint8_t Key_Hold;
+extern volatile std::uint8_t Touch_Hold;
+
 /// The calibration in use, loaded at start-up. A span of 0 counts as 1.
 extern formats::TouchCalibration calibration;
 void LoadCalibration(const formats::TouchCalibration& stored);

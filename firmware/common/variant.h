@@ -22,11 +22,18 @@ constexpr bool HasKeypad(Input input) { return input != Input::Touch; }
 /// `Mono1`: 1 bit a pixel in bands of 8 rows; `Characters`: a character display.
 enum class PixelFormat : std::uint8_t { Rgb16, Palette8, Grey4, Mono1, Characters };
 
+/// The colours of the firmware's own texts, and the background that its screens clear to.
+struct MessageColours {
+  raster::Colour ink = 240;
+  raster::Colour paper = 26;
+};
+
 struct DisplayVariant {
   raster::Size screen;  ///< As the application sees it.
   raster::Size frame;   ///< As the display's rows lie in memory.
   raster::Rotation rotation = raster::Rotation::None;
   PixelFormat format = PixelFormat::Rgb16;
+  MessageColours colours = {};
 };
 
 /// Where the calibration asks for its two touches, and what they convert to.
@@ -49,9 +56,15 @@ struct MessageLayout {
   TextPlace mismatchFirst;
   TextPlace mismatchSecond;
   const char* mismatchSecondText;
+  /// Where the second line goes on in a third, or null.
+  const char* mismatchThirdText = nullptr;
+  TextPlace mismatchThird = {};
   TextPlace missingFirst;  ///< "No ladder found", "No setup loaded." and "No fonts found".
   TextPlace missingSecond;
   bool missingClears = true;
+  const char* noLadderText = "No ladder found";
+  /// The missing-application screen first turns both serial ports back to the PC link.
+  bool missingResetsPorts = false;
   TextPlace transferFirst;  ///< The download and upload screens.
   TextPlace transferSecond;
   TextPlace erase;
@@ -121,7 +134,7 @@ struct Variant {
 const Variant& ThisBuild();
 
 /// The shared texts' colours and the background that the firmware's screens clear to.
-inline constexpr raster::Colour kMessageInk = 240;
-inline constexpr raster::Colour kMessagePaper = 26;
+inline raster::Colour MessageInk() { return ThisBuild().display.colours.ink; }
+inline raster::Colour MessagePaper() { return ThisBuild().display.colours.paper; }
 
 }  // namespace orvek::firmware

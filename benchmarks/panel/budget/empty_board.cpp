@@ -62,6 +62,8 @@ std::span<std::uint8_t> PrintMemory() {
 void SendNow(int, std::uint8_t) {}
 void SendAndDrain(int, std::uint8_t) {}
 int TakeReceived(int) { return -1; }
+void BeginFrame(int) {}
+void EndFrame(int) {}
 void SilencePort(int) {}
 void SetTransmitInterrupt(int, bool) {}
 void OpenPort(int, const LineSettings&, bool) {}
@@ -78,6 +80,7 @@ std::uint8_t ReadClock(ClockRegister) { return 0; }
 void WriteClock(ClockRegister, std::uint8_t) {}
 raster::Canvas Screen() { return raster::Canvas(surface, raster::Rect::At({}, {128, 64})); }
 raster::Canvas FrameScreen() { return Screen(); }
+void draw_buff() {}
 void SetBacklight(bool) {}
 void SetBuzzer(bool) {}
 void Beep(std::uint16_t) {}

@@ -30,9 +30,10 @@ namespace {
 
 using formats::ObjectTypeCode;
 
-constexpr raster::Rect kValue = {40, 40, 159, 59};
-constexpr raster::Rect kButton = {40, 200, 239, 299};
-constexpr raster::Rect kLamp = {300, 200, 399, 299};
+/// Where the test's objects stand: within 240 x 240, so that they fit every screen of the line.
+constexpr raster::Rect kValue = {20, 20, 139, 39};
+constexpr raster::Rect kButton = {20, 120, 119, 219};
+constexpr raster::Rect kLamp = {140, 120, 219, 219};
 constexpr std::uint32_t kBackground = 0xFFFFFF;
 
 const model::Tag& TagNamed(const model::Application& app, const std::string& name) {
@@ -133,7 +134,8 @@ TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
       << build;
 
   const bool vertical = GetParam().orientation == formats::Orientation::Vertical;
-  const std::string name = "simulation_" + std::string(GetParam().board);
+  const std::string name =
+      "simulation_" + std::to_string(GetParam().product) + "_" + std::string(GetParam().board);
   const Path before = orvek::test::PicturePath(name);
   const Path pressed = orvek::test::PicturePath(name + "_pressed");
   const int x = (kButton.left + kButton.right) / 2, y = (kButton.top + kButton.bottom) / 2;
@@ -151,7 +153,8 @@ TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
   const QImage shown(QString::fromStdString(before.string()));
   const QImage after(QString::fromStdString(pressed.string()));
   ASSERT_FALSE(shown.isNull());
-  EXPECT_EQ(shown.width(), vertical ? 600 : 800);
+  const bool small = GetParam().product > 600;
+  EXPECT_EQ(shown.width(), small ? (vertical ? 240 : 320) : (vertical ? 600 : 800));
   EXPECT_TRUE(Differ(shown, after, kValue)) << "the value follows the button through the ladder";
   EXPECT_TRUE(Differ(shown, after, kLamp)) << "so does the lamp";
   EXPECT_TRUE(Differ(shown, after, kButton)) << "the button shows that it is held";
@@ -250,8 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
     EachBuild, SimulationRun,
     testing::Values(Build{523, Horizontal, "760tx"}, Build{523, Vertical, "760txp"},
                     Build{522, Horizontal, "760tn"}, Build{522, Vertical, "760tnp"},
-                    Build{525, Horizontal, "760t"}, Build{525, Vertical, "760tp"}),
-    [](const auto& info) { return std::string(info.param.board); });
+                    Build{525, Horizontal, "760t"}, Build{525, Vertical, "760tp"},
+                    Build{646, Horizontal, "760g2"}, Build{647, Vertical, "760g"},
+                    Build{686, Horizontal, "760c2"}, Build{687, Vertical, "760c"},
+                    Build{688, Horizontal, "760q"}, Build{721, Horizontal, "760q"}),
+    [](const auto& info) {
+      return std::to_string(info.param.product) + "_" + std::string(info.param.board);
+    });
 
 }  // namespace
 }  // namespace orvek::build
