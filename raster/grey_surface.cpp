@@ -24,25 +24,29 @@ void GreySurface::FillFrameRun(int index, int count, uint8_t level) {
 }
 
 void GreySurface::Fill(const Rect& area, Colour colour) {
-  if (!drawing_ && area != bounds_) return;
+  const FrameLayout& layout = layout_;
+  if (!drawing_ && area != layout.bounds) return;
   const uint8_t level = GreyLevel(colour);
-  if (xStep_ == 1 || xStep_ == -1) {
-    const int left = xStep_ > 0 ? area.left : area.right;
-    for (int y = area.top; y <= area.bottom; ++y)
-      FillFrameRun(IndexOf(left, y), area.Width(), level);
+  if (layout.xStep == 1 || layout.xStep == -1) {
+    const int left = layout.xStep > 0 ? area.left : area.right;
+    for (int y = area.top; y <= area.bottom; ++y) {
+      FillFrameRun(layout.IndexOf(left, y), area.Width(), level);
+    }
     return;
   }
   // A quarter turn: each column of the area is a run of a frame row.
-  const int top = yStep_ > 0 ? area.top : area.bottom;
-  for (int x = area.left; x <= area.right; ++x) FillFrameRun(IndexOf(x, top), area.Height(), level);
+  const int top = layout.yStep > 0 ? area.top : area.bottom;
+  for (int x = area.left; x <= area.right; ++x) {
+    FillFrameRun(layout.IndexOf(x, top), area.Height(), level);
+  }
 }
 
 void GreySurface::PaintColumn(int x, int y, int count, uint32_t bits, Colour ink, Colour paper) {
   if (!drawing_) return;
   const uint8_t inkLevel = GreyLevel(ink);
   const uint8_t paperLevel = GreyLevel(paper);
-  int index = IndexOf(x, y);
-  for (; count > 0; --count, bits >>= 1, index += yStep_) {
+  int index = layout_.IndexOf(x, y);
+  for (; count > 0; --count, bits >>= 1, index += layout_.yStep) {
     Put(index, (bits & 1) != 0 ? inkLevel : paperLevel);
   }
 }

@@ -16,16 +16,10 @@ class GreySurface final : public Surface {
  public:
   /// `frameSize` is the size of the frame as it lies in memory, before any rotation.
   constexpr GreySurface(uint8_t* frame, Size frameSize, Rotation rotation = Rotation::None)
-      : frame_(frame), bounds_(Rect::At({}, frameSize)), yStep_(frameSize.width) {
-    const int lastRow = frameSize.width * (frameSize.height - 1);
-    const Rect turned = Rect::At({}, {frameSize.height, frameSize.width});
-    if (rotation == Rotation::Clockwise) Map(turned, frameSize.width - 1, frameSize.width, -1);
-    if (rotation == Rotation::Half) Map(bounds_, lastRow + frameSize.width - 1, -1, -yStep_);
-    if (rotation == Rotation::CounterClockwise) Map(turned, lastRow, -frameSize.width, 1);
-  }
+      : frame_(frame), layout_(frameSize, rotation) {}
 
   /// The screen that the application sees.
-  constexpr const Rect& Bounds() const { return bounds_; }
+  constexpr const Rect& Bounds() const { return layout_.bounds; }
 
   /// Off, the surface keeps only fills of its whole screen: a panel whose mounting is not known
   /// draws nothing, yet still clears.
@@ -35,23 +29,12 @@ class GreySurface final : public Surface {
   void PaintColumn(int x, int y, int count, uint32_t bits, Colour ink, Colour paper) override;
 
  private:
-  constexpr void Map(Rect bounds, int origin, int xStep, int yStep) {
-    bounds_ = bounds;
-    origin_ = origin;
-    xStep_ = xStep;
-    yStep_ = yStep;
-  }
-
-  constexpr int IndexOf(int x, int y) const { return origin_ + x * xStep_ + y * yStep_; }
   void Put(int index, uint8_t level);
   /// `count` pixels of one frame row from pixel `index` on.
   void FillFrameRun(int index, int count, uint8_t level);
 
   uint8_t* frame_;
-  Rect bounds_;
-  int origin_ = 0;
-  int xStep_ = 1;
-  int yStep_;
+  FrameLayout layout_;
   bool drawing_ = true;
 };
 
