@@ -42,9 +42,19 @@ std::vector<std::uint8_t> ReadBytes(const Path& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
-void CopyModelFolder(const Path& folder) {
+std::string ModelCode(model::ProductId product) {
+  return std::string(model::GetModelCodeString(product));
+}
+
+/// The products of the 800 x 600 boards link with the 760's map, the others with the Ethernet
+/// models'.
+LinkerMap MapOf(model::ProductId product) {
+  return product >= 522 && product <= 525 ? LinkerMap::Panel760 : LinkerMap::EthernetModel;
+}
+
+void CopyModelFolder(const Path& folder, model::ProductId product) {
   const Path objects = orvek::test::BuildFolder() / "share" / "orvek" / "Tuk" / "Object";
-  for (const auto& entry : std::filesystem::directory_iterator(objects / "760")) {
+  for (const auto& entry : std::filesystem::directory_iterator(objects / ModelCode(product))) {
     std::filesystem::copy(entry.path(), folder / entry.path().filename(),
                           std::filesystem::copy_options::overwrite_existing);
   }
@@ -84,28 +94,25 @@ void LinkLadder(const Path& folder) {
 
 namespace {
 
+/// The stem of a build's three objects in its model folder.
+std::string Stem(model::ProductId product, bool vertical) {
+  return (product == 722 ? ModelCode(product) + "K" : ModelCode(product)) + (vertical ? "V" : "");
+}
+
 std::string LinkFirmware(const Path& folder, bool vertical,
-                         const std::vector<std::string>& extraObjects) {
-  const build::LinkerScriptInputs inputs{.modelCode = "760",
+                         const std::vector<std::string>& extraObjects,
+                         model::ProductId product = 523) {
+  const build::LinkerScriptInputs inputs{.modelCode = ModelCode(product),
                                          .vertical = vertical,
-                                         .productId = 523,
+                                         .productId = static_cast<int>(product),
                                          .libraryFolders = PanelToolchain().libraryFolders};
-  Must(os::ReplaceFile(folder / "link.txt",
-                       build::LinkerScript(LinkerMap::Panel760, ScriptForm::Lh7a400,
-                                           LinkedImage::Firmware, inputs)));
-  const std::string v = vertical ? "V" : "";
-  std::vector<std::string> objects = {"760" + v + "one.o",
-                                      "760" + v + "two.o",
-                                      "760" + v + "three.o",
-                                      "Datareg.o",
-                                      "TUKCOIL.o",
-                                      "EmptyProject.o",
-                                      "FunctionBlocks.o",
-                                      "Emptyloggerprinting.o",
-                                      "EmptyEventlogger.o",
-                                      "77701a.o",
-                                      "77702a.o",
-                                      "77703a.o"};
+  Must(os::ReplaceFile(folder / "link.txt", build::LinkerScript(MapOf(product), ScriptForm::Lh7a400,
+                                                                LinkedImage::Firmware, inputs)));
+  const std::string stem = Stem(product, vertical);
+  std::vector<std::string> objects = {
+      stem + "one.o",       stem + "two.o",   stem + "three.o",   "Datareg.o",
+      "TUKCOIL.o",          "EmptyProject.o", "FunctionBlocks.o", "Emptyloggerprinting.o",
+      "EmptyEventlogger.o", "77701a.o",       "77702a.o",         "77703a.o"};
   objects.insert(objects.end(), extraObjects.begin(), extraObjects.end());
   objects.insert(objects.end(), {"-o", "firmware.elf"});
   std::string failures = Failures(PanelToolchain().Link(folder, "link.txt", "map.txt", objects));
@@ -117,12 +124,13 @@ std::string LinkFirmware(const Path& folder, bool vertical,
 
 }  // namespace
 
-std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source) {
-  CopyModelFolder(folder);
+std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source,
+                                    model::ProductId product, bool vertical) {
+  CopyModelFolder(folder, product);
   Must(os::ReplaceFile(folder / "EmptyProject.c", kEmptyProject));
   EXPECT_EQ(Failures(PanelToolchain().Compile(folder, "EmptyProject.c")), "");
   EXPECT_EQ(Failures({.program = "arm-none-eabi-objcopy",
-                      .arguments = {"--weaken-symbol=main", "760one.o"},
+                      .arguments = {"--weaken-symbol=main", Stem(product, vertical) + "one.o"},
                       .workingFolder = folder}),
             "");
   Must(os::ReplaceFile(folder / "probe.cpp", source));
@@ -140,24 +148,26 @@ std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& sourc
                                     "probe_folded.o", "probe.o"},
                       .workingFolder = folder}),
             "");
-  EXPECT_EQ(LinkFirmware(folder, false, {"probe_folded.o"}), "");
+  EXPECT_EQ(LinkFirmware(folder, vertical, {"probe_folded.o"}, product), "");
   return ReadBytes(folder / "Firmware.abs");
 }
 
-PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical) {
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical,
+                             model::ProductId product) {
   model::Application app;
-  app.productId = 523;
+  app.productId = product;
   app.orientation = vertical ? formats::Orientation::Vertical : formats::Orientation::Horizontal;
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, PanelToolchain(), nullptr, notices));
   EXPECT_TRUE(notices.empty());
-  return {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
-          .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
-          .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
+  const std::string folder = "..\\Tuk\\Object\\" + ModelCode(product) + "\\";
+  return {.firmware = ReadBytes(home.Resolve(folder + "Firmware.abs")),
+          .ladder = ReadBytes(home.Resolve(folder + "Ladder.bin")),
+          .firmwareElf = home.Resolve(folder + "obj545.o")};
 }
 
 PanelImages LinkPanelImages(const Path& folder, bool vertical) {
-  CopyModelFolder(folder);
+  CopyModelFolder(folder, 523);
   Must(os::ReplaceFile(folder / "EmptyProject.c", kEmptyProject));
   EXPECT_EQ(Failures(PanelToolchain().Compile(folder, "EmptyProject.c")), "");
   EXPECT_EQ(LinkFirmware(folder, vertical, {}), "");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/os/files.h"
+#include "studio/model/product.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 
@@ -24,12 +25,14 @@ struct PanelImages {
 /// tool's failure.
 PanelImages LinkPanelImages(const Path& folder, bool vertical);
 
-/// The images that the firmware build makes for an empty project of the 760 line, in a home of
-/// its own that lives as long as the images are needed.
-PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical);
+/// The images that the firmware build makes for an empty project of a product of the 760 line, in
+/// a home of its own that lives as long as the images are needed.
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical,
+                             model::ProductId product = 523);
 
-/// The horizontal firmware with its `main` replaced by that of a probe, a C++ source that may call
-/// the board support: for what no part of the firmware does by itself yet.
-std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source);
+/// A product's firmware from its model folder with its `main` replaced by that of a probe, a C++
+/// source that may call the board support: for what no part of the firmware does by itself yet.
+std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source,
+                                    model::ProductId product = 523, bool vertical = false);
 
 }  // namespace orvek::firmware::test
