@@ -176,6 +176,50 @@ constexpr MessageLayout SmallFlashMessages(MismatchLines lines) {
   return layout;
 }
 
+/// The PLC start screens of the 320 x 240 builds, in the 7 x 14 font. The vertical builds spell a
+/// port's failure over three lines.
+constexpr StatusLayout SmallFlashStatus(bool threeLineError) {
+  constexpr auto kFont = formats::FontSize::Font7x14;
+  const auto at = [](std::uint8_t column, std::uint8_t row) {
+    return TextPlace{column, row, kFont};
+  };
+  StatusLayout layout = {
+      .checkText = "Establishing PLC communication",
+      .checkFirst = at(0, 1),
+      .checkSecond = at(0, 3),
+      .driverLines = {{at(2, 1), at(2, 3), at(2, 5)}, {at(2, 8), at(2, 10), at(2, 12)}},
+      .errorLines = {{{at(0, 1), "PLC Communication Error at Port1"},
+                      {at(0, 3), " Check Power & cable"},
+                      {at(2, 5), nullptr, true}},
+                     {{at(0, 8), "PLC Communication Error at Port2"},
+                      {at(0, 10), " Check Power & cable"},
+                      {at(2, 12), nullptr, true}},
+                     {{at(0, 1), "PLC Communication Error at Port3"},
+                      {at(0, 3), " Check Power & cable"},
+                      {at(2, 5), nullptr, true}}},
+      .listsUnderDriverLines = false,
+      .heading = at(0, 0),
+      .presentHeadings = {"Node numbers present on port1:", "Node numbers present on port2:",
+                          "Node numbers present on port3:"},
+      .absentHeadings = {"Node numbers not present on port1:", "Node numbers not present on port2:",
+                         "Node numbers not present on port3:"},
+  };
+  if (threeLineError) {
+    const char* const first[] = {"PLC Communication Error", "PLC Communication Error ",
+                                 "PLC Communication Error"};
+    const char* const second[] = {"at Port1", "at Port2", "at Port3"};
+    for (int port = 0; port < 3; ++port) {
+      const std::uint8_t row = port == 1 ? 8 : 1;
+      layout.errorLines[port][0] = {at(0, row), first[port]};
+      layout.errorLines[port][1] = {at(0, static_cast<std::uint8_t>(row + 1)), second[port]};
+      layout.errorLines[port][2] = {at(0, static_cast<std::uint8_t>(row + 2)),
+                                    "Check Power & cable"};
+      layout.errorLines[port][3] = {at(0, static_cast<std::uint8_t>(row + 4)), nullptr, true};
+    }
+  }
+  return layout;
+}
+
 /// What sets one 320 x 240 build apart from the others.
 struct SmallBuild {
   const char* name;
@@ -200,11 +244,18 @@ constexpr Variant Small(const SmallBuild& build) {
                   .rotation = vertical ? raster::Rotation::Clockwise : raster::Rotation::None,
                   .format = build.format,
                   .colours = grey ? MessageColours{0, 0xF0} : MessageColours{}},
-      .touch = {.span = {240, 160},
-                .firstCross = {40, 200},
-                .secondCross = {280, 40},
-                .calibrationOrigin = {280, 200},
-                .crossMoves = true},
+      // The crosses stand where the frame's (40, 200) and (280, 40) lie on the screen, upright or
+      // turned.
+      .touch = vertical ? TouchVariant{.span = {240, 160},
+                                       .firstCross = {200, 280},
+                                       .secondCross = {40, 40},
+                                       .calibrationOrigin = {280, 200},
+                                       .crossMoves = false}
+                        : TouchVariant{.span = {240, 160},
+                                       .firstCross = {40, 200},
+                                       .secondCross = {280, 40},
+                                       .calibrationOrigin = {280, 200},
+                                       .crossMoves = true},
       .messages = SmallFlashMessages(vertical ? MismatchLines::Two : MismatchLines::OneWithBlank),
       .tables = kTables,
       .usb = true,
@@ -214,6 +265,8 @@ constexpr Variant Small(const SmallBuild& build) {
       .plcResultPorts = 2,
       .printBuffer = vertical ? raster::Size{40, 40} : raster::Size{53, 30},
       .logger = true,
+      .screenSaverPassword = false,
+      .status = SmallFlashStatus(vertical),
   };
 }
 

@@ -122,9 +122,9 @@ void ShowText(TextPlace place, std::string_view text, raster::Colour ink) {
   board::draw_buff();
 }
 
-void ShowAt(raster::Point at, char character) {
-  raster::DrawCharacter(Canvas(), at, static_cast<std::uint8_t>(character),
-                        FontOf(formats::FontSize::Font10x14), MessageInk(), MessagePaper());
+void ShowAt(raster::Point at, char character, formats::FontSize font) {
+  raster::DrawCharacter(Canvas(), at, static_cast<std::uint8_t>(character), FontOf(font),
+                        MessageInk(), MessagePaper());
 }
 
 void DispMsg(TextPlace place, Message message) {
