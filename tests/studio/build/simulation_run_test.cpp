@@ -179,6 +179,50 @@ void RunSimulation(const os::Installation& home, const model::Application& app,
 
 // The keypad board numbers its keys as its board setting says: with the alternative layout the
 // key at the first scan line and the first return line is key 6.
+/// Screen 1 white, screen 2 blue, and a global key of `code` that goes to screen 2.
+model::Application KeypadProject(model::ProductId product, std::uint16_t code) {
+  model::Application app =
+      model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
+  for (const std::uint16_t number : {1, 2}) {
+    model::Screen screen;
+    screen.number = number;
+    screen.name = "Screen " + std::to_string(number);
+    screen.background = number == 1 ? kBackground : 0x0000FF;
+    app.screens.InsertScreenSorted(std::move(screen));
+  }
+  model::KeyTaskLists key{.keyCode = code};
+  key.List(formats::KeyPhase::Press).push_back(model::Task::GoToScreen(2));
+  app.globalKeys.push_back(key);
+  return app;
+}
+
+// The keypad panel of the 320 x 240 boards takes its firmware from the objects of its own beside
+// the touch panel's in their shared folder, and its keys go to the application.
+TEST(SimulationKeypad, TheLedKeypadPanelRunsItsOwnBuild) {
+  const orvek::test::TemporaryHome home;
+  model::Application app = KeypadProject(722, 24);
+  ASSERT_EQ(SimulationBoard(app), "760k");
+  const Bytes image = test::WriteDownloadImage(app, home);
+  std::vector<os::Notice> notices;
+  ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
+  const Bytes firmware = orvek::test::Must(os::ReadFile(SimulationFiles(home).firmware));
+  const std::string build = std::string("fw760k") + '\0';
+  EXPECT_TRUE(std::search(firmware.begin(), firmware.end(), build.begin(), build.end()) !=
+              firmware.end());
+  const Path before = orvek::test::PicturePath("simulation_722_760k");
+  const Path after = orvek::test::PicturePath("simulation_722_760k_key_24");
+  ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
+                                        "wait 6\nscreenshot " + before.string() +
+                                            "\nkey 24\nwait 1\nscreenshot " + after.string() +
+                                            "\n"));
+  const QImage shown(QString::fromStdString(before.string()));
+  const QImage pressed(QString::fromStdString(after.string()));
+  ASSERT_FALSE(shown.isNull() || pressed.isNull());
+  EXPECT_EQ(shown.width(), 320);
+  EXPECT_NE(shown.pixel(160, 120), pressed.pixel(160, 120)) << "key 24 goes to screen 2";
+}
+
 TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
   const orvek::test::TemporaryHome home;
   model::Application app =
