@@ -84,7 +84,9 @@ void WritePictures(WriteContext& context, ByteWriter& out) {
   if (HasOlderPictureSection(context.app.productId)) {
     return WriteOlderPictureSection(context.app, *library, out);
   }
-  if (const Status written = pictures::WritePictureSection(out, *library); !written) {
+  if (const Status written =
+          pictures::WritePictureSection(out, *library, objects::PictureUsersOf(context.app));
+      !written) {
     context.limits.Refuse(written.Why());
   }
 }

@@ -126,6 +126,7 @@ Status AssignLibraryPictures(model::Application& app, const ImageServices& servi
   pictures::PictureLibrary library(services.installation.WorkingFolder(),
                                    objects::LibraryKindOf(app.productId));
   if (!os::FileExists(library.File())) return {};
+  ORVEK_TRY(objects::RefreshResizedPictures(app, library));
   ORVEK_TRY(objects::MarkPictureUsers(app, library));
   const std::uint32_t start = PictureSectionStart(app, services);
   if (older) {

@@ -8,9 +8,11 @@ namespace orvek::appfile {
 
 namespace {
 
+/// A length byte and the text; a longer text is cut at 255 bytes, its length byte with it.
 void CountedText(ByteWriter& out, std::string_view text) {
+  text = text.substr(0, 255);
   out.U8(static_cast<std::uint8_t>(text.size()));
-  out.Text(text.substr(0, 255));
+  out.Text(text);
 }
 
 std::vector<const std::string*> BlocksRunBy(const model::TaskList& tasks) {

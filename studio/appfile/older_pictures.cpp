@@ -61,10 +61,11 @@ void AssignOlderPictureAddresses(model::Application& app, const pictures::Pictur
   std::map<int, std::uint32_t> addresses;
   if (bytes) {
     const bool ev3 = app.IsEv3();
+    const pictures::PictureUser user = objects::PictureUsersOf(app);
     std::uint32_t offset = sectionStart;
     int index = 0;
     for (const pictures::OldPicture& picture : pictures::OldPicturesIn(*bytes)) {
-      if (picture.mark != 0) {
+      if (user(index)) {
         addresses[index] = offset;
         offset += static_cast<std::uint32_t>(SectionBytes(picture, ev3));
       }
@@ -81,8 +82,10 @@ void WriteOlderPictureSection(const model::Application& app,
                               const pictures::PictureLibrary& library, ByteWriter& out) {
   const auto bytes = library.Contents();
   if (!bytes) return;
+  const pictures::PictureUser user = objects::PictureUsersOf(app);
+  int index = 0;
   for (const pictures::OldPicture& picture : pictures::OldPicturesIn(*bytes)) {
-    if (picture.mark == 0) continue;
+    if (!user(index++)) continue;
     if (app.IsEv3()) {
       out.Put(pictures::OldPictureColumns(picture));
     } else {

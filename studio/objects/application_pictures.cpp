@@ -1,5 +1,6 @@
 #include "studio/objects/application_pictures.h"
 
+#include "studio/objects/object_pictures.h"
 #include "studio/objects/panel_object.h"
 
 namespace orvek::objects {
@@ -26,8 +27,47 @@ std::optional<ObjectTypeCode> FirstPictureUser(const model::Application& app, in
   return user;
 }
 
+pictures::PictureUser PictureUsersOf(const model::Application& app) {
+  std::map<int, ObjectTypeCode> first;
+  ForEachPictureRef(app, [&](const PanelObject& object, const PictureRef& picture) {
+    first.try_emplace(*picture.index, object.Kind());
+  });
+  return [first = std::move(first)](int index) -> std::optional<ObjectTypeCode> {
+    const auto found = first.find(index);
+    if (found == first.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+Status RefreshResizedPictures(model::Application& app, pictures::PictureLibrary& library) {
+  // Nothing is added to a damaged library; its pictures stay as they are.
+  if (!library.CheckLibrary()) return {};
+  const bool older = library.Kind() == pictures::PictureLibraryKind::Older;
+  for (model::Screen& screen : app.screens) {
+    for (const auto& object : screen.objects) {
+      PanelObject* panel = AsPanelObject(*object);
+      if (panel == nullptr) continue;
+      // A keypad's first picture may be entry 0; for the others 0 means none.
+      const int first = panel->Kind() == ObjectTypeCode::Keypad ? 0 : 1;
+      bool resized = false;
+      panel->VisitPictureRefs([&](const PictureRef& picture) {
+        if (resized || *picture.index < first) return;
+        const std::optional<raster::Size> size =
+            older ? library.GetOldLibraryPictureSize(*picture.index)
+                  : library.GetLibraryPictureSize(*picture.index);
+        resized = size && *size != picture.size;
+      });
+      if (resized) {
+        ORVEK_TRY(
+            RenderObjectPictures(*panel, library, ColoursOf(app.productId), screen.background));
+      }
+    }
+  }
+  return {};
+}
+
 Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary& library) {
-  const pictures::PictureUser user = [&](int index) { return FirstPictureUser(app, index); };
+  const pictures::PictureUser user = PictureUsersOf(app);
   if (library.Kind() == pictures::PictureLibraryKind::Older) {
     return library.MarkPictureUsersInOldLibrary(user);
   }
@@ -36,7 +76,7 @@ Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary&
 
 void AssignPictureAddresses(model::Application& app, const pictures::PictureLibrary& library,
                             std::uint32_t sectionStart) {
-  const auto offsets = pictures::PictureRecordOffsets(library);
+  const auto offsets = pictures::PictureRecordOffsets(library, PictureUsersOf(app));
   ForEachPictureRef(app, [&](const PanelObject&, const PictureRef& picture) {
     *picture.savedAddress = 0;
     for (const auto& [index, offset] : offsets) {

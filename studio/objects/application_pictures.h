@@ -14,6 +14,14 @@ namespace orvek::objects {
 /// The kind of the first object, in screen order, that shows library picture `index`.
 std::optional<model::ObjectTypeCode> FirstPictureUser(const model::Application& app, int index);
 
+/// Renders again, into the library, every object whose library picture is no longer the object's
+/// size (an object resized outside the editor, or in a file written elsewhere), so that the
+/// image never carries a picture that its object would clip or leave half drawn.
+Status RefreshResizedPictures(model::Application& app, pictures::PictureLibrary& library);
+
+/// The first user of each library picture, looked up in one walk of the objects.
+pictures::PictureUser PictureUsersOf(const model::Application& app);
+
 /// Marks each library entry used or not by the application's objects.
 Status MarkPictureUsers(const model::Application& app, pictures::PictureLibrary& library);
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "formats/picture_entry.h"
@@ -48,15 +46,6 @@ void DrawOlderPicture(const OldPicture& picture, const raster::Canvas& canvas, r
     top += rows;
   }
 }
-
-/// The marks of damaged libraries, which are never written: by library file, the file's bytes
-/// when they were marked and the bytes with the marks.
-struct KeptMarks {
-  Bytes file;
-  Bytes marked;
-};
-std::mutex keptMarksGuard;
-std::map<Path, KeptMarks> keptMarks;
 
 Refusal CannotOpen() { return Failure("Error in opening picture library 'ovp' file"); }
 
@@ -132,26 +121,12 @@ bool SamePicture(ByteView a, ByteView b, PictureLibraryKind kind) {
 
 Result<Bytes> PictureLibrary::Contents() const {
   if (!os::FileExists(File())) return Bytes{};
-  Result<Bytes> file = os::ReadFile(File());
-  if (!file) return file;
-  const std::lock_guard lock(keptMarksGuard);
-  const auto kept = keptMarks.find(File());
-  if (kept == keptMarks.end()) return file;
-  if (kept->second.file == *file) return kept->second.marked;
-  keptMarks.erase(kept);  // The file was replaced: its own marks hold.
-  return file;
+  return os::ReadFile(File());
 }
 
 Status PictureLibrary::StoreMarks(const Bytes& file, Bytes marked) const {
-  const bool damaged = !WalkEntries(file, kind_).damage.empty();
-  {
-    const std::lock_guard lock(keptMarksGuard);
-    if (damaged) {
-      keptMarks[File()] = {file, std::move(marked)};
-      return {};
-    }
-    keptMarks.erase(File());
-  }
+  // A damaged library is never written; the image takes its users from the objects anyway.
+  if (!WalkEntries(file, kind_).damage.empty()) return {};
   return os::ReplaceFile(File(), marked);
 }
 

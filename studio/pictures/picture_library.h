@@ -79,11 +79,9 @@ class PictureLibrary {
   /// Puts the new picture in the place of entry `index`.
   Status OverwriteLibraryPicture(int index);
   /// Sets each entry's use from the objects: used or not, and the kind of its first user. A
-  /// damaged library's file is left as it is: its marks are kept in memory instead, where
-  /// `Contents` finds them while the file stays unchanged.
+  /// damaged library's file is left as it is, unmarked.
   Status MarkPictureUsersInLibrary(const PictureUser& user);
-  /// The library's bytes with the last marks of its users: the file's, or those kept in memory
-  /// for a damaged file that has not changed since. Empty when there is no library.
+  /// The library's bytes; empty when there is no library.
   Result<Bytes> Contents() const;
   /// The bytes of entry `index`, head and data.
   Result<Bytes> EntryBytes(int index) const;

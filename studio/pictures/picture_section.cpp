@@ -17,15 +17,17 @@ struct UsedEntry {
 };
 
 /// The used entries of a colour or grey library, with the bytes they lie in.
-std::vector<UsedEntry> UsedEntries(const PictureLibrary& library, Bytes& bytes) {
+std::vector<UsedEntry> UsedEntries(const PictureLibrary& library, const PictureUser& user,
+                                   Bytes& bytes) {
   std::vector<UsedEntry> used;
   const Result<Bytes> read = library.Contents();
   if (!read || library.Kind() == PictureLibraryKind::Older) return used;
   bytes = *read;
   for (const LibraryEntry& entry : library.Entries()) {
-    if (!entry.used) continue;
     const int index = bytes[entry.offset] | bytes[entry.offset + 1] << 8;
-    used.push_back({index, entry.userKind,
+    const std::optional<formats::ObjectTypeCode> kind = user(index);
+    if (!kind) continue;
+    used.push_back({index, *kind,
                     ByteView(bytes).subspan(entry.offset + sizeof(PictureLibraryEntry),
                                             entry.size - sizeof(PictureLibraryEntry))});
   }
@@ -38,30 +40,32 @@ Refusal Damaged() { return Failure("The picture section of the application is da
 
 }  // namespace
 
-std::size_t GetPictureSectionSize(const PictureLibrary& library) {
+std::size_t GetPictureSectionSize(const PictureLibrary& library, const PictureUser& user) {
   Bytes bytes;
   std::size_t size = 0;
-  for (const UsedEntry& entry : UsedEntries(library, bytes)) {
+  for (const UsedEntry& entry : UsedEntries(library, user, bytes)) {
     size += sizeof(PictureRecord) + entry.data.size();
   }
   return size;
 }
 
-std::vector<std::pair<int, std::size_t>> PictureRecordOffsets(const PictureLibrary& library) {
+std::vector<std::pair<int, std::size_t>> PictureRecordOffsets(const PictureLibrary& library,
+                                                              const PictureUser& user) {
   Bytes bytes;
   std::vector<std::pair<int, std::size_t>> offsets;
   std::size_t offset = 0;
-  for (const UsedEntry& entry : UsedEntries(library, bytes)) {
+  for (const UsedEntry& entry : UsedEntries(library, user, bytes)) {
     offsets.emplace_back(entry.index, offset);
     offset += sizeof(PictureRecord) + entry.data.size();
   }
   return offsets;
 }
 
-Status WritePictureSection(ByteWriter& out, const PictureLibrary& library) {
+Status WritePictureSection(ByteWriter& out, const PictureLibrary& library,
+                           const PictureUser& user) {
   if (!os::FileExists(library.File())) return {};
   Bytes bytes;
-  for (const UsedEntry& entry : UsedEntries(library, bytes)) {
+  for (const UsedEntry& entry : UsedEntries(library, user, bytes)) {
     PictureRecord record;
     record.userKind = entry.userKind;
     record.dataLength = static_cast<std::uint32_t>(entry.data.size());
@@ -114,12 +118,14 @@ Result<std::size_t> ReadPictureSection(ByteView section, std::uint32_t sectionSt
   return skipped;
 }
 
-Status WriteOldLibraryPicturesToApplication(ByteWriter& out, const PictureLibrary& library) {
+Status WriteOldLibraryPicturesToApplication(ByteWriter& out, const PictureLibrary& library,
+                                            const PictureUser& user) {
   const Result<Bytes> bytes =
       os::FileExists(library.File()) ? library.Contents() : Result<Bytes>(CannotOpenLibrary());
   if (!bytes) return CannotOpenLibrary();
+  int index = 0;
   for (const OldPicture& picture : OldPicturesIn(*bytes)) {
-    if (picture.mark != 0) out.Put(OldPictureColumns(picture));
+    if (user(index++)) out.Put(OldPictureColumns(picture));
   }
   return {};
 }

@@ -25,14 +25,16 @@ class PictureUsers {
   ~PictureUsers() = default;
 };
 
-/// The section's bytes: a record of each used entry of a colour or grey library, in library
-/// order. 0 when none is used or the library cannot be read.
-std::size_t GetPictureSectionSize(const PictureLibrary& library);
+/// The section's bytes: a record of each entry of a colour or grey library that `user` gives a
+/// user, in library order. 0 when none is used or the library cannot be read. The users come
+/// from the objects, not from the marks of the file, which a damaged library never gets.
+std::size_t GetPictureSectionSize(const PictureLibrary& library, const PictureUser& user);
 
 /// The offset of each used entry's record from the start of the section, by library index.
-std::vector<std::pair<int, std::size_t>> PictureRecordOffsets(const PictureLibrary& library);
+std::vector<std::pair<int, std::size_t>> PictureRecordOffsets(const PictureLibrary& library,
+                                                              const PictureUser& user);
 
-Status WritePictureSection(ByteWriter& out, const PictureLibrary& library);
+Status WritePictureSection(ByteWriter& out, const PictureLibrary& library, const PictureUser& user);
 
 /// Reads the section that starts at image offset `sectionStart` into the library: a picture
 /// equal to one there takes that one's index, any other is added. Bytes that no object refers to
@@ -41,7 +43,8 @@ Result<std::size_t> ReadPictureSection(ByteView section, std::uint32_t sectionSt
                                        PictureLibrary& library, PictureUsers& users);
 
 /// The column form of every used picture of an older library, for an EV3 and later model.
-Status WriteOldLibraryPicturesToApplication(ByteWriter& out, const PictureLibrary& library);
+Status WriteOldLibraryPicturesToApplication(ByteWriter& out, const PictureLibrary& library,
+                                            const PictureUser& user);
 
 /// A picture of the older form from its column bytes: `height` rows, the leftmost pixel in bit 7.
 /// Refuses a size beyond the greatest that a monochrome panel shows.

@@ -1,5 +1,7 @@
 #include "studio/shell/project_session.h"
 
+#include <filesystem>
+
 #include "formats/application_header.h"
 #include "platform/os/instance.h"
 #include "platform/os/text.h"
@@ -171,6 +173,16 @@ bool ProjectSession::OpenUpload(const Path& image) {
   return true;
 }
 
+bool ProjectSession::IsUnreadFile(const std::string& file) const {
+  if (unreadFile_.empty()) return false;
+  // The same file may be named another way: relative, through a link, with "..".
+  std::error_code error, other;
+  if (std::filesystem::equivalent(Path(file), Path(unreadFile_), error)) return true;
+  const Path a = std::filesystem::weakly_canonical(Path(file), error);
+  const Path b = std::filesystem::weakly_canonical(Path(unreadFile_), other);
+  return !error && !other && a == b;
+}
+
 bool ProjectSession::SaveTo(const std::string& file) {
   const auto fail = [&](const Status& why) {
     if (!why && !why.Why().text.empty()) prompts_.Notify({why.Why().text, why.Why().caption});
@@ -178,7 +190,7 @@ bool ProjectSession::SaveTo(const std::string& file) {
     return false;
   };
   // What could not be read of the file would be lost for good by replacing it.
-  if (!unreadFile_.empty() && file == unreadFile_ &&
+  if (!unreadFile_.empty() && IsUnreadFile(file) &&
       !prompts_.Confirm({os::Format(kReplaceUnread, file.c_str())})) {
     return false;
   }
@@ -200,7 +212,7 @@ bool ProjectSession::SaveTo(const std::string& file) {
   // The file is replaced whole or not at all, so a full or read-only disk keeps the old one.
   if (const Status written = os::ReplaceFile(Path(file), *image); !written) return fail(written);
   imageSize_ = panelPart;
-  if (file == unreadFile_) unreadFile_.clear();
+  if (IsUnreadFile(file)) unreadFile_.clear();
   file_ = file;
   appfile::PushRecentFile(recent_, file_);
   SetState(ProjectState::Unchanged);

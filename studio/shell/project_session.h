@@ -130,6 +130,7 @@ class ProjectSession {
   bool converted_ = false;
   /// The file that was opened without its trailer, until the user agrees to replace it.
   std::string unreadFile_;
+  bool IsUnreadFile(const std::string& file) const;
   Path browseFolder_;
   QWidget* dialogParent_ = nullptr;
 };

@@ -22,6 +22,12 @@ TEST(MonitorFiles, ListTheBlocksOfEachScreenAndTheUsedPanelTags) {
   run.text = "C";
   five.List(model::ScreenPhase::WhileShowing).push_back(run);
   EXPECT_EQ(LadderBlockInfo(app), Of({0, 0, 2, 0, 5, 0, 2, 0, 2, 'A', 'b', 1, 'C'}));
+  // A name too long for its length byte is cut with it, so the next name is read where it lies.
+  five.List(model::ScreenPhase::WhileShowing).front().text = std::string(300, 'x');
+  const Bytes info = LadderBlockInfo(app);
+  ASSERT_EQ(info.size(), 8u + 1u + 255u + 2u);
+  EXPECT_EQ(info[8], 255);
+  EXPECT_EQ(Bytes(info.end() - 2, info.end()), Of({1, 'C'}));
 
   // Both tags are used by the tasks; a third, unused one is not listed.
   model::NetworkNode& own = *app.nodes.FindOwnPanelNode();

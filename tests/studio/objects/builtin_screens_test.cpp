@@ -126,7 +126,7 @@ TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
   constexpr std::uint32_t kSectionStart = 4000;
   AssignPictureAddresses(app, library, kSectionStart);
   ByteWriter section;
-  ASSERT_TRUE(pictures::WritePictureSection(section, library));
+  ASSERT_TRUE(pictures::WritePictureSection(section, library, PictureUsersOf(app)));
   std::vector<Bytes> shown;
   const auto pictureOf = [&](int index) {
     Bytes entry = *library.EntryBytes(index);
@@ -151,7 +151,34 @@ TEST_F(BuiltInScreens, ReadingThePictureSectionRestoresALostLibrary) {
           [&](const PictureRef& picture) { EXPECT_EQ(pictureOf(*picture.index), shown[next++]); });
     }
   }
-  EXPECT_EQ(pictures::GetPictureSectionSize(library), section.Size());
+  EXPECT_EQ(pictures::GetPictureSectionSize(library, PictureUsersOf(app)), section.Size());
+}
+
+TEST_F(BuiltInScreens, AnObjectResizedOutsideTheEditorIsRenderedAgainAtItsSize) {
+  Application app = NewPanel(523);
+  pictures::PictureLibrary library(folder.Get(), LibraryKindOf(app.productId));
+  ASSERT_TRUE(CreateNewApplicationScreens(app, library, {}));
+  model::Screen& numeric = *app.screens.FindScreenByNumber(kNumericKeypadScreen);
+  auto& keypad = dynamic_cast<KeypadObject&>(*numeric.objects.front());
+  auto& close = dynamic_cast<ButtonObject&>(*numeric.objects.back());
+  const int closePicture = close.finished[0].offIndex;
+  keypad.rect.right -= 20;
+  keypad.rect.bottom -= 12;
+
+  ASSERT_TRUE(RefreshResizedPictures(app, library));
+  EXPECT_EQ(library.GetLibraryPictureSize(keypad.settings.languagePicture[0]),
+            keypad.rect.Extent());
+  EXPECT_EQ(close.finished[0].offIndex, closePicture);  // Its size still holds: not drawn again.
+
+  // A damaged library is left as it is; the build goes on with the pictures it holds.
+  const int before = keypad.settings.languagePicture[0];
+  keypad.rect.right -= 10;
+  Bytes bytes = *os::ReadFile(library.File());
+  bytes.resize(bytes.size() - 3);
+  ASSERT_TRUE(os::ReplaceFile(library.File(), bytes));
+  EXPECT_TRUE(RefreshResizedPictures(app, library));
+  EXPECT_EQ(keypad.settings.languagePicture[0], before);
+  EXPECT_EQ(*os::ReadFile(library.File()), bytes);
 }
 
 TEST_F(BuiltInScreens, TheImportedPasswordScreenReadsThePanelsOwnRegisters) {

@@ -13,6 +13,11 @@
 namespace orvek::pictures {
 namespace {
 
+/// The users of a library whose picture 1 a keypad shows.
+const PictureUser kKeypadOnOne = [](int index) {
+  return index == 1 ? std::optional(formats::ObjectTypeCode::Keypad) : std::nullopt;
+};
+
 raster::PixelImage Striped(int width, int height, raster::Colour colour) {
   raster::PixelImage image({width, height}, 26);
   for (int x = 0; x < width; x += 2) image.Fill({x, 0, x, height - 1}, colour);
@@ -98,39 +103,34 @@ TEST_F(Library, AFailedAppendOrDeleteSaysSoAndKeepsTheLibrary) {
 
 TEST_F(Library, MarkingTheUsersSetsUseAndKindAndTheSectionCarriesTheUsedOnes) {
   for (const int width : {4, 5, 6}) Add(Striped(width, 3, 3));
-  ASSERT_TRUE(library.MarkPictureUsersInLibrary([](int index) {
-    return index == 1 ? std::optional(formats::ObjectTypeCode::Keypad) : std::nullopt;
-  }));
+  ASSERT_TRUE(library.MarkPictureUsersInLibrary(kKeypadOnOne));
   const std::vector<LibraryEntry> entries = library.Entries();
   EXPECT_FALSE(entries[0].used);
   EXPECT_TRUE(entries[1].used);
   EXPECT_EQ(entries[1].userKind, formats::ObjectTypeCode::Keypad);
   ByteWriter section;
-  ASSERT_TRUE(WritePictureSection(section, library));
-  EXPECT_EQ(section.Size(), GetPictureSectionSize(library));
+  ASSERT_TRUE(WritePictureSection(section, library, kKeypadOnOne));
+  EXPECT_EQ(section.Size(), GetPictureSectionSize(library, kKeypadOnOne));
   EXPECT_EQ(section.Size(), entries[1].size - sizeof(formats::PictureLibraryEntry) +
                                 sizeof(formats::PictureRecord));
 }
 
-TEST_F(Library, ADamagedLibraryIsMarkedInMemoryAndItsSectionHoldsTheWholeEntries) {
+TEST_F(Library, ADamagedLibraryIsNeverMarkedAndItsSectionHoldsTheWholeEntriesItsUsersShow) {
   for (const int width : {4, 5}) Add(Striped(width, 3, 3));
   Bytes damaged = *os::ReadFile(library.File());
   const Bytes whole = damaged;
   damaged.insert(damaged.end(), whole.begin(), whole.begin() + 20);  // Ends inside an entry.
   ASSERT_TRUE(os::ReplaceFile(library.File(), damaged));
   ASSERT_FALSE(library.CheckLibrary());
-  ASSERT_TRUE(library.MarkPictureUsersInLibrary([](int index) {
-    return index == 1 ? std::optional(formats::ObjectTypeCode::Keypad) : std::nullopt;
-  }));
+  ASSERT_TRUE(library.MarkPictureUsersInLibrary(kKeypadOnOne));
   EXPECT_EQ(*os::ReadFile(library.File()), damaged);
-  // The writer of the application reads the library afresh.
+  // The writer of the application reads the library afresh and takes the users as given.
   PictureLibrary writer(folder.Get(), PictureLibraryKind::Colour);
   const std::vector<LibraryEntry> entries = writer.Entries();
   ASSERT_EQ(entries.size(), 2u);
-  EXPECT_FALSE(entries[0].used);
-  EXPECT_TRUE(entries[1].used);
+  EXPECT_FALSE(entries[1].used) << "the file keeps no marks";
   ByteWriter section;
-  ASSERT_TRUE(WritePictureSection(section, writer));
+  ASSERT_TRUE(WritePictureSection(section, writer, kKeypadOnOne));
   const Bytes written = section.Finish();
   ASSERT_EQ(written.size(), entries[1].size - sizeof(formats::PictureLibraryEntry) +
                                 sizeof(formats::PictureRecord));
@@ -142,10 +142,6 @@ TEST_F(Library, ADamagedLibraryIsMarkedInMemoryAndItsSectionHoldsTheWholeEntries
   ASSERT_TRUE(writer.ResetPictureUsageMark());
   EXPECT_EQ(*os::ReadFile(library.File()), damaged);
 
-  // A library that is put in its place carries its own marks again.
-  ASSERT_TRUE(os::ReplaceFile(library.File(), whole));
-  EXPECT_FALSE(writer.Entries()[1].used);
-
   PictureLibrary older(folder.Get(), PictureLibraryKind::Older);
   const Bytes cutOlder = {6, 0, 0, 8, 0, 2, 0, 0xAA, 0x55, 0x55, 6, 0, 0, 8, 0, 2};
   ASSERT_TRUE(os::ReplaceFile(older.File(), cutOlder));
@@ -154,7 +150,8 @@ TEST_F(Library, ADamagedLibraryIsMarkedInMemoryAndItsSectionHoldsTheWholeEntries
       [](int) { return std::optional(formats::ObjectTypeCode::Bitmap); }));
   EXPECT_EQ(*os::ReadFile(older.File()), cutOlder);
   ByteWriter olderSection;
-  ASSERT_TRUE(WriteOldLibraryPicturesToApplication(olderSection, older));
+  ASSERT_TRUE(WriteOldLibraryPicturesToApplication(
+      olderSection, older, [](int) { return std::optional(formats::ObjectTypeCode::Bitmap); }));
   EXPECT_GT(olderSection.Size(), 0u);
 }
 

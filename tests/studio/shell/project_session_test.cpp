@@ -212,6 +212,12 @@ TEST_F(Session, AFileOpenedWithoutItsEndIsReplacedOnlyAfterAYes) {
   prompts.WillChoose(ProjectFile("Line 3 copy.ovk"));
   EXPECT_TRUE(session.SaveAs());
   EXPECT_TRUE(prompts.TakeShown().empty());
+  // The same file named another way is the same loss.
+  prompts.WillChoose(file.parent_path() / "." / file.filename());
+  prompts.WillAnswer(Answer::No);
+  EXPECT_FALSE(session.SaveAs());
+  EXPECT_EQ(prompts.TakeShown().size(), 1u);
+  EXPECT_EQ(test::Must(os::ReadFile(file)), before);
   prompts.WillChoose(file);
   prompts.WillAnswer(Answer::Yes);
   EXPECT_TRUE(session.SaveAs());
