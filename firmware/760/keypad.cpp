@@ -160,9 +160,10 @@ void KeyScan() {
       if (code != kNoKey) UpdateScrSvrInfo();
     }
   }
-  const bool firstScanOfPress = matrix.debounced || keyPressed1 == 0;
+  // The large keypad appends only on the first scan of a press, the debounced ones on any.
+  const bool mayAppend = matrix.debounced || keyPressed1 == 0;
   if (code != kNoKey) {
-    if (code != prevKey && firstScanOfPress && KeyBuffer.writePtr <= 2) {
+    if (code != prevKey && mayAppend && KeyBuffer.writePtr <= 2) {
       KeyBuffer.entries[KeyBuffer.writePtr] = code;
       KeyBuffer.writePtr = static_cast<std::uint8_t>(KeyBuffer.writePtr + 1);
       KeyBuffer.writePtrAccess = 1;
