@@ -4,6 +4,7 @@
 #include "firmware/760/registers.h"
 #include "firmware/760/variants.h"
 #include "firmware/common/board.h"
+#include "firmware/common/messages.h"
 #include "firmware/common/variant.h"
 #include "raster/frame_surface.h"
 #include "raster/grey_surface.h"
@@ -62,6 +63,7 @@ struct Surfaces {
   raster::Rect screenBounds = {};
   raster::Surface* frame = &colourFrame;
   raster::Rect frameBounds = {};
+  raster::Rotation rotation = raster::Rotation::None;  ///< Of the screen in the frame.
 };
 constinit Surfaces surfaces;
 
@@ -71,7 +73,7 @@ void UseFrame(raster::FrameSurface<Pixel>& screen, raster::FrameSurface<Pixel>& 
   auto* pixels = reinterpret_cast<Pixel*>(address);
   screen = raster::FrameSurface<Pixel>(pixels, display.frame, display.rotation);
   frame = raster::FrameSurface<Pixel>(pixels, display.frame);
-  surfaces = {&screen, screen.Bounds(), &frame, frame.Bounds()};
+  surfaces = {&screen, screen.Bounds(), &frame, frame.Bounds(), display.rotation};
 }
 
 // The grey builds draw as the panel is mounted, and nothing but a clear screen while the board
@@ -84,12 +86,16 @@ void UseGreyFrame(const DisplayVariant& display, const BoardVariant& board) {
     greyScreen = raster::GreySurface(
         reinterpret_cast<std::uint8_t*>(board.offScreen), display.screen,
         mounting == Mounting::Upright ? raster::Rotation::Half : raster::Rotation::None);
-    surfaces = {&bufferedScreen, greyScreen.Bounds(), &bufferedScreen, greyScreen.Bounds()};
+    // The buffer turns a quarter to the left into the frame.
+    const bool upright = mounting == Mounting::Upright;
+    surfaces = {&bufferedScreen, greyScreen.Bounds(), &bufferedScreen, greyScreen.Bounds(),
+                upright ? raster::Rotation::Clockwise : raster::Rotation::CounterClockwise};
   } else {
     greyScreen = raster::GreySurface(
         frame, display.frame,
         mounting == Mounting::Turned ? raster::Rotation::Half : raster::Rotation::None);
-    surfaces = {&greyScreen, greyScreen.Bounds(), &greyScreen, greyScreen.Bounds()};
+    surfaces = {&greyScreen, greyScreen.Bounds(), &greyScreen, greyScreen.Bounds(),
+                mounting == Mounting::Turned ? raster::Rotation::Half : raster::Rotation::None};
   }
   greyScreen.SetDrawing(mounting != Mounting::Unknown);
 }
@@ -140,6 +146,10 @@ void InitScreen() {
   }
   if (board.lcd.firstControl != 0) Reg(lcd::kBase + lcd::kControl) = board.lcd.firstControl;
   Reg(lcd::kBase + lcd::kControl) = board.lcd.control;
+  // Their first power-up line names the line until the product's own code sets it.
+  if (display.format == PixelFormat::Palette8 || display.format == PixelFormat::Grey4) {
+    MSG[0] = "  ORVEK 760";
+  }
 }
 
 }  // namespace orvek::firmware::board760
@@ -151,6 +161,8 @@ using namespace board760;
 raster::Canvas Screen() { return raster::Canvas(*surfaces.screen, surfaces.screenBounds); }
 
 raster::Canvas FrameScreen() { return raster::Canvas(*surfaces.frame, surfaces.frameBounds); }
+
+raster::Rotation ScreenRotation() { return surfaces.rotation; }
 
 void draw_buff() {
   const BoardVariant& board = ThisBoard();

@@ -10,6 +10,7 @@
 #include "formats/hand_over.h"
 #include "formats/panel_font.h"
 #include "raster/canvas.h"
+#include "raster/frame_surface.h"
 
 namespace orvek::firmware {
 
@@ -157,6 +158,9 @@ raster::Canvas Screen();
 /// The display as its rows lie, whatever the application's orientation: the transfer messages
 /// read in the panel's own orientation.
 raster::Canvas FrameScreen();
+/// How the screen lies in the frame now: as the build turns it, or as a grey display's board
+/// setting mounts it.
+raster::Rotation ScreenRotation();
 /// Shows what has been drawn: a board that draws off the screen copies its buffer into the frame;
 /// the others show every pixel as it is drawn, and do nothing.
 void draw_buff();

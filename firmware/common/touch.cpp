@@ -1,5 +1,6 @@
 #include "firmware/common/touch.h"
 
+#include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/screen_saver.h"
 
@@ -39,14 +40,20 @@ CalibratedPoint ToCalibrationSpace(const TouchVariant& touch, std::uint16_t rawX
           Scaled(rawY, touch.span.height, calibration.ySpan, calibration.yOffset)};
 }
 
-raster::Point ToScreen(const Variant& variant, CalibratedPoint point) {
-  const DisplayVariant& display = variant.display;
+raster::Point ToScreen(const Variant& variant, CalibratedPoint point, raster::Rotation rotation) {
+  const raster::Size size = variant.display.frame;
   // The calibration counts y from the bottom of the frame.
-  const raster::Point frame = {point.x, display.frame.height - point.y};
-  if (display.rotation == raster::Rotation::Clockwise) {
-    return {frame.y, display.frame.width - 1 - frame.x};
+  const raster::Point frame = {point.x, size.height - point.y};
+  switch (rotation) {
+    case raster::Rotation::Clockwise:
+      return {frame.y, size.width - 1 - frame.x};
+    case raster::Rotation::Half:
+      return {size.width - 1 - frame.x, size.height - 1 - frame.y};
+    case raster::Rotation::CounterClockwise:
+      return {size.height - 1 - frame.y, frame.x};
+    default:
+      return frame;
   }
-  return frame;
 }
 
 namespace {
@@ -67,7 +74,8 @@ void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::u
   if (keysToo && Key_Hold != 0) return;
   std::uint32_t point = kLifted;
   if (rawX != 0 && rawY != 0) {
-    raster::Point at = ToScreen(variant, ToCalibrationSpace(variant.touch, rawX, rawY));
+    raster::Point at =
+        ToScreen(variant, ToCalibrationSpace(variant.touch, rawX, rawY), board::ScreenRotation());
     at.x = at.x < 0 ? 0 : at.x;
     at.y = at.y < 0 ? 0 : at.y;
     point = std::uint32_t(at.x) << 16 | std::uint32_t(at.y);

@@ -44,7 +44,10 @@ CalibratedPoint ToCalibrationSpace(const TouchVariant& touch, std::uint16_t rawX
                                    std::uint16_t rawY);
 
 /// The same point as the application sees it: origin top left, and the screen's own rotation.
-raster::Point ToScreen(const Variant& variant, CalibratedPoint point);
+raster::Point ToScreen(const Variant& variant, CalibratedPoint point, raster::Rotation rotation);
+inline raster::Point ToScreen(const Variant& variant, CalibratedPoint point) {
+  return ToScreen(variant, point, variant.display.rotation);
+}
 
 /// Converts and queues a reading; (0, 0) queues the lifted pen.
 void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY);

@@ -81,6 +81,7 @@ void WriteClock(ClockRegister, std::uint8_t) {}
 raster::Canvas Screen() { return raster::Canvas(surface, raster::Rect::At({}, {128, 64})); }
 raster::Canvas FrameScreen() { return Screen(); }
 void draw_buff() {}
+raster::Rotation ScreenRotation() { return raster::Rotation::None; }
 void SetBacklight(bool) {}
 void SetBuzzer(bool) {}
 void Beep(std::uint16_t) {}

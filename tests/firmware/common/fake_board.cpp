@@ -168,6 +168,7 @@ void WriteClock(ClockRegister reg, std::uint8_t value) {
 raster::Canvas Screen() { return raster::Canvas(Board().surface, Board().surface.Bounds()); }
 raster::Canvas FrameScreen() { return Screen(); }
 void draw_buff() {}
+raster::Rotation ScreenRotation() { return Board().variant.display.rotation; }
 void SetBacklight(bool on) { Board().backlight = on; }
 void SetBuzzer(bool) {}
 void Beep(std::uint16_t) {}

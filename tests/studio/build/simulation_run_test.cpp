@@ -269,6 +269,31 @@ TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
   }
 }
 
+// Mounted half round, a grey panel shows its screen upside down in the window, and a touch on the
+// button where the window shows it still presses it.
+TEST(SimulationGrey, ATurnedPanelTakesTheTouchWhereItShowsTheButton) {
+  const orvek::test::TemporaryHome home;
+  model::Application app = Project(home, formats::Orientation::Horizontal, 646);
+  const Bytes image = test::WriteDownloadImage(app, home);
+  std::vector<os::Notice> notices;
+  ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
+  const Path before = orvek::test::PicturePath("simulation_646_760g2_turned");
+  const Path pressed = orvek::test::PicturePath("simulation_646_760g2_turned_pressed");
+  const int x = 319 - (kButton.left + kButton.right) / 2;
+  const int y = 239 - (kButton.top + kButton.bottom) / 2;
+  ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
+                                        "wait 6\nscreenshot " + before.string() + "\ntouch " +
+                                            std::to_string(x) + " " + std::to_string(y) +
+                                            "\nwait 1\nscreenshot " + pressed.string() + "\n",
+                                        0xFE));
+  const QImage shown(QString::fromStdString(before.string()));
+  const QImage after(QString::fromStdString(pressed.string()));
+  ASSERT_FALSE(shown.isNull() || after.isNull());
+  const raster::Rect turnedLamp = {319 - kLamp.right, 239 - kLamp.bottom, 319 - kLamp.left,
+                                   239 - kLamp.top};
+  EXPECT_TRUE(Differ(shown, after, turnedLamp)) << "the lamp follows the button";
+}
+
 TEST(SimulationWindow, ClosesWhenItsProjectCloses) {
   const orvek::test::TemporaryHome home;
   model::Application app = Project(home, formats::Orientation::Horizontal);
