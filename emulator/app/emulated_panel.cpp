@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <QPainter>
+
 #include "emulator/bootloader/image_install.h"
 
 namespace orvek::emulator {
@@ -34,16 +36,23 @@ void CheckLinks(const EmulatorOptions& options) {
 
 // The links are looked at first, so that a refused one leaves no new state folder behind.
 EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
-    : vertical_(options.vertical),
-      board_((CheckLinks(options),
-              std::make_unique<Board760>(*options.model, StateFolder(options.state)))) {
-  bootLoader_ = std::make_unique<BootLoader>(*board_);
+    : vertical_(options.vertical), id_(options.Id()) {
+  CheckLinks(options);
+  if (options.model) {
+    panel760_ = std::make_unique<Board760>(*options.model, StateFolder(options.state));
+    bootLoader_ = std::make_unique<BootLoader>(*panel760_);
+    board_ = panel760_.get();
+  } else {
+    unit_ = std::make_unique<oki::BoardOki>(*options.unit, StateFolder(options.state));
+    bootLoader_ = std::make_unique<BootLoader>(*unit_);
+    board_ = unit_.get();
+  }
   InstallImages(options);
   if (options.boardSetting) {
     board_->Flash().Contents()[formats::board760::kBoardSettingAddress] = *options.boardSetting;
   }
-  if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Uart1(), *options.com1));
-  if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Uart2(), *options.com2));
+  if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Serial(1), *options.com1));
+  if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Serial(2), *options.com2));
   std::vector<PtyLink*> links;
   for (const auto& link : links_) links.push_back(link.get());
   // A window keeps its own time; a script follows the wall clock only for the sake of a link.
@@ -60,14 +69,14 @@ EmulatedPanel::~EmulatedPanel() {
 }
 
 void EmulatedPanel::Close() {
-  board_->Queue().Cancel(lift_);
+  if (panel760_) panel760_->Queue().Cancel(lift_);
   links_.clear();
   board_->PowerDown();
 }
 
 // As a download leaves them, so that the areas carry their length and check words.
 void EmulatedPanel::InstallImages(const EmulatorOptions& options) {
-  const formats::FlashMap& map = *options.model->flash;
+  const formats::FlashMap& map = options.Flash();
   const std::pair<const std::optional<std::filesystem::path>*, const formats::FlashArea*> images[] =
       {{&options.firmware, &map.firmware},
        {&options.ladder, &map.ladder},
@@ -87,17 +96,20 @@ void EmulatedPanel::InstallImages(const EmulatorOptions& options) {
 }
 
 int EmulatedPanel::ViewWidth() const {
-  return vertical_ ? board_->Model().height : board_->Model().width;
+  const int width = panel760_ ? panel760_->Model().width : Face::kWidth;
+  const int height = panel760_ ? panel760_->Model().height : Face::kHeight;
+  return vertical_ ? height : width;
 }
 int EmulatedPanel::ViewHeight() const {
-  return vertical_ ? board_->Model().width : board_->Model().height;
+  const int width = panel760_ ? panel760_->Model().width : Face::kWidth;
+  const int height = panel760_ ? panel760_->Model().height : Face::kHeight;
+  return vertical_ ? width : height;
 }
 
-// Upright, the view's (x, y) is the frame's column width - 1 - y, row x.
-QImage EmulatedPanel::Picture() const {
-  const LcdPicture picture = board_->Lcd().Picture();
-  const int width = picture.width ? picture.width : board_->Model().width;
-  const int height = picture.width ? picture.height : board_->Model().height;
+QImage EmulatedPanel::Screen() const {
+  const LcdPicture picture = panel760_->Lcd().Picture();
+  const int width = picture.width ? picture.width : panel760_->Model().width;
+  const int height = picture.width ? picture.height : panel760_->Model().height;
   QImage frame(width, height, QImage::Format_RGB32);
   frame.fill(Qt::black);
   // A board that is switched off shows a dark screen, whatever its controller last held.
@@ -109,7 +121,37 @@ QImage EmulatedPanel::Picture() const {
       row[x] = qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb));
     }
   }
+  return frame;
+}
+
+// A lamp lights when its line is on and the unit has power: the inputs in green, the outputs in
+// amber, the LEDs in red, in rows from the top, numbered from the left in groups of four.
+QImage EmulatedPanel::UnitFace() const {
+  QImage face(Face::kWidth, Face::kHeight, QImage::Format_RGB32);
+  face.fill(QColor(40, 44, 52));
+  QPainter painter(&face);
+  painter.setPen(QColor(20, 20, 20));
+  const bool powered = board_->Powered();
+  const auto row = [&](int top, unsigned count, QColor lit, auto on) {
+    for (unsigned n = 0; n < count; ++n) {
+      painter.setBrush(powered && on(n) ? lit : QColor(70, 70, 70));
+      painter.drawEllipse(Face::LampLeft(n), top, Face::kLamp, Face::kLamp);
+    }
+  };
+  namespace data = formats::oki::board_data;
+  row(Face::kInputsRow, data::kInputs, QColor(80, 220, 80), [&](unsigned n) { return inputs_[n]; });
+  row(Face::kOutputsRow, data::kOutputs, QColor(250, 160, 40),
+      [&](unsigned n) { return unit_->OutputOn(n); });
+  row(Face::kLedsRow, oki::BoardOki::kLeds, QColor(240, 60, 60),
+      [&](unsigned n) { return unit_->LedLit(n); });
+  return face;
+}
+
+// Upright, the view's (x, y) is the frame's column width - 1 - y, row x.
+QImage EmulatedPanel::Picture() const {
+  const QImage frame = panel760_ ? Screen() : UnitFace();
   if (!vertical_) return frame;
+  const int width = frame.width(), height = frame.height();
   QImage upright(height, width, QImage::Format_RGB32);
   for (int y = 0; y < width; ++y) {
     for (int x = 0; x < height; ++x) upright.setPixel(x, y, frame.pixel(width - 1 - y, x));
@@ -118,15 +160,29 @@ QImage EmulatedPanel::Picture() const {
 }
 
 bool EmulatedPanel::Touch(int x, int y) {
-  TouchController* touch = board_->Touch();
+  if (unit_) {
+    const int column = vertical_ ? Face::kWidth - 1 - y : x;
+    const int line = vertical_ ? x : y;
+    if (line < Face::kInputsRow || line >= Face::kInputsRow + Face::kLamp) return false;
+    unsigned n = 0;
+    while (n < inputs_.size() && column >= Face::LampLeft(n) + Face::kLamp) ++n;
+    if (n == inputs_.size() || column < Face::LampLeft(n)) return false;
+    // A press switches the input; moving while pressed leaves it.
+    if (pressing_) return true;
+    pressing_ = true;
+    inputs_.flip(n);
+    unit_->SetDigitalInput(n, inputs_[n]);
+    return true;
+  }
+  TouchController* touch = TouchScreen();
   if (!touch) return false;
   if (lift_.Pending()) {
-    board_->Queue().Cancel(lift_);
+    panel760_->Queue().Cancel(lift_);
   } else if (!touch->Touched()) {
     touchedAt_ = board_->Now();
   }
   if (vertical_) {
-    touch->Touch({board_->Model().width - 1 - y, x});
+    touch->Touch({panel760_->Model().width - 1 - y, x});
   } else {
     touch->Touch({x, y});
   }
@@ -134,20 +190,32 @@ bool EmulatedPanel::Touch(int x, int y) {
 }
 
 void EmulatedPanel::Release() {
-  TouchController* touch = board_->Touch();
+  if (unit_) {
+    pressing_ = false;
+    return;
+  }
+  TouchController* touch = TouchScreen();
   if (!touch || !touch->Touched() || lift_.Pending()) return;
   const PanelTime held = board_->Now() - touchedAt_;
   if (held >= kShortestTouch) {
     touch->Release();
   } else {
-    board_->Queue().ScheduleIn(lift_, kShortestTouch - held);
+    panel760_->Queue().ScheduleIn(lift_, kShortestTouch - held);
   }
 }
 
-bool EmulatedPanel::PressKey(int key) { return board_->Keys() && board_->Keys()->Press(key); }
+bool EmulatedPanel::PressKey(int key) { return Keys() && Keys()->Press(key); }
 
 void EmulatedPanel::ReleaseKeys() {
-  if (board_->Keys()) board_->Keys()->ReleaseAll();
+  if (Keys()) Keys()->ReleaseAll();
+}
+
+std::size_t EmulatedPanel::Leds() const {
+  return panel760_ ? panel760_->Model().leds.size() : oki::BoardOki::kLeds;
+}
+
+bool EmulatedPanel::LedLit(std::size_t led) const {
+  return panel760_ ? panel760_->LedLit(led) : unit_->LedLit(unsigned(led));
 }
 
 void EmulatedPanel::SetPower(bool on) {

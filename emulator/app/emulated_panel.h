@@ -1,14 +1,18 @@
 // One emulated panel as the program runs it: the board, its boot loader, its links and its
-// clock, set up from the command line.
+// clock, set up from the command line. The board is a 760 panel, or an I/O unit of the Oki
+// family, whose face shows its inputs, outputs and LEDs.
 #pragma once
 
+#include <bitset>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <QImage>
 
 #include "emulator/app/options.h"
 #include "emulator/boards/board_760.h"
+#include "emulator/boards/oki/board_oki.h"
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/bootloader/boot_loader.h"
@@ -26,13 +30,17 @@ class EmulatedPanel {
   /// `std::runtime_error` when the state cannot be written.
   void Close();
 
-  Board760& Board() { return *board_; }
+  PanelBoard& Board() { return *board_; }
+  /// The model's name, as the command line gave it.
+  std::string_view Id() const { return id_; }
+  /// The touch screen of a 760 panel that has one; null for the others.
+  TouchController* TouchScreen() { return panel760_ ? panel760_->Touch() : nullptr; }
   /// The functions of the images that have an ELF file beside them (F.elf for F.bin).
   const SymbolTable& Symbols() const { return symbols_; }
   PanelRunner& Runner() { return *runner_; }
   bool HasLinks() const { return !links_.empty(); }
 
-  /// The panel as it is mounted: turned upright with --vertical.
+  /// The panel as it is mounted: turned upright with --vertical. An I/O unit shows its face.
   QImage Picture() const;
   int ViewWidth() const;
   int ViewHeight() const;
@@ -41,27 +49,56 @@ class EmulatedPanel {
   /// once, is still measured by the touch controller.
   static constexpr PanelTime kShortestTouch = Milliseconds(50);
 
-  /// Points in the view's coordinates. False for a board without touch or keys.
+  /// Points in the view's coordinates. On an I/O unit a touch of an input's lamp switches that
+  /// input on or off. False for a board without touch or inputs there.
   bool Touch(int x, int y);
   /// Lifts the finger, once the touch has lasted `kShortestTouch` of panel time.
   void Release();
   bool PressKey(int key);
   void ReleaseKeys();
+  /// The keypad, or null.
+  Keypad* Keys() { return panel760_ ? panel760_->Keys() : nullptr; }
+
+  /// The LEDs beside the screen, or the unit's own.
+  std::size_t Leds() const;
+  bool LedLit(std::size_t led) const;
+  bool HasBuzzer() const { return panel760_ != nullptr; }
+  /// An I/O unit's face has a lamp for each input, which a touch switches.
+  bool HasInputLamps() const { return unit_ != nullptr; }
+  bool BuzzerSounding() const { return panel760_ && panel760_->Beeper().Sounding(); }
 
   void PowerCycle();
   void SetPower(bool on);
 
+  /// An I/O unit's face: a row of lamps each for its inputs, outputs and LEDs, in groups of four.
+  struct Face {
+    static constexpr int kWidth = 16 * 20 + 3 * 10 + 2 * 14;
+    static constexpr int kHeight = 3 * 28 + 14;
+    static constexpr int kLamp = 14;
+    static constexpr int kInputsRow = 14, kOutputsRow = 42, kLedsRow = 70;  ///< Lamps' tops.
+    /// The left of lamp `n` of a row.
+    static constexpr int LampLeft(unsigned n) { return 17 + int(n) * 20 + int(n / 4) * 10; }
+  };
+
  private:
   void InstallImages(const EmulatorOptions& options);
+  QImage Screen() const;
+  QImage UnitFace() const;
 
   bool vertical_;
+  std::string_view id_;
   SymbolTable symbols_;
-  std::unique_ptr<Board760> board_;
+  std::unique_ptr<Board760> panel760_;
+  std::unique_ptr<oki::BoardOki> unit_;
+  PanelBoard* board_ = nullptr;
   std::unique_ptr<BootLoader> bootLoader_;
   std::vector<std::unique_ptr<PtyLink>> links_;
   std::unique_ptr<PanelRunner> runner_;
   PanelTime touchedAt_ = 0;
-  Event lift_{[this] { board_->Touch()->Release(); }};
+  Event lift_{[this] { TouchScreen()->Release(); }};
+  /// The unit's inputs that are held on.
+  std::bitset<formats::oki::board_data::kInputs> inputs_;
+  bool pressing_ = false;
 };
 
 }  // namespace orvek::emulator

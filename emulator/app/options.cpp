@@ -24,8 +24,10 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
     if (valued && i + 1 >= arguments.size()) return option + " needs a value";
     if (option == "--model") {
       options.model = FindBoardModel(arguments[++i]);
-      if (!options.model) {
-        return "unknown model " + arguments[i] + "; the models are " + std::string(BoardModelIds());
+      options.unit = options.model ? nullptr : oki::FindOkiModel(arguments[i]);
+      if (!options.model && !options.unit) {
+        return "unknown model " + arguments[i] + "; the models are " +
+               std::string(BoardModelIds()) + " " + std::string(oki::OkiModelIds());
       }
     } else if (option == "--state") {
       options.state = arguments[++i];
@@ -61,10 +63,13 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
       return "unknown option " + option + "; " + std::string(kUsage);
     }
   }
-  if (!options.model) return "--model is missing; " + std::string(kUsage);
+  if (!options.model && !options.unit) return "--model is missing; " + std::string(kUsage);
   if (options.state.empty()) return "--state is missing; " + std::string(kUsage);
-  if (options.calibrate && !options.model->touch) {
-    return "--calibrate needs a touch model, and " + std::string(options.model->id) + " has none";
+  if (options.calibrate && !(options.model && options.model->touch)) {
+    return "--calibrate needs a touch model, and " + std::string(options.Id()) + " has none";
+  }
+  if (options.boardSetting && !options.model) {
+    return "--board-setting is for the 760 boards, and " + std::string(options.Id()) + " is none";
   }
   return options;
 }

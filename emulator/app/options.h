@@ -9,11 +9,16 @@
 #include <variant>
 
 #include "emulator/boards/board_model.h"
+#include "emulator/boards/oki/board_oki.h"
 
 namespace orvek::emulator {
 
 struct EmulatorOptions {
+  /// The board: a 760 panel's, or an I/O unit's of the Oki family.
   const BoardModel* model = nullptr;
+  const oki::OkiModel* unit = nullptr;
+  const formats::FlashMap& Flash() const { return model ? *model->flash : *unit->flash; }
+  std::string_view Id() const { return model ? model->id : unit->id; }
   bool vertical = false;
   std::filesystem::path state;
   std::optional<std::filesystem::path> firmware, ladder, application, fonts;

@@ -46,13 +46,9 @@ class PanelView : public QWidget {
 };
 
 PanelWindow::PanelWindow(EmulatedPanel& panel)
-    : panel_(panel),
-      view_(new PanelView(panel)),
-      status_(new QLabel),
-      buzzer_(new QLabel("Buzzer")) {
-  setWindowTitle(QString("Panel %1")
-                     .arg(QString::fromUtf8(panel.Board().Model().id.data(),
-                                            int(panel.Board().Model().id.size()))));
+    : panel_(panel), view_(new PanelView(panel)), status_(new QLabel) {
+  setWindowTitle(
+      QString("Panel %1").arg(QString::fromUtf8(panel.Id().data(), int(panel.Id().size()))));
   setCentralWidget(view_);
   QToolBar* tools = addToolBar("Panel");
   power_ = tools->addAction("Power");
@@ -68,7 +64,7 @@ PanelWindow::PanelWindow(EmulatedPanel& panel)
       status_->setText(QString::fromStdString(error.what()));
     }
   });
-  if (Keypad* keys = panel.Board().Keys()) {
+  if (Keypad* keys = panel.Keys()) {
     QToolBar* keypad = new QToolBar("Keys");
     addToolBar(Qt::BottomToolBarArea, keypad);
     for (int key = 1; key <= keys->Keys(); ++key) {
@@ -81,15 +77,18 @@ PanelWindow::PanelWindow(EmulatedPanel& panel)
     }
   }
   statusBar()->addWidget(status_, 1);
-  for (std::size_t led = 0; led < panel.Board().Model().leds.size(); ++led) {
+  for (std::size_t led = 0; led < panel.Leds(); ++led) {
     auto* light = new QLabel(QString("LED %1").arg(led));
-    light->setToolTip(QString("Lights while the keypad's LED %1 is on").arg(led));
+    light->setToolTip(QString("Lights while the panel's LED %1 is on").arg(led));
     light->setEnabled(false);
     statusBar()->addPermanentWidget(light);
     leds_.push_back(light);
   }
-  buzzer_->setToolTip("Lights while the buzzer sounds");
-  statusBar()->addPermanentWidget(buzzer_);
+  if (panel.HasBuzzer()) {
+    buzzer_ = new QLabel("Buzzer");
+    buzzer_->setToolTip("Lights while the buzzer sounds");
+    statusBar()->addPermanentWidget(buzzer_);
+  }
   wall_.start();
   panelStart_ = panel.Board().Now();
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -108,10 +107,8 @@ void PanelWindow::Tick() {
       panelStart_ = panel_.Board().Now() - Milliseconds(std::uint64_t(wall_.elapsed()));
     }
   }
-  buzzer_->setEnabled(panel_.Board().Beeper().Sounding());
-  for (std::size_t led = 0; led < leds_.size(); ++led) {
-    leds_[led]->setEnabled(panel_.Board().LedLit(led));
-  }
+  if (buzzer_) buzzer_->setEnabled(panel_.BuzzerSounding());
+  for (std::size_t led = 0; led < leds_.size(); ++led) leds_[led]->setEnabled(panel_.LedLit(led));
   view_->Refresh();
 }
 

@@ -33,7 +33,7 @@ class PanelWindow : public QMainWindow {
   PanelView* view_;
   QAction* power_;
   QLabel* status_;
-  QLabel* buzzer_;
+  QLabel* buzzer_ = nullptr;
   std::vector<QLabel*> leds_;
   QTimer timer_;
   QElapsedTimer wall_;

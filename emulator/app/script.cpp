@@ -96,7 +96,10 @@ std::string Script::Line(const std::string& line, const std::vector<std::string>
         y >= panel_.ViewHeight()) {
       return "touch takes a point on the screen";
     }
-    if (!panel_.Touch(int(x), int(y))) return "this panel has no touch screen";
+    if (!panel_.Touch(int(x), int(y))) {
+      return panel_.HasInputLamps() ? "there is no input's lamp at " + words[1] + " " + words[2]
+                                    : "this panel has no touch screen";
+    }
     return {};
   }
   if (command == "release" && arguments == 0) {

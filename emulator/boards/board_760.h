@@ -33,7 +33,7 @@
 
 namespace orvek::emulator {
 
-class Board760 {
+class Board760 : public PanelBoard {
  public:
   /// The instruction at address 0 that hands the board to its host.
   static constexpr std::uint32_t kHostEntry = 0xE7F000F0;
@@ -41,23 +41,23 @@ class Board760 {
   /// Loads the state folder, or makes a new board there. Throws `std::runtime_error` with a
   /// message when the folder cannot be used.
   Board760(const BoardModel& model, StateFolder state);
-  ~Board760();
+  ~Board760() override;
 
   const BoardModel& Model() const { return model_; }
-  PanelTime Now() const { return queue_.Now(); }
+  PanelTime Now() const override { return queue_.Now(); }
 
   void SetHost(BoardHost* host) { host_ = host; }
 
   /// Power: up starts at address 0 with the RAM cleared; down writes the state folder.
-  void PowerUp();
-  void PowerDown();
-  bool Powered() const { return powered_; }
+  void PowerUp() override;
+  void PowerDown() override;
+  bool Powered() const override { return powered_; }
   /// The power goes at this instant: an operation of the flash is cut off half done.
   void PowerCut();
 
   /// Runs the board for `duration` of panel time, or until it stops.
-  const std::optional<BoardStop>& Run(PanelTime duration);
-  const std::optional<BoardStop>& Stopped() const { return stop_; }
+  const std::optional<BoardStop>& Run(PanelTime duration) override;
+  const std::optional<BoardStop>& Stopped() const override { return stop_; }
 
   /// For the host: lets the processor run from `address` in supervisor mode, interrupts masked.
   void StartProcessor(std::uint32_t address);
@@ -70,11 +70,12 @@ class Board760 {
   ArmCore& Core() { return core_; }
   AddressSpace& Bus() { return bus_; }
   EventQueue& Queue() { return queue_; }
-  NorFlash& Flash() { return flash_; }
+  NorFlash& Flash() override { return flash_; }
   /// Whether the keypad's LED of that number, from 0, is lit; false for a board without LEDs.
   bool LedLit(std::size_t led) const;
   Uart& Uart1() { return uart1_; }
   Uart& Uart2() { return uart2_; }
+  SerialPort& Serial(int number) override { return number == 2 ? uart2_ : uart1_; }
   SystemControl& Control() { return control_; }
   LcdController& Lcd() { return lcd_; }
   TouchController* Touch() { return model_.touch ? &touch_ : nullptr; }
@@ -86,7 +87,7 @@ class Board760 {
   std::span<std::uint8_t> Sdram() { return sdram_.Bytes(); }
 
   /// Bytes of the bus, for scripts; false where nothing answers.
-  bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const;
+  bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const override;
 
  private:
   void Build();

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "emulator/boards/symbol_table.h"
 #include "emulator/cpu/guest_fault.h"
+#include "emulator/devices/event_queue.h"
+#include "emulator/devices/nor_flash.h"
+#include "emulator/devices/serial_link.h"
 
 namespace orvek::emulator {
 
@@ -17,6 +22,26 @@ struct BoardStop {
 
   /// One line: what, where, and in which function when `symbols` knows it.
   std::string Describe(const SymbolTable* symbols = nullptr) const;
+};
+
+/// What a runner and the program see of any board, whatever its family.
+class PanelBoard {
+ public:
+  virtual ~PanelBoard() = default;
+
+  virtual PanelTime Now() const = 0;
+  /// Power: up starts at address 0 with the RAM cleared; down writes the state folder.
+  virtual void PowerUp() = 0;
+  virtual void PowerDown() = 0;
+  virtual bool Powered() const = 0;
+  /// Runs the board for `duration` of panel time, or until it stops.
+  virtual const std::optional<BoardStop>& Run(PanelTime duration) = 0;
+  virtual const std::optional<BoardStop>& Stopped() const = 0;
+  /// Serial port 1 or 2.
+  virtual SerialPort& Serial(int number) = 0;
+  virtual NorFlash& Flash() = 0;
+  /// Bytes of the bus, for scripts; false where nothing answers.
+  virtual bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const = 0;
 };
 
 /// Host code that serves the board when the processor reaches address 0: the boot loader.

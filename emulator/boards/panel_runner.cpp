@@ -6,7 +6,7 @@
 
 namespace orvek::emulator {
 
-PanelRunner::PanelRunner(Board760& board, std::vector<PtyLink*> links, bool followWallClock)
+PanelRunner::PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock)
     : board_(board),
       links_(std::move(links)),
       followWallClock_(followWallClock),
@@ -20,7 +20,7 @@ void PanelRunner::HoldUntilAnswered(bool on, std::chrono::milliseconds patience)
 
 // After the board has sent something and fallen silent, a held runner waits for the answer.
 void PanelRunner::Serve() {
-  const bool silent = board_.Uart1().TransmitterIdle() && board_.Uart2().TransmitterIdle();
+  const bool silent = board_.Serial(1).TransmitterIdle() && board_.Serial(2).TransmitterIdle();
   std::vector<pollfd> descriptors;
   for (PtyLink* link : links_) {
     if (link->Heard()) descriptors.push_back({link->Descriptor(), POLLIN, 0});
@@ -37,9 +37,9 @@ void PanelRunner::Serve() {
 const std::optional<BoardStop>& PanelRunner::Run(PanelTime duration) {
   const PanelTime end = board_.Now() + duration;
   while (board_.Now() < end && !board_.Stopped()) {
-    const std::uint64_t sentBefore = board_.Uart1().Sent() + board_.Uart2().Sent();
+    const std::uint64_t sentBefore = board_.Serial(1).Sent() + board_.Serial(2).Sent();
     board_.Run(std::min(kStep, end - board_.Now()));
-    if (board_.Uart1().Sent() + board_.Uart2().Sent() != sentBefore) awaiting_ = true;
+    if (board_.Serial(1).Sent() + board_.Serial(2).Sent() != sentBefore) awaiting_ = true;
     Serve();
     if (followWallClock_ && !hold_) {
       const auto due = wallStart_ + std::chrono::nanoseconds((board_.Now() - panelStart_) * 40);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "emulator/boards/board_760.h"
+#include "emulator/boards/board_host.h"
 #include "emulator/boards/pty_link.h"
 
 namespace orvek::emulator {
@@ -15,7 +15,7 @@ class PanelRunner {
  public:
   static constexpr PanelTime kStep = Milliseconds(1);
 
-  PanelRunner(Board760& board, std::vector<PtyLink*> links, bool followWallClock);
+  PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock);
 
   /// Runs for `duration` of panel time; stops early when the board stops.
   const std::optional<BoardStop>& Run(PanelTime duration);
@@ -28,7 +28,7 @@ class PanelRunner {
  private:
   void Serve();
 
-  Board760& board_;
+  PanelBoard& board_;
   std::vector<PtyLink*> links_;
   bool followWallClock_;
   bool hold_ = false;

@@ -80,7 +80,8 @@ void PtyLink::CheckFree(const std::filesystem::path& link) {
   }
 }
 
-PtyLink::PtyLink(Uart& uart, std::filesystem::path link) : uart_(uart), link_(std::move(link)) {
+PtyLink::PtyLink(SerialPort& port, std::filesystem::path link)
+    : port_(port), link_(std::move(link)) {
   CheckFree(link_);
   std::error_code error;
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -108,11 +109,11 @@ PtyLink::PtyLink(Uart& uart, std::filesystem::path link) : uart_(uart), link_(st
     Close();
     throw std::runtime_error("Cannot make the link " + link_.string() + ": " + error.message());
   }
-  uart_.Connect(this);
+  port_.Connect(this);
 }
 
 PtyLink::~PtyLink() {
-  uart_.Connect(nullptr);
+  port_.Connect(nullptr);
   std::error_code error;
   if (std::filesystem::read_symlink(link_, error) == terminal_) {
     std::filesystem::remove(link_, error);
@@ -135,7 +136,7 @@ std::size_t PtyLink::Poll() {
   for (;;) {
     const ssize_t count = read(master_, bytes, sizeof bytes);
     if (count <= 0) break;
-    for (ssize_t i = 0; i < count; ++i) uart_.Receive(bytes[i]);
+    for (ssize_t i = 0; i < count; ++i) port_.Receive(bytes[i]);
     total += std::size_t(count);
   }
   Heard();

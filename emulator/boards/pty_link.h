@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "emulator/devices/serial_link.h"
-#include "emulator/devices/uart.h"
 
 namespace orvek::emulator {
 
@@ -19,7 +18,7 @@ class PtyLink : public SerialPeer {
   /// existing symbolic link at `link` is replaced, unless it leads to the port of a panel that
   /// still runs; any other file there is refused. The link goes with this object, unless another
   /// has taken its place.
-  PtyLink(Uart& uart, std::filesystem::path link);
+  PtyLink(SerialPort& port, std::filesystem::path link);
   /// Throws `std::runtime_error` with the message that the constructor would give when it could
   /// not take `link`: another file, or the port of a panel that still runs.
   static void CheckFree(const std::filesystem::path& link);
@@ -40,7 +39,7 @@ class PtyLink : public SerialPeer {
  private:
   void Close();
 
-  Uart& uart_;
+  SerialPort& port_;
   std::filesystem::path link_;
   std::filesystem::path terminal_;
   int master_ = -1;

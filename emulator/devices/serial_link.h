@@ -25,4 +25,19 @@ class SerialPeer {
   virtual void Configured(const SerialFrame&) {}
 };
 
+/// A board's serial port as its peer sees it, whichever device stands behind it.
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  /// What the port sends goes to `peer`, or nowhere when it is null.
+  virtual void Connect(SerialPeer* peer) = 0;
+  /// A byte from the peer, sent with the port's own settings. It takes one frame time on the
+  /// line, after the bytes before it.
+  virtual void Receive(std::uint8_t byte) = 0;
+  /// Bytes that have left the port since it was made.
+  virtual std::uint64_t Sent() const = 0;
+  /// Nothing is being sent or waits to be sent.
+  virtual bool TransmitterIdle() const = 0;
+};
+
 }  // namespace orvek::emulator

@@ -16,16 +16,16 @@
 
 namespace orvek::emulator {
 
-class Uart : public BusDevice {
+class Uart : public BusDevice, public SerialPort {
  public:
   Uart(EventQueue& queue, InterruptController& interrupts, std::uint32_t source);
 
   void Reset();
-  void Connect(SerialPeer* peer) { peer_ = peer; }
+  void Connect(SerialPeer* peer) override { peer_ = peer; }
 
   /// A byte from the peer, sent with this UART's own settings. It takes one frame time on the
   /// line, after the bytes before it.
-  void Receive(std::uint8_t byte);
+  void Receive(std::uint8_t byte) override;
   /// A byte sent with the peer's settings, which this UART samples with its own: another word
   /// length, parity or baud rate arrives as another byte, with a parity or framing error where
   /// the bits that it finds there say so.
@@ -43,9 +43,9 @@ class Uart : public BusDevice {
   PanelTime ByteTime() const;
   bool Enabled() const;
   /// Bytes that have left the UART since it was made.
-  std::uint64_t Sent() const { return sent_; }
+  std::uint64_t Sent() const override { return sent_; }
   /// Nothing is being sent or waits to be sent.
-  bool TransmitterIdle() const { return !shifting_ && !holdingFull_; }
+  bool TransmitterIdle() const override { return !shifting_ && !holdingFull_; }
 
   bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
   bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;

@@ -7,6 +7,7 @@ namespace {
 
 constexpr Rgb kHighlight = 0xF0F0F0;
 constexpr Rgb kBlack = 0;
+constexpr Rgb kSelectionGreen = 0x00F000;
 
 constexpr int Scaled(int length, unsigned zoom) {
   return static_cast<int>(zoom * static_cast<unsigned>(std::max(length, 0)) / 10);
@@ -125,6 +126,51 @@ void DrawStyle1(const TextKeypadAttributes& attributes, const plugins::PluginCan
 void DrawStyle2(const TextKeypadAttributes& attributes, const plugins::PluginCanvas& canvas,
                 const raster::Rect& keypad, unsigned zoom) {
   DrawKeypad(attributes, canvas, keypad, zoom, PlaceStyle2Texts);
+}
+
+void DrawKeySelection(const TextKeypadAttributes& a, const plugins::PluginCanvas& canvas, int key) {
+  if (key < 0 || key >= std::min(a.keyCount, kKeySlots)) return;
+  const raster::Rect face = Pixels(a.keys[static_cast<std::size_t>(key)].rect);
+  const raster::Rect frame = {face.left - 2, face.top - 2, face.right + 2, face.bottom + 2};
+  // The band alone, so that the key drawn before keeps its face.
+  for (const raster::Rect& strip :
+       {raster::Rect{frame.left, frame.top, frame.right, face.top - 1},
+        raster::Rect{frame.left, face.bottom + 1, frame.right, frame.bottom},
+        raster::Rect{frame.left, face.top, face.left - 1, face.bottom},
+        raster::Rect{face.right + 1, face.top, frame.right, face.bottom}}) {
+    canvas.Fill(strip, kSelectionGreen);
+  }
+  canvas.Outline(frame, kBlack);
+}
+
+void DrawTextKeyPreview(const TextKeypadAttributes& a, const plugins::PluginCanvas& canvas,
+                        const raster::Rect& box, int key) {
+  const raster::Rect body = {box.left + 10, box.top + 10, box.right - 10, box.bottom - 10};
+  canvas.Fill(body, a.keypadColour);
+  canvas.Outline(body, kBlack);
+  if (key < 0 || key >= std::min(a.keyCount, kKeySlots)) return;
+  const TextKey& shown = a.keys[static_cast<std::size_t>(key)];
+  const raster::Rect face = {body.left + 15, body.top + 15, body.right - 15, body.bottom - 15};
+  canvas.Fill(face, shown.fill);
+  canvas.Outline(face, kBlack);
+  canvas.Line({face.left + 1, face.top + 1}, {face.left + 1, face.bottom - 1}, kHighlight);
+  canvas.Line({face.left + 1, face.top + 1}, {face.right - 1, face.top + 1}, kHighlight);
+  const formats::FontSize font = formats::FontSize::Font10x14;
+  const int cy = formats::CellOf(font).height;
+  const int mid = (face.top + face.bottom) / 2;
+  const raster::Rect edges = {face.left, face.top, face.right + 1, face.bottom + 1};
+  const std::size_t language = LanguageOf(a);
+  const bool characters = a.style == TextKeypadStyle::Characters;
+  const std::u16string upper =
+      characters && key == 7 ? std::u16string(u"&") : shown.upper[language];
+  if (characters && key < 47) {
+    DrawKeyText(canvas, edges, upper, mid - 4 - cy, font, shown.textColour);
+    DrawKeyText(canvas, edges, shown.lower[language], mid + 4, font, shown.textColour);
+  } else {
+    const bool lower = !characters && key < 11;
+    DrawKeyText(canvas, edges, lower ? shown.lower[language] : upper, mid - cy / 2, font,
+                shown.textColour);
+  }
 }
 
 void DisplayAscii_KeypadOnScreen(TextKeypadAttributes& attributes,

@@ -20,6 +20,16 @@ ORVEK_PLUGIN_EXPORT void DrawStyle2(const TextKeypadAttributes& attributes,
                                     const plugins::PluginCanvas& canvas, const raster::Rect& keypad,
                                     unsigned zoom);
 
+/// The sheet's mark of the selected key: a green band 2 pixels wide round it, with a black outer
+/// line.
+ORVEK_PLUGIN_EXPORT void DrawKeySelection(const TextKeypadAttributes& attributes,
+                                          const plugins::PluginCanvas& canvas, int key);
+
+/// The selected key drawn large in `box`: its face on the keypad's colour, with its texts.
+ORVEK_PLUGIN_EXPORT void DrawTextKeyPreview(const TextKeypadAttributes& attributes,
+                                            const plugins::PluginCanvas& canvas,
+                                            const raster::Rect& box, int key);
+
 /// Lays out, then draws with the routine of the keypad's style. A null canvas only lays out.
 ORVEK_PLUGIN_EXPORT void DisplayAscii_KeypadOnScreen(TextKeypadAttributes& attributes,
                                                      const plugins::PluginCanvas* canvas,

@@ -8,7 +8,8 @@
 
 namespace orvek::charboard {
 
-/// Runs the sheet on the working copy; true when the user closed it with OK.
+/// Runs the sheet on the working copy; true when the user closed it with OK. Typing goes on in
+/// US English after it, whatever layout its label language chose.
 using TextKeypadSheet = std::function<bool(TextKeypadAttributes& working)>;
 
 /// Gives back the edited copy, with `accepted` telling OK from a cancel, its model as its base

@@ -8,6 +8,7 @@ namespace {
 
 constexpr Rgb kHighlight = 0xF0F0F0;
 constexpr Rgb kBlack = 0;
+constexpr Rgb kSelectionGreen = 0x00F000;
 
 /// One drawing of a keypad: its working settings and the rectangles that it lays out.
 class KeypadPainter {
@@ -20,8 +21,9 @@ class KeypadPainter {
     titlePresent_ = settings.closeButton || settings.labelOn;
   }
 
-  void Draw() {
+  void Draw(int selected = -1) {
     DrawFrame();
+    if (selected >= 0) DrawSelection(selected);
     DrawKeys();
     DrawCaptions();
     DrawLabel();
@@ -42,6 +44,8 @@ class KeypadPainter {
   void DrawBorder();
   void DrawKeys();
   void DrawMergedKey(int cell);
+  /// The band round the selected key, from the rectangles that the last layout left.
+  void DrawSelection(int cell);
   void DrawCaptions();
   void DrawLabel();
 
@@ -220,6 +224,24 @@ void KeypadPainter::DrawMergedKey(int cell) {
   Line({part0.right - 1, part0.top}, {part0.right - 1, part0.bottom}, kBlack);
 }
 
+void KeypadPainter::DrawSelection(int cell) {
+  if (canvas_ == nullptr || cell >= grid_.Cells()) return;
+  const KeypadKey& key = s_.keys[static_cast<std::size_t>(cell)];
+  raster::Rect shape = key.cell;
+  if (key.shape.kind != KeyKind::Single) {
+    shape = key.parts[0];
+    if (key.shape.kind == KeyKind::LShape) {
+      shape.left = std::min(shape.left, key.parts[1].left);
+      shape.top = std::min(shape.top, key.parts[1].top);
+    }
+  }
+  const int band = display_ == plugins::PluginDisplay::Large ? 5 : 2;
+  const EdgeRect grown = {shape.left - band, shape.top - band, shape.right + band,
+                          shape.bottom + band};
+  Fill(grown, kSelectionGreen);
+  canvas_->Outline(grown.Pixels(), kBlack);
+}
+
 void KeypadPainter::DrawCaptions() {
   for (int cell = 0; cell < grid_.Cells(); ++cell) {
     KeypadKey& key = s_.keys[static_cast<std::size_t>(cell)];
@@ -272,8 +294,9 @@ raster::Size KeypadMinimumSize(const KeypadSettings& settings) {
 }
 
 void DrawKeypadPreview(const raster::Rect& outer, KeypadSettings& settings,
-                       const plugins::PluginCanvas& canvas) {
-  KeypadPainter(settings, EdgeRect::Of(outer), &canvas, true).Draw();
+                       const plugins::PluginCanvas& canvas, int selected) {
+  if (selected >= 0) KeypadPainter(settings, EdgeRect::Of(outer), nullptr, true).Draw();
+  KeypadPainter(settings, EdgeRect::Of(outer), &canvas, true).Draw(selected);
 }
 
 void ShowKeyPad(raster::Point topLeft, raster::Point bottomRight, KeypadSettings& settings,

@@ -19,9 +19,11 @@ ORVEK_PLUGIN_EXPORT void ShowKeyPad(raster::Point topLeft, raster::Point bottomR
                                     KeypadSettings& settings, const plugins::PluginCanvas* canvas);
 
 /// Draws the keypad as the property sheet's pages preview it, with a lower title bar, into
-/// `outer` (right and bottom just outside), and writes the geometry of that drawing.
+/// `outer` (right and bottom just outside), and writes the geometry of that drawing. A `selected`
+/// key of the style stands in a green band with a black outer line, 5 pixels wide on the large
+/// displays and 2 elsewhere.
 ORVEK_PLUGIN_EXPORT void DrawKeypadPreview(const raster::Rect& outer, KeypadSettings& settings,
-                                           const plugins::PluginCanvas& canvas);
+                                           const plugins::PluginCanvas& canvas, int selected = -1);
 
 /// The least outer size of a keypad as drawn outside the property sheet at zoom 1.
 ORVEK_PLUGIN_EXPORT raster::Size KeypadMinimumSize(const KeypadSettings& settings);

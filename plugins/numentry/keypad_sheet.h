@@ -9,7 +9,8 @@
 
 namespace orvek::numentry {
 
-/// Runs the sheet on the working copy; true when the user closed it with OK.
+/// Runs the sheet on the working copy; true when the user closed it with OK. The sheet's pages
+/// switch keyboard layouts as languages are chosen, and the sheet gives the one of before back.
 using KeypadSheet = std::function<bool(KeypadSettings& working, const raster::Rect& preview)>;
 
 /// The keypad as the sheet's previews show it: as wide as its corners, 0.7 times as high, centred

@@ -62,6 +62,8 @@ class ScreenEditor final : public QMainWindow {
   /// Places and edits objects through their property dialogs, over this window; further kinds
   /// register theirs into what it returns.
   placement::PropertyDialogs& UsePropertyDialogs(const os::Installation& installation);
+  /// The placement that `UsePropertyDialogs` made; none before.
+  placement::ObjectPlacement* Placement() { return placement_.get(); }
 
   /// Carries out a screen, object or tool command; false for a command that is not one of them.
   bool Run(int id);

@@ -105,6 +105,21 @@ int KeypadKeyCount(int style) {
   return style >= 1 && style <= 8 ? kCounts[style - 1] : 0;
 }
 
+int CountKeypadKeyRecords(const numentry::KeypadSettings& settings) {
+  int records = 0;
+  const int count = std::min(KeypadKeyCount(settings.style), numentry::kKeyCells);
+  for (int cell = 0; cell < count; ++cell) {
+    const numentry::KeypadKey& key = settings.keys[static_cast<std::size_t>(cell)];
+    if (!key.enabled) continue;
+    if (key.shape.kind == KeyKind::Single) {
+      ++records;
+    } else if (key.shape.owner == cell) {
+      records += key.shape.kind == KeyKind::LShape ? 2 : 1;
+    }
+  }
+  return records;
+}
+
 std::vector<KeypadObject::TouchKey> KeypadObject::TouchKeys() const {
   const numentry::KeypadSettings laid = LaidOut(*this);
   std::vector<TouchKey> keys;
@@ -136,6 +151,9 @@ void KeypadObject::VisitPictureRefs(const PictureRefVisitor& visit) {
 void KeypadObject::Draw(const plugins::PluginCanvas& canvas) const {
   numentry::KeypadSettings drawn = settings;
   drawn.zoom = 1;
+  // The sheet leaves the label to the program; the program draws it with the plug-in's drawing,
+  // so that the editor and the panel's picture show it alike.
+  drawn.labelDrawnApart = false;
   numentry::ShowKeyPad(rect.TopLeft(), {rect.right + 1, rect.bottom + 1}, drawn, &canvas);
 }
 

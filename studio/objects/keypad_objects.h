@@ -14,6 +14,10 @@ std::uint8_t GetKeypadKeyTaskCode(int function);
 /// How many key cells a keypad style has.
 int KeypadKeyCount(int style);
 
+/// The key records of a keypad's panel record: one for each enabled key of its style, two for an
+/// L-shaped one, counted from its settings without a layout.
+int CountKeypadKeyRecords(const numentry::KeypadSettings& settings);
+
 class KeypadObject final : public KindOf<KeypadObject> {
  public:
   KeypadObject() : KindOf(ObjectTypeCode::Keypad) {}
@@ -37,7 +41,7 @@ class KeypadObject final : public KindOf<KeypadObject> {
   bool ReadTail(ByteReader& in, RecordContext& context) override;
   void WriteKeys(ByteWriter& out, RecordContext& context) const override;
   bool ReadKeys(ByteReader& in, RecordContext& context) override;
-  int KeyRecordCount() const override { return static_cast<int>(TouchKeys().size()); }
+  int KeyRecordCount() const override { return CountKeypadKeyRecords(settings); }
   model::TouchKeyPlace TouchKeysPlace() const override {
     return model::TouchKeyPlace::InObjectOrder;
   }

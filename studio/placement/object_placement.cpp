@@ -1,5 +1,7 @@
 #include "studio/placement/object_placement.h"
 
+#include "plugins/common/pages/keypad_sheet_pages.h"
+#include "plugins/common/pages/text_keypad_sheet_pages.h"
 #include "studio/editing/object_kinds.h"
 #include "studio/editing/placing_sizes.h"
 #include "studio/placement/alarm_window_placement.h"
@@ -53,7 +55,8 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterClockDialogs(dialogs_);
   RegisterBarGraphDialogs(dialogs_);
   RegisterAlarmWindowDialogs(dialogs_);
-  RegisterKeypadPlacement(dialogs_);
+  RegisterKeypadPlacement(dialogs_, {plugins::KeypadPropertySheet(prompts_, parent_),
+                                     plugins::TextKeypadPropertySheet(prompts_, parent_)});
 }
 
 DialogContext ObjectPlacement::Context() {

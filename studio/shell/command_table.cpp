@@ -84,6 +84,7 @@ constexpr Command kCommands[] = {
     {226, "Objects", "Analog &Meter", "", A::WhileEditing, "", "Analog Meter", "", &M::RunEditorCommand},
     {227, "Objects", "Numeric &Keypad", "", A::WhileEditing, "", "Numeric Keypad", "", &M::RunEditorCommand},
     {244, "Objects", "ASCII Ke&ypad", "", A::WhileEditing, "", "ASCII Keypad", "", &M::RunEditorCommand},
+    {1017, "", "ASCII Keypad Settings", "", A::WhileEditing, "", "", "", &M::EditAsciiKeypadSettings},
     {235, "Objects", "Tre&nd", "", A::WhileEditing, "", "Real Time Trend", "", &M::RunEditorCommand},
     {236, "Objects", "&Historical Trend", "", A::WhileEditing, "", "Historical Trend", "", &M::RunEditorCommand},
     {806, "Objects", "Font &5 x 7", "", A::WhileEditing, "", "", "", &M::RunEditorCommand, true},

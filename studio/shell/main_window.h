@@ -72,6 +72,8 @@ class MainWindow : public QMainWindow {
   void SimulateOffLine();
   void StartScreenMonitor();
   void StartFontEditor();
+  /// The settings that the ASCII keypads to come start from, in the ASCII keypad's sheet.
+  void EditAsciiKeypadSettings();
   void ChooseCommunicationMode();
   void ChooseComPort();
   void Download();

@@ -1,8 +1,11 @@
 // The commands that start the screen monitor and the font editor, which work in the working
-// folder beside Orvek32.
+// folder beside Orvek32, and the one that edits the settings of the ASCII keypads to come.
 #include "platform/os/process.h"
+#include "plugins/common/pages/text_keypad_sheet_pages.h"
 #include "studio/appfile/monitor_files.h"
 #include "studio/editor/screen_editor.h"
+#include "studio/placement/keypad_placement.h"
+#include "studio/placement/object_placement.h"
 #include "studio/shell/main_window.h"
 
 namespace orvek::studio {
@@ -20,6 +23,14 @@ void MainWindow::StartFontEditor() {
   }
   prompts_.Report(
       os::StartProgram({os::ProgramPath("glyphsmith"), {}, installation_.WorkingFolder()}));
+}
+
+void MainWindow::EditAsciiKeypadSettings() {
+  placement::ObjectPlacement* placement = editor_->Placement();
+  if (placement == nullptr) return;
+  placement::EditTextKeypadSettings(*session_.App(), editor_->Editing().CurrentScreen(),
+                                    placement->Buffer().textKeypadSettings,
+                                    plugins::TextKeypadPropertySheet(prompts_, this));
 }
 
 }  // namespace orvek::studio

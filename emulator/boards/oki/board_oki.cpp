@@ -49,6 +49,15 @@ const OkiModel* FindOkiModel(std::string_view id) {
   return nullptr;
 }
 
+std::string_view OkiModelIds() {
+  static const std::string ids = [] {
+    std::string text;
+    for (const OkiModel& model : kModels) text += (text.empty() ? "" : " ") + std::string(model.id);
+    return text;
+  }();
+  return ids;
+}
+
 bool WordRegister::Read(std::uint32_t, unsigned, std::uint32_t& value) {
   value = value_;
   return true;
@@ -274,6 +283,14 @@ void BoardOki::SetExternalInput(unsigned n, bool high) {
   const bool given = (pinFunctions_.Value() >> (board::pins::kExternalShift + n - 1)) & 1;
   interrupts_.ExternalInput(n - 1, high, given);
 }
+
+bool BoardOki::OutputOn(unsigned n) const {
+  if (n < kFirstTableOutput) return !((latch_.Value() >> n) & 1);
+  if (n >= board::board_data::kOutputs) return false;
+  return !gpio_.Level(Port::C, n - kFirstTableOutput);
+}
+
+bool BoardOki::LedLit(unsigned n) const { return n < kLeds && !gpio_.Level(Port::D, n); }
 
 void BoardOki::StartProcessor(std::uint32_t address) {
   core_.Reset();

@@ -41,22 +41,26 @@ struct OkiModel {
 };
 
 const OkiModel* FindOkiModel(std::string_view id);
+/// The identifiers, separated by blanks, for messages.
+std::string_view OkiModelIds();
 
 /// A register that keeps its word and tells the board when it is written.
 class WordRegister : public BusDevice {
  public:
-  explicit WordRegister(std::function<void()> written = nullptr) : written_(std::move(written)) {}
+  explicit WordRegister(std::function<void()> written = nullptr, std::uint32_t resetValue = 0)
+      : resetValue_(resetValue), value_(resetValue), written_(std::move(written)) {}
   std::uint32_t Value() const { return value_; }
-  void Reset() { value_ = 0; }
+  void Reset() { value_ = resetValue_; }
   bool Read(std::uint32_t offset, unsigned, std::uint32_t& value) override;
   bool Write(std::uint32_t offset, unsigned, std::uint32_t value) override;
 
  private:
-  std::uint32_t value_ = 0;
+  std::uint32_t resetValue_;
+  std::uint32_t value_;
   std::function<void()> written_;
 };
 
-class BoardOki {
+class BoardOki : public PanelBoard {
  public:
   /// The instructions at address 0, and at the IRQ and FIQ vectors, that hand the board to its
   /// host: the boot loader, which forwards the interrupts to the firmware's entries.
@@ -69,23 +73,23 @@ class BoardOki {
   /// Loads the state folder, or makes a new board there. Throws `std::runtime_error` with a
   /// message when the folder cannot be used.
   BoardOki(const OkiModel& model, StateFolder state);
-  ~BoardOki();
+  ~BoardOki() override;
 
   const OkiModel& Model() const { return model_; }
-  PanelTime Now() const { return queue_.Now(); }
+  PanelTime Now() const override { return queue_.Now(); }
   void SetHost(BoardHost* host) { host_ = host; }
 
   /// Power: up starts at address 0 with the RAM cleared; down writes the state folder.
-  void PowerUp();
-  void PowerDown();
-  bool Powered() const { return powered_; }
+  void PowerUp() override;
+  void PowerDown() override;
+  bool Powered() const override { return powered_; }
   /// The power goes at this instant: an operation of the flash is cut off half done.
   void PowerCut();
   /// The supply fails: the power-good input falls, and `kHoldUp` later the power is gone.
   void PowerFail();
 
-  const std::optional<BoardStop>& Run(PanelTime duration);
-  const std::optional<BoardStop>& Stopped() const { return stop_; }
+  const std::optional<BoardStop>& Run(PanelTime duration) override;
+  const std::optional<BoardStop>& Stopped() const override { return stop_; }
   /// For the host: lets the processor run from `address` in supervisor mode, interrupts masked.
   void StartProcessor(std::uint32_t address);
   bool ProcessorHeld() const { return held_; }
@@ -100,9 +104,13 @@ class BoardOki {
   ArmCore& Core() { return core_; }
   AddressSpace& Bus() { return bus_; }
   EventQueue& Queue() { return queue_; }
-  NorFlash& Flash() { return flash_; }
+  NorFlash& Flash() override { return flash_; }
   Uart16550& Port1() { return port1_; }
   SerialBlock& Port2() { return port2_; }
+  SerialPort& Serial(int number) override {
+    if (number == 2) return port2_;
+    return port1_;
+  }
   Gpio& Io() { return gpio_; }
   Interrupts& InterruptController() { return interrupts_; }
   Timers& TimerBlock() { return timers_; }
@@ -113,8 +121,14 @@ class BoardOki {
   std::span<std::uint8_t> InternalRam() { return internalRam_.Bytes(); }
   /// The external output latch of the h140.
   std::uint8_t OutputLatch() const { return std::uint8_t(latch_.Value()); }
+  /// Whether digital output `n` is on: outputs 0 to 7 on the latch, 8 to 11 on port C, all
+  /// active low.
+  bool OutputOn(unsigned n) const;
+  /// Whether LED `n` (0 to 3) on port D is lit; active low.
+  bool LedLit(unsigned n) const;
+  static constexpr unsigned kLeds = 4;
 
-  bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const;
+  bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const override;
 
  private:
   void Build();
@@ -156,8 +170,9 @@ class BoardOki {
   Eeprom eeprom_;
   ClockChip clock_;
   WordRegister pinFunctions_;
-  WordRegister latch_;
-  WordRegister smallLatch_;
+  /// The output latches come up with every output off, their lines high.
+  WordRegister latch_{nullptr, 0xFF};
+  WordRegister smallLatch_{nullptr, 0xFF};
   RegisterBlock cache_{0x20};
   RegisterBlock inputBus_{0x10};
   RegisterBlock outputBus_{0x10};

@@ -67,6 +67,7 @@ void SerialBlock::Arrive() {
 }
 
 void SerialBlock::TransmitDone() {
+  ++bytesSent_;
   if (peer_) peer_->Transmitted(sent_, Frame());
   if (waitingFull_) {
     waitingFull_ = false;

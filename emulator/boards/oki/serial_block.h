@@ -15,14 +15,16 @@
 
 namespace orvek::emulator::oki {
 
-class SerialBlock : public BusDevice {
+class SerialBlock : public BusDevice, public SerialPort {
  public:
   SerialBlock(EventQueue& queue, Interrupts& interrupts, std::uint32_t source);
 
   void Reset();
-  void Connect(SerialPeer* peer) { peer_ = peer; }
+  void Connect(SerialPeer* peer) override { peer_ = peer; }
   /// A byte from the peer; it takes one frame time on the line. A stopped port loses it.
-  void Receive(std::uint8_t byte);
+  void Receive(std::uint8_t byte) override;
+  std::uint64_t Sent() const override { return bytesSent_; }
+  bool TransmitterIdle() const override { return !sending_; }
   void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
 
   SerialFrame Frame() const;
@@ -53,6 +55,7 @@ class SerialBlock : public BusDevice {
   std::uint8_t sent_ = 0;
   bool waitingFull_ = false;
   std::uint8_t waiting_ = 0;
+  std::uint64_t bytesSent_ = 0;
   Event arrival_;
   Event transmitDone_;
 };

@@ -72,6 +72,7 @@ void Uart16550::Transmit(std::uint8_t byte) {
 
 void Uart16550::TransmitDone() {
   shifting_ = false;
+  ++bytesSent_;
   if (peer_) peer_->Transmitted(shifted_, Frame());
   if (holdingFull_) {
     holdingFull_ = false;

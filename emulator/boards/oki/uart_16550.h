@@ -15,14 +15,16 @@
 
 namespace orvek::emulator::oki {
 
-class Uart16550 : public BusDevice {
+class Uart16550 : public BusDevice, public SerialPort {
  public:
   Uart16550(EventQueue& queue, Interrupts& interrupts, std::uint32_t source);
 
   void Reset();
-  void Connect(SerialPeer* peer) { peer_ = peer; }
+  void Connect(SerialPeer* peer) override { peer_ = peer; }
   /// A byte from the peer; it takes one frame time on the line, after those before it.
-  void Receive(std::uint8_t byte);
+  void Receive(std::uint8_t byte) override;
+  std::uint64_t Sent() const override { return bytesSent_; }
+  bool TransmitterIdle() const override { return !shifting_ && !holdingFull_; }
   /// For host code that serves the port: called when a byte enters the receive register.
   void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
 
@@ -58,6 +60,7 @@ class Uart16550 : public BusDevice {
   std::uint8_t shifted_ = 0;
   bool holdingFull_ = false;
   std::uint8_t holding_ = 0;
+  std::uint64_t bytesSent_ = 0;
   Event arrival_;
   Event transmitDone_;
 };

@@ -40,6 +40,8 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
       {"--model", "760", "--state", "s", "--board-setting", "256"},
       {"--model", "760", "--state", "s", "--board-setting", "0x"},
       {"--model", "760", "--state", "s", "--board-setting", "-1"},
+      {"--model", "h140img", "--state", "s", "--calibrate"},
+      {"--model", "h140img", "--state", "s", "--board-setting", "1"},
   };
   for (const auto& arguments : bad) {
     const auto parsed = ParseOptions(arguments);
@@ -128,12 +130,12 @@ TEST(EmulatedPanelView, StandsUprightWithVertical) {
       Parse({"--model", "760tp", "--vertical", "--state", (folder / "s").string(), "--calibrate"}),
       false);
   EXPECT_EQ(panel.Picture().size(), QSize(600, 800));
-  ASSERT_TRUE(panel.Board().Touch()->Touched()) << "--calibrate holds a finger";
-  EXPECT_EQ(panel.Board().Touch()->Touched()->x, 799 - 400);
-  EXPECT_EQ(panel.Board().Touch()->Touched()->y, 300);
+  ASSERT_TRUE(panel.TouchScreen()->Touched()) << "--calibrate holds a finger";
+  EXPECT_EQ(panel.TouchScreen()->Touched()->x, 799 - 400);
+  EXPECT_EQ(panel.TouchScreen()->Touched()->y, 300);
   ASSERT_TRUE(panel.Touch(10, 20));
-  EXPECT_EQ(panel.Board().Touch()->Touched()->x, 799 - 20);
-  EXPECT_EQ(panel.Board().Touch()->Touched()->y, 10);
+  EXPECT_EQ(panel.TouchScreen()->Touched()->x, 799 - 20);
+  EXPECT_EQ(panel.TouchScreen()->Touched()->y, 10);
   EXPECT_FALSE(panel.PressKey(1)) << "a touch model has no keypad";
 }
 
@@ -144,7 +146,7 @@ TEST(EmulatedPanelView, HoldsAQuickClickUntilTheControllerCanMeasureIt) {
   EmulatedPanel panel(Parse({"--model", "760t", "--state", (folder / "s").string(), "--firmware",
                              ProgramPath("frame_painter")}),
                       false);
-  const TouchController& touch = *panel.Board().Touch();
+  const TouchController& touch = *panel.TouchScreen();
   ASSERT_TRUE(panel.Touch(100, 100));
   panel.Release();
   panel.Board().Run(EmulatedPanel::kShortestTouch - Milliseconds(1));
@@ -270,6 +272,44 @@ TEST_F(Scripts, PeekPrintsHexadecimalBytesAndErrorsNameTheirLine) {
             "script line 1: the panel stopped: unmapped access at 0x00100008 in start: "
             "read of 0x40000000")
       << "the function's name comes from the ELF file beside the image";
+}
+
+// An I/O unit runs its firmware with the boot loader as a panel does; its face shows its lamps,
+// and a click on an input's lamp switches that input.
+TEST(EmulatedUnit, RunsItsFirmwareAndSwitchesAnInputFromItsFace) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel unit(Parse({"--model", "h140img", "--state", (folder / "s").string(), "--firmware",
+                            ORVEK_FWH140IMG}),
+                     false);
+  EXPECT_EQ(unit.Id(), "h140img");
+  EXPECT_EQ(unit.Leds(), 4u);
+  EXPECT_FALSE(unit.HasBuzzer());
+  const auto run = [&](const char* script) {
+    std::istringstream input(script);
+    std::ostringstream printed;
+    EXPECT_EQ(RunScript(unit, input, printed), "");
+    return printed.str();
+  };
+  run("wait 0.5\n");
+  using Face = EmulatedPanel::Face;
+  const QPoint input3(Face::LampLeft(3) + Face::kLamp / 2, Face::kInputsRow + Face::kLamp / 2);
+  const QRgb dark = unit.Picture().pixel(input3);
+  EXPECT_EQ(unit.Picture().size(), QSize(Face::kWidth, Face::kHeight));
+  for (std::size_t led = 0; led < unit.Leds(); ++led) EXPECT_FALSE(unit.LedLit(led)) << led;
+
+  // Port A's input register: the line of input 3 falls while the input is on.
+  const std::string peek = "peek 0xB7A01004 2\n";
+  EXPECT_EQ(run(peek.c_str()), "B7A01004: FF FF\n");
+  ASSERT_TRUE(unit.Touch(input3.x(), input3.y()));
+  ASSERT_TRUE(unit.Touch(input3.x() + 1, input3.y())) << "moved while pressed";
+  unit.Release();
+  EXPECT_EQ(run(peek.c_str()), "B7A01004: F7 FF\n");
+  EXPECT_NE(unit.Picture().pixel(input3), dark);
+  EXPECT_FALSE(unit.Touch(Face::LampLeft(4) - 2, input3.y())) << "between the lamps";
+  ASSERT_TRUE(unit.Touch(input3.x(), input3.y()));
+  unit.Release();
+  EXPECT_EQ(run(peek.c_str()), "B7A01004: FF FF\n");
+  EXPECT_EQ(unit.Picture().pixel(input3), dark);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "emulator/boards/board_760.h"
 #include "emulator/boards/memory_link.h"
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"

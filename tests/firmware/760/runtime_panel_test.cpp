@@ -14,6 +14,8 @@
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/flash_map.h"
+#include "plugins/charboard/text_keypad_sheet.h"
+#include "plugins/numentry/keypad_sheet.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
@@ -905,10 +907,26 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheEditorDoesAtTheSameValues) {
 
 TEST_F(RuntimePanel, DrawsPlacedKeypadsWithTheirKeysAsTheEditorDoes) {
   model::Screen& screen = AddScreen(1, 0xC0C0C0);
-  // As their tools place them: a numeric keypad and an ASCII keypad beside it.
+  // As their tools place them: a numeric keypad and an ASCII keypad beside it, each accepted in
+  // its sheet with a label of its own.
   for (const auto& [kind, at] : {std::pair{ObjectTypeCode::Keypad, raster::Point{20, 40}},
                                  std::pair{ObjectTypeCode::TextKeypad, raster::Point{220, 40}}}) {
     std::unique_ptr<objects::PanelObject> keypad = objects::NewPlacedKeypad(app_, screen, kind, at);
+    if (auto* numeric = dynamic_cast<objects::KeypadObject*>(keypad.get())) {
+      numentry::DisplayKeyPad(at, {at.x + 20, at.y + 20}, numeric->settings,
+                              [](numentry::KeypadSettings& working, const raster::Rect&) {
+                                working.labelText[0] = u"Level";
+                                return true;
+                              });
+      ASSERT_TRUE(numeric->settings.labelDrawnApart);
+    } else {
+      auto& ascii = dynamic_cast<objects::TextKeypadObject&>(*keypad);
+      ascii.settings = charboard::DisplayCharboardDlg(ascii.settings,
+                                                      [](charboard::TextKeypadAttributes& working) {
+                                                        working.labelText[0] = u"Name";
+                                                        return true;
+                                                      });
+    }
     Must(objects::RenderObjectPictures(*keypad, *library_, objects::ColoursOf(kProduct),
                                        screen.background));
     screen.InsertObjectIntoScreen(std::move(keypad));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "emulator/boards/oki/board_oki.h"
@@ -252,22 +253,44 @@ TEST_F(RunningH140Image, MirrorsItsInputsAndOutputsInTheLaddersCoils) {
 
 TEST_F(RunningH140Image, UploadsItsApplicationInWholeFramesAndGivesUpAfterFiveSeconds) {
   InstallLadder();
-  std::vector<std::uint8_t> application(1000);
-  for (std::size_t i = 0; i < application.size(); ++i) application[i] = std::uint8_t(i * 7);
-  Download(formats::kOkiFlashMap.application, application);
-  StartRunning();
-  const std::deque<std::uint8_t> sent = Exchange(1, {0xBB, 'T', 'E', 'V', 'O', 0x01});
-  Run(Milliseconds(200));
-  std::vector<std::uint8_t> expected = {0xBD, 0xBB, 0xE8, 0x03};
-  expected.insert(expected.end(), application.begin(), application.end());
-  const std::uint8_t check = formats::CheckByte(application);
-  expected.insert(expected.end(), {check, 0xDD, check});
-  EXPECT_EQ(std::vector<std::uint8_t>(port1_.bytes.begin(), port1_.bytes.end()), expected);
-  const int entries = host_.entries;
-  Run(Seconds(5));
-  EXPECT_EQ(host_.entries, entries + 1) << "the PC's silence restarts the unit";
-  EXPECT_EQ(RamByte(board::hand_over::kRequest), 0);
-  EXPECT_EQ(RamByte(board::hand_over::kPort), 0) << "an upload leaves nothing to serve";
+  // 1,000 bytes fill one frame; one byte more takes a second, whole frame of what the flash holds.
+  for (const std::size_t length : {1000u, 1001u}) {
+    SCOPED_TRACE(length);
+    std::vector<std::uint8_t> application(length);
+    for (std::size_t i = 0; i < application.size(); ++i) application[i] = std::uint8_t(i * 7);
+    Download(formats::kOkiFlashMap.application, application);
+    StartRunning();
+    std::vector<std::uint8_t> sent;
+    const auto take = [&](std::vector<std::uint8_t> bytes) {
+      Exchange(1, std::move(bytes));
+      Run(Milliseconds(200));
+      sent.insert(sent.end(), port1_.bytes.begin(), port1_.bytes.end());
+    };
+    take({0xBB, 'T', 'E', 'V', 'O'});
+    const std::uint8_t* flash =
+        &panel_->Flash().Contents()[formats::kOkiFlashMap.application.start];
+    std::vector<std::uint8_t> expected = {0xBD, 0xBB};
+    std::uint8_t total = 0;
+    for (std::size_t frame = 0; frame * 1000 < length; ++frame) {
+      if (frame > 0) {
+        EXPECT_EQ(sent, expected) << "the next frame waits for the PC's answer";
+        take({0x01});
+      }
+      const std::span<const std::uint8_t> data(flash + 1000 * frame, 1000);
+      const std::uint8_t check = formats::CheckByte(data);
+      expected.insert(expected.end(), {0xE8, 0x03});
+      expected.insert(expected.end(), data.begin(), data.end());
+      expected.push_back(check);
+      total ^= check;
+    }
+    expected.insert(expected.end(), {0xDD, total});
+    EXPECT_EQ(sent, expected);
+    const int entries = host_.entries;
+    Run(Seconds(5));
+    EXPECT_EQ(host_.entries, entries + 1) << "the PC's silence restarts the unit";
+    EXPECT_EQ(RamByte(board::hand_over::kRequest), 0);
+    EXPECT_EQ(RamByte(board::hand_over::kPort), 0) << "an upload leaves nothing to serve";
+  }
 }
 
 }  // namespace

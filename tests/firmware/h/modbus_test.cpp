@@ -12,6 +12,7 @@
 #include "formats/check_byte.h"
 #include "formats/flash_map.h"
 #include "tests/firmware/760/support/plc_application.h"
+#include "tests/firmware/h/unit_images.h"
 #include "tests/support/folders.h"
 
 namespace orvek::emulator::oki {
@@ -19,11 +20,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 namespace board = formats::oki;
-
-Bytes ReadFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 std::uint16_t Crc(const Bytes& bytes, std::size_t length) {
   std::uint16_t crc = 0xFFFF;
@@ -82,41 +78,16 @@ class HeldHost : public BoardHost {
 class H140Modbus : public ::testing::Test {
  protected:
   H140Modbus() {
-    firmware::test::PlcApplication plan{
-        .nodes = {1, 2},
-        .shown = {{.address = "400001", .node = 1, .rect = {0, 0, 30, 7}},
-                  {.address = "400001", .node = 2, .rect = {0, 10, 30, 17}}},
-        .responseTimeoutMs = 500,
-        .retries = 0,
-        .product = 509};
-    model::Application app = firmware::test::MakeApplication(plan);
-    // The last node's settings serve the whole port.
-    for (model::NetworkNode& node : app.nodes) {
-      if (node.IsPlc() && node.address == 2)
-        node.timing = {.responseTimeoutMs = 10, .retryCount = 2};
-    }
-    const Bytes application = firmware::test::ApplicationImage(home_, std::move(app));
     panel_ = std::make_unique<BoardOki>(*FindOkiModel("h140img"), StateFolder(folder_.Get()));
     panel_->SetHost(&host_);
     panel_->PowerUp();
-    Install(formats::kOkiFlashMap.application, application);
-    Install(formats::kOkiFlashMap.ladder, {0x1E, 0xFF, 0x2F, 0xE1});
-    const Bytes image = ReadFile(ORVEK_FWH140IMG);
-    std::ranges::copy(image, panel_->Flash().Contents().begin() + 0x8000);
+    test::InstallH140(*panel_, test::TwoNodeApplication(home_));
     slaves_ = std::make_unique<ModbusSlaves>(*panel_);
 
     panel_->StartProcessor(0x8000);
     Run(Milliseconds(14300));
   }
 
-  void Install(const formats::FlashArea& area, const Bytes& bytes) {
-    auto flash = panel_->Flash().Contents();
-    std::ranges::copy(bytes, flash.begin() + area.start);
-    formats::AreaTrailer trailer;
-    trailer.length = std::uint32_t(bytes.size());
-    trailer.check = formats::CheckByte(bytes);
-    std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
-  }
   void Run(PanelTime time) { ASSERT_FALSE(panel_->Run(time)) << panel_->Stopped()->Describe(); }
   /// The requests to `node` since `from`.
   std::vector<PanelTime> RequestsTo(std::uint8_t node, PanelTime from) {
@@ -169,6 +140,81 @@ TEST_F(H140Modbus, ANodeBackFromSilenceIsReadAgainWhileTheOtherAnswersThroughout
   }
   EXPECT_GE(answered, 2u) << "node 1 is probed and then read again within 2 s";
   EXPECT_FALSE(RequestsTo(2, back).empty());
+}
+
+/// What the panel sends on a port, with the settings of the last byte.
+class Recorder : public SerialPeer {
+ public:
+  void Transmitted(std::uint8_t byte, const SerialFrame& frame) override {
+    bytes.push_back(byte);
+    last = frame;
+  }
+  Bytes bytes;
+  SerialFrame last;
+};
+
+class CountedHost : public BoardHost {
+ public:
+  void Enter() override { ++entries; }
+  int entries = 0;
+};
+
+TEST(H140ModbusSlave, ALoneDownloadCommandAndItsSilenceOpenThePcLinkOnTheSlavesPort) {
+  orvek::test::TemporaryHome home;
+  orvek::test::TemporaryFolder folder;
+  constexpr std::uint8_t kSelf = 5;
+  model::Application app = firmware::test::MakeApplication(
+      {.port = formats::Port::Com2, .slaveAddress = kSelf, .product = 509});
+  // On port 2 the panel's own node holds its address in its first special byte.
+  app.nodes.FindOwnPanelNode()->special[0] = kSelf;
+  const Bytes application = firmware::test::ApplicationImage(home, std::move(app));
+  BoardOki panel(*FindOkiModel("h140img"), StateFolder(folder.Get()));
+  CountedHost host;
+  Recorder master;
+  panel.SetHost(&host);
+  panel.Port2().Connect(&master);
+  panel.PowerUp();
+  test::InstallH140(panel, application);
+  panel.StartProcessor(0x8000);
+  const auto run = [&](PanelTime time) {
+    ASSERT_FALSE(panel.Run(time)) << panel.Stopped()->Describe();
+  };
+  const auto send = [&](const Bytes& bytes) {
+    master.bytes.clear();
+    for (const std::uint8_t byte : bytes) panel.Port2().Receive(byte);
+  };
+  run(Milliseconds(14300));
+
+  // A slave at 19,200 baud: a master's read of holding register 40001 is answered.
+  Bytes request = {kSelf, 3, 0, 0, 0, 1};
+  const std::uint16_t crc = Crc(request, request.size());
+  request.insert(request.end(), {std::uint8_t(crc), std::uint8_t(crc >> 8)});
+  send(request);
+  run(Milliseconds(50));
+  ASSERT_GE(master.bytes.size(), 3u);
+  EXPECT_EQ(master.bytes[0], kSelf);
+  EXPECT_EQ(master.bytes[1], 3);
+  EXPECT_EQ(master.last.baud, 19200u);
+
+  // A lone 0x99, with 800 ms of silence before and after it, is the PC's: it is answered at the
+  // PC link's 115200 8N1, and the word that follows hands the board over to take the firmware.
+  run(Milliseconds(800));
+  send({0x99});
+  run(Milliseconds(700));
+  EXPECT_TRUE(master.bytes.empty()) << "not before the silence has lasted";
+  run(Milliseconds(200));
+  EXPECT_EQ(master.bytes, (Bytes{0x9B}));
+  EXPECT_EQ(master.last.baud, formats::kPcLinkBaudRate);
+  EXPECT_EQ(master.last.dataBits, 8u);
+  EXPECT_FALSE(master.last.parity);
+  EXPECT_EQ(master.last.stopBits, 1u);
+  const int entries = host.entries;
+  send({'T', 'E', 'V', 'O'});
+  run(Milliseconds(900));
+  EXPECT_EQ(host.entries, entries + 1);
+  const auto ram = panel.InternalRam();
+  EXPECT_EQ(ram[board::hand_over::kRequest - board::kInternalRamBase], 0x99);
+  EXPECT_EQ(ram[board::hand_over::kPort - board::kInternalRamBase], 2);
 }
 
 }  // namespace

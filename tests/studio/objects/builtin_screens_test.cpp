@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "raster/pixel_image.h"
 #include "studio/model/tag_references.h"
 #include "studio/objects/application_pictures.h"
 #include "studio/objects/object_edit_buffer.h"
@@ -50,6 +51,7 @@ TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
   EXPECT_EQ(keypad.settings.keys[15].shape.kind, numentry::KeyKind::LShape);
   // The L-shaped Enter key has two touch areas; the wide 0 one.
   EXPECT_EQ(keypad.TouchKeys().size(), 14u);
+  EXPECT_EQ(CountKeypadKeyRecords(keypad.settings), 14);
   EXPECT_GE(keypad.settings.languagePicture[0], 0);
   EXPECT_EQ(numeric.popupArea.right, keypad.rect.right + 2);
   const auto& close = dynamic_cast<ButtonObject&>(*numeric.objects.back());
@@ -65,6 +67,40 @@ TEST_F(BuiltInScreens, ANew523ApplicationHasItsPasswordScreenAndKeypadPopups) {
     SaveScreenPicture(screen, app, {800, 600},
                       "objects_523_screen_" + std::to_string(screen.number));
   }
+}
+
+TEST(KeypadKeyRecords, CountOneForEachEnabledKeyAndTwoForAnL) {
+  const Application app = NewPanel(523);
+  model::Screen screen;
+  std::unique_ptr<KeypadObject> keypad = NewKeypad(app, screen, 1, {10, 10});
+  numentry::KeypadSettings& s = keypad->settings;
+  const auto counted = [&] {
+    EXPECT_EQ(CountKeypadKeyRecords(s), static_cast<int>(keypad->TouchKeys().size()));
+    return CountKeypadKeyRecords(s);
+  };
+  EXPECT_EQ(counted(), 14);
+  s.keys[3].enabled = false;
+  EXPECT_EQ(counted(), 13);
+  s.style = 8;  // Three single keys, whatever the cells beyond hold.
+  for (int cell = 0; cell < 3; ++cell) s.keys[cell].shape = {numentry::KeyKind::Single, cell};
+  EXPECT_EQ(counted(), 3);
+  s.style = 99;
+  EXPECT_EQ(counted(), 0);
+}
+
+TEST(KeypadDrawing, ShowsTheLabelThatTheSheetLeftToTheProgram) {
+  const Application app = NewPanel(523);
+  model::Screen screen;
+  std::unique_ptr<KeypadObject> keypad = NewKeypad(app, screen, 1, {0, 0});
+  SizeKeypad(app, *keypad);
+  const auto drawn = [&](bool apart) {
+    keypad->settings.labelDrawnApart = apart;
+    raster::PixelImage pixels(keypad->rect.Extent(), raster::kBlack);
+    keypad->Draw({pixels.MakeCanvas(), raster::ColourModel::Palette});
+    return pixels;
+  };
+  ASSERT_TRUE(keypad->settings.labelOn);
+  EXPECT_EQ(drawn(true), drawn(false)) << "as a keypad accepted in its sheet comes back";
 }
 
 TEST_F(BuiltInScreens, EveryDisplayClassGetsItsScreensInPictures) {

@@ -1,15 +1,20 @@
-// The numeric and the ASCII keypad placed in Orvek32's screen editor by a click with their tools,
-// as a user places them: each with the keys of a new one, as the panel will show it.
+// The numeric and the ASCII keypad placed in Orvek32's screen editor by a click with their tools
+// and edited by a double-click, as a user does: each with the keys of a new one and its property
+// sheet, as the panel will show it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
 
+#include "plugins/charboard/text_keypad_record.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/object_edit_buffer.h"
 #include "studio/placement/keypad_placement.h"
+#include "studio/placement/object_placement.h"
 #include "tests/studio/placement/orvek32_screen.h"
 
 namespace orvek::test {
@@ -18,74 +23,139 @@ namespace {
 class Keypads : public Orvek32Screen {
  protected:
   Keypads() { Start(model::NewApplication(523, formats::Orientation::Horizontal, {}, "English")); }
+
+  objects::ObjectEditBuffer& Buffer() { return window.Editor()->Placement()->Buffer(); }
 };
 
-TEST_F(Keypads, EachToolPlacesAKeypadWithItsKeysWhereItIsClicked) {
-  ClickWith(227, At({20, 40}));
-  ClickWith(244, At({220, 40}));
-  ASSERT_EQ(Screen().objects.size(), 2u);
-  const auto& numeric = dynamic_cast<const objects::KeypadObject&>(*Screen().objects[0]);
-  const auto& ascii = dynamic_cast<const objects::TextKeypadObject&>(*Screen().objects[1]);
-  EXPECT_LE(std::abs(numeric.rect.left - 20) + std::abs(numeric.rect.top - 40), 2);
-  EXPECT_LE(std::abs(ascii.rect.left - 220) + std::abs(ascii.rect.top - 40), 2);
-  EXPECT_EQ(numeric.settings.keys[15].text[0], u"ENT");
-  EXPECT_EQ(ascii.settings.keys[55].lower[0], u"ENT");
-  QApplication::processEvents();
-  SavePicture(window, "orvek32_keypads_placed");
-}
-
-/// A sheet that edits its copy as a user would, then closes with OK or Cancel.
-charboard::TextKeypadSheet EditingTextSheet(bool ok) {
-  return [ok](charboard::TextKeypadAttributes& working) {
-    working.keyHeight += 2;
-    working.objectHeight += 14;
-    working.keys[0].fill = 0x123456;
-    working.labelText[0] = u"Edited";
-    return ok;
+/// The sheet's pages one after another, each saved as a picture, then OK or Cancel.
+std::function<void(QDialog&)> Sheet(const char* pictures, bool ok = true,
+                                    std::function<void(QDialog&)> edit = {}) {
+  return [=](QDialog& sheet) {
+    auto& pages = Child<QTabWidget>(sheet, "pages");
+    for (int page = 0; page < pages.count(); ++page) {
+      pages.setCurrentIndex(page);
+      QApplication::processEvents();
+      SavePicture(sheet, std::string(pictures) + "_page" + std::to_string(page + 1));
+    }
+    pages.setCurrentIndex(0);
+    if (edit) edit(sheet);
+    Click(sheet, ok ? "ok" : "cancel");
   };
 }
 
-TEST_F(Keypads, CancelInTheAsciiSheetLeavesKeypadBufferAndDefaultsAlone) {
-  ClickWith(244, At({20, 40}));
-  auto& ascii = dynamic_cast<objects::TextKeypadObject&>(*Screen().objects.back());
-  objects::ObjectEditBuffer buffer;
-  buffer.textKeypadSettings = objects::InitAsciiKeyGridLayout(App(), Screen());
-  const objects::ObjectEditBuffer bufferBefore = buffer;
-  const charboard::TextKeypadAttributes keypadBefore = ascii.settings;
-  const raster::Rect rectBefore = ascii.rect;
-
-  EXPECT_FALSE(placement::RunTextKeypadSheet(ascii, buffer, EditingTextSheet(false)));
-  EXPECT_EQ(ascii.settings, keypadBefore);
-  EXPECT_EQ(ascii.rect, rectBefore);
-  EXPECT_EQ(buffer.textKeypadSettings, bufferBefore.textKeypadSettings);
-
-  charboard::TextKeypadAttributes defaults = buffer.textKeypadSettings;
-  EXPECT_FALSE(
-      placement::EditTextKeypadSettings(App(), Screen(), defaults, EditingTextSheet(false)));
-  EXPECT_EQ(defaults, bufferBefore.textKeypadSettings);
-
-  // OK keeps the edit, in the keypad, in the next one's settings and in the keypad's size.
-  ASSERT_TRUE(placement::RunTextKeypadSheet(ascii, buffer, EditingTextSheet(true)));
-  EXPECT_EQ(ascii.settings.labelText[0], u"Edited");
-  EXPECT_TRUE(ascii.settings.accepted);
-  EXPECT_EQ(ascii.rect.Extent().height, rectBefore.Extent().height + 14);
-  EXPECT_EQ(buffer.textKeypadSettings, ascii.settings);
-  ASSERT_TRUE(placement::EditTextKeypadSettings(App(), Screen(), defaults, EditingTextSheet(true)));
-  EXPECT_EQ(defaults.keys[0].fill, 0x123456U);
+Bytes RecordOf(const charboard::TextKeypadAttributes& a) {
+  ByteWriter out;
+  EXPECT_TRUE(charboard::WriteTextKeypadAttributes(out, a));
+  return out.Finish();
 }
 
-TEST_F(Keypads, CancelInTheKeypadSheetLeavesKeypadAndBufferAlone) {
-  ClickWith(227, At({20, 40}));
-  auto& numeric = dynamic_cast<objects::KeypadObject&>(*Screen().objects.back());
+/// The ASCII keypads of the screen, record by record, with their places.
+std::vector<Bytes> TextKeypadsOf(const model::Screen& screen) {
+  std::vector<Bytes> records;
+  for (const auto& object : screen.objects) {
+    if (const auto* ascii = dynamic_cast<const objects::TextKeypadObject*>(object.get())) {
+      Bytes record = RecordOf(ascii->settings);
+      for (const int edge :
+           {ascii->rect.left, ascii->rect.top, ascii->rect.right, ascii->rect.bottom}) {
+        record.push_back(static_cast<std::uint8_t>(edge));
+      }
+      records.push_back(std::move(record));
+    }
+  }
+  return records;
+}
+
+/// Steps the key height up on the ASCII keypad's first page, and the label text on its second.
+void EditTextKeypad(QDialog& sheet) {
+  Click(sheet, "keyHeightUp");
+  Child<QTabWidget>(sheet, "pages").setCurrentIndex(1);
+  Type(sheet, "labelText", "Edited");
+  Child<QTabWidget>(sheet, "pages").setCurrentIndex(0);
+}
+
+TEST_F(Keypads, TheKeypadToolPlacesAKeypadThroughItsSheetWhereItIsClicked) {
+  Place(227, At({20, 40}), Sheet("keypad_sheet"));
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& numeric = dynamic_cast<const objects::KeypadObject&>(*Screen().objects[0]);
+  EXPECT_LE(std::abs(numeric.rect.left - 20) + std::abs(numeric.rect.top - 40), 2);
+  EXPECT_EQ(numeric.settings.keys[15].text[0], u"ENT");
+  EXPECT_EQ(numeric.settings.labelFont.height, -8) << "the keypad's own font, not the sheet's";
+  EXPECT_EQ(Buffer().keypadSettings->labelFont.height, -12);
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_keypad_placed");
+}
+
+TEST_F(Keypads, TheAsciiKeypadToolPlacesAKeypadThroughItsSheetWhereItIsClicked) {
+  Place(244, At({20, 10}), Sheet("ascii_keypad_sheet"));
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& ascii = dynamic_cast<const objects::TextKeypadObject&>(*Screen().objects[0]);
+  EXPECT_LE(std::abs(ascii.rect.left - 20) + std::abs(ascii.rect.top - 10), 2);
+  EXPECT_EQ(ascii.settings.keys[55].lower[0], u"ENT");
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_ascii_keypad_placed");
+}
+
+TEST_F(Keypads, ADoubleClickEditsAKeypadInItsSheetAndOkResizesIt) {
+  Place(227, At({20, 40}), Sheet("keypad_new"));
+  const auto& numeric = dynamic_cast<const objects::KeypadObject&>(Last());
+  const int width = numeric.rect.Width();
+  Edit(numeric, Sheet("keypad_edit", true, [](QDialog& sheet) {
+         Type(sheet, "keyWidth", "40");
+         Child<QLineEdit>(sheet, "keyWidth").clearFocus();
+       }));
+  EXPECT_EQ(numeric.settings.keyWidth, 40);
+  EXPECT_EQ(numeric.rect.Width(), width + 4 * 10) << "four columns, each 10 wider";
+  EXPECT_GE(numeric.settings.languagePicture[0], 0);
+
+  const raster::Rect rectBefore = numeric.rect;
+  Edit(numeric, Sheet("keypad_cancel", false, [](QDialog& sheet) {
+         Type(sheet, "keyWidth", "30");
+         Child<QLineEdit>(sheet, "keyWidth").clearFocus();
+       }));
+  EXPECT_EQ(numeric.settings.keyWidth, 40);
+  EXPECT_EQ(numeric.rect, rectBefore);
+}
+
+TEST_F(Keypads, CancelInTheAsciiSheetLeavesTheDefaultAndTheScreenAsTheyWere) {
+  Place(244, At({20, 10}), Sheet("ascii_first"));
+  const std::vector<Bytes> screenBefore = TextKeypadsOf(Screen());
+  const Bytes defaultBefore = RecordOf(Buffer().textKeypadSettings);
+
+  // Through the tool: the edited keypad is not placed.
+  Place(244, At({2, 232}), Sheet("ascii_cancelled", false, EditTextKeypad));
+  EXPECT_EQ(TextKeypadsOf(Screen()), screenBefore);
+  EXPECT_EQ(RecordOf(Buffer().textKeypadSettings), defaultBefore);
+
+  // Through the command that edits the ASCII keypads' settings.
+  {
+    WhenModal sheet(Sheet("ascii_settings_cancelled", false, EditTextKeypad));
+    window.HandleMainCommand(1017);
+    EXPECT_TRUE(sheet.Came());
+  }
+  EXPECT_EQ(TextKeypadsOf(Screen()), screenBefore);
+  EXPECT_EQ(RecordOf(Buffer().textKeypadSettings), defaultBefore);
+
+  // OK keeps the edit as the settings of the keypads to come.
+  {
+    WhenModal sheet(Sheet("ascii_settings", true, EditTextKeypad));
+    window.HandleMainCommand(1017);
+  }
+  EXPECT_EQ(Buffer().textKeypadSettings.labelText[0], u"Edited");
+  EXPECT_EQ(TextKeypadsOf(Screen()), screenBefore);
+}
+
+TEST_F(Keypads, CancelInTheKeypadSheetLeavesTheKeypadAlone) {
+  std::unique_ptr<objects::PanelObject> made =
+      objects::NewPlacedKeypad(App(), Screen(), model::ObjectTypeCode::Keypad, {20, 40});
+  auto& numeric = dynamic_cast<objects::KeypadObject&>(*made);
   objects::ObjectEditBuffer buffer;
   const numentry::KeypadSettings before = numeric.settings;
   const numentry::KeypadSheet sheet = [](numentry::KeypadSettings& working, const raster::Rect&) {
     working.keyWidth = 40;
     return false;
   };
-  EXPECT_FALSE(placement::RunKeypadSheet(numeric, buffer, sheet));
+  EXPECT_FALSE(placement::RunKeypadSheet(App(), numeric, buffer, sheet));
   EXPECT_EQ(numeric.settings, before);
-  EXPECT_FALSE(buffer.keypadSettings);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "studio/editing/screen_editing.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/text_kinds.h"
+#include "studio/placement/keypad_placement.h"
 #include "tests/studio/appfile/projects.h"
 #include "tests/support/folders.h"
 #include "tests/support/scripted_prompts.h"
@@ -89,6 +90,8 @@ TEST_F(Placing, ToolsWithoutADialogArePlacedPlainly) {
 }
 
 TEST_F(Placing, TheKeypadToolsPlaceKeypadsWithTheKeysOfANewOneAndTheirPanelPictures) {
+  // What the tools make, without their sheets, which the keypad tests answer.
+  RegisterKeypadPlacement(placement_->Dialogs());
   Result<ScreenObject*> placed = PlaceWith(tool::kKeypad, {40, 40, 40, 40});
   ASSERT_TRUE(placed) << placed.Why().text;
   const auto& numeric = dynamic_cast<const objects::KeypadObject&>(**placed);

@@ -1,0 +1,193 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/os/keyboard.h"
+#include "plugins/common/pages/colour_button.h"
+#include "plugins/common/pages/keypad_sheet_pages.h"
+#include "plugins/common/pages/panel_preview.h"
+#include "plugins/common/pages/text_keypad_sheet_pages.h"
+
+namespace orvek::plugins {
+namespace {
+
+using charboard::TextKeypadAttributes;
+
+constexpr raster::Rect kPreviewArea = {0, 0, 439, 419};
+
+std::size_t Slot(int language) {
+  return static_cast<std::size_t>(std::clamp(language, 0, kLanguages - 1));
+}
+
+}  // namespace
+
+TextKeypadGeneralPage::TextKeypadGeneralPage(TextKeypadSheetState& state, QWidget* parent)
+    : QWidget(parent), state_(state) {
+  setObjectName("General");
+  TextKeypadAttributes& a = state_.edit.attributes;
+  preview_ = new PanelPreview(
+      kPreviewArea, ColourModelOfModel(a.model),
+      [this](const PluginCanvas& canvas) {
+        DrawTextKeypadPreview(state_.edit.attributes, canvas, -1);
+      },
+      this);
+  preview_->setObjectName("preview");
+
+  auto* layout = new QGridLayout(this);
+  QGroupBox* previewGroup = NewPreviewGroup(*preview_, *this);
+  layout->addWidget(previewGroup, 0, 0);
+
+  layout->addWidget(NewSimulateGroup(*this, language_), 0, 1);
+
+  auto* labelGroup = new QGroupBox("Label Properties", this);
+  auto* labelGrid = new QGridLayout(labelGroup);
+  label_ = new QCheckBox("Label", labelGroup);
+  label_->setObjectName("label");
+  labelGrid->addWidget(label_, 0, 0);
+  auto* languageLabel = new QLabel("Language", labelGroup);
+  labelLanguage_ = new QComboBox(labelGroup);
+  labelLanguage_->setObjectName("labelLanguage");
+  labelGrid->addWidget(languageLabel, 0, 1);
+  labelGrid->addWidget(labelLanguage_, 0, 2);
+  auto* textLabel = new QLabel("Text", labelGroup);
+  text_ = new QLineEdit(labelGroup);
+  text_->setObjectName("labelText");
+  text_->setMaxLength(kMaxLabelLength);
+  auto* note = new QLabel("( Max 20 )", labelGroup);
+  labelGrid->addWidget(textLabel, 1, 1);
+  labelGrid->addWidget(text_, 1, 2);
+  labelGrid->addWidget(note, 1, 3);
+  auto* textColourLabel = new QLabel("Text color", labelGroup);
+  labelText_ = new ColourButton(labelGroup);
+  labelText_->setObjectName("labelTextColour");
+  auto* backLabel = new QLabel("Background", labelGroup);
+  labelBack_ = new ColourButton(labelGroup);
+  labelBack_->setObjectName("labelBackground");
+  labelGrid->addWidget(textColourLabel, 2, 1);
+  labelGrid->addWidget(labelText_, 2, 2);
+  labelGrid->addWidget(backLabel, 3, 1);
+  labelGrid->addWidget(labelBack_, 3, 2);
+  layout->addWidget(labelGroup, 1, 0);
+
+  auto* displayGroup = new QGroupBox("Display properties", this);
+  auto* displayGrid = new QGridLayout(displayGroup);
+  displayField_ = new QCheckBox("Display field", displayGroup);
+  displayField_->setObjectName("displayField");
+  displayField_->setEnabled(false);
+  displayGrid->addWidget(displayField_, 0, 0, 1, 2);
+  auto* fontLabel = new QLabel("Text font", displayGroup);
+  font_ = new QComboBox(displayGroup);
+  font_->setObjectName("displayFont");
+  font_->addItems({"5 x 7", "10 x 14"});
+  displayGrid->addWidget(fontLabel, 1, 0);
+  displayGrid->addWidget(font_, 1, 1);
+  auto* displayTextLabel = new QLabel("Text color", displayGroup);
+  displayText_ = new ColourButton(displayGroup);
+  displayText_->setObjectName("displayTextColour");
+  auto* displayBackLabel = new QLabel("Background", displayGroup);
+  displayBack_ = new ColourButton(displayGroup);
+  displayBack_->setObjectName("displayBackground");
+  displayGrid->addWidget(displayTextLabel, 2, 0);
+  displayGrid->addWidget(displayText_, 2, 1);
+  displayGrid->addWidget(displayBackLabel, 3, 0);
+  displayGrid->addWidget(displayBack_, 3, 1);
+  layout->addWidget(displayGroup, 1, 1);
+
+  labelControls_ = {languageLabel,   labelLanguage_, textLabel, text_,     note,
+                    textColourLabel, labelText_,     backLabel, labelBack_};
+  displayControls_ = {fontLabel,        font_,       displayTextLabel, displayText_,
+                      displayBackLabel, displayBack_};
+
+  connect(label_, &QCheckBox::clicked, this, [this](bool on) {
+    if (const std::optional<Refusal> told = charboard::SetLabelOn(state_.edit.attributes, on)) {
+      label_->setChecked(false);
+      state_.prompts.Notify({told->text, told->caption});
+    }
+    ApplyRules();
+    Redraw();
+  });
+  connect(displayField_, &QCheckBox::clicked, this, [this](bool on) {
+    if (const std::optional<Refusal> told =
+            charboard::SetDisplayField(state_.edit.attributes, on)) {
+      displayField_->setChecked(false);
+      state_.prompts.Notify({told->text, told->caption});
+    }
+    ApplyRules();
+    Redraw();
+  });
+  connect(font_, &QComboBox::activated, this, [this](int font) {
+    if (const std::optional<Refusal> told =
+            charboard::SetDisplayFont(state_.edit.attributes, font)) {
+      font_->setCurrentIndex(0);
+      state_.prompts.Notify({told->text, told->caption});
+    }
+    Redraw();
+  });
+  connect(labelLanguage_, &QComboBox::activated, this, [this](int language) {
+    if (const auto layout = charboard::LabelLanguageLayout(state_.edit.attributes, language,
+                                                           os::ActiveKeyboardLayout())) {
+      os::ActivateKeyboardLayout(*layout);
+    }
+    const QSignalBlocker block(text_);
+    text_->setText(QString::fromStdU16String(state_.edit.attributes.labelText[Slot(language)]));
+  });
+  connect(text_, &QLineEdit::editingFinished, this, [this] { CommitLabel(); });
+  connect(language_, &QComboBox::activated, this, [this](int language) {
+    state_.edit.attributes.currentLanguage = language;
+    Redraw();
+  });
+  const auto stored = [this](ColourButton* button, raster::Rgb TextKeypadAttributes::*field) {
+    button->OnColourChanged([this, field](raster::Rgb rgb) {
+      state_.edit.attributes.*field = rgb;
+      Redraw();
+    });
+  };
+  stored(labelText_, &TextKeypadAttributes::labelTextColour);
+  stored(labelBack_, &TextKeypadAttributes::labelBackColour);
+  stored(displayText_, &TextKeypadAttributes::displayTextColour);
+  stored(displayBack_, &TextKeypadAttributes::displayBackColour);
+  Load();
+}
+
+void TextKeypadGeneralPage::Load() {
+  const TextKeypadAttributes& a = state_.edit.attributes;
+  SetUpColourButton(*labelText_, a.model, a.labelTextColour, a.screenColour);
+  SetUpColourButton(*labelBack_, a.model, a.labelBackColour, a.screenColour);
+  SetUpColourButton(*displayText_, a.model, a.displayTextColour, a.screenColour);
+  SetUpColourButton(*displayBack_, a.model, a.displayBackColour, a.screenColour);
+  FillLanguageList(*labelLanguage_, a.languageName, a.languageCount);
+  FillLanguageList(*language_, a.languageName, a.languageCount);
+  language_->setCurrentIndex(a.currentLanguage);
+  text_->setText(QString::fromStdU16String(a.labelText[Slot(labelLanguage_->currentIndex())]));
+  label_->setChecked(a.labelOn);
+  displayField_->setChecked(a.displayField);
+  font_->setCurrentIndex(a.displayFont == 1 ? 1 : 0);
+  ApplyRules();
+}
+
+void TextKeypadGeneralPage::showEvent(QShowEvent* event) {
+  // The keypad page's style may have put new defaults in place since this page last showed.
+  Load();
+  QWidget::showEvent(event);
+}
+
+void TextKeypadGeneralPage::CommitLabel() {
+  TextKeypadAttributes& a = state_.edit.attributes;
+  a.labelText[Slot(labelLanguage_->currentIndex())] =
+      text_->text().left(kMaxLabelLength).toStdU16String();
+  Redraw();
+}
+
+void TextKeypadGeneralPage::ApplyRules() {
+  const TextKeypadAttributes& a = state_.edit.attributes;
+  for (QWidget* w : labelControls_) w->setEnabled(a.labelOn);
+  for (QWidget* w : displayControls_) w->setEnabled(a.displayField);
+}
+
+void TextKeypadGeneralPage::Redraw() { preview_->update(); }
+
+}  // namespace orvek::plugins
