@@ -8,6 +8,16 @@ find_program(ARM_GCC arm-none-eabi-gcc REQUIRED)
 find_program(ARM_LD arm-none-eabi-ld REQUIRED)
 find_program(ARM_OBJCOPY arm-none-eabi-objcopy REQUIRED)
 
+# What a linked image takes of the toolchain's own libraries: the maths, the C library and the
+# compiler's helpers, as link arguments.
+execute_process(COMMAND ${ARM_GCC} -mcpu=arm7tdmi -print-libgcc-file-name
+                OUTPUT_VARIABLE arm_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${ARM_GCC} -mcpu=arm7tdmi -print-file-name=libc.a
+                OUTPUT_VARIABLE arm_libc OUTPUT_STRIP_TRAILING_WHITESPACE)
+cmake_path(GET arm_libgcc PARENT_PATH arm_libgcc_folder)
+cmake_path(GET arm_libc PARENT_PATH arm_libc_folder)
+set(ARM_LIBRARIES -L${arm_libc_folder} -L${arm_libgcc_folder} -lm -lc -lgcc)
+
 # Address 0 is the boot loader's entry, not a null pointer.
 set(ARM_FLAGS -mcpu=arm7tdmi -marm -Os -ffreestanding -fno-strict-aliasing
     -fno-delete-null-pointer-checks --param=min-pagesize=0 ${ORVEK_WARNINGS})

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "formats/flash_map.h"
+
 namespace orvek::formats::board760 {
 
 // Memory.
@@ -41,7 +43,7 @@ inline constexpr std::uint16_t kPollingBit = 0x80;
 inline constexpr std::uint16_t kToggleBit = 0x40;
 /// The 4-MB chip of the small-flash boards has 64-KB blocks and, from `kSmallChipParameterBlocks`
 /// up, 8-KB blocks. It reports this device code.
-inline constexpr std::uint8_t kSmallChipDevice = 0xC4;
+inline constexpr auto kSmallChipDevice = static_cast<std::uint8_t>(FlashDevice::FourMegabytes);
 inline constexpr std::uint32_t kSmallChipBlockSize = 0x10000;
 inline constexpr std::uint32_t kSmallChipParameterBlocks = 0x3F0000;
 inline constexpr std::uint32_t kSmallChipParameterBlockSize = 0x2000;

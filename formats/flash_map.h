@@ -9,9 +9,9 @@
 
 namespace orvek::formats {
 
-/// The last 16 bytes of the firmware, ladder, application and font areas. The boot loader erases
-/// them before a download and writes them after it, so an interrupted download leaves the area
-/// absent.
+/// The last 16 bytes of the firmware, ladder, application and font areas, or 16 bytes of their own
+/// outside the area. The boot loader erases them before a download and writes them after it, so an
+/// interrupted download leaves the area absent.
 struct AreaTrailer {
   static constexpr std::uint32_t kErased = 0xFFFFFFFF;
 
@@ -25,21 +25,26 @@ struct FlashArea {
   std::uint32_t start = 0;
   std::uint32_t size = 0;
   bool hasTrailer = false;
+  /// Where the trailer lies when it is outside the area; 0 puts it in the area's last 16 bytes.
+  std::uint32_t trailerAt = 0;
 
   constexpr std::uint32_t End() const { return start + size; }
 
   /// The largest download that the area takes.
   constexpr std::uint32_t Capacity() const {
-    return hasTrailer ? size - std::uint32_t{sizeof(AreaTrailer)} : size;
+    return hasTrailer && trailerAt == 0 ? size - std::uint32_t{sizeof(AreaTrailer)} : size;
   }
 
   /// Only for an area that has a trailer.
-  constexpr std::uint32_t TrailerAddress() const { return start + Capacity(); }
+  constexpr std::uint32_t TrailerAddress() const {
+    return trailerAt != 0 ? trailerAt : start + Capacity();
+  }
 };
 
-/// Whether an area with a trailer holds a complete download. `contents` is its first byte.
+/// Whether an area with a trailer holds a complete download. `contents` is its first byte, in a
+/// view of the whole flash, which also holds a trailer outside the area.
 inline bool HoldsDownload(const FlashArea& area, const std::uint8_t* contents) {
-  const auto& trailer = RecordAt<AreaTrailer>(contents + area.Capacity());
+  const auto& trailer = RecordAt<AreaTrailer>(contents + (area.TrailerAddress() - area.start));
   const std::uint32_t length = trailer.length;
   return length <= area.Capacity() && CheckByte({contents, length}) == trailer.check;
 }
@@ -112,18 +117,60 @@ inline constexpr FlashMap kOkiLargeApplicationFlashMap = [] {
   return map;
 }();
 
-/// The low byte of the device identifier of the two 32-MB flash chips.
-enum class FlashDevice : std::uint8_t { SmallBlocks = 0x4D, LargeBlocks = 0x4E };
+/// The 285/545 boards, with the f layout's places for the firmware and the ladder and a
+/// standard layout in which the ladder comes first. Both have 4 MB of flash, whose top 64 KB are
+/// 8-KB blocks. The firmware of the standard layout lies where its ladder lies in the f layout,
+/// in an area of the same size.
+inline constexpr FlashMap kLine285FlashMap = {
+    .flashSize = 0x400000,
+    .bootLoader = {.start = 0x000000, .size = 0x10000},
+    .firmware = {.start = 0x380000, .size = 0x40000, .hasTrailer = true},
+    .ladder = {.start = 0x010000, .size = 0x40000, .hasTrailer = true},
+    .application = {.start = 0x050000, .size = 0x330000, .hasTrailer = true},
+    .fonts = {.start = 0x3F0000, .size = 0xE000, .hasTrailer = true},
+    .touchCalibration = {.start = 0x3FE000, .size = 0x2000},
+    .loggerEnd = 0x370000,
+    .loggerSizes = {0x40000, 0x80000, 0x100000, 0x200000},
+};
 
-/// The size of an erase block, or 0 for a chip that is not known.
+/// The f layout: the ladder's and the application's trailers lie outside their areas.
+inline constexpr FlashMap kLine285FLayoutFlashMap = [] {
+  FlashMap map = kLine285FlashMap;
+  map.firmware = {.start = 0x010000, .size = 0x40000, .hasTrailer = true};
+  map.ladder = {.start = 0x380000, .size = 0x20000, .hasTrailer = true, .trailerAt = 0x3A0000};
+  map.application = {
+      .start = 0x050000, .size = 0x330000, .hasTrailer = true, .trailerAt = 0x3E0000};
+  map.fonts = {.start = 0x3B0000, .size = 0x30000, .hasTrailer = true};
+  map.touchCalibration = {.start = 0x3F4000, .size = 0x2000};
+  return map;
+}();
+
+/// The low byte of the device identifier of the flash chips: the two 32-MB chips, and the 4-MB
+/// chip of the 760 boards with the small flash and of the 285/545 boards.
+enum class FlashDevice : std::uint8_t {
+  SmallBlocks = 0x4D,
+  LargeBlocks = 0x4E,
+  FourMegabytes = 0xC4,
+};
+
+/// The size of an erase block, or 0 for a chip that is not known. The 4-MB chip's blocks are
+/// 64 KB but for its top 64 KB, which it divides into 8-KB blocks (`EraseBlockSizeAt`).
 constexpr std::uint32_t EraseBlockSize(FlashDevice device) {
   switch (device) {
     case FlashDevice::SmallBlocks:
       return 0x20000;
     case FlashDevice::LargeBlocks:
       return 0x40000;
+    case FlashDevice::FourMegabytes:
+      return 0x10000;
   }
   return 0;
+}
+
+/// The size of the erase block that holds `address`.
+constexpr std::uint32_t EraseBlockSizeAt(FlashDevice device, std::uint32_t address) {
+  if (device == FlashDevice::FourMegabytes && address >= 0x3F0000) return 0x2000;
+  return EraseBlockSize(device);
 }
 
 /// The start of the touch calibration area. A pixel coordinate is the raw reading times the

@@ -1,5 +1,6 @@
 #include "emulator/app/emulated_panel.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include <QPainter>
@@ -39,9 +40,16 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
     : vertical_(options.vertical), id_(options.Id()) {
   CheckLinks(options);
   if (options.model) {
-    panel760_ = std::make_unique<Board760>(*options.model, StateFolder(options.state));
-    bootLoader_ = std::make_unique<BootLoader>(*panel760_);
-    board_ = panel760_.get();
+    auto board = std::make_unique<Board760>(*options.model, StateFolder(options.state));
+    bootLoader_ = std::make_unique<BootLoader>(*board);
+    if (options.eth) ethernet_ = std::make_unique<TapLink>(board->Lan(), *options.eth);
+    panel_ = std::move(board);
+    board_ = panel_.get();
+  } else if (options.line285) {
+    auto board = std::make_unique<line285::Board285>(*options.line285, StateFolder(options.state));
+    bootLoader_ = std::make_unique<BootLoader>(*board);
+    panel_ = std::move(board);
+    board_ = panel_.get();
   } else {
     unit_ = std::make_unique<oki::BoardOki>(*options.unit, StateFolder(options.state));
     bootLoader_ = std::make_unique<BootLoader>(*unit_);
@@ -51,12 +59,17 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
   if (options.boardSetting) {
     board_->Flash().Contents()[formats::board760::kBoardSettingAddress] = *options.boardSetting;
   }
+  if (options.network) {
+    const formats::FlashMap& map = options.Flash();
+    std::memcpy(&board_->Flash().Contents()[map.networkSettings.start], &*options.network,
+                sizeof *options.network);
+  }
   if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Serial(1), *options.com1));
   if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Serial(2), *options.com2));
   std::vector<PtyLink*> links;
   for (const auto& link : links_) links.push_back(link.get());
   // A window keeps its own time; a script follows the wall clock only for the sake of a link.
-  runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks());
+  runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks(), ethernet_.get());
   if (options.calibrate) Touch(ViewWidth() / 2, ViewHeight() / 2);
   board_->PowerUp();
 }
@@ -69,8 +82,9 @@ EmulatedPanel::~EmulatedPanel() {
 }
 
 void EmulatedPanel::Close() {
-  if (panel760_) panel760_->Queue().Cancel(lift_);
+  if (panel_) panel_->Queue().Cancel(lift_);
   links_.clear();
+  ethernet_.reset();
   board_->PowerDown();
 }
 
@@ -96,20 +110,20 @@ void EmulatedPanel::InstallImages(const EmulatorOptions& options) {
 }
 
 int EmulatedPanel::ViewWidth() const {
-  const int width = panel760_ ? panel760_->Model().width : Face::kWidth;
-  const int height = panel760_ ? panel760_->Model().height : Face::kHeight;
+  const int width = panel_ ? panel_->DisplayWidth() : Face::kWidth;
+  const int height = panel_ ? panel_->DisplayHeight() : Face::kHeight;
   return vertical_ ? height : width;
 }
 int EmulatedPanel::ViewHeight() const {
-  const int width = panel760_ ? panel760_->Model().width : Face::kWidth;
-  const int height = panel760_ ? panel760_->Model().height : Face::kHeight;
+  const int width = panel_ ? panel_->DisplayWidth() : Face::kWidth;
+  const int height = panel_ ? panel_->DisplayHeight() : Face::kHeight;
   return vertical_ ? width : height;
 }
 
 QImage EmulatedPanel::Screen() const {
-  const LcdPicture picture = panel760_->Lcd().Picture();
-  const int width = picture.width ? picture.width : panel760_->Model().width;
-  const int height = picture.width ? picture.height : panel760_->Model().height;
+  const LcdPicture picture = panel_->Picture();
+  const int width = picture.width ? picture.width : panel_->DisplayWidth();
+  const int height = picture.width ? picture.height : panel_->DisplayHeight();
   QImage frame(width, height, QImage::Format_RGB32);
   frame.fill(Qt::black);
   // A board that is switched off shows a dark screen, whatever its controller last held.
@@ -149,7 +163,7 @@ QImage EmulatedPanel::UnitFace() const {
 
 // Upright, the view's (x, y) is the frame's column width - 1 - y, row x.
 QImage EmulatedPanel::Picture() const {
-  const QImage frame = panel760_ ? Screen() : UnitFace();
+  const QImage frame = panel_ ? Screen() : UnitFace();
   if (!vertical_) return frame;
   const int width = frame.width(), height = frame.height();
   QImage upright(height, width, QImage::Format_RGB32);
@@ -163,26 +177,28 @@ bool EmulatedPanel::Touch(int x, int y) {
   if (unit_) {
     const int column = vertical_ ? Face::kWidth - 1 - y : x;
     const int line = vertical_ ? x : y;
-    if (line < Face::kInputsRow || line >= Face::kInputsRow + Face::kLamp) return false;
     unsigned n = 0;
     while (n < inputs_.size() && column >= Face::LampLeft(n) + Face::kLamp) ++n;
-    if (n == inputs_.size() || column < Face::LampLeft(n)) return false;
-    // A press switches the input; moving while pressed leaves it.
-    if (pressing_) return true;
+    const bool onLamp = line >= Face::kInputsRow && line < Face::kInputsRow + Face::kLamp &&
+                        n < inputs_.size() && column >= Face::LampLeft(n);
+    // A press switches the input under it; moving while pressed, from a lamp or beside it,
+    // switches nothing.
+    if (onLamp && !pressing_) {
+      inputs_.flip(n);
+      unit_->SetDigitalInput(n, inputs_[n]);
+    }
     pressing_ = true;
-    inputs_.flip(n);
-    unit_->SetDigitalInput(n, inputs_[n]);
-    return true;
+    return onLamp;
   }
   TouchController* touch = TouchScreen();
   if (!touch) return false;
   if (lift_.Pending()) {
-    panel760_->Queue().Cancel(lift_);
+    panel_->Queue().Cancel(lift_);
   } else if (!touch->Touched()) {
     touchedAt_ = board_->Now();
   }
   if (vertical_) {
-    touch->Touch({panel760_->Model().width - 1 - y, x});
+    touch->Touch({panel_->DisplayWidth() - 1 - y, x});
   } else {
     touch->Touch({x, y});
   }
@@ -200,7 +216,7 @@ void EmulatedPanel::Release() {
   if (held >= kShortestTouch) {
     touch->Release();
   } else {
-    panel760_->Queue().ScheduleIn(lift_, kShortestTouch - held);
+    panel_->Queue().ScheduleIn(lift_, kShortestTouch - held);
   }
 }
 
@@ -210,12 +226,10 @@ void EmulatedPanel::ReleaseKeys() {
   if (Keys()) Keys()->ReleaseAll();
 }
 
-std::size_t EmulatedPanel::Leds() const {
-  return panel760_ ? panel760_->Model().leds.size() : oki::BoardOki::kLeds;
-}
+std::size_t EmulatedPanel::Leds() const { return panel_ ? panel_->Leds() : oki::BoardOki::kLeds; }
 
 bool EmulatedPanel::LedLit(std::size_t led) const {
-  return panel760_ ? panel760_->LedLit(led) : unit_->LedLit(unsigned(led));
+  return panel_ ? panel_->LedLit(led) : unit_->LedLit(unsigned(led));
 }
 
 void EmulatedPanel::SetPower(bool on) {

@@ -1,6 +1,6 @@
 // One emulated panel as the program runs it: the board, its boot loader, its links and its
-// clock, set up from the command line. The board is a 760 panel, or an I/O unit of the Oki
-// family, whose face shows its inputs, outputs and LEDs.
+// clock, set up from the command line. The board is a panel of the 760 or the 285/545 line, or an
+// I/O unit of the Oki family, whose face shows its inputs, outputs and LEDs.
 #pragma once
 
 #include <bitset>
@@ -11,10 +11,12 @@
 #include <QImage>
 
 #include "emulator/app/options.h"
+#include "emulator/boards/b285/board_285.h"
 #include "emulator/boards/board_760.h"
 #include "emulator/boards/oki/board_oki.h"
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
+#include "emulator/boards/tap_link.h"
 #include "emulator/bootloader/boot_loader.h"
 
 namespace orvek::emulator {
@@ -33,12 +35,12 @@ class EmulatedPanel {
   PanelBoard& Board() { return *board_; }
   /// The model's name, as the command line gave it.
   std::string_view Id() const { return id_; }
-  /// The touch screen of a 760 panel that has one; null for the others.
-  TouchController* TouchScreen() { return panel760_ ? panel760_->Touch() : nullptr; }
+  /// The touch screen of a panel that has one; null for the others.
+  TouchController* TouchScreen() { return panel_ ? panel_->Touch() : nullptr; }
   /// The functions of the images that have an ELF file beside them (F.elf for F.bin).
   const SymbolTable& Symbols() const { return symbols_; }
   PanelRunner& Runner() { return *runner_; }
-  bool HasLinks() const { return !links_.empty(); }
+  bool HasLinks() const { return !links_.empty() || ethernet_; }
 
   /// The panel as it is mounted: turned upright with --vertical. An I/O unit shows its face.
   QImage Picture() const;
@@ -57,15 +59,15 @@ class EmulatedPanel {
   bool PressKey(int key);
   void ReleaseKeys();
   /// The keypad, or null.
-  Keypad* Keys() { return panel760_ ? panel760_->Keys() : nullptr; }
+  Keypad* Keys() { return panel_ ? panel_->Keys() : nullptr; }
 
   /// The LEDs beside the screen, or the unit's own.
   std::size_t Leds() const;
   bool LedLit(std::size_t led) const;
-  bool HasBuzzer() const { return panel760_ != nullptr; }
+  bool HasBuzzer() const { return panel_ && panel_->HasBuzzer(); }
   /// An I/O unit's face has a lamp for each input, which a touch switches.
   bool HasInputLamps() const { return unit_ != nullptr; }
-  bool BuzzerSounding() const { return panel760_ && panel760_->Beeper().Sounding(); }
+  bool BuzzerSounding() const { return panel_ && panel_->BuzzerSounding(); }
 
   void PowerCycle();
   void SetPower(bool on);
@@ -88,11 +90,13 @@ class EmulatedPanel {
   bool vertical_;
   std::string_view id_;
   SymbolTable symbols_;
-  std::unique_ptr<Board760> panel760_;
+  /// A panel with a display, of the 760 or the 285/545 line.
+  std::unique_ptr<PanelBoard> panel_;
   std::unique_ptr<oki::BoardOki> unit_;
   PanelBoard* board_ = nullptr;
   std::unique_ptr<BootLoader> bootLoader_;
   std::vector<std::unique_ptr<PtyLink>> links_;
+  std::unique_ptr<TapLink> ethernet_;
   std::unique_ptr<PanelRunner> runner_;
   PanelTime touchedAt_ = 0;
   Event lift_{[this] { TouchScreen()->Release(); }};

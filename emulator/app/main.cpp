@@ -1,4 +1,4 @@
-// panel-emulator: runs a 760 panel's firmware, ladder and application on an emulated board.
+// panel-emulator: runs a panel's firmware, ladder and application on an emulated board.
 #include <csignal>
 #include <cstdio>
 #include <fstream>

@@ -18,6 +18,11 @@ class PanelView : public QWidget {
   explicit PanelView(EmulatedPanel& panel) : panel_(panel) {
     setFixedSize(panel.ViewWidth(), panel.ViewHeight());
     setCursor(Qt::CrossCursor);
+    if (panel.HasInputLamps()) {
+      setToolTip(
+          "From the top: the inputs (green; a click switches one), the outputs (amber) and "
+          "the LEDs (red), numbered from the left in groups of four");
+    }
   }
   void Refresh() {
     picture_ = panel_.Picture();

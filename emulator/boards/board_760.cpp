@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstring>
-#include <ctime>
+#include <random>
 #include <stdexcept>
 
 #include "emulator/boards/board_common.h"
 #include "formats/board_760.h"
 #include "formats/flash_map.h"
+#include "formats/lan_controller.h"
+#include "formats/network_settings.h"
 #include "formats/panel_font.h"
 #include "raster/factory_fonts.h"
 
@@ -23,26 +24,7 @@ namespace {
 constexpr std::string_view kFlashFile = "flash.bin";
 constexpr std::string_view kEepromFile = "eeprom.bin";
 constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
-constexpr std::string_view kClockFile = "clock.bin";
 
-/// The clock file holds the chip's registers, then the wall time at which they were saved: the
-/// seconds since 1970 UTC, little-endian. A file of the registers alone is as old as its date.
-using SavedClock = std::array<std::uint8_t, sizeof(ClockChip::Registers) + 8>;
-
-std::int64_t WallSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::int64_t WrittenAt(const std::filesystem::path& path) {
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(path, error);
-  if (error) return WallSeconds();
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::file_clock::to_sys(written).time_since_epoch())
-      .count();
-}
 
 FlashGeometry GeometryOf(const BoardModel& model) {
   if (model.SmallFlash()) {
@@ -87,6 +69,14 @@ formats::TouchCalibration DefaultCalibration(const BoardModel& model,
           .yOffset = spanY * yAfter / yVoltage - std::uint32_t(bottom)};
 }
 
+// A locally administered unicast address of the board's own, as a factory gives each board one.
+void PutHardwareAddress(std::span<std::uint8_t> flash, const formats::FlashMap& map) {
+  std::random_device random;
+  std::uint8_t* address = &flash[formats::HardwareAddressAt(map)];
+  address[0] = 0x02;
+  for (int i = 1; i < 6; ++i) address[i] = std::uint8_t(random());
+}
+
 }  // namespace
 
 std::string BoardStop::Describe(const SymbolTable* symbols) const {
@@ -119,7 +109,9 @@ Board760::Board760(const BoardModel& model, StateFolder state)
       ssp_(queue_, interrupts_, [this](std::uint8_t out) { return touch_.Exchange(out); }),
       buzzer_(queue_),
       eeprom_(queue_, board::kEepromSize, board::kEepromPageSize),
-      clock_(queue_) {
+      clock_(queue_),
+      lan_(queue_,
+           [this](bool active) { gpio_.SetInput(Port::F, board::gpio::kEthernetPin, active); }) {
   Build();
   if (HoldsBoard(state_)) {
     Load();
@@ -159,9 +151,12 @@ void Board760::Build() {
       {board::watchdog::kControl, 0x10, &watchdog_},
       {board::kStaticMemoryConfiguration, 0x20, &staticMemory_},
       {board::lcd::kBase, 0x400, &lcd_},
+      {formats::lan::kBase, formats::lan::kWindow, &lan_},
   };
   for (const auto& window : windows) bus_.MapDevice(window.address, window.size, *window.device);
 
+  // The controller's interrupt output is low until it has something to tell.
+  gpio_.SetInput(Port::F, board::gpio::kEthernetPin, false);
   if (model_.keypad) keypad_ = std::make_unique<Keypad>(gpio_, *model_.keypad);
   if (model_.rs485) {
     // Pulled down on the board: a line listens until the firmware drives it to sending.
@@ -213,11 +208,8 @@ void Board760::MakeNewBoard() {
   PutFactoryFonts(flash, map.fonts);
   const formats::TouchCalibration calibration = DefaultCalibration(model_, touch_);
   std::memcpy(&flash[map.touchCalibration.start], &calibration, sizeof calibration);
-  // The clock is set as the panel leaves the factory: to the PC's time.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  clock_.SetTime(local);
+  PutHardwareAddress(flash, map);
+  SetFactoryTime(clock_);
 }
 
 void Board760::Load() {
@@ -229,35 +221,14 @@ void Board760::Load() {
   RestoreClock();
 }
 
-// The battery has kept the chip running while no emulator ran the board.
-void Board760::RestoreClock() {
-  const auto bytes = state_.Load(kClockFile);
-  if (!bytes) return;
-  ClockChip::Registers registers;
-  std::int64_t savedAt = 0;
-  if (bytes->size() == sizeof registers) {
-    savedAt = WrittenAt(state_.Path() / kClockFile);
-  } else if (bytes->size() == sizeof(SavedClock)) {
-    std::memcpy(&savedAt, bytes->data() + sizeof registers, sizeof savedAt);
-  } else {
-    throw std::runtime_error(state_.Path().string() + "/" + std::string(kClockFile) +
-                             " has the wrong size");
-  }
-  std::memcpy(registers.data(), bytes->data(), sizeof registers);
-  clock_.SetValues(registers);
-  clock_.Advance(std::chrono::seconds(WallSeconds() - savedAt));
-}
+void Board760::RestoreClock() { RestoreBatteryClock(state_, clock_); }
 
 void Board760::Save() const {
   SaveModelFile(state_, model_.id);
   state_.Save(kFlashFile, flash_.Contents());
   state_.Save(kEepromFile, eeprom_.Contents());
   state_.Save(kBatteryRamFile, batteryRam_.Bytes());
-  SavedClock clock;
-  const std::int64_t now = WallSeconds();
-  std::memcpy(clock.data(), clock_.Values().data(), sizeof(ClockChip::Registers));
-  std::memcpy(clock.data() + sizeof(ClockChip::Registers), &now, sizeof now);
-  state_.Save(kClockFile, clock);
+  SaveBatteryClock(state_, clock_);
 }
 
 void Board760::ResetDevices(std::uint32_t cause, bool powerUp) {
@@ -275,6 +246,7 @@ void Board760::ResetDevices(std::uint32_t cause, bool powerUp) {
   staticMemory_.Reset();
   lcdInterface_.Reset();
   eeprom_.Reset();
+  lan_.Reset();
   gpio_.Reset();
   core_.Reset();
   held_ = false;

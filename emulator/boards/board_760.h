@@ -21,6 +21,7 @@
 #include "emulator/devices/gpio.h"
 #include "emulator/devices/interrupt_controller.h"
 #include "emulator/devices/keypad.h"
+#include "emulator/devices/lan_controller.h"
 #include "emulator/devices/lcd_controller.h"
 #include "emulator/devices/nor_flash.h"
 #include "emulator/devices/ram.h"
@@ -45,6 +46,8 @@ class Board760 : public PanelBoard {
 
   const BoardModel& Model() const { return model_; }
   PanelTime Now() const override { return queue_.Now(); }
+  int DisplayWidth() const override { return model_.width; }
+  int DisplayHeight() const override { return model_.height; }
 
   void SetHost(BoardHost* host) { host_ = host; }
 
@@ -69,18 +72,23 @@ class Board760 : public PanelBoard {
   // The devices, for hosts, tests and the window.
   ArmCore& Core() { return core_; }
   AddressSpace& Bus() { return bus_; }
-  EventQueue& Queue() { return queue_; }
+  EventQueue& Queue() override { return queue_; }
   NorFlash& Flash() override { return flash_; }
   /// Whether the keypad's LED of that number, from 0, is lit; false for a board without LEDs.
-  bool LedLit(std::size_t led) const;
+  std::size_t Leds() const override { return model_.leds.size(); }
+  bool LedLit(std::size_t led) const override;
   Uart& Uart1() { return uart1_; }
   Uart& Uart2() { return uart2_; }
   SerialPort& Serial(int number) override { return number == 2 ? uart2_ : uart1_; }
   SystemControl& Control() { return control_; }
   LcdController& Lcd() { return lcd_; }
-  TouchController* Touch() { return model_.touch ? &touch_ : nullptr; }
-  Keypad* Keys() { return keypad_.get(); }
+  LcdPicture Picture() const override { return lcd_.Picture(); }
+  TouchController* Touch() override { return model_.touch ? &touch_ : nullptr; }
+  Keypad* Keys() override { return keypad_.get(); }
   Buzzer& Beeper() { return buzzer_; }
+  LanController& Lan() { return lan_; }
+  bool HasBuzzer() const override { return true; }
+  bool BuzzerSounding() const override { return buzzer_.Sounding(); }
   Eeprom& SerialEeprom() { return eeprom_; }
   ClockChip& Clock() { return clock_; }
   std::span<std::uint8_t> BatteryRam() { return batteryRam_.Bytes(); }
@@ -121,6 +129,7 @@ class Board760 : public PanelBoard {
   Buzzer buzzer_;
   Eeprom eeprom_;
   ClockChip clock_;
+  LanController lan_;
   RegisterBlock staticMemory_{0x20};
   RegisterBlock lcdInterface_{0x100};
 

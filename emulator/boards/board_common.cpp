@@ -1,7 +1,10 @@
 #include "emulator/boards/board_common.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 
@@ -12,7 +15,28 @@
 namespace orvek::emulator {
 
 namespace {
+
 constexpr std::string_view kModelFile = "board.txt";
+constexpr std::string_view kClockFile = "clock.bin";
+
+/// The chip's registers, then the seconds since 1970 UTC at which they were saved, little-endian.
+using SavedClock = std::array<std::uint8_t, sizeof(ClockChip::Registers) + 8>;
+
+std::int64_t WallSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::int64_t WrittenAt(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return WallSeconds();
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::file_clock::to_sys(written).time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 const std::optional<BoardStop>& RunBoard(ArmCore& core, EventQueue& queue, const bool& powered,
@@ -82,6 +106,40 @@ void RestoreFile(const StateFolder& state, std::string_view name, std::span<std:
                              " has the wrong size");
   }
   std::ranges::copy(*bytes, into.begin());
+}
+
+void SetFactoryTime(ClockChip& clock) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  clock.SetTime(local);
+}
+
+void SaveBatteryClock(const StateFolder& state, const ClockChip& clock) {
+  SavedClock saved;
+  const std::int64_t now = WallSeconds();
+  std::memcpy(saved.data(), clock.Values().data(), sizeof(ClockChip::Registers));
+  std::memcpy(saved.data() + sizeof(ClockChip::Registers), &now, sizeof now);
+  state.Save(kClockFile, saved);
+}
+
+// The battery has kept the chip running while no emulator ran the board.
+void RestoreBatteryClock(const StateFolder& state, ClockChip& clock) {
+  const auto bytes = state.Load(kClockFile);
+  if (!bytes) return;
+  ClockChip::Registers registers;
+  std::int64_t savedAt = 0;
+  if (bytes->size() == sizeof registers) {
+    savedAt = WrittenAt(state.Path() / kClockFile);
+  } else if (bytes->size() == sizeof(SavedClock)) {
+    std::memcpy(&savedAt, bytes->data() + sizeof registers, sizeof savedAt);
+  } else {
+    throw std::runtime_error(state.Path().string() + "/" + std::string(kClockFile) +
+                             " has the wrong size");
+  }
+  std::memcpy(registers.data(), bytes->data(), sizeof registers);
+  clock.SetValues(registers);
+  clock.Advance(std::chrono::seconds(WallSeconds() - savedAt));
 }
 
 }  // namespace orvek::emulator

@@ -10,6 +10,7 @@
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/state_folder.h"
 #include "emulator/cpu/arm_core.h"
+#include "emulator/devices/clock_chip.h"
 #include "emulator/devices/event_queue.h"
 #include "formats/flash_map.h"
 
@@ -42,5 +43,14 @@ void CheckModelFile(const StateFolder& state, std::string_view id);
 /// Copies a saved file over `into`; leaves `into` as it is when there is no file. Throws
 /// `std::runtime_error` when the file has another size.
 void RestoreFile(const StateFolder& state, std::string_view name, std::span<std::uint8_t> into);
+
+/// Sets the clock as a panel leaves the factory: to the PC's time.
+void SetFactoryTime(ClockChip& clock);
+/// The clock file of a board whose battery keeps the clock chip running: its registers and the
+/// wall time at which they were saved. Restoring moves the clock on by the wall time that has
+/// passed since; a file of the registers alone is as old as its date. Throws
+/// `std::runtime_error` when the file has another size.
+void SaveBatteryClock(const StateFolder& state, const ClockChip& clock);
+void RestoreBatteryClock(const StateFolder& state, ClockChip& clock);
 
 }  // namespace orvek::emulator

@@ -10,10 +10,14 @@
 #include "emulator/boards/symbol_table.h"
 #include "emulator/cpu/guest_fault.h"
 #include "emulator/devices/event_queue.h"
+#include "emulator/devices/lcd_controller.h"
 #include "emulator/devices/nor_flash.h"
 #include "emulator/devices/serial_link.h"
 
 namespace orvek::emulator {
+
+class Keypad;
+class TouchController;
 
 /// Why a board stopped: the processor's fault, with the function's name where it is known.
 struct BoardStop {
@@ -42,6 +46,21 @@ class PanelBoard {
   virtual NorFlash& Flash() = 0;
   /// Bytes of the bus, for scripts; false where nothing answers.
   virtual bool Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const = 0;
+  virtual EventQueue& Queue() = 0;
+
+  // A panel's display and what stands beside it; a board without a display has none of them.
+  /// The display as it is wired, before any rotation; 0 by 0 without one.
+  virtual int DisplayWidth() const { return 0; }
+  virtual int DisplayHeight() const { return 0; }
+  virtual LcdPicture Picture() const { return {}; }
+  /// Null for a board without a touch screen, or without keys.
+  virtual TouchController* Touch() { return nullptr; }
+  virtual Keypad* Keys() { return nullptr; }
+  virtual bool HasBuzzer() const { return false; }
+  virtual bool BuzzerSounding() const { return false; }
+  /// The LEDs beside the display: how many, and whether the one of that number, from 0, is lit.
+  virtual std::size_t Leds() const { return 0; }
+  virtual bool LedLit(std::size_t) const { return false; }
 };
 
 /// Host code that serves the board when the processor reaches address 0: the boot loader.

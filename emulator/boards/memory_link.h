@@ -7,13 +7,12 @@
 #include <span>
 
 #include "emulator/devices/serial_link.h"
-#include "emulator/devices/uart.h"
 
 namespace orvek::emulator {
 
 class MemoryLink : public SerialPeer {
  public:
-  explicit MemoryLink(Uart& uart) : uart_(uart) { uart_.Connect(this); }
+  explicit MemoryLink(SerialPort& uart) : uart_(uart) { uart_.Connect(this); }
   ~MemoryLink() override { uart_.Connect(nullptr); }
   MemoryLink(const MemoryLink&) = delete;
   MemoryLink& operator=(const MemoryLink&) = delete;
@@ -28,7 +27,7 @@ class MemoryLink : public SerialPeer {
   void Transmitted(std::uint8_t byte, const SerialFrame&) override { received_.push_back(byte); }
 
  private:
-  Uart& uart_;
+  SerialPort& uart_;
   std::deque<std::uint8_t> received_;
 };
 

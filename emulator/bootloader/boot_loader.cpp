@@ -19,6 +19,7 @@ constexpr std::size_t kFrameHead = sizeof(formats::DownloadDataHead);
 
 BootLoader::BootLoader(Board760& board) : BootLoader(LoaderOf(board)) {}
 BootLoader::BootLoader(oki::BoardOki& board) : BootLoader(LoaderOf(board)) {}
+BootLoader::BootLoader(line285::Board285& board) : BootLoader(LoaderOf(board)) {}
 
 BootLoader::BootLoader(std::unique_ptr<LoaderBoard> board)
     : own_(std::move(board)),
@@ -74,11 +75,43 @@ void BootLoader::Enter() {
       handOver.port) {
     port_ = *handOver.port;
     BeginPart(std::uint8_t(handOver.command));
-  } else if (FirmwareValid()) {
+  } else if (handOver.eraseApplication) {
+    EraseApplication();
+  } else {
+    AfterStart();
+  }
+}
+
+void BootLoader::AfterStart() {
+  if (FirmwareValid()) {
     StartFirmware();
   } else {
     Listen(false);
   }
+}
+
+// The logger keeps its pages in the top of the application area, as much of it as its largest
+// size takes; they outlive the application. The trailer goes first, so that an erase cut short
+// leaves the application absent.
+void BootLoader::EraseApplication() {
+  const formats::FlashArea& area = map_.application;
+  std::uint32_t largest = 0;
+  for (const std::uint32_t size : map_.loggerSizes) largest = std::max(largest, size);
+  const std::uint32_t loggerEnd = largest ? std::min(map_.loggerEnd, area.End()) : area.End();
+  const std::uint32_t loggerStart = std::max(area.start, loggerEnd - std::min(largest, loggerEnd));
+  step_ = Step::Erasing;
+  active_ = true;
+  ++part_;
+  erased_.clear();
+  auto done = [this] {
+    active_ = false;
+    erased_.clear();
+    AfterStart();
+  };
+  auto top = [this, loggerEnd, end = area.End(), done] { Erase(loggerEnd, end, done); };
+  auto bottom = [this, start = area.start, loggerStart, top] { Erase(start, loggerStart, top); };
+  if (!area.hasTrailer) return bottom();
+  Erase(area.TrailerAddress(), area.TrailerAddress() + 1, bottom);
 }
 
 void BootLoader::Received(unsigned port, std::uint8_t byte) {
@@ -171,6 +204,7 @@ void BootLoader::Take(unsigned port, std::uint8_t byte) {
       return;
     case Step::Idle:
     case Step::Committing:
+    case Step::Erasing:
       return;
   }
   if (port_) board_.Queue().ScheduleIn(silence_, kSilenceInPart);

@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "emulator/boards/b285/board_285.h"
 #include "emulator/boards/board_760.h"
 #include "emulator/boards/oki/board_oki.h"
 #include "emulator/bootloader/loader_board.h"
@@ -33,6 +34,7 @@ class BootLoader : public BoardHost {
   static constexpr PanelTime kSilenceInPart = Seconds(10);
   explicit BootLoader(Board760& board);
   explicit BootLoader(oki::BoardOki& board);
+  explicit BootLoader(line285::Board285& board);
   ~BootLoader() override;
 
   void Enter() override;
@@ -46,7 +48,7 @@ class BootLoader : public BoardHost {
   /// Reading a block to see whether it is blank: a word a few instructions.
   static constexpr PanelTime kBlankCheckPerWord = 4;
 
-  enum class Step { Idle, Listening, Setup, FirmwareCheck, Frame, EndCheck, Committing };
+  enum class Step { Idle, Listening, Setup, FirmwareCheck, Frame, EndCheck, Committing, Erasing };
 
   /// Drops the part in progress and all that the flash was to do for it.
   explicit BootLoader(std::unique_ptr<LoaderBoard> board);
@@ -58,6 +60,10 @@ class BootLoader : public BoardHost {
   void Listen(bool afterPart);
   void StartFirmware();
   void Silence();
+  /// Erases the application's trailer, then its blocks but those that the logger's pages may
+  /// take, then goes on as after a start without a command.
+  void EraseApplication();
+  void AfterStart();
 
   void BeginPart(std::uint8_t command);
   void SetupFrame();

@@ -20,13 +20,18 @@ class Board760;
 namespace oki {
 class BoardOki;
 }
+namespace line285 {
+class Board285;
+}
 
 class LoaderBoard {
  public:
-  /// What the firmware left: the command to serve and the port (0 or 1) where the PC waits.
+  /// What the firmware left: the command to serve, the port (0 or 1) where the PC waits, and
+  /// whether the application is to be erased.
   struct HandOver {
     std::uint32_t command = 0;
     std::optional<unsigned> port;
+    bool eraseApplication = false;
   };
 
   virtual ~LoaderBoard() = default;
@@ -48,5 +53,6 @@ class LoaderBoard {
 
 std::unique_ptr<LoaderBoard> LoaderOf(Board760& board);
 std::unique_ptr<LoaderBoard> LoaderOf(oki::BoardOki& board);
+std::unique_ptr<LoaderBoard> LoaderOf(line285::Board285& board);
 
 }  // namespace orvek::emulator

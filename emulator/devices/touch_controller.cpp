@@ -8,8 +8,9 @@ namespace orvek::emulator {
 
 namespace touch = formats::board760::touch;
 
-TouchController::TouchController(int width, int height, std::function<void(bool high)> pen)
-    : width_(width), height_(height), pen_(std::move(pen)) {}
+TouchController::TouchController(int width, int height, std::function<void(bool high)> pen,
+                                 TouchScale scale)
+    : width_(width), height_(height), scale_(scale), pen_(std::move(pen)) {}
 
 void TouchController::Touch(TouchPoint point) {
   point.x = std::clamp(point.x, 0, width_ - 1);
@@ -26,12 +27,12 @@ void TouchController::Release() {
 }
 
 std::uint32_t TouchController::RawX(int x) const {
-  return kRawLow + std::uint32_t(x) * (kRawHigh - kRawLow) / std::uint32_t(width_ - 1);
+  return scale_.left + std::uint32_t(x) * (scale_.right - scale_.left) / std::uint32_t(width_ - 1);
 }
 
 std::uint32_t TouchController::RawY(int y) const {
-  return kRawLow +
-         std::uint32_t(height_ - 1 - y) * (kRawHigh - kRawLow) / std::uint32_t(height_ - 1);
+  return scale_.bottom +
+         std::uint32_t(height_ - 1 - y) * (scale_.top - scale_.bottom) / std::uint32_t(height_ - 1);
 }
 
 std::uint32_t TouchController::Convert(std::uint8_t channel) const {
@@ -52,13 +53,22 @@ std::uint32_t TouchController::Convert(std::uint8_t channel) const {
 }
 
 // A command starts a conversion; the next two bytes clock out its result, a 12-bit value in
-// bits 3-14 of the pair or an 8-bit one in the second byte.
+// bits 3-14 of the pair or an 8-bit one as the scale says.
 std::uint8_t TouchController::Exchange(std::uint8_t out) {
   std::uint8_t in = 0;
+  const bool eightBit = command_ & touch::kEightBit;
   if (pending_ == 2) {
-    in = command_ & touch::kEightBit ? 0 : std::uint8_t(result_ >> 5);
+    if (!eightBit) {
+      in = std::uint8_t(result_ >> 5);
+    } else if (scale_.eightBitsAtOnce) {
+      in = std::uint8_t((result_ & 0xFF) >> 1);
+    }
   } else if (pending_ == 1) {
-    in = command_ & touch::kEightBit ? std::uint8_t(result_) : std::uint8_t(result_ << 3);
+    if (!eightBit) {
+      in = std::uint8_t(result_ << 3);
+    } else {
+      in = scale_.eightBitsAtOnce ? std::uint8_t(result_ << 7) : std::uint8_t(result_);
+    }
   }
   if (pending_ > 0) --pending_;
   if (out & touch::kStart) {

@@ -1,6 +1,7 @@
 // A four-wire resistive touch screen and its controller on the synchronous serial port. Raw
-// readings grow to the right and upwards, from `kRawLow` at the left and bottom edges to
-// `kRawHigh` at the right and top. The pen line is low while the screen is touched.
+// readings grow to the right and upwards, from the scale's low values at the left and bottom
+// edges to its high values at the right and top. The pen line is low while the screen is
+// touched.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,17 @@ struct TouchPoint {
   int y = 0;
 };
 
+/// What the controller reads at the screen's edges, and how it clocks out an 8-bit result: in
+/// the second byte after the command, or as its upper 7 bits in the first and its lowest in the
+/// top bit of the second.
+struct TouchScale {
+  std::uint32_t left = 0;
+  std::uint32_t right = 0;
+  std::uint32_t bottom = 0;
+  std::uint32_t top = 0;
+  bool eightBitsAtOnce = false;
+};
+
 class TouchController {
  public:
   static constexpr std::uint32_t kRawLow = 100;
@@ -25,8 +37,12 @@ class TouchController {
   /// The battery reading of a good battery, in the controller's 8-bit units.
   static constexpr std::uint8_t kGoodBattery = 0xC0;
 
+  /// The 12-bit readings of the 760 boards.
+  static constexpr TouchScale kTwelveBitScale = {kRawLow, kRawHigh, kRawLow, kRawHigh, false};
+
   /// `pen` is told the pen line's level whenever it changes.
-  TouchController(int width, int height, std::function<void(bool high)> pen);
+  TouchController(int width, int height, std::function<void(bool high)> pen,
+                  TouchScale scale = kTwelveBitScale);
 
   void Touch(TouchPoint point);
   void Release();
@@ -44,6 +60,7 @@ class TouchController {
 
   int width_;
   int height_;
+  TouchScale scale_;
   std::function<void(bool)> pen_;
   std::optional<TouchPoint> touched_;
   std::uint8_t command_ = 0;

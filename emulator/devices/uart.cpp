@@ -15,7 +15,8 @@ Uart::Uart(EventQueue& queue, InterruptController& interrupts, std::uint32_t sou
 
 void Uart::Reset() {
   frameControl_ = divisor_ = control_ = interruptEnable_ = 0;
-  receiveFull_ = shifting_ = holdingFull_ = false;
+  receiveFull_ = false;
+  transmitter_.Reset();
   line_.clear();
   queue_.Cancel(arrival_);
   queue_.Cancel(transmitDone_);
@@ -104,33 +105,21 @@ void Uart::Arrive() {
 }
 
 void Uart::Transmit(std::uint8_t byte) {
-  if (shifting_) {
-    holding_ = byte;
-    holdingFull_ = true;
-  } else {
-    shifted_ = byte;
-    shifting_ = true;
-    queue_.ScheduleIn(transmitDone_, ByteTime());
-  }
+  if (transmitter_.Write(byte)) queue_.ScheduleIn(transmitDone_, ByteTime());
   UpdateInterrupt();
 }
 
 void Uart::TransmitDone() {
-  shifting_ = false;
-  ++sent_;
-  if (peer_) peer_->Transmitted(shifted_, Frame());
-  if (holdingFull_) {
-    holdingFull_ = false;
-    shifted_ = holding_;
-    shifting_ = true;
-    queue_.ScheduleIn(transmitDone_, ByteTime());
-  }
+  const std::uint8_t byte = transmitter_.Finish();
+  if (peer_) peer_->Transmitted(byte, Frame());
+  if (transmitter_.Next()) queue_.ScheduleIn(transmitDone_, ByteTime());
   UpdateInterrupt();
 }
 
 std::uint32_t Uart::PendingInterrupts() const {
   const bool receive = receiveFull_ && (interruptEnable_ & uart::kReceiveInterrupt);
-  const bool transmit = !holdingFull_ && (interruptEnable_ & uart::kTransmitInterrupt);
+  const bool transmit =
+      !transmitter_.HoldingFull() && (interruptEnable_ & uart::kTransmitInterrupt);
   return (receive ? uart::kReceiveInterrupt : 0) | (transmit ? uart::kTransmitInterrupt : 0);
 }
 
@@ -154,9 +143,9 @@ bool Uart::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
       value = control_;
       return true;
     case uart::kStatus:
-      value = (shifting_ ? uart::kBusy : 0) |
+      value = (transmitter_.Shifting() ? uart::kBusy : 0) |
               (receiveFull_ ? uart::kReceiveFull : uart::kReceiveEmpty) |
-              (holdingFull_ ? 0 : uart::kTransmitEmpty);
+              (transmitter_.HoldingFull() ? 0 : uart::kTransmitEmpty);
       return true;
     case uart::kInterruptEnable:
       value = interruptEnable_;

@@ -13,6 +13,7 @@
 #include "emulator/devices/event_queue.h"
 #include "emulator/devices/interrupt_controller.h"
 #include "emulator/devices/serial_link.h"
+#include "emulator/devices/transmitter.h"
 
 namespace orvek::emulator {
 
@@ -43,9 +44,9 @@ class Uart : public BusDevice, public SerialPort {
   PanelTime ByteTime() const;
   bool Enabled() const;
   /// Bytes that have left the UART since it was made.
-  std::uint64_t Sent() const override { return sent_; }
+  std::uint64_t Sent() const override { return transmitter_.Sent(); }
   /// Nothing is being sent or waits to be sent.
-  bool TransmitterIdle() const override { return !shifting_ && !holdingFull_; }
+  bool TransmitterIdle() const override { return transmitter_.Idle(); }
 
   bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
   bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
@@ -83,11 +84,7 @@ class Uart : public BusDevice, public SerialPort {
   std::uint32_t received_ = 0;  ///< With its error bits.
   std::deque<Symbol> line_;
 
-  bool shifting_ = false;
-  std::uint8_t shifted_ = 0;
-  bool holdingFull_ = false;
-  std::uint8_t holding_ = 0;
-  std::uint64_t sent_ = 0;
+  Transmitter transmitter_;
 
   Event arrival_;
   Event transmitDone_;

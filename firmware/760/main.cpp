@@ -9,6 +9,8 @@
 #include "firmware/common/beeps.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
+#include "firmware/common/data_logger.h"
+#include "firmware/common/event_logger.h"
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/key_tasks.h"
@@ -27,6 +29,9 @@
 #include "firmware/common/task_lists.h"
 #include "firmware/common/touch.h"
 #include "firmware/common/wait.h"
+#include "firmware/net/link.h"
+#include "firmware/net/start_up.h"
+#include "firmware/net/tcp.h"
 
 extern "C" void MMUEnable();
 
@@ -40,6 +45,7 @@ using formats::FontSize;
 using formats::PortFunction;
 
 constexpr unsigned kScanTimeRegister = 17;
+constexpr std::uint32_t kEthernetScreenPeriods = 3000;
 constexpr unsigned kBeeperCoils[] = {16, 9, 17};
 
 volatile std::uint8_t initialised = 0;
@@ -101,6 +107,13 @@ bool WaitForPlcData() {
   return screen == nullptr || screen->waitForPlcData != 0;
 }
 
+/// The Ethernet timer, then the controller and the panel's address, shown on their own screen.
+void StartEthernet() {
+  Timer2_Enable_Eth();
+  net::DisplayEthMsg();
+  net::Timer_Wait_Eth(kEthernetScreenPeriods);
+}
+
 /// Up to the display and the memory management, before anything has been checked.
 void PrepareBoard() {
   InitializeMemoryMap();
@@ -120,6 +133,7 @@ void PrepareBoard() {
   board::SetBacklight(true);
   ClearScreen();
   InitFontPtrs();
+  if (ThisBuild().ethernetStartUp) StartEthernet();
   // A finger held on the screen at power-up asks for the calibration.
   if (HasTouch(ThisBuild().input) && resetCause != board::ResetCause::Unknown) {
     SPI_TouchScreenCalibration();
@@ -166,6 +180,8 @@ void MemInitialization() {
   InitPortTables();
   FillAlarmTables();
   InitAlarmHistory();
+  logger::ReadLoggerInfoPowerUp();
+  logger::ReadLoggerInfo();
 }
 
 void StartPlcCommunication() {
@@ -205,12 +221,22 @@ void StartRunning() {
   UpdateBlockList(FindScreen(CurrentScreen()));
   InitScreenPara();
   initialised = 1;
+  net::StartUpComplete = 1;
+}
+
+/// A pending printout of logged data goes on, a line a pass, while neither port prints a screen.
+void ResumeLoggedDataPrinting() {
+  if (PrintStatus[kPrintJobPending] == 0 || StopPrinting != 0) return;
+  if (PrintingData[0] || PrintingData[1]) return;
+  PrintLogData(PrintStatus[0], PrintStatus[1]);
 }
 
 /// An idle printer port also listens for the PC.
 void ListenOnIdlePrinterPorts() {
   for (int port = 1; port <= 2; ++port) {
-    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1]) {
+    const bool printsLog = (port == 2 ? LogPrint2 : LogPrint1) != 0;
+    if (hardwareSettings.ports[port - 1] == PortFunction::Printer && !PrintingData[port - 1] &&
+        !printsLog) {
       board::OpenForPcLink(port);
     }
   }
@@ -271,7 +297,9 @@ void Pass() {
   if (timeBase.secondPassed) {
     clock::ChangeRTC();
     timeBase.secondPassed = 0;
+    if (logger::Loggroups != 0) logger::LOG_DATA();
   }
+  ResumeLoggedDataPrinting();
   ForceRefreshFlags();
   const bool waitForPlc = WaitForPlcData();
   const bool passwordOpen = screenState.passwordScreenUp;
@@ -293,6 +321,7 @@ void Pass() {
   SoundKeyBeeps();
   IbmCommunication();
   StartPassThrough();
+  if (ThisBuild().ethernetStartUp) net::StepTcpTimerWhenDue();
   if (HasTouch(ThisBuild().input)) Spi_FlushRxFifo();
   RunScreenSaver();
   GetAsciiInfo();

@@ -1,19 +1,16 @@
 // The serial EEPROM and the clock chip, driven bit by bit on three lines of port A that they
 // share. A transfer that another one disturbed repeats itself.
 #include "firmware/760/registers.h"
-#include "firmware/760/two_wire.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/two_wire_eeprom.h"
 
 namespace orvek::firmware::board760 {
 namespace {
 
 constexpr std::uint32_t kLines =
     1u << line::kClockEnable | 1u << line::kSerialClock | 1u << line::kSerialData;
-
-volatile std::uint8_t WriteEEPLoopBack = 1;
-volatile std::uint8_t ReadEEPLoopBack = 1;
 
 void Delay(int n) {
   for (int i = 1; i < n; ++i) board::ToggleWdi();
@@ -34,7 +31,8 @@ struct PortALines {
   void Delay(int n) { board760::Delay(n); }
 };
 constinit PortALines portA;
-constinit TwoWireEeprom<PortALines> eeprom(portA);
+void TakeLines();
+constinit SharedEeprom<PortALines> eeprom(portA, TakeLines);
 
 /// The clock chip gives its lines up, and repeats a read that this transfer disturbs.
 void TakeLines() {
@@ -94,29 +92,11 @@ using namespace board760;
 std::uint16_t EepromPageBytes() { return kEepromPageSize; }
 
 bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return true;
-  TakeLines();
-  bool written;
-  do {
-    WriteEEPLoopBack = 0;
-    written = eeprom.PageWrite(address, bytes);
-  } while (WriteEEPLoopBack == 1);
-  LadderMemory().SLV_REN = 1;
-  WriteEEPLoopBack = 1;
-  return written;
+  return eeprom.Write(address, bytes);
 }
 
 std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
-  if (bytes.empty()) return 0;
-  TakeLines();
-  std::size_t count;
-  do {
-    ReadEEPLoopBack = 0;
-    count = eeprom.SequentialRead(address, bytes);
-  } while (ReadEEPLoopBack == 1);
-  LadderMemory().SLV_REN = 1;
-  ReadEEPLoopBack = 1;
-  return count;
+  return eeprom.Read(address, bytes);
 }
 
 std::uint8_t ReadClock(ClockRegister reg) {

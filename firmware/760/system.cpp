@@ -2,6 +2,7 @@
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
 #include "firmware/common/board.h"
+#include "formats/pc_link.h"
 
 namespace orvek::firmware::board {
 
@@ -9,8 +10,11 @@ using namespace board760;
 
 namespace {
 
-/// The battery RAM keeps the alarm history below the logger's pages.
+/// The battery RAM keeps the alarm history below the logger's pages, and the logger's state
+/// above them.
 constexpr std::uint32_t kLoggerRamOffset = 0x10000;
+constexpr std::uint32_t kLoggerStateOffset = kLoggerRamOffset + formats::kLoggerRamSize;
+constexpr std::uint32_t kLoggerStateSize = 0x1000;
 
 }  // namespace
 
@@ -91,6 +95,10 @@ std::span<std::uint8_t> PrintMemory() {
 
 std::uint8_t* LoggerRam() {
   return reinterpret_cast<std::uint8_t*>(kBatteryRamBase + kLoggerRamOffset);
+}
+
+std::span<std::uint8_t> LoggerStateMemory() {
+  return {reinterpret_cast<std::uint8_t*>(kBatteryRamBase + kLoggerStateOffset), kLoggerStateSize};
 }
 
 std::span<std::uint8_t> AlarmHistoryMemory() {

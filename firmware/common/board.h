@@ -111,6 +111,9 @@ inline void OpenForPcLink(int port) { OpenPort(port, LineSettings{}, true); }
 
 /// The logger's pages in battery-backed RAM, which an upload sends before those in flash.
 std::uint8_t* LoggerRam();
+/// Battery-backed room for the logger's own state beside its pages; none on a board that keeps
+/// no logger (the library's default).
+std::span<std::uint8_t> LoggerStateMemory();
 
 /// The battery-backed RAM that keeps the alarm history over a power cycle.
 std::span<std::uint8_t> AlarmHistoryMemory();

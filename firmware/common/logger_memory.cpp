@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "firmware/common/board.h"
+#include "firmware/common/data_logger.h"
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/variant.h"
 #include "formats/pc_link.h"
@@ -34,6 +35,7 @@ std::uint32_t DetectFlashLogDataStart() {
 }
 
 bool EraseLoggerMemory() {
+  if (logger::State() != nullptr) return logger::Clear_Memory();
   if (ClearMemOk != Guard::Go) return false;
   ClearMemOk = Guard::Spent;
   const std::uint32_t start = DetectFlashLogDataStart();

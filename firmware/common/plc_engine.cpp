@@ -413,6 +413,13 @@ void StartPolling(PlcPort& port) {
   SendNext(port);
 }
 
+void ResumeAfterPause(PlcPort& port) {
+  const board::InterruptsHeld held;
+  const bool silent = port.pause == 2;
+  port.pause = 0;
+  if (silent && port.driver != nullptr) SendNext(port);
+}
+
 void SendFrame(PlcPort& port, std::uint16_t length, bool answered) {
   const PlcNode* node = NodeAt(port, port.node);
   const std::uint16_t delay = node != nullptr ? node->interFrameDelayMs : 0;

@@ -184,6 +184,9 @@ void SetDriverTexts(int port, const char* name, const char* version);
 /// leaves the global blocks, read before, for the next pass.
 void StartPolling(PlcPort& port);
 
+/// Ends a pause that the data logger asked for: a port that fell silent sends its next request.
+void ResumeAfterPause(PlcPort& port);
+
 /// The node's table entry, or null for an address the port does not have.
 const PlcNode* NodeAt(const PlcPort& port, std::uint8_t index);
 bool NodeIsAttached(const PlcPort& port, std::uint8_t address);

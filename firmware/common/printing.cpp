@@ -52,7 +52,38 @@ const formats::ScreenRecord* CurrentScreen() {
   return nullptr;
 }
 
+const formats::PrinterSettings& SettingsOf(int port) {
+  const formats::UnitSettingsBlock& unit = ApplicationHeader().unit;
+  return port == 2 ? unit.printer2 : unit.printer1;
+}
+
 }  // namespace
+
+bool IsPrinterPort(int port) {
+  const formats::UnitSettingsBlock& unit = ApplicationHeader().unit;
+  return (port == 2 ? unit.port2Function : unit.port1Function) == formats::PortFunction::Printer;
+}
+
+void OpenPrinterPort(int port) {
+  const formats::PrinterSettings& settings = SettingsOf(port);
+  board::OpenPort(port,
+                  {.baudCode = settings.baudRate,
+                   .parity = settings.parity,
+                   .eightBits = settings.dataBits != 0,
+                   .twoStopBits = false},
+                  true);
+}
+
+void PrintCharacter(int port, std::uint8_t character) {
+  board::ToggleWdi();
+  board::SendAndDrain(port, character);
+}
+
+void PrintLineEnd(int port) {
+  const std::uint8_t code = SettingsOf(port).lineEnd;
+  if (code == 1 || code == 3) PrintCharacter(port, kCarriageReturn);
+  if (code == 2 || code == 3) PrintCharacter(port, kLineFeed);
+}
 
 std::span<std::uint8_t> PrintBuff() {
   const raster::Size size = ThisBuild().printBuffer;
@@ -62,19 +93,13 @@ std::span<std::uint8_t> PrintBuff() {
 void ClearPrintBuff() { std::ranges::fill(PrintBuff(), ' '); }
 
 void Printing(int port) {
-  const formats::UnitSettingsBlock& unit = ApplicationHeader().unit;
-  const formats::PrinterSettings& settings = port == 2 ? unit.printer2 : unit.printer1;
+  const formats::PrinterSettings& settings = SettingsOf(port);
   const std::uint8_t perLine = settings.columns;
   PrintingData[port - 1] = 1;
   // Without a record of the current screen there is nothing to print.
   if (const formats::ScreenRecord* screen = CurrentScreen()) {
     Print = 1;
-    board::OpenPort(port,
-                    {.baudCode = settings.baudRate,
-                     .parity = settings.parity,
-                     .eightBits = settings.dataBits != 0,
-                     .twoStopBits = false},
-                    true);
+    OpenPrinterPort(port);
     const int columns = ThisBuild().printBuffer.width;
     const int rowColumns = std::min<int>(screen->printColumns & 0xFF, columns);
     const int total = screen->printCharacters;

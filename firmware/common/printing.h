@@ -20,4 +20,16 @@ extern volatile std::uint8_t PrintingData[2];
 /// settings, and then gives the port back to the PC link.
 void Printing(int port);
 
+// For other printouts, which send their own lines on a port that the application gave a printer.
+
+/// Whether the application's port 1 or 2 drives a printer.
+bool IsPrinterPort(int port);
+/// Opens the port with the application's printer settings.
+void OpenPrinterPort(int port);
+/// Sends one character, as fast as the line takes it: a line of a printout is short, and the
+/// main loop goes on between two.
+void PrintCharacter(int port, std::uint8_t character);
+/// Ends a line as the printer's settings ask.
+void PrintLineEnd(int port);
+
 }  // namespace orvek::firmware

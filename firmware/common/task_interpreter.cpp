@@ -9,6 +9,8 @@
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/data_entry.h"
+#include "firmware/common/data_logger.h"
+#include "firmware/common/event_logger.h"
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/plc_requests.h"
@@ -337,6 +339,8 @@ constexpr clock::Field kClockSteps[] = {
 void StepClock(const TaskEntry& entry) {
   constexpr unsigned kFields = sizeof(kClockSteps) / sizeof(kClockSteps[0]);
   if (entry.subCode >= 2 * kFields) return;
+  // A group started by tasks would log across the step; it stops, as the stop task stops it.
+  logger::Stop_Logging();
   clock::Step(kClockSteps[entry.subCode % kFields], entry.subCode < kFields ? +1 : -1);
 }
 
@@ -360,7 +364,51 @@ constexpr KeyHandler kKeyHandlers[] = {
     {formats::KeyFunction::ClearHistoricalAlarms, ClearHistAlrmRAM},
 };
 
+/// The key functions of the data logger and of the printing of its groups.
+void LoggerKeyFunction(const TaskEntry& entry) {
+  using formats::KeyFunction;
+  const auto* group = ParametersOf<formats::NumberTask>(entry);
+  const auto* print = ParametersOf<formats::PrintGroupTask>(entry);
+  const auto number = static_cast<std::uint8_t>(group ? group->number.Get() : 0);
+  switch (static_cast<KeyFunction>(entry.subCode)) {
+    case KeyFunction::StartLogger:
+      return logger::Start_Logging();
+    case KeyFunction::StopLogger:
+      return logger::Stop_Logging();
+    case KeyFunction::ClearLog:
+      return logger::Clear_Log();
+    case KeyFunction::StartLoggerGroup:
+      return logger::StartChannel(number);
+    case KeyFunction::StopLoggerGroup:
+      return logger::StopChannel(number);
+    case KeyFunction::RefreshTrends:
+      logger::RefreshStop_Logging();
+      return logger::RefreshStart_Logging();
+    case KeyFunction::StartPrintingGroup:
+      if (print != nullptr && PrintStatus[kPrintJobPending] == 0)
+        PrintLogData(print->group, print->port);
+      return;
+    case KeyFunction::StopPrintingGroup:
+      if (print != nullptr) StopLogDataPrinting(print->group);
+      return;
+    default:
+      return;
+  }
+}
+
+bool IsLoggerKeyFunction(std::uint8_t subCode) {
+  using formats::KeyFunction;
+  for (const KeyFunction function :
+       {KeyFunction::StartLogger, KeyFunction::StopLogger, KeyFunction::ClearLog,
+        KeyFunction::StartLoggerGroup, KeyFunction::StopLoggerGroup, KeyFunction::RefreshTrends,
+        KeyFunction::StartPrintingGroup, KeyFunction::StopPrintingGroup}) {
+    if (static_cast<std::uint8_t>(function) == subCode) return true;
+  }
+  return false;
+}
+
 void KeyFunctionTask(const TaskEntry& entry) {
+  if (IsLoggerKeyFunction(entry.subCode)) return LoggerKeyFunction(entry);
   for (const KeyHandler& handler : kKeyHandlers) {
     if (static_cast<std::uint8_t>(handler.function) == entry.subCode) {
       handler.run();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "firmware/common/board.h"
+#include "firmware/common/data_logger.h"
 #include "firmware/common/logger_memory.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/variant.h"
@@ -71,7 +72,7 @@ void Upload::Send_Frame() {
   const formats::FlashArea& area = ThisBuild().flash->application;
   const std::uint8_t* application = board::Flash(area.start);
   const std::uint32_t stored =
-      formats::RecordAt<formats::AreaTrailer>(application + area.Capacity()).length;
+      formats::RecordAt<formats::AreaTrailer>(board::Flash(area.TrailerAddress())).length;
   // An absent application, or a length that its area cannot hold, has nothing to send.
   const std::uint32_t length = stored <= area.Capacity() ? stored : 0;
 
@@ -92,6 +93,9 @@ void Upload::Upload_Data() {
   const formats::FontSize font = ThisBuild().messages.transferFirst.font;
   DispMsg({2, 3, font}, Message::SendingLogData);
   DispMsg({2, 4, font}, Message::OnPcPort);
+  // The open pages get their counts, so that the PC reads every record; the restart after the
+  // upload opens them again.
+  logger::RefreshStop_Logging();
   position_ = 0;
   total_ = 0;
   loggedData_ = true;

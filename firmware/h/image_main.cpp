@@ -25,23 +25,12 @@
 
 extern "C" {
 extern unsigned char ModelTuk, AnaModel;
-unsigned int NewTime = 0;
 void InitTotaliser();
 void InitHiSpeedCntrs();
 void HSPWM_Init();
 void CheckReset();
 void CalculateRate();
 void CALIBRATION();
-
-/// The power-fail handler: the retentive data go to flash, and the unit waits for the end.
-[[noreturn]] void Firm_FIQ_Handler() {
-  using namespace orvek::firmware;
-  board::ArmPowerFail(false);
-  PowerDownSave();
-  boardh::StopWdi();
-  for (;;) {
-  }
-}
 }
 
 namespace orvek::firmware::boardh {

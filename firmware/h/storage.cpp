@@ -1,17 +1,14 @@
 // The serial EEPROM and the clock chip, driven bit by bit on port E's two lines that they share;
 // the clock chip has its own enable on port D. A transfer that another one disturbed repeats
 // itself.
-#include "firmware/760/two_wire.h"
 #include "firmware/common/board.h"
 #include "firmware/common/clock.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/two_wire_eeprom.h"
 #include "firmware/h/registers.h"
 
 namespace orvek::firmware::boardh {
 namespace {
-
-volatile std::uint8_t WriteEEPLoopBack = 1;
-volatile std::uint8_t ReadEEPLoopBack = 1;
 
 void Delay(int n) {
   for (int i = 1; i < n; ++i) board::ToggleWdi();
@@ -35,7 +32,8 @@ struct PortELines {
   void Delay(int n) { boardh::Delay(n); }
 };
 constinit PortELines portE;
-constinit board760::TwoWireEeprom<PortELines> eeprom(portE);
+void TakeLines();
+constinit SharedEeprom<PortELines> eeprom(portE, TakeLines);
 
 /// The clock chip gives its lines up, and repeats a read that this transfer disturbs.
 void TakeLines() {
@@ -102,29 +100,11 @@ using namespace boardh;
 std::uint16_t EepromPageBytes() { return 64; }
 
 bool WriteEeprom(std::uint16_t address, std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return true;
-  TakeLines();
-  bool written;
-  do {
-    WriteEEPLoopBack = 0;
-    written = eeprom.PageWrite(address, bytes);
-  } while (WriteEEPLoopBack == 1);
-  LadderMemory().SLV_REN = 1;
-  WriteEEPLoopBack = 1;
-  return written;
+  return eeprom.Write(address, bytes);
 }
 
 std::size_t ReadEeprom(std::uint16_t address, std::span<std::uint8_t> bytes) {
-  if (bytes.empty()) return 0;
-  TakeLines();
-  std::size_t count;
-  do {
-    ReadEEPLoopBack = 0;
-    count = eeprom.SequentialRead(address, bytes);
-  } while (ReadEEPLoopBack == 1);
-  LadderMemory().SLV_REN = 1;
-  ReadEEPLoopBack = 1;
-  return count;
+  return eeprom.Read(address, bytes);
 }
 
 std::uint8_t ReadClock(ClockRegister reg) {

@@ -7,6 +7,16 @@
 #include "firmware/h/time_base.h"
 #include "raster/canvas.h"
 
+/// The power-fail handler: the retentive data go to flash, and the unit waits for the end.
+extern "C" [[noreturn]] void Firm_FIQ_Handler() {
+  using namespace orvek::firmware;
+  board::ArmPowerFail(false);
+  PowerDownSave();
+  boardh::StopWdi();
+  for (;;) {
+  }
+}
+
 namespace orvek::firmware::boardh {
 
 void StopWdi() {

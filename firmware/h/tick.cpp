@@ -8,6 +8,11 @@
 #include "firmware/h/time_base.h"
 #include "formats/ladder_memory_map.h"
 
+/// Ticks since the start; the totaliser keeps its time base in it.
+extern "C" {
+unsigned int NewTime = 0;
+}
+
 namespace orvek::firmware::boardh {
 
 TimeBase timeBase;

@@ -41,6 +41,16 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
+std::string FormatFloatTrimZeros(float value) {
+  std::string text = Format("%0.4f", value);
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos) return text;
+  std::size_t end = text.size();
+  while (end > point + 1 && text[end - 1] == '0') --end;
+  const int decimals = std::max<int>(1, static_cast<int>(end - point - 1));
+  return Format("%0.*f", decimals, value);
+}
+
 std::string ToLower(std::string_view text) {
   std::string result(text);
   std::ranges::transform(result, result.begin(), Lower);

@@ -13,6 +13,9 @@ namespace orvek::os {
 /// As `printf` would print it.
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
 
+/// A float with the decimals it needs, at most four and at least one: 3.0, 1.25, 12.0.
+std::string FormatFloatTrimZeros(float value);
+
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// These change and ignore the case of ASCII letters only.

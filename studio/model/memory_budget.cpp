@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "formats/flash_map.h"
 #include "platform/os/text.h"
 #include "studio/model/used_blocks.h"
 
@@ -58,10 +59,33 @@ std::optional<std::size_t> LoggerMemory(const Application& app) {
                                                        : kLoggerShare[index];
 }
 
+namespace {
+
+/// The 760 models whose boards have 4 MB of flash.
+constexpr ProductId kSmallFlash760[] = {646, 647, 686, 687, 688, 721, 722};
+
+/// The 760 boards' flash, where the logger's pages lie at the top of the application area.
+const formats::FlashMap* FlashOf760(const Application& app) {
+  if (app.Display() == DisplayClass::Graphic800x600) return &formats::kLargeFlashMap;
+  for (const ProductId id : kSmallFlash760) {
+    if (app.productId == id) return &formats::kSmallFlashMap;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::size_t UnitMemory(const Application& app) {
   const std::size_t total = TotalMemory(app);
-  const std::size_t logger = LoggerMemory(app).value_or(0);
-  return total > logger ? total - logger : 0;
+  const std::optional<std::size_t> logger = LoggerMemory(app);
+  if (!logger) return total;
+  // On the 760 boards the image must end where the logger's pages begin, which the first clear
+  // of the logger erases.
+  if (const formats::FlashMap* map = FlashOf760(app)) {
+    const std::size_t areaStart = map->loggerEnd - map->loggerSizes[app.logger.memoryIndex];
+    return std::min(total, areaStart - map->application.start);
+  }
+  return total > *logger ? total - *logger : 0;
 }
 
 std::size_t CountedApplicationSize(const Application& app, std::size_t imageSize) {

@@ -195,7 +195,7 @@ dialgauge::MeterAttributeRecord NewMeterSettings(const Application& app, const S
   s.startTagValue = 0;
   s.endTagValue = vertical230 ? 50 : 500;
   s.simulationValue = vertical230 ? 25 : 200;
-  s.style = dialgauge::DialStyle::Arc;
+  s.dialType = dialgauge::DialStyle::Arc;
   s.backColour = s.meterColour = s.screenBackColour = screen.background;
   s.needleColour = 0;
   s.rangeCount = 5;
@@ -208,8 +208,8 @@ dialgauge::MeterAttributeRecord NewMeterSettings(const Application& app, const S
   s.colourRangesOn = true;
   s.scaleValuesShown = Large(app);
   s.labelBackColour = s.meterTextBackColour = Light(app);
-  s.labelOn = true;
-  s.meterTextOn = true;
+  s.labelOn = false;
+  s.meterTextOn = false;
   s.displayMin = 0;
   s.displayMax = vertical230 ? 50 : 500;
   s.dialDrawn = true;
@@ -228,8 +228,8 @@ dialgauge::MeterAttributeRecord NewMeterSettings(const Application& app, const S
   return s;
 }
 
-fillgauge::MultibarSettings NewMultibarSettings(const Application& app, const Screen& screen) {
-  fillgauge::MultibarSettings s;
+fillgauge::MultibarSettings NewMultibarSettings(const Application& app, const Screen& screen,
+                                                fillgauge::MultibarSettings s) {
   const Rgb light = Light(app);
   s.labelBackColour = s.backColour = s.axisLabelBackColour = light;
   for (fillgauge::Bar& bar : s.bars) bar.labelBackColour = light;

@@ -66,11 +66,12 @@ void ApplyKeypadStyle(numentry::KeypadSettings& settings, bool large);
 
 // The defaults of the objects that these screens hold, and of new ones of their kinds.
 /// The settings of a new analog meter and of a new multiple bar graph on a screen, as their tools
-/// start them.
+/// start them: a bar graph keeps the texts of `previous`, the last one that was placed.
 dialgauge::MeterAttributeRecord NewMeterSettings(const model::Application& app,
                                                  const model::Screen& screen);
 fillgauge::MultibarSettings NewMultibarSettings(const model::Application& app,
-                                                const model::Screen& screen);
+                                                const model::Screen& screen,
+                                                fillgauge::MultibarSettings previous = {});
 
 numentry::KeypadSettings NewKeypadSettings(const model::Application& app,
                                            const model::Screen& screen, int style);

@@ -240,16 +240,6 @@ std::optional<FieldRule> ValueFieldRule(int type, bool wide) {
   return LimitFieldRule(type, wide);
 }
 
-std::string FormatFloatTrimZeros(float value) {
-  std::string text = os::Format("%0.4f", value);
-  const std::size_t point = text.find('.');
-  if (point == std::string::npos) return text;
-  std::size_t end = text.size();
-  while (end > point + 1 && text[end - 1] == '0') --end;
-  const int decimals = std::max<int>(1, static_cast<int>(end - point - 1));
-  return os::Format("%0.*f", decimals, value);
-}
-
 std::vector<PopupScreenLine> PopupScreenLines(const model::Application& app) {
   std::vector<PopupScreenLine> lines;
   for (auto screen = model::GetScreenList(app, true); screen != app.screens.end(); ++screen) {

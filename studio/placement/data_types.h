@@ -11,6 +11,7 @@
 #include "formats/object_parts.h"
 #include "formats/task_codes.h"
 #include "platform/os/numeric_text.h"
+#include "platform/os/text.h"
 #include "studio/model/application.h"
 
 namespace orvek::placement {
@@ -73,8 +74,7 @@ struct FieldRule {
 std::optional<FieldRule> LimitFieldRule(int position, bool wide);
 std::optional<FieldRule> ValueFieldRule(int type, bool wide);
 
-/// A float with the decimals it needs, at most four and at least one: 3.0, 1.25, 12.0.
-std::string FormatFloatTrimZeros(float value);
+using os::FormatFloatTrimZeros;
 
 /// The popup screens that a data entry may open, as its list shows them: "%05d : %s".
 struct PopupScreenLine {

@@ -71,6 +71,8 @@ class MainWindow : public QMainWindow {
   void EditLadderBlocks();
   void SimulateOffLine();
   void StartScreenMonitor();
+  void DisplayLoggedData();
+  void EditDataLogger();
   void StartFontEditor();
   /// The settings that the ASCII keypads to come start from, in the ASCII keypad's sheet.
   void EditAsciiKeypadSettings();

@@ -51,6 +51,9 @@ bool ModelAllowsCommand(const model::Application& app, int id, bool hasAnalogIo)
       return ev3 && !model::IsModelWithoutBuiltInIO(p) && !model::IsModel10Family(p);
     case 1021:
       return model::ModelHasEthernetPort(p);
+    case 455:
+    case 1012:
+      return model::IsLargeScreenModel(p);
     case 1018:
       return hasAnalogIo;
     case 458:

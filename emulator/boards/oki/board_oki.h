@@ -103,7 +103,7 @@ class BoardOki : public PanelBoard {
   // The devices, for hosts, tests and the window.
   ArmCore& Core() { return core_; }
   AddressSpace& Bus() { return bus_; }
-  EventQueue& Queue() { return queue_; }
+  EventQueue& Queue() override { return queue_; }
   NorFlash& Flash() override { return flash_; }
   Uart16550& Port1() { return port1_; }
   SerialBlock& Port2() { return port2_; }

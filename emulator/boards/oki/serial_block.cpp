@@ -21,7 +21,7 @@ SerialBlock::SerialBlock(EventQueue& queue, Interrupts& interrupts, std::uint32_
 
 void SerialBlock::Reset() {
   status_ = control_ = baudControl_ = reload_ = 0;
-  sending_ = waitingFull_ = false;
+  transmitter_.Reset();
   line_.clear();
   queue_.Cancel(arrival_);
   queue_.Cancel(transmitDone_);
@@ -67,15 +67,9 @@ void SerialBlock::Arrive() {
 }
 
 void SerialBlock::TransmitDone() {
-  ++bytesSent_;
-  if (peer_) peer_->Transmitted(sent_, Frame());
-  if (waitingFull_) {
-    waitingFull_ = false;
-    sent_ = waiting_;
-    queue_.ScheduleIn(transmitDone_, ByteTime());
-  } else {
-    sending_ = false;
-  }
+  const std::uint8_t byte = transmitter_.Finish();
+  if (peer_) peer_->Transmitted(byte, Frame());
+  if (transmitter_.Next()) queue_.ScheduleIn(transmitDone_, ByteTime());
   status_ |= serial::kTransmitReady;
   UpdateInterrupt();
 }
@@ -111,14 +105,7 @@ bool SerialBlock::Write(std::uint32_t offset, unsigned, std::uint32_t value) {
   switch (offset) {
     case serial::kBuffer:
       if (!Running()) return true;
-      if (sending_) {
-        waiting_ = std::uint8_t(value);
-        waitingFull_ = true;
-      } else {
-        sent_ = std::uint8_t(value);
-        sending_ = true;
-        queue_.ScheduleIn(transmitDone_, ByteTime());
-      }
+      if (transmitter_.Write(std::uint8_t(value))) queue_.ScheduleIn(transmitDone_, ByteTime());
       return true;
     case serial::kStatus:
       status_ &= ~(value & kStatusBits);

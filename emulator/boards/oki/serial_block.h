@@ -12,6 +12,7 @@
 #include "emulator/cpu/address_space.h"
 #include "emulator/devices/event_queue.h"
 #include "emulator/devices/serial_link.h"
+#include "emulator/devices/transmitter.h"
 
 namespace orvek::emulator::oki {
 
@@ -23,8 +24,8 @@ class SerialBlock : public BusDevice, public SerialPort {
   void Connect(SerialPeer* peer) override { peer_ = peer; }
   /// A byte from the peer; it takes one frame time on the line. A stopped port loses it.
   void Receive(std::uint8_t byte) override;
-  std::uint64_t Sent() const override { return bytesSent_; }
-  bool TransmitterIdle() const override { return !sending_; }
+  std::uint64_t Sent() const override { return transmitter_.Sent(); }
+  bool TransmitterIdle() const override { return transmitter_.Idle(); }
   void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
 
   SerialFrame Frame() const;
@@ -51,11 +52,7 @@ class SerialBlock : public BusDevice, public SerialPort {
   std::uint32_t reload_ = 0;
   std::uint8_t received_ = 0;
   std::deque<std::uint8_t> line_;
-  bool sending_ = false;
-  std::uint8_t sent_ = 0;
-  bool waitingFull_ = false;
-  std::uint8_t waiting_ = 0;
-  std::uint64_t bytesSent_ = 0;
+  Transmitter transmitter_;
   Event arrival_;
   Event transmitDone_;
 };

@@ -15,7 +15,8 @@ Uart16550::Uart16550(EventQueue& queue, Interrupts& interrupts, std::uint32_t so
 
 void Uart16550::Reset() {
   divisor_ = lineControl_ = interruptEnable_ = lineStatus_ = 0;
-  receiveFull_ = holdingEmptyPending_ = shifting_ = holdingFull_ = false;
+  receiveFull_ = holdingEmptyPending_ = false;
+  transmitter_.Reset();
   line_.clear();
   queue_.Cancel(arrival_);
   queue_.Cancel(transmitDone_);
@@ -57,27 +58,16 @@ void Uart16550::Arrive() {
 }
 
 void Uart16550::Transmit(std::uint8_t byte) {
-  holdingEmptyPending_ = false;
-  if (shifting_) {
-    holding_ = byte;
-    holdingFull_ = true;
-  } else {
-    shifted_ = byte;
-    shifting_ = true;
-    queue_.ScheduleIn(transmitDone_, ByteTime());
-    holdingEmptyPending_ = true;  // the byte went straight on to the shift register
-  }
+  // A byte that goes straight on to the shift register leaves the holding register empty.
+  holdingEmptyPending_ = transmitter_.Write(byte);
+  if (holdingEmptyPending_) queue_.ScheduleIn(transmitDone_, ByteTime());
   UpdateInterrupt();
 }
 
 void Uart16550::TransmitDone() {
-  shifting_ = false;
-  ++bytesSent_;
-  if (peer_) peer_->Transmitted(shifted_, Frame());
-  if (holdingFull_) {
-    holdingFull_ = false;
-    shifted_ = holding_;
-    shifting_ = true;
+  const std::uint8_t byte = transmitter_.Finish();
+  if (peer_) peer_->Transmitted(byte, Frame());
+  if (transmitter_.Next()) {
     queue_.ScheduleIn(transmitDone_, ByteTime());
     holdingEmptyPending_ = true;
   }
@@ -122,7 +112,8 @@ bool Uart16550::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
       return true;
     case uart::kLineStatus:
       value = lineStatus_ | (receiveFull_ ? uart::kDataReady : 0) |
-              (holdingFull_ ? 0 : uart::kHoldingEmpty) | (shifting_ || holdingFull_ ? 0 : 0x40);
+              (transmitter_.HoldingFull() ? 0 : uart::kHoldingEmpty) |
+              (transmitter_.Idle() ? 0x40 : 0);
       lineStatus_ = 0;
       break;
     case uart::kModemStatus:
@@ -150,7 +141,7 @@ bool Uart16550::Write(std::uint32_t offset, unsigned, std::uint32_t value) {
         break;
       }
       // Enabling the holding-empty interrupt while the register is empty raises it at once.
-      if ((value & ~interruptEnable_ & uart::kTransmitInterrupt) && !holdingFull_) {
+      if ((value & ~interruptEnable_ & uart::kTransmitInterrupt) && !transmitter_.HoldingFull()) {
         holdingEmptyPending_ = true;
       }
       interruptEnable_ = value & 0x0F;

@@ -12,6 +12,7 @@
 #include "emulator/cpu/address_space.h"
 #include "emulator/devices/event_queue.h"
 #include "emulator/devices/serial_link.h"
+#include "emulator/devices/transmitter.h"
 
 namespace orvek::emulator::oki {
 
@@ -23,8 +24,8 @@ class Uart16550 : public BusDevice, public SerialPort {
   void Connect(SerialPeer* peer) override { peer_ = peer; }
   /// A byte from the peer; it takes one frame time on the line, after those before it.
   void Receive(std::uint8_t byte) override;
-  std::uint64_t Sent() const override { return bytesSent_; }
-  bool TransmitterIdle() const override { return !shifting_ && !holdingFull_; }
+  std::uint64_t Sent() const override { return transmitter_.Sent(); }
+  bool TransmitterIdle() const override { return transmitter_.Idle(); }
   /// For host code that serves the port: called when a byte enters the receive register.
   void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
 
@@ -56,11 +57,7 @@ class Uart16550 : public BusDevice, public SerialPort {
   std::uint8_t received_ = 0;
   bool holdingEmptyPending_ = false;
   std::deque<std::uint8_t> line_;
-  bool shifting_ = false;
-  std::uint8_t shifted_ = 0;
-  bool holdingFull_ = false;
-  std::uint8_t holding_ = 0;
-  std::uint64_t bytesSent_ = 0;
+  Transmitter transmitter_;
   Event arrival_;
   Event transmitDone_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,7 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
       {"--model", "760", "--state", "s", "--board-setting", "256"},
       {"--model", "760", "--state", "s", "--board-setting", "0x"},
       {"--model", "760", "--state", "s", "--board-setting", "-1"},
+      {"--model", "545f", "--state", "s", "--board-setting", "1"},
       {"--model", "h140img", "--state", "s", "--calibrate"},
       {"--model", "h140img", "--state", "s", "--board-setting", "1"},
   };
@@ -61,6 +63,25 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
     EXPECT_EQ(Parse({"--model", "760", "--state", "s", "--board-setting", text}).boardSetting,
               value);
   }
+}
+
+TEST(PanelEmulatorOptions, TakeTheNetworkSettingsAsTheBootLoaderStoresThem) {
+  EXPECT_TRUE(std::holds_alternative<std::string>(ParseOptions(
+      std::vector<std::string>{"--model", "h140img", "--state", "s", "--eth", "tap7"})))
+      << "an I/O unit has no Ethernet";
+  for (const char* wrong : {"192.0.2.10,192.0.2.1,5000,0", "192.0.2.10/33,192.0.2.1,5000,0",
+                            "192.0.2.10/24,192.0.2,5000,0", "192.0.2.10/24,192.0.2.1,70000,0",
+                            "192.0.2.10/24,192.0.2.1,5000,256", "192.0.2.10/24,192.0.2.1,5000"}) {
+    EXPECT_TRUE(std::holds_alternative<std::string>(ParseNetworkSettings(wrong))) << wrong;
+  }
+  const EmulatorOptions options = Parse({"--model", "760tn", "--state", "s", "--eth", "tap7",
+                                         "--network", "192.0.2.10/25,192.0.2.1,5000,255"});
+  EXPECT_EQ(options.eth, "tap7");
+  ASSERT_TRUE(options.network);
+  const auto bytes = formats::BytesOf(*options.network);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+            (std::vector<std::uint8_t>{192, 0, 2, 10, 255, 255, 255, 128, 192, 0, 2, 1, 0x88, 0x13,
+                                       0, 0, 0xFF}));
 }
 
 // The program that a panel belongs to may end by a signal that nobody can catch: the panel still
@@ -137,6 +158,57 @@ TEST(EmulatedPanelView, StandsUprightWithVertical) {
   EXPECT_EQ(panel.TouchScreen()->Touched()->x, 799 - 20);
   EXPECT_EQ(panel.TouchScreen()->Touched()->y, 10);
   EXPECT_FALSE(panel.PressKey(1)) << "a touch model has no keypad";
+}
+
+// The upright boards of the 285/545 line show turned, as with --vertical, and an image lands in
+// the flash layout of the board.
+TEST(EmulatedPanelView, TurnsThe285And545BoardsThatStandUprightAndUsesTheirFlashLayout) {
+  orvek::test::TemporaryFolder folder;
+  std::ofstream(folder / "application.bin", std::ios::binary) << std::string(300, 'A');
+  struct Case {
+    const char* model;
+    QSize view;
+    int heldX;  ///< Where --calibrate holds the finger, on the display as it is wired.
+    std::uint32_t lengthWord;
+  };
+  for (const Case& c : {Case{"545f", QSize(240, 320), 319 - 160, 0x3E0000},
+                        Case{"285m", QSize(320, 240), 160, 0x37FFF0}}) {
+    SCOPED_TRACE(c.model);
+    EmulatedPanel panel(
+        Parse({"--model", c.model, "--state", (folder / c.model).string(), "--application",
+               (folder / "application.bin").string(), "--calibrate"}),
+        false);
+    EXPECT_EQ(panel.Id(), c.model);
+    EXPECT_EQ(panel.Picture().size(), c.view);
+    ASSERT_TRUE(panel.Board().Touch()->Touched());
+    EXPECT_EQ(panel.Board().Touch()->Touched()->x, c.heldX);
+    EXPECT_EQ(panel.Board().Touch()->Touched()->y, 120);
+    std::array<std::uint8_t, 4> length{};
+    ASSERT_TRUE(panel.Board().Peek(c.lengthWord, length));
+    EXPECT_EQ(length, (std::array<std::uint8_t, 4>{300 & 0xFF, 300 >> 8, 0, 0}));
+  }
+}
+
+// A 545 firmware's frame shows upright, with the place of its first calibration cross at the top
+// left, where the firmware draws that cross.
+TEST(EmulatedPanelView, ShowsThe545sFrameUprightInItsPalette) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel panel(Parse({"--model", "545f", "--state", (folder / "s").string(), "--firmware",
+                             ProgramPath("bands_545")}),
+                      false);
+  ASSERT_FALSE(panel.Board().Run(Milliseconds(50)));
+  const QImage picture = panel.Picture();
+  ASSERT_EQ(picture.size(), QSize(240, 320));
+  const auto colour = [&](int x, int y) {
+    const QRgb pixel = picture.pixel(x, y);
+    return std::array{qRed(pixel) > 128, qGreen(pixel) > 128, qBlue(pixel) > 128};
+  };
+  using Rgb = std::array<bool, 3>;
+  EXPECT_EQ(colour(40, 40), (Rgb{false, false, false})) << "the first cross's place";
+  EXPECT_EQ(colour(10, 300), (Rgb{true, false, false}));
+  EXPECT_EQ(colour(100, 10), (Rgb{false, true, false}));
+  EXPECT_EQ(colour(150, 160), (Rgb{false, false, true}));
+  EXPECT_EQ(colour(230, 319), (Rgb{true, true, true}));
 }
 
 // A click or a tap released at once still holds the finger down long enough to be measured; a
@@ -306,6 +378,9 @@ TEST(EmulatedUnit, RunsItsFirmwareAndSwitchesAnInputFromItsFace) {
   EXPECT_EQ(run(peek.c_str()), "B7A01004: F7 FF\n");
   EXPECT_NE(unit.Picture().pixel(input3), dark);
   EXPECT_FALSE(unit.Touch(Face::LampLeft(4) - 2, input3.y())) << "between the lamps";
+  EXPECT_TRUE(unit.Touch(input3.x(), input3.y())) << "dragged on to a lamp";
+  unit.Release();
+  EXPECT_EQ(run(peek.c_str()), "B7A01004: F7 FF\n") << "a drag switches nothing";
   ASSERT_TRUE(unit.Touch(input3.x(), input3.y()));
   unit.Release();
   EXPECT_EQ(run(peek.c_str()), "B7A01004: FF FF\n");

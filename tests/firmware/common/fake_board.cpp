@@ -84,6 +84,7 @@ std::uint32_t TenMilliseconds() { return Board().time; }
 std::uint8_t BlinkerPhases() { return Board().blinkers; }
 ResetCause TakeResetCause() { return ResetCause::Unknown; }
 std::uint8_t* LoggerRam() { return Board().loggerRam.data(); }
+std::span<std::uint8_t> LoggerStateMemory() { return Board().loggerState; }
 std::span<std::uint8_t> PrintMemory() { return Board().printMemory; }
 std::span<std::uint8_t> AlarmHistoryMemory() {
   return std::span<std::uint8_t>(Board().alarmHistory).first(Board().alarmHistoryRoom);
@@ -110,13 +111,18 @@ void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
 const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() + address; }
 std::uint8_t FlashDeviceCode() { return Board().deviceCode; }
 bool EraseFlashBlock(std::uint32_t address) {
+  if (Board().erasesBeforePowerCut == 0 && Board().cutStopsEverything) throw test::PowerCut{};
+  if (Board().erasesBeforePowerCut != SIZE_MAX) --Board().erasesBeforePowerCut;
   Board().erasedBlocks.push_back(address);
   std::fill_n(Board().flash.begin() + address, Board().eraseBlockSize, 0xFF);
   return true;
 }
 bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (Board().bytesBeforePowerCut == 0) return false;
+    if (Board().bytesBeforePowerCut == 0) {
+      if (Board().cutStopsEverything) throw test::PowerCut{};
+      return false;
+    }
     --Board().bytesBeforePowerCut;
     Board().flash[address + i] &= bytes[i];
   }

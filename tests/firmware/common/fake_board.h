@@ -22,6 +22,9 @@ struct HandedOver {
   formats::HandOverPort port;
 };
 
+/// What the flash throws when `FakeBoard::cutStopsEverything` is set and the power goes.
+struct PowerCut {};
+
 struct FakeBoard {
   using LineSettings = board::LineSettings;
 
@@ -30,6 +33,7 @@ struct FakeBoard {
   Variant variant;
   std::vector<std::uint8_t> flash;
   std::vector<std::uint8_t> loggerRam;
+  std::vector<std::uint8_t> loggerState = std::vector<std::uint8_t>(0x1000, 0);
   std::vector<std::uint8_t> alarmHistory = std::vector<std::uint8_t>(40 * 1024, 0xA5);
   std::size_t alarmHistoryRoom = 40 * 1024;  ///< How much of `alarmHistory` the board offers.
   std::vector<std::uint8_t> printMemory = std::vector<std::uint8_t>(100 * 100);
@@ -41,6 +45,10 @@ struct FakeBoard {
   std::uint32_t eraseBlockSize = 0;
   /// The bytes that programming writes before the power goes; the rest of the call fails.
   std::size_t bytesBeforePowerCut = SIZE_MAX;
+  /// The erases that finish before the power goes.
+  std::size_t erasesBeforePowerCut = SIZE_MAX;
+  /// A cut throws `PowerCut`, so that nothing after it runs.
+  bool cutStopsEverything = false;
   bool powerGood = true;
   std::deque<std::uint8_t> received[2];  ///< What the PC sends, taken by `TakeReceived`.
   std::vector<std::uint8_t> sent[2];

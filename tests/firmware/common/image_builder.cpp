@@ -222,6 +222,7 @@ void LoadImage(const ImageParts& parts) {
   header.common.globalTaskCount = CountTasks(parts.global);
   add(Section::Screens, parts.screens);
   add(Section::Alarms, parts.alarms);
+  add(Section::Logger, parts.logger);
   add(Section::Broadcast, parts.broadcast);
   add(Section::Login, parts.login);
   add(Section::Melsec, parts.melsec);
@@ -231,6 +232,7 @@ void LoadImage(const ImageParts& parts) {
     header.unit.printer1.baudRate = 3;
     header.unit.printer1.dataBits = 1;
     header.unit.printer1.columns = parts.printerColumns;
+    header.unit.printer1.lineEnd = parts.printerLineEnd;
   }
   header.common.panelPartLength = static_cast<std::uint32_t>(sizeof(header) + sections.size());
   Bytes image;

@@ -69,6 +69,7 @@ struct ImageParts {
   Bytes globalKeys;
   Bytes screens;
   Bytes alarms;
+  Bytes logger;  ///< The whole section, its head of zeros included.
   Bytes broadcast;
   /// The screen saver's user name and password, and the Melsec routes after them.
   Bytes login;
@@ -76,6 +77,7 @@ struct ImageParts {
   bool screenSaver = false;
   /// A printer on port 1, printing lines of this many characters; 0 for none.
   std::uint8_t printerColumns = 0;
+  std::uint8_t printerLineEnd = 0;  ///< 0 none, 1 CR, 2 LF, 3 CR LF.
 };
 
 /// An object's record: its head, with the length that `body` gives it, then the body (the

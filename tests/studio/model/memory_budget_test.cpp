@@ -30,13 +30,32 @@ TEST(MemoryBudget, ALoggerWithChannelsTakesItsShare) {
   EXPECT_EQ(UnitMemory(app), 26214400u) << "no channels, no share";
   app.logger.groupCount = 1;
   app.logger.groups[0].channelCount = 1;
-  EXPECT_EQ(UnitMemory(app), 5242880u);
   EXPECT_EQ(LoggerMemoryText(app), "20 MB");
   Application smaller = sample::Bare(521);
   smaller.logger = app.logger;
   smaller.logger.memoryIndex = 0;
   EXPECT_EQ(UnitMemory(smaller), 3145728u - 262144u);
   EXPECT_EQ(LoggerMemoryText(smaller), "256 KB");
+}
+
+TEST(MemoryBudget, OnThe760BoardsTheImageEndsWhereTheLoggersPagesBegin) {
+  // The logger's first clear erases its whole area: no image may reach into it.
+  struct Case {
+    ProductId id;
+    std::size_t memory[4];
+  };
+  const Case cases[] = {{523, {23855104, 20709376, 15466496, 4980736}},
+                        {721, {2359296, 2097152, 1572864, 524288}},
+                        {646, {2359296, 2097152, 1572864, 524288}}};
+  for (const Case& c : cases) {
+    Application app = sample::Bare(c.id);
+    app.logger.groupCount = 1;
+    app.logger.groups[0].channelCount = 1;
+    for (std::uint8_t index = 0; index < 4; ++index) {
+      app.logger.memoryIndex = index;
+      EXPECT_EQ(UnitMemory(app), c.memory[index]) << c.id << " " << int{index};
+    }
+  }
 }
 
 TEST(MemoryBudget, AnImageAsLargeAsTheMemoryFits) {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -471,6 +472,68 @@ TEST_F(Orvek32, TheDefineMenuOpensAFormForEachFunctionBlock) {
   EXPECT_TRUE(form.Came()) << "the item opens Configure PID Block";
   EXPECT_EQ(window.Session().App()->functionBlocks.pid.count, 1);
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Untitled);
+}
+
+TEST_F(Orvek32, DisplayLoggedDataShowsTheUploadedPagesRowByRow) {
+  NewOrvek760();
+  {
+    WhenModal notice(ClickOn("OK"));
+    window.ActionOf(1012)->trigger();
+    EXPECT_EQ(notice.Text(),
+              "No tags are logged in this application, hence can not display logged data.");
+  }
+  // The Data Logger dialog opens from the menu on the open application.
+  {
+    WhenModal logger([](QDialog& dialog) {
+      SavePicture(dialog, "orvek32_data_logger_from_menu");
+      Click(dialog, "cancel");
+    });
+    window.ActionOf(455)->trigger();
+    EXPECT_TRUE(logger.Came());
+  }
+
+  model::Application& app = *window.Session().App();
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0000", .size = 8, .registerPrefix = "D"}).id;
+  for (const char* name : {"Level", "Speed"}) {
+    const int n = app.logger.groups[0].channelCount;
+    app.logger.groups[0].channels[n] =
+        app.tags
+            .InsertTagSorted(
+                model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite,
+                                     n == 0 ? "D0000" : "D0001", 0, name, 2, 0, own, "D", block),
+                app.nodes)
+            .id;
+    app.logger.groups[0].channelCount = n + 1;
+  }
+  app.logger.groupCount = 1;
+  app.logger.groups[0].interval = {1, 0, 0};
+  // The RAM page of an upload: one page of three records, from 10:00:01.
+  Bytes logged(0x40000, 0);
+  const std::uint8_t page[] = {26,   12, 26, 10,   0,    1, 0, 6,    0,    0, 0x34,
+                               0x12, 5,  0,  0x34, 0x12, 5, 0, 0x34, 0x12, 6, 0};
+  std::copy(std::begin(page), std::end(page), logged.begin());
+  ASSERT_TRUE(os::ReplaceFile(home.WorkingFolder() / "Logger.bin", logged));
+
+  WhenModal shown([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "LoggedData.txt");
+    EXPECT_EQ(Child<QPlainTextEdit>(dialog, "text").toPlainText(),
+              "Logged data fro Group:1,\n"
+              "Date,Time,Level,Speed\n"
+              "26/12/26,10:00:01,04660,00005\n"
+              "26/12/26,10:00:02,04660,00005\n"
+              "26/12/26,10:00:03,04660,00006\n");
+    SavePicture(dialog, "orvek32_logged_data");
+    dialog.reject();
+  });
+  QMenu& utilities = Child<QMenu>(window, "Utilities");
+  utilities.popup(window.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&utilities));
+  QTest::mouseClick(&utilities, Qt::LeftButton, {},
+                    utilities.actionGeometry(window.ActionOf(1012)).center());
+  EXPECT_TRUE(shown.Came());
+  EXPECT_TRUE(std::filesystem::exists(home.WorkingFolder() / "LoggedData.txt"));
 }
 
 TEST_F(Orvek32, AFailedBuildOffersNoDownload) {

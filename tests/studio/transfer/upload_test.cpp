@@ -98,6 +98,25 @@ TEST_F(UploadTest, LoggedDataHaveTheLengthOfThePanelsTable) {
   EXPECT_EQ(view.lastTotal, 288u);
 }
 
+TEST_F(UploadTest, LoggedDataHaveThePanelsLengthForEachBoardAndSizeCode) {
+  struct Case {
+    model::ProductId product;
+    std::uint8_t sizeCode;
+    std::size_t length;
+    unsigned frames;
+  };
+  // An 800 x 600 board of the largest area, and a 320 x 240 board of the smallest.
+  for (const Case c : {Case{523, 3, 21233664, 2592}, Case{721, 0, 524288, 64}}) {
+    FakeUploadPanel panel(link, ApplicationArea(1200, c.product), Bytes(c.length, 9));
+    panel.sizeCode = c.sizeCode;
+    const auto uploaded = Upload(link, UploadKind::ApplicationWithLoggedData);
+    ASSERT_TRUE(test::IsOk(uploaded)) << c.product;
+    ASSERT_TRUE(uploaded->loggedData);
+    EXPECT_EQ(uploaded->loggedData->size(), c.length) << c.product;
+    EXPECT_EQ(view.lastTotal, c.frames) << c.product;
+  }
+}
+
 // A slow panel answers some time after each byte: the end pairs and the logged data's start too.
 TEST_F(UploadTest, EveryAnswerIsReadOnlyAfterThePacingPause) {
   const std::size_t length = formats::kLoggerRamSize + formats::kLargeFlashMap.loggerSizes[0];

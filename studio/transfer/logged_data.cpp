@@ -1,0 +1,197 @@
+#include "studio/transfer/logged_data.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "formats/logged_data.h"
+#include "platform/os/text.h"
+
+namespace orvek::transfer {
+namespace {
+
+using formats::LoggedPageHead;
+using model::LoggedValueKind;
+using model::LoggingMode;
+
+/// A moment as the page heads give it, with the two-digit year.
+struct Stamp {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+
+  auto Key() const { return std::tie(year, month, day, hour, minute, second); }
+  bool operator<(const Stamp& other) const { return Key() < other.Key(); }
+};
+
+Stamp StampOf(const LoggedPageHead& head) {
+  return {head.year, head.month, head.day, head.hour, head.minute, head.second};
+}
+
+int DaysIn(int month, int year) {
+  constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && year % 4 == 0) return 29;
+  return month >= 1 && month <= 12 ? kDays[month - 1] : 31;
+}
+
+Stamp Later(Stamp stamp, std::uint64_t seconds) {
+  std::uint64_t time = std::uint64_t(stamp.hour) * 3600 + stamp.minute * 60 + stamp.second;
+  time += seconds;
+  stamp.second = static_cast<int>(time % 60);
+  stamp.minute = static_cast<int>(time / 60 % 60);
+  stamp.hour = static_cast<int>(time / 3600 % 24);
+  for (std::uint64_t days = time / 86400; days > 0; --days) {
+    if (++stamp.day > DaysIn(stamp.month, stamp.year)) {
+      stamp.day = 1;
+      if (++stamp.month > 12) {
+        stamp.month = 1;
+        stamp.year = (stamp.year + 1) % 100;
+      }
+    }
+  }
+  return stamp;
+}
+
+bool TimeIsDamaged(const LoggedPageHead& head) {
+  return head.hour > 24 || head.minute > 60 || head.second > 60;
+}
+
+constexpr const char* kDamagedTime =
+    "Invalid start time found for page header, hence can not display next records.";
+
+/// The heads of a part, and where each one's values begin, up to the part's end.
+struct Run {
+  const LoggedPageHead* head;
+  ByteView values;
+};
+
+std::vector<Run> RunsOf(ByteView part, std::size_t width) {
+  std::vector<Run> runs;
+  std::size_t at = 0;
+  while (at + sizeof(LoggedPageHead) <= part.size()) {
+    const auto& head = formats::RecordAt<LoggedPageHead>(part.data() + at);
+    if (head.EndsPart()) break;
+    at += sizeof(LoggedPageHead);
+    runs.push_back({&head, part.subspan(at)});
+    if (TimeIsDamaged(head)) break;
+    at += std::size_t{head.Count()} * width;
+  }
+  return runs;
+}
+
+/// The pages that the upload sent: the flash pages in the order they were written, oldest first
+/// (the area is a ring), then the RAM page.
+std::vector<ByteView> PagesInOrder(ByteView logged, unsigned groups, std::size_t width) {
+  const std::size_t size = formats::kLoggedPageSize;
+  const std::uint32_t part = formats::LoggedPartSize(groups);
+  struct Dated {
+    Stamp first;
+    ByteView page;
+  };
+  std::vector<Dated> flash;
+  for (std::size_t at = size; at + size <= logged.size(); at += size) {
+    const ByteView page = logged.subspan(at, size);
+    std::optional<Stamp> first;
+    for (unsigned g = 0; g < groups; ++g) {
+      const std::vector<Run> runs = RunsOf(page.subspan(g * part, part), width);
+      if (!runs.empty() && (!first || StampOf(*runs.front().head) < *first)) {
+        first = StampOf(*runs.front().head);
+      }
+    }
+    if (first) flash.push_back({*first, page});
+  }
+  std::stable_sort(flash.begin(), flash.end(),
+                   [](const Dated& a, const Dated& b) { return a.first < b.first; });
+  std::vector<ByteView> pages;
+  for (const Dated& dated : flash) pages.push_back(dated.page);
+  pages.push_back(logged.first(std::min(size, logged.size())));
+  return pages;
+}
+
+std::uint32_t IntervalOf(const model::LoggerGroup& group) {
+  return static_cast<std::uint32_t>(group.interval.hours * 3600 + group.interval.minutes * 60 +
+                                    group.interval.seconds);
+}
+
+std::size_t WidthOf(LoggedValueKind kind) { return kind == LoggedValueKind::Word ? 2 : 4; }
+
+std::string ValueText(std::uint32_t value, LoggedValueKind kind) {
+  if (kind == LoggedValueKind::Real32) {
+    return "," + os::FormatFloatTrimZeros(std::bit_cast<float>(value));
+  }
+  return os::Format(",%05u", static_cast<unsigned>(value));
+}
+
+/// The rows of one run of a group's records; false when a damaged time ends the text.
+bool AppendRows(std::string& text, const model::Application& app, const model::LoggerGroup& group,
+                const Run& run) {
+  if (TimeIsDamaged(*run.head)) return false;
+  const LoggedValueKind kind = app.logger.valueKind;
+  const std::size_t width = WidthOf(kind);
+  // An event's record starts with the milliseconds of its second.
+  const bool events = group.mode == LoggingMode::OnEventBit;
+  const std::size_t perRecord = static_cast<std::size_t>(group.channelCount) + (events ? 1 : 0);
+  if (group.channelCount <= 0) return true;
+  const std::size_t available = run.values.size() / (perRecord * width);
+  const std::size_t records = std::min<std::size_t>(run.head->Count() / perRecord, available);
+  const std::uint32_t interval = events ? 0 : IntervalOf(group);
+  for (std::size_t k = 0; k < records; ++k) {
+    const Stamp at = Later(StampOf(*run.head), k * interval);
+    text += os::Format("%02d/%02d/%02d,%02d:%02d:%02d", at.day, at.month, at.year, at.hour,
+                       at.minute, at.second);
+    const std::uint8_t* record = run.values.data() + k * perRecord * width;
+    for (std::size_t c = events ? 1 : 0; c < perRecord; ++c) {
+      const std::uint8_t* bytes = record + c * width;
+      std::uint32_t value = bytes[0] | bytes[1] << 8;
+      if (width == 4) value |= std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+      text += ValueText(value, kind);
+    }
+    text += "\n";
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string LoggedDataText(const model::Application& app, ByteView logged,
+                           std::optional<os::Notice>& stopped) {
+  const model::LoggerConfiguration& logger = app.logger;
+  const auto groups = static_cast<unsigned>(std::clamp(logger.groupCount, 0, model::kLoggerGroups));
+  const std::uint32_t part = formats::LoggedPartSize(groups);
+  const std::size_t width = WidthOf(logger.valueKind);
+  const std::vector<ByteView> pages = PagesInOrder(logged, groups, width);
+  std::string text;
+  for (unsigned g = 0; g < groups; ++g) {
+    const model::LoggerGroup& group = logger.groups[g];
+    text += os::Format("Logged data fro Group:%u,\n", g + 1);
+    text += os::Format("%s,%s", "Date", "Time");
+    for (int c = 0; c < std::min(group.channelCount, model::kLoggerChannels); ++c) {
+      const model::Tag* tag = app.FindTag(group.channels[c]);
+      text += os::Format(",%s", tag ? tag->name.c_str() : "");
+    }
+    text += "\n";
+    for (const ByteView page : pages) {
+      if (page.size() < std::size_t{g + 1} * part) continue;
+      for (const Run& run : RunsOf(page.subspan(g * part, part), width)) {
+        if (!AppendRows(text, app, group, run)) {
+          stopped = os::Notice{kDamagedTime};
+          return text;
+        }
+      }
+    }
+  }
+  return text;
+}
+
+Status ConvertLoggedData(const model::Application& app, const Path& folder, os::Prompts& prompts) {
+  const Result<Bytes> logged = os::ReadFile(folder / kLoggedDataFile);
+  if (!logged) return Refusal{"Failed to open 'logger.bin' file."};
+  std::optional<os::Notice> stopped;
+  const std::string text = LoggedDataText(app, *logged, stopped);
+  if (Status written = os::ReplaceFile(folder / kLoggedDataText, text); !written) return written;
+  if (stopped) prompts.Notify(*stopped);
+  return {};
+}
+
+}  // namespace orvek::transfer

@@ -1,0 +1,254 @@
+// The data logger on the emulated 760 board: the firmware that the build links for a project that
+// logs, prints and logs events, with the application that Orvek32 writes, and the logged data
+// read as an upload sends them and the PC shows them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emulator/boards/board_760.h"
+#include "emulator/bootloader/boot_loader.h"
+#include "emulator/bootloader/image_install.h"
+#include "formats/application_header.h"
+#include "formats/flash_map.h"
+#include "formats/logged_data.h"
+#include "studio/appfile/application_image.h"
+#include "studio/appfile/compile.h"
+#include "studio/appfile/panel_object_records.h"
+#include "studio/model/application.h"
+#include "studio/model/tag_lists.h"
+#include "studio/transfer/logged_data.h"
+#include "tests/firmware/760/support/panel_images.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+#include "tests/support/same_answer_prompts.h"
+
+namespace orvek::firmware {
+namespace {
+
+using emulator::Board760;
+using emulator::Milliseconds;
+using formats::kLargeFlashMap;
+using orvek::test::Must;
+
+constexpr model::ProductId kProduct = 523;
+constexpr int kStartUp = 4000;
+constexpr std::uint32_t kBatteryLoggerPage = 0x10000;
+
+std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(value / 10 << 4 | value % 10); }
+
+model::TagId AddDataTag(model::Application& app, model::BlockId block, int n, std::string name) {
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  char address[8];
+  std::snprintf(address, sizeof address, "D%04d", n);
+  return app.tags
+      .InsertTagSorted(
+          model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite, address,
+                               0, std::move(name), 2, 0, own, "D", block),
+          app.nodes)
+      .id;
+}
+
+/// A continuous group of "Level" and "Speed" each second, printed under "Tank"; a second group
+/// logs "Speed" on each rising edge of s0032; the power-on tasks print the first on COM2.
+model::Application LoggingApplication() {
+  model::Application app =
+      model::NewApplication(kProduct, formats::Orientation::Horizontal, {2026, 12, 26, 10, 0, 0},
+                            "English (United States)");
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0000", .size = 8, .registerPrefix = "D"}).id;
+  const model::TagId level = AddDataTag(app, block, 0, "Level");
+  const model::TagId speed = AddDataTag(app, block, 1, "Speed");
+  model::LoggerConfiguration& logger = app.logger;
+  logger.groupCount = 2;
+  model::LoggerGroup& continuous = logger.groups[0];
+  continuous.interval = {1, 0, 0};
+  continuous.channels[0] = level;
+  continuous.channels[1] = speed;
+  continuous.channelCount = 2;
+  continuous.printTexts[0] = "Tank";
+  continuous.printP2to5 = {0, 4, 0, 0};
+  continuous.printP6 = 1;
+  continuous.printTags.push_back({.tag = level, .label = "Level", .width = 6});
+  model::LoggerGroup& events = logger.groups[1];
+  events.mode = model::LoggingMode::OnEventBit;
+  events.eventTag = model::FindPanelTagByAddress(app, "s0032")->id;
+  events.tagOption = 0;
+  events.channels[0] = speed;
+  events.channelCount = 1;
+  app.unit.portFunctions[1] = formats::PortFunction::Printer;
+  app.unit.printer2 = {.baudRate = 4, .dataBits = 1, .parity = 0, .columns = 80, .lineEnd = 3};
+  model::Task print =
+      model::Task::Of(formats::TaskCode::KeyFunction,
+                      static_cast<std::uint8_t>(formats::KeyFunction::StartPrintingGroup));
+  print.value = 1;
+  print.port = 2;
+  app.List(model::ApplicationList::PowerOn).push_back(print);
+  return app;
+}
+
+/// What the printer on COM2 receives.
+struct Printer : emulator::SerialPeer {
+  std::string got;
+  void Transmitted(std::uint8_t byte, const emulator::SerialFrame&) override {
+    got.push_back(static_cast<char>(byte));
+  }
+};
+
+class LoggerOnThePanel : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<orvek::test::TemporaryHome>();
+    app = std::make_unique<model::Application>(LoggingApplication());
+    images = std::make_unique<test::PanelImages>(test::BuildPanelImages(*home, *app));
+  }
+  static void TearDownTestSuite() {
+    images.reset();
+    app.reset();
+    home.reset();
+  }
+
+  void Start() {
+    appfile::PanelObjectRecords records;
+    orvek::test::SameAnswerPrompts answers(os::Answer::No);
+    const appfile::ImageServices services{*home, records, answers};
+    Must(appfile::CompileApplication(*app, appfile::OutputKind::Download, services));
+    const Bytes image =
+        Must(appfile::WriteApplicationImage(*app, appfile::OutputKind::Download, services));
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel("760tx"),
+                                        emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, images->firmware);
+    emulator::InstallImage(board_->Flash(), kLargeFlashMap.ladder, images->ladder);
+    // As a download sends it: the panel part, without the PC's trailer.
+    const std::uint32_t panelPart =
+        formats::RecordAt<formats::CommonHeader>(image.data()).panelPartLength;
+    emulator::InstallImage(board_->Flash(), kLargeFlashMap.application,
+                           Bytes(image.begin(), image.begin() + panelPart));
+    board_->Uart2().Connect(&printer_);
+    board_->Clock().SetValues({Bcd(0), Bcd(0), Bcd(10), Bcd(26), Bcd(12), 7, Bcd(26), 0});
+    board_->PowerUp();
+    Run(kStartUp);
+  }
+
+  void Run(int milliseconds) {
+    const auto& stop = board_->Run(Milliseconds(static_cast<std::uint64_t>(milliseconds)));
+    ASSERT_FALSE(stop) << stop->Describe();
+  }
+
+  std::uint32_t Symbol(const char* name) {
+    const auto address = test::SymbolAddress(images->firmwareElf, name);
+    EXPECT_TRUE(address) << name;
+    return address.value_or(0);
+  }
+
+  void SetRegister(unsigned n, std::uint16_t value) {
+    board_->Bus().Write16(Symbol("Data_Reg_Arry") + 2 * n, value);
+  }
+  void SetCoil(unsigned n, bool on) {
+    const std::uint32_t byte = Symbol("SystemCoil") + n / 8;
+    std::uint8_t old = 0;
+    ASSERT_TRUE(board_->Peek(byte, std::span(&old, 1)));
+    board_->Bus().Write8(byte, on ? old | 1u << n % 8 : old & ~(1u << n % 8));
+  }
+
+  /// The logged data as an upload sends them, the RAM page and then the flash area, once a
+  /// start-up has closed the pages that a power cut left open. (An upload closes them itself; its
+  /// 2 MB take minutes of panel time on the serial line.)
+  Bytes LoggedDataAfterAPowerCut() {
+    board_->PowerDown();
+    board_->PowerUp();
+    Run(kStartUp);
+    const auto battery = board_->BatteryRam().subspan(kBatteryLoggerPage, formats::kLoggedPageSize);
+    Bytes bytes(battery.begin(), battery.end());
+    const auto& flash = board_->Flash().Contents();
+    const std::uint32_t start = kLargeFlashMap.loggerEnd - kLargeFlashMap.loggerSizes[0];
+    bytes.insert(bytes.end(), flash.begin() + start, flash.begin() + kLargeFlashMap.loggerEnd);
+    return bytes;
+  }
+
+  /// The rows of group 1 as LoggedData.txt shows them.
+  std::vector<std::string> Rows(const Bytes& logged, int group) {
+    std::optional<os::Notice> stopped;
+    const std::string text = transfer::LoggedDataText(*app, logged, stopped);
+    EXPECT_FALSE(stopped);
+    std::vector<std::string> rows;
+    int at = 0;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+      const std::string line = text.substr(from, end - from);
+      if (line.rfind("Logged data fro Group:", 0) == 0) ++at;
+      if (at == group && line.size() > 8 && line[2] == '/') rows.push_back(line);
+    }
+    return rows;
+  }
+
+  inline static std::unique_ptr<orvek::test::TemporaryHome> home;
+  inline static std::unique_ptr<model::Application> app;
+  inline static std::unique_ptr<test::PanelImages> images;
+
+  Printer printer_;
+  std::unique_ptr<orvek::test::TemporaryFolder> state_;
+  std::unique_ptr<Board760> board_;
+  std::unique_ptr<emulator::BootLoader> loader_;
+};
+
+TEST_F(LoggerOnThePanel, LogsEachSecondAcrossARestartLogsAnEdgeAndPrints) {
+  Start();
+  SetRegister(0, 4660);
+  SetRegister(1, 5);
+  Run(5000);
+
+  // A power cut: the rows before it stay, once, and logging goes on after start-up. A rising edge
+  // of s0032 gives its row; its fall none.
+  board_->PowerDown();
+  board_->PowerUp();
+  Run(kStartUp + 3000);
+  SetRegister(1, 9);
+  SetCoil(32, true);
+  Run(500);
+  SetCoil(32, false);
+  Run(500);
+  const Bytes logged = LoggedDataAfterAPowerCut();
+
+  const std::vector<std::string> rows = Rows(logged, 1);
+  std::string all;
+  for (const std::string& row : rows) all += row + "\n";
+  ASSERT_GE(rows.size(), 8u) << all;
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]) << i;
+  const auto firstLogged = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
+    return row.ends_with(",04660,00005");
+  });
+  ASSERT_NE(firstLogged, rows.end());
+  // The data registers start from 0 after the cut.
+  EXPECT_TRUE(rows.back().ends_with(",00000,00009")) << rows.back();
+  // The second before the cut, and the first after start-up, are apart by the start-up's time.
+  int gaps = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const auto seconds = [](const std::string& row) {
+      return std::stoi(row.substr(12, 2)) * 60 + std::stoi(row.substr(15, 2));
+    };
+    if (seconds(rows[i]) - seconds(rows[i - 1]) > 1) ++gaps;
+  }
+  EXPECT_EQ(gaps, 1) << "one gap: the power cut and the start-up";
+
+  const std::vector<std::string> events = Rows(logged, 2);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].substr(0, 9), "26/12/26,");
+  EXPECT_TRUE(events[0].ends_with(",00009")) << events[0];
+
+  // The power-on tasks print group 1 on COM2, a line a pass, under its heading.
+  EXPECT_EQ(printer_.got.substr(0, 6), "Tank\r\n");
+  EXPECT_NE(printer_.got.find("Date      Time     Level \r\n"), std::string::npos) << printer_.got;
+  const std::string& row = *firstLogged;
+  EXPECT_NE(printer_.got.find(row.substr(0, 8) + "  " + row.substr(9, 8) + " 04660 \r\n"),
+            std::string::npos)
+      << printer_.got;
+}
+
+}  // namespace
+}  // namespace orvek::firmware

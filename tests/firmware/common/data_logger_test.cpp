@@ -1,0 +1,470 @@
+#include "firmware/common/data_logger.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "firmware/common/clock.h"
+#include "firmware/common/event_logger.h"
+#include "firmware/common/flash_blocks.h"
+#include "firmware/common/ladder.h"
+#include "firmware/common/logged_printout.h"
+#include "firmware/common/logger_memory.h"
+#include "formats/logger_records.h"
+#include "formats/pc_link.h"
+#include "tests/firmware/common/fake_board.h"
+#include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/runtime_state.h"
+
+namespace orvek::firmware {
+namespace {
+
+using logger::GroupType;
+using test::Board;
+using test::Bytes;
+
+constexpr std::uint32_t kPage = formats::kLoggerRamSize;
+
+struct GroupSpec {
+  GroupType type = GroupType::Continuous;
+  std::uint8_t seconds = 1;
+  std::uint8_t tags = 2;  ///< D0000, D0001, ...
+};
+
+/// The groups' print parts, as the configuration program writes them after the groups: each
+/// prints its first tag as "Level", seven characters wide, under the header line "Tank".
+void AppendPrintParts(Bytes& bytes, std::size_t groups) {
+  test::Append(bytes, formats::LoggerCount{.count = static_cast<std::uint8_t>(groups)});
+  for (std::size_t g = 0; g < groups; ++g) {
+    Bytes rest;
+    const auto counted = [&](std::string_view text) {
+      rest.push_back(static_cast<std::uint8_t>(text.size()));
+      rest.insert(rest.end(), text.begin(), text.end());
+    };
+    counted("Tank");
+    for (int t = 1; t < 11; ++t) counted(t == 4 ? "End" : "");
+    test::Append(rest, formats::LoggerCount{.count = 1});
+    counted("Level");
+    formats::LoggerPrintTag print{.width = 7};
+    print.tag.operand = {.letter = formats::OperandLetter::DataWord, .number = 0};
+    test::Append(rest, print);
+    formats::LoggerPrintHead head{.p2 = 2, .p4 = 0, .p5 = 0, .p6 = 2};
+    head.length = static_cast<std::uint16_t>(sizeof head - 2 + rest.size());
+    test::Append(bytes, head);
+    test::Append(bytes, rest);
+  }
+}
+
+/// The logger section as the configuration program writes it.
+Bytes LoggerSection(std::vector<GroupSpec> groups, std::uint8_t sizeCode, std::uint8_t whenFull) {
+  Bytes bytes(formats::kLoggerHeadSize, 0);
+  test::Append(bytes, formats::LoggerHead{.groupCount = static_cast<std::uint8_t>(groups.size()),
+                                          .memoryIndex = sizeCode,
+                                          .whenFull = whenFull});
+  for (const GroupSpec& group : groups) {
+    if (group.type == GroupType::Events) {
+      formats::LoggerEventGroup settings;
+      settings.eventTag.operand = {.letter = formats::OperandLetter::InternalCoil, .number = 1};
+      test::Append(bytes, settings);
+    } else {
+      formats::LoggerTimedGroup settings;
+      settings.mode = static_cast<formats::LoggingMode>(group.type);
+      settings.interval.seconds = group.seconds;
+      test::Append(bytes, settings);
+    }
+    test::Append(bytes, formats::LoggerCount{.count = group.tags});
+    for (std::uint16_t t = 0; t < group.tags; ++t) {
+      formats::TagParameter tag;
+      tag.operand = {.letter = formats::OperandLetter::DataWord, .number = t};
+      test::Append(bytes, tag);
+    }
+  }
+  AppendPrintParts(bytes, groups.size());
+  bytes.resize(bytes.size() + 145, 0);
+  return bytes;
+}
+
+void SetRegister(unsigned n, std::uint16_t value) {
+  LadderMemory().Data_Reg_Arry[2 * n] = static_cast<std::uint8_t>(value);
+  LadderMemory().Data_Reg_Arry[2 * n + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+/// A 10-byte page head and its records, as a part of a page holds them.
+struct LoggedPage {
+  std::uint8_t stamp[6];
+  std::vector<std::vector<std::uint16_t>> records;
+};
+
+/// Walks one group's part of a page: pages follow one another until a day of 0 or 0xFF.
+std::vector<LoggedPage> Walk(const std::uint8_t* part, std::uint32_t bytes, unsigned tags) {
+  std::vector<LoggedPage> pages;
+  std::uint32_t at = 0;
+  while (at + 10 <= bytes && part[at] != 0 && part[at] != 0xFF) {
+    LoggedPage page;
+    std::copy_n(part + at, 6, page.stamp);
+    const std::uint32_t count = part[at + 7] | part[at + 8] << 8 | part[at + 9] << 16;
+    at += 10;
+    for (std::uint32_t r = 0; r < count / tags; ++r) {
+      std::vector<std::uint16_t> record;
+      for (unsigned t = 0; t < tags; ++t, at += 2) record.push_back(part[at] | part[at + 1] << 8);
+      page.records.push_back(record);
+    }
+    pages.push_back(page);
+  }
+  return pages;
+}
+
+class DataLogger : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetBoard();
+    test::ResetRuntime();
+    Board().deviceCode = static_cast<std::uint8_t>(formats::FlashDevice::LargeBlocks);
+    Board().eraseBlockSize = formats::EraseBlockSize(formats::FlashDevice::LargeBlocks);
+    ASSERT_TRUE(InitializeMemoryMap());
+    logger::ForgetRunState();
+    clock::Datechange = 0;
+    SetTime(26, 12, 26, 10, 0, 0);
+  }
+
+  static void SetTime(int year, int month, int day, int hour, int minute, int second) {
+    using clock::ToBcd;
+    auto& chip = Board().clock;
+    chip[static_cast<int>(ClockRegister::Year)] = ToBcd(static_cast<std::uint8_t>(year));
+    chip[static_cast<int>(ClockRegister::Month)] = ToBcd(static_cast<std::uint8_t>(month));
+    chip[static_cast<int>(ClockRegister::Date)] = ToBcd(static_cast<std::uint8_t>(day));
+    chip[static_cast<int>(ClockRegister::Hours)] = ToBcd(static_cast<std::uint8_t>(hour));
+    chip[static_cast<int>(ClockRegister::Minutes)] = ToBcd(static_cast<std::uint8_t>(minute));
+    chip[static_cast<int>(ClockRegister::Seconds)] = ToBcd(static_cast<std::uint8_t>(second));
+  }
+
+  void Start(std::vector<GroupSpec> groups, std::uint8_t sizeCode = 0, std::uint8_t whenFull = 0) {
+    test::LoadImage({.logger = LoggerSection(std::move(groups), sizeCode, whenFull),
+                     .printerColumns = 80,
+                     .printerLineEnd = 3});
+    PowerUp();
+  }
+
+  static void PowerUp() {
+    logger::ForgetRunState();
+    logger::ReadLoggerInfoPowerUp();
+    logger::ReadLoggerInfo();
+  }
+
+  /// One second of the main loop: the clock moves on, D0000 counts the seconds.
+  void Second() {
+    ++seconds_;
+    const int s = 1 + seconds_;
+    SetTime(26, 12, 26, 10 + s / 3600 % 14, s / 60 % 60, s % 60);
+    SetRegister(0, static_cast<std::uint16_t>(seconds_));
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+  }
+
+  static std::uint8_t Fill() { return static_cast<std::uint8_t>(SystemRegister(2)); }
+
+  /// Every record of group 0 in the order the upload gives the pages to the PC: the flash
+  /// pages, then the RAM page.
+  static std::vector<std::uint16_t> FirstValues(unsigned tags, std::uint32_t flashPages) {
+    std::vector<std::uint16_t> values;
+    const std::uint32_t start = DetectFlashLogDataStart();
+    const auto add = [&](const std::uint8_t* page) {
+      for (const LoggedPage& logged : Walk(page, kPage, tags)) {
+        for (const auto& record : logged.records) values.push_back(record[0]);
+      }
+    };
+    for (std::uint32_t p = 0; p < flashPages; ++p) add(Board().flash.data() + start + p * kPage);
+    add(Board().loggerRam.data());
+    return values;
+  }
+
+  int seconds_ = 0;
+};
+
+TEST_F(DataLogger, LogsAContinuousGroupOnceASecondIntoPagesStampedByTheClock) {
+  SetRegister(0, 4660);
+  SetRegister(1, 5);
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
+  for (int i = 0; i < 3; ++i) {
+    SetTime(26, 12, 26, 10, 0, i + 1);
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+  }
+  logger::RefreshStop_Logging();
+  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+  ASSERT_EQ(pages.size(), 2u) << "the first check after start-up opens a new page";
+  EXPECT_TRUE(pages[0].records.empty());
+  const std::uint8_t opened[6] = {26, 12, 26, 10, 0, 1};
+  EXPECT_TRUE(std::equal(opened, opened + 6, pages[1].stamp));
+  ASSERT_EQ(pages[1].records.size(), 3u);
+  EXPECT_EQ(pages[1].records[2], (std::vector<std::uint16_t>{4660, 5}));
+  EXPECT_EQ(Fill(), 0);
+}
+
+TEST_F(DataLogger, TransfersKeepEveryRecordInOrderAndFillTheAreaByEighths) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 32}});
+  // 32 words a record: a part of 0x20000 words asks for its transfer after about 4,090 records.
+  int transfers = 0;
+  std::vector<std::uint8_t> fills;
+  while (transfers < 8 && seconds_ < 40000) {
+    const std::uint32_t before = logger::State()->FlashlogPtr;
+    Second();
+    if (logger::State()->FlashlogPtr != before) {
+      ++transfers;
+      fills.push_back(Fill());
+    }
+  }
+  EXPECT_EQ(fills, (std::vector<std::uint8_t>{13, 25, 38, 50, 63, 75, 88, 100}));
+  const std::vector<std::uint16_t> values = FirstValues(32, 8);
+  ASSERT_FALSE(values.empty());
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    ASSERT_EQ(values[i], values[i - 1] + 1) << "record " << i;
+  }
+  // Full, with the stop action: nothing logs or starts any more.
+  EXPECT_FALSE(logger::LogInfo[0].active);
+  Second();
+  EXPECT_EQ(SystemRegister(3) & 1, 1);
+  EXPECT_EQ(FirstValues(32, 8).size(), values.size());
+}
+
+TEST_F(DataLogger, AFullAreaWithTheStopActionStartsNoGroupByTask) {
+  Start({{.type = GroupType::ByTasks, .seconds = 1, .tags = 2}});
+  for (int i = 0; i < 8; ++i) {
+    ClearMemOk = Guard::Go;
+    EXPECT_TRUE(logger::TrRAMtoFLASH());
+  }
+  EXPECT_EQ(Fill(), 100);
+  logger::Start_Logging();
+  logger::StartChannel(1);
+  EXPECT_FALSE(logger::LogInfo[0].active);
+}
+
+TEST_F(DataLogger, TheLargestAreaWrapsAfterEightyTransfersWithItsDirectoryWhole) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 3, 1);
+  const std::uint32_t start = logger::State()->FlashlogPtr;
+  EXPECT_EQ(start, 0xAC0000u);
+  for (int i = 0; i < 80; ++i) {
+    SetRegister(0, static_cast<std::uint16_t>(i));
+    Second();
+    ClearMemOk = Guard::Go;
+    ASSERT_TRUE(logger::TrRAMtoFLASH()) << i;
+  }
+  const logger::LoggerState& state = *logger::State();
+  EXPECT_EQ(state.FlashlogPtr, 0x1EC0000u);
+  EXPECT_EQ(state.Max_Gr_Offset_Var, 320u);
+  EXPECT_EQ(state.Groupoffsettemp[4 * 79 + 1], 2u * (5 + 2))
+      << "the last row: one page of one record";
+  EXPECT_EQ(Fill(), 100);
+  EXPECT_TRUE(logger::LogInfo[0].active) << "the wrap action logs on";
+  Second();
+  ClearMemOk = Guard::Go;
+  ASSERT_TRUE(logger::TrRAMtoFLASH());
+  EXPECT_EQ(state.FlashlogPtr, start + kPage) << "the ring starts again at the area's start";
+  EXPECT_EQ(state.Cur_Gr_Offset_Var, 4u);
+}
+
+TEST_F(DataLogger, APowerCutAtAnyFlashOperationOfATransferLosesAndDoublesNoRecord) {
+  // One block of 256 KB: the erase, then the programming, cut at several points of each.
+  struct Cut {
+    std::size_t erases;
+    std::size_t bytes;
+  };
+  for (const Cut cut :
+       {Cut{0, SIZE_MAX}, Cut{1, 0}, Cut{1, 1}, Cut{1, 100000}, Cut{1, kPage - 1}, Cut{1, kPage}}) {
+    SetUp();
+    seconds_ = 0;
+    Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 32}});
+    while (logger::State()->LogRecordPtr[0] < 0x20000 - 150) Second();
+    Board().erasesBeforePowerCut = cut.erases;
+    Board().bytesBeforePowerCut = cut.bytes;
+    Board().cutStopsEverything = true;
+    bool cutOff = false;
+    const std::uint32_t before = logger::State()->FlashlogPtr;
+    try {
+      for (int i = 0; i < 3 && logger::State()->FlashlogPtr == before; ++i) Second();
+    } catch (const test::PowerCut&) {
+      cutOff = true;
+    }
+    Board().erasesBeforePowerCut = SIZE_MAX;
+    Board().bytesBeforePowerCut = SIZE_MAX;
+    Board().cutStopsEverything = false;
+    EXPECT_EQ(cutOff, cut.bytes != kPage) << cut.erases << " " << cut.bytes;
+    PowerUp();
+    const std::vector<std::uint16_t> values = FirstValues(32, 1);
+    // The second of the cut records nothing: its transfer comes first.
+    const std::size_t made = static_cast<std::size_t>(cutOff ? seconds_ - 1 : seconds_);
+    ASSERT_EQ(values.size(), made) << cut.bytes;
+    for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], i + 1) << cut.bytes;
+    EXPECT_EQ(logger::State()->FlashlogPtr, DetectFlashLogDataStart() + kPage);
+  }
+}
+
+TEST_F(DataLogger, AClockThatJumpsPastMidnightLogsOnOnANewPage) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
+  SetTime(26, 12, 26, 23, 59, 58);
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  SetTime(26, 12, 27, 0, 0, 2);
+  clock::Datechange = 1;
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  SetTime(26, 12, 27, 0, 0, 3);
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  EXPECT_EQ(SystemRegister(3) & 4, 0) << "no clock error";
+  logger::RefreshStop_Logging();
+  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[2].stamp[0], 27);
+  EXPECT_EQ(pages[2].records.size(), 2u);
+}
+
+TEST_F(DataLogger, ErasesAndCopiesOnlyWithTheGoValueAndNothingOnAnUnknownFlash) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 3, 0);
+  Second();
+  ClearMemOk = Guard::Armed;
+  EXPECT_FALSE(logger::TrRAMtoFLASH());
+  EXPECT_FALSE(logger::Clear_Memory());
+  EXPECT_TRUE(Board().erasedBlocks.empty());
+
+  // 128-KB blocks: the 20-MB area is 160 of them, and a clear erases every one.
+  Board().deviceCode = static_cast<std::uint8_t>(formats::FlashDevice::SmallBlocks);
+  ASSERT_TRUE(InitializeMemoryMap());
+  ClearMemOk = Guard::Go;
+  EXPECT_TRUE(logger::Clear_Memory());
+  EXPECT_EQ(Board().erasedBlocks.size(), 160u);
+  EXPECT_EQ(Board().erasedBlocks.back(), 0x1EC0000u - 0x20000u);
+
+  Second();
+  const Bytes page(Board().loggerRam.begin(), Board().loggerRam.end());
+  Board().deviceCode = 0;
+  ASSERT_FALSE(InitializeMemoryMap());
+  Board().erasedBlocks.clear();
+  ClearMemOk = Guard::Go;
+  EXPECT_FALSE(logger::TrRAMtoFLASH());
+  ClearMemOk = Guard::Go;
+  EXPECT_FALSE(logger::Clear_Memory());
+  EXPECT_TRUE(Board().erasedBlocks.empty());
+  EXPECT_TRUE(std::equal(page.begin(), page.end(), Board().loggerRam.begin()));
+  EXPECT_EQ(SystemRegister(3) & 1, 1) << "reported full";
+}
+
+TEST_F(DataLogger, AGroupWithoutAnOpenPageWritesNoCountIntoAnotherGroup) {
+  Start(
+      {{.type = GroupType::PrintSnapshot, .tags = 2}, {.type = GroupType::Continuous, .tags = 2}});
+  SetSystemCoil(18, true);
+  Second();
+  EXPECT_TRUE(logger::LogInfo[0].active);
+  ClearMemOk = Guard::Go;
+  ASSERT_TRUE(logger::TrRAMtoFLASH());
+  Second();
+  Second();  // The snapshot's group closes: it has no page in the fresh RAM page.
+  EXPECT_FALSE(logger::LogInfo[0].active);
+  logger::RefreshStop_Logging();
+  const std::uint8_t* second = Board().loggerRam.data() + kPage / 2;
+  const std::vector<LoggedPage> pages = Walk(second, kPage / 2, 2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].records.size(), 2u);
+  EXPECT_TRUE(Walk(Board().loggerRam.data(), kPage / 2, 2).empty());
+}
+
+TEST_F(DataLogger, GroupNumbersOutsideTheGroupsStartAndStopNothing) {
+  Start({{.type = GroupType::ByTasks, .tags = 2}});
+  for (const std::uint8_t number : {0, 2, 5}) logger::StartChannel(number);
+  EXPECT_FALSE(logger::LogInfo[0].active);
+  logger::StartChannel(1);
+  EXPECT_TRUE(logger::LogInfo[0].active);
+  logger::StopChannel(0);
+  EXPECT_TRUE(logger::LogInfo[0].active);
+  logger::StopChannel(1);
+  EXPECT_FALSE(logger::LogInfo[0].active);
+}
+
+TEST_F(DataLogger, AnEventPageHoldsTheMillisecondsThenTheChannels) {
+  SetRegister(0, 77);
+  Start({{.type = GroupType::Events, .tags = 1}});
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  ASSERT_NE(logger::EventBit(0), nullptr);
+  EXPECT_TRUE(logger::WriteEventPage(0, 250));
+  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].records, (std::vector<std::vector<std::uint16_t>>{{250, 77}}));
+}
+
+TEST_F(DataLogger, ARisingEdgeOfTheEventBitLogsItsRowWithTheMilliseconds) {
+  SetRegister(0, 77);
+  Start({{.type = GroupType::Events, .tags = 1}});
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  logger::ScanEvents(10);
+  LadderMemory().InternalCoil[0] = 0x02;  // b0001 rises.
+  logger::ScanEvents(130);
+  logger::ScanEvents(140);
+  LadderMemory().InternalCoil[0] = 0;  // A falling edge logs nothing.
+  logger::ScanEvents(150);
+  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].records, (std::vector<std::vector<std::uint16_t>>{{130, 77}}));
+}
+
+TEST_F(DataLogger, AGroupPrintsOnItsPrinterPortALineAPassOldestPageFirst) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
+  Second();
+  Second();
+  ClearMemOk = Guard::Go;
+  ASSERT_TRUE(logger::TrRAMtoFLASH());
+  Second();  // Into the open page of the RAM.
+  ASSERT_TRUE(printout::Start(1, 1));
+  EXPECT_EQ(PrintStatus[kPrintJobPending], 1);
+  EXPECT_EQ(LogPrint1, 1);
+  int passes = 0;
+  while (printout::PrintNextLine() && passes < 20) ++passes;
+  const std::vector<std::uint8_t>& sent = Board().sent[0];
+  EXPECT_EQ(std::string(sent.begin(), sent.end()),
+            "  Tank\r\n"
+            "  Date      Time      Level  \r\n"
+            "  26/12/26  10:00:02  00001  \r\n"
+            "  26/12/26  10:00:03  00002  \r\n"
+            "  26/12/26  10:00:04  00003  \r\n"
+            "  End\r\n");
+  EXPECT_EQ(passes, 6) << "a line a pass";
+  EXPECT_EQ(LogPrint1, 0);
+  EXPECT_EQ(PrintStatus[kPrintJobPending], 0);
+  EXPECT_FALSE(printout::Start(1, 2)) << "port 2 has no printer";
+  EXPECT_FALSE(printout::Start(2, 1)) << "there is no group 2";
+}
+
+TEST_F(DataLogger, ASmallFlashBoardCopiesTheWholePageInFourBlocksAndKeepsEveryRecord) {
+  Board().variant.flash = &formats::kSmallFlashMap;
+  Board().flash.assign(formats::kSmallFlashMap.flashSize, 0xFF);
+  Board().deviceCode = static_cast<std::uint8_t>(formats::FlashDevice::FourMegabytes);
+  Board().eraseBlockSize = 0x10000;
+  ASSERT_TRUE(InitializeMemoryMap());
+  // Code 1, and logging goes on when the area is full.
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 32}}, 1, 1);
+  EXPECT_EQ(logger::State()->FlashlogPtr, 0x360000u);
+  std::vector<std::uint8_t> fills;
+  while (fills.size() < 2 && seconds_ < 20000) {
+    const std::uint32_t before = logger::State()->FlashlogPtr;
+    Board().erasedBlocks.clear();
+    Second();
+    if (logger::State()->FlashlogPtr != before) {
+      fills.push_back(Fill());
+      EXPECT_EQ(Board().erasedBlocks.size(), 4u) << "four blocks of 64 KB a page";
+    }
+  }
+  EXPECT_EQ(fills, (std::vector<std::uint8_t>{50, 100})) << "8 units of 64 KB, 4 a page";
+  logger::RefreshStop_Logging();  // As the upload does first.
+  const std::vector<std::uint16_t> values = FirstValues(32, 2);
+  for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], i + 1) << i;
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(seconds_));
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -1,0 +1,90 @@
+#include "studio/setup/logger_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "platform/ui/message_box_prompts.h"
+#include "tests/studio/model/fixtures.h"
+#include "tests/support/ui/dialog_driver.h"
+#include "tests/support/ui/when_modal.h"
+
+namespace orvek::setup {
+namespace {
+
+using model::sample::AddBlock;
+using model::sample::AddPlcNode;
+using model::sample::AddTag;
+
+class LoggerDialogTest : public testing::Test {
+ protected:
+  LoggerDialogTest() : app_(model::sample::Bare(523)) {
+    model::NetworkNode& node = AddPlcNode(app_, model::Port::Com2, 1, 9);
+    const model::PlcBlock& block = AddBlock(node, "40001", 8, "4");
+    level_ = AddTag(app_, node, block, "40001", "Level").id;
+    speed_ = AddTag(app_, node, block, "40002", "Speed").id;
+  }
+
+  model::Application app_;
+  model::TagId level_, speed_;
+  ui::MessageBoxPrompts prompts_;
+};
+
+TEST_F(LoggerDialogTest, AContinuousGroupOfTwoTagsIsSetUpByKeyAndMouse) {
+  test::WhenModal shown([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Data Logger");
+    test::Choose(dialog, "group_count", "1");
+    EXPECT_FALSE(test::Child<QTabWidget>(dialog, "groups").isTabEnabled(1));
+    test::Type(dialog, "group_0_interval_seconds", "1");
+    for (const model::TagId tag : {level_, speed_}) {
+      test::Choose(dialog, "group_0_channel_choice",
+                   QString::fromStdString(app_.FindTag(tag)->DisplayText()));
+      test::Click(dialog, "group_0_add");
+    }
+    test::Type(dialog, "group_0_text_1", "Tank levels");
+    test::SavePicture(dialog, "orvek32_data_logger");
+
+    // A window that ends before it starts is refused, and the dialog stays open.
+    test::Choose(dialog, "group_0_mode", "Between a start and a stop time");
+    test::Type(dialog, "group_0_start_hours", "8");
+    test::WhenModal refusal(test::ClickOn("OK"));
+    test::Click(dialog, "ok");
+    EXPECT_EQ(refusal.Text(), "Group 1: the stop time must be after the start time.");
+    EXPECT_TRUE(dialog.isVisible());
+    test::Choose(dialog, "group_0_mode", "Continuous logging");
+    test::Click(dialog, "ok");
+  });
+  EXPECT_TRUE(RunLoggerDialog(nullptr, prompts_, app_));
+  ASSERT_TRUE(shown.Came());
+  const model::LoggerConfiguration& logger = app_.logger;
+  EXPECT_EQ(logger.groupCount, 1);
+  const model::LoggerGroup& group = logger.groups[0];
+  EXPECT_EQ(group.mode, model::LoggingMode::Continuous);
+  EXPECT_EQ(group.interval, (model::TimeOfDay{1, 0, 0}));
+  ASSERT_EQ(group.channelCount, 2);
+  EXPECT_EQ(group.channels[0], level_);
+  EXPECT_EQ(group.channels[1], speed_);
+  EXPECT_EQ(group.printTexts[0], "Tank levels");
+}
+
+TEST_F(LoggerDialogTest, AnIntervalOfZeroIsRefusedAndCancelKeepsTheLogger) {
+  const model::LoggerConfiguration before = app_.logger;
+  test::WhenModal shown([&](QDialog& dialog) {
+    test::Choose(dialog, "group_count", "1");
+    test::Type(dialog, "group_0_interval_seconds", "0");
+    test::WhenModal refusal(test::ClickOn("OK"));
+    test::Click(dialog, "ok");
+    EXPECT_EQ(refusal.Text(), "Group 1: the sampling interval must be at least one second.");
+    test::Click(dialog, "cancel");
+  });
+  EXPECT_FALSE(RunLoggerDialog(nullptr, prompts_, app_));
+  EXPECT_TRUE(shown.Came());
+  EXPECT_EQ(app_.logger, before);
+}
+
+}  // namespace
+}  // namespace orvek::setup
