@@ -133,11 +133,11 @@ void PrepareBoard() {
   board::SetBacklight(true);
   ClearScreen();
   InitFontPtrs();
-  if (ThisBuild().ethernetStartUp) StartEthernet();
   // A finger held on the screen at power-up asks for the calibration.
   if (HasTouch(ThisBuild().input) && resetCause != board::ResetCause::Unknown) {
     SPI_TouchScreenCalibration();
   }
+  if (ThisBuild().ethernetStartUp) StartEthernet();
   if (!mmuEnabled) MMUEnable();
 }
 

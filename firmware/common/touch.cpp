@@ -15,9 +15,12 @@ namespace {
 
 constexpr std::uint32_t kUnsigned(const formats::Le32& word) { return word; }
 
+// The offset is signed: a glass whose readings would pass zero before the screen's edge has a
+// negative one.
 int Scaled(std::uint16_t raw, int span, std::uint32_t divisor, std::uint32_t offset) {
   const std::uint32_t scaled = std::uint32_t{raw} * static_cast<std::uint32_t>(span) / divisor;
-  return scaled > offset ? static_cast<int>(scaled - offset) : 0;
+  const std::int64_t shifted = std::int64_t{scaled} - static_cast<std::int32_t>(offset);
+  return shifted > 0 ? static_cast<int>(shifted) : 0;
 }
 
 void Append(std::uint32_t point) {

@@ -2,6 +2,7 @@
 // build links from each model folder: the screens that keep a panel from running.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "emulator/bootloader/image_install.h"
 #include "formats/application_header.h"
 #include "formats/flash_map.h"
+#include "formats/network_settings.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
@@ -29,7 +31,20 @@ struct Text {
   int column;
   int row;
   std::string text;
+  FontSize font = FontSize::Font5x7;
 };
+
+constexpr FontSize kEthernetFont = FontSize::Font7x14;
+
+/// The screen of a board that finds no cable at start-up, with the test's network settings.
+const std::vector<Text> kWithoutCable = {{1, 1, "Problem in initializing Ethernet ", kEthernetFont},
+                                         {1, 3, "Loading Default addreses", kEthernetFont},
+                                         {1, 7, "IP Address : ", kEthernetFont},
+                                         {19, 7, "192.0.2.10", kEthernetFont},
+                                         {1, 9, "Subnet Mask : ", kEthernetFont},
+                                         {19, 9, "255.255.255.0", kEthernetFont},
+                                         {1, 11, "Default Gateway : ", kEthernetFont},
+                                         {19, 11, "192.0.2.1", kEthernetFont}};
 
 struct Build {
   const char* board;
@@ -54,6 +69,9 @@ std::uint16_t Shown(const Build& build, raster::Colour code) {
   return static_cast<std::uint16_t>(intensity | intensity << 5 | intensity << 10);
 }
 
+/// Long enough for the Ethernet start-up without a cable and the checks after it.
+constexpr int kStartUpSeconds = 20;
+
 class SmallStart : public testing::TestWithParam<Build> {
  protected:
   void SetUp() override {
@@ -65,10 +83,25 @@ class SmallStart : public testing::TestWithParam<Build> {
     loader_ = std::make_unique<emulator::BootLoader>(*board_);
   }
 
+  /// Powers the board up with the test's network settings and no cable.
   void Start() {
+    const formats::NetworkSettingsBlock block =
+        test::TestNetworkSettings(formats::AddressMode::Fixed);
+    std::memcpy(&board_->Flash().Contents()[kSmallFlashMap.networkSettings.start], &block,
+                sizeof block);
     board_->PowerUp();
-    const auto& stop = board_->Run(Milliseconds(3500));
-    ASSERT_FALSE(stop) << stop->Describe();
+  }
+
+  /// Runs until the screen shows exactly `texts`, at most `seconds` of panel time.
+  testing::AssertionResult RunUntilShown(const std::vector<Text>& texts, int seconds) {
+    testing::AssertionResult shown = testing::AssertionFailure();
+    for (int step = 0; step < seconds * 10; ++step) {
+      const auto& stop = board_->Run(Milliseconds(100));
+      if (stop) return testing::AssertionFailure() << stop->Describe();
+      shown = Shows(texts);
+      if (shown) return shown;
+    }
+    return shown;
   }
 
   /// Whether the display shows exactly these texts of the 5 x 7 font on the firmware's background.
@@ -77,9 +110,9 @@ class SmallStart : public testing::TestWithParam<Build> {
     const raster::Colour ink = build.grey ? 0 : 240, paper = build.grey ? 0xF0 : 26;
     const raster::Size screen = build.vertical ? raster::Size{240, 320} : raster::Size{320, 240};
     raster::PixelImage expected(screen, paper);
-    const raster::Font font = raster::Font::FromImage(
-        &board_->Flash().Contents()[kSmallFlashMap.fonts.start], FontSize::Font5x7);
+    const std::uint8_t* fonts = &board_->Flash().Contents()[kSmallFlashMap.fonts.start];
     for (const Text& text : texts) {
+      const raster::Font font = raster::Font::FromImage(fonts, text.font);
       raster::DrawText(expected.MakeCanvas(),
                        {text.column * font.Width(), text.row * font.Height()}, text.text, font, ink,
                        paper);
@@ -116,19 +149,24 @@ TEST_P(SmallStart, StopsOnAnApplicationOfTheOtherOrientation) {
                          Application(GetParam().product, !GetParam().vertical));
   Start();
   if (GetParam().vertical) {
-    EXPECT_TRUE(Shows({{2, 2, "Orientation mismatch."},
-                       {2, 3, "Please download application and "},
-                       {2, 4, "firmware. "}}));
+    EXPECT_TRUE(RunUntilShown({{2, 2, "Orientation mismatch."},
+                               {2, 3, "Please download application and "},
+                               {2, 4, "firmware. "}},
+                              kStartUpSeconds));
   } else {
-    EXPECT_TRUE(Shows(
-        {{2, 2, "Orientation mismatch."}, {2, 3, "Please download application and firmware. "}}));
+    EXPECT_TRUE(RunUntilShown(
+        {{2, 2, "Orientation mismatch."}, {2, 3, "Please download application and firmware. "}},
+        kStartUpSeconds));
   }
 }
 
 TEST_P(SmallStart, WithoutLadderAsksForOne) {
   emulator::InstallImage(board_->Flash(), kSmallFlashMap.firmware, images_.firmware);
   Start();
-  EXPECT_TRUE(Shows({{2, 3, "No ladder found,"}, {2, 4, "Download ladder"}}));
+  // Written over the Ethernet start-up screen, which stays.
+  std::vector<Text> texts = kWithoutCable;
+  texts.insert(texts.end(), {{2, 3, "No ladder found,"}, {2, 4, "Download ladder"}});
+  EXPECT_TRUE(RunUntilShown(texts, kStartUpSeconds));
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SmallStart,

@@ -40,12 +40,20 @@ TEST(Touch, ATouchLandsWhereTheCrossesWereDrawnInBothOrientations) {
     ExpectNear(Converted(*variant, kFirstX, kFirstY), variant->touch.firstCross, variant->name);
     ExpectNear(Converted(*variant, kSecondX, kSecondY), variant->touch.secondCross, variant->name);
   }
-  // The crosses of the 320 x 240 screens stand closer to the edges of their glass.
-  constexpr std::uint16_t firstX = 600, firstY = 800, secondX = 3700, secondY = 3400;
-  for (const Variant* variant : {&board760::kFw760q, &board760::kFw760c}) {
-    touch::LoadCalibration(touch::CalKeyCalib(variant->touch, firstX, firstY, secondX, secondY));
-    ExpectNear(Converted(*variant, firstX, firstY), variant->touch.firstCross, variant->name);
-    ExpectNear(Converted(*variant, secondX, secondY), variant->touch.secondCross, variant->name);
+  // The crosses of the 320 x 240 screens stand closer to the edges of their glass. On the second
+  // glass the readings would pass zero before the screen's edge: its offsets are negative.
+  struct Glass {
+    std::uint16_t firstX, firstY, secondX, secondY;
+  };
+  for (const Glass glass : {Glass{600, 800, 3700, 3400}, Glass{80, 250, 4000, 4000}}) {
+    for (const Variant* variant : {&board760::kFw760q, &board760::kFw760c}) {
+      touch::LoadCalibration(touch::CalKeyCalib(variant->touch, glass.firstX, glass.firstY,
+                                                glass.secondX, glass.secondY));
+      ExpectNear(Converted(*variant, glass.firstX, glass.firstY), variant->touch.firstCross,
+                 variant->name);
+      ExpectNear(Converted(*variant, glass.secondX, glass.secondY), variant->touch.secondCross,
+                 variant->name);
+    }
   }
 }
 

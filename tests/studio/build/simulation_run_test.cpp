@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -12,6 +13,7 @@
 
 #include "ladder/block/library.h"
 #include "platform/os/instance.h"
+#include "raster/palette.h"
 #include "studio/build/ladder_operand_tags.h"
 #include "studio/build/simulation.h"
 #include "studio/objects/builtin_screens.h"
@@ -110,9 +112,25 @@ bool Differ(const QImage& a, const QImage& b, const raster::Rect& rect) {
   return false;
 }
 
-/// A simulated board has no Ethernet cable: an Ethernet build's start-up tries for about ten
-/// seconds to bring the link up before it goes on.
-const std::string kUntilScreenOne = "wait 16\n";
+/// A script line that runs the panel until it shows `rgb` at (x, y) of its window, as a picture of
+/// it holds the colour. A simulated board has no Ethernet cable: an Ethernet build's start-up tries
+/// for about ten seconds to bring the link up before it goes on.
+std::string UntilShown(int x, int y, raster::Rgb rgb) {
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "%02X%02X%02X", unsigned(raster::RedOf(rgb)),
+                unsigned(raster::GreenOf(rgb)), unsigned(raster::BlueOf(rgb)));
+  return "wait-for " + std::to_string(x) + " " + std::to_string(y) + " " + colour + " 40\n";
+}
+
+/// Until screen 1 stands: the button's grey inner frame shows, then its black corner, the last
+/// pixel that it draws. The display is black until the firmware first draws on it.
+std::string UntilScreenOne(bool turned = false) {
+  const auto at = [turned](int x, int y, raster::Rgb rgb) {
+    return turned ? UntilShown(319 - x, 239 - y, rgb) : UntilShown(x, y, rgb);
+  };
+  return at(kButton.right - 1, kButton.bottom - 1, raster::MakeRgb(0x80, 0x80, 0x80)) +
+         at(kButton.right, kButton.bottom, raster::kBlackRgb);
+}
 
 struct Build {
   model::ProductId product;
@@ -144,8 +162,8 @@ TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
   const Path pressed = orvek::test::PicturePath(name + "_pressed");
   const int x = (kButton.left + kButton.right) / 2, y = (kButton.top + kButton.bottom) / 2;
   const Path script = home.WorkingFolder() / "simulation.script";
-  ASSERT_OK(os::ReplaceFile(script, kUntilScreenOne + "screenshot " + before.string() + "\ntouch " +
-                                        std::to_string(x) + " " + std::to_string(y) +
+  ASSERT_OK(os::ReplaceFile(script, UntilScreenOne() + "screenshot " + before.string() +
+                                        "\ntouch " + std::to_string(x) + " " + std::to_string(y) +
                                         "\nwait 1\nscreenshot " + pressed.string() + "\n"));
   os::Command command =
       SimulationCommand(app, home, orvek::test::BuildFolder() / "bin/panel-emulator");
@@ -183,7 +201,17 @@ void RunSimulation(const os::Installation& home, const model::Application& app,
 
 // The keypad board numbers its keys as its board setting says: with the alternative layout the
 // key at the first scan line and the first return line is key 6.
-/// Screen 1 white, screen 2 blue, and a global key of `code` that goes to screen 2.
+/// The first screen of the keypad projects, in a colour that no screen of the firmware shows.
+constexpr std::uint32_t kKeypadScreenOne = 0xFF0000;
+
+/// Until the keypad project's screen 1 stands, on a colour panel.
+std::string UntilKeypadScreenOne() {
+  const raster::Rgb rgb = raster::MakeRgb(0xFF, 0, 0);
+  const raster::Colour code = raster::ColourCodeOf(raster::ColourModel::Palette, rgb);
+  return UntilShown(160, 120, raster::FromRgb555(raster::Color16Bit[code] & 0x7FFF));
+}
+
+/// Screen 1 red, screen 2 blue, and a global key of `code` that goes to screen 2.
 model::Application KeypadProject(model::ProductId product, std::uint16_t code) {
   model::Application app =
       model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 28}, "");
@@ -192,7 +220,7 @@ model::Application KeypadProject(model::ProductId product, std::uint16_t code) {
     model::Screen screen;
     screen.number = number;
     screen.name = "Screen " + std::to_string(number);
-    screen.background = number == 1 ? kBackground : 0x0000FF;
+    screen.background = number == 1 ? kKeypadScreenOne : 0x0000FF;
     app.screens.InsertScreenSorted(std::move(screen));
   }
   model::KeyTaskLists key{.keyCode = code};
@@ -217,7 +245,7 @@ TEST(SimulationKeypad, TheLedKeypadPanelRunsItsOwnBuild) {
   const Path before = orvek::test::PicturePath("simulation_722_760k");
   const Path after = orvek::test::PicturePath("simulation_722_760k_key_24");
   ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
-                                        "wait 6\nscreenshot " + before.string() +
+                                        UntilKeypadScreenOne() + "screenshot " + before.string() +
                                             "\nkey 24\nwait 1\nscreenshot " + after.string() +
                                             "\n"));
   const QImage shown(QString::fromStdString(before.string()));
@@ -229,19 +257,7 @@ TEST(SimulationKeypad, TheLedKeypadPanelRunsItsOwnBuild) {
 
 TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
   const orvek::test::TemporaryHome home;
-  model::Application app =
-      model::NewApplication(524, formats::Orientation::Horizontal, {2026, 12, 28}, "");
-  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
-  for (const std::uint16_t number : {1, 2}) {
-    model::Screen screen;
-    screen.number = number;
-    screen.name = "Screen " + std::to_string(number);
-    screen.background = number == 1 ? kBackground : 0x0000FF;
-    app.screens.InsertScreenSorted(std::move(screen));
-  }
-  model::KeyTaskLists key{.keyCode = 6};
-  key.List(formats::KeyPhase::Press).push_back(model::Task::GoToScreen(2));
-  app.globalKeys.push_back(key);
+  model::Application app = KeypadProject(524, 6);
   const Bytes image = test::WriteDownloadImage(app, home);
   std::vector<os::Notice> notices;
   ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
@@ -261,7 +277,7 @@ TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
                                                 std::to_string(c.key));
     // Each run starts again on screen 1.
     ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
-                                          kUntilScreenOne + "screenshot " + before.string() +
+                                          UntilKeypadScreenOne() + "screenshot " + before.string() +
                                               "\nkey " + std::to_string(c.key) +
                                               "\nwait 1\nscreenshot " + after.string() + "\n",
                                           c.setting));
@@ -285,11 +301,11 @@ TEST(SimulationGrey, ATurnedPanelTakesTheTouchWhereItShowsTheButton) {
   const Path pressed = orvek::test::PicturePath("simulation_646_760g2_turned_pressed");
   const int x = 319 - (kButton.left + kButton.right) / 2;
   const int y = 239 - (kButton.top + kButton.bottom) / 2;
-  ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
-                                        "wait 6\nscreenshot " + before.string() + "\ntouch " +
-                                            std::to_string(x) + " " + std::to_string(y) +
-                                            "\nwait 1\nscreenshot " + pressed.string() + "\n",
-                                        0xFE));
+  ASSERT_NO_FATAL_FAILURE(RunSimulation(
+      home, app,
+      UntilScreenOne(true) + "screenshot " + before.string() + "\ntouch " + std::to_string(x) +
+          " " + std::to_string(y) + "\nwait 1\nscreenshot " + pressed.string() + "\n",
+      0xFE));
   const QImage shown(QString::fromStdString(before.string()));
   const QImage after(QString::fromStdString(pressed.string()));
   ASSERT_FALSE(shown.isNull() || after.isNull());
