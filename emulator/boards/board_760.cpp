@@ -25,7 +25,6 @@ constexpr std::string_view kFlashFile = "flash.bin";
 constexpr std::string_view kEepromFile = "eeprom.bin";
 constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
 
-
 FlashGeometry GeometryOf(const BoardModel& model) {
   if (model.SmallFlash()) {
     return {.size = model.flash->flashSize,
