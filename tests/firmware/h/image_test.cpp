@@ -144,7 +144,9 @@ TEST_F(H140Image, ServesOnlyThePcLinkForItsStartDelayAndSavesBeforeADownload) {
   EXPECT_EQ(RamWord(kLadderRecord), 0u) << "only the ladder's start so far";
   EXPECT_EQ(Exchange(1, {0x77}), (std::deque<std::uint8_t>{0x79}));
   Run(Milliseconds(200));
-  EXPECT_EQ(RamWord(kLadderRecord), 5u) << "after the delay the main loop reads the analog inputs";
+  // Each pass writes the analog outputs and then reads the inputs: either may be the last.
+  const std::uint32_t last = RamWord(kLadderRecord);
+  EXPECT_TRUE(last == 5 || last == 6) << last << ": after the delay the main loop runs";
 
   const int entries = host_.entries;
   Exchange(1, {0x99, 'T', 'E', 'V', 'O'});
