@@ -300,6 +300,18 @@ TEST_F(RunningH140Image, MirrorsItsInputsAndOutputsInTheLaddersCoils) {
   EXPECT_EQ(panel_->Io().Outputs(board::gpio::C) & 0x0F, 0x0F);
 }
 
+TEST_F(RunningH140Image, DrivesTheOutputLatchWithoutAnOutputTable) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  std::fill_n(panel_->Flash().Contents().begin() + board::board_data::kOutputTable, 12 * 12, 0xFF);
+  StartRunning();
+  constexpr std::uint32_t kOutputCoil =
+      board::kLadderMemory + offsetof(formats::LadderMemoryMap, OutputCoil);
+  panel_->InternalRam()[kOutputCoil - board::kInternalRamBase] = 0x05;
+  Run(Milliseconds(20));
+  EXPECT_EQ(panel_->OutputLatch(), 0xFA);
+}
+
 TEST_F(RunningH140Image, UploadsItsApplicationInWholeFramesAndGivesUpAfterFiveSeconds) {
   InstallLadder();
   // 1,000 bytes fill one frame; one byte more takes a second, whole frame of what the flash holds.
