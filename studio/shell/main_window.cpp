@@ -294,9 +294,10 @@ void MainWindow::UpdateMenusForApplication() {
   for (QMenu* menu : editorMenus_) menu->menuAction()->setVisible(editor_ != nullptr);
   // The Define menu stands in the bar while a project is open.
   if (defineMenu_ != nullptr) defineMenu_->menuAction()->setVisible(open);
-  // Serial transfers are built; the older models' download and the Ethernet transfers are not.
+  // Serial transfers are built, the Ethernet transfers are not; the older models' download goes
+  // over the serial port whatever the mode.
   const bool ethernet = mode_ == CommunicationMode::Ethernet;
-  actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
+  actions_.at(kDownloadCommand)->setEnabled(open && (!ethernet || !session_.App()->IsEv3()));
   actions_.at(kUploadCommand)->setEnabled(!ethernet);
   // The graphic panels have a picture library: the model of the last project tells.
   actions_.at(kClearPicturesCommand)

@@ -584,6 +584,18 @@ TEST_F(Orvek32, AFailedBuildOffersNoDownload) {
   EXPECT_TRUE(failure.Text().contains("is not installed")) << failure.Text().toStdString();
 }
 
+TEST_F(Orvek32, AnOlderPanelsDownloadOffersItsApplicationOrItsDriver) {
+  window.Session().StartNew(model::NewApplication(40, formats::Orientation::Horizontal, {}, ""));
+  ASSERT_TRUE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
+  WhenModal transfer([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld");
+    Click(dialog, "808");
+  });
+  window.HandleMainCommand(studio::kDownloadCommand);
+  EXPECT_TRUE(transfer.Came());
+  EXPECT_TRUE(std::filesystem::exists(home.WorkingFolder() / "dnld_ovk.ovz"));
+}
+
 TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
   EXPECT_FALSE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
   EXPECT_TRUE(window.ActionOf(studio::kUploadCommand)->isEnabled());
