@@ -114,6 +114,12 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   session_.onStateChanged = [this] {
     // The parts to download start again from application and firmware with every project.
     if (!session_.IsOpen()) transfer_.downloadOptions = transfer::kDefaultDownloadOptions;
+    // A new or closed project prints from its first page, with nothing chosen.
+    if (session_.App() != printedApp_) {
+      printedApp_ = session_.App();
+      printSelection_ = {};
+      printedPages_ = 0;
+    }
     UpdateMenusForApplication();
   };
 
