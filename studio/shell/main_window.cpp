@@ -119,6 +119,9 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
       printedApp_ = session_.App();
       printSelection_ = {};
       printedPages_ = 0;
+      // The logged data of today, until the engineer chooses other dates.
+      const os::DateTime today = clock_.LocalTime();
+      printSelection_.from = printSelection_.to = {today.day, today.month, today.year};
     }
     UpdateMenusForApplication();
   };

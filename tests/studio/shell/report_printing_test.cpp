@@ -50,7 +50,7 @@ class RecordingSurface final : public ReportSurface {
   }
   void StartPage() override { documents.back().pages.emplace_back(); }
   void EndPage() override {}
-  void EndDocument() override {}
+  void EndDocument() override { aborted = aborted || abortAfterADocument; }
   void Text(int, int y, std::string_view text, Face) override {
     documents.back().pages.back().texts.emplace_back(text);
     documents.back().pages.back().ys.push_back(y);
@@ -60,7 +60,7 @@ class RecordingSurface final : public ReportSurface {
     documents.back().pages.back().screensAt.push_back(y);
     pictured.push_back(screen.number);
   }
-  bool Aborted() override { return false; }
+  bool Aborted() override { return aborted; }
 
   /// The texts of a page that start with `prefix`.
   static std::vector<std::string> Starting(const Page& page, std::string_view prefix) {
@@ -73,6 +73,8 @@ class RecordingSurface final : public ReportSurface {
 
   std::vector<Document> documents;
   std::vector<std::uint16_t> pictured;
+  bool abortAfterADocument = false;
+  bool aborted = false;
 
  private:
   PageMetrics metrics_;
@@ -109,6 +111,18 @@ TEST(ReportPrinting, TagsFillAPageEachDocumentAndTheNextPrintNumbersOn) {
     ReportPrinter(app, again, pages).PrintSections({.tags = true});
     EXPECT_EQ(again.documents[0].pages[0].texts.back(), "Page No : 4");
   }
+}
+
+TEST(ReportPrinting, AStopEndsThePrintingAtTheNextLine) {
+  model::Application app = WithTags(25);
+  model::sample::AddScreen(app, 1);
+  RecordingSurface surface(12);
+  surface.abortAfterADocument = true;
+  int pages = 0;
+  EXPECT_FALSE(ReportPrinter(app, surface, pages)
+                   .PrintSections({.tags = true, .screens = true, .chosenScreens = {1}}));
+  EXPECT_EQ(surface.documents.size(), 1u);
+  EXPECT_TRUE(surface.pictured.empty());
 }
 
 TEST(ReportPrinting, APageTooShortForARowOrAScreenStillPrintsOneAPage) {
