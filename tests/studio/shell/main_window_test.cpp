@@ -661,6 +661,28 @@ TEST_F(Orvek32, PrintGoesToThePrinterChosenAndLoggedDataNeedPrintTags) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+TEST_F(Orvek32, LoggedDataOutsideTheDatesAreToldAfterThePrint) {
+  NewOrvek760();
+  model::Application& app = *window.Session().App();
+  app.logger.groupCount = 1;
+  app.logger.groups[0].printTags.push_back({.tag = app.tags.begin()->id, .label = "First"});
+  window.UsePrinterChooser([&](QWidget*) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(
+        QString::fromStdString((home.WorkingFolder() / "none.pdf").string()));
+    return printer;
+  });
+  WhenModal dates([&](QDialog& dialog) {
+    Click(dialog, "912");
+    EXPECT_TRUE(Child<QWidget>(dialog, "701").isEnabled());
+    Click(dialog, "ok");
+  });
+  WhenModal none(ClickOn("OK"));
+  window.HandleMainCommand(904);
+  EXPECT_EQ(none.Text(), "No logged data found for selected printing date.");
+}
+
 TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
   EXPECT_FALSE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
   EXPECT_TRUE(window.ActionOf(studio::kUploadCommand)->isEnabled());
