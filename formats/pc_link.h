@@ -99,12 +99,32 @@ struct DownloadDataHead {
   std::uint8_t length = 0;  ///< 0 stands for 256.
   Le16 loadOffset;          ///< Used by the older text models only.
 
-  static constexpr DownloadDataHead For(std::size_t dataLength) {
-    return {.length = static_cast<std::uint8_t>(dataLength), .loadOffset = 0};
+  static constexpr DownloadDataHead For(std::size_t dataLength, std::uint16_t loadOffset = 0) {
+    return {.length = static_cast<std::uint8_t>(dataLength), .loadOffset = loadOffset};
   }
   constexpr std::size_t DataLength() const { return length == 0 ? kSerialBlockSize : length; }
 };
 static_assert(kIsRecordOf<DownloadDataHead, 3>);
+
+// The download to the models before the EV3 generation takes the commands and frames above, and
+// these bytes beside them.
+
+/// An older large-screen panel's answer to the application command: it holds a PLC driver, whose
+/// number is the first two of the five bytes that follow.
+inline constexpr std::uint8_t kHoldsDriver = 0xAA;
+inline constexpr std::size_t kHeldDriverBytes = 5;
+/// From the PC: the driver that the panel holds serves the application, go on.
+inline constexpr std::uint8_t kDriverAccepted = 0x06;
+/// From the PC: it does not; nothing follows.
+inline constexpr std::uint8_t kDriverRefused = 0x15;
+/// Products 500 and 480: the panel runs the older boot code, which takes its own driver binary.
+inline constexpr std::uint8_t kOlderBootCode = 0x98;
+/// The smaller older panels accept a setup frame with this as well as with `SetupAnswer::Go`.
+inline constexpr std::uint8_t kOlderSetupGo = 0x02;
+/// The smaller older panels take this many image bytes a frame, each with its load offset.
+inline constexpr std::size_t kOlderBlockSize = 50;
+/// Where their application is loaded; a driver is loaded from 0.
+inline constexpr std::uint16_t kOlderApplicationOffset = 256;
 
 /// Ends a download. The panel answers with the marker when the check is right.
 struct DownloadEndFrame {

@@ -110,8 +110,8 @@ ConversionForm ConversionFormOf(ProductId id) {
   }
 }
 
-ConversionChoices ConversionChoicesOf(const model::Application& app,
-                                      const model::ProductList& list) {
+ConversionChoices FillConversionModelList(const model::Application& app,
+                                          const model::ProductList& list) {
   const ProductId id = app.productId;
   ConversionChoices choices;
   if (ConversionFormOf(id) == ConversionForm::Panel760) {
@@ -154,7 +154,7 @@ ConversionResult ConvertToTukVariant(model::Application& app, const model::Produ
     if (*chosen == panel.name) target = panel.id;
   }
   if (!target) {
-    const std::optional<int> variant = list.GivenValue(row->section, *chosen);
+    const std::optional<int> variant = list.GetProductListValue(row->section, *chosen);
     if (!variant || *variant < 0 || *variant >= int(row->ids.size()) || row->ids[*variant] == 0) {
       return unchanged;
     }

@@ -23,8 +23,8 @@ struct ConversionChoices {
   std::vector<std::string> names;
   int selected = -1;
 };
-ConversionChoices ConversionChoicesOf(const model::Application& app,
-                                      const model::ProductList& list);
+ConversionChoices FillConversionModelList(const model::Application& app,
+                                          const model::ProductList& list);
 
 /// What OK did: whether the dialog closes, the model changed, and the transfers go back to the
 /// serial line (the chosen model has no other).

@@ -32,7 +32,8 @@ int ProductList::Value(std::string_view section, std::string_view key) const {
   return profile_.Number(section, key, 1);
 }
 
-std::optional<int> ProductList::GivenValue(std::string_view section, std::string_view key) const {
+std::optional<int> ProductList::GetProductListValue(std::string_view section,
+                                                    std::string_view key) const {
   if (!profile_.Text(section, key)) return std::nullopt;
   return profile_.Number(section, key, 1);
 }

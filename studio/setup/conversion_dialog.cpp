@@ -17,7 +17,7 @@ editing::ConversionResult RunConversionDialog(QWidget* parent, os::Prompts& prom
                                               model::Application& app) {
   const editing::ConversionForm form = editing::ConversionFormOf(app.productId);
   const model::ProductList list = model::ProductList::Read(installation);
-  const editing::ConversionChoices choices = editing::ConversionChoicesOf(app, list);
+  const editing::ConversionChoices choices = editing::FillConversionModelList(app, list);
 
   ui::FormDialog dialog(parent, prompts, "Convert Application",
                         form == editing::ConversionForm::Panel760 ? "CONVERT_760" : "CONVERT_TUK");

@@ -11,6 +11,7 @@
 #include "studio/build/unit_build.h"
 #include "studio/model/memory_budget.h"
 #include "studio/setup/download_dialog.h"
+#include "studio/setup/older_download_dialog.h"
 #include "studio/shell/main_window.h"
 
 namespace orvek::studio {
@@ -94,6 +95,13 @@ void MainWindow::Download() {
   model::Application& app = *session_.App();
   const auto imageSize = session_.WriteDownloadImage();
   if (!imageSize) return;
+  // The older panels take their application or their PLC driver, one at a time.
+  if (!app.IsEv3()) {
+    ShowStatus("Downloading from Computer to unit");
+    setup::ShowTransferDialog(this, MakeTransferContext(), app, *imageSize);
+    ShowStatus("");
+    return;
+  }
   // The unit's own firmware and ladder follow the image that was just written.
   if (!build::HasReadyMadeFirmware(app.productId)) {
     // Images of an earlier build must not go with this project, whatever becomes of this build.

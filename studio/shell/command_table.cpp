@@ -20,7 +20,7 @@ constexpr Command kCommands[] = {
     {906, "File", "&Import...", "", A::NotBuilt, "", "", "", nullptr, true},
     {907, "File", "&Export...", "", A::NotBuilt, "", "", "", nullptr},
     {1025, "File", "Export &Tag List...", "", A::WithProject, "", "", "Write the tag list to a CSV file.", &M::ExportTags},
-    {904, "File", "&Print...", "", A::NotBuilt, "", "", "", nullptr, true},
+    {904, "File", "&Print...", "", A::WithProject, "", "", "Print a report of the application.", &M::PrintApplication, true},
     {216, "File", "E&xit", "Alt+F4", A::Always, "", "Exit Application", "Exit", &M::Exit},
     {462, "", "Exit", "", A::Always, "exit", "Exit Application", "Exit", &M::Exit},
 

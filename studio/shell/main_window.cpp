@@ -114,6 +114,15 @@ MainWindow::MainWindow(const os::Installation& installation, os::Prompts& prompt
   session_.onStateChanged = [this] {
     // The parts to download start again from application and firmware with every project.
     if (!session_.IsOpen()) transfer_.downloadOptions = transfer::kDefaultDownloadOptions;
+    // A new or closed project prints from its first page, with nothing chosen.
+    if (session_.App() != printedApp_) {
+      printedApp_ = session_.App();
+      printSelection_ = {};
+      printedPages_ = 0;
+      // The logged data of today, until the engineer chooses other dates.
+      const os::DateTime today = clock_.LocalTime();
+      printSelection_.from = printSelection_.to = {today.day, today.month, today.year};
+    }
     UpdateMenusForApplication();
   };
 
@@ -294,9 +303,10 @@ void MainWindow::UpdateMenusForApplication() {
   for (QMenu* menu : editorMenus_) menu->menuAction()->setVisible(editor_ != nullptr);
   // The Define menu stands in the bar while a project is open.
   if (defineMenu_ != nullptr) defineMenu_->menuAction()->setVisible(open);
-  // Serial transfers are built; the older models' download and the Ethernet transfers are not.
+  // Serial transfers are built, the Ethernet transfers are not; the older models' download goes
+  // over the serial port whatever the mode.
   const bool ethernet = mode_ == CommunicationMode::Ethernet;
-  actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
+  actions_.at(kDownloadCommand)->setEnabled(open && (!ethernet || !session_.App()->IsEv3()));
   actions_.at(kUploadCommand)->setEnabled(!ethernet);
   // The graphic panels have a picture library: the model of the last project tells.
   actions_.at(kClearPicturesCommand)

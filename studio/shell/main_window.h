@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -13,12 +14,14 @@
 #include "studio/setup/transfer_dialog.h"
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
+#include "studio/shell/report_printing.h"
 #include "studio/tags/dialog_memory.h"
 #include "studio/tags/task_list_dialog.h"
 
 class QAction;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QProgressBar;
 class QTimer;
 
@@ -79,6 +82,8 @@ class MainWindow : public QMainWindow {
   void ChooseCommunicationMode();
   /// Moves the project to another model of its family.
   void ConvertApplication();
+  /// The report of the project, on the printer chosen.
+  void PrintApplication();
   void ChooseComPort();
   void Download();
   void Upload();
@@ -109,6 +114,11 @@ class MainWindow : public QMainWindow {
   enum class SplashForm { Startup, About };
   /// The program's name, version and models; it closes itself after a while.
   void ShowSplash(SplashForm form);
+
+  /// Where Print sends the report: tests give a printer of their own in place of the print
+  /// dialog.
+  using PrinterChooser = std::function<std::unique_ptr<QPrinter>(QWidget* parent)>;
+  void UsePrinterChooser(PrinterChooser choose) { choosePrinter_ = std::move(choose); }
 
   /// Where downloads and uploads go, and the clock of their waits: tests put a panel there.
   void UseTransferPorts(std::unique_ptr<setup::TransferPorts> ports, os::Clock& clock) {
@@ -179,6 +189,11 @@ class MainWindow : public QMainWindow {
   bool building_ = false;
   bool closeAfterBuild_ = false;
   QTimer* timer_ = nullptr;
+  /// What Print chose last, and the pages it printed, for the project that was open then.
+  PrintSelection printSelection_;
+  int printedPages_ = 0;
+  const model::Application* printedApp_ = nullptr;
+  PrinterChooser choosePrinter_;
 };
 
 }  // namespace orvek::studio

@@ -123,44 +123,72 @@ std::string ValueText(std::uint32_t value, LoggedValueKind kind) {
   return os::Format(",%05u", static_cast<unsigned>(value));
 }
 
-/// The rows of one run of a group's records; false when a damaged time ends the text.
-bool AppendRows(std::string& text, const model::Application& app, const model::LoggerGroup& group,
-                const Run& run) {
-  if (TimeIsDamaged(*run.head)) return false;
+/// The rows of one run of a group's records.
+LoggedRun RowsOf(const model::Application& app, const model::LoggerGroup& group, const Run& run) {
+  LoggedRun rows;
   const LoggedValueKind kind = app.logger.valueKind;
   const std::size_t width = WidthOf(kind);
   // An event's record starts with the milliseconds of its second.
   const bool events = group.mode == LoggingMode::OnEventBit;
   const std::size_t perRecord = static_cast<std::size_t>(group.channelCount) + (events ? 1 : 0);
-  if (group.channelCount <= 0) return true;
+  if (group.channelCount <= 0) return rows;
   const std::size_t available = run.values.size() / (perRecord * width);
   const std::size_t records = std::min<std::size_t>(run.head->Count() / perRecord, available);
   const std::uint32_t interval = events ? 0 : IntervalOf(group);
   for (std::size_t k = 0; k < records; ++k) {
     const Stamp at = Later(StampOf(*run.head), k * interval);
-    text += os::Format("%02d/%02d/%02d,%02d:%02d:%02d", at.day, at.month, at.year, at.hour,
-                       at.minute, at.second);
+    LoggedRow row{at.year, at.month, at.day, at.hour, at.minute, at.second, {}};
     const std::uint8_t* record = run.values.data() + k * perRecord * width;
     for (std::size_t c = events ? 1 : 0; c < perRecord; ++c) {
       const std::uint8_t* bytes = record + c * width;
       std::uint32_t value = bytes[0] | bytes[1] << 8;
       if (width == 4) value |= std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
-      text += ValueText(value, kind);
+      row.values.push_back(value);
     }
-    text += "\n";
+    rows.rows.push_back(std::move(row));
   }
-  return true;
+  return rows;
+}
+
+Stamp StampOf(const LoggedRow& row) {
+  return {row.year, row.month, row.day, row.hour, row.minute, row.second};
 }
 
 }  // namespace
+
+std::vector<LoggedRun> LoggedRunsOf(const model::Application& app, ByteView logged, int group,
+                                    std::optional<os::Notice>& stopped) {
+  const model::LoggerConfiguration& logger = app.logger;
+  const auto groups = static_cast<unsigned>(std::clamp(logger.groupCount, 0, model::kLoggerGroups));
+  std::vector<LoggedRun> runs;
+  if (group < 0 || unsigned(group) >= groups) return runs;
+  const std::uint32_t part = formats::LoggedPartSize(groups);
+  const std::size_t width = WidthOf(logger.valueKind);
+  const model::LoggerGroup& settings = logger.groups[group];
+  const bool events = settings.mode == LoggingMode::OnEventBit;
+  const std::uint32_t interval = events ? 0 : IntervalOf(settings);
+  std::optional<Stamp> next;  // The sample that would follow the last one.
+  for (const ByteView page : PagesInOrder(logged, groups, width)) {
+    if (page.size() < std::size_t{unsigned(group) + 1} * part) continue;
+    for (const Run& run : RunsOf(page.subspan(group * part, part), width)) {
+      if (TimeIsDamaged(*run.head)) {
+        stopped = os::Notice{kDamagedTime};
+        return runs;
+      }
+      LoggedRun rows = RowsOf(app, settings, run);
+      if (rows.rows.empty()) continue;
+      rows.afterPause = interval > 0 && next && *next < StampOf(rows.rows.front());
+      next = Later(StampOf(rows.rows.back()), interval);
+      runs.push_back(std::move(rows));
+    }
+  }
+  return runs;
+}
 
 std::string LoggedDataText(const model::Application& app, ByteView logged,
                            std::optional<os::Notice>& stopped) {
   const model::LoggerConfiguration& logger = app.logger;
   const auto groups = static_cast<unsigned>(std::clamp(logger.groupCount, 0, model::kLoggerGroups));
-  const std::uint32_t part = formats::LoggedPartSize(groups);
-  const std::size_t width = WidthOf(logger.valueKind);
-  const std::vector<ByteView> pages = PagesInOrder(logged, groups, width);
   std::string text;
   for (unsigned g = 0; g < groups; ++g) {
     const model::LoggerGroup& group = logger.groups[g];
@@ -171,15 +199,15 @@ std::string LoggedDataText(const model::Application& app, ByteView logged,
       text += os::Format(",%s", tag ? tag->name.c_str() : "");
     }
     text += "\n";
-    for (const ByteView page : pages) {
-      if (page.size() < std::size_t{g + 1} * part) continue;
-      for (const Run& run : RunsOf(page.subspan(g * part, part), width)) {
-        if (!AppendRows(text, app, group, run)) {
-          stopped = os::Notice{kDamagedTime};
-          return text;
-        }
+    for (const LoggedRun& run : LoggedRunsOf(app, logged, int(g), stopped)) {
+      for (const LoggedRow& row : run.rows) {
+        text += os::Format("%02d/%02d/%02d,%02d:%02d:%02d", row.day, row.month, row.year, row.hour,
+                           row.minute, row.second);
+        for (const std::uint32_t value : row.values) text += ValueText(value, logger.valueKind);
+        text += "\n";
       }
     }
+    if (stopped) return text;
   }
   return text;
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/os/bytes.h"
 #include "platform/os/files.h"
@@ -15,6 +16,25 @@ namespace orvek::transfer {
 
 inline constexpr const char* kLoggedDataFile = "Logger.bin";
 inline constexpr const char* kLoggedDataText = "LoggedData.txt";
+
+/// One sample of a group: when it was taken (the year in two digits) and its channels' values.
+struct LoggedRow {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  std::vector<std::uint32_t> values;
+};
+
+/// The samples of one page head, a sampling interval apart (events at the head's moment).
+struct LoggedRun {
+  std::vector<LoggedRow> rows;
+  /// Logging stopped for a while before this run: it starts later than the sample after the
+  /// run before it.
+  bool afterPause = false;
+};
+
+/// A group's runs, with the flash pages oldest first and the RAM page last. A page head with an
+/// impossible time ends the walk there; `stopped` then tells the user why.
+std::vector<LoggedRun> LoggedRunsOf(const model::Application& app, ByteView logged, int group,
+                                    std::optional<os::Notice>& stopped);
 
 /// The text of the logged data: for each group of the application, its heading, the column names
 /// and a row a record, with the flash pages oldest first and the RAM page last. A page head with

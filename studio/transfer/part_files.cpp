@@ -92,4 +92,32 @@ Status SaveUpload(const os::Installation& installation, const UploadedImage& upl
   return {};
 }
 
+OlderDownload OlderDownloadOf(const os::Installation& installation, const model::Application& app,
+                              OlderImage image, std::size_t imageSize) {
+  const DownloadTarget target = TargetOf(app);
+  OlderDownload download{.image = image,
+                         .product = app.productId,
+                         .memoryCode = target.memoryCode,
+                         .applicationFile = installation.WorkingFolder() / "dnld_ovk.ovz",
+                         .imageSize = imageSize};
+  if (const model::NetworkNode* plc = app.nodes.FindFirstPlcNode()) {
+    download.firstPlc = OlderDownload::PlcNode{.driver = plc->protocol, .plcName = plc->plcName};
+    const auto resolved = [&](std::optional<std::string> name) -> std::optional<Path> {
+      if (!name) return std::nullopt;
+      return installation.Resolve(*name);
+    };
+    download.driverFile =
+        resolved(model::FindDriverBinaryPath(installation, app.productId, plc->protocol));
+    if (app.productId == 500) {
+      download.olderBootDriverFile =
+          resolved(model::FindDriverBinaryPathRev141(installation, app.productId, plc->protocol));
+    } else if (app.productId == 480) {
+      download.olderBootDriverFile =
+          resolved(model::FindDriverBinaryPathRev121(installation, app.productId, plc->protocol));
+    }
+  }
+  download.drivers = model::ReadCatalogue(installation, model::kAllDriversFile).ValueOr({});
+  return download;
+}
+
 }  // namespace orvek::transfer

@@ -8,6 +8,7 @@
 #include "platform/os/prompts.h"
 #include "platform/os/status.h"
 #include "studio/model/application.h"
+#include "studio/transfer/older_download.h"
 #include "studio/transfer/receiver.h"
 #include "studio/transfer/sender.h"
 
@@ -23,6 +24,11 @@ DownloadTarget TargetOf(const model::Application& app);
 DownloadRequest ReadDownloadParts(const os::Installation& installation,
                                   const model::Application& app, std::uint8_t options,
                                   std::size_t imageSize);
+
+/// An older model's download of `image`: "dnld_ovk.ovz" (of which `imageSize` bytes are the
+/// panel's), or the driver binaries of the first PLC node's protocol.
+OlderDownload OlderDownloadOf(const os::Installation& installation, const model::Application& app,
+                              OlderImage image, std::size_t imageSize);
 
 /// Whether the PLC of each node on ports 1 and 2 has its driver object for the firmware build;
 /// refused with the text that the firmware part shows.

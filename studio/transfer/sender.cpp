@@ -67,6 +67,23 @@ std::uint16_t BuildProductCode(model::ProductId product) {
   return static_cast<std::uint16_t>(code);
 }
 
+std::optional<std::string> SetupRefusalText(std::uint8_t answer, const char* memoryMismatchText) {
+  using formats::SetupAnswer;
+  switch (SetupAnswer{answer}) {
+    case SetupAnswer::Go:
+      return std::nullopt;
+    case SetupAnswer::MemoryMismatch:
+      return memoryMismatchText;
+    case SetupAnswer::LoggerMemoryTooLarge:
+      return "Selected Logger memory is more than the Orvek's log-memory.\n Can not proceed.";
+    case SetupAnswer::NoTouchScreen:
+      return "Touch-screen is not available in the connected Orvek model.\n Can not proceed.";
+    case SetupAnswer::WrongProduct:
+      return "Selected model is not matching with unit connected on IBM port.";
+  }
+  return std::nullopt;
+}
+
 Status DownloadSender::Fail(std::string text) {
   session_.View().ShowStatus(text);
   return Failure(std::move(text));
@@ -102,48 +119,48 @@ Status DownloadSender::SendSetupFrame(const Rules& rules, std::uint32_t byteCoun
   if (!session_.WriteTransferBytes(formats::BytesOf(frame)))
     return Fail("Error in sending data to port");
   const auto answer = session_.ReadAnyAnswer(rules.setupTimeoutMs);
-  using formats::SetupAnswer;
-  switch (answer ? SetupAnswer{*answer} : SetupAnswer{0}) {
-    case SetupAnswer::Go:
-      return {};
-    case SetupAnswer::MemoryMismatch:
-      return Fail(rules.memoryMismatchText);
-    case SetupAnswer::LoggerMemoryTooLarge:
-      return Fail("Selected Logger memory is more than the Orvek's log-memory.\n Can not proceed.");
-    case SetupAnswer::NoTouchScreen:
-      return Fail("Touch-screen is not available in the connected Orvek model.\n Can not proceed.");
-    case SetupAnswer::WrongProduct:
-      return Fail("Selected model is not matching with unit connected on IBM port.");
+  if (answer == static_cast<std::uint8_t>(formats::SetupAnswer::Go)) return {};
+  if (answer) {
+    if (const auto refused = SetupRefusalText(*answer, rules.memoryMismatchText)) {
+      return Fail(*refused);
+    }
   }
   return Fail(rules.unknownSetupText);
 }
 
-Status DownloadSender::SendFrames(const Rules& rules, ByteView image) {
-  const std::size_t block =
-      session_.Kind() == LinkKind::Usb ? formats::kUsbBlockSize : formats::kSerialBlockSize;
+Status DownloadSender::SendFrames(ByteView image, const FrameLayout& layout) {
+  const std::size_t block = layout.block;
   const auto total = static_cast<unsigned>((image.size() + block - 1) / block);
   Link& link = session_.GetLink();
   std::uint8_t running = 0;
   unsigned frame = 1;
   std::size_t position = 0;
+  const auto trailerAfterFailedFrame = [&] {
+    if (layout.trailerAfterFailedFrame) (void)session_.WriteTransferBytes(kTrailer);
+  };
   while (position < image.size()) {
     const std::size_t n = std::min(block, image.size() - position);
     const ByteView data = image.subspan(position, n);
     Bytes bytes;
     bytes.reserve(n + 4);
-    const auto head = formats::DownloadDataHead::For(n);
+    const auto offset = static_cast<std::uint16_t>(layout.loadOffset.value_or(0) +
+                                                   (layout.loadOffset ? position : 0));
+    const auto head = formats::DownloadDataHead::For(n, offset);
     const auto headBytes = formats::BytesOf(head);
     bytes.insert(bytes.end(), headBytes.begin(), headBytes.end());
     bytes.insert(bytes.end(), data.begin(), data.end());
     bytes.push_back(formats::CheckByte(data));
     running = formats::CheckByte(data, running);
-    if (bytes.size() >= 204) {
+    if (layout.discardBeforeEachFrame) link.DiscardInput();
+    if (bytes.size() >= 204 && !layout.discardBeforeEachFrame) {
       // No single write may exceed 200 bytes; a write that fails shows in the acknowledgement.
       session_.WaitMilliseconds(10);
       (void)session_.WriteTransferBytes(ByteView(bytes).first(200));
       (void)session_.WriteTransferBytes(ByteView(bytes).subspan(200));
     } else if (!session_.WriteTransferBytes(bytes)) {
-      return Fail(os::Format("\nError in writing the frame of number %u", frame));
+      Status failed = Fail(os::Format("\nError in writing the frame of number %u", frame));
+      trailerAfterFailedFrame();
+      return failed;
     }
     const auto answer = session_.ReadTransferAnswer(10000);
     if (answer != formats::kFrameAccepted) {
@@ -153,7 +170,7 @@ Status DownloadSender::SendFrames(const Rules& rules, ByteView image) {
       } else if (answer) {
         session_.WaitMilliseconds(1000);
       }
-      return Fail(os::Format("Incorrect response from unit for frame No: %d  ", frame));
+      return Fail(os::Format(layout.refusedFrameText, frame));
     }
     position += n;
     session_.View().ShowProgress(frame, total, false);
@@ -163,11 +180,11 @@ Status DownloadSender::SendFrames(const Rules& rules, ByteView image) {
   const formats::DownloadEndFrame end{.check = running};
   if (!session_.WriteTransferBytes(formats::BytesOf(end))) {
     Status failed = Fail(os::Format("\nError in writing the frame of number %u", frame));
-    if (rules.trailer) (void)session_.WriteTransferBytes(kTrailer);
+    if (layout.trailer) (void)session_.WriteTransferBytes(kTrailer);
     return failed;
   }
   const auto answer = session_.ReadTransferAnswer(10000);
-  if (rules.trailer) (void)session_.WriteTransferBytes(kTrailer);
+  if (layout.trailer) (void)session_.WriteTransferBytes(kTrailer);
   if (answer == formats::DownloadEndFrame::kMarker) return {};
   if (answer == formats::kFrameRefused) session_.View().ShowStatus("\nFinal CRC mismatch.");
   return Fail("\nDownload is not completed succesfully.");
@@ -307,7 +324,9 @@ Status DownloadSender::SendPart(const PartImage& image) {
       if (echo != check) return Fail("Incorrect response from unit for firmware CRC byte.");
     }
   }
-  return SendFrames(rules, bytes);
+  const std::size_t block =
+      session_.Kind() == LinkKind::Usb ? formats::kUsbBlockSize : formats::kSerialBlockSize;
+  return SendFrames(bytes, {.block = block, .trailer = rules.trailer});
 }
 
 Status DownloadSender::EraseLoggerMemory() {

@@ -39,6 +39,24 @@ struct DownloadTarget {
 /// The product code that the boot loader compares with its own.
 std::uint16_t BuildProductCode(model::ProductId product);
 
+/// The text of a setup answer that refuses the image, with the memory mismatch worded as the
+/// part words it; none for the go answer and for answers that mean nothing.
+std::optional<std::string> SetupRefusalText(std::uint8_t answer, const char* memoryMismatchText);
+
+/// How the data frames of an image go out.
+struct FrameLayout {
+  std::size_t block = formats::kSerialBlockSize;
+  /// The load offset of the first frame, which each frame moves on by its length; none leaves the
+  /// field 0.
+  std::optional<std::uint16_t> loadOffset;
+  /// Each frame in one write, after what the panel sent has been dropped.
+  bool discardBeforeEachFrame = false;
+  const char* refusedFrameText = "Incorrect response from unit for frame No: %d  ";
+  /// The trailer 'U' after the end frame, and after a frame that could not be written.
+  bool trailer = false;
+  bool trailerAfterFailedFrame = false;
+};
+
 class DownloadSender {
  public:
   DownloadSender(TransferSession& session, const DownloadTarget& target)
@@ -49,6 +67,8 @@ class DownloadSender {
   Status SendPart(const PartImage& image);
   /// Asks the running firmware to erase its logged data.
   Status EraseLoggerMemory();
+  /// The data frames and the end frame of an image whose setup frame the panel accepted.
+  Status SendFrames(ByteView image, const FrameLayout& layout);
 
  private:
   struct Rules;
@@ -56,7 +76,6 @@ class DownloadSender {
   Status Fail(std::string text);
   Result<std::uint8_t> Handshake(const Rules& rules);
   Status SendSetupFrame(const Rules& rules, std::uint32_t byteCount);
-  Status SendFrames(const Rules& rules, ByteView image);
 
   TransferSession& session_;
   DownloadTarget target_;

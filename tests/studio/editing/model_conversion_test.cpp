@@ -62,7 +62,7 @@ class ModelConversion : public testing::Test {
 
 TEST_F(ModelConversion, The285ListOffersItsReleasedModelsAndTheBigPanelsByName) {
   model::Application app = model::sample::Bare(641);
-  const ConversionChoices choices = ConversionChoicesOf(app, list);
+  const ConversionChoices choices = FillConversionModelList(app, list);
   EXPECT_THAT(choices.names, ElementsAre("Orvek 285", "Tuk 285 A", "Tuk 285 C", "Tuk 285 D",
                                          "Orvek290N", "Orvek290E"));
   EXPECT_EQ(choices.selected, 1);
@@ -83,8 +83,8 @@ TEST_F(ModelConversion, NoChoiceOrANameWithoutNumberChangesNothing) {
   // A one-entry list opens on its only entry, and OK with nothing chosen asks nothing.
   const model::ProductList one{
       os::Profile("[10]\nModelCount=1\nModel1=Orvek 10\nStatus1=Release\n")};
-  EXPECT_EQ(ConversionChoicesOf(app, one).selected, 0);
-  EXPECT_EQ(ConversionChoicesOf(app, model::ProductList{}).selected, -1);
+  EXPECT_EQ(FillConversionModelList(app, one).selected, 0);
+  EXPECT_EQ(FillConversionModelList(app, model::ProductList{}).selected, -1);
   EXPECT_FALSE(ConvertToTukVariant(app, list, std::nullopt, prompts).closeDialog);
 
   prompts.WillAnswer(Answer::Yes);
@@ -186,7 +186,7 @@ TEST_F(ModelConversion, TheGroupsAskOnlyForAnotherModel) {
                        Case{721, 1, 688, false}, Case{688, 0, 721, true}}) {
     model::Application app = model::sample::Bare(c.from);
     EXPECT_EQ(ConversionFormOf(c.from), ConversionForm::Panel760);
-    EXPECT_EQ(ConversionChoicesOf(app, list).selected, 0);
+    EXPECT_EQ(FillConversionModelList(app, list).selected, 0);
     prompts.WillAnswer(Answer::Yes);
     const ConversionResult result = ConvertWithinPanelGroup(app, c.line, prompts);
     EXPECT_EQ(app.productId, c.to) << c.from;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "formats/application_header.h"
@@ -14,6 +15,7 @@
 #include "platform/os/files.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/download_dialog.h"
+#include "studio/setup/older_download_dialog.h"
 #include "studio/setup/upload_dialog.h"
 #include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
@@ -108,6 +110,40 @@ TEST_F(TransferDialogs, DownloadSendsTheCheckedPartWithProgressAndComesBackForAn
   DownloadDialog again(nullptr, context, app, 299);
   EXPECT_TRUE(Child<QCheckBox>(again, "101").isChecked());
   EXPECT_FALSE(Child<QCheckBox>(again, "102").isChecked());
+}
+
+TEST_F(TransferDialogs, AnOlderPanelTakesItsApplicationOrRefusesTheDriverWithoutAPlc) {
+  model::Application older = model::NewApplication(40, formats::Orientation::Horizontal, {}, "");
+  // A panel that answers each step once the PC has sent it all: the command, the setup frame,
+  // the three frames of 120 bytes and the end frame.
+  std::size_t heard = 0;
+  std::vector<std::pair<std::size_t, std::uint8_t>> answers = {
+      {1, 0xEE}, {21, 0x01}, {75, 0x01}, {129, 0x01}, {153, 0x01}, {155, 0xCC}};
+  ports.link.onByte = [&](std::uint8_t) {
+    ++heard;
+    for (const auto& [after, answer] : answers) {
+      if (after == heard) ports.link.Answer(answer);
+    }
+  };
+  OlderDownloadDialog dialog(nullptr, context, older, 120);
+  test::Open(dialog);
+  EXPECT_FALSE(Child<QComboBox>(dialog, "402").isVisible()) << "the serial port alone";
+  EXPECT_TRUE(Child<QRadioButton>(dialog, "810").isChecked());
+  Click(dialog, "809");
+  EXPECT_TRUE(dialog.StatusText().startsWith("The download operation will overwrite the firmware"));
+  test::SavePicture(dialog, "dnld_upld");
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "PLC is not added in the network.\nCan not download the firmware");
+  EXPECT_EQ(heard, 0u);
+
+  Click(dialog, "810");
+  Click(dialog, "807");
+  WaitUntilDone(dialog);
+  EXPECT_EQ(dialog.StatusText(), "\nDownload is completed successfully.");
+  EXPECT_EQ(heard, 155u);
+  EXPECT_TRUE(Child<QPushButton>(dialog, "807").isEnabled());
+  dialog.reject();
 }
 
 TEST_F(TransferDialogs, DownloadWithoutAPartOrAScreenIsRefusedAndCloseStoresTheDefault) {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -582,6 +583,104 @@ TEST_F(Orvek32, AFailedBuildOffersNoDownload) {
   // A transfer dialog here would be a modal that nothing waits for, and fail the test.
   EXPECT_TRUE(failure.Came());
   EXPECT_TRUE(failure.Text().contains("is not installed")) << failure.Text().toStdString();
+}
+
+TEST_F(Orvek32, AnOlderPanelsDownloadOffersItsApplicationOrItsDriver) {
+  window.Session().StartNew(model::NewApplication(40, formats::Orientation::Horizontal, {}, ""));
+  ASSERT_TRUE(window.ActionOf(studio::kDownloadCommand)->isEnabled());
+  WhenModal transfer([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "dnld_upld");
+    Click(dialog, "808");
+  });
+  window.HandleMainCommand(studio::kDownloadCommand);
+  EXPECT_TRUE(transfer.Came());
+  EXPECT_TRUE(std::filesystem::exists(home.WorkingFolder() / "dnld_ovk.ovz"));
+}
+
+TEST_F(Orvek32, PrintWaitsForTheScreensToCloseAndForAScreenToPicture) {
+  NewOrvek760();
+  window.HandleMainCommand(457);
+  ASSERT_NE(window.Editor(), nullptr);
+  WhenModal refusal(ClickOn("OK"));
+  window.HandleMainCommand(904);
+  EXPECT_EQ(refusal.Text(), "You must close screen session for printing orvek application.");
+  window.HandleMainCommand(917);
+
+  WhenModal selection([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "PRINT_SELECTION");
+    EXPECT_FALSE(Child<QWidget>(dialog, "911").isEnabled());
+    Click(dialog, "905");
+    EXPECT_TRUE(Child<QWidget>(dialog, "911").isEnabled());
+    EXPECT_FALSE(Child<QWidget>(dialog, "907").isEnabled()) << "a touch screen has no keys";
+    WhenModal none(ClickOn("OK"));
+    Click(dialog, "ok");
+    EXPECT_EQ(none.Text(), "Screen not selected.");
+    SavePicture(dialog, "print_selection");
+    Click(dialog, "cancel");
+  });
+  window.HandleMainCommand(904);
+  EXPECT_TRUE(selection.Came());
+}
+
+TEST_F(Orvek32, PrintGoesToThePrinterChosenAndLoggedDataNeedPrintTags) {
+  NewOrvek760();
+  const Path file = PicturePath("orvek32_print").replace_extension(".pdf");
+  std::filesystem::remove(file);
+  int chosen = 0;
+  window.UsePrinterChooser([&](QWidget*) {
+    ++chosen;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(file.string()));
+    return printer;
+  });
+  WhenModal logged([&](QDialog& dialog) {
+    Click(dialog, "912");
+    Type(dialog, "701", "31");
+    Type(dialog, "702", "12");
+    Type(dialog, "703", "2025");
+    Type(dialog, "705", "1");
+    Type(dialog, "706", "1");
+    Type(dialog, "707", "2026");
+    Click(dialog, "ok");
+  });
+  WhenModal refusal(ClickOn("OK"));
+  window.HandleMainCommand(904);
+  EXPECT_EQ(refusal.Text(), "No tags are defined for printing.\nHence can not proceed.");
+  EXPECT_EQ(chosen, 0);
+
+  WhenModal tags([&](QDialog& dialog) {
+    Click(dialog, "912");
+    Click(dialog, "901");
+    Click(dialog, "904");
+    Click(dialog, "ok");
+  });
+  window.HandleMainCommand(904);
+  EXPECT_TRUE(tags.Came());
+  EXPECT_EQ(chosen, 1);
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_F(Orvek32, LoggedDataOutsideTheDatesAreToldAfterThePrint) {
+  NewOrvek760();
+  model::Application& app = *window.Session().App();
+  app.logger.groupCount = 1;
+  app.logger.groups[0].printTags.push_back({.tag = app.tags.begin()->id, .label = "First"});
+  window.UsePrinterChooser([&](QWidget*) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(
+        QString::fromStdString((home.WorkingFolder() / "none.pdf").string()));
+    return printer;
+  });
+  WhenModal dates([&](QDialog& dialog) {
+    Click(dialog, "912");
+    EXPECT_TRUE(Child<QWidget>(dialog, "701").isEnabled());
+    Click(dialog, "ok");
+  });
+  WhenModal none(ClickOn("OK"));
+  window.HandleMainCommand(904);
+  EXPECT_EQ(none.Text(), "No logged data found for selected printing date.");
 }
 
 TEST_F(Orvek32, UploadReplacesTheProjectWithWhatThePanelHoldsAsAnUntitledOne) {
