@@ -2,6 +2,9 @@
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
 #include "firmware/common/board.h"
+#include "firmware/common/variant.h"
+#include "formats/board_760.h"
+#include "formats/flash_map.h"
 #include "formats/pc_link.h"
 
 namespace orvek::firmware::board {
@@ -15,6 +18,8 @@ namespace {
 constexpr std::uint32_t kLoggerRamOffset = 0x10000;
 constexpr std::uint32_t kLoggerStateOffset = kLoggerRamOffset + formats::kLoggerRamSize;
 constexpr std::uint32_t kLoggerStateSize = 0x1000;
+constexpr std::uint32_t kLargeFlashHandOver = 0xC00000;
+constexpr std::uint32_t kSmallFlashHandOver = 0xC8000;
 
 }  // namespace
 
@@ -70,6 +75,13 @@ void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   Reg(kScratch0) = request;
   Reg(kScratch1) = static_cast<std::uint32_t>(port);
   Restart();
+}
+
+// Where the calibration stages its words, which no download needs meanwhile.
+formats::EthernetHandOver& EthernetHandOverArea() {
+  const bool largeFlash = ThisBuild().flash->flashSize > formats::kSmallFlashMap.flashSize;
+  return *reinterpret_cast<formats::EthernetHandOver*>(
+      formats::board760::kSdramBase + (largeFlash ? kLargeFlashHandOver : kSmallFlashHandOver));
 }
 
 formats::HandOverPort PcLinkPort() { return formats::HandOverPort{Reg(kScratch1)}; }
