@@ -65,12 +65,24 @@ void BootLoader::Forget() {
   active_ = false;
   ending_ = false;
   trailerCleared_ = false;
+  ethernet_.reset();
+  ethernetDone_ = nullptr;
+  ethernetEnded_ = false;
 }
 
 void BootLoader::Enter() {
   Forget();
   const LoaderBoard::HandOver handOver = board_.TakeHandOver();
   board_.Listen([this](unsigned port, std::uint8_t byte) { Received(port, byte); });
+  if (handOver.command == formats::kHandOverEthernetDownload) {
+    const std::optional<formats::EthernetHandOver> ethernet = board_.EthernetHandOver();
+    if (ethernet && board_.Lan()) {
+      DownloadParts& parts = *this;
+      ethernet_ =
+          std::make_unique<EthernetDownload>(*board_.Lan(), board_.Queue(), *ethernet, parts);
+      return;
+    }
+  }
   if (handOver.command <= 0xFF && formats::IsDownloadCommand(std::uint8_t(handOver.command)) &&
       handOver.port) {
     port_ = *handOver.port;
@@ -139,6 +151,10 @@ void BootLoader::Silence() {
   if (!board_.Powered()) return;
   // A part given up may still have an erase running; the firmware starts when it is over.
   if (flashBusy_) return board_.Queue().ScheduleIn(silence_, Milliseconds(10));
+  if (ethernetEnded_) {
+    ethernetEnded_ = false;
+    return AfterStart();
+  }
   if (step_ == Step::Listening) {
     StartFirmware();
   } else {
@@ -331,11 +347,18 @@ void BootLoader::WriteBehind() {
 // The check word before the length, so that the length, written last, completes the area.
 void BootLoader::Commit() {
   auto done = [this] {
+    if (auto ethernet = std::exchange(ethernetDone_, nullptr)) {
+      if (received_ != 0) ++parts_;
+      active_ = false;
+      ending_ = false;
+      return ethernet();
+    }
     ++parts_;
     Send(formats::DownloadEndFrame::kMarker);
     Listen(true);
   };
-  if (!Area().hasTrailer) return done();
+  // Over Ethernet, a part of no bytes leaves its area absent.
+  if (!Area().hasTrailer || (ethernetDone_ && received_ == 0)) return done();
   const std::uint32_t trailer = Area().TrailerAddress();
   const std::array<std::uint8_t, 2> checkWord = {check_, 0xFF};
   const std::uint32_t length = received_;
@@ -385,6 +408,76 @@ void BootLoader::Erase(std::uint32_t from, std::uint32_t to, std::function<void(
     return;
   }
   then();
+}
+
+}  // namespace orvek::emulator
+
+namespace orvek::emulator {
+
+namespace {
+
+PcLinkCommand CommandOf(formats::DownUpType type) {
+  switch (type) {
+    case formats::DownUpType::Firmware:
+      return PcLinkCommand::Firmware;
+    case formats::DownUpType::Fonts:
+      return PcLinkCommand::Fonts;
+    case formats::DownUpType::Ladder:
+    case formats::DownUpType::LadderAfterFirmware:
+      return PcLinkCommand::Ladder;
+    default:
+      return PcLinkCommand::Application;
+  }
+}
+
+}  // namespace
+
+// The product 1 stands for two of the line's products, the 522 and the 524.
+bool BootLoader::Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length) {
+  const auto codes = board_.ProductCodes();
+  if (product != formats::kUploadProduct && std::ranges::find(codes, product) == codes.end()) {
+    return false;
+  }
+  const PcLinkCommand command = CommandOf(type);
+  command_ = command;
+  if (length > Area().Capacity()) return false;
+  ++part_;
+  step_ = Step::Idle;
+  length_ = length;
+  received_ = 0;
+  written_ = 0;
+  staged_.clear();
+  check_ = 0;
+  firmwareCheck_.reset();
+  erased_.clear();
+  trailerCleared_ = !Area().hasTrailer;
+  ending_ = false;
+  active_ = true;
+  ethernetDone_ = nullptr;
+  WriteBehind();
+  return true;
+}
+
+void BootLoader::Take(std::span<const std::uint8_t> data) {
+  if (!active_ || received_ + data.size() > length_) return;
+  check_ = formats::CheckByte(data, check_);
+  staged_.insert(staged_.end(), data.begin(), data.end());
+  received_ += std::uint32_t(data.size());
+  WriteBehind();
+}
+
+void BootLoader::Complete(std::function<void()> done) {
+  ethernetDone_ = std::move(done);
+  ending_ = true;
+  WriteBehind();
+}
+
+// Nothing of a part cut short is written any more; the firmware starts, if it is whole, once the
+// flash is idle.
+void BootLoader::End() {
+  if (!ending_) active_ = false;
+  ethernetEnded_ = true;
+  board_.Queue().ScheduleIn(silence_, Milliseconds(1));
 }
 
 }  // namespace orvek::emulator

@@ -4,7 +4,6 @@
 #include "firmware/common/board.h"
 #include "firmware/common/variant.h"
 #include "formats/board_760.h"
-#include "formats/flash_map.h"
 #include "formats/pc_link.h"
 
 namespace orvek::firmware::board {
@@ -18,8 +17,6 @@ namespace {
 constexpr std::uint32_t kLoggerRamOffset = 0x10000;
 constexpr std::uint32_t kLoggerStateOffset = kLoggerRamOffset + formats::kLoggerRamSize;
 constexpr std::uint32_t kLoggerStateSize = 0x1000;
-constexpr std::uint32_t kLargeFlashHandOver = 0xC00000;
-constexpr std::uint32_t kSmallFlashHandOver = 0xC8000;
 
 }  // namespace
 
@@ -79,9 +76,8 @@ void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
 
 // Where the calibration stages its words, which no download needs meanwhile.
 formats::EthernetHandOver& EthernetHandOverArea() {
-  const bool largeFlash = ThisBuild().flash->flashSize > formats::kSmallFlashMap.flashSize;
   return *reinterpret_cast<formats::EthernetHandOver*>(
-      formats::board760::kSdramBase + (largeFlash ? kLargeFlashHandOver : kSmallFlashHandOver));
+      formats::board760::EthernetHandOverAt(ThisBuild().flash->flashSize));
 }
 
 formats::HandOverPort PcLinkPort() { return formats::HandOverPort{Reg(kScratch1)}; }
