@@ -15,9 +15,11 @@
 
 #include "formats/down_up.h"
 #include "studio/transfer/ethernet_channel.h"
+#include "studio/transfer/ethernet_steps.h"
 #include "tests/support/folders.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/network_namespace.h"
+#include "tests/support/scripted_prompts.h"
 
 namespace orvek::transfer {
 namespace {
@@ -65,13 +67,13 @@ class FakePanel {
  public:
   using Script = std::function<void(PanelEnd&)>;
 
-  explicit FakePanel(std::vector<Script> scripts) {
+  explicit FakePanel(std::vector<Script> scripts, std::uint16_t port = kPort) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     const int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(kPort);
+    address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(kLoopback);
     ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::listen(listener_, 4);
@@ -121,7 +123,7 @@ Bytes Pattern(std::size_t length) {
 
 const EthernetTimes kShortTimes = {.connect = 2s, .startAnswer = 2s, .answer = 2s};
 
-class EthernetSteps : public testing::Test {
+class EthernetExchange : public testing::Test {
  protected:
   void SetUp() override { ORVEK_NEED_NETWORK(network_); }
 
@@ -139,7 +141,7 @@ class EthernetSteps : public testing::Test {
   RecordingView view_;
 };
 
-TEST_F(EthernetSteps, DownloadsInFramesOfFourteenHundredWhateverSplitsTheAnswers) {
+TEST_F(EthernetExchange, DownloadsInFramesOfFourteenHundredWhateverSplitsTheAnswers) {
   const Bytes image = Pattern(2801);
   Bytes received, start;
   FakePanel panel({[&](PanelEnd& end) {
@@ -163,7 +165,7 @@ TEST_F(EthernetSteps, DownloadsInFramesOfFourteenHundredWhateverSplitsTheAnswers
                                                       "Downloading Application..."}));
 }
 
-TEST_F(EthernetSteps, TellsARefusalALostAnswerAndAClosedConnectionApart) {
+TEST_F(EthernetExchange, TellsARefusalALostAnswerAndAClosedConnectionApart) {
   struct Case {
     const char* what;
     FakePanel::Script script;
@@ -198,7 +200,7 @@ TEST_F(EthernetSteps, TellsARefusalALostAnswerAndAClosedConnectionApart) {
   }
 }
 
-TEST_F(EthernetSteps, PutsBothPartsOfTheLoggedDataIntoOneFileReadToTheirKnownLengths) {
+TEST_F(EthernetExchange, PutsBothPartsOfTheLoggedDataIntoOneFileReadToTheirKnownLengths) {
   const Bytes ram = Pattern(1500), flash = Pattern(1400);
   auto serve = [](const Bytes& data, std::uint8_t type) {
     return [&data, type](PanelEnd& end) {
@@ -244,7 +246,7 @@ TEST_F(EthernetSteps, PutsBothPartsOfTheLoggedDataIntoOneFileReadToTheirKnownLen
   EXPECT_EQ(*os::ReadFile(path), both);
 }
 
-TEST_F(EthernetSteps, KeepsTheOldFileWhenTheUploadBreaksOffOrCannotBeWritten) {
+TEST_F(EthernetExchange, KeepsTheOldFileWhenTheUploadBreaksOffOrCannotBeWritten) {
   const Path path = folder_.Get() / "upld_ovk.ovz";
   ASSERT_TRUE(os::ReplaceFile(path, AsBytes("old")));
   FakePanel panel({[](PanelEnd& end) {
@@ -263,7 +265,7 @@ TEST_F(EthernetSteps, KeepsTheOldFileWhenTheUploadBreaksOffOrCannotBeWritten) {
   EXPECT_FALSE(file.IsOpen());
 }
 
-TEST_F(EthernetSteps, ReadsAnApplicationImageUpToItsPanelPartAndRefusesAShortOne) {
+TEST_F(EthernetExchange, ReadsAnApplicationImageUpToItsPanelPartAndRefusesAShortOne) {
   const Path path = folder_.Get() / "dnld_ovk.ovz";
   Bytes image = {6, 0, 0, 0, 'a', 'b', 'c', 'd', 'e'};
   ASSERT_TRUE(os::ReplaceFile(path, image));
@@ -276,7 +278,7 @@ TEST_F(EthernetSteps, ReadsAnApplicationImageUpToItsPanelPartAndRefusesAShortOne
   EXPECT_EQ(ReadDownloadImage(folder_.Get() / "missing", DownUpType::Firmware), std::nullopt);
 }
 
-TEST_F(EthernetSteps, ErasesTheLoggerOnThePortItIsGivenAndSaysWhenItCouldNot) {
+TEST_F(EthernetExchange, ErasesTheLoggerOnThePortItIsGivenAndSaysWhenItCouldNot) {
   test::ManualClock clock;
   Bytes start;
   {
@@ -289,6 +291,84 @@ TEST_F(EthernetSteps, ErasesTheLoggerOnThePortItIsGivenAndSaysWhenItCouldNot) {
   EXPECT_FALSE(EraseUnitLogger(view_, clock, kLoopback, kPort, 522, kShortTimes))
       << "nobody listens";
   EXPECT_EQ(view_.statuses.back(), "Connection with device failed.");
+}
+
+/// A panel that takes a download of `frames` frames and answers each frame with `answer`.
+FakePanel::Script TakesDownload(std::size_t bytes, Bytes answer = kOk) {
+  return [bytes, answer](PanelEnd& end) {
+    end.Read(14), end.Write(kOk);
+    for (std::size_t at = 0; at < bytes; at += 1400) {
+      end.Read(std::min<std::size_t>(1400, bytes - at));
+      end.Write(answer);
+    }
+  };
+}
+
+TEST_F(EthernetExchange, ReadsTheFileBeforeConnectingAndSaysWhyAStepFailed) {
+  test::ScriptedPrompts prompts;
+  test::ManualClock clock;
+  EthernetSteps steps(prompts, view_, clock, kShortTimes);
+  EthernetFiles files{.ladder = folder_.Get() / "Ladder.bin"};
+  const EthernetTarget target{kLoopback, kPort};
+  // Nobody listens: a connection first would be refused, before the file was looked at.
+  EXPECT_FALSE(steps.Download(DownloadChoice::Ladder, files, target, 1, false));
+  EXPECT_EQ(prompts.TakeShown(), (std::vector<std::string>{"File Not Found"}));
+  ASSERT_TRUE(os::ReplaceFile(files.ladder, Pattern(1500)));
+  {
+    FakePanel panel({TakesDownload(1500, {'N', 'O', 0})});
+    EXPECT_FALSE(steps.Download(DownloadChoice::Ladder, files, target, 1, false));
+  }
+  EXPECT_EQ(prompts.TakeShown(),
+            (std::vector<std::string>{"Incorrect response for data frame. Download failed."}));
+  EXPECT_EQ(prompts.LastCaption(), "Error");
+}
+
+TEST_F(EthernetExchange, ErasesTheLoggerOnThePortAfterTheDownloadPortOnceTheUserAgrees) {
+  test::ScriptedPrompts prompts;
+  test::ManualClock clock;
+  EthernetSteps steps(prompts, view_, clock, kShortTimes);
+  const EthernetFiles files{.downloadImage = folder_.Get() / "dnld_ovk.ovz"};
+  Bytes image = Pattern(2000);
+  image[0] = 0xD0, image[1] = 0x07, image[2] = 0, image[3] = 0;  // the panel part: 2000 bytes
+  ASSERT_TRUE(os::ReplaceFile(files.downloadImage, image));
+  Bytes erase;
+  prompts.WillAnswer(os::Answer::Yes);
+  {
+    FakePanel download({TakesDownload(2000)});
+    FakePanel upload({[&](PanelEnd& end) { erase = end.Read(14); }}, kPort + 1);
+    EXPECT_TRUE(steps.Download(DownloadChoice::Application, files, {kLoopback, kPort}, 523, true));
+  }
+  EXPECT_EQ(prompts.TakeShown(),
+            (std::vector<std::string>{"Application has logger information defined. Do you want "
+                                      "to erase/clear logger memory in unit?"}));
+  EXPECT_EQ(erase, (Bytes{0x0B, 0x02, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0}));
+  EXPECT_EQ(view_.statuses.back(), "Download completed successfully.");
+}
+
+TEST_F(EthernetExchange, StopsTheLoggedDataAfterAFailedFirstPart) {
+  test::ScriptedPrompts prompts;
+  test::ManualClock clock;
+  EthernetSteps steps(prompts, view_, clock, kShortTimes);
+  const EthernetFiles files{.uploadImage = folder_.Get() / "upld_ovk.ovz",
+                            .firmwareOrLoggedData = folder_.Get() / "Logger.bin"};
+  auto application = [](PanelEnd& end) {
+    end.Read(14), end.Write(kOk), end.Read(3);
+    end.Write({1, 0, 11, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0});
+    end.Read(3);
+    Bytes frame = Pattern(10);
+    frame.push_back(0);
+    end.Write(frame);
+    end.Read(3);
+  };
+  auto refused = [](PanelEnd& end) { end.Read(14), end.Write({'E', 'R', 'R', 'O', 'R', 0}); };
+  {
+    FakePanel panel({application, refused});
+    EXPECT_FALSE(steps.Upload(UploadChoice::ApplicationAndLoggedData, files, {kLoopback, kPort}));
+  }
+  EXPECT_EQ(prompts.TakeShown(),
+            (std::vector<std::string>{"Application received  successfully.", "Product mismatch!"}));
+  EXPECT_EQ(*os::ReadFile(files.uploadImage), Pattern(10));
+  EXPECT_FALSE(os::FileExists(files.firmwareOrLoggedData));
 }
 
 }  // namespace
