@@ -47,6 +47,7 @@
 #include "studio/setup/block_table_dialog.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/download_dialog.h"
+#include "studio/setup/ethernet_dialog.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
@@ -293,10 +294,9 @@ void MainWindow::UpdateMenusForApplication() {
   for (QMenu* menu : editorMenus_) menu->menuAction()->setVisible(editor_ != nullptr);
   // The Define menu stands in the bar while a project is open.
   if (defineMenu_ != nullptr) defineMenu_->menuAction()->setVisible(open);
-  // Serial transfers are built; the older models' download and the Ethernet transfers are not.
-  const bool ethernet = mode_ == CommunicationMode::Ethernet;
-  actions_.at(kDownloadCommand)->setEnabled(open && !ethernet && session_.App()->IsEv3());
-  actions_.at(kUploadCommand)->setEnabled(!ethernet);
+  // The older models' download is not built.
+  actions_.at(kDownloadCommand)->setEnabled(open && session_.App()->IsEv3());
+  actions_.at(kUploadCommand)->setEnabled(true);
   // The graphic panels have a picture library: the model of the last project tells.
   actions_.at(kClearPicturesCommand)
       ->setEnabled(lastProductId_ == 0 ||
@@ -691,6 +691,7 @@ setup::TransferContext MainWindow::MakeTransferContext() {
 void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }
 
 void MainWindow::Upload() {
+  if (mode_ == CommunicationMode::Ethernet) return UploadOverEthernet();
   setup::UploadHost host{.projectOpen = [this] { return session_.IsOpen(); },
                          .closeProject = [this] { return CloseFirst(); },
                          .openUpload = [this](const Path& image) -> const model::Application* {
@@ -703,6 +704,19 @@ void MainWindow::Upload() {
   ShowStatus("Uploading from unit to Computer");
   setup::ShowTransferDialogEv3(this, MakeTransferContext(), std::move(host));
   ShowStatus("");
+}
+
+void MainWindow::UploadOverEthernet() {
+  if (session_.IsOpen() && !CloseFirst()) return;
+  const Path working = installation_.WorkingFolder();
+  const transfer::EthernetFiles files{.uploadImage = working / "upld_ovk.ovz",
+                                      .firmwareOrLoggedData = working / "Logger.bin"};
+  const std::uint8_t uploaded =
+      setup::ShowCommDialog(this, prompts_, *transferClock_, ethernet_, setup::EthernetMode::Upload,
+                            files, formats::kUploadProduct, false);
+  if (uploaded == 0 || !session_.OpenUpload(files.uploadImage)) return;
+  lastProductId_ = session_.App()->productId;
+  (void)model::BuildAvailablePLCDriverFile(installation_, lastProductId_);
 }
 
 void MainWindow::ShowPlcSelectionNote() {

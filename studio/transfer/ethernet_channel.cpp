@@ -113,7 +113,7 @@ TransferResult EthernetChannel::Expect(ByteView expected, os::Duration timeout,
   return answer.size() == expected.size() ? TransferResult::Success : TransferResult::ReceiveFailed;
 }
 
-TransferResult EthernetChannel::Download(TransferView& view, ByteView image, DownUpType type,
+TransferResult EthernetChannel::Download(EthernetView& view, ByteView image, DownUpType type,
                                          std::uint16_t product) {
   const StepTexts& texts = TextsOf(type);
   view.ShowStatus(texts.erasing);
@@ -153,7 +153,7 @@ TransferResult EthernetChannel::Download(TransferView& view, ByteView image, Dow
   return result;
 }
 
-TransferResult EthernetChannel::Upload(TransferView& view, const Path& path, DownUpType type,
+TransferResult EthernetChannel::Upload(EthernetView& view, const Path& path, DownUpType type,
                                        UploadFile& file) {
   auto result =
       Send(BytesOf(StartFrame(formats::kUploadProduct, formats::DownUpDirection::Upload, 0, type)));
@@ -175,7 +175,7 @@ TransferResult EthernetChannel::Upload(TransferView& view, const Path& path, Dow
 
 // The announcement's counts must agree with each other before a frame's length is taken from
 // them.
-TransferResult EthernetChannel::ReceiveUpload(TransferView& view, UploadFile& file) {
+TransferResult EthernetChannel::ReceiveUpload(EthernetView& view, UploadFile& file) {
   const Bytes announced = connection_->Read(sizeof(formats::UploadInfoFrame), times_.answer);
   if (announced.size() != sizeof(formats::UploadInfoFrame)) return TransferResult::ReceiveFailed;
   const auto& info = formats::RecordAt<formats::UploadInfoFrame>(announced.data());
@@ -200,7 +200,7 @@ TransferResult EthernetChannel::SendErase(std::uint16_t product) {
       BytesOf(StartFrame(product, formats::DownUpDirection::Upload, 0, DownUpType::EraseLogger)));
 }
 
-bool EraseUnitLogger(TransferView& view, os::Clock& clock, std::uint32_t address,
+bool EraseUnitLogger(EthernetView& view, os::Clock& clock, std::uint32_t address,
                      std::uint16_t uploadPort, std::uint16_t product, EthernetTimes times) {
   view.ShowStatus("");
   EthernetChannel channel(address, uploadPort, times);

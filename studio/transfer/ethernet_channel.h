@@ -33,9 +33,9 @@ enum class TransferResult : std::uint8_t {
 };
 
 /// The page's progress bar and status line, as a step drives them.
-class TransferView {
+class EthernetView {
  public:
-  virtual ~TransferView() = default;
+  virtual ~EthernetView() = default;
   virtual void ShowStatus(std::string_view text) = 0;
   /// A range of 0 to `frames`, at 0.
   virtual void StartProgress(std::uint32_t frames) = 0;
@@ -80,11 +80,11 @@ class EthernetChannel {
 
   TransferResult Connect();
   /// Sends `image` as a step of `type`, after a `Connect` that succeeded.
-  TransferResult Download(TransferView& view, ByteView image, DownUpType type,
+  TransferResult Download(EthernetView& view, ByteView image, DownUpType type,
                           std::uint16_t product);
   /// Receives a step of `type` into `file`: an application (2 or 6) or the logger's RAM pages (7)
   /// begin it, the logger's flash pages (8) end it.
-  TransferResult Upload(TransferView& view, const Path& path, DownUpType type, UploadFile& file);
+  TransferResult Upload(EthernetView& view, const Path& path, DownUpType type, UploadFile& file);
   /// Sends the logger's erase, which the panel does not answer.
   TransferResult SendErase(std::uint16_t product);
   void Close();
@@ -94,7 +94,7 @@ class EthernetChannel {
   /// Reads exactly `expected`'s length and compares: 5 or 6 (`refused`) when it differs, 8 when
   /// it does not come.
   TransferResult Expect(ByteView expected, os::Duration timeout, TransferResult refused);
-  TransferResult ReceiveUpload(TransferView& view, UploadFile& file);
+  TransferResult ReceiveUpload(EthernetView& view, UploadFile& file);
 
   std::uint32_t address_;
   std::uint16_t port_;
@@ -105,7 +105,7 @@ class EthernetChannel {
 /// The logger's erase after an application download: its own connection to the upload port,
 /// after the panel had time to start its firmware; the panel erases and restarts without an
 /// answer. Shows its progress and outcome in the view; false when no connection was made.
-bool EraseUnitLogger(TransferView& view, os::Clock& clock, std::uint32_t address,
+bool EraseUnitLogger(EthernetView& view, os::Clock& clock, std::uint32_t address,
                      std::uint16_t uploadPort, std::uint16_t product, EthernetTimes times = {});
 
 }  // namespace orvek::transfer

@@ -51,7 +51,7 @@ std::optional<os::Notice> UploadFailure(TransferResult result) {
 
 }  // namespace
 
-EthernetSteps::EthernetSteps(os::Prompts& prompts, TransferView& view, os::Clock& clock,
+EthernetSteps::EthernetSteps(os::Prompts& prompts, EthernetView& view, os::Clock& clock,
                              EthernetTimes times)
     : prompts_(prompts), view_(view), clock_(clock), times_(times) {}
 

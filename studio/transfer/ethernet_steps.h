@@ -45,7 +45,7 @@ struct EthernetMemory {
 
 class EthernetSteps {
  public:
-  EthernetSteps(os::Prompts& prompts, TransferView& view, os::Clock& clock,
+  EthernetSteps(os::Prompts& prompts, EthernetView& view, os::Clock& clock,
                 EthernetTimes times = {});
 
   /// Runs the steps of `choice`, each only after the one before succeeded, and the logger's
@@ -64,7 +64,7 @@ class EthernetSteps {
   std::optional<EthernetChannel> Connect(EthernetTarget target);
 
   os::Prompts& prompts_;
-  TransferView& view_;
+  EthernetView& view_;
   os::Clock& clock_;
   EthernetTimes times_;
   UploadFile uploadFile_;

@@ -434,7 +434,7 @@ class PcSteps {
   std::thread thread_;
 };
 
-struct NoView : transfer::TransferView {
+struct NoView : transfer::EthernetView {
   void ShowStatus(std::string_view text) override { statuses.emplace_back(text); }
   void StartProgress(std::uint32_t) override {}
   void StepProgress() override { ++frames; }
@@ -537,6 +537,33 @@ TEST_F(EthernetTransfer, DownloadsTheApplicationAndTheLadderThenErasesTheLogger)
 }
 
 TEST_F(EthernetTransfer, DownloadsWhenOneFrameInTenIsLost) { DownloadApplicationAndLadder(true); }
+
+TEST_F(EthernetTransfer, UploadsTheApplicationFromTheRunningPanelWhichThenRestarts) {
+  const auto application =
+      test::ApplicationImage(*home, test::MakeApplication({.nodes = {}, .product = 522}));
+  Open(formats::AddressMode::Fixed);
+  emulator::InstallImage(board_->Flash(), kLargeFlashMap.application, application);
+  ASSERT_TRUE(RunUntilStarted(30));
+  orvek::test::TemporaryFolder folder;
+  const Path uploaded = folder.Get() / "upld_ovk.ovz";
+  transfer::TransferResult result = transfer::TransferResult::ConnectionFailed;
+  NoView view;
+  {
+    PcSteps pc([&] {
+      transfer::EthernetChannel channel(kPanelAddress, 5001);
+      transfer::UploadFile file;
+      if (channel.Connect() == transfer::TransferResult::Success) {
+        result = channel.Upload(view, uploaded, formats::DownUpType::Application, file);
+      }
+    });
+    RunBeside(pc, 60);
+    ASSERT_TRUE(pc.Done());
+  }
+  EXPECT_EQ(result, transfer::TransferResult::Success);
+  EXPECT_EQ(os::ReadFile(uploaded).ValueOr({}), application);
+  EXPECT_EQ(view.frames, int(formats::DownUpFrames(std::uint32_t(application.size()))));
+  EXPECT_TRUE(RunUntilStarted(30)) << "the panel restarts after an application's upload";
+}
 
 }  // namespace
 }  // namespace orvek::firmware

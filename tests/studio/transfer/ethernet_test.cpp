@@ -105,7 +105,7 @@ class FakePanel {
   std::thread thread_;
 };
 
-struct RecordingView : TransferView {
+struct RecordingView : EthernetView {
   void ShowStatus(std::string_view text) override { statuses.emplace_back(text); }
   void StartProgress(std::uint32_t count) override { frames = count; }
   void StepProgress() override { ++steps; }
