@@ -45,28 +45,39 @@ double AverageFrom(const std::filesystem::path& output) {
   return -1;
 }
 
+/// A fw760tn with its firmware and ladder on the network's tap, started and waiting for a
+/// download.
+struct BenchPanel {
+  BenchPanel() {
+    const formats::FlashMap& map = formats::kLargeFlashMap;
+    emulator::InstallImage(board.Flash(), map.firmware, images.firmware);
+    emulator::InstallImage(board.Flash(), map.ladder, images.ladder);
+    const formats::NetworkSettingsBlock settings =
+        firmware::test::TestNetworkSettings(formats::AddressMode::Fixed);
+    std::memcpy(&board.Flash().Contents()[map.networkSettings.start], &settings, sizeof settings);
+    board.PowerUp();
+    runner.Run(emulator::Seconds(9));
+  }
+
+  test::TemporaryHome home;
+  const firmware::test::PanelImages images = firmware::test::BuildPanelImages(home, false, 522);
+  test::TemporaryFolder state;
+  emulator::Board760 board{*emulator::FindBoardModel("760tn"), emulator::StateFolder(state.Get())};
+  emulator::BootLoader loader{board};
+  emulator::TapLink tap{board.Lan(), test::NetworkNamespace::kTap};
+  emulator::PanelRunner runner{board, {}, true, &tap};
+};
+
 double PingMilliseconds() {
   test::NetworkNamespace network;
   if (!network.Ready()) {
     std::fprintf(stderr, "%s\n", network.Ready().message());
     return -1;
   }
-  test::TemporaryHome home;
-  const firmware::test::PanelImages images = firmware::test::BuildPanelImages(home, false, 522);
-  test::TemporaryFolder state;
-  emulator::Board760 board(*emulator::FindBoardModel("760tn"), emulator::StateFolder(state.Get()));
-  emulator::BootLoader loader(board);
-  const formats::FlashMap& map = formats::kLargeFlashMap;
-  emulator::InstallImage(board.Flash(), map.firmware, images.firmware);
-  emulator::InstallImage(board.Flash(), map.ladder, images.ladder);
-  const formats::NetworkSettingsBlock settings =
-      firmware::test::TestNetworkSettings(formats::AddressMode::Fixed);
-  std::memcpy(&board.Flash().Contents()[map.networkSettings.start], &settings, sizeof settings);
-  emulator::TapLink tap(board.Lan(), test::NetworkNamespace::kTap);
-  emulator::PanelRunner runner(board, {}, true, &tap);
-  board.PowerUp();
-  runner.Run(emulator::Seconds(9));
-  const std::filesystem::path output = state.Get() / "ping.txt";
+  BenchPanel panel;
+  emulator::Board760& board = panel.board;
+  emulator::PanelRunner& runner = panel.runner;
+  const std::filesystem::path output = panel.state.Get() / "ping.txt";
   const pid_t ping = network.Start(
       {"ping", "-q", "-c", std::to_string(kPings), "-i", "0.05", "-W", "1", "192.0.2.10"}, output);
   for (int step = 0; step < 100 && !network.Finished(ping); ++step) {
@@ -124,21 +135,9 @@ constexpr std::uint32_t kPanel = 0xC000020A;  // 192.0.2.10
 void TransferFigures() {
   test::NetworkNamespace network;
   if (!network.Ready()) return;
-  test::TemporaryHome home;
-  const firmware::test::PanelImages images = firmware::test::BuildPanelImages(home, false, 522);
-  test::TemporaryFolder state;
-  emulator::Board760 board(*emulator::FindBoardModel("760tn"), emulator::StateFolder(state.Get()));
-  emulator::BootLoader loader(board);
-  const formats::FlashMap& map = formats::kLargeFlashMap;
-  emulator::InstallImage(board.Flash(), map.firmware, images.firmware);
-  emulator::InstallImage(board.Flash(), map.ladder, images.ladder);
-  const formats::NetworkSettingsBlock settings =
-      firmware::test::TestNetworkSettings(formats::AddressMode::Fixed);
-  std::memcpy(&board.Flash().Contents()[map.networkSettings.start], &settings, sizeof settings);
-  emulator::TapLink tap(board.Lan(), test::NetworkNamespace::kTap);
-  emulator::PanelRunner runner(board, {}, true, &tap);
-  board.PowerUp();
-  runner.Run(emulator::Seconds(9));
+  BenchPanel panel;
+  emulator::PanelRunner& runner = panel.runner;
+  const firmware::test::PanelImages& images = panel.images;
   auto download = [&](const std::vector<std::uint8_t>& image, formats::DownUpType type) {
     return [&image, type](FrameTimes& view) {
       transfer::EthernetChannel channel(kPanel, 5000);
@@ -155,7 +154,7 @@ void TransferFigures() {
   const StepFigures up = Timed(runner, images.firmware.size(), [&](FrameTimes& view) {
     transfer::EthernetChannel channel(kPanel, 5001);
     return channel.Connect() == transfer::TransferResult::Success &&
-           channel.Upload(view, state.Get() / "firmware.bin", formats::DownUpType::Firmware,
+           channel.Upload(view, panel.state.Get() / "firmware.bin", formats::DownUpType::Firmware,
                           file) == transfer::TransferResult::Success;
   });
   std::fprintf(stderr, "download %.2f s (frames %.2f s), upload %.2f s (frames %.2f s)\n",
