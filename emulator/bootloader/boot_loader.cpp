@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "emulator/bootloader/image_install.h"
+#include "formats/network_settings.h"
 
 namespace orvek::emulator {
 
@@ -87,6 +88,10 @@ void BootLoader::Enter() {
       handOver.port) {
     port_ = *handOver.port;
     BeginPart(std::uint8_t(handOver.command));
+  } else if (handOver.command == std::uint32_t(PcLinkCommand::NetworkSettings) && handOver.port &&
+             map_.networkSettings.size != 0) {
+    port_ = *handOver.port;
+    BeginSettings();
   } else if (handOver.eraseApplication) {
     EraseApplication();
   } else {
@@ -176,6 +181,10 @@ void BootLoader::Take(unsigned port, std::uint8_t byte) {
       if (formats::IsDownloadCommand(byte)) {
         port_ = port;
         BeginPart(byte);
+      } else if (PcLinkCommand{byte} == PcLinkCommand::NetworkSettings &&
+                 map_.networkSettings.size != 0) {
+        port_ = port;
+        BeginSettings();
       } else if (byte == formats::kEndOfSession && FirmwareValid()) {
         StartFirmware();
       }
@@ -218,6 +227,10 @@ void BootLoader::Take(unsigned port, std::uint8_t byte) {
       buffer_.clear();
       EndFrame(byte);
       return;
+    case Step::Settings:
+      buffer_.push_back(byte);
+      if (buffer_.size() == sizeof(formats::NetworkSettingsFrame)) return SettingsFrame();
+      break;
     case Step::Idle:
     case Step::Committing:
     case Step::Erasing:
@@ -235,6 +248,47 @@ void BootLoader::BeginPart(std::uint8_t command) {
   step_ = Step::Setup;
   Send(formats::AnswerTo(command_, formats::Speaker::BootLoader));
   board_.Queue().ScheduleIn(silence_, kSilenceInPart);
+}
+
+void BootLoader::BeginSettings() {
+  ++part_;
+  active_ = false;
+  buffer_.clear();
+  step_ = Step::Settings;
+  Send(formats::AnswerTo(PcLinkCommand::NetworkSettings, formats::Speaker::BootLoader));
+  board_.Queue().ScheduleIn(silence_, kSilenceInPart);
+}
+
+// The block also holds the hardware address, which the new settings must not lose.
+void BootLoader::SettingsFrame() {
+  const auto& frame = formats::RecordAt<formats::NetworkSettingsFrame>(buffer_.data());
+  const auto* block = formats::StartOf(frame.block);
+  const bool right = formats::CheckByte({block, sizeof frame.block}) == frame.check;
+  if (!right) {
+    buffer_.clear();
+    Send(formats::kFrameRefused);
+    return Listen(true);
+  }
+  const FlashGeometry& geometry = board_.Flash().Geometry();
+  const std::uint32_t start = geometry.BlockStart(map_.networkSettings.start);
+  const auto contents = board_.Flash().Contents().subspan(start, geometry.BlockSizeAt(start));
+  staged_.assign(contents.begin(), contents.end());
+  std::copy(block, block + sizeof frame.block,
+            staged_.begin() + (map_.networkSettings.start - start));
+  buffer_.clear();
+  step_ = Step::Committing;
+  active_ = true;
+  erased_.clear();
+  board_.Queue().Cancel(silence_);
+  Erase(start, start + 1, [this, start] {
+    flashBusy_ = true;
+    board_.Flash().Program(start, staged_, ForThisPart([this] {
+                             staged_.clear();
+                             active_ = false;
+                             Send(std::uint8_t(formats::SetupAnswer::Go));
+                             Listen(true);
+                           }));
+  });
 }
 
 const formats::FlashArea& BootLoader::Area() const {

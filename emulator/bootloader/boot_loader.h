@@ -49,7 +49,17 @@ class BootLoader : public BoardHost, private DownloadParts {
   /// Reading a block to see whether it is blank: a word a few instructions.
   static constexpr PanelTime kBlankCheckPerWord = 4;
 
-  enum class Step { Idle, Listening, Setup, FirmwareCheck, Frame, EndCheck, Committing, Erasing };
+  enum class Step {
+    Idle,
+    Listening,
+    Setup,
+    FirmwareCheck,
+    Frame,
+    EndCheck,
+    Committing,
+    Erasing,
+    Settings,
+  };
 
   /// Drops the part in progress and all that the flash was to do for it.
   explicit BootLoader(std::unique_ptr<LoaderBoard> board);
@@ -67,6 +77,10 @@ class BootLoader : public BoardHost, private DownloadParts {
   void AfterStart();
 
   void BeginPart(std::uint8_t command);
+  /// The network settings: the frame after the answer to the command, written into the flash
+  /// with the rest of their block kept.
+  void BeginSettings();
+  void SettingsFrame();
   void SetupFrame();
   void DataFrame();
   void EndFrame(std::uint8_t check);
