@@ -49,6 +49,7 @@
 #include "studio/setup/download_dialog.h"
 #include "studio/setup/ethernet_dialog.h"
 #include "studio/setup/model_pictures.h"
+#include "studio/setup/network_settings_dialog.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
@@ -717,6 +718,10 @@ void MainWindow::UploadOverEthernet() {
   if (uploaded == 0 || !session_.OpenUpload(files.uploadImage)) return;
   lastProductId_ = session_.App()->productId;
   (void)model::BuildAvailablePLCDriverFile(installation_, lastProductId_);
+}
+
+void MainWindow::EditEthernetSettings() {
+  setup::ShowNetprefsDlg(this, prompts_, *transferClock_, *ports_, transfer_.portIndex);
 }
 
 void MainWindow::ShowPlcSelectionNote() {

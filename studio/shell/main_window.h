@@ -84,6 +84,7 @@ class MainWindow : public QMainWindow {
   /// The Ethernet mode's transfers, in their own sheet.
   void DownloadOverEthernet(const model::Application& app);
   void UploadOverEthernet();
+  void EditEthernetSettings();
   void ShowApplicationInformation();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
