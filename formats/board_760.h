@@ -17,6 +17,12 @@ inline constexpr std::uint32_t kInternalRamSize = 0x14000;
 inline constexpr std::uint32_t kSdramBase = 0xC0000000;
 inline constexpr std::uint32_t kSdramSize = 0x4000000;
 
+/// Where the firmware leaves an `EthernetHandOver` for the boot loader, on the builds with 32 MB
+/// of flash and on those with 4 MB.
+constexpr std::uint32_t EthernetHandOverAt(std::uint32_t flashSize) {
+  return kSdramBase + (flashSize > 0x400000 ? 0xC00000 : 0xC8000);
+}
+
 /// The board setting that the boot loader keeps in flash for the grey displays.
 inline constexpr std::uint32_t kBoardSettingAddress = 0x3C;
 

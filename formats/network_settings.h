@@ -27,6 +27,15 @@ struct NetworkSettingsBlock {
 };
 static_assert(kIsRecordOf<NetworkSettingsBlock, 17>);
 
+/// The PC's new settings, after the boot loader has answered the network-settings command: the
+/// block and its `CheckByte`. The boot loader answers `SetupAnswer::Go` once the block is in the
+/// flash, `kFrameRefused` for a wrong check.
+struct NetworkSettingsFrame {
+  NetworkSettingsBlock block;
+  std::uint8_t check = 0;
+};
+static_assert(kIsRecordOf<NetworkSettingsFrame, 18>);
+
 /// The six bytes of the panel's hardware address lie this far into the network settings area.
 constexpr std::uint32_t HardwareAddressOffset(const FlashMap& map) {
   return map.networkSettings.size > 0x10000 ? 0x10000 : 0x1800;

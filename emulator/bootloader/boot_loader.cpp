@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "emulator/bootloader/image_install.h"
+#include "formats/network_settings.h"
 
 namespace orvek::emulator {
 
@@ -65,16 +66,32 @@ void BootLoader::Forget() {
   active_ = false;
   ending_ = false;
   trailerCleared_ = false;
+  ethernet_.reset();
+  ethernetDone_ = nullptr;
+  ethernetEnded_ = false;
 }
 
 void BootLoader::Enter() {
   Forget();
   const LoaderBoard::HandOver handOver = board_.TakeHandOver();
   board_.Listen([this](unsigned port, std::uint8_t byte) { Received(port, byte); });
+  if (handOver.command == formats::kHandOverEthernetDownload) {
+    const std::optional<formats::EthernetHandOver> ethernet = board_.EthernetHandOver();
+    if (ethernet && board_.Lan()) {
+      DownloadParts& parts = *this;
+      ethernet_ =
+          std::make_unique<EthernetDownload>(*board_.Lan(), board_.Queue(), *ethernet, parts);
+      return;
+    }
+  }
   if (handOver.command <= 0xFF && formats::IsDownloadCommand(std::uint8_t(handOver.command)) &&
       handOver.port) {
     port_ = *handOver.port;
     BeginPart(std::uint8_t(handOver.command));
+  } else if (handOver.command == std::uint32_t(PcLinkCommand::NetworkSettings) && handOver.port &&
+             map_.networkSettings.size != 0) {
+    port_ = *handOver.port;
+    BeginSettings();
   } else if (handOver.eraseApplication) {
     EraseApplication();
   } else {
@@ -139,6 +156,10 @@ void BootLoader::Silence() {
   if (!board_.Powered()) return;
   // A part given up may still have an erase running; the firmware starts when it is over.
   if (flashBusy_) return board_.Queue().ScheduleIn(silence_, Milliseconds(10));
+  if (ethernetEnded_) {
+    ethernetEnded_ = false;
+    return AfterStart();
+  }
   if (step_ == Step::Listening) {
     StartFirmware();
   } else {
@@ -160,6 +181,10 @@ void BootLoader::Take(unsigned port, std::uint8_t byte) {
       if (formats::IsDownloadCommand(byte)) {
         port_ = port;
         BeginPart(byte);
+      } else if (PcLinkCommand{byte} == PcLinkCommand::NetworkSettings &&
+                 map_.networkSettings.size != 0) {
+        port_ = port;
+        BeginSettings();
       } else if (byte == formats::kEndOfSession && FirmwareValid()) {
         StartFirmware();
       }
@@ -202,6 +227,10 @@ void BootLoader::Take(unsigned port, std::uint8_t byte) {
       buffer_.clear();
       EndFrame(byte);
       return;
+    case Step::Settings:
+      buffer_.push_back(byte);
+      if (buffer_.size() == sizeof(formats::NetworkSettingsFrame)) return SettingsFrame();
+      break;
     case Step::Idle:
     case Step::Committing:
     case Step::Erasing:
@@ -219,6 +248,47 @@ void BootLoader::BeginPart(std::uint8_t command) {
   step_ = Step::Setup;
   Send(formats::AnswerTo(command_, formats::Speaker::BootLoader));
   board_.Queue().ScheduleIn(silence_, kSilenceInPart);
+}
+
+void BootLoader::BeginSettings() {
+  ++part_;
+  active_ = false;
+  buffer_.clear();
+  step_ = Step::Settings;
+  Send(formats::AnswerTo(PcLinkCommand::NetworkSettings, formats::Speaker::BootLoader));
+  board_.Queue().ScheduleIn(silence_, kSilenceInPart);
+}
+
+// The block also holds the hardware address, which the new settings must not lose.
+void BootLoader::SettingsFrame() {
+  const auto& frame = formats::RecordAt<formats::NetworkSettingsFrame>(buffer_.data());
+  const auto* block = formats::StartOf(frame.block);
+  const bool right = formats::CheckByte({block, sizeof frame.block}) == frame.check;
+  if (!right) {
+    buffer_.clear();
+    Send(formats::kFrameRefused);
+    return Listen(true);
+  }
+  const FlashGeometry& geometry = board_.Flash().Geometry();
+  const std::uint32_t start = geometry.BlockStart(map_.networkSettings.start);
+  const auto contents = board_.Flash().Contents().subspan(start, geometry.BlockSizeAt(start));
+  staged_.assign(contents.begin(), contents.end());
+  std::copy(block, block + sizeof frame.block,
+            staged_.begin() + (map_.networkSettings.start - start));
+  buffer_.clear();
+  step_ = Step::Committing;
+  active_ = true;
+  erased_.clear();
+  board_.Queue().Cancel(silence_);
+  Erase(start, start + 1, [this, start] {
+    flashBusy_ = true;
+    board_.Flash().Program(start, staged_, ForThisPart([this] {
+                             staged_.clear();
+                             active_ = false;
+                             Send(std::uint8_t(formats::SetupAnswer::Go));
+                             Listen(true);
+                           }));
+  });
 }
 
 const formats::FlashArea& BootLoader::Area() const {
@@ -331,11 +401,18 @@ void BootLoader::WriteBehind() {
 // The check word before the length, so that the length, written last, completes the area.
 void BootLoader::Commit() {
   auto done = [this] {
+    if (auto ethernet = std::exchange(ethernetDone_, nullptr)) {
+      if (received_ != 0) ++parts_;
+      active_ = false;
+      ending_ = false;
+      return ethernet();
+    }
     ++parts_;
     Send(formats::DownloadEndFrame::kMarker);
     Listen(true);
   };
-  if (!Area().hasTrailer) return done();
+  // Over Ethernet, a part of no bytes leaves its area absent.
+  if (!Area().hasTrailer || (ethernetDone_ && received_ == 0)) return done();
   const std::uint32_t trailer = Area().TrailerAddress();
   const std::array<std::uint8_t, 2> checkWord = {check_, 0xFF};
   const std::uint32_t length = received_;
@@ -385,6 +462,76 @@ void BootLoader::Erase(std::uint32_t from, std::uint32_t to, std::function<void(
     return;
   }
   then();
+}
+
+}  // namespace orvek::emulator
+
+namespace orvek::emulator {
+
+namespace {
+
+PcLinkCommand CommandOf(formats::DownUpType type) {
+  switch (type) {
+    case formats::DownUpType::Firmware:
+      return PcLinkCommand::Firmware;
+    case formats::DownUpType::Fonts:
+      return PcLinkCommand::Fonts;
+    case formats::DownUpType::Ladder:
+    case formats::DownUpType::LadderAfterFirmware:
+      return PcLinkCommand::Ladder;
+    default:
+      return PcLinkCommand::Application;
+  }
+}
+
+}  // namespace
+
+// The product 1 stands for two of the line's products, the 522 and the 524.
+bool BootLoader::Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length) {
+  const auto codes = board_.ProductCodes();
+  if (product != formats::kUploadProduct && std::ranges::find(codes, product) == codes.end()) {
+    return false;
+  }
+  const PcLinkCommand command = CommandOf(type);
+  command_ = command;
+  if (length > Area().Capacity()) return false;
+  ++part_;
+  step_ = Step::Idle;
+  length_ = length;
+  received_ = 0;
+  written_ = 0;
+  staged_.clear();
+  check_ = 0;
+  firmwareCheck_.reset();
+  erased_.clear();
+  trailerCleared_ = !Area().hasTrailer;
+  ending_ = false;
+  active_ = true;
+  ethernetDone_ = nullptr;
+  WriteBehind();
+  return true;
+}
+
+void BootLoader::Take(std::span<const std::uint8_t> data) {
+  if (!active_ || received_ + data.size() > length_) return;
+  check_ = formats::CheckByte(data, check_);
+  staged_.insert(staged_.end(), data.begin(), data.end());
+  received_ += std::uint32_t(data.size());
+  WriteBehind();
+}
+
+void BootLoader::Complete(std::function<void()> done) {
+  ethernetDone_ = std::move(done);
+  ending_ = true;
+  WriteBehind();
+}
+
+// Nothing of a part cut short is written any more; the firmware starts, if it is whole, once the
+// flash is idle.
+void BootLoader::End() {
+  if (!ending_) active_ = false;
+  ethernetEnded_ = true;
+  board_.Queue().ScheduleIn(silence_, Milliseconds(1));
 }
 
 }  // namespace orvek::emulator

@@ -20,13 +20,14 @@
 #include "emulator/boards/b285/board_285.h"
 #include "emulator/boards/board_760.h"
 #include "emulator/boards/oki/board_oki.h"
+#include "emulator/bootloader/ethernet_download.h"
 #include "emulator/bootloader/loader_board.h"
 #include "formats/flash_map.h"
 #include "formats/pc_link.h"
 
 namespace orvek::emulator {
 
-class BootLoader : public BoardHost {
+class BootLoader : public BoardHost, private DownloadParts {
  public:
   /// Between parts: silence after which the firmware starts.
   static constexpr PanelTime kSilenceBeforeStart = Seconds(2);
@@ -48,7 +49,17 @@ class BootLoader : public BoardHost {
   /// Reading a block to see whether it is blank: a word a few instructions.
   static constexpr PanelTime kBlankCheckPerWord = 4;
 
-  enum class Step { Idle, Listening, Setup, FirmwareCheck, Frame, EndCheck, Committing, Erasing };
+  enum class Step {
+    Idle,
+    Listening,
+    Setup,
+    FirmwareCheck,
+    Frame,
+    EndCheck,
+    Committing,
+    Erasing,
+    Settings,
+  };
 
   /// Drops the part in progress and all that the flash was to do for it.
   explicit BootLoader(std::unique_ptr<LoaderBoard> board);
@@ -66,6 +77,10 @@ class BootLoader : public BoardHost {
   void AfterStart();
 
   void BeginPart(std::uint8_t command);
+  /// The network settings: the frame after the answer to the command, written into the flash
+  /// with the rest of their block kept.
+  void BeginSettings();
+  void SettingsFrame();
   void SetupFrame();
   void DataFrame();
   void EndFrame(std::uint8_t check);
@@ -81,6 +96,12 @@ class BootLoader : public BoardHost {
   /// up meanwhile.
   std::function<void()> ForThisPart(std::function<void()> then);
   const formats::FlashArea& Area() const;
+
+  // A download over Ethernet.
+  bool Begin(formats::DownUpType type, std::uint16_t product, std::uint32_t length) override;
+  void Take(std::span<const std::uint8_t> data) override;
+  void Complete(std::function<void()> done) override;
+  void End() override;
 
   std::unique_ptr<LoaderBoard> own_;
   LoaderBoard& board_;
@@ -107,6 +128,11 @@ class BootLoader : public BoardHost {
   /// Counts the parts begun, so that flash work of one given up does not act on the next.
   std::uint64_t part_ = 0;
   int parts_ = 0;
+  std::unique_ptr<EthernetDownload> ethernet_;
+  /// Called instead of the serial answer once an Ethernet part is complete.
+  std::function<void()> ethernetDone_;
+  /// The Ethernet download is over: the firmware starts once the flash is idle.
+  bool ethernetEnded_ = false;
   Event silence_;
   Event blankChecked_;
   std::function<void()> afterBlankCheck_;

@@ -13,10 +13,12 @@
 #include "emulator/devices/event_queue.h"
 #include "emulator/devices/nor_flash.h"
 #include "formats/flash_map.h"
+#include "formats/hand_over.h"
 
 namespace orvek::emulator {
 
 class Board760;
+class LanController;
 namespace oki {
 class BoardOki;
 }
@@ -49,6 +51,10 @@ class LoaderBoard {
   virtual void StartProcessor(std::uint32_t address) = 0;
   /// The product codes of the family that a download may carry.
   virtual std::span<const std::uint16_t> ProductCodes() const = 0;
+  /// The Ethernet controller, on a board that has one.
+  virtual LanController* Lan() { return nullptr; }
+  /// What the firmware left in RAM for a download over Ethernet.
+  virtual std::optional<formats::EthernetHandOver> EthernetHandOver() const { return std::nullopt; }
 };
 
 std::unique_ptr<LoaderBoard> LoaderOf(Board760& board);

@@ -1,5 +1,6 @@
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/loader_board.h"
+#include "emulator/devices/lan_controller.h"
 #include "formats/board_760.h"
 #include "formats/hand_over.h"
 #include "formats/pc_link.h"
@@ -59,6 +60,16 @@ class Loader760 final : public LoaderBoard {
 
   void StartProcessor(std::uint32_t address) override { board_.StartProcessor(address); }
   std::span<const std::uint16_t> ProductCodes() const override { return kProductCodes; }
+  LanController* Lan() override { return &board_.Lan(); }
+
+  std::optional<formats::EthernetHandOver> EthernetHandOver() const override {
+    formats::EthernetHandOver handOver;
+    const std::uint32_t at = formats::board760::EthernetHandOverAt(board_.Model().flash->flashSize);
+    if (!board_.Peek(at, {reinterpret_cast<std::uint8_t*>(&handOver), sizeof handOver})) {
+      return std::nullopt;
+    }
+    return handOver;
+  }
 
  private:
   Board760& board_;

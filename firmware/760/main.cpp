@@ -29,6 +29,7 @@
 #include "firmware/common/task_lists.h"
 #include "firmware/common/touch.h"
 #include "firmware/common/wait.h"
+#include "firmware/net/down_up.h"
 #include "firmware/net/link.h"
 #include "firmware/net/start_up.h"
 #include "firmware/net/tcp.h"
@@ -107,11 +108,13 @@ bool WaitForPlcData() {
   return screen == nullptr || screen->waitForPlcData != 0;
 }
 
-/// The Ethernet timer, then the controller and the panel's address, shown on their own screen.
+/// The Ethernet timer, then the controller and the panel's address, shown on their own screen;
+/// then the download and upload service listens.
 void StartEthernet() {
   Timer2_Enable_Eth();
   net::DisplayEthMsg();
   net::Timer_Wait_Eth(kEthernetScreenPeriods);
+  net::InitDownUpServ();
 }
 
 /// Up to the display and the memory management, before anything has been checked.
@@ -287,6 +290,7 @@ void ShowScreen() {
 }
 
 void Pass() {
+  if (ThisBuild().ethernetStartUp) net::CheckEthDownload();
   timeBase.mainLoopTicks = 0;
   ClearMemOk = Guard::Armed;
   UpdateScrSvrSysReg();

@@ -2,6 +2,8 @@
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
 #include "firmware/common/board.h"
+#include "firmware/common/variant.h"
+#include "formats/board_760.h"
 #include "formats/pc_link.h"
 
 namespace orvek::firmware::board {
@@ -70,6 +72,12 @@ void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   Reg(kScratch0) = request;
   Reg(kScratch1) = static_cast<std::uint32_t>(port);
   Restart();
+}
+
+// Where the calibration stages its words, which no download needs meanwhile.
+formats::EthernetHandOver& EthernetHandOverArea() {
+  return *reinterpret_cast<formats::EthernetHandOver*>(
+      formats::board760::EthernetHandOverAt(ThisBuild().flash->flashSize));
 }
 
 formats::HandOverPort PcLinkPort() { return formats::HandOverPort{Reg(kScratch1)}; }

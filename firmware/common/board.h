@@ -42,6 +42,9 @@ void Idle();
 /// The same, leaving the hand-over registers as they are.
 [[noreturn]] void Restart();
 
+/// The RAM that keeps what an Ethernet download leaves for the boot loader over the jump.
+formats::EthernetHandOver& EthernetHandOverArea();
+
 /// The port on which a PC waits while the panel talks to it itself (the upload).
 formats::HandOverPort PcLinkPort();
 

@@ -3,6 +3,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
 #include "formats/flash_map.h"
+#include "raster/palette.h"
 #include "raster/text.h"
 
 const char* MSG[32] = {};
@@ -113,6 +114,11 @@ bool CheckIfFontsPresent() {
 void ClearScreen() {
   const raster::Canvas screen = Canvas();
   screen.Fill(screen.Bounds(), MessagePaper());
+}
+
+void ClearScreenBLACK() {
+  const raster::Canvas screen = Canvas();
+  screen.Fill(screen.Bounds(), raster::kBlack);
 }
 
 void ShowText(TextPlace place, std::string_view text, raster::Colour ink) {

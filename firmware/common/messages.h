@@ -55,6 +55,8 @@ raster::Font FontOf(formats::FontSize size);
 
 /// Fills the screen with the firmware's background.
 void ClearScreen();
+/// Fills the screen with black, as the panel leaves it for the boot loader.
+void ClearScreenBLACK();
 /// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.
 void ShowText(TextPlace place, std::string_view text, raster::Colour ink = MessageInk());
 void DispMsg(TextPlace place, Message message);

@@ -417,13 +417,14 @@ std::uint8_t ProcessTCPPacket() {
   std::uint8_t segmentFlags = flags;
   bool mustAck = false;
   // Data that does not start at receive next is dropped and acknowledged, so the peer sends the
-  // gap again; during an upload the last frame is sent again.
+  // gap again. During an upload a repeated request means that the answer was lost: while it is
+  // unacknowledged it goes again at once, with its own sequence number.
   if ((data != 0 || (flags & Fin)) && sequence != entry.receiveNext &&
       StateOf(entry) >= Established) {
-    if (bDownloadInProgress && downloadRepeatSend) {
+    if (bDownloadInProgress && downloadRepeatSend && (entry.state & kOutstanding)) {
       queued = 0;
       downloadRepeatSend();
-      return ServeRequests(false);
+      if (queued != 0) return SendSegment(Psh | Ack, queued);
     }
     data = 0;
     DataLen = 0;

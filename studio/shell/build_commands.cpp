@@ -7,10 +7,14 @@
 #include "platform/os/instance.h"
 #include "studio/appfile/compile.h"
 #include "studio/appfile/monitor_files.h"
+#include "studio/build/firmware_build.h"
 #include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/memory_budget.h"
+#include "studio/model/product.h"
+#include "studio/pictures/panel_fonts.h"
 #include "studio/setup/download_dialog.h"
+#include "studio/setup/ethernet_dialog.h"
 #include "studio/setup/older_download_dialog.h"
 #include "studio/shell/main_window.h"
 
@@ -126,9 +130,30 @@ void MainWindow::Download() {
     // The panel must not be given this application over an earlier firmware and ladder logic.
     if (!prompts_.Report(built)) return;
   }
+  if (mode_ == appfile::CommunicationMode::Ethernet) return DownloadOverEthernet(app);
   ShowStatus("Downloading from Computer to unit");
   setup::ShowTransferDialogEv4(this, MakeTransferContext(), app, *imageSize);
   ShowStatus("");
+}
+
+// The firmware and the ladder are the model folder's, where the unit's build leaves them.
+void MainWindow::DownloadOverEthernet(const model::Application& app) {
+  const Path working = installation_.WorkingFolder();
+  const std::string folder =
+      "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(app.productId)) + "\\";
+  const transfer::EthernetFiles files{
+      .downloadImage = working / "dnld_ovk.ovz",
+      .uploadImage = working / "upld_ovk.ovz",
+      .firmwareOrLoggedData = installation_.Resolve(folder + build::kFirmwareImage),
+      .ladder = installation_.Resolve(folder + build::kLadderImage),
+      .fonts = working / pictures::kPanelFontImageName};
+  ShowStatus("");
+  const bool logger = app.logger.AnyGroupHasChannels() && app.unit.eraseLoggerMemory;
+  // One product field stands for the 522 and the 524.
+  const bool shared = app.productId == 522 || app.productId == 524;
+  setup::ShowCommDialog(this, prompts_, *transferClock_, ethernet_, setup::EthernetMode::Download,
+                        files, shared ? formats::kUploadProduct : std::uint16_t(app.productId),
+                        logger);
 }
 
 bool MainWindow::CloseDeferredByBuild() {

@@ -135,7 +135,7 @@ constexpr Command kCommands[] = {
     {921, "Communicate", "Communication &Port...", "", A::Always, "", "", "The serial port of downloads and uploads.", &M::ChooseComPort},
     {477, "Communicate", "&Download...", "", A::WithProject, "download", "Download", "Downloading to the Orvek.", &M::Download},
     {453, "Communicate", "&Upload...", "", A::Always, "upload", "Upload", "Uploading from the Orvek.", &M::Upload},
-    {1021, "Communicate", "&Ethernet Settings...", "", A::NotBuilt, "", "", "", nullptr, true},
+    {1021, "Communicate", "&Ethernet Settings...", "", A::WithProject, "", "", "The panel's network settings, sent over the serial port.", &M::EditEthernetSettings, true},
     {1020, "Communicate", "Communication &Mode...", "", A::Always, "", "", "Serial, USB or Ethernet transfers.", &M::ChooseCommunicationMode},
 
     {1003, "Utilities", "&Off Line Simulation...", "", A::WithProject, "", "Off Line Simulation", "Run the application and its ladder logic on an emulated panel.", &M::SimulateOffLine},

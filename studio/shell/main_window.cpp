@@ -48,7 +48,9 @@
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/conversion_dialog.h"
 #include "studio/setup/download_dialog.h"
+#include "studio/setup/ethernet_dialog.h"
 #include "studio/setup/model_pictures.h"
+#include "studio/setup/network_settings_dialog.h"
 #include "studio/setup/new_application_dialog.h"
 #include "studio/setup/nodes_dialog.h"
 #include "studio/setup/unit_settings_dialog.h"
@@ -303,11 +305,9 @@ void MainWindow::UpdateMenusForApplication() {
   for (QMenu* menu : editorMenus_) menu->menuAction()->setVisible(editor_ != nullptr);
   // The Define menu stands in the bar while a project is open.
   if (defineMenu_ != nullptr) defineMenu_->menuAction()->setVisible(open);
-  // Serial transfers are built, the Ethernet transfers are not; the older models' download goes
-  // over the serial port whatever the mode.
-  const bool ethernet = mode_ == CommunicationMode::Ethernet;
-  actions_.at(kDownloadCommand)->setEnabled(open && (!ethernet || !session_.App()->IsEv3()));
-  actions_.at(kUploadCommand)->setEnabled(!ethernet);
+  // The older models' download goes over the serial port whatever the mode.
+  actions_.at(kDownloadCommand)->setEnabled(open);
+  actions_.at(kUploadCommand)->setEnabled(true);
   // The graphic panels have a picture library: the model of the last project tells.
   actions_.at(kClearPicturesCommand)
       ->setEnabled(lastProductId_ == 0 ||
@@ -714,6 +714,7 @@ void MainWindow::ConvertApplication() {
 void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }
 
 void MainWindow::Upload() {
+  if (mode_ == CommunicationMode::Ethernet) return UploadOverEthernet();
   setup::UploadHost host{.projectOpen = [this] { return session_.IsOpen(); },
                          .closeProject = [this] { return CloseFirst(); },
                          .openUpload = [this](const Path& image) -> const model::Application* {
@@ -726,6 +727,23 @@ void MainWindow::Upload() {
   ShowStatus("Uploading from unit to Computer");
   setup::ShowTransferDialogEv3(this, MakeTransferContext(), std::move(host));
   ShowStatus("");
+}
+
+void MainWindow::UploadOverEthernet() {
+  if (session_.IsOpen() && !CloseFirst()) return;
+  const Path working = installation_.WorkingFolder();
+  const transfer::EthernetFiles files{.uploadImage = working / "upld_ovk.ovz",
+                                      .firmwareOrLoggedData = working / "Logger.bin"};
+  const std::uint8_t uploaded =
+      setup::ShowCommDialog(this, prompts_, *transferClock_, ethernet_, setup::EthernetMode::Upload,
+                            files, formats::kUploadProduct, false);
+  if (uploaded == 0 || !session_.OpenUpload(files.uploadImage)) return;
+  lastProductId_ = session_.App()->productId;
+  (void)model::BuildAvailablePLCDriverFile(installation_, lastProductId_);
+}
+
+void MainWindow::EditEthernetSettings() {
+  setup::ShowNetprefsDlg(this, prompts_, *transferClock_, *ports_, transfer_.portIndex);
 }
 
 void MainWindow::ShowPlcSelectionNote() {

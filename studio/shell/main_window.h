@@ -17,6 +17,7 @@
 #include "studio/shell/report_printing.h"
 #include "studio/tags/dialog_memory.h"
 #include "studio/tags/task_list_dialog.h"
+#include "studio/transfer/ethernet_steps.h"
 
 class QAction;
 class QLabel;
@@ -87,6 +88,10 @@ class MainWindow : public QMainWindow {
   void ChooseComPort();
   void Download();
   void Upload();
+  /// The Ethernet mode's transfers, in their own sheet.
+  void DownloadOverEthernet(const model::Application& app);
+  void UploadOverEthernet();
+  void EditEthernetSettings();
   void ShowApplicationInformation();
   void ShowPlcSelectionNote();
   void ShowHelpIndex();
@@ -164,6 +169,8 @@ class MainWindow : public QMainWindow {
   setup::TransferChoices transfer_;
   std::unique_ptr<setup::TransferPorts> ports_;
   os::Clock* transferClock_ = &clock_;
+  /// The Ethernet sheet's address and choice, for its next call.
+  transfer::EthernetMemory ethernet_;
 
   std::map<int, QAction*> actions_;
   QMenu* fileMenu_ = nullptr;

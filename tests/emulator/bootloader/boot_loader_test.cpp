@@ -12,6 +12,7 @@
 #include "emulator/devices/uart.h"
 #include "formats/board_760.h"
 #include "formats/hand_over.h"
+#include "formats/network_settings.h"
 #include "tests/emulator/bootloader/pc_link_sender.h"
 #include "tests/support/folders.h"
 
@@ -106,6 +107,40 @@ TEST_F(BootLoaderTest, WithoutFirmwareListensOnBothPortsAndStartsTheNewFirmwareA
   std::memcpy(&mark, &board_->Sdram()[0], 4);
   EXPECT_EQ(mark, 0x600D600Du) << "the firmware runs after the end of the session";
   EXPECT_EQ(board_->Control().Scratch(0), 0u) << "the hand-over registers are cleared";
+}
+
+TEST_F(BootLoaderTest, WritesTheNetworkSettingsAndKeepsTheHardwareAddress) {
+  const formats::FlashMap& map = formats::kSmallFlashMap;
+  const std::vector<std::uint8_t> mac = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+  std::copy(mac.begin(), mac.end(), &board_->Flash().Contents()[formats::HardwareAddressAt(map)]);
+  formats::NetworkSettingsFrame frame;
+  const std::uint8_t address[] = {10, 1, 2, 3};
+  std::copy(std::begin(address), std::end(address), frame.block.address);
+  frame.block.downloadPort = 6000;
+  frame.block.addressMode = std::uint8_t(formats::AddressMode::Dhcp);
+  const auto* block = formats::StartOf(frame.block);
+  frame.check = formats::CheckByte({block, sizeof frame.block});
+  const auto* bytes = formats::StartOf(frame);
+  std::vector<std::uint8_t> sent(bytes, bytes + sizeof frame);
+  board_->Run(Milliseconds(1));
+  {
+    test::PcLinkSender pc(board_->Uart1());
+    std::vector<std::uint8_t> spoiled = sent;
+    spoiled.back() ^= 1;
+    pc.QueueBytes({0x44}, 0x44);
+    pc.QueueBytes(spoiled, formats::kFrameRefused);
+    pc.Start();
+    RunUntil(pc);
+    EXPECT_EQ(board_->Flash().Contents()[map.networkSettings.start], 0xFF) << "nothing written";
+  }
+  test::PcLinkSender pc(board_->Uart1());
+  pc.QueueBytes({0x44}, 0x44);
+  pc.QueueBytes(sent, std::uint8_t(formats::SetupAnswer::Go));
+  pc.Start();
+  RunUntil(pc);
+  const auto flash = board_->Flash().Contents();
+  EXPECT_TRUE(std::equal(block, block + sizeof frame.block, &flash[map.networkSettings.start]));
+  EXPECT_TRUE(std::equal(mac.begin(), mac.end(), &flash[formats::HardwareAddressAt(map)]));
 }
 
 TEST_F(BootLoaderTest, RefusesAnotherProductAnImageTooLargeAndABadFrame) {

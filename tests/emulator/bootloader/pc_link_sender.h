@@ -31,6 +31,10 @@ class PcLinkSender : public SerialPeer {
   void QueuePart(formats::PcLinkCommand command, std::span<const std::uint8_t> image,
                  bool announce = true, std::uint16_t product = 523, int spoiledFrame = -1);
   void QueueEndOfSession() { Queue({formats::kEndOfSession}, std::nullopt); }
+  /// Queues bytes of any exchange, and the answer that must follow them.
+  void QueueBytes(std::vector<std::uint8_t> send, std::optional<std::uint8_t> answer) {
+    Queue(std::move(send), answer);
+  }
 
   /// Sends what comes before the first answer; the rest follows the answers.
   void Start();

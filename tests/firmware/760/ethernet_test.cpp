@@ -2,13 +2,16 @@
 // peers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -18,12 +21,15 @@
 #include "emulator/boards/tap_link.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "formats/down_up.h"
 #include "formats/flash_map.h"
 #include "formats/network_settings.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
+#include "studio/transfer/ethernet_channel.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 #include "tests/support/network_namespace.h"
 
@@ -404,6 +410,159 @@ TEST_F(EthernetPanel, ResolvesANameWhoseAnswerBeginsWithAnAlias) {
   EXPECT_EQ(std::vector<std::uint8_t>(report, report + 8),
             (std::vector<std::uint8_t>{0, 0, 0, 192, 0, 2, 25, 0xD0}))
       << "negotiated, an address taken, the name resolved to mail.test's address";
+}
+
+}  // namespace
+}  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+/// A PC's steps on a thread of their own, beside the panel that the test's thread runs.
+class PcSteps {
+ public:
+  explicit PcSteps(std::function<void()> steps)
+      : thread_([this, steps = std::move(steps)] {
+          steps();
+          done_ = true;
+        }) {}
+  ~PcSteps() { thread_.join(); }
+  bool Done() const { return done_; }
+
+ private:
+  std::atomic<bool> done_ = false;
+  std::thread thread_;
+};
+
+struct NoView : transfer::EthernetView {
+  void ShowStatus(std::string_view text) override { statuses.emplace_back(text); }
+  void StartProgress(std::uint32_t) override {}
+  void StepProgress() override { ++frames; }
+  std::vector<std::string> statuses;
+  int frames = 0;
+};
+
+constexpr std::uint32_t kPanelAddress = 0xC000020A;  // 192.0.2.10
+
+class EthernetTransfer : public EthernetPanel {
+ protected:
+  /// The panel runs until `pc` is done, at most `seconds` of panel time.
+  void RunBeside(PcSteps& pc, int seconds) {
+    for (int step = 0; step < seconds * 20 && !pc.Done(); ++step) Run(50);
+  }
+
+  /// Runs until the firmware has finished its start-up.
+  testing::AssertionResult RunUntilStarted(int seconds) {
+    const std::uint32_t started = Symbol("_ZN5orvek8firmware3net15StartUpCompleteE");
+    for (int step = 0; step < seconds * 10; ++step) {
+      Run(100);
+      std::uint8_t value = 0;
+      if (board_->Peek(started, {&value, 1}) && value == 1) return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the firmware did not start within " << seconds << " s";
+  }
+
+  std::vector<std::uint8_t> Area(const formats::FlashArea& area, std::size_t length) {
+    const auto flash = board_->Flash().Contents();
+    return {flash.begin() + area.start, flash.begin() + area.start + long(length)};
+  }
+
+  /// Drops one frame in ten each way on the tap.
+  void LoseFrames() {
+    const std::string tap = NetworkNamespace::kTap;
+    ASSERT_EQ(network_->Run({"nft", "add table inet loss"}), 0);
+    for (const std::string& hook : {std::string("input"), std::string("output")}) {
+      ASSERT_EQ(network_->Run({"nft", "add chain inet loss " + hook + " { type filter hook " +
+                                          hook + " priority 0 ; }"}),
+                0);
+      const std::string device = hook == "input" ? "iifname" : "oifname";
+      ASSERT_EQ(network_->Run({"nft", "add rule inet loss " + hook + " " + device + " \"" + tap +
+                                          "\" numgen random mod 10 0 drop"}),
+                0);
+    }
+  }
+
+  void DownloadApplicationAndLadder(bool lossy) {
+    const auto application =
+        test::ApplicationImage(*home, test::MakeApplication({.nodes = {}, .product = 522}));
+    Open(formats::AddressMode::Fixed);
+    // Without an application the panel waits for a download.
+    ASSERT_TRUE(RunUntilShown({{2, 3, FontSize::Font5x7, "                            "},
+                               {5, 4, FontSize::Font10x14, "No setup loaded."},
+                               {5, 6, FontSize::Font10x14, "Download application."}},
+                              15));
+    if (lossy) LoseFrames();
+    transfer::TransferResult results[2] = {};
+    bool erased = false;
+    NoView view;
+    std::chrono::steady_clock::duration erasing{};
+    {
+      PcSteps pc([&] {
+        const std::pair<std::span<const std::uint8_t>, formats::DownUpType> steps[] = {
+            {application, formats::DownUpType::ApplicationWithMore},
+            {images.ladder, formats::DownUpType::Ladder}};
+        for (int i = 0; i < 2; ++i) {
+          transfer::EthernetChannel channel(kPanelAddress, 5000);
+          results[i] = channel.Connect();
+          if (results[i] == transfer::TransferResult::Success) {
+            results[i] = channel.Download(view, steps[i].first, steps[i].second, 1);
+          }
+          if (results[i] != transfer::TransferResult::Success) return;
+        }
+        os::SystemClock clock;
+        const auto start = std::chrono::steady_clock::now();
+        erased = transfer::EraseUnitLogger(view, clock, kPanelAddress, 5001, 1);
+        erasing = std::chrono::steady_clock::now() - start;
+      });
+      RunBeside(pc, 240);
+      ASSERT_TRUE(pc.Done()) << "the PC is still waiting";
+    }
+    EXPECT_EQ(results[0], transfer::TransferResult::Success) << "the application";
+    EXPECT_EQ(results[1], transfer::TransferResult::Success) << "the ladder";
+    EXPECT_TRUE(erased) << "the logger's erase connected";
+    EXPECT_LT(erasing, std::chrono::seconds(20)) << "10 s of waiting, 5 s after the erase";
+    EXPECT_EQ(view.statuses.back(), "Download completed successfully.");
+    const formats::FlashMap& flash = kLargeFlashMap;
+    EXPECT_EQ(Area(flash.application, application.size()), application);
+    EXPECT_TRUE(formats::HoldsDownload(flash.application,
+                                       &board_->Flash().Contents()[flash.application.start]));
+    EXPECT_EQ(Area(flash.ladder, images.ladder.size()), images.ladder);
+    EXPECT_TRUE(RunUntilStarted(30)) << "the application runs after the erase's restart";
+  }
+};
+
+TEST_F(EthernetTransfer, DownloadsTheApplicationAndTheLadderThenErasesTheLogger) {
+  DownloadApplicationAndLadder(false);
+  KeepPicture("ethernet_after_download");
+}
+
+TEST_F(EthernetTransfer, DownloadsWhenOneFrameInTenIsLost) { DownloadApplicationAndLadder(true); }
+
+TEST_F(EthernetTransfer, UploadsTheApplicationFromTheRunningPanelWhichThenRestarts) {
+  const auto application =
+      test::ApplicationImage(*home, test::MakeApplication({.nodes = {}, .product = 522}));
+  Open(formats::AddressMode::Fixed);
+  emulator::InstallImage(board_->Flash(), kLargeFlashMap.application, application);
+  ASSERT_TRUE(RunUntilStarted(30));
+  orvek::test::TemporaryFolder folder;
+  const Path uploaded = folder.Get() / "upld_ovk.ovz";
+  transfer::TransferResult result = transfer::TransferResult::ConnectionFailed;
+  NoView view;
+  {
+    PcSteps pc([&] {
+      transfer::EthernetChannel channel(kPanelAddress, 5001);
+      transfer::UploadFile file;
+      if (channel.Connect() == transfer::TransferResult::Success) {
+        result = channel.Upload(view, uploaded, formats::DownUpType::Application, file);
+      }
+    });
+    RunBeside(pc, 60);
+    ASSERT_TRUE(pc.Done());
+  }
+  EXPECT_EQ(result, transfer::TransferResult::Success);
+  EXPECT_EQ(os::ReadFile(uploaded).ValueOr({}), application);
+  EXPECT_EQ(view.frames, int(formats::DownUpFrames(std::uint32_t(application.size()))));
+  EXPECT_TRUE(RunUntilStarted(30)) << "the panel restarts after an application's upload";
 }
 
 }  // namespace

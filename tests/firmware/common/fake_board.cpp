@@ -76,6 +76,7 @@ void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
 }
 void Restart() { throw test::HandedOver{0xFFFFFFFF, formats::HandOverPort{0}}; }
 formats::HandOverPort PcLinkPort() { return formats::HandOverPort::Com1; }
+formats::EthernetHandOver& EthernetHandOverArea() { return Board().ethernetHandOver; }
 void StopInterrupts() {}
 std::uint32_t HoldInterrupts() { return Board().interruptsHeld++; }
 void ReleaseInterrupts(std::uint32_t held) { Board().interruptsHeld = held; }

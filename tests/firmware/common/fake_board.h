@@ -78,6 +78,7 @@ struct FakeBoard {
   std::uint8_t melsec[3][1280] = {};
   EthernetNode ethernetNodes[256] = {};
   std::uint8_t ethernetAddresses[8] = {};
+  formats::EthernetHandOver ethernetHandOver = {};
 
   /// Runs on every wait, as an interrupt would: a test's PLC port serves its requests here.
   std::function<void()> onIdle;
