@@ -4,10 +4,17 @@
 #include <cstdlib>
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 
 #include "platform/os/keyboard.h"
 #include "plugins/common/language_layouts.h"
@@ -86,6 +93,52 @@ bool ChooseLabelFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, 
   font.height = -height;
   font.weight = chosen.weight();
   font.face = TypedText(chosen.family());
+  return true;
+}
+
+bool ChooseLabelFace(QWidget& over, LogicalFont& font) {
+  QDialog dialog(&over);
+  dialog.setObjectName("Font");
+  dialog.setWindowTitle("Font");
+  auto* layout = new QGridLayout(&dialog);
+  auto* faces = new QListWidget(&dialog);
+  faces->setObjectName("faces");
+  faces->addItems(QFontDatabase::families());
+  auto* styles = new QListWidget(&dialog);
+  styles->setObjectName("styles");
+  styles->addItems({"Regular", "Bold"});
+  auto* sample = new QLabel("AaBbYyZz", &dialog);
+  sample->setObjectName("sample");
+  sample->setMinimumSize(160, 48);
+  sample->setAlignment(Qt::AlignCenter);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
+  layout->addWidget(new QLabel("&Font:", &dialog), 0, 0);
+  layout->addWidget(new QLabel("Font st&yle:", &dialog), 0, 1);
+  layout->addWidget(faces, 1, 0);
+  layout->addWidget(styles, 1, 1);
+  layout->addWidget(sample, 2, 0, 1, 2);
+  layout->addWidget(buttons, 3, 0, 1, 2);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+  const auto showSample = [&] {
+    QFont shown(faces->currentItem() != nullptr ? faces->currentItem()->text() : QString());
+    shown.setPixelSize(std::max(1, std::abs(font.height)));
+    shown.setBold(styles->currentRow() == 1);
+    sample->setFont(shown);
+  };
+  QObject::connect(faces, &QListWidget::currentRowChanged, &dialog, showSample);
+  QObject::connect(styles, &QListWidget::currentRowChanged, &dialog, showSample);
+  const QList<QListWidgetItem*> current = faces->findItems(ShownText(font.face), Qt::MatchExactly);
+  if (!current.isEmpty()) faces->setCurrentItem(current.front());
+  styles->setCurrentRow(font.weight >= 700 ? 1 : 0);
+  showSample();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (faces->currentItem() != nullptr) font.face = TypedText(faces->currentItem()->text());
+  font.weight = styles->currentRow() == 1 ? 700 : 400;
+  font.charSet = 129;
   return true;
 }
 

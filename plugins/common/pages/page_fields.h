@@ -52,6 +52,11 @@ void ActivateLanguageKeyboard(const std::string& name, bool ownLayout, const std
 bool ChooseLabelFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, bool twoColours,
                      const std::function<void(std::string_view)>& say);
 
+/// The "Font" dialog of a label whose size the panel fixes: a face list, a style list and the
+/// sample "AaBbYyZz", started from `font`. On OK the font takes the face and weight chosen and the
+/// character set 129; its height stays. True when OK was pressed.
+bool ChooseLabelFace(QWidget& over, LogicalFont& font);
+
 /// A picture of a style for its button: what `draw` draws, at the panel's colours, one screen
 /// pixel a panel pixel.
 QIcon StyleIcon(raster::Size size, raster::ColourModel colours, raster::Rgb background,
