@@ -284,6 +284,29 @@ class FrameWrites : public emulator::BusDevice {
 constexpr unsigned kScreenRegister = 5;
 constexpr unsigned kScanTimeRegister = 17;  // In 100-us ticks.
 
+/// Runs the panel from power-up until it shows `screen` and its display has stood still for
+/// 300 ms: an Ethernet build first tries for some seconds to find a cable.
+bool RunUntilShown(Panel& panel, std::uint16_t screen) {
+  constexpr double kStep = 10;
+  const emulator::PanelTime limit = panel.Board().Now() + emulator::Milliseconds(30000);
+  std::uint64_t last = Fingerprint(panel.Board());
+  emulator::PanelTime lastChange = panel.Board().Now();
+  while (panel.Board().Now() < limit) {
+    if (!panel.Run(kStep)) return false;
+    const std::uint64_t now = Fingerprint(panel.Board());
+    if (now != last) {
+      last = now;
+      lastChange = panel.Board().Now();
+    }
+    if (panel.SystemRegister(kScreenRegister) == screen &&
+        panel.Board().Now() - lastChange >= emulator::Milliseconds(300)) {
+      return true;
+    }
+  }
+  std::fprintf(stderr, "the panel did not show screen %u\n", unsigned(screen));
+  return false;
+}
+
 /// Touches the button, then follows the display until it shows the new screen as it settles:
 /// from the pass that took the new number to the last pixel of the new screen, in ms.
 double ScreenChange(Panel& panel, const Layout& layout, std::uint16_t to) {
@@ -349,7 +372,7 @@ int main() {
     const firmware::test::ApplicationImages images = firmware::test::BuildApplicationImages(
         home, bench::MakeApplication(home, bench::kGreyVertical));
     bench::Panel panel(images);
-    if (!panel.Run(3000)) return 1;
+    if (!bench::RunUntilShown(panel, 1)) return 1;
     greyChange = bench::LongestChange(panel, bench::kGreyVertical);
     if (greyChange < 0) return 1;
   }
@@ -358,7 +381,7 @@ int main() {
   const firmware::test::ApplicationImages images =
       firmware::test::BuildApplicationImages(home, bench::MakeApplication(home, bench::kLarge));
   bench::Panel panel(images);
-  if (!panel.Run(3000)) return 1;
+  if (!bench::RunUntilShown(panel, 1)) return 1;
   const double change = bench::LongestChange(panel, bench::kLarge);
   if (change < 0) return 1;
 

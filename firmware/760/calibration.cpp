@@ -29,6 +29,9 @@ void TS_PrintPlus(raster::Point at, raster::Colour colour) {
   screen.Fill(raster::Rect::Between({at.x - 10, at.y - 1}, {at.x + 10, at.y + 1}), colour);
   screen.Fill(raster::Rect::Between({at.x - 1, at.y - 9}, {at.x + 1, at.y + 9}), colour);
   screen.Fill(raster::Rect::Between(at, at), MessagePaper());
+  // A build that draws off the screen shows the cross only once the buffer is turned into the
+  // frame.
+  board::draw_buff();
 }
 
 std::uint16_t Read(TouchReading reading) {

@@ -169,6 +169,23 @@ TEST_P(SmallStart, WithoutLadderAsksForOne) {
   EXPECT_TRUE(RunUntilShown(texts, kStartUpSeconds));
 }
 
+// A finger held in the middle at power-up asks for the calibration, whose first cross stands 40
+// pixels from the left and the bottom edge of the glass, whichever way the screen is turned.
+TEST_P(SmallStart, TheCalibrationShowsItsFirstCross) {
+  emulator::InstallImage(board_->Flash(), kSmallFlashMap.firmware, images_.firmware);
+  emulator::InstallImage(board_->Flash(), kSmallFlashMap.ladder, images_.ladder);
+  emulator::TouchController& touch = *board_->Touch();
+  touch.Touch({160, 120});
+  Start();
+  const auto& stop = board_->Run(Milliseconds(1300));
+  ASSERT_FALSE(stop) << stop->Describe();
+  touch.Release();
+  // The cross's left arm, five pixels from its middle, on the glass.
+  const emulator::LcdPicture picture = board_->Lcd().Picture();
+  const raster::Point arm = GetParam().vertical ? raster::Point{39, 195} : raster::Point{35, 200};
+  EXPECT_EQ(raster::ToRgb555(picture.pixels[static_cast<std::size_t>(arm.y * 320 + arm.x)]), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, SmallStart,
                          testing::Values(Build{"760g2", 646, false, true},
                                          Build{"760g", 646, true, true},
