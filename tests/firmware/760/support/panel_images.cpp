@@ -148,11 +148,6 @@ PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertic
   model::Application app;
   app.productId = 523;
   app.orientation = vertical ? formats::Orientation::Vertical : formats::Orientation::Horizontal;
-  return BuildPanelImages(home, app);
-}
-
-PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home,
-                             const model::Application& app) {
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, PanelToolchain(), nullptr, notices));
   EXPECT_TRUE(notices.empty());

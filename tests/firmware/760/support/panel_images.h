@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/os/files.h"
-#include "studio/model/application.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 
@@ -28,8 +27,6 @@ PanelImages LinkPanelImages(const Path& folder, bool vertical);
 /// The images that the firmware build makes for an empty project of the 760 line, in a home of
 /// its own that lives as long as the images are needed.
 PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical);
-/// The same for a project of the line, whose logger and counters choose the objects.
-PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, const model::Application& app);
 
 /// The horizontal firmware with its `main` replaced by that of a probe, a C++ source that may call
 /// the board support: for what no part of the firmware does by itself yet.
