@@ -405,4 +405,52 @@ struct MultibarPart {
 };
 static_assert(kIsRecordOf<MultibarPart, 4 + 4 * 24 + 2>);
 
+/// A multi-language text. A `PictureAddress` follows for each language: the whole object, its
+/// text in that language drawn on it.
+struct UnicodeTextPart {
+  Le16 languageCount;
+
+  std::size_t TrailingBytes() const { return languageCount * sizeof(PictureAddress); }
+  std::span<const PictureAddress> Languages() const {
+    return ArrayAt<PictureAddress>(EndOf(*this), languageCount);
+  }
+};
+static_assert(kIsRecordOf<UnicodeTextPart, 2>);
+
+/// The values of the value tag that select a state of a word button or lamp, both ends included.
+struct WordButtonRange {
+  Le16 low;
+  Le16 high;
+};
+static_assert(kIsRecordOf<WordButtonRange, 4>);
+
+/// A word button or lamp. A `PictureAddress` follows for each language: the object as it was
+/// placed, shown until its tag has been read. Then, for each state, its `WordButtonRange` and a
+/// `PictureAddress` for each language. The first state whose range holds the tag's value shows;
+/// while none holds it the object shows nothing.
+struct WordButtonPart {
+  static constexpr std::size_t kMaxStates = 32;
+
+  Le16 languageCount;
+  Le16 stateCount;
+
+  std::size_t StateBytes() const {
+    return sizeof(WordButtonRange) + languageCount * sizeof(PictureAddress);
+  }
+  std::size_t TrailingBytes() const {
+    return languageCount * sizeof(PictureAddress) + stateCount * StateBytes();
+  }
+  std::span<const PictureAddress> Languages() const {
+    return ArrayAt<PictureAddress>(EndOf(*this), languageCount);
+  }
+  const WordButtonRange& Range(std::size_t state) const {
+    return RecordAt<WordButtonRange>(EndOf(*this) + languageCount * sizeof(PictureAddress) +
+                                     state * StateBytes());
+  }
+  std::span<const PictureAddress> StatePictures(std::size_t state) const {
+    return ArrayAt<PictureAddress>(StartOf(Range(state)) + sizeof(WordButtonRange), languageCount);
+  }
+};
+static_assert(kIsRecordOf<WordButtonPart, 4>);
+
 }  // namespace orvek::formats

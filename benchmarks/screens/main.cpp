@@ -25,6 +25,7 @@
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
+#include "studio/objects/word_button_objects.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/firmware/760/support/plc_application.h"
 #include "tests/studio/build/support/panel_tools.h"
@@ -94,13 +95,25 @@ void FillScreen(Plan& plan, model::Screen& screen, std::uint16_t other) {
         break;
       }
       default: {
-        // Two of the lines' cells hold a meter and a bar graph.
-        if (i == 6 || i == 13) {
+        // Of the lines' cells, two hold a meter and a bar graph, three a word button, a word
+        // lamp and a text wizard object.
+        if (i == 6 || i == 13 || i == 20 || i == 27 || i == 34) {
           std::unique_ptr<objects::PanelObject> gauge;
           if (i == 6) {
             auto meter = std::make_unique<objects::MeterObject>();
             meter->settings.model = kProduct;
             gauge = std::move(meter);
+          } else if (i == 20 || i == 27) {
+            auto word = std::make_unique<objects::WordButtonObject>(
+                i == 20 ? ObjectTypeCode::WordButton : ObjectTypeCode::WordLamp);
+            word->settings.model = kProduct;
+            word->settings.stateCount = 3;
+            word->stateLists[1][0].push_back(model::Task::GoToScreen(other));
+            gauge = std::move(word);
+          } else if (i == 34) {
+            auto text = std::make_unique<objects::TextWizardObject>();
+            text->settings.fontKind = captioner::FontKind::Panel7x14;
+            gauge = std::move(text);
           } else {
             auto bars = std::make_unique<objects::MultibarObject>();
             bars->settings.model = kProduct;

@@ -1,5 +1,6 @@
 #include "emulator/app/emulated_panel.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include <QPainter>
@@ -41,6 +42,7 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
   if (options.model) {
     auto board = std::make_unique<Board760>(*options.model, StateFolder(options.state));
     bootLoader_ = std::make_unique<BootLoader>(*board);
+    if (options.eth) ethernet_ = std::make_unique<TapLink>(board->Lan(), *options.eth);
     panel_ = std::move(board);
     board_ = panel_.get();
   } else if (options.line285) {
@@ -57,12 +59,17 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
   if (options.boardSetting) {
     board_->Flash().Contents()[formats::board760::kBoardSettingAddress] = *options.boardSetting;
   }
+  if (options.network) {
+    const formats::FlashMap& map = options.Flash();
+    std::memcpy(&board_->Flash().Contents()[map.networkSettings.start], &*options.network,
+                sizeof *options.network);
+  }
   if (options.com1) links_.push_back(std::make_unique<PtyLink>(board_->Serial(1), *options.com1));
   if (options.com2) links_.push_back(std::make_unique<PtyLink>(board_->Serial(2), *options.com2));
   std::vector<PtyLink*> links;
   for (const auto& link : links_) links.push_back(link.get());
   // A window keeps its own time; a script follows the wall clock only for the sake of a link.
-  runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks());
+  runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks(), ethernet_.get());
   if (options.calibrate) Touch(ViewWidth() / 2, ViewHeight() / 2);
   board_->PowerUp();
 }
@@ -77,6 +84,7 @@ EmulatedPanel::~EmulatedPanel() {
 void EmulatedPanel::Close() {
   if (panel_) panel_->Queue().Cancel(lift_);
   links_.clear();
+  ethernet_.reset();
   board_->PowerDown();
 }
 

@@ -16,6 +16,7 @@
 #include "emulator/boards/oki/board_oki.h"
 #include "emulator/boards/panel_runner.h"
 #include "emulator/boards/pty_link.h"
+#include "emulator/boards/tap_link.h"
 #include "emulator/bootloader/boot_loader.h"
 
 namespace orvek::emulator {
@@ -39,7 +40,7 @@ class EmulatedPanel {
   /// The functions of the images that have an ELF file beside them (F.elf for F.bin).
   const SymbolTable& Symbols() const { return symbols_; }
   PanelRunner& Runner() { return *runner_; }
-  bool HasLinks() const { return !links_.empty(); }
+  bool HasLinks() const { return !links_.empty() || ethernet_; }
 
   /// The panel as it is mounted: turned upright with --vertical. An I/O unit shows its face.
   QImage Picture() const;
@@ -95,6 +96,7 @@ class EmulatedPanel {
   PanelBoard* board_ = nullptr;
   std::unique_ptr<BootLoader> bootLoader_;
   std::vector<std::unique_ptr<PtyLink>> links_;
+  std::unique_ptr<TapLink> ethernet_;
   std::unique_ptr<PanelRunner> runner_;
   PanelTime touchedAt_ = 0;
   Event lift_{[this] { TouchScreen()->Release(); }};

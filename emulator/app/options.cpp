@@ -1,9 +1,64 @@
 #include "emulator/app/options.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
+#include <cstring>
 #include <map>
+#include <vector>
 
 namespace orvek::emulator {
+
+namespace {
+
+std::optional<unsigned> Number(std::string_view text, unsigned largest) {
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > largest) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool Address(std::string_view text, std::uint8_t (&into)[4]) {
+  in_addr address{};
+  if (inet_pton(AF_INET, std::string(text).c_str(), &address) != 1) return false;
+  std::memcpy(into, &address, 4);
+  return true;
+}
+
+}  // namespace
+
+std::variant<formats::NetworkSettingsBlock, std::string> ParseNetworkSettings(
+    std::string_view text) {
+  const std::string wrong =
+      "--network needs ADDRESS/PREFIX,GATEWAY,PORT,MODE, as "
+      "192.0.2.10/24,192.0.2.1,5000,0, not " +
+      std::string(text);
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    fields.push_back(text.substr(start, comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (fields.size() != 4) return wrong;
+  const std::size_t slash = fields[0].find('/');
+  if (slash == std::string_view::npos) return wrong;
+  formats::NetworkSettingsBlock block;
+  const auto prefix = Number(fields[0].substr(slash + 1), 32);
+  const auto port = Number(fields[2], 0xFFFF);
+  const auto mode = Number(fields[3], 0xFF);
+  if (!Address(fields[0].substr(0, slash), block.address) || !prefix ||
+      !Address(fields[1], block.gateway) || !port || !mode) {
+    return wrong;
+  }
+  const std::uint32_t mask = *prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - *prefix);
+  for (int i = 0; i < 4; ++i) block.subnetMask[i] = std::uint8_t(mask >> (24 - 8 * i));
+  block.downloadPort = std::uint16_t(*port);
+  block.addressMode = std::uint8_t(*mode);
+  return block;
+}
 
 std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::string> arguments) {
   EmulatorOptions options;
@@ -19,8 +74,8 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     const bool valued = option == "--model" || option == "--state" || option == "--listen" ||
-                        option == "--owner" || option == "--board-setting" ||
-                        paths.contains(option);
+                        option == "--owner" || option == "--board-setting" || option == "--eth" ||
+                        option == "--network" || paths.contains(option);
     if (valued && i + 1 >= arguments.size()) return option + " needs a value";
     if (option == "--model") {
       options.model = FindBoardModel(arguments[++i]);
@@ -33,6 +88,12 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
       }
     } else if (option == "--state") {
       options.state = arguments[++i];
+    } else if (option == "--eth") {
+      options.eth = arguments[++i];
+    } else if (option == "--network") {
+      auto settings = ParseNetworkSettings(arguments[++i]);
+      if (auto* wrong = std::get_if<std::string>(&settings)) return *wrong;
+      options.network = std::get<formats::NetworkSettingsBlock>(settings);
     } else if (option == "--listen") {
       options.listen = arguments[++i];
     } else if (option == "--owner") {
@@ -74,6 +135,10 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
     return "--board-setting is for the 760 boards, and " + std::string(options.Id()) + " is none";
   }
   if (options.line285 && options.line285->upright) options.vertical = true;
+  if ((options.eth || options.network) && !options.model) {
+    return "--eth and --network are for the 760 boards, and " + std::string(options.Id()) +
+           " has no Ethernet";
+  }
   return options;
 }
 

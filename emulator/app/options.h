@@ -11,6 +11,7 @@
 #include "emulator/boards/b285/board_285.h"
 #include "emulator/boards/board_model.h"
 #include "emulator/boards/oki/board_oki.h"
+#include "formats/network_settings.h"
 
 namespace orvek::emulator {
 
@@ -29,6 +30,10 @@ struct EmulatorOptions {
   std::filesystem::path state;
   std::optional<std::filesystem::path> firmware, ladder, application, fonts;
   std::optional<std::filesystem::path> com1, com2;
+  /// The tap device that the board's Ethernet cable plugs into.
+  std::optional<std::string> eth;
+  /// The network settings block to write into the flash, as the boot loader would.
+  std::optional<formats::NetworkSettingsBlock> network;
   bool calibrate = false;
   /// What the boot loader's flash holds at the board setting: how the display is mounted on the
   /// grey boards, how the keys are numbered on the keypad boards.
@@ -42,8 +47,14 @@ struct EmulatorOptions {
 
 inline constexpr std::string_view kUsage =
     "usage: panel-emulator --model ID [--vertical] --state DIR [--firmware F] [--ladder F] "
-    "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--calibrate] [--board-setting N] "
+    "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--eth TAP] "
+    "[--network ADDRESS/PREFIX,GATEWAY,PORT,MODE] [--calibrate] [--board-setting N] "
     "[--script FILE] [--listen NAME] [--owner PID]";
+
+/// Network settings written as 192.0.2.10/24,192.0.2.1,5000,0: the address and the length of its
+/// network prefix, the gateway, the download port and the address mode (0 fixed, 255 DHCP).
+std::variant<formats::NetworkSettingsBlock, std::string> ParseNetworkSettings(
+    std::string_view text);
 
 /// The options, or a one-line message that says what is wrong with them.
 std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::string> arguments);

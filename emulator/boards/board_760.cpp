@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 
 #include "emulator/boards/board_common.h"
 #include "formats/board_760.h"
 #include "formats/flash_map.h"
+#include "formats/lan_controller.h"
+#include "formats/network_settings.h"
 #include "formats/panel_font.h"
 #include "raster/factory_fonts.h"
 
@@ -67,6 +70,14 @@ formats::TouchCalibration DefaultCalibration(const BoardModel& model,
           .yOffset = spanY * yAfter / yVoltage - std::uint32_t(bottom)};
 }
 
+// A locally administered unicast address of the board's own, as a factory gives each board one.
+void PutHardwareAddress(std::span<std::uint8_t> flash, const formats::FlashMap& map) {
+  std::random_device random;
+  std::uint8_t* address = &flash[formats::HardwareAddressAt(map)];
+  address[0] = 0x02;
+  for (int i = 1; i < 6; ++i) address[i] = std::uint8_t(random());
+}
+
 }  // namespace
 
 std::string BoardStop::Describe(const SymbolTable* symbols) const {
@@ -99,7 +110,9 @@ Board760::Board760(const BoardModel& model, StateFolder state)
       ssp_(queue_, interrupts_, [this](std::uint8_t out) { return touch_.Exchange(out); }),
       buzzer_(queue_),
       eeprom_(queue_, board::kEepromSize, board::kEepromPageSize),
-      clock_(queue_) {
+      clock_(queue_),
+      lan_(queue_,
+           [this](bool active) { gpio_.SetInput(Port::F, board::gpio::kEthernetPin, active); }) {
   Build();
   if (HoldsBoard(state_)) {
     Load();
@@ -139,9 +152,12 @@ void Board760::Build() {
       {board::watchdog::kControl, 0x10, &watchdog_},
       {board::kStaticMemoryConfiguration, 0x20, &staticMemory_},
       {board::lcd::kBase, 0x400, &lcd_},
+      {formats::lan::kBase, formats::lan::kWindow, &lan_},
   };
   for (const auto& window : windows) bus_.MapDevice(window.address, window.size, *window.device);
 
+  // The controller's interrupt output is low until it has something to tell.
+  gpio_.SetInput(Port::F, board::gpio::kEthernetPin, false);
   if (model_.keypad) keypad_ = std::make_unique<Keypad>(gpio_, *model_.keypad);
   if (model_.rs485) {
     // Pulled down on the board: a line listens until the firmware drives it to sending.
@@ -193,6 +209,7 @@ void Board760::MakeNewBoard() {
   PutFactoryFonts(flash, map.fonts);
   const formats::TouchCalibration calibration = DefaultCalibration(model_, touch_);
   std::memcpy(&flash[map.touchCalibration.start], &calibration, sizeof calibration);
+  PutHardwareAddress(flash, map);
   SetFactoryTime(clock_);
 }
 
@@ -230,6 +247,7 @@ void Board760::ResetDevices(std::uint32_t cause, bool powerUp) {
   staticMemory_.Reset();
   lcdInterface_.Reset();
   eeprom_.Reset();
+  lan_.Reset();
   gpio_.Reset();
   core_.Reset();
   held_ = false;

@@ -21,6 +21,7 @@
 #include "emulator/devices/gpio.h"
 #include "emulator/devices/interrupt_controller.h"
 #include "emulator/devices/keypad.h"
+#include "emulator/devices/lan_controller.h"
 #include "emulator/devices/lcd_controller.h"
 #include "emulator/devices/nor_flash.h"
 #include "emulator/devices/ram.h"
@@ -85,6 +86,7 @@ class Board760 : public PanelBoard {
   TouchController* Touch() override { return model_.touch ? &touch_ : nullptr; }
   Keypad* Keys() override { return keypad_.get(); }
   Buzzer& Beeper() { return buzzer_; }
+  LanController& Lan() { return lan_; }
   bool HasBuzzer() const override { return true; }
   bool BuzzerSounding() const override { return buzzer_.Sounding(); }
   Eeprom& SerialEeprom() { return eeprom_; }
@@ -127,6 +129,7 @@ class Board760 : public PanelBoard {
   Buzzer buzzer_;
   Eeprom eeprom_;
   ClockChip clock_;
+  LanController lan_;
   RegisterBlock staticMemory_{0x20};
   RegisterBlock lcdInterface_{0x100};
 

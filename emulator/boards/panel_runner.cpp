@@ -6,9 +6,11 @@
 
 namespace orvek::emulator {
 
-PanelRunner::PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock)
+PanelRunner::PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock,
+                         TapLink* ethernet)
     : board_(board),
       links_(std::move(links)),
+      ethernet_(ethernet),
       followWallClock_(followWallClock),
       wallStart_(std::chrono::steady_clock::now()),
       panelStart_(board.Now()) {}
@@ -18,6 +20,11 @@ void PanelRunner::HoldUntilAnswered(bool on, std::chrono::milliseconds patience)
   patience_ = patience;
 }
 
+std::uint64_t PanelRunner::Sent() const {
+  return board_.Serial(1).Sent() + board_.Serial(2).Sent() +
+         (ethernet_ ? ethernet_->FramesSent() : 0);
+}
+
 // After the board has sent something and fallen silent, a held runner waits for the answer.
 void PanelRunner::Serve() {
   const bool silent = board_.Serial(1).TransmitterIdle() && board_.Serial(2).TransmitterIdle();
@@ -25,21 +32,23 @@ void PanelRunner::Serve() {
   for (PtyLink* link : links_) {
     if (link->Heard()) descriptors.push_back({link->Descriptor(), POLLIN, 0});
   }
+  if (ethernet_) descriptors.push_back({ethernet_->Descriptor(), POLLIN, 0});
   if (hold_ && awaiting_ && silent && !descriptors.empty()) {
     poll(descriptors.data(), descriptors.size(), int(patience_.count()));
     awaiting_ = false;
   }
   std::size_t received = 0;
   for (PtyLink* link : links_) received += link->Poll();
+  if (ethernet_) received += ethernet_->Poll();
   if (received) awaiting_ = false;
 }
 
 const std::optional<BoardStop>& PanelRunner::Run(PanelTime duration) {
   const PanelTime end = board_.Now() + duration;
   while (board_.Now() < end && !board_.Stopped()) {
-    const std::uint64_t sentBefore = board_.Serial(1).Sent() + board_.Serial(2).Sent();
+    const std::uint64_t sentBefore = Sent();
     board_.Run(std::min(kStep, end - board_.Now()));
-    if (board_.Serial(1).Sent() + board_.Serial(2).Sent() != sentBefore) awaiting_ = true;
+    if (Sent() != sentBefore) awaiting_ = true;
     Serve();
     if (followWallClock_ && !hold_) {
       const auto due = wallStart_ + std::chrono::nanoseconds((board_.Now() - panelStart_) * 40);

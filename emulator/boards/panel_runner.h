@@ -1,5 +1,5 @@
 // Runs a board in steps of panel time: flat out, or following the wall clock, with its
-// pseudo-terminal links served between the steps.
+// pseudo-terminal links and its Ethernet link served between the steps.
 #pragma once
 
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/pty_link.h"
+#include "emulator/boards/tap_link.h"
 
 namespace orvek::emulator {
 
@@ -15,21 +16,25 @@ class PanelRunner {
  public:
   static constexpr PanelTime kStep = Milliseconds(1);
 
-  PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock);
+  PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock,
+              TapLink* ethernet = nullptr);
 
   /// Runs for `duration` of panel time; stops early when the board stops.
   const std::optional<BoardStop>& Run(PanelTime duration);
 
   /// While on, panel time runs flat out but waits, up to `patience` of wall time, for an answer
-  /// from a link's peer once the board has sent it something and fallen silent: a busy machine
-  /// then slows the panel down but does not change what happens in it.
+  /// from a link's peer (the tap's too) once the board has sent it something and fallen silent: a
+  /// busy machine then slows the panel down but does not change what happens in it.
   void HoldUntilAnswered(bool on, std::chrono::milliseconds patience = std::chrono::seconds(30));
 
  private:
   void Serve();
+  /// What the board has sent on its links: bytes and frames.
+  std::uint64_t Sent() const;
 
   PanelBoard& board_;
   std::vector<PtyLink*> links_;
+  TapLink* ethernet_;
   bool followWallClock_;
   bool hold_ = false;
   bool awaiting_ = false;

@@ -12,6 +12,12 @@ void Timer_Delay_Handler();
 void ServeUart(int port);
 void ExInt_Handler();
 void SSP_IntHandler();
+/// The Ethernet controller's source: acknowledges it and tells whether a frame waits, in which
+/// case `ServeEthernet` runs the stack with interrupts on.
+bool TakeEthernetInterrupt();
+void ServeEthernet();
+void Timer2_Enable_Eth();
+void Timer2_Disable_Eth();
 
 }  // namespace orvek::firmware::board760
 

@@ -5,12 +5,13 @@
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
+#include "firmware/net/link.h"
 #include "formats/ladder_memory_map.h"
 
 namespace orvek::firmware::board760 {
 namespace {
 
-enum class Work : std::uint32_t { None, Tick, HighSpeedTimer };
+enum class Work : std::uint32_t { None, Tick, HighSpeedTimer, Ethernet, EthernetTimer };
 
 constexpr std::uint32_t kOrder[] = {source::kTimer1,       source::kTimer3,  source::kUart1,
                                     source::kUart2,        source::kGpioPen, source::kSsp,
@@ -37,12 +38,10 @@ Work FirstStep(std::uint32_t pending) {
       SSP_IntHandler();
       return Work::None;
     case source::kGpioEthernet:
-      // No Ethernet controller is served by these builds.
-      Reg(gpio::kEndOfInterrupt) = 1u << gpio::kEthernetPin;
-      return Work::None;
+      return TakeEthernetInterrupt() ? Work::Ethernet : Work::None;
     case source::kTimer2:
       Reg(timer::kTimer2Base + timer::kEndOfInterrupt) = 0xFFFFFFFF;
-      return Work::None;
+      return Work::EthernetTimer;
     default:
       return Work::None;
   }
@@ -63,6 +62,8 @@ extern "C" std::uint32_t IrqFirstStep() {
 
 extern "C" void IrqSecondStep(std::uint32_t work) {
   if (Work{work} == Work::Tick) Timer_Delay_Handler();
+  if (Work{work} == Work::Ethernet) ServeEthernet();
+  if (Work{work} == Work::EthernetTimer) orvek::firmware::net::EthernetTimerTick();
   if (Work{work} == Work::HighSpeedTimer && timeBase.ladder) {
     timeBase.ladder(static_cast<std::uint32_t>(orvek::formats::ExecuteLogicCommand::HighSpeedTimer),
                     nullptr);

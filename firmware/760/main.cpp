@@ -29,6 +29,9 @@
 #include "firmware/common/task_lists.h"
 #include "firmware/common/touch.h"
 #include "firmware/common/wait.h"
+#include "firmware/net/link.h"
+#include "firmware/net/start_up.h"
+#include "firmware/net/tcp.h"
 
 extern "C" void MMUEnable();
 
@@ -42,6 +45,7 @@ using formats::FontSize;
 using formats::PortFunction;
 
 constexpr unsigned kScanTimeRegister = 17;
+constexpr std::uint32_t kEthernetScreenPeriods = 3000;
 constexpr unsigned kBeeperCoils[] = {16, 9, 17};
 
 volatile std::uint8_t initialised = 0;
@@ -103,6 +107,13 @@ bool WaitForPlcData() {
   return screen == nullptr || screen->waitForPlcData != 0;
 }
 
+/// The Ethernet timer, then the controller and the panel's address, shown on their own screen.
+void StartEthernet() {
+  Timer2_Enable_Eth();
+  net::DisplayEthMsg();
+  net::Timer_Wait_Eth(kEthernetScreenPeriods);
+}
+
 /// Up to the display and the memory management, before anything has been checked.
 void PrepareBoard() {
   InitializeMemoryMap();
@@ -122,6 +133,7 @@ void PrepareBoard() {
   board::SetBacklight(true);
   ClearScreen();
   InitFontPtrs();
+  if (ThisBuild().ethernetStartUp) StartEthernet();
   // A finger held on the screen at power-up asks for the calibration.
   if (HasTouch(ThisBuild().input) && resetCause != board::ResetCause::Unknown) {
     SPI_TouchScreenCalibration();
@@ -209,6 +221,7 @@ void StartRunning() {
   UpdateBlockList(FindScreen(CurrentScreen()));
   InitScreenPara();
   initialised = 1;
+  net::StartUpComplete = 1;
 }
 
 /// A pending printout of logged data goes on, a line a pass, while neither port prints a screen.
@@ -307,6 +320,7 @@ void Pass() {
   SoundKeyBeeps();
   IbmCommunication();
   StartPassThrough();
+  if (ThisBuild().ethernetStartUp) net::StepTcpTimerWhenDue();
   if (HasTouch(ThisBuild().input)) Spi_FlushRxFifo();
   RunScreenSaver();
   GetAsciiInfo();

@@ -8,6 +8,7 @@
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/logger_memory.h"
 #include "firmware/common/plc_comm.h"
+#include "firmware/common/port_driver.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
 #include "firmware/common/variant.h"
@@ -190,6 +191,8 @@ void Timer_Delay_Handler() {
   timeBase.driverTicks[0] = timeBase.driverTicks[0] + 1;
   timeBase.driverTicks[1] = timeBase.driverTicks[1] + 1;
   PlcPortsTick();
+  // The port-3 driver's delay also times the name client's waits.
+  Com3DelayTask();
   EventLogger();
   if (timeBase.oneShot.count != 0) {
     timeBase.oneShot.count = timeBase.oneShot.count - 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "firmware/common/alarm_window.h"
 #include "firmware/common/application_reader.h"
@@ -15,6 +16,7 @@
 #include "firmware/common/popups.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/register_format.h"
+#include "firmware/common/state_pictures.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/variant.h"
 #include "formats/object_parts.h"
@@ -166,6 +168,12 @@ std::uint32_t GaugePicture(const ObjectRecord& record) {
   return languages[Language(static_cast<unsigned>(languages.size())) - 1];
 }
 
+/// The picture of a word button or lamp in the language shown, or none while no state holds its
+/// tag's value.
+std::optional<std::uint32_t> WordButtonPicture(const ObjectRecord& record) {
+  return StatePicture(record, &Language);
+}
+
 bool ShowsEntry(const ObjectRecord& record) {
   const formats::StoredRect& display = record.Part<formats::KeypadPart>().display;
   const bool none =
@@ -248,6 +256,11 @@ std::uint32_t ShownValue(const ObjectRecord& record) {
     case ObjectTypeCode::BitButton:
     case ObjectTypeCode::BitLamp:
       return ButtonPicture(record);
+    case ObjectTypeCode::WordButton:
+    case ObjectTypeCode::WordLamp:
+      return WordButtonPicture(record).value_or(0);
+    case ObjectTypeCode::UnicodeText:
+      return GaugePicture<formats::UnicodeTextPart>(record);
     case ObjectTypeCode::Time:
       return Packed(clock::Read_Hr(), clock::Read_Min(), clock::Read_Sec());
     case ObjectTypeCode::Date:
@@ -620,6 +633,9 @@ void Draw(const ObjectState& state, const RenderTarget& target, std::uint32_t va
       break;
     case ObjectTypeCode::BitButton:
     case ObjectTypeCode::BitLamp:
+    case ObjectTypeCode::WordButton:
+    case ObjectTypeCode::WordLamp:
+    case ObjectTypeCode::UnicodeText:
       DrawPicture(state, target, value);
       break;
     case ObjectTypeCode::Text:
@@ -696,6 +712,9 @@ bool RendersKind(ObjectTypeCode kind) {
     case ObjectTypeCode::Keypad:
     case ObjectTypeCode::Meter:
     case ObjectTypeCode::Multibar:
+    case ObjectTypeCode::UnicodeText:
+    case ObjectTypeCode::WordButton:
+    case ObjectTypeCode::WordLamp:
       return true;
     default:
       return false;
@@ -792,8 +811,12 @@ bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarge
   // A value that could not be read leaves what was drawn, and draws nothing before it is read,
   // so that no wrong value shows as good.
   if (!Editing(*state.record) && !state.Blank() && !ValueKnown(*state.record)) return false;
+  // A word button or lamp whose tag fails keeps what it showed; one that no state holds, nothing.
+  const bool wordButton = IsMultiStateKind(state.record->kind);
+  if (wordButton && last.drawn && !StateTagRead(*state.record)) return false;
+  const bool noState = wordButton && !WordButtonPicture(*state.record);
   const DrawnObject now{.drawn = true,
-                        .blank = state.Blank(),
+                        .blank = state.Blank() || noState,
                         .background = state.background,
                         .foreground = state.foreground,
                         .value = ShownValue(*state.record)};

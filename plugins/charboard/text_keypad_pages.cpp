@@ -7,8 +7,9 @@
 namespace orvek::charboard {
 namespace {
 
-constexpr int kMaxObjectWidth = 310;
-constexpr int kMaxObjectHeight = 230;
+/// A stepped size keeps the keypad this far inside the display on either axis: 310 x 230 on a
+/// 320 x 240 display.
+constexpr int kDisplayMargin = 10;
 constexpr char kCaption[] = "Charboard";
 
 constexpr char kTooHighForSelection[] =
@@ -92,7 +93,8 @@ bool StepKeypadSize(TextKeypadAttributes& a, KeypadSize size, int delta) {
   const SizeRange range = RangeOf(size);
   if (value < range.low || value > range.high) return false;
   const int object = ObjectSizeWith(a, size, value);
-  if (object > (IsWidth(size) ? kMaxObjectWidth : kMaxObjectHeight)) return false;
+  const int limit = (IsWidth(size) ? a.screenWidth : a.screenHeight) - kDisplayMargin;
+  if (object > limit) return false;
   Field(a, size) = value;
   (IsWidth(size) ? a.objectWidth : a.objectHeight) = object;
   return true;

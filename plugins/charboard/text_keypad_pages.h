@@ -28,7 +28,8 @@ ORVEK_PLUGIN_EXPORT int ObjectSizeWith(const TextKeypadAttributes& attributes, K
                                        int value);
 
 /// Steps a size by `delta` and stores the new value with the keypad's new width or height, unless
-/// the value leaves its range or the keypad would pass 310 wide or 230 high; false when refused,
+/// the value leaves its range or the keypad would come within 10 pixels of the display's width or
+/// height (310 x 230 on a 320 x 240 display); false when refused,
 /// with nothing changed. The size box shows the stored value either way.
 ORVEK_PLUGIN_EXPORT bool StepKeypadSize(TextKeypadAttributes& attributes, KeypadSize size,
                                         int delta);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,12 @@ void GetKeyboardLayoutIdForLanguage(std::u16string_view name, std::u16string& la
 /// A language name of a settings record, in the system's 8-bit code page, as the language lists
 /// show it: at most 100 characters.
 std::u16string LanguageNameText(std::string_view name);
+
+/// The keyboard layouts of a sheet: the one to return to, and the program's call that makes a
+/// layout the one typed with. A plug-in keeps no layout of its own.
+struct KeyboardLayouts {
+  std::u16string saved = u"00000409";
+  std::function<void(std::u16string_view layout)> activate = [](std::u16string_view) {};
+};
 
 }  // namespace orvek::plugins

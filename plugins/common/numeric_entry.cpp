@@ -110,4 +110,15 @@ std::string FormatValueText(double value, int dataType, bool suffixH, std::strin
   return previous;
 }
 
+ValueRetyping::ValueRetyping(ValueType from, ValueType to)
+    : toHex_(to == ValueType::Hexadecimal && from != to),
+      fromHex_(from == ValueType::Hexadecimal && from != to) {}
+
+void ValueRetyping::operator()(double& value, double beyond) const {
+  if (!Changes()) return;
+  value = toHex_ ? ParseHexText(std::to_string(static_cast<long long>(std::trunc(value))))
+                 : std::trunc(value);
+  if (value > kLargestWord) value = beyond;
+}
+
 }  // namespace orvek::plugins

@@ -47,6 +47,31 @@ bool ValidateEntryText(std::string& text, EntryType type, const EntryLimits& lim
 /// The data types of a tag, as the pages pass them.
 enum class TagDataType : std::uint8_t { Unsigned = 0, Signed = 1, Hexadecimal = 2, Bcd = 3 };
 
+/// How a meter or a bar graph reads its tags' values and writes its scale.
+enum class ValueType : std::int32_t {
+  Unsigned = 0,
+  Signed = 1,
+  Hexadecimal = 2,
+  Bcd = 3,
+  Float = 4,
+};
+
+/// What a change of value type does to the values typed for the old one: to hexadecimal, each is
+/// read again as the hexadecimal digits of its integer text (500 becomes 1280); from it, each keeps
+/// its integer part; either way a value beyond 65535 becomes the one given. Any other change leaves
+/// the values as they are.
+class ValueRetyping {
+ public:
+  ValueRetyping(ValueType from, ValueType to);
+  bool Changes() const { return toHex_ || fromHex_; }
+  void operator()(double& value, double beyond) const;
+
+ private:
+  bool toHex_;
+  bool fromHex_;
+};
+inline constexpr double kLargestWord = 65535;
+
 /// The entry type and the limits of a tag's data type at a data size of 2 or 4 bytes; none for a
 /// data type that has no fixed limits.
 struct DataTypeEntry {

@@ -123,7 +123,7 @@ void MeterPainter::Face() const {
   const double sweep = std::abs(SweepOf(a));
   const Ellipse outer = Ellipse::Of(layout_.ellipse);
   const int we = layout_.ellipse.Width();
-  const int band = r_.style == DialStyle::Arc ? 10 * we / 130 : 5 * we / 130;
+  const int band = r_.dialType == DialStyle::Arc ? 10 * we / 130 : 5 * we / 130;
   const double span = r_.displayMax - r_.displayMin;
   const int count = std::clamp(r_.rangeCount, 1, kColourRanges);
   for (int i = 0; i < count; ++i) {
@@ -145,7 +145,7 @@ void MeterPainter::Face() const {
       Line(inside, {centre.x - 1, centre.y - 1}, r_.meterColour);
     }
   }
-  if (r_.style == DialStyle::Arc) {
+  if (r_.dialType == DialStyle::Arc) {
     Pie(outer, a.start, sweep, kBlack, true);
     Pie(outer.Shrunk(10 * we / 130), a.start, sweep, kBlack, true);
   }

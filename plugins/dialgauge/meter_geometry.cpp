@@ -29,7 +29,7 @@ bool IsQuarterOrSideHalf(DialForm form) {
 bool IsSideHalf(DialForm form) { return form == DialForm::LeftHalf || form == DialForm::RightHalf; }
 
 std::string MaximumText(const MeterAttributeRecord& record) {
-  return record.dataType == MeterDataType::Float
+  return record.dataType == ValueType::Float
              ? plugins::FormatTrimmedDecimal(record.displayMax)
              : plugins::FormatValueText(record.displayMax, static_cast<int>(record.dataType),
                                         false);
@@ -38,7 +38,7 @@ std::string MaximumText(const MeterAttributeRecord& record) {
 }  // namespace
 
 DialAngles AnglesOf(const MeterAttributeRecord& record) {
-  if (record.style == DialStyle::HalfDial) return {0, 180};
+  if (record.dialType == DialStyle::HalfDial) return {0, 180};
   return {record.startAngle, record.endAngle};
 }
 
@@ -201,15 +201,15 @@ std::vector<double> ScaleValues(const MeterAttributeRecord& record) {
   values.push_back(record.displayMin);
   for (int k = 1; k <= major; ++k) {
     double value = record.displayMin + span / (static_cast<double>(major) / k);
-    if (record.dataType != MeterDataType::Float) value = std::trunc(value);
+    if (record.dataType != ValueType::Float) value = std::trunc(value);
     values.push_back(value);
   }
   return values;
 }
 
 std::string ScaleText(const MeterAttributeRecord& record, double value) {
-  if (record.dataType != MeterDataType::Float) {
-    const int type = record.dataType == MeterDataType::Bcd ? 0 : static_cast<int>(record.dataType);
+  if (record.dataType != ValueType::Float) {
+    const int type = record.dataType == ValueType::Bcd ? 0 : static_cast<int>(record.dataType);
     return plugins::FormatValueText(value, type, false);
   }
   const std::string maximum = plugins::FormatTrimmedDecimal(record.displayMax);

@@ -35,7 +35,7 @@ void VisitSettings(Io& io, Settings& s) {
   io(s.rangeCount);
   io(s.rangeBoundary);
   io(s.rangeColour);
-  io(s.style);
+  io(s.dialType);
   io(s.scaleValuesShown);
   io(s.displayMin);
   io(s.displayMax);
@@ -75,7 +75,8 @@ bool HoldsTogether(const MeterAttributeRecord& s) {
   for (const std::int32_t picture : s.languagePicture) {
     if (!plugins::IsPictureIndex(picture, kNoPicture)) return false;
   }
-  return InRange(static_cast<int>(s.dataType), 0, 4) && InRange(static_cast<int>(s.style), 0, 1) &&
+  return InRange(static_cast<int>(s.dataType), 0, 4) &&
+         InRange(static_cast<int>(s.dialType), 0, 1) &&
          InRange(static_cast<int>(s.labelSide), 0, 1) &&
          InRange(static_cast<int>(s.meterTextSide), 0, 1) && InRange(s.zoom, 1, 2) &&
          InRange(s.rangeCount, 1, kColourRanges) &&

@@ -9,6 +9,7 @@
 
 #include "plugins/common/base_model.h"
 #include "plugins/common/logical_font.h"
+#include "plugins/common/numeric_entry.h"
 #include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_limits.h"
 #include "raster/geometry.h"
@@ -18,20 +19,12 @@ namespace orvek::dialgauge {
 
 using plugins::kLanguages;
 using plugins::kNoPicture;
+using plugins::ValueType;
 using raster::Rgb;
 
 inline constexpr int kColourRanges = 5;
 inline constexpr int kMaxMajorDivisions = 10;
 inline constexpr int kMaxMinorDivisions = 5;
-
-/// How a tag's value is read and the scale written.
-enum class MeterDataType : std::int32_t {
-  Unsigned = 0,
-  Signed = 1,
-  Hexadecimal = 2,
-  Bcd = 3,
-  Float = 4,
-};
 
 enum class DialStyle : std::int32_t {
   Arc = 0,       ///< The dial between the start and end angle, with its arcs.
@@ -44,7 +37,7 @@ enum class TextSide : std::int32_t { Above = 0, Below = 1 };
 struct MeterAttributeRecord {
   plugins::LogicalFont labelFont;
   std::int32_t labelPointSize = 160;
-  MeterDataType dataType = MeterDataType::Unsigned;
+  ValueType dataType = ValueType::Unsigned;
   std::uint8_t modelOption = 0;  ///< On the 192 x 64 display, 1 narrows the range boxes.
   int zoom = 1;
   bool labelOn = true;
@@ -70,7 +63,7 @@ struct MeterAttributeRecord {
   int rangeCount = 5;
   std::array<double, kColourRanges + 1> rangeBoundary = {0, 100, 200, 300, 400, 500};
   std::array<Rgb, kColourRanges> rangeColour = {0x00F000, 0x00F0F0, 0x0000F0, 0xF00000, 0xF000F0};
-  DialStyle style = DialStyle::Arc;
+  DialStyle dialType = DialStyle::Arc;
   bool scaleValuesShown = true;
   double displayMin = 0;
   double displayMax = 500;

@@ -9,15 +9,6 @@
 #include "plugins/common/plugin_canvas.h"
 
 namespace orvek::dialgauge {
-namespace {
-
-constexpr double kMaxWord = 65535;
-
-double ReadAsHexadecimal(double value) {
-  return plugins::ParseHexText(std::to_string(static_cast<long long>(std::trunc(value))));
-}
-
-}  // namespace
 
 void DisplayDialgauge(MeterAttributeRecord& source, MeterAttributeRecord& target,
                       const MeterSheet& sheet) {
@@ -50,7 +41,7 @@ bool SpreadColourRanges(MeterAttributeRecord& r) {
   r.rangeBoundary[0] = r.displayMin;
   for (int i = 1; i < n; ++i) {
     double boundary = r.displayMin + (r.displayMax - r.displayMin) / (static_cast<double>(n) / i);
-    if (r.dataType != MeterDataType::Float) boundary = std::trunc(boundary);
+    if (r.dataType != ValueType::Float) boundary = std::trunc(boundary);
     r.rangeBoundary[static_cast<std::size_t>(i)] = boundary;
   }
   r.rangeBoundary[static_cast<std::size_t>(n)] = r.displayMax;
@@ -91,20 +82,15 @@ std::optional<std::string_view> CheckMeterAngles(plugins::PluginDisplay display,
   return std::nullopt;
 }
 
-void ChangeMeterDataType(MeterAttributeRecord& r, MeterDataType type) {
-  const bool toHex = type == MeterDataType::Hexadecimal && r.dataType != type;
-  const bool fromHex = r.dataType == MeterDataType::Hexadecimal && type != r.dataType;
+void ChangeMeterDataType(MeterAttributeRecord& r, ValueType type) {
+  const plugins::ValueRetyping retype(r.dataType, type);
   r.dataType = type;
-  if (!toHex && !fromHex) return;
-  const auto convert = [&](double& value, double beyond) {
-    value = toHex ? ReadAsHexadecimal(value) : std::trunc(value);
-    if (value > kMaxWord) value = beyond;
-  };
-  convert(r.displayMax, kMaxWord);
-  convert(r.displayMin, 0);
-  convert(r.startTagValue, 0);
-  convert(r.endTagValue, kMaxWord);
-  convert(r.simulationValue, kMaxWord);
+  if (!retype.Changes()) return;
+  retype(r.displayMax, plugins::kLargestWord);
+  retype(r.displayMin, 0);
+  retype(r.startTagValue, 0);
+  retype(r.endTagValue, plugins::kLargestWord);
+  retype(r.simulationValue, plugins::kLargestWord);
   SpreadColourRanges(r);
 }
 
@@ -114,17 +100,16 @@ std::optional<std::string_view> CheckMeterDivisions(int major, int minor) {
   return std::nullopt;
 }
 
-std::optional<std::string_view> CheckDisplayRange(MeterDataType type, double minimum,
-                                                  double maximum) {
+std::optional<std::string_view> CheckDisplayRange(ValueType type, double minimum, double maximum) {
   if (minimum == maximum) return "Min and Max values for display range cannot be equal";
-  if (type != MeterDataType::Float && !(std::trunc(maximum) > std::trunc(minimum))) {
+  if (type != ValueType::Float && !(std::trunc(maximum) > std::trunc(minimum))) {
     return "Max value must be greatar than min value.";
   }
   return std::nullopt;
 }
 
-std::optional<std::string_view> CheckTagValues(MeterDataType type, double start, double end) {
-  if (type == MeterDataType::Float) return std::nullopt;
+std::optional<std::string_view> CheckTagValues(ValueType type, double start, double end) {
+  if (type == ValueType::Float) return std::nullopt;
   if (!(std::trunc(start) < std::trunc(end))) return "Start value must be less than end tag value.";
   return std::nullopt;
 }

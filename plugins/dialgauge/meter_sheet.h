@@ -38,7 +38,7 @@ ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckMeterAngles(plugins::Pl
 /// The data type changes: to hexadecimal, the limits, tag values and simulation value are read
 /// again as the hexadecimal digits of their integer texts; from it, they keep their integer
 /// parts. Beyond 65535 a minimum becomes 0 and a maximum 65535. The colour ranges follow.
-ORVEK_PLUGIN_EXPORT void ChangeMeterDataType(MeterAttributeRecord& record, MeterDataType type);
+ORVEK_PLUGIN_EXPORT void ChangeMeterDataType(MeterAttributeRecord& record, ValueType type);
 
 /// The messages of the meter's pages, under the caption "Analog meter" where they have one.
 inline constexpr std::string_view kMeterCaption = "Analog meter";
@@ -49,13 +49,13 @@ ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckMeterDivisions(int majo
 /// A display range whose maximum passes its minimum, or "Max value must be greatar than min
 /// value."; for Float any range but an empty one, which "Min and Max values for display range
 /// cannot be equal" refuses.
-ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckDisplayRange(MeterDataType type,
+ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckDisplayRange(ValueType type,
                                                                       double minimum,
                                                                       double maximum);
 
 /// Tag values of the integer types whose start lies below their end; a Float pair is taken as it
 /// is.
-ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckTagValues(MeterDataType type, double start,
+ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckTagValues(ValueType type, double start,
                                                                    double end);
 
 /// A simulation value as the Value box takes it: one outside the tag values becomes their middle.

@@ -45,7 +45,7 @@ class MultibarPainter {
     const std::string min = IntegerText(s.rangeMin);
     const std::string max = IntegerText(s.rangeMax);
     t_ = static_cast<int>(std::max(min.size(), max.size()));
-    dec_ = s.dataType == BarDataType::Float ? CountFloatDecimals(s.rangeMax) : 0;
+    dec_ = s.dataType == ValueType::Float ? CountFloatDecimals(s.rangeMax) : 0;
     zoom_ = s.zoom == 2 ? 2 : 1;
   }
 
@@ -176,18 +176,18 @@ void MultibarPainter::Axes() {
 }
 
 std::string MultibarPainter::ValueText(double value) const {
-  if (s_.dataType == BarDataType::Float) {
+  if (s_.dataType == ValueType::Float) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", CountFloatDecimals(s_.rangeMax), value);
     return text;
   }
-  const int type = s_.dataType == BarDataType::Bcd ? 0 : static_cast<int>(s_.dataType);
+  const int type = s_.dataType == ValueType::Bcd ? 0 : static_cast<int>(s_.dataType);
   return plugins::FormatValueText(std::trunc(value), type, false);
 }
 
 void MultibarPainter::Scale() const {
   if (!s_.axisShown) return;
-  const bool isFloat = s_.dataType == BarDataType::Float;
+  const bool isFloat = s_.dataType == ValueType::Float;
   const int A = axisLength_;
   const int M = std::clamp(s_.majorDivisions, 1, kMaxDivisions);
   const int m = std::clamp(s_.minorDivisions, 1, kMaxDivisions);

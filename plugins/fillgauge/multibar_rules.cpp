@@ -12,12 +12,6 @@ namespace orvek::fillgauge {
 namespace {
 
 constexpr int kLargestExtent = 277;
-constexpr double kMaxWord = 65535;
-
-double ReadAsHexadecimal(double value) {
-  return plugins::ParseHexText(std::to_string(static_cast<long long>(std::trunc(value))));
-}
-
 int Extent(const MultibarSettings& s, int width, int gap) {
   return BarsExtent(s.style, s.barCount, width, gap);
 }
@@ -106,26 +100,73 @@ std::optional<std::string_view> SetBarCount(MultibarSettings& s, int count) {
   return std::nullopt;
 }
 
+void ChooseBarStyle(MultibarSettings& s, BarStyle style) {
+  const plugins::PluginDisplay display = DisplayOf(s);
+  const bool twoColours =
+      display == plugins::PluginDisplay::Wide || display == plugins::PluginDisplay::Small;
+  const bool wasUpright = IsVertical(s.style);
+  s.style = style;
+  if (IsVertical(style)) {
+    const bool upright = display == plugins::PluginDisplay::Wide && s.vertical;
+    s.gap = s.gapCopy = upright ? 4 : 10;
+    s.barWidth = s.barWidthCopy = upright ? 6 : 15;
+    s.barsExtent = Extent(s, s.barWidth, s.gap);
+    return;
+  }
+  int extent = s.barsExtent + (wasUpright ? (s.barWidth + s.gap) / 2 : 0);
+  const int limit = display == plugins::PluginDisplay::Large ? 190 : 50;
+  if (extent > limit) {
+    if (display == plugins::PluginDisplay::Large) {
+      s.gapCopy = 18;
+      s.barWidthCopy = 15;
+    } else if (style == BarStyle::GrowRight) {
+      s.gapCopy = 4;
+      s.barWidthCopy = 6;
+    } else {
+      s.gapCopy = 2;
+      s.barWidthCopy = 4;
+    }
+    extent = Extent(s, s.barWidthCopy, s.gapCopy);
+  }
+  s.barsExtent = extent;
+  s.gap = twoColours ? 4 : 10;
+  s.barWidth = twoColours ? 6 : 15;
+}
+
+EdgeRect MultibarPreviewRect(const MultibarSettings& s, int width) {
+  constexpr int kMiddleX = 195;
+  constexpr int kMiddleY = 142;
+  width = std::min(width, 250);
+  const int n = std::clamp(s.barCount, 1, kMaxBars);
+  const int pitch = s.barWidth + s.gap;
+  if (IsVertical(s.style)) {
+    const std::size_t digits =
+        std::max(std::to_string(static_cast<long long>(std::trunc(s.rangeMin))).size(),
+                 std::to_string(static_cast<long long>(std::trunc(s.rangeMax))).size());
+    width = std::max(width, pitch * n + 10 * static_cast<int>(digits) + 30);
+    const int left = kMiddleX - width / 2;
+    return {left, 73, left + width, 214};
+  }
+  const int height = std::max(60, static_cast<int>(18 + 0.75 * pitch * n + 0.75 * pitch * 0.5));
+  const int left = kMiddleX - width / 2;
+  const int top = kMiddleY - height / 2;
+  return {left, top, left + width, top + height};
+}
+
 double SimulatedValueOf(const Bar& bar, double value) {
   if (value < bar.minimum || value > bar.maximum) return (bar.minimum + bar.maximum) / 2;
   return value;
 }
 
-void ChangeBarDataType(MultibarSettings& s, BarDataType type) {
-  const bool toHex = type == BarDataType::Hexadecimal && s.dataType != type;
-  const bool fromHex = s.dataType == BarDataType::Hexadecimal && type != s.dataType;
+void ChangeBarDataType(MultibarSettings& s, ValueType type) {
+  const plugins::ValueRetyping retype(s.dataType, type);
   s.dataType = type;
-  if (!toHex && !fromHex) return;
-  const auto convert = [&](double& value, double beyond) {
-    value = toHex ? ReadAsHexadecimal(value) : std::trunc(value);
-    if (value > kMaxWord) value = beyond;
-  };
-  convert(s.rangeMin, 0);
-  convert(s.rangeMax, kMaxWord);
+  retype(s.rangeMin, 0);
+  retype(s.rangeMax, plugins::kLargestWord);
   for (Bar& bar : s.bars) {
-    convert(bar.minimum, 0);
-    convert(bar.maximum, kMaxWord);
-    convert(bar.simulatedValue, kMaxWord);
+    retype(bar.minimum, 0);
+    retype(bar.maximum, plugins::kLargestWord);
+    retype(bar.simulatedValue, plugins::kLargestWord);
   }
 }
 

@@ -35,13 +35,22 @@ ORVEK_PLUGIN_EXPORT std::optional<std::string_view> SetBarWidth(MultibarSettings
 ORVEK_PLUGIN_EXPORT std::optional<std::string_view> SetBarCount(MultibarSettings& settings,
                                                                 int count);
 
+/// A style button pressed: the style, and the gap and width that suit it. The upright styles take
+/// a gap of 10 and bars of 15 (4 and 6 on an upright 192 x 64 display); the lying ones keep
+/// copies that fit the display and take 4 and 6 on the two-colour displays, else 10 and 15.
+ORVEK_PLUGIN_EXPORT void ChooseBarStyle(MultibarSettings& settings, BarStyle style);
+
+/// Where the pages' previews draw the object, in page pixels, for an object `width` wide: as wide
+/// as the bars and the scale need, centred on the preview.
+ORVEK_PLUGIN_EXPORT EdgeRect MultibarPreviewRect(const MultibarSettings& settings, int width);
+
 /// A simulated value as its box takes it: one outside the bar's tag range becomes its middle.
 ORVEK_PLUGIN_EXPORT double SimulatedValueOf(const Bar& bar, double value);
 
 /// The data type changes: to hexadecimal, the range, the tag limits and the simulated values are
 /// read again as the hexadecimal digits of their integer texts; from it, they keep their integer
 /// parts. Beyond 65535 a minimum becomes 0 and any other value 65535.
-ORVEK_PLUGIN_EXPORT void ChangeBarDataType(MultibarSettings& settings, BarDataType type);
+ORVEK_PLUGIN_EXPORT void ChangeBarDataType(MultibarSettings& settings, ValueType type);
 
 /// A range or tag limit as its box takes it: the maximum must pass the minimum.
 ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckRange(double minimum, double maximum);

@@ -10,6 +10,7 @@
 
 #include "plugins/common/base_model.h"
 #include "plugins/common/logical_font.h"
+#include "plugins/common/numeric_entry.h"
 #include "plugins/common/plugin_canvas.h"
 #include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_limits.h"
@@ -19,18 +20,11 @@
 namespace orvek::fillgauge {
 
 using plugins::kLanguages;
+using plugins::ValueType;
 using raster::Rgb;
 
 inline constexpr int kMaxBars = 4;
 inline constexpr int kMaxDivisions = 10;
-
-enum class BarDataType : std::int32_t {
-  Unsigned = 0,
-  Signed = 1,
-  Hexadecimal = 2,
-  Bcd = 3,
-  Float = 4,
-};
 
 enum class BarStyle : std::int32_t {
   Rising = 1,     ///< Vertical bars rising from a base line at the bottom.
@@ -72,7 +66,7 @@ struct MultibarSettings {
   std::array<std::string, kLanguages> languageName;
   std::array<std::uint8_t, kLanguages> languageLoadsLayout = {};
   bool drawBars = true;  ///< Off while the object's static picture is rendered.
-  BarDataType dataType = BarDataType::Unsigned;
+  ValueType dataType = ValueType::Unsigned;
   bool vertical = false;  ///< The panel's orientation.
   std::int32_t carriedA = -100;
   std::int32_t carriedB = 0;

@@ -101,6 +101,19 @@ const ToolInfo* FindTool(int code) {
   return nullptr;
 }
 
+bool KeepsToolOnCancel(int code) {
+  switch (code) {
+    case tool::kKeypad:
+    case tool::kMultibar:
+    case tool::kTrend:
+    case tool::kHistoryTrend:
+    case tool::kTextWizard:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool ToolHas(int code, ToolTrait trait, bool textDisplay) {
   const ToolInfo* info = FindTool(code);
   if (info == nullptr) return false;

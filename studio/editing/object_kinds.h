@@ -83,6 +83,10 @@ struct ToolInfo {
 /// Every object tool; none for another code.
 const ToolInfo* FindTool(int code);
 
+/// Whether the tool stays chosen after its sheet was cancelled: the numeric keypad, the multiple
+/// bar graph, the trends and the text wizard. Every other cancel leaves no tool.
+bool KeepsToolOnCancel(int code);
+
 /// Whether the tool's gesture has the trait on the display.
 bool ToolHas(int code, ToolTrait trait, bool textDisplay);
 

@@ -273,8 +273,11 @@ Result<ScreenObject*> ScreenEditing::PlaceObjectAtClick(PlacementRequest request
   request.prompts = &prompts_;
   Result<std::unique_ptr<ScreenObject>> made = placer_->Place(app_, screen, request);
   if (!made) {
-    // A cancelled dialog leaves no object and no tool: the next click selects.
-    if (made.Why().text.empty()) return refuse(made);
+    // A cancelled dialog leaves no object, and but for a few sheets no tool: the next click
+    // selects.
+    if (made.Why().text.empty()) {
+      return KeepsToolOnCancel(request.tool) ? made.Why() : refuse(made);
+    }
     return made.Why();
   }
   ScreenObject& object = **made;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "plugins/common/base_model.h"
 #include "plugins/numentry/keypad_styles.h"
 #include "studio/model/default_keys.h"
 #include "studio/model/tag_lists.h"
@@ -195,7 +196,7 @@ dialgauge::MeterAttributeRecord NewMeterSettings(const Application& app, const S
   s.startTagValue = 0;
   s.endTagValue = vertical230 ? 50 : 500;
   s.simulationValue = vertical230 ? 25 : 200;
-  s.style = dialgauge::DialStyle::Arc;
+  s.dialType = dialgauge::DialStyle::Arc;
   s.backColour = s.meterColour = s.screenBackColour = screen.background;
   s.needleColour = 0;
   s.rangeCount = 5;
@@ -208,8 +209,8 @@ dialgauge::MeterAttributeRecord NewMeterSettings(const Application& app, const S
   s.colourRangesOn = true;
   s.scaleValuesShown = Large(app);
   s.labelBackColour = s.meterTextBackColour = Light(app);
-  s.labelOn = true;
-  s.meterTextOn = true;
+  s.labelOn = false;
+  s.meterTextOn = false;
   s.displayMin = 0;
   s.displayMax = vertical230 ? 50 : 500;
   s.dialDrawn = true;
@@ -228,8 +229,8 @@ dialgauge::MeterAttributeRecord NewMeterSettings(const Application& app, const S
   return s;
 }
 
-fillgauge::MultibarSettings NewMultibarSettings(const Application& app, const Screen& screen) {
-  fillgauge::MultibarSettings s;
+fillgauge::MultibarSettings NewMultibarSettings(const Application& app, const Screen& screen,
+                                                fillgauge::MultibarSettings s) {
   const Rgb light = Light(app);
   s.labelBackColour = s.backColour = s.axisLabelBackColour = light;
   for (fillgauge::Bar& bar : s.bars) bar.labelBackColour = light;
@@ -358,8 +359,49 @@ charboard::TextKeypadAttributes InitAsciiKeyGridLayout(const Application& app,
   return a;
 }
 
+void InitAsciiKeyGridLayout(const Application& app, const Screen& screen,
+                            charboard::TextKeypadAttributes& settings) {
+  const charboard::TextKeypadAttributes layout = InitAsciiKeyGridLayout(app, screen);
+  // The sheet hands its record back with the model's base model.
+  if (settings.keyCount == 0 ||
+      plugins::GetBaseModelId(settings.model) != plugins::GetBaseModelId(layout.model)) {
+    settings = layout;
+    return;
+  }
+  charboard::TextKeypadAttributes kept = layout;
+  kept.labelTextColour = settings.labelTextColour;
+  kept.labelBackColour = settings.labelBackColour;
+  kept.currentLanguage = std::clamp(settings.currentLanguage, 0, layout.languageCount - 1);
+  kept.shiftSimulated = settings.shiftSimulated;
+  if (settings.displayFont != layout.displayFont) {
+    kept.displayFont = settings.displayFont;
+    kept.displayHeight = settings.displayFont == 1 ? 16 : 8;
+    if (kept.displayField) kept.objectHeight += kept.displayHeight - layout.displayHeight;
+  }
+  settings = kept;
+}
+
+void FitTextKeypad(const Application& app, TextKeypadObject& keypad) {
+  const raster::Size display = DisplayOf(app);
+  const charboard::TextKeypadAttributes& a = keypad.settings;
+  raster::Rect& r = keypad.rect;
+  r.right = r.left + a.objectWidth;
+  r.bottom = r.top + a.objectHeight;
+  if (r.right > display.width - 2) {
+    r.right = display.width - 2;
+    r.left = r.right - a.objectWidth;
+  }
+  if (r.bottom > display.height - 2) {
+    r.bottom = display.height - 2;
+    r.top = r.bottom - a.objectHeight;
+  }
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+}
+
 std::unique_ptr<PanelObject> NewPlacedKeypad(const Application& app, const Screen& screen,
-                                             ObjectTypeCode kind, raster::Point at) {
+                                             ObjectTypeCode kind, raster::Point at,
+                                             const charboard::TextKeypadAttributes& textSettings) {
   if (kind != ObjectTypeCode::TextKeypad) {
     std::unique_ptr<KeypadObject> keypad = NewKeypad(app, screen, Vertical230(app) ? 2 : 1, at);
     SizeKeypad(app, *keypad);
@@ -367,17 +409,15 @@ std::unique_ptr<PanelObject> NewPlacedKeypad(const Application& app, const Scree
   }
   auto keypad = std::make_unique<TextKeypadObject>();
   charboard::TextKeypadAttributes& a = keypad->settings;
-  a = InitAsciiKeyGridLayout(app, screen);
+  a = textSettings;
+  InitAsciiKeyGridLayout(app, screen, a);
   // Only a keypad of a popup shows what is typed: on a screen, the entry does.
   if (a.displayField != screen.IsPopup()) {
     a.objectHeight += screen.IsPopup() ? a.displayHeight : -a.displayHeight;
     a.displayField = screen.IsPopup();
   }
-  const raster::Size display = DisplayOf(app);
-  const raster::Size size = {a.objectWidth + 1, a.objectHeight + 1};
-  at.x = std::max(0, std::min(at.x, display.width - size.width));
-  at.y = std::max(0, std::min(at.y, display.height - size.height));
-  keypad->rect = raster::Rect::At(at, size);
+  keypad->rect = raster::Rect::At(at, {1, 1});
+  FitTextKeypad(app, *keypad);
   return keypad;
 }
 

@@ -66,11 +66,12 @@ void ApplyKeypadStyle(numentry::KeypadSettings& settings, bool large);
 
 // The defaults of the objects that these screens hold, and of new ones of their kinds.
 /// The settings of a new analog meter and of a new multiple bar graph on a screen, as their tools
-/// start them.
+/// start them: a bar graph keeps the texts of `previous`, the last one that was placed.
 dialgauge::MeterAttributeRecord NewMeterSettings(const model::Application& app,
                                                  const model::Screen& screen);
 fillgauge::MultibarSettings NewMultibarSettings(const model::Application& app,
-                                                const model::Screen& screen);
+                                                const model::Screen& screen,
+                                                fillgauge::MultibarSettings previous = {});
 
 numentry::KeypadSettings NewKeypadSettings(const model::Application& app,
                                            const model::Screen& screen, int style);
@@ -81,12 +82,24 @@ void SizeKeypad(const model::Application& app, KeypadObject& keypad);
 /// The defaults of a new ASCII keypad for the model.
 charboard::TextKeypadAttributes InitAsciiKeyGridLayout(const model::Application& app,
                                                        const model::Screen& screen);
+/// Lays the model's default key grid out in the ASCII keypad settings that new keypads start
+/// from: the display, the model, the screen's colour, the languages, the grid, its sizes and
+/// colours, the label's and the display field's place, and every key. What an engineer chose
+/// beside the grid stays: the label's colours, the display field's font (with the height it
+/// takes) and the language shown. Settings never laid out, or of another model, take the whole
+/// default.
+void InitAsciiKeyGridLayout(const model::Application& app, const model::Screen& screen,
+                            charboard::TextKeypadAttributes& settings);
+/// Sets an ASCII keypad's rectangle to its size and keeps it on the display, moving it left and
+/// up as far as it must.
+void FitTextKeypad(const model::Application& app, TextKeypadObject& keypad);
 /// A numeric (`Keypad`) or ASCII (`TextKeypad`) keypad as its tool places it with its top left at
 /// `at`: the keys, captions and label of a new keypad of the kind for the model and the screen,
-/// sized to its keys and kept on the display. The caller renders its pictures.
-std::unique_ptr<PanelObject> NewPlacedKeypad(const model::Application& app,
-                                             const model::Screen& screen, ObjectTypeCode kind,
-                                             raster::Point at);
+/// sized to its keys and kept on the display. An ASCII keypad starts from `textSettings`, laid
+/// out for the model. The caller renders its pictures.
+std::unique_ptr<PanelObject> NewPlacedKeypad(
+    const model::Application& app, const model::Screen& screen, ObjectTypeCode kind,
+    raster::Point at, const charboard::TextKeypadAttributes& textSettings = {});
 std::unique_ptr<ButtonObject> NewBitButton(const model::Application& app, ObjectTypeCode kind);
 /// The button in a popup's top right corner whose one press task closes the popup.
 std::unique_ptr<ButtonObject> NewPopupCloseButton(const model::Application& app,

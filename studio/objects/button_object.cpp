@@ -204,19 +204,6 @@ bool HoldsTogether(const ButtonSettings& b) {
   return true;
 }
 
-void PutBytes(ByteWriter& out, const Bytes& bytes) {
-  out.U32(static_cast<std::uint32_t>(bytes.size()));
-  out.Put(bytes);
-}
-
-bool TakeBytes(ByteReader& in, Bytes& bytes) {
-  const std::size_t size = in.U32();
-  if (size > in.Remaining()) return false;
-  const ByteView taken = in.Take(size);
-  bytes.assign(taken.begin(), taken.end());
-  return in.Ok();
-}
-
 }  // namespace
 
 int CaptionBandHeight(std::uint8_t captionSize) {
@@ -328,9 +315,11 @@ void ButtonObject::WriteTail(ByteWriter& out, RecordContext& context) const {
   if (Status fits = io.TextsFit("a button's or lamp's settings"); !fits) context.Refuse(fits.Why());
   PutBytes(out, offCopy);
   PutBytes(out, onCopy);
-  ByteWriter keys;
-  if (Kind() == ObjectTypeCode::BitButton) WriteKeyRecord(keys, context, rect, lists);
-  PutBytes(out, keys.Data());
+  if (Kind() == ObjectTypeCode::BitButton) {
+    PutKeyRecord(out, context, rect, lists);
+  } else {
+    PutBytes(out, {});
+  }
 }
 
 bool ButtonObject::ReadPart(ByteReader& in, RecordContext&) {
@@ -344,18 +333,12 @@ bool ButtonObject::ReadPart(ByteReader& in, RecordContext&) {
 bool ButtonObject::ReadTail(ByteReader& in, RecordContext& context) {
   plugins::FieldReader io(in);
   VisitSettings(io, *this);
-  Bytes keys;
-  if (!io.Ok() || !HoldsTogether(*this) || !TakeBytes(in, offCopy) || !TakeBytes(in, onCopy) ||
-      !TakeBytes(in, keys)) {
+  if (!io.Ok() || !HoldsTogether(*this) || !TakeBytes(in, offCopy) || !TakeBytes(in, onCopy)) {
     return false;
   }
-  if (Kind() != ObjectTypeCode::BitButton) return true;
-  // The copy holds one key record and nothing after it.
-  ByteReader keyReader(keys);
-  Result<ReadKey> key = ReadKeyRecord(keyReader, context);
-  if (!key || !keyReader.AtEnd()) return false;
-  lists = std::move(key->lists);
-  return true;
+  if (Kind() == ObjectTypeCode::BitButton) return TakeKeyRecord(in, context, lists);
+  Bytes none;
+  return TakeBytes(in, none);
 }
 
 void ButtonObject::WriteKeys(ByteWriter& out, RecordContext& context) const {

@@ -10,6 +10,7 @@
 #include "plugins/dialgauge/meter_record.h"
 #include "plugins/fillgauge/multibar_drawing.h"
 #include "plugins/fillgauge/multibar_record.h"
+#include "studio/model/application.h"
 #include "studio/objects/object_records.h"
 
 namespace orvek::objects {
@@ -108,6 +109,40 @@ fillgauge::MultibarSettings LaidOut(const MultibarObject& bars) {
   return laid;
 }
 
+enum class MeterShape { Half, Square, Quarter, Narrow };
+
+MeterShape ShapeOf(const dialgauge::MeterAttributeRecord& r, int& end, bool edited) {
+  const int s = r.startAngle;
+  int& e = end;
+  if (r.dialType == dialgauge::DialStyle::HalfDial) return MeterShape::Half;
+  if (s >= 0 && s < 180 && e > 0 && e <= 180) {
+    if (e < s) return edited ? MeterShape::Half : MeterShape::Square;
+    if (e <= 90 && s < e) return MeterShape::Quarter;
+    if (s < 90 || e == s) return MeterShape::Half;
+    return MeterShape::Quarter;
+  }
+  if (s >= 180 && s < 360 && s < e && e <= 360) {
+    return s < 270 && e > 270 ? MeterShape::Half : MeterShape::Quarter;
+  }
+  if (e == 0 && s >= 180 && s < 360) {
+    e = 360;
+    return s >= 270 ? MeterShape::Quarter : MeterShape::Half;
+  }
+  if (s >= 270 && s < 360 && e > 0 && e <= 90) return MeterShape::Narrow;
+  if (s >= 90 && s < 180 && e > 180 && e <= 270) return MeterShape::Narrow;
+  if (s >= 90 && s < 180 && e == 0) {
+    e = 360;
+    return MeterShape::Square;
+  }
+  return MeterShape::Square;
+}
+
+raster::Rect MoveInside(raster::Rect rect, raster::Size display) {
+  rect = rect.Moved(std::min(0, display.width - 1 - rect.right),
+                    std::min(0, display.height - 1 - rect.bottom));
+  return rect.Moved(std::max(0, -rect.left), std::max(0, -rect.top));
+}
+
 }  // namespace
 
 EdgeRect MeterObject::DialRect() const {
@@ -133,6 +168,12 @@ void MeterObject::DrawStatic(const plugins::PluginCanvas& canvas, int language) 
 }
 
 void MeterObject::Refresh() { settings = LaidOut(*this); }
+
+void MeterObject::VisitTaskLists(const model::TaskListVisitor& visit) {
+  for (std::size_t phase = 0; phase < lists.size(); ++phase) {
+    visit(lists[phase], static_cast<model::KeyPhase>(phase), -1);
+  }
+}
 
 void MeterObject::VisitPictureRefs(const PictureRefVisitor& visit) {
   VisitLanguagePictures(pictures, settings.languageCount, rect.Extent(), visit);
@@ -176,14 +217,26 @@ void MeterObject::WriteTail(ByteWriter& out, RecordContext& context) const {
     context.Refuse(written.Why());
   }
   WritePictureTail(out, pictures);
+  PutKeyRecord(out, context, rect, lists);
 }
 
 bool MeterObject::ReadPart(ByteReader& in, RecordContext&) {
   return SkipPart<formats::MeterPart>(in);
 }
 
-bool MeterObject::ReadTail(ByteReader& in, RecordContext&) {
-  return dialgauge::ReadMeterSettings(in, settings) && ReadPictureTail(in, pictures);
+bool MeterObject::ReadTail(ByteReader& in, RecordContext& context) {
+  return dialgauge::ReadMeterSettings(in, settings) && ReadPictureTail(in, pictures) &&
+         TakeKeyRecord(in, context, lists);
+}
+
+void MeterObject::WriteKeys(ByteWriter& out, RecordContext& context) const {
+  WriteKeyRecord(out, context, rect, lists);
+}
+
+bool MeterObject::ReadKeys(ByteReader& in, RecordContext& context) {
+  // The tail's copy is the meter's own; the panel's record must say the same.
+  Result<ReadKey> key = ReadKeyRecord(in, context);
+  return key && key->lists == lists;
 }
 
 EdgeRect MultibarObject::PlotRect() const {
@@ -322,6 +375,109 @@ void FitMultibarRect(MultibarObject& bars, int barWidth, int gap, int count, ras
   r.bottom = std::min(r.bottom, r.top + display.height - 1);
   if (r.right >= display.width) r = r.Moved(display.width - 1 - r.right, 0);
   if (r.bottom >= display.height) r = r.Moved(0, display.height - 1 - r.bottom);
+}
+
+raster::Rect NewMeterRect(const model::Application& app, raster::Point start,
+                          raster::Size display) {
+  const raster::Size size =
+      model::IsLargeScreenModel(app.productId) ? raster::Size{150, 150} : raster::Size{110, 55};
+  raster::Rect rect = {start.x, start.y, start.x + size.width, start.y + size.height};
+  // Fitted as the plug-in objects are: a meter past the edge ends five pixels inside it.
+  const int right = display.width - 1;
+  const int bottom = display.height - 1;
+  if (rect.right > right - 2) {
+    rect.right = right - 5;
+    rect.left = right - size.width - 10;
+  }
+  if (rect.bottom > bottom - 2) {
+    rect.bottom = bottom - 5;
+    rect.top = bottom - size.height - 10;
+  }
+  return MoveInside(rect, display);
+}
+
+raster::Rect NewMultibarRect(raster::Point start, raster::Size display) {
+  const raster::Size size = {std::min(display.width - 1, 161), std::min(display.height - 1, 120)};
+  raster::Rect rect = {start.x, start.y, start.x + size.width, start.y + size.height};
+  const int right = display.width - 1;
+  const int bottom = display.height - 1;
+  if (rect.right > right - 2) {
+    rect.right = right - 5;
+    rect.left = std::max(0, right - size.width - 10);
+  }
+  if (rect.bottom > bottom - 2) {
+    rect.bottom = bottom - 5;
+    rect.top = std::max(0, bottom - size.height - 10);
+  }
+  return MoveInside(rect, display);
+}
+
+void ShapeMeter(objects::MeterObject& meter, bool edited) {
+  dialgauge::MeterAttributeRecord& r = meter.settings;
+  raster::Rect& rect = meter.rect;
+  const MeterShape shape = ShapeOf(r, r.endAngle, edited);
+  const int w = rect.right - rect.left;
+  const int h = rect.bottom - rect.top;
+  if (!edited) {
+    switch (shape) {
+      case MeterShape::Half:
+        rect.bottom = rect.top + w / 2;
+        break;
+      case MeterShape::Square:
+        rect.bottom = rect.top + w;
+        break;
+      case MeterShape::Quarter:
+        rect.right = rect.left + w / 2;
+        rect.bottom = rect.top + w / 2;
+        break;
+      case MeterShape::Narrow:
+        rect.right = rect.left + w / 2;
+        break;
+    }
+    return;
+  }
+  const int larger = std::max(w, h);
+  switch (shape) {
+    case MeterShape::Half:
+      rect.bottom = rect.top + w / 2;
+      break;
+    case MeterShape::Square:
+      rect.right = rect.left + larger;
+      rect.bottom = rect.top + larger;
+      break;
+    case MeterShape::Quarter:
+      if (w != h) {
+        rect.right = rect.left + larger / 2;
+        rect.bottom = rect.top + larger / 2;
+      }
+      break;
+    case MeterShape::Narrow:
+      rect.right = rect.left + larger / 2;
+      rect.bottom = rect.top + larger;
+      break;
+  }
+}
+
+std::unique_ptr<MeterObject> NewPlacedMeter(const model::Application& app, raster::Point at,
+                                            const dialgauge::MeterAttributeRecord& settings) {
+  const auto geometry = app.Geometry();
+  const raster::Size display =
+      geometry ? raster::Size{geometry->width, geometry->height} : raster::Size{320, 240};
+  auto meter = std::make_unique<MeterObject>();
+  meter->rect = NewMeterRect(app, at, display);
+  meter->settings = settings;
+  ShapeMeter(*meter, false);
+  meter->rect = MoveInside(meter->rect, display);
+  FitMeterRect(*meter, display);
+  return meter;
+}
+
+raster::Rect PlacedMultibarRect(raster::Point at, raster::Size display,
+                                const fillgauge::MultibarSettings& settings) {
+  raster::Rect rect = NewMultibarRect(at, display);
+  // The default gap of 18 asks for the width that four bars of the default width take.
+  if (settings.gap == 18) rect.right = rect.left + 166;
+  return rect;
 }
 
 }  // namespace orvek::objects

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "plugins/dialgauge/meter_settings.h"
 #include "plugins/fillgauge/multibar_settings.h"
@@ -27,6 +28,8 @@ class MeterObject final : public KindOf<MeterObject> {
   bool TakesValueTag() const override { return true; }
   dialgauge::MeterAttributeRecord settings;
   LanguagePictures pictures;
+  /// On a touch screen the meter is a key: its press, pressed and release lists.
+  model::KeyTaskListSet lists;
 
   /// Where the dial stands within the object: below the texts placed above it and above those
   /// placed below it. Right and bottom lie just outside.
@@ -35,6 +38,7 @@ class MeterObject final : public KindOf<MeterObject> {
   void DrawStatic(const plugins::PluginCanvas& canvas, int language) const;
 
   void Refresh() override;
+  void VisitTaskLists(const model::TaskListVisitor& visit) override;
   void VisitPictureRefs(const PictureRefVisitor& visit) override;
   void Draw(const plugins::PluginCanvas& canvas) const override;
   /// Also the dial's face and background and the screen colour that the meter stands on.
@@ -43,6 +47,12 @@ class MeterObject final : public KindOf<MeterObject> {
   void WriteTail(ByteWriter& out, RecordContext& context) const override;
   bool ReadPart(ByteReader& in, RecordContext& context) override;
   bool ReadTail(ByteReader& in, RecordContext& context) override;
+  void WriteKeys(ByteWriter& out, RecordContext& context) const override;
+  bool ReadKeys(ByteReader& in, RecordContext& context) override;
+  int KeyRecordCount() const override { return 1; }
+  model::TouchKeyPlace TouchKeysPlace() const override {
+    return model::TouchKeyPlace::InObjectOrder;
+  }
 };
 
 class MultibarObject final : public KindOf<MultibarObject> {
@@ -80,5 +90,27 @@ void FitMeterRect(MeterObject& meter, raster::Size display);
 /// Widens a bar graph to hold its bars of `barWidth` with `gap` between them and the room of its
 /// scale, and keeps it inside a display of `display`.
 void FitMultibarRect(MultibarObject& bars, int barWidth, int gap, int count, raster::Size display);
+
+/// The rectangle of a new meter at `start`: 150 pixels square on the large screens, 110 by 55 on
+/// the others; one that would pass the display's edge moves back inside it.
+raster::Rect NewMeterRect(const model::Application& app, raster::Point start, raster::Size display);
+/// The rectangle of a new bar graph at `start`: 161 by 120 pixels, at most the display's size.
+raster::Rect NewMultibarRect(raster::Point start, raster::Size display);
+
+/// Shapes a meter to the part of the dial that its angles leave: a half dial half as high as it is
+/// wide, a quarter half as wide and high, a narrow one half as wide. An end of 0 after a start of
+/// 90 or more becomes 360. A placed meter (`edited`) keeps its larger side and goes half where its
+/// end lies before its start within the upper half.
+void ShapeMeter(objects::MeterObject& meter, bool edited);
+
+/// A meter as its tool places it at `at` with the settings that its sheet accepted: shaped to its
+/// dial, kept on the display and fitted to its texts. The caller gives it its tag and renders its
+/// pictures.
+std::unique_ptr<MeterObject> NewPlacedMeter(const model::Application& app, raster::Point at,
+                                            const dialgauge::MeterAttributeRecord& settings);
+
+/// A bar graph's rectangle as its tool places it with the settings that its sheet accepted.
+raster::Rect PlacedMultibarRect(raster::Point at, raster::Size display,
+                                const fillgauge::MultibarSettings& settings);
 
 }  // namespace orvek::objects

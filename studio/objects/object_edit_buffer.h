@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "plugins/charboard/text_keypad_attributes.h"
+#include "plugins/fillgauge/multibar_settings.h"
 #include "plugins/numentry/keypad_settings.h"
 #include "studio/model/application.h"
 #include "studio/objects/button_object.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/objects/word_button_objects.h"
 
 namespace orvek::objects {
 
@@ -77,10 +79,15 @@ struct ObjectEditBuffer {
   model::KeyTaskListSet touchTasks;
   /// Made on first use and kept for the keypads placed after.
   std::optional<numentry::KeypadSettings> keypadSettings;
+  /// The last multiple bar graph's settings, whose texts the next one starts with.
+  std::optional<fillgauge::MultibarSettings> multibarSettings;
   ButtonSettings bitButtonSettings;
   ButtonSettings bitLampSettings;
   bool buttonTagFlag = false;  ///< The button or lamp shows the state of its value tag.
   charboard::TextKeypadAttributes textKeypadSettings;
+  /// Made on first use and kept for the word buttons and lamps placed after.
+  std::optional<cyclekey::WordButtonSettings> multiStateEdit;
+  captioner::UnicodeTextAttributes unicodeTextSettings;
 };
 
 /// Builds an object of `kind` from the buffer; the kinds of older files become their newer

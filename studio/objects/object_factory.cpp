@@ -5,6 +5,7 @@
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/objects/word_button_objects.h"
 
 namespace orvek::objects {
 
@@ -65,6 +66,12 @@ std::unique_ptr<PanelObject> MakeObject(ObjectTypeCode kind) {
     case Keypad:
     case OlderKeypad:
       return std::make_unique<KeypadObject>();
+    case WordButton:
+      return std::make_unique<WordButtonObject>(WordButton);
+    case WordLamp:
+      return std::make_unique<WordButtonObject>(WordLamp);
+    case UnicodeText:
+      return std::make_unique<TextWizardObject>();
     default:
       return nullptr;
   }

@@ -5,6 +5,7 @@
 #include "studio/objects/button_object.h"
 #include "studio/objects/gauge_objects.h"
 #include "studio/objects/keypad_objects.h"
+#include "studio/objects/word_button_objects.h"
 #include "studio/pictures/panel_fonts.h"
 
 namespace orvek::objects {
@@ -86,6 +87,36 @@ Status RenderPictures(PanelObject& object, pictures::PictureLibrary& library,
     ORVEK_TRY(RenderLanguagePictures(*meter, library, colours, background, fonts));
   } else if (auto* bars = dynamic_cast<MultibarObject*>(&object)) {
     ORVEK_TRY(RenderLanguagePictures(*bars, library, colours, background, fonts));
+  } else if (auto* word = dynamic_cast<WordButtonObject*>(&object)) {
+    const int languages = std::clamp(word->settings.languageCount, 1, plugins::kLanguages);
+    const auto render = [&](int state, int language) {
+      return library.AddPicture(RenderWith(object, colours, background, fonts,
+                                           [&](const plugins::PluginCanvas& canvas) {
+                                             word->DrawState(canvas, state, language);
+                                           }),
+                                object.Kind());
+    };
+    for (int language = 0; language < languages; ++language) {
+      const auto at = static_cast<std::size_t>(language);
+      Result<int> index = render(word->settings.currentState, language);
+      ORVEK_TRY(index);
+      word->placed.index[at] = *index;
+      for (int state = 0; state < word->StateCount(); ++state) {
+        Result<int> shown = render(state, language);
+        ORVEK_TRY(shown);
+        word->statePictures[static_cast<std::size_t>(state)].index[at] = *shown;
+      }
+    }
+  } else if (auto* text = dynamic_cast<TextWizardObject*>(&object)) {
+    const int languages = std::clamp(text->settings.languageCount, 1, plugins::kLanguages);
+    for (int language = 0; language < languages; ++language) {
+      const raster::PixelImage image = RenderWith(
+          object, colours, background, fonts,
+          [&](const plugins::PluginCanvas& canvas) { text->DrawLanguage(canvas, language); });
+      Result<int> index = library.AddPicture(image, object.Kind());
+      ORVEK_TRY(index);
+      text->pictures.index[static_cast<std::size_t>(language)] = *index;
+    }
   } else if (auto* button = dynamic_cast<ButtonObject*>(&object)) {
     const int languages = std::clamp(button->languageCount, 1, kLanguageSlots);
     for (int language = 0; language < languages; ++language) {

@@ -413,4 +413,34 @@ model::KeyTaskListSet PressOnly(const model::Task& task) {
   return lists;
 }
 
+void PutBytes(ByteWriter& out, const Bytes& bytes) {
+  out.U32(static_cast<std::uint32_t>(bytes.size()));
+  out.Put(bytes);
+}
+
+bool TakeBytes(ByteReader& in, Bytes& bytes) {
+  const std::size_t size = in.U32();
+  if (size > in.Remaining()) return false;
+  const ByteView taken = in.Take(size);
+  bytes.assign(taken.begin(), taken.end());
+  return in.Ok();
+}
+
+void PutKeyRecord(ByteWriter& out, RecordContext& context, const raster::Rect& area,
+                  const model::KeyTaskListSet& lists) {
+  ByteWriter key;
+  WriteKeyRecord(key, context, area, lists);
+  PutBytes(out, key.Data());
+}
+
+bool TakeKeyRecord(ByteReader& in, RecordContext& context, model::KeyTaskListSet& lists) {
+  Bytes bytes;
+  if (!TakeBytes(in, bytes)) return false;
+  ByteReader key(bytes);
+  Result<ReadKey> read = ReadKeyRecord(key, context);
+  if (!read || !key.AtEnd()) return false;
+  lists = std::move(read->lists);
+  return true;
+}
+
 }  // namespace orvek::objects

@@ -52,6 +52,15 @@ struct ReadKey {
 };
 Result<ReadKey> ReadKeyRecord(ByteReader& in, RecordContext& context);
 
+/// Bytes kept in a tail: their count (4), then the bytes.
+void PutBytes(ByteWriter& out, const Bytes& bytes);
+bool TakeBytes(ByteReader& in, Bytes& bytes);
+
+/// A touch key's record as a tail keeps it, which must hold that one record and nothing after it.
+void PutKeyRecord(ByteWriter& out, RecordContext& context, const raster::Rect& area,
+                  const model::KeyTaskListSet& lists);
+bool TakeKeyRecord(ByteReader& in, RecordContext& context, model::KeyTaskListSet& lists);
+
 /// The lists of a key whose only task is one press task.
 model::KeyTaskListSet PressOnly(const model::Task& task);
 

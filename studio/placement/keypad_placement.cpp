@@ -23,8 +23,8 @@ Status RenderPictures(DialogContext& context, const Screen& screen, objects::Pan
 
 Made PlaceKeypad(DialogContext& context, const Screen& screen, const PlacementRequest& request,
                  ObjectTypeCode kind, const KeypadSheets& sheets) {
-  std::unique_ptr<objects::PanelObject> keypad =
-      objects::NewPlacedKeypad(context.app, screen, kind, request.rect.TopLeft());
+  std::unique_ptr<objects::PanelObject> keypad = objects::NewPlacedKeypad(
+      context.app, screen, kind, request.rect.TopLeft(), context.buffer.textKeypadSettings);
   keypad->layer = request.layer;
   if (auto* numeric = dynamic_cast<objects::KeypadObject*>(keypad.get());
       numeric != nullptr && sheets.keypad &&
@@ -33,7 +33,7 @@ Made PlaceKeypad(DialogContext& context, const Screen& screen, const PlacementRe
   }
   if (auto* ascii = dynamic_cast<objects::TextKeypadObject*>(keypad.get());
       ascii != nullptr && sheets.textKeypad &&
-      !RunTextKeypadSheet(*ascii, context.buffer, sheets.textKeypad)) {
+      !RunTextKeypadSheet(context.app, *ascii, context.buffer, sheets.textKeypad)) {
     return Cancelled();
   }
   ORVEK_TRY(RenderPictures(context, screen, *keypad));
@@ -61,15 +61,15 @@ numentry::KeypadSettings SheetCopy(const model::Application& app, const Screen& 
 
 /// The sheet of an ASCII keypad on `start`: on OK the keypad takes the edit, sized as it says,
 /// and so does the buffer.
-bool RunTextKeypadSheetOn(objects::TextKeypadObject& keypad, objects::ObjectEditBuffer& buffer,
+bool RunTextKeypadSheetOn(const model::Application& app, objects::TextKeypadObject& keypad,
+                          objects::ObjectEditBuffer& buffer,
                           const charboard::TextKeypadSheet& sheet,
                           const charboard::TextKeypadAttributes& start) {
   if (!sheet) return false;
   charboard::TextKeypadAttributes edited = charboard::DisplayCharboardDlg(start, sheet);
   if (!edited.accepted) return false;
   keypad.settings = edited;
-  keypad.rect =
-      raster::Rect::At(keypad.rect.TopLeft(), {edited.objectWidth + 1, edited.objectHeight + 1});
+  objects::FitTextKeypad(app, keypad);
   buffer.textKeypadSettings = edited;
   return true;
 }
@@ -84,7 +84,7 @@ Edited EditPlacedKeypad(DialogContext& context, Screen& screen, ScreenObject& ob
     start.languageCount = LanguageCountOf(context.app);
     start.languageName = context.app.unit.languageNames;
     start.screenColour = screen.background;
-    changed = RunTextKeypadSheetOn(*ascii, context.buffer, sheets.textKeypad, start);
+    changed = RunTextKeypadSheetOn(context.app, *ascii, context.buffer, sheets.textKeypad, start);
   }
   if (!changed) return {};
   (void)context.prompts.Report(
@@ -127,16 +127,18 @@ bool EditKeypad(const model::Application& app, const Screen& screen, objects::Ke
   return true;
 }
 
-bool RunTextKeypadSheet(objects::TextKeypadObject& keypad, objects::ObjectEditBuffer& buffer,
+bool RunTextKeypadSheet(const model::Application& app, objects::TextKeypadObject& keypad,
+                        objects::ObjectEditBuffer& buffer,
                         const charboard::TextKeypadSheet& sheet) {
-  return RunTextKeypadSheetOn(keypad, buffer, sheet, keypad.settings);
+  return RunTextKeypadSheetOn(app, keypad, buffer, sheet, keypad.settings);
 }
 
 bool EditTextKeypadSettings(const model::Application& app, const model::Screen& screen,
                             charboard::TextKeypadAttributes& settings,
                             const charboard::TextKeypadSheet& sheet) {
-  const charboard::TextKeypadAttributes edited =
-      charboard::DisplayCharboardDlg(objects::InitAsciiKeyGridLayout(app, screen), sheet);
+  charboard::TextKeypadAttributes start = settings;
+  objects::InitAsciiKeyGridLayout(app, screen, start);
+  const charboard::TextKeypadAttributes edited = charboard::DisplayCharboardDlg(start, sheet);
   if (!edited.accepted) return false;
   settings = edited;
   return true;

@@ -33,13 +33,15 @@ bool EditKeypad(const model::Application& app, const model::Screen& screen,
                 const numentry::KeypadSheet& sheet);
 
 /// Runs the ASCII keypad's sheet on a copy of a keypad's settings. On OK the keypad takes the copy,
-/// sized as it says, and so do the edit buffer's ASCII keypad settings, which the next keypad
-/// starts from; a cancel leaves the keypad, the buffer and the screen as they were.
-bool RunTextKeypadSheet(objects::TextKeypadObject& keypad, objects::ObjectEditBuffer& buffer,
-                        const charboard::TextKeypadSheet& sheet);
+/// sized as it says and kept on the display, and so do the edit buffer's ASCII keypad settings,
+/// which the next keypad starts from; a cancel leaves the keypad, the buffer and the screen as
+/// they were.
+bool RunTextKeypadSheet(const model::Application& app, objects::TextKeypadObject& keypad,
+                        objects::ObjectEditBuffer& buffer, const charboard::TextKeypadSheet& sheet);
 
-/// The settings of the ASCII keypads to come, edited from the menu: the sheet runs on the model's
-/// default grid, and on OK its copy replaces `settings`; a cancel leaves them as they were.
+/// The settings of the ASCII keypads to come, edited from the menu: the sheet runs on `settings`
+/// laid out on the model's default grid, and on OK its copy replaces `settings`; a cancel leaves
+/// them as they were.
 bool EditTextKeypadSettings(const model::Application& app, const model::Screen& screen,
                             charboard::TextKeypadAttributes& settings,
                             const charboard::TextKeypadSheet& sheet);

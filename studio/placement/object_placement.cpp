@@ -9,8 +9,10 @@
 #include "studio/placement/bit_object_placement.h"
 #include "studio/placement/builtin_dialogs.h"
 #include "studio/placement/clock_placement.h"
+#include "studio/placement/gauge_placement.h"
 #include "studio/placement/keypad_placement.h"
 #include "studio/placement/picture_dialogs.h"
+#include "studio/placement/word_button_placement.h"
 
 namespace orvek::placement {
 namespace {
@@ -57,6 +59,8 @@ ObjectPlacement::ObjectPlacement(model::Application& app, os::Prompts& prompts,
   RegisterAlarmWindowDialogs(dialogs_);
   RegisterKeypadPlacement(dialogs_, {plugins::KeypadPropertySheet(prompts_, parent_),
                                      plugins::TextKeypadPropertySheet(prompts_, parent_)});
+  RegisterGaugePlacement(dialogs_);
+  RegisterWordButtonPlacement(dialogs_);
 }
 
 DialogContext ObjectPlacement::Context() {

@@ -1,14 +1,10 @@
 // Panel pixels as the PC shows them, for the previews of the placement's dialogs.
 #pragma once
 
-#include <QImage>
-
-#include "raster/palette.h"
-#include "raster/pixel_image.h"
+#include "plugins/common/pages/panel_image.h"
 
 namespace orvek::placement {
 
-/// Each panel pixel a block of `scale` screen pixels, in the colours that its codes mean.
-QImage PanelImage(const raster::PixelImage& pixels, raster::ColourModel colours, int scale = 1);
+using plugins::PanelImage;
 
 }  // namespace orvek::placement

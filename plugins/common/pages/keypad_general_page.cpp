@@ -1,6 +1,5 @@
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,34 +10,23 @@
 #include "platform/os/keyboard.h"
 #include "plugins/common/pages/colour_button.h"
 #include "plugins/common/pages/keypad_sheet_pages.h"
+#include "plugins/common/pages/page_fields.h"
 #include "plugins/common/pages/panel_preview.h"
 #include "plugins/numentry/keypad_drawing.h"
 #include "plugins/numentry/keypad_languages.h"
 #include "plugins/numentry/keypad_style_page.h"
 
 namespace orvek::plugins {
-namespace {
-
-constexpr raster::Rect kPreviewArea = {34, 33, 355, 239};
-constexpr raster::Rgb kTransparentCell = 0xF0F0F0;
-/// The character set that a chosen label font always gets.
-constexpr std::uint8_t kLabelCharSet = 129;
-
-std::size_t Slot(int language) {
-  return static_cast<std::size_t>(std::clamp(language, 0, kLanguages - 1));
-}
-
-}  // namespace
 
 KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
     : QWidget(parent), state_(state) {
   setObjectName("GeneralAttributes");
   numentry::KeypadSettings& s = state_.working;
   preview_ = new PanelPreview(
-      kPreviewArea, ColourModelOfModel(s.model),
+      kKeypadPreviewArea, ColourModelOfModel(s.model),
       [this](const PluginCanvas& canvas) {
-        canvas.Fill(kPreviewArea, state_.working.screenBackColour);
-        canvas.Outline(kPreviewArea, 0);
+        canvas.Fill(kKeypadPreviewArea, state_.working.screenBackColour);
+        canvas.Outline(kKeypadPreviewArea, 0);
         numentry::DrawKeypadPreview(state_.preview, state_.working, canvas);
       },
       this);
@@ -163,8 +151,8 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
     preview_->update();
   });
 
-  SetUpColourButton(*textColour_, s.model, s.labelTextColour, kTransparentCell);
-  SetUpColourButton(*backColour_, s.model, s.labelBackColour, kTransparentCell);
+  SetUpColourButton(*textColour_, s.model, s.labelTextColour, kKeypadTransparentCell);
+  SetUpColourButton(*backColour_, s.model, s.labelBackColour, kKeypadTransparentCell);
   label_->setChecked(s.labelOn);
   (s.labelAtBottom ? bottom_ : top_)->setChecked(true);
   fontSize_->setCurrentIndex(numentry::LabelFontEntryOfCode(s.labelFontSize));
@@ -172,7 +160,7 @@ KeypadGeneralPage::KeypadGeneralPage(KeypadSheetState& state, QWidget* parent)
   FillLanguageList(*simulate_, s.languageName, s.languageCount);
   language_->setCurrentIndex(s.labelLanguage);
   simulate_->setCurrentIndex(s.labelLanguage);
-  text_->setText(QString::fromStdU16String(s.labelText[Slot(s.labelLanguage)]));
+  text_->setText(QString::fromStdU16String(s.labelText[LanguageSlot(s.labelLanguage)]));
   border_->setChecked(s.keypadBorder);
   ApplyLabelRule();
   if (numentry::DisplayOf(s) != PluginDisplay::Large) {
@@ -190,7 +178,7 @@ void KeypadGeneralPage::showEvent(QShowEvent* event) {
 
 void KeypadGeneralPage::CommitLabel() {
   numentry::KeypadSettings& s = state_.working;
-  s.labelText[Slot(s.labelLanguage)] = text_->text().left(kMaxLabelLength).toStdU16String();
+  s.labelText[LanguageSlot(s.labelLanguage)] = text_->text().left(kMaxLabelLength).toStdU16String();
   preview_->update();
 }
 
@@ -206,7 +194,7 @@ void KeypadGeneralPage::ChooseLanguage(int language) {
   numentry::ChooseEditLanguage(s, language);
   {
     const QSignalBlocker block(text_);
-    text_->setText(QString::fromStdU16String(s.labelText[Slot(language)]));
+    text_->setText(QString::fromStdU16String(s.labelText[LanguageSlot(language)]));
   }
   if (const auto layout = numentry::LabelLayout(s, language)) os::ActivateKeyboardLayout(*layout);
   language_->setCurrentIndex(language);
@@ -215,19 +203,9 @@ void KeypadGeneralPage::ChooseLanguage(int language) {
 }
 
 void KeypadGeneralPage::ChooseFont() {
-  numentry::KeypadSettings& s = state_.working;
-  QFont start(QString::fromStdU16String(s.labelFont.face));
-  start.setPixelSize(std::max(1, std::abs(s.labelFont.height)));
-  start.setWeight(s.labelFont.weight >= 700 ? QFont::Bold : QFont::Normal);
-  bool chosen = false;
-  const QFont font = QFontDialog::getFont(&chosen, start, this, "Font");
-  if (!chosen) return;
-  s.labelFont.face = font.family().toStdU16String();
-  s.labelFont.weight = font.bold() ? 700 : 400;
-  s.labelFont.charSet = kLabelCharSet;
-  if (font.pixelSize() > 0) s.labelFont.height = -font.pixelSize();
-  if (font.pointSizeF() > 0) s.labelPointSize = static_cast<int>(font.pointSizeF() * 10);
-  preview_->update();
+  // The panel fixes the label's size: the dialog offers the face and its style only, and the
+  // height and point size stay as they agree.
+  if (ChooseLabelFace(*this, state_.working.labelFont)) preview_->update();
 }
 
 }  // namespace orvek::plugins

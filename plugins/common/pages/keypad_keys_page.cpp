@@ -21,10 +21,7 @@ namespace {
 
 using numentry::KeyKind;
 
-/// The area of the keys and general pages that their previews fill with the screen's colour.
-constexpr raster::Rect kPreviewArea = {34, 33, 355, 239};
 constexpr raster::Rect kKeyPreviewArea = {80, 350, 184, 439};
-constexpr raster::Rgb kTransparentCell = 0xF0F0F0;
 
 }  // namespace
 
@@ -34,10 +31,10 @@ KeypadKeysPage::KeypadKeysPage(KeypadSheetState& state, QWidget* parent)
   numentry::KeypadSettings& s = state_.working;
   const raster::ColourModel colours = ColourModelOfModel(s.model);
   preview_ = new PanelPreview(
-      kPreviewArea, colours,
+      kKeypadPreviewArea, colours,
       [this](const PluginCanvas& canvas) {
-        canvas.Fill(kPreviewArea, state_.working.screenBackColour);
-        canvas.Outline(kPreviewArea, 0);
+        canvas.Fill(kKeypadPreviewArea, state_.working.screenBackColour);
+        canvas.Outline(kKeypadPreviewArea, 0);
         numentry::DrawKeypadPreview(state_.preview, state_.working, canvas, state_.selected);
       },
       this);
@@ -172,7 +169,7 @@ KeypadKeysPage::KeypadKeysPage(KeypadSheetState& state, QWidget* parent)
     Redraw();
   });
 
-  const std::optional<raster::Rgb> transparent = kTransparentCell;
+  const std::optional<raster::Rgb> transparent = kKeypadTransparentCell;
   const numentry::KeypadKey& key = s.keys[static_cast<std::size_t>(state_.selected)];
   SetUpColourButton(*keyColour_, s.model, key.colour, transparent);
   SetUpColourButton(*textColour_, s.model, key.textColour, transparent);
@@ -195,8 +192,7 @@ void KeypadKeysPage::LoadKey() {
   keyColour_->SetColour(key.colour);
   textColour_->SetColour(key.textColour);
   const QSignalBlocker blockCaption(caption_);
-  caption_->setText(QString::fromStdU16String(
-      key.text[static_cast<std::size_t>(std::clamp(s.editLanguage, 0, kLanguages - 1))]));
+  caption_->setText(QString::fromStdU16String(key.text[LanguageSlot(s.editLanguage)]));
   task_->setCurrentIndex(key.function);
   language_->setCurrentIndex(s.editLanguage);
   keyText_->setChecked(key.textOn);
@@ -223,8 +219,7 @@ void KeypadKeysPage::CommitCaption() {
     TellKeypadRefusal(state_.prompts, *told);
     const QSignalBlocker block(caption_);
     caption_->setText(QString::fromStdU16String(
-        s.keys[static_cast<std::size_t>(state_.selected)]
-            .text[static_cast<std::size_t>(std::clamp(s.editLanguage, 0, kLanguages - 1))]));
+        s.keys[static_cast<std::size_t>(state_.selected)].text[LanguageSlot(s.editLanguage)]));
   }
   Redraw();
 }

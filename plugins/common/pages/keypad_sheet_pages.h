@@ -3,6 +3,8 @@
 // page edits the sheet's working copy at once and draws it live; only OK hands the copy back.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,16 @@ struct KeypadSheetState {
   /// The keyboard layout of when the sheet opened.
   std::u16string openingLayout;
 };
+
+/// The place of a language in the records' per-language arrays.
+inline std::size_t LanguageSlot(int language) {
+  return static_cast<std::size_t>(std::clamp(language, 0, kLanguages - 1));
+}
+
+/// The area of the keypad's keys and general pages that their previews fill with the screen's
+/// colour, and the colour that their pickers' transparent cell stands for.
+inline constexpr raster::Rect kKeypadPreviewArea = {34, 33, 355, 239};
+inline constexpr raster::Rgb kKeypadTransparentCell = 0xF0F0F0;
 
 /// Shows a refusal of the keypad's rules; one without a caption under the system's "Error".
 void TellKeypadRefusal(os::Prompts& prompts, const Refusal& refusal);

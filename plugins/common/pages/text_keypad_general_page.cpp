@@ -17,12 +17,6 @@ namespace {
 
 using charboard::TextKeypadAttributes;
 
-constexpr raster::Rect kPreviewArea = {0, 0, 439, 419};
-
-std::size_t Slot(int language) {
-  return static_cast<std::size_t>(std::clamp(language, 0, kLanguages - 1));
-}
-
 }  // namespace
 
 TextKeypadGeneralPage::TextKeypadGeneralPage(TextKeypadSheetState& state, QWidget* parent)
@@ -30,7 +24,7 @@ TextKeypadGeneralPage::TextKeypadGeneralPage(TextKeypadSheetState& state, QWidge
   setObjectName("General");
   TextKeypadAttributes& a = state_.edit.attributes;
   preview_ = new PanelPreview(
-      kPreviewArea, ColourModelOfModel(a.model),
+      kTextKeypadPreviewArea, ColourModelOfModel(a.model),
       [this](const PluginCanvas& canvas) {
         DrawTextKeypadPreview(state_.edit.attributes, canvas, -1);
       },
@@ -133,7 +127,8 @@ TextKeypadGeneralPage::TextKeypadGeneralPage(TextKeypadSheetState& state, QWidge
       os::ActivateKeyboardLayout(*layout);
     }
     const QSignalBlocker block(text_);
-    text_->setText(QString::fromStdU16String(state_.edit.attributes.labelText[Slot(language)]));
+    text_->setText(
+        QString::fromStdU16String(state_.edit.attributes.labelText[LanguageSlot(language)]));
   });
   connect(text_, &QLineEdit::editingFinished, this, [this] { CommitLabel(); });
   connect(language_, &QComboBox::activated, this, [this](int language) {
@@ -159,10 +154,14 @@ void TextKeypadGeneralPage::Load() {
   SetUpColourButton(*labelBack_, a.model, a.labelBackColour, a.screenColour);
   SetUpColourButton(*displayText_, a.model, a.displayTextColour, a.screenColour);
   SetUpColourButton(*displayBack_, a.model, a.displayBackColour, a.screenColour);
+  // The label's language is the page's own: the first at the start, then the one last chosen.
+  const int labelLanguage = std::max(labelLanguage_->currentIndex(), 0);
   FillLanguageList(*labelLanguage_, a.languageName, a.languageCount);
+  labelLanguage_->setCurrentIndex(std::min(labelLanguage, labelLanguage_->count() - 1));
   FillLanguageList(*language_, a.languageName, a.languageCount);
   language_->setCurrentIndex(a.currentLanguage);
-  text_->setText(QString::fromStdU16String(a.labelText[Slot(labelLanguage_->currentIndex())]));
+  text_->setText(
+      QString::fromStdU16String(a.labelText[LanguageSlot(labelLanguage_->currentIndex())]));
   label_->setChecked(a.labelOn);
   displayField_->setChecked(a.displayField);
   font_->setCurrentIndex(a.displayFont == 1 ? 1 : 0);
@@ -177,7 +176,7 @@ void TextKeypadGeneralPage::showEvent(QShowEvent* event) {
 
 void TextKeypadGeneralPage::CommitLabel() {
   TextKeypadAttributes& a = state_.edit.attributes;
-  a.labelText[Slot(labelLanguage_->currentIndex())] =
+  a.labelText[LanguageSlot(labelLanguage_->currentIndex())] =
       text_->text().left(kMaxLabelLength).toStdU16String();
   Redraw();
 }

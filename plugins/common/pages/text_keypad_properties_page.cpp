@@ -19,7 +19,6 @@ namespace {
 using charboard::KeypadSize;
 using charboard::TextKeypadAttributes;
 
-constexpr raster::Rect kPreviewArea = {0, 0, 439, 419};
 constexpr raster::Rect kKeyPreviewArea = {0, 0, 159, 109};
 constexpr int kLongestPreviewSide = 400;
 constexpr int kNarrowScreen = 320;
@@ -50,13 +49,13 @@ QGroupBox* NewSimulateGroup(QWidget& page, QComboBox*& language) {
 raster::Rect TextKeypadPreviewRect(const TextKeypadAttributes& a) {
   const int w = std::min(a.objectWidth, kLongestPreviewSide);
   const int h = std::min(a.objectHeight, kLongestPreviewSide);
-  const int left = (kPreviewArea.left + kPreviewArea.right + 1) / 2 - w / 2;
-  const int top = (kPreviewArea.top + kPreviewArea.bottom + 1) / 2 - h / 2;
+  const int left = (kTextKeypadPreviewArea.left + kTextKeypadPreviewArea.right + 1) / 2 - w / 2;
+  const int top = (kTextKeypadPreviewArea.top + kTextKeypadPreviewArea.bottom + 1) / 2 - h / 2;
   return {left, top, left + w, top + h};
 }
 
 void DrawTextKeypadPreview(TextKeypadAttributes& a, const PluginCanvas& canvas, int selected) {
-  canvas.Fill(kPreviewArea, a.screenColour);
+  canvas.Fill(kTextKeypadPreviewArea, a.screenColour);
   const raster::Rect keypad = TextKeypadPreviewRect(a);
   charboard::LayoutKeys(a, keypad, 10);
   Draw(a, canvas, keypad);
@@ -69,7 +68,7 @@ TextKeypadPropertiesPage::TextKeypadPropertiesPage(TextKeypadSheetState& state, 
   TextKeypadAttributes& a = state_.edit.attributes;
   const raster::ColourModel colours = ColourModelOfModel(a.model);
   preview_ = new PanelPreview(
-      kPreviewArea, colours,
+      kTextKeypadPreviewArea, colours,
       [this](const PluginCanvas& canvas) {
         DrawTextKeypadPreview(state_.edit.attributes, canvas, state_.edit.selectedKey);
       },
@@ -233,7 +232,7 @@ void TextKeypadPropertiesPage::LoadKey() {
   const charboard::TextKey& shown = a.keys[static_cast<std::size_t>(key)];
   keyText_->SetColour(shown.textColour);
   keyFill_->SetColour(shown.fill);
-  const auto language = static_cast<std::size_t>(std::clamp(a.currentLanguage, 0, kLanguages - 1));
+  const auto language = LanguageSlot(a.currentLanguage);
   lower_->setText(QString::fromStdU16String(shown.lower[language]));
   upper_->setText(QString::fromStdU16String(shown.upper[language]));
 }

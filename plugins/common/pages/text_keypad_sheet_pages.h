@@ -27,6 +27,9 @@ struct TextKeypadSheetState {
   os::Prompts& prompts;
 };
 
+/// The area that both pages' previews fill.
+inline constexpr raster::Rect kTextKeypadPreviewArea = {0, 0, 439, 419};
+
 /// Where the pages' previews put the keypad: centred, each side cut to 400.
 raster::Rect TextKeypadPreviewRect(const charboard::TextKeypadAttributes& attributes);
 /// The "Simulate" group of a page, with its "Language" list, which the preview shows.

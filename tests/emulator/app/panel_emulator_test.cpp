@@ -65,6 +65,25 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
   }
 }
 
+TEST(PanelEmulatorOptions, TakeTheNetworkSettingsAsTheBootLoaderStoresThem) {
+  EXPECT_TRUE(std::holds_alternative<std::string>(ParseOptions(
+      std::vector<std::string>{"--model", "h140img", "--state", "s", "--eth", "tap7"})))
+      << "an I/O unit has no Ethernet";
+  for (const char* wrong : {"192.0.2.10,192.0.2.1,5000,0", "192.0.2.10/33,192.0.2.1,5000,0",
+                            "192.0.2.10/24,192.0.2,5000,0", "192.0.2.10/24,192.0.2.1,70000,0",
+                            "192.0.2.10/24,192.0.2.1,5000,256", "192.0.2.10/24,192.0.2.1,5000"}) {
+    EXPECT_TRUE(std::holds_alternative<std::string>(ParseNetworkSettings(wrong))) << wrong;
+  }
+  const EmulatorOptions options = Parse({"--model", "760tn", "--state", "s", "--eth", "tap7",
+                                         "--network", "192.0.2.10/25,192.0.2.1,5000,255"});
+  EXPECT_EQ(options.eth, "tap7");
+  ASSERT_TRUE(options.network);
+  const auto bytes = formats::BytesOf(*options.network);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+            (std::vector<std::uint8_t>{192, 0, 2, 10, 255, 255, 255, 128, 192, 0, 2, 1, 0x88, 0x13,
+                                       0, 0, 0xFF}));
+}
+
 // The program that a panel belongs to may end by a signal that nobody can catch: the panel still
 // ends, in a window or running a script, saves its board and removes its links.
 TEST(PanelEmulatorOwner, EndsThePanelHoweverItEnds) {

@@ -14,16 +14,13 @@
 #include "formats/application_header.h"
 #include "formats/flash_map.h"
 #include "formats/logged_data.h"
-#include "platform/os/files.h"
 #include "studio/appfile/application_image.h"
 #include "studio/appfile/compile.h"
 #include "studio/appfile/panel_object_records.h"
-#include "studio/build/unit_build.h"
 #include "studio/model/application.h"
 #include "studio/model/tag_lists.h"
 #include "studio/transfer/logged_data.h"
 #include "tests/firmware/760/support/panel_images.h"
-#include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/same_answer_prompts.h"
@@ -93,21 +90,6 @@ model::Application LoggingApplication() {
   return app;
 }
 
-/// The images that the firmware build makes for the application: its logger chooses the event
-/// logger's and the printing's objects.
-test::PanelImages BuildImages(const orvek::test::TemporaryHome& home,
-                              const model::Application& app) {
-  std::vector<os::Notice> notices;
-  EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
-  EXPECT_TRUE(notices.empty());
-  const auto read = [&home](const char* name) {
-    return Must(os::ReadFile(home.Resolve(std::string("..\\Tuk\\Object\\760\\") + name)));
-  };
-  return {.firmware = read("Firmware.abs"),
-          .ladder = read("Ladder.bin"),
-          .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
-}
-
 /// What the printer on COM2 receives.
 struct Printer : emulator::SerialPeer {
   std::string got;
@@ -121,7 +103,7 @@ class LoggerOnThePanel : public testing::Test {
   static void SetUpTestSuite() {
     home = std::make_unique<orvek::test::TemporaryHome>();
     app = std::make_unique<model::Application>(LoggingApplication());
-    images = std::make_unique<test::PanelImages>(BuildImages(*home, *app));
+    images = std::make_unique<test::PanelImages>(test::BuildPanelImages(*home, *app));
   }
   static void TearDownTestSuite() {
     images.reset();

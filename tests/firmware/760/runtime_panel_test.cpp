@@ -15,6 +15,7 @@
 #include "emulator/bootloader/image_install.h"
 #include "formats/flash_map.h"
 #include "plugins/charboard/text_keypad_sheet.h"
+#include "plugins/fillgauge/multibar_rules.h"
 #include "plugins/numentry/keypad_sheet.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
@@ -34,6 +35,7 @@
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/objects/word_button_objects.h"
 #include "studio/pictures/picture_library.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
@@ -239,6 +241,30 @@ class RuntimePanel : public testing::Test {
       }
     }
     image.save(QString::fromStdString(orvek::test::PicturePath(name).string()));
+  }
+
+  /// A power-on task gives the tag the value that the editor's samples of the gauges show.
+  void WriteAtPowerOn(model::TagId tag, double value) {
+    model::Task write = model::Task::Of(formats::TaskCode::Write);
+    write.tagA = tag;
+    write.constant = value;
+    app_.List(model::ApplicationList::PowerOn).push_back(write);
+  }
+  /// Puts the object on the screen with its pictures rendered, as placing it does.
+  void AddRendered(model::Screen& screen, std::unique_ptr<objects::PanelObject> object) {
+    Must(objects::RenderObjectPictures(*object, *library_, objects::ColoursOf(kProduct),
+                                       screen.background));
+    screen.InsertObjectIntoScreen(std::move(object));
+  }
+  /// Every object of the screen shows on the panel as the editor draws it, pixel for pixel.
+  void ExpectObjectsAsEdited(const model::Screen& screen, const std::string& name) {
+    const raster::PixelImage edited = Edited(screen);
+    SaveEdited(edited, name + "_edited");
+    for (const auto& object : screen.objects) {
+      EXPECT_EQ(Differences(edited, object->rect), 0)
+          << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
+          << object->rect.top;
+    }
   }
 
   /// Leaves the display in build/pictures, twice as large, for a person to look at.
@@ -867,7 +893,7 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheEditorDoesAtTheSameValues) {
     meter->valueTag = data_[0];
     dialgauge::MeterAttributeRecord& s = meter->settings;
     s.model = kProduct;
-    s.style = m.style;
+    s.dialType = m.style;
     s.startAngle = m.start;
     s.endAngle = m.end;
     s.simulationValue = 250;
@@ -903,6 +929,48 @@ TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheEditorDoesAtTheSameValues) {
         << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
         << object->rect.top;
   }
+}
+
+TEST_F(RuntimePanel, DrawsMetersAndBarGraphsAsTheirToolsPlaceThemAsTheEditorDoes) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  WriteAtPowerOn(data_[0], 250);
+  // A new meter of each dial style, as its sheet leaves it with its scale and texts shown.
+  const struct {
+    dialgauge::DialStyle style;
+    int end;
+    raster::Point at;
+  } kMeters[] = {
+      {dialgauge::DialStyle::Arc, 180, {20, 20}},
+      {dialgauge::DialStyle::HalfDial, 180, {200, 20}},
+      {dialgauge::DialStyle::Arc, 90, {380, 20}},
+  };
+  for (const auto& m : kMeters) {
+    dialgauge::MeterAttributeRecord s = objects::NewMeterSettings(app_, screen);
+    s.dialType = m.style;
+    s.endAngle = m.end;
+    s.labelOn = s.meterTextOn = true;
+    s.simulationValue = 250;
+    std::unique_ptr<objects::MeterObject> meter = objects::NewPlacedMeter(app_, m.at, s);
+    meter->valueTag = data_[0];
+    AddRendered(screen, std::move(meter));
+  }
+  // A new bar graph of each style, its bars on the one tag.
+  for (int style = 1; style <= 4; ++style) {
+    fillgauge::MultibarSettings s = objects::NewMultibarSettings(app_, screen);
+    fillgauge::ChooseBarStyle(s, static_cast<fillgauge::BarStyle>(style));
+    s.labelShown = style % 2 == 0;
+    for (fillgauge::Bar& bar : s.bars) bar.simulatedValue = 250;
+    auto bars = std::make_unique<objects::MultibarObject>();
+    bars->settings = s;
+    bars->rect = objects::PlacedMultibarRect({20 + (style - 1) * 195, 250}, {800, 600}, s);
+    objects::FitMultibarRect(*bars, s.barWidth, s.gap, s.barCount, {800, 600});
+    bars->valueTag = data_[0];
+    bars->barTags = {data_[0], data_[0], data_[0]};
+    AddRendered(screen, std::move(bars));
+  }
+  Start();
+  SavePicture("runtime_placed_gauges");
+  ExpectObjectsAsEdited(screen, "runtime_placed_gauges");
 }
 
 TEST_F(RuntimePanel, DrawsPlacedKeypadsWithTheirKeysAsTheEditorDoes) {
@@ -1015,6 +1083,163 @@ TEST_F(RuntimePanel, TheAsciiKeypadTypesText) {
   Run(300);
   EXPECT_EQ(DataRegister(4), 'o' | 'K' << 8);
   EXPECT_EQ(DataRegister(5) & 0xFF, 0);
+}
+
+/// A word button or lamp of three states, 0 to 100, 101 to 200 and 201 to 300, each of its own
+/// fill and caption, whose value tag is `tag`.
+std::unique_ptr<objects::WordButtonObject> ThreeStateButton(ObjectTypeCode kind, raster::Rect rect,
+                                                            model::TagId tag, int style) {
+  auto button = std::make_unique<objects::WordButtonObject>(kind);
+  button->rect = rect;
+  button->valueTag = tag;
+  cyclekey::WordButtonSettings& s = button->settings;
+  s.model = kProduct;
+  s.stateCount = 3;
+  s.labelOn = style % 2 == 0;
+  s.labelText[0] = u"Pump";
+  s.labelAtBottom = style == 2;
+  const raster::Rgb fills[] = {0x00F000, 0xF00000, 0x0000F0};
+  for (int state = 0; state < 3; ++state) {
+    cyclekey::WordButtonState& st = s.states[static_cast<std::size_t>(state)];
+    st.style = style;
+    st.fillColour = fills[state];
+    st.text[0] = state == 0 ? u"Off" : state == 1 ? u"Slow" : u"Fast";
+    st.fontSize = state == 2 ? 1 : 0;
+  }
+  return button;
+}
+
+TEST_F(RuntimePanel, DrawsWordButtonsLampsAndTextWizardsAsTheEditorDoes) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  const raster::ColourModel colours = objects::ColoursOf(kProduct);
+  const auto add = [&](std::unique_ptr<objects::PanelObject> object) {
+    Must(objects::RenderObjectPictures(*object, *library_, colours, screen.background));
+    screen.InsertObjectIntoScreen(std::move(object));
+  };
+  // Every style of both kinds: the four drawn ones and a picture read from a file.
+  raster::PixelImage picture({50, 40}, raster::ColourCodeOf(colours, 0xFFFFFF));
+  picture.MakeCanvas().Fill({5, 5, 30, 20}, raster::ColourCodeOf(colours, 0xF00000));
+  const int pictureIndex = Must(library_->AddPicture(picture, ObjectTypeCode::WordButton));
+  for (const ObjectTypeCode kind : {ObjectTypeCode::WordButton, ObjectTypeCode::WordLamp}) {
+    const int row = kind == ObjectTypeCode::WordButton ? 0 : 1;
+    for (int style = 0; style <= 5; ++style) {
+      if (style == 4) continue;
+      const raster::Rect rect =
+          raster::Rect::At({10 + style * 130, 10 + row * 90},
+                           style == 5 ? raster::Size{50, 40} : raster::Size{110, 70});
+      auto button = ThreeStateButton(kind, rect, data_[0], style);
+      if (style == 5) {
+        for (int state = 0; state < 3; ++state) {
+          cyclekey::WordButtonState& st = button->settings.states[static_cast<std::size_t>(state)];
+          st.pictureWidth = 50;
+          st.pictureHeight = 40;
+          st.libraryPicture = pictureIndex;
+          button->pictureCopies[static_cast<std::size_t>(state)] =
+              Must(library_->EntryBytes(pictureIndex));
+        }
+      }
+      add(std::move(button));
+    }
+  }
+  // Text wizard objects in each font, two of them with two lines.
+  for (int kind = 0; kind <= captioner::kLastFontKind; ++kind) {
+    auto text = std::make_unique<objects::TextWizardObject>();
+    text->rect = raster::Rect::At({10 + kind * 150, 200}, {140, 80});
+    captioner::UnicodeTextAttributes& s = text->settings;
+    s.fontKind = static_cast<captioner::FontKind>(kind);
+    s.objectText[0] = kind % 2 == 0 ? u"Level" : u"Tank\r\nlevel";
+    s.textColour = 0x0000F0;
+    s.backColour = 0xF0F0F0;
+    s.borderColour = 0xF00000;
+    s.borderOn = kind != 2;
+    add(std::move(text));
+  }
+  Start();
+  SavePicture("runtime_word_buttons");
+  const raster::PixelImage edited = Edited(screen);
+  SaveEdited(edited, "runtime_word_buttons_edited");
+  for (const auto& object : screen.objects) {
+    EXPECT_EQ(Differences(edited, object->rect), 0)
+        << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
+        << object->rect.top;
+  }
+}
+
+TEST_F(RuntimePanel, AWordButtonShowsAndRunsTheStateThatItsTagHolds) {
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  const raster::ColourModel colours = objects::ColoursOf(kProduct);
+  const raster::Rect rect = {100, 100, 219, 179};
+  auto button = ThreeStateButton(ObjectTypeCode::WordButton, rect, data_[0], 0);
+  // Each state's press writes its number into D0001.
+  for (int state = 0; state < 3; ++state) {
+    button
+        ->stateLists[static_cast<std::size_t>(state)]
+                    [static_cast<std::size_t>(formats::KeyPhase::Press)]
+        .push_back(Write("D0001", state + 1));
+  }
+  objects::WordButtonObject second = *button;
+  second.settings.currentState = 1;
+  Must(objects::RenderObjectPictures(*button, *library_, colours, screen.background));
+  screen.InsertObjectIntoScreen(std::move(button));
+  TouchArea(screen, {0, 500, 99, 599}, Write("D0000", 400));
+  app_.List(model::ApplicationList::PowerOn).push_back(Write("D0000", 150));
+  Start();
+  SavePicture("runtime_word_button_150");
+  model::Screen shown;
+  shown.background = screen.background;
+  shown.InsertObjectIntoScreen(second.Clone());
+  EXPECT_EQ(Differences(Edited(shown), rect), 0) << "state 2 shows at 150";
+  Touch(Centre(rect));
+  EXPECT_EQ(DataRegister(1), 2) << "only state 2's lists run";
+
+  Touch({50, 550});
+  ASSERT_EQ(DataRegister(0), 400);
+  Run(200);
+  SavePicture("runtime_word_button_400");
+  model::Screen empty;
+  empty.background = screen.background;
+  EXPECT_EQ(Differences(Edited(empty), rect), 0) << "no state holds 400: nothing shows";
+  Touch(Centre(rect));
+  EXPECT_EQ(DataRegister(1), 2) << "and a press runs nothing";
+}
+
+TEST_F(RuntimePanel, ATextWizardShowsTheLanguageOfTheLanguageRegister) {
+  app_.unit.languageCount = 2;
+  app_.unit.languageNames[1] = "German (Standard)";
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  auto text = std::make_unique<objects::TextWizardObject>();
+  text->rect = {100, 100, 299, 159};
+  text->settings.languageCount = 2;
+  text->settings.fontKind = captioner::FontKind::Panel10x14;
+  text->settings.objectText[0] = u"Level";
+  text->settings.objectText[1] = u"Pegel";
+  const raster::Rect rect = text->rect;
+  objects::TextWizardObject inGerman = *text;
+  inGerman.settings.previewLanguage = 1;
+  model::Screen first;
+  first.background = screen.background;
+  first.InsertObjectIntoScreen(text->Clone());
+  model::Screen second;
+  second.background = screen.background;
+  second.InsertObjectIntoScreen(inGerman.Clone());
+  Must(objects::RenderObjectPictures(*text, *library_, objects::ColoursOf(kProduct),
+                                     screen.background));
+  screen.InsertObjectIntoScreen(std::move(text));
+  const struct {
+    int language;
+    const model::Screen* shown;
+  } kLanguages[] = {{2, &second}, {0, &first}, {3, &first}, {1, &first}};
+  for (int n = 0; n < 4; ++n) {
+    TouchArea(screen, {n * 100, 500, n * 100 + 99, 599}, Write("S0001", kLanguages[n].language));
+  }
+  Start();
+  for (int n = 0; n < 4; ++n) {
+    Touch({n * 100 + 50, 550});
+    Run(200);
+    if (n == 0) SavePicture("runtime_text_wizard_language_2");
+    EXPECT_EQ(Differences(Edited(*kLanguages[n].shown), rect), 0)
+        << "S0001 = " << kLanguages[n].language;
+  }
 }
 
 }  // namespace

@@ -55,6 +55,35 @@ TEST(TextKeypadSizes, RangesAndNarrowScreens) {
   EXPECT_TRUE(StepKeypadSize(narrow, KeypadSize::GapHeight, +1));
 }
 
+TEST(TextKeypadSizes, TheLimitsFollowTheDisplay) {
+  // The 800 x 600 panels' default: 8 x 7 keys of 45 x 40 with gaps of 4, 396 x 342 with the
+  // label and the display field, already past the 310 x 230 of a 320 x 240 display.
+  TextKeypadAttributes a = ColourKeyboard();
+  a.screenWidth = 800;
+  a.screenHeight = 600;
+  a.keyWidth = 45;
+  a.keyHeight = 40;
+  a.gapWidth = a.gapHeight = 4;
+  a.objectWidth = ObjectSizeWith(a, KeypadSize::KeyWidth, 45);
+  a.objectHeight = ObjectSizeWith(a, KeypadSize::KeyHeight, 40);
+  ASSERT_EQ(a.objectWidth, 396);
+  ASSERT_EQ(a.objectHeight, 342);
+  for (const KeypadSize size :
+       {KeypadSize::KeyWidth, KeypadSize::KeyHeight, KeypadSize::GapWidth, KeypadSize::GapHeight}) {
+    for (const int delta : {+1, -1}) {
+      TextKeypadAttributes stepped = a;
+      EXPECT_TRUE(StepKeypadSize(stepped, size, delta)) << static_cast<int>(size) << " " << delta;
+      EXPECT_EQ(SizeOf(stepped, size), SizeOf(a, size) + delta);
+    }
+  }
+  // Up to 10 pixels short of the display's height: 7 rows of 60 + 4 and 8 + 26 = 482 fit.
+  a.keyHeight = 59;
+  EXPECT_TRUE(StepKeypadSize(a, KeypadSize::KeyHeight, +1));
+  a.screenHeight = 491;
+  a.keyHeight = 59;
+  EXPECT_FALSE(StepKeypadSize(a, KeypadSize::KeyHeight, +1)) << "482 > 491 - 10";
+}
+
 TEST(TextKeypadEdit, StyleChangeSelectsKeyZeroAndKeepsTheStylesColours) {
   TextKeypadEdit edit{ColourKeyboard(), 40};
   edit.PickKeyFillColour(0x123456);

@@ -53,7 +53,7 @@ TEST(MeterGeometry, ThePreviewStandsBesideTheLongestScaleValue) {
   r.startAngle = 200;
   r.endAngle = 300;
   EXPECT_EQ(LayoutMeterPreview(r), (EdgeRect{125, 85 + 40, 285, 245 - 40}));
-  r.style = DialStyle::HalfDial;
+  r.dialType = DialStyle::HalfDial;
   EXPECT_EQ(LayoutMeterPreview(r), half);
 }
 
@@ -77,7 +77,7 @@ TEST(MeterGeometry, ScaleValuesDivideInRealNumbersTruncatedAfter) {
   texts.clear();
   for (const double value : ScaleValues(r)) texts.push_back(ScaleText(r, value));
   EXPECT_EQ(texts, (std::vector<std::string>{"0", "100", "200", "300", "400", "500"}));
-  r.dataType = MeterDataType::Float;
+  r.dataType = ValueType::Float;
   r.displayMax = 0.5;
   r.majorDivisions = 2;
   texts.clear();
@@ -87,7 +87,7 @@ TEST(MeterGeometry, ScaleValuesDivideInRealNumbersTruncatedAfter) {
 
 TEST(MeterRules, ColourRangesKeepAtLeastOneRangeOverASpanUnderOne) {
   MeterAttributeRecord r = HalfDial();
-  r.dataType = MeterDataType::Float;
+  r.dataType = ValueType::Float;
   r.displayMin = 0;
   r.displayMax = 0.5;
   r.rangeCount = 5;
@@ -110,17 +110,17 @@ TEST(MeterRules, RangesAnglesAndDataTypeChecks) {
   EXPECT_NE(CheckMeterAngles(PluginDisplay::Large, 200, 100), std::nullopt);
   EXPECT_EQ(CheckMeterAngles(PluginDisplay::Small, 200, 100), std::nullopt);
   EXPECT_NE(CheckMeterAngles(PluginDisplay::Small, 0, 400), std::nullopt);
-  ChangeMeterDataType(r, MeterDataType::Hexadecimal);
+  ChangeMeterDataType(r, ValueType::Hexadecimal);
   EXPECT_EQ(r.displayMax, 1280);
   r = HalfDial();
   r.displayMax = 99999;
-  ChangeMeterDataType(r, MeterDataType::Hexadecimal);
+  ChangeMeterDataType(r, ValueType::Hexadecimal);
   EXPECT_EQ(r.displayMax, 65535);
   EXPECT_EQ(SimulationValueOf(HalfDial(), 600), 250);
 }
 
 TEST(MeterRules, TheBoxesRefuseWhatThePagesRefuse) {
-  using Type = MeterDataType;
+  using Type = ValueType;
   EXPECT_EQ(CheckMeterDivisions(0, 2), "Invalid Major Divisions");
   EXPECT_EQ(CheckMeterDivisions(10, 6), "Invalid Minor Divisions");
   EXPECT_EQ(CheckMeterDivisions(10, 5), std::nullopt);

@@ -63,10 +63,10 @@ TEST(MultibarRules, TypedCountsAndWidthsAreCheckedAgainstTheDisplay) {
   EXPECT_EQ(CheckBarDivisions(11, 2), "Invalid major divisions");
   EXPECT_EQ(CheckBarDivisions(3, 0), "Invalid minor divisions");
   EXPECT_EQ(CheckBarDivisions(10, 10), std::nullopt);
-  ChangeBarDataType(s, BarDataType::Hexadecimal);
+  ChangeBarDataType(s, ValueType::Hexadecimal);
   EXPECT_EQ(s.rangeMax, 1280);
   s.rangeMax = 70000;
-  ChangeBarDataType(s, BarDataType::Unsigned);
+  ChangeBarDataType(s, ValueType::Unsigned);
   EXPECT_EQ(s.rangeMax, 65535);
 }
 

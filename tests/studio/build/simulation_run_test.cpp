@@ -109,6 +109,10 @@ bool Differ(const QImage& a, const QImage& b, const raster::Rect& rect) {
   return false;
 }
 
+/// A simulated board has no Ethernet cable: an Ethernet build's start-up tries for about ten
+/// seconds to bring the link up before it goes on.
+const std::string kUntilScreenOne = "wait 16\n";
+
 struct Build {
   model::ProductId product;
   formats::Orientation orientation;
@@ -138,7 +142,7 @@ TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
   const Path pressed = orvek::test::PicturePath(name + "_pressed");
   const int x = (kButton.left + kButton.right) / 2, y = (kButton.top + kButton.bottom) / 2;
   const Path script = home.WorkingFolder() / "simulation.script";
-  ASSERT_OK(os::ReplaceFile(script, "wait 6\nscreenshot " + before.string() + "\ntouch " +
+  ASSERT_OK(os::ReplaceFile(script, kUntilScreenOne + "screenshot " + before.string() + "\ntouch " +
                                         std::to_string(x) + " " + std::to_string(y) +
                                         "\nwait 1\nscreenshot " + pressed.string() + "\n"));
   os::Command command =
@@ -210,9 +214,9 @@ TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
                                                 std::to_string(c.key));
     // Each run starts again on screen 1.
     ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
-                                          "wait 6\nscreenshot " + before.string() + "\nkey " +
-                                              std::to_string(c.key) + "\nwait 1\nscreenshot " +
-                                              after.string() + "\n",
+                                          kUntilScreenOne + "screenshot " + before.string() +
+                                              "\nkey " + std::to_string(c.key) +
+                                              "\nwait 1\nscreenshot " + after.string() + "\n",
                                           c.setting));
     const QImage shown(QString::fromStdString(before.string()));
     const QImage pressed(QString::fromStdString(after.string()));

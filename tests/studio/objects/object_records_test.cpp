@@ -13,6 +13,7 @@
 #include "studio/objects/object_pictures.h"
 #include "studio/objects/shape_kinds.h"
 #include "studio/objects/touch_kinds.h"
+#include "studio/objects/word_button_objects.h"
 #include "tests/studio/objects/screen_pictures.h"
 #include "tests/studio/objects/test_records.h"
 
@@ -65,7 +66,8 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
                                     SingleBar,      PasswordKeypad, PasswordEntry,
                                     TextKeypad,     PopupCoilEntry, PopupRegisterEntry,
                                     BitButton,      BitLamp,        Keypad,
-                                    Meter,          Multibar}) {
+                                    Meter,          Multibar,       WordButton,
+                                    WordLamp,       UnicodeText}) {
     objects.push_back(MakeObject(kind));
   }
   std::uint32_t seed = 0;
@@ -166,11 +168,12 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   keypad.rect = {0, 0, 200, 160};
   keypad.Refresh();
   auto& meter = static_cast<MeterObject&>(*objects[27]);
-  meter.settings.dataType = dialgauge::MeterDataType::Float;
+  meter.settings.dataType = plugins::ValueType::Float;
   meter.settings.endTagValue = 0.5;
   meter.settings.labelText[1] = u"Druck";
   meter.pictures.index[0] = 12;
   meter.pictures.savedAddress[0] = 0x300;
+  meter.lists = SomeLists();
   meter.Refresh();
   auto& bars = static_cast<MultibarObject&>(*objects[28]);
   bars.barTags = {model::TagId{41}, model::TagId{}, model::TagId{43}};
@@ -178,6 +181,26 @@ std::vector<std::unique_ptr<PanelObject>> EveryKind() {
   bars.settings.bars[2].label[3] = u"Tank";
   bars.pictures.index[1] = 13;
   bars.Refresh();
+  for (const int i : {29, 30}) {
+    auto& word = static_cast<WordButtonObject&>(*objects[static_cast<std::size_t>(i)]);
+    word.settings.stateCount = 3;
+    word.settings.currentState = 1;
+    word.settings.states[2].text[1] = u"Schnell";
+    word.settings.states[1].style = 5;
+    word.settings.states[1].libraryPicture = 14;
+    word.pictureCopies[1] = {4, 5, 6};
+    word.placed.index[0] = 15;
+    word.statePictures[2].savedAddress[0] = 0x400;
+    if (word.IsButton()) {
+      word.stateLists[0] = SomeLists();
+      word.stateLists[2][0].push_back(model::Task::GoToScreen(7));
+    }
+    word.Refresh();
+  }
+  auto& text = static_cast<TextWizardObject&>(*objects[31]);
+  text.settings.objectText[2] = u"Drei";
+  text.settings.fontKind = captioner::FontKind::Panel10x14;
+  text.pictures.index[2] = 16;
   return objects;
 }
 

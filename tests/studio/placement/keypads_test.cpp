@@ -10,6 +10,8 @@
 #include <QTabWidget>
 
 #include "plugins/charboard/text_keypad_record.h"
+#include "plugins/common/colour_palette.h"
+#include "plugins/common/pages/colour_button.h"
 #include "studio/objects/builtin_screens.h"
 #include "studio/objects/keypad_objects.h"
 #include "studio/objects/object_edit_buffer.h"
@@ -156,6 +158,88 @@ TEST_F(Keypads, CancelInTheKeypadSheetLeavesTheKeypadAlone) {
   };
   EXPECT_FALSE(placement::RunKeypadSheet(App(), numeric, buffer, sheet));
   EXPECT_EQ(numeric.settings, before);
+}
+
+TEST_F(Keypads, CancelInTheKeypadsSheetKeepsTheToolForTheNextClick) {
+  Place(227, At({20, 40}), [](QDialog& sheet) { Click(sheet, "cancel"); });
+  EXPECT_TRUE(Screen().objects.empty());
+  EXPECT_EQ(State().tool, 227);
+  {
+    WhenModal sheet([](QDialog& shown) { Click(shown, "ok"); });
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, At({20, 40}));
+    EXPECT_TRUE(sheet.Came()) << "the next click opens the sheet again";
+  }
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  EXPECT_EQ(Screen().objects[0]->Kind(), model::ObjectTypeCode::Keypad);
+}
+
+/// Picks palette cell 5 for the ASCII keypad's label background and answers the sheet; the colour
+/// picked goes to `picked`.
+std::function<void(QDialog&)> NewLabelBackground(raster::Rgb& picked, bool ok) {
+  return [&picked, ok](QDialog& sheet) {
+    Child<QTabWidget>(sheet, "pages").setCurrentIndex(1);
+    {
+      WhenModal palette([](QDialog& shown) {
+        QTest::mouseClick(&Child<QWidget>(shown, QString("cell%1").arg(plugins::kFirstCellId + 5)),
+                          Qt::LeftButton, {}, QPoint(3, 3));
+      });
+      Click(sheet, "labelBackground");
+    }
+    picked = Child<plugins::ColourButton>(sheet, "labelBackground").Colour();
+    Click(sheet, ok ? "ok" : "cancel");
+  };
+}
+
+TEST_F(Keypads, TheAsciiKeypadsSettingsAcceptedFromTheMenuAreWhatTheNextKeypadTakes) {
+  raster::Rgb picked = 0;
+  {
+    WhenModal sheet(NewLabelBackground(picked, false));
+    window.HandleMainCommand(1017);
+  }
+  Place(244, At({20, 10}), [](QDialog& sheet) { Click(sheet, "ok"); });
+  const auto& first = dynamic_cast<const objects::TextKeypadObject&>(Last());
+  ASSERT_NE(first.settings.labelBackColour, picked) << "a cancelled edit is not kept";
+  ClickWith(212, Middle(first));
+  {
+    WhenModal ask(ClickOn("Yes"));
+    QTest::keyClick(canvas, Qt::Key_Delete);
+  }
+  ASSERT_TRUE(Screen().objects.empty());
+
+  {
+    WhenModal sheet(NewLabelBackground(picked, true));
+    window.HandleMainCommand(1017);
+  }
+  EXPECT_EQ(Buffer().textKeypadSettings.labelBackColour, picked);
+  Place(244, At({20, 10}), [](QDialog& sheet) { Click(sheet, "ok"); });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& second = dynamic_cast<const objects::TextKeypadObject&>(Last());
+  EXPECT_EQ(second.settings.labelBackColour, picked);
+  EXPECT_EQ(second.settings.keyCount, 56) << "on the model's default grid";
+  EXPECT_EQ(second.settings.keyWidth, 45);
+}
+
+class SmallDisplayKeypads : public Orvek32Screen {
+ protected:
+  SmallDisplayKeypads() {
+    Start(model::NewApplication(513, formats::Orientation::Horizontal, {}, "English"));
+  }
+};
+
+TEST_F(SmallDisplayKeypads, AnAsciiKeypadPlacedOrEditedStaysOnTheDisplay) {
+  Place(244, At({2, 230}), [](QDialog& sheet) { Click(sheet, "ok"); });
+  ASSERT_EQ(Screen().objects.size(), 1u);
+  const auto& ascii = dynamic_cast<const objects::TextKeypadObject&>(Last());
+  EXPECT_LE(ascii.rect.bottom, 238);
+  const int height = ascii.rect.Height();
+  Edit(ascii, [](QDialog& sheet) {
+    for (int step = 0; step < 3; ++step) Click(sheet, "keyHeightUp");
+    Click(sheet, "ok");
+  });
+  EXPECT_EQ(ascii.rect.Height(), height + 3 * ascii.settings.rowCount) << "three steps taken";
+  EXPECT_LE(ascii.rect.bottom, 238) << "moved up, not past the display's edge";
+  EXPECT_LE(ascii.rect.right, 318);
+  EXPECT_GE(ascii.rect.top, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "studio/build/linker_scripts.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/application.h"
+#include "studio/model/product.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -144,16 +146,36 @@ std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& sourc
   return ReadBytes(folder / "Firmware.abs");
 }
 
-PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical) {
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical,
+                             std::uint16_t product) {
   model::Application app;
-  app.productId = 523;
+  app.productId = product;
   app.orientation = vertical ? formats::Orientation::Vertical : formats::Orientation::Horizontal;
+  return BuildPanelImages(home, app);
+}
+
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home,
+                             const model::Application& app) {
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, PanelToolchain(), nullptr, notices));
   EXPECT_TRUE(notices.empty());
-  return {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
-          .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
-          .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
+  const std::string folder =
+      "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(app.productId)) + "\\";
+  return {.firmware = ReadBytes(home.Resolve(folder + "Firmware.abs")),
+          .ladder = ReadBytes(home.Resolve(folder + "Ladder.bin")),
+          .firmwareElf = home.Resolve(folder + "obj545.o")};
+}
+
+formats::NetworkSettingsBlock TestNetworkSettings(formats::AddressMode mode) {
+  formats::NetworkSettingsBlock block;
+  const std::uint8_t address[] = {192, 0, 2, 10}, mask[] = {255, 255, 255, 0},
+                     gateway[] = {192, 0, 2, 1};
+  std::copy(std::begin(address), std::end(address), block.address);
+  std::copy(std::begin(mask), std::end(mask), block.subnetMask);
+  std::copy(std::begin(gateway), std::end(gateway), block.gateway);
+  block.downloadPort = 5000;
+  block.addressMode = std::uint8_t(mode);
+  return block;
 }
 
 PanelImages LinkPanelImages(const Path& folder, bool vertical) {

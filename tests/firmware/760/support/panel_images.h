@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/network_settings.h"
 #include "platform/os/files.h"
+#include "studio/model/application.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 
@@ -25,8 +27,15 @@ struct PanelImages {
 PanelImages LinkPanelImages(const Path& folder, bool vertical);
 
 /// The images that the firmware build makes for an empty project of the 760 line, in a home of
-/// its own that lives as long as the images are needed.
-PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical);
+/// its own that lives as long as the images are needed; product 523 links fw760tx, 522 fw760tn.
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical,
+                             std::uint16_t product = 523);
+/// The same for a project of the line, whose logger and counters choose the objects.
+PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, const model::Application& app);
+
+/// The network settings that the tests give a panel: 192.0.2.10/24, gateway 192.0.2.1, download
+/// port 5000, in a network of the test's own.
+formats::NetworkSettingsBlock TestNetworkSettings(formats::AddressMode mode);
 
 /// The horizontal firmware with its `main` replaced by that of a probe, a C++ source that may call
 /// the board support: for what no part of the firmware does by itself yet.

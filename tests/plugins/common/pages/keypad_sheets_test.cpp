@@ -2,13 +2,16 @@
 // no panel has, each refused as the pages say, with what the record then holds.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 
 #include "platform/os/keyboard.h"
 #include "plugins/charboard/text_keypad_attributes.h"
+#include "plugins/common/colour_palette.h"
 #include "plugins/common/pages/colour_button.h"
 #include "plugins/common/pages/keypad_sheet_pages.h"
 #include "plugins/common/pages/text_keypad_sheet_pages.h"
@@ -182,17 +185,103 @@ TEST(TextKeypadSheet, TheKeyHeightStepsToTheScreensLimitAndNoFurther) {
   test::SavePicture(window, "ascii_keypad_sheet_height_limit");
 }
 
+/// Picks cell `index` of the colour button's palette, as a user does.
+void PickColour(QWidget& window, const char* button, int index) {
+  test::WhenModal palette([index](QDialog& shown) {
+    QTest::mouseClick(&test::Child<QWidget>(shown, QString("cell%1").arg(kFirstCellId + index)),
+                      Qt::LeftButton, {}, QPoint(3, 3));
+  });
+  test::Click(window, button);
+}
+
 TEST(TextKeypadSheet, AnotherStyleReloadsTheBoxesAndSelectsTheFirstKey) {
   test::ScriptedPrompts prompts;
   TextKeypadSheetState state{{LargeTextKeypad(), 30}, prompts};
   TextKeypadSheetWindow window(state);
   test::Open(window);
-  test::Choose(window, "style", "Style2");
+  auto& pages = test::Child<QTabWidget>(window, "pages");
   const charboard::TextKeypadAttributes& edited = state.edit.attributes;
+
+  // A size, a key's fill and the label's background of the engineer's own, then the other style.
+  test::Click(window, "keyWidthDown");
+  PickColour(window, "keyFillColour", 5);
+  const raster::Rgb picked = test::Child<ColourButton>(window, "keyFillColour").Colour();
+  pages.setCurrentIndex(1);
+  PickColour(window, "labelBackground", 5);
+  pages.setCurrentIndex(0);
+  ASSERT_EQ(edited.keyWidth, 33);
+  ASSERT_EQ(edited.keys[30].fill, picked);
+  ASSERT_EQ(edited.labelBackColour, picked);
+  test::Choose(window, "style", "Style2");
+
+  charboard::TextKeypadAttributes style2 = LargeTextKeypad();
+  charboard::ApplyStyle2Defaults(style2);
+  ASSERT_NE(style2.keys[0].fill, picked);
+  ASSERT_NE(style2.labelBackColour, picked);
+  for (const int page : {1, 0}) {
+    pages.setCurrentIndex(page);
+    QApplication::processEvents();
+  }
   EXPECT_EQ(edited.keyCount, 12);
   EXPECT_EQ(state.edit.selectedKey, 0) << "key 30 is beyond the numeric block";
-  EXPECT_EQ(test::Child<QLineEdit>(window, "keyWidth").text(), QString::number(edited.keyWidth));
-  EXPECT_EQ(test::Child<ColourButton>(window, "keyFillColour").Colour(), edited.keys[0].fill);
+  EXPECT_EQ(edited.keyWidth, style2.keyWidth);
+  EXPECT_EQ(test::Child<QLineEdit>(window, "keyWidth").text(), QString::number(style2.keyWidth));
+  EXPECT_EQ(edited.keys[0].fill, style2.keys[0].fill);
+  EXPECT_EQ(test::Child<ColourButton>(window, "keyFillColour").Colour(), style2.keys[0].fill);
+  EXPECT_EQ(edited.labelBackColour, style2.labelBackColour) << "no stale button writes it back";
+  EXPECT_EQ(test::Child<ColourButton>(window, "labelBackground").Colour(), style2.labelBackColour);
+}
+
+TEST(TextKeypadSheet, TheLabelsLanguageStaysChosenAcrossThePages) {
+  test::ScriptedPrompts prompts;
+  charboard::TextKeypadAttributes a = LargeTextKeypad();
+  a.languageCount = 2;
+  a.languageName[1] = "German (Standard)";
+  a.labelText[1] = u"Tastatur";
+  TextKeypadSheetState state{{a, 0}, prompts};
+  TextKeypadSheetWindow window(state);
+  test::Open(window);
+  auto& pages = test::Child<QTabWidget>(window, "pages");
+  pages.setCurrentIndex(1);
+  test::Choose(window, "labelLanguage", "German (Standard)");
+  pages.setCurrentIndex(0);
+  pages.setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(test::Child<QComboBox>(window, "labelLanguage").currentIndex(), 1);
+  EXPECT_EQ(test::Child<QLineEdit>(window, "labelText").text(), "Tastatur");
+  test::Type(window, "labelText", "Tasten");
+  QTest::keyClick(&test::Child<QLineEdit>(window, "labelText"), Qt::Key_Return);
+  EXPECT_EQ(state.edit.attributes.labelText[1], u"Tasten");
+  EXPECT_EQ(state.edit.attributes.labelText[0], a.labelText[0]);
+}
+
+TEST_F(KeypadSheet, TheLabelFontOffersTheFaceAndStyleAndKeepsTheSize) {
+  settings.labelFont = {-12, 400, 0, u"Arial"};
+  settings.labelPointSize = 90;
+  Open();
+  test::Child<QTabWidget>(*window, "pages").setCurrentIndex(2);
+  QString face;
+  {
+    test::WhenModal dialog([&face](QDialog& shown) {
+      EXPECT_EQ(shown.windowTitle(), "Font");
+      for (const QLineEdit* box : shown.findChildren<QLineEdit*>()) {
+        EXPECT_FALSE(box->isVisible()) << "no size to type";
+      }
+      auto& faces = test::Child<QListWidget>(shown, "faces");
+      ASSERT_GT(faces.count(), 0);
+      faces.setCurrentRow(faces.count() - 1);
+      face = faces.currentItem()->text();
+      test::Child<QListWidget>(shown, "styles").setCurrentRow(1);
+      test::SavePicture(shown, "keypad_label_font");
+      test::Click(shown, "ok");
+    });
+    test::Click(*window, "labelFont");
+  }
+  EXPECT_EQ(QString::fromStdU16String(settings.labelFont.face), face);
+  EXPECT_EQ(settings.labelFont.weight, 700);
+  EXPECT_EQ(settings.labelFont.charSet, 129);
+  EXPECT_EQ(settings.labelFont.height, -12) << "the height and the point size still agree";
+  EXPECT_EQ(settings.labelPointSize, 90);
 }
 
 }  // namespace

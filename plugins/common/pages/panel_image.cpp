@@ -1,6 +1,8 @@
-#include "studio/placement/panel_image.h"
+#include "plugins/common/pages/panel_image.h"
 
-namespace orvek::placement {
+#include <algorithm>
+
+namespace orvek::plugins {
 
 QImage PanelImage(const raster::PixelImage& pixels, raster::ColourModel colours, int scale) {
   const raster::Size size = pixels.Extent();
@@ -19,4 +21,4 @@ QImage PanelImage(const raster::PixelImage& pixels, raster::ColourModel colours,
   return image;
 }
 
-}  // namespace orvek::placement
+}  // namespace orvek::plugins

@@ -1,0 +1,40 @@
+// The panel's network settings and its hardware address, as they lie in its flash. The boot
+// loader writes the settings block from the PC's network-settings frame; the firmware only reads
+// it. See docs/formats/flash.md.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/flash_map.h"
+#include "formats/little_endian.h"
+
+namespace orvek::formats {
+
+/// How the panel takes its address.
+enum class AddressMode : std::uint8_t {
+  Fixed = 0,  ///< The block's address, checked against the others on the network at start-up.
+  Dhcp = 0xFF,
+};
+
+/// Addresses in network order: the first byte is the first of the dotted form.
+struct NetworkSettingsBlock {
+  std::uint8_t address[4] = {};
+  std::uint8_t subnetMask[4] = {};
+  std::uint8_t gateway[4] = {};
+  Le16 downloadPort = 0;  ///< The download service's TCP port; uploads answer on the next.
+  std::uint8_t unused[2] = {};
+  std::uint8_t addressMode = 0;  ///< An `AddressMode`; other values take the address as it is.
+};
+static_assert(kIsRecordOf<NetworkSettingsBlock, 17>);
+
+/// The six bytes of the panel's hardware address lie this far into the network settings area.
+constexpr std::uint32_t HardwareAddressOffset(const FlashMap& map) {
+  return map.networkSettings.size > 0x10000 ? 0x10000 : 0x1800;
+}
+constexpr std::uint32_t HardwareAddressAt(const FlashMap& map) {
+  return map.networkSettings.start + HardwareAddressOffset(map);
+}
+static_assert(HardwareAddressAt(kLargeFlashMap) == 0x1F90000);
+static_assert(HardwareAddressAt(kSmallFlashMap) == 0x3F3800);
+
+}  // namespace orvek::formats

@@ -1,0 +1,398 @@
+// The 760 with Ethernet on a tap of a network of the test's own, with Debian's programs as its
+// peers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "emulator/boards/board_760.h"
+#include "emulator/boards/panel_runner.h"
+#include "emulator/boards/tap_link.h"
+#include "emulator/bootloader/boot_loader.h"
+#include "emulator/bootloader/image_install.h"
+#include "formats/flash_map.h"
+#include "formats/network_settings.h"
+#include "raster/palette.h"
+#include "raster/pixel_image.h"
+#include "raster/text.h"
+#include "tests/firmware/760/support/panel_images.h"
+#include "tests/support/folders.h"
+#include "tests/support/network_namespace.h"
+
+namespace orvek::firmware {
+namespace {
+
+using emulator::Board760;
+using emulator::Milliseconds;
+using formats::FontSize;
+using formats::kLargeFlashMap;
+using orvek::test::NetworkNamespace;
+
+struct Text {
+  int column;
+  int row;
+  FontSize font;
+  std::string text;
+};
+
+constexpr FontSize kEthernetFont = FontSize::Font7x14;
+
+std::vector<Text> EthernetScreen(std::vector<Text> check, const std::string& address,
+                                 const std::string& mask, const std::string& gateway) {
+  std::vector<Text> texts = {{1, 1, kEthernetFont, "Initializing Ethernet..."},
+                             {25, 1, kEthernetFont, "Done"}};
+  texts.insert(texts.end(), check.begin(), check.end());
+  const std::vector<Text> addresses = {
+      {1, 7, kEthernetFont, "IP Address : "},       {19, 7, kEthernetFont, address},
+      {1, 9, kEthernetFont, "Subnet Mask : "},      {19, 9, kEthernetFont, mask},
+      {1, 11, kEthernetFont, "Default Gateway : "}, {19, 11, kEthernetFont, gateway}};
+  texts.insert(texts.end(), addresses.begin(), addresses.end());
+  return texts;
+}
+
+/// What the panel sends, on its way to the tap.
+struct Recorder : emulator::FramePeer {
+  emulator::FramePeer* next = nullptr;
+  std::vector<std::vector<std::uint8_t>> frames;
+  void Transmitted(std::span<const std::uint8_t> frame) override {
+    frames.emplace_back(frame.begin(), frame.end());
+    if (next) next->Transmitted(frame);
+  }
+};
+
+class EthernetPanel : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<orvek::test::TemporaryHome>();
+    images = test::BuildPanelImages(*home, false, 522);
+  }
+  static void TearDownTestSuite() { home.reset(); }
+
+  /// A new fw760tn board with the firmware and the ladder, whose start-up stops at the missing
+  /// application, and the network settings; on the tap when `cable`.
+  void Open(formats::AddressMode mode, bool cable = true) {
+    ASSERT_TRUE(network_.Ready());
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel("760tn"),
+                                        emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, images.firmware);
+    emulator::InstallImage(board_->Flash(), kLargeFlashMap.ladder, images.ladder);
+    const formats::NetworkSettingsBlock block = test::TestNetworkSettings(mode);
+    std::memcpy(&board_->Flash().Contents()[kLargeFlashMap.networkSettings.start], &block,
+                sizeof block);
+    if (cable) {
+      tap_ = std::make_unique<emulator::TapLink>(board_->Lan(), NetworkNamespace::kTap);
+      recorder_.next = tap_.get();
+      board_->Lan().Attach(&recorder_);
+    }
+    runner_ = std::make_unique<emulator::PanelRunner>(*board_, std::vector<emulator::PtyLink*>{},
+                                                      true, tap_.get());
+    board_->PowerUp();
+  }
+
+  void TearDown() override {
+    runner_.reset();
+    tap_.reset();
+  }
+
+  void Run(int milliseconds) {
+    const auto& stop = runner_->Run(Milliseconds(std::uint64_t(milliseconds)));
+    ASSERT_FALSE(stop) << stop->Describe();
+  }
+
+  /// Runs until the screen shows exactly `texts`, at most `seconds` of panel time.
+  testing::AssertionResult RunUntilShown(const std::vector<Text>& texts, int seconds) {
+    testing::AssertionResult shown = testing::AssertionFailure();
+    for (int step = 0; step < seconds * 10; ++step) {
+      Run(100);
+      shown = Shows(texts);
+      if (shown) return shown;
+    }
+    return shown;
+  }
+
+  testing::AssertionResult Shows(const std::vector<Text>& texts) {
+    raster::PixelImage expected({800, 600}, 26);
+    const std::uint8_t* fonts = &board_->Flash().Contents()[kLargeFlashMap.fonts.start];
+    for (const Text& text : texts) {
+      const raster::Font font = raster::Font::FromImage(fonts, text.font);
+      raster::DrawText(expected.MakeCanvas(),
+                       {text.column * font.Width(), text.row * font.Height()}, text.text, font, 240,
+                       26);
+    }
+    const emulator::LcdPicture picture = board_->Lcd().Picture();
+    if (picture.width != 800 || picture.height != 600) {
+      return testing::AssertionFailure()
+             << "the display is " << picture.width << " x " << picture.height;
+    }
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        const raster::Rgb shown = picture.pixels[std::size_t(y * 800 + x)];
+        if (raster::ToRgb555(shown) != raster::Color16Bit[expected.At(x, y)]) {
+          return testing::AssertionFailure() << "screen pixel (" << x << ", " << y << ") differs";
+        }
+      }
+    }
+    return testing::AssertionSuccess();
+  }
+
+  /// Keeps the screen as build/pictures/NAME.png, for a person to look at.
+  void KeepPicture(const std::string& name) {
+    const emulator::LcdPicture picture = board_->Lcd().Picture();
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const raster::Rgb rgb = picture.pixels[std::size_t(y * picture.width + x)];
+        image.setPixel(x, y, qRgb(raster::RedOf(rgb), raster::GreenOf(rgb), raster::BlueOf(rgb)));
+      }
+    }
+    const auto folder = orvek::test::BuildFolder() / "pictures";
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString((folder / (name + ".png")).string()));
+  }
+
+  /// Runs `arguments` in the network beside the panel, which runs meanwhile: its exit status.
+  int RunBeside(const std::vector<std::string>& arguments, int seconds,
+                const std::filesystem::path& output = {}) {
+    const pid_t process = network_.Start(arguments, output);
+    for (int step = 0; step < seconds * 20; ++step) {
+      Run(50);
+      if (const auto status = network_.Finished(process)) return *status;
+    }
+    return network_.Wait(process, std::chrono::milliseconds(1));
+  }
+
+  std::uint32_t Symbol(const char* name) {
+    const auto address = test::SymbolAddress(images.firmwareElf, name);
+    EXPECT_TRUE(address) << name;
+    return address.value_or(0);
+  }
+
+  inline static std::unique_ptr<orvek::test::TemporaryHome> home;
+  inline static test::PanelImages images;
+
+  NetworkNamespace network_;
+  std::unique_ptr<orvek::test::TemporaryFolder> state_;
+  std::unique_ptr<Board760> board_;
+  std::unique_ptr<emulator::BootLoader> loader_;
+  std::unique_ptr<emulator::TapLink> tap_;
+  Recorder recorder_;
+  std::unique_ptr<emulator::PanelRunner> runner_;
+};
+
+TEST_F(EthernetPanel, StartsOnItsFixedAddressAfterCheckingForAConflict) {
+  Open(formats::AddressMode::Fixed);
+  EXPECT_TRUE(RunUntilShown(EthernetScreen({{1, 3, kEthernetFont, "Checking IP conflict..."},
+                                            {24, 3, kEthernetFont, "No Conflict"}},
+                                           "192.0.2.10", "255.255.255.0", "192.0.2.1"),
+                            15));
+  KeepPicture("ethernet_fixed_address");
+}
+
+TEST_F(EthernetPanel, ReportsAnAddressThatTheNetworkHoldsAndGoesOn) {
+  // Another station on 192.0.2.10, which answers a request from its own address as most do.
+  ASSERT_EQ(network_.Run({"ip", "address", "add", "192.0.2.10/24", "dev", NetworkNamespace::kTap}),
+            0);
+  ASSERT_EQ(network_.Run({"sysctl", "-qw", "net.ipv4.conf.tap0.accept_local=1"}), 0);
+  Open(formats::AddressMode::Fixed);
+  EXPECT_TRUE(RunUntilShown(EthernetScreen({{1, 3, kEthernetFont, "Checking IP conflict..."},
+                                            {24, 3, kEthernetFont, "Conflict!!!"}},
+                                           "192.0.2.10", "255.255.255.0", "192.0.2.1"),
+                            20));
+  KeepPicture("ethernet_conflict");
+}
+
+TEST_F(EthernetPanel, StartsWithoutACableAndGoesOn) {
+  Open(formats::AddressMode::Fixed, false);
+  EXPECT_TRUE(RunUntilShown({{1, 1, kEthernetFont, "Problem in initializing Ethernet "},
+                             {1, 3, kEthernetFont, "Loading Default addreses"},
+                             {1, 7, kEthernetFont, "IP Address : "},
+                             {19, 7, kEthernetFont, "192.0.2.10"},
+                             {1, 9, kEthernetFont, "Subnet Mask : "},
+                             {19, 9, kEthernetFont, "255.255.255.0"},
+                             {1, 11, kEthernetFont, "Default Gateway : "},
+                             {19, 11, kEthernetFont, "192.0.2.1"}},
+                            20));
+  KeepPicture("ethernet_no_cable");
+  EXPECT_TRUE(RunUntilShown({{2, 3, FontSize::Font5x7, "                            "},
+                             {5, 4, FontSize::Font10x14, "No setup loaded."},
+                             {5, 6, FontSize::Font10x14, "Download application."}},
+                            10));
+}
+
+}  // namespace
+}  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+/// dnsmasq on the host side as DHCP server, router and name server, giving the panel
+/// 192.0.2.50; its ping check would delay the offer past the panel's patience.
+std::vector<std::string> Dnsmasq(const std::filesystem::path& folder,
+                                 std::vector<std::string> more = {}) {
+  std::vector<std::string> arguments = {"dnsmasq",
+                                        "--no-daemon",
+                                        "--conf-file=/dev/null",
+                                        "--no-resolv",
+                                        "--no-hosts",
+                                        "--interface=" + std::string(NetworkNamespace::kTap),
+                                        "--bind-interfaces",
+                                        "--dhcp-range=192.0.2.50,192.0.2.50,255.255.255.0,1h",
+                                        "--no-ping",
+                                        "--dhcp-leasefile=" + (folder / "leases").string(),
+                                        "--pid-file=",
+                                        "--user=root",
+                                        "--log-facility=" + (folder / "log").string(),
+                                        "--log-dhcp",
+                                        "--host-record=mail.test,192.0.2.25",
+                                        "--cname=smtp.test,mail.test"};
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+/// The DHCP messages that the panel sent: each UDP payload from port 68.
+std::vector<std::vector<std::uint8_t>> DhcpMessages(const Recorder& recorder) {
+  std::vector<std::vector<std::uint8_t>> messages;
+  for (const auto& frame : recorder.frames) {
+    if (frame.size() < 42 || frame[12] != 0x08 || frame[13] != 0x00 || frame[23] != 17) continue;
+    if (frame[34] != 0 || frame[35] != 68) continue;
+    const std::size_t length = std::size_t(frame[38] << 8 | frame[39]) - 8;
+    messages.emplace_back(frame.begin() + 42, frame.begin() + 42 + long(length));
+  }
+  return messages;
+}
+
+TEST_F(EthernetPanel, TakesItsAddressFromADhcpServer) {
+  for (const bool otherBootServer : {false, true}) {
+    SCOPED_TRACE(otherBootServer ? "the offer names another boot server" : "plain offer");
+    orvek::test::TemporaryFolder folder;
+    std::vector<std::string> more;
+    // The offer's server address is then another's; the request must name the DHCP server.
+    if (otherBootServer) more.push_back("--dhcp-boot=b,,192.0.2.9");
+    const pid_t server = network_.Start(Dnsmasq(folder.Get(), more));
+    Open(formats::AddressMode::Dhcp);
+    // However busy the machine, the server's answer comes within the panel's second.
+    runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
+    EXPECT_TRUE(RunUntilShown(EthernetScreen({{1, 3, kEthernetFont, "Connecting to DHCP Server..."},
+                                              {29, 3, kEthernetFont, "Done"}},
+                                             "192.0.2.50", "255.255.255.0", "192.0.2.1"),
+                              15));
+    if (!otherBootServer) KeepPicture("ethernet_dhcp");
+    const auto messages = DhcpMessages(recorder_);
+    ASSERT_GE(messages.size(), 2u);
+    const std::uint8_t lastMacByte =
+        board_->Flash().Contents()[formats::HardwareAddressAt(kLargeFlashMap) + 5];
+    EXPECT_EQ(messages.front().size(), 259u) << "DISCOVER";
+    EXPECT_EQ(messages.back().size(), 266u) << "REQUEST";
+    for (const auto& message : messages) {
+      EXPECT_EQ(std::vector<std::uint8_t>(message.begin() + 4, message.begin() + 8),
+                (std::vector<std::uint8_t>{0x22, 0x10, lastMacByte, 0x00}));
+    }
+    runner_.reset();
+    tap_.reset();
+    loader_.reset();
+    board_.reset();
+    recorder_.frames.clear();
+    network_.Wait(server, std::chrono::milliseconds(1));
+  }
+}
+
+TEST_F(EthernetPanel, KeepsItsOwnAddressWhenNoDhcpServerAnswers) {
+  Open(formats::AddressMode::Dhcp);
+  EXPECT_TRUE(RunUntilShown(EthernetScreen({{1, 3, kEthernetFont, "Connecting to DHCP Server..."},
+                                            {29, 3, kEthernetFont, "Error"},
+                                            {1, 5, kEthernetFont, "Loading Default addresses"}},
+                                           "192.0.2.10", "255.255.255.0", "192.0.2.1"),
+                            15));
+}
+
+TEST_F(EthernetPanel, AnswersEveryPingThatFitsItsFrameBufferAndNoLonger) {
+  Open(formats::AddressMode::Fixed);
+  RunUntilShown({{2, 3, FontSize::Font5x7, "                            "},
+                 {5, 4, FontSize::Font10x14, "No setup loaded."},
+                 {5, 6, FontSize::Font10x14, "Download application."}},
+                15);
+  const std::string panel = "192.0.2.10";
+  // 1458 bytes of data make a frame of 1500, which the frame buffer holds whole.
+  EXPECT_EQ(RunBeside({"ping", "-c", "1", "-W", "2", "-s", "1458", panel}, 4), 0);
+  EXPECT_EQ(RunBeside({"ping", "-c", "3", "-i", "0.2", "-W", "2", "-s", "56", panel}, 4), 0);
+  // Behind the buffer, a canary that a longer frame would overwrite.
+  const std::uint32_t behind = Symbol("_ZN5orvek8firmware3net6BUFFERE") + 1500;
+  const std::uint8_t canary[8] = {0xC5, 0x5C, 0xA5, 0x5A, 0x3C, 0xC3, 0x96, 0x69};
+  std::uint8_t before[8];
+  ASSERT_TRUE(board_->Peek(behind, before));
+  for (int i = 0; i < 8; ++i) board_->Bus().Write8(behind + std::uint32_t(i), canary[i]);
+  for (const char* size : {"1459", "1472"}) {
+    EXPECT_NE(RunBeside({"ping", "-c", "1", "-W", "2", "-s", size, panel}, 4), 0) << size;
+  }
+  std::uint8_t after[8];
+  ASSERT_TRUE(board_->Peek(behind, after));
+  for (int i = 0; i < 8; ++i) board_->Bus().Write8(behind + std::uint32_t(i), before[i]);
+  EXPECT_EQ(std::vector<std::uint8_t>(after, after + 8),
+            std::vector<std::uint8_t>(canary, canary + 8));
+  EXPECT_EQ(RunBeside({"ping", "-c", "1", "-W", "2", "-s", "1458", panel}, 4), 0)
+      << "the panel still answers after the long frames";
+  // No service listens yet: a connection is refused at once, not left to time out.
+  EXPECT_EQ(RunBeside({"curl", "-s", "--max-time", "3", "http://" + panel + ":8080/"}, 5), 7);
+}
+
+}  // namespace
+}  // namespace orvek::firmware
+
+namespace orvek::firmware {
+namespace {
+
+// Takes an address by DHCP, then resolves a name whose answer starts with an alias; the
+// outcome at 0xC1F00000: the three results, the address found, and a mark.
+constexpr const char* kNameProbe = R"(
+#include "firmware/760/handlers.h"
+#include "firmware/760/time_base.h"
+#include "firmware/net/controller.h"
+#include "firmware/net/dhcp.h"
+#include "firmware/net/dns.h"
+using namespace orvek::firmware;
+int main() {
+  board760::Timer2_Enable_Eth();
+  board760::InitTimerInt();
+  net::InitEthernetInt();
+  auto* report = reinterpret_cast<volatile std::uint8_t*>(0xC1F00000);
+  report[0] = net::InitLAN91c111();
+  report[1] = net::GetIPFromDHCP();
+  const char name[] = "smtp.test";
+  for (unsigned i = 0; i < sizeof name; ++i) net::SERVERNAME[i] = name[i];
+  report[2] = net::GetIPFromDNS();
+  for (int i = 0; i < 4; ++i) report[3 + i] = net::DNSIPReply[i];
+  report[7] = 0xD0;
+  for (;;) {
+  }
+}
+)";
+
+TEST_F(EthernetPanel, ResolvesANameWhoseAnswerBeginsWithAnAlias) {
+  orvek::test::TemporaryFolder probeFolder, dnsFolder;
+  const std::vector<std::uint8_t> probe = test::LinkProbe(probeFolder.Get(), kNameProbe);
+  network_.Start(Dnsmasq(dnsFolder.Get()));
+  Open(formats::AddressMode::Dhcp);
+  runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
+  emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, probe);
+  board_->PowerUp();
+  std::uint8_t report[8] = {};
+  for (int step = 0; step < 100 && report[7] != 0xD0; ++step) {
+    Run(100);
+    ASSERT_TRUE(board_->Peek(0xC1F00000, report));
+  }
+  EXPECT_EQ(std::vector<std::uint8_t>(report, report + 8),
+            (std::vector<std::uint8_t>{0, 0, 0, 192, 0, 2, 25, 0xD0}))
+      << "negotiated, an address taken, the name resolved to mail.test's address";
+}
+
+}  // namespace
+}  // namespace orvek::firmware

@@ -1,0 +1,56 @@
+#include "tests/firmware/net/frame_queue.h"
+
+#include <algorithm>
+
+#include "firmware/net/controller.h"
+#include "firmware/net/frame.h"
+#include "firmware/net/link.h"
+
+namespace orvek::firmware::net {
+namespace test {
+namespace {
+FrameQueue queue;
+}
+
+FrameQueue& Controller() { return queue; }
+void ResetController() { queue = {}; }
+
+void Deliver(const Frame& frame) {
+  queue.arriving.push_back(frame);
+  IsEthernetISR = 1;
+  Ethernet_Handler();
+  IsEthernetISR = 0;
+}
+
+}  // namespace test
+
+std::uint8_t InitLAN91c111() {
+  InitLANSettings();
+  LoadMacAddress();
+  return test::queue.negotiates ? 0 : 1;
+}
+
+std::uint8_t TransmitFrame(std::uint16_t length) {
+  test::queue.sent.emplace_back(BUFFER, BUFFER + length);
+  return 0;
+}
+
+std::uint8_t ReceiveFrame() {
+  if (test::queue.arriving.empty()) return 1;
+  const test::Frame frame = test::queue.arriving.front();
+  test::queue.arriving.pop_front();
+  if (frame.size() > kBufferSize) return 1;
+  std::ranges::copy(frame, BUFFER);
+  FrameLength = std::uint16_t(frame.size());
+  return 0;
+}
+
+void EthMMUReset() {}
+void MaskEthernetInterrupts() { ++test::queue.masked; }
+void UnmaskEthernetReceive() { test::queue.masked = 0; }
+void InitEthernetInt() {}
+void DisEthernetInt() {}
+
+}  // namespace orvek::firmware::net
+
+extern "C" void MMUEnable() {}

@@ -1,0 +1,26 @@
+// The Ethernet controller of the host tests: frames that arrive wait in a queue and reach the
+// stack as the controller's interrupt would bring them; what the stack sends is kept.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace orvek::firmware::net::test {
+
+using Frame = std::vector<std::uint8_t>;
+
+struct FrameQueue {
+  std::deque<Frame> arriving;
+  std::vector<Frame> sent;
+  bool negotiates = true;
+  int masked = 0;  ///< How often the interrupts were masked, and not unmasked since.
+};
+
+FrameQueue& Controller();
+void ResetController();
+
+/// Hands one frame to the stack through its interrupt.
+void Deliver(const Frame& frame);
+
+}  // namespace orvek::firmware::net::test

@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "firmware/net/controller.h"
+#include "firmware/net/dhcp.h"
+#include "firmware/net/dns.h"
+#include "firmware/net/frame.h"
+#include "firmware/net/ip.h"
+#include "firmware/net/link.h"
+#include "firmware/net/tcp.h"
+#include "firmware/net/udp.h"
+#include "formats/flash_map.h"
+#include "formats/network_settings.h"
+#include "tests/firmware/common/fake_board.h"
+#include "tests/firmware/net/frame_queue.h"
+
+namespace orvek::firmware::net {
+namespace {
+
+using test::Controller;
+using test::Deliver;
+using test::Frame;
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kPanelMac = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+const Bytes kPeerMac = {0x02, 0xAA, 0xBB, 0xCC, 0xDD, 0x01};
+const Bytes kPanel = {192, 0, 2, 10}, kPeer = {192, 0, 2, 1};
+
+std::uint16_t Sum(const Bytes& bytes, std::size_t from, std::size_t count, std::uint32_t sum = 0) {
+  for (std::size_t i = 0; i < count; i += 2) {
+    sum += std::uint32_t(bytes[from + i] << 8) | (i + 1 < count ? bytes[from + i + 1] : 0);
+  }
+  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+  return std::uint16_t(sum);
+}
+
+void Put16(Bytes& bytes, std::size_t at, std::uint16_t value) {
+  bytes[at] = std::uint8_t(value >> 8);
+  bytes[at + 1] = std::uint8_t(value);
+}
+void Put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  Put16(bytes, at, std::uint16_t(value >> 16));
+  Put16(bytes, at + 2, std::uint16_t(value));
+}
+std::uint16_t Get16(const Bytes& bytes, std::size_t at) {
+  return std::uint16_t(bytes[at] << 8 | bytes[at + 1]);
+}
+std::uint32_t Get32(const Bytes& bytes, std::size_t at) {
+  return std::uint32_t(Get16(bytes, at)) << 16 | Get16(bytes, at + 2);
+}
+
+/// An IPv4 frame from the peer to the panel with `payload`, its checksums right.
+Frame Datagram(std::uint8_t protocol, Bytes payload, const Bytes& to = kPanel) {
+  Frame frame(kPanelMac);
+  frame.insert(frame.end(), kPeerMac.begin(), kPeerMac.end());
+  frame.insert(frame.end(), {0x08, 0x00, 0x45, 0, 0, 0, 0, 1, 0, 0, 64, protocol, 0, 0});
+  frame.insert(frame.end(), kPeer.begin(), kPeer.end());
+  frame.insert(frame.end(), to.begin(), to.end());
+  Put16(frame, 16, std::uint16_t(20 + payload.size()));
+  Put16(frame, 24, std::uint16_t(~Sum(frame, 14, 20)));
+  const std::size_t at = frame.size();
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  const std::size_t checksum = protocol == kProtocolTcp ? 16 : protocol == kProtocolUdp ? 6 : 2;
+  std::uint32_t sum = 0;
+  if (protocol != kProtocolIcmp) {
+    sum = Sum(frame, 26, 8) + protocol + std::uint32_t(payload.size());
+  }
+  Put16(frame, at + checksum, std::uint16_t(~Sum(frame, at, payload.size(), sum)));
+  return frame;
+}
+
+Bytes Ping(std::size_t data) {
+  Bytes message = {8, 0, 0, 0, 0x12, 0x34, 0, 7};
+  for (std::size_t i = 0; i < data; ++i) message.push_back(std::uint8_t(i));
+  return message;
+}
+
+Bytes Segment(std::uint16_t port, std::uint32_t sequence, std::uint32_t acknowledgement,
+              std::uint8_t flags, const Bytes& data = {}, const Bytes& options = {}) {
+  Bytes segment(20);
+  Put16(segment, 0, 40000);
+  Put16(segment, 2, port);
+  Put32(segment, 4, sequence);
+  Put32(segment, 8, acknowledgement);
+  segment[12] = std::uint8_t((20 + options.size()) / 4 << 4);
+  segment[13] = flags;
+  Put16(segment, 14, 8192);
+  segment.insert(segment.end(), options.begin(), options.end());
+  segment.insert(segment.end(), data.begin(), data.end());
+  return segment;
+}
+
+Bytes Udp(std::uint16_t from, std::uint16_t to, const Bytes& data) {
+  Bytes datagram(8);
+  Put16(datagram, 0, from);
+  Put16(datagram, 2, to);
+  Put16(datagram, 4, std::uint16_t(8 + data.size()));
+  datagram.insert(datagram.end(), data.begin(), data.end());
+  return datagram;
+}
+
+Frame ArpReply(const Bytes& ip, const Bytes& mac) {
+  Frame frame(kPanelMac);
+  frame.insert(frame.end(), mac.begin(), mac.end());
+  frame.insert(frame.end(), {0x08, 0x06, 0, 1, 0x08, 0, 6, 4, 0, 2});
+  frame.insert(frame.end(), mac.begin(), mac.end());
+  frame.insert(frame.end(), ip.begin(), ip.end());
+  frame.insert(frame.end(), kPanelMac.begin(), kPanelMac.end());
+  frame.insert(frame.end(), kPanel.begin(), kPanel.end());
+  frame.resize(60, 0);
+  return frame;
+}
+
+enum Flags : std::uint8_t { kFin = 1, kSyn = 2, kRst = 4, kPsh = 8, kAck = 16 };
+
+/// What the service on the listening port was told, and what it answers.
+struct Service {
+  std::vector<std::uint8_t> events;
+  std::vector<Bytes> received;
+  Bytes answerOnAccept;
+};
+Service service;
+
+void OnSegment() {
+  service.events.push_back(Tcpflags);
+  if (Tcpflags & tcp_event::kData) {
+    service.received.emplace_back(TCPAPPDATA(), TCPAPPDATA() + DataLen);
+  }
+  if ((Tcpflags == tcp_event::kAccepted || Tcpflags == tcp_event::kResend) &&
+      !service.answerOnAccept.empty()) {
+    TCPSend(service.answerOnAccept.data(), std::uint16_t(service.answerOnAccept.size()));
+  }
+}
+
+constexpr std::uint16_t kServicePort = 8080;
+
+class NetworkStack : public testing::Test {
+ protected:
+  void SetUp() override {
+    firmware::test::ResetBoard();
+    test::ResetController();
+    service = {};
+    const formats::FlashMap& map = formats::kLargeFlashMap;
+    formats::NetworkSettingsBlock settings;
+    std::memcpy(settings.address, kPanel.data(), 4);
+    const std::uint8_t mask[] = {255, 255, 255, 0};
+    std::memcpy(settings.subnetMask, mask, 4);
+    std::memcpy(settings.gateway, kPeer.data(), 4);
+    settings.downloadPort = 5000;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&settings);
+    firmware::test::Board().Write(map.networkSettings.start, Bytes(bytes, bytes + sizeof settings));
+    firmware::test::Board().Write(formats::HardwareAddressAt(map), kPanelMac);
+    std::memset(ARPCache, 0, sizeof ARPCache);
+    ArpEntryCount = 0;
+    std::memset(DNSIPAddress1, 0, 4);
+    std::memset(TempIpAddr, 0, 4);
+    ASSERT_EQ(InitLAN91c111(), 0);
+    TCPInit();
+    UDPInit();
+    TCPListen(kServicePort, OnSegment);
+  }
+
+  std::vector<Frame>& Sent() { return Controller().sent; }
+  Frame LastSent() { return Sent().empty() ? Frame{} : Sent().back(); }
+
+  /// Opens a connection from the peer; the panel's initial sequence number.
+  std::uint32_t Connect(const Bytes& options = {2, 4, 0x05, 0xB4}) {
+    Deliver(Datagram(kProtocolTcp, Segment(kServicePort, 1000, 0, kSyn, {}, options)));
+    const Frame answer = LastSent();
+    EXPECT_EQ(answer[47], kSyn | kAck);
+    const std::uint32_t ours = Get32(answer, 38);
+    Deliver(Datagram(kProtocolTcp, Segment(kServicePort, 1001, ours + 1, kAck)));
+    return ours + 1;
+  }
+};
+
+TEST_F(NetworkStack, AnswersAPingWithItsOwnDataAndAMendedChecksum) {
+  Deliver(Datagram(kProtocolIcmp, Ping(1458 - 8 + 8)));
+  ASSERT_EQ(Sent().size(), 1u);
+  const Frame reply = LastSent();
+  ASSERT_EQ(reply.size(), 1500u);
+  EXPECT_EQ(reply[34], 0) << "echo reply";
+  EXPECT_EQ(Sum(reply, 34, 1466), 0xFFFF) << "the ICMP checksum holds";
+  EXPECT_EQ(Sum(reply, 14, 20), 0xFFFF) << "the IP checksum holds";
+  const Frame request = Datagram(kProtocolIcmp, Ping(1458));
+  EXPECT_TRUE(std::equal(request.begin() + 38, request.end(), reply.begin() + 38));
+  EXPECT_EQ(Bytes(reply.begin() + 30, reply.begin() + 34), kPeer);
+}
+
+TEST_F(NetworkStack, DropsADatagramWhoseLengthsDoNotLieWithinTheFrame) {
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::uint8_t value;
+  };
+  const Case cases[] = {{"a total length past the frame", 17, 200},
+                        {"a total length shorter than the header", 16, 0},
+                        {"a fragment offset in its second byte", 21, 1},
+                        {"more fragments", 20, 0x20},
+                        {"another destination", 33, 11}};
+  for (const Case& mangled : cases) {
+    Frame frame = Datagram(kProtocolIcmp, Ping(32));
+    frame[mangled.at] = mangled.value;
+    if (mangled.at == 16) frame[17] = 10;
+    Put16(frame, 24, 0);
+    Put16(frame, 24, std::uint16_t(~Sum(frame, 14, 20)));
+    Deliver(frame);
+    EXPECT_TRUE(Sent().empty()) << mangled.what;
+  }
+  Deliver(Datagram(kProtocolIcmp, Ping(32)));
+  EXPECT_EQ(Sent().size(), 1u) << "the datagram as it was is answered";
+}
+
+TEST_F(NetworkStack, HandsAUdpDatagramOnlyWithinItsOwnLength) {
+  static int datagrams = 0;
+  datagrams = 0;
+  const std::uint16_t socket = UDPOpen();
+  UDPBind(socket, 192, 0, 2, 1, 9000);
+  UDPSetSrcPort(socket, 7000);
+  UDPReceive(socket, [](std::uint16_t, std::uint16_t) { ++datagrams; });
+  Frame frame = Datagram(kProtocolUdp, Udp(9000, 7000, Bytes(20, 7)));
+  Put16(frame, 38, 29);  // one byte more than the datagram holds
+  Deliver(frame);
+  EXPECT_EQ(datagrams, 0);
+  Deliver(Datagram(kProtocolUdp, Udp(9000, 7000, Bytes(20, 7))));
+  EXPECT_EQ(datagrams, 1);
+  EXPECT_EQ(DataLen, 20);
+}
+
+TEST_F(NetworkStack, ReachesAnotherNetworkThroughTheGatewayWholeAddressesCompared) {
+  struct Case {
+    Bytes mask, wanted, asked;
+  };
+  const Case cases[] = {{{255, 255, 255, 0}, {10, 1, 2, 3}, {192, 0, 2, 1}},
+                        {{255, 255, 255, 128}, {192, 0, 2, 100}, {192, 0, 2, 100}},
+                        {{255, 255, 255, 128}, {192, 0, 2, 200}, {192, 0, 2, 1}}};
+  for (const Case& test : cases) {
+    std::memcpy(SubnetMask, test.mask.data(), 4);
+    Controller().sent.clear();
+    ARPSendRequest(test.wanted.data());
+    ASSERT_EQ(Sent().size(), 1u);
+    const Frame request = LastSent();
+    EXPECT_EQ(Bytes(request.begin() + 38, request.begin() + 42), test.asked);
+  }
+  std::memcpy(SubnetMask, cases[0].mask.data(), 4);
+  ARPSendRequest(cases[0].wanted.data());
+  Deliver(ArpReply(kPeer, kPeerMac));
+  EXPECT_EQ(SearchMacAddress(cases[0].wanted.data()), 0) << "under the address asked for";
+  EXPECT_EQ(SearchMacAddress(kPeer.data()), 0) << "and under the gateway's own";
+}
+
+TEST_F(NetworkStack, TakesOnlyAReplyFromItsOwnWholeAddressAsAConflict) {
+  IPconflictflag = 0;
+  Deliver(ArpReply({10, 0, 0, 10}, kPeerMac));
+  EXPECT_EQ(IPconflictflag, 0) << "another network's station that ends in the same byte";
+  Deliver(ArpReply(kPanel, kPeerMac));
+  EXPECT_EQ(IPconflictflag, 1);
+}
+
+TEST_F(NetworkStack, AdvertisesThePeersSegmentSizeAndStopsAtABrokenOption) {
+  struct Case {
+    const char* what;
+    Bytes options;
+    std::uint16_t window;
+  };
+  const Case cases[] = {{"536", {2, 4, 0x02, 0x18}, 536},
+                        {"1460", {2, 4, 0x05, 0xB4}, 1446},
+                        {"an option of length 0 first", {8, 0, 2, 4, 0x02, 0x18, 0, 0}, 1446},
+                        {"no operation, then 536", {1, 1, 1, 1, 2, 4, 0x02, 0x18}, 536}};
+  std::uint16_t port = 41000;
+  for (const Case& test : cases) {
+    Bytes segment = Segment(kServicePort, 1000, 0, kSyn, {}, test.options);
+    Put16(segment, 0, ++port);
+    Deliver(Datagram(kProtocolTcp, segment));
+    ASSERT_FALSE(Sent().empty()) << test.what;
+    EXPECT_EQ(LastSent()[47], kSyn | kAck) << test.what;
+    Deliver(Datagram(kProtocolTcp, [&] {
+      Bytes ack = Segment(kServicePort, 1001, Get32(LastSent(), 38) + 1, kAck, {'x'});
+      Put16(ack, 0, port);
+      return ack;
+    }()));
+    EXPECT_EQ(Get16(LastSent(), 48), test.window) << test.what;
+  }
+}
+
+TEST_F(NetworkStack, GivesTheDataBehindTheOptionsAndDropsDataOutOfSequence) {
+  const std::uint32_t ours = Connect();
+  const Bytes timestamps = {1, 1, 8, 10, 0, 0, 0, 1, 0, 0, 0, 2};
+  Deliver(Datagram(kProtocolTcp,
+                   Segment(kServicePort, 1001, ours, kAck | kPsh, {'G', 'E', 'T'}, timestamps)));
+  ASSERT_EQ(service.received.size(), 1u);
+  EXPECT_EQ(service.received[0], (Bytes{'G', 'E', 'T'}));
+  EXPECT_EQ(Get32(LastSent(), 42), 1004u);
+  // A segment after a gap: not taken, and the acknowledgement asks for the gap again.
+  Deliver(Datagram(kProtocolTcp, Segment(kServicePort, 1010, ours, kAck | kPsh, {'Z'})));
+  EXPECT_EQ(service.received.size(), 1u);
+  EXPECT_EQ(LastSent()[47], kAck);
+  EXPECT_EQ(Get32(LastSent(), 42), 1004u);
+}
+
+TEST_F(NetworkStack, SendsALostSegmentAgainBackingOffThenGivesUp) {
+  service.answerOnAccept = {'h', 'i'};
+  Connect();
+  ASSERT_EQ(LastSent()[47], kPsh | kAck);
+  std::vector<int> resentAfter;
+  int steps = 0;
+  for (int step = 1; step <= 400 && resentAfter.size() < 9; ++step) {
+    const std::size_t before = Sent().size();
+    TCPTimer();
+    ++steps;
+    if (Sent().size() > before) {
+      resentAfter.push_back(steps);
+      steps = 0;
+    }
+  }
+  // The frame that was answered with the data has already stepped the timer once.
+  EXPECT_EQ(resentAfter, (std::vector<int>{4, 5, 10, 20, 40, 80, 80, 80, 80}));
+  EXPECT_EQ(LastSent()[47], kRst | kAck) << "the ninth time-out gives up";
+  EXPECT_EQ(service.events.back(), tcp_event::kGivenUp);
+}
+
+TEST_F(NetworkStack, StepsItsTimerFromTheMainLoopOnAQuietLink) {
+  service.answerOnAccept = {'h', 'i'};
+  Connect();
+  const std::size_t before = Sent().size();
+  for (int period = 0; period < 100 * 5; ++period) {
+    EthernetTimerTick();
+    StepTcpTimerWhenDue();
+  }
+  EXPECT_EQ(Sent().size(), before + 1) << "five timer steps of 100 periods resend the data";
+  EXPECT_EQ(LastSent()[47], kPsh | kAck);
+}
+
+TEST_F(NetworkStack, RefusesAConnectionToAPortWithoutAListener) {
+  Deliver(Datagram(kProtocolTcp, Segment(9999, 5000, 0, kSyn)));
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(LastSent()[47], kRst | kAck);
+  EXPECT_EQ(Get32(LastSent(), 42), 5001u);
+}
+
+/// A DHCP reply of `type` from 192.0.2.1, with the panel's transaction unless `xid` says another.
+Frame DhcpReply(std::uint8_t type, std::uint8_t xidLast = 0x00, bool padded = false) {
+  Bytes message(240, 0);
+  message[0] = 2;
+  message[1] = 1;
+  message[2] = 6;
+  const Bytes xid = {0x22, 0x10, kPanelMac[5], xidLast};
+  std::copy(xid.begin(), xid.end(), message.begin() + 4);
+  const Bytes offered = {192, 0, 2, 50}, bootServer = {192, 0, 2, 9};
+  std::copy(offered.begin(), offered.end(), message.begin() + 16);
+  std::copy(bootServer.begin(), bootServer.end(), message.begin() + 20);
+  std::copy(kPanelMac.begin(), kPanelMac.end(), message.begin() + 28);
+  const Bytes cookie = {99, 130, 83, 99};
+  std::copy(cookie.begin(), cookie.end(), message.begin() + 236);
+  message.insert(message.end(), {53, 1, type});
+  if (padded) message.insert(message.end(), {0, 0, 0});
+  message.insert(message.end(), {54, 4, 192, 0,   2, 1, 1, 4, 255, 255, 255, 0, 3, 8,  192,
+                                 0,  2, 1,   192, 0, 2, 2, 6, 4,   192, 0,   2, 1, 255});
+  return Datagram(kProtocolUdp, Udp(67, 68, message), {255, 255, 255, 255});
+}
+
+/// The DHCP messages that the panel broadcast.
+std::vector<Bytes> DhcpSent() {
+  std::vector<Bytes> messages;
+  for (const Frame& frame : Controller().sent) {
+    if (frame.size() > 42 && frame[23] == kProtocolUdp && Get16(frame, 34) == 68) {
+      messages.emplace_back(frame.begin() + 42, frame.begin() + 42 + Get16(frame, 38) - 8);
+    }
+  }
+  return messages;
+}
+
+TEST_F(NetworkStack, TakesOnlyItsOwnOfferAndNamesTheServerThatMadeIt) {
+  for (const bool acknowledged : {false, true}) {
+    SCOPED_TRACE(acknowledged ? "acknowledged" : "no acknowledgement");
+    Controller().sent.clear();
+    int replies = 0;
+    firmware::test::Board().onIdle = [&] {
+      EthernetTimerTick();
+      const std::size_t messages = DhcpSent().size();
+      if (messages == 1 && replies == 0) {
+        Deliver(DhcpReply(2, 0x01));  // another station's transaction
+        Deliver(DhcpReply(2, 0x00, true));
+        replies = 1;
+      } else if (messages == 2 && replies == 1 && acknowledged) {
+        Deliver(DhcpReply(5));
+        replies = 2;
+      }
+    };
+    EXPECT_EQ(GetIPFromDHCP(), acknowledged ? 0 : 1);
+    firmware::test::Board().onIdle = nullptr;
+    const std::vector<Bytes> sent = DhcpSent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].size(), 259u);
+    EXPECT_EQ(sent[1].size(), 266u);
+    EXPECT_EQ(sent[1][242], 3) << "the request answers the panel's own offer alone";
+    EXPECT_EQ(Bytes(sent[1].begin() + 259, sent[1].begin() + 265), (Bytes{54, 4, 192, 0, 2, 1}))
+        << "the server identifier, not the boot server";
+    const Bytes address(OrvekIPAddr, OrvekIPAddr + 4), gateway(LanGateway, LanGateway + 4);
+    EXPECT_EQ(address, acknowledged ? (Bytes{192, 0, 2, 50}) : kPanel);
+    EXPECT_EQ(gateway, kPeer) << "the first router";
+    InitLANSettings();
+  }
+}
+
+/// A name server's answer to the panel's query for "smtp.test": the question, then `answers`.
+Frame NameAnswer(const Bytes& answers, std::uint8_t count) {
+  Bytes message = {0x17, 0x30, 0x81, 0x80, 0, 1, 0, count, 0, 0, 0, 0};
+  const Bytes question = {4, 's', 'm', 't', 'p', 4, 't', 'e', 's', 't', 0, 0, 1, 0, 1};
+  message.insert(message.end(), question.begin(), question.end());
+  message.insert(message.end(), answers.begin(), answers.end());
+  return Datagram(kProtocolUdp, Udp(53, 1025, message));
+}
+
+TEST_F(NetworkStack, ResolvesANameToItsFirstAddressRecordOrToNone) {
+  // An alias for mail.test, then mail.test's address.
+  const Bytes alias = {0xC0, 12, 0, 5, 0, 1, 0, 0, 0, 60, 0, 7, 4, 'm', 'a', 'i', 'l', 0xC0, 17};
+  const Bytes address = {0xC0, 29, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 192, 0, 2, 25};
+  Bytes both = alias;
+  both.insert(both.end(), address.begin(), address.end());
+  struct Case {
+    const char* what;
+    Frame answer;
+    std::uint8_t result;
+    Bytes found;
+  };
+  const Case cases[] = {{"an alias, then the address", NameAnswer(both, 2), 0, {192, 0, 2, 25}},
+                        {"the alias alone", NameAnswer(alias, 1), 1, {0, 0, 0, 0}}};
+  std::memcpy(DNSIPAddress1, kPeer.data(), 4);
+  std::strcpy(SERVERNAME, "smtp.test");
+  for (const Case& test : cases) {
+    std::memset(DNSIPReply, 0, 4);
+    Controller().sent.clear();
+    bool answered = false;
+    firmware::test::Board().onIdle = [&] {
+      if (Com3Delay == 1) {
+        Com3Timespan = static_cast<unsigned short>(Com3Timespan - 1);
+        if (Com3Timespan == 0) Com3Delay = 0;
+      }
+      const bool query = !Controller().sent.empty() && Controller().sent.back()[12] == 0x08 &&
+                         Controller().sent.back()[13] == 0x00;
+      if (!answered && query) {
+        answered = true;
+        Deliver(test.answer);
+      } else if (!Controller().sent.empty() && Controller().sent.back()[12] == 0x08 &&
+                 Controller().sent.back()[13] == 0x06 && SearchMacAddress(kPeer.data()) != 0) {
+        Deliver(ArpReply(kPeer, kPeerMac));
+      }
+    };
+    EXPECT_EQ(GetIPFromDNS(), test.result) << test.what;
+    firmware::test::Board().onIdle = nullptr;
+    EXPECT_EQ(Bytes(DNSIPReply, DNSIPReply + 4), test.found) << test.what;
+  }
+}
+
+}  // namespace
+}  // namespace orvek::firmware::net

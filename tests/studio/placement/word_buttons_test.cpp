@@ -1,0 +1,156 @@
+// Word buttons, word lamps and text wizard objects placed and edited in Orvek32's screen editor
+// through their property sheets, as a user does: the states that "Add new state" makes, a
+// deletion that Cancel takes back whole, and a text wizard's text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "plugins/common/pages/word_button_pages.h"
+#include "plugins/cyclekey/word_button_states.h"
+#include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/word_button_objects.h"
+#include "studio/placement/word_button_placement.h"
+#include "tests/studio/placement/orvek32_screen.h"
+
+namespace orvek::test {
+namespace {
+
+class WordButtons : public Orvek32Screen {
+ protected:
+  WordButtons() {
+    Start(model::NewApplication(523, formats::Orientation::Horizontal, {}, "English"));
+  }
+
+  objects::WordButtonObject& Button() {
+    return dynamic_cast<objects::WordButtonObject&>(*Screen().objects.back());
+  }
+};
+
+QString Text(QDialog& dialog, const char* name) { return Child<QLineEdit>(dialog, name).text(); }
+
+TEST_F(WordButtons, TwoAddedStatesFollowTheFirstByAHundredEach) {
+  const bool came = user.Place(230, At({20, 40}), [](QDialog& sheet) {
+    SavePicture(sheet, "word_button_states_page");
+    Click(sheet, "addState");
+    Click(sheet, "addState");
+    EXPECT_EQ(Text(sheet, "low1"), "101");
+    EXPECT_EQ(Text(sheet, "high1"), "200");
+    EXPECT_EQ(Text(sheet, "low2"), "201");
+    EXPECT_EQ(Text(sheet, "high2"), "300");
+    SavePicture(sheet, "word_button_three_states");
+    Child<QTabWidget>(sheet, "tabs").setCurrentIndex(1);
+    SavePicture(sheet, "word_button_general_page");
+    Click(sheet, "ok");
+  });
+  ASSERT_TRUE(came);
+  const objects::WordButtonObject& button = Button();
+  ASSERT_EQ(button.settings.stateCount, 3);
+  EXPECT_EQ(button.settings.states[1].lowLimit, 101);
+  EXPECT_EQ(button.settings.states[2].highLimit, 300);
+  EXPECT_EQ(button.rect.Extent(), (raster::Size{100, 60}));
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_word_button_placed");
+}
+
+TEST_F(WordButtons, CancelAfterDeletingAStateKeepsEveryListAndPicture) {
+  ASSERT_TRUE(user.Place(230, At({20, 40}), [](QDialog& sheet) {
+    Click(sheet, "addState");
+    Click(sheet, "addState");
+    Click(sheet, "ok");
+  }));
+  objects::WordButtonObject& button = Button();
+  for (int state = 0; state < 3; ++state) {
+    const auto at = static_cast<std::size_t>(state);
+    button.stateLists[at][0].push_back(
+        model::Task::GoToScreen(static_cast<std::uint16_t>(state + 2)));
+    button.pictureCopies[at] = Bytes(8, static_cast<std::uint8_t>(state + 1));
+    button.settings.states[at].libraryPicture = 30 + state;
+  }
+  const objects::WordButtonObject before = button;
+  ASSERT_TRUE(user.Edit(button, [](QDialog& sheet) {
+    Child<QLineEdit>(sheet, "low1").setFocus();
+    QApplication::processEvents();
+    {
+      WhenModal confirm(ClickOn("Yes"));
+      Click(sheet, "deleteState");
+    }
+    EXPECT_EQ(Text(sheet, "low1"), "201") << "state 3 moved up";
+    Click(sheet, "cancel");
+  }));
+  EXPECT_EQ(button.settings, before.settings);
+  EXPECT_EQ(button.stateLists, before.stateLists);
+  EXPECT_EQ(button.pictureCopies, before.pictureCopies);
+  // The next button starts from the three states of the last one accepted.
+  EXPECT_TRUE(user.Place(230, At({200, 40}), [](QDialog& sheet) {
+    EXPECT_EQ(Text(sheet, "low2"), "201");
+    Click(sheet, "cancel");
+  }));
+}
+
+TEST_F(WordButtons, ADeletedStateTakesItsListsAndPictureWithIt) {
+  ASSERT_TRUE(user.Place(230, At({20, 40}), [](QDialog& sheet) {
+    Click(sheet, "addState");
+    Click(sheet, "addState");
+    Click(sheet, "ok");
+  }));
+  objects::WordButtonObject& button = Button();
+  for (int state = 0; state < 3; ++state) {
+    const auto at = static_cast<std::size_t>(state);
+    button.stateLists[at][0].push_back(
+        model::Task::GoToScreen(static_cast<std::uint16_t>(state + 2)));
+    button.pictureCopies[at] = Bytes(8, static_cast<std::uint8_t>(state + 1));
+  }
+  const objects::WordButtonObject before = button;
+  ASSERT_TRUE(user.Edit(button, [](QDialog& sheet) {
+    Child<QLineEdit>(sheet, "low1").setFocus();
+    QApplication::processEvents();
+    {
+      WhenModal confirm(ClickOn("Yes"));
+      Click(sheet, "deleteState");
+    }
+    Click(sheet, "ok");
+  }));
+  ASSERT_EQ(button.settings.stateCount, 2);
+  EXPECT_EQ(button.settings.states[1].lowLimit, 201);
+  EXPECT_EQ(button.stateLists[1], before.stateLists[2]);
+  EXPECT_EQ(button.pictureCopies[1], before.pictureCopies[2]);
+  EXPECT_EQ(button.stateLists[0], before.stateLists[0]);
+  EXPECT_TRUE(button.stateLists[2][0].empty());
+}
+
+TEST_F(WordButtons, ALimitPastSixteenBitsIsRefusedAndTheStoredOneComesBack) {
+  ASSERT_TRUE(user.Place(230, At({20, 40}), [](QDialog& sheet) {
+    auto& high = Child<QLineEdit>(sheet, "high0");
+    high.setFocus();
+    high.setText("99999");
+    WhenModal refusal(ClickOn("OK"));
+    Click(sheet, "addState");
+    EXPECT_EQ(refusal.Text().toStdString(), cyclekey::kLimitTooLarge);
+    EXPECT_EQ(high.text(), "100");
+    Click(sheet, "ok");
+  }));
+  EXPECT_EQ(Button().settings.stateCount, 1);
+  EXPECT_EQ(Button().settings.states[0].highLimit, 100);
+}
+
+TEST_F(WordButtons, ATextWizardTakesItsTextAndIsSizedByItsSettings) {
+  ASSERT_TRUE(user.Place(241, At({30, 50}), [](QDialog& sheet) {
+    auto& text = Child<QPlainTextEdit>(sheet, "text");
+    text.setPlainText("");
+    EXPECT_EQ(RefusalOf(sheet).toStdString(), "Text is not defined.");
+    text.setPlainText("Tank\nlevel");
+    SavePicture(sheet, "text_wizard_page");
+    Click(sheet, "ok");
+  }));
+  const auto& text = dynamic_cast<const objects::TextWizardObject&>(*Screen().objects.back());
+  EXPECT_EQ(text.settings.objectText[0], u"Tank\r\nlevel");
+  EXPECT_EQ(text.rect.Extent(), (raster::Size{100, 60}));
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_text_wizard_placed");
+}
+
+}  // namespace
+}  // namespace orvek::test
