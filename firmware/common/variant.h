@@ -108,6 +108,9 @@ struct Variant {
   std::uint8_t plcResultPorts;  ///< Ports whose PLC start is shown: 2 or 3.
   raster::Size printBuffer;     ///< Columns by rows of the screen print.
   bool logger;
+  /// A clear of the logger's memory empties the key buffers too. The builds with 4 MB of flash
+  /// leave them as they are.
+  bool loggerClearEmptiesKeys = flash->flashSize > formats::kSmallFlashMap.flashSize;
   PcLinkVariant pcLink = {};
   /// Whether and how the board saves its retentive data in flash at power-down.
   formats::PowerDownRule powerDown = {};
