@@ -286,6 +286,20 @@ void Row(const LoggedPageHead& head) {
   Send(line);
 }
 
+/// Sends the next of the four texts from `first` that is not empty; false after the last.
+bool SendNextText(int first) {
+  while (job.line < kHeaderTexts) {
+    const std::uint32_t text = TextAt(first + job.line++);
+    if (At(text) == 0) continue;
+    Line line;
+    StartColumns(line);
+    line.Counted(text);
+    Send(line);
+    return true;
+  }
+  return false;
+}
+
 void End() {
   board::OpenForPcLink(job.port);
   (job.port == 2 ? LogPrint2 : LogPrint1) = 0;
@@ -328,15 +342,7 @@ bool PrintNextLine() {
       job.line = 0;
       [[fallthrough]];
     case Step::Headers:
-      while (job.line < kHeaderTexts) {
-        const std::uint32_t text = TextAt(job.line++);
-        if (At(text) == 0) continue;
-        Line line;
-        StartColumns(line);
-        line.Counted(text);
-        Send(line);
-        return true;
-      }
+      if (SendNextText(0)) return true;
       job.step = Step::Headings;
       [[fallthrough]];
     case Step::Headings:
@@ -356,15 +362,7 @@ bool PrintNextLine() {
       [[fallthrough]];
     }
     case Step::Footers:
-      while (job.line < kHeaderTexts) {
-        const std::uint32_t text = TextAt(kHeaderTexts + job.line++);
-        if (At(text) == 0) continue;
-        Line line;
-        StartColumns(line);
-        line.Counted(text);
-        Send(line);
-        return true;
-      }
+      if (SendNextText(kHeaderTexts)) return true;
       job.step = Step::BottomMargin;
       job.line = 0;
       [[fallthrough]];

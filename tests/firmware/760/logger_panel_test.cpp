@@ -20,7 +20,10 @@
 #include "studio/model/application.h"
 #include "studio/model/tag_lists.h"
 #include "studio/transfer/logged_data.h"
+#include "studio/transfer/receiver.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/studio/transfer/fake_panel.h"
+#include "tests/studio/transfer/support/blank_board.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/same_answer_prompts.h"
@@ -248,6 +251,34 @@ TEST_F(LoggerOnThePanel, LogsEachSecondAcrossARestartLogsAnEdgeAndPrints) {
   EXPECT_NE(printer_.got.find(row.substr(0, 8) + "  " + row.substr(9, 8) + " 04660 \r\n"),
             std::string::npos)
       << printer_.got;
+}
+
+TEST_F(LoggerOnThePanel, AnUploadSendsThePanelsOwnLengthOfLoggedDataWithEveryRowOnce) {
+  Start();
+  SetRegister(0, 4660);
+  SetRegister(1, 5);
+  Run(3000);
+
+  // Orvek32's upload on COM1, on panel time: the panel closes its open pages, then sends its RAM
+  // page and the flash area of size code 0.
+  transfer::test::BoardLink link(*board_);
+  orvek::test::RecordingView view;
+  transfer::TransferSession session{link, link, view};
+  const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
+    return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
+  };
+  const auto uploaded = transfer::UploadFromPanel(
+      session, transfer::UploadKind::ApplicationWithLoggedData, open, kProduct);
+  ASSERT_TRUE(orvek::test::IsOk(uploaded)) << view.Last();
+  ASSERT_TRUE(uploaded->loggedData);
+  EXPECT_EQ(uploaded->loggedData->size(), 2359296u);
+
+  const std::vector<std::string> rows = Rows(*uploaded->loggedData, 1);
+  std::string all;
+  for (const std::string& row : rows) all += row + "\n";
+  ASSERT_GE(rows.size(), 2u) << all;
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]) << all;
+  EXPECT_TRUE(rows.back().ends_with(",04660,00005")) << all;
 }
 
 }  // namespace

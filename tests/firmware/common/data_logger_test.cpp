@@ -414,6 +414,22 @@ TEST_F(DataLogger, AClockThatJumpsPastMidnightLogsOnOnANewPage) {
   EXPECT_EQ(pages[2].records.size(), 2u);
 }
 
+TEST_F(DataLogger, AnUploadSendsTheRamPageAndTheAreaOfItsSizeCode) {
+  // The table that the PC's upload waits for too: 32 MB and 4 MB of flash, codes 0 to 3.
+  struct Case {
+    const formats::FlashMap* map;
+    std::uint32_t lengths[4];
+  };
+  for (const Case& each : {Case{&formats::kLargeFlashMap, {2359296, 5505024, 10747904, 21233664}},
+                           Case{&formats::kSmallFlashMap, {524288, 786432, 1310720, 2359296}}}) {
+    Board().variant.flash = each.map;
+    for (std::uint8_t code = 0; code < 4; ++code) {
+      loggerSizeCode = code;
+      EXPECT_EQ(DetectLogDataLength(), each.lengths[code]) << int{code};
+    }
+  }
+}
+
 TEST_F(DataLogger, ErasesAndCopiesOnlyWithTheGoValueAndNothingOnAnUnknownFlash) {
   Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 3, 0);
   Second();
