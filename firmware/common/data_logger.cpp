@@ -86,6 +86,9 @@ struct RunState {
   std::uint32_t EventLoggerBitAddress[kGroups] = {};  ///< Offsets in the section; 0 for none.
   std::uint8_t Edge[kGroups] = {};
   std::uint8_t eventState[kGroups] = {};  ///< The bit's last value, or `kUnknown`.
+  /// An edge whose page could not be written yet (a transfer or a clear ran), and its time.
+  bool edgePending[kGroups] = {};
+  std::uint32_t edgeAt[kGroups] = {};
   std::uint32_t printParts = 0;
 };
 RunState run;
@@ -706,13 +709,22 @@ const formats::TagReference* EventBit(int g) {
 
 std::uint8_t EventEdge(int g) { return g >= 0 && g < kGroups ? run.Edge[g] : 0; }
 
+namespace {
+
+/// Group g can log no event page until the flash is cleared or the application changes.
+bool EventRefused(int g) {
+  return State() == nullptr || EventBit(g) == nullptr || EventFlashStatus == 1 || FullAndStop() ||
+         LogInfo[g].valueSize > 2;
+}
+
+}  // namespace
+
 bool WriteEventPage(int g, std::uint32_t milliseconds) {
   LoggerState* state = State();
-  if (state == nullptr || !run.eventsAllowed || RtoF || EventBit(g) == nullptr) return false;
-  if (EventFlashStatus == 1 || FullAndStop()) return false;
+  if (EventRefused(g) || !run.eventsAllowed || RtoF) return false;
   const LogGroupInfo& group = LogInfo[g];
   const std::uint32_t words = kHeaderWords + (group.tagCount + 1u) * WordsPerValue(g);
-  if (group.valueSize > 2 || state->LogRecordPtr[g] + words > PartWords()) {
+  if (state->LogRecordPtr[g] + words > PartWords()) {
     run.rtoFWait = true;
     return false;
   }
@@ -737,9 +749,16 @@ void ScanEvents(std::uint32_t milliseconds) {
     const std::uint8_t now = value.value != 0 ? 1 : 0;
     const std::uint8_t before = run.eventState[g];
     run.eventState[g] = now;
-    if (before == kUnknownBit || before == now) continue;
     const std::uint8_t edge = run.Edge[g];
-    if (edge == 2 || (edge == 0) == (now == 1)) (void)WriteEventPage(g, milliseconds);
+    if (before != kUnknownBit && before != now && (edge == 2 || (edge == 0) == (now == 1))) {
+      run.edgePending[g] = true;
+      run.edgeAt[g] = milliseconds;
+    }
+    // While a transfer or a clear runs, or the part waits for its transfer, the edge waits for
+    // its page; it is dropped only when the group can log no more.
+    if (run.edgePending[g] && (WriteEventPage(g, run.edgeAt[g]) || EventRefused(g))) {
+      run.edgePending[g] = false;
+    }
   }
 }
 

@@ -147,7 +147,8 @@ std::uint32_t StampOf(const LoggedPageHead& head) {
          head.second;
 }
 
-/// The flash pages that hold a page head, oldest first (the area is a ring), then the RAM page.
+/// The flash pages that hold a page head of the group, oldest first (the area is a ring), then the
+/// RAM page.
 void OrderPages() {
   std::uint32_t stamps[kMostFlashPages];
   job.pages = 0;
@@ -155,10 +156,11 @@ void OrderPages() {
   const std::uint32_t count =
       start == 0 ? 0 : (ThisBuild().flash->loggerEnd - start) / formats::kLoggedPageSize;
   for (std::uint32_t p = 0; p < count && p < kMostFlashPages; ++p) {
+    // The job's group has its own part of each page, and its own first head there.
     const auto& head =
-        formats::RecordAt<LoggedPageHead>(PageBytes(static_cast<std::uint8_t>(p)).data());
+        formats::RecordAt<LoggedPageHead>(PartOf(static_cast<std::uint8_t>(p)).data());
     if (head.EndsPart()) continue;
-    // Insertion by the time of the page's first head.
+    // Insertion by the time of that head.
     std::uint8_t i = job.pages++;
     const std::uint32_t stamp = StampOf(head);
     while (i > 0 && stamps[i - 1] > stamp) {
@@ -284,6 +286,20 @@ void Row(const LoggedPageHead& head) {
   Send(line);
 }
 
+/// Sends the next of the four texts from `first` that is not empty; false after the last.
+bool SendNextText(int first) {
+  while (job.line < kHeaderTexts) {
+    const std::uint32_t text = TextAt(first + job.line++);
+    if (At(text) == 0) continue;
+    Line line;
+    StartColumns(line);
+    line.Counted(text);
+    Send(line);
+    return true;
+  }
+  return false;
+}
+
 void End() {
   board::OpenForPcLink(job.port);
   (job.port == 2 ? LogPrint2 : LogPrint1) = 0;
@@ -326,15 +342,7 @@ bool PrintNextLine() {
       job.line = 0;
       [[fallthrough]];
     case Step::Headers:
-      while (job.line < kHeaderTexts) {
-        const std::uint32_t text = TextAt(job.line++);
-        if (At(text) == 0) continue;
-        Line line;
-        StartColumns(line);
-        line.Counted(text);
-        Send(line);
-        return true;
-      }
+      if (SendNextText(0)) return true;
       job.step = Step::Headings;
       [[fallthrough]];
     case Step::Headings:
@@ -354,15 +362,7 @@ bool PrintNextLine() {
       [[fallthrough]];
     }
     case Step::Footers:
-      while (job.line < kHeaderTexts) {
-        const std::uint32_t text = TextAt(kHeaderTexts + job.line++);
-        if (At(text) == 0) continue;
-        Line line;
-        StartColumns(line);
-        line.Counted(text);
-        Send(line);
-        return true;
-      }
+      if (SendNextText(kHeaderTexts)) return true;
       job.step = Step::BottomMargin;
       job.line = 0;
       [[fallthrough]];

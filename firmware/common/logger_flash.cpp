@@ -7,6 +7,7 @@
 #include "firmware/common/logger_memory.h"
 #include "firmware/common/logger_pages.h"
 #include "firmware/common/touch.h"
+#include "firmware/common/variant.h"
 
 extern "C" {
 /// 0 after a clear; 1 after a transfer that left the flash full with the stop action.
@@ -90,6 +91,15 @@ void ClearCopiedPage() {
   Barrier();
 }
 
+/// A copy that the flash refused: the page and its records stay in RAM, the directory and the
+/// pointers stay where they were, and the flash counts as full.
+void KeepFailedPage() {
+  Barrier();
+  State()->phase = static_cast<std::uint32_t>(Phase::Idle);
+  Barrier();
+  SetStatus(kFull, kNotFull);
+}
+
 /// Repeats what a power cut broke off: a copy from its start, or the clearing after it.
 void FinishTransfer() {
   LoggerState& state = *State();
@@ -103,9 +113,12 @@ void FinishTransfer() {
       return;
     }
     RtoF = 1;
-    (void)CopyPage();
-    CommitPage();
-    ClearCopiedPage();
+    if (CopyPage()) {
+      CommitPage();
+      ClearCopiedPage();
+    } else {
+      KeepFailedPage();
+    }
     RtoF = 0;
   } else if (phase == Phase::Clearing) {
     ClearCopiedPage();
@@ -172,9 +185,18 @@ bool Clear_Memory() {
   state.LastFlashWritten = area.start;
   RtoF = 0;
   FlashStatus();
+  // Reading the configuration again forgets which groups the tasks started; the clear keeps it,
+  // so that those groups log again in the empty area.
+  std::uint8_t started[kGroups];
+  for (int g = 0; g < kGroups; ++g) started[g] = LogInfo[g].started;
   ReadLoggerInfo();
-  for (volatile std::uint32_t& entry : KeyBuffer.entries) entry = kNoKey;
-  for (volatile std::uint32_t& entry : touch::KeyBufferIntrBased.entries) entry = touch::kLifted;
+  for (int g = 0; g < kGroups; ++g) {
+    if (LogInfo[g].type == GroupType::ByTasks) LogInfo[g].started = started[g];
+  }
+  if (ThisBuild().loggerClearEmptiesKeys) {
+    for (volatile std::uint32_t& entry : KeyBuffer.entries) entry = kNoKey;
+    for (volatile std::uint32_t& entry : touch::KeyBufferIntrBased.entries) entry = touch::kLifted;
+  }
   return erased;
 }
 
@@ -209,11 +231,17 @@ bool TrRAMtoFLASH() {
   state.phase = static_cast<std::uint32_t>(Phase::Copying);
   Barrier();
   const bool copied = CopyPage();
-  CommitPage();
-  ClearCopiedPage();
+  if (copied) {
+    CommitPage();
+    ClearCopiedPage();
+  } else {
+    // The page stays whole; its groups go on in the room it has left, and the next transfer
+    // tries again.
+    KeepFailedPage();
+  }
   RtoF = 0;
   FlashStatus();
-  if (FullAndStop()) {
+  if (copied && FullAndStop()) {
     for (LogGroupInfo& group : LogInfo) group.active = 0;
     state.Max_Gr_Offset_Var = area.units;
     state.Cur_Gr_Offset_Var = 0;

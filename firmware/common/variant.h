@@ -169,6 +169,9 @@ struct Variant {
   std::uint8_t plcResultPorts;  ///< Ports whose PLC start is shown: 2 or 3.
   raster::Size printBuffer;     ///< Columns by rows of the screen print.
   bool logger;
+  /// A clear of the logger's memory empties the key buffers too. The builds with 4 MB of flash
+  /// leave them as they are.
+  bool loggerClearEmptiesKeys = flash->flashSize > formats::kSmallFlashMap.flashSize;
   /// A screen-saver password, asked for on the login screen; without it the main loop treats that
   /// screen as any other.
   bool screenSaverPassword = true;

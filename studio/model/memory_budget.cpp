@@ -6,6 +6,7 @@
 
 #include "formats/flash_map.h"
 #include "platform/os/text.h"
+#include "studio/model/product.h"
 #include "studio/model/used_blocks.h"
 
 namespace orvek::model {
@@ -61,15 +62,11 @@ std::optional<std::size_t> LoggerMemory(const Application& app) {
 
 namespace {
 
-/// The 760 models whose boards have 4 MB of flash.
-constexpr ProductId kSmallFlash760[] = {646, 647, 686, 687, 688, 721, 722};
-
-/// The 760 boards' flash, where the logger's pages lie at the top of the application area.
+/// The 760 boards' flash, where the logger's pages lie at the top of the application area: the
+/// large graphic models of their own family have 4 MB of it.
 const formats::FlashMap* FlashOf760(const Application& app) {
   if (app.Display() == DisplayClass::Graphic800x600) return &formats::kLargeFlashMap;
-  for (const ProductId id : kSmallFlash760) {
-    if (app.productId == id) return &formats::kSmallFlashMap;
-  }
+  if (IsBigGraphicBase(app.productId)) return &formats::kSmallFlashMap;
   return nullptr;
 }
 

@@ -1,5 +1,9 @@
 #include "studio/setup/logger_dialog.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -181,7 +185,7 @@ QWidget* LoggerDialog::BuildGroupPage(int g) {
   for (int c = 0; c < std::min(group.channelCount, model::kLoggerChannels); ++c) {
     const model::LoggerPrintTag* print = nullptr;
     for (const model::LoggerPrintTag& each : group.printTags) {
-      if (each.tag == group.channels[c]) print = &each;
+      if (each.tag == group.channels[c] && print == nullptr) print = &each;
     }
     AddChannel(g, group.channels[c], print);
   }
@@ -288,21 +292,51 @@ void LoggerDialog::CollectGroup(int g, model::LoggerGroup& group) const {
   group.intervalTag = ChosenTag(*fields.intervalTag);
   group.eventTag = ChosenTag(*fields.eventTag);
   if (group.mode == LoggingMode::OnEventBit) group.tagOption = fields.edge->currentIndex();
+  // The print tags are a list of their own: the rows change only the print tags of their
+  // channels, and every other print tag keeps its place and its format.
+  const std::vector<model::LoggerPrintTag> before = std::move(group.printTags);
+  const std::array<model::TagId, model::kLoggerChannels> channelsBefore = group.channels;
+  const int countBefore = std::min(group.channelCount, model::kLoggerChannels);
+  const auto wasChannel = [&](model::TagId tag) {
+    return std::find(channelsBefore.begin(), channelsBefore.begin() + countBefore, tag) !=
+           channelsBefore.begin() + countBefore;
+  };
   group.channels = {};
   group.printTags.clear();
   const QTableWidget& table = *fields.channels;
   group.channelCount = std::min(table.rowCount(), model::kLoggerChannels);
-  for (int row = 0; row < group.channelCount; ++row) {
-    const model::TagId tag{table.item(row, TagColumn)->data(Qt::UserRole).value<std::uint32_t>()};
-    group.channels[row] = tag;
-    if (table.item(row, PrintColumn)->checkState() != Qt::Checked) continue;
-    model::LoggerPrintTag print;
-    print.tag = tag;
+  std::vector<bool> rowTaken(static_cast<std::size_t>(group.channelCount), false);
+  const auto tagOf = [&table](int row) {
+    return model::TagId{table.item(row, TagColumn)->data(Qt::UserRole).value<std::uint32_t>()};
+  };
+  const auto printed = [&table](int row) {
+    return table.item(row, PrintColumn)->checkState() == Qt::Checked;
+  };
+  const auto edit = [&table](int row, model::LoggerPrintTag& print) {
     print.label =
         table.item(row, LabelColumn)->text().left(model::kMaxLoggerTextLength).toStdString();
     print.width =
         static_cast<std::uint16_t>(std::clamp(table.item(row, WidthColumn)->text().toInt(), 1, 99));
-    group.printTags.push_back(print);
+  };
+  for (int row = 0; row < group.channelCount; ++row) group.channels[row] = tagOf(row);
+  for (model::LoggerPrintTag print : before) {
+    int row = 0;
+    while (row < group.channelCount && (rowTaken[row] || tagOf(row) != print.tag)) ++row;
+    if (row < group.channelCount) {
+      rowTaken[row] = true;
+      if (!printed(row)) continue;
+      edit(row, print);
+    } else if (wasChannel(print.tag)) {
+      continue;  // Its channel was removed.
+    }
+    group.printTags.push_back(std::move(print));
+  }
+  for (int row = 0; row < group.channelCount; ++row) {
+    if (rowTaken[row] || !printed(row)) continue;
+    model::LoggerPrintTag print;
+    print.tag = tagOf(row);
+    edit(row, print);
+    group.printTags.push_back(std::move(print));
   }
   for (int t = 0; t < 8; ++t) group.printTexts[t] = fields.texts[t]->text().toStdString();
   group.printP2to5[0] = static_cast<std::uint16_t>(fields.leftMargin->Number().value_or(0));

@@ -20,7 +20,10 @@
 #include "studio/model/application.h"
 #include "studio/model/tag_lists.h"
 #include "studio/transfer/logged_data.h"
+#include "studio/transfer/receiver.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/studio/transfer/fake_panel.h"
+#include "tests/studio/transfer/support/blank_board.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/same_answer_prompts.h"
@@ -33,7 +36,6 @@ using emulator::Milliseconds;
 using formats::kLargeFlashMap;
 using orvek::test::Must;
 
-constexpr model::ProductId kProduct = 523;
 constexpr int kStartUp = 4000;
 constexpr std::uint32_t kBatteryLoggerPage = 0x10000;
 
@@ -53,9 +55,9 @@ model::TagId AddDataTag(model::Application& app, model::BlockId block, int n, st
 
 /// A continuous group of "Level" and "Speed" each second, printed under "Tank"; a second group
 /// logs "Speed" on each rising edge of s0032; the power-on tasks print the first on COM2.
-model::Application LoggingApplication() {
+model::Application LoggingApplication(model::ProductId product) {
   model::Application app =
-      model::NewApplication(kProduct, formats::Orientation::Horizontal, {2026, 12, 26, 10, 0, 0},
+      model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 26, 10, 0, 0},
                             "English (United States)");
   model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
   const model::BlockId block =
@@ -100,9 +102,13 @@ struct Printer : emulator::SerialPeer {
 
 class LoggerOnThePanel : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { SetUpBoard(523, "760tx", kLargeFlashMap); }
+  static void SetUpBoard(model::ProductId id, const char* model, const formats::FlashMap& flash) {
+    product = id;
+    boardModel = model;
+    map = &flash;
     home = std::make_unique<orvek::test::TemporaryHome>();
-    app = std::make_unique<model::Application>(LoggingApplication());
+    app = std::make_unique<model::Application>(LoggingApplication(product));
     images = std::make_unique<test::PanelImages>(test::BuildPanelImages(*home, *app));
   }
   static void TearDownTestSuite() {
@@ -119,15 +125,15 @@ class LoggerOnThePanel : public testing::Test {
     const Bytes image =
         Must(appfile::WriteApplicationImage(*app, appfile::OutputKind::Download, services));
     state_ = std::make_unique<orvek::test::TemporaryFolder>();
-    board_ = std::make_unique<Board760>(*emulator::FindBoardModel("760tx"),
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(boardModel),
                                         emulator::StateFolder(state_->Get()));
     loader_ = std::make_unique<emulator::BootLoader>(*board_);
-    emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, images->firmware);
-    emulator::InstallImage(board_->Flash(), kLargeFlashMap.ladder, images->ladder);
+    emulator::InstallImage(board_->Flash(), map->firmware, images->firmware);
+    emulator::InstallImage(board_->Flash(), map->ladder, images->ladder);
     // As a download sends it: the panel part, without the PC's trailer.
     const std::uint32_t panelPart =
         formats::RecordAt<formats::CommonHeader>(image.data()).panelPartLength;
-    emulator::InstallImage(board_->Flash(), kLargeFlashMap.application,
+    emulator::InstallImage(board_->Flash(), map->application,
                            Bytes(image.begin(), image.begin() + panelPart));
     board_->Uart2().Connect(&printer_);
     board_->Clock().SetValues({Bcd(0), Bcd(0), Bcd(10), Bcd(26), Bcd(12), 7, Bcd(26), 0});
@@ -187,6 +193,36 @@ class LoggerOnThePanel : public testing::Test {
     return rows;
   }
 
+  /// Logs for some seconds, then runs Orvek32's upload on COM1, on panel time: the panel closes
+  /// its open pages, then sends its RAM page and the flash area of its size code.
+  void UploadsEveryRowOnce(std::size_t length, int logging) {
+    Start();
+    SetRegister(0, 4660);
+    SetRegister(1, 5);
+    Run(logging);
+    transfer::test::BoardLink link(*board_);
+    orvek::test::RecordingView view;
+    transfer::TransferSession session{link, link, view};
+    const transfer::PortOpener open = [&link](int) -> Result<std::unique_ptr<transfer::Link>> {
+      return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link));
+    };
+    const auto uploaded = transfer::UploadFromPanel(
+        session, transfer::UploadKind::ApplicationWithLoggedData, open, product);
+    ASSERT_TRUE(orvek::test::IsOk(uploaded)) << view.Last();
+    ASSERT_TRUE(uploaded->loggedData);
+    EXPECT_EQ(uploaded->loggedData->size(), length);
+
+    const std::vector<std::string> rows = Rows(*uploaded->loggedData, 1);
+    std::string all;
+    for (const std::string& row : rows) all += row + "\n";
+    ASSERT_GE(rows.size(), 2u) << all;
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]) << all;
+    EXPECT_TRUE(rows.back().ends_with(",04660,00005")) << all;
+  }
+
+  inline static model::ProductId product = 523;
+  inline static const char* boardModel = "760tx";
+  inline static const formats::FlashMap* map = &kLargeFlashMap;
   inline static std::unique_ptr<orvek::test::TemporaryHome> home;
   inline static std::unique_ptr<model::Application> app;
   inline static std::unique_ptr<test::PanelImages> images;
@@ -248,6 +284,22 @@ TEST_F(LoggerOnThePanel, LogsEachSecondAcrossARestartLogsAnEdgeAndPrints) {
   EXPECT_NE(printer_.got.find(row.substr(0, 8) + "  " + row.substr(9, 8) + " 04660 \r\n"),
             std::string::npos)
       << printer_.got;
+}
+
+TEST_F(LoggerOnThePanel, AnUploadSendsThePanelsOwnLengthOfLoggedDataWithEveryRowOnce) {
+  // The RAM page and the flash area of size code 0 on 32 MB of flash.
+  UploadsEveryRowOnce(2359296, 3000);
+}
+
+/// The same application on fw760q, a 320 x 240 board with 4 MB of flash.
+class LoggerOnTheSmallPanel : public LoggerOnThePanel {
+ protected:
+  static void SetUpTestSuite() { SetUpBoard(688, "760q", formats::kSmallFlashMap); }
+};
+
+TEST_F(LoggerOnTheSmallPanel, AnUploadSendsThePanelsOwnLengthOfLoggedDataWithEveryRowOnce) {
+  // Its Ethernet start-up without a cable holds the application back for some seconds more.
+  UploadsEveryRowOnce(524288, 13000);
 }
 
 }  // namespace

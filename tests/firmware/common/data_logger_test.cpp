@@ -12,9 +12,11 @@
 #include "firmware/common/clock.h"
 #include "firmware/common/event_logger.h"
 #include "firmware/common/flash_blocks.h"
+#include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/logged_printout.h"
 #include "firmware/common/logger_memory.h"
+#include "firmware/common/logger_pages.h"
 #include "formats/logger_records.h"
 #include "formats/pc_link.h"
 #include "tests/firmware/common/fake_board.h"
@@ -269,38 +271,126 @@ TEST_F(DataLogger, TheLargestAreaWrapsAfterEightyTransfersWithItsDirectoryWhole)
 }
 
 TEST_F(DataLogger, APowerCutAtAnyFlashOperationOfATransferLosesAndDoublesNoRecord) {
-  // One block of 256 KB: the erase, then the programming, cut at several points of each.
+  // A page is one erase block of 256 KB, two of 128 KB, or four of 64 KB on small flash. Each
+  // erase and the programming within and across the blocks are cut: after a cut between the
+  // blocks, half the page in flash is new and half is old.
+  struct Flash {
+    formats::FlashDevice device;
+    const formats::FlashMap* map;
+  };
   struct Cut {
     std::size_t erases;
     std::size_t bytes;
   };
-  for (const Cut cut :
-       {Cut{0, SIZE_MAX}, Cut{1, 0}, Cut{1, 1}, Cut{1, 100000}, Cut{1, kPage - 1}, Cut{1, kPage}}) {
-    SetUp();
-    seconds_ = 0;
-    Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 32}});
-    while (logger::State()->LogRecordPtr[0] < 0x20000 - 150) Second();
-    Board().erasesBeforePowerCut = cut.erases;
-    Board().bytesBeforePowerCut = cut.bytes;
-    Board().cutStopsEverything = true;
-    bool cutOff = false;
-    const std::uint32_t before = logger::State()->FlashlogPtr;
-    try {
-      for (int i = 0; i < 3 && logger::State()->FlashlogPtr == before; ++i) Second();
-    } catch (const test::PowerCut&) {
-      cutOff = true;
+  for (const Flash flash : {Flash{formats::FlashDevice::LargeBlocks, &formats::kLargeFlashMap},
+                            Flash{formats::FlashDevice::SmallBlocks, &formats::kLargeFlashMap},
+                            Flash{formats::FlashDevice::FourMegabytes, &formats::kSmallFlashMap}}) {
+    const std::size_t block = formats::EraseBlockSize(flash.device);
+    const std::size_t blocks = kPage / block;
+    std::vector<Cut> cuts;
+    for (std::size_t e = 0; e < blocks; ++e) cuts.push_back({e, SIZE_MAX});
+    for (const std::size_t bytes :
+         {std::size_t{0}, std::size_t{1}, block - 1, block, block + 1, std::size_t{100000},
+          std::size_t{kPage - 1}, std::size_t{kPage}}) {
+      cuts.push_back({SIZE_MAX, bytes});
     }
-    Board().erasesBeforePowerCut = SIZE_MAX;
-    Board().bytesBeforePowerCut = SIZE_MAX;
-    Board().cutStopsEverything = false;
-    EXPECT_EQ(cutOff, cut.bytes != kPage) << cut.erases << " " << cut.bytes;
-    PowerUp();
-    const std::vector<std::uint16_t> values = FirstValues(32, 1);
-    // The second of the cut records nothing: its transfer comes first.
-    const std::size_t made = static_cast<std::size_t>(cutOff ? seconds_ - 1 : seconds_);
-    ASSERT_EQ(values.size(), made) << cut.bytes;
-    for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], i + 1) << cut.bytes;
-    EXPECT_EQ(logger::State()->FlashlogPtr, DetectFlashLogDataStart() + kPage);
+    for (const Cut cut : cuts) {
+      SetUp();
+      seconds_ = 0;
+      Board().variant.flash = flash.map;
+      Board().flash.assign(flash.map->flashSize, 0xFF);
+      Board().deviceCode = static_cast<std::uint8_t>(flash.device);
+      Board().eraseBlockSize = static_cast<std::uint32_t>(block);
+      ASSERT_TRUE(InitializeMemoryMap());
+      // Logging goes on when the area is full: the small flash's area is this one page.
+      Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 32}}, 0, 1);
+      while (logger::State()->LogRecordPtr[0] < 0x20000 - 150) Second();
+      Board().erasesBeforePowerCut = cut.erases;
+      Board().bytesBeforePowerCut = cut.bytes;
+      Board().cutStopsEverything = true;
+      bool cutOff = false;
+      const std::uint32_t before = logger::State()->FlashlogPtr;
+      try {
+        for (int i = 0; i < 3 && logger::State()->FlashlogPtr == before; ++i) Second();
+      } catch (const test::PowerCut&) {
+        cutOff = true;
+      }
+      Board().erasesBeforePowerCut = SIZE_MAX;
+      Board().bytesBeforePowerCut = SIZE_MAX;
+      Board().cutStopsEverything = false;
+      const std::string at = "blocks of " + std::to_string(block) + ", cut after " +
+                             std::to_string(cut.erases) + " erases, " + std::to_string(cut.bytes) +
+                             " bytes";
+      EXPECT_EQ(cutOff, cut.erases < blocks || cut.bytes < kPage) << at;
+      PowerUp();
+      const std::vector<std::uint16_t> values = FirstValues(32, 1);
+      // The second of the cut records nothing: its transfer comes first.
+      const std::size_t made = static_cast<std::size_t>(cutOff ? seconds_ - 1 : seconds_);
+      ASSERT_EQ(values.size(), made) << at;
+      for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], i + 1) << at;
+      EXPECT_EQ(logger::State()->FlashlogPtr, DetectFlashLogDataStart() + kPage) << at;
+    }
+  }
+}
+
+TEST_F(DataLogger, ACopyThatTheFlashRefusesKeepsThePageAndReportsFull) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 32}});
+  while (logger::State()->LogRecordPtr[0] < 0x20000 - 150) Second();
+  const std::uint32_t before = logger::State()->FlashlogPtr;
+  Board().bytesBeforePowerCut = 1000;  // The programming fails, and the panel runs on.
+  Board().erasedBlocks.clear();
+  for (int i = 0; i < 3 && Board().erasedBlocks.empty(); ++i) Second();
+  ASSERT_FALSE(Board().erasedBlocks.empty()) << "a transfer was tried";
+  EXPECT_EQ(logger::State()->FlashlogPtr, before);
+  EXPECT_EQ(logger::State()->Cur_Gr_Offset_Var, 0u) << "no directory row";
+  EXPECT_EQ(SystemRegister(3) & 1, 1) << "reported full";
+  logger::RefreshStop_Logging();
+  EXPECT_EQ(FirstValues(32, 0).size(), static_cast<std::size_t>(seconds_))
+      << "every record is still in the RAM page";
+  logger::RefreshStart_Logging();
+
+  // The flash works again: the next transfer moves the page, and no record is lost or doubled.
+  Board().bytesBeforePowerCut = SIZE_MAX;
+  for (int i = 0; i < 3 && logger::State()->FlashlogPtr == before; ++i) Second();
+  ASSERT_EQ(logger::State()->FlashlogPtr, before + kPage);
+  Second();
+  logger::RefreshStop_Logging();
+  const std::vector<std::uint16_t> values = FirstValues(32, 1);
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(seconds_));
+  for (std::size_t i = 0; i < values.size(); ++i) ASSERT_EQ(values[i], i + 1) << i;
+}
+
+TEST_F(DataLogger, GroupsThatTheTasksStartedLogAgainAfterAClear) {
+  Start({{.type = GroupType::ByTasks, .seconds = 1, .tags = 2}});
+  logger::Start_Logging();
+  Second();
+  logger::Clear_Log();
+  Second();
+  EXPECT_TRUE(logger::LogInfo[0].started);
+  EXPECT_TRUE(logger::LogInfo[0].active);
+  Second();
+  logger::RefreshStop_Logging();
+  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_FALSE(pages.back().records.empty());
+}
+
+TEST_F(DataLogger, AClearEmptiesTheKeyBuffersOnlyOnLargeFlash) {
+  for (const formats::FlashMap* map : {&formats::kLargeFlashMap, &formats::kSmallFlashMap}) {
+    SetUp();
+    Board().variant.flash = map;
+    Board().variant.loggerClearEmptiesKeys = map->flashSize > formats::kSmallFlashMap.flashSize;
+    Board().flash.assign(map->flashSize, 0xFF);
+    if (map == &formats::kSmallFlashMap) {
+      Board().deviceCode = static_cast<std::uint8_t>(formats::FlashDevice::FourMegabytes);
+      Board().eraseBlockSize = 0x10000;
+    }
+    ASSERT_TRUE(InitializeMemoryMap());
+    Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
+    KeyBuffer.entries[0] = 7;
+    ClearMemOk = Guard::Go;
+    ASSERT_TRUE(logger::Clear_Memory());
+    EXPECT_EQ(KeyBuffer.entries[0], map == &formats::kSmallFlashMap ? 7u : kNoKey);
   }
 }
 
@@ -322,6 +412,22 @@ TEST_F(DataLogger, AClockThatJumpsPastMidnightLogsOnOnANewPage) {
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(pages[2].stamp[0], 27);
   EXPECT_EQ(pages[2].records.size(), 2u);
+}
+
+TEST_F(DataLogger, AnUploadSendsTheRamPageAndTheAreaOfItsSizeCode) {
+  // The table that the PC's upload waits for too: 32 MB and 4 MB of flash, codes 0 to 3.
+  struct Case {
+    const formats::FlashMap* map;
+    std::uint32_t lengths[4];
+  };
+  for (const Case& each : {Case{&formats::kLargeFlashMap, {2359296, 5505024, 10747904, 21233664}},
+                           Case{&formats::kSmallFlashMap, {524288, 786432, 1310720, 2359296}}}) {
+    Board().variant.flash = each.map;
+    for (std::uint8_t code = 0; code < 4; ++code) {
+      loggerSizeCode = code;
+      EXPECT_EQ(DetectLogDataLength(), each.lengths[code]) << int{code};
+    }
+  }
 }
 
 TEST_F(DataLogger, ErasesAndCopiesOnlyWithTheGoValueAndNothingOnAnUnknownFlash) {
@@ -413,31 +519,64 @@ TEST_F(DataLogger, ARisingEdgeOfTheEventBitLogsItsRowWithTheMilliseconds) {
   EXPECT_EQ(pages[0].records, (std::vector<std::vector<std::uint16_t>>{{130, 77}}));
 }
 
+TEST_F(DataLogger, AnEdgeDuringATransferLogsItsRowOnceTheTransferEnds) {
+  SetRegister(0, 77);
+  Start({{.type = GroupType::Events, .tags = 1}});
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  logger::ScanEvents(10);
+  ::RtoF = 1;  // A transfer runs.
+  LadderMemory().InternalCoil[0] = 0x02;
+  logger::ScanEvents(130);
+  EXPECT_TRUE(Walk(Board().loggerRam.data(), kPage, 2).empty());
+  ::RtoF = 0;
+  logger::ScanEvents(140);
+  logger::ScanEvents(150);
+  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].records, (std::vector<std::vector<std::uint16_t>>{{130, 77}}));
+}
+
 TEST_F(DataLogger, AGroupPrintsOnItsPrinterPortALineAPassOldestPageFirst) {
-  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
-  Second();
-  Second();
-  ClearMemOk = Guard::Go;
-  ASSERT_TRUE(logger::TrRAMtoFLASH());
-  Second();  // Into the open page of the RAM.
-  ASSERT_TRUE(printout::Start(1, 1));
-  EXPECT_EQ(PrintStatus[kPrintJobPending], 1);
-  EXPECT_EQ(LogPrint1, 1);
-  int passes = 0;
-  while (printout::PrintNextLine() && passes < 20) ++passes;
-  const std::vector<std::uint8_t>& sent = Board().sent[0];
-  EXPECT_EQ(std::string(sent.begin(), sent.end()),
-            "  Tank\r\n"
-            "  Date      Time      Level  \r\n"
-            "  26/12/26  10:00:02  00001  \r\n"
-            "  26/12/26  10:00:03  00002  \r\n"
-            "  26/12/26  10:00:04  00003  \r\n"
-            "  End\r\n");
-  EXPECT_EQ(passes, 6) << "a line a pass";
-  EXPECT_EQ(LogPrint1, 0);
-  EXPECT_EQ(PrintStatus[kPrintJobPending], 0);
-  EXPECT_FALSE(printout::Start(1, 2)) << "port 2 has no printer";
-  EXPECT_FALSE(printout::Start(2, 1)) << "there is no group 2";
+  // The group printed alone, and as the second group beside one that has logged nothing: its
+  // flash page is found by its own part.
+  struct Case {
+    std::vector<GroupSpec> groups;
+    std::uint8_t printed;
+  };
+  for (const Case& each : {Case{{{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 1},
+                           Case{{{.type = GroupType::ByTasks, .tags = 2},
+                                 {.type = GroupType::Continuous, .seconds = 1, .tags = 2}},
+                                2}}) {
+    SetUp();
+    seconds_ = 0;
+    Start(each.groups);
+    Second();
+    Second();
+    ClearMemOk = Guard::Go;
+    ASSERT_TRUE(logger::TrRAMtoFLASH());
+    Second();  // Into the open page of the RAM.
+    ASSERT_TRUE(printout::Start(each.printed, 1));
+    EXPECT_EQ(PrintStatus[kPrintJobPending], 1);
+    EXPECT_EQ(LogPrint1, 1);
+    int passes = 0;
+    while (printout::PrintNextLine() && passes < 20) ++passes;
+    const std::vector<std::uint8_t>& sent = Board().sent[0];
+    EXPECT_EQ(std::string(sent.begin(), sent.end()),
+              "  Tank\r\n"
+              "  Date      Time      Level  \r\n"
+              "  26/12/26  10:00:02  00001  \r\n"
+              "  26/12/26  10:00:03  00002  \r\n"
+              "  26/12/26  10:00:04  00003  \r\n"
+              "  End\r\n")
+        << "group " << int{each.printed};
+    EXPECT_EQ(passes, 6) << "a line a pass";
+    EXPECT_EQ(LogPrint1, 0);
+    EXPECT_EQ(PrintStatus[kPrintJobPending], 0);
+    EXPECT_FALSE(printout::Start(each.printed, 2)) << "port 2 has no printer";
+    EXPECT_FALSE(printout::Start(static_cast<std::uint8_t>(each.groups.size() + 1), 1))
+        << "there is no such group";
+  }
 }
 
 TEST_F(DataLogger, ASmallFlashBoardCopiesTheWholePageInFourBlocksAndKeepsEveryRecord) {

@@ -27,10 +27,11 @@ class LoggerDialogTest : public testing::Test {
     const model::PlcBlock& block = AddBlock(node, "40001", 8, "4");
     level_ = AddTag(app_, node, block, "40001", "Level").id;
     speed_ = AddTag(app_, node, block, "40002", "Speed").id;
+    flow_ = AddTag(app_, node, block, "40003", "Flow").id;
   }
 
   model::Application app_;
-  model::TagId level_, speed_;
+  model::TagId level_, speed_, flow_;
   ui::MessageBoxPrompts prompts_;
 };
 
@@ -84,6 +85,40 @@ TEST_F(LoggerDialogTest, AnIntervalOfZeroIsRefusedAndCancelKeepsTheLogger) {
   EXPECT_FALSE(RunLoggerDialog(nullptr, prompts_, app_));
   EXPECT_TRUE(shown.Came());
   EXPECT_EQ(app_.logger, before);
+}
+
+TEST_F(LoggerDialogTest, OkKeepsThePrintTagsThatNoRowShowsAndEveryFormat) {
+  app_.logger.groupCount = 1;
+  model::LoggerGroup& group = app_.logger.groups[0];
+  group.interval = {1, 0, 0};
+  group.channels[0] = level_;
+  group.channels[1] = speed_;
+  group.channelCount = 2;
+  // A print tag that is not a channel comes first, and each has a format of its own.
+  group.printTags = {{.tag = flow_, .label = "Flow", .width = 6, .format = {'2', '1'}},
+                     {.tag = speed_, .label = "Speed", .width = 7, .format = {'3', '0'}},
+                     {.tag = level_, .label = "Level", .width = 8, .format = {'4', '2'}}};
+  const std::vector<model::LoggerPrintTag> printTags = group.printTags;
+
+  const auto run = [&](auto&& edit) {
+    test::WhenModal shown([&](QDialog& dialog) {
+      edit(test::Child<QTableWidget>(dialog, "group_0_channels"));
+      test::Click(dialog, "ok");
+    });
+    RunLoggerDialog(nullptr, prompts_, app_);
+    EXPECT_TRUE(shown.Came());
+  };
+  run([](QTableWidget&) {});
+  EXPECT_EQ(app_.logger.groups[0].printTags, printTags);
+
+  // The speed is no longer printed, and the level's column widens: the rest stays as it was.
+  run([](QTableWidget& table) {
+    table.item(1, 1)->setCheckState(Qt::Unchecked);
+    table.item(0, 3)->setText("12");
+  });
+  std::vector<model::LoggerPrintTag> expected = {printTags[0], printTags[2]};
+  expected[1].width = 12;
+  EXPECT_EQ(app_.logger.groups[0].printTags, expected);
 }
 
 }  // namespace
