@@ -62,6 +62,7 @@ class MainWindow : public QMainWindow {
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
+  void ConfigureHighSpeedCounters();
   void ConfigureHighSpeedTimer();
   void ConfigurePidBlocks();
   void ConfigureLinearization();
