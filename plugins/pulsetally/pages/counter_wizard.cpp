@@ -613,8 +613,9 @@ class PresetPage final : public QWidget {
   std::optional<ValueBox> value_;
 };
 
-QString InputCaption(const char* what, int input) {
-  return QString("Configure %1 X%2").arg(what).arg(input, 4, 10, QChar('0'));
+/// "Configure interrupt X0001" and the like: the caption followed by the input in four digits.
+QString InputCaption(const char* caption, int input) {
+  return QString(caption) + QString("%1").arg(input, 4, 10, QChar('0'));
 }
 
 /// The counter sheet of one input: General, Rate (mode 1), Reset and the chosen number of presets.
@@ -623,7 +624,7 @@ class CounterSheet final : public QDialog {
   CounterSheet(WizardContext& context, CounterEntry& entry, int input, QWidget* parent)
       : QDialog(parent), sheet_{context, entry, entry.mode == HighSpeed} {
     setObjectName("CounterConfig");
-    setWindowTitle(InputCaption("counter", input));
+    setWindowTitle(InputCaption("Configure counter X", input));
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("pages");
@@ -684,7 +685,7 @@ class InterruptWindow final : public QDialog {
   InterruptWindow(WizardContext& context, CounterEntry& entry, int input, QWidget* parent)
       : QDialog(parent), entry_(entry) {
     setObjectName("ConfigureInterrupt");
-    setWindowTitle(InputCaption("interrupt", input));
+    setWindowTitle(InputCaption("Configure interrupt X", input));
     auto* grid = new QGridLayout(this);
     enable_ = new QCheckBox("Enable Interrupt", this);
     enable_->setObjectName("enableInterrupt");

@@ -67,7 +67,7 @@ class PortPage : public QWidget {
     if (loaded_) return;
     loaded_ = true;
     Load();
-    Normalize();
+    NormalizeOperands();
   }
   virtual void Save() = 0;
   /// The sheet is cancelled after the page was shown.
@@ -110,7 +110,7 @@ class PortPage : public QWidget {
     f.digits->setMaxLength(4);
     f.digits->setFixedWidth(48);
     for (QLineEdit* edit : {f.letter, f.digits}) {
-      connect(edit, &QLineEdit::editingFinished, this, [this] { Normalize(); });
+      connect(edit, &QLineEdit::editingFinished, this, [this] { NormalizeOperands(); });
     }
     auto* arrows = new QVBoxLayout;
     arrows->setSpacing(0);
@@ -125,8 +125,8 @@ class PortPage : public QWidget {
       arrows->addWidget(arrow);
     }
     const std::size_t index = fields_.size() - 1;
-    connect(f.up, &QToolButton::clicked, this, [this, index] { Step(index, +1); });
-    connect(f.down, &QToolButton::clicked, this, [this, index] { Step(index, -1); });
+    connect(f.up, &QToolButton::clicked, this, [this, index] { StepOperandUp(index); });
+    connect(f.down, &QToolButton::clicked, this, [this, index] { StepOperandDown(index); });
     grid.addWidget(f.letter, row, 1);
     grid.addWidget(f.digits, row, 2);
     grid.addLayout(arrows, row, 3);
@@ -171,7 +171,7 @@ class PortPage : public QWidget {
   }
 
   /// The pass that repairs every operand field of the page, with the range file read afresh.
-  void Normalize() {
+  void NormalizeOperands() {
     ranges_ = ReadOperandRanges(context_.home.Resolve(kProductList));
     for (const OperandField& f : fields_) {
       OperandText text = f.Text();
@@ -180,11 +180,13 @@ class PortPage : public QWidget {
     }
   }
 
-  void Step(std::size_t index, int delta) {
-    Normalize();
+  void StepOperandUp(std::size_t index) { StepOperand(index, +1); }
+  void StepOperandDown(std::size_t index) { StepOperand(index, -1); }
+  void StepOperand(std::size_t index, int delta) {
+    NormalizeOperands();
     const OperandField& f = fields_[index];
     OperandText text = f.Text();
-    StepOperand(f.kind, text, RangesFor(f), delta);
+    serialtalk::StepOperand(f.kind, text, RangesFor(f), delta);
     f.Show(text);
   }
 
@@ -481,7 +483,7 @@ class ReceivePage final : public PortPage {
       delete chosen_->takeItem(row);
       blocks_.erase(blocks_.begin() + row);
     });
-    connect(Button("refresh"), &QPushButton::clicked, this, [this] { FillLibrary(); });
+    connect(Button("refresh"), &QPushButton::clicked, this, [this] { FillLibraryList(); });
     connect(Button("edit"), &QPushButton::clicked, this, [this] { Edit(); });
     connect(library_, &QListWidget::itemDoubleClicked, this, [this] { Edit(); });
   }
@@ -538,7 +540,7 @@ class ReceivePage final : public PortPage {
     LoadChecksum(checksum_, r.rxChecksumOn, r.rxChecksumType, r.rxChecksumSubtype);
     execute_->setChecked(r.rxExecuteBlocksOn == 1);
     EnableBlocks(execute_->isChecked());
-    FillLibrary();
+    FillLibraryList();
     blocks_ = LoadBlockList(r);
     chosen_->clear();
     for (const std::string& name : blocks_) chosen_->addItem(QString::fromStdString(name));
@@ -596,7 +598,7 @@ class ReceivePage final : public PortPage {
 
   QPushButton* Button(const char* name) { return findChild<QPushButton*>(name); }
 
-  void FillLibrary() {
+  void FillLibraryList() {
     library_->clear();
     for (const std::string& name : LibraryBlockNames(context_.home)) {
       library_->addItem(QString::fromStdString(name));
