@@ -240,6 +240,7 @@ inline constexpr std::uint32_t kOverrun = 0x02;
 inline constexpr std::uint32_t kParityError = 0x04;
 inline constexpr std::uint32_t kFramingError = 0x08;
 inline constexpr std::uint32_t kHoldingEmpty = 0x20;
+inline constexpr std::uint32_t kTransmitterIdle = 0x40;  ///< The last bit has left the line.
 inline constexpr std::uint32_t kModemStatus = 0x18;
 /// Baud = clock / (16 × divisor): divisor 6 gives 115200.
 inline constexpr std::uint32_t kClockHz = 11059200;
@@ -317,6 +318,8 @@ inline constexpr std::uint32_t kWay = 0x78200004;
 inline constexpr std::uint32_t kAreas = 0x78200008;
 inline constexpr std::uint32_t kControl = 0x7820001C;
 inline constexpr std::uint32_t kApplicationAreas = 0x10004;
+/// The way selections that a flush walks, written to `kWay`.
+inline constexpr std::uint32_t kWays[] = {0x08000000, 0x18000000, 0x28000000, 0x38000000};
 }  // namespace cache
 
 /// The I2C block, whose pins the firmware gives back to the ports.

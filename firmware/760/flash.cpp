@@ -104,6 +104,9 @@ const std::uint8_t* Flash(std::uint32_t address) {
 
 std::uint8_t FlashDeviceCode() { return static_cast<std::uint8_t>(ReadDeviceCode()); }
 
+// The 760's flash protects no sectors.
+void UnProtectFlash() {}
+
 bool EraseFlashBlock(std::uint32_t address) {
   ToggleWdi();
   const bool erased = EraseBlock(address);

@@ -137,6 +137,8 @@ std::uint8_t FlashDeviceCode();
 bool EraseFlashBlock(std::uint32_t address);
 /// Programs `bytes` at an even `address` of erased flash. False when the device did not finish.
 bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes);
+/// Lifts the sector protection of a flash that has it, before the power-down save programs.
+void UnProtectFlash();
 
 /// The EEPROM's page: a write that reaches its end goes on at the page's start.
 std::uint16_t EepromPageBytes();

@@ -116,6 +116,7 @@ void PowerDownSave() {
   const std::uint32_t slot = writeSlot;
   writeSlot = kNoSlot;
   if (slot == kNoSlot || !CheckPowerDownSave()) return;
+  board::UnProtectFlash();
   const std::uint16_t count = savedHistory.count, shown = savedHistory.shown;
   const std::uint8_t countBytes[2] = {std::uint8_t(count), std::uint8_t(count >> 8)};
   const std::uint8_t shownBytes[2] = {std::uint8_t(shown), std::uint8_t(shown >> 8)};

@@ -16,6 +16,8 @@ namespace cmd = formats::oki::flash;
 constexpr std::uint32_t kDeviceCodeAddress = 0x002;
 /// The reads after which a command that has not finished counts as failed.
 constexpr std::uint32_t kPolls = 0x2000000;
+/// The loop rounds that the unprotect command takes.
+constexpr std::uint32_t kUnprotectRounds = 1'048'575;
 
 #define ORVEK_FAST [[gnu::section(".iwram.flash"), gnu::noinline, gnu::long_call]]
 
@@ -66,6 +68,22 @@ ORVEK_FAST std::uint16_t ReadDeviceCode() {
   return code;
 }
 
+ORVEK_FAST void Unprotect() {
+  const Sources held = Hold();
+  Unlock();
+  Half(cmd::kUnlockAddress1) = cmd::kAutoSelect;
+  const bool protectedSectors = Half(cmd::kProtection1) == 1 || Half(cmd::kProtection2) == 1;
+  Half(0) = cmd::kReset;
+  if (protectedSectors) {
+    Unlock();
+    Half(cmd::kUnlockAddress1) = cmd::kUnprotect;
+    Half(0) = 1;
+    for (std::uint32_t round = 0; round < kUnprotectRounds; ++round) asm volatile("");
+    Half(0) = cmd::kReset;
+  }
+  Release(held);
+}
+
 ORVEK_FAST bool EraseSector(std::uint32_t address) {
   const Sources held = Hold();
   Unlock();
@@ -101,6 +119,8 @@ const std::uint8_t* Flash(std::uint32_t address) {
 }
 
 std::uint8_t FlashDeviceCode() { return static_cast<std::uint8_t>(ReadDeviceCode()); }
+
+void UnProtectFlash() { Unprotect(); }
 
 bool EraseFlashBlock(std::uint32_t address) {
   ToggleWdi();

@@ -7,7 +7,7 @@ ENTRY(Reset_Handler)
 
 MEMORY
 {
-  flash (rx) : ORIGIN = 0x8000, LENGTH = 0x3AFF0
+  flash (rx) : ORIGIN = 0x8000, LENGTH = 0x3B000
   ramcode (rwx) : ORIGIN = 0x50000600, LENGTH = 0xA00
   ram (rw) : ORIGIN = 0x50001000, LENGTH = 0x7000
 }
@@ -41,5 +41,8 @@ SECTIONS
   /* What the user stack may grow into: the room between the data and the other modes' stacks. */
   _stack_limit = _edata;
   ASSERT(_bstart == 0x50001000, "the shared ladder block must start the zeroed data")
-  /DISCARD/ : { *(.ARM.exidx*) *(.ARM.extab*) *(.init_array*) *(.fini_array*) }
+  /* Nothing runs constructors before main: a global that needs one must not link. */
+  .init_array : { *(.init_array*) } > flash
+  ASSERT(SIZEOF(.init_array) == 0, "a global needs a constructor; make it constinit")
+  /DISCARD/ : { *(.ARM.exidx*) *(.ARM.extab*) *(.fini_array*) }
 }

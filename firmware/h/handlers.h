@@ -14,6 +14,9 @@ void TimerDelayHandler();
 void IOInit();
 /// One interrupt of serial port 1 or 2, by the port's mode.
 void ServePort(int port);
+/// Whether the port's interrupts are served with interrupts disabled: while its PLC reads its own
+/// frames.
+bool PortServedHeld(int port);
 /// Sets a port up with its line settings for the PC link or for its device.
 void InitComPort(int port, const board::LineSettings& line, PortMode mode);
 /// External input n (1 to 4) has counted a pulse.
@@ -26,8 +29,11 @@ void PulseOutputPeriod(int channel);
 extern "C" {
 /// Once a second, from the tick: the pulse outputs' running time.
 void HSPWM_Ramp_Time();
-/// The dispatcher's entry and the power-fail handler, which the interrupt entries in internal RAM
-/// call.
+/// The dispatcher's two parts: the sources served with interrupts disabled, which gives back
+/// `kServedHeld` for them and the source for the others, and those served with interrupts
+/// enabled. The interrupt entries in internal RAM call them and the power-fail handler.
+inline constexpr std::uint32_t kServedHeld = 0xFFFFFFFF;
+std::uint32_t IrqServeHeld(std::uint32_t source);
 void IrqDispatch(std::uint32_t source);
 [[noreturn]] void Firm_FIQ_Handler();
 }

@@ -78,6 +78,9 @@ void StartUp() {
   *reinterpret_cast<volatile std::uint8_t*>(hand_over::kRequest) = 0;
   PRODUCT_NAME();
   GetPowerDownSavedData();
+  // Armed at once: after an erase of the sector the retentive data live only in RAM until the
+  // next save, and the start delay alone lasts 13.6 s.
+  if (CheckPowerDownSave()) board::ArmPowerFail(true);
   ClearScreen();
   if (!CheckIfLadderPresent()) {
     OpenForPcLink();
@@ -100,7 +103,8 @@ void StartUp() {
     DisplayAppliMessage();
   }
   ClearScreen();
-  if (ApplicationHeader().extension.orientation != ThisBuild().acceptedOrientation) {
+  // Only the vertical byte is refused: an unknown one runs as the image's own.
+  if (ApplicationHeader().extension.orientation == formats::Orientation::Vertical) {
     OpenForPcLink();
     ShowOrientationMismatch();
   }
@@ -146,13 +150,8 @@ void Pass() {
   board::ToggleWdi();
   pclink::IbmComm();
   ForceRefreshFlags();
-  static bool globalListRan = false;
-  if (PlcPortsRefreshed() && !globalListRan) {
-    GlobleTask();
-    globalListRan = true;
-  } else if (PlcPortsRefreshed()) {
-    GlobleTask();
-  }
+  // The image never changes screen, so the global tasks wait only for the ports' first reads.
+  if (PlcPortsRefreshed()) GlobleTask();
   ValidateScreenNumber();
   if (AnaModel != 0) {
     RunLadder(formats::ExecuteLogicCommand::WriteAnalogOutputs);
@@ -176,10 +175,11 @@ void Pass() {
   if (AnaModel != 0 && SystemCoil(kCalibrationCoils[0]) && SystemCoil(kCalibrationCoils[1])) {
     CALIBRATION();
   }
-  AnalogTotaliser();
   Linearization();
+  AnalogTotaliser();
   PWM_Call();
   PID_Main();
+  HSPWM();
   GetAsciiInfo();
   ReadBroadCastInfo();
   SendModbusSlaveResponses();

@@ -1,7 +1,8 @@
 // Serves the interrupt source that the controller names, once per entry. The dispatcher's
-// assembly part has taken the source, which serves its level, and enabled interrupts, so that a
-// source of a higher level may interrupt; each handler ends its level where it lets the lower
-// ones in.
+// assembly part has taken the source, which serves its level. The rate timer's window, and port 1
+// while its PLC reads its own frames, are served with interrupts still disabled; every other
+// source with interrupts enabled, so that a source of a higher level may interrupt, and each
+// handler ends its level where it lets the lower ones in.
 #include <cstdint>
 
 #include "firmware/common/function_blocks.h"
@@ -14,6 +15,21 @@ extern "C" void Rate_Timer();
 
 using namespace orvek::firmware::boardh;
 namespace irq = orvek::formats::oki::interrupts;
+
+extern "C" std::uint32_t IrqServeHeld(std::uint32_t source) {
+  if (source == irq::Timer3) {
+    Reg(timer::Address(3, timer::kStatus)) = 1;
+    EndLevel();
+    Rate_Timer();
+    return kServedHeld;
+  }
+  if (source == irq::Port1 && PortServedHeld(1)) {
+    ServePort(1);
+    EndLevel();
+    return kServedHeld;
+  }
+  return source;
+}
 
 extern "C" void IrqDispatch(std::uint32_t source) {
   switch (source) {
@@ -35,11 +51,6 @@ extern "C" void IrqDispatch(std::uint32_t source) {
       PulseOutputPeriod(channel);
       return;
     }
-    case irq::Timer3:
-      Reg(timer::Address(3, timer::kStatus)) = 1;
-      EndLevel();
-      Rate_Timer();
-      return;
     case irq::Timer2:
       Reg(timer::Address(2, timer::kStatus)) = 1;
       EndLevel();

@@ -33,10 +33,10 @@ namespace data = board_data;
 struct Io {
   unsigned inputs = 0, outputs = 0;
   std::uint32_t inputMask = 0, outputMask = 0;
-  InputPin inputPins[data::kInputs];
-  OutputPin outputPins[data::kOutputs];
+  InputPin inputPins[data::kInputs] = {};
+  OutputPin outputPins[data::kOutputs] = {};
 };
-Io io;
+constinit Io io;
 
 /// Outputs 0 to 7 drive the external latch; the others their table entries.
 constexpr unsigned kLatchOutputs = 8;
@@ -117,8 +117,8 @@ std::uint16_t ReadDigitalInputs() {
   return static_cast<std::uint16_t>(~(lines & io.inputMask));
 }
 
+// The latch takes outputs 0 to 7 whether or not the output table is programmed.
 void WriteDigitalOutputs(std::uint16_t on) {
-  if (io.outputs == 0) return;
   Reg(kOutputLatch) = static_cast<std::uint8_t>(~on);
   for (unsigned n = kLatchOutputs; n < io.outputs; ++n) {
     const OutputPin& pin = io.outputPins[n];

@@ -1,6 +1,8 @@
 // The two serial ports of the Oki board: port 1 on its 16550-type UART, port 2 on the simple
 // serial block. Their set-up by the application's codes, the interrupt service that routes each
 // byte to the PC link, the port's driver or the pass-through relay, and the byte routines.
+#include <iterator>
+
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/port_driver.h"
@@ -12,8 +14,8 @@
 namespace orvek::firmware::boardh {
 namespace {
 
-/// By baud code 0 to 5: 4800 to 115200 baud.
-constexpr std::uint16_t kDivisors[] = {144, 72, 36, 18, 12, 6};
+/// By baud code 0 to 5: 4800 to 115200 baud; code 6, 1200 baud, is the printer's.
+constexpr std::uint16_t kDivisors[] = {144, 72, 36, 18, 12, 6, 9216};
 /// Port 2's timer reloads, 256 less the same divisors.
 constexpr std::uint8_t kReloads[] = {0x70, 0xB8, 0xDC, 0xEE, 0xF4, 0xFA};
 /// Line control of port 1 and control of port 2, by data bits (7, 8), stop bits (1, 2) and parity
@@ -22,10 +24,12 @@ constexpr std::uint8_t kLineControl[2][2][3] = {{{0x02, 0x1A, 0x0A}, {0x06, 0x1E
                                                 {{0x03, 0x1B, 0x0B}, {0x07, 0x1F, 0x0F}}};
 constexpr std::uint8_t kPort2Control[2][2][3] = {{{0x09, 0x0F, 0x0B}, {0x01, 0x07, 0x03}},
                                                  {{0x08, 0x0E, 0x0A}, {0x00, 0x06, 0x02}}};
-/// The errors that make a received byte damaged.
-constexpr std::uint32_t kPort1Errors = uart::kOverrun | uart::kParityError | uart::kFramingError;
+/// The status bits that a received byte clears, and of them those that count it as damaged: the
+/// linked image counts only an overrun.
 constexpr std::uint32_t kPort2Errors =
     serial::kFramingError | serial::kOverrun | serial::kParityError;
+constexpr std::uint32_t kPort1Damaged = uart::kOverrun;
+constexpr std::uint32_t kPort2Damaged = serial::kOverrun;
 constexpr std::uint8_t kPlcIdReadsItself = 77;
 
 SerialPort& State(int port) { return serialPorts[port == 2 ? 1 : 0]; }
@@ -34,10 +38,13 @@ volatile std::uint32_t& Port2(std::uint32_t reg) { return Reg(serial::kBase + re
 
 void OpenPort1(const board::LineSettings& line, PortMode mode) {
   Port1(uart::kInterruptEnable) = 0;
-  Port1(uart::kLineControl) = uart::kDivisorLatch;
-  const std::uint16_t divisor = kDivisors[line.baudCode < 6 ? line.baudCode : 5];
-  Port1(uart::kData) = divisor & 0xFF;
-  Port1(uart::kInterruptEnable) = divisor >> 8;
+  // Another baud code leaves the divisor as it was.
+  if (line.baudCode < std::size(kDivisors)) {
+    Port1(uart::kLineControl) = uart::kDivisorLatch;
+    const std::uint16_t divisor = kDivisors[line.baudCode];
+    Port1(uart::kData) = divisor & 0xFF;
+    Port1(uart::kInterruptEnable) = divisor >> 8;
+  }
   if (line.parity <= 2) {
     Port1(uart::kLineControl) = kLineControl[line.eightBits][line.twoStopBits][line.parity];
   }
@@ -55,7 +62,7 @@ void OpenPort2(const board::LineSettings& line) {
   if (line.parity <= 2) {
     Port2(serial::kControl) = kPort2Control[line.eightBits][line.twoStopBits][line.parity];
   }
-  Port2(serial::kBaudReload) = kReloads[line.baudCode < 6 ? line.baudCode : 5];
+  if (line.baudCode < std::size(kReloads)) Port2(serial::kBaudReload) = kReloads[line.baudCode];
   Port2(serial::kBaudControl) = serial::kBaudRunning;
   SetBits(pins::kFunction, pins::kPort2);
   MakeOutput(Port::B, 1u << line::kPort2Driver);
@@ -105,7 +112,7 @@ void ServePort1() {
   if (cause == uart::kTransmitterEmpty) {
     Transmitted(1);
   } else if (cause == uart::kDataReceived) {
-    const bool damaged = (Port1(uart::kLineStatus) & kPort1Errors) != 0;
+    const bool damaged = (Port1(uart::kLineStatus) & kPort1Damaged) != 0;
     const auto byte = static_cast<std::uint8_t>(Port1(uart::kData));
     if (State(1).mode == PortMode::PcLink) {
       PcLinkByte(1, byte);
@@ -130,7 +137,7 @@ void ServePort2() {
     if (State(2).mode == PortMode::PcLink) {
       PcLinkByte(2, byte);
     } else {
-      DeviceByte(2, byte, (status & kPort2Errors) != 0);
+      DeviceByte(2, byte, (status & kPort2Damaged) != 0);
     }
   } else if (status & serial::kTransmitReady) {
     Port2(serial::kStatus) = serial::kTransmitReady | kPort2Errors;
@@ -151,6 +158,10 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
     OpenPort2(line);
   }
   SetLevel(port == 1 ? interrupts::Port1 : interrupts::Port2, interrupts::kSerialLevel);
+}
+
+bool PortServedHeld(int port) {
+  return State(port).mode == PortMode::Device && State(port).plcId == kPlcIdReadsItself;
 }
 
 void ServePort(int port) {
@@ -181,7 +192,7 @@ void SendAndDrain(int port, std::uint8_t byte) {
     while ((Port1(uart::kLineStatus) & uart::kHoldingEmpty) == 0) {
     }
     Port1(uart::kData) = byte;
-    while ((Port1(uart::kLineStatus) & 0x40) == 0) {
+    while ((Port1(uart::kLineStatus) & uart::kTransmitterIdle) == 0) {
     }
   } else {
     SendNow(2, byte);

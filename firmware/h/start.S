@@ -82,39 +82,51 @@ CopyBytes:
         .ltorg
 
 @ The interrupt entries, in internal RAM so that an interrupt never reads the flash while it is
-@ programmed. The power-fail handler never returns to what it interrupted, so it takes the user
-@ stack, which is larger than the fast interrupt's own.
+@ programmed. The power-fail entry first reads the power-good input with its own registers: a dip
+@ that has passed by then returns to what it interrupted. A failing supply never comes back, so the
+@ handler takes the user stack, which is larger than the fast interrupt's own.
         .section .iwram.entries, "ax"
         .global FIQ_Handler
         .global IRQ_Handler
+        .equ POWER_INPUT, 0xB7A01084
+        .equ POWER_GOOD, 0x200
 FIQ_Handler:
+        ldr     r8, =POWER_INPUT
+        ldr     r8, [r8]
+        tst     r8, #POWER_GOOD
+        subsne  pc, lr, #4
         ldr     sp, =USER_STACK
         ldr     pc, =Firm_FIQ_Handler
-        .ltorg
         .balign 32
 IRQ_Handler:
         ldr     pc, =IRQ_ASM
         .ltorg
 
-@ The dispatcher: takes the pending source, which serves its level and drops the IRQ line, then
-@ serves it in system mode with interrupts enabled, on the stack of the code it interrupted.
+@ The dispatcher: takes the pending source, which serves its level and drops the IRQ line. Timer
+@ 3, and port 1 while its PLC reads its own frames, are served here with interrupts disabled; any
+@ other source in system mode with interrupts enabled, on the stack of the code it interrupted, so
+@ that a source of a higher level may interrupt it.
         .section .text.IRQ_ASM, "ax"
         .equ PENDING_SOURCE, 0x78000014
         .equ MODE_SYS, 0x1F
+        .equ SERVED, -1
         .global IRQ_ASM
 IRQ_ASM:
         sub     lr, lr, #4
-        stmfd   sp!, {r0, lr}
+        stmfd   sp!, {r0-r3, r12, lr}
         mrs     r0, spsr
-        stmfd   sp!, {r0}
+        stmfd   sp!, {r0, r1}
         ldr     r0, =PENDING_SOURCE
         ldr     r0, [r0]
+        bl      IrqServeHeld
+        cmn     r0, #-SERVED
+        beq     1f
         msr     cpsr_c, #MODE_SYS
-        stmfd   sp!, {r1-r3, r12, lr}
+        stmfd   sp!, {r1, lr}
         bl      IrqDispatch
-        ldmfd   sp!, {r1-r3, r12, lr}
+        ldmfd   sp!, {r1, lr}
         msr     cpsr_c, #(MODE_IRQ | NO_INTERRUPTS)
-        ldmfd   sp!, {r0}
+1:      ldmfd   sp!, {r0, r1}
         msr     spsr_cxsf, r0
-        ldmfd   sp!, {r0, pc}^
+        ldmfd   sp!, {r0-r3, r12, pc}^
         .ltorg

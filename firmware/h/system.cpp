@@ -3,11 +3,13 @@
 #include "firmware/common/board.h"
 #include "firmware/common/plc_comm.h"
 #include "firmware/common/power_down.h"
+#include "firmware/common/variant.h"
 #include "firmware/h/registers.h"
 #include "firmware/h/time_base.h"
 #include "raster/canvas.h"
 
-/// The power-fail handler: the retentive data go to flash, and the unit waits for the end.
+/// The power-fail handler, which its entry runs only while the power-good input reads 0 (a dip
+/// that has passed returns there): the retentive data go to flash, and the unit waits for the end.
 extern "C" [[noreturn]] void Firm_FIQ_Handler() {
   using namespace orvek::firmware;
   board::ArmPowerFail(false);
@@ -27,6 +29,9 @@ void StopWdi() {
 namespace {
 
 constexpr std::uint32_t kCacheSettle = 131;
+/// The reads of the application's image that flush the cache, and each of its ways.
+constexpr std::uint32_t kFlushReads = 8193;
+constexpr std::uint32_t kWayFlushReads = 2049;
 
 // The tables of the two PLC ports; these boards have no third.
 struct PortStorage {
@@ -93,7 +98,15 @@ void CacheEnable() {
   CacheWait();
 }
 
+// The cache is flushed way by way, by reads of the application's image, before it is switched off.
 void CacheDisable() {
+  const auto* image = reinterpret_cast<const volatile std::uint32_t*>(
+      board::Flash(ThisBuild().flash->application.start));
+  for (std::uint32_t i = 0; i < kFlushReads; ++i) static_cast<void>(image[i]);
+  for (const std::uint32_t way : cache::kWays) {
+    Reg(cache::kWay) = way;
+    for (std::uint32_t i = 0; i < kWayFlushReads; ++i) static_cast<void>(image[i]);
+  }
   Reg(cache::kAreas) = 0;
   Reg(cache::kWay) = 0;
   Reg(cache::kControl) = 0;

@@ -32,6 +32,11 @@ int ProductList::Value(std::string_view section, std::string_view key) const {
   return profile_.Number(section, key, 1);
 }
 
+std::optional<int> ProductList::GivenValue(std::string_view section, std::string_view key) const {
+  if (!profile_.Text(section, key)) return std::nullopt;
+  return profile_.Number(section, key, 1);
+}
+
 std::string ProductList::Text(std::string_view section, std::string_view key) const {
   return profile_.Text(section, key).value_or(std::string(kDefault)).substr(0, 79);
 }

@@ -24,6 +24,8 @@ class ProductList {
   std::optional<std::string> GetProductListModelEntry(std::string_view section, int index) const;
   /// The number that a key gives, default 1.
   int Value(std::string_view section, std::string_view key) const;
+  /// The number that a key gives; none where the section lacks the key.
+  std::optional<int> GivenValue(std::string_view section, std::string_view key) const;
   /// "Version" + (index + 1), read like the model entries.
   std::optional<std::string> ModelVersion(std::string_view section, int index) const;
   /// A key of the installation's texts, default "1".

@@ -43,8 +43,8 @@ void CreateSystemTags(Application& app);
 void CreateZetaSystemTags(Application& app);
 /// Adds what an application of an older system-tag revision lacks.
 void EnsureSystemTags(Application& app, int revision);
-/// The port-3 tags, for a project converted to a model with the third port. No command converts
-/// a project to another model yet.
+/// The port-3 tags, for a project converted to a model with the third port; those it has already
+/// stay as they are.
 void AddComm3SystemTags(Application& app);
 
 /// Adds a tag of the own node in a block of its own, unless a tag of the same kind is already

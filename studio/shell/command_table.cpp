@@ -147,7 +147,7 @@ constexpr Command kCommands[] = {
     {1012, "Utilities", "Display Logged &Data...", "", A::WithProject, "", "Display Logged Data", "Show the logged data of the last upload as text.", &M::DisplayLoggedData},
     {1005, "Utilities", "&Image Conversion to bmp...", "", A::NotBuilt, "", "", "", nullptr},
     {1002, "Utilities", "&Clear Picture Library", "", A::Always, "", "", "Remove the pictures that no object uses.", &M::ClearPictures},
-    {1009, "Utilities", "Con&vert Application...", "", A::NotBuilt, "", "", "", nullptr},
+    {1009, "Utilities", "Con&vert Application...", "", A::WithProject, "", "", "Move the application to another model of its family.", &M::ConvertApplication},
 
     {461, "Help", "&Index", "F1", A::Always, "help", "Help ", "Help.", &M::ShowHelpIndex},
     {926, "Help", "&About ORVEK...", "", A::Always, "", "", "", &M::ShowAbout, true},

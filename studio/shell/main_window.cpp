@@ -49,6 +49,7 @@
 #include "studio/resources/help_topics.h"
 #include "studio/setup/block_table_dialog.h"
 #include "studio/setup/com_port_dialog.h"
+#include "studio/setup/conversion_dialog.h"
 #include "studio/setup/download_dialog.h"
 #include "studio/setup/model_pictures.h"
 #include "studio/setup/new_application_dialog.h"
@@ -704,6 +705,18 @@ setup::TransferContext MainWindow::MakeTransferContext() {
   transfer_.mode =
       mode_ == CommunicationMode::Usb ? transfer::LinkKind::Usb : transfer::LinkKind::Serial;
   return {installation_, prompts_, *transferClock_, *ports_, transfer_};
+}
+
+void MainWindow::ConvertApplication() {
+  model::Application& app = *session_.App();
+  const editing::ConversionResult result =
+      setup::RunConversionDialog(this, prompts_, installation_, app);
+  if (!result.converted) return;
+  if (result.serialModeOnly) mode_ = CommunicationMode::Serial;
+  lastProductId_ = app.productId;
+  (void)model::BuildAvailablePLCDriverFile(installation_, lastProductId_);
+  session_.MarkChanged();
+  UpdateMenusForApplication();
 }
 
 void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }

@@ -78,6 +78,8 @@ class MainWindow : public QMainWindow {
   /// The settings that the ASCII keypads to come start from, in the ASCII keypad's sheet.
   void EditAsciiKeypadSettings();
   void ChooseCommunicationMode();
+  /// Moves the project to another model of its family.
+  void ConvertApplication();
   void ChooseComPort();
   void Download();
   void Upload();

@@ -270,6 +270,14 @@ void BoardOki::PowerFail() {
   queue_.ScheduleIn(supplyEnds_, kHoldUp);
 }
 
+void BoardOki::PowerRestored() {
+  if (!powered_ || powerGood_) return;
+  queue_.Cancel(supplyEnds_);
+  powerGood_ = true;
+  gpio_.SetInput(Port::E, board::line::kPowerGoodBit, true);
+  UpdateFiq();
+}
+
 void BoardOki::SetDigitalInput(unsigned n, bool on) {
   if (n == 0) {
     gpio_.SetInput(Port::B, model_.descriptorLine, !on);

@@ -87,6 +87,8 @@ class BoardOki : public PanelBoard {
   void PowerCut();
   /// The supply fails: the power-good input falls, and `kHoldUp` later the power is gone.
   void PowerFail();
+  /// The supply comes back within its hold-up time: the power-good input rises again.
+  void PowerRestored();
 
   const std::optional<BoardStop>& Run(PanelTime duration) override;
   const std::optional<BoardStop>& Stopped() const override { return stop_; }

@@ -108,6 +108,7 @@ void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
 
 const std::uint8_t* Flash(std::uint32_t address) { return Board().flash.data() + address; }
 std::uint8_t FlashDeviceCode() { return Board().deviceCode; }
+void UnProtectFlash() {}
 bool EraseFlashBlock(std::uint32_t address) {
   if (Board().erasesBeforePowerCut == 0 && Board().cutStopsEverything) throw test::PowerCut{};
   if (Board().erasesBeforePowerCut != SIZE_MAX) --Board().erasesBeforePowerCut;

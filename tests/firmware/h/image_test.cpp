@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emulator/boards/oki/board_oki.h"
+#include "formats/application_header.h"
 #include "formats/board_oki.h"
 #include "formats/check_byte.h"
 #include "formats/flash_map.h"
@@ -210,6 +211,24 @@ TEST_F(RunningH140Image, KeepsItsRetentiveCountersOverThreePowerCuts) {
   }
 }
 
+TEST_F(RunningH140Image, KeepsItsCountersWhenThePowerFailsInTheStartThatErasedTheirSector) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  StartRunning();
+  SetCounter(130, 1234);
+  PowerFail();
+  PowerBack();
+  PowerFail();
+  panel_->PowerUp();
+  Run(1);
+  Start();
+  Run(Seconds(2));  // both slots were used: the sector is erased, the start delay runs
+  EXPECT_FALSE(SlotWritten(board::power_down::kSector + sizeof(formats::PowerDownSlot)));
+  PowerFail();
+  PowerBack();
+  EXPECT_EQ(Counter(130), 1234u);
+}
+
 TEST_F(RunningH140Image, APowerCutHalfwayThroughASaveBringsBackTheOneBefore) {
   InstallLadder();
   Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
@@ -221,10 +240,38 @@ TEST_F(RunningH140Image, APowerCutHalfwayThroughASaveBringsBackTheOneBefore) {
   panel_->PowerFail();
   Run(Milliseconds(2));  // the save has begun
   panel_->PowerCut();
+  const std::uint32_t slot1 = board::power_down::kSector + sizeof(formats::PowerDownSlot);
+  EXPECT_TRUE(SlotWritten(slot1)) << "the second save had begun";
+  std::uint32_t check;
+  std::memcpy(&check, &panel_->Flash().Contents()[slot1 + offsetof(formats::PowerDownSlot, check)],
+              4);
+  EXPECT_EQ(check, 0xFFFFFFFFu) << "and had not finished";
   panel_->PowerUp();
   Run(1);
   StartRunning();
   EXPECT_EQ(Counter(130), 1234u);
+}
+
+TEST_F(RunningH140Image, ADipThatHasPassedWhenThePowerFailHandlerLooksLeavesTheUnitRunning) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  StartRunning();
+  panel_->PowerFail();
+  for (int i = 0; i < 100 && panel_->Core().CurrentMode() != Mode::Fiq; ++i) Run(1);
+  ASSERT_EQ(panel_->Core().CurrentMode(), Mode::Fiq) << "the fast interrupt is taken";
+  panel_->PowerRestored();
+  const std::uint32_t ticks = RamWord(kLadderRecord + 4);
+  Run(Seconds(3));
+  ASSERT_TRUE(panel_->Powered());
+  EXPECT_NE(panel_->Core().CurrentMode(), Mode::Fiq);
+  EXPECT_GT(RamWord(kLadderRecord + 4), ticks + 200) << "the ladder's timers still tick";
+  EXPECT_TRUE(panel_->Dog().Running());
+  EXPECT_FALSE(SlotWritten(board::power_down::kSector)) << "nothing saved for a dip";
+  SetCounter(130, 4321);
+  PowerFail();
+  EXPECT_TRUE(SlotWritten(board::power_down::kSector)) << "the next failure still saves";
+  PowerBack();
+  EXPECT_EQ(Counter(130), 4321u);
 }
 
 TEST_F(RunningH140Image, MirrorsItsInputsAndOutputsInTheLaddersCoils) {
@@ -258,6 +305,8 @@ TEST_F(RunningH140Image, UploadsItsApplicationInWholeFramesAndGivesUpAfterFiveSe
     SCOPED_TRACE(length);
     std::vector<std::uint8_t> application(length);
     for (std::size_t i = 0; i < application.size(); ++i) application[i] = std::uint8_t(i * 7);
+    // Made for an upright screen, the bytes are never run: the unit waits on the PC link.
+    application[0x4F] = std::uint8_t(formats::Orientation::Vertical);
     Download(formats::kOkiFlashMap.application, application);
     StartRunning();
     std::vector<std::uint8_t> sent;

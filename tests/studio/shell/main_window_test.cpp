@@ -446,6 +446,41 @@ TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {
   again.close();
 }
 
+TEST_F(Orvek32, AConvertedProjectIsChangedAndReopensAsTheNewModel) {
+  NewOrvek760();
+  const Path file = home.Resolve("..\\Projects") / "Converted.ovk";
+  prompts.next = file;
+  Click(window, "tool454");
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  ASSERT_TRUE(window.ActionOf(1009)->isEnabled());
+
+  WhenModal convert([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "CONVERT_760");
+    auto& models = Child<QListWidget>(dialog, "801");
+    ASSERT_EQ(models.count(), 3);
+    EXPECT_EQ(models.currentRow(), 0);
+    models.setCurrentRow(2);
+    SavePicture(dialog, "orvek32_convert_application");
+    WhenModal sure(ClickOn("Yes"));
+    Click(dialog, "ok");
+    EXPECT_EQ(sure.Text(), "Are you sure you want to convert this application to selected model?");
+  });
+  window.ActionOf(1009)->trigger();
+  ASSERT_TRUE(convert.Came());
+  EXPECT_EQ(window.Session().App()->productId, 525u);
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
+  EXPECT_TRUE(window.windowTitle().endsWith("]"));
+  Click(window, "tool454");
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  window.close();
+
+  studio::MainWindow again(home, prompts);
+  Open(again);
+  ASSERT_TRUE(again.Session().Open(file));
+  EXPECT_EQ(again.Session().App()->productId, 525u);
+  again.close();
+}
+
 TEST_F(Orvek32, TheGlobalKeysListTheScreensThatGiveTheKeyTasksOfTheirOwn) {
   model::Application app = model::NewApplication(524, formats::Orientation::Horizontal, {}, "");
   for (const std::uint16_t number : {1, 2}) {

@@ -19,6 +19,7 @@ volatile std::uint32_t initialised = 0x600DDA7A;
   }
 }
 
+std::uint32_t IrqServeHeld(std::uint32_t source) { return source; }
 void IrqDispatch(std::uint32_t) {}
 
 [[noreturn]] void Firm_FIQ_Handler() {
