@@ -156,7 +156,7 @@ endfunction()
 # Where the build puts the files of an installation.
 set(ORVEK_SHIPPED ${PROJECT_BINARY_DIR}/share/orvek)
 # The model folders below its Tuk/Object that hold a firmware build of the 760 line.
-set(ORVEK_760_MODEL_CODES 760z 760 760ro 760V)
+set(ORVEK_760_MODEL_CODES 760z 760 760ro 760V 290v 290D 550d 550E 720Z 720)
 
 # orvek_ship(TARGET files...)
 # Makes TARGET stand for files that custom commands of this folder write below ORVEK_SHIPPED.

@@ -61,17 +61,18 @@ void FillRun(Pixel* pixel, int count, Pixel value) {
 template <typename Pixel>
 void FrameSurface<Pixel>::Fill(const Rect& area, Colour colour) {
   // Whatever the rotation, the area is a block of the frame's own rows.
+  const FrameLayout& layout = layout_;
   int length = area.Width();
   int rows = area.Height();
-  int stride = yStep_;
-  if (xStep_ != 1 && xStep_ != -1) {
+  int stride = layout.yStep;
+  if (layout.xStep != 1 && layout.xStep != -1) {
     std::swap(length, rows);
-    stride = xStep_;
+    stride = layout.xStep;
   }
   if (stride < 0) stride = -stride;
 
-  Pixel* const first =
-      frame_ + IndexOf(xStep_ > 0 ? area.left : area.right, yStep_ > 0 ? area.top : area.bottom);
+  Pixel* const first = frame_ + layout.IndexOf(layout.xStep > 0 ? area.left : area.right,
+                                               layout.yStep > 0 ? area.top : area.bottom);
   const Pixel value = PixelOf<Pixel>(colour);
   const int end = rows * stride;
   if (length == stride) {
@@ -88,8 +89,8 @@ void FrameSurface<Pixel>::PaintColumn(int x, int y, int count, uint32_t bits, Co
                                       Colour paper) {
   const Pixel inkPixel = PixelOf<Pixel>(ink);
   const Pixel paperPixel = PixelOf<Pixel>(paper);
-  const int step = yStep_;
-  Pixel* pixel = frame_ + IndexOf(x, y);
+  const int step = layout_.yStep;
+  Pixel* pixel = frame_ + layout_.IndexOf(x, y);
   while (true) {
     *pixel = (bits & 1) != 0 ? inkPixel : paperPixel;
     if (--count == 0) return;

@@ -14,6 +14,35 @@ enum class Rotation : uint8_t {
   CounterClockwise,  ///< ... its bottom left.
 };
 
+/// Where the screen that the application sees lies in a frame: screen pixel (x, y) is frame pixel
+/// `IndexOf(x, y)`, counting along the frame's rows from its top left.
+struct FrameLayout {
+  /// `frameSize` is the size of the frame as it lies in memory, before any rotation.
+  constexpr FrameLayout(Size frameSize, Rotation rotation)
+      : bounds(Rect::At({}, frameSize)), yStep(frameSize.width) {
+    const int lastRow = frameSize.width * (frameSize.height - 1);
+    const Rect turned = Rect::At({}, {frameSize.height, frameSize.width});
+    if (rotation == Rotation::Clockwise) Map(turned, frameSize.width - 1, frameSize.width, -1);
+    if (rotation == Rotation::Half) Map(bounds, lastRow + frameSize.width - 1, -1, -yStep);
+    if (rotation == Rotation::CounterClockwise) Map(turned, lastRow, -frameSize.width, 1);
+  }
+
+  constexpr int IndexOf(int x, int y) const { return origin + x * xStep + y * yStep; }
+
+  Rect bounds;  ///< The screen.
+  int origin = 0;
+  int xStep = 1;
+  int yStep;
+
+ private:
+  constexpr void Map(Rect screen, int first, int across, int down) {
+    bounds = screen;
+    origin = first;
+    xStep = across;
+    yStep = down;
+  }
+};
+
 /// A frame in memory with one `Pixel` for each pixel: `uint8_t` stores the colour code itself,
 /// `uint16_t` its entry of `Color16Bit`.
 template <typename Pixel>
@@ -21,35 +50,17 @@ class FrameSurface final : public Surface {
  public:
   /// `frameSize` is the size of the frame as it lies in memory, before any rotation.
   constexpr FrameSurface(Pixel* frame, Size frameSize, Rotation rotation = Rotation::None)
-      : frame_(frame), bounds_(Rect::At({}, frameSize)), yStep_(frameSize.width) {
-    const int lastRow = frameSize.width * (frameSize.height - 1);
-    const Rect turned = Rect::At({}, {frameSize.height, frameSize.width});
-    if (rotation == Rotation::Clockwise) Map(turned, frameSize.width - 1, frameSize.width, -1);
-    if (rotation == Rotation::Half) Map(bounds_, lastRow + frameSize.width - 1, -1, -yStep_);
-    if (rotation == Rotation::CounterClockwise) Map(turned, lastRow, -frameSize.width, 1);
-  }
+      : frame_(frame), layout_(frameSize, rotation) {}
 
   /// The screen that the application sees.
-  constexpr const Rect& Bounds() const { return bounds_; }
+  constexpr const Rect& Bounds() const { return layout_.bounds; }
 
   void Fill(const Rect& area, Colour colour) override;
   void PaintColumn(int x, int y, int count, uint32_t bits, Colour ink, Colour paper) override;
 
  private:
-  constexpr void Map(Rect bounds, int origin, int xStep, int yStep) {
-    bounds_ = bounds;
-    origin_ = origin;
-    xStep_ = xStep;
-    yStep_ = yStep;
-  }
-
-  constexpr int IndexOf(int x, int y) const { return origin_ + x * xStep_ + y * yStep_; }
-
   Pixel* frame_;
-  Rect bounds_;
-  int origin_ = 0;
-  int xStep_ = 1;
-  int yStep_;
+  FrameLayout layout_;
 };
 
 extern template class FrameSurface<uint8_t>;

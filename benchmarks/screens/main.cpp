@@ -1,6 +1,7 @@
 // The screen engine's figures, in panel time on the emulated 760: how long a change between two
 // screens of 50 mixed objects takes to show, and how long a main-loop pass takes while nothing
-// changes, with the number of writes into the displayed frame meanwhile.
+// changes, with the number of writes into the displayed frame meanwhile; and the change on the
+// grey vertical fw760g, whose screens are drawn off the screen and turned into the frame.
 
 #include <cstdio>
 #include <cstring>
@@ -36,11 +37,25 @@ namespace {
 
 using formats::ObjectTypeCode;
 
-constexpr model::ProductId kProduct = 523;
-constexpr raster::Rect kButton{700, 520, 779, 579};
 constexpr int kObjects = 50;
 
+/// A product's board and where the screens' objects stand on it: a grid of 7 x 7 cells and the
+/// button that changes the screen.
+struct Layout {
+  model::ProductId product;
+  formats::Orientation orientation;
+  raster::Size cell;
+  raster::Size object;
+  raster::Rect button;
+};
+
+constexpr Layout kLarge = {
+    523, formats::Orientation::Horizontal, {110, 72}, {100, 60}, {700, 520, 779, 579}};
+constexpr Layout kGreyVertical = {
+    647, formats::Orientation::Vertical, {33, 34}, {28, 28}, {160, 260, 229, 309}};
+
 struct Plan {
+  const Layout& layout;
   model::Application app;
   std::optional<pictures::PictureLibrary> library;
   model::TagId data[10];
@@ -59,10 +74,12 @@ Object& Place(model::Screen& screen, ObjectTypeCode kind, raster::Rect rect) {
 
 /// 49 objects of ten kinds on a grid, and the button that goes to `other`.
 void FillScreen(Plan& plan, model::Screen& screen, std::uint16_t other) {
-  const auto cell = [](int i) {
-    const int x = 10 + (i % 7) * 110;
-    const int y = 10 + (i / 7) * 72;
-    return raster::Rect{x, y, x + 99, y + 59};
+  const model::ProductId kProduct = plan.layout.product;
+  const auto cell = [&plan](int i) {
+    const Layout& layout = plan.layout;
+    const int x = 4 + (i % 7) * layout.cell.width;
+    const int y = 4 + (i / 7) * layout.cell.height;
+    return raster::Rect::At({x, y}, layout.object);
   };
   for (int i = 0; i < kObjects - 1; ++i) {
     const raster::Rect r = cell(i);
@@ -135,7 +152,7 @@ void FillScreen(Plan& plan, model::Screen& screen, std::uint16_t other) {
   }
   std::unique_ptr<objects::ButtonObject> button =
       objects::NewBitButton(plan.app, ObjectTypeCode::BitButton);
-  button->rect = kButton;
+  button->rect = plan.layout.button;
   button->lists[static_cast<std::size_t>(formats::KeyPhase::Press)].push_back(
       model::Task::GoToScreen(other));
   (void)objects::RenderObjectPictures(*button, *plan.library, objects::ColoursOf(kProduct),
@@ -143,10 +160,11 @@ void FillScreen(Plan& plan, model::Screen& screen, std::uint16_t other) {
   screen.InsertObjectIntoScreen(std::move(button));
 }
 
-model::Application MakeApplication(const orvek::test::TemporaryHome& home) {
-  Plan plan;
-  plan.app = model::NewApplication(kProduct, formats::Orientation::Horizontal,
-                                   {2026, 12, 28, 9, 0, 0}, "English (United States)");
+model::Application MakeApplication(const orvek::test::TemporaryHome& home, const Layout& layout) {
+  const model::ProductId kProduct = layout.product;
+  Plan plan{.layout = layout};
+  plan.app = model::NewApplication(kProduct, layout.orientation, {2026, 12, 28, 9, 0, 0},
+                                   "English (United States)");
   plan.app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   plan.library.emplace(home.WorkingFolder(), objects::LibraryKindOf(kProduct));
   (void)objects::CreateNewApplicationScreens(plan.app, *plan.library, {});
@@ -185,10 +203,10 @@ class Panel {
  public:
   explicit Panel(const firmware::test::ApplicationImages& images) : elf_(images.panel.firmwareElf) {
     state_ = std::make_unique<orvek::test::TemporaryFolder>();
-    board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel("760tx"),
+    board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel(images.board),
                                                   emulator::StateFolder(state_->Get()));
     loader_ = std::make_unique<emulator::BootLoader>(*board_);
-    const formats::FlashMap& flash = formats::kLargeFlashMap;
+    const formats::FlashMap& flash = *board_->Model().flash;
     emulator::InstallImage(board_->Flash(), flash.firmware, images.panel.firmware);
     emulator::InstallImage(board_->Flash(), flash.ladder, images.panel.ladder);
     emulator::InstallImage(board_->Flash(), flash.application, images.application);
@@ -268,16 +286,25 @@ constexpr unsigned kScanTimeRegister = 17;  // In 100-us ticks.
 
 /// Touches the button, then follows the display until it shows the new screen as it settles:
 /// from the pass that took the new number to the last pixel of the new screen, in ms.
-double ScreenChange(Panel& panel, std::uint16_t to) {
+double ScreenChange(Panel& panel, const Layout& layout, std::uint16_t to) {
   constexpr double kStep = 0.5;
   emulator::TouchController& touch = *panel.Board().Touch();
-  touch.Touch({(kButton.left + kButton.right) / 2, (kButton.top + kButton.bottom) / 2});
+  const raster::Rect& button = layout.button;
+  const raster::Point middle = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  // A vertical screen lies a quarter turn clockwise in the frame.
+  const bool vertical = layout.orientation == formats::Orientation::Vertical;
+  touch.Touch(vertical ? emulator::TouchPoint{panel.Board().Model().width - 1 - middle.y, middle.x}
+                       : emulator::TouchPoint{middle.x, middle.y});
   double waited = 0;
   while (panel.SystemRegister(kScreenRegister) != to && waited < 2000) {
     if (!panel.Run(kStep)) return -1;
     waited += kStep;
   }
   touch.Release();
+  if (panel.SystemRegister(kScreenRegister) != to) {
+    std::fprintf(stderr, "the button did not change the screen\n");
+    return -1;
+  }
   const emulator::PanelTime start = panel.Board().Now();
   // The display as it changes, step by step, until it has stood still for 300 ms.
   std::uint64_t last = Fingerprint(panel.Board());
@@ -296,20 +323,44 @@ double ScreenChange(Panel& panel, std::uint16_t to) {
 }  // namespace
 }  // namespace orvek::bench
 
-int main() {
-  using namespace orvek;
-  const orvek::test::TemporaryHome home;
-  const firmware::test::ApplicationImages images =
-      firmware::test::BuildApplicationImages(home, bench::MakeApplication(home));
-  bench::Panel panel(images);
-  if (!panel.Run(3000)) return 1;
+namespace orvek::bench {
+namespace {
 
+/// The longest of four changes between the two screens, or a negative number when the panel
+/// stopped.
+double LongestChange(Panel& panel, const Layout& layout) {
   double change = 0;
   for (const std::uint16_t to : {2, 1, 2, 1}) {
-    const double ms = bench::ScreenChange(panel, to);
-    if (ms < 0) return 1;
+    const double ms = ScreenChange(panel, layout, to);
+    if (ms < 0) return ms;
     change = std::max(change, ms);
   }
+  return change;
+}
+
+}  // namespace
+}  // namespace orvek::bench
+
+int main() {
+  using namespace orvek;
+  double greyChange = 0;
+  {
+    const orvek::test::TemporaryHome home;
+    const firmware::test::ApplicationImages images = firmware::test::BuildApplicationImages(
+        home, bench::MakeApplication(home, bench::kGreyVertical));
+    bench::Panel panel(images);
+    if (!panel.Run(3000)) return 1;
+    greyChange = bench::LongestChange(panel, bench::kGreyVertical);
+    if (greyChange < 0) return 1;
+  }
+
+  const orvek::test::TemporaryHome home;
+  const firmware::test::ApplicationImages images =
+      firmware::test::BuildApplicationImages(home, bench::MakeApplication(home, bench::kLarge));
+  bench::Panel panel(images);
+  if (!panel.Run(3000)) return 1;
+  const double change = bench::LongestChange(panel, bench::kLarge);
+  if (change < 0) return 1;
 
   // A second without change: the longest pass, the writes into the frame, and the display left
   // as it was.
@@ -327,6 +378,7 @@ int main() {
     return 1;
   }
   bench::PrintFigure("panel.screen_change_ms", change, "ms");
+  bench::PrintFigure("panel.screen_change_ms_fw760g", greyChange, "ms");
   bench::PrintFigure("panel.idle_pass_ms", longest / 10.0, "ms");
   bench::PrintFigure("panel.idle_frame_writes", static_cast<double>(frameWrites.Count()), "writes");
 }

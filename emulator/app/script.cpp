@@ -48,7 +48,9 @@ class Script {
     return {};
   }
   static constexpr PanelTime kInterruptCheck = Milliseconds(100);
+  static constexpr PanelTime kLookAgain = Milliseconds(20);
   std::string Wait(const std::vector<std::string>& words);
+  std::string WaitFor(const std::vector<std::string>& words);
   std::string Peek(const std::vector<std::string>& words);
 
   EmulatedPanel& panel_;
@@ -63,6 +65,36 @@ std::string Script::Wait(const std::vector<std::string>& words) {
     return "wait takes a number of seconds";
   }
   return Run(PanelTime(std::llround(seconds * double(kInstructionsPerSecond))));
+}
+
+// What the screen shows is looked at every 20 ms of panel time.
+std::string Script::WaitFor(const std::vector<std::string>& words) {
+  long long x = 0, y = 0, colour = 0;
+  double seconds = 0;
+  std::istringstream stream(words[4]);
+  if (!Number(words[1], x) || !Number(words[2], y) || x < 0 || y < 0 || x >= panel_.ViewWidth() ||
+      y >= panel_.ViewHeight() || words[3].size() != 6 || !Number(words[3], colour, 16) ||
+      colour < 0 || !(stream >> seconds) || !stream.eof() || seconds < 0 ||
+      !std::isfinite(seconds)) {
+    return "wait-for takes a point on the screen, a colour RRGGBB and a number of seconds";
+  }
+  const auto shown = [&] {
+    return std::uint32_t(panel_.Picture().pixel(int(x), int(y))) & 0xFFFFFF;
+  };
+  const PanelTime end =
+      panel_.Board().Now() + PanelTime(std::llround(seconds * double(kInstructionsPerSecond)));
+  while (shown() != std::uint32_t(colour)) {
+    if (panel_.Board().Now() >= end || interrupted_()) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%06X", unsigned(shown()));
+      return "the screen shows " + std::string(text) + " at " + words[1] + " " + words[2] +
+             ", not " + words[3] + ", after " + words[4] + " seconds";
+    }
+    const PanelTime step = std::min(kLookAgain, end - panel_.Board().Now());
+    if (const auto& stop = panel_.Runner().Run(step))
+      return "the panel stopped: " + stop->Describe(&panel_.Symbols());
+  }
+  return {};
 }
 
 std::string Script::Peek(const std::vector<std::string>& words) {
@@ -90,6 +122,7 @@ std::string Script::Line(const std::string& line, const std::vector<std::string>
   const std::string& command = words[0];
   const std::size_t arguments = words.size() - 1;
   if (command == "wait" && arguments == 1) return Wait(words);
+  if (command == "wait-for" && arguments == 4) return WaitFor(words);
   if (command == "touch" && arguments == 2) {
     long long x = 0, y = 0;
     if (!Number(words[1], x) || !Number(words[2], y) || x < 0 || y < 0 || x >= panel_.ViewWidth() ||

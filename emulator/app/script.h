@@ -1,6 +1,6 @@
 // The commands of a --script file, one a line:
-//   wait SECONDS, touch X Y, release, key CODE, screenshot FILE.png (the rest of the line),
-//   peek ADDRESS COUNT,
+//   wait SECONDS, wait-for X Y RRGGBB SECONDS, touch X Y, release, key CODE,
+//   screenshot FILE.png (the rest of the line), peek ADDRESS COUNT,
 //   power-cycle
 // Blank lines and lines that start with # are skipped.
 #pragma once

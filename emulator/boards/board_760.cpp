@@ -25,8 +25,6 @@ constexpr std::string_view kFlashFile = "flash.bin";
 constexpr std::string_view kEepromFile = "eeprom.bin";
 constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
 
-constexpr std::uint32_t kBoardSettingUpright = 0xFE;
-
 FlashGeometry GeometryOf(const BoardModel& model) {
   if (model.SmallFlash()) {
     return {.size = model.flash->flashSize,
@@ -205,7 +203,7 @@ void Board760::MakeNewBoard() {
     const std::uint32_t target = map.firmware.start + vector;
     PutWord(flash, vector, 0xEA000000 | (((target - vector - 8) >> 2) & 0xFFFFFF));
   }
-  flash[board::kBoardSettingAddress] = kBoardSettingUpright;
+  flash[board::kBoardSettingAddress] = model_.boardSetting;
   PutFactoryFonts(flash, map.fonts);
   const formats::TouchCalibration calibration = DefaultCalibration(model_, touch_);
   std::memcpy(&flash[map.touchCalibration.start], &calibration, sizeof calibration);

@@ -24,15 +24,18 @@ constexpr KeypadWiring kLargeKeypad{kLargeKeypadScan, kLargeKeypadReturn};
 constexpr KeypadWiring kSmallKeypad{kSmallKeypadScan, kSmallKeypadReturn};
 constexpr KeypadWiring kLedKeypad{kLedKeypadScan, kLedKeypadReturn};
 
+/// A grey display mounted upright, as the boot loader's board setting says it.
+constexpr std::uint8_t kGreyUpright = 2;
+
 const std::array kModels = {
     BoardModel{"760", 800, 600, false, kLargeKeypad, &kLargeFlashMap},
     BoardModel{"760p", 800, 600, false, kLargeKeypad, &kLargeFlashMap},
     BoardModel{"760q", 320, 240, true, kSmallKeypad, &kSmallFlashMap, true},
     BoardModel{"760t", 800, 600, true, std::nullopt, &kLargeFlashMap},
     BoardModel{"760tp", 800, 600, true, std::nullopt, &kLargeFlashMap},
-    BoardModel{"760g", 320, 240, true, std::nullopt, &kSmallFlashMap},
+    BoardModel{"760g", 320, 240, true, std::nullopt, &kSmallFlashMap, false, {}, kGreyUpright},
     BoardModel{"760c", 320, 240, true, std::nullopt, &kSmallFlashMap},
-    BoardModel{"760g2", 320, 240, true, std::nullopt, &kSmallFlashMap},
+    BoardModel{"760g2", 320, 240, true, std::nullopt, &kSmallFlashMap, false, {}, kGreyUpright},
     BoardModel{"760c2", 320, 240, true, std::nullopt, &kSmallFlashMap},
     BoardModel{"760k", 320, 240, false, kLedKeypad, &kSmallFlashMap, true, kKeypadLeds},
     BoardModel{"760tn", 800, 600, true, std::nullopt, &kLargeFlashMap},

@@ -1,6 +1,7 @@
 // The emulated boards of the 760 line, one row of data each.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,6 +22,9 @@ struct BoardModel {
   bool rs485 = false;
   /// The keypad's LEDs, lit while the processor drives their line high.
   std::span<const GpioPin> leds;
+  /// What a new board holds at flash 0x3C: the keypad's numbering, or how a grey display is
+  /// mounted. The grey boards leave the factory upright, so that the window shows what a user sees.
+  std::uint8_t boardSetting = 0xFE;
 
   bool SmallFlash() const { return flash == &formats::kSmallFlashMap; }
 };

@@ -1,3 +1,6 @@
 #include "firmware/760/variants.h"
 
 const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return board760::kFw760tx; }
+const orvek::firmware::board760::BoardVariant& orvek::firmware::board760::ThisBoard() {
+  return kLargeBoard;
+}

@@ -2,6 +2,7 @@
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
+#include "firmware/760/variants.h"
 #include "firmware/common/board.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/touch.h"
@@ -27,7 +28,7 @@ void TS_PrintPlus(raster::Point at, raster::Colour colour) {
   const raster::Canvas screen = board::Screen();
   screen.Fill(raster::Rect::Between({at.x - 10, at.y - 1}, {at.x + 10, at.y + 1}), colour);
   screen.Fill(raster::Rect::Between({at.x - 1, at.y - 9}, {at.x + 1, at.y + 9}), colour);
-  screen.Fill(raster::Rect::Between(at, at), kMessagePaper);
+  screen.Fill(raster::Rect::Between(at, at), MessagePaper());
 }
 
 std::uint16_t Read(TouchReading reading) {
@@ -52,21 +53,19 @@ bool TakeCross(const touch::RawWindow& xs, const touch::RawWindow& ys, TextPlace
 
 void RunPlusFromTo(raster::Point from, raster::Point to) {
   raster::Point at = from;
-  for (int step = 0; step < 51; ++step) {
+  // In steps of 14 to the right and 10 up, as far as the second cross.
+  while (at.x + 14 <= to.x && at.y - 10 >= to.y) {
     TS_PrintPlus(at, kCrossInk);
     EmptyLoop(5000);
-    TS_PrintPlus(at, kMessagePaper);
+    TS_PrintPlus(at, MessagePaper());
     at = {at.x + 14, at.y - 10};
   }
   TS_PrintPlus(to, kCrossInk);
 }
 
-/// Where the words wait while the flash is written: SDRAM, which the flash work leaves alone.
-constexpr std::uint32_t kCalibrationStaging = kSdramBase + 0xC00000;
-
 [[noreturn]] void Store(const formats::TouchCalibration& words) {
   const formats::FlashArea& area = ThisBuild().flash->touchCalibration;
-  auto* staging = reinterpret_cast<formats::TouchCalibration*>(kCalibrationStaging);
+  auto* staging = reinterpret_cast<formats::TouchCalibration*>(ThisBoard().calibrationStaging);
   *staging = words;
   board::StopInterrupts();
   DisDealyTimer();
@@ -103,7 +102,7 @@ void SPI_TouchScreenCalibration() {
   if (variant.crossMoves) {
     RunPlusFromTo(variant.firstCross, variant.secondCross);
   } else {
-    TS_PrintPlus(variant.firstCross, kMessagePaper);
+    TS_PrintPlus(variant.firstCross, MessagePaper());
     TS_PrintPlus(variant.secondCross, kCrossInk);
   }
   EmptyLoop(1280);
@@ -112,7 +111,7 @@ void SPI_TouchScreenCalibration() {
                  "Valid Point Keep Pressing...", secondX, secondY)) {
     return;
   }
-  TS_PrintPlus(variant.secondCross, kMessagePaper);
+  TS_PrintPlus(variant.secondCross, MessagePaper());
   ShowText({100, 10, FontSize::Font5x7}, "                           ");
   ShowText({3, 5, FontSize::Font7x14}, "Calibration Completed.....Restarting !!");
   Store(touch::CalKeyCalib(variant, firstX, firstY, secondX, secondY));

@@ -6,6 +6,7 @@
 
 #include "firmware/760/registers.h"
 #include "firmware/760/time_base.h"
+#include "firmware/760/variants.h"
 #include "firmware/common/board.h"
 
 namespace orvek::firmware::board760 {
@@ -80,11 +81,6 @@ ORVEK_FAST bool ProgramHalf(std::uint32_t address, std::uint16_t value) {
   return done;
 }
 
-constexpr std::uint32_t kSdramCopies[][3] = {
-    {0x000000, 0x200000, 0xC0600000},
-    {0x400000, 0x600000, 0xC0800000},
-};
-constexpr std::uint32_t kTranslationTable = 0xC1200000;
 constexpr std::uint32_t kSections = 4096;
 constexpr std::uint32_t kSectionDescriptor = 0xC12;  // Full access, domain 0, not cached.
 
@@ -143,18 +139,21 @@ void FLASH_Program_TS(std::uint32_t address, const std::uint8_t* source, std::ui
 }
 
 void CopyFirmwraeToSDRAM() {
-  for (const auto& copy : kSdramCopies) {
-    const auto* from = reinterpret_cast<const volatile std::uint32_t*>(copy[0]);
-    auto* to = reinterpret_cast<volatile std::uint32_t*>(copy[2]);
-    for (std::uint32_t i = 0; i < (copy[1] - copy[0]) / 4; ++i) to[i] = from[i];
+  const BoardVariant& board = ThisBoard();
+  for (std::uint8_t n = 0; n < board.copyCount; ++n) {
+    const SdramCopy& copy = board.copies[n];
+    const auto* from = reinterpret_cast<const volatile std::uint32_t*>(copy.from);
+    auto* to = reinterpret_cast<volatile std::uint32_t*>(copy.into);
+    for (std::uint32_t i = 0; i < (copy.to - copy.from) / 4; ++i) to[i] = from[i];
   }
 }
 
 void MMUEnable() {
   CopyFirmwraeToSDRAM();
-  auto* table = reinterpret_cast<volatile std::uint32_t*>(kTranslationTable);
+  const std::uint32_t translationTable = ThisBoard().translationTable;
+  auto* table = reinterpret_cast<volatile std::uint32_t*>(translationTable);
   for (std::uint32_t i = 0; i < kSections; ++i) table[i] = kSectionDescriptor + (i << 20);
-  MMUSet();
+  MMUSet(translationTable);
   mmuEnabled = 1;
 }
 

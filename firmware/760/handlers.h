@@ -41,16 +41,31 @@ void InitScreen();
 void InitComPort(int port, const board::LineSettings& line, PortMode mode);
 /// Holds a port's transmit line low, as a line break, or releases it.
 void HoldLineLow(int port, bool low);
+/// On the RS-485 boards: the line to sending, its receiver off, before a frame.
+void SetDirectionPort(int port);
+/// On the RS-485 boards, every tick once a frame has ended: the line back to listening once the
+/// UART has sent its last bit.
+void SwitchDirection(int port, volatile unsigned char& frameEnd);
+
+/// Every 10 ms on the keypad boards: the keys held now into the key buffer.
+void KeyScan();
+/// Every tick on the board with key LEDs: the LEDs from `LED_0`.
+void RefreshLed();
 
 }  // namespace orvek::firmware::board760
+
+extern "C" {
+/// Set by the port engine after a frame's last byte on the RS-485 boards.
+extern volatile unsigned char TXFrameEnd1;
+extern volatile unsigned char TXFrameEnd2;
+void SwitchDirection1();
+void SwitchDirection2();
+}
 
 namespace orvek::firmware::board760 {
 
 /// Enters the calibration when a finger is held in the middle of the screen, stores it and
 /// restarts; otherwise returns.
 void SPI_TouchScreenCalibration();
-
-/// Every 10 ms on the keypad boards: the keys held now into the key buffer.
-void KeyScan();
 
 }  // namespace orvek::firmware::board760

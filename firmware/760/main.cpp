@@ -133,11 +133,11 @@ void PrepareBoard() {
   board::SetBacklight(true);
   ClearScreen();
   InitFontPtrs();
-  if (ThisBuild().ethernetStartUp) StartEthernet();
   // A finger held on the screen at power-up asks for the calibration.
   if (HasTouch(ThisBuild().input) && resetCause != board::ResetCause::Unknown) {
     SPI_TouchScreenCalibration();
   }
+  if (ThisBuild().ethernetStartUp) StartEthernet();
   if (!mmuEnabled) MMUEnable();
 }
 
@@ -216,7 +216,7 @@ void StartRunning() {
   Update_totaliser_values();
   const formats::ApplicationHeader& header = ApplicationHeader();
   ReadScrSvrInfo(header.unit.screenSaverEnabled != 0, header.unit.screenSaverSeconds);
-  ReadScrSvrPassPtr();
+  if (ThisBuild().screenSaverPassword) ReadScrSvrPassPtr();
   ASCIICommunication_Call();
   UpdateBlockList(FindScreen(CurrentScreen()));
   InitScreenPara();
@@ -249,7 +249,8 @@ void ChangeScreen() {
   const bool found = ValidateScreenNumber();
   const std::uint16_t screen = CurrentScreen();
   if (!found || screen == change.lastScreen) return;
-  if (change.lastScreen != 0 && screen != formats::kLoginScreen) {
+  const bool password = ThisBuild().screenSaverPassword;
+  if (change.lastScreen != 0 && (screen != formats::kLoginScreen || !password)) {
     AfterHidingTask(change.lastScreen);
   }
   change.pending = true;
@@ -259,7 +260,7 @@ void ChangeScreen() {
   change.storeLastScreen = change.lastScreen;
   popupControl.coilBefore = false;
   change.lastScreen = screen;
-  if (change.storeLastScreen != formats::kLoginScreen) BeforeShowingTask(screen);
+  if (change.storeLastScreen != formats::kLoginScreen || !password) BeforeShowingTask(screen);
 }
 
 /// The screen, its while-showing tasks and its touch keys.

@@ -74,7 +74,7 @@ inline constexpr std::uint32_t kUart8Bits = 3u << uart::kWordLengthShift;
 }  // namespace orvek::firmware::board760
 
 extern "C" {
-void MMUSet();
+void MMUSet(std::uint32_t translationTable);
 void MmuAndCachesOff();
 [[noreturn]] void JumpToBootLoader();
 }

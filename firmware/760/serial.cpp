@@ -7,6 +7,7 @@
 #include "firmware/common/port_driver.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/common/variant.h"
 #include "formats/application_header.h"
 
 namespace orvek::firmware::board760 {
@@ -15,7 +16,8 @@ namespace {
 struct UartWiring {
   std::uint32_t base;
   std::uint32_t source;
-  std::uint8_t enablePinC;  ///< Driven high while the port is in use.
+  /// Driven high while the port is in use; on the RS-485 boards, high turns the line to sending.
+  std::uint8_t enablePinC;
 };
 constexpr UartWiring kUarts[] = {{uart::kUart1Base, source::kUart1, 1},
                                  {uart::kUart2Base, source::kUart2, 3}};
@@ -56,7 +58,8 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
   if (port == 2) SetBits(gpio::kPinMultiplex, 1u << 3);
   state.mode = mode;
   MakeOutput(gpio::C, 1u << wiring.enablePinC);
-  SetPin(gpio::C, wiring.enablePinC, true);
+  // An RS-485 line listens until a frame is sent: turned to sending, it would hear nobody.
+  SetPin(gpio::C, wiring.enablePinC, !ThisBuild().rs485);
 
   // The application's codes start at 4800 baud; only a printer that is printing runs slower.
   const bool printing =
@@ -84,6 +87,24 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
   UartReg(port, uart::kInterruptEnable) =
       uart::kReceiveInterrupt | (transmitToo ? uart::kTransmitInterrupt : 0);
   INT_Enable(wiring.source);
+}
+
+void SetDirectionPort(int port) {
+  if (!ThisBuild().rs485) return;
+  SetPin(gpio::C, Wiring(port).enablePinC, true);
+  ClearBits(Wiring(port).base + uart::kInterruptEnable, uart::kReceiveInterrupt);
+}
+
+// Once the frame's last stop bit has gone: the line listens again, without the echo of the frame.
+void SwitchDirection(int port, volatile unsigned char& frameEnd) {
+  State(port).counter = 0;
+  if (UartReg(port, uart::kStatus) & uart::kBusy) return;
+  frameEnd = 0;
+  SetPin(gpio::C, Wiring(port).enablePinC, false);
+  ClearBits(Wiring(port).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
+  const std::uint32_t echo = UartReg(port, uart::kData);
+  static_cast<void>(echo);
+  SetBits(Wiring(port).base + uart::kInterruptEnable, uart::kReceiveInterrupt);
 }
 
 void HoldLineLow(int port, bool low) {
@@ -149,6 +170,13 @@ void SetTransmitInterrupt(int port, bool on) {
   } else {
     ClearBits(enable, uart::kTransmitInterrupt);
   }
+}
+
+void BeginFrame(int port) { board760::SetDirectionPort(port); }
+
+void EndFrame(int port) {
+  if (!ThisBuild().rs485) return;
+  (port == 2 ? TXFrameEnd2 : TXFrameEnd1) = 1;
 }
 
 void SilencePort(int port) { ClearBits(Wiring(port).base + uart::kInterruptEnable, 0x0F); }
@@ -243,9 +271,13 @@ void Load_1st_byte2(unsigned char byte) {
       orvek::formats::board760::uart::kTransmitInterrupt);
 }
 
-/// These boards drive their line transceivers' direction without software.
-void SetDirectionPort1() {}
-void SetDirectionPort2() {}
+volatile unsigned char TXFrameEnd1 = 0;
+volatile unsigned char TXFrameEnd2 = 0;
+
+void SetDirectionPort1() { orvek::firmware::board760::SetDirectionPort(1); }
+void SetDirectionPort2() { orvek::firmware::board760::SetDirectionPort(2); }
+void SwitchDirection1() { orvek::firmware::board760::SwitchDirection(1, TXFrameEnd1); }
+void SwitchDirection2() { orvek::firmware::board760::SwitchDirection(2, TXFrameEnd2); }
 
 void ClearTxd1() { orvek::firmware::board760::HoldLineLow(1, true); }
 void ClearTxd2() { orvek::firmware::board760::HoldLineLow(2, true); }

@@ -12,10 +12,10 @@
         .equ MODE_UND, 0x1B
         .equ MODE_SYS, 0x1F
         .equ NO_INTERRUPTS, 0xC0
-        .equ RAM_TOP, 0xC0200000
+        @ The stacks lie at the top of the 2 MB of SDRAM that start with the zeroed data.
+        .equ RAM_SIZE, 0x200000
         .equ IRQ_STACK_SIZE, 0x4000
         .equ EXCEPTION_STACK_SIZE, 0x400
-        .equ TRANSLATION_TABLE, 0xC1200000
 
 @ The processor's vectors, which the boot loader forwards here one for one.
         .global FirmwareVectors
@@ -38,7 +38,8 @@ FiqAddress:               .word ExceptionStop
 
         .global Reset_Handler
 Reset_Handler:
-        ldr     r0, =RAM_TOP
+        ldr     r0, =_bstart
+        add     r0, r0, #RAM_SIZE
         msr     cpsr_c, #(MODE_IRQ | NO_INTERRUPTS)
         mov     sp, r0
         sub     r0, r0, #IRQ_STACK_SIZE
@@ -102,10 +103,9 @@ IRQ_Handler_ASM:
         msr     spsr_cxsf, r0
         ldmfd   sp!, {r0-r3, r12, pc}^
 
-@ Loads the translation table and switches the memory management on.
+@ Loads the translation table at r0 and switches the memory management on.
         .global MMUSet
 MMUSet:
-        ldr     r0, =TRANSLATION_TABLE
         mcr     p15, 0, r0, c2, c0, 0
         mov     r0, #3
         mcr     p15, 0, r0, c3, c0, 0

@@ -138,7 +138,7 @@ void LineBreaks() {
 void TenMilliseconds() {
   timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
   InvalidKeyBeep();
-  if (ThisBuild().input == Input::Keypad) KeyScan();
+  if (HasKeypad(ThisBuild().input)) KeyScan();
   PlcPortsTenMilliseconds();
   if (passThrough == 1) PassThroughSilence();
   for (Countdown& link : timeBase.pcOnPlcPort) {
@@ -193,6 +193,11 @@ void Timer_Delay_Handler() {
   PlcPortsTick();
   // The port-3 driver's delay also times the name client's waits.
   Com3DelayTask();
+  if (ThisBuild().input == Input::KeypadWithLeds) RefreshLed();
+  if (ThisBuild().rs485) {
+    if (TXFrameEnd1 != 0) SwitchDirection1();
+    if (TXFrameEnd2 != 0) SwitchDirection2();
+  }
   EventLogger();
   if (timeBase.oneShot.count != 0) {
     timeBase.oneShot.count = timeBase.oneShot.count - 1;

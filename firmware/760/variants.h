@@ -1,9 +1,78 @@
-// The builds of the 760 line that this firmware makes: the 800 x 600 boards.
+// The builds of the 760 line that this firmware makes: the 800 x 600 boards, and the 320 x 240
+// boards with the small flash.
 #pragma once
+
+#include <cstdint>
 
 #include "firmware/common/variant.h"
 
 namespace orvek::firmware::board760 {
+
+/// What the LCD controller is given, in the order it is written.
+struct LcdSettings {
+  std::uint32_t timing0;
+  std::uint32_t timing1;
+  std::uint32_t timing2;
+  std::uint32_t secondBase;
+  /// Written before `control` by the panels that are switched on in two steps, else 0.
+  std::uint32_t firstControl;
+  std::uint32_t control;
+};
+
+/// Flash copied into SDRAM before the memory management is switched on.
+struct SdramCopy {
+  std::uint32_t from;
+  std::uint32_t to;  ///< The end, not included.
+  std::uint32_t into;
+};
+
+/// What the board support of a build sets up beside the shared record: the LCD controller and
+/// where SDRAM holds the frame, the memory management's table and the calibration on its way.
+struct BoardVariant {
+  LcdSettings lcd;
+  std::uint32_t frame;
+  /// fw760g draws into this buffer and `draw_buff` copies it into the frame; 0 where a build draws
+  /// into the frame itself.
+  std::uint32_t offScreen;
+  std::uint32_t translationTable;
+  SdramCopy copies[2];
+  std::uint8_t copyCount;
+  std::uint32_t calibrationStaging;
+};
+
+/// The build's board record: each firmware defines it beside `ThisBuild`.
+const BoardVariant& ThisBoard();
+
+inline constexpr BoardVariant kLargeBoard = {
+    .lcd = {0x50818090, 0x177B0A57, 0x31F1801, 0xC2000000, 0, 0x829},
+    .frame = 0xC1000000,
+    .offScreen = 0,
+    .translationTable = 0xC1200000,
+    .copies = {{0x000000, 0x200000, 0xC0600000}, {0x400000, 0x600000, 0xC0800000}},
+    .copyCount = 2,
+    .calibrationStaging = 0xC0C00000,
+};
+
+constexpr BoardVariant SmallBoard(LcdSettings lcd, std::uint32_t offScreen = 0) {
+  return {.lcd = lcd,
+          .frame = 0xC0600000,
+          .offScreen = offScreen,
+          .translationTable = 0xC0000000,
+          .copies = {{0x000000, 0x200000, 0xC0400000}, {}},
+          .copyCount = 1,
+          .calibrationStaging = 0xC00C8000};
+}
+
+inline constexpr BoardVariant kFw760qBoard =
+    SmallBoard({0x26143638, 0x120404EF, 0x13F2009, 0xC0700000, 0, 0x829});
+inline constexpr BoardVariant kFw760kBoard =
+    SmallBoard({0x26143638, 0x120404EF, 0x13F6009, 0xC0700000, 0, 0x829});
+inline constexpr BoardVariant kPaletteBoard =
+    SmallBoard({0x44C, 0xEF, 0x77001F, 0xC0700000, 0x7, 0x807});
+inline constexpr BoardVariant kGreyBoard =
+    SmallBoard({0x505014C, 0x100EF, 0x4F001F, 0xC0700000, 0x15, 0x815});
+inline constexpr BoardVariant kBufferedGreyBoard =
+    SmallBoard({0x505014C, 0x100EF, 0x4F001F, 0xC0700000, 0x15, 0x815}, 0xC0619000);
 
 inline constexpr MessageLayout kLargeFlashMessages = {
     .mismatchFirst = {5, 2, formats::FontSize::Font10x14},
@@ -80,5 +149,138 @@ inline constexpr Variant kFw760tx =
     Large({"fw760tx", formats::Orientation::Horizontal, Input::Touch, false, false});
 inline constexpr Variant kFw760txp =
     Large({"fw760txp", formats::Orientation::Vertical, Input::Touch, false, false});
+
+/// The two ends of the mismatch screen's second line on the 320 x 240 boards.
+enum class MismatchLines : std::uint8_t { OneWithBlank, Two };
+
+constexpr MessageLayout SmallFlashMessages(MismatchLines lines) {
+  constexpr auto kFont = formats::FontSize::Font5x7;
+  MessageLayout layout = {
+      .mismatchFirst = {2, 2, kFont},
+      .mismatchSecond = {2, 3, kFont},
+      .mismatchSecondText = "Please download application and firmware. ",
+      .missingFirst = {2, 3, kFont},
+      .missingSecond = {2, 4, kFont},
+      .missingClears = false,
+      .noLadderText = "No ladder found,",
+      .missingResetsPorts = true,
+      .transferFirst = {5, 4, formats::FontSize::Font10x14},
+      .transferSecond = {5, 6, formats::FontSize::Font10x14},
+      .erase = {2, 3, kFont},
+  };
+  if (lines == MismatchLines::Two) {
+    layout.mismatchSecondText = "Please download application and ";
+    layout.mismatchThirdText = "firmware. ";
+    layout.mismatchThird = {2, 4, kFont};
+  }
+  return layout;
+}
+
+/// The PLC start screens of the 320 x 240 builds, in the 7 x 14 font. The vertical builds spell a
+/// port's failure over three lines.
+constexpr StatusLayout SmallFlashStatus(bool threeLineError) {
+  constexpr auto kFont = formats::FontSize::Font7x14;
+  const auto at = [](std::uint8_t column, std::uint8_t row) {
+    return TextPlace{column, row, kFont};
+  };
+  StatusLayout layout = {
+      .checkText = "Establishing PLC communication",
+      .checkFirst = at(0, 1),
+      .checkSecond = at(0, 3),
+      .driverLines = {{at(2, 1), at(2, 3), at(2, 5)}, {at(2, 8), at(2, 10), at(2, 12)}},
+      .errorLines = {{{at(0, 1), "PLC Communication Error at Port1"},
+                      {at(0, 3), " Check Power & cable"},
+                      {at(2, 5), nullptr, true}},
+                     {{at(0, 8), "PLC Communication Error at Port2"},
+                      {at(0, 10), " Check Power & cable"},
+                      {at(2, 12), nullptr, true}},
+                     {{at(0, 1), "PLC Communication Error at Port3"},
+                      {at(0, 3), " Check Power & cable"},
+                      {at(2, 5), nullptr, true}}},
+      .listsUnderDriverLines = false,
+      .heading = at(0, 0),
+      .presentHeadings = {"Node numbers present on port1:", "Node numbers present on port2:",
+                          "Node numbers present on port3:"},
+      .absentHeadings = {"Node numbers not present on port1:", "Node numbers not present on port2:",
+                         "Node numbers not present on port3:"},
+  };
+  if (threeLineError) {
+    const char* const first[] = {"PLC Communication Error", "PLC Communication Error ",
+                                 "PLC Communication Error"};
+    const char* const second[] = {"at Port1", "at Port2", "at Port3"};
+    for (int port = 0; port < 3; ++port) {
+      const std::uint8_t row = port == 1 ? 8 : 1;
+      layout.errorLines[port][0] = {at(0, row), first[port]};
+      layout.errorLines[port][1] = {at(0, static_cast<std::uint8_t>(row + 1)), second[port]};
+      layout.errorLines[port][2] = {at(0, static_cast<std::uint8_t>(row + 2)),
+                                    "Check Power & cable"};
+      layout.errorLines[port][3] = {at(0, static_cast<std::uint8_t>(row + 4)), nullptr, true};
+    }
+  }
+  return layout;
+}
+
+/// What sets one 320 x 240 build apart from the others.
+struct SmallBuild {
+  const char* name;
+  formats::Orientation orientation;
+  Input input;
+  PixelFormat format;
+};
+
+/// The 320 x 240 boards with 4 MB of flash. A vertical build turns the screen a quarter turn
+/// clockwise into the frame; the grey builds' mounting comes from their board setting.
+constexpr Variant Small(const SmallBuild& build) {
+  const bool vertical = build.orientation == formats::Orientation::Vertical;
+  const bool grey = build.format == PixelFormat::Grey4;
+  const bool keypadOnly = build.input == Input::KeypadWithLeds;
+  return {
+      .name = build.name,
+      .flash = &formats::kSmallFlashMap,
+      .acceptedOrientation = build.orientation,
+      .input = build.input,
+      .display = {.screen = vertical ? raster::Size{240, 320} : raster::Size{320, 240},
+                  .frame = {320, 240},
+                  .rotation = vertical ? raster::Rotation::Clockwise : raster::Rotation::None,
+                  .format = build.format,
+                  .colours = grey ? MessageColours{0, 0xF0} : MessageColours{}},
+      // The crosses stand where the frame's (40, 200) and (280, 40) lie on the screen, upright or
+      // turned.
+      .touch = vertical ? TouchVariant{.span = {240, 160},
+                                       .firstCross = {200, 280},
+                                       .secondCross = {40, 40},
+                                       .calibrationOrigin = {280, 200},
+                                       .crossMoves = false}
+                        : TouchVariant{.span = {240, 160},
+                                       .firstCross = {40, 200},
+                                       .secondCross = {280, 40},
+                                       .calibrationOrigin = {280, 200},
+                                       .crossMoves = true},
+      .messages = SmallFlashMessages(vertical ? MismatchLines::Two : MismatchLines::OneWithBlank),
+      .tables = kTables,
+      .usb = true,
+      .ethernetStartUp = !keypadOnly,
+      .ethernetDownload = !keypadOnly,
+      .rs485 = build.input != Input::Touch,
+      .plcResultPorts = 2,
+      .printBuffer = vertical ? raster::Size{40, 40} : raster::Size{53, 30},
+      .logger = true,
+      .screenSaverPassword = false,
+      .status = SmallFlashStatus(vertical),
+  };
+}
+
+inline constexpr Variant kFw760q =
+    Small({"fw760q", formats::Orientation::Horizontal, Input::TouchAndKeypad, PixelFormat::Rgb16});
+inline constexpr Variant kFw760k =
+    Small({"fw760k", formats::Orientation::Horizontal, Input::KeypadWithLeds, PixelFormat::Rgb16});
+inline constexpr Variant kFw760c =
+    Small({"fw760c", formats::Orientation::Vertical, Input::Touch, PixelFormat::Palette8});
+inline constexpr Variant kFw760c2 =
+    Small({"fw760c2", formats::Orientation::Horizontal, Input::Touch, PixelFormat::Palette8});
+inline constexpr Variant kFw760g =
+    Small({"fw760g", formats::Orientation::Vertical, Input::Touch, PixelFormat::Grey4});
+inline constexpr Variant kFw760g2 =
+    Small({"fw760g2", formats::Orientation::Horizontal, Input::Touch, PixelFormat::Grey4});
 
 }  // namespace orvek::firmware::board760

@@ -10,6 +10,7 @@
 #include "formats/hand_over.h"
 #include "formats/panel_font.h"
 #include "raster/canvas.h"
+#include "raster/frame_surface.h"
 
 namespace orvek::firmware {
 
@@ -96,6 +97,10 @@ void SendAndDrain(int port, std::uint8_t byte);
 int TakeReceived(int port);
 /// Lets a port's transmitter interrupt when it is empty, or stops it.
 void SetTransmitInterrupt(int port, bool on);
+/// Before a frame's first byte: a board that switches its line's direction turns it to sending.
+void BeginFrame(int port);
+/// After a frame's last byte: the line goes back to listening once that byte has left.
+void EndFrame(int port);
 /// Stops a port's interrupts, so that a PC-link handshake is not disturbed any more.
 void SilencePort(int port);
 /// Opens a port with the line settings: in PC-link mode it takes only received bytes, for the PC
@@ -158,6 +163,12 @@ raster::Canvas Screen();
 /// The display as its rows lie, whatever the application's orientation: the transfer messages
 /// read in the panel's own orientation.
 raster::Canvas FrameScreen();
+/// How the screen lies in the frame now: as the build turns it, or as a grey display's board
+/// setting mounts it.
+raster::Rotation ScreenRotation();
+/// Shows what has been drawn: a board that draws off the screen copies its buffer into the frame;
+/// the others show every pixel as it is drawn, and do nothing.
+void draw_buff();
 void SetBacklight(bool on);
 void SetBuzzer(bool on);
 /// Sounds the buzzer for `steps` of 10 ms; the tick stops it.

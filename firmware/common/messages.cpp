@@ -112,18 +112,19 @@ bool CheckIfFontsPresent() {
 
 void ClearScreen() {
   const raster::Canvas screen = Canvas();
-  screen.Fill(screen.Bounds(), kMessagePaper);
+  screen.Fill(screen.Bounds(), MessagePaper());
 }
 
 void ShowText(TextPlace place, std::string_view text, raster::Colour ink) {
   const raster::Font font = FontOf(place.font);
   const raster::Point at = {place.column * font.Width(), place.row * font.Height()};
-  raster::DrawText(Canvas(), at, text, font, ink, kMessagePaper);
+  raster::DrawText(Canvas(), at, text, font, ink, MessagePaper());
+  board::draw_buff();
 }
 
-void ShowAt(raster::Point at, char character) {
-  raster::DrawCharacter(Canvas(), at, static_cast<std::uint8_t>(character),
-                        FontOf(formats::FontSize::Font10x14), kMessageInk, kMessagePaper);
+void ShowAt(raster::Point at, char character, formats::FontSize font) {
+  raster::DrawCharacter(Canvas(), at, static_cast<std::uint8_t>(character), FontOf(font),
+                        MessageInk(), MessagePaper());
 }
 
 void DispMsg(TextPlace place, Message message) {
@@ -135,7 +136,7 @@ void DisplayLadderMessage() {
   const MessageLayout& layout = ThisBuild().messages;
   if (layout.missingClears) ClearScreen();
   OpenBothForPcLink();
-  ShowText(layout.missingFirst, "No ladder found");
+  ShowText(layout.missingFirst, layout.noLadderText);
   ShowText(layout.missingSecond, "Download ladder");
   ServeDownloadsOnly();
 }
@@ -143,6 +144,7 @@ void DisplayLadderMessage() {
 void DisplayAppliMessage() {
   const MessageLayout& layout = ThisBuild().messages;
   if (layout.missingClears) ClearScreen();
+  if (layout.missingResetsPorts) OpenBothForPcLink();
   ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
   DispMsg(layout.missingFirst, Message::NoSetup);
   DispMsg(layout.missingSecond, Message::DownloadApplication);
@@ -163,6 +165,7 @@ void ShowOrientationMismatch() {
   const MessageLayout& layout = ThisBuild().messages;
   ShowText(layout.mismatchFirst, "Orientation mismatch.");
   ShowText(layout.mismatchSecond, layout.mismatchSecondText);
+  if (layout.mismatchThirdText) ShowText(layout.mismatchThird, layout.mismatchThirdText);
   OpenBothForPcLink();
   ServeDownloadsOnly();
 }

@@ -56,10 +56,11 @@ raster::Font FontOf(formats::FontSize size);
 /// Fills the screen with the firmware's background.
 void ClearScreen();
 /// Draws a line of text, in the downloaded fonts or, before there are any, the built-in ones.
-void ShowText(TextPlace place, std::string_view text, raster::Colour ink = kMessageInk);
+void ShowText(TextPlace place, std::string_view text, raster::Colour ink = MessageInk());
 void DispMsg(TextPlace place, Message message);
-/// Draws one character of the 10 x 14 font with its cell's top left at a pixel.
-void ShowAt(raster::Point at, char character);
+/// Draws one character with its cell's top left at a pixel.
+void ShowAt(raster::Point at, char character,
+            formats::FontSize font = formats::FontSize::Font10x14);
 
 /// Whether the ladder, application and font areas hold a complete download whose check byte
 /// matches. A length that its area cannot hold counts as no download. The font area's answer also

@@ -493,6 +493,7 @@ void PlcTick(PlcPort& port) {
   if (port.delayTicks != 0) return;
   if (port.frameLength == 0) return;
   port.timeoutSteps = port.sendsLeft != 0 ? port.timeoutReload : 0;
+  board::BeginFrame(port.number);
   board::SendNow(port.number, port.frame[0]);
   port.sendIndex = 1;
   board::SetTransmitInterrupt(port.number, true);
@@ -508,6 +509,7 @@ void PlcTransmitEmpty(PlcPort& port) {
     return;
   }
   board::SetTransmitInterrupt(port.number, false);
+  board::EndFrame(port.number);
   port.received = 0;
   // A frame that gets no answer is done once it has left.
   if (port.sendsLeft == 0 && port.exchange != Exchange::None) Conclude(port, Verdict::Good, false);

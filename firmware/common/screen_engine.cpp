@@ -262,11 +262,12 @@ void DisplayScreen() {
   ScreenState& state = screenState;
   PublishPlcPresence();
   if (!state.screenFound) {
-    if (!state.notDefinedShown) ClearDisplay(kMessagePaper);
+    if (!state.notDefinedShown) ClearDisplay(MessagePaper());
     state.notDefinedShown = true;
     DispScrnNotDefinMsg();
+    board::draw_buff();
     (void)WaitServing(kNotDefinedSteps, [] { return false; });
-    ClearDisplay(kMessagePaper);
+    ClearDisplay(MessagePaper());
     state.updateScr = true;
     state.newScreen = true;
     // A touch made while the message stood does not act on the screen that follows.
@@ -275,6 +276,7 @@ void DisplayScreen() {
   }
   state.notDefinedShown = false;
   show_screen();
+  board::draw_buff();
   // A screen marked for printing prints once when it is entered.
   const bool printed = state.printType == formats::PrintMode::PrintOnly ||
                        state.printType == formats::PrintMode::PrintOnceThenDisplay;

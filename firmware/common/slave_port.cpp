@@ -29,6 +29,7 @@ void StartAnswer(SlavePort& port, std::uint16_t length) {
   if (length == 0) return;
   port.sendLength = length;
   port.sendIndex = 1;
+  board::BeginFrame(port.number);
   board::SendNow(port.number, port.frame[0]);
   board::SetTransmitInterrupt(port.number, true);
 }
@@ -171,6 +172,7 @@ void SlaveTransmitEmpty(SlavePort& port) {
     return;
   }
   board::SetTransmitInterrupt(port.number, false);
+  board::EndFrame(port.number);
   port.sendLength = 0;
   port.sendIndex = 0;
 }

@@ -13,28 +13,12 @@ namespace {
 
 using formats::FontSize;
 
-constexpr FontSize kFont = FontSize::Font10x14;
-constexpr TextPlace kLines[] = {{5, 4, kFont}, {5, 6, kFont}, {5, 8, kFont}};
-constexpr TextPlace kHeading = {5, 10, kFont};
 constexpr int kFirstDriverLine = 20;
 /// The pause after each result screen, in 10-ms steps: the two to three seconds of the seconds
 /// countdown that it stands for.
 constexpr std::uint32_t kPause = 250;
 
-struct PortTexts {
-  const char* error;
-  const char* check;
-  const char* present;
-  const char* absent;
-};
-constexpr PortTexts kTexts[] = {
-    {"PLC Communication Error at Port1", "Check Power & cable",
-     "Node numbers present on Port1:", "Node numbers not present on Port1:"},
-    {"PLC Communication Error at Port2", "Check Power & cable",
-     "Node number present on Port2:", "Node numbers not present on Port2:"},
-    {"PLC Communication Error at Port3", " Check Power & cable",
-     "Node numbers present on port3:", "Node numbers not present on port3:"},
-};
+const StatusLayout& Layout() { return ThisBuild().status; }
 
 void Pause() {
   const std::uint32_t start = board::TenMilliseconds();
@@ -50,8 +34,11 @@ const char* DriverLine(int port, int line) {
   return text != nullptr ? text : "";
 }
 
+/// Port 2 has places of its own; port 3 takes those of port 1.
+const TextPlace* DriverPlaces(int port) { return Layout().driverLines[port == 1 ? 1 : 0]; }
+
 void ShowDriverLines(int port) {
-  for (int line = 0; line < 3; ++line) ShowText(kLines[line], DriverLine(port, line));
+  for (int line = 0; line < 3; ++line) ShowText(DriverPlaces(port)[line], DriverLine(port, line));
 }
 
 bool Attached(const PortStart& start, std::uint8_t node) {
@@ -86,19 +73,33 @@ NodeText NumberText(std::uint8_t node) {
 }
 
 void ShowNodes(const PortStart& start, int port, bool attached) {
-  const formats::FontCell cell = formats::CellOf(kFont);
-  const std::string_view heading = attached ? kTexts[port].present : kTexts[port].absent;
-  ShowText(kHeading, heading);
-  NumberCursor cursor({(kHeading.column + static_cast<int>(heading.size())) * cell.width,
-                       kHeading.row * cell.height},
-                      {cell.width, cell.height}, board::Screen().Bounds().Extent());
+  const TextPlace heading = Layout().heading;
+  const formats::FontCell cell = formats::CellOf(heading.font);
+  const std::string_view text =
+      attached ? Layout().presentHeadings[port] : Layout().absentHeadings[port];
+  ShowText(heading, text);
+  NumberCursor cursor(
+      {(heading.column + static_cast<int>(text.size())) * cell.width, heading.row * cell.height},
+      {cell.width, cell.height}, board::Screen().Bounds().Extent());
   for (const std::uint8_t node : start.nodes) {
     if (Attached(start, node) != attached || !Listed(start, port, node, attached)) continue;
     const NodeText number = NumberText(node);
     for (const char* c = number.text; *c != 0; ++c) {
       const NumberCursor::Step step = cursor.Advance();
       if (step.clears) ClearScreen();
-      if (step.drawn) ShowAt(step.at, *c);
+      if (step.drawn) ShowAt(step.at, *c, heading.font);
+    }
+  }
+  board::draw_buff();
+  Pause();
+}
+
+void ShowError(int port) {
+  for (const StatusLayout::ErrorLine& line : Layout().errorLines[port]) {
+    if (line.driverLine) {
+      ShowText(line.place, DriverLine(port, 2));
+    } else if (line.text != nullptr) {
+      ShowText(line.place, line.text);
     }
   }
   Pause();
@@ -106,21 +107,26 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
 
 void ShowPort(const PortStart& start, int port) {
   ClearScreen();
-  if (!start.present) {
-    ShowText(kLines[0], kTexts[port].error);
-    ShowText(kLines[1], kTexts[port].check);
-    ShowText(kLines[2], DriverLine(port, 2));
+  if (!start.present) return ShowError(port);
+  ShowDriverLines(port);
+  if (Layout().listsUnderDriverLines) {
+    if (AnyListed(start, port, true)) ShowNodes(start, port, true);
+    if (AnyListed(start, port, false)) {
+      ClearScreen();
+      ShowDriverLines(port);
+      ShowNodes(start, port, false);
+    }
     Pause();
+    ClearScreen();
     return;
   }
-  ShowDriverLines(port);
-  if (AnyListed(start, port, true)) ShowNodes(start, port, true);
-  if (AnyListed(start, port, false)) {
-    ClearScreen();
-    ShowDriverLines(port);
-    ShowNodes(start, port, false);
-  }
+  // The driver's lines stand alone, then each list on a screen of its own.
   Pause();
+  for (const bool attached : {true, false}) {
+    if (!AnyListed(start, port, attached)) continue;
+    ClearScreen();
+    ShowNodes(start, port, attached);
+  }
   ClearScreen();
 }
 
@@ -176,8 +182,8 @@ void DispCheckPLCMsg(std::span<const PortStart> ports) {
   for (const PortStart& port : ports) anyMaster = anyMaster || port.master;
   if (!anyMaster) return;
   ClearScreen();
-  ShowText(kLines[0], "Establishing PLC Communication");
-  ShowText(kLines[1], "Please wait ... ");
+  ShowText(Layout().checkFirst, Layout().checkText);
+  ShowText(Layout().checkSecond, "Please wait ... ");
 }
 
 void DisplayDriverMsg(std::span<const PortStart> ports) {
@@ -187,7 +193,7 @@ void DisplayDriverMsg(std::span<const PortStart> ports) {
   }
 }
 
-void DispScrnNotDefinMsg() { ShowText({4, 2, kFont}, "Screen not defined "); }
-void DispPrintingMsg() { ShowText({4, 2, kFont}, "Printing in progress"); }
+void DispScrnNotDefinMsg() { ShowText({4, 2, FontSize::Font10x14}, "Screen not defined "); }
+void DispPrintingMsg() { ShowText({4, 2, FontSize::Font10x14}, "Printing in progress"); }
 
 }  // namespace orvek::firmware

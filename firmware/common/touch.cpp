@@ -1,20 +1,26 @@
 #include "firmware/common/touch.h"
 
+#include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/screen_saver.h"
 
 namespace orvek::firmware::touch {
 
 TouchQueue KeyBufferIntrBased;
+volatile std::uint8_t Key_Hold = 0;
+volatile std::uint8_t Touch_Hold = 0;
 formats::TouchCalibration calibration = {1, 0, 1, 0};
 
 namespace {
 
 constexpr std::uint32_t kUnsigned(const formats::Le32& word) { return word; }
 
+// The offset is signed: a glass whose readings would pass zero before the screen's edge has a
+// negative one.
 int Scaled(std::uint16_t raw, int span, std::uint32_t divisor, std::uint32_t offset) {
   const std::uint32_t scaled = std::uint32_t{raw} * static_cast<std::uint32_t>(span) / divisor;
-  return scaled > offset ? static_cast<int>(scaled - offset) : 0;
+  const std::int64_t shifted = std::int64_t{scaled} - static_cast<std::int32_t>(offset);
+  return shifted > 0 ? static_cast<int>(shifted) : 0;
 }
 
 void Append(std::uint32_t point) {
@@ -37,20 +43,42 @@ CalibratedPoint ToCalibrationSpace(const TouchVariant& touch, std::uint16_t rawX
           Scaled(rawY, touch.span.height, calibration.ySpan, calibration.yOffset)};
 }
 
-raster::Point ToScreen(const Variant& variant, CalibratedPoint point) {
-  const DisplayVariant& display = variant.display;
+raster::Point ToScreen(const Variant& variant, CalibratedPoint point, raster::Rotation rotation) {
+  const raster::Size size = variant.display.frame;
   // The calibration counts y from the bottom of the frame.
-  const raster::Point frame = {point.x, display.frame.height - point.y};
-  if (display.rotation == raster::Rotation::Clockwise) {
-    return {frame.y, display.frame.width - 1 - frame.x};
+  const raster::Point frame = {point.x, size.height - point.y};
+  switch (rotation) {
+    case raster::Rotation::Clockwise:
+      return {frame.y, size.width - 1 - frame.x};
+    case raster::Rotation::Half:
+      return {size.width - 1 - frame.x, size.height - 1 - frame.y};
+    case raster::Rotation::CounterClockwise:
+      return {size.height - 1 - frame.y, frame.x};
+    default:
+      return frame;
   }
-  return frame;
 }
 
+namespace {
+
+/// On a board with keys beside its screen, points and lifts take turns in the queue.
+bool TakesTurn(std::uint32_t point) {
+  const std::uint8_t at = KeyBufferIntrBased.writePtr;
+  const bool liftBefore = at == 0 || KeyBufferIntrBased.entries[at - 1] == kLifted;
+  if (point == kLifted) return at == 0 || !liftBefore;
+  return at == 0 || (at < kQueueLength && KeyBufferIntrBased.entries[at] == kLifted && liftBefore);
+}
+
+}  // namespace
+
 void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY) {
+  const bool keysToo = variant.input == Input::TouchAndKeypad;
+  // A key held on the keypad holds the screen back.
+  if (keysToo && Key_Hold != 0) return;
   std::uint32_t point = kLifted;
   if (rawX != 0 && rawY != 0) {
-    raster::Point at = ToScreen(variant, ToCalibrationSpace(variant.touch, rawX, rawY));
+    raster::Point at =
+        ToScreen(variant, ToCalibrationSpace(variant.touch, rawX, rawY), board::ScreenRotation());
     at.x = at.x < 0 ? 0 : at.x;
     at.y = at.y < 0 ? 0 : at.y;
     point = std::uint32_t(at.x) << 16 | std::uint32_t(at.y);
@@ -59,11 +87,10 @@ void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::u
   } else {
     KeyBufferIntrBased.pressed = 0;
   }
-  if (point == kLifted) {
-    Append(point);
-  } else if (point != KeyBufferIntrBased.previous && KeyBufferIntrBased.pressedBefore == 0) {
-    Append(point);
-  }
+  if (keysToo) Touch_Hold = point != kLifted ? 1 : 0;
+  const bool appended = point == kLifted || (point != KeyBufferIntrBased.previous &&
+                                             KeyBufferIntrBased.pressedBefore == 0);
+  if (appended && (!keysToo || TakesTurn(point))) Append(point);
   KeyBufferIntrBased.previous = point;
   KeyBufferIntrBased.pressedBefore = KeyBufferIntrBased.pressed;
 }

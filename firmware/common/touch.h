@@ -25,6 +25,11 @@ struct TouchQueue {
 };
 extern TouchQueue KeyBufferIntrBased;
 
+/// On the board with keys beside its touch screen: 1 while the keypad holds an accepted key, and 1
+/// while the screen is touched. Each input waits while the other is held.
+extern volatile std::uint8_t Key_Hold;
+extern volatile std::uint8_t Touch_Hold;
+
 /// The calibration in use, loaded at start-up. A span of 0 counts as 1.
 extern formats::TouchCalibration calibration;
 void LoadCalibration(const formats::TouchCalibration& stored);
@@ -39,7 +44,10 @@ CalibratedPoint ToCalibrationSpace(const TouchVariant& touch, std::uint16_t rawX
                                    std::uint16_t rawY);
 
 /// The same point as the application sees it: origin top left, and the screen's own rotation.
-raster::Point ToScreen(const Variant& variant, CalibratedPoint point);
+raster::Point ToScreen(const Variant& variant, CalibratedPoint point, raster::Rotation rotation);
+inline raster::Point ToScreen(const Variant& variant, CalibratedPoint point) {
+  return ToScreen(variant, point, variant.display.rotation);
+}
 
 /// Converts and queues a reading; (0, 0) queues the lifted pen.
 void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY);

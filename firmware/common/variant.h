@@ -22,11 +22,18 @@ constexpr bool HasKeypad(Input input) { return input != Input::Touch; }
 /// `Mono1`: 1 bit a pixel in bands of 8 rows; `Characters`: a character display.
 enum class PixelFormat : std::uint8_t { Rgb16, Palette8, Grey4, Mono1, Characters };
 
+/// The colours of the firmware's own texts, and the background that its screens clear to.
+struct MessageColours {
+  raster::Colour ink = 240;
+  raster::Colour paper = 26;
+};
+
 struct DisplayVariant {
   raster::Size screen;  ///< As the application sees it.
   raster::Size frame;   ///< As the display's rows lie in memory.
   raster::Rotation rotation = raster::Rotation::None;
   PixelFormat format = PixelFormat::Rgb16;
+  MessageColours colours = {};
 };
 
 /// Where the calibration asks for its two touches, and what they convert to.
@@ -49,13 +56,67 @@ struct MessageLayout {
   TextPlace mismatchFirst;
   TextPlace mismatchSecond;
   const char* mismatchSecondText;
+  /// Where the second line goes on in a third, or null.
+  const char* mismatchThirdText = nullptr;
+  TextPlace mismatchThird = {};
   TextPlace missingFirst;  ///< "No ladder found", "No setup loaded." and "No fonts found".
   TextPlace missingSecond;
   bool missingClears = true;
+  const char* noLadderText = "No ladder found";
+  /// The missing-application screen first turns both serial ports back to the PC link.
+  bool missingResetsPorts = false;
   TextPlace transferFirst;  ///< The download and upload screens.
   TextPlace transferSecond;
   TextPlace erase;
 };
+
+/// The screens of the PLC start: the check screen while the ports start, then each master port's
+/// result with the lists of its nodes. Two of each are for port 1 (and 3), then port 2.
+struct StatusLayout {
+  const char* checkText;
+  TextPlace checkFirst;
+  TextPlace checkSecond;
+  TextPlace driverLines[2][3];
+  /// A port without any answer: up to four lines, each a text or the driver's third line.
+  struct ErrorLine {
+    TextPlace place;
+    const char* text = nullptr;
+    bool driverLine = false;
+  };
+  ErrorLine errorLines[3][4];
+  /// The node lists: under the driver's lines, which the list of absent nodes repeats; else on a
+  /// screen of their own from the top left.
+  bool listsUnderDriverLines;
+  TextPlace heading;
+  const char* presentHeadings[3];
+  const char* absentHeadings[3];
+};
+
+inline constexpr StatusLayout kStandardStatus = [] {
+  constexpr auto kFont = formats::FontSize::Font10x14;
+  constexpr TextPlace kLines[] = {{5, 4, kFont}, {5, 6, kFont}, {5, 8, kFont}};
+  return StatusLayout{
+      .checkText = "Establishing PLC Communication",
+      .checkFirst = kLines[0],
+      .checkSecond = kLines[1],
+      .driverLines = {{kLines[0], kLines[1], kLines[2]}, {kLines[0], kLines[1], kLines[2]}},
+      .errorLines = {{{kLines[0], "PLC Communication Error at Port1"},
+                      {kLines[1], "Check Power & cable"},
+                      {kLines[2], nullptr, true}},
+                     {{kLines[0], "PLC Communication Error at Port2"},
+                      {kLines[1], "Check Power & cable"},
+                      {kLines[2], nullptr, true}},
+                     {{kLines[0], "PLC Communication Error at Port3"},
+                      {kLines[1], " Check Power & cable"},
+                      {kLines[2], nullptr, true}}},
+      .listsUnderDriverLines = true,
+      .heading = {5, 10, kFont},
+      .presentHeadings = {"Node numbers present on Port1:", "Node number present on Port2:",
+                          "Node numbers present on port3:"},
+      .absentHeadings = {"Node numbers not present on Port1:", "Node numbers not present on Port2:",
+                         "Node numbers not present on port3:"},
+  };
+}();
 
 /// The tables that a board has room for, which the smallest boards bound.
 struct TableSizes {
@@ -108,6 +169,9 @@ struct Variant {
   std::uint8_t plcResultPorts;  ///< Ports whose PLC start is shown: 2 or 3.
   raster::Size printBuffer;     ///< Columns by rows of the screen print.
   bool logger;
+  /// A screen-saver password, asked for on the login screen; without it the main loop treats that
+  /// screen as any other.
+  bool screenSaverPassword = true;
   PcLinkVariant pcLink = {};
   /// Whether and how the board saves its retentive data in flash at power-down.
   formats::PowerDownRule powerDown = {};
@@ -115,13 +179,14 @@ struct Variant {
   /// Ticks for which start-up serves only the PC link before it checks the application.
   std::uint32_t startDelay = 0;
   PlcVariant plc = {};
+  StatusLayout status = kStandardStatus;
 };
 
 /// The build that runs: each firmware defines it, and so does the fake board of the tests.
 const Variant& ThisBuild();
 
 /// The shared texts' colours and the background that the firmware's screens clear to.
-inline constexpr raster::Colour kMessageInk = 240;
-inline constexpr raster::Colour kMessagePaper = 26;
+inline raster::Colour MessageInk() { return ThisBuild().display.colours.ink; }
+inline raster::Colour MessagePaper() { return ThisBuild().display.colours.paper; }
 
 }  // namespace orvek::firmware

@@ -221,6 +221,10 @@ void SetTransmitInterrupt(int port, bool on) {
   }
 }
 
+/// The Oki boards' line drivers turn themselves.
+void BeginFrame(int) {}
+void EndFrame(int) {}
+
 void SilencePort(int port) {
   SetLevel(port == 1 ? interrupts::Port1 : interrupts::Port2, 0);
   if (port == 1) Port1(uart::kInterruptEnable) = 0;

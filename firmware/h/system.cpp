@@ -235,6 +235,8 @@ EthernetPlcRoom EthernetNodes() { return {}; }
 
 raster::Canvas Screen() { return raster::Canvas(display, raster::Rect::At({}, {128, 64})); }
 raster::Canvas FrameScreen() { return Screen(); }
+void draw_buff() {}
+raster::Rotation ScreenRotation() { return raster::Rotation::None; }
 void SetBacklight(bool) {}
 std::uint16_t ReadTouch(TouchReading) { return 0; }
 

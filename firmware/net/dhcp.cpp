@@ -226,7 +226,10 @@ std::uint8_t GetIPFromDHCP() {
 }
 
 void DhcpTimerTick() {
-  if (DHCPScanTime == 1) {
+  // The retry writes its DISCOVER into `BUFFER`: while the stack's work or a sender holds it,
+  // the retry waits for the next period.
+  const bool busy = IsEthernetISR != 0 || bIsEthTX != 0;
+  if (DHCPScanTime == 1 && !(busy && DHCPScanCount == 1)) {
     DHCPScanCount = std::uint16_t(DHCPScanCount - 1);
     if (DHCPScanCount == 0) {
       DHCPScanTime = 0;

@@ -26,6 +26,8 @@ constexpr std::uint8_t kIdentification[] = {0x17, 0x30};
 constexpr std::uint16_t kTypeA = 1, kClassIn = 1;
 
 std::uint16_t dns_udp = kNoSocket;
+/// The server that was asked: only its answer from the name port counts.
+IpAddress queried = {};
 std::uint16_t DNSQueryLength = 0;
 volatile std::uint8_t DNSReceived = 0;
 std::uint8_t DNSFlag = 0;
@@ -87,6 +89,9 @@ void ProcessDNSResponse(std::uint16_t, std::uint16_t) {
   }
   const std::uint8_t* message = Message();
   const std::uint16_t end = DataLen;
+  if (!SameAddress(BUFFER + kIpAt + 12, queried) || Get16(BUFFER + kTransportAt) != kNamePort) {
+    return;
+  }
   if (end < kHeaderBytes || message[0] != kIdentification[0] || message[1] != kIdentification[1] ||
       (message[3] & 0x0F) != 0) {
     return;
@@ -129,6 +134,7 @@ std::uint8_t DNS_Send_Query(const std::uint8_t* server) {
   message[2] = 0x01;  // recursion desired
   message[5] = 1;     // one question
   GetDNS_query();
+  Copy(server, queried, 4);
   UDPInit();
   dns_udp = UDPOpen();
   UDPBind(dns_udp, server[0], server[1], server[2], server[3], kNamePort);
@@ -146,6 +152,8 @@ std::uint8_t DNS_Send_Query(const std::uint8_t* server) {
 std::uint8_t GetIPFromDNS() {
   DNSReceived = 0;
   for (const std::uint8_t* server : {DNSIPAddress1, DNSIPAddress2}) {
+    // A fixed address leaves no server: nobody answers at 0.0.0.0.
+    if (IsZeroAddress(server)) continue;
     DNS_Send_Query(server);
     if (WaitPortDelay([] { return DNSReceived != 0; })) return 0;
   }

@@ -187,14 +187,10 @@ void ARPSendReply() {
   SendPadded(kArpReplyBytes);
 }
 
-std::uint8_t ARPSendRequest(const std::uint8_t* address) {
-  IpAddress target;
-  if (OnNetwork(address)) {
-    Copy(address, target, 4);
-  } else {
-    Copy(address, TempIpAddr, 4);
-    Copy(LanGateway, target, 4);
-  }
+namespace {
+
+/// A broadcast request for `target` from `sender`, the panel's hardware address beside it.
+std::uint8_t SendArpRequest(const std::uint8_t* target, const std::uint8_t* sender) {
   for (int i = 0; i < 6; ++i) BUFFER[i] = 0xFF;
   Copy(OURMACADDR, BUFFER + 6, 6);
   Put16(BUFFER + 12, 0x0806);
@@ -204,19 +200,36 @@ std::uint8_t ARPSendRequest(const std::uint8_t* address) {
   BUFFER[kArpAt + 5] = 4;
   Put16(BUFFER + kArpOperation, kArpRequest);
   Copy(OURMACADDR, BUFFER + kArpSenderMac, 6);
-  Copy(OrvekIPAddr, BUFFER + kArpSenderIp, 4);
+  Copy(sender, BUFFER + kArpSenderIp, 4);
   for (int i = 0; i < 6; ++i) BUFFER[kArpTargetMac + i] = 0;
   Copy(target, BUFFER + kArpTargetIp, 4);
   for (std::uint16_t i = kArpBytes; i < kArpRequestBytes; ++i) BUFFER[i] = 0;
   const std::uint8_t result = SendPadded(kArpRequestBytes);
-  // Inside the interrupt's work the dispatcher unmasks the controller once the frame is done.
+  // While the stack's work runs, whoever runs it unmasks the controller once it is done.
   if (!IsEthernetISR) UnmaskEthernetReceive();
   return result;
 }
 
+}  // namespace
+
+std::uint8_t ARPSendRequest(const std::uint8_t* address) {
+  IpAddress target;
+  if (OnNetwork(address)) {
+    Copy(address, target, 4);
+  } else {
+    Copy(address, TempIpAddr, 4);
+    Copy(LanGateway, target, 4);
+  }
+  return SendArpRequest(target, OrvekIPAddr);
+}
+
+// A probe from 0.0.0.0, which a station holding the address answers (it ignores a request that
+// claims its own address as the sender's), and which claims the address for nobody.
 std::uint8_t CheckIPConflict() {
   IPconflictflag = 0;
-  ARPSendRequest(OrvekIPAddr);
+  MaskEthernetInterrupts();
+  const IpAddress unspecified = {0, 0, 0, 0};
+  SendArpRequest(OrvekIPAddr, unspecified);
   Timer_Wait_Eth(kConflictWait);
   if (IPconflictflag) return 1;
   UnmaskEthernetReceive();

@@ -165,7 +165,10 @@ void StepTcpTimerWhenDue() {
   if (timerPeriods - lastTcpStep < kTcpTimerPeriods) return;
   lastTcpStep = timerPeriods;
   MaskEthernetInterrupts();
+  // The stack's work runs: an ARP request on the way leaves the controller masked.
+  IsEthernetISR = 1;
   TCPTimer();
+  IsEthernetISR = 0;
   UnmaskEthernetReceive();
 }
 

@@ -24,7 +24,9 @@ extern ArpEntry ARPCache[kArpEntries];
 extern std::uint16_t ArpEntryCount;
 /// A main-loop sender is writing a frame to the controller.
 extern volatile std::uint8_t bIsEthTX;
-/// The Ethernet interrupt's work is running.
+/// The stack's work is running with the controller masked: the Ethernet interrupt's, or the
+/// main loop's step of the TCP timer. Nothing inside it unmasks the controller, and the Ethernet
+/// timer leaves `BUFFER` alone meanwhile.
 extern volatile std::uint8_t IsEthernetISR;
 
 /// Copies address, mask and gateway from the network settings block: 1 address 0.0.0.0, 2

@@ -418,7 +418,8 @@ std::uint8_t ProcessTCPPacket() {
   bool mustAck = false;
   // Data that does not start at receive next is dropped and acknowledged, so the peer sends the
   // gap again; during an upload the last frame is sent again.
-  if (data != 0 && sequence != entry.receiveNext && StateOf(entry) >= Established) {
+  if ((data != 0 || (flags & Fin)) && sequence != entry.receiveNext &&
+      StateOf(entry) >= Established) {
     if (bDownloadInProgress && downloadRepeatSend) {
       queued = 0;
       downloadRepeatSend();

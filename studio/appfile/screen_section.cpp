@@ -12,6 +12,7 @@
 #include "studio/appfile/task_sections.h"
 #include "studio/model/product.h"
 #include "studio/model/used_blocks.h"
+#include "studio/objects/object_pictures.h"
 
 namespace orvek::appfile {
 
@@ -31,6 +32,13 @@ raster::Rgb ToRgb(std::uint32_t colour) {
 std::uint32_t FromRgb(raster::Rgb rgb) {
   return static_cast<std::uint32_t>(raster::RedOf(rgb) << 16 | raster::GreenOf(rgb) << 8 |
                                     raster::BlueOf(rgb));
+}
+
+/// A screen's background from its code; a grey model's white reads as the white that it was saved
+/// from, not as its lightest grey.
+std::uint32_t StoredBackground(raster::ColourModel colours, raster::Colour code) {
+  if (code == raster::WhiteOf(colours)) return 0xFFFFFF;
+  return FromRgb(raster::PaletteIndexToRgb(colours, code));
 }
 
 formats::PrintMode StoredPrintMode(formats::PrintMode mode) {
@@ -127,10 +135,11 @@ class ScreenWriter {
     head.keyCount = limits.Word(keyCount, Need::File, "The keys of a screen");
     head.beforeTaskCount = limits.Byte(screen_.taskLists[0].size(), Need::File,
                                        "The before-showing tasks of a screen");
-    head.background = model::IsLargeScreenModel(generation.id)
-                          ? static_cast<std::uint8_t>(raster::RgbToNearestPaletteIndex(
-                                raster::ColourModel::Palette, ToRgb(screen_.background)))
-                          : formats::ScreenRecord::kMonochromeBackground;
+    // A grey model's code is its grey level, as its objects' colours are.
+    head.background =
+        model::IsLargeScreenModel(generation.id)
+            ? raster::ColourCodeOf(objects::ColoursOf(generation.id), ToRgb(screen_.background))
+            : formats::ScreenRecord::kMonochromeBackground;
     head.whileTaskCount =
         limits.Word(screen_.taskLists[1].size(), Need::File, "The while-showing tasks of a screen");
     head.afterTaskCount =
@@ -331,10 +340,9 @@ class ScreenReader {
         context_.revision >= formats::kFirstRevisionWithLongScreenHead) {
       screen.type = head.isPopup != 0 ? model::ScreenType::Popup : model::ScreenType::Base;
     }
-    screen.background =
-        model::IsLargeScreenModel(generation.id)
-            ? FromRgb(raster::PaletteIndexToRgb(raster::ColourModel::Palette, head.background))
-            : 0xFFFFFF;
+    screen.background = model::IsLargeScreenModel(generation.id)
+                            ? StoredBackground(objects::ColoursOf(generation.id), head.background)
+                            : 0xFFFFFF;
     ReadPopupArea(head, screen);
     ReadPrintValues(head, screen);
     screen.waitForPlcData = head.waitFlagIsValid == 0 || head.waitForPlcData != 0;

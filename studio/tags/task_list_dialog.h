@@ -92,7 +92,6 @@ class TaskListDialog : public QDialog {
   std::size_t current_ = 0;
 };
 
-/// The parameter dialogs of the tasks that have them.
 /// The parameter dialogs of the tasks that have them. `outside` asks for the tasks whose dialogs
 /// other parts of the program have: go to a screen or a popup, and run a ladder block.
 TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts,
@@ -101,7 +100,9 @@ TaskParameters ParameterDialogs(model::Application& app, os::Prompts& prompts,
 /// The application's power-on and global lists.
 void RunApplicationTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                                const TaskParameters& outside = {});
-/// The two hardware interrupt lists and the timer interrupt list.
+/// The two hardware interrupt lists and the timer interrupt list. No command of the main window
+/// opens it: the project file keeps no interrupt lists, so what it edits would be lost at the
+/// next save.
 void RunInterruptTasksDialog(QWidget* parent, model::Application& app, os::Prompts& prompts,
                              const TaskParameters& outside = {});
 /// A touch object's press, pressed and release lists; a multi-state button's of `state`. An

@@ -23,14 +23,25 @@ bool WriteSetting(const char* path, const char* value) {
   return bool(file.flush());
 }
 
+bool IsRefusal(int error) { return error == EPERM || error == EACCES; }
+
 }  // namespace
 
 NetworkNamespace::NetworkNamespace() {
+  const int tun = open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+  if (tun < 0) {
+    failure_ = std::string("the tap device cannot be opened here: ") + std::strerror(errno);
+    if (IsRefusal(errno) || errno == ENOENT) refused_ = failure_;
+    return;
+  }
+  close(tun);
   outside_ = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
   if (outside_ < 0 || unshare(CLONE_NEWNET) != 0) {
     failure_ = std::string("no network namespace can be made here: ") + std::strerror(errno);
+    if (IsRefusal(errno)) refused_ = failure_;
     return;
   }
+  inside_ = true;
   WriteSetting("/proc/sys/net/ipv6/conf/all/disable_ipv6", "1");
   WriteSetting("/proc/sys/net/ipv6/conf/default/disable_ipv6", "1");
   const std::vector<std::vector<std::string>> steps = {
@@ -52,10 +63,8 @@ NetworkNamespace::~NetworkNamespace() {
     waitpid(process, nullptr, 0);
   }
   // Back outside: the namespace goes once the last program in it has ended.
-  if (outside_ >= 0) {
-    setns(outside_, CLONE_NEWNET);
-    close(outside_);
-  }
+  if (inside_) setns(outside_, CLONE_NEWNET);
+  if (outside_ >= 0) close(outside_);
 }
 
 testing::AssertionResult NetworkNamespace::Ready() const {
@@ -65,6 +74,8 @@ testing::AssertionResult NetworkNamespace::Ready() const {
 
 pid_t NetworkNamespace::Start(const std::vector<std::string>& arguments,
                               const std::filesystem::path& output) {
+  // Outside a namespace of its own a test's program would reach the machine's network.
+  if (!inside_) return -1;
   const pid_t parent = getpid();
   const pid_t process = fork();
   if (process == 0) {
@@ -89,6 +100,7 @@ pid_t NetworkNamespace::Start(const std::vector<std::string>& arguments,
 }
 
 int NetworkNamespace::Wait(pid_t process, std::chrono::milliseconds patience) {
+  if (process <= 0) return -1;
   const auto end = std::chrono::steady_clock::now() + patience;
   int status = 0;
   for (;;) {
@@ -107,6 +119,7 @@ int NetworkNamespace::Wait(pid_t process, std::chrono::milliseconds patience) {
 }
 
 std::optional<int> NetworkNamespace::Finished(pid_t process) {
+  if (process <= 0) return -1;
   int status = 0;
   if (waitpid(process, &status, WNOHANG) != process) return std::nullopt;
   std::erase(started_, process);

@@ -327,6 +327,26 @@ TEST_F(Scripts, EndALongWaitWhenInterrupted) {
   EXPECT_FALSE(std::filesystem::exists("never.png"));
 }
 
+TEST_F(Scripts, WaitForRunsUntilTheScreenShowsTheColour) {
+  const std::filesystem::path picture = folder_ / "touched.png";
+  ASSERT_EQ(
+      Run(folder_ / "state", "wait 0.05\ntouch 100 100\nwait-for 0 599 0000F8 1\nscreenshot " +
+                                 picture.string() + "\n"),
+      "");
+  EXPECT_EQ(QImage(QString::fromStdString(picture.string())).pixel(0, 599), qRgb(0, 0, 248));
+  const std::string never = Run(folder_ / "state", "wait-for 0 599 123456 0.1\n");
+  EXPECT_TRUE(never.starts_with("script line 1: the screen shows ") &&
+              never.ends_with(" at 0 599, not 123456, after 0.1 seconds"))
+      << never;
+  for (const char* line : {"wait-for 0 600 000000 1\n", "wait-for 0 0 blue 1\n",
+                           "wait-for 0 0 -00001 1\n", "wait-for 0 0 000000 -1\n"}) {
+    EXPECT_EQ(Run(folder_ / "state", line),
+              "script line 1: wait-for takes a point on the screen, a colour RRGGBB and a number "
+              "of seconds")
+        << line;
+  }
+}
+
 TEST_F(Scripts, PeekPrintsHexadecimalBytesAndErrorsNameTheirLine) {
   std::string output;
   ASSERT_EQ(Run(folder_ / "state", "wait 0.001\npeek 0x100000 4\npeek 0x80000400 2\n", &output),

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,10 +76,16 @@ class EthernetPanel : public testing::Test {
   }
   static void TearDownTestSuite() { home.reset(); }
 
+  void SetUp() override {
+    if (!WithNetwork()) return;
+    network_.emplace();
+    ORVEK_NEED_NETWORK(*network_);
+  }
+  virtual bool WithNetwork() const { return true; }
+
   /// A new fw760tn board with the firmware and the ladder, whose start-up stops at the missing
   /// application, and the network settings; on the tap when `cable`.
   void Open(formats::AddressMode mode, bool cable = true) {
-    ASSERT_TRUE(network_.Ready());
     state_ = std::make_unique<orvek::test::TemporaryFolder>();
     board_ = std::make_unique<Board760>(*emulator::FindBoardModel("760tn"),
                                         emulator::StateFolder(state_->Get()));
@@ -162,12 +169,12 @@ class EthernetPanel : public testing::Test {
   /// Runs `arguments` in the network beside the panel, which runs meanwhile: its exit status.
   int RunBeside(const std::vector<std::string>& arguments, int seconds,
                 const std::filesystem::path& output = {}) {
-    const pid_t process = network_.Start(arguments, output);
+    const pid_t process = network_->Start(arguments, output);
     for (int step = 0; step < seconds * 20; ++step) {
       Run(50);
-      if (const auto status = network_.Finished(process)) return *status;
+      if (const auto status = network_->Finished(process)) return *status;
     }
-    return network_.Wait(process, std::chrono::milliseconds(1));
+    return network_->Wait(process, std::chrono::milliseconds(1));
   }
 
   std::uint32_t Symbol(const char* name) {
@@ -179,7 +186,7 @@ class EthernetPanel : public testing::Test {
   inline static std::unique_ptr<orvek::test::TemporaryHome> home;
   inline static test::PanelImages images;
 
-  NetworkNamespace network_;
+  std::optional<NetworkNamespace> network_;
   std::unique_ptr<orvek::test::TemporaryFolder> state_;
   std::unique_ptr<Board760> board_;
   std::unique_ptr<emulator::BootLoader> loader_;
@@ -198,10 +205,9 @@ TEST_F(EthernetPanel, StartsOnItsFixedAddressAfterCheckingForAConflict) {
 }
 
 TEST_F(EthernetPanel, ReportsAnAddressThatTheNetworkHoldsAndGoesOn) {
-  // Another station on 192.0.2.10, which answers a request from its own address as most do.
-  ASSERT_EQ(network_.Run({"ip", "address", "add", "192.0.2.10/24", "dev", NetworkNamespace::kTap}),
+  // Another station on 192.0.2.10, with the kernel's defaults: it answers a probe.
+  ASSERT_EQ(network_->Run({"ip", "address", "add", "192.0.2.10/24", "dev", NetworkNamespace::kTap}),
             0);
-  ASSERT_EQ(network_.Run({"sysctl", "-qw", "net.ipv4.conf.tap0.accept_local=1"}), 0);
   Open(formats::AddressMode::Fixed);
   EXPECT_TRUE(RunUntilShown(EthernetScreen({{1, 3, kEthernetFont, "Checking IP conflict..."},
                                             {24, 3, kEthernetFont, "Conflict!!!"}},
@@ -210,7 +216,13 @@ TEST_F(EthernetPanel, ReportsAnAddressThatTheNetworkHoldsAndGoesOn) {
   KeepPicture("ethernet_conflict");
 }
 
-TEST_F(EthernetPanel, StartsWithoutACableAndGoesOn) {
+/// Without a cable the panel needs no network at all.
+class EthernetPanelWithoutCable : public EthernetPanel {
+ protected:
+  bool WithNetwork() const override { return false; }
+};
+
+TEST_F(EthernetPanelWithoutCable, StartsWithoutACableAndGoesOn) {
   Open(formats::AddressMode::Fixed, false);
   EXPECT_TRUE(RunUntilShown({{1, 1, kEthernetFont, "Problem in initializing Ethernet "},
                              {1, 3, kEthernetFont, "Loading Default addreses"},
@@ -277,7 +289,7 @@ TEST_F(EthernetPanel, TakesItsAddressFromADhcpServer) {
     std::vector<std::string> more;
     // The offer's server address is then another's; the request must name the DHCP server.
     if (otherBootServer) more.push_back("--dhcp-boot=b,,192.0.2.9");
-    const pid_t server = network_.Start(Dnsmasq(folder.Get(), more));
+    const pid_t server = network_->Start(Dnsmasq(folder.Get(), more));
     Open(formats::AddressMode::Dhcp);
     // However busy the machine, the server's answer comes within the panel's second.
     runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
@@ -301,7 +313,7 @@ TEST_F(EthernetPanel, TakesItsAddressFromADhcpServer) {
     loader_.reset();
     board_.reset();
     recorder_.frames.clear();
-    network_.Wait(server, std::chrono::milliseconds(1));
+    network_->Wait(server, std::chrono::milliseconds(1));
   }
 }
 
@@ -379,7 +391,7 @@ int main() {
 TEST_F(EthernetPanel, ResolvesANameWhoseAnswerBeginsWithAnAlias) {
   orvek::test::TemporaryFolder probeFolder, dnsFolder;
   const std::vector<std::uint8_t> probe = test::LinkProbe(probeFolder.Get(), kNameProbe);
-  network_.Start(Dnsmasq(dnsFolder.Get()));
+  network_->Start(Dnsmasq(dnsFolder.Get()));
   Open(formats::AddressMode::Dhcp);
   runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
   emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, probe);

@@ -23,7 +23,7 @@ FakeBoard::FakeBoard()
     : variant(board760::kFw760tx),
       flash(formats::kLargeFlashMap.flashSize, 0xFF),
       loggerRam(formats::kLoggerRamSize, 0),
-      frame(800 * 600, raster::Color16Bit[kMessagePaper]) {
+      frame(800 * 600, raster::Color16Bit[variant.display.colours.paper]) {
   surface = raster::FrameSurface<std::uint16_t>(frame.data(), {800, 600});
 }
 
@@ -41,7 +41,7 @@ void FakeBoard::Download(const formats::FlashArea& area, const std::vector<std::
 }
 
 bool FakeBoard::AnyInk() const {
-  const std::uint16_t paper = raster::Color16Bit[kMessagePaper];
+  const std::uint16_t paper = raster::Color16Bit[variant.display.colours.paper];
   return std::ranges::any_of(frame, [&](std::uint16_t pixel) { return pixel != paper; });
 }
 
@@ -99,6 +99,8 @@ int TakeReceived(int port) {
   queue.pop_front();
   return byte;
 }
+void BeginFrame(int) {}
+void EndFrame(int) {}
 void SilencePort(int port) { Board().silenced[port - 1] = true; }
 void SetTransmitInterrupt(int port, bool on) { Board().transmitInterrupt[port - 1] = on; }
 void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {
@@ -172,6 +174,8 @@ void WriteClock(ClockRegister reg, std::uint8_t value) {
 
 raster::Canvas Screen() { return raster::Canvas(Board().surface, Board().surface.Bounds()); }
 raster::Canvas FrameScreen() { return Screen(); }
+void draw_buff() {}
+raster::Rotation ScreenRotation() { return Board().variant.display.rotation; }
 void SetBacklight(bool on) { Board().backlight = on; }
 void SetBuzzer(bool) {}
 void Beep(std::uint16_t) {}

@@ -213,7 +213,7 @@ TEST(PrintedScreens, AScreenThatIsOnlyPrintedLeavesTheDisplayAlone) {
   screenState = {};
   for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
   test::LoadImage({.screens = test::Screen({.number = 1,
-                                            .background = kMessagePaper,
+                                            .background = MessagePaper(),
                                             .objectCount = 1,
                                             .objects = TextAt({0, 0, 59, 7}, "PUMP"),
                                             .printMode = formats::PrintMode::PrintOnly,
@@ -226,7 +226,7 @@ TEST(PrintedScreens, AScreenThatIsOnlyPrintedLeavesTheDisplayAlone) {
   DisplayScreen();
   const std::string printed(test::Board().sent[0].begin(), test::Board().sent[0].end());
   EXPECT_EQ(printed, "PUMP");
-  const std::uint16_t paper = raster::Color16Bit[kMessagePaper];
+  const std::uint16_t paper = raster::Color16Bit[MessagePaper()];
   for (int y = 0; y <= 7; ++y) {
     for (int x = 0; x <= 59; ++x) ASSERT_EQ(test::Board().frame[y * 800 + x], paper);
   }

@@ -40,6 +40,21 @@ TEST(Touch, ATouchLandsWhereTheCrossesWereDrawnInBothOrientations) {
     ExpectNear(Converted(*variant, kFirstX, kFirstY), variant->touch.firstCross, variant->name);
     ExpectNear(Converted(*variant, kSecondX, kSecondY), variant->touch.secondCross, variant->name);
   }
+  // The crosses of the 320 x 240 screens stand closer to the edges of their glass. On the second
+  // glass the readings would pass zero before the screen's edge: its offsets are negative.
+  struct Glass {
+    std::uint16_t firstX, firstY, secondX, secondY;
+  };
+  for (const Glass glass : {Glass{600, 800, 3700, 3400}, Glass{80, 250, 4000, 4000}}) {
+    for (const Variant* variant : {&board760::kFw760q, &board760::kFw760c}) {
+      touch::LoadCalibration(touch::CalKeyCalib(variant->touch, glass.firstX, glass.firstY,
+                                                glass.secondX, glass.secondY));
+      ExpectNear(Converted(*variant, glass.firstX, glass.firstY), variant->touch.firstCross,
+                 variant->name);
+      ExpectNear(Converted(*variant, glass.secondX, glass.secondY), variant->touch.secondCross,
+                 variant->name);
+    }
+  }
 }
 
 TEST(Touch, APointBetweenTheCrossesFollowsTheScreensRotation) {
@@ -51,6 +66,18 @@ TEST(Touch, APointBetweenTheCrossesFollowsTheScreensRotation) {
   ExpectNear(Converted(horizontal, x, y), {220, 300}, "horizontal");
   // The same place on the glass, as the portrait screen counts it.
   ExpectNear(Converted(board760::kFw760txp, x, y), {300, 579}, "vertical");
+}
+
+// A grey display's board setting may turn it half round: the frame's corners change places.
+TEST(Touch, APointFollowsTheMountingOfAGreyDisplay) {
+  const Variant& grey = board760::kFw760g2;
+  const touch::CalibratedPoint first = {40, 40};
+  ExpectNear(touch::ToScreen(grey, first, raster::Rotation::None), {40, 200}, "upright");
+  ExpectNear(touch::ToScreen(grey, first, raster::Rotation::Half), {279, 39}, "turned");
+  const Variant& vertical = board760::kFw760g;
+  ExpectNear(touch::ToScreen(vertical, first, raster::Rotation::Clockwise), {200, 279}, "upright");
+  ExpectNear(touch::ToScreen(vertical, first, raster::Rotation::CounterClockwise), {39, 40},
+             "turned");
 }
 
 TEST(Touch, AReadingBelowTheOffsetGivesZeroNotANegativeCoordinate) {

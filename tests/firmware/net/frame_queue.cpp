@@ -32,6 +32,7 @@ std::uint8_t InitLAN91c111() {
 
 std::uint8_t TransmitFrame(std::uint16_t length) {
   test::queue.sent.emplace_back(BUFFER, BUFFER + length);
+  test::queue.maskedAtSend.push_back(test::queue.masked);
   return 0;
 }
 
@@ -47,7 +48,10 @@ std::uint8_t ReceiveFrame() {
 
 void EthMMUReset() {}
 void MaskEthernetInterrupts() { ++test::queue.masked; }
-void UnmaskEthernetReceive() { test::queue.masked = 0; }
+void UnmaskEthernetReceive() {
+  test::queue.masked = 0;
+  ++test::queue.unmasks;
+}
 void InitEthernetInt() {}
 void DisEthernetInt() {}
 

@@ -15,6 +15,8 @@ struct FrameQueue {
   std::vector<Frame> sent;
   bool negotiates = true;
   int masked = 0;  ///< How often the interrupts were masked, and not unmasked since.
+  int unmasks = 0;
+  std::vector<int> maskedAtSend;  ///< `masked` as each frame was sent.
 };
 
 FrameQueue& Controller();

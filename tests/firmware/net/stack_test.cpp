@@ -52,12 +52,13 @@ std::uint32_t Get32(const Bytes& bytes, std::size_t at) {
   return std::uint32_t(Get16(bytes, at)) << 16 | Get16(bytes, at + 2);
 }
 
-/// An IPv4 frame from the peer to the panel with `payload`, its checksums right.
-Frame Datagram(std::uint8_t protocol, Bytes payload, const Bytes& to = kPanel) {
+/// An IPv4 frame from the peer (or `from`) to the panel with `payload`, its checksums right.
+Frame Datagram(std::uint8_t protocol, Bytes payload, const Bytes& to = kPanel,
+               const Bytes& from = kPeer) {
   Frame frame(kPanelMac);
   frame.insert(frame.end(), kPeerMac.begin(), kPeerMac.end());
   frame.insert(frame.end(), {0x08, 0x00, 0x45, 0, 0, 0, 0, 1, 0, 0, 64, protocol, 0, 0});
-  frame.insert(frame.end(), kPeer.begin(), kPeer.end());
+  frame.insert(frame.end(), from.begin(), from.end());
   frame.insert(frame.end(), to.begin(), to.end());
   Put16(frame, 16, std::uint16_t(20 + payload.size()));
   Put16(frame, 24, std::uint16_t(~Sum(frame, 14, 20)));
@@ -252,6 +253,18 @@ TEST_F(NetworkStack, ReachesAnotherNetworkThroughTheGatewayWholeAddressesCompare
   EXPECT_EQ(SearchMacAddress(kPeer.data()), 0) << "and under the gateway's own";
 }
 
+TEST_F(NetworkStack, ProbesForItsAddressFromNoAddressWithTheControllerMasked) {
+  firmware::test::Board().onIdle = [] { EthernetTimerTick(); };
+  EXPECT_EQ(CheckIPConflict(), 0);
+  firmware::test::Board().onIdle = nullptr;
+  ASSERT_EQ(Sent().size(), 1u);
+  const Frame probe = LastSent();
+  EXPECT_EQ(Bytes(probe.begin() + 28, probe.begin() + 32), (Bytes{0, 0, 0, 0}))
+      << "a request from the panel's own address goes unanswered by a Linux station";
+  EXPECT_EQ(Bytes(probe.begin() + 38, probe.begin() + 42), kPanel);
+  EXPECT_GT(Controller().maskedAtSend[0], 0) << "no frame may arrive over the probe";
+}
+
 TEST_F(NetworkStack, TakesOnlyAReplyFromItsOwnWholeAddressAsAConflict) {
   IPconflictflag = 0;
   Deliver(ArpReply({10, 0, 0, 10}, kPeerMac));
@@ -294,11 +307,27 @@ TEST_F(NetworkStack, GivesTheDataBehindTheOptionsAndDropsDataOutOfSequence) {
   ASSERT_EQ(service.received.size(), 1u);
   EXPECT_EQ(service.received[0], (Bytes{'G', 'E', 'T'}));
   EXPECT_EQ(Get32(LastSent(), 42), 1004u);
-  // A segment after a gap: not taken, and the acknowledgement asks for the gap again.
-  Deliver(Datagram(kProtocolTcp, Segment(kServicePort, 1010, ours, kAck | kPsh, {'Z'})));
-  EXPECT_EQ(service.received.size(), 1u);
-  EXPECT_EQ(LastSent()[47], kAck);
-  EXPECT_EQ(Get32(LastSent(), 42), 1004u);
+  // A segment after a gap, or a close after it: not taken, and the acknowledgement asks for the
+  // gap again.
+  for (const std::uint8_t flags : {kAck | kPsh, kAck | kFin}) {
+    SCOPED_TRACE(flags & kFin ? "a close" : "data");
+    const Bytes data = flags & kFin ? Bytes{} : Bytes{'Z'};
+    Deliver(Datagram(kProtocolTcp, Segment(kServicePort, 1010, ours, flags, data)));
+    EXPECT_EQ(service.received.size(), 1u);
+    EXPECT_EQ(LastSent()[47], kAck);
+    EXPECT_EQ(Get32(LastSent(), 42), 1004u);
+  }
+  for (const std::uint8_t event : service.events) {
+    EXPECT_FALSE(event & tcp_event::kClose) << "the service was told of no close";
+  }
+}
+
+TEST_F(NetworkStack, DropsASegmentWhoseHeaderRunsPastTheDatagram) {
+  const std::uint32_t ours = Connect();
+  Bytes segment = Segment(kServicePort, 1001, ours, kAck | kPsh);
+  segment[12] = 15 << 4;  // a 60-byte header in a 20-byte segment
+  Deliver(Datagram(kProtocolTcp, segment));
+  EXPECT_TRUE(service.received.empty());
 }
 
 TEST_F(NetworkStack, SendsALostSegmentAgainBackingOffThenGivesUp) {
@@ -332,6 +361,22 @@ TEST_F(NetworkStack, StepsItsTimerFromTheMainLoopOnAQuietLink) {
   }
   EXPECT_EQ(Sent().size(), before + 1) << "five timer steps of 100 periods resend the data";
   EXPECT_EQ(LastSent()[47], kPsh | kAck);
+}
+
+TEST_F(NetworkStack, KeepsTheControllerMaskedWhileTheMainLoopResendsIntoAnEmptyCache) {
+  service.answerOnAccept = {'h', 'i'};
+  Connect();
+  std::memset(ARPCache, 0, sizeof ARPCache);
+  const std::size_t before = Sent().size();
+  for (int period = 0; period < 100 * 5 && Sent().size() == before; ++period) {
+    Controller().unmasks = 0;
+    EthernetTimerTick();
+    StepTcpTimerWhenDue();
+  }
+  ASSERT_GT(Sent().size(), before);
+  EXPECT_EQ(Get16(LastSent(), 12), 0x0806) << "the resend became a request for the address";
+  EXPECT_GT(Controller().maskedAtSend.back(), 0);
+  EXPECT_EQ(Controller().unmasks, 1) << "unmasked once, when the timer's work was done";
 }
 
 TEST_F(NetworkStack, RefusesAConnectionToAPortWithoutAListener) {
@@ -373,6 +418,42 @@ std::vector<Bytes> DhcpSent() {
   return messages;
 }
 
+TEST_F(NetworkStack, TakesNoOfferForAnotherHardwareAddress) {
+  Frame offer = DhcpReply(2);
+  offer[42 + 28 + 5] ^= 0x01;
+  bool offered = false;
+  firmware::test::Board().onIdle = [&] {
+    EthernetTimerTick();
+    if (!offered && !DhcpSent().empty()) {
+      offered = true;
+      Deliver(offer);
+    }
+  };
+  EXPECT_EQ(GetIPFromDHCP(), 1);
+  firmware::test::Board().onIdle = nullptr;
+  ASSERT_TRUE(offered);
+  for (const Bytes& message : DhcpSent()) EXPECT_EQ(message.size(), 259u) << "no request";
+}
+
+TEST_F(NetworkStack, RetriesADiscoverOnlyWhileNothingElseHoldsTheBuffer) {
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "the stack's work runs" : "idle");
+    Controller().sent.clear();
+    firmware::test::Board().onIdle = [&] {
+      IsEthernetISR = busy ? 1 : 0;
+      EthernetTimerTick();
+      IsEthernetISR = 0;
+    };
+    EXPECT_EQ(GetIPFromDHCP(), 1);
+    firmware::test::Board().onIdle = nullptr;
+    if (busy) {
+      EXPECT_EQ(DhcpSent().size(), 1u);
+    } else {
+      EXPECT_GT(DhcpSent().size(), 1u);
+    }
+  }
+}
+
 TEST_F(NetworkStack, TakesOnlyItsOwnOfferAndNamesTheServerThatMadeIt) {
   for (const bool acknowledged : {false, true}) {
     SCOPED_TRACE(acknowledged ? "acknowledged" : "no acknowledgement");
@@ -406,13 +487,15 @@ TEST_F(NetworkStack, TakesOnlyItsOwnOfferAndNamesTheServerThatMadeIt) {
   }
 }
 
-/// A name server's answer to the panel's query for "smtp.test": the question, then `answers`.
-Frame NameAnswer(const Bytes& answers, std::uint8_t count) {
+/// A name server's answer to the panel's query for "smtp.test": the question, then `answers`;
+/// from the peer's name port unless said otherwise.
+Frame NameAnswer(const Bytes& answers, std::uint8_t count, const Bytes& from = kPeer,
+                 std::uint16_t port = 53) {
   Bytes message = {0x17, 0x30, 0x81, 0x80, 0, 1, 0, count, 0, 0, 0, 0};
   const Bytes question = {4, 's', 'm', 't', 'p', 4, 't', 'e', 's', 't', 0, 0, 1, 0, 1};
   message.insert(message.end(), question.begin(), question.end());
   message.insert(message.end(), answers.begin(), answers.end());
-  return Datagram(kProtocolUdp, Udp(53, 1025, message));
+  return Datagram(kProtocolUdp, Udp(port, 1025, message), kPanel, from);
 }
 
 TEST_F(NetworkStack, ResolvesANameToItsFirstAddressRecordOrToNone) {
@@ -427,8 +510,11 @@ TEST_F(NetworkStack, ResolvesANameToItsFirstAddressRecordOrToNone) {
     std::uint8_t result;
     Bytes found;
   };
-  const Case cases[] = {{"an alias, then the address", NameAnswer(both, 2), 0, {192, 0, 2, 25}},
-                        {"the alias alone", NameAnswer(alias, 1), 1, {0, 0, 0, 0}}};
+  const Case cases[] = {
+      {"an alias, then the address", NameAnswer(both, 2), 0, {192, 0, 2, 25}},
+      {"the alias alone", NameAnswer(alias, 1), 1, {0, 0, 0, 0}},
+      {"another station's answer", NameAnswer(address, 1, {192, 0, 2, 66}), 1, {0, 0, 0, 0}},
+      {"an answer from another port", NameAnswer(address, 1, kPeer, 5353), 1, {0, 0, 0, 0}}};
   std::memcpy(DNSIPAddress1, kPeer.data(), 4);
   std::strcpy(SERVERNAME, "smtp.test");
   for (const Case& test : cases) {

@@ -561,6 +561,7 @@ TEST_F(Tuk, FindFramesTheCellsOfAnOperandOneAfterTheOther) {
   next.click();
   EXPECT_EQ(window.Editor().Cursor(), (CellPosition{11, 0}));
   test::SavePicture(window, "tuk_find");
+  test::SavePicture(find, "tuk_find_dialog");
   next.click();
   EXPECT_EQ(window.Editor().Cursor(), (CellPosition{1, 1}));
   next.click();

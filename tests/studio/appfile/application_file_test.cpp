@@ -332,6 +332,33 @@ TEST(Saving, TheKeypadMemberOfTheTouchFamilyCountsItsLocalKeysInTheScreenHead) {
   EXPECT_TRUE(found);
 }
 
+// A grey panel takes a colour code's high four bits as its grey level: white is 0xF0 there, while
+// the colour palette's white, 26, would show almost black.
+TEST(Saving, AScreensBackgroundIsWrittenInTheColoursOfItsModel) {
+  Services services;
+  struct Case {
+    model::ProductId product;
+    std::uint32_t background;
+    std::uint8_t code;
+  };
+  for (const Case c : {Case{523, 0xFFFFFF, 26}, Case{646, 0xFFFFFF, 0xF0}, Case{646, 0x000000, 0},
+                       Case{647, 0x808080, 0x80}}) {
+    model::Application app = FullProject(c.product);
+    app.screens.FindScreenByNumber(1)->background = c.background;
+    const Bytes image = Saved(app, services);
+    const auto& header = formats::RecordAt<formats::ApplicationHeader>(image.data());
+    for (const formats::ScreenRecord& screen : formats::RecordRun<formats::ScreenRecord>(
+             header.SectionBytes(formats::Section::Screens).data(),
+             header.SectionLength(formats::Section::Screens))) {
+      if (screen.number == 1) {
+        EXPECT_EQ(screen.background, c.code) << c.product;
+      }
+    }
+    EXPECT_EQ(Reopened(image, services).screens.FindScreenByNumber(1)->background, c.background)
+        << c.product;
+  }
+}
+
 TEST(Saving, AFieldOnlyThePanelNeedsStopsTheDownloadButNotTheSave) {
   Services services;
   model::Application app = FullProject(509);

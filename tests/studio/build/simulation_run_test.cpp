@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -12,6 +13,7 @@
 
 #include "ladder/block/library.h"
 #include "platform/os/instance.h"
+#include "raster/palette.h"
 #include "studio/build/ladder_operand_tags.h"
 #include "studio/build/simulation.h"
 #include "studio/objects/builtin_screens.h"
@@ -30,9 +32,10 @@ namespace {
 
 using formats::ObjectTypeCode;
 
-constexpr raster::Rect kValue = {40, 40, 159, 59};
-constexpr raster::Rect kButton = {40, 200, 239, 299};
-constexpr raster::Rect kLamp = {300, 200, 399, 299};
+/// Where the test's objects stand: within 240 x 240, so that they fit every screen of the line.
+constexpr raster::Rect kValue = {20, 20, 139, 39};
+constexpr raster::Rect kButton = {20, 120, 119, 219};
+constexpr raster::Rect kLamp = {140, 120, 219, 219};
 constexpr std::uint32_t kBackground = 0xFFFFFF;
 
 const model::Tag& TagNamed(const model::Application& app, const std::string& name) {
@@ -109,9 +112,25 @@ bool Differ(const QImage& a, const QImage& b, const raster::Rect& rect) {
   return false;
 }
 
-/// A simulated board has no Ethernet cable: an Ethernet build's start-up tries for about ten
-/// seconds to bring the link up before it goes on.
-const std::string kUntilScreenOne = "wait 16\n";
+/// A script line that runs the panel until it shows `rgb` at (x, y) of its window, as a picture of
+/// it holds the colour. A simulated board has no Ethernet cable: an Ethernet build's start-up tries
+/// for about ten seconds to bring the link up before it goes on.
+std::string UntilShown(int x, int y, raster::Rgb rgb) {
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "%02X%02X%02X", unsigned(raster::RedOf(rgb)),
+                unsigned(raster::GreenOf(rgb)), unsigned(raster::BlueOf(rgb)));
+  return "wait-for " + std::to_string(x) + " " + std::to_string(y) + " " + colour + " 40\n";
+}
+
+/// Until screen 1 stands: the button's grey inner frame shows, then its black corner, the last
+/// pixel that it draws. The display is black until the firmware first draws on it.
+std::string UntilScreenOne(bool turned = false) {
+  const auto at = [turned](int x, int y, raster::Rgb rgb) {
+    return turned ? UntilShown(319 - x, 239 - y, rgb) : UntilShown(x, y, rgb);
+  };
+  return at(kButton.right - 1, kButton.bottom - 1, raster::MakeRgb(0x80, 0x80, 0x80)) +
+         at(kButton.right, kButton.bottom, raster::kBlackRgb);
+}
 
 struct Build {
   model::ProductId product;
@@ -137,13 +156,14 @@ TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
       << build;
 
   const bool vertical = GetParam().orientation == formats::Orientation::Vertical;
-  const std::string name = "simulation_" + std::string(GetParam().board);
+  const std::string name =
+      "simulation_" + std::to_string(GetParam().product) + "_" + std::string(GetParam().board);
   const Path before = orvek::test::PicturePath(name);
   const Path pressed = orvek::test::PicturePath(name + "_pressed");
   const int x = (kButton.left + kButton.right) / 2, y = (kButton.top + kButton.bottom) / 2;
   const Path script = home.WorkingFolder() / "simulation.script";
-  ASSERT_OK(os::ReplaceFile(script, kUntilScreenOne + "screenshot " + before.string() + "\ntouch " +
-                                        std::to_string(x) + " " + std::to_string(y) +
+  ASSERT_OK(os::ReplaceFile(script, UntilScreenOne() + "screenshot " + before.string() +
+                                        "\ntouch " + std::to_string(x) + " " + std::to_string(y) +
                                         "\nwait 1\nscreenshot " + pressed.string() + "\n"));
   os::Command command =
       SimulationCommand(app, home, orvek::test::BuildFolder() / "bin/panel-emulator");
@@ -155,7 +175,8 @@ TEST_P(SimulationRun, ShowsScreenOneAndAButtonDrivesTheLadder) {
   const QImage shown(QString::fromStdString(before.string()));
   const QImage after(QString::fromStdString(pressed.string()));
   ASSERT_FALSE(shown.isNull());
-  EXPECT_EQ(shown.width(), vertical ? 600 : 800);
+  const bool small = GetParam().product > 600;
+  EXPECT_EQ(shown.width(), small ? (vertical ? 240 : 320) : (vertical ? 600 : 800));
   EXPECT_TRUE(Differ(shown, after, kValue)) << "the value follows the button through the ladder";
   EXPECT_TRUE(Differ(shown, after, kLamp)) << "so does the lamp";
   EXPECT_TRUE(Differ(shown, after, kButton)) << "the button shows that it is held";
@@ -180,21 +201,63 @@ void RunSimulation(const os::Installation& home, const model::Application& app,
 
 // The keypad board numbers its keys as its board setting says: with the alternative layout the
 // key at the first scan line and the first return line is key 6.
-TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
-  const orvek::test::TemporaryHome home;
+/// The first screen of the keypad projects, in a colour that no screen of the firmware shows.
+constexpr std::uint32_t kKeypadScreenOne = 0xFF0000;
+
+/// Until the keypad project's screen 1 stands, on a colour panel.
+std::string UntilKeypadScreenOne() {
+  const raster::Rgb rgb = raster::MakeRgb(0xFF, 0, 0);
+  const raster::Colour code = raster::ColourCodeOf(raster::ColourModel::Palette, rgb);
+  return UntilShown(160, 120, raster::FromRgb555(raster::Color16Bit[code] & 0x7FFF));
+}
+
+/// Screen 1 red, screen 2 blue, and a global key of `code` that goes to screen 2.
+model::Application KeypadProject(model::ProductId product, std::uint16_t code) {
   model::Application app =
-      model::NewApplication(524, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+      model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 28}, "");
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   for (const std::uint16_t number : {1, 2}) {
     model::Screen screen;
     screen.number = number;
     screen.name = "Screen " + std::to_string(number);
-    screen.background = number == 1 ? kBackground : 0x0000FF;
+    screen.background = number == 1 ? kKeypadScreenOne : 0x0000FF;
     app.screens.InsertScreenSorted(std::move(screen));
   }
-  model::KeyTaskLists key{.keyCode = 6};
+  model::KeyTaskLists key{.keyCode = code};
   key.List(formats::KeyPhase::Press).push_back(model::Task::GoToScreen(2));
   app.globalKeys.push_back(key);
+  return app;
+}
+
+// The keypad panel of the 320 x 240 boards takes its firmware from the objects of its own beside
+// the touch panel's in their shared folder, and its keys go to the application.
+TEST(SimulationKeypad, TheLedKeypadPanelRunsItsOwnBuild) {
+  const orvek::test::TemporaryHome home;
+  model::Application app = KeypadProject(722, 24);
+  ASSERT_EQ(SimulationBoard(app), "760k");
+  const Bytes image = test::WriteDownloadImage(app, home);
+  std::vector<os::Notice> notices;
+  ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
+  const Bytes firmware = orvek::test::Must(os::ReadFile(SimulationFiles(home).firmware));
+  const std::string build = std::string("fw760k") + '\0';
+  EXPECT_TRUE(std::search(firmware.begin(), firmware.end(), build.begin(), build.end()) !=
+              firmware.end());
+  const Path before = orvek::test::PicturePath("simulation_722_760k");
+  const Path after = orvek::test::PicturePath("simulation_722_760k_key_24");
+  ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
+                                        UntilKeypadScreenOne() + "screenshot " + before.string() +
+                                            "\nkey 24\nwait 1\nscreenshot " + after.string() +
+                                            "\n"));
+  const QImage shown(QString::fromStdString(before.string()));
+  const QImage pressed(QString::fromStdString(after.string()));
+  ASSERT_FALSE(shown.isNull() || pressed.isNull());
+  EXPECT_EQ(shown.width(), 320);
+  EXPECT_NE(shown.pixel(160, 120), pressed.pixel(160, 120)) << "key 24 goes to screen 2";
+}
+
+TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
+  const orvek::test::TemporaryHome home;
+  model::Application app = KeypadProject(524, 6);
   const Bytes image = test::WriteDownloadImage(app, home);
   std::vector<os::Notice> notices;
   ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
@@ -214,7 +277,7 @@ TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
                                                 std::to_string(c.key));
     // Each run starts again on screen 1.
     ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
-                                          kUntilScreenOne + "screenshot " + before.string() +
+                                          UntilKeypadScreenOne() + "screenshot " + before.string() +
                                               "\nkey " + std::to_string(c.key) +
                                               "\nwait 1\nscreenshot " + after.string() + "\n",
                                           c.setting));
@@ -224,6 +287,31 @@ TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
     EXPECT_EQ(shown.pixel(400, 300) != pressed.pixel(400, 300), c.changes)
         << "setting " << c.setting << ", key " << c.key;
   }
+}
+
+// Mounted half round, a grey panel shows its screen upside down in the window, and a touch on the
+// button where the window shows it still presses it.
+TEST(SimulationGrey, ATurnedPanelTakesTheTouchWhereItShowsTheButton) {
+  const orvek::test::TemporaryHome home;
+  model::Application app = Project(home, formats::Orientation::Horizontal, 646);
+  const Bytes image = test::WriteDownloadImage(app, home);
+  std::vector<os::Notice> notices;
+  ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
+  const Path before = orvek::test::PicturePath("simulation_646_760g2_turned");
+  const Path pressed = orvek::test::PicturePath("simulation_646_760g2_turned_pressed");
+  const int x = 319 - (kButton.left + kButton.right) / 2;
+  const int y = 239 - (kButton.top + kButton.bottom) / 2;
+  ASSERT_NO_FATAL_FAILURE(RunSimulation(
+      home, app,
+      UntilScreenOne(true) + "screenshot " + before.string() + "\ntouch " + std::to_string(x) +
+          " " + std::to_string(y) + "\nwait 1\nscreenshot " + pressed.string() + "\n",
+      0xFE));
+  const QImage shown(QString::fromStdString(before.string()));
+  const QImage after(QString::fromStdString(pressed.string()));
+  ASSERT_FALSE(shown.isNull() || after.isNull());
+  const raster::Rect turnedLamp = {319 - kLamp.right, 239 - kLamp.bottom, 319 - kLamp.left,
+                                   239 - kLamp.top};
+  EXPECT_TRUE(Differ(shown, after, turnedLamp)) << "the lamp follows the button";
 }
 
 TEST(SimulationWindow, ClosesWhenItsProjectCloses) {
@@ -254,8 +342,13 @@ INSTANTIATE_TEST_SUITE_P(
     EachBuild, SimulationRun,
     testing::Values(Build{523, Horizontal, "760tx"}, Build{523, Vertical, "760txp"},
                     Build{522, Horizontal, "760tn"}, Build{522, Vertical, "760tnp"},
-                    Build{525, Horizontal, "760t"}, Build{525, Vertical, "760tp"}),
-    [](const auto& info) { return std::string(info.param.board); });
+                    Build{525, Horizontal, "760t"}, Build{525, Vertical, "760tp"},
+                    Build{646, Horizontal, "760g2"}, Build{647, Vertical, "760g"},
+                    Build{686, Horizontal, "760c2"}, Build{687, Vertical, "760c"},
+                    Build{688, Horizontal, "760q"}, Build{721, Horizontal, "760q"}),
+    [](const auto& info) {
+      return std::to_string(info.param.product) + "_" + std::string(info.param.board);
+    });
 
 }  // namespace
 }  // namespace orvek::build

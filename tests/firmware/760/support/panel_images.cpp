@@ -44,9 +44,19 @@ std::vector<std::uint8_t> ReadBytes(const Path& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
-void CopyModelFolder(const Path& folder) {
+std::string ModelCode(model::ProductId product) {
+  return std::string(model::GetModelCodeString(product));
+}
+
+/// The products of the 800 x 600 boards link with the 760's map, the others with the Ethernet
+/// models'.
+LinkerMap MapOf(model::ProductId product) {
+  return product >= 522 && product <= 525 ? LinkerMap::Panel760 : LinkerMap::EthernetModel;
+}
+
+void CopyModelFolder(const Path& folder, model::ProductId product) {
   const Path objects = orvek::test::BuildFolder() / "share" / "orvek" / "Tuk" / "Object";
-  for (const auto& entry : std::filesystem::directory_iterator(objects / "760")) {
+  for (const auto& entry : std::filesystem::directory_iterator(objects / ModelCode(product))) {
     std::filesystem::copy(entry.path(), folder / entry.path().filename(),
                           std::filesystem::copy_options::overwrite_existing);
   }
@@ -86,28 +96,25 @@ void LinkLadder(const Path& folder) {
 
 namespace {
 
+/// The stem of a build's three objects in its model folder.
+std::string Stem(model::ProductId product, bool vertical) {
+  return (product == 722 ? ModelCode(product) + "K" : ModelCode(product)) + (vertical ? "V" : "");
+}
+
 std::string LinkFirmware(const Path& folder, bool vertical,
-                         const std::vector<std::string>& extraObjects) {
-  const build::LinkerScriptInputs inputs{.modelCode = "760",
+                         const std::vector<std::string>& extraObjects,
+                         model::ProductId product = 523) {
+  const build::LinkerScriptInputs inputs{.modelCode = ModelCode(product),
                                          .vertical = vertical,
-                                         .productId = 523,
+                                         .productId = static_cast<int>(product),
                                          .libraryFolders = PanelToolchain().libraryFolders};
-  Must(os::ReplaceFile(folder / "link.txt",
-                       build::LinkerScript(LinkerMap::Panel760, ScriptForm::Lh7a400,
-                                           LinkedImage::Firmware, inputs)));
-  const std::string v = vertical ? "V" : "";
-  std::vector<std::string> objects = {"760" + v + "one.o",
-                                      "760" + v + "two.o",
-                                      "760" + v + "three.o",
-                                      "Datareg.o",
-                                      "TUKCOIL.o",
-                                      "EmptyProject.o",
-                                      "FunctionBlocks.o",
-                                      "Emptyloggerprinting.o",
-                                      "EmptyEventlogger.o",
-                                      "77701a.o",
-                                      "77702a.o",
-                                      "77703a.o"};
+  Must(os::ReplaceFile(folder / "link.txt", build::LinkerScript(MapOf(product), ScriptForm::Lh7a400,
+                                                                LinkedImage::Firmware, inputs)));
+  const std::string stem = Stem(product, vertical);
+  std::vector<std::string> objects = {
+      stem + "one.o",       stem + "two.o",   stem + "three.o",   "Datareg.o",
+      "TUKCOIL.o",          "EmptyProject.o", "FunctionBlocks.o", "Emptyloggerprinting.o",
+      "EmptyEventlogger.o", "77701a.o",       "77702a.o",         "77703a.o"};
   objects.insert(objects.end(), extraObjects.begin(), extraObjects.end());
   objects.insert(objects.end(), {"-o", "firmware.elf"});
   std::string failures = Failures(PanelToolchain().Link(folder, "link.txt", "map.txt", objects));
@@ -119,12 +126,13 @@ std::string LinkFirmware(const Path& folder, bool vertical,
 
 }  // namespace
 
-std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source) {
-  CopyModelFolder(folder);
+std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source,
+                                    model::ProductId product, bool vertical) {
+  CopyModelFolder(folder, product);
   Must(os::ReplaceFile(folder / "EmptyProject.c", kEmptyProject));
   EXPECT_EQ(Failures(PanelToolchain().Compile(folder, "EmptyProject.c")), "");
   EXPECT_EQ(Failures({.program = "arm-none-eabi-objcopy",
-                      .arguments = {"--weaken-symbol=main", "760one.o"},
+                      .arguments = {"--weaken-symbol=main", Stem(product, vertical) + "one.o"},
                       .workingFolder = folder}),
             "");
   Must(os::ReplaceFile(folder / "probe.cpp", source));
@@ -142,12 +150,12 @@ std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& sourc
                                     "probe_folded.o", "probe.o"},
                       .workingFolder = folder}),
             "");
-  EXPECT_EQ(LinkFirmware(folder, false, {"probe_folded.o"}), "");
+  EXPECT_EQ(LinkFirmware(folder, vertical, {"probe_folded.o"}, product), "");
   return ReadBytes(folder / "Firmware.abs");
 }
 
 PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical,
-                             std::uint16_t product) {
+                             model::ProductId product) {
   model::Application app;
   app.productId = product;
   app.orientation = vertical ? formats::Orientation::Vertical : formats::Orientation::Horizontal;
@@ -179,7 +187,7 @@ formats::NetworkSettingsBlock TestNetworkSettings(formats::AddressMode mode) {
 }
 
 PanelImages LinkPanelImages(const Path& folder, bool vertical) {
-  CopyModelFolder(folder);
+  CopyModelFolder(folder, 523);
   Must(os::ReplaceFile(folder / "EmptyProject.c", kEmptyProject));
   EXPECT_EQ(Failures(PanelToolchain().Compile(folder, "EmptyProject.c")), "");
   EXPECT_EQ(LinkFirmware(folder, vertical, {}), "");

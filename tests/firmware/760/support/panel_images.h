@@ -9,6 +9,7 @@
 #include "formats/network_settings.h"
 #include "platform/os/files.h"
 #include "studio/model/application.h"
+#include "studio/model/product.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 
@@ -26,10 +27,10 @@ struct PanelImages {
 /// tool's failure.
 PanelImages LinkPanelImages(const Path& folder, bool vertical);
 
-/// The images that the firmware build makes for an empty project of the 760 line, in a home of
-/// its own that lives as long as the images are needed; product 523 links fw760tx, 522 fw760tn.
+/// The images that the firmware build makes for an empty project of a product of the 760 line, in
+/// a home of its own that lives as long as the images are needed.
 PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, bool vertical,
-                             std::uint16_t product = 523);
+                             model::ProductId product = 523);
 /// The same for a project of the line, whose logger and counters choose the objects.
 PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, const model::Application& app);
 
@@ -37,8 +38,9 @@ PanelImages BuildPanelImages(const orvek::test::TemporaryHome& home, const model
 /// port 5000, in a network of the test's own.
 formats::NetworkSettingsBlock TestNetworkSettings(formats::AddressMode mode);
 
-/// The horizontal firmware with its `main` replaced by that of a probe, a C++ source that may call
-/// the board support: for what no part of the firmware does by itself yet.
-std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source);
+/// A product's firmware from its model folder with its `main` replaced by that of a probe, a C++
+/// source that may call the board support: for what no part of the firmware does by itself yet.
+std::vector<std::uint8_t> LinkProbe(const Path& folder, const std::string& source,
+                                    model::ProductId product = 523, bool vertical = false);
 
 }  // namespace orvek::firmware::test

@@ -22,6 +22,7 @@
 #include "studio/appfile/application_image.h"
 #include "studio/appfile/compile.h"
 #include "studio/appfile/panel_object_records.h"
+#include "studio/build/simulation.h"
 #include "studio/build/unit_build.h"
 #include "studio/model/default_node_tags.h"
 #include "studio/objects/builtin_screens.h"
@@ -205,28 +206,32 @@ ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
   std::vector<os::Notice> notices;
   EXPECT_OK(build::BuildUnitImages(app, home, build::test::PanelToolchain(), nullptr, notices));
   ApplicationImages images;
-  images.panel = {.firmware = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Firmware.abs")),
-                  .ladder = ReadBytes(home.Resolve("..\\Tuk\\Object\\760\\Ladder.bin")),
-                  .firmwareElf = home.Resolve("..\\Tuk\\Object\\760\\obj545.o")};
+  const std::string folder =
+      "..\\Tuk\\Object\\" + std::string(model::GetModelCodeString(app.productId)) + "\\";
+  images.panel = {.firmware = ReadBytes(home.Resolve(folder + "Firmware.abs")),
+                  .ladder = ReadBytes(home.Resolve(folder + "Ladder.bin")),
+                  .firmwareElf = home.Resolve(folder + "obj545.o")};
+  images.board = build::SimulationBoard(app).value_or("760tx");
   images.application = ApplicationImage(home, std::move(app));
   return images;
 }
 
 void InstallApplicationImages(emulator::Board760& board, const ApplicationImages& images) {
-  const formats::FlashMap& flash = formats::kLargeFlashMap;
+  const formats::FlashMap& flash = *board.Model().flash;
   emulator::InstallImage(board.Flash(), flash.firmware, images.panel.firmware);
   emulator::InstallImage(board.Flash(), flash.ladder, images.panel.ladder);
   emulator::InstallImage(board.Flash(), flash.application, images.application);
 }
 
-RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock) {
+RunningPanel::RunningPanel(const ApplicationImages& images, bool followWallClock, int port) {
   state_ = std::make_unique<orvek::test::TemporaryFolder>();
-  board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel("760tx"),
+  board_ = std::make_unique<emulator::Board760>(*emulator::FindBoardModel(images.board),
                                                 emulator::StateFolder(state_->Get()));
   loader_ = std::make_unique<emulator::BootLoader>(*board_);
   InstallApplicationImages(*board_, images);
-  link_ = state_->Get() / "com1";
-  pty_ = std::make_unique<emulator::PtyLink>(board_->Uart1(), link_);
+  uart_ = port == 2 ? &board_->Uart2() : &board_->Uart1();
+  link_ = state_->Get() / (port == 2 ? "com2" : "com1");
+  pty_ = std::make_unique<emulator::PtyLink>(*uart_, link_);
   runner_ = std::make_unique<emulator::PanelRunner>(
       *board_, std::vector<emulator::PtyLink*>{pty_.get()}, followWallClock);
   // A peer on a busy machine may take long to answer in wall time; the panel's time waits for it,
@@ -255,10 +260,10 @@ void RunningPanel::Run(int milliseconds) {
     return;
   }
   for (int step = 0; step < milliseconds; ++step) {
-    const std::uint64_t sentBefore = board_->Uart1().Sent();
+    const std::uint64_t sentBefore = uart_->Sent();
     const auto& stop = runner_->Run(emulator::Milliseconds(1));
     ASSERT_FALSE(stop) << stop->Describe();
-    if (board_->Uart1().Sent() == sentBefore || !board_->Uart1().TransmitterIdle()) continue;
+    if (uart_->Sent() == sentBefore || !uart_->TransmitterIdle()) continue;
     // A request has left: the peer deals with it before panel time goes on.
     const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (dealtWith_() == lastDealtWith_ && std::chrono::steady_clock::now() < patience) {
@@ -290,7 +295,7 @@ bool RunningPanel::ShowsText(const raster::Rect& rect, const std::string& text,
 
 bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
                formats::FontSize fontSize) {
-  const std::uint8_t* fonts = &board.Flash().Contents()[formats::kLargeFlashMap.fonts.start];
+  const std::uint8_t* fonts = &board.Flash().Contents()[board.Model().flash->fonts.start];
   return ShowsText(board, rect, text, raster::Font::FromImage(fonts, fontSize));
 }
 

@@ -73,26 +73,29 @@ raster::Point KeypadKey(const model::Application& app, formats::KeyFunction func
 struct ApplicationImages {
   PanelImages panel;
   std::vector<std::uint8_t> application;
+  std::string board = "760tx";  ///< The emulated board of the product's build.
 };
 ApplicationImages BuildApplicationImages(const orvek::test::TemporaryHome& home,
                                          model::Application app);
-/// Puts the images into a large-flash 760's areas as a download leaves them.
+/// Puts the images into the board's areas as a download leaves them.
 void InstallApplicationImages(emulator::Board760& board, const ApplicationImages& images);
 /// The application image alone, compiled and written as a download writes it.
 std::vector<std::uint8_t> ApplicationImage(const orvek::test::TemporaryHome& home,
                                            model::Application app);
 
-/// A horizontal 760 with the images in its flash and port 1 on a pseudo-terminal.
+/// The images' board with the images in its flash and port 1, or 2, on a pseudo-terminal.
 class RunningPanel {
  public:
   /// `followWallClock` for peers that keep time on the wall clock themselves: panel time then
   /// runs no faster than the wall clock.
-  explicit RunningPanel(const ApplicationImages& images, bool followWallClock = false);
+  explicit RunningPanel(const ApplicationImages& images, bool followWallClock = false,
+                        int port = 1);
   ~RunningPanel();
 
   emulator::Board760& Board() { return *board_; }
   /// The terminal that a PC program opens as its serial port.
   const Path& Port1() const { return link_; }
+  const Path& Link() const { return link_; }
   /// Runs for `milliseconds` of panel time. With a peer that tells how many requests it has dealt
   /// with, panel time stands still after each request until the peer has answered or dropped it,
   /// however slow the machine; without one, it waits up to two seconds of wall time for bytes.
@@ -117,6 +120,7 @@ class RunningPanel {
   std::unique_ptr<emulator::BootLoader> loader_;
   std::unique_ptr<emulator::PtyLink> pty_;
   std::unique_ptr<emulator::PanelRunner> runner_;
+  emulator::Uart* uart_ = nullptr;
   std::function<std::uint64_t()> dealtWith_;
   std::uint64_t lastDealtWith_ = 0;
   Path link_;
