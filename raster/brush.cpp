@@ -52,7 +52,47 @@ const Tile* TileOf(Pattern pattern) {
   return &kTiles[code / kCodeStep - 1];
 }
 
+/// The band hatches by code / 5: the first column's byte, then the bytes that repeat after it.
+struct BandHatch {
+  uint8_t first;
+  std::array<uint8_t, 4> repeat;
+  unsigned period;
+};
+constexpr BandHatch kBandHatches[] = {
+    {0x00, {0x00}, 1},
+    {0x55, {0xFF, 0x55}, 2},
+    {0xEE, {0xFF, 0xFF, 0xFF, 0xEE}, 4},
+    {0x11, {0x00, 0x00, 0x00, 0x11}, 4},
+    {0xAA, {0x00, 0xAA}, 2},
+    {0x88, {0x88}, 1},
+    {0x00, {0x00, 0x00, 0xFF, 0x00}, 4},
+    {0x88, {0x88, 0x88, 0xFF, 0x88}, 4},
+};
+
 }  // namespace
+
+uint8_t BandHatchColumn(Pattern pattern, int column) {
+  const auto code = static_cast<unsigned>(pattern);
+  if (code % kCodeStep != 0 || code / kCodeStep >= std::size(kBandHatches) || column < 0) {
+    return 0;
+  }
+  const BandHatch& hatch = kBandHatches[code / kCodeStep];
+  if (column == 0) return hatch.first;
+  return hatch.repeat[static_cast<unsigned>(column - 1) % hatch.period];
+}
+
+void FillBandHatch(const Canvas& canvas, const Rect& area, Pattern pattern, bool solid) {
+  constexpr uint32_t kFourTimes = 0x01010101;
+  const Rect visible = area.Intersection(canvas.Bounds());
+  for (int x = visible.left; x <= visible.right; ++x) {
+    const uint8_t column = solid ? 0xFF : BandHatchColumn(pattern, x - area.left);
+    const uint32_t bits = std::rotr(column * kFourTimes, visible.top & (kTileSize - 1));
+    for (int y = visible.top; y <= visible.bottom; y += kMaxColumnPixels) {
+      const int count = std::min(kMaxColumnPixels, visible.bottom - y + 1);
+      canvas.PaintColumn(x, y, count, bits, kBlack, kWhiteShade);
+    }
+  }
+}
 
 Brush MonochromeBrush(Colour shade, Pattern pattern) {
   constexpr Pattern kDithers[] = {Pattern::Shade20, Pattern::Shade40, Pattern::Shade60,

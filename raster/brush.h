@@ -47,4 +47,12 @@ Brush MonochromeBrush(Colour shade, Pattern pattern);
 
 void FillPattern(const Canvas& canvas, const Rect& area, const Brush& brush);
 
+/// The hatches of the 1-bit panels drawn in bands: one byte a column, bit n for the rows n mod 8
+/// of every band (a set bit black), the columns counted from the shape's left edge. Column 0 of
+/// code 5 is 0x55, its others 0xFF and 0x55 in turn. A code that is not a hatch draws no hatch.
+std::uint8_t BandHatchColumn(Pattern pattern, int column);
+
+/// Fills the area with a band hatch, black on white; `solid` fills it black whatever the hatch.
+void FillBandHatch(const Canvas& canvas, const Rect& area, Pattern pattern, bool solid);
+
 }  // namespace orvek::raster

@@ -1,15 +1,16 @@
 // The history of alarm occurrences, in battery-backed RAM so that it survives a power cycle: a
-// ring of the last 666 times that alarms came on, each with its text, number and on time, and the
-// off time once the alarm went off.
+// ring of the last times that alarms came on (666 on the panels), each with its text, number and
+// on time, and the off time once the alarm went off.
 #pragma once
 
 #include <cstdint>
 
+#include "firmware/common/line_limits.h"
 #include "formats/little_endian.h"
 
 namespace orvek::firmware {
 
-inline constexpr unsigned kHistoryRecords = 666;
+inline constexpr unsigned kHistoryRecords = kLineLimits.historyRecords;
 
 /// A field of a time or date that has not been stamped.
 inline constexpr std::uint8_t kHistoryUnstamped = 0x3F;

@@ -278,7 +278,9 @@ void StartPLCComm(PlcStart& result) {
   }
   for (int port = 1; port <= kSerialPlcPorts; ++port) StartPort(port, result);
   ReadMit_MelsecPtr();
-  if (hardwareSettings.ports[2] == formats::PortFunction::Plc) StartCommPlc3();
+  if constexpr (kPlcPorts > 2) {
+    if (hardwareSettings.ports[2] == formats::PortFunction::Plc) StartCommPlc3();
+  }
   // The application may stop the probes of failed nodes by these coils.
   for (const unsigned coil : kReattachCoils) SetSystemCoil(coil, true);
 }

@@ -18,7 +18,7 @@ PlcPort plcPorts[2] = {{.number = 1}, {.number = 2}};
 namespace {
 
 /// The system registers that hold the re-attach interval of ports 1, 2 and 3, in seconds.
-constexpr unsigned kReattachRegister[kPlcPorts] = {18, 19, 22};
+constexpr unsigned kReattachRegister[] = {18, 19, 22};
 /// The system registers that show each port's last poll-cycle time.
 constexpr unsigned kScanTimeRegister[2] = {20, 21};
 /// The first byte of the system registers that show each port's attached nodes.

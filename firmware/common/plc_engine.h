@@ -83,7 +83,7 @@ inline constexpr std::uint32_t kPcModeSteps = 1000;
 /// Seconds between passes that probe the failed nodes again, when the application sets none.
 inline constexpr std::uint16_t kReattachSeconds = 60;
 /// The system coils by which the application lets ports 1, 2 and 3 probe their failed nodes again.
-inline constexpr unsigned kReattachCoils[kPlcPorts] = {21, 22, 23};
+inline constexpr unsigned kReattachCoils[] = {21, 22, 23};
 /// Every node address of a port.
 inline constexpr std::size_t kMostNodes = 256;
 inline constexpr std::size_t kFrameRoom = 256;

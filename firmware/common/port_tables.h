@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "firmware/common/board.h"
+#include "firmware/common/line_limits.h"
 #include "formats/screen_record.h"
 
 namespace orvek::firmware {
 
-inline constexpr int kPlcPorts = 3;
+inline constexpr int kPlcPorts = kLineLimits.plcPorts;
 
 /// One PLC port's tables. A poll-list entry is (node address << 16) | the block's index within its
 /// node; the global blocks come first. The port's tags are the registers of the listed blocks in

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "firmware/common/line_limits.h"
 #include "firmware/common/object_renderers.h"
 #include "formats/screen_record.h"
 
@@ -13,7 +14,7 @@ namespace orvek::firmware {
 
 /// The most objects of a screen and its associated screen whose drawing is remembered; further
 /// objects are drawn on every pass.
-inline constexpr unsigned kRememberedObjects = 256;
+inline constexpr unsigned kRememberedObjects = kLineLimits.rememberedObjects;
 
 /// Zero at start-up, so that it takes no initialised data; `InitScreenPara` starts each screen.
 struct ScreenState {

@@ -7,7 +7,7 @@
 namespace orvek::firmware {
 
 extern "C" {
-std::uint8_t Comm1Buff[1500];
+std::uint8_t Comm1Buff[kLineLimits.port1Buffer];
 std::uint8_t Comm2Buff[256];
 }
 

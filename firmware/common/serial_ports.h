@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "firmware/common/board.h"
+#include "firmware/common/line_limits.h"
 
 namespace orvek::firmware {
 
@@ -33,7 +34,7 @@ struct SerialPort {
 extern SerialPort serialPorts[2];
 
 /// The receive buffers of ports 1 and 2, by the names the drivers know.
-extern "C" std::uint8_t Comm1Buff[1500];
+extern "C" std::uint8_t Comm1Buff[kLineLimits.port1Buffer];
 extern "C" std::uint8_t Comm2Buff[256];
 /// Pass-through joins the two ports byte for byte while it is on.
 extern volatile std::uint8_t passThrough;

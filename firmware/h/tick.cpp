@@ -2,6 +2,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/function_blocks.h"
 #include "firmware/common/plc_comm.h"
+#include "firmware/common/task_interpreter.h"
 #include "firmware/common/variant.h"
 #include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
@@ -28,6 +29,14 @@ std::uint8_t toMediumFlash = 50;
 std::uint8_t toFastFlash = 22;
 
 void Beeper(bool on) { SetLine(Port::B, line::kBeeperOff, !on); }
+
+/// The four LEDs on port D's lines 0 to 3 follow bits 0 to 3 of `LED_0`, active low; the port's
+/// other lines keep their levels.
+void RefreshLed() {
+  constexpr std::uint32_t kLeds = 0x0F;
+  const std::uint32_t others = Reg(gpio::Address(Port::D, gpio::kInput)) & ~kLeds;
+  Reg(gpio::Address(Port::D, gpio::kOutput)) = others | (~std::uint32_t{LED_0} & kLeds);
+}
 
 /// Counts down and reports the step that reaches 0.
 bool RanOut(Countdown& countdown) {
@@ -94,6 +103,7 @@ void TimerDelayHandler() {
   PlcPortsTick();
   std::int32_t& settling = LadderMemory().ANA_DLY_FLAG;
   if (settling != -1) settling = settling + 1;
+  RefreshLed();
   if (--ticksToStep != 0) return;
   ticksToStep = kTicksPerStep;
   TenMilliseconds();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "emulator/boards/oki/board_oki.h"
@@ -144,7 +145,9 @@ TEST_F(H140Image, ServesOnlyThePcLinkForItsStartDelayAndSavesBeforeADownload) {
   EXPECT_EQ(RamWord(kLadderRecord), 0u) << "only the ladder's start so far";
   EXPECT_EQ(Exchange(1, {0x77}), (std::deque<std::uint8_t>{0x79}));
   Run(Milliseconds(200));
-  EXPECT_EQ(RamWord(kLadderRecord), 5u) << "after the delay the main loop reads the analog inputs";
+  // Each pass writes the analog outputs and then reads the inputs: either may be the last.
+  const std::uint32_t last = RamWord(kLadderRecord);
+  EXPECT_TRUE(last == 5 || last == 6) << last << ": after the delay the main loop runs";
 
   const int entries = host_.entries;
   Exchange(1, {0x99, 'T', 'E', 'V', 'O'});
@@ -296,6 +299,49 @@ TEST_F(RunningH140Image, MirrorsItsInputsAndOutputsInTheLaddersCoils) {
   ram[kOutputCoil + 1 - board::kInternalRamBase] = 0x00;
   Run(Milliseconds(20));
   EXPECT_EQ(panel_->Io().Outputs(board::gpio::C) & 0x0F, 0x0F);
+}
+
+/// The address of a variable of the shipped image, as `nm -C` lists it; 0 when it is not there.
+std::uint32_t ImageSymbol(const std::string& name) {
+  std::ifstream file(ORVEK_FWH140IMG_SYMBOLS);
+  std::string line;
+  while (std::getline(file, line)) {
+    // Address, type, and the name to the end of the line.
+    if (line.size() > 11 && line.substr(11) == name) {
+      return static_cast<std::uint32_t>(std::stoul(line.substr(0, 8), nullptr, 16));
+    }
+  }
+  return 0;
+}
+
+TEST_F(RunningH140Image, LightsItsFourLedsByTheLowBitsOfTheLedByte) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  StartRunning();
+  const std::uint32_t leds = ImageSymbol("orvek::firmware::LED_0");
+  ASSERT_NE(leds, 0u);
+  for (unsigned n = 0; n < BoardOki::kLeds; ++n) EXPECT_FALSE(panel_->LedLit(n)) << n;
+  panel_->InternalRam()[leds - board::kInternalRamBase] = 0xF5;
+  Run(Milliseconds(1));
+  EXPECT_TRUE(panel_->LedLit(0));
+  EXPECT_FALSE(panel_->LedLit(1));
+  EXPECT_TRUE(panel_->LedLit(2));
+  EXPECT_FALSE(panel_->LedLit(3));
+  panel_->InternalRam()[leds - board::kInternalRamBase] = 0;
+  Run(Milliseconds(1));
+  EXPECT_FALSE(panel_->LedLit(0));
+}
+
+TEST_F(RunningH140Image, DrivesTheOutputLatchWithoutAnOutputTable) {
+  InstallLadder();
+  Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));
+  std::fill_n(panel_->Flash().Contents().begin() + board::board_data::kOutputTable, 12 * 12, 0xFF);
+  StartRunning();
+  constexpr std::uint32_t kOutputCoil =
+      board::kLadderMemory + offsetof(formats::LadderMemoryMap, OutputCoil);
+  panel_->InternalRam()[kOutputCoil - board::kInternalRamBase] = 0x05;
+  Run(Milliseconds(20));
+  EXPECT_EQ(panel_->OutputLatch(), 0xFA);
 }
 
 TEST_F(RunningH140Image, UploadsItsApplicationInWholeFramesAndGivesUpAfterFiveSeconds) {

@@ -1,0 +1,31 @@
+// The sizes that a line of panels fixes for the shared firmware, which each line's builds compile
+// with their own: the PLC ports that the port engine serves, port 1's receive buffer, the records
+// of the alarm history ring and the objects that a screen remembers. The I/O units' builds define
+// ORVEK_IO_UNITS; every other build, and the host, take the panels' sizes.
+#pragma once
+
+namespace orvek::firmware {
+
+struct LineLimits {
+  int plcPorts;                ///< The serial ports and, on the panels, the Ethernet port.
+  unsigned port1Buffer;        ///< Bytes of port 1's receive buffer, `Comm1Buff`.
+  unsigned historyRecords;     ///< Records of the alarm history ring.
+  unsigned rememberedObjects;  ///< Objects of a screen whose drawn state is kept.
+};
+
+/// The panels: two serial PLC ports and the Ethernet one, frames of up to 1,500 bytes, 666
+/// history records in battery RAM.
+inline constexpr LineLimits kPanelLimits = {
+    .plcPorts = 3, .port1Buffer = 1500, .historyRecords = 666, .rememberedObjects = 256};
+/// The 230 line and the I/O units: two serial ports with 256-byte buffers, and the 30 history
+/// records that the power-down save keeps.
+inline constexpr LineLimits kIoUnitLimits = {
+    .plcPorts = 2, .port1Buffer = 256, .historyRecords = 30, .rememberedObjects = 256};
+
+#ifdef ORVEK_IO_UNITS
+inline constexpr LineLimits kLineLimits = kIoUnitLimits;
+#else
+inline constexpr LineLimits kLineLimits = kPanelLimits;
+#endif
+
+}  // namespace orvek::firmware
