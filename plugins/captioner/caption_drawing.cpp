@@ -12,16 +12,6 @@
 namespace orvek::captioner {
 namespace {
 
-struct SizeCodeFace {
-  int code;
-  std::string_view face;
-};
-constexpr SizeCodeFace kFaces[] = {
-    {10, "Orvex6x8"},   {15, "Orvex9x12"},   {20, "Orvex8x16"},   {25, "Orvex15x20"},
-    {30, "Orvex12x16"}, {40, "Orvex24x32"},  {50, "Orvex8x16"},   {60, "Orvex36x48"},
-    {80, "Orvex48x64"}, {100, "Orvex16x32"}, {120, "Orvex72x96"}, {150, "Orvex24x48"},
-};
-
 /// The text as one line would show it: without its line breaks.
 std::u16string OneLine(std::u16string_view text) {
   std::u16string line;
@@ -197,13 +187,6 @@ formats::FontSize PanelFontOf(FontKind kind) {
     default:
       return formats::FontSize::Font5x7;
   }
-}
-
-std::string_view CaptionFaceOf(int sizeCode) {
-  for (const SizeCodeFace& row : kFaces) {
-    if (row.code == sizeCode) return row.face;
-  }
-  return {};
 }
 
 int LineCount(int textWidth, int width, int lineFeeds) {

@@ -20,10 +20,6 @@ struct CaptionFont {
 };
 ORVEK_PLUGIN_EXPORT CaptionFont SelectCaptionFont(const UnicodeTextAttributes& settings, int zoom);
 
-/// The face that the Windows build names for a font size code, (font kind + 1) x zoom in tenths;
-/// empty for a code without one.
-ORVEK_PLUGIN_EXPORT std::string_view CaptionFaceOf(int sizeCode);
-
 /// The lines that a text takes in a rectangle `width` wide when it is `textWidth` wide on one
 /// line and holds `lineFeeds` line feeds.
 ORVEK_PLUGIN_EXPORT int LineCount(int textWidth, int width, int lineFeeds);

@@ -22,11 +22,7 @@ void ActivateLanguageLayout(const UnicodeTextAttributes& settings, int language,
   layouts.activate(layout);
 }
 
-bool IsNtVersion4Or5() { return false; }
-
-std::uint8_t ChosenCharSet(std::uint8_t chosen) {
-  return IsNtVersion4Or5() ? 129 : static_cast<std::uint8_t>(chosen | 0x83);
-}
+std::uint8_t ChosenCharSet(std::uint8_t chosen) { return static_cast<std::uint8_t>(chosen | 0x83); }
 
 UnicodeTextAttributes DisplayCaptioner_Dlg(UnicodeTextAttributes& settings,
                                            const TextWizardSheet& sheet,

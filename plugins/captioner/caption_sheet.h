@@ -33,11 +33,8 @@ ORVEK_PLUGIN_EXPORT std::optional<std::string_view> CheckTextDefined(
 ORVEK_PLUGIN_EXPORT void ActivateLanguageLayout(const UnicodeTextAttributes& settings, int language,
                                                 const plugins::KeyboardLayouts& layouts);
 
-/// True for the operating systems whose font dialog gives the character set 129: the NT platform
-/// up to version 4 with minor version 0, or version 5.0. Not so here.
-ORVEK_PLUGIN_EXPORT bool IsNtVersion4Or5();
-
-/// The character set that a font chosen in the font dialog takes.
+/// The character set that a font chosen in the font dialog takes: the chosen one with the bits of
+/// 131 added, as the panels' text objects keep it.
 ORVEK_PLUGIN_EXPORT std::uint8_t ChosenCharSet(std::uint8_t chosen);
 
 }  // namespace orvek::captioner

@@ -24,6 +24,8 @@ FontSize PanelFont(int code, int zoom) {
   }
 }
 
+FontSize ScaleFont(int zoom) { return zoom == 2 ? FontSize::Font10x14 : FontSize::Font5x7; }
+
 /// The angle of a pixel's middle as the dial counts angles, 0 to 360.
 double AngleAt(double dx, double dy) {
   double angle = std::atan2(-dy, -dx) * 180.0 / 3.14159265358979323846;
@@ -165,7 +167,8 @@ void MeterPainter::Ticks() const {
   const double step = std::abs(SweepOf(a)) / static_cast<double>(major);
   const Point centre = layout_.centre;
   const int radius = layout_.Radius();
-  const int w = layout_.Width();
+  // The minor ticks are as long as the narrow band: a share of the dial's own width.
+  const int b5 = 5 * layout_.ellipse.Width() / 130;
   for (int k = 0; k < major; ++k) {
     const double at = a.start + k * step;
     if (k > 0) {
@@ -174,8 +177,7 @@ void MeterPainter::Ticks() const {
     }
     for (int j = 1; j < minor; ++j) {
       const double between = at + j * step / minor;
-      Line(AnglePoint(centre, between, radius), AnglePoint(centre, between, radius - 5 * w / 130),
-           kBlack);
+      Line(AnglePoint(centre, between, radius), AnglePoint(centre, between, radius - b5), kBlack);
     }
   }
 }
@@ -184,33 +186,11 @@ void MeterPainter::ScaleTexts() const {
   const plugins::PluginDisplay display = DisplayOf(r_);
   const Rgb ink =
       display == plugins::PluginDisplay::Large || r_.backColour != 0 ? kBlack : 0xFFFFFF;
-  const FontSize font = zoom_ == 2 ? FontSize::Font10x14 : FontSize::Font5x7;
-  const int cw = raster::TextSize(font, 1).width;
-  const int lh = raster::TextSize(font, 1).height;
-  const DialAngles a = layout_.angles;
+  const FontSize font = ScaleFont(zoom_);
   const std::vector<double> values = ScaleValues(r_);
-  const int major = static_cast<int>(values.size()) - 1;
-  const double step = std::abs(SweepOf(a)) / static_cast<double>(major);
-  const int w = layout_.Width();
-  const int labelRadius = layout_.Radius() + 20 * w / 130;
-  for (int k = 0; k <= major; ++k) {
-    const std::string text = ScaleText(r_, values[static_cast<std::size_t>(k)]);
-    const int width = cw * static_cast<int>(text.size());
-    double h = a.start + k * step;
-    while (h >= 360) h -= 360;
-    const Point p = AnglePoint(layout_.centre, a.start + k * step, labelRadius);
-    // The text stands outside the dial: to the left of its point on the left side, to the right
-    // on the right side, centred at the top and the bottom.
-    int x = p.x;
-    if (h < 85 || h > 275) {
-      x -= width;
-    } else if (h <= 95 || h >= 265) {
-      x -= width / 2;
-    }
-    int y = p.y - lh / 2;
-    if (h > 5 && h < 175) y -= lh / 2;
-    if (h > 185 && h < 355) y += lh / 2;
-    if (canvas_ != nullptr) canvas_->Text({x, y}, text, font, ink);
+  const std::vector<Point> origins = ScaleTextOrigins(r_, layout_, zoom_);
+  for (std::size_t k = 0; k < values.size() && k < origins.size(); ++k) {
+    if (canvas_ != nullptr) canvas_->Text(origins[k], ScaleText(r_, values[k]), font, ink);
   }
 }
 
@@ -320,6 +300,116 @@ raster::PixelImage MeterPicture(const MeterAttributeRecord& record, raster::Size
   MeterAttributeRecord working = record;
   DrawMeter(canvas, {0, 0, size.width, size.height}, working, {.texts = false, .needle = false});
   return image;
+}
+
+std::vector<Point> ScaleTextOrigins(const MeterAttributeRecord& record, const DialLayout& layout,
+                                    int zoom) {
+  const std::vector<double> values = ScaleValues(record);
+  const int major = static_cast<int>(values.size()) - 1;
+  std::vector<Point> origins;
+  if (major < 1) return origins;
+  const FontSize font = ScaleFont(zoom);
+  const raster::Size cell = raster::TextSize(font, 1);
+  const int z = zoom;
+  const DialAngles a = layout.angles;
+  const double step = std::abs(SweepOf(a)) / static_cast<double>(major);
+  const int w = layout.Width();
+  const int r5 = 5 * w / 130;
+  const int r10 = 10 * w / 130;
+  const int r20 = 20 * w / 130;
+  const int labelRadius = layout.Radius() + r20;
+  const EdgeRect& o = layout.object;
+  const bool low = o.Height() < 60;
+  const DialForm form = layout.form;
+  for (int k = 0; k <= major; ++k) {
+    const std::string text = ScaleText(record, values[static_cast<std::size_t>(k)]);
+    const int length = static_cast<int>(text.size());
+    const double h = a.start + k * step;  // Not wrapped at 360.
+    const Point p = AnglePoint(layout.centre, h, labelRadius);
+    int x = p.x;
+    int y = p.y;
+    if ((h >= 0 && h < 90) || (h > 270 && h <= 360) || (h > 360 && h < 450)) {
+      x -= 5 * z * length;
+    } else if (h == 90) {
+      x -= 10 * z * (length / 2);
+    } else if (h == 270 || h == 450) {
+      x -= 5 * z * (length / 2);
+    } else if ((h > 90 && h < 270) || (h > 450 && h < 630)) {
+      x -= z * r5;
+    }
+    const bool first = k == 0;
+    const bool last = k == major;
+    if (first || last) {
+      y -= r5;
+      switch (form) {
+        case DialForm::Full:
+          if (last) x += r10;
+          break;
+        case DialForm::UpperLeft:
+          if (first) y -= r5;
+          if (last) x -= r20;
+          break;
+        case DialForm::LeftHalf:
+          x -= r20;
+          break;
+        case DialForm::UpperRight:
+          if (last) y -= r5;
+          break;
+        case DialForm::LowerRight:
+          if (last) {
+            x += r10;
+            y += r5;
+          }
+          break;
+        case DialForm::LowerLeft:
+          if (first) x -= r10;
+          if (last) y += r5;
+          break;
+        case DialForm::LowerHalf:
+          if (first) y += r5;
+          if (last) {
+            x += r10;
+            y += r5;
+          }
+          break;
+        case DialForm::RightHalf:
+          x += r20;
+          break;
+        case DialForm::UpperHalf:
+          break;
+      }
+    }
+    if (last) {
+      if (a.start == 0 && a.end == 360) y += 2 * r5;
+      const int digits = static_cast<int>(
+          std::to_string(static_cast<long long>(values[static_cast<std::size_t>(k)])).size());
+      if (w < 150) x -= r5;
+      if (a.start == 90 && a.end == 450) x -= r5 + r10 + 10 * digits;
+      if (a.start == 180 && a.end == 540) {
+        x -= r10;
+        y += 12;
+      }
+      if (a.start == 270 && a.end == 630) x += r10;
+      if (a.start == 360 && a.end == 720) {
+        y += 12;
+        x -= r5 + 10 * digits;
+      }
+      if (low) {
+        y -= 3;
+        x -= 3;
+      }
+    }
+    if (first) {
+      if (w < 150) x += r5;
+      if (low) y -= 3;
+    }
+    // A value cut at the object's edge would read as another number: it stays inside.
+    const int width = cell.width * length;
+    x = std::max(o.left, std::min(x, o.right - width));
+    y = std::max(o.top, std::min(y, o.bottom - cell.height));
+    origins.push_back({x, y});
+  }
+  return origins;
 }
 
 }  // namespace orvek::dialgauge

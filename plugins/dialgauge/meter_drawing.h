@@ -30,6 +30,13 @@ ORVEK_PLUGIN_EXPORT void ShowDialgauge(raster::Point topLeft, raster::Point bott
                                        MeterAttributeRecord& record,
                                        const plugins::PluginCanvas* canvas);
 
+/// Where the scale values of a dial laid out as `layout` are written at `zoom`: the top left
+/// corner of each text, from the first value to the last, shifted from its point beyond the dial
+/// by the text's length, its angle and the dial's form, and then moved back inside the object
+/// where it would pass its edge.
+ORVEK_PLUGIN_EXPORT std::vector<raster::Point> ScaleTextOrigins(const MeterAttributeRecord& record,
+                                                                const DialLayout& layout, int zoom);
+
 /// The meter's picture as the panel shows it: exactly the object's size, drawn at 1:1 without
 /// the needle and the texts, each pixel a colour code of the panel.
 ORVEK_PLUGIN_EXPORT raster::PixelImage MeterPicture(const MeterAttributeRecord& record,

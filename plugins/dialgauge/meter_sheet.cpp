@@ -101,10 +101,12 @@ std::optional<std::string_view> CheckMeterDivisions(int major, int minor) {
 }
 
 std::optional<std::string_view> CheckDisplayRange(ValueType type, double minimum, double maximum) {
-  if (minimum == maximum) return "Min and Max values for display range cannot be equal";
-  if (type != ValueType::Float && !(std::trunc(maximum) > std::trunc(minimum))) {
-    return "Max value must be greatar than min value.";
+  if (type != ValueType::Float) {
+    if (!(std::trunc(maximum) > std::trunc(minimum)))
+      return "Max value must be greatar than min value.";
+    return std::nullopt;
   }
+  if (minimum == maximum) return "Min and Max values for display range cannot be equal";
   return std::nullopt;
 }
 

@@ -47,6 +47,19 @@ Result<model::Task> AdoptLadderBlock(model::Application& app,
   return task;
 }
 
+Status MarkBlocksRun(const model::Application& app, const ladder::LadderBlockLibrary& library,
+                     const std::vector<std::string>& before,
+                     const std::vector<std::string>& after) {
+  for (const std::string& name : before) {
+    if (std::find(after.begin(), after.end(), name) == after.end() &&
+        PlacesRunning(app, name) == 0) {
+      ORVEK_TRY(library.SetLibraryBlockUsedFlag(name, false));
+    }
+  }
+  for (const std::string& name : after) ORVEK_TRY(library.SetLibraryBlockUsedFlag(name, true));
+  return {};
+}
+
 std::optional<std::string> BlockToOffer(const model::Application& app,
                                         const std::vector<std::string>& library,
                                         std::string_view pending) {

@@ -20,6 +20,12 @@ Result<model::Task> AdoptLadderBlock(model::Application& app,
                                      const ladder::LadderBlockLibrary& library,
                                      std::string_view name, std::string_view previous);
 
+/// After the blocks that a part of the project runs changed from `before` to `after`: marks every
+/// block of `after` used, and each of `before` that the project no longer runs anywhere unused, so
+/// that the ladder editor refuses to delete a block that the project runs.
+Status MarkBlocksRun(const model::Application& app, const ladder::LadderBlockLibrary& library,
+                     const std::vector<std::string>& before, const std::vector<std::string>& after);
+
 /// The block that the logic block dialog offers first: the pending task's, when the library has
 /// it; else the first that the project runs, so that one OK keeps the project's ladder; else none.
 std::optional<std::string> BlockToOffer(const model::Application& app,

@@ -145,19 +145,34 @@ raster::Rect MoveInside(raster::Rect rect, raster::Size display) {
 
 }  // namespace
 
-EdgeRect MeterObject::DialRect() const {
+namespace {
+
+/// The heights of the text rows above and below a meter's dial.
+struct TextRows {
   int above = 0;
   int below = 0;
+};
+
+TextRows RowsOf(const dialgauge::MeterAttributeRecord& settings) {
+  TextRows rows;
   using dialgauge::TextSide;
   if (settings.meterTextOn) {
-    (settings.meterTextSide == TextSide::Above ? above : below) +=
+    (settings.meterTextSide == TextSide::Above ? rows.above : rows.below) +=
         TextRow(settings.meterTextFontCode);
   }
   if (settings.labelOn) {
-    (settings.labelSide == TextSide::Above ? above : below) += TextRow(settings.labelFontCode);
+    (settings.labelSide == TextSide::Above ? rows.above : rows.below) +=
+        TextRow(settings.labelFontCode);
   }
-  return {rect.left, rect.top + above, rect.right + 1,
-          std::max(rect.top + above, rect.bottom + 1 - below)};
+  return rows;
+}
+
+}  // namespace
+
+EdgeRect MeterObject::DialRect() const {
+  const TextRows rows = RowsOf(settings);
+  return {rect.left, rect.top + rows.above, rect.right + 1,
+          std::max(rect.top + rows.above, rect.bottom + 1 - rows.below)};
 }
 
 void MeterObject::DrawStatic(const plugins::PluginCanvas& canvas, int language) const {
@@ -412,7 +427,9 @@ raster::Rect NewMultibarRect(raster::Point start, raster::Size display) {
   return MoveInside(rect, display);
 }
 
-void ShapeMeter(objects::MeterObject& meter, bool edited) {
+namespace {
+
+void ShapeDial(objects::MeterObject& meter, bool edited) {
   dialgauge::MeterAttributeRecord& r = meter.settings;
   raster::Rect& rect = meter.rect;
   const MeterShape shape = ShapeOf(r, r.endAngle, edited);
@@ -456,6 +473,18 @@ void ShapeMeter(objects::MeterObject& meter, bool edited) {
       rect.bottom = rect.top + larger;
       break;
   }
+}
+
+}  // namespace
+
+void ShapeMeter(objects::MeterObject& meter, bool edited) {
+  // The dial is shaped on its own; its text rows stand above and below it.
+  const TextRows rows = RowsOf(meter.settings);
+  meter.rect.top += rows.above;
+  meter.rect.bottom = std::max(meter.rect.top, meter.rect.bottom - rows.below);
+  ShapeDial(meter, edited);
+  meter.rect.top -= rows.above;
+  meter.rect.bottom += rows.below;
 }
 
 std::unique_ptr<MeterObject> NewPlacedMeter(const model::Application& app, raster::Point at,

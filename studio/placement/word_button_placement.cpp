@@ -93,11 +93,10 @@ Made PlaceWordButton(DialogContext& context, const Screen& screen, const Placeme
   Made made = MakeFromBuffer(context, kind, sized);
   if (!made) return made;
   auto& object = static_cast<objects::WordButtonObject&>(**made);
-  // The settings of the last word button or lamp placed carry over, made on first use.
-  if (!context.buffer.multiStateEdit) {
-    context.buffer.multiStateEdit.emplace();
-    SetMultiStateDefaults(*context.buffer.multiStateEdit, lamp, context.app, screen);
-  }
+  // Every new word button or lamp starts from the defaults, not from the last one placed: the
+  // pictures of that one stay with it.
+  if (!context.buffer.multiStateEdit) context.buffer.multiStateEdit.emplace();
+  SetMultiStateDefaults(*context.buffer.multiStateEdit, lamp, context.app, screen);
   object.settings = *context.buffer.multiStateEdit;
   for (cyclekey::WordButtonState& state : object.settings.states) {
     state.text.fill(lamp ? u"Lamp" : u"Button");
@@ -184,7 +183,7 @@ void SetMultiStateDefaults(WordButtonSettings& s, bool lamp, const model::Applic
                            const model::Screen& screen) {
   s = WordButtonSettings{};
   const raster::Rgb light = cyclekey::DefaultBackground(Large(app));
-  s.labelFont = s.stateFont = {-12, 400, 77, u"Arial"};
+  s.labelFont = s.stateFont = {-12, 400, 129, u"Arial"};
   for (cyclekey::WordButtonState& state : s.states) {
     state.text.fill(lamp ? u"Lamp" : u"Button");
     state.fillColour = state.textBackColour = light;

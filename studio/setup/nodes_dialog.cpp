@@ -1,5 +1,7 @@
 #include "studio/setup/nodes_dialog.h"
 
+#include <bit>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -18,6 +20,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/numeric_field.h"
 #include "platform/ui/shown_text.h"
+#include "plugins/serialtalk/pages/port_pages.h"
 #include "studio/model/drivers.h"
 #include "studio/model/node_rows.h"
 #include "studio/resources/control_hints.h"
@@ -144,7 +147,6 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   resources::ShowControlHint(*specific_, 153);
   // The ASCII communication wizard of protocol 116 comes in a later release.
   driverSettings_ = DialogButton("Driver settings", "driverSettings");
-  driverSettings_->setEnabled(false);
   driverSettings_->hide();
   auto* blocks = DialogButton("&Blocks", "blocks");
   connect(blocks, &QPushButton::clicked, this, [this] {
@@ -174,6 +176,7 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   connect(close, &QPushButton::clicked, this, &NodesDialog::reject);
   connect(portSettings_, &QPushButton::clicked, this, [this] { EditPortSettings(); });
   connect(specific_, &QPushButton::clicked, this, [this] { EditSpecificSettings(); });
+  connect(driverSettings_, &QPushButton::clicked, this, [this] { EditAsciiPortSettings(); });
 
   FillNodeList();
   port_->setCurrentIndex(0);
@@ -327,9 +330,9 @@ void NodesDialog::ShowAddressRange(Port port, std::uint8_t protocol) {
 
 void NodesDialog::UpdateSettingsButtons() {
   const model::CatalogueEntry* driver = ChosenDriver();
-  driverSettings_->setVisible(driver != nullptr &&
-                              driver->driver == model::drivers::kAsciiCommunication);
   const bool serial = CurrentPort() == Port::Com1 || CurrentPort() == Port::Com2;
+  driverSettings_->setVisible(serial && driver != nullptr &&
+                              driver->driver == model::drivers::kAsciiCommunication);
   portSettings_->setEnabled(serial && protocol_->currentIndex() >= kPrinterChoice);
   const model::NetworkNode* node = app_.nodes.Find(current_);
   specific_->setEnabled(node != nullptr && !node->IsOwn() &&
@@ -370,6 +373,19 @@ void NodesDialog::EditPortSettings() {
     RunSerialPrinterDialog(this, prompts_, app_, port);
   } else if (const model::CatalogueEntry* driver = ChosenDriver()) {
     RunPlcPortSettingsDialog(this, prompts_, app_, port, driver->driver);
+  }
+}
+
+void NodesDialog::EditAsciiPortSettings() {
+  const Port port = CurrentPort();
+  if (port != Port::Com1 && port != Port::Com2) return;
+  model::AsciiPortConfig& config =
+      app_.functionBlocks.asciiPorts[port == Port::Com1 ? std::size_t{0} : std::size_t{1}];
+  // The driver's sheet edits the port's record as the bytes that both sides share.
+  auto record = std::bit_cast<serialtalk::AsciiPortRecord>(config);
+  if (serialtalk::Display_ASCIICommunication(
+          &record, serialtalk::SerialtalkPropertySheet(installation_, prompts_, this)) == 1) {
+    config = std::bit_cast<model::AsciiPortConfig>(record);
   }
 }
 

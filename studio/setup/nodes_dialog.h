@@ -56,6 +56,8 @@ class NodesDialog : public QDialog {
   void EditOwnAddresses();
   void EditPortSettings();
   void EditSpecificSettings();
+  /// The universal serial driver's sheet on the record of the chosen serial port.
+  void EditAsciiPortSettings();
   /// The inter-frame delay, time-out, retry count and address, as the protocol allows them.
   void EnableTimingControls(std::uint8_t protocol);
   void UpdateSettingsButtons();

@@ -32,7 +32,7 @@ constexpr Command kCommands[] = {
     {459, "Define", "&Alarms...", "F8", A::WithProject, "alarms", "Define Alarms", "Define Alarms.", &M::EditAlarms},
     {460, "Define", "Application Tas&klists...", "F9", A::WithProject, "tasks", "Application Task-lists", "Define Power-Up and Global task lists.", &M::EditApplicationTasks},
     {1006, "Define", "&Ladder Logic Block...", "F10", A::WithProject, "", "Ladder logic block", "Ladder logic block", &M::EditLadderBlocks, true},
-    {1008, "Define", "High speed &interrupt...", "F11", A::NotBuilt, "", "High speed counter/interrupt", "High speed counter/interrupt", nullptr},
+    {1008, "Define", "High speed &interrupt...", "F11", A::WithBlocks, "", "High speed counter/interrupt", "High speed counter/interrupt", &M::ConfigureHighSpeedCounters},
     {1011, "Define", "High speed Ti&mer...", "", A::WithBlocks, "", "High speed timer interrupt", "High speed timer interrupt", &M::ConfigureHighSpeedTimer},
     {455, "Define", "&Data Logger...", "", A::WithProject, "logger", "Data Logger", "Data Logger", &M::EditDataLogger},
     {1013, "Define", "Configure &PID Block...", "", A::WithBlocks, "", "PID Block", "PID Block", &M::ConfigurePidBlocks},

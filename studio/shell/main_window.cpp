@@ -1,5 +1,6 @@
 #include "studio/shell/main_window.h"
 
+#include <bit>
 #include <filesystem>
 
 #include <QAction>
@@ -29,7 +30,9 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shown_text.h"
+#include "plugins/pulsetally/pages/counter_wizard.h"
 #include "studio/appfile/password_screen.h"
+#include "studio/build/ladder_adoption.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
@@ -529,6 +532,21 @@ std::size_t MainWindow::MeasureImage() {
 
 void MainWindow::ConfigureAnalogChannels() {
   setup::RunAnalogConfigurationDialog(this, prompts_, installation_, *session_.App());
+}
+
+void MainWindow::ConfigureHighSpeedCounters() {
+  model::Application& app = *session_.App();
+  model::HscChannelTable& counters = app.functionBlocks.highSpeedCounters;
+  // The wizard edits the table as the bytes that both sides share.
+  auto table = std::bit_cast<pulsetally::CounterTable>(counters.channels);
+  const std::vector<std::string> before = pulsetally::BlocksRun(table);
+  pulsetally::Pulsetally(&table, pulsetally::PulsetallyWizard(installation_, prompts_, this));
+  const auto edited = std::bit_cast<std::array<model::HscChannel, model::kHscChannels>>(table);
+  if (edited == counters.channels) return;
+  counters.channels = edited;
+  session_.MarkChanged();
+  const ladder::LadderBlockLibrary library(installation_.Resolve(ladder::kLibraryFileName));
+  prompts_.Report(build::MarkBlocksRun(app, library, before, pulsetally::BlocksRun(table)));
 }
 
 void MainWindow::ConfigureHighSpeedTimer() {

@@ -66,6 +66,7 @@ class MainWindow : public QMainWindow {
   void ExportTags();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
+  void ConfigureHighSpeedCounters();
   void ConfigureHighSpeedTimer();
   void ConfigurePidBlocks();
   void ConfigureLinearization();

@@ -1,5 +1,6 @@
 #include "plugins/common/pages/preview_sheet.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "plugins/common/pages/colour_button.h"
 #include "plugins/common/pages/page_fields.h"
 #include "raster/pixel_image.h"
 
@@ -152,6 +154,25 @@ void PreviewSheet::TabChanged(int index) {
 void PreviewSheet::accept() {
   if (PreviewPage* page = CurrentPage(); page != nullptr && !page->onLeaving()) return;
   QDialog::accept();
+}
+
+void PreviewSheet::RedrawAll() {
+  if (PreviewPage* page = CurrentPage()) page->Redraw();
+}
+
+void PreviewSheet::Keep(ColourButton* button, raster::Rgb& field) {
+  button->OnColourChanged([this, &field](raster::Rgb rgb) {
+    field = rgb;
+    RedrawAll();
+  });
+}
+
+void PreviewSheet::Keep(QCheckBox* box, bool& field, std::function<void()> then) {
+  QObject::connect(box, &QCheckBox::clicked, box, [this, &field, then](bool on) {
+    field = on;
+    then();
+    RedrawAll();
+  });
 }
 
 }  // namespace orvek::plugins

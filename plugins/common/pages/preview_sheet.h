@@ -13,11 +13,14 @@
 #include "platform/os/prompts.h"
 #include "plugins/common/plugin_canvas.h"
 
+class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QTabWidget;
 
 namespace orvek::plugins {
+
+class ColourButton;
 
 /// What the previews draw on: the page's pixels from its top left, so that a preview at the
 /// page's coordinates lands where the page's templates put it.
@@ -68,6 +71,13 @@ class PreviewSheet final : public QDialog {
   PreviewPage* CurrentPage() const;
   /// Makes the page current, as a click on its tab would.
   void ShowPage(int index);
+  /// Draws the current page's preview again.
+  void RedrawAll();
+  /// A colour button or a check box that stores into its field and redraws the preview; the box
+  /// runs `then` between the two.
+  void Keep(ColourButton* button, raster::Rgb& field);
+  void Keep(
+      QCheckBox* box, bool& field, std::function<void()> then = [] {});
 
   void accept() override;
 

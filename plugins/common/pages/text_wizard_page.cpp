@@ -35,7 +35,14 @@ QString ShownText(const std::u16string& text) {
 std::u16string StoredText(const QString& shown) {
   QString text = shown;
   text.replace("\n", "\r\n");
-  return text.left(captioner::kMaxTextLength).toStdU16String();
+  return text.toStdU16String();
+}
+/// The length of the text as it is stored: a line break takes two characters.
+qsizetype StoredLength(const QString& shown) { return shown.size() + shown.count(QChar('\n')); }
+/// The shown text cut to what the store holds: nothing is cut once stored.
+QString WithinStore(QString shown) {
+  while (StoredLength(shown) > captioner::kMaxTextLength) shown.chop(1);
+  return shown;
 }
 
 constexpr const char* kFontKinds[] = {"Panel font 5 x 7", "Panel font 7 x 14", "Panel font 10 x 14",
@@ -78,6 +85,7 @@ TextWizardSheetDialog::TextWizardSheetDialog(captioner::UnicodeTextAttributes& w
   auto* enterLayout = new QVBoxLayout(enter);
   text_ = new QPlainTextEdit(enter);
   text_->setObjectName("text");
+  text_->setTabChangesFocus(true);
   text_->setPlainText(ShownText(s_.TextIn(s_.editLanguage)));
   enterLayout->addWidget(text_);
   grid->addWidget(enter, 1, 0);
@@ -118,11 +126,12 @@ TextWizardSheetDialog::TextWizardSheetDialog(captioner::UnicodeTextAttributes& w
 
   connect(text_, &QPlainTextEdit::textChanged, this, [this] {
     if (language_->currentIndex() < 0) return;
-    // At most 150 characters; what is typed beyond them is taken out again.
+    // At most 150 characters as stored, a line break counting two; what is typed beyond them is
+    // taken out again at once, so that the edit never shows more than is kept.
     QString shown = text_->toPlainText();
-    if (shown.size() > captioner::kMaxTextLength) {
+    if (StoredLength(shown) > captioner::kMaxTextLength) {
       const QSignalBlocker blocker(text_);
-      text_->setPlainText(shown.left(captioner::kMaxTextLength));
+      text_->setPlainText(WithinStore(shown));
       text_->moveCursor(QTextCursor::End);
       shown = text_->toPlainText();
     }

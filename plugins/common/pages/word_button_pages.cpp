@@ -52,12 +52,15 @@ void FillLanguages(QComboBox& list, const WordButtonSettings& s) {
   }
 }
 
-ColourButton* MakeColourButton(QWidget* parent, const char* name, ProductId model,
+/// A colour picker of the button's panel: the colours of its model at the display class that the
+/// sheet takes for it, the program's own for a model of no family.
+ColourButton* MakeColourButton(QWidget* parent, const char* name, const WordButtonSettings& s,
                                raster::Rgb current,
                                const std::function<void(raster::Rgb)>& changed) {
   auto* button = new ColourButton(parent);
   button->setObjectName(name);
-  SetUpColourButton(*button, model, current, kExtraColour);
+  SetUpColourButton(*button, ColourModelOfModel(s.model), static_cast<int>(cyclekey::DisplayOf(s)),
+                    current, kExtraColour);
   button->OnColourChanged(changed);
   return button;
 }
@@ -114,11 +117,13 @@ WordButtonSheetDialog::WordButtonSheetDialog(WordButtonSettings& working,
       tabs_->setCurrentIndex(0);
       return;
     }
+    if (shownTab_ == 1 && tab != 1) CommitLabel();
     shownTab_ = tab;
     if (tab == 0) {
       ShowPage(s_.currentState / kRowsPerPage);
       statesSimulate_->setCurrentIndex(s_.previewLanguage);
       captionLanguage_->setCurrentIndex(s_.editLanguage);
+      ShowCaptionText(s_.editLanguage);
     } else {
       generalSimulate_->setCurrentIndex(s_.previewLanguage);
       const bool shape = cyclekey::IsShapeStyle(s_.Current().style);
@@ -126,6 +131,7 @@ WordButtonSheetDialog::WordButtonSheetDialog(WordButtonSettings& working,
       border_->setEnabled(shape);
       labelOn_->setEnabled(drawn);
       labelLanguage_->setCurrentIndex(s_.labelLanguage);
+      ShowLabelText(s_.labelLanguage);
       ApplyLabelRule();
     }
     UpdatePreviews();
@@ -191,11 +197,11 @@ QWidget* WordButtonSheetDialog::BuildStatesPage() {
   }
   connect(style_, &QComboBox::activated, this, [this](int style) { ChooseStyle(style); });
   buttonForm->addRow("St&yle", style_);
-  fill_ = MakeColourButton(button, "fillColour", s_.model, s_.Current().fillColour,
-                           [this](raster::Rgb rgb) {
-                             s_.Current().fillColour = rgb;
-                             UpdatePreviews();
-                           });
+  fill_ =
+      MakeColourButton(button, "fillColour", s_, s_.Current().fillColour, [this](raster::Rgb rgb) {
+        s_.Current().fillColour = rgb;
+        UpdatePreviews();
+      });
   buttonForm->addRow("Fill &Color", fill_);
 
   auto* text = new QGroupBox("Text Properties", button);
@@ -224,18 +230,20 @@ QWidget* WordButtonSheetDialog::BuildStatesPage() {
   auto* captionRow = new QHBoxLayout;
   captionRow->addWidget(caption_, 1);
   captionRow->addWidget(captionFont_);
-  textForm->addRow("Te&xt", captionRow);
+  auto* captionLabel = new QLabel("Te&xt", text);
+  captionLabel->setBuddy(caption_);
+  textForm->addRow(captionLabel, captionRow);
   captionLanguage_ = new QComboBox(text);
   captionLanguage_->setObjectName("captionLanguage");
   FillLanguages(*captionLanguage_, s_);
   connect(captionLanguage_, &QComboBox::activated, this,
           [this](int language) { ChangeCaptionLanguage(language); });
   textForm->addRow("&Language", captionLanguage_);
-  captionColour_ = MakeColourButton(text, "captionColour", s_.model, s_.Current().textColour,
-                                    [this](raster::Rgb rgb) {
-                                      s_.Current().textColour = rgb;
-                                      UpdatePreviews();
-                                    });
+  captionColour_ =
+      MakeColourButton(text, "captionColour", s_, s_.Current().textColour, [this](raster::Rgb rgb) {
+        s_.Current().textColour = rgb;
+        UpdatePreviews();
+      });
   textForm->addRow("Text C&olor", captionColour_);
   buttonForm->addRow(text);
   grid->addWidget(button, 0, 0);
@@ -346,11 +354,8 @@ QWidget* WordButtonSheetDialog::BuildGeneralPage() {
   labelText_ = new QLineEdit(selection);
   labelText_->setObjectName("labelText");
   labelText_->setMaxLength(cyclekey::DisplayOf(s_) == PluginDisplay::Small ? 10 : 14);
-  labelText_->setText(Shown(s_.labelText[static_cast<std::size_t>(s_.labelLanguage)]));
-  connect(labelText_, &QLineEdit::editingFinished, this, [this] {
-    s_.labelText[static_cast<std::size_t>(s_.labelLanguage)] = labelText_->text().toStdU16String();
-    UpdatePreviews();
-  });
+  ShowLabelText(s_.labelLanguage);
+  connect(labelText_, &QLineEdit::editingFinished, this, [this] { CommitLabel(); });
   labelFont_ = new QPushButton("F&ont", selection);
   labelFont_->setObjectName("labelFont");
   connect(labelFont_, &QPushButton::clicked, this, [this] {
@@ -360,7 +365,9 @@ QWidget* WordButtonSheetDialog::BuildGeneralPage() {
       UpdatePreviews();
     }
   });
-  form->addWidget(new QLabel("Te&xt", selection), 1, 0);
+  auto* labelTextLabel = new QLabel("Te&xt", selection);
+  labelTextLabel->setBuddy(labelText_);
+  form->addWidget(labelTextLabel, 1, 0);
   form->addWidget(labelText_, 1, 1);
   form->addWidget(labelFont_, 1, 2);
   labelLanguage_ = new QComboBox(selection);
@@ -368,14 +375,16 @@ QWidget* WordButtonSheetDialog::BuildGeneralPage() {
   FillLanguages(*labelLanguage_, s_);
   connect(labelLanguage_, &QComboBox::activated, this,
           [this](int language) { ChangeLabelLanguage(language); });
-  form->addWidget(new QLabel("Lan&guage", selection), 2, 0);
+  auto* languageLabel = new QLabel("Lan&guage", selection);
+  languageLabel->setBuddy(labelLanguage_);
+  form->addWidget(languageLabel, 2, 0);
   form->addWidget(labelLanguage_, 2, 1, 1, 2);
-  labelColour_ = MakeColourButton(selection, "labelColour", s_.model, s_.labelTextColour,
-                                  [this](raster::Rgb rgb) {
-                                    s_.labelTextColour = rgb;
-                                    UpdatePreviews();
-                                  });
-  labelBack_ = MakeColourButton(selection, "labelBackground", s_.model, s_.labelBackColour,
+  labelColour_ =
+      MakeColourButton(selection, "labelColour", s_, s_.labelTextColour, [this](raster::Rgb rgb) {
+        s_.labelTextColour = rgb;
+        UpdatePreviews();
+      });
+  labelBack_ = MakeColourButton(selection, "labelBackground", s_, s_.labelBackColour,
                                 [this](raster::Rgb rgb) {
                                   s_.labelBackColour = rgb;
                                   UpdatePreviews();
@@ -433,8 +442,23 @@ bool WordButtonSheetDialog::CheckLimit() {
 }
 
 void WordButtonSheetDialog::CommitCaption() {
-  s_.Current().text[static_cast<std::size_t>(s_.editLanguage)] = caption_->text().toStdU16String();
+  s_.Current().text[static_cast<std::size_t>(captionShownFor_)] = caption_->text().toStdU16String();
   UpdatePreviews();
+}
+
+void WordButtonSheetDialog::CommitLabel() {
+  s_.labelText[static_cast<std::size_t>(labelShownFor_)] = labelText_->text().toStdU16String();
+  UpdatePreviews();
+}
+
+void WordButtonSheetDialog::ShowLabelText(int language) {
+  labelShownFor_ = std::clamp(language, 0, kLanguages - 1);
+  labelText_->setText(Shown(s_.labelText[static_cast<std::size_t>(labelShownFor_)]));
+}
+
+void WordButtonSheetDialog::ShowCaptionText(int language) {
+  captionShownFor_ = std::clamp(language, 0, kLanguages - 1);
+  caption_->setText(Shown(s_.Current().text[static_cast<std::size_t>(captionShownFor_)]));
 }
 
 void WordButtonSheetDialog::MakeCurrent(int state, bool editHigh) {
@@ -493,7 +517,7 @@ void WordButtonSheetDialog::LoadState() {
   if (cyclekey::IsPictureStyle(st.style)) host_.SetIndexForState();
   fill_->SetColour(st.fillColour);
   captionColour_->SetColour(st.textColour);
-  caption_->setText(Shown(st.text[static_cast<std::size_t>(s_.editLanguage)]));
+  ShowCaptionText(s_.editLanguage);
   textOn_->setChecked(st.textOn);
   loading_ = false;
   ApplyTextRule();
@@ -516,7 +540,7 @@ void WordButtonSheetDialog::ApplyLabelRule() {
   }
 }
 
-void WordButtonSheetDialog::AskForPicture(std::int32_t style) {
+bool WordButtonSheetDialog::AskForPicture(std::int32_t style) {
   raster::Size size;
   if (style == static_cast<std::int32_t>(cyclekey::StateStyle::LibraryPicture)) {
     const std::string path = host_.ShowPictureshelfDlg(s_.model);
@@ -528,14 +552,15 @@ void WordButtonSheetDialog::AskForPicture(std::int32_t style) {
       size = *got;
     }
   }
-  if (size.width == 0) return;
+  if (size.width == 0) return false;
   s_.Current().pictureWidth = size.width;
   s_.Current().pictureHeight = size.height;
+  return true;
 }
 
 void WordButtonSheetDialog::ChooseStyle(int style) {
   cyclekey::ChangeStyle(s_, style, s_.Current().sizeFactor);
-  if (cyclekey::IsPictureStyle(style)) AskForPicture(style);
+  if (cyclekey::IsPictureStyle(style)) (void)AskForPicture(style);
   cyclekey::FitToPictures(s_);
   LoadState();
   ShowRows();
@@ -549,8 +574,8 @@ void WordButtonSheetDialog::AddNewState() {
     return Refuse(*refused);
   }
   session_.reportedState = s_.currentState;
-  if (cyclekey::IsPictureStyle(style)) {
-    AskForPicture(style);
+  // Only a picture that came back sizes the button; a cancelled one leaves it as it is.
+  if (cyclekey::IsPictureStyle(style) && AskForPicture(style)) {
     cyclekey::FitToAllStates(s_);
     s_.Current().pictureBoxWidth = s_.Current().pictureBoxHeight = 0;
   }
@@ -594,16 +619,18 @@ void WordButtonSheetDialog::NewTags() {
 }
 
 void WordButtonSheetDialog::ChangeCaptionLanguage(int language) {
+  CommitCaption();
   s_.editLanguage = s_.labelLanguage = s_.previewLanguage = language;
-  caption_->setText(Shown(s_.Current().text[static_cast<std::size_t>(language)]));
+  ShowCaptionText(language);
   cyclekey::ActivateLanguageLayout(s_, language, session_);
   statesSimulate_->setCurrentIndex(language);
   UpdatePreviews();
 }
 
 void WordButtonSheetDialog::ChangeLabelLanguage(int language) {
+  CommitLabel();
   s_.labelLanguage = s_.editLanguage = s_.previewLanguage = language;
-  labelText_->setText(Shown(s_.labelText[static_cast<std::size_t>(language)]));
+  ShowLabelText(language);
   cyclekey::ActivateLanguageLayout(s_, language, session_);
   generalSimulate_->setCurrentIndex(language);
   UpdatePreviews();
@@ -622,7 +649,7 @@ void WordButtonSheetDialog::accept() {
   if (tabs_->currentIndex() == 0) {
     if (!MayLeaveStatesPage()) return;
   } else {
-    s_.labelText[static_cast<std::size_t>(s_.labelLanguage)] = labelText_->text().toStdU16String();
+    CommitLabel();
   }
   QDialog::accept();
 }

@@ -65,7 +65,8 @@ class WordButtonSheetDialog final : public QDialog {
   void ApplyLabelRule();
   void ChooseStyle(int style);
   /// Asks the host for a picture of the current state; its size, or none.
-  void AskForPicture(std::int32_t style);
+  /// True when a picture came back, with its size stored in the current state.
+  bool AskForPicture(std::int32_t style);
   void AddNewState();
   void DeleteCurrentState();
   void RunTaskListsOf(int row);
@@ -88,7 +89,15 @@ class WordButtonSheetDialog final : public QDialog {
   int page_ = 0;
   bool editHigh_ = true;
   bool loading_ = false;
+  /// Loads the label or caption edit with its text in `language`, and writes an edit back into
+  /// the language it was loaded for.
+  void ShowLabelText(int language);
+  void ShowCaptionText(int language);
+  void CommitLabel();
   int shownTab_ = 0;
+  /// The languages whose texts the label and caption edits hold, which their commits write.
+  int labelShownFor_ = 0;
+  int captionShownFor_ = 0;
 
   QTabWidget* tabs_ = nullptr;
   // States page.

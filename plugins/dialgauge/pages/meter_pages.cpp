@@ -140,23 +140,11 @@ struct MeterPages::Pages {
     DrawMeter(canvas, LayoutMeterPreview(drawn), drawn);
   }
 
-  void RedrawAll() {
-    if (PreviewPage* page = sheet.CurrentPage()) page->Redraw();
-  }
-  /// A colour button or a check box that stores into its field and redraws the preview.
-  void Keep(ColourButton* button, Rgb& field) {
-    button->OnColourChanged([this, &field](Rgb rgb) {
-      field = rgb;
-      RedrawAll();
-    });
-  }
+  void RedrawAll() { sheet.RedrawAll(); }
+  void Keep(ColourButton* button, Rgb& field) { sheet.Keep(button, field); }
   void Keep(
       QCheckBox* box, bool& field, std::function<void()> then = [] {}) {
-    QObject::connect(box, &QCheckBox::clicked, box, [this, &field, then](bool on) {
-      field = on;
-      then();
-      RedrawAll();
-    });
+    sheet.Keep(box, field, std::move(then));
   }
 
   // Every page: the preview and the Simulate group.
@@ -250,9 +238,22 @@ struct MeterPages::Pages {
     const bool isMin = box == min;
     const double newMin = isMin ? value : r.displayMin;
     const double newMax = isMin ? r.displayMax : value;
-    if (newMin == r.displayMin && newMax == r.displayMax) return;
+    const bool real = r.dataType == ValueType::Float;
+    const bool unchanged = newMin == r.displayMin && newMax == r.displayMax;
+    if (unchanged && !(real && newMin == newMax)) return;
     if (auto refused = CheckDisplayRange(r.dataType, newMin, newMax)) {
-      Say(*refused, newMin == newMax ? kMeterCaption : std::string_view{});
+      Say(*refused, real ? kMeterCaption : std::string_view{});
+      if (real && r.displayMin == r.displayMax) {
+        // The range that was there is no range either: the tool's own takes its place.
+        r.displayMin = 0;
+        r.displayMax = 500;
+        displayRangeChanged = true;
+        SpreadColourRanges(r);
+        min->setText(ValueText(r.dataType, r.displayMin));
+        max->setText(ValueText(r.dataType, r.displayMax));
+        RedrawAll();
+        return;
+      }
       box->setText(ValueText(r.dataType, isMin ? r.displayMin : r.displayMax));
       return;
     }

@@ -165,23 +165,11 @@ struct MultibarPages::Pages {
     return display == plugins::PluginDisplay::Small || display == plugins::PluginDisplay::Wide;
   }
   void Say(std::string_view text, std::string_view caption = {}) { sheet.Notify(text, caption); }
-  void RedrawAll() {
-    if (PreviewPage* page = sheet.CurrentPage()) page->Redraw();
-  }
-  /// A colour button or a check box that stores into its field and redraws the preview.
-  void Keep(ColourButton* button, Rgb& field) {
-    button->OnColourChanged([this, &field](Rgb rgb) {
-      field = rgb;
-      RedrawAll();
-    });
-  }
+  void RedrawAll() { sheet.RedrawAll(); }
+  void Keep(ColourButton* button, Rgb& field) { sheet.Keep(button, field); }
   void Keep(
       QCheckBox* box, bool& field, std::function<void()> then = [] {}) {
-    QObject::connect(box, &QCheckBox::clicked, box, [this, &field, then](bool on) {
-      field = on;
-      then();
-      RedrawAll();
-    });
+    sheet.Keep(box, field, std::move(then));
   }
 
   void Paint(const plugins::PluginCanvas& canvas) const {

@@ -15,11 +15,7 @@ TEST(TextWizardDrawing, CountsTheLinesOfAWrappedTextAndItsLineFeeds) {
   EXPECT_EQ(LineCount(50, 0, 2), 3) << "no width divides nothing";
 }
 
-TEST(TextWizardDrawing, TheWindowsFacesGoBySizeCode) {
-  EXPECT_EQ(CaptionFaceOf(2 * 10), "Orvex8x16") << "kind 1 at zoom 10";
-  EXPECT_EQ(CaptionFaceOf(2 * 20), "Orvex24x32") << "kind 1 at zoom 20";
-  EXPECT_EQ(CaptionFaceOf(2 * 25), "Orvex8x16") << "kind 1 at zoom 25";
-  EXPECT_EQ(CaptionFaceOf(3 * 15), "") << "kind 2 at zoom 15";
+TEST(TextWizardDrawing, ThePanelFontsDrawAtOneToOne) {
   // The panel draws kinds 0 to 3 at 1:1 whatever the zoom.
   EXPECT_EQ(PanelFontOf(FontKind::Panel7x14), formats::FontSize::Font7x14);
   EXPECT_EQ(PanelFontOf(FontKind::Panel20x28), formats::FontSize::Font20x28);

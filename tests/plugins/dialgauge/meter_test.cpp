@@ -126,6 +126,8 @@ TEST(MeterRules, TheBoxesRefuseWhatThePagesRefuse) {
   EXPECT_EQ(CheckMeterDivisions(10, 5), std::nullopt);
   EXPECT_EQ(CheckDisplayRange(Type::Unsigned, 500, 100),
             "Max value must be greatar than min value.");
+  EXPECT_EQ(CheckDisplayRange(Type::Signed, 7, 7), "Max value must be greatar than min value.")
+      << "an equal range of whole numbers is one whose maximum is not above its minimum";
   EXPECT_EQ(CheckDisplayRange(Type::Float, 2, 2),
             "Min and Max values for display range cannot be equal");
   EXPECT_EQ(CheckDisplayRange(Type::Float, 0, 0.5), std::nullopt);
@@ -222,6 +224,29 @@ TEST(MeterDrawing, AtZoomTwoTheGeometryIsThePanels) {
   EXPECT_EQ(two.needleLength, one.needleLength);
   EXPECT_EQ(two.labelRect, one.labelRect);
   EXPECT_EQ(two.zoom, 2);
+}
+
+TEST(MeterDrawing, TheScaleValuesStandBesideTheirPointsAndInsideTheObject) {
+  MeterAttributeRecord r = HalfDial();
+  r.labelOn = false;
+  r.meterTextOn = false;
+  r.scaleValuesShown = true;
+  r.displayMin = 0;
+  r.displayMax = 500;
+  r.majorDivisions = 4;
+  const DialLayout layout = LayOutMeterDial(r, {0, 0, 150, 75});
+  // The values at 0 and 180 degrees beside the band's ends, the middle one with its top at the
+  // dial's top; "0" and "500" would pass the edges by the shifts alone, so they move inside.
+  EXPECT_EQ(ScaleTextOrigins(r, layout, 1),
+            (std::vector<raster::Point>{{0, 65}, {9, 19}, {64, 0}, {120, 19}, {132, 64}}));
+  // A narrower meter takes its first and last values in by a further shift.
+  const DialLayout narrow = LayOutMeterDial(r, {0, 0, 100, 50});
+  for (const raster::Point p : ScaleTextOrigins(r, narrow, 1)) {
+    EXPECT_GE(p.x, 0);
+    EXPECT_LE(p.x, 100 - 6);
+    EXPECT_GE(p.y, 0);
+    EXPECT_LE(p.y, 50 - 8);
+  }
 }
 
 }  // namespace

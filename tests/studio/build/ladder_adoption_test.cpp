@@ -77,5 +77,26 @@ TEST(LadderAdoption, TakesACompiledBlockWithItsTagsAndMarks) {
   EXPECT_FALSE(library.IsLibraryBlockUsed("Large"));
 }
 
+TEST(LadderAdoption, ABlockThatTheCountersNoLongerRunIsUnmarkedUnlessATaskRunsIt) {
+  const test::TemporaryFolder folder;
+  const ladder::LadderBlockLibrary library(folder / "TukLibrary.bin");
+  for (const char* name : {"Kept", "Dropped", "Tasked"}) {
+    ladder::LadderLibraryEntry entry{.name = name};
+    entry.block.blockFile = ladder::WriteBlockFile({});
+    ASSERT_OK(library.SaveBlockToLibrary(entry));
+    ASSERT_OK(library.SetLibraryBlockUsedFlag(name, true));
+  }
+  model::Application app =
+      model::NewApplication(881, formats::Orientation::Horizontal, {2026, 12, 29}, "");
+  model::Task task;
+  task.code = formats::TaskCode::RunLadderBlock;
+  task.text = "Tasked";
+  app.List(model::ApplicationList::PowerOn).push_back(task);
+  ASSERT_OK(MarkBlocksRun(app, library, {"Kept", "Dropped", "Tasked"}, {"Kept"}));
+  EXPECT_TRUE(library.IsLibraryBlockUsed("Kept"));
+  EXPECT_FALSE(library.IsLibraryBlockUsed("Dropped"));
+  EXPECT_TRUE(library.IsLibraryBlockUsed("Tasked")) << "a task still runs it";
+}
+
 }  // namespace
 }  // namespace orvek::build

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plugins/dialgauge/meter_geometry.h"
 #include "studio/objects/builtin_screens.h"
 
 namespace orvek::objects {
@@ -51,6 +52,26 @@ TEST(GaugeObjects, NewGaugesTakeTheToolsDefaults) {
   EXPECT_EQ(bars.gap, 18);
   EXPECT_EQ(bars.barWidth, 15);
   EXPECT_EQ(bars.bars[1].simulatedValue, 400);
+}
+
+TEST(GaugeObjects, AMeterWithItsTextRowsKeepsAHalfDialHalfAsHighAsItIsWide) {
+  const model::Application app =
+      model::ConstructApplication(523, formats::Orientation::Horizontal, {}, "");
+  dialgauge::MeterAttributeRecord settings = NewMeterSettings(app, model::Screen{});
+  settings.startAngle = 0;
+  settings.endAngle = 180;
+  settings.labelOn = true;
+  settings.meterTextOn = true;
+  for (const bool edited : {false, true}) {
+    std::unique_ptr<MeterObject> meter = NewPlacedMeter(app, {20, 40}, settings);
+    if (edited) ShapeMeter(*meter, true);
+    const plugins::EdgeRect dial = meter->DialRect();
+    EXPECT_NEAR(dial.Height(), dial.Width() / 2, 1) << "edited " << edited;
+    // The dial's ellipse is round, so the ticks on its radius stand in its band.
+    const dialgauge::DialLayout layout = dialgauge::LayOutMeterDial(meter->settings, dial);
+    EXPECT_NEAR(layout.ellipse.Height(), layout.ellipse.Width(), 2) << "edited " << edited;
+    EXPECT_GE(layout.ellipse.top, dial.top);
+  }
 }
 
 }  // namespace

@@ -136,6 +136,9 @@ TEST(GaugeShapes, TheAnglesOfANewMeterChooseItsShape) {
   for (const auto& c : cases) {
     objects::MeterObject meter;
     meter.rect = {0, 0, 150, 150};
+    // The dial alone: text rows stand above and below the shape.
+    meter.settings.labelOn = false;
+    meter.settings.meterTextOn = false;
     meter.settings.dialType = c.style;
     meter.settings.startAngle = c.start;
     meter.settings.endAngle = c.end;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -83,11 +85,37 @@ TEST_F(WordButtons, CancelAfterDeletingAStateKeepsEveryListAndPicture) {
   EXPECT_EQ(button.settings, before.settings);
   EXPECT_EQ(button.stateLists, before.stateLists);
   EXPECT_EQ(button.pictureCopies, before.pictureCopies);
-  // The next button starts from the three states of the last one accepted.
+  // The next button starts from the defaults, with one state of 0 to 100.
   EXPECT_TRUE(user.Place(230, At({200, 40}), [](QDialog& sheet) {
-    EXPECT_EQ(Text(sheet, "low2"), "201");
-    Click(sheet, "cancel");
+    EXPECT_EQ(Text(sheet, "low0"), "0");
+    EXPECT_EQ(Text(sheet, "high0"), "100");
+    Click(sheet, "ok");
   }));
+  EXPECT_EQ(Button().settings.stateCount, 1);
+  EXPECT_EQ(Button().settings.states[0].highLimit, 100);
+}
+
+TEST_F(WordButtons, ALanguageChosenOnOnePageLeavesTheOtherLanguagesTextsAlone) {
+  App().unit.languageCount = 2;
+  App().unit.languageNames[1] = "German";
+  ASSERT_TRUE(user.Place(230, At({20, 40}), [](QDialog& sheet) {
+    auto& tabs = Child<QTabWidget>(sheet, "tabs");
+    tabs.setCurrentIndex(1);
+    if (!Child<QCheckBox>(sheet, "labelOn").isChecked()) Click(sheet, "labelOn");
+    Type(sheet, "labelText", "Pump");
+    emit Child<QLineEdit>(sheet, "labelText").editingFinished();
+    tabs.setCurrentIndex(0);
+    Choose(sheet, "captionLanguage", "German");
+    Type(sheet, "caption", "Pumpe");
+    tabs.setCurrentIndex(1);
+    EXPECT_NE(Text(sheet, "labelText"), "Pump") << "the German label shows";
+    Click(sheet, "ok");
+  }));
+  const auto& s = Button().settings;
+  EXPECT_EQ(s.labelText[0].substr(0, 4), u"Pump");
+  EXPECT_EQ(s.labelText[1].find(u"Pump"), std::u16string::npos) << "English stays English";
+  EXPECT_EQ(s.states[0].text[1].substr(0, 5), u"Pumpe");
+  EXPECT_EQ(s.states[0].text[0].find(u"Pumpe"), std::u16string::npos);
 }
 
 TEST_F(WordButtons, ADeletedStateTakesItsListsAndPictureWithIt) {
@@ -150,6 +178,43 @@ TEST_F(WordButtons, ATextWizardTakesItsTextAndIsSizedByItsSettings) {
   EXPECT_EQ(text.rect.Extent(), (raster::Size{100, 60}));
   QApplication::processEvents();
   SavePicture(window, "orvek32_text_wizard_placed");
+}
+
+TEST_F(WordButtons, ATextWizardKeepsEveryCharacterThatItsEditShows) {
+  // Five lines of 28 letters and their breaks: 145 characters shown, 150 stored.
+  QString typed;
+  for (int line = 0; line < 5; ++line) typed += QString(28, QChar('a' + line)) + "\n";
+  ASSERT_TRUE(user.Place(241, At({30, 50}), [&typed](QDialog& sheet) {
+    auto& text = Child<QPlainTextEdit>(sheet, "text");
+    text.setPlainText(typed + "x");
+    EXPECT_EQ(text.toPlainText(), typed) << "what the store has no room for is taken out at once";
+    Click(sheet, "ok");
+  }));
+  const auto& wizard = dynamic_cast<const objects::TextWizardObject&>(*Screen().objects.back());
+  EXPECT_EQ(wizard.settings.objectText[0].size(), 150u);
+  EXPECT_EQ(QString::fromStdU16String(wizard.settings.objectText[0]).remove('\r'), typed);
+  Edit(wizard, [&typed](QDialog& sheet) {
+    EXPECT_EQ(Child<QPlainTextEdit>(sheet, "text").toPlainText(), typed);
+    Click(sheet, "cancel");
+  });
+}
+
+TEST_F(WordButtons, TheTagButtonKeepsTheChosenTagWhenAnEarlierOneIsAdded) {
+  AddOwnTag(App(), formats::DataKind::Register, "R0020", "Total", 2);
+  ASSERT_TRUE(user.Place(230, At({20, 40}), [this](QDialog& sheet) {
+    Choose(sheet, "stateTag", "R0020 ( Total )");
+    {
+      // The tag dialog adds a tag that sorts before the chosen one.
+      WhenModal tags([this](QDialog& dialog) {
+        AddOwnTag(App(), formats::DataKind::Register, "R0010", "Level", 2);
+        dialog.reject();
+      });
+      Click(sheet, "tag");
+    }
+    EXPECT_EQ(Child<QComboBox>(sheet, "stateTag").currentText(), "R0020 ( Total )");
+    Click(sheet, "ok");
+  }));
+  EXPECT_EQ(Button().valueTag, TagNamed("Total"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -169,6 +170,44 @@ TEST_F(Nodes, ADeletedIoModuleLeavesItsChannelsToThePanel) {
 
 namespace orvek::setup {
 namespace {
+
+TEST_F(Nodes, TheFreeFormatDriverSetsItsPortUpInItsOwnSheet) {
+  // A free-format driver in the catalogue, with its objects for both serial ports.
+  std::string definition = home.Read("..\\plc\\0039_001.plc");
+  definition.replace(0, definition.find('\n'), "ASCII communication|116|0|");
+  home.Write("..\\plc\\0116_001.plc", definition);
+  for (const char* list : {"..\\plc\\orvk_all.PLC", "..\\plc\\orvk_sel.PLC"}) {
+    home.Write(list, home.Read(list) + "ASCII communication|116|\n");
+  }
+  for (const char* file : {"11601a.o", "11602a.o"}) {
+    home.Write(
+        "..\\Tuk\\Object\\Drivers\\" + std::string(model::DriverObjectFolder(k760)) + "\\" + file,
+        "");
+  }
+  Must(model::BuildAvailablePLCDriverFile(home, k760));
+
+  test::ScriptedPrompts prompts;
+  NodesDialog dialog(nullptr, prompts, home, app);
+  test::Open(dialog);
+  auto& settings = test::Child<QPushButton>(dialog, "driverSettings");
+  test::Choose(dialog, "protocol", "Modbus RTU master");
+  EXPECT_FALSE(settings.isVisible());
+  test::Choose(dialog, "port", "Com2");
+  test::Choose(dialog, "protocol", "ASCII communication");
+  ASSERT_TRUE(settings.isVisible());
+  {
+    test::WhenModal sheet([](QDialog& shown) {
+      EXPECT_EQ(shown.windowTitle(), "Universal Serial Driver");
+      test::Type(shown, "txCountLetter", "K");
+      test::Type(shown, "txCountNumber", "2");
+      emit test::Child<QLineEdit>(shown, "txCountNumber").editingFinished();
+      test::Click(shown, "ok");
+    });
+    test::Click(dialog, "driverSettings");
+  }
+  EXPECT_EQ(app.functionBlocks.asciiPorts[1].txCount, (model::Operand{1, 2}));
+  EXPECT_EQ(app.functionBlocks.asciiPorts[0], model::AsciiPortConfig{}) << "the other port's";
+}
 
 TEST(OlderNodes, HaveNoPortsAndAtMost255) {
   test::TemporaryHome home;

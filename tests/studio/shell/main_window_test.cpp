@@ -268,6 +268,39 @@ TEST_F(Orvek32, UndoReachesBackPastTheClosingOfTheScreensSession) {
   EXPECT_EQ(objects.size(), placed);
 }
 
+TEST_F(Orvek32, AnInterruptBlockChosenInTheCounterWizardIsMarkedUsed) {
+  window.Session().StartNew(
+      model::NewApplication(881, formats::Orientation::Horizontal, {2026, 12, 29}, ""));
+  ASSERT_TRUE(window.ActionOf(1008)->isEnabled()) << "a panel with its own I/O";
+  const ladder::LadderBlockLibrary library(home.Resolve(ladder::kLibraryFileName));
+  for (const char* name : {"Fill", "Pump"}) {
+    ladder::LadderLibraryEntry entry{.name = name};
+    entry.block.blockFile = ladder::WriteBlockFile({});
+    ASSERT_TRUE(library.SaveBlockToLibrary(entry));
+  }
+  const model::HscChannel x0 = window.Session().App()->functionBlocks.highSpeedCounters.channels[0];
+  {
+    WhenModal wizard([](QDialog& main) {
+      EXPECT_EQ(main.windowTitle(), "High speed interrupt configuration");
+      Choose(main, "input", "X0002");
+      Choose(main, "type", "Interrupt only");
+      WhenModal interrupt([](QDialog& shown) {
+        Click(shown, "enableInterrupt");
+        Choose(shown, "block", "Pump");
+        Click(shown, "ok");
+      });
+      Click(main, "configure");
+      Click(main, "ok");
+    });
+    window.HandleMainCommand(1008);
+  }
+  const model::HscChannelTable& counters = window.Session().App()->functionBlocks.highSpeedCounters;
+  EXPECT_STREQ(counters.channels[2].interruptBlock.data(), "Pump");
+  EXPECT_EQ(counters.channels[0], x0);
+  EXPECT_TRUE(library.IsLibraryBlockUsed("Pump")) << "so that the ladder editor keeps it";
+  EXPECT_FALSE(library.IsLibraryBlockUsed("Fill"));
+}
+
 TEST_F(Orvek32, AnExecuteLogicBlockTaskTakesItsBlockFromThePlcBlockDialog) {
   NewOrvek760();
   const ladder::LadderBlockLibrary library(home.Resolve(ladder::kLibraryFileName));

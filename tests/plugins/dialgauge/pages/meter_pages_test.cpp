@@ -65,6 +65,9 @@ TEST(MeterPages, RefusedEntriesKeepTheStoredValues) {
   sheet.Enter(kForeground, "min", "600");
   EXPECT_EQ(sheet.prompts.Last(), "Max value must be greatar than min value.");
   EXPECT_EQ(test::Child<QLineEdit>(sheet.On(kForeground), "min").text(), "0");
+  sheet.Enter(kForeground, "min", "500");
+  EXPECT_EQ(sheet.prompts.Last(), "Max value must be greatar than min value.");
+  EXPECT_EQ(sheet.prompts.LastCaption(), "") << "the default caption";
 
   sheet.Enter(kBackground, "colourPatches", "7");
   EXPECT_EQ(sheet.record.rangeCount, 5);
@@ -104,6 +107,27 @@ TEST(MeterPages, TheTagButtonKeepsTheChosenTagAndHexadecimalRereadsTheValues) {
   // A tag of a node that keeps BCD makes the meter read BCD.
   test::Choose(operation, "tags", "D0000 ( Speed )");
   EXPECT_EQ(sheet.record.dataType, ValueType::Bcd);
+}
+
+TEST(MeterPages, AnEqualRealRangeIsRefusedAndAStoredOneGivesWayToTheToolsRange) {
+  Sheet sheet;
+  sheet.record.dataType = ValueType::Float;
+  sheet.record.displayMin = 40;
+  sheet.record.displayMax = 40;
+  sheet.Enter(kForeground, "max", "40.5");
+  EXPECT_EQ(sheet.record.displayMax, 40.5);
+  sheet.Enter(kForeground, "max", "40");
+  EXPECT_EQ(sheet.prompts.Last(), "Min and Max values for display range cannot be equal");
+  EXPECT_EQ(sheet.prompts.LastCaption(), "Analog meter");
+  EXPECT_EQ(sheet.record.displayMax, 40.5) << "the value before stays";
+
+  Sheet loaded;
+  loaded.record.dataType = ValueType::Float;
+  loaded.record.displayMin = 40;
+  loaded.record.displayMax = 40;
+  loaded.Enter(kForeground, "max", "40");
+  EXPECT_EQ(loaded.record.displayMin, 0);
+  EXPECT_EQ(loaded.record.displayMax, 500);
 }
 
 }  // namespace
