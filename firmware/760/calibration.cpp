@@ -82,7 +82,8 @@ void RunPlusFromTo(raster::Point from, raster::Point to) {
 
 void SPI_TouchScreenCalibration() {
   const TouchVariant& variant = ThisBuild().touch;
-  const TextPlace hold = {3, 3, FontSize::Font7x14};
+  const CalibrationTexts& texts = *ThisBoard().calibrationTexts;
+  const TextPlace hold = texts.hold;
   for (int reading = 0; reading < kHoldReadings; ++reading) {
     if (!touch::kHoldX.Holds(Read(TouchReading::X)) ||
         !touch::kHoldY.Holds(Read(TouchReading::Y))) {
@@ -92,16 +93,16 @@ void SPI_TouchScreenCalibration() {
     if (reading == 0) ShowText(hold, "Hold to Enter Touch-Screen Calibration", kHoldInk);
   }
   ClearScreen();
-  ShowText({3, 3, FontSize::Font7x14}, "TouchScreen Calibration Mode");
-  ShowText({2, 65, FontSize::Font5x7}, "Touch the cross with stylus");
+  ShowText(texts.title, "TouchScreen Calibration Mode");
+  ShowText(texts.firstPrompt, "Touch the cross with stylus");
   TS_PrintPlus(variant.firstCross, kCrossInk);
 
   std::uint32_t firstX = 0, firstY = 0, secondX = 0, secondY = 0;
-  if (!TakeCross(touch::kFirstX, touch::kFirstY, {2, 67, FontSize::Font5x7},
-                 "Valid Point Keep Pressing....", firstX, firstY)) {
+  if (!TakeCross(touch::kFirstX, touch::kFirstY, texts.firstValid, "Valid Point Keep Pressing....",
+                 firstX, firstY)) {
     return;
   }
-  ShowText({2, 65, FontSize::Font5x7}, "                           ");
+  ShowText(texts.firstPrompt, "                           ");
   if (variant.crossMoves) {
     RunPlusFromTo(variant.firstCross, variant.secondCross);
   } else {
@@ -109,14 +110,14 @@ void SPI_TouchScreenCalibration() {
     TS_PrintPlus(variant.secondCross, kCrossInk);
   }
   EmptyLoop(1280);
-  ShowText({100, 10, FontSize::Font5x7}, "Touch the cross with stylus");
-  if (!TakeCross(touch::kSecondX, touch::kSecondY, {100, 1, FontSize::Font5x7},
+  ShowText(texts.secondPrompt, "Touch the cross with stylus");
+  if (!TakeCross(touch::kSecondX, touch::kSecondY, texts.secondValid,
                  "Valid Point Keep Pressing...", secondX, secondY)) {
     return;
   }
   TS_PrintPlus(variant.secondCross, MessagePaper());
-  ShowText({100, 10, FontSize::Font5x7}, "                           ");
-  ShowText({3, 5, FontSize::Font7x14}, "Calibration Completed.....Restarting !!");
+  ShowText(texts.secondPrompt, "                           ");
+  ShowText(texts.done, "Calibration Completed.....Restarting !!");
   Store(touch::CalKeyCalib(variant, firstX, firstY, secondX, secondY));
 }
 

@@ -184,6 +184,17 @@ TEST_P(SmallStart, TheCalibrationShowsItsFirstCross) {
   const emulator::LcdPicture picture = board_->Lcd().Picture();
   const raster::Point arm = GetParam().vertical ? raster::Point{39, 195} : raster::Point{35, 200};
   EXPECT_EQ(raster::ToRgb555(picture.pixels[static_cast<std::size_t>(arm.y * 320 + arm.x)]), 0);
+  // "Touch the cross with stylus" stands on the screen, on row 14 of the 5 x 7 font.
+  const raster::Rgb paper = picture.pixels[319];
+  int ink = 0;
+  for (int y = 14 * 8; y < 15 * 8; ++y) {
+    for (int x = 6; x < 6 + 27 * 6; ++x) {
+      const raster::Point frame =
+          GetParam().vertical ? raster::Point{319 - y, x} : raster::Point{x, y};
+      ink += picture.pixels[static_cast<std::size_t>(frame.y * 320 + frame.x)] != paper;
+    }
+  }
+  EXPECT_GT(ink, 50) << "the prompt is on the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SmallStart,
