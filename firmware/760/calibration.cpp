@@ -34,6 +34,19 @@ void TS_PrintPlus(raster::Point at, raster::Colour colour) {
   board::draw_buff();
 }
 
+/// Where a cross goes on the screen, so that it stands on the glass where its readings are looked
+/// for: a grey panel mounted half round turns its screen, not its glass.
+raster::Point OnTheGlass(raster::Point at) {
+  const Variant& build = ThisBuild();
+  if (board::ScreenRotation() == build.display.rotation) return at;
+  raster::Size size = build.display.frame;
+  if (build.display.rotation == raster::Rotation::Clockwise ||
+      build.display.rotation == raster::Rotation::CounterClockwise) {
+    size = {size.height, size.width};
+  }
+  return {size.width - 1 - at.x, size.height - 1 - at.y};
+}
+
 std::uint16_t Read(TouchReading reading) {
   board::ToggleWdi();
   return board::ReadTouch(reading);
@@ -83,6 +96,8 @@ void RunPlusFromTo(raster::Point from, raster::Point to) {
 void SPI_TouchScreenCalibration() {
   const TouchVariant& variant = ThisBuild().touch;
   const CalibrationTexts& texts = *ThisBoard().calibrationTexts;
+  const raster::Point firstCross = OnTheGlass(variant.firstCross);
+  const raster::Point secondCross = OnTheGlass(variant.secondCross);
   const TextPlace hold = texts.hold;
   for (int reading = 0; reading < kHoldReadings; ++reading) {
     if (!touch::kHoldX.Holds(Read(TouchReading::X)) ||
@@ -95,7 +110,7 @@ void SPI_TouchScreenCalibration() {
   ClearScreen();
   ShowText(texts.title, "TouchScreen Calibration Mode");
   ShowText(texts.firstPrompt, "Touch the cross with stylus");
-  TS_PrintPlus(variant.firstCross, kCrossInk);
+  TS_PrintPlus(firstCross, kCrossInk);
 
   std::uint32_t firstX = 0, firstY = 0, secondX = 0, secondY = 0;
   if (!TakeCross(touch::kFirstX, touch::kFirstY, texts.firstValid, "Valid Point Keep Pressing....",
@@ -104,10 +119,10 @@ void SPI_TouchScreenCalibration() {
   }
   ShowText(texts.firstPrompt, "                           ");
   if (variant.crossMoves) {
-    RunPlusFromTo(variant.firstCross, variant.secondCross);
+    RunPlusFromTo(firstCross, secondCross);
   } else {
-    TS_PrintPlus(variant.firstCross, MessagePaper());
-    TS_PrintPlus(variant.secondCross, kCrossInk);
+    TS_PrintPlus(firstCross, MessagePaper());
+    TS_PrintPlus(secondCross, kCrossInk);
   }
   EmptyLoop(1280);
   ShowText(texts.secondPrompt, "Touch the cross with stylus");
@@ -115,7 +130,7 @@ void SPI_TouchScreenCalibration() {
                  "Valid Point Keep Pressing...", secondX, secondY)) {
     return;
   }
-  TS_PrintPlus(variant.secondCross, MessagePaper());
+  TS_PrintPlus(secondCross, MessagePaper());
   ShowText(texts.secondPrompt, "                           ");
   ShowText(texts.done, "Calibration Completed.....Restarting !!");
   Store(touch::CalKeyCalib(variant, firstX, firstY, secondX, secondY));
