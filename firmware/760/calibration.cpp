@@ -34,6 +34,19 @@ void TS_PrintPlus(raster::Point at, raster::Colour colour) {
   board::draw_buff();
 }
 
+/// Where a cross goes on the screen, so that it stands on the glass where its readings are looked
+/// for: a grey panel mounted half round turns its screen, not its glass.
+raster::Point OnTheGlass(raster::Point at) {
+  const Variant& build = ThisBuild();
+  if (board::ScreenRotation() == build.display.rotation) return at;
+  raster::Size size = build.display.frame;
+  if (build.display.rotation == raster::Rotation::Clockwise ||
+      build.display.rotation == raster::Rotation::CounterClockwise) {
+    size = {size.height, size.width};
+  }
+  return {size.width - 1 - at.x, size.height - 1 - at.y};
+}
+
 std::uint16_t Read(TouchReading reading) {
   board::ToggleWdi();
   return board::ReadTouch(reading);
@@ -82,7 +95,10 @@ void RunPlusFromTo(raster::Point from, raster::Point to) {
 
 void SPI_TouchScreenCalibration() {
   const TouchVariant& variant = ThisBuild().touch;
-  const TextPlace hold = {3, 3, FontSize::Font7x14};
+  const CalibrationTexts& texts = *ThisBoard().calibrationTexts;
+  const raster::Point firstCross = OnTheGlass(variant.firstCross);
+  const raster::Point secondCross = OnTheGlass(variant.secondCross);
+  const TextPlace hold = texts.hold;
   for (int reading = 0; reading < kHoldReadings; ++reading) {
     if (!touch::kHoldX.Holds(Read(TouchReading::X)) ||
         !touch::kHoldY.Holds(Read(TouchReading::Y))) {
@@ -92,31 +108,31 @@ void SPI_TouchScreenCalibration() {
     if (reading == 0) ShowText(hold, "Hold to Enter Touch-Screen Calibration", kHoldInk);
   }
   ClearScreen();
-  ShowText({3, 3, FontSize::Font7x14}, "TouchScreen Calibration Mode");
-  ShowText({2, 65, FontSize::Font5x7}, "Touch the cross with stylus");
-  TS_PrintPlus(variant.firstCross, kCrossInk);
+  ShowText(texts.title, "TouchScreen Calibration Mode");
+  ShowText(texts.firstPrompt, "Touch the cross with stylus");
+  TS_PrintPlus(firstCross, kCrossInk);
 
   std::uint32_t firstX = 0, firstY = 0, secondX = 0, secondY = 0;
-  if (!TakeCross(touch::kFirstX, touch::kFirstY, {2, 67, FontSize::Font5x7},
-                 "Valid Point Keep Pressing....", firstX, firstY)) {
+  if (!TakeCross(touch::kFirstX, touch::kFirstY, texts.firstValid, "Valid Point Keep Pressing....",
+                 firstX, firstY)) {
     return;
   }
-  ShowText({2, 65, FontSize::Font5x7}, "                           ");
+  ShowText(texts.firstPrompt, "                           ");
   if (variant.crossMoves) {
-    RunPlusFromTo(variant.firstCross, variant.secondCross);
+    RunPlusFromTo(firstCross, secondCross);
   } else {
-    TS_PrintPlus(variant.firstCross, MessagePaper());
-    TS_PrintPlus(variant.secondCross, kCrossInk);
+    TS_PrintPlus(firstCross, MessagePaper());
+    TS_PrintPlus(secondCross, kCrossInk);
   }
   EmptyLoop(1280);
-  ShowText({100, 10, FontSize::Font5x7}, "Touch the cross with stylus");
-  if (!TakeCross(touch::kSecondX, touch::kSecondY, {100, 1, FontSize::Font5x7},
+  ShowText(texts.secondPrompt, "Touch the cross with stylus");
+  if (!TakeCross(touch::kSecondX, touch::kSecondY, texts.secondValid,
                  "Valid Point Keep Pressing...", secondX, secondY)) {
     return;
   }
-  TS_PrintPlus(variant.secondCross, MessagePaper());
-  ShowText({100, 10, FontSize::Font5x7}, "                           ");
-  ShowText({3, 5, FontSize::Font7x14}, "Calibration Completed.....Restarting !!");
+  TS_PrintPlus(secondCross, MessagePaper());
+  ShowText(texts.secondPrompt, "                           ");
+  ShowText(texts.done, "Calibration Completed.....Restarting !!");
   Store(touch::CalKeyCalib(variant, firstX, firstY, secondX, secondY));
 }
 

@@ -26,6 +26,37 @@ struct SdramCopy {
   std::uint32_t into;
 };
 
+/// Where the touch calibration writes its prompts.
+struct CalibrationTexts {
+  TextPlace hold;   ///< "Hold to Enter Touch-Screen Calibration", blanked when the finger goes.
+  TextPlace title;  ///< "TouchScreen Calibration Mode"
+  TextPlace firstPrompt;
+  TextPlace firstValid;
+  TextPlace secondPrompt;
+  TextPlace secondValid;
+  TextPlace done;  ///< "Calibration Completed.....Restarting !!"
+};
+
+inline constexpr CalibrationTexts kLargeCalibrationTexts = {
+    .hold = {3, 3, formats::FontSize::Font7x14},
+    .title = {3, 3, formats::FontSize::Font7x14},
+    .firstPrompt = {2, 65, formats::FontSize::Font5x7},
+    .firstValid = {2, 67, formats::FontSize::Font5x7},
+    .secondPrompt = {100, 10, formats::FontSize::Font5x7},
+    .secondValid = {100, 1, formats::FontSize::Font5x7},
+    .done = {3, 5, formats::FontSize::Font7x14}};
+
+/// On the 320 x 240 screens, upright or on their side, between the two crosses and within 240
+/// pixels of width.
+inline constexpr CalibrationTexts kSmallCalibrationTexts = {
+    .hold = {1, 14, formats::FontSize::Font5x7},
+    .title = {1, 12, formats::FontSize::Font5x7},
+    .firstPrompt = {1, 14, formats::FontSize::Font5x7},
+    .firstValid = {1, 16, formats::FontSize::Font5x7},
+    .secondPrompt = {1, 14, formats::FontSize::Font5x7},
+    .secondValid = {1, 16, formats::FontSize::Font5x7},
+    .done = {1, 18, formats::FontSize::Font5x7}};
+
 /// What the board support of a build sets up beside the shared record: the LCD controller and
 /// where SDRAM holds the frame, the memory management's table and the calibration on its way.
 struct BoardVariant {
@@ -38,6 +69,7 @@ struct BoardVariant {
   SdramCopy copies[2];
   std::uint8_t copyCount;
   std::uint32_t calibrationStaging;
+  const CalibrationTexts* calibrationTexts;
 };
 
 /// The build's board record: each firmware defines it beside `ThisBuild`.
@@ -51,6 +83,7 @@ inline constexpr BoardVariant kLargeBoard = {
     .copies = {{0x000000, 0x200000, 0xC0600000}, {0x400000, 0x600000, 0xC0800000}},
     .copyCount = 2,
     .calibrationStaging = 0xC0C00000,
+    .calibrationTexts = &kLargeCalibrationTexts,
 };
 
 constexpr BoardVariant SmallBoard(LcdSettings lcd, std::uint32_t offScreen = 0) {
@@ -60,7 +93,8 @@ constexpr BoardVariant SmallBoard(LcdSettings lcd, std::uint32_t offScreen = 0) 
           .translationTable = 0xC0000000,
           .copies = {{0x000000, 0x200000, 0xC0400000}, {}},
           .copyCount = 1,
-          .calibrationStaging = 0xC00C8000};
+          .calibrationStaging = 0xC00C8000,
+          .calibrationTexts = &kSmallCalibrationTexts};
 }
 
 inline constexpr BoardVariant kFw760qBoard =

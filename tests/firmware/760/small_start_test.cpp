@@ -11,6 +11,7 @@
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/application_header.h"
+#include "formats/board_760.h"
 #include "formats/flash_map.h"
 #include "formats/network_settings.h"
 #include "raster/palette.h"
@@ -170,20 +171,56 @@ TEST_P(SmallStart, WithoutLadderAsksForOne) {
 }
 
 // A finger held in the middle at power-up asks for the calibration, whose first cross stands 40
-// pixels from the left and the bottom edge of the glass, whichever way the screen is turned.
-TEST_P(SmallStart, TheCalibrationShowsItsFirstCross) {
-  emulator::InstallImage(board_->Flash(), kSmallFlashMap.firmware, images_.firmware);
-  emulator::InstallImage(board_->Flash(), kSmallFlashMap.ladder, images_.ladder);
-  emulator::TouchController& touch = *board_->Touch();
-  touch.Touch({160, 120});
-  Start();
-  const auto& stop = board_->Run(Milliseconds(1300));
-  ASSERT_FALSE(stop) << stop->Describe();
-  touch.Release();
-  // The cross's left arm, five pixels from its middle, on the glass.
-  const emulator::LcdPicture picture = board_->Lcd().Picture();
-  const raster::Point arm = GetParam().vertical ? raster::Point{39, 195} : raster::Point{35, 200};
-  EXPECT_EQ(raster::ToRgb555(picture.pixels[static_cast<std::size_t>(arm.y * 320 + arm.x)]), 0);
+// pixels from the left and the bottom edge of the glass, whichever way the screen is turned and
+// however a grey panel is mounted; its prompt stands on the screen.
+TEST_P(SmallStart, TheCalibrationShowsItsFirstCrossWhereTheGlassLooksForIt) {
+  const std::vector<std::uint8_t> settings =
+      GetParam().grey ? std::vector<std::uint8_t>{2, 0xFE} : std::vector<std::uint8_t>{0xFE};
+  for (const std::uint8_t setting : settings) {
+    SCOPED_TRACE("board setting " + std::to_string(setting));
+    loader_.reset();
+    board_.reset();
+    state_ = std::make_unique<orvek::test::TemporaryFolder>();
+    board_ = std::make_unique<Board760>(*emulator::FindBoardModel(GetParam().board),
+                                        emulator::StateFolder(state_->Get()));
+    loader_ = std::make_unique<emulator::BootLoader>(*board_);
+    emulator::InstallImage(board_->Flash(), kSmallFlashMap.firmware, images_.firmware);
+    emulator::InstallImage(board_->Flash(), kSmallFlashMap.ladder, images_.ladder);
+    board_->Flash().Contents()[formats::board760::kBoardSettingAddress] = setting;
+    emulator::TouchController& touch = *board_->Touch();
+    touch.Touch({160, 120});
+    Start();
+    const auto& stop = board_->Run(Milliseconds(1300));
+    ASSERT_FALSE(stop) << stop->Describe();
+    touch.Release();
+    const emulator::LcdPicture picture = board_->Lcd().Picture();
+    const auto at = [&picture](int x, int y) {
+      return picture.pixels[static_cast<std::size_t>(y * 320 + x)];
+    };
+    // Its arms, five pixels from its middle, on the glass.
+    for (const raster::Point arm : {raster::Point{35, 200}, raster::Point{45, 200},
+                                    raster::Point{40, 195}, raster::Point{40, 205}}) {
+      EXPECT_EQ(raster::ToRgb555(at(arm.x, arm.y)), 0) << arm.x << ", " << arm.y;
+    }
+    // "Touch the cross with stylus" stands on the screen, on row 14 of the 5 x 7 font.
+    const raster::Rgb paper = at(160, 236);
+    int ink = 0;
+    for (int y = 14 * 8; y < 15 * 8; ++y) {
+      for (int x = 6; x < 6 + 27 * 6; ++x) {
+        const raster::Point logical = {x, y};
+        const raster::Size size =
+            GetParam().vertical ? raster::Size{240, 320} : raster::Size{320, 240};
+        const bool turned = GetParam().grey && setting == 0xFE;
+        const raster::Point upright =
+            turned ? raster::Point{size.width - 1 - logical.x, size.height - 1 - logical.y}
+                   : logical;
+        const raster::Point frame =
+            GetParam().vertical ? raster::Point{319 - upright.y, upright.x} : upright;
+        ink += at(frame.x, frame.y) != paper;
+      }
+    }
+    EXPECT_GT(ink, 50) << "the prompt is on the screen";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SmallStart,
