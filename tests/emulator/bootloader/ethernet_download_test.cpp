@@ -2,6 +2,7 @@
 // cable: no network is needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -181,7 +182,8 @@ class EthernetBootLoader : public testing::Test {
   /// The firmware's hand-over of `syn`, as it leaves it before jumping to the boot loader.
   void HandOver(const Bytes& syn) {
     formats::EthernetHandOver handOver{};
-    std::memcpy(handOver.frame, syn.data(), formats::EthernetHandOver::kFrameBytes);
+    std::memcpy(handOver.frame, syn.data(),
+                std::min(syn.size(), formats::EthernetHandOver::kFrameBytes));
     std::memcpy(handOver.address, kPanelIp.data(), 4);
     const std::uint32_t at = formats::board760::EthernetHandOverAt(kMap.flashSize);
     std::memcpy(&board_.Sdram()[at - formats::board760::kSdramBase], &handOver, sizeof handOver);

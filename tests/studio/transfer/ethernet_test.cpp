@@ -352,6 +352,17 @@ TEST_F(EthernetExchange, ErasesTheLoggerOnThePortAfterTheDownloadPortOnceTheUser
   EXPECT_EQ(view_.statuses.back(), "Download completed successfully.");
 }
 
+/// A panel that uploads an application of ten bytes.
+void UploadsTenBytes(PanelEnd& end) {
+  end.Read(14), end.Write(kOk), end.Read(3);
+  end.Write({1, 0, 11, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0});
+  end.Read(3);
+  Bytes frame = Pattern(10);
+  frame.push_back(0);
+  end.Write(frame);
+  end.Read(3);
+}
+
 TEST_F(EthernetExchange, ReachesNoPanelOnAPortPastTheLast) {
   test::ScriptedPrompts prompts;
   test::ManualClock clock;
@@ -377,15 +388,7 @@ TEST_F(EthernetExchange, FailsAnUploadWhoseFileCannotBeWritten) {
   EthernetSteps steps(prompts, view_, clock, kShortTimes);
   ASSERT_TRUE(os::ReplaceFile(folder_.Get() / "file", AsBytes("not a folder")));
   const EthernetFiles files{.uploadImage = folder_.Get() / "file" / "upld_ovk.ovz"};
-  FakePanel panel({[](PanelEnd& end) {
-    end.Read(14), end.Write(kOk), end.Read(3);
-    end.Write({1, 0, 11, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0});
-    end.Read(3);
-    Bytes frame = Pattern(10);
-    frame.push_back(0);
-    end.Write(frame);
-    end.Read(3);
-  }});
+  FakePanel panel({UploadsTenBytes});
   EXPECT_FALSE(steps.Upload(UploadChoice::Application, files, {kLoopback, kPort}));
   EXPECT_EQ(prompts.TakeShown(),
             (std::vector<std::string>{"The received file could not be written."}));
@@ -397,18 +400,9 @@ TEST_F(EthernetExchange, StopsTheLoggedDataAfterAFailedFirstPart) {
   EthernetSteps steps(prompts, view_, clock, kShortTimes);
   const EthernetFiles files{.uploadImage = folder_.Get() / "upld_ovk.ovz",
                             .firmwareOrLoggedData = folder_.Get() / "Logger.bin"};
-  auto application = [](PanelEnd& end) {
-    end.Read(14), end.Write(kOk), end.Read(3);
-    end.Write({1, 0, 11, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0});
-    end.Read(3);
-    Bytes frame = Pattern(10);
-    frame.push_back(0);
-    end.Write(frame);
-    end.Read(3);
-  };
   auto refused = [](PanelEnd& end) { end.Read(14), end.Write({'E', 'R', 'R', 'O', 'R', 0}); };
   {
-    FakePanel panel({application, refused});
+    FakePanel panel({UploadsTenBytes, refused});
     EXPECT_FALSE(steps.Upload(UploadChoice::ApplicationAndLoggedData, files, {kLoopback, kPort}));
   }
   EXPECT_EQ(prompts.TakeShown(),
