@@ -154,6 +154,8 @@ void Board760::Build() {
   if (model_.rs485) {
     // Pulled down on the board: a line listens until the firmware drives it to sending.
     for (const unsigned pin : board::line::kRs485Send) gpio_.SetInput(Port::C, pin, false);
+    uart1_.SetDriverOff(true);
+    uart2_.SetDriverOff(true);
   }
   gpio_.Listen([this](Port port, std::uint8_t levels) {
     if (port == Port::A) {
@@ -162,8 +164,12 @@ void Board760::Build() {
     } else if (port == Port::B) {
       buzzer_.Line((levels >> board::line::kBuzzerOff) & 1);
     } else if (port == Port::C && model_.rs485) {
-      uart1_.SetReceiverOff((levels >> board::line::kRs485Send[0]) & 1);
-      uart2_.SetReceiverOff((levels >> board::line::kRs485Send[1]) & 1);
+      Uart* const uarts[] = {&uart1_, &uart2_};
+      for (unsigned n = 0; n < 2; ++n) {
+        const bool sending = (levels >> board::line::kRs485Send[n]) & 1;
+        uarts[n]->SetReceiverOff(sending);
+        uarts[n]->SetDriverOff(!sending);
+      }
     }
   });
   core_.SetUndefinedHook([this](std::uint32_t address, std::uint32_t instruction) {

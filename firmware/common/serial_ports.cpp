@@ -22,6 +22,7 @@ void PassThroughReceived(int port) {
   source.passThroughTimedOut = 0;
   if (target.passThroughIdle && source.counter > target.sendCount) {
     target.passThroughIdle = 0;
+    board::BeginFrame(3 - port);
     board::SetTransmitInterrupt(3 - port, true);
   }
   source.sendCount = 0;
@@ -38,6 +39,7 @@ void PassThroughTransmit(int port) {
   } else {
     target.passThroughIdle = 1;
     board::SetTransmitInterrupt(port, false);
+    board::EndFrame(port);
   }
 }
 

@@ -88,6 +88,8 @@ TEST_F(PassThrough, RelaysABurstInOrderAndDropsWhatTheOtherSideLeftWhenItSpeaks)
   }
   Drains(2);
   EXPECT_EQ(Board().sent[1], burst);
+  EXPECT_EQ(Board().sentOutsideFrames[1], 0u) << "an RS-485 line would have listened";
+  EXPECT_FALSE(Board().inFrame[1]) << "the line stays turned to sending";
 
   // Port 2 answers while a byte of port 1 is still unrelayed: that byte is dropped.
   Arrives(1, 0xEE);
@@ -96,6 +98,7 @@ TEST_F(PassThrough, RelaysABurstInOrderAndDropsWhatTheOtherSideLeftWhenItSpeaks)
   Drains(2);
   EXPECT_EQ(Board().sent[0], (std::vector<std::uint8_t>{0x42}));
   EXPECT_EQ(Board().sent[1].size(), burst.size());
+  EXPECT_EQ(Board().sentOutsideFrames[0], 0u);
 }
 
 TEST_F(PassThrough, LetsThePcLinkInAfterASilenceAndEndsWhenTheApplicationSaysSo) {
