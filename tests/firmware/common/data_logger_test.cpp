@@ -395,23 +395,32 @@ TEST_F(DataLogger, AClearEmptiesTheKeyBuffersOnlyOnLargeFlash) {
 }
 
 TEST_F(DataLogger, AClockThatJumpsPastMidnightLogsOnOnANewPage) {
-  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
-  SetTime(26, 12, 26, 23, 59, 58);
-  ClearMemOk = Guard::Armed;
-  logger::LOG_DATA();
-  SetTime(26, 12, 27, 0, 0, 2);
-  clock::Datechange = 1;
-  ClearMemOk = Guard::Armed;
-  logger::LOG_DATA();
-  SetTime(26, 12, 27, 0, 0, 3);
-  ClearMemOk = Guard::Armed;
-  logger::LOG_DATA();
-  EXPECT_EQ(SystemRegister(3) & 4, 0) << "no clock error";
-  logger::RefreshStop_Logging();
-  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
-  ASSERT_EQ(pages.size(), 3u);
-  EXPECT_EQ(pages[2].stamp[0], 27);
-  EXPECT_EQ(pages[2].records.size(), 2u);
+  // The next day, and the next century of two-digit years.
+  struct Moment {
+    int year, month, day;
+  };
+  for (const auto& [before, after] : {std::pair{Moment{26, 12, 26}, Moment{26, 12, 27}},
+                                      std::pair{Moment{99, 12, 31}, Moment{0, 1, 1}}}) {
+    SetUp();
+    Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
+    SetTime(before.year, before.month, before.day, 23, 59, 58);
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+    SetTime(after.year, after.month, after.day, 0, 0, 2);
+    clock::Datechange = 1;
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+    SetTime(after.year, after.month, after.day, 0, 0, 3);
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+    EXPECT_EQ(SystemRegister(3) & 4, 0) << "no clock error, year " << after.year;
+    logger::RefreshStop_Logging();
+    const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[2].stamp[0], after.day);
+    EXPECT_EQ(pages[2].stamp[2], after.year);
+    EXPECT_EQ(pages[2].records.size(), 2u);
+  }
 }
 
 TEST_F(DataLogger, AnUploadSendsTheRamPageAndTheAreaOfItsSizeCode) {
