@@ -1,5 +1,6 @@
 #include "firmware/common/logged_printout.h"
 
+#include <bit>
 #include <cstddef>
 #include <span>
 
@@ -25,6 +26,8 @@ constexpr std::size_t kLineRoom = 160;
 constexpr int kHeaderTexts = 4;
 constexpr int kDateWidth = 10;
 constexpr int kTimeWidth = 8;
+/// The value size of a group that logs 32-bit reals.
+constexpr std::uint8_t kRealValues = 2;
 
 enum class Step : std::uint8_t { TopMargin, Headers, Headings, Rows, Footers, BottomMargin, Done };
 
@@ -119,6 +122,28 @@ struct Line {
     } while (value != 0 && count < 10);
     for (int i = count; i < digits; ++i) Put('0');
     while (count > 0) Put(reversed[--count]);
+  }
+  /// A real as the PC's text shows it: up to four decimals, trailing zeros dropped but one.
+  void Real(float value) {
+    constexpr float kLargest = 1e9f;
+    if (!(value > -kLargest && value < kLargest)) {
+      Text("#####");
+      return;
+    }
+    if (value < 0) {
+      Put('-');
+      value = -value;
+    }
+    const auto scaled = static_cast<std::uint64_t>(value * 10000.0f + 0.5f);
+    Digits(static_cast<std::uint32_t>(scaled / 10000), 1);
+    Put('.');
+    std::uint32_t decimals = static_cast<std::uint32_t>(scaled % 10000);
+    int places = 4;
+    while (places > 1 && decimals % 10 == 0) {
+      decimals /= 10;
+      --places;
+    }
+    Digits(decimals, places);
   }
 };
 
@@ -261,7 +286,11 @@ void Row(const LoggedPageHead& head) {
       std::uint32_t number = value[0] | value[1] << 8;
       if (ValueBytes() == 4)
         number |= std::uint32_t{value[2]} << 16 | std::uint32_t{value[3]} << 24;
-      line.Digits(number, 5);
+      if (group.valueSize == kRealValues) {
+        line.Real(std::bit_cast<float>(number));
+      } else {
+        line.Digits(number, 5);
+      }
     }
     line.PadTo(column + width);
   });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -36,13 +38,19 @@ struct GroupSpec {
   GroupType type = GroupType::Continuous;
   std::uint8_t seconds = 1;
   std::uint8_t tags = 2;  ///< D0000, D0001, ...
+  std::uint8_t valueKind = 0;  ///< With 2 (reals), the tags are double words from D0000 on.
 };
+
+formats::OperandLetter TagLetter(const GroupSpec& group) {
+  return group.valueKind == 2 ? formats::OperandLetter::DataDoubleWord
+                              : formats::OperandLetter::DataWord;
+}
 
 /// The groups' print parts, as the configuration program writes them after the groups: each
 /// prints its first tag as "Level", seven characters wide, under the header line "Tank".
-void AppendPrintParts(Bytes& bytes, std::size_t groups) {
-  test::Append(bytes, formats::LoggerCount{.count = static_cast<std::uint8_t>(groups)});
-  for (std::size_t g = 0; g < groups; ++g) {
+void AppendPrintParts(Bytes& bytes, const std::vector<GroupSpec>& groups) {
+  test::Append(bytes, formats::LoggerCount{.count = static_cast<std::uint8_t>(groups.size())});
+  for (const GroupSpec& group : groups) {
     Bytes rest;
     const auto counted = [&](std::string_view text) {
       rest.push_back(static_cast<std::uint8_t>(text.size()));
@@ -53,7 +61,7 @@ void AppendPrintParts(Bytes& bytes, std::size_t groups) {
     test::Append(rest, formats::LoggerCount{.count = 1});
     counted("Level");
     formats::LoggerPrintTag print{.width = 7};
-    print.tag.operand = {.letter = formats::OperandLetter::DataWord, .number = 0};
+    print.tag.operand = {.letter = TagLetter(group), .number = 0};
     test::Append(rest, print);
     formats::LoggerPrintHead head{.p2 = 2, .p4 = 0, .p5 = 0, .p6 = 2};
     head.length = static_cast<std::uint16_t>(sizeof head - 2 + rest.size());
@@ -77,16 +85,17 @@ Bytes LoggerSection(std::vector<GroupSpec> groups, std::uint8_t sizeCode, std::u
       formats::LoggerTimedGroup settings;
       settings.mode = static_cast<formats::LoggingMode>(group.type);
       settings.interval.seconds = group.seconds;
+      settings.valueKind = group.valueKind;
       test::Append(bytes, settings);
     }
     test::Append(bytes, formats::LoggerCount{.count = group.tags});
     for (std::uint16_t t = 0; t < group.tags; ++t) {
       formats::TagParameter tag;
-      tag.operand = {.letter = formats::OperandLetter::DataWord, .number = t};
+      tag.operand = {.letter = TagLetter(group), .number = t};
       test::Append(bytes, tag);
     }
   }
-  AppendPrintParts(bytes, groups.size());
+  AppendPrintParts(bytes, groups);
   bytes.resize(bytes.size() + 145, 0);
   return bytes;
 }
@@ -267,6 +276,33 @@ TEST_F(DataLogger, TheLargestAreaWrapsAfterEightyTransfersWithItsDirectoryWhole)
   ClearMemOk = Guard::Go;
   ASSERT_TRUE(logger::TrRAMtoFLASH());
   EXPECT_EQ(state.FlashlogPtr, start + kPage) << "the ring starts again at the area's start";
+  EXPECT_EQ(state.Cur_Gr_Offset_Var, 4u);
+}
+
+TEST_F(DataLogger, ANewSizeCodeStartsItsAreaAfreshAndTheSameCodeKeepsItsPlace) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 0);
+  Second();
+  ClearMemOk = Guard::Go;
+  ASSERT_TRUE(logger::TrRAMtoFLASH());
+  const logger::LoggerState& state = *logger::State();
+  const std::uint32_t start0 = DetectFlashLogDataStart();
+  ASSERT_EQ(state.FlashlogPtr, start0 + kPage);
+  // The same code after a restart keeps the pointer and the directory.
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 0);
+  EXPECT_EQ(state.FlashlogPtr, start0 + kPage);
+  EXPECT_EQ(state.Cur_Gr_Offset_Var, 4u);
+  // A larger area lies below the old one: its first transfer writes at its start, row 0.
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 1);
+  const std::uint32_t start1 = DetectFlashLogDataStart();
+  ASSERT_LT(start1, start0);
+  EXPECT_EQ(state.FlashlogPtr, start1);
+  EXPECT_EQ(state.Cur_Gr_Offset_Var, 0u);
+  EXPECT_EQ(state.Groupoffsettemp[1], 0u);
+  EXPECT_EQ(Fill(), 0);
+  Second();
+  ClearMemOk = Guard::Go;
+  ASSERT_TRUE(logger::TrRAMtoFLASH());
+  EXPECT_EQ(state.FlashlogPtr, start1 + kPage);
   EXPECT_EQ(state.Cur_Gr_Offset_Var, 4u);
 }
 
@@ -603,6 +639,21 @@ TEST_F(DataLogger, AGroupPrintsOnItsPrinterPortALineAPassOldestPageFirst) {
     EXPECT_FALSE(printout::Start(static_cast<std::uint8_t>(each.groups.size() + 1), 1))
         << "there is no such group";
   }
+}
+
+TEST_F(DataLogger, AGroupOfRealsPrintsItsValuesAsNumbers) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 1, .valueKind = 2}});
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(-12.5f);
+  SetRegister(0, static_cast<std::uint16_t>(bits));
+  SetRegister(1, static_cast<std::uint16_t>(bits >> 16));
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  ASSERT_TRUE(printout::Start(1, 1));
+  for (int passes = 0; printout::PrintNextLine() && passes < 20; ++passes) {
+  }
+  const std::vector<std::uint8_t>& sent = Board().sent[0];
+  const std::string printed(sent.begin(), sent.end());
+  EXPECT_NE(printed.find("  10:00:00  -12.5  \r\n"), std::string::npos) << printed;
 }
 
 TEST_F(DataLogger, ASmallFlashBoardCopiesTheWholePageInFourBlocksAndKeepsEveryRecord) {
