@@ -1,8 +1,8 @@
 #include "studio/shell/report_printing.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <functional>
 #include <span>
 #include <tuple>
@@ -556,7 +556,8 @@ void ReportPrinter::PrintAlarmList() {
   surface_.EndDocument();
 }
 
-bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate to) {
+bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate to,
+                                    std::optional<os::Notice>& stopped) {
   m_ = surface_.Metrics();
   const model::LoggerConfiguration& logger = app_.logger;
   const int groups = std::clamp(logger.groupCount, 0, model::kLoggerGroups);
@@ -574,8 +575,8 @@ bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate t
   bool started = false;
   bool printed = false;
   for (int g = 0; g < groups && !surface_.Aborted(); ++g) {
+    // A group's columns may come from the print tags of any group.
     const model::LoggerGroup& group = logger.groups[g];
-    if (group.printTags.empty()) continue;
     struct Column {
       std::size_t channel;
       const model::LoggerPrintTag* print;
@@ -596,9 +597,10 @@ bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate t
       surface_.Text(left, y, date);
       surface_.Text(timeX, y, time);
       int x = timeX + group.printP6 * cw;
-      for (std::size_t c = 0; c < values.size() && c < columns.size(); ++c) {
-        surface_.Text(x, y, values[c]);
-        x += columns[c].print->width * cw;
+      // The pause's mark stands in the first value column, even where the group has no column.
+      for (std::size_t c = 0; c < values.size() && (c == 0 || c < columns.size()); ++c) {
+        if (!values[c].empty()) surface_.Text(x, y, values[c]);
+        if (c < columns.size()) x += columns[c].print->width * cw;
       }
       y += lh;
     };
@@ -640,8 +642,8 @@ bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate t
       ++onPage;
       printed = true;
     };
-    std::optional<os::Notice> stopped;
-    for (const transfer::LoggedRun& run : transfer::LoggedRunsOf(app_, logged, g, stopped)) {
+    std::optional<os::Notice> damaged;
+    for (const transfer::LoggedRun& run : transfer::LoggedRunsOf(app_, logged, g, damaged)) {
       if (surface_.Aborted()) break;
       // One mark for all the samples that a pause left out, before the first one after it.
       bool pauseMarked = !run.afterPause;
@@ -668,6 +670,7 @@ bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate t
       }
     }
     if (onPage >= 0) foot();
+    if (damaged && !stopped) stopped = damaged;
   }
   if (started) surface_.EndDocument();
   return printed;

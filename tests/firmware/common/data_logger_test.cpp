@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -37,7 +36,7 @@ constexpr std::uint32_t kPage = formats::kLoggerRamSize;
 struct GroupSpec {
   GroupType type = GroupType::Continuous;
   std::uint8_t seconds = 1;
-  std::uint8_t tags = 2;  ///< D0000, D0001, ...
+  std::uint8_t tags = 2;       ///< D0000, D0001, ...
   std::uint8_t valueKind = 0;  ///< With 2 (reals), the tags are double words from D0000 on.
 };
 
