@@ -1,9 +1,11 @@
-// The historical trend's search of the logged data: the span that its twelve tags give, and the
-// points of one pen over that span, taken day by day from the logger's flash pages and its RAM
-// page. What draws the points is the caller's.
+// The historical trend: the span that its twelve tags give, the points of each pen over that span,
+// taken day by day from the logger's flash pages and its RAM page, and the window that shows them.
 #pragma once
 
 #include <cstdint>
+
+#include "formats/object_record.h"
+#include "raster/canvas.h"
 
 namespace orvek::firmware::trend {
 
@@ -48,5 +50,10 @@ struct PenPlot {
 /// stroke. 16-bit values plot as unsigned numbers, 32-bit integers by their value and reals as
 /// they are.
 void SearchinMemory(const Moment& start, const Moment& end, const PenPlot& pen, PenCanvas& canvas);
+
+/// Draws a historical trend object whole on the screen: its frame, grid and labels, then each pen
+/// over the span that its tags give, or the message that says which limits are wrong.
+void UnicodeHisttrend_Window(const formats::ObjectRecord& record, const raster::Canvas& canvas,
+                             raster::Colour screenBackground);
 
 }  // namespace orvek::firmware::trend

@@ -5,7 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "firmware/common/messages.h"
 #include "formats/logged_data.h"
+#include "formats/trend_records.h"
+#include "raster/frame_surface.h"
+#include "raster/text.h"
 #include "tests/firmware/common/logger_fixture.h"
 
 namespace orvek::firmware {
@@ -140,6 +144,87 @@ TEST_F(HistoryTrend, TheNewestDayPlotsAfterTheLargestAreaHasWrapped) {
   EXPECT_EQ(lines.drawn[0].y1, 110 - 78);
   EXPECT_EQ(lines.drawn[2].y1, 110 - 80);
   EXPECT_LT(lines.drawn[0].x1, lines.drawn[2].x1);
+}
+
+/// A historical trend of 200 x 150 pixels whose span comes from D0010 to D0021, with one pen on
+/// the second tag of group 1.
+test::Bytes TrendObject(std::uint8_t penColour) {
+  formats::ObjectRecord head;
+  head.kind = formats::ObjectTypeCode::HistoryTrend;
+  head.rect = {0, 0, 199, 149};
+  head.background = 7;
+  test::Bytes body;
+  test::Append(body, formats::TagReference{});
+  formats::TrendFrame frame{.plot = {40, 10, 189, 119},
+                            .message = {0, 125, 199, 149},
+                            .frameColour = 1,
+                            .gridColour = 2,
+                            .yLabels = 0,
+                            .yMin = 0,
+                            .yMax = 100,
+                            .plotPoints = 149};
+  test::Append(body, frame);
+  test::Append(body, formats::HistoryTrendHead{.nonDataColour = 3, .messageColour = 4});
+  formats::HistoryTrendSpan span;
+  for (std::size_t t = 0; t < formats::HistoryTrendSpan::kTags; ++t) {
+    span.tags[t].operand = {.letter = formats::OperandLetter::DataWord,
+                            .number = static_cast<std::uint16_t>(10 + t)};
+  }
+  test::Append(body, span);
+  body.push_back(1);
+  test::Append(body, formats::HistoryPen{.colour = penColour, .group = 0, .tag = 1});
+  return test::ObjectOf(head, body);
+}
+
+class HistoryTrendWindow : public test::LoggerTest {
+ protected:
+  void SetSpan(std::initializer_list<int> fields) {
+    unsigned n = 10;
+    for (const int field : fields) SetRegister(n++, static_cast<std::uint16_t>(field));
+  }
+
+  std::vector<std::uint16_t> Drawn(std::uint8_t penColour) {
+    const test::Bytes object = TrendObject(penColour);
+    std::vector<std::uint16_t> frame(200 * 150, 0);
+    raster::FrameSurface<std::uint16_t> surface(frame.data(), {200, 150});
+    const raster::Canvas canvas(surface, surface.Bounds());
+    trend::UnicodeHisttrend_Window(formats::RecordAt<formats::ObjectRecord>(object.data()), canvas,
+                                   0);
+    return frame;
+  }
+
+  /// The message strip's rows as they show `text` in the message font and colour, on the screen's
+  /// background, or cleared to the window's colour with none.
+  static std::vector<std::uint16_t> Strip(std::string_view text) {
+    std::vector<std::uint16_t> frame(200 * 150, 0);
+    raster::FrameSurface<std::uint16_t> surface(frame.data(), {200, 150});
+    const raster::Canvas canvas(surface, surface.Bounds());
+    if (text.empty()) canvas.Fill({0, 125, 199, 149}, 7);
+    raster::DrawText(canvas, {1, 127}, text, FontOf(formats::FontSize::Font5x7), 4, 7);
+    return StripOf(frame);
+  }
+  static std::vector<std::uint16_t> StripOf(const std::vector<std::uint16_t>& frame) {
+    return {frame.begin() + 125 * 200, frame.end()};
+  }
+};
+
+TEST_F(HistoryTrendWindow, DrawsItsPenOverAValidSpanAndSaysWhichLimitsAreWrong) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 3}});
+  SetRegister(1, 50);
+  for (int i = 0; i < 3; ++i) {
+    SetTime(26, 12, 26, 10, 0, i + 1);
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+  }
+  SetSpan({26, 12, 26, 10, 0, 0, 26, 12, 26, 10, 0, 59});
+  EXPECT_NE(Drawn(5), Drawn(6)) << "the pen is drawn";
+  EXPECT_EQ(StripOf(Drawn(5)), Strip(""));
+
+  // Month 13: no pen, and the X axis's message.
+  SetSpan({26, 12, 26, 10, 0, 0, 26, 13, 26, 10, 0, 59});
+  const std::vector<std::uint16_t> refused = Drawn(5);
+  EXPECT_EQ(refused, Drawn(6));
+  EXPECT_EQ(StripOf(refused), Strip("Invalid limits for X axis"));
 }
 
 }  // namespace
