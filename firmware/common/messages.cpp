@@ -144,6 +144,7 @@ void DisplayLadderMessage() {
   OpenBothForPcLink();
   ShowText(layout.missingFirst, layout.noLadderText);
   ShowText(layout.missingSecond, "Download ladder");
+  board::ListenForNetworkDownloads();
   ServeDownloadsOnly();
 }
 
@@ -154,6 +155,7 @@ void DisplayAppliMessage() {
   ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
   DispMsg(layout.missingFirst, Message::NoSetup);
   DispMsg(layout.missingSecond, Message::DownloadApplication);
+  board::ListenForNetworkDownloads();
   ServeDownloadsOnly();
 }
 
@@ -164,6 +166,7 @@ void DisplayFontMessage() {
   if (layout.missingClears) ClearScreen();
   ShowText(layout.missingFirst, "No fonts found");
   ShowText(layout.missingSecond, "Download fonts");
+  board::ListenForNetworkDownloads();
   ServeDownloadsOnly();
 }
 
