@@ -363,6 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Build{525, Horizontal, "760t"}, Build{525, Vertical, "760tp"},
                     Build{646, Horizontal, "760g2"}, Build{647, Vertical, "760g"},
                     Build{686, Horizontal, "760c2"}, Build{687, Vertical, "760c"},
+                    // The same builds from the other model folder of each pair.
+                    Build{647, Horizontal, "760g2"}, Build{646, Vertical, "760g"},
+                    Build{687, Horizontal, "760c2"}, Build{686, Vertical, "760c"},
                     Build{688, Horizontal, "760q"}, Build{721, Horizontal, "760q"}),
     [](const auto& info) {
       return std::to_string(info.param.product) + "_" + std::string(info.param.board);
