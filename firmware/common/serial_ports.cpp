@@ -20,7 +20,7 @@ void PassThroughReceived(int port) {
   SerialPort& target = serialPorts[2 - port];
   source.passThroughCountdown = kPassThroughSilence;
   source.passThroughTimedOut = 0;
-  if (target.passThroughIdle && source.counter > target.sendCount) {
+  if (target.passThroughIdle && source.counter != target.sendCount) {
     target.passThroughIdle = 0;
     board::SetTransmitInterrupt(3 - port, true);
   }
@@ -31,8 +31,8 @@ void PassThroughReceived(int port) {
 void PassThroughTransmit(int port) {
   SerialPort& target = serialPorts[port - 1];
   const SerialPort& source = serialPorts[2 - port];
-  if (target.sendCount < source.counter) {
-    board::SendNow(port, source.buffer[target.sendCount]);
+  if (target.sendCount != source.counter) {
+    board::SendNow(port, source.buffer[target.sendCount % source.bufferSize]);
     target.sendCount = static_cast<std::uint16_t>(target.sendCount + 1);
     target.passThroughIdle = 0;
   } else {

@@ -65,8 +65,15 @@ void PassThroughReceived(int port);
 /// the end of the relay.
 void PassThroughTransmit(int port);
 
-/// Stores a received byte, unless the buffer is full. Returns whether it was stored.
+/// Stores a received byte, unless the buffer is full. Returns whether it was stored. In
+/// pass-through the buffer is a ring, so that a message longer than the buffer is relayed whole:
+/// both ports run at one speed, and the other port sends each byte long before the ring comes
+/// round to it again.
 inline bool StoreReceived(SerialPort& port, std::uint8_t byte) {
+  if (passThrough) {
+    port.buffer[port.counter % port.bufferSize] = byte;
+    return true;
+  }
   if (port.counter >= port.bufferSize) return false;
   port.buffer[port.counter] = byte;
   return true;

@@ -11,6 +11,7 @@ namespace orvek::firmware {
 namespace {
 
 TEST(SerialPorts, NeverStorePastAReceiveBuffer) {
+  passThrough = 0;
   std::uint8_t buffer[257] = {};
   SerialPort port{.buffer = buffer, .bufferSize = 256};
   port.counter = 255;
@@ -98,6 +99,21 @@ TEST_F(PassThrough, RelaysABurstInOrderAndDropsWhatTheOtherSideLeftWhenItSpeaks)
   EXPECT_EQ(Board().sent[1].size(), burst.size());
 }
 
+TEST_F(PassThrough, RelaysAMessageLongerThanTheReceiveBufferWhole) {
+  LadderMemory().Sys_Reg_Arry[226] = 1;
+  StartPassThrough();
+  // Both lines run at one speed: a byte leaves port 1 for each that port 2 takes in.
+  std::vector<std::uint8_t> message;
+  for (int i = 0; i < 1000; ++i) {
+    message.push_back(static_cast<std::uint8_t>(i * 13 + i / 256));
+    Arrives(2, message.back());
+    if (Board().transmitInterrupt[0]) PassThroughTransmit(1);
+  }
+  Drains(1);
+  ASSERT_GT(message.size(), serialPorts[1].bufferSize);
+  EXPECT_EQ(Board().sent[0], message);
+}
+
 TEST_F(PassThrough, LetsThePcLinkInAfterASilenceAndEndsWhenTheApplicationSaysSo) {
   hardwareSettings.ports[0] = formats::PortFunction::PcLink;
   hardwareSettings.ports[1] = formats::PortFunction::Plc;
@@ -125,13 +141,16 @@ TEST_F(PassThrough, LetsThePcLinkInAfterASilenceAndEndsWhenTheApplicationSaysSo)
   hardwareSettings = {};
 }
 
-TEST_F(PassThrough, StoresNoMoreThanItsBufferHolds) {
+TEST_F(PassThrough, StoresNoMoreThanItsBufferHoldsAndGoesRoundItsRing) {
   LadderMemory().Sys_Reg_Arry[226] = 1;
   StartPassThrough();
-  for (int i = 0; i < 300; ++i) Arrives(2, 0x55);
-  EXPECT_EQ(serialPorts[1].counter, serialPorts[1].bufferSize);
-  Drains(1);
-  EXPECT_EQ(Board().sent[0].size(), serialPorts[1].bufferSize);
+  const std::uint16_t size = serialPorts[1].bufferSize;
+  for (int i = 0; i < 300; ++i) Arrives(2, static_cast<std::uint8_t>(i));
+  EXPECT_EQ(serialPorts[1].counter, 300);
+  for (int i = 0; i < 300 - size; ++i) {
+    EXPECT_EQ(serialPorts[1].buffer[i], static_cast<std::uint8_t>(size + i)) << i;
+  }
+  EXPECT_EQ(serialPorts[1].buffer[size - 1], size - 1);
 }
 
 }  // namespace
