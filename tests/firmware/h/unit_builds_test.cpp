@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,9 +88,9 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
-class UnitBuild : public ::testing::TestWithParam<Build> {
+class UnitBoard : public ::testing::Test {
  protected:
-  UnitBuild() {
+  explicit UnitBoard(const Build& build) : build_(build) {
     panel_ = std::make_unique<BoardOki>(*FindOkiModel("h140img"), StateFolder(folder_.Get()));
     panel_->SetHost(&host_);
     panel_->Port1().Connect(&port1_);
@@ -96,8 +98,8 @@ class UnitBuild : public ::testing::TestWithParam<Build> {
     panel_->PowerUp();
     Run(1);
     const std::vector<std::uint8_t> image =
-        ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/" + GetParam().name + ".bin");
-    EXPECT_FALSE(image.empty()) << GetParam().name;
+        ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/" + build_.name + ".bin");
+    EXPECT_FALSE(image.empty()) << build_.name;
     std::ranges::copy(image, panel_->Flash().Contents().begin() + 0x8000);
     std::memcpy(&panel_->InternalRam()[kLadderRecord - board::kInternalRamBase], &kNothingYet, 4);
   }
@@ -110,7 +112,7 @@ class UnitBuild : public ::testing::TestWithParam<Build> {
   /// Past the start delay of the builds that have one, and the power-on screens of the others.
   void StartRunning() {
     Start();
-    Run(GetParam().startDelay ? Milliseconds(14300) : Milliseconds(2500));
+    Run(build_.startDelay ? Milliseconds(14300) : Milliseconds(2500));
   }
   void Download(const formats::FlashArea& area, const std::vector<std::uint8_t>& bytes) {
     auto flash = panel_->Flash().Contents();
@@ -125,10 +127,10 @@ class UnitBuild : public ::testing::TestWithParam<Build> {
   void Install(std::uint8_t orientation) {
     std::vector<std::uint8_t> ladder(sizeof kLadder);
     std::memcpy(ladder.data(), kLadder, sizeof kLadder);
-    Download(GetParam().flash->ladder, ladder);
+    Download(build_.flash->ladder, ladder);
     std::vector<std::uint8_t> application(256, 0);
     application[0x4F] = orientation;
-    Download(GetParam().flash->application, application);
+    Download(build_.flash->application, application);
   }
   std::deque<std::uint8_t> Exchange(int port, std::vector<std::uint8_t> bytes) {
     Recorder& peer = port == 1 ? port1_ : port2_;
@@ -155,10 +157,16 @@ class UnitBuild : public ::testing::TestWithParam<Build> {
     return value;
   }
 
+  const Build& build_;
   orvek::test::TemporaryFolder folder_;
   HeldHost host_;
   Recorder port1_, port2_;
   std::unique_ptr<BoardOki> panel_;
+};
+
+class UnitBuild : public UnitBoard, public ::testing::WithParamInterface<Build> {
+ protected:
+  UnitBuild() : UnitBoard(GetParam()) {}
 };
 
 TEST_P(UnitBuild, ABlankUnitWaitsOnThePcLinkOfBothPortsAndHandsADownloadOver) {
