@@ -153,6 +153,16 @@ struct PlcVariant {
   bool probeAllAfterPcLink = false;
 };
 
+/// How a keypad build numbers the keys of its matrix. Key = line x `columns` + `firstKey` + the
+/// column's index.
+struct KeyMap {
+  std::uint8_t columns = 0;  ///< 0: no matrix, or one that the board scans itself.
+  std::uint8_t firstKey = 1;
+  /// The return lines read as one value that stands for a set of columns: 32 for the first, 4
+  /// for the second, 0 for both; other values are taken as they are.
+  bool codedColumns = false;
+};
+
 struct Variant {
   const char* name;
   const formats::FlashMap* flash;
@@ -183,6 +193,7 @@ struct Variant {
   std::uint32_t startDelay = 0;
   PlcVariant plc = {};
   StatusLayout status = kStandardStatus;
+  KeyMap keys = {};
 };
 
 /// The build that runs: each firmware defines it, and so does the fake board of the tests.

@@ -47,6 +47,7 @@ constexpr std::uint32_t kLadder[] = {
     kLadderRecord,
 };
 constexpr std::uint32_t kNothingYet = 0xA5A5A5A5;
+constexpr std::uint32_t kNoKeyCode = 0xFFFFFFFF;
 
 struct Build {
   const char* name;
@@ -89,7 +90,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 }
 
 class UnitBoard : public ::testing::Test {
- protected:
+ public:
   explicit UnitBoard(const Build& build) : build_(build) {
     panel_ = std::make_unique<BoardOki>(*FindOkiModel("h140img"), StateFolder(folder_.Get()));
     panel_->SetHost(&host_);
@@ -229,6 +230,80 @@ INSTANTIATE_TEST_SUITE_P(Builds, UnitBuild, ::testing::ValuesIn(kBuilds),
                          [](const ::testing::TestParamInfo<Build>& info) {
                            return std::string(info.param.name);
                          });
+
+/// The 230 line's key matrix on the board's lines: a pressed key joins its scan line, port B
+/// line 0 to 2, to its return line, port D line 4 to 6 or port B line 5.
+class KeyMatrix {
+ public:
+  explicit KeyMatrix(Gpio& gpio) : gpio_(gpio) {
+    gpio_.Listen([this](GpioPort, std::uint16_t) { Update(); });
+  }
+  void Press(int key) {
+    pressed_.push_back(key);
+    Update();
+  }
+
+ private:
+  static constexpr struct {
+    GpioPort port;
+    unsigned line;
+  } kReturns[] = {
+      {board::gpio::D, 4}, {board::gpio::D, 5}, {board::gpio::D, 6}, {board::gpio::B, 5}};
+
+  void Update() {
+    if (updating_) return;
+    updating_ = true;
+    for (unsigned column = 0; column < 4; ++column) {
+      bool low = false;
+      for (const int key : pressed_) {
+        const unsigned line = unsigned(key - 1) / 4;
+        low = low || (unsigned(key - 1) % 4 == column && !gpio_.Level(board::gpio::B, line));
+      }
+      gpio_.SetInput(kReturns[column].port, kReturns[column].line, !low);
+    }
+    updating_ = false;
+  }
+
+  Gpio& gpio_;
+  std::vector<int> pressed_;
+  bool updating_ = false;
+};
+
+/// The address of a variable of a build, as `nm -C` lists it.
+std::uint32_t BuildSymbol(const char* build, const std::string& name) {
+  std::ifstream file(std::string(ORVEK_UNIT_BUILDS) + "/" + build + ".symbols");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.size() > 11 && line.substr(11) == name) {
+      return static_cast<std::uint32_t>(std::stoul(line.substr(0, 8), nullptr, 16));
+    }
+  }
+  return 0;
+}
+
+class KeypadUnit : public UnitBoard {
+ protected:
+  KeypadUnit() : UnitBoard(kBuilds[2]) {}
+  void TestBody() override {}
+};
+
+TEST(KeypadUnitKeys, AKeyHeldForFourScansIsPostedOnceAndTwoOfOneLineGiveTwoBytes) {
+  KeypadUnit unit;
+  ASSERT_STREQ(unit.build_.name, "fw230k");
+  KeyMatrix keys(unit.panel_->Io());
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t buffer = BuildSymbol("fw230k", "orvek::firmware::KeyBuffer");
+  ASSERT_NE(buffer, 0u);
+  keys.Press(5);
+  unit.Run(Milliseconds(25));
+  EXPECT_EQ(unit.RamWord(buffer), kNoKeyCode) << "not before four scans agree";
+  unit.Run(Milliseconds(30));
+  EXPECT_EQ(unit.RamWord(buffer), 5u);
+  keys.Press(7);
+  unit.Run(Milliseconds(60));
+  EXPECT_EQ(unit.RamWord(buffer + 4), 5u | 7u << 8) << "two keys of line 1";
+}
 
 }  // namespace
 }  // namespace orvek::emulator::oki
