@@ -161,6 +161,8 @@ struct KeyMap {
   /// The return lines read as one value that stands for a set of columns: 32 for the first, 4
   /// for the second, 0 for both; other values are taken as they are.
   bool codedColumns = false;
+  /// The scan lines that the board's matrix scan drives; 0 where the board does not scan.
+  std::uint8_t scanLines = 0;
 };
 
 struct Variant {

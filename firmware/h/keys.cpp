@@ -4,12 +4,10 @@
 #include "firmware/common/key_matrix.h"
 #include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
-#include "firmware/h/units.h"
 
 namespace orvek::firmware::boardh {
 namespace {
 
-constexpr unsigned kScanLines = 3;
 constexpr std::uint32_t kScanMask = 0x07;
 constexpr unsigned kPortBReturn = 5;
 constexpr unsigned kPortDReturns = 4;
@@ -33,13 +31,13 @@ unsigned ReadLine(unsigned line) {
 }  // namespace
 
 void KeyScan() {
-  if (!ThisUnit().keyMatrix) return;
+  const KeyMap& map = ThisBuild().keys;
+  if (map.scanLines == 0) return;
   MakeOutput(Port::D, kPortDOutputs);
   MakeInput(Port::D, kPortDReturnMask);
   MakeOutput(Port::B, kScanMask);
   MakeInput(Port::B, ~kScanMask & 0xFF);
-  const KeyMap& map = ThisBuild().keys;
-  PostMatrixKey(debounce.Debounced(ScanMatrix(map, kScanLines, ReadLine)));
+  PostMatrixKey(debounce.Debounced(ScanMatrix(map, map.scanLines, ReadLine)));
 }
 
 }  // namespace orvek::firmware::boardh

@@ -55,8 +55,6 @@ struct UnitVariant {
   /// A unit without a screen of its own: no power-on and driver screens, and no clock, screen,
   /// key or popup step in the loop.
   bool headless = false;
-  /// The unit scans the 230 line's key matrix of three lines and four columns.
-  bool keyMatrix = false;
   /// The older loop of one h10 build: the global tasks and the screen wait for the screen number
   /// and the password as the alarm scan does, the print-only return ignores the global tasks,
   /// and there is no pass-through.

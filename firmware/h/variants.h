@@ -99,7 +99,9 @@ namespace rule = formats::oki::power_down;
 using formats::Orientation;
 inline constexpr const formats::FlashMap& kCommon = formats::kOkiFlashMap;
 
-/// The keys of each keypad unit: four, eight, three or two columns a scan line.
+/// The keys of each keypad unit: four, eight, three or two columns a scan line. Only the 230
+/// line's keypad unit has its matrix scanned by this board support so far, on three lines.
+inline constexpr KeyMap kScannedFourColumns = {.columns = 4, .scanLines = 3};
 inline constexpr KeyMap kFourColumns = {.columns = 4};
 inline constexpr KeyMap kEightColumns = {.columns = 8};
 inline constexpr KeyMap kThreeColumns = {.columns = 3};
@@ -111,7 +113,7 @@ inline constexpr Variant kFw230 = UnitBuild("fw230", kCommon, Orientation::Verti
                                             Graphic(64, 192), rule::kRuleA, {10, 24});
 inline constexpr Variant kFw230k =
     UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, TextDisplay(16, 4),
-              rule::kRuleB, {16, 4}, kFourColumns);
+              rule::kRuleB, {16, 4}, kScannedFourColumns);
 inline constexpr Variant kFwh05 =
     UnitBuild("fwh05", kCommon, Orientation::Horizontal, Input::Keypad, Graphic(128, 64),
               rule::kRuleD, {21, 8}, kFourColumns);
@@ -146,7 +148,7 @@ inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,
                                             .refusedOrientation = 0,
                                             .ownTexts = &kUpright230Texts,
                                             .touch = true};
-inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware, .keyMatrix = true};
+inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware};
 inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware, .retentiveSystemRegisters = true};
 inline constexpr UnitVariant kHeadlessH140 = {.hardware = kH140Hardware, .headless = true};
 inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware};

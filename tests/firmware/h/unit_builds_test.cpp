@@ -56,8 +56,9 @@ struct Build {
   bool startDelay = false;
   /// The orientation byte that the build refuses.
   std::uint8_t refused = 1;
-  /// The port D lines that the board start makes outputs, beside the clock chip's enable, and
-  /// those of them that it drives high; on the 230 line, the buzzer line of port C instead.
+  /// The port D lines that the board start (or, on the keypad unit, its key scan) makes outputs,
+  /// beside the clock chip's enable, and those of them that it drives high; on the 230 line, the
+  /// buzzer line of port C too.
   std::uint16_t portD = 0;
   std::uint16_t portDHigh = 0;
   bool line230 = false;
@@ -66,7 +67,7 @@ struct Build {
 const Build kBuilds[] = {
     {.name = "fw230c", .line230 = true},
     {.name = "fw230", .refused = 0, .line230 = true},
-    {.name = "fw230k", .line230 = true},
+    {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true},
     {.name = "fwh05"},
     {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F},
     {.name = "fwh140",
@@ -282,7 +283,7 @@ std::uint32_t BuildSymbol(const char* build, const std::string& name) {
 }
 
 class KeypadUnit : public UnitBoard {
- protected:
+ public:
   KeypadUnit() : UnitBoard(kBuilds[2]) {}
   void TestBody() override {}
 };
