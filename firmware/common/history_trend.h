@@ -56,4 +56,8 @@ void SearchinMemory(const Moment& start, const Moment& end, const PenPlot& pen, 
 void UnicodeHisttrend_Window(const formats::ObjectRecord& record, const raster::Canvas& canvas,
                              raster::Colour screenBackground);
 
+/// The main loop's step for "Update Historical Trend" (s0012): logging restarts, the trend
+/// windows start afresh and the coil is cleared.
+void UpdateHistoricalTrend();
+
 }  // namespace orvek::firmware::trend

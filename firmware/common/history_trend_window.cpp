@@ -3,10 +3,14 @@
 
 #include "firmware/common/data_logger.h"
 #include "firmware/common/history_trend.h"
+#include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
+#include "firmware/common/object_renderers.h"
+#include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
 #include "formats/object_record.h"
 #include "formats/panel_font.h"
+#include "formats/system_tags.h"
 #include "formats/trend_records.h"
 #include "raster/shapes.h"
 #include "raster/text.h"
@@ -216,4 +220,65 @@ void UnicodeHisttrend_Window(const ObjectRecord& record, const raster::Canvas& c
   canvas.Fill(RectOf(frame.message), window);
 }
 
+void UpdateHistoricalTrend() {
+  constexpr auto kUpdate = static_cast<unsigned>(formats::SystemBit::UpdateHistoricalTrend);
+  if (!SystemCoil(kUpdate)) return;
+  logger::RefreshStop_Logging();
+  logger::RefreshStart_Logging();
+  RequestTrendRedraw();
+  SetSystemCoil(kUpdate, false);
+}
+
 }  // namespace orvek::firmware::trend
+
+namespace orvek::firmware {
+
+namespace {
+
+/// What the window's look depends on besides its head: the span's and the limits' tags, the
+/// language and the asks to start afresh.
+std::uint32_t HistoryTrendKey(const formats::ObjectRecord& record) {
+  std::uint32_t key = TrendRedraws();
+  key = key * 31 + SystemRegister(static_cast<unsigned>(formats::SystemRegister::Language));
+  const auto& frame = record.Part<formats::TrendFrame>();
+  if (frame.limits == formats::TrendLimits::FromTags) {
+    key = key * 31 + ReadDataFromTagTable(frame.yMinTag.operand).value;
+    key = key * 31 + ReadDataFromTagTable(frame.yMaxTag.operand).value;
+  }
+  const std::uint8_t* after = formats::EndOf(frame);
+  const std::uint8_t* end = formats::StartOf(record) + record.Size();
+  if (after > end) return key;
+  const formats::HistoryTrendParts parts =
+      formats::FindHistoryTrendParts({after, static_cast<std::size_t>(end - after)});
+  if (!parts.Valid()) return key;
+  for (const formats::TagParameter& tag : parts.span->tags) {
+    key = key * 31 + ReadDataFromTagTable(tag.operand).value;
+  }
+  return key;
+}
+
+}  // namespace
+
+bool RenderHistoryTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
+  const formats::ObjectRecord& record = *state.record;
+  const DrawnObject now{.drawn = true,
+                        .blank = state.Blank(),
+                        .background = state.background,
+                        .foreground = state.foreground,
+                        .value = HistoryTrendKey(record)};
+  if (last.drawn && last.blank == now.blank && last.background == now.background &&
+      last.value == now.value) {
+    return false;
+  }
+  last = now;
+  if (now.blank) {
+    const raster::Rect area{record.rect.left, record.rect.top, record.rect.right,
+                            record.rect.bottom};
+    target.canvas.Fill(area, target.screenBackground);
+    return true;
+  }
+  trend::UnicodeHisttrend_Window(record, target.canvas, target.screenBackground);
+  return true;
+}
+
+}  // namespace orvek::firmware

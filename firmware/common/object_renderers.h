@@ -27,6 +27,11 @@ struct RenderTarget {
   raster::Colour screenBackground;
 };
 
+/// Draws a historical trend whole when its span, its limits, the language or an ask to start
+/// afresh has changed since it was drawn; false when nothing was drawn. The lines without a logger
+/// draw none.
+bool RenderHistoryTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target);
+
 /// Whether these renderers draw the object's kind.
 bool RendersKind(formats::ObjectTypeCode kind);
 
