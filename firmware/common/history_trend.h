@@ -9,9 +9,6 @@
 
 namespace orvek::firmware::trend {
 
-inline constexpr const char* kInvalidXLimits = "Invalid limits for X axis";
-inline constexpr const char* kInvalidYLimits = "Invalid limits for Y axis";
-
 /// A moment of the span as the tags give it; years have two digits.
 struct Moment {
   std::uint8_t day = 0, month = 0, year = 0;

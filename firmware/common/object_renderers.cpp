@@ -689,6 +689,7 @@ void Erase(const ObjectState& state, const RenderTarget& target) {
 
 bool RendersKind(ObjectTypeCode kind) {
   switch (kind) {
+    case ObjectTypeCode::Trend:
     case ObjectTypeCode::HistoryTrend:
     case ObjectTypeCode::Bitmap:
     case ObjectTypeCode::Text:
@@ -803,6 +804,10 @@ bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarge
   if (!RendersKind(state.record->kind)) return false;
   if (state.record->kind == ObjectTypeCode::HistoryTrend) {
     if constexpr (kLineLimits.trendWindows) return RenderHistoryTrend(state, last, target);
+    return false;
+  }
+  if (state.record->kind == ObjectTypeCode::Trend) {
+    if constexpr (kLineLimits.trendWindows) return RenderRealTimeTrend(state, last, target);
     return false;
   }
   // The configuration program writes its historical alarm window as a kind of its own, with the

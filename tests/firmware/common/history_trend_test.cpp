@@ -7,6 +7,7 @@
 
 #include "firmware/common/messages.h"
 #include "firmware/common/object_renderers.h"
+#include "firmware/common/trend_frame.h"
 #include "formats/logged_data.h"
 #include "formats/system_tags.h"
 #include "formats/trend_records.h"
@@ -226,7 +227,7 @@ TEST_F(HistoryTrendWindow, DrawsItsPenOverAValidSpanAndSaysWhichLimitsAreWrong) 
   SetSpan({26, 12, 26, 10, 0, 0, 26, 13, 26, 10, 0, 59});
   const std::vector<std::uint16_t> refused = Drawn(5);
   EXPECT_EQ(refused, Drawn(6));
-  EXPECT_EQ(StripOf(refused), Strip("Invalid limits for X axis"));
+  EXPECT_EQ(StripOf(refused), Strip(trend::kInvalidXLimits));
 }
 
 TEST_F(HistoryTrendWindow, RedrawsWhenItsSpanChangesOrTheTrendsStartAfreshAndOnlyThen) {
