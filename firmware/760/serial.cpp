@@ -36,14 +36,19 @@ volatile std::uint32_t& UartReg(int port, std::uint32_t offset) {
 void ReceiveOnDevice(int port) {
   SerialPort& state = State(port);
   if ((UartReg(port, uart::kInterruptStatus) & uart::kReceiveInterrupt) == 0) return;
-  if (state.plcId != kPlcIdReadsItself) {
+  if (passThrough || state.plcId != kPlcIdReadsItself) {
     state.lastRead = UartReg(port, uart::kData);
     if (state.lastRead & kUartErrors) state.receiveError = 1;
-    if (!StoreReceived(state, static_cast<std::uint8_t>(state.lastRead))) return;
   }
   if (passThrough) {
-    state.counter = static_cast<std::uint16_t>(state.counter + 1);
-  } else if (port == 1) {
+    PassThroughReceived(port, static_cast<std::uint8_t>(state.lastRead));
+    return;
+  }
+  if (state.plcId != kPlcIdReadsItself &&
+      !StoreReceived(state, static_cast<std::uint8_t>(state.lastRead))) {
+    return;
+  }
+  if (port == 1) {
     PLC1ByteReceived();
   } else {
     PLC2ByteReceived();
@@ -155,9 +160,6 @@ void ServeUart(int port) {
       return;
     }
     ReceiveOnDevice(port);
-    if (passThrough) {
-      PassThroughReceived(port);
-    }
     return;
   }
   if (status & uart::kTransmitInterrupt) {
