@@ -67,6 +67,7 @@
 #include "studio/tags/plc_block_dialog.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
+#include "studio/tags/text_exchange_dialogs.h"
 
 namespace orvek::studio {
 namespace {
@@ -356,7 +357,8 @@ void MainWindow::HandleMainCommand(int id) {
   (this->*command->handler)();
   // Every other command may have changed the project.
   if (id != kNewCommand && id != kOpenCommand && id != kSaveCommand && id != kSaveAsCommand &&
-      id != kCloseCommand && id != kExitCommand) {
+      id != kCloseCommand && id != kExitCommand && id != kImportTextsCommand &&
+      id != kExportTextsCommand) {
     session_.MarkChanged();
   }
   // Another window may have deleted a tag or a screen that the editor holds.
@@ -516,6 +518,39 @@ void MainWindow::EditAlarms() {
 }
 
 void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
+
+void MainWindow::ExportTexts() { ExchangeTexts(false); }
+void MainWindow::ImportTexts() { ExchangeTexts(true); }
+
+void MainWindow::ExchangeTexts(bool import) {
+  textExchange_.import = import;
+  const tags::TextExchangeProject project{
+      .open = [this] { return session_.App(); },
+      .file = [this] { return session_.CurrentFile(); },
+      .openFile =
+          [this](const Path& file) {
+            if (CloseFirst()) OpenFile(file);
+          },
+      .changed = [this] { session_.MarkChanged(); },
+  };
+  if (!tags::RunTextExchangeDialog(this, prompts_, textExchange_, project)) return;
+  model::Application* app = session_.App();
+  if (app == nullptr) return;
+  ShowStatus("Importing Orvek objects, Please wait....");
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool changed = tags::RunTextExportImport(prompts_, *app, textExchange_);
+  if (changed) {
+    // The pictures of the wizard objects show their new texts.
+    pictures::PictureLibrary library(installation_.WorkingFolder(),
+                                     objects::LibraryKindOf(app->productId));
+    prompts_.Report(objects::UpgradeApplicationObjects(
+        *app, library, [this](std::string_view text) { ShowStatus(ui::ShownText(text)); }));
+    session_.MarkChanged();
+    if (editor_ != nullptr) editor_->Refresh();
+  }
+  QApplication::restoreOverrideCursor();
+  ShowStatus("");
+}
 
 std::size_t MainWindow::MeasureImage() {
   const appfile::ImageServices services{installation_, objects_, prompts_};
