@@ -241,13 +241,13 @@ void KickStart2() {
 
 // The generated ASCII source starts a frame here; the transmit interrupt then sends it whole,
 // from its first byte, as the port's driver makes it.
-void ASCII_Transmit1_760() {
+void ASCII_Transmit1_760(unsigned int) {
   using namespace orvek::firmware::board760;
   StartTransmitter(1, TimingOf(1), false);
   if (TxNoBytes1 == 1) TempFlag1 = 1;
 }
 
-void ASCII_Transmit2_760() {
+void ASCII_Transmit2_760(unsigned int) {
   using namespace orvek::firmware::board760;
   StartTransmitter(2, TimingOf(2), false);
   if (TxNoBytes2 == 1) TempFlag2 = 1;

@@ -13,6 +13,7 @@ namespace {
 
 /// A port's settings, as the generated source loads them, by their numbered names.
 struct Settings {
+  unsigned char& byteFormat;
   unsigned short& responseTime;
   unsigned short& timeOut;
   unsigned short& retryCount;
@@ -63,9 +64,9 @@ struct Settings {
 
 #define ORVEK_ASCII_SETTINGS(n)                                                                    \
   Settings {                                                                                       \
-    Response_Time##n, TimeOut##n, Retry_Count##n, RetryCount##n, TXIntDataFlag##n, TxStartAdd##n,  \
-        TxNoBytes##n, TXD_NoOfSTXBytes##n, TXD_NoOfETXBytes##n, TXD_CRCSelection##n,               \
-        TXD_NoOfCRCBytes##n, Slient_ETX_Time##n, Value_Slient_ETX_Time##n,                         \
+    ByteFormat##n, Response_Time##n, TimeOut##n, Retry_Count##n, RetryCount##n, TXIntDataFlag##n,  \
+        TxStartAdd##n, TxNoBytes##n, TXD_NoOfSTXBytes##n, TXD_NoOfETXBytes##n,                     \
+        TXD_CRCSelection##n, TXD_NoOfCRCBytes##n, Slient_ETX_Time##n, Value_Slient_ETX_Time##n,    \
         TX_Complt_Bit_Enable_##n, TxOutputBit##n, TXD_STX_ARRAY##n, TXD_ETX_ARRAY##n,              \
         TXIntDataBuff##n, AllowTransmit##n, Com##n##Delay, Com##n##Timespan, RXIntDataFlag##n,     \
         ASA_Byte_RXD##n, RXD_NoOfSTXBytes##n, RXD_STX_ARRAY##n, RXD_ON_bit##n, RXD_After_break##n, \
@@ -88,8 +89,9 @@ void SetCoil(unsigned number) {
   }
 }
 
-/// The frame of the settings as they stand: the start bytes, the data (the registers' bytes in
-/// memory order, or the decimal digits of a register), the checksum of the data, the end bytes.
+/// The frame of the settings as they stand: the start bytes, the data (the registers' bytes, low
+/// byte first unless the byte format says otherwise, or the decimal digits of a register), the
+/// checksum of the data bytes alone (a CRC-16 low byte first), the end bytes.
 void MakeFrame(AsciiLine& line, const Settings& s) {
   std::uint16_t at = 0;
   for (unsigned i = 0; i < Framed(s.startBytes); ++i) line.frame[at++] = s.startArray[i];
@@ -100,8 +102,12 @@ void MakeFrame(AsciiLine& line, const Settings& s) {
   } else {
     const std::uint8_t* data = LadderMemory().Data_Reg_Arry;
     const unsigned size = sizeof(LadderMemory().Data_Reg_Arry);
-    for (unsigned i = 0; i < s.byteCount && i < kMostData && s.startAddress + i < size; ++i) {
-      line.frame[at++] = data[s.startAddress + i];
+    // Byte format 1 sends each register's high byte first.
+    const unsigned swap = s.byteFormat == 1 ? 1 : 0;
+    for (unsigned i = 0; i < s.byteCount && i < kMostData; ++i) {
+      const unsigned from = s.startAddress + (i ^ swap);
+      if (from >= size) break;
+      line.frame[at++] = data[from];
     }
   }
   if (s.checksumBytes != 0) {

@@ -33,6 +33,7 @@
 #include "plugins/pulsetally/pages/counter_wizard.h"
 #include "studio/appfile/password_screen.h"
 #include "studio/build/ladder_adoption.h"
+#include "studio/build/project_sources.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
@@ -571,14 +572,15 @@ void MainWindow::ConfigureHighSpeedCounters() {
   model::HscChannelTable& counters = app.functionBlocks.highSpeedCounters;
   // The wizard edits the table as the bytes that both sides share.
   auto table = std::bit_cast<pulsetally::CounterTable>(counters.channels);
-  const std::vector<std::string> before = pulsetally::BlocksRun(table);
+  // The used marks follow the blocks that the build runs.
+  const std::vector<std::string> before = build::CounterBlocksRun(counters);
   pulsetally::Pulsetally(&table, pulsetally::PulsetallyWizard(installation_, prompts_, this));
   const auto edited = std::bit_cast<std::array<model::HscChannel, model::kHscChannels>>(table);
   if (edited == counters.channels) return;
   counters.channels = edited;
   session_.MarkChanged();
   const ladder::LadderBlockLibrary library(installation_.Resolve(ladder::kLibraryFileName));
-  prompts_.Report(build::MarkBlocksRun(app, library, before, pulsetally::BlocksRun(table)));
+  prompts_.Report(build::MarkBlocksRun(app, library, before, build::CounterBlocksRun(counters)));
 }
 
 void MainWindow::ConfigureHighSpeedTimer() {

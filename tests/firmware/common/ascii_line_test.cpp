@@ -94,6 +94,13 @@ TEST_F(AsciiLine, AStartedFrameGoesOutByteByByteAndEndsWithItsCompletionBit) {
   EXPECT_TRUE(Coil(11));
   EXPECT_EQ(AllowTransmit2, 0);
   EXPECT_FALSE(test::Board().transmitInterrupt[1]);
+
+  // Byte format 1: each register's high byte first.
+  test::Board().sent[1].clear();
+  ByteFormat2 = 1;
+  AllowTransmit2 = 1;
+  for (int asked = 0; asked < 10; ++asked) ascii::AsciiTransmitEmpty(line_);
+  EXPECT_EQ(test::Board().sent[1], (Bytes{0x02, 0x42, 0x41, 0x03, 0x03}));
 }
 
 TEST_F(AsciiLine, AFrameWithABadChecksumSetsTheErrorBitAndLeavesTheRegisters) {
