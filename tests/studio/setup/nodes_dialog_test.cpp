@@ -184,6 +184,7 @@ TEST_F(Nodes, TheFreeFormatDriverSetsItsPortUpInItsOwnSheet) {
   test::Choose(dialog, "port", "Com2");
   test::Choose(dialog, "protocol", "Universal Serial Driver");
   ASSERT_TRUE(settings.isVisible());
+  test::SavePicture(dialog, "nodes_universal_serial_driver");
   {
     test::WhenModal sheet([](QDialog& shown) {
       EXPECT_EQ(shown.windowTitle(), "Universal Serial Driver");
