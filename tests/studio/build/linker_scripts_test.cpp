@@ -1,6 +1,6 @@
 #include "studio/build/linker_scripts.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "studio/build/ladder_sources.h"
 #include "tests/studio/build/support/panel_tools.h"
@@ -148,6 +148,47 @@ TEST_F(LinkerScripts, EveryMapLinksAndSharesItsRegistersWithItsLadderImage) {
       }
     }
   }
+}
+
+TEST_F(LinkerScripts, AnOkiImageThatPassesItsAreaFailsToLinkWithTheLinkersMessage) {
+  // 63,472 bytes of 0x70000's area, 2,480 of the ladder's own data up to the shared block, and
+  // the firmware up to its trailer below the power-down sector at 0x43000.
+  CompileLogicFreeSources(ProcessorFamily::Oki);
+  for (const auto& [name, text] : {std::pair{"Code.s", ".text\n.space 63473\n"},
+                                   {"Data.s", ".bss\n.space 2481\n"},
+                                   {"Firmware.s", ".text\n.space 0x3AFF1\n"},
+                                   {"Few.s", ".bss\n.space 100\n"}}) {
+    ASSERT_EQ(CompileSource(folder.Get(), name, text), "") << name;
+  }
+  const LinkerScriptInputs inputs{
+      .modelCode = "U", .productId = 901, .libraryFolders = PanelToolchain().libraryFolders};
+  const std::vector<std::string> ladder = {"ExecuteLogic.o",    "ladder.o",        "tuktimerisr.o",
+                                           "LadderDatareg.o",   "LadderTukcoil.o", "ImmediateIO.o",
+                                           "MonitorFunctions.o"};
+  const auto linkLadder = [&](const LinkerScriptInputs& unit, const char* extra) {
+    std::vector<std::string> objects = ladder;
+    if (extra != nullptr) objects.push_back(extra);
+    objects.insert(objects.end(), {"-o", "ladder.elf"});
+    return Link("ladder_link.txt",
+                LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Ladder, unit),
+                objects);
+  };
+  EXPECT_THAT(linkLadder(inputs, "Code.o"), testing::HasSubstr("region `rom'"));
+  EXPECT_THAT(linkLadder(inputs, "Data.o"), testing::HasSubstr("region `ram'"));
+  EXPECT_EQ(linkLadder(inputs, "Few.o"), "");
+  const std::string firmware =
+      LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Firmware, inputs);
+  EXPECT_THAT(Link("link.txt", firmware,
+                   {"Uone.o", "Utwo.o", "Uthree.o", "Datareg.o", "TUKCOIL.o", "Firmware.o", "-o",
+                    "firmware.elf"}),
+              testing::HasSubstr("region `rom'"));
+
+  // 909's ladder area is 0x7D800's 8,176 bytes, where a project without blocks fits.
+  LinkerScriptInputs h140 = inputs;
+  h140.productId = 909;
+  EXPECT_EQ(linkLadder(h140, nullptr), "");
+  EXPECT_EQ(SymbolAddress(folder / "ladder.elf", "ExecuteLogic"), 0x7D800U);
+  EXPECT_THAT(linkLadder(h140, "Code.o"), testing::HasSubstr("region `rom'"));
 }
 
 TEST(LinkerScriptNames, VerticalUnitsGetTheirOwnObjectsWhereTheMapKnowsThem) {
