@@ -17,16 +17,16 @@
 #ifndef IMMEDIATE_LATCH
 #define IMMEDIATE_LATCH 0xFC000000ul
 #endif
-#define OUTPUT_LATCH (*(volatile unsigned char *)IMMEDIATE_LATCH)
-#define REGISTER(address) (*(volatile unsigned int *)(unsigned long)(address))
+#define OUTPUT_LATCH (*(volatile unsigned char*)IMMEDIATE_LATCH)
+#define REGISTER(address) (*(volatile unsigned int*)(unsigned long)(address))
 
 extern unsigned char InputCoil[14], OutputCoil[14];
 
 /* The input table: per input, the port register's address and the input's mask. */
-unsigned int *IPPtrA = (unsigned int *)0x6000, *IPPtr = (unsigned int *)0x6000;
+unsigned int *IPPtrA = (unsigned int*)0x6000, *IPPtr = (unsigned int*)0x6000;
 /* The output table: per output, the port register's address, the mask that is ORed in to switch
    the output off and the mask that is ANDed in to switch it on. */
-unsigned int *OPPtrA = (unsigned int *)0x6080, *OPPtr = (unsigned int *)0x6080;
+unsigned int *OPPtrA = (unsigned int*)0x6080, *OPPtr = (unsigned int*)0x6080;
 
 void ImmediateInputs(unsigned char ByteIndex, unsigned char BitIndex) {
   const unsigned int n = ByteIndex * 8u + BitIndex;
