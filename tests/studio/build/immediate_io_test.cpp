@@ -108,5 +108,107 @@ TEST(ImmediateIO, EachCommandReachesItsOwnPinAndNoneBeyondTheUnits) {
             "absent 01\n");
 }
 
+// The analog board's registers at their addresses; a converter that ends each conversion soon
+// after it starts, and a tick that counts the settling delay.
+constexpr const char* kAnalogBoard = R"(#include <pthread.h>
+#include <stdio.h>
+#include <sys/mman.h>
+#include <unistd.h>
+extern unsigned short adc;
+extern unsigned char INPUT_CHNL_NO, ADCChData[8];
+extern unsigned int AnaArry[18];
+void ADC_INT(void);
+void Initanalog(void);
+void ToggleWdi(void);
+void WriteAnaPort(unsigned char, unsigned char);
+unsigned char ReadAnaPort(unsigned char);
+void FF_DLAY(void);
+volatile int ANA_DLY_FLAG = -1;
+static int calibrated;
+void GET_CAL_COUNT(void) { calibrated++; }
+static volatile unsigned int *Page(unsigned long address)
+{
+	return mmap((void *)address, 0x1000, PROT_READ | PROT_WRITE,
+		MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+}
+static volatile unsigned int *converter, *gpio, *watchdog, *flash;
+static void *Convert(void *unused)
+{
+	for (;;) {
+		if (converter[1] & 0x10) {
+			converter[5 + (converter[1] & 3)] = 100 * ((converter[1] & 3) + 1);
+			converter[1] &= ~0x10u;
+		}
+		if (ANA_DLY_FLAG != -1) ANA_DLY_FLAG++;
+		usleep(100);
+	}
+	return unused;
+}
+int main(void)
+{
+	pthread_t thread;
+	int k;
+	converter = Page(0xB6001000UL);
+	gpio = Page(0xB7A01000UL);
+	watchdog = Page(0xB7E00000UL);
+	flash = Page(0xC8006000UL);
+	if (converter != (void *)0xB6001000UL || gpio != (void *)0xB7A01000UL ||
+	    watchdog != (void *)0xB7E00000UL || flash != (void *)0xC8006000UL) return 1;
+	for (k = 0; k < 18; k++) flash[0x500 / 4 + k] = k;
+	/* Analog port 1 is bit 0 of GPIO register 0x10, on by OR 1 and off by AND ~1. */
+	flash[0x500 / 4] = 0xB7A01010u;
+	flash[0x500 / 4 + 1] = 0x03;
+	flash[0x500 / 4 + 2] = ~1u;
+	pthread_create(&thread, 0, Convert, 0);
+	Initanalog();
+	printf("mode %u calibrated %d ports %u %u enable %u watchdog %02X\n", converter[2], calibrated,
+	       AnaArry[1], AnaArry[17], gpio[0x28 / 4], watchdog[0]);
+	INPUT_CHNL_NO = 2;
+	ADC_INT();
+	printf("adc %u bytes %u %u\n", adc, ADCChData[4], ADCChData[5]);
+	INPUT_CHNL_NO = 5;
+	ADC_INT();
+	printf("adc %u\n", adc);
+	WriteAnaPort(1, 1);
+	printf("port %u %u", gpio[4], ReadAnaPort(1));
+	gpio[4] = 0x02;
+	printf(" %u", ReadAnaPort(1));
+	WriteAnaPort(1, 0);
+	printf(" %u\n", gpio[4]);
+	ToggleWdi();
+	printf("watchdog %02X", watchdog[0]);
+	ToggleWdi();
+	printf(" %02X\n", watchdog[0]);
+	FF_DLAY();
+	printf("delay %d\n", ANA_DLY_FLAG >= 2 && ANA_DLY_FLAG <= 4);
+	return 0;
+}
+)";
+
+TEST(AnalogBoard, ConvertsSwitchesItsPortsAndWaitsForTheTick) {
+  const orvek::test::TemporaryFolder folder;
+  const Path source = orvek::test::SourceFolder() / "firmware" / "ladder-runtime" / "oki" / "ANA.c";
+  ASSERT_OK(os::CopyFile(source, folder / "ANA.c"));
+  EXPECT_EQ(test::Failures(test::PanelToolchain().Compile(folder.Get(), "ANA.c")), "");
+  ASSERT_OK(os::ReplaceFile(folder / "board.c", kAnalogBoard));
+  const auto compiled = orvek::test::Must(os::RunProgram(
+      {.program = "cc",
+       .arguments = {"-std=gnu11", "-O1", "-fsanitize=undefined", "-fno-sanitize-recover=all",
+                     "ANA.c", "board.c", "-o", "board", "-lpthread"},
+       .workingFolder = folder.Get()}));
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+  const auto run = orvek::test::Must(
+      os::RunProgram({.program = folder / "board", .workingFolder = folder.Get()}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  // Initialising retriggers the watchdog (0xC3 then 0x3C) and copies the 18 words of the ports.
+  EXPECT_EQ(run.output,
+            "mode 3 calibrated 1 ports 3 17 enable 4 watchdog 3C\n"
+            "adc 300 bytes 44 1\n"
+            "adc 300\n"
+            "port 3 1 1 2\n"
+            "watchdog C3 3C\n"
+            "delay 1\n");
+}
+
 }  // namespace
 }  // namespace orvek::build
