@@ -225,8 +225,12 @@ void EthernetDownload::HandleSegment(const Bytes& frame, std::size_t tcpAt, std:
   if (offset < 20 || tcpAt + offset > end) return;
   lastHeard_ = queue_.Now();
   if ((flags & Syn) && !(flags & Ack)) {
-    // Our answer to this SYN was lost, or the PC opens the connection of its next step.
-    if (from == peerPort_ && state_ == State::SynReceived) return SendUnacknowledged();
+    // The SYN of this connection again: our answer to it was lost, or a copy came late. Any other
+    // opens the connection of the PC's next step.
+    if (from == peerPort_ && sequence == peerFirst_ && state_ != State::Listening) {
+      if (state_ == State::SynReceived) return SendUnacknowledged();
+      return SendSegment(Ack, SendNext(), {});
+    }
     return Accept(from, sequence);
   }
   if (from != peerPort_ || state_ == State::Listening) return;
@@ -293,6 +297,7 @@ std::uint32_t EthernetDownload::SendNext() const {
 void EthernetDownload::Accept(std::uint16_t peerPort, std::uint32_t sequence) {
   ++connection_;
   peerPort_ = peerPort;
+  peerFirst_ = sequence;
   receiveNext_ = sequence + 1;
   unacknowledged_ = std::uint32_t(queue_.Now() / 7 + 0x10000);
   pending_.clear();

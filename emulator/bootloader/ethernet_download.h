@@ -79,6 +79,7 @@ class EthernetDownload {
   std::uint8_t ourMac_[6] = {}, peerMac_[6] = {};
   std::uint8_t ourIp_[4] = {}, peerIp_[4] = {};
   std::uint16_t ourPort_ = 0, peerPort_ = 0;
+  std::uint32_t peerFirst_ = 0;  ///< The sequence number of the connection's SYN.
 
   State state_ = State::Listening;
   std::uint32_t receiveNext_ = 0;

@@ -132,8 +132,11 @@ bool SelectArea(DownUpType type) {
   board::ToggleWdi();
   const bool erased = logger::Clear_Memory();
   board::ToggleWdi();
-  ClearScreen();
-  ShowText(kEraseText, erased ? "Erasing Completed Successfully" : "Erasing Failed");
+  // A flash that refused the erase leaves the first text standing: no success is claimed.
+  if (erased) {
+    ClearScreen();
+    ShowText(kEraseText, "Erasing Completed Successfully");
+  }
   board::StopInterrupts();
   MaskEthernetInterrupts();
   board::Restart();

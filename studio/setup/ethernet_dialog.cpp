@@ -130,8 +130,7 @@ std::uint8_t ShowCommDialog(QWidget* parent, os::Prompts& prompts, os::Clock& cl
   std::uint8_t result = 0;
   QObject::connect(run, &QPushButton::clicked, &sheet, [&] {
     status->clear();
-    const transfer::EthernetTarget target{AddressOf(*address),
-                                          std::uint16_t(port->text().toUInt())};
+    const transfer::EthernetTarget target{AddressOf(*address), port->text().toUInt()};
     memory.address = target.address;
     WaitCursor waiting;
     if (download) {

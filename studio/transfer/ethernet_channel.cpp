@@ -85,12 +85,13 @@ void UploadFile::Drop() {
   data_.clear();
 }
 
-EthernetChannel::EthernetChannel(std::uint32_t address, std::uint16_t port, EthernetTimes times)
+EthernetChannel::EthernetChannel(std::uint32_t address, std::uint32_t port, EthernetTimes times)
     : address_(address), port_(port), times_(times) {}
 
 TransferResult EthernetChannel::Connect() {
+  if (port_ == 0 || port_ > 0xFFFF) return TransferResult::ConnectionFailed;
   Result<os::TcpConnection> connection =
-      os::TcpConnection::Connect(address_, port_, times_.connect);
+      os::TcpConnection::Connect(address_, std::uint16_t(port_), times_.connect);
   if (!connection) return TransferResult::ConnectionFailed;
   connection_.emplace(std::move(*connection));
   return TransferResult::Success;
@@ -113,6 +114,15 @@ TransferResult EthernetChannel::Expect(ByteView expected, os::Duration timeout,
   return answer.size() == expected.size() ? TransferResult::Success : TransferResult::ReceiveFailed;
 }
 
+// The boot loader's acceptance is "OK" and one byte more, whatever that byte is; anything else
+// that came is a refusal, and nothing at all a failed receive.
+TransferResult EthernetChannel::ExpectStartAnswer() {
+  const Bytes answer = connection_->Read(kDownUpOk.size(), times_.startAnswer);
+  if (answer.empty()) return TransferResult::ReceiveFailed;
+  const bool ok = answer.size() == kDownUpOk.size() && answer[0] == 'O' && answer[1] == 'K';
+  return ok ? TransferResult::Success : TransferResult::StartRefused;
+}
+
 TransferResult EthernetChannel::Download(EthernetView& view, ByteView image, DownUpType type,
                                          std::uint16_t product) {
   const StepTexts& texts = TextsOf(type);
@@ -121,9 +131,7 @@ TransferResult EthernetChannel::Download(EthernetView& view, ByteView image, Dow
   const std::uint32_t frames = formats::DownUpFrames(length);
   auto result =
       Send(BytesOf(StartFrame(product, formats::DownUpDirection::Download, length, type)));
-  if (result == TransferResult::Success) {
-    result = Expect(kDownUpOk, times_.startAnswer, TransferResult::StartRefused);
-  }
+  if (result == TransferResult::Success) result = ExpectStartAnswer();
   if (result != TransferResult::Success) {
     Close();
     return result;
@@ -201,7 +209,7 @@ TransferResult EthernetChannel::SendErase(std::uint16_t product) {
 }
 
 bool EraseUnitLogger(EthernetView& view, os::Clock& clock, std::uint32_t address,
-                     std::uint16_t uploadPort, std::uint16_t product, EthernetTimes times) {
+                     std::uint32_t uploadPort, std::uint16_t product, EthernetTimes times) {
   view.ShowStatus("");
   EthernetChannel channel(address, uploadPort, times);
   view.StartProgress(0);

@@ -75,9 +75,10 @@ class UploadFile {
 /// One step's connection to the panel.
 class EthernetChannel {
  public:
-  /// `address` has its first octet in the most significant byte.
-  EthernetChannel(std::uint32_t address, std::uint16_t port, EthernetTimes times = {});
+  /// `address` has its first octet in the most significant byte; `port` as the page gives it.
+  EthernetChannel(std::uint32_t address, std::uint32_t port, EthernetTimes times = {});
 
+  /// A port of 0 or above 65535 is one that no panel listens on.
   TransferResult Connect();
   /// Sends `image` as a step of `type`, after a `Connect` that succeeded.
   TransferResult Download(EthernetView& view, ByteView image, DownUpType type,
@@ -94,10 +95,11 @@ class EthernetChannel {
   /// Reads exactly `expected`'s length and compares: 5 or 6 (`refused`) when it differs, 8 when
   /// it does not come.
   TransferResult Expect(ByteView expected, os::Duration timeout, TransferResult refused);
+  TransferResult ExpectStartAnswer();
   TransferResult ReceiveUpload(EthernetView& view, UploadFile& file);
 
   std::uint32_t address_;
-  std::uint16_t port_;
+  std::uint32_t port_;
   EthernetTimes times_;
   std::optional<os::TcpConnection> connection_;
 };
@@ -106,6 +108,6 @@ class EthernetChannel {
 /// after the panel had time to start its firmware; the panel erases and restarts without an
 /// answer. Shows its progress and outcome in the view; false when no connection was made.
 bool EraseUnitLogger(EthernetView& view, os::Clock& clock, std::uint32_t address,
-                     std::uint16_t uploadPort, std::uint16_t product, EthernetTimes times = {});
+                     std::uint32_t uploadPort, std::uint16_t product, EthernetTimes times = {});
 
 }  // namespace orvek::transfer

@@ -116,7 +116,7 @@ bool EthernetSteps::Download(DownloadChoice choice, const EthernetFiles& files,
   }
   // The running firmware erases its logger on the port after the download port.
   if (done && erase) {
-    EraseUnitLogger(view_, clock_, target.address, std::uint16_t(target.port + 1), product, times_);
+    EraseUnitLogger(view_, clock_, target.address, target.port + 1, product, times_);
   }
   return done;
 }

@@ -28,10 +28,11 @@ inline constexpr const char* kDownloadChoices[] = {"Firmware", "Application", "F
                                                    "Application + Ladder"};
 inline constexpr const char* kUploadChoices[] = {"Application", "Application + Logged data"};
 
-/// The panel: its address (first octet in the most significant byte) and the page's port.
+/// The panel: its address (first octet in the most significant byte) and the page's port, as
+/// typed: one past 65535 reaches no panel.
 struct EthernetTarget {
   std::uint32_t address = 0;
-  std::uint16_t port = 0;
+  std::uint32_t port = 0;
 };
 
 /// What survives between calls while Orvek32 runs: the last address and download choice.

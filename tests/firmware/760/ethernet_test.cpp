@@ -28,10 +28,12 @@
 #include "raster/pixel_image.h"
 #include "raster/text.h"
 #include "studio/transfer/ethernet_channel.h"
+#include "studio/transfer/ethernet_steps.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 #include "tests/support/network_namespace.h"
+#include "tests/support/scripted_prompts.h"
 
 namespace orvek::firmware {
 namespace {
@@ -492,36 +494,33 @@ class EthernetTransfer : public EthernetPanel {
                                {5, 6, FontSize::Font10x14, "Download application."}},
                               15));
     if (lossy) LoseFrames();
-    transfer::TransferResult results[2] = {};
-    bool erased = false;
+    // Orvek32's own steps for "Application + Ladder", and the erase that the user agrees to.
+    orvek::test::TemporaryFolder folder;
+    const transfer::EthernetFiles files{.downloadImage = folder.Get() / "dnld_ovk.ovz",
+                                        .ladder = folder.Get() / "Ladder.bin"};
+    ASSERT_TRUE(os::ReplaceFile(files.downloadImage, application));
+    ASSERT_TRUE(os::ReplaceFile(files.ladder, images.ladder));
+    orvek::test::ScriptedPrompts prompts;
+    prompts.WillAnswer(os::Answer::Yes);
     NoView view;
-    std::chrono::steady_clock::duration erasing{};
+    bool done = false;
     {
       PcSteps pc([&] {
-        const std::pair<std::span<const std::uint8_t>, formats::DownUpType> steps[] = {
-            {application, formats::DownUpType::ApplicationWithMore},
-            {images.ladder, formats::DownUpType::Ladder}};
-        for (int i = 0; i < 2; ++i) {
-          transfer::EthernetChannel channel(kPanelAddress, 5000);
-          results[i] = channel.Connect();
-          if (results[i] == transfer::TransferResult::Success) {
-            results[i] = channel.Download(view, steps[i].first, steps[i].second, 1);
-          }
-          if (results[i] != transfer::TransferResult::Success) return;
-        }
         os::SystemClock clock;
-        const auto start = std::chrono::steady_clock::now();
-        erased = transfer::EraseUnitLogger(view, clock, kPanelAddress, 5001, 1);
-        erasing = std::chrono::steady_clock::now() - start;
+        transfer::EthernetSteps steps(prompts, view, clock);
+        done = steps.Download(transfer::DownloadChoice::ApplicationAndLadder, files,
+                              {kPanelAddress, 5000}, 522, true);
       });
       RunBeside(pc, 240);
       ASSERT_TRUE(pc.Done()) << "the PC is still waiting";
     }
-    EXPECT_EQ(results[0], transfer::TransferResult::Success) << "the application";
-    EXPECT_EQ(results[1], transfer::TransferResult::Success) << "the ladder";
-    EXPECT_TRUE(erased) << "the logger's erase connected";
-    EXPECT_LT(erasing, std::chrono::seconds(20)) << "10 s of waiting, 5 s after the erase";
-    EXPECT_EQ(view.statuses.back(), "Download completed successfully.");
+    EXPECT_TRUE(done);
+    EXPECT_EQ(prompts.TakeShown(),
+              (std::vector<std::string>{"Application has logger information defined. Do you "
+                                        "want to erase/clear logger memory in unit?"}))
+        << "and no box of a failure";
+    EXPECT_EQ(view.statuses.back(), "Download completed successfully.")
+        << "the erase connected to the restarted panel";
     const formats::FlashMap& flash = kLargeFlashMap;
     EXPECT_EQ(Area(flash.application, application.size()), application);
     EXPECT_TRUE(formats::HoldsDownload(flash.application,

@@ -179,11 +179,18 @@ TEST_F(EthernetExchange, TellsARefusalALostAnswerAndAClosedConnectionApart) {
        TransferResult::StartRefused},
       {"no answer", [](PanelEnd& end) { end.Read(14), std::this_thread::sleep_for(3s); },
        TransferResult::ReceiveFailed},
-      {"closed after half an answer",
+      {"closed without an answer", [](PanelEnd& end) { end.Read(14); },
+       TransferResult::ReceiveFailed},
+      {"\"OK\" without its third byte",
        [](PanelEnd& end) {
          end.Read(14), end.Write({'O', 'K'});
        },
-       TransferResult::ReceiveFailed},
+       TransferResult::StartRefused},
+      {"\"OK\" and any byte",
+       [](PanelEnd& end) {
+         end.Read(14), end.Write({'O', 'K', '!'}), end.Read(10), end.Write(kOk);
+       },
+       TransferResult::Success},
       {"a frame refused",
        [](PanelEnd& end) {
          end.Read(14), end.Write(kOk), end.Read(10), end.Write({'N', 'O', 0});
@@ -345,24 +352,57 @@ TEST_F(EthernetExchange, ErasesTheLoggerOnThePortAfterTheDownloadPortOnceTheUser
   EXPECT_EQ(view_.statuses.back(), "Download completed successfully.");
 }
 
+/// A panel that uploads an application of ten bytes.
+void UploadsTenBytes(PanelEnd& end) {
+  end.Read(14), end.Write(kOk), end.Read(3);
+  end.Write({1, 0, 11, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0});
+  end.Read(3);
+  Bytes frame = Pattern(10);
+  frame.push_back(0);
+  end.Write(frame);
+  end.Read(3);
+}
+
+TEST_F(EthernetExchange, ReachesNoPanelOnAPortPastTheLast) {
+  test::ScriptedPrompts prompts;
+  test::ManualClock clock;
+  EthernetSteps steps(prompts, view_, clock, kShortTimes);
+  const EthernetFiles files{.downloadImage = folder_.Get() / "dnld_ovk.ovz"};
+  Bytes image = Pattern(100);
+  image[0] = 100, image[1] = image[2] = image[3] = 0;
+  ASSERT_TRUE(os::ReplaceFile(files.downloadImage, image));
+  {
+    // 70000 cut to 16 bits would be this port.
+    FakePanel cut({TakesDownload(100)}, std::uint16_t(70000));
+    EXPECT_FALSE(
+        steps.Download(DownloadChoice::Application, files, {kLoopback, 70000}, 523, false));
+  }
+  EXPECT_EQ(
+      prompts.TakeShown(),
+      (std::vector<std::string>{"Unit with selected IP Address is not found in the Netwok."}));
+}
+
+TEST_F(EthernetExchange, FailsAnUploadWhoseFileCannotBeWritten) {
+  test::ScriptedPrompts prompts;
+  test::ManualClock clock;
+  EthernetSteps steps(prompts, view_, clock, kShortTimes);
+  ASSERT_TRUE(os::ReplaceFile(folder_.Get() / "file", AsBytes("not a folder")));
+  const EthernetFiles files{.uploadImage = folder_.Get() / "file" / "upld_ovk.ovz"};
+  FakePanel panel({UploadsTenBytes});
+  EXPECT_FALSE(steps.Upload(UploadChoice::Application, files, {kLoopback, kPort}));
+  EXPECT_EQ(prompts.TakeShown(),
+            (std::vector<std::string>{"The received file could not be written."}));
+}
+
 TEST_F(EthernetExchange, StopsTheLoggedDataAfterAFailedFirstPart) {
   test::ScriptedPrompts prompts;
   test::ManualClock clock;
   EthernetSteps steps(prompts, view_, clock, kShortTimes);
   const EthernetFiles files{.uploadImage = folder_.Get() / "upld_ovk.ovz",
                             .firmwareOrLoggedData = folder_.Get() / "Logger.bin"};
-  auto application = [](PanelEnd& end) {
-    end.Read(14), end.Write(kOk), end.Read(3);
-    end.Write({1, 0, 11, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0});
-    end.Read(3);
-    Bytes frame = Pattern(10);
-    frame.push_back(0);
-    end.Write(frame);
-    end.Read(3);
-  };
   auto refused = [](PanelEnd& end) { end.Read(14), end.Write({'E', 'R', 'R', 'O', 'R', 0}); };
   {
-    FakePanel panel({application, refused});
+    FakePanel panel({UploadsTenBytes, refused});
     EXPECT_FALSE(steps.Upload(UploadChoice::ApplicationAndLoggedData, files, {kLoopback, kPort}));
   }
   EXPECT_EQ(prompts.TakeShown(),
