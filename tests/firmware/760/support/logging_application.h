@@ -1,0 +1,18 @@
+// An application that logs, as the tests of the data logger on the emulated panel use it.
+#pragma once
+
+#include <string>
+
+#include "studio/model/application.h"
+
+namespace orvek::firmware::test {
+
+/// A read-write register tag "Dnnnn" of the panel's own node, in `block`.
+model::TagId AddDataTag(model::Application& app, model::BlockId block, int n, std::string name);
+
+/// Screen 1 and two logger groups: "Level" (D0000) and "Speed" (D0001) each second, printed
+/// under "Tank"; "Speed" on each rising edge of s0032. The power-on tasks show screen 1 and print
+/// the first group on COM2.
+model::Application LoggingApplication(model::ProductId product);
+
+}  // namespace orvek::firmware::test
