@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 
+#include "formats/flash_map.h"
 #include "platform/os/text.h"
 
 namespace orvek::build {
@@ -13,6 +14,7 @@ struct Region {
   const char* access = "";
   unsigned origin = 0;
   const char* length = "";
+  unsigned bytes = 0;  ///< The length in bytes, where the map gives no text for it.
 };
 
 struct FirmwareLayout {
@@ -59,9 +61,23 @@ struct MapRow {
   bool splitRam = false;
 };
 
-constexpr Region kGeneralRom = {"rom", "rx", 0x00008000, "418k"};
-constexpr Region kGeneralRam = {"ram", "wi", 0x50000000, "32k"};
-constexpr Region kLadderRom = {"rom", "rx", 0x00070000, "100k"};
+// The Oki boards: each image's region ends where its area does, its trailer left out, so that
+// an image too large fails to link with the linker's message. The firmware's data end where the
+// stacks begin, below the top of internal RAM; the ladder image's own data lie between the
+// firmware's internal-RAM routines and the shared block.
+constexpr unsigned kOkiStacks = 0x50007BCC;
+constexpr unsigned kOkiSharedBlock = 0x50001000;
+constexpr unsigned kOkiLadderData = 0x50000650;
+constexpr Region kGeneralRom = {"rom", "rx", formats::kOkiFlashMap.firmware.start, "",
+                                formats::kOkiFlashMap.firmware.Capacity()};
+constexpr Region kGeneralRam = {"ram", "wi", 0x50000000, "", kOkiStacks - 0x50000000};
+constexpr Region kLadderRom = {"rom", "rx", formats::kOkiFlashMap.ladder.start, "",
+                               formats::kOkiFlashMap.ladder.Capacity()};
+/// 909's h140 build has the larger application and the smaller ladder.
+constexpr Region kSmallLadderRom = {"rom", "rx", formats::kOkiLargeApplicationFlashMap.ladder.start,
+                                    "", formats::kOkiLargeApplicationFlashMap.ladder.Capacity()};
+constexpr Region kLadderRam = {"ram", "wi", kOkiLadderData, "", kOkiSharedBlock - kOkiLadderData};
+static_assert(kOkiSharedBlock - kOkiLadderData == 2480);
 
 constexpr FirmwareLayout kGeneralFirmware = {.output = "obj545.o",
                                              .rom = kGeneralRom,
@@ -74,7 +90,7 @@ constexpr FirmwareLayout kGeneralFirmware = {.output = "obj545.o",
                                              .bssRegion = "ram"};
 
 constexpr LadderLayout kGeneralLadder = {.rom = kLadderRom,
-                                         .ram = kGeneralRam,
+                                         .ram = kLadderRam,
                                          .textSection = ".text",
                                          .bss1Address = 0x50000650,
                                          .bss1Region = "ram",
@@ -119,14 +135,8 @@ const MapRow kMaps[] = {
      .splitRam = true},
     {.map = LinkerMap::Small,
      .firmware = kGeneralFirmware,
-     .ladder = LadderLayout{{"rom", "rx", 0x00070000, "62k"},
-                            kGeneralRam,
-                            {},
-                            ".text",
-                            false,
-                            0x50000650,
-                            "ram",
-                            0x50001000}},
+     .ladder =
+         LadderLayout{kLadderRom, kLadderRam, {}, ".text", false, 0x50000650, "ram", 0x50001000}},
     {.map = LinkerMap::AlternativeLadder,
      .ladder = kGeneralLadder,
      .ladderOutput = "MainLadderA.o"},
@@ -198,8 +208,10 @@ class ScriptText {
     Lines({"MEMORY", "{"});
     for (const Region& region : regions) {
       if (region.name) {
+        const std::string length =
+            region.bytes != 0 ? os::Format("0x%X", region.bytes) : std::string(region.length);
         Line(os::Format("%s(%s) : org = 0x%08X, l = %s", region.name, region.access, region.origin,
-                        region.length));
+                        length.c_str()));
       }
     }
     Line("}");
@@ -249,7 +261,9 @@ std::string FirmwareScript(const MapRow& row, ScriptForm form, const LinkerScrip
   script.Line(os::Format("OUTPUT (%s)", layout.output));
   script.Line("ENTRY(Reset_Handler)");
   const Region ram = split ? Region{"ram", "wi", layout.ram.origin, "4k"} : layout.ram;
-  const Region ram2 = split ? Region{"ram2", "wi", layout.bssAddress, "28k"} : Region{};
+  const Region ram2 = split ? Region{"ram2", "wi", layout.bssAddress, "",
+                                     layout.ram.origin + layout.ram.bytes - layout.bssAddress}
+                            : Region{};
   script.Memory({layout.rom, ram, ram2, layout.second});
   const char* bssRegion = split ? "ram2" : layout.bssRegion;
 
@@ -312,7 +326,9 @@ std::string FirmwareScript(const MapRow& row, ScriptForm form, const LinkerScrip
 }
 
 std::string LadderScript(const MapRow& row, const LinkerScriptInputs& inputs) {
-  const LadderLayout& layout = *row.ladder;
+  LadderLayout layout = *row.ladder;
+  if (inputs.productId == 909 && layout.rom.origin == kLadderRom.origin)
+    layout.rom = kSmallLadderRom;
   std::vector<std::string> own = {"ExecuteLogic.o", "ladder.o", "tuktimerisr.o"};
   std::vector<std::string> analog;
   if (row.map == LinkerMap::AlternativeLadder) {

@@ -87,6 +87,30 @@ bool Confirmed(os::Prompts& prompts, std::string_view text) {
   return prompts.Confirm({std::string(text), "Confirmation"});
 }
 
+/// Makes the project the target model's: the touch objects and the built-in popups go for the
+/// keypad 760 (524), and the port-3 system tags come with an Ethernet port. Nothing is asked or
+/// checked here.
+void ChangeProductId(model::Application& app, ProductId target) {
+  if (target == 524 && app.productId != 524) appfile::StripTouchData(app);
+  app.productId = target;
+  if (model::ModelHasEthernetPort(target)) model::AddComm3SystemTags(app);
+}
+
+/// The target of "CONVERT_760"'s line: 523, 522, 525 or 524 in the 760 family; 646 or 647,
+/// 686 or 687, 721 or 688 in the groups. None for a line that the form does not have.
+std::optional<ProductId> PanelGroupTarget(ProductId current, int chosen) {
+  if (model::IsModel760Family(current)) {
+    constexpr ProductId k760Targets[] = {523, 522, 525, 524};
+    if (chosen < 0 || chosen >= int(std::size(k760Targets))) return std::nullopt;
+    return k760Targets[chosen];
+  }
+  if (chosen != 0 && chosen != 1) return std::nullopt;
+  if (current == 646 || current == 647) return chosen == 0 ? 646 : 647;
+  if (current == 686 || current == 687) return chosen == 0 ? 686 : 687;
+  if (current == 688 || current == 721) return chosen == 0 ? 721 : 688;
+  return std::nullopt;
+}
+
 /// The target's menus follow from its id; what the project itself gains is done here.
 ConversionResult Converted(model::Application& app, ProductId target, bool serialOnly) {
   ChangeProductId(app, target);
@@ -167,19 +191,6 @@ ConversionResult ConvertToTukVariant(model::Application& app, const model::Produ
   return Converted(app, *target, false);
 }
 
-std::optional<ProductId> PanelGroupTarget(ProductId current, int chosen) {
-  if (model::IsModel760Family(current)) {
-    constexpr ProductId k760Targets[] = {523, 522, 525, 524};
-    if (chosen < 0 || chosen >= int(std::size(k760Targets))) return std::nullopt;
-    return k760Targets[chosen];
-  }
-  if (chosen != 0 && chosen != 1) return std::nullopt;
-  if (current == 646 || current == 647) return chosen == 0 ? 646 : 647;
-  if (current == 686 || current == 687) return chosen == 0 ? 686 : 687;
-  if (current == 688 || current == 721) return chosen == 0 ? 721 : 688;
-  return std::nullopt;
-}
-
 ConversionResult ConvertWithinPanelGroup(model::Application& app, int chosen,
                                          os::Prompts& prompts) {
   const ProductId current = app.productId;
@@ -199,7 +210,12 @@ ConversionResult ConvertWithinPanelGroup(model::Application& app, int chosen,
     if (*target == current) return kClosedUnconverted;
     return Converted(app, *target, serialOnly);
   }
-  if (*target == current || !Confirmed(prompts, kConfirmation)) return kClosedUnconverted;
+  // The first line of a group takes the transfers back to the serial line, whatever else it does.
+  if (*target == current || !Confirmed(prompts, kConfirmation)) {
+    ConversionResult closed = kClosedUnconverted;
+    closed.serialModeOnly = chosen == 0;
+    return closed;
+  }
   return Converted(app, *target, serialOnly);
 }
 
@@ -218,12 +234,6 @@ Status CheckNoKeysForConversion(const model::Application& app) {
     }
   }
   return {};
-}
-
-void ChangeProductId(model::Application& app, ProductId target) {
-  if (target == 524 && app.productId != 524) appfile::StripTouchData(app);
-  app.productId = target;
-  if (model::ModelHasEthernetPort(target)) model::AddComm3SystemTags(app);
 }
 
 }  // namespace orvek::editing

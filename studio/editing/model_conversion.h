@@ -46,16 +46,7 @@ ConversionResult ConvertToTukVariant(model::Application& app, const model::Produ
 /// keep the dialog open; the 290, 550 and 720 groups close it on a No as well.
 ConversionResult ConvertWithinPanelGroup(model::Application& app, int chosen, os::Prompts& prompts);
 
-/// The target of "CONVERT_760"'s line: 523, 522, 525 or 524 in the 760 family; 646 or 647,
-/// 686 or 687, 721 or 688 in the groups. None for a line that the form does not have.
-std::optional<model::ProductId> PanelGroupTarget(model::ProductId current, int chosen);
-
 /// Refuses a project with global keys or screens with local keys: a touch model has no keys.
 Status CheckNoKeysForConversion(const model::Application& app);
-
-/// Makes the project the target model's: the touch objects and the built-in popups go for the
-/// keypad 760 (524), and the port-3 system tags come with an Ethernet port. Nothing is asked or
-/// checked here.
-void ChangeProductId(model::Application& app, model::ProductId target);
 
 }  // namespace orvek::editing

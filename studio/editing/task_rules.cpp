@@ -1,5 +1,6 @@
 #include "studio/editing/task_rules.h"
 
+#include "platform/os/text.h"
 #include "studio/model/tag_lookup.h"
 #include "studio/model/task_table.h"
 
@@ -33,6 +34,24 @@ Status CheckTaskLimit(const model::Application& app, const model::TaskList& list
   return {};
 }
 
+namespace {
+
+/// R1500 to R1599 of an I/O unit are the EEPROM copy of its analog calibration: a block copied
+/// there would overwrite it.
+bool ReachesCalibrationCopy(const model::Application& app, const model::Tag& tag, int size) {
+  if (!model::IsTukFamilyModel(app.productId) || model::IsLargeScreenModel(app.productId)) {
+    return false;
+  }
+  const model::NetworkNode* node = app.GetTagNode(tag);
+  if (node == nullptr || node->IsPlc() || tag.address.empty()) return false;
+  const char prefix = tag.registerPrefix.empty() ? tag.address.front() : tag.registerPrefix.front();
+  if (prefix != 'R') return false;
+  const long first = os::LeadingInteger(std::string_view(tag.address).substr(1));
+  return first < 1600 && first + size > 1500;
+}
+
+}  // namespace
+
 Status CheckBlockCopyRange(const model::Application& app, model::TagId destination,
                            model::TagId source, int size) {
   const Refusal refused = Failure(std::string(kBlockPastRange));
@@ -43,6 +62,8 @@ Status CheckBlockCopyRange(const model::Application& app, model::TagId destinati
       return refused;
     }
   }
+  const model::Tag* written = app.FindTag(destination);
+  if (written != nullptr && ReachesCalibrationCopy(app, *written, size)) return refused;
   return {};
 }
 

@@ -16,6 +16,10 @@ namespace orvek::fblocks {
 int InputTypeCode(const model::AnalogModuleConfig& config, model::ProductId product, int i);
 int OutputTypeCode(const model::AnalogModuleConfig& config, int j);
 
+/// The source of the MURA board (701), whose channels a PLC reads and writes through the
+/// register area, with the input filter and the cold junction switched onto channels 2 and 3.
+std::string GenerateMuraAnalogIOSource(const model::AnalogModuleConfig& config);
+
 /// The whole source; with nothing configured its functions are empty.
 std::string GenerateAnalogIOSource(const model::AnalogModuleConfig& config,
                                    model::ProductId product);

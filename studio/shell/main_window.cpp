@@ -755,10 +755,10 @@ void MainWindow::ConvertApplication() {
   model::Application& app = *session_.App();
   const editing::ConversionResult result =
       setup::RunConversionDialog(this, prompts_, installation_, app);
+  if (result.serialModeOnly) mode_ = CommunicationMode::Serial;
   if (!result.markChanged) return;
   session_.MarkChanged();
   if (!result.converted) return;
-  if (result.serialModeOnly) mode_ = CommunicationMode::Serial;
   KeepCommunicationModeOfModel(app.productId);
   lastProductId_ = app.productId;
   if (!model::BuildAvailablePLCDriverFile(installation_, lastProductId_)) {

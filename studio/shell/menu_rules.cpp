@@ -8,12 +8,6 @@ bool IsDisplaylessModule(model::ProductId id) {
   return id == 701 || id == 703 || id == 704 || (id >= 705 && id <= 710);
 }
 
-bool HasBuiltInIoFamily(model::ProductId id) {
-  return model::IsModel05Family(id) || model::IsModel10Family(id) || model::IsModel12Family(id) ||
-         model::IsModel18Family(id) || model::IsModel50Family(id) || model::IsModel140Family(id) ||
-         model::IsModel230Family(id) || model::IsModel285Family(id) || model::IsModel545Family(id);
-}
-
 }  // namespace
 
 bool ModelAllowsCommand(const model::Application& app, int id, bool hasAnalogIo) {
@@ -66,7 +60,10 @@ bool ModelAllowsCommand(const model::Application& app, int id, bool hasAnalogIo)
     case 1003:
       return ev3 && model::ModelHasScreens(p) && p != 826;
     case 1009:
-      if (HasBuiltInIoFamily(p) || model::IsModel760Family(p) || model::ModelHasEthernetPort(p)) {
+      // The families offered with I/O of their own leave out the big graphic panels: of those the
+      // touch 720s convert in their own group, and the keypad 720 (722) has no model to go to.
+      if (model::IsTukFamilyModel(p) || model::IsModel760Family(p) ||
+          model::ModelHasEthernetPort(p)) {
         return p != 524 && p != 826 && p != 909;
       }
       return model::IsTouchScreenModelWithKeys(p);

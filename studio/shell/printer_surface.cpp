@@ -23,10 +23,6 @@ PrinterSurface::PrinterSurface(QPrinter& printer, const model::Application& app,
       aborted_(std::move(aborted)),
       body_(kReportFont, kReportPoints) {}
 
-PrinterSurface::~PrinterSurface() {
-  if (painter_.isActive()) painter_.end();
-}
-
 PageMetrics PrinterSurface::Metrics() const {
   const QFontMetrics metrics(body_, &printer_);
   const QRect paint = printer_.pageLayout().paintRectPixels(printer_.resolution());
@@ -38,14 +34,16 @@ PageMetrics PrinterSurface::Metrics() const {
           .y0 = paint.top()};
 }
 
+// The report is one job, named by its first document.
 void PrinterSurface::StartDocument(std::string_view name) {
-  if (painter_.isActive()) return;
-  printer_.setDocName(QString::fromUtf8(name.data(), qsizetype(name.size())));
-  painter_.begin(&printer_);
+  if (name_.isEmpty()) name_ = QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
-void PrinterSurface::StartPage() {
-  if (pages_++ > 0) printer_.newPage();
+void PrinterSurface::StartPage() { pages_.emplace_back(); }
+
+void PrinterSurface::Draw(Step step) {
+  if (pages_.empty()) pages_.emplace_back();
+  pages_.back().push_back(std::move(step));
 }
 
 QFont PrinterSurface::FontOf(Face face) const {
@@ -58,16 +56,21 @@ QFont PrinterSurface::FontOf(Face face) const {
 
 void PrinterSurface::Text(int x, int y, std::string_view text, Face face) {
   const QFont font = FontOf(face);
-  painter_.setFont(font);
-  painter_.setPen(Qt::black);
-  painter_.drawText(QPoint(x, y + QFontMetrics(font, &printer_).ascent()), ui::ShownText(text));
+  const QPoint at(x, y + QFontMetrics(font, &printer_).ascent());
+  Draw([font, at, shown = ui::ShownText(text)](QPainter& painter) {
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(at, shown);
+  });
 }
 
 void PrinterSurface::WrappedText(int x, int y, int width, int height, std::string_view text) {
-  painter_.setFont(body_);
-  painter_.setPen(Qt::black);
-  painter_.drawText(QRect(x, y, width, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                    ui::ShownText(text));
+  Draw([font = body_, box = QRect(x, y, width, height),
+        shown = ui::ShownText(text)](QPainter& painter) {
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+  });
 }
 
 void PrinterSurface::ScreenPicture(const model::Screen& screen, int x, int y, int width,
@@ -83,7 +86,9 @@ void PrinterSurface::ScreenPicture(const model::Screen& screen, int x, int y, in
     draw.setPen(Qt::black);
     draw.drawRect(picture.rect().adjusted(0, 0, -1, -1));
   }
-  painter_.drawImage(QRect(x, y, width, height), picture);
+  Draw([box = QRect(x, y, width, height), picture](QPainter& painter) {
+    painter.drawImage(box, picture);
+  });
 }
 
 bool PrinterSurface::Aborted() {
@@ -93,9 +98,18 @@ bool PrinterSurface::Aborted() {
 }
 
 void PrinterSurface::Finish() {
-  if (!painter_.isActive()) return;
-  if (Aborted()) printer_.abort();
-  painter_.end();
+  std::vector<std::vector<Step>> pages = std::move(pages_);
+  pages_.clear();
+  // A stopped job never reaches the printer: nothing of it is printed.
+  if (pages.empty() || Aborted()) return;
+  printer_.setDocName(name_);
+  QPainter painter;
+  if (!painter.begin(&printer_)) return;
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    if (page > 0) printer_.newPage();
+    for (const Step& step : pages[page]) step(painter);
+  }
+  painter.end();
 }
 
 }  // namespace orvek::studio

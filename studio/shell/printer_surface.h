@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QFont>
 #include <QPainter>
@@ -21,7 +22,6 @@ class PrinterSurface final : public ReportSurface {
   /// the working folder.
   PrinterSurface(QPrinter& printer, const model::Application& app, const Path& workingFolder,
                  std::function<bool()> aborted);
-  ~PrinterSurface() override;
 
   PageMetrics Metrics() const override;
   void StartDocument(std::string_view name) override;
@@ -33,19 +33,23 @@ class PrinterSurface final : public ReportSurface {
   void ScreenPicture(const model::Screen& screen, int x, int y, int width, int height) override;
   bool Aborted() override;
 
-  /// Ends the job: it is printed, or thrown away when the user stopped it.
+  /// Ends the job: the pages go to the printer now, or, when the user stopped it, none does.
   void Finish();
 
  private:
+  /// What a page draws, kept until the job has ended, so that a stopped job prints nothing.
+  using Step = std::function<void(QPainter&)>;
+
   QFont FontOf(Face face) const;
+  void Draw(Step step);
 
   QPrinter& printer_;
   const model::Application& app_;
   objects::PanelFonts panelFonts_;
   std::function<bool()> aborted_;
-  QPainter painter_;
   QFont body_;
-  int pages_ = 0;
+  QString name_;
+  std::vector<std::vector<Step>> pages_;
 };
 
 }  // namespace orvek::studio

@@ -153,11 +153,6 @@ class ReportPrinter::Lines {
   int limit_;
 };
 
-bool PrintSelection::AnySection() const {
-  return projectInformation || unitSettings || nodes || tags || screens || applicationTasks ||
-         globalKeys || screenTasks || screenKeys || alarms;
-}
-
 bool IsScreenSelected(const std::vector<std::uint16_t>& chosen, std::uint16_t number) {
   return std::find(chosen.begin(), chosen.end(), number) != chosen.end();
 }

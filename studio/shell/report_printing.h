@@ -86,8 +86,6 @@ struct PrintSelection {
   bool loggedData = false;
   PrintDate from;
   PrintDate to;
-
-  bool AnySection() const;
 };
 
 /// Whether the screen of this number is among those chosen.

@@ -1,8 +1,10 @@
 #include "studio/build/linker_scripts.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "studio/build/ladder_sources.h"
+#include "studio/fblocks/analog_section.h"
+#include "studio/fblocks/analog_source.h"
 #include "tests/studio/build/support/panel_tools.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -10,6 +12,7 @@
 namespace orvek::build {
 namespace {
 
+using model::AnalogModuleConfig;
 using test::CompileSource;
 using test::Failures;
 using test::PanelToolchain;
@@ -148,6 +151,91 @@ TEST_F(LinkerScripts, EveryMapLinksAndSharesItsRegistersWithItsLadderImage) {
       }
     }
   }
+}
+
+TEST_F(LinkerScripts, AnOkiImageThatPassesItsAreaFailsToLinkWithTheLinkersMessage) {
+  // 63,472 bytes of 0x70000's area, 2,480 of the ladder's own data up to the shared block, and
+  // the firmware up to its trailer below the power-down sector at 0x43000.
+  CompileLogicFreeSources(ProcessorFamily::Oki);
+  for (const auto& [name, text] : {std::pair{"Code.s", ".text\n.space 63473\n"},
+                                   {"Data.s", ".bss\n.space 2481\n"},
+                                   {"Firmware.s", ".text\n.space 0x3AFF1\n"},
+                                   {"Few.s", ".bss\n.space 100\n"}}) {
+    ASSERT_EQ(CompileSource(folder.Get(), name, text), "") << name;
+  }
+  const LinkerScriptInputs inputs{
+      .modelCode = "U", .productId = 901, .libraryFolders = PanelToolchain().libraryFolders};
+  const std::vector<std::string> ladder = {"ExecuteLogic.o",    "ladder.o",        "tuktimerisr.o",
+                                           "LadderDatareg.o",   "LadderTukcoil.o", "ImmediateIO.o",
+                                           "MonitorFunctions.o"};
+  const auto linkLadder = [&](const LinkerScriptInputs& unit, const char* extra) {
+    std::vector<std::string> objects = ladder;
+    if (extra != nullptr) objects.push_back(extra);
+    objects.insert(objects.end(), {"-o", "ladder.elf"});
+    return Link("ladder_link.txt",
+                LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Ladder, unit),
+                objects);
+  };
+  EXPECT_THAT(linkLadder(inputs, "Code.o"), testing::HasSubstr("region `rom'"));
+  EXPECT_THAT(linkLadder(inputs, "Data.o"), testing::HasSubstr("region `ram'"));
+  EXPECT_EQ(linkLadder(inputs, "Few.o"), "");
+  const std::string firmware =
+      LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Firmware, inputs);
+  EXPECT_THAT(Link("link.txt", firmware,
+                   {"Uone.o", "Utwo.o", "Uthree.o", "Datareg.o", "TUKCOIL.o", "Firmware.o", "-o",
+                    "firmware.elf"}),
+              testing::HasSubstr("region `rom'"));
+
+  // 909's ladder area is 0x7D800's 8,176 bytes, where a project without blocks fits.
+  LinkerScriptInputs h140 = inputs;
+  h140.productId = 909;
+  EXPECT_EQ(linkLadder(h140, nullptr), "");
+  EXPECT_EQ(SymbolAddress(folder / "ladder.elf", "ExecuteLogic"), 0x7D800U);
+  EXPECT_THAT(linkLadder(h140, "Code.o"), testing::HasSubstr("region `rom'"));
+}
+
+TEST_F(LinkerScripts, AnIoUnitsLadderImageLinksItsAnalogSourceWithTheAnalogBoard) {
+  // A 140 with thermocouples, an RTD and two calibrated current outputs: the generated analog
+  // source, the analog board and the unit's immediate I/O in the ladder area and its own RAM.
+  AnalogModuleConfig config;
+  fblocks::SetDefaultAnalogChannels(config, 901, 4, 4, 1);
+  config.inputs.calibration = 1;
+  config.outputs.calibration = 1;
+  for (int i = 0; i < 4; ++i) {
+    config.inputs.letters[i] = 'T';
+    config.inputs.ranges[i] = i;
+  }
+  const LadderSourceSet sources = GenerateLadderSources(
+      {.kind = WriteKind::Download, .eepromFamily = ProcessorFamily::Oki, .builtInAnalog = true},
+      {});
+  ASSERT_OK(WriteSourceSet(folder.Get(), sources));
+  for (const char* name : {"ExecuteLogic.c", "Ladder.c", "tuktimerisr.c"}) {
+    const std::string object = name == std::string("Ladder.c") ? "ladder.o" : "";
+    ASSERT_EQ(Failures(PanelToolchain().Compile(folder.Get(), name, false, object)), "");
+  }
+  ASSERT_EQ(CompileSource(folder.Get(), "AnalogIO.c", fblocks::GenerateAnalogIOSource(config, 901)),
+            "");
+  const Path oki = orvek::test::SourceFolder() / "firmware" / "ladder-runtime" / "oki";
+  for (const char* name : {"ANA.c", "ImmediateIO.c"}) {
+    ASSERT_OK(os::CopyFile(oki / name, folder / name));
+    ASSERT_EQ(Failures(PanelToolchain().Compile(folder.Get(), name)), "");
+  }
+  // The members of the shared block that the fixture's registers leave out.
+  ASSERT_EQ(CompileSource(folder.Get(), "Shared.c",
+                          "volatile int ANA_DLY_FLAG;\nunsigned int SqrtPtr, ExpPtr;\n"),
+            "");
+  const LinkerScriptInputs inputs{
+      .modelCode = "140", .productId = 901, .libraryFolders = PanelToolchain().libraryFolders};
+  ASSERT_EQ(
+      Link("ladder_link.txt",
+           LinkerScript(LinkerMap::General, ScriptForm::Later, LinkedImage::Ladder, inputs),
+           {"ExecuteLogic.o", "ladder.o", "tuktimerisr.o", "LadderDatareg.o", "LadderTukcoil.o",
+            "ImmediateIO.o", "MonitorFunctions.o", "Shared.o", "-o", "ladder.elf"}),
+      "");
+  const Path image = folder / "ladder.elf";
+  EXPECT_EQ(SymbolAddress(image, "ExecuteLogic"), 0x70000U);
+  EXPECT_TRUE(SymbolAddress(image, "LINEARIZE"));
+  EXPECT_LE(*SymbolAddress(image, "_edata"), 0x50001000U);
 }
 
 // The 285/545 board keeps the firmware's length word at 0x4FFF0, the ladder's at 0x3A0000 and the

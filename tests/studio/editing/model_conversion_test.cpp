@@ -198,6 +198,7 @@ TEST_F(ModelConversion, TheGroupsAskOnlyForAnotherModel) {
   const ConversionResult result = ConvertWithinPanelGroup(same, 0, prompts);
   EXPECT_TRUE(result.closeDialog && result.markChanged);
   EXPECT_FALSE(result.converted);
+  EXPECT_TRUE(result.serialModeOnly) << "the group's first line is on the serial line";
   EXPECT_TRUE(prompts.TakeShown().empty()) << "the model in use is chosen without a question";
 
   // A No keeps the model, but the dialog closes on it as on a Yes.
@@ -205,7 +206,7 @@ TEST_F(ModelConversion, TheGroupsAskOnlyForAnotherModel) {
   prompts.WillAnswer(Answer::No);
   const ConversionResult declined = ConvertWithinPanelGroup(kept, 1, prompts);
   EXPECT_TRUE(declined.closeDialog && declined.markChanged);
-  EXPECT_FALSE(declined.converted);
+  EXPECT_FALSE(declined.converted || declined.serialModeOnly);
   EXPECT_EQ(kept.productId, 646u);
 }
 

@@ -57,5 +57,21 @@ TEST(TaskRules, BlockCopiesStayInTheRangeOfBothTags) {
   EXPECT_FALSE(CheckBlockCopyRange(app, low, source, 0));
 }
 
+TEST(TaskRules, NoBlockCopyOverwritesAnIoUnitsCalibrationCopy) {
+  // R1500 to R1599 of a 140 hold its analog calibration; reading them stays allowed.
+  for (const auto& [product, guarded] : {std::pair{901u, true}, std::pair{523u, false}}) {
+    model::Application app = model::sample::Bare(product);
+    model::NetworkNode& own = *app.nodes.begin();
+    const model::PlcBlock& block = model::sample::AddBlock(own, "R1490", 200, "R");
+    const model::TagId below = model::sample::AddTag(app, own, block, "R1490", "Below").id;
+    const model::TagId inside = model::sample::AddTag(app, own, block, "R1550", "Inside").id;
+    const model::TagId above = model::sample::AddTag(app, own, block, "R1600", "Above").id;
+    EXPECT_TRUE(CheckBlockCopyRange(app, below, above, 10)) << product;
+    EXPECT_EQ(!CheckBlockCopyRange(app, below, above, 11), guarded) << product;
+    EXPECT_EQ(!CheckBlockCopyRange(app, inside, above, 1), guarded) << product;
+    EXPECT_TRUE(CheckBlockCopyRange(app, above, inside, 20)) << product;
+  }
+}
+
 }  // namespace
 }  // namespace orvek::editing

@@ -333,5 +333,99 @@ TEST(GenerateAnalogIOSource, CompilesForEveryKindOfUnit) {
   EXPECT_NE(empty.find("void READ_ADC(void)\n{\n}\n"), std::string::npos);
 }
 
+// The MURA board around its analog source: the PLC's register area, the converter and the
+// calibration flash, read a word at a time.
+constexpr const char* kMuraBoard = R"(#include <stdio.h>
+#include <string.h>
+#include "AnalogIO.c"
+unsigned char Common_Area_strt[260];
+unsigned short adc,converter[8],flash[0x800];
+unsigned int Address;
+unsigned short DataToEEprom;
+unsigned char baud_rate,Parity,No_of_bits,Stop_bits,My_addr;
+void ADC_WORD(void) { adc=converter[INPUT_CHNL_NO]; }
+void DAC_LATCH(void) {}
+void ToggleWdi(void) {}
+void stop_watchdog(void) {}
+unsigned short load_from_flash(unsigned int address) { return flash[(address-0xF000)/2]; }
+void erase_page(void) {}
+void WriteToEeprom(void) { flash[(Address-0xF000)/2]=DataToEEprom; }
+void Copy_Flash_to_Ram(void) {}
+void Restart_with_led(void) {}
+)";
+
+std::string RunOnMura(const AnalogModuleConfig& config, const std::string& body) {
+  const test::TemporaryFolder folder;
+  const std::string source = GenerateMuraAnalogIOSource(config);
+  EXPECT_EQ(build::test::CompileSource(folder.Get(), "AnalogIO.c", source), "") << source;
+  EXPECT_OK(os::ReplaceFile(folder / "board.c", std::string(kMuraBoard) + "int main(void)\n{\n" +
+                                                    body + "\nreturn 0;\n}\n"));
+  const auto compiled = test::Must(
+      os::RunProgram({.program = "cc",
+                      .arguments = {"-std=gnu11", "-O1", "-fsanitize=address,undefined",
+                                    "-fno-sanitize-recover=all", "board.c", "-o", "board", "-lm"},
+                      .workingFolder = folder.Get()}));
+  EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
+  const auto run =
+      test::Must(os::RunProgram({.program = folder / "board", .workingFolder = folder.Get()}));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  return run.output;
+}
+
+TEST(GenerateMuraAnalogIOSource, FiltersScalesAndPublishesThroughTheRegisterArea) {
+  // A 1 to 5 V input ('Z', range 1) on channel 0, and filters of 0, 97 and 120 on the first three.
+  AnalogModuleConfig config = Inputs(3, 'Z', 1);
+  config.inputFilters[0] = 0;
+  config.inputFilters[1] = 97;
+  config.inputFilters[2] = 120;
+  const std::string body = R"(
+flash[4]=0; flash[5]=9000;
+GET_CAL_COUNT();
+printf("%d %d %d ",NF[0],NF[1],NF[2]);
+converter[0]=2000; norm[0]=2000;
+fill_flag=1;
+READ_ADC();
+printf("%d %d ",Common_Area_strt[0] << 8 | Common_Area_strt[1],Common_Area_strt[216]);
+)";
+  // 2000 counts of 9000 are 30 of the range's 100: 2047 of 4095. No outputs, no product code.
+  EXPECT_EQ(RunOnMura(config, body), "2 99 99 2047 0 ");
+}
+
+TEST(GenerateMuraAnalogIOSource, ThermocouplesReadFromMinusFiftyDegrees) {
+  AnalogModuleConfig config = Inputs(2, 'T', 4);
+  config.inputs.ranges[1] = 0;
+  const std::string body = R"(
+printf("%d %d %d",(int)THERMOCOUPLE(J,0,-2432,0),(int)THERMOCOUPLE(J,0,-2431,0),
+       (int)THERMOCOUPLE(B,1,290,0));
+)";
+  const std::string out = RunOnMura(config, body);
+  std::istringstream values(out);
+  int below = 0, above = 0, b = 0;
+  values >> below >> above >> b;
+  EXPECT_EQ(below, -510);
+  EXPECT_NEAR(above, -500, 1);
+  EXPECT_EQ(b, 0);
+}
+
+TEST(GenerateMuraAnalogIOSource, CompilesForThePanelWithEveryFeature) {
+  AnalogModuleConfig every = EveryThermocouple();
+  every.inputs.calibration = 1;
+  every.outputs.enabled = 1;
+  every.outputs.calibration = 1;
+  every.outputs.count = 2;
+  for (int j = 0; j < 2; ++j) {
+    every.outputs.numbers[j] = j;
+    every.outputs.enables[j] = 1;
+    every.outputs.letters[j] = j == 0 ? 'A' : 'V';
+  }
+  const test::TemporaryFolder folder;
+  for (const AnalogModuleConfig& config : {AnalogModuleConfig{}, every, Inputs(4, 'R', 1)}) {
+    const std::string source = GenerateMuraAnalogIOSource(config);
+    EXPECT_EQ(build::test::CompileSource(folder.Get(), "AnalogIO.c", source), "") << source;
+  }
+  EXPECT_NE(GenerateMuraAnalogIOSource(every).find("Common_Area_strt[216]=Product_code >> 8;"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace orvek::fblocks

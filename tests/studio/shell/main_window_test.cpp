@@ -803,6 +803,7 @@ TEST_F(Orvek32, PrintGoesToThePrinterChosenAndLoggedDataNeedPrintTags) {
   WhenModal refusal(ClickOn("OK"));
   window.HandleMainCommand(904);
   EXPECT_EQ(refusal.Text(), "No tags are defined for printing.\nHence can not proceed.");
+  EXPECT_EQ(refusal.Title(), "Error");
   EXPECT_EQ(chosen, 0);
 
   WhenModal tags([&](QDialog& dialog) {

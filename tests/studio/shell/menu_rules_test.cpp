@@ -34,6 +34,12 @@ TEST(MenuRules, TheModelGreysWhatItLacks) {
            Case{524, 1009, false},
            Case{523, 1009, true},
            Case{721, 1009, true},
+           Case{688, 1009, true},
+           Case{722, 1009, false},  // a keypad 720 has no model of its own family to go to
+           Case{686, 1009, true},
+           Case{641, 1009, true},
+           Case{921, 1009, true},
+           Case{909, 1009, false},
            Case{10, 1009, false},
            Case{10, 1021, false},
            // The data logger and its logged data: the large-screen panels only.

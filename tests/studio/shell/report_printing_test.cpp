@@ -313,6 +313,26 @@ TEST_F(LoggedDataPrinting, APauseIsMarkedInAGroupWithoutColumns) {
   EXPECT_FALSE(stopped);
 }
 
+TEST(ReportPrinting, AStoppedJobLeavesNothingOnThePrinter) {
+  const model::Application app = WithTags(25);
+  test::TemporaryFolder folder;
+  const Path file = folder / "stopped.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(file.string()));
+  bool stopped = false;
+  int pages = 0;
+  {
+    // The tag pages are drawn, and then the stop comes, before the job has ended.
+    PrinterSurface surface(printer, app, folder.Get(), [&stopped] { return stopped; });
+    ASSERT_TRUE(ReportPrinter(app, surface, pages).PrintSections({.tags = true}));
+    stopped = true;
+    surface.Finish();
+  }
+  EXPECT_GE(pages, 1);
+  EXPECT_TRUE(!std::filesystem::exists(file) || std::filesystem::file_size(file) == 0);
+}
+
 TEST(ReportPrinting, APrintedReportReadsBackFromItsPdf) {
   model::Application app = WithTags(4);
   app.title = "Tank farm";

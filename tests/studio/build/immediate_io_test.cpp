@@ -1,0 +1,214 @@
+// The ladder image's entry on an I/O unit, with its immediate inputs and outputs, run on this
+// machine: the pin tables point at port registers and the output latch at their own addresses.
+#include <gtest/gtest.h>
+
+#include "platform/os/process.h"
+#include "studio/build/ladder_sources.h"
+#include "tests/studio/build/support/panel_tools.h"
+#include "tests/support/folders.h"
+#include "tests/support/outcomes.h"
+
+namespace orvek::build {
+namespace {
+
+constexpr const char* kUnit = R"(#include <stdio.h>
+#include <string.h>
+#include <sys/mman.h>
+extern void ExecuteLogic(unsigned char flag, unsigned char *BlockName);
+extern unsigned int *IPPtr, *OPPtr;
+unsigned char InputCoil[14], OutputCoil[14];
+void Copy_data_section(void) {}
+void SERV_EXECUTE_PLC_LOGIC_BLOCK(unsigned char *name) { (void)name; }
+void TukLogicTimerISR(void) {}
+void Quicktick(void) {}
+void Initanalog(void) {}
+void READ_ADC(void) {}
+void DAC_WRITE(void) {}
+static unsigned int inputs[32], outputs[36];
+int main(void)
+{
+	volatile unsigned int *ports = mmap((void *)0x10000000UL, 0x1000, PROT_READ | PROT_WRITE,
+		MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+	volatile unsigned char *latch = mmap((void *)0xFC000000UL, 0x1000, PROT_READ | PROT_WRITE,
+		MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+	int n;
+	if (ports != (void *)0x10000000UL || latch != (void *)0xFC000000UL) return 1;
+	/* Input n reads bit 0 of port register n, output n drives bit 0 of port register 16 + n. */
+	for (n = 0; n < 16; n++) { inputs[2 * n] = 0x10000000u + 4 * n; inputs[2 * n + 1] = 1; }
+	for (n = 0; n < 12; n++) { outputs[3 * n] = 0x10000040u + 4 * n; outputs[3 * n + 1] = 1;
+		outputs[3 * n + 2] = ~1u; }
+	IPPtr = inputs;
+	OPPtr = outputs;
+	for (n = 0; n < 16; n++) ports[n] = 1;
+	ports[0] = 0;
+	ports[9] = 0;
+	ExecuteLogic(100, 0);
+	ExecuteLogic(109, 0);
+	ExecuteLogic(116, 0);
+	printf("inputs %02X %02X %02X\n", InputCoil[0], InputCoil[1], InputCoil[2]);
+	OutputCoil[1] = 0x02;
+	ExecuteLogic(39, 0);
+	ExecuteLogic(38, 0);
+	printf("outputs %u %u\n", ports[16 + 9], ports[16 + 8]);
+	OutputCoil[0] = 0x05;
+	ExecuteLogic(30, 0);
+	printf("latch %02X", *latch);
+	OutputCoil[0] = 0x03;
+	for (n = 7; n < 30; n++) ExecuteLogic(n, 0);
+	printf(" %02X", *latch);
+	ExecuteLogic((unsigned char)286, 0);
+	printf(" %02X\n", *latch);
+	inputs[0] = 0xFFFFFFFFu;
+	ports[1] = 0;
+	ExecuteLogic(101, 0);
+	printf("absent %02X\n", InputCoil[0]);
+	return 0;
+}
+)";
+
+/// The entry and the immediate I/O of a unit with `inputs` and `outputs`, run on the fake unit.
+std::string RunUnit(int inputs, int outputs) {
+  const orvek::test::TemporaryFolder folder;
+  const LadderSourceSet sources = GenerateLadderSources(
+      {.kind = WriteKind::Download, .eepromFamily = ProcessorFamily::Oki, .builtInAnalog = true},
+      {});
+  EXPECT_OK(WriteSourceSet(folder.Get(), sources));
+  const Path immediate =
+      orvek::test::SourceFolder() / "firmware" / "ladder-runtime" / "oki" / "ImmediateIO.c";
+  EXPECT_OK(os::CopyFile(immediate, folder / "ImmediateIO.c"));
+  EXPECT_EQ(test::Failures(test::PanelToolchain().Compile(folder.Get(), "ImmediateIO.c")), "");
+  EXPECT_OK(os::ReplaceFile(folder / "unit.c", kUnit));
+  const auto compiled = orvek::test::Must(os::RunProgram(
+      {.program = "cc",
+       .arguments = {"-std=gnu11", "-fsanitize=undefined", "-fno-sanitize-recover=all",
+                     "-DIMMEDIATE_INPUTS=" + std::to_string(inputs),
+                     "-DIMMEDIATE_OUTPUTS=" + std::to_string(outputs), "ExecuteLogic.c",
+                     "ImmediateIO.c", "unit.c", "-o", "unit"},
+       .workingFolder = folder.Get()}));
+  EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
+  const auto run = orvek::test::Must(
+      os::RunProgram({.program = folder / "unit", .workingFolder = folder.Get()}));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  return run.output;
+}
+
+TEST(ImmediateIO, EachCommandReachesItsOwnPinAndNoneBeyondTheUnits) {
+  // The h140: 16 inputs and 12 outputs. Input 9 is X0009, output 9 Y0009, both past the first
+  // eight; command 286 is 30, and 7 to 29 do nothing.
+  EXPECT_EQ(RunUnit(16, 12),
+            "inputs 01 02 00\n"
+            "outputs 0 1\n"
+            "latch FA FA FC\n"
+            "absent 01\n");
+  // The h10: 8 inputs and 8 outputs; 109, 38 and 39 reach nothing.
+  EXPECT_EQ(RunUnit(8, 8),
+            "inputs 01 00 00\n"
+            "outputs 0 0\n"
+            "latch FA FA FC\n"
+            "absent 01\n");
+}
+
+// The analog board's registers at their addresses; a converter that ends each conversion soon
+// after it starts, and a tick that counts the settling delay.
+constexpr const char* kAnalogBoard = R"(#include <pthread.h>
+#include <stdio.h>
+#include <sys/mman.h>
+#include <unistd.h>
+extern unsigned short adc;
+extern unsigned char INPUT_CHNL_NO, ADCChData[8];
+extern unsigned int AnaArry[18];
+void ADC_INT(void);
+void Initanalog(void);
+void ToggleWdi(void);
+void WriteAnaPort(unsigned char, unsigned char);
+unsigned char ReadAnaPort(unsigned char);
+void FF_DLAY(void);
+volatile int ANA_DLY_FLAG = -1;
+static int calibrated;
+void GET_CAL_COUNT(void) { calibrated++; }
+static volatile unsigned int *Page(unsigned long address)
+{
+	return mmap((void *)address, 0x1000, PROT_READ | PROT_WRITE,
+		MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+}
+static volatile unsigned int *converter, *gpio, *watchdog, *flash;
+static void *Convert(void *unused)
+{
+	for (;;) {
+		if (converter[1] & 0x10) {
+			converter[5 + (converter[1] & 3)] = 100 * ((converter[1] & 3) + 1);
+			converter[1] &= ~0x10u;
+		}
+		if (ANA_DLY_FLAG != -1) ANA_DLY_FLAG++;
+		usleep(100);
+	}
+	return unused;
+}
+int main(void)
+{
+	pthread_t thread;
+	int k;
+	converter = Page(0xB6001000UL);
+	gpio = Page(0xB7A01000UL);
+	watchdog = Page(0xB7E00000UL);
+	flash = Page(0xC8006000UL);
+	if (converter != (void *)0xB6001000UL || gpio != (void *)0xB7A01000UL ||
+	    watchdog != (void *)0xB7E00000UL || flash != (void *)0xC8006000UL) return 1;
+	for (k = 0; k < 18; k++) flash[0x500 / 4 + k] = k;
+	/* Analog port 1 is bit 0 of GPIO register 0x10, on by OR 1 and off by AND ~1. */
+	flash[0x500 / 4] = 0xB7A01010u;
+	flash[0x500 / 4 + 1] = 0x03;
+	flash[0x500 / 4 + 2] = ~1u;
+	pthread_create(&thread, 0, Convert, 0);
+	Initanalog();
+	printf("mode %u calibrated %d ports %u %u enable %u watchdog %02X\n", converter[2], calibrated,
+	       AnaArry[1], AnaArry[17], gpio[0x28 / 4], watchdog[0]);
+	INPUT_CHNL_NO = 2;
+	ADC_INT();
+	printf("adc %u bytes %u %u\n", adc, ADCChData[4], ADCChData[5]);
+	INPUT_CHNL_NO = 5;
+	ADC_INT();
+	printf("adc %u\n", adc);
+	WriteAnaPort(1, 1);
+	printf("port %u %u", gpio[4], ReadAnaPort(1));
+	gpio[4] = 0x02;
+	printf(" %u", ReadAnaPort(1));
+	WriteAnaPort(1, 0);
+	printf(" %u\n", gpio[4]);
+	ToggleWdi();
+	printf("watchdog %02X", watchdog[0]);
+	ToggleWdi();
+	printf(" %02X\n", watchdog[0]);
+	FF_DLAY();
+	printf("delay %d\n", ANA_DLY_FLAG >= 2 && ANA_DLY_FLAG <= 4);
+	return 0;
+}
+)";
+
+TEST(AnalogBoard, ConvertsSwitchesItsPortsAndWaitsForTheTick) {
+  const orvek::test::TemporaryFolder folder;
+  const Path source = orvek::test::SourceFolder() / "firmware" / "ladder-runtime" / "oki" / "ANA.c";
+  ASSERT_OK(os::CopyFile(source, folder / "ANA.c"));
+  EXPECT_EQ(test::Failures(test::PanelToolchain().Compile(folder.Get(), "ANA.c")), "");
+  ASSERT_OK(os::ReplaceFile(folder / "board.c", kAnalogBoard));
+  const auto compiled = orvek::test::Must(os::RunProgram(
+      {.program = "cc",
+       .arguments = {"-std=gnu11", "-O1", "-fsanitize=undefined", "-fno-sanitize-recover=all",
+                     "ANA.c", "board.c", "-o", "board", "-lpthread"},
+       .workingFolder = folder.Get()}));
+  ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+  const auto run = orvek::test::Must(
+      os::RunProgram({.program = folder / "board", .workingFolder = folder.Get()}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  // Initialising retriggers the watchdog (0xC3 then 0x3C) and copies the 18 words of the ports.
+  EXPECT_EQ(run.output,
+            "mode 3 calibrated 1 ports 3 17 enable 4 watchdog 3C\n"
+            "adc 300 bytes 44 1\n"
+            "adc 300\n"
+            "port 3 1 1 2\n"
+            "watchdog C3 3C\n"
+            "delay 1\n");
+}
+
+}  // namespace
+}  // namespace orvek::build
