@@ -12,6 +12,34 @@ inline constexpr TextPlace kLine0 = {0, 0, formats::FontSize::Font5x7};
 inline constexpr TextPlace kLine1 = {0, 1, formats::FontSize::Font5x7};
 inline constexpr TextPlace kLine2 = {0, 2, formats::FontSize::Font5x7};
 
+/// The no-ladder, no-setup and upload screens at column 2 on lines 3 and 4 of the graphic
+/// screens, the orientation wait from the top left.
+constexpr MessageLayout WaitScreens(TextPlace first, TextPlace second) {
+  return {.mismatchFirst = kLine0,
+          .mismatchSecond = kLine1,
+          .mismatchSecondText = "Please download application and",
+          .mismatchThirdText = "firmware.",
+          .mismatchThird = kLine2,
+          .missingFirst = first,
+          .missingSecond = second,
+          .noLadderText = "No ladder found,",
+          .missingResetsPorts = true,
+          .transferFirst = first,
+          .transferSecond = second,
+          .erase = kLine2};
+}
+inline constexpr MessageLayout kGraphicMessages =
+    WaitScreens({2, 3, formats::FontSize::Font5x7}, {2, 4, formats::FontSize::Font5x7});
+/// The h05 puts its no-ladder and no-setup lines at column 0.
+inline constexpr MessageLayout kH05Messages = [] {
+  MessageLayout layout = kGraphicMessages;
+  layout.missingFirst = {0, 3, formats::FontSize::Font5x7};
+  layout.missingSecond = {0, 4, formats::FontSize::Font5x7};
+  return layout;
+}();
+/// The character displays use their first two lines.
+inline constexpr MessageLayout kTextMessages = WaitScreens(kLine0, kLine1);
+
 /// 32 nodes a port at addresses 0 to 31, 256 registers and 128 blocks of a poll list.
 inline constexpr TableSizes kTables = {
     .nodesPerPort = 32, .tagsPerPort = 256, .blocksPerPort = 128};
@@ -28,17 +56,7 @@ inline constexpr Variant kFwh140img = {
     .input = Input::Keypad,
     .display = {.screen = {128, 64}, .frame = {128, 64}, .format = PixelFormat::Mono1},
     .touch = {},
-    .messages = {.mismatchFirst = kLine0,
-                 .mismatchSecond = kLine1,
-                 .mismatchSecondText = "Please download application and",
-                 .mismatchThirdText = "firmware.",
-                 .mismatchThird = kLine2,
-                 .missingFirst = kLine0,
-                 .missingSecond = kLine1,
-                 .missingResetsPorts = true,
-                 .transferFirst = kLine0,
-                 .transferSecond = kLine1,
-                 .erase = kLine2},
+    .messages = kGraphicMessages,
     .tables = kTables,
     .usb = false,
     .ethernetStartUp = false,
@@ -86,6 +104,7 @@ constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
   build.acceptedOrientation = accepted;
   build.input = input;
   build.display = display;
+  build.messages = display.format == PixelFormat::Characters ? kTextMessages : kGraphicMessages;
   build.printBuffer = printBuffer;
   build.powerDown = powerDown;
   build.tick = kObjectTick;
@@ -114,9 +133,12 @@ inline constexpr Variant kFw230 = UnitBuild("fw230", kCommon, Orientation::Verti
 inline constexpr Variant kFw230k =
     UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, TextDisplay(16, 4),
               rule::kRuleB, {16, 4}, kScannedFourColumns);
-inline constexpr Variant kFwh05 =
-    UnitBuild("fwh05", kCommon, Orientation::Horizontal, Input::Keypad, Graphic(128, 64),
-              rule::kRuleD, {21, 8}, kFourColumns);
+inline constexpr Variant kFwh05 = [] {
+  Variant build = UnitBuild("fwh05", kCommon, Orientation::Horizontal, Input::Keypad,
+                            Graphic(128, 64), rule::kRuleD, {21, 8}, kFourColumns);
+  build.messages = kH05Messages;
+  return build;
+}();
 inline constexpr Variant kFwh140b =
     UnitBuild("fwh140b", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, Graphic(128, 64),
               rule::kRuleC, {21, 8}, kEightColumns);
