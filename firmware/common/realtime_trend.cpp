@@ -125,7 +125,7 @@ void DrawXLabels(const raster::Canvas& canvas, const formats::RealTimeTrendParts
 
 }  // namespace
 
-bool RenderRealTimeTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
+bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   const ObjectRecord& record = *state.record;
   const auto& frame = record.Part<formats::TrendFrame>();
   const formats::RealTimeTrendParts parts =

@@ -115,5 +115,12 @@ TEST_F(RealTimeTrend, DrawsOnceAClockSecondAndMovesItsPaperByTheSecondsGone) {
   EXPECT_EQ(PenPixels(), first);
 }
 
+TEST(TrendLabels, ScaleTheirDecimalsAndWriteIntegersOrReals) {
+  EXPECT_DOUBLE_EQ(trend::my_pow_trend(10, 3), 0.001);
+  EXPECT_EQ(trend::my_pow_trend(10, 0), 1);
+  EXPECT_EQ(trend::NumberLabel(-12.5f, true).View(), "-12.50");
+  EXPECT_EQ(trend::NumberLabel(250, false).View(), "250");
+}
+
 }  // namespace
 }  // namespace orvek::firmware
