@@ -64,7 +64,7 @@ class DaySearch {
   }
 
   /// The pages of one group's part, up to `bytes`; in RAM the open page counts what it holds.
-  void WalkPart(std::span<const std::uint8_t> part, bool inRam) {
+  void InnerFLASHloop(std::span<const std::uint8_t> part, bool inRam) {
     board::ToggleWdi();
     for (formats::LoggedPartWalk walk(part, valueBytes_); walk.Head() != nullptr;) {
       const formats::LoggedPageHead& head = *walk.Head();
@@ -112,6 +112,12 @@ class DaySearch {
     return truncated < pen_.left ? pen_.left : truncated > pen_.right ? pen_.right : truncated;
   }
 
+  /// Starts a run: a level stroke of one second's width up to the first point.
+  void PlotGrayline(float x, int y) {
+    firstPlot_ = true;
+    canvas_.Line(ClampX(x - pen_.pixelsPerSecond), y, ClampX(x), y);
+  }
+
   void Plot(std::uint32_t time, float value) {
     if (value < pen_.min) value = pen_.min;
     if (value > pen_.max) value = pen_.max;
@@ -123,8 +129,7 @@ class DaySearch {
     const float x = dayX_ + static_cast<float>(time + interval_ - dayFrom_) * pen_.pixelsPerSecond;
     const int shownX = ClampX(x);
     if (!firstPlot_) {
-      firstPlot_ = true;
-      canvas_.Line(ClampX(x - pen_.pixelsPerSecond), y, shownX, y);
+      PlotGrayline(x, y);
     } else {
       canvas_.Line(ClampX(static_cast<float>(prevX_)), prevY_, shownX, y);
     }
@@ -210,12 +215,12 @@ void SearchinMemory(const Moment& start, const Moment& end, const PenPlot& pen, 
     search.StartDay(day, from, to, dayX);
     // The pages written before the ring last wrapped, then the newer ones, then the RAM page.
     for (std::uint32_t page = writePage; page < flashPages; ++page) {
-      search.WalkPart(FlashPart(area, page, pen.group, partBytes), false);
+      search.InnerFLASHloop(FlashPart(area, page, pen.group, partBytes), false);
     }
     for (std::uint32_t page = 0; page < writePage; ++page) {
-      search.WalkPart(FlashPart(area, page, pen.group, partBytes), false);
+      search.InnerFLASHloop(FlashPart(area, page, pen.group, partBytes), false);
     }
-    search.WalkPart(ramPart, true);
+    search.InnerFLASHloop(ramPart, true);
     if (last) break;
     dayX += static_cast<float>(kDaySeconds - from) * pen.pixelsPerSecond;
     if (++day.day > Daysofmonth(day.month, day.year)) {

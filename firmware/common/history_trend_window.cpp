@@ -42,16 +42,23 @@ Moment SpanEnd(const formats::HistoryTrendSpan& span, std::size_t first) {
   return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
 }
 
+/// One label of the span: three numbers of two digits, between colons (a time) or slashes (a
+/// date).
+void DispXlables(const raster::Canvas& canvas, const formats::HistoryTrendLabels& labels,
+                 const formats::TrendLabelAt& at, std::uint8_t a, std::uint8_t b, std::uint8_t c,
+                 bool date, raster::Colour paper) {
+  const raster::Font font = FontOf(formats::FontSizeOf(labels.fontSize));
+  raster::DrawText(canvas, {at.x, at.y}, MomentLabel(a, b, c, date).View(), font, labels.colour,
+                   paper);
+}
+
 void DrawXLabels(const raster::Canvas& canvas, const formats::HistoryTrendLabels& labels,
                  const Moment& start, const Moment& end, raster::Colour paper) {
-  const raster::Font font = FontOf(formats::FontSizeOf(labels.fontSize));
-  const auto write = [&](const formats::TrendLabelAt& at, const Label& label) {
-    raster::DrawText(canvas, {at.x, at.y}, label.View(), font, labels.colour, paper);
-  };
-  write(labels.startTime, MomentLabel(start.hour, start.minute, start.second, false));
-  write(labels.startDate, MomentLabel(start.day, start.month, start.year, true));
-  write(labels.endTime, MomentLabel(end.hour, end.minute, end.second, false));
-  write(labels.endDate, MomentLabel(end.day, end.month, end.year, true));
+  DispXlables(canvas, labels, labels.startTime, start.hour, start.minute, start.second, false,
+              paper);
+  DispXlables(canvas, labels, labels.startDate, start.day, start.month, start.year, true, paper);
+  DispXlables(canvas, labels, labels.endTime, end.hour, end.minute, end.second, false, paper);
+  DispXlables(canvas, labels, labels.endDate, end.day, end.month, end.year, true, paper);
 }
 
 }  // namespace

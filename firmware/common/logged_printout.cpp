@@ -7,6 +7,7 @@
 #include "firmware/common/application_area.h"
 #include "firmware/common/board.h"
 #include "firmware/common/data_logger.h"
+#include "firmware/common/decimal_digits.h"
 #include "firmware/common/event_logger.h"
 #include "firmware/common/logger_memory.h"
 #include "firmware/common/printing.h"
@@ -114,14 +115,7 @@ struct Line {
     while (*text != 0) Put(*text++);
   }
   void Digits(std::uint32_t value, int digits) {
-    char reversed[10];
-    int count = 0;
-    do {
-      reversed[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0 && count < 10);
-    for (int i = count; i < digits; ++i) Put('0');
-    while (count > 0) Put(reversed[--count]);
+    PutDecimal([this](char c) { Put(c); }, value, digits);
   }
   /// A real as the PC's text shows it: up to four decimals, trailing zeros dropped but one.
   void Real(float value) {

@@ -807,7 +807,7 @@ bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarge
     return false;
   }
   if (state.record->kind == ObjectTypeCode::Trend) {
-    if constexpr (kLineLimits.trendWindows) return RenderRealTimeTrend(state, last, target);
+    if constexpr (kLineLimits.trendWindows) return UnicodeTrend_Window(state, last, target);
     return false;
   }
   // The configuration program writes its historical alarm window as a kind of its own, with the

@@ -60,6 +60,11 @@ std::uint16_t LanguageShown() {
   return SystemRegister(static_cast<unsigned>(formats::SystemRegister::Language));
 }
 
+/// The points across the paper: its plot points and the one at its left edge; at least two.
+std::size_t PaperWidth(const formats::TrendFrame& frame) {
+  return std::clamp<std::size_t>(frame.plotPoints, 1, kMostPoints) + 1;
+}
+
 int PlotY(const formats::TrendFrame& frame, float value, float min, float max) {
   value = std::clamp(value, min, max);
   const float height = static_cast<float>(frame.plot.bottom - frame.plot.top);
@@ -70,7 +75,7 @@ int PlotY(const formats::TrendFrame& frame, float value, float min, float max) {
 /// Moves the paper by whole points, each taking the present value of every pen.
 void MovePaper(Paper& paper, const formats::RealTimeTrendParts& parts, std::size_t points,
                const formats::TrendFrame& frame, float min, float max) {
-  const std::size_t width = std::min<std::size_t>(frame.plotPoints, kMostPoints) + 1;
+  const std::size_t width = PaperWidth(frame);
   const std::size_t moved = std::min(points, width);
   for (std::size_t p = 0; p < parts.pens.size(); ++p) {
     std::int16_t* y = paper.y[p];
@@ -85,7 +90,7 @@ void MovePaper(Paper& paper, const formats::RealTimeTrendParts& parts, std::size
 
 void DrawPens(const raster::Canvas& canvas, const Paper& paper,
               const formats::RealTimeTrendParts& parts, const formats::TrendFrame& frame) {
-  const std::size_t width = std::min<std::size_t>(frame.plotPoints, kMostPoints) + 1;
+  const std::size_t width = PaperWidth(frame);
   const int span = frame.plot.right - frame.plot.left;
   const auto xAt = [&](std::size_t point) {
     return frame.plot.left + static_cast<int>(point) * span / static_cast<int>(width - 1);
@@ -125,7 +130,7 @@ void DrawXLabels(const raster::Canvas& canvas, const formats::RealTimeTrendParts
 
 }  // namespace
 
-bool RenderRealTimeTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
+bool UnicodeTrend_Window(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   const ObjectRecord& record = *state.record;
   const auto& frame = record.Part<formats::TrendFrame>();
   const formats::RealTimeTrendParts parts =

@@ -44,9 +44,17 @@ bool ReadLimits(const formats::TrendFrame& frame, std::uint8_t kind, float& min,
   return min < max;
 }
 
+double my_pow_trend(double x, int n) {
+  double scale = 1;
+  for (int i = 0; i < n; ++i) scale /= x;
+  return scale;
+}
+
 Label NumberLabel(float value, bool real) {
   Label label;
-  if (!(value > -1e9f && value < 1e9f)) {
+  // What the label's digits cannot hold shows as '#'.
+  const float largest = real ? 4e7f : 4e9f;
+  if (!(value > -largest && value < largest)) {
     label.Put('#');
     return label;
   }
@@ -58,7 +66,9 @@ Label NumberLabel(float value, bool real) {
     label.Digits(static_cast<std::uint32_t>(value + 0.5f), 1);
     return label;
   }
-  const auto hundredths = static_cast<std::uint32_t>(value * 100 + 0.5f);
+  constexpr int kDecimals = 2;
+  const auto hundredths =
+      static_cast<std::uint32_t>(static_cast<double>(value) / my_pow_trend(10, kDecimals) + 0.5);
   label.Digits(hundredths / 100, 1);
   label.Put('.');
   label.Digits(hundredths % 100, 2);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "firmware/common/decimal_digits.h"
 #include "formats/stored_rect.h"
 #include "formats/trend_records.h"
 #include "raster/canvas.h"
@@ -38,18 +39,14 @@ struct Label {
     if (length < sizeof text) text[length++] = c;
   }
   void Digits(std::uint32_t value, int least) {
-    char reversed[10];
-    int count = 0;
-    do {
-      reversed[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0 && count < 10);
-    for (int i = count; i < least; ++i) Put('0');
-    while (count > 0) Put(reversed[--count]);
+    PutDecimal([this](char c) { Put(c); }, value, least);
   }
   std::string_view View() const { return {text, length}; }
 };
 
+/// 1 / x^n for n of 1 or more, 1 otherwise: the scale of a label's decimals.
+double my_pow_trend(double x, int n);
+/// An integer, or a real with two decimals.
 Label NumberLabel(float value, bool real);
 /// Three numbers of two digits, between colons or, for a date, slashes.
 Label MomentLabel(std::uint8_t a, std::uint8_t b, std::uint8_t c, bool date);

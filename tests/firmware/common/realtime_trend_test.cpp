@@ -17,7 +17,7 @@ using test::SetRegister;
 
 /// A real-time trend of 200 x 150 pixels over 100 points, its span in the double word of D0000
 /// and D0001, with one pen on D0010.
-test::Bytes TrendObject() {
+test::Bytes TrendObject(std::uint16_t points = 100) {
   formats::ObjectRecord head;
   head.kind = formats::ObjectTypeCode::Trend;
   head.rect = {0, 0, 199, 149};
@@ -29,7 +29,7 @@ test::Bytes TrendObject() {
                                          .yLabels = 0,
                                          .yMin = 0,
                                          .yMax = 100,
-                                         .plotPoints = 100});
+                                         .plotPoints = points});
   formats::RealTimeTrendHead trend{.spanFromTag = 1, .messageColour = 4};
   trend.spanTag.operand = {.letter = formats::OperandLetter::DataDoubleWord, .number = 0};
   test::Append(body, trend);
@@ -47,7 +47,8 @@ class RealTimeTrend : public test::LoggerTest {
     SetRegister(1, static_cast<std::uint16_t>(seconds >> 16));
   }
 
-  RealTimeTrend() : object_(TrendObject()), surface_(frame_.data(), {200, 150}) {}
+  explicit RealTimeTrend(std::uint16_t points = 100)
+      : object_(TrendObject(points)), surface_(frame_.data(), {200, 150}) {}
 
   bool Draw() {
     const ObjectState state{.record = &formats::RecordAt<formats::ObjectRecord>(object_.data()),
@@ -113,6 +114,25 @@ TEST_F(RealTimeTrend, DrawsOnceAClockSecondAndMovesItsPaperByTheSecondsGone) {
   RequestTrendRedraw();
   EXPECT_TRUE(Draw());
   EXPECT_EQ(PenPixels(), first);
+}
+
+struct RealTimeTrendWithoutPoints : RealTimeTrend {
+  RealTimeTrendWithoutPoints() : RealTimeTrend(0) {}
+};
+
+TEST_F(RealTimeTrendWithoutPoints, StillPlotsAPointAtTheRightEdge) {
+  Start({});
+  SetRegister(10, 50);
+  SetSpan(60);
+  ASSERT_TRUE(Draw());
+  EXPECT_GT(PenPixels(), 0);
+}
+
+TEST(TrendLabels, ScaleTheirDecimalsAndWriteIntegersOrReals) {
+  EXPECT_DOUBLE_EQ(trend::my_pow_trend(10, 3), 0.001);
+  EXPECT_EQ(trend::my_pow_trend(10, 0), 1);
+  EXPECT_EQ(trend::NumberLabel(-12.5f, true).View(), "-12.50");
+  EXPECT_EQ(trend::NumberLabel(250, false).View(), "250");
 }
 
 }  // namespace
