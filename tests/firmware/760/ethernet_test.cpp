@@ -21,14 +21,18 @@
 #include "emulator/boards/tap_link.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "formats/application_header.h"
 #include "formats/down_up.h"
 #include "formats/flash_map.h"
 #include "formats/network_settings.h"
+#include "formats/pc_link.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
 #include "studio/transfer/ethernet_channel.h"
 #include "studio/transfer/ethernet_steps.h"
+#include "studio/transfer/logged_data.h"
+#include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
@@ -562,6 +566,88 @@ TEST_F(EthernetTransfer, UploadsTheApplicationFromTheRunningPanelWhichThenRestar
   EXPECT_EQ(os::ReadFile(uploaded).ValueOr({}), application);
   EXPECT_EQ(view.frames, int(formats::DownUpFrames(std::uint32_t(application.size()))));
   EXPECT_TRUE(RunUntilStarted(30)) << "the panel restarts after an application's upload";
+}
+
+/// A 522 whose project logs D0000 each second, on the network.
+class EthernetLogger : public EthernetTransfer {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<orvek::test::TemporaryHome>();
+    app = std::make_unique<model::Application>(test::LoggingApplication(522));
+    images = test::BuildPanelImages(*home, *app);
+    const auto image = test::ApplicationImage(*home, *app);
+    const std::uint32_t panelPart =
+        formats::RecordAt<formats::CommonHeader>(image.data()).panelPartLength;
+    application.assign(image.begin(), image.begin() + panelPart);
+  }
+  static void TearDownTestSuite() {
+    app.reset();
+    EthernetTransfer::TearDownTestSuite();
+  }
+
+  /// Runs Orvek32's "Application + Logged data" upload: the logged data, or none.
+  std::optional<Bytes> UploadLoggedData(const orvek::test::TemporaryFolder& folder) {
+    const transfer::EthernetFiles files{.uploadImage = folder.Get() / "upld_ovk.ovz",
+                                        .firmwareOrLoggedData = folder.Get() / "Logger.bin"};
+    orvek::test::ScriptedPrompts prompts;
+    bool done = false;
+    NoView view;
+    {
+      PcSteps pc([&] {
+        os::SystemClock clock;
+        transfer::EthernetSteps steps(prompts, view, clock);
+        done = steps.Upload(transfer::UploadChoice::ApplicationAndLoggedData, files,
+                            {kPanelAddress, 5001});
+      });
+      RunBeside(pc, 120);
+      EXPECT_TRUE(pc.Done());
+    }
+    EXPECT_EQ(prompts.TakeShown(),
+              (std::vector<std::string>{"Application received  successfully.",
+                                        "Logged data received successfully."}));
+    EXPECT_EQ(os::ReadFile(files.uploadImage).ValueOr({}), application);
+    if (!done) return std::nullopt;
+    return os::ReadFile(files.firmwareOrLoggedData).ValueOr({});
+  }
+
+  std::string Text(const Bytes& logged) {
+    std::optional<os::Notice> stopped;
+    return transfer::LoggedDataText(*app, logged, stopped);
+  }
+
+  inline static std::unique_ptr<model::Application> app;
+  inline static Bytes application;
+};
+
+TEST_F(EthernetLogger, UploadsBothPartsOfTheLoggedDataAndErasesThem) {
+  Open(formats::AddressMode::Fixed);
+  emulator::InstallImage(board_->Flash(), kLargeFlashMap.application, application);
+  ASSERT_TRUE(RunUntilStarted(30));
+  board_->Bus().Write16(Symbol("Data_Reg_Arry"), 4660);
+  Run(3000);
+  orvek::test::TemporaryFolder folder;
+  const std::optional<Bytes> logged = UploadLoggedData(folder);
+  ASSERT_TRUE(logged);
+  EXPECT_EQ(logged->size(), formats::kLoggerRamSize + kLargeFlashMap.loggerSizes[0])
+      << "the page in RAM, then the flash area of size code 0";
+  EXPECT_NE(Text(*logged).find(",04660,"), std::string::npos) << Text(*logged);
+
+  // The upload of the flash part restarts the panel; its erase clears what was logged.
+  ASSERT_TRUE(RunUntilStarted(30));
+  orvek::test::ScriptedPrompts prompts;
+  NoView view;
+  {
+    PcSteps pc([&] {
+      os::SystemClock clock;
+      EXPECT_TRUE(transfer::EraseUnitLogger(view, clock, kPanelAddress, 5001, 522));
+    });
+    RunBeside(pc, 60);
+  }
+  ASSERT_TRUE(RunUntilStarted(30)) << "restarted after the erase";
+  const std::optional<Bytes> after = UploadLoggedData(folder);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(Text(*after).find(",04660,"), std::string::npos)
+      << "only what was logged since the erase: " << Text(*after);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "tests/firmware/760/support/logging_application.h"
+
+#include <cstdio>
+#include <string>
+
+#include "studio/model/tag_lists.h"
+
+namespace orvek::firmware::test {
+
+namespace {
+
+model::TagId AddDataTag(model::Application& app, model::BlockId block, int n, std::string name) {
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  char address[8];
+  std::snprintf(address, sizeof address, "D%04d", n);
+  return app.tags
+      .InsertTagSorted(
+          model::InitTagRecord(formats::DataKind::Register, formats::TagAccess::ReadWrite, address,
+                               0, std::move(name), 2, 0, own, "D", block),
+          app.nodes)
+      .id;
+}
+
+}  // namespace
+
+model::Application LoggingApplication(model::ProductId product) {
+  model::Application app =
+      model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 26, 10, 0, 0},
+                            "English (United States)");
+  model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
+  const model::BlockId block =
+      own.blocks.Append({.start = "D0000", .size = 8, .registerPrefix = "D"}).id;
+  const model::TagId level = AddDataTag(app, block, 0, "Level");
+  const model::TagId speed = AddDataTag(app, block, 1, "Speed");
+  model::LoggerConfiguration& logger = app.logger;
+  logger.groupCount = 2;
+  model::LoggerGroup& continuous = logger.groups[0];
+  continuous.interval = {1, 0, 0};
+  continuous.channels[0] = level;
+  continuous.channels[1] = speed;
+  continuous.channelCount = 2;
+  continuous.printTexts[0] = "Tank";
+  continuous.printP2to5 = {0, 4, 0, 0};
+  continuous.printP6 = 1;
+  continuous.printTags.push_back({.tag = level, .label = "Level", .width = 6});
+  model::LoggerGroup& events = logger.groups[1];
+  events.mode = model::LoggingMode::OnEventBit;
+  events.eventTag = model::FindPanelTagByAddress(app, "s0032")->id;
+  events.tagOption = 0;
+  events.channels[0] = speed;
+  events.channelCount = 1;
+  app.unit.portFunctions[1] = formats::PortFunction::Printer;
+  app.unit.printer2 = {.baudRate = 4, .dataBits = 1, .parity = 0, .columns = 80, .lineEnd = 3};
+  model::Task print =
+      model::Task::Of(formats::TaskCode::KeyFunction,
+                      static_cast<std::uint8_t>(formats::KeyFunction::StartPrintingGroup));
+  print.value = 1;
+  print.port = 2;
+  app.List(model::ApplicationList::PowerOn).push_back(print);
+  return app;
+}
+
+}  // namespace orvek::firmware::test
