@@ -37,15 +37,6 @@ inline constexpr std::uint32_t kEraseRequest = 0x600070A0;
 inline constexpr std::uint8_t kEraseApplication = 0xFF;
 }  // namespace hand_over
 
-/// The flash chip: that of the 760 boards with 4 MB, 64-KB blocks and 8-KB blocks from
-/// `kParameterBlocks` up.
-namespace flash {
-inline constexpr std::uint8_t kDevice = 0xC4;
-inline constexpr std::uint32_t kBlockSize = 0x10000;
-inline constexpr std::uint32_t kParameterBlocks = 0x3F0000;
-inline constexpr std::uint32_t kParameterBlockSize = 0x2000;
-}  // namespace flash
-
 /// The touch calibration block: four bytes.
 struct TouchCalibration {
   std::uint8_t xSpan;
@@ -218,7 +209,8 @@ inline constexpr std::uint32_t kPeripheralClock = 0xFFFE2024;  ///< 1 = the cloc
 inline constexpr std::uint32_t kPeripheralClock2 = 0xFFFE2028;
 inline constexpr std::uint32_t kUartClock = 0xFFFE2030;
 /// How inputs 1 to 4 trigger: two bits each (input 1 bits 0-1, 2 bits 14-15, 3 bits 12-13, 4
-/// bits 10-11); 0 leaves the input's edges unlatched.
+/// bits 10-11). 1 latches the input's release, 3 both edges, 0 and 2 the input going on, so that
+/// an input whose bits the firmware cleared still latches what the input scan counts.
 inline constexpr std::uint32_t kInputTrigger = 0xFFFE2080;
 /// Writing an input's bit clears its latched edge.
 inline constexpr std::uint32_t kLatchClear = 0xFFFE2084;

@@ -47,12 +47,6 @@ inline constexpr std::uint16_t kDeviceFamily = 0x2200;
 /// changes with every read. Once the operation is over, reads return the contents again.
 inline constexpr std::uint16_t kPollingBit = 0x80;
 inline constexpr std::uint16_t kToggleBit = 0x40;
-/// The 4-MB chip of the small-flash boards has 64-KB blocks and, from `kSmallChipParameterBlocks`
-/// up, 8-KB blocks. It reports this device code.
-inline constexpr auto kSmallChipDevice = static_cast<std::uint8_t>(FlashDevice::FourMegabytes);
-inline constexpr std::uint32_t kSmallChipBlockSize = 0x10000;
-inline constexpr std::uint32_t kSmallChipParameterBlocks = 0x3F0000;
-inline constexpr std::uint32_t kSmallChipParameterBlockSize = 0x2000;
 inline constexpr std::uint32_t kProgramMicroseconds = 10;
 inline constexpr std::uint32_t kEraseMilliseconds = 500;
 }  // namespace flash

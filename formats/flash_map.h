@@ -153,8 +153,26 @@ enum class FlashDevice : std::uint8_t {
   FourMegabytes = 0xC4,
 };
 
-/// The size of an erase block, or 0 for a chip that is not known. The 4-MB chip's blocks are
-/// 64 KB but for its top 64 KB, which it divides into 8-KB blocks (`EraseBlockSizeAt`).
+/// A flash chip's erase blocks: `blockSize` each, but from `smallBlocksStart` up, where they are
+/// `smallBlockSize`.
+struct FlashChip {
+  FlashDevice device;
+  std::uint32_t size;
+  std::uint32_t blockSize;
+  std::uint32_t smallBlocksStart;
+  std::uint32_t smallBlockSize;
+};
+
+/// The 4-MB chip of the 760 boards with the small flash and of the 285/545 boards: 64-KB blocks,
+/// and its top 64 KB in 8-KB blocks.
+inline constexpr FlashChip kFourMegabyteChip = {.device = FlashDevice::FourMegabytes,
+                                                .size = 0x400000,
+                                                .blockSize = 0x10000,
+                                                .smallBlocksStart = 0x3F0000,
+                                                .smallBlockSize = 0x2000};
+
+/// The size of an erase block, or 0 for a chip that is not known. On the 4-MB chip it is the size
+/// of its large blocks (`EraseBlockSizeAt`).
 constexpr std::uint32_t EraseBlockSize(FlashDevice device) {
   switch (device) {
     case FlashDevice::SmallBlocks:
@@ -162,14 +180,16 @@ constexpr std::uint32_t EraseBlockSize(FlashDevice device) {
     case FlashDevice::LargeBlocks:
       return 0x40000;
     case FlashDevice::FourMegabytes:
-      return 0x10000;
+      return kFourMegabyteChip.blockSize;
   }
   return 0;
 }
 
-/// The size of the erase block that holds `address`.
+/// The size of the erase block that holds `address`, or 0 for a chip that is not known.
 constexpr std::uint32_t EraseBlockSizeAt(FlashDevice device, std::uint32_t address) {
-  if (device == FlashDevice::FourMegabytes && address >= 0x3F0000) return 0x2000;
+  if (device == kFourMegabyteChip.device && address >= kFourMegabyteChip.smallBlocksStart) {
+    return kFourMegabyteChip.smallBlockSize;
+  }
   return EraseBlockSize(device);
 }
 

@@ -26,13 +26,7 @@ constexpr std::string_view kEepromFile = "eeprom.bin";
 constexpr std::string_view kBatteryRamFile = "battery-ram.bin";
 
 FlashGeometry GeometryOf(const BoardModel& model) {
-  if (model.SmallFlash()) {
-    return {.size = model.flash->flashSize,
-            .blockSize = board::flash::kSmallChipBlockSize,
-            .smallBlocksStart = board::flash::kSmallChipParameterBlocks,
-            .smallBlockSize = board::flash::kSmallChipParameterBlockSize,
-            .device = board::flash::kSmallChipDevice};
-  }
+  if (model.SmallFlash()) return ChipGeometry(formats::kFourMegabyteChip);
   const auto device = formats::FlashDevice::LargeBlocks;
   return {.size = model.flash->flashSize,
           .blockSize = formats::EraseBlockSize(device),

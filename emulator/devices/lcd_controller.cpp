@@ -63,12 +63,16 @@ LcdPicture LcdController::Picture() const {
                         raster::kBlackRgb);
   if (!On() || !backlight_) return picture;
   const unsigned bits = BitsPerPixel();
+  const bool monochrome = bits != 16 && (control_ & lcd::kGrey);
   const std::uint32_t rowBytes = std::uint32_t(picture.width) * bits / 8;
   for (int y = 0; y < picture.height; ++y) {
     const std::uint32_t row = upperBase_ + std::uint32_t(y) * rowBytes;
     for (int x = 0; x < picture.width; ++x) {
+      std::uint16_t entry = PixelAt(row, bits, x);
+      // A monochrome panel has one intensity a pixel: the entry's first five bits, its red.
+      if (monochrome) entry = std::uint16_t((entry & 0x1F) * 0x421);
       picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] =
-          raster::FromRgb555(PixelAt(row, bits, x) & 0x7FFF);
+          raster::FromRgb555(entry & 0x7FFF);
     }
   }
   return picture;

@@ -1,5 +1,6 @@
 // The LCD controller: it shows a frame from memory, in the size that its timing words give, at 4,
-// 8 or 16 bits a pixel. The backlight is a GPIO line.
+// 8 or 16 bits a pixel; a monochrome panel shows each palette entry's red field as a grey. The
+// backlight is a GPIO line.
 #pragma once
 
 #include <array>

@@ -11,6 +11,7 @@
 
 #include "emulator/cpu/address_space.h"
 #include "emulator/devices/event_queue.h"
+#include "formats/flash_map.h"
 
 namespace orvek::emulator {
 
@@ -25,6 +26,15 @@ struct FlashGeometry {
   std::uint32_t BlockStart(std::uint32_t address) const;
   std::uint32_t BlockSizeAt(std::uint32_t address) const;
 };
+
+/// The geometry of a chip of the boards.
+constexpr FlashGeometry ChipGeometry(const formats::FlashChip& chip) {
+  return {.size = chip.size,
+          .blockSize = chip.blockSize,
+          .smallBlocksStart = chip.smallBlocksStart,
+          .smallBlockSize = chip.smallBlockSize,
+          .device = std::uint8_t(chip.device)};
+}
 
 class NorFlash : public BusDevice {
  public:

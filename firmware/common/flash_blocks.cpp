@@ -5,12 +5,14 @@
 namespace orvek::firmware {
 namespace {
 
+formats::FlashDevice device{};
 std::uint32_t blockSize = 0;
 
 }  // namespace
 
 bool InitializeMemoryMap() {
-  blockSize = formats::EraseBlockSize(formats::FlashDevice{board::FlashDeviceCode()});
+  device = formats::FlashDevice{board::FlashDeviceCode()};
+  blockSize = formats::EraseBlockSize(device);
   return blockSize != 0;
 }
 
@@ -22,10 +24,18 @@ AreaBlocks BlocksOf(const formats::FlashArea& area) {
   return {.count = count, .last = area.start + (count - 1) * blockSize};
 }
 
+// A chip whose top blocks are smaller erases them one by one: an erase at a block's address
+// clears that block alone.
 bool EraseFlashRange(std::uint32_t start, std::uint32_t end) {
-  if (blockSize == 0 || start % blockSize != 0 || end % blockSize != 0) return false;
+  if (blockSize == 0) return false;
+  // The end must close the block below it.
+  if (start % formats::EraseBlockSizeAt(device, start) != 0 ||
+      end % formats::EraseBlockSizeAt(device, end > start ? end - 1 : end) != 0) {
+    return false;
+  }
   bool erased = true;
-  for (std::uint32_t block = start; block < end; block += blockSize) {
+  for (std::uint32_t block = start; block < end;
+       block += formats::EraseBlockSizeAt(device, block)) {
     board::ToggleWdi();
     erased = board::EraseFlashBlock(block) && erased;
     board::ToggleWdi();

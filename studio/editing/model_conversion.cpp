@@ -90,24 +90,22 @@ bool Confirmed(os::Prompts& prompts, std::string_view text) {
 /// The target's menus follow from its id; what the project itself gains is done here.
 ConversionResult Converted(model::Application& app, ProductId target, bool serialOnly) {
   ChangeProductId(app, target);
-  return {.closeDialog = true, .converted = true, .serialModeOnly = serialOnly};
+  return {
+      .closeDialog = true, .converted = true, .markChanged = true, .serialModeOnly = serialOnly};
 }
+
+/// The panel groups' dialog closed on the model in use: the project counts as changed all the
+/// same.
+constexpr ConversionResult kClosedUnconverted{.closeDialog = true, .markChanged = true};
 
 }  // namespace
 
 ConversionForm ConversionFormOf(ProductId id) {
-  if (model::IsModel760Family(id)) return ConversionForm::Panel760;
-  switch (id) {
-    case 646:
-    case 647:
-    case 686:
-    case 687:
-    case 688:
-    case 721:
-      return ConversionForm::Panel760;
-    default:
-      return ConversionForm::Tuk;
+  // 722 is a big graphic panel too, but no group of the dialog holds it.
+  if (model::IsModel760Family(id) || (model::IsBigGraphicBase(id) && id != 722)) {
+    return ConversionForm::Panel760;
   }
+  return ConversionForm::Tuk;
 }
 
 ConversionChoices FillConversionModelList(const model::Application& app,
@@ -136,8 +134,8 @@ ConversionChoices FillConversionModelList(const model::Application& app,
     }
   }
   for (const GroupPanel& panel : GroupPanelsOf(id)) choices.names.emplace_back(panel.name);
-  // The second entry, as the list has always opened; a one-entry list opens on its only one.
-  if (!choices.names.empty()) choices.selected = choices.names.size() > 1 ? 1 : 0;
+  // The list opens on its second entry; a one-entry list has none, and opens with nothing chosen.
+  if (choices.names.size() > 1) choices.selected = 1;
   return choices;
 }
 
@@ -198,11 +196,10 @@ ConversionResult ConvertWithinPanelGroup(model::Application& app, int chosen,
   const bool serialOnly = *target == 523 || *target == 646 || *target == 686 || *target == 721;
   if (model::IsModel760Family(current)) {
     if (!Confirmed(prompts, *target == 524 ? kKeypadConfirmation : kConfirmation)) return {};
-    if (*target == current) return {.closeDialog = true};
+    if (*target == current) return kClosedUnconverted;
     return Converted(app, *target, serialOnly);
   }
-  if (*target == current) return {.closeDialog = true};
-  if (!Confirmed(prompts, kConfirmation)) return {};
+  if (*target == current || !Confirmed(prompts, kConfirmation)) return kClosedUnconverted;
   return Converted(app, *target, serialOnly);
 }
 

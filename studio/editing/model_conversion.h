@@ -26,11 +26,13 @@ struct ConversionChoices {
 ConversionChoices FillConversionModelList(const model::Application& app,
                                           const model::ProductList& list);
 
-/// What OK did: whether the dialog closes, the model changed, and the transfers go back to the
-/// serial line (the chosen model has no other).
+/// What OK did: whether the dialog closes, the model changed, the project counts as changed (the
+/// panel groups' dialog marks it so whenever it closes), and the transfers go back to the serial
+/// line (the chosen model has no other).
 struct ConversionResult {
   bool closeDialog = false;
   bool converted = false;
+  bool markChanged = false;
   bool serialModeOnly = false;
 };
 
@@ -40,7 +42,8 @@ ConversionResult ConvertToTukVariant(model::Application& app, const model::Produ
                                      const std::optional<std::string>& chosen,
                                      os::Prompts& prompts);
 
-/// OK in "CONVERT_760" with the chosen line of its list. Refusals and a No keep the dialog open.
+/// OK in "CONVERT_760" with the chosen line of its list. Refusals, and a No in the 760 family,
+/// keep the dialog open; the 290, 550 and 720 groups close it on a No as well.
 ConversionResult ConvertWithinPanelGroup(model::Application& app, int chosen, os::Prompts& prompts);
 
 /// The target of "CONVERT_760"'s line: 523, 522, 525 or 524 in the 760 family; 646 or 647,

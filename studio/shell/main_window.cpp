@@ -420,10 +420,7 @@ void MainWindow::NewApplication() {
     const appfile::ImageServices services{installation_, objects_, prompts_};
     if (!prompts_.Report(appfile::ImportPasswordScreenData(app, services, library))) return;
   }
-  if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(app.productId)) ||
-      (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(app.productId))) {
-    mode_ = CommunicationMode::Serial;
-  }
+  KeepCommunicationModeOfModel(app.productId);
   if (!model::BuildAvailablePLCDriverFile(installation_, app.productId)) {
     prompts_.Notify({"Failed to create 'orvk_avl.PLC' file.", "Error"});
   }
@@ -721,12 +718,23 @@ void MainWindow::ConvertApplication() {
   model::Application& app = *session_.App();
   const editing::ConversionResult result =
       setup::RunConversionDialog(this, prompts_, installation_, app);
+  if (!result.markChanged) return;
+  session_.MarkChanged();
   if (!result.converted) return;
   if (result.serialModeOnly) mode_ = CommunicationMode::Serial;
+  KeepCommunicationModeOfModel(app.productId);
   lastProductId_ = app.productId;
-  (void)model::BuildAvailablePLCDriverFile(installation_, lastProductId_);
-  session_.MarkChanged();
+  if (!model::BuildAvailablePLCDriverFile(installation_, lastProductId_)) {
+    prompts_.Notify({"Failed to create 'orvk_avl.PLC' file.", "Error"});
+  }
   UpdateMenusForApplication();
+}
+
+void MainWindow::KeepCommunicationModeOfModel(model::ProductId id) {
+  if ((mode_ == CommunicationMode::Usb && !model::ModelHasUSBPort(id)) ||
+      (mode_ == CommunicationMode::Ethernet && !model::ModelHasEthernetPort(id))) {
+    mode_ = CommunicationMode::Serial;
+  }
 }
 
 void MainWindow::ChooseComPort() { setup::ShowComPortDialog(this, transfer_.portIndex); }

@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow {
   /// The settings that the ASCII keypads to come start from, in the ASCII keypad's sheet.
   void EditAsciiKeypadSettings();
   void ChooseCommunicationMode();
+  /// Back to the serial line when the model has no port for the transfers' mode.
+  void KeepCommunicationModeOfModel(model::ProductId id);
   /// Moves the project to another model of its family.
   void ConvertApplication();
   /// The report of the project, on the printer chosen.

@@ -84,6 +84,7 @@ void MainWindow::PrintApplication() {
   PrintAbortWindow abort(this);
   abort.show();
   bool printedLogged = false;
+  std::optional<os::Notice> damaged;
   {
     PrinterSurface surface(*printer, app, installation_.WorkingFolder(),
                            [&abort] { return abort.Aborted(); });
@@ -92,8 +93,8 @@ void MainWindow::PrintApplication() {
     if (finished && printSelection_.loggedData) {
       const Result<Bytes> logged =
           os::ReadFile(installation_.WorkingFolder() / transfer::kLoggedDataFile);
-      printedLogged =
-          report.PrintLoggedData(logged.ValueOr({}), printSelection_.from, printSelection_.to);
+      printedLogged = report.PrintLoggedData(logged.ValueOr({}), printSelection_.from,
+                                             printSelection_.to, damaged);
     }
     surface.Finish();
   }
@@ -101,7 +102,10 @@ void MainWindow::PrintApplication() {
   abort.Finished();
   abort.close();
   printSelection_.chosenScreens.clear();
-  if (printSelection_.loggedData && !printedLogged && !aborted) {
+  if (aborted) return;
+  // What was printed ends where the logged data are damaged; the user is told so.
+  if (damaged) prompts_.Notify(*damaged);
+  if (printSelection_.loggedData && !printedLogged) {
     prompts_.Notify({"No logged data found for selected printing date.", "Information"});
   }
 }

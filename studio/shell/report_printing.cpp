@@ -555,7 +555,8 @@ void ReportPrinter::PrintAlarmList() {
   surface_.EndDocument();
 }
 
-bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate to) {
+bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate to,
+                                    std::optional<os::Notice>& stopped) {
   m_ = surface_.Metrics();
   const model::LoggerConfiguration& logger = app_.logger;
   const int groups = std::clamp(logger.groupCount, 0, model::kLoggerGroups);
@@ -573,8 +574,8 @@ bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate t
   bool started = false;
   bool printed = false;
   for (int g = 0; g < groups && !surface_.Aborted(); ++g) {
+    // A group's columns may come from the print tags of any group.
     const model::LoggerGroup& group = logger.groups[g];
-    if (group.printTags.empty()) continue;
     struct Column {
       std::size_t channel;
       const model::LoggerPrintTag* print;
@@ -595,9 +596,10 @@ bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate t
       surface_.Text(left, y, date);
       surface_.Text(timeX, y, time);
       int x = timeX + group.printP6 * cw;
-      for (std::size_t c = 0; c < values.size() && c < columns.size(); ++c) {
-        surface_.Text(x, y, values[c]);
-        x += columns[c].print->width * cw;
+      // The pause's mark stands in the first value column, even where the group has no column.
+      for (std::size_t c = 0; c < values.size() && (c == 0 || c < columns.size()); ++c) {
+        if (!values[c].empty()) surface_.Text(x, y, values[c]);
+        if (c < columns.size()) x += columns[c].print->width * cw;
       }
       y += lh;
     };
@@ -639,8 +641,8 @@ bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate t
       ++onPage;
       printed = true;
     };
-    std::optional<os::Notice> stopped;
-    for (const transfer::LoggedRun& run : transfer::LoggedRunsOf(app_, logged, g, stopped)) {
+    std::optional<os::Notice> damaged;
+    for (const transfer::LoggedRun& run : transfer::LoggedRunsOf(app_, logged, g, damaged)) {
       if (surface_.Aborted()) break;
       // One mark for all the samples that a pause left out, before the first one after it.
       bool pauseMarked = !run.afterPause;
@@ -663,6 +665,7 @@ bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate t
       }
     }
     if (onPage >= 0) foot();
+    if (damaged && !stopped) stopped = damaged;
   }
   if (started) surface_.EndDocument();
   return printed;

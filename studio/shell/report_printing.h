@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/os/bytes.h"
+#include "platform/os/prompts.h"
 #include "platform/os/status.h"
 #include "studio/model/application.h"
 
@@ -121,8 +122,10 @@ class ReportPrinter {
   void PrintScreenKeys();
   void PrintAlarmList();
   /// The logged data of the uploaded logger memory dated from `from` to `to`, with its own page
-  /// count; false when no row was printed.
-  bool PrintLoggedData(ByteView logged, PrintDate from, PrintDate to);
+  /// count; false when no row was printed. A damaged page head ends its group's rows there, and
+  /// `stopped` then tells the user why.
+  bool PrintLoggedData(ByteView logged, PrintDate from, PrintDate to,
+                       std::optional<os::Notice>& stopped);
 
  private:
   class Lines;

@@ -72,6 +72,17 @@ Result<Bytes> ReadInput(const OlderDownload& download, const std::optional<Path>
   return bytes;
 }
 
+/// The small models place each frame by a 16-bit offset: an image that would pass its last
+/// place is refused before the panel is sent any of it, as it would wrap onto what came first.
+Status CheckLoadOffsets(const OlderDownload& download, const Bytes& input) {
+  const bool application = download.image == OlderImage::Application;
+  const std::size_t count = application ? download.imageSize : input.size();
+  const std::size_t start = application ? formats::kOlderApplicationOffset : 0;
+  if (start + count <= std::size_t{0x10000}) return {};
+  return Failure(application ? "\nApplication is too large for the unit.\nCan not proceed."
+                             : "\nDriver file is too large for the unit.\nCan not proceed.");
+}
+
 std::string DriverNameOf(const OlderDownload& download, int driver) {
   const auto found = model::FindDriver(download.drivers, driver);
   return found ? found->name : "";
@@ -222,6 +233,9 @@ OlderDownloadOutcome DownloadOlderModelThread(TransferSession& session,
   if (!asksForDriver) {
     input = ReadInput(download, download.driverFile, true);
     if (!input) return Fail(session, input.Why().text);
+    if (Status fits = CheckLoadOffsets(download, *input); !fits) {
+      return Fail(session, fits.Why().text);
+    }
   }
 
   const std::uint8_t command = CommandOf(download.image);
@@ -239,6 +253,9 @@ OlderDownloadOutcome DownloadOlderModelThread(TransferSession& session,
         answer == formats::kOlderBootCode ? download.olderBootDriverFile : download.driverFile,
         true);
     if (!input) return Fail(session, input.Why().text);
+    if (Status fits = CheckLoadOffsets(download, *input); !fits) {
+      return Fail(session, fits.Why().text);
+    }
   } else if (answer != command) {
     return Fail(session, kNotResponding);
   }

@@ -137,12 +137,7 @@ Board285::Board285(const Model285& model, StateFolder state)
       timer2_(queue_, vic_.SourceLine(board::source::kTimer2)),
       uart1_(queue_, vic_.SourceLine(board::source::kUart1)),
       uart2_(queue_, vic_.SourceLine(board::source::kUart2)),
-      flash_(queue_, bus_, board::kFlashBase,
-             {.size = board::kFlashSize,
-              .blockSize = board::flash::kBlockSize,
-              .smallBlocksStart = board::flash::kParameterBlocks,
-              .smallBlockSize = board::flash::kParameterBlockSize,
-              .device = board::flash::kDevice}),
+      flash_(queue_, bus_, board::kFlashBase, ChipGeometry(formats::kFourMegabyteChip)),
       watchdog_(queue_, [this] { ResetDevices(); }),
       lcd_(bus_),
       touch_(
@@ -321,6 +316,11 @@ const std::optional<BoardStop>& Board285::Run(PanelTime duration) {
 
 bool Board285::Peek(std::uint32_t address, std::span<std::uint8_t> bytes) const {
   return PeekBus(bus_, address, bytes);
+}
+
+bool Board285::LedLit(std::size_t led) const {
+  return led == 0 && gpio_.Output(Port::F, board::line::kRunLamp) &&
+         gpio_.Level(Port::F, board::line::kRunLamp);
 }
 
 // Input 0 and inputs 5 on are bits of the input port; inputs 1 to 4 are the lines that may

@@ -135,6 +135,9 @@ class Board285 final : public PanelBoard {
   TouchController* Touch() override { return &touch_; }
   bool HasBuzzer() const override { return true; }
   bool BuzzerSounding() const override { return buzzer_.Sounding(); }
+  /// One lamp, the run lamp, lit while the firmware drives its line on port F high.
+  std::size_t Leds() const override { return 1; }
+  bool LedLit(std::size_t led) const override;
 
   /// Holds digital input `n` (0 to 23) on or lets it go. Inputs 1 to 4 also latch their edges
   /// for the interrupt controller and show on port H.

@@ -154,5 +154,33 @@ TEST_F(Line285Download, AnEraseRequestErasesTheApplicationAndLeavesTheLoggersPag
   }
 }
 
+// The firmware has answered the PC's command and jumps to address 0 with the command and the port
+// in internal RAM: the boot loader speaks first, on that port alone, and the part arrives.
+TEST_F(Line285Download, TheHandedOverCommandIsServedOnThePortThatTheFirmwareNames) {
+  for (const std::uint8_t port : {board::hand_over::kPort1, board::hand_over::kPort2}) {
+    SCOPED_TRACE(int(port));
+    MakeBlank("285f");
+    const std::vector<std::uint8_t> application = RandomImage(3000, port);
+    test::PcLinkSender one(board_->Uart1());
+    test::PcLinkSender two(board_->Uart2());
+    test::PcLinkSender& pc = port == board::hand_over::kPort1 ? one : two;
+    test::PcLinkSender& other = port == board::hand_over::kPort1 ? two : one;
+    pc.QueuePart(PcLinkCommand::Application, application, false, k285);
+    pc.Start();
+    const auto cell = [&](std::uint32_t address) -> std::uint8_t& {
+      return board_->InternalRam()[address - board::kInternalRamBase];
+    };
+    cell(board::hand_over::kCommand) = std::uint8_t(PcLinkCommand::Application);
+    cell(board::hand_over::kPort) = port;
+    board_->StartProcessor(0);
+    RunUntil(pc);
+    EXPECT_TRUE(other.Answers().empty()) << "the other port heard the boot loader";
+    EXPECT_TRUE(Holds(board_->FlashLayout().application));
+    EXPECT_TRUE(std::equal(application.begin(), application.end(), &Flash()[0x50000]));
+    EXPECT_EQ(cell(board::hand_over::kCommand), 0) << "the hand-over is taken once";
+    EXPECT_EQ(cell(board::hand_over::kPort), 0);
+  }
+}
+
 }  // namespace
 }  // namespace orvek::emulator

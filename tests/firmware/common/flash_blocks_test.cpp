@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "firmware/common/logger_memory.h"
 #include "firmware/common/pc_link.h"
 #include "formats/flash_map.h"
@@ -76,6 +79,29 @@ TEST(FlashBlocks, AFailedLoggerEraseIsNotReportedAsSuccess) {
   EXPECT_THROW(pclink::IbmComm(), test::HandedOver);
   EXPECT_TRUE(Board().erasedBlocks.empty());
   pclink::handshakes[0].count = 5;
+}
+
+// An erase at the address of one of the chip's 8-KB blocks clears that block alone: a range over
+// them takes each block's address.
+TEST(FlashBlocks, TheFourMegabyteChipErasesItsSmallBlocksOneByOne) {
+  test::ResetBoard();
+  Board().deviceCode = 0xC4;
+  ASSERT_TRUE(InitializeMemoryMap());
+  EXPECT_EQ(FlashBlockSize(), 0x10000u);
+  EXPECT_TRUE(EraseFlashRange(0x3E0000, 0x400000));
+  std::vector<std::uint32_t> expected = {0x3E0000};
+  for (std::uint32_t block = 0x3F0000; block < 0x400000; block += 0x2000) {
+    expected.push_back(block);
+  }
+  EXPECT_EQ(Board().erasedBlocks, expected);
+
+  Board().erasedBlocks.clear();
+  EXPECT_TRUE(EraseFlashRange(0x3F4000, 0x3F6000)) << "the touch calibration's block";
+  EXPECT_EQ(Board().erasedBlocks, std::vector<std::uint32_t>{0x3F4000});
+  Board().erasedBlocks.clear();
+  EXPECT_FALSE(EraseFlashRange(0x3F1000, 0x3F4000)) << "not on a block's start";
+  EXPECT_FALSE(EraseFlashRange(0x3D0000, 0x3E8000)) << "not on a block's end";
+  EXPECT_TRUE(Board().erasedBlocks.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "firmware/common/logger_memory.h"
+#include "formats/flash_map.h"
 #include "formats/pc_link.h"
 #include "tests/firmware/common/fake_board.h"
 
@@ -143,6 +144,24 @@ TEST_F(Upload, RestartsAfterTheBuildsSilence) {
     EXPECT_GE(Board().time, silence);
     EXPECT_LT(Board().time, silence + 10u);
   }
+}
+
+// The f layout of the 285/545 boards keeps the application's length outside its area; the end of
+// the area holds application bytes, here ones that would read as a length it can hold.
+TEST_F(Upload, TakesTheApplicationsLengthWhereItsLayoutKeepsIt) {
+  Board().variant.flash = &formats::kLine285FLayoutFlashMap;
+  const formats::FlashArea& area = formats::kLine285FLayoutFlashMap.application;
+  ASSERT_NE(area.TrailerAddress(), area.End() - 16);
+  Board().Write(area.End() - 16, {0x10, 0x00, 0x00, 0x00});
+  DownloadApplication(2001);
+  std::vector<std::uint8_t> answers(5, formats::kFrameAccepted);
+  answers.push_back(formats::kEndOfSession);
+  EXPECT_TRUE(Run(answers));
+  std::size_t at = 1;
+  const Stream stream = ReadStream(Sent(), at, 2, formats::UploadFrame::kDataLength);
+  EXPECT_EQ(stream.frames.size(), 3u);
+  EXPECT_TRUE(stream.ended);
+  EXPECT_EQ(at, Sent().size());
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ TEST_F(ModelConversion, The285ListOffersItsReleasedModelsAndTheBigPanelsByName) 
                                          "Orvek290N", "Orvek290E"));
   EXPECT_EQ(choices.selected, 1);
   EXPECT_EQ(ConversionFormOf(641), ConversionForm::Tuk);
+  EXPECT_EQ(ConversionFormOf(722), ConversionForm::Tuk) << "a big panel of no group";
 
   for (const auto& [name, id] :
        {std::pair{"Orvek290N", 646u}, std::pair{"Orvek290E", 647u}, std::pair{"Tuk 285 C", 643u}}) {
@@ -80,10 +81,10 @@ TEST_F(ModelConversion, The285ListOffersItsReleasedModelsAndTheBigPanelsByName) 
 
 TEST_F(ModelConversion, NoChoiceOrANameWithoutNumberChangesNothing) {
   model::Application app = model::sample::Bare(821);
-  // A one-entry list opens on its only entry, and OK with nothing chosen asks nothing.
+  // A one-entry list has no second entry to open on, and OK with nothing chosen asks nothing.
   const model::ProductList one{
       os::Profile("[10]\nModelCount=1\nModel1=Orvek 10\nStatus1=Release\n")};
-  EXPECT_EQ(FillConversionModelList(app, one).selected, 0);
+  EXPECT_EQ(FillConversionModelList(app, one).selected, -1);
   EXPECT_EQ(FillConversionModelList(app, model::ProductList{}).selected, -1);
   EXPECT_FALSE(ConvertToTukVariant(app, list, std::nullopt, prompts).closeDialog);
 
@@ -195,9 +196,17 @@ TEST_F(ModelConversion, TheGroupsAskOnlyForAnotherModel) {
   prompts.TakeShown();
   model::Application same = model::sample::Bare(686);
   const ConversionResult result = ConvertWithinPanelGroup(same, 0, prompts);
-  EXPECT_TRUE(result.closeDialog);
+  EXPECT_TRUE(result.closeDialog && result.markChanged);
   EXPECT_FALSE(result.converted);
   EXPECT_TRUE(prompts.TakeShown().empty()) << "the model in use is chosen without a question";
+
+  // A No keeps the model, but the dialog closes on it as on a Yes.
+  model::Application kept = model::sample::Bare(646);
+  prompts.WillAnswer(Answer::No);
+  const ConversionResult declined = ConvertWithinPanelGroup(kept, 1, prompts);
+  EXPECT_TRUE(declined.closeDialog && declined.markChanged);
+  EXPECT_FALSE(declined.converted);
+  EXPECT_EQ(kept.productId, 646u);
 }
 
 TEST_F(ModelConversion, ThePanelsWithAThirdPortGainItsSystemTags) {

@@ -482,6 +482,34 @@ TEST_F(Orvek32, AConvertedProjectIsChangedAndReopensAsTheNewModel) {
   again.close();
 }
 
+TEST_F(Orvek32, AConversionToAModelWithoutUsbTakesTheTransfersBackToTheSerialLine) {
+  window.Session().StartNew(model::NewApplication(525, formats::Orientation::Horizontal, {}, ""));
+  const auto chooseMode = [&](const char* mode) {
+    WhenModal dialog([&](QDialog& modes) {
+      auto& button = Child<QRadioButton>(modes, mode);
+      if (!button.isChecked()) button.click();
+      Click(modes, "close");
+    });
+    window.HandleMainCommand(1020);
+    ASSERT_TRUE(dialog.Came());
+  };
+  chooseMode("USB");
+  WhenModal convert([&](QDialog& dialog) {
+    Child<QListWidget>(dialog, "801").setCurrentRow(1);
+    WhenModal sure(ClickOn("Yes"));
+    Click(dialog, "ok");
+  });
+  window.ActionOf(1009)->trigger();
+  ASSERT_EQ(window.Session().App()->productId, 522u);
+  WhenModal modes([&](QDialog& dialog) {
+    EXPECT_TRUE(Child<QRadioButton>(dialog, "Serial").isChecked());
+    EXPECT_FALSE(Child<QRadioButton>(dialog, "USB").isEnabled());
+    Click(dialog, "close");
+  });
+  window.HandleMainCommand(1020);
+  EXPECT_TRUE(modes.Came());
+}
+
 TEST_F(Orvek32, TheGlobalKeysListTheScreensThatGiveTheKeyTasksOfTheirOwn) {
   model::Application app = model::NewApplication(524, formats::Orientation::Horizontal, {}, "");
   for (const std::uint16_t number : {1, 2}) {

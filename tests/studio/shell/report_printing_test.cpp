@@ -214,6 +214,11 @@ class LoggedDataPrinting : public testing::Test {
     }
   }
 
+  /// The next runs go into the part of this group.
+  void InGroup(int group) {
+    at_ = std::size_t{formats::LoggedPartSize(unsigned(app.logger.groupCount))} * unsigned(group);
+  }
+
   model::Application app;
   Bytes logged;
   std::size_t at_ = 0;
@@ -227,8 +232,10 @@ TEST_F(LoggedDataPrinting, RowsWithinTheDatesAndOneMarkForAPause) {
   Run(8, 0, 0, {30}, 3, 1, 26);
   RecordingSurface surface(60);
   int pages = 9;
-  ASSERT_TRUE(
-      ReportPrinter(app, surface, pages).PrintLoggedData(logged, {31, 12, 2025}, {1, 1, 2026}));
+  std::optional<os::Notice> stopped;
+  ASSERT_TRUE(ReportPrinter(app, surface, pages)
+                  .PrintLoggedData(logged, {31, 12, 2025}, {1, 1, 2026}, stopped));
+  EXPECT_FALSE(stopped);
   ASSERT_EQ(surface.documents.size(), 1u);
   const RecordingSurface::Page& page = surface.documents[0].pages.at(0);
   EXPECT_THAT(RecordingSurface::Starting(page, "000"),
@@ -241,9 +248,50 @@ TEST_F(LoggedDataPrinting, RowsWithinTheDatesAndOneMarkForAPause) {
   EXPECT_EQ(page.texts.back(), "Page No : 1") << "the logged data count their own pages";
 
   RecordingSurface none(60);
-  EXPECT_FALSE(
-      ReportPrinter(app, none, pages).PrintLoggedData(logged, {1, 2, 2026}, {28, 2, 2026}));
+  EXPECT_FALSE(ReportPrinter(app, none, pages)
+                   .PrintLoggedData(logged, {1, 2, 2026}, {28, 2, 2026}, stopped));
   EXPECT_TRUE(none.documents.empty());
+}
+
+TEST_F(LoggedDataPrinting, AGroupTakesItsColumnsFromAnyGroupAndADamagedHeadIsTold) {
+  // The second group logs the same tags and has no print tags of its own.
+  app.logger.groupCount = 2;
+  app.logger.groups[1] = app.logger.groups[0];
+  app.logger.groups[1].printTags.clear();
+  Run(10, 0, 0, {10});
+  Run(25, 0, 0, {99});
+  InGroup(1);
+  Run(9, 0, 0, {20});
+  RecordingSurface surface(60);
+  int pages = 0;
+  std::optional<os::Notice> stopped;
+  ASSERT_TRUE(ReportPrinter(app, surface, pages)
+                  .PrintLoggedData(logged, {31, 12, 2025}, {31, 12, 2025}, stopped));
+  std::vector<std::string> values, labels;
+  for (const auto& page : surface.documents.at(0).pages) {
+    for (const std::string& text : RecordingSurface::Starting(page, "000")) values.push_back(text);
+    for (const std::string& text : RecordingSurface::Starting(page, "Sp")) labels.push_back(text);
+  }
+  EXPECT_THAT(values, ElementsAre("00010", "00020")) << "nothing from the damaged head on";
+  EXPECT_THAT(labels, ElementsAre("Speed", "Speed"));
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(stopped->text,
+            "Invalid start time found for page header, hence can not display next records.");
+}
+
+TEST_F(LoggedDataPrinting, APauseIsMarkedInAGroupWithoutColumns) {
+  app.logger.groups[0].channels[1] = app.logger.groups[0].channels[0];
+  Run(8, 0, 0, {1});
+  Run(9, 0, 0, {2});
+  RecordingSurface surface(60);
+  int pages = 0;
+  std::optional<os::Notice> stopped;
+  ASSERT_TRUE(ReportPrinter(app, surface, pages)
+                  .PrintLoggedData(logged, {31, 12, 2025}, {31, 12, 2025}, stopped));
+  const RecordingSurface::Page& page = surface.documents.at(0).pages.at(0);
+  EXPECT_THAT(RecordingSurface::Starting(page, "*"), ElementsAre("*"));
+  EXPECT_EQ(RecordingSurface::Starting(page, "31/12/25").size(), 2u);
+  EXPECT_FALSE(stopped);
 }
 
 TEST(ReportPrinting, APrintedReportReadsBackFromItsPdf) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -60,6 +61,9 @@ class ScriptedPanel {
     thread_ = std::thread([this] {
       for (const Step& step : steps_) {
         if (Take(step.count, 5s).size() < step.count) return;
+        // The line's speed as the PC set it, read from this end of the pair.
+        termios line{};
+        if (speed_ == 0 && ::tcgetattr(master_, &line) == 0) speed_ = ::cfgetospeed(&line);
         std::this_thread::sleep_for(step.delay);
         if (!step.answer.empty()) {
           EXPECT_EQ(::write(master_, step.answer.data(), step.answer.size()),
@@ -70,11 +74,16 @@ class ScriptedPanel {
   }
   /// What the PC sent while the script ran.
   const Bytes& Heard() {
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     return heard_;
   }
   /// What else the PC sends within `wait`.
   Bytes Later(std::chrono::milliseconds wait) { return Take(SIZE_MAX, wait); }
+  /// The speed of the line when the PC's first bytes came.
+  speed_t Speed() {
+    if (thread_.joinable()) thread_.join();
+    return speed_;
+  }
 
  private:
   struct Step {
@@ -96,6 +105,7 @@ class ScriptedPanel {
   }
 
   int master_;
+  speed_t speed_ = 0;
   std::vector<Step> steps_;
   Bytes heard_;
   std::thread thread_;
@@ -171,6 +181,47 @@ TEST_F(OlderDownloadTest, ASmallModelTakesFiftyBytesAFrameEachWithItsPlace) {
   }
   EXPECT_THAT(Bytes(heard.begin() + at, heard.end()), testing::ElementsAre(0xCC, total));
   EXPECT_TRUE(panel.Later(200ms).empty()) << "no trailer";
+  EXPECT_EQ(panel.Speed(), speed_t{B9600});
+}
+
+TEST_F(OlderDownloadTest, AnImagePastTheLastPlaceOfTheFramesIsRefusedBeforeAnyIsSent) {
+  // The frames place their bytes by 16 bits from 256: 65,280 bytes is the most that fits.
+  Write("dnld_ovk.ovz", Bytes(65281, 0x5A));
+  panel.Start();
+  const auto outcome = transfer::DownloadOlderModelThread(
+      session, Download(OlderImage::Application, 40, 65281), Opener(40));
+  EXPECT_EQ(RefusalText(outcome.status),
+            "\nApplication is too large for the unit.\nCan not proceed.");
+  EXPECT_TRUE(panel.Later(200ms).empty());
+
+  // A driver binary is placed from 0.
+  OlderDownload driver = Download(OlderImage::Driver, 40, 0);
+  driver.firstPlc = {.driver = 9, .plcName = "Modbus RTU"};
+  driver.driverFile = Write("009040.abs", Bytes(65537, 1));
+  EXPECT_EQ(RefusalText(transfer::DownloadOlderModelThread(session, driver, Opener(40)).status),
+            "\nDriver file is too large for the unit.\nCan not proceed.");
+  EXPECT_TRUE(panel.Later(200ms).empty());
+}
+
+TEST_F(OlderDownloadTest, AFrameThatCannotBeWrittenIsToldByItsNumber) {
+  Write("dnld_ovk.ovz", Counting(120, 7));
+  // The line takes the command and the setup frame, then fails.
+  const auto opener = [this]() -> Result<std::unique_ptr<transfer::Link>> {
+    auto link = std::make_unique<FakeLink>(unused);
+    FakeLink* line = link.get();
+    line->onByte = [line, heard = std::size_t{0}](std::uint8_t) mutable {
+      ++heard;
+      if (heard == 1) line->Answer(0xEE);
+      if (heard == 21) {
+        line->Answer(0x01);
+        line->failWrites = true;
+      }
+    };
+    return std::unique_ptr<transfer::Link>(std::move(link));
+  };
+  const auto outcome = transfer::DownloadOlderModelThread(
+      session, Download(OlderImage::Application, 40, 120), opener);
+  EXPECT_EQ(RefusalText(outcome.status), "\nError in writing the frame of number 1");
 }
 
 TEST_F(OlderDownloadTest, TheOlderBootCodeTakesItsOwnDriverAndItsCheckByte) {
@@ -209,6 +260,7 @@ TEST_F(OlderDownloadTest, ALargeScreenGoesOnOnlyWithTheDriverOfTheApplication) {
   panel.Start();
   EXPECT_OK(transfer::DownloadThread(session, download, Opener(510)).status);
   EXPECT_EQ(view.Last(), "\nDownload is completed successfully.");
+  EXPECT_EQ(panel.Speed(), speed_t{B57600});
   const Bytes& heard = panel.Heard();
   ASSERT_EQ(heard.size(), 1u + 1 + 20 + 260 + 48 + 2 + 1);
   EXPECT_EQ(heard[0], 0xEE);

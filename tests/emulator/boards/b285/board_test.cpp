@@ -207,5 +207,49 @@ TEST_F(Board285Test, TheInterruptControllerVectorsByItsSlotsAndNestsUntilTheEndO
   EXPECT_EQ(Read(vectorAddress), 0xD0u) << "nothing asks: the default vector";
 }
 
+// The 285's set-up: 4 bits a pixel on its monochrome panel, a palette of 16 levels in the red
+// field. A frame of the 16 levels, 20 pixels each, must show 16 greys from black to white.
+TEST_F(Board285Test, TheGreyPanelShowsItsRampAsGreysAndTheRunLampItsLine) {
+  Make("285m");
+  const std::uint32_t lcd = board::kLcdBase;
+  const std::uint32_t frame = 0x04061000;
+  Write(lcd + 0x00, 0x0505014C);
+  Write(lcd + 0x04, 0x000100EF);
+  Write(lcd + 0x08, 0x004F0005);
+  Write(lcd + 0x10, frame);
+  for (std::uint32_t entry = 0; entry < 16; entry += 2) {
+    Write(lcd + 0x200 + entry * 2, (2 * entry) | (2 * (entry + 1)) << 16);
+  }
+  for (std::uint32_t y = 0; y < 240; ++y) {
+    for (std::uint32_t byte = 0; byte < 160; ++byte) {
+      const std::uint32_t level = byte / 10;
+      board_->Bus().Write8(frame + y * 160 + byte, std::uint8_t(level | level << 4));
+    }
+  }
+  Write(lcd + 0x1C, 0x815);
+  Output(Port::F, board::line::kBacklight, true);
+  const LcdPicture picture = board_->Picture();
+  ASSERT_EQ(picture.width, 320);
+  ASSERT_EQ(picture.height, 240);
+  int previous = -1;
+  for (int level = 0; level < 16; ++level) {
+    SCOPED_TRACE(level);
+    const raster::Rgb pixel = picture.pixels[std::size_t(120 * 320 + level * 20 + 5)];
+    EXPECT_EQ(raster::RedOf(pixel), raster::GreenOf(pixel));
+    EXPECT_EQ(raster::GreenOf(pixel), raster::BlueOf(pixel));
+    EXPECT_GT(raster::RedOf(pixel), previous);
+    previous = raster::RedOf(pixel);
+  }
+  EXPECT_EQ(picture.pixels.front(), raster::kBlackRgb);
+  EXPECT_GE(raster::RedOf(picture.pixels.back()), 0xE0);
+
+  EXPECT_EQ(board_->Leds(), 1u);
+  EXPECT_FALSE(board_->LedLit(0)) << "a line that nothing drives";
+  Output(Port::F, board::line::kRunLamp, true);
+  EXPECT_TRUE(board_->LedLit(0));
+  Output(Port::F, board::line::kRunLamp, false);
+  EXPECT_FALSE(board_->LedLit(0));
+}
+
 }  // namespace
 }  // namespace orvek::emulator::line285
