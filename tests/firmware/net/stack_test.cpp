@@ -209,6 +209,21 @@ TEST_F(NetworkStack, TakesOnlyAReplyFromItsOwnWholeAddressAsAConflict) {
   EXPECT_EQ(IPconflictflag, 1);
 }
 
+TEST_F(NetworkStack, TellsTheWaitingClientsOfAnAddressReplyButNotOfAConflict) {
+  const auto flags = [] {
+    return std::vector<int>{SMTPARPResRecvd, DNSARPResRecvd, PLCARPResRecvd};
+  };
+  SMTPARPResRecvd = 0;
+  DNSARPResRecvd = 0;
+  PLCARPResRecvd = 0;
+  Deliver(ArpReply(kPanel, kPeerMac));
+  EXPECT_EQ(flags(), (std::vector<int>{0, 0, 0})) << "a station that holds the panel's address";
+  const Bytes server = {192, 0, 2, 53};
+  Deliver(ArpReply(server, kPeerMac));
+  EXPECT_EQ(flags(), (std::vector<int>{1, 1, 1})) << "a station on the panel's own network";
+  EXPECT_EQ(SearchMacAddress(server.data()), 0);
+}
+
 TEST_F(NetworkStack, AdvertisesThePeersSegmentSizeAndStopsAtABrokenOption) {
   struct Case {
     const char* what;
@@ -315,6 +330,36 @@ TEST_F(NetworkStack, KeepsTheControllerMaskedWhileTheMainLoopResendsIntoAnEmptyC
   EXPECT_EQ(Controller().unmasks, 1) << "unmasked once, when the timer's work was done";
 }
 
+TEST_F(NetworkStack, AgesIdleConnectionsOnlyWhilePortThreeIsASlave) {
+  const auto busy = [] {
+    int count = 0;
+    for (const TcpConnectionEntry& entry : TcpConns) count += (entry.state & 0x0F) != 0;
+    return count;
+  };
+  const auto tick = [](int periods) {
+    for (int i = 0; i < periods; ++i) EthernetTimerTick();
+  };
+  StartUpComplete = 1;
+  Port3IsSlave = 0;
+  Connect();
+  tick(5000 + 40 * 1000);
+  EXPECT_EQ(busy(), 1) << "no ageing without the slave";
+
+  Port3IsSlave = 1;
+  TCPInit();
+  TCPListen(kServicePort, OnSegment);
+  const std::uint32_t again = Connect();
+  tick(5000 + 20 * 1000);
+  // A segment of the connection gives it its whole life again.
+  Deliver(Datagram(kProtocolTcp, Segment(kServicePort, 1001, again, kAck | kPsh, {'x'})));
+  tick(30 * 1000);
+  EXPECT_EQ(busy(), 1);
+  tick(2 * 1000);
+  EXPECT_EQ(busy(), 0) << "31 ageing runs without a segment free it";
+  Port3IsSlave = 0;
+  StartUpComplete = 0;
+}
+
 TEST_F(NetworkStack, RefusesAConnectionToAPortWithoutAListener) {
   Deliver(Datagram(kProtocolTcp, Segment(9999, 5000, 0, kSyn)));
   ASSERT_EQ(Sent().size(), 1u);
@@ -323,7 +368,11 @@ TEST_F(NetworkStack, RefusesAConnectionToAPortWithoutAListener) {
 }
 
 /// A DHCP reply of `type` from 192.0.2.1, with the panel's transaction unless `xid` says another.
-Frame DhcpReply(std::uint8_t type, std::uint8_t xidLast = 0x00, bool padded = false) {
+const Bytes kDhcpOptions = {54, 4, 192, 0,   2, 1, 1, 4, 255, 255, 255, 0, 3, 8,  192,
+                            0,  2, 1,   192, 0, 2, 2, 6, 4,   192, 0,   2, 1, 255};
+
+Frame DhcpReply(std::uint8_t type, std::uint8_t xidLast = 0x00, bool padded = false,
+                const Bytes& options = kDhcpOptions) {
   Bytes message(240, 0);
   message[0] = 2;
   message[1] = 1;
@@ -338,8 +387,7 @@ Frame DhcpReply(std::uint8_t type, std::uint8_t xidLast = 0x00, bool padded = fa
   std::copy(cookie.begin(), cookie.end(), message.begin() + 236);
   message.insert(message.end(), {53, 1, type});
   if (padded) message.insert(message.end(), {0, 0, 0});
-  message.insert(message.end(), {54, 4, 192, 0,   2, 1, 1, 4, 255, 255, 255, 0, 3, 8,  192,
-                                 0,  2, 1,   192, 0, 2, 2, 6, 4,   192, 0,   2, 1, 255});
+  message.insert(message.end(), options.begin(), options.end());
   return Datagram(kProtocolUdp, Udp(67, 68, message), {255, 255, 255, 255});
 }
 
@@ -421,6 +469,30 @@ TEST_F(NetworkStack, TakesOnlyItsOwnOfferAndNamesTheServerThatMadeIt) {
     EXPECT_EQ(gateway, kPeer) << "the first router";
     InitLANSettings();
   }
+}
+
+TEST_F(NetworkStack, ReadsAnOffersOptionsOnlyWithinItsDatagram) {
+  // The router option runs past the datagram's end, into bytes that only pad the frame.
+  Frame offer = DhcpReply(2, 0x00, false, {54, 4, 192, 0, 2, 1, 3, 8, 192, 0, 2});
+  offer.insert(offer.end(), {7, 192, 0, 2, 2, 255});
+  int replies = 0;
+  firmware::test::Board().onIdle = [&] {
+    EthernetTimerTick();
+    const std::size_t messages = DhcpSent().size();
+    if (messages == 1 && replies == 0) {
+      Deliver(offer);
+      replies = 1;
+    } else if (messages == 2 && replies == 1) {
+      Deliver(DhcpReply(5));
+      replies = 2;
+    }
+  };
+  EXPECT_EQ(GetIPFromDHCP(), 0);
+  firmware::test::Board().onIdle = nullptr;
+  const Bytes address(OrvekIPAddr, OrvekIPAddr + 4), gateway(LanGateway, LanGateway + 4);
+  EXPECT_EQ(address, (Bytes{192, 0, 2, 50}));
+  EXPECT_EQ(gateway, kPeer) << "no router from beyond the datagram";
+  InitLANSettings();
 }
 
 /// A name server's answer to the panel's query for "smtp.test": the question, then `answers`;
