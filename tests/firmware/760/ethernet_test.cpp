@@ -463,7 +463,7 @@ int main() {
 )";
 
 /// A mail server of Debian's aiosmtpd on 192.0.2.25, which takes any login without TLS and
-/// writes each message it gets into `folder`/mail.
+/// writes the login into `folder`/login and each message it gets into `folder`/mail.
 constexpr const char* kMailServer = R"(
 import asyncio, pathlib, sys
 from aiosmtpd.controller import Controller
@@ -472,9 +472,9 @@ folder = pathlib.Path(sys.argv[1])
 class Keep:
     async def handle_DATA(self, server, session, envelope):
         (folder / "mail").write_bytes(envelope.original_content)
-        (folder / "login").write_bytes(session.login_data or b"")
         return "250 OK"
 def accept(server, session, envelope, mechanism, auth_data):
+    (folder / "login").write_bytes(auth_data.login + b" " + auth_data.password)
     return AuthResult(success=True)
 controller = Controller(Keep(), hostname="192.0.2.25", port=25, authenticator=accept,
                         auth_require_tls=False, auth_exclude_mechanism=["PLAIN"])
@@ -516,8 +516,8 @@ TEST_F(EthernetPanel, SendsTheTestMailToTheServerThatTheNameServerGives) {
   EXPECT_NE(mail.find("Subject: Tank\r\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find(body), std::string::npos) << mail;
   std::ifstream login(mailFolder.Get() / "login", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(login), {}), "a12345678-01")
-      << "logged in with the settings' name";
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(login), {}), "a12345678-01 ab1234")
+      << "logged in with the settings' name and password";
 }
 
 }  // namespace
