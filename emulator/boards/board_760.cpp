@@ -87,9 +87,9 @@ Board760::Board760(const BoardModel& model, StateFolder state)
       sdram_(board::kSdramSize),
       batteryRam_(board::kBatteryRamSize),
       interrupts_([this](bool active) { core_.SetIrqLine(active); }),
-      timer1_(queue_, interrupts_, board::source::kTimer1),
-      timer2_(queue_, interrupts_, board::source::kTimer2),
-      timer3_(queue_, interrupts_, board::source::kTimer3),
+      timer1_(queue_, interrupts_.SourceLine(board::source::kTimer1), k760TimerClocking),
+      timer2_(queue_, interrupts_.SourceLine(board::source::kTimer2), k760TimerClocking),
+      timer3_(queue_, interrupts_.SourceLine(board::source::kTimer3), k760TimerClocking),
       gpio_(interrupts_),
       uart1_(queue_, interrupts_, board::source::kUart1),
       uart2_(queue_, interrupts_, board::source::kUart2),
@@ -154,6 +154,8 @@ void Board760::Build() {
   if (model_.rs485) {
     // Pulled down on the board: a line listens until the firmware drives it to sending.
     for (const unsigned pin : board::line::kRs485Send) gpio_.SetInput(Port::C, pin, false);
+    uart1_.SetDriverOff(true);
+    uart2_.SetDriverOff(true);
   }
   gpio_.Listen([this](Port port, std::uint8_t levels) {
     if (port == Port::A) {
@@ -162,8 +164,12 @@ void Board760::Build() {
     } else if (port == Port::B) {
       buzzer_.Line((levels >> board::line::kBuzzerOff) & 1);
     } else if (port == Port::C && model_.rs485) {
-      uart1_.SetReceiverOff((levels >> board::line::kRs485Send[0]) & 1);
-      uart2_.SetReceiverOff((levels >> board::line::kRs485Send[1]) & 1);
+      Uart* const uarts[] = {&uart1_, &uart2_};
+      for (unsigned n = 0; n < 2; ++n) {
+        const bool sending = (levels >> board::line::kRs485Send[n]) & 1;
+        uarts[n]->SetReceiverOff(sending);
+        uarts[n]->SetDriverOff(!sending);
+      }
     }
   });
   core_.SetUndefinedHook([this](std::uint32_t address, std::uint32_t instruction) {

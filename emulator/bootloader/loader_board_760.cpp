@@ -29,6 +29,7 @@ class Loader760 final : public LoaderBoard {
       Uart& port = *uarts_[n];
       if (!received) {
         port.OnReceived(nullptr);
+        port.OnSent(nullptr);
         continue;
       }
       port.Write(uart::kInterruptEnable, 4, 0);
@@ -40,10 +41,14 @@ class Loader760 final : public LoaderBoard {
         port.Read(uart::kData, 4, value);
         received(n, std::uint8_t(value));
       });
+      port.OnSent([this, &port, n] {
+        if (port.TransmitterIdle()) TurnLine(n, false);
+      });
     }
   }
 
   void Send(unsigned port, std::uint8_t byte) override {
+    TurnLine(port, true);
     uarts_[port]->Write(uart::kData, 4, byte);
   }
 
@@ -72,6 +77,17 @@ class Loader760 final : public LoaderBoard {
   }
 
  private:
+  /// On a board with RS-485 lines the loader, too, turns a line to sending for its answers only.
+  void TurnLine(unsigned port, bool sending) {
+    if (!board_.Model().rs485) return;
+    namespace gpio = formats::board760::gpio;
+    const std::uint32_t pin = 1u << formats::board760::line::kRs485Send[port];
+    AddressSpace& bus = board_.Bus();
+    bus.Write32(gpio::kDirection[gpio::C], bus.Read32(gpio::kDirection[gpio::C]) | pin);
+    const std::uint32_t data = bus.Read32(gpio::kData[gpio::C]);
+    bus.Write32(gpio::kData[gpio::C], sending ? data | pin : data & ~pin);
+  }
+
   Board760& board_;
   Uart* uarts_[2];
 };

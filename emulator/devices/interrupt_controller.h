@@ -16,6 +16,10 @@ class InterruptController : public BusDevice {
 
   /// A device's level: active until the device is served.
   void SetSource(std::uint32_t source, bool active);
+  /// The line of one source, for a device that only raises and lowers it.
+  Line SourceLine(std::uint32_t source) {
+    return [this, source](bool active) { SetSource(source, active); };
+  }
 
   std::uint32_t Enabled() const { return enabled_; }
   std::uint32_t Active() const { return active_; }

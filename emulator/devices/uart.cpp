@@ -16,6 +16,7 @@ Uart::Uart(EventQueue& queue, InterruptController& interrupts, std::uint32_t sou
 void Uart::Reset() {
   frameControl_ = divisor_ = control_ = interruptEnable_ = 0;
   receiveFull_ = false;
+  shiftedUnheard_ = false;
   transmitter_.Reset();
   line_.clear();
   queue_.Cancel(arrival_);
@@ -104,16 +105,28 @@ void Uart::Arrive() {
   if (!line_.empty()) queue_.ScheduleIn(arrival_, ByteTime());
 }
 
+void Uart::SetDriverOff(bool off) {
+  driverOff_ = off;
+  if (off && transmitter_.Shifting()) shiftedUnheard_ = true;
+}
+
 void Uart::Transmit(std::uint8_t byte) {
-  if (transmitter_.Write(byte)) queue_.ScheduleIn(transmitDone_, ByteTime());
+  if (transmitter_.Write(byte)) {
+    shiftedUnheard_ = driverOff_;
+    queue_.ScheduleIn(transmitDone_, ByteTime());
+  }
   UpdateInterrupt();
 }
 
 void Uart::TransmitDone() {
   const std::uint8_t byte = transmitter_.Finish();
-  if (peer_) peer_->Transmitted(byte, Frame());
-  if (transmitter_.Next()) queue_.ScheduleIn(transmitDone_, ByteTime());
+  if (peer_ && !shiftedUnheard_) peer_->Transmitted(byte, Frame());
+  if (transmitter_.Next()) {
+    shiftedUnheard_ = driverOff_;
+    queue_.ScheduleIn(transmitDone_, ByteTime());
+  }
   UpdateInterrupt();
+  if (onSent_) onSent_();
 }
 
 std::uint32_t Uart::PendingInterrupts() const {

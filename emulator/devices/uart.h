@@ -36,6 +36,11 @@ class Uart : public BusDevice, public SerialPort {
   void ReceiveBreak();
   /// An RS-485 line turned to sending: what arrives meanwhile is lost.
   void SetReceiverOff(bool off) { receiverOff_ = off; }
+  /// An RS-485 line left listening: a byte that is shifted out while the line driver is off, for
+  /// any part of its time on the line, never reaches the peer.
+  void SetDriverOff(bool off);
+  /// Called when a byte has left the transmitter; for host code that serves the port.
+  void OnSent(std::function<void()> observer) { onSent_ = std::move(observer); }
   /// Called when a byte enters the receive register; for host code that serves the port.
   void OnReceived(std::function<void()> observer) { onReceived_ = std::move(observer); }
 
@@ -63,6 +68,7 @@ class Uart : public BusDevice, public SerialPort {
   std::uint32_t source_;
   SerialPeer* peer_ = nullptr;
   std::function<void()> onReceived_;
+  std::function<void()> onSent_;
 
   std::uint32_t frameControl_ = 0;
   std::uint32_t divisor_ = 0;
@@ -80,6 +86,8 @@ class Uart : public BusDevice, public SerialPort {
   void Put(Symbol symbol);
 
   bool receiverOff_ = false;
+  bool driverOff_ = false;
+  bool shiftedUnheard_ = false;  ///< The byte on its way lost some of its time on the line.
   bool receiveFull_ = false;
   std::uint32_t received_ = 0;  ///< With its error bits.
   std::deque<Symbol> line_;

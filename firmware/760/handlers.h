@@ -44,8 +44,11 @@ void HoldLineLow(int port, bool low);
 /// On the RS-485 boards: the line to sending, its receiver off, before a frame.
 void SetDirectionPort(int port);
 /// On the RS-485 boards, every tick once a frame has ended: the line back to listening once the
-/// UART has sent its last bit.
-void SwitchDirection(int port, volatile unsigned char& frameEnd);
+/// UART has sent its last bit, or at once when `reset` is set (and then `reset` is cleared).
+void SwitchDirection(int port, volatile unsigned char& frameEnd, volatile unsigned char& reset);
+/// A byte outside a driver's frame, waited for until it has left; on the RS-485 boards the line
+/// is turned to sending for it alone.
+void SendTurned(int port, std::uint8_t byte);
 
 /// Every 10 ms on the keypad boards: the keys held now into the key buffer.
 void KeyScan();
@@ -58,6 +61,10 @@ extern "C" {
 /// Set by the port engine after a frame's last byte on the RS-485 boards.
 extern volatile unsigned char TXFrameEnd1;
 extern volatile unsigned char TXFrameEnd2;
+/// Set by a Modbus slave driver that drops its answer: the line listens again at the next tick,
+/// without waiting for the UART.
+extern volatile unsigned char ModSlaveReset1;
+extern volatile unsigned char ModSlaveReset2;
 void SwitchDirection1();
 void SwitchDirection2();
 }

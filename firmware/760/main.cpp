@@ -61,47 +61,6 @@ struct ScreenChange {
 };
 ScreenChange screenChange;
 
-/// The popup that the application opens and closes through its popup coil and popup register.
-struct PopupControl {
-  bool coilBefore = false;       ///< The coil was on when the popup was opened.
-  std::uint16_t lastNumber = 0;  ///< The popup that the register opened last.
-  bool opened = false;           ///< That popup is shown.
-};
-PopupControl popupControl;
-
-constexpr unsigned kPopupCoil = 20;
-constexpr unsigned kPopupRegister = 23;
-
-/// A request opens the register's popup; a request for another while one is shown closes that one
-/// in this pass and opens the new one in the next. The coil going off closes it.
-void ControlPopup() {
-  PopupControl& control = popupControl;
-  // Its own close key or a task may have closed it.
-  if (control.opened && !popupState.open) control.opened = false;
-  const bool coil = SystemCoil(kPopupCoil);
-  const std::uint16_t number = SystemRegister(kPopupRegister);
-  const bool popupNumber = number > formats::kLoginScreen && number != 0xFFFF;
-  if (coil && popupNumber && (number != control.lastNumber || !control.coilBefore)) {
-    if (control.opened) {
-      RemovePopupScreen();
-      control.opened = false;
-    } else {
-      LoadPopupScreen(number, false);
-      if (popupState.open && popupState.number == number) {
-        control.opened = true;
-        control.coilBefore = true;
-        control.lastNumber = number;
-      }
-    }
-  }
-  // Switching the coil off and on again opens the popup again, however it was closed.
-  if (!coil && control.coilBefore) {
-    if (control.opened) RemovePopupScreen();
-    control.opened = false;
-    control.coilBefore = false;
-  }
-}
-
 /// Waits for nothing but the PLC ports' first pass when the screen shown asks for it.
 bool WaitForPlcData() {
   const formats::ScreenRecord* screen = screenState.screen;
@@ -261,7 +220,7 @@ void ChangeScreen() {
   UpdateBlockList(FindScreen(screen));
   InitScreenPara();
   change.storeLastScreen = change.lastScreen;
-  popupControl.coilBefore = false;
+  ForgetPopupRequest();
   change.lastScreen = screen;
   if (change.storeLastScreen != formats::kLoginScreen || !password) BeforeShowingTask(screen);
 }
@@ -282,7 +241,7 @@ void ShowScreen() {
     KeyBuffer.writePtrAccess = 0;
     KeyTask();
   }
-  ControlPopup();
+  ServePopupRequest();
   // A screen that only prints goes back to the screen before it once it has printed.
   if (screenState.printType == formats::PrintMode::PrintOnly && screenChange.storeLastScreen != 0) {
     SetCurrentScreen(screenChange.storeLastScreen);

@@ -4,6 +4,7 @@
 #include "firmware/760/registers.h"
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
+#include "firmware/common/plc_comm.h"
 #include "firmware/common/port_driver.h"
 #include "firmware/common/printing.h"
 #include "firmware/common/serial_ports.h"
@@ -35,14 +36,19 @@ volatile std::uint32_t& UartReg(int port, std::uint32_t offset) {
 void ReceiveOnDevice(int port) {
   SerialPort& state = State(port);
   if ((UartReg(port, uart::kInterruptStatus) & uart::kReceiveInterrupt) == 0) return;
-  if (state.plcId != kPlcIdReadsItself) {
+  if (passThrough || state.plcId != kPlcIdReadsItself) {
     state.lastRead = UartReg(port, uart::kData);
     if (state.lastRead & kUartErrors) state.receiveError = 1;
-    if (!StoreReceived(state, static_cast<std::uint8_t>(state.lastRead))) return;
   }
   if (passThrough) {
-    state.counter = static_cast<std::uint16_t>(state.counter + 1);
-  } else if (port == 1) {
+    PassThroughReceived(port, static_cast<std::uint8_t>(state.lastRead));
+    return;
+  }
+  if (state.plcId != kPlcIdReadsItself &&
+      !StoreReceived(state, static_cast<std::uint8_t>(state.lastRead))) {
+    return;
+  }
+  if (port == 1) {
     PLC1ByteReceived();
   } else {
     PLC2ByteReceived();
@@ -91,20 +97,43 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode) {
 
 void SetDirectionPort(int port) {
   if (!ThisBuild().rs485) return;
+  // A new frame: the turn back that the last one left pending would cut it off.
+  (port == 2 ? TXFrameEnd2 : TXFrameEnd1) = 0;
   SetPin(gpio::C, Wiring(port).enablePinC, true);
   ClearBits(Wiring(port).base + uart::kInterruptEnable, uart::kReceiveInterrupt);
 }
 
-// Once the frame's last stop bit has gone: the line listens again, without the echo of the frame.
-void SwitchDirection(int port, volatile unsigned char& frameEnd) {
-  State(port).counter = 0;
-  if (UartReg(port, uart::kStatus) & uart::kBusy) return;
+// Once the frame's last stop bit has gone, or at once when the Modbus slave asks: the line
+// listens again, without the echo of the frame.
+void SwitchDirection(int port, volatile unsigned char& frameEnd, volatile unsigned char& reset) {
+  SerialPort& state = State(port);
+  state.counter = 0;
+  const bool now = reset != 0;
+  if (!now && (UartReg(port, uart::kStatus) & uart::kBusy)) return;
   frameEnd = 0;
   SetPin(gpio::C, Wiring(port).enablePinC, false);
   ClearBits(Wiring(port).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
+  // The relay keeps its place in the other port's bytes, or it would send them again.
+  if (!passThrough) state.sendCount = 0;
   const std::uint32_t echo = UartReg(port, uart::kData);
   static_cast<void>(echo);
+  (port == 2 ? NoSend2 : NoSend1) = 0;
   SetBits(Wiring(port).base + uart::kInterruptEnable, uart::kReceiveInterrupt);
+  if (now) reset = 0;
+}
+
+// A byte outside a driver's frame. On the RS-485 boards it turns the line to sending, and back
+// to listening once its last stop bit has gone: the line hears nothing meanwhile.
+void SendTurned(int port, std::uint8_t byte) {
+  const bool turn = ThisBuild().rs485;
+  if (turn) SetPin(gpio::C, Wiring(port).enablePinC, true);
+  UartReg(port, uart::kData) = byte;
+  while ((UartReg(port, uart::kStatus) & uart::kTransmitEmpty) == 0) {
+  }
+  if (!turn) return;
+  while (UartReg(port, uart::kStatus) & uart::kBusy) {
+  }
+  SetPin(gpio::C, Wiring(port).enablePinC, false);
 }
 
 void HoldLineLow(int port, bool low) {
@@ -122,13 +151,15 @@ void ServeUart(int port) {
       board::ToggleWdi();
       const auto byte = static_cast<std::uint8_t>(UartReg(port, uart::kData));
       const int echo = pclink::Receive(pclink::handshakes[port - 1], byte);
-      if (echo >= 0) UartReg(port, uart::kData) = static_cast<std::uint32_t>(echo);
+      if (echo < 0) return;
+      if (ThisBuild().rs485) {
+        SendTurned(port, static_cast<std::uint8_t>(echo));
+      } else {
+        UartReg(port, uart::kData) = static_cast<std::uint32_t>(echo);
+      }
       return;
     }
     ReceiveOnDevice(port);
-    if (passThrough) {
-      PassThroughReceived(port);
-    }
     return;
   }
   if (status & uart::kTransmitInterrupt) {
@@ -152,11 +183,7 @@ using namespace board760;
 
 void SendNow(int port, std::uint8_t byte) { Reg(Wiring(port).base + uart::kData) = byte; }
 
-void SendAndDrain(int port, std::uint8_t byte) {
-  SendNow(port, byte);
-  while ((Reg(Wiring(port).base + uart::kStatus) & uart::kTransmitEmpty) == 0) {
-  }
-}
+void SendAndDrain(int port, std::uint8_t byte) { SendTurned(port, byte); }
 
 int TakeReceived(int port) {
   if (Reg(Wiring(port).base + uart::kStatus) & uart::kReceiveEmpty) return -1;
@@ -201,6 +228,7 @@ void KickStart(int port, const DriverTiming& timing) {
   // The five extra steps cover the sending itself.
   timing.countdown = static_cast<unsigned short>(timing.timeout + 5);
   timing.timedOut = 0;
+  SetDirectionPort(port);
   board::SendNow(port, timing.firstByte);
   SetBits(Wiring(port).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
 }
@@ -258,6 +286,7 @@ unsigned char TimeSpan1 = 0, TimeSpan2 = 0;
 void Load_1st_byte(unsigned char byte) {
   SendFirstByte = 1;
   FirstDataByte = byte;
+  orvek::firmware::board760::SetDirectionPort(1);
   orvek::firmware::board760::SetBits(
       orvek::formats::board760::uart::kUart1Base + orvek::formats::board760::uart::kInterruptEnable,
       orvek::formats::board760::uart::kTransmitInterrupt);
@@ -266,6 +295,7 @@ void Load_1st_byte(unsigned char byte) {
 void Load_1st_byte2(unsigned char byte) {
   SendFirstByte2 = 1;
   FirstDataByte2 = byte;
+  orvek::firmware::board760::SetDirectionPort(2);
   orvek::firmware::board760::SetBits(
       orvek::formats::board760::uart::kUart2Base + orvek::formats::board760::uart::kInterruptEnable,
       orvek::formats::board760::uart::kTransmitInterrupt);
@@ -273,11 +303,17 @@ void Load_1st_byte2(unsigned char byte) {
 
 volatile unsigned char TXFrameEnd1 = 0;
 volatile unsigned char TXFrameEnd2 = 0;
+volatile unsigned char ModSlaveReset1 = 0;
+volatile unsigned char ModSlaveReset2 = 0;
 
 void SetDirectionPort1() { orvek::firmware::board760::SetDirectionPort(1); }
 void SetDirectionPort2() { orvek::firmware::board760::SetDirectionPort(2); }
-void SwitchDirection1() { orvek::firmware::board760::SwitchDirection(1, TXFrameEnd1); }
-void SwitchDirection2() { orvek::firmware::board760::SwitchDirection(2, TXFrameEnd2); }
+void SwitchDirection1() {
+  orvek::firmware::board760::SwitchDirection(1, TXFrameEnd1, ModSlaveReset1);
+}
+void SwitchDirection2() {
+  orvek::firmware::board760::SwitchDirection(2, TXFrameEnd2, ModSlaveReset2);
+}
 
 void ClearTxd1() { orvek::firmware::board760::HoldLineLow(1, true); }
 void ClearTxd2() { orvek::firmware::board760::HoldLineLow(2, true); }

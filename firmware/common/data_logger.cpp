@@ -721,7 +721,9 @@ bool EventRefused(int g) {
 
 bool WriteEventPage(int g, std::uint32_t milliseconds) {
   LoggerState* state = State();
-  if (EventRefused(g) || !run.eventsAllowed || RtoF) return false;
+  // A page stamped before the first clock check would carry day 0, which ends the part for every
+  // reader and hides the pages behind it: the edge waits for the check.
+  if (EventRefused(g) || !run.eventsAllowed || RtoF || !run.clockKnown) return false;
   const LogGroupInfo& group = LogInfo[g];
   const std::uint32_t words = kHeaderWords + (group.tagCount + 1u) * WordsPerValue(g);
   if (state->LogRecordPtr[g] + words > PartWords()) {

@@ -57,21 +57,6 @@ FontArea fontArea = FontArea::Unchecked;
 
 raster::Canvas Canvas() { return transferMessages ? board::FrameScreen() : board::Screen(); }
 
-/// Serves the PC link, and so a download, for ever.
-[[noreturn]] void ServeDownloadsOnly() {
-  for (;;) {
-    pclink::IbmComm();
-    board::ToggleWdi();
-    board::Idle();
-  }
-}
-
-/// The serial ports listen for the PC before a dead end's screen is shown: port 2 first.
-void OpenBothForPcLink() {
-  board::OpenForPcLink(2);
-  board::OpenForPcLink(1);
-}
-
 }  // namespace
 
 raster::Font FontOf(formats::FontSize size) {
@@ -136,6 +121,20 @@ void ShowAt(raster::Point at, char character, formats::FontSize font) {
 void DispMsg(TextPlace place, Message message) {
   InitMsg();
   ShowText(place, MSG[static_cast<int>(message)]);
+}
+
+void ServeDownloadsOnly() {
+  for (;;) {
+    pclink::IbmComm();
+    board::ToggleWdi();
+    board::Idle();
+  }
+}
+
+// Port 2 first.
+void OpenBothForPcLink() {
+  board::OpenForPcLink(2);
+  board::OpenForPcLink(1);
 }
 
 void DisplayLadderMessage() {

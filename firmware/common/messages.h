@@ -71,6 +71,11 @@ bool CheckIfLadderPresent();
 bool CheckIfApplPresent();
 bool CheckIfFontsPresent();
 
+/// Serves the PC link, and so a download, for ever.
+[[noreturn]] void ServeDownloadsOnly();
+/// The serial ports listen for the PC before a dead end's screen is shown.
+void OpenBothForPcLink();
+
 /// The states in which start-up ends: each shows its screen, then serves only downloads.
 [[noreturn]] void DisplayLadderMessage();
 [[noreturn]] void DisplayAppliMessage();

@@ -4,6 +4,7 @@
 #include "firmware/common/board.h"
 #include "firmware/common/data_entry.h"
 #include "firmware/common/key_tasks.h"
+#include "firmware/common/ladder.h"
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
 #include "firmware/common/task_lists.h"
@@ -95,5 +96,49 @@ void PopupWhileShowing() {
 }
 
 void ResetPopups() { popupState = {}; }
+
+namespace {
+
+struct PopupRequest {
+  bool coilBefore = false;       ///< The coil was on when the popup was opened.
+  std::uint16_t lastNumber = 0;  ///< The popup that the register opened last.
+  bool opened = false;           ///< That popup is shown.
+};
+PopupRequest popupRequest;
+
+constexpr unsigned kPopupCoil = 20;
+constexpr unsigned kPopupRegister = 23;
+
+}  // namespace
+
+void ServePopupRequest() {
+  PopupRequest& request = popupRequest;
+  // Its own close key or a task may have closed it.
+  if (request.opened && !popupState.open) request.opened = false;
+  const bool coil = SystemCoil(kPopupCoil);
+  const std::uint16_t number = SystemRegister(kPopupRegister);
+  const bool popupNumber = number > formats::kLoginScreen && number != 0xFFFF;
+  if (coil && popupNumber && (number != request.lastNumber || !request.coilBefore)) {
+    if (request.opened) {
+      RemovePopupScreen();
+      request.opened = false;
+    } else {
+      LoadPopupScreen(number, false);
+      if (popupState.open && popupState.number == number) {
+        request.opened = true;
+        request.coilBefore = true;
+        request.lastNumber = number;
+      }
+    }
+  }
+  // Switching the coil off and on again opens the popup again, however it was closed.
+  if (!coil && request.coilBefore) {
+    if (request.opened) RemovePopupScreen();
+    request.opened = false;
+    request.coilBefore = false;
+  }
+}
+
+void ForgetPopupRequest() { popupRequest.coilBefore = false; }
 
 }  // namespace orvek::firmware

@@ -49,4 +49,12 @@ void PopupWhileShowing();
 /// Forgets the popup without its tasks, as a screen change does.
 void ResetPopups();
 
+/// The popup that the application opens and closes through system coil 20 and system register
+/// 23, once a pass: a request opens the register's popup; a request for another while one is
+/// shown closes that one in this pass and opens the new one in a later pass. The coil going off
+/// closes it.
+void ServePopupRequest();
+/// After a screen change the coil's rise is looked for again.
+void ForgetPopupRequest();
+
 }  // namespace orvek::firmware

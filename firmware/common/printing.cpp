@@ -25,7 +25,7 @@ void CallPrintDelay() {
 }
 
 void Send(int port, std::uint8_t byte) {
-  board::SendNow(port, byte);
+  board::SendAndDrain(port, byte);
   CallPrintDelay();
 }
 

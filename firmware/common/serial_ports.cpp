@@ -15,13 +15,16 @@ SerialPort serialPorts[2] = {{.buffer = Comm1Buff, .bufferSize = sizeof(Comm1Buf
                              {.buffer = Comm2Buff, .bufferSize = sizeof(Comm2Buff)}};
 volatile std::uint8_t passThrough = 0;
 
-void PassThroughReceived(int port) {
+void PassThroughReceived(int port, std::uint8_t byte) {
   SerialPort& source = serialPorts[port - 1];
   SerialPort& target = serialPorts[2 - port];
+  source.buffer[source.counter] = byte;
+  source.counter = static_cast<std::uint16_t>((source.counter + 1) % source.bufferSize);
   source.passThroughCountdown = kPassThroughSilence;
   source.passThroughTimedOut = 0;
-  if (target.passThroughIdle && source.counter > target.sendCount) {
+  if (target.passThroughIdle && source.counter != target.sendCount) {
     target.passThroughIdle = 0;
+    board::BeginFrame(3 - port);
     board::SetTransmitInterrupt(3 - port, true);
   }
   source.sendCount = 0;
@@ -31,13 +34,14 @@ void PassThroughReceived(int port) {
 void PassThroughTransmit(int port) {
   SerialPort& target = serialPorts[port - 1];
   const SerialPort& source = serialPorts[2 - port];
-  if (target.sendCount < source.counter) {
+  if (target.sendCount != source.counter) {
     board::SendNow(port, source.buffer[target.sendCount]);
-    target.sendCount = static_cast<std::uint16_t>(target.sendCount + 1);
+    target.sendCount = static_cast<std::uint16_t>((target.sendCount + 1) % source.bufferSize);
     target.passThroughIdle = 0;
   } else {
     target.passThroughIdle = 1;
     board::SetTransmitInterrupt(port, false);
+    board::EndFrame(port);
   }
 }
 

@@ -15,10 +15,12 @@ struct SerialPort {
   std::uint8_t* buffer;  ///< What the port receives for its driver or for pass-through.
   std::uint16_t bufferSize;
   volatile PortMode mode = PortMode::PcLink;
-  volatile std::uint16_t counter = 0;         ///< Where the next received byte goes.
-  volatile std::uint32_t lastRead = 0;        ///< The data register as last read, error bits too.
-  volatile std::uint8_t receiveError = 0;     ///< A byte came with an error; the driver clears it.
-  volatile std::uint16_t sendCount = 0;       ///< Pass-through: the next byte of the other buffer.
+  /// Where the next received byte goes; in pass-through, its place in the ring.
+  volatile std::uint16_t counter = 0;
+  volatile std::uint32_t lastRead = 0;     ///< The data register as last read, error bits too.
+  volatile std::uint8_t receiveError = 0;  ///< A byte came with an error; the driver clears it.
+  /// Pass-through: the place of the next byte to send in the other port's ring.
+  volatile std::uint16_t sendCount = 0;
   volatile std::uint8_t passThroughIdle = 1;  ///< The other port's transmitter has nothing to do.
   volatile std::uint8_t breakComplete = 0;
   board::LineSettings line;   ///< As the application set the port up for its device.
@@ -57,10 +59,11 @@ enum class PassThroughEvent : std::uint8_t { None, Running, Ended };
 /// it.
 PassThroughEvent SupervisePassThrough();
 
-/// Pass-through, from a port's receive interrupt once the byte is stored: the silence starts
-/// again, the other port's transmitter starts if it is idle, and what that port received and had
-/// not relayed yet is dropped.
-void PassThroughReceived(int port);
+/// Pass-through, from a port's receive interrupt with the byte it read: the byte joins the port's
+/// buffer, which pass-through uses as a ring, so that a burst of any length is relayed whole while
+/// the other port keeps up; the silence starts again, the other port's transmitter starts if it is
+/// idle, and what that port received and had not relayed yet is dropped.
+void PassThroughReceived(int port, std::uint8_t byte);
 /// Pass-through, from a port's transmit interrupt: the next byte that the other port received, or
 /// the end of the relay.
 void PassThroughTransmit(int port);

@@ -21,58 +21,16 @@
 #include "firmware/h/handlers.h"
 #include "firmware/h/registers.h"
 #include "firmware/h/time_base.h"
+#include "firmware/h/unit_loop.h"
+#include "firmware/h/units.h"
 #include "firmware/h/variants.h"
-
-extern "C" {
-extern unsigned char ModelTuk, AnaModel;
-void InitTotaliser();
-void InitHiSpeedCntrs();
-void HSPWM_Init();
-void CheckReset();
-void CalculateRate();
-void CALIBRATION();
-}
 
 namespace orvek::firmware::boardh {
 namespace {
 
 constexpr unsigned kScanTimeRegister = 17;
 constexpr unsigned kStartCoils[] = {16, 9, 17};
-/// System register byte 7 mirrors whether each port's PLCs answer: bit 6 port 1, bit 7 port 2.
-constexpr unsigned kPlcStatusByte = 7;
 constexpr unsigned kCalibrationCoils[] = {22, 20};
-
-LadderEntry LadderAt(std::uint32_t address) {
-  return reinterpret_cast<LadderEntry>(reinterpret_cast<std::uintptr_t>(board::Flash(address)));
-}
-
-void RunLadder(formats::ExecuteLogicCommand command) {
-  if (ExecuteLogic) ExecuteLogic(static_cast<std::uint32_t>(command), nullptr);
-}
-
-void OpenForPcLink() {
-  board::OpenForPcLink(1);
-  board::OpenForPcLink(2);
-}
-
-/// The h140's board: its beeper off, both ports on the PC link, the tick, the watchdog, the
-/// clock chip's lines and its oscillator, the I/O and port D's lines.
-void HardwareInit() {
-  MakeOutput(Port::B, 1u << line::kBeeperOff);
-  Reg(gpio::Address(Port::B, gpio::kOutput)) = 1;
-  OpenForPcLink();
-  InitTimerInt();
-  board::InitWDT();
-  Reg(i2c::kBaudCount) = 0x45;
-  Reg(i2c::kControl) = 0;
-  ClearBits(pins::kFunction, pins::kI2c);
-  MakeOutput(Port::D, 1u << line::kClockEnable);
-  MakeOutput(Port::E, 1u << line::kSerialData | 1u << line::kSerialClock);
-  clock::InitRtc();
-  if (ModelTuk != 0) IOInit();
-  MakeOutput(Port::D, 0x0F);
-  SetBits(gpio::Address(Port::D, gpio::kOutput), 0x0F);
-}
 
 void StartUp() {
   *reinterpret_cast<volatile std::uint8_t*>(hand_over::kRequest) = 0;
@@ -83,7 +41,6 @@ void StartUp() {
   if (CheckPowerDownSave()) board::ArmPowerFail(true);
   ClearScreen();
   if (!CheckIfLadderPresent()) {
-    OpenForPcLink();
     DisplayLadderMessage();
   }
   ExecuteLogic = LadderAt(ThisBuild().flash->ladder.start);
@@ -99,13 +56,11 @@ void StartUp() {
   }
   if (!CheckIfApplPresent()) {
     ClearScreen();
-    OpenForPcLink();
     DisplayAppliMessage();
   }
   ClearScreen();
   // Only the vertical byte is refused: an unknown one runs as the image's own.
   if (ApplicationHeader().extension.orientation == formats::Orientation::Vertical) {
-    OpenForPcLink();
     ShowOrientationMismatch();
   }
   CacheEnable();
@@ -137,14 +92,6 @@ void StartUp() {
   InitScreenPara();
 }
 
-void PlcStatusBits() {
-  std::uint8_t& status = LadderMemory().Sys_Reg_Arry[kPlcStatusByte];
-  for (int port = 1; port <= kSerialPlcPorts; ++port) {
-    const auto bit = static_cast<std::uint8_t>(1u << (5 + port));
-    status = static_cast<std::uint8_t>(PlcPortOf(port).plcPresent ? status | bit : status & ~bit);
-  }
-}
-
 void Pass() {
   timeBase.mainLoopTicks = 0;
   board::ToggleWdi();
@@ -160,18 +107,7 @@ void Pass() {
   ForceRefreshFlags();
   PlcStatusBits();
   IbmCommunication();
-  if (ModelTuk != 0) {
-    const std::uint16_t inputs = board::ReadDigitalInputs();
-    if (board::DigitalInputs() != 0) {
-      LadderMemory().InputCoil[0] = static_cast<std::uint8_t>(inputs);
-      LadderMemory().InputCoil[1] = static_cast<std::uint8_t>(inputs >> 8);
-    }
-    CheckReset();
-    CalculateRate();
-    const formats::LadderMemoryMap& memory = LadderMemory();
-    board::WriteDigitalOutputs(
-        static_cast<std::uint16_t>(memory.OutputCoil[0] | memory.OutputCoil[1] << 8));
-  }
+  DigitalIo();
   if (AnaModel != 0 && SystemCoil(kCalibrationCoils[0]) && SystemCoil(kCalibrationCoils[1])) {
     CALIBRATION();
   }
@@ -190,6 +126,7 @@ void Pass() {
 }  // namespace orvek::firmware::boardh
 
 const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return boardh::kFwh140img; }
+const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() { return kH140; }
 
 int main() {
   using namespace orvek::firmware::boardh;

@@ -85,11 +85,12 @@ void DeviceByte(int port, std::uint8_t byte, bool damaged) {
   SerialPort& state = State(port);
   state.lastRead = byte;
   if (damaged) state.receiveError = 1;
-  if (state.plcId != kPlcIdReadsItself && !StoreReceived(state, byte)) return;
   if (passThrough) {
-    state.counter = static_cast<std::uint16_t>(state.counter + 1);
-    PassThroughReceived(port);
-  } else if (port == 1) {
+    PassThroughReceived(port, byte);
+    return;
+  }
+  if (state.plcId != kPlcIdReadsItself && !StoreReceived(state, byte)) return;
+  if (port == 1) {
     PLC1ByteReceived();
   } else {
     PLC2ByteReceived();

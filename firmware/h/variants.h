@@ -1,7 +1,9 @@
-// The builds of the h-series I/O units that this firmware makes: the linked h140 image.
+// The builds of the 230 line and the h-series I/O units: the linked h140 image, and the firmware
+// objects of each unit, each a row of data over the one library.
 #pragma once
 
 #include "firmware/common/variant.h"
+#include "firmware/h/units.h"
 #include "formats/board_oki.h"
 
 namespace orvek::firmware::boardh {
@@ -29,8 +31,11 @@ inline constexpr Variant kFwh140img = {
     .messages = {.mismatchFirst = kLine0,
                  .mismatchSecond = kLine1,
                  .mismatchSecondText = "Please download application and",
+                 .mismatchThirdText = "firmware.",
+                 .mismatchThird = kLine2,
                  .missingFirst = kLine0,
                  .missingSecond = kLine1,
+                 .missingResetsPorts = true,
                  .transferFirst = kLine0,
                  .transferSecond = kLine1,
                  .erase = kLine2},
@@ -51,5 +56,94 @@ inline constexpr Variant kFwh140img = {
             .clockInBcd = true,
             .probeAllAfterPcLink = true},
 };
+
+/// The linked image's unit: the h140's board start, the vertical byte refused.
+inline constexpr UnitVariant kH140 = {.hardware = kH140Hardware};
+
+/// The firmware objects' tick: 276 counts of the 2.76-MHz timer clock, 100 us.
+inline constexpr TickVariant kObjectTick = {.reload = 276, .control = 0x59};
+
+/// One set of line settings a port, the last node's, and no time added for the sending.
+inline constexpr PlcVariant kUnitPlc = {.settingsPerPort = true, .sendingSteps = 0};
+
+constexpr DisplayVariant Graphic(int width, int height) {
+  return {.screen = {width, height}, .frame = {width, height}, .format = PixelFormat::Mono1};
+}
+/// A character display: its size counts characters and lines.
+constexpr DisplayVariant TextDisplay(int columns, int lines) {
+  return {.screen = {columns, lines}, .frame = {columns, lines}, .format = PixelFormat::Characters};
+}
+
+/// A firmware-object build: the image's texts and tables with the unit's own screen, input,
+/// power-down rule and print cells.
+constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
+                            formats::Orientation accepted, Input input, DisplayVariant display,
+                            formats::PowerDownRule powerDown, raster::Size printBuffer,
+                            std::uint32_t startDelay = 0) {
+  Variant build = kFwh140img;
+  build.name = name;
+  build.flash = &flash;
+  build.acceptedOrientation = accepted;
+  build.input = input;
+  build.display = display;
+  build.printBuffer = printBuffer;
+  build.powerDown = powerDown;
+  build.tick = kObjectTick;
+  build.startDelay = startDelay;
+  build.plc = kUnitPlc;
+  return build;
+}
+
+namespace rule = formats::oki::power_down;
+using formats::Orientation;
+inline constexpr const formats::FlashMap& kCommon = formats::kOkiFlashMap;
+
+inline constexpr Variant kFw230c = UnitBuild("fw230c", kCommon, Orientation::Horizontal,
+                                             Input::Touch, Graphic(192, 64), rule::kRuleA, {32, 8});
+inline constexpr Variant kFw230 = UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch,
+                                            Graphic(64, 192), rule::kRuleA, {10, 24});
+inline constexpr Variant kFw230k =
+    UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, TextDisplay(16, 4),
+              rule::kRuleB, {16, 4});
+inline constexpr Variant kFwh05 = UnitBuild("fwh05", kCommon, Orientation::Horizontal,
+                                            Input::Keypad, Graphic(128, 64), rule::kRuleD, {21, 8});
+inline constexpr Variant kFwh140b =
+    UnitBuild("fwh140b", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, Graphic(128, 64),
+              rule::kRuleC, {21, 8});
+inline constexpr Variant kFwh140 =
+    UnitBuild("fwh140", formats::kOkiLargeApplicationFlashMap, Orientation::Horizontal,
+              Input::KeypadWithLeds, Graphic(128, 64), rule::kRuleC, {21, 8});
+inline constexpr Variant kFwh140c =
+    UnitBuild("fwh140c", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, Graphic(128, 64),
+              rule::kRuleB, {21, 8});
+inline constexpr Variant kFwh140d =
+    UnitBuild("fwh140d", kCommon, Orientation::Horizontal, Input::Keypad, Graphic(128, 64),
+              rule::kRuleC, {21, 8}, kImageStartDelay);
+inline constexpr Variant kFwh50 =
+    UnitBuild("fwh50", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, TextDisplay(20, 4),
+              rule::kRuleC, {20, 4});
+constexpr Variant H10Build(const char* name, formats::PowerDownRule powerDown) {
+  return UnitBuild(name, kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
+                   TextDisplay(16, 2), powerDown, {16, 2});
+}
+inline constexpr Variant kFwh10 = H10Build("fwh10", rule::kRuleB);
+inline constexpr Variant kFwh10b = H10Build("fwh10b", rule::kRuleB);
+inline constexpr Variant kFwh10c = H10Build("fwh10c", rule::kRuleB);
+inline constexpr Variant kFwh10d = H10Build("fwh10d", rule::kRuleE);
+inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE);
+inline constexpr Variant kFwh10f = H10Build("fwh10f", rule::kRuleE);
+
+inline constexpr UnitVariant kTouch230 = {.hardware = k230Hardware, .touch = true};
+inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,
+                                            .refusedOrientation = 0,
+                                            .ownTexts = &kUpright230Texts,
+                                            .touch = true};
+inline constexpr UnitVariant kKeys230 = {.hardware = k230Hardware};
+inline constexpr UnitVariant kH05 = {.hardware = kH05Hardware, .retentiveSystemRegisters = true};
+inline constexpr UnitVariant kHeadlessH140 = {.hardware = kH140Hardware, .headless = true};
+inline constexpr UnitVariant kH50 = {.hardware = kH50Hardware};
+inline constexpr UnitVariant kH10 = {.hardware = kH10Hardware};
+inline constexpr UnitVariant kLateH10 = {.hardware = kLateH10Hardware};
+inline constexpr UnitVariant kOlderH10 = {.hardware = kLateH10Hardware, .olderLoop = true};
 
 }  // namespace orvek::firmware::boardh

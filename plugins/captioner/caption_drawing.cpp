@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <QFont>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QString>
+#include "plugins/common/pc_text.h"
 
 namespace orvek::captioner {
 namespace {
@@ -112,68 +108,24 @@ void DrawPanelText(const plugins::PluginCanvas& canvas, const plugins::EdgeRect&
   }
 }
 
-/// The panel font nearest a PC font's height, for a program without the desktop's fonts.
-formats::FontSize NearestPanelFont(int height) {
-  formats::FontSize nearest = formats::FontSize::Font5x7;
-  for (const formats::FontSize size : formats::kFontSizes) {
-    if (raster::TextSize(size, 1).height <= std::max(height, 8) &&
-        raster::TextSize(size, 1).height > raster::TextSize(nearest, 1).height) {
-      nearest = size;
-    }
-  }
-  return nearest;
-}
-
-/// A PC font's text, drawn by the desktop without smoothing and laid on the panel's pixels in the
-/// text's colour.
+/// A PC font's text, broken and centred as the panel fonts' are.
 void DrawPcText(const plugins::PluginCanvas& canvas, const plugins::EdgeRect& rect, int zoom,
                 const UnicodeTextAttributes& s, std::u16string_view text) {
   if (rect.Width() <= 0 || rect.Height() <= 0) return;
-  QFont font(QString::fromStdU16String(s.textFont.face));
-  const int pixels = std::abs(s.textFont.height) * zoom / 10;
-  font.setPixelSize(std::max(1, pixels));
-  font.setWeight(s.textFont.weight >= 600 ? QFont::Bold : QFont::Normal);
-  font.setStyleStrategy(QFont::NoAntialias);
-  const QFontMetrics metrics(font);
-  const QString whole = QString::fromStdU16String(std::u16string(text));
-  const QString one = QString::fromStdU16String(OneLine(text));
-  const TextBand band =
-      BandOf(rect, metrics.horizontalAdvance(one), metrics.height(), LineFeeds(text));
-  QImage image(rect.Width(), band.bottom - band.top, QImage::Format_RGB32);
-  if (image.isNull()) return;
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QString shown = QString(whole).remove(QChar('\r'));
-    painter.drawText(
-        QRect(0, 0, image.width(), image.height()),
-        Qt::AlignHCenter | (band.centred ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextWordWrap,
-        shown);
-  }
-  const raster::Rect clip = rect.Pixels();
-  const raster::Colour ink = canvas.Code(s.textColour);
-  for (int y = 0; y < image.height(); ++y) {
-    const int at = band.top + y;
-    if (at < clip.top || at > clip.bottom) continue;
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (qGray(row[x]) < 128) canvas.canvas.Fill({rect.left + x, at, rect.left + x, at}, ink);
-    }
-  }
+  const plugins::PcTextMetrics metrics = plugins::MeasurePcText(s.textFont, zoom, text);
+  const TextBand band = BandOf(rect, metrics.width, metrics.height, LineFeeds(text));
+  plugins::DrawPcText(canvas, {rect.left, band.top, rect.right, band.bottom}, rect.Pixels(),
+                      s.textFont, zoom, text, s.textColour,
+                      band.centred ? plugins::PcTextPlace::Centred : plugins::PcTextPlace::Top);
 }
 
 }  // namespace
 
 CaptionFont SelectCaptionFont(const UnicodeTextAttributes& s, int zoom) {
   if (s.fontKind != FontKind::PcFont) return {.pc = false, .panel = PanelFontOf(s.fontKind)};
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    return {.pc = true, .panel = formats::FontSize::Font5x7};
-  }
-  // A program that shows no windows has no PC fonts to draw with.
+  if (plugins::HasPcFonts()) return {.pc = true, .panel = formats::FontSize::Font5x7};
   return {.pc = false,
-          .panel = NearestPanelFont(std::abs(s.textFont.height) * std::max(zoom, 1) / 10)};
+          .panel = plugins::NearestPanelFont(std::abs(s.textFont.height) * std::max(zoom, 1) / 10)};
 }
 
 formats::FontSize PanelFontOf(FontKind kind) {

@@ -3,13 +3,28 @@
 #include <algorithm>
 #include <optional>
 
+#include "plugins/common/pc_text.h"
+
 namespace orvek::cyclekey {
 namespace {
 
 constexpr Rgb kBlack = 0;
 
-/// The height of a line of text in a font code's panel font.
-int TextHeight(int code) { return raster::TextSize(FontOfCode(code), 1).height; }
+/// The font that a label or caption is drawn in: the settings' PC font where the program has
+/// the PC's fonts, else the panel font of its code.
+struct TextFont {
+  const plugins::LogicalFont& pc;
+  int code = 0;
+};
+
+bool DrawsPcFonts() { return plugins::HasPcFonts(); }
+
+/// The height of a line of text, as the drawing measures it with the font selected: the PC
+/// font's line and two pixels, or the panel font's characters.
+int TextHeight(const TextFont& font) {
+  if (DrawsPcFonts()) return plugins::MeasurePcText(font.pc, 10, u"A").height + 2;
+  return raster::TextSize(FontOfCode(font.code), 1).height;
+}
 
 raster::Size CellOfCode(int code) {
   const formats::FontCell cell = formats::CellOf(FontOfCode(code));
@@ -19,20 +34,25 @@ raster::Size CellOfCode(int code) {
 /// A text centred across `band`, with its top `height` / 2 above the band's middle; on its own
 /// background where it has one.
 void DrawCentredLine(const plugins::PluginCanvas& canvas, const EdgeRect& band,
-                     std::u16string_view text, int code, Rgb colour, int height,
+                     std::u16string_view text, const TextFont& font, Rgb colour, int height,
                      std::optional<Rgb> background = std::nullopt) {
-  const formats::FontSize font = FontOfCode(code);
   const int middle = (band.top + band.bottom) / 2;
   const int top = middle - height / 2;
   const raster::Rect area = band.Pixels();
-  const int width = plugins::TextWidth(text, font);
+  if (DrawsPcFonts()) {
+    plugins::DrawPcText(canvas, {band.left, top, band.right, top + height}, area, font.pc, 10, text,
+                        colour, plugins::PcTextPlace::Top, background);
+    return;
+  }
+  const formats::FontSize panel = FontOfCode(font.code);
+  const int width = plugins::TextWidth(text, panel);
   const int left = band.left + (band.Width() - width) / 2;
   const plugins::PluginCanvas inside = canvas.Within(area);
   if (background) {
-    raster::DrawText(inside.canvas, {left, top}, plugins::PanelText(text), inside.FontOf(font),
+    raster::DrawText(inside.canvas, {left, top}, plugins::PanelText(text), inside.FontOf(panel),
                      inside.Code(colour), inside.Code(*background));
   } else {
-    inside.Text({left, top}, plugins::PanelText(text), font, colour);
+    inside.Text({left, top}, plugins::PanelText(text), panel, colour);
   }
 }
 
@@ -44,10 +64,11 @@ const std::u16string& TextOf(const std::array<std::u16string, kLanguages>& texts
 void DrawCaption(const plugins::PluginCanvas& canvas, const EdgeRect& area,
                  const WordButtonSettings& s, int state, int language, bool ownBackground) {
   const WordButtonState& st = s.State(state);
+  const TextFont font{s.stateFont, st.fontSize};
   // The height rounded up to even, so that the caption sits on the same rows at any zoom.
-  int height = TextHeight(st.fontSize);
+  int height = TextHeight(font);
   height += height % 2;
-  DrawCentredLine(canvas, area, TextOf(st.text, language), st.fontSize, st.textColour, height,
+  DrawCentredLine(canvas, area, TextOf(st.text, language), font, st.textColour, height,
                   ownBackground ? std::optional<Rgb>(st.textBackColour) : std::nullopt);
 }
 
@@ -89,7 +110,8 @@ ButtonParts DrawButton(const plugins::PluginCanvas& canvas, const EdgeRect& butt
   const std::optional<raster::Colour> pen =
       s.buttonBorder ? std::optional<raster::Colour>(canvas.Code(kBlack)) : std::nullopt;
   if (s.labelOn) {
-    const int strip = TextHeight(s.labelFontSize) + 2;
+    const TextFont font{s.labelFont, s.labelFontSize};
+    const int strip = TextHeight(font) + 2;
     if (!s.labelAtBottom) {
       parts.labelStrip = {button.left, button.top, button.right, button.top + strip};
       parts.shape.top = std::min(button.bottom, button.top + strip);
@@ -100,8 +122,8 @@ ButtonParts DrawButton(const plugins::PluginCanvas& canvas, const EdgeRect& butt
     const raster::Rect area = parts.labelStrip.Pixels();
     const raster::Brush back{canvas.Code(s.labelBackColour)};
     raster::DrawRectangle(canvas.canvas, area, pen.value_or(back.colour), back);
-    DrawCentredLine(canvas, parts.labelStrip, TextOf(s.labelText, language), s.labelFontSize,
-                    s.labelTextColour, TextHeight(s.labelFontSize));
+    DrawCentredLine(canvas, parts.labelStrip, TextOf(s.labelText, language), font,
+                    s.labelTextColour, TextHeight(font));
   }
   const raster::Rect shape = parts.shape.Pixels();
   const raster::Brush fill{canvas.Code(st.fillColour)};

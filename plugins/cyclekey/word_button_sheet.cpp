@@ -24,6 +24,12 @@ EdgeRect WordButtonPreviewRect(raster::Point topLeft, raster::Point bottomRight)
   return {left, top, left + w, top + h};
 }
 
+EdgeRect PreviewInFrame(const EdgeRect& preview, const EdgeRect& frame) {
+  const int dx = (frame.left + frame.right) / 2 - kPreviewMiddle.x;
+  const int dy = (frame.top + frame.bottom) / 2 - kPreviewMiddle.y;
+  return {preview.left + dx, preview.top + dy, preview.right + dx, preview.bottom + dy};
+}
+
 void ActivateLanguageLayout(const WordButtonSettings& settings, int language,
                             const WordButtonSession& session) {
   const auto at = static_cast<std::size_t>(std::clamp(language, 0, kLanguages - 1));

@@ -53,6 +53,9 @@ using WordButtonSheet = std::function<bool(WordButtonSettings& working, WordButt
 /// The button as the sheet's preview first shows it: at most 320 x 240, centred on (508, 147).
 ORVEK_PLUGIN_EXPORT EdgeRect WordButtonPreviewRect(raster::Point topLeft,
                                                    raster::Point bottomRight);
+/// That button within a preview frame of the pages' own: of the same size, centred on the frame as
+/// on the sheet's preview.
+ORVEK_PLUGIN_EXPORT EdgeRect PreviewInFrame(const EdgeRect& preview, const EdgeRect& frame);
 
 /// Opens the sheet on a working copy whose texts lose their outer spaces; at a zoom of 2 the
 /// corners are halved for it and doubled after. On OK the label texts, and each state's captions,

@@ -387,11 +387,13 @@ WriteLoop:
 	block = first;
 	size = count;
 	SLV_REN = 0;
-	status = 1;                 /* success by default      */
+	status = 0;                 /* failure until the device and the address answer */
 	StartEEP();
 	if(!WriteBy(EEPROM))
 		if(!WriteBy(HiAddr))
 			if(!WriteBy(LoAddr))
+			{
+				status = 1;
 				while(size != 0)
 				{
 					size--;
@@ -401,6 +403,7 @@ WriteLoop:
 						break;
 					}
 				}
+			}
 	StopEEP();
 	if(SLV_REN == 1)
 		goto WriteLoop;

@@ -130,11 +130,15 @@ const MapRow kMaps[] = {
     {.map = LinkerMap::AlternativeLadder,
      .ladder = kGeneralLadder,
      .ladderOutput = "MainLadderA.o"},
+    // The regions end where the board's areas do, so that an image too large for its place
+    // fails the link: the firmware's code below its length word at 0x4FFF0, the ladder's below
+    // 0x3A0000, both images' data below the logger's pages at 0x04018000, the fast-RAM code below
+    // the stacks under the hand-over cells at 0x60007000.
     {.map = LinkerMap::Sharp285,
      .firmware = FirmwareLayout{.output = "obj545.o",
-                                .rom = {"rom", "rx", 0x00010000, "418k"},
-                                .ram = {"ram", "wi", 0x04000000, "512k"},
-                                .second = {"rom2", "rx", 0x60000000, "128k"},
+                                .rom = {"rom", "rx", 0x00010000, "0x3FFF0"},
+                                .ram = {"ram", "wi", 0x04000000, "96k"},
+                                .second = {"rom2", "rx", 0x60000000, "24k"},
                                 .fastRamAddress = 0x60004000,
                                 .fastRamRegion = "rom2",
                                 .separateThirdText = true,
@@ -142,8 +146,8 @@ const MapRow kMaps[] = {
                                 .sharedRegisters = true,
                                 .bssAddress = 0x04002000,
                                 .bssRegion = "ram"},
-     .ladder = LadderLayout{{"rom", "rx", 0x00380000, "418k"},
-                            {"ram", "wi", 0x04000000, "512k"},
+     .ladder = LadderLayout{{"rom", "rx", 0x00380000, "128k"},
+                            {"ram", "wi", 0x04000000, "96k"},
                             {},
                             ".text",
                             true,

@@ -5,6 +5,7 @@
 #include "studio/build/counter_sources.h"
 #include "studio/build/project_sources.h"
 #include "studio/build/range_profile.h"
+#include "studio/fblocks/analog_source.h"
 #include "studio/fblocks/ascii_section.h"
 #include "studio/fblocks/block_sources.h"
 #include "studio/fblocks/product_texts.h"
@@ -167,6 +168,10 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
   files.push_back({"TotalizerInfo.c", totals});
   files.push_back({"ASCIIComm.c", *ascii});
   files.push_back({"HSFreqPulseOut.c", fblocks::GeneratePulseOutputSource(blocks.pulseOutputs)});
+  // The MURA board's analog source is its own; 514 has none.
+  if (app.productId != 514 && app.productId != 701) {
+    files.push_back({"AnalogIO.c", fblocks::GenerateAnalogIOSource(blocks.analog, app.productId)});
+  }
   files.push_back(
       {"Product_Info.c", fblocks::GenerateProductInfoSource(
                              fblocks::ProductInfoInputsFor(app, installation, notices), false)});

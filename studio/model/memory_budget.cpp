@@ -33,6 +33,12 @@ constexpr std::size_t kSmallerLargeScreenArea = 2686976;
 /// The character set that an older model's image carries.
 constexpr std::size_t kOlderCharacterSetSize = 27904;
 
+/// The Oki boards' flash: 909 runs the h140 build with the larger application area. An area
+/// holds its download up to its trailer, in its last 16 bytes.
+const formats::FlashMap& OkiFlashOf(ProductId id) {
+  return id == 909 ? formats::kOkiLargeApplicationFlashMap : formats::kOkiFlashMap;
+}
+
 std::size_t TotalMemory(const Application& app) {
   const ProductId id = app.productId;
   if (!app.IsEv3()) {
@@ -45,7 +51,7 @@ std::size_t TotalMemory(const Application& app) {
     if (ModelHasEthernetPort(id) || id == 721 || id == 722) return kSmallerLargeScreenArea;
     return 3145728;
   }
-  return id == 909 ? 194560 : 122880;
+  return OkiFlashOf(id).application.Capacity();
 }
 
 }  // namespace
@@ -104,7 +110,7 @@ Status CheckApplicationMemoryFits(const Application& app, std::size_t imageSize)
 std::optional<std::size_t> LadderMemory(const Application& app) {
   const ProductId id = app.productId;
   if (!app.IsEv3() || id == 909) return std::nullopt;
-  if (!IsLargeScreenModel(id)) return 63488;
+  if (!IsLargeScreenModel(id)) return OkiFlashOf(id).ladder.Capacity();
   if (app.Display() == DisplayClass::Graphic800x600) return 2097152;
   return IsBigGraphicBase(id) ? 524288 : 131072;
 }

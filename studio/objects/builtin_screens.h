@@ -64,6 +64,9 @@ Result<std::unique_ptr<PanelObject>> CreateObjectForCurrentTool(
 /// style page also lays out.
 void ApplyKeypadStyle(numentry::KeypadSettings& settings, bool large);
 
+/// The display that the plug-ins' pages lay themselves out for.
+plugins::PluginDisplay HostDisplayOf(const model::Application& app);
+
 // The defaults of the objects that these screens hold, and of new ones of their kinds.
 /// The settings of a new analog meter and of a new multiple bar graph on a screen, as their tools
 /// start them: a bar graph keeps the texts of `previous`, the last one that was placed.

@@ -10,6 +10,7 @@
 #include "plugins/cyclekey/word_button_drawing.h"
 #include "plugins/cyclekey/word_button_record.h"
 #include "raster/picture.h"
+#include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_records.h"
 #include "studio/pictures/picture_library.h"
 
@@ -294,6 +295,68 @@ bool TextWizardObject::ReadPart(ByteReader& in, RecordContext&) {
 
 bool TextWizardObject::ReadTail(ByteReader& in, RecordContext&) {
   return captioner::ReadTextAttributes(in, settings) && ReadPictures(in, pictures);
+}
+
+void SetMultiStateDefaults(cyclekey::WordButtonSettings& s, bool lamp,
+                           const model::Application& app, const model::Screen& screen) {
+  s = cyclekey::WordButtonSettings{};
+  const bool large = model::IsLargeScreenModel(app.productId);
+  const raster::Rgb light = cyclekey::DefaultBackground(large);
+  s.labelFont = s.stateFont = {-12, 400, 129, u"Arial"};
+  for (cyclekey::WordButtonState& state : s.states) {
+    state.text.fill(lamp ? u"Lamp" : u"Button");
+    state.fillColour = state.textBackColour = light;
+    state.fontSize = 0;
+  }
+  s.labelBackColour = light;
+  s.zoom = 1;
+  s.languageCount = std::clamp(app.unit.languageCount, 1, plugins::kLanguages);
+  s.languageName = app.unit.languageNames;
+  s.languageLoadsLayout = app.languageFlags;
+  s.screenBackColour = screen.background;
+  s.model = app.productId;
+  s.hostDisplay = HostDisplayOf(app);
+}
+
+void SetWizardTextDefaults(captioner::UnicodeTextAttributes& s, const model::Application& app,
+                           const model::Screen& screen) {
+  s = captioner::UnicodeTextAttributes{};
+  const bool large = model::IsLargeScreenModel(app.productId);
+  const raster::Rgb light = cyclekey::DefaultBackground(large);
+  s.textFont = {-12, 400, 129, u"Arial"};
+  s.languageName = app.unit.languageNames;
+  s.switchLayout = app.languageFlags;
+  s.languageCount = std::clamp(app.unit.languageCount, 1, plugins::kLanguages);
+  s.carried = {0, static_cast<std::int32_t>(light)};
+  s.screenColour = screen.background;
+  s.backColour = light;
+  s.objectWidth = large ? 100 : 60;
+  s.objectHeight = large ? 60 : 40;
+  s.modelId = app.productId;
+  const int display = model::Number(app.Display());
+  s.displayClass = display == 56 ? 52 : display;
+}
+
+std::unique_ptr<WordButtonObject> NewPlacedWordButton(const model::Application& app,
+                                                      const model::Screen& screen, raster::Point at,
+                                                      ObjectTypeCode kind) {
+  auto object = std::make_unique<WordButtonObject>(kind);
+  const bool large = model::IsLargeScreenModel(app.productId);
+  object->rect = raster::Rect::At(at, large ? raster::Size{100, 60} : raster::Size{40, 40});
+  SetMultiStateDefaults(object->settings, kind == ObjectTypeCode::WordLamp, app, screen);
+  object->settings.objectWidth = object->rect.Width();
+  object->settings.objectHeight = object->rect.Height();
+  return object;
+}
+
+std::unique_ptr<TextWizardObject> NewPlacedTextWizard(const model::Application& app,
+                                                      const model::Screen& screen,
+                                                      raster::Point at) {
+  auto object = std::make_unique<TextWizardObject>();
+  SetWizardTextDefaults(object->settings, app, screen);
+  object->rect =
+      raster::Rect::At(at, {object->settings.objectWidth, object->settings.objectHeight});
+  return object;
 }
 
 }  // namespace orvek::objects

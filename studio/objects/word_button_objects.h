@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "plugins/captioner/text_attributes.h"
 #include "plugins/cyclekey/word_button_settings.h"
+#include "studio/model/application.h"
 #include "studio/objects/gauge_objects.h"
 
 namespace orvek::objects {
@@ -71,5 +73,26 @@ class TextWizardObject final : public KindOf<TextWizardObject> {
   bool ReadPart(ByteReader& in, RecordContext& context) override;
   bool ReadTail(ByteReader& in, RecordContext& context) override;
 };
+
+/// The settings of a new word button or lamp: one state of 0 to 100 in use, three prepared, the
+/// captions "Button" (a lamp's "Lamp") in every state and language, the model's light colours,
+/// and the project's languages, model and screen colour at a zoom of 1.
+void SetMultiStateDefaults(cyclekey::WordButtonSettings& s, bool lamp,
+                           const model::Application& app, const model::Screen& screen);
+
+/// The settings of a new text wizard object: "Sample Text" in every language, with a border, in
+/// a PC font, 100 x 60 on the large displays and 60 x 40 on the others.
+void SetWizardTextDefaults(captioner::UnicodeTextAttributes& s, const model::Application& app,
+                           const model::Screen& screen);
+
+/// A word button or lamp as its tool places it at `at`, before its sheet: 100 x 60 on the large
+/// displays and 40 x 40 on the others, with the defaults. The placer keeps it within the display.
+std::unique_ptr<WordButtonObject> NewPlacedWordButton(const model::Application& app,
+                                                      const model::Screen& screen, raster::Point at,
+                                                      ObjectTypeCode kind);
+/// A text wizard object as its tool places it at `at`, before its sheet: of its settings' size.
+std::unique_ptr<TextWizardObject> NewPlacedTextWizard(const model::Application& app,
+                                                      const model::Screen& screen,
+                                                      raster::Point at);
 
 }  // namespace orvek::objects

@@ -7,6 +7,7 @@
 #include "plugins/common/pages/text_wizard_page.h"
 #include "plugins/common/pages/word_button_pages.h"
 #include "plugins/cyclekey/word_button_drawing.h"
+#include "studio/objects/builtin_screens.h"
 #include "studio/objects/object_pictures.h"
 #include "studio/placement/dialog_parts.h"
 #include "studio/placement/picture_dialogs.h"
@@ -18,12 +19,6 @@ using cyclekey::kMaxStates;
 using cyclekey::WordButtonSettings;
 
 bool Large(const model::Application& app) { return model::IsLargeScreenModel(app.productId); }
-
-plugins::PluginDisplay HostDisplay(const model::Application& app) {
-  if (Large(app)) return plugins::PluginDisplay::Large;
-  return app.Display() == model::DisplayClass::Graphic192x64 ? plugins::PluginDisplay::Wide
-                                                             : plugins::PluginDisplay::Small;
-}
 
 int LanguageCount(const model::Application& app) {
   return std::clamp(app.unit.languageCount, 1, plugins::kLanguages);
@@ -45,7 +40,7 @@ void TakeProject(WordButtonSettings& s, const model::Application& app, const mod
   s.languageLoadsLayout = app.languageFlags;
   s.screenBackColour = screen.background;
   s.model = app.productId;
-  s.hostDisplay = HostDisplay(app);
+  s.hostDisplay = objects::HostDisplayOf(app);
   s.tagIndex = std::max(0, GetTagIndexOfType(app, kStateTagKinds, kStateTagAccess, tag));
   s.accepted = false;
   s.edited = false;
@@ -96,7 +91,7 @@ Made PlaceWordButton(DialogContext& context, const Screen& screen, const Placeme
   // Every new word button or lamp starts from the defaults, not from the last one placed: the
   // pictures of that one stay with it.
   if (!context.buffer.multiStateEdit) context.buffer.multiStateEdit.emplace();
-  SetMultiStateDefaults(*context.buffer.multiStateEdit, lamp, context.app, screen);
+  objects::SetMultiStateDefaults(*context.buffer.multiStateEdit, lamp, context.app, screen);
   object.settings = *context.buffer.multiStateEdit;
   for (cyclekey::WordButtonState& state : object.settings.states) {
     state.text.fill(lamp ? u"Lamp" : u"Button");
@@ -136,7 +131,7 @@ Edited EditWordButton(DialogContext& context, Screen& screen, ScreenObject& plac
 
 Made PlaceTextWizard(DialogContext& context, const Screen& screen, const PlacementRequest& request,
                      const WordButtonSheets& sheets) {
-  SetWizardTextDefaults(context.buffer.unicodeTextSettings, context.app, screen);
+  objects::SetWizardTextDefaults(context.buffer.unicodeTextSettings, context.app, screen);
   Made made = MakeFromBuffer(context, K::UnicodeText, request);
   if (!made) return made;
   auto& object = static_cast<objects::TextWizardObject&>(**made);
@@ -178,38 +173,6 @@ plugins::KeyboardLayouts ProgramLayouts() {
 }
 
 }  // namespace
-
-void SetMultiStateDefaults(WordButtonSettings& s, bool lamp, const model::Application& app,
-                           const model::Screen& screen) {
-  s = WordButtonSettings{};
-  const raster::Rgb light = cyclekey::DefaultBackground(Large(app));
-  s.labelFont = s.stateFont = {-12, 400, 129, u"Arial"};
-  for (cyclekey::WordButtonState& state : s.states) {
-    state.text.fill(lamp ? u"Lamp" : u"Button");
-    state.fillColour = state.textBackColour = light;
-    state.fontSize = 0;
-  }
-  s.labelBackColour = light;
-  TakeProject(s, app, screen, {}, 10);
-}
-
-void SetWizardTextDefaults(captioner::UnicodeTextAttributes& s, const model::Application& app,
-                           const model::Screen& screen) {
-  s = captioner::UnicodeTextAttributes{};
-  const raster::Rgb light = cyclekey::DefaultBackground(Large(app));
-  s.textFont = {-12, 400, 129, u"Arial"};
-  s.languageName = app.unit.languageNames;
-  s.switchLayout = app.languageFlags;
-  s.languageCount = LanguageCount(app);
-  s.carried = {0, static_cast<std::int32_t>(light)};
-  s.screenColour = screen.background;
-  s.backColour = light;
-  s.objectWidth = Large(app) ? 100 : 60;
-  s.objectHeight = Large(app) ? 60 : 40;
-  s.modelId = app.productId;
-  const int display = model::Number(app.Display());
-  s.displayClass = display == 56 ? 52 : display;
-}
 
 WordButtonEditing::WordButtonEditing(DialogContext& context, PictureExports& exports,
                                      const objects::WordButtonObject& object)

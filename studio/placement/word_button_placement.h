@@ -18,16 +18,6 @@ namespace orvek::placement {
 inline constexpr model::KindFilter kStateTagKinds = model::KindFilter::Registers;
 inline constexpr model::AccessFilter kStateTagAccess = model::AccessFilter::Readable;
 
-/// The settings of a new word button or lamp: one state of 0 to 100 in use, three prepared, the
-/// captions "Button" (a lamp's "Lamp") in every state and language, the model's light colours.
-void SetMultiStateDefaults(cyclekey::WordButtonSettings& s, bool lamp,
-                           const model::Application& app, const model::Screen& screen);
-
-/// The settings of a new text wizard object: "Sample Text" in every language, with a border, in
-/// a PC font, 100 x 60 on the large displays and 60 x 40 on the others.
-void SetWizardTextDefaults(captioner::UnicodeTextAttributes& s, const model::Application& app,
-                           const model::Screen& screen);
-
 /// What the word button's sheet works on while it runs, and the configuration program's side of
 /// its calls: the pictures it chooses go into the copies, a deleted state takes its lists and
 /// picture with it, and the task and tag dialogs open over the sheet.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/check_byte.h"
+#include "formats/flash_map.h"
 #include "formats/little_endian.h"
 #include "platform/os/text.h"
 
@@ -28,7 +29,11 @@ std::size_t FirmwareLimit(model::ProductId product) {
 }
 
 std::size_t LadderLimit(model::ProductId product) {
-  if (!model::IsLargeScreenModel(product)) return product == 909 ? 8192 : 63488;
+  // The Oki boards' area ends in its trailer; 909 runs the h140 build with the smaller ladder.
+  if (!model::IsLargeScreenModel(product)) {
+    return (product == 909 ? formats::kOkiLargeApplicationFlashMap : formats::kOkiFlashMap)
+        .ladder.Capacity();
+  }
   if (IsClass56(product)) return 2097152;
   return model::IsBigGraphicBase(product) ? 524288 : 131072;
 }

@@ -32,7 +32,7 @@ using namespace orvek::firmware;
 extern "C" [[gnu::used]] void BudgetInterrupts(std::uint8_t byte) {
   pclink::Receive(pclink::handshakes[0], byte);
   StoreReceived(serialPorts[0], byte);
-  PassThroughReceived(1);
+  PassThroughReceived(1, byte);
   PassThroughTransmit(2);
   touch::Touch_CalculateLCDPoints(ThisBuild(), byte, byte);
   PLC1ByteReceived();

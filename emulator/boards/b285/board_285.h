@@ -19,13 +19,13 @@
 #include "emulator/devices/clock_chip.h"
 #include "emulator/devices/eeprom.h"
 #include "emulator/devices/fifo_uart.h"
-#include "emulator/devices/interval_timer.h"
 #include "emulator/devices/lcd_controller.h"
 #include "emulator/devices/nor_flash.h"
 #include "emulator/devices/port_gpio.h"
 #include "emulator/devices/ram.h"
 #include "emulator/devices/spi_port.h"
 #include "emulator/devices/system_control.h"
+#include "emulator/devices/timer.h"
 #include "emulator/devices/touch_controller.h"
 #include "emulator/devices/vectored_interrupts.h"
 #include "emulator/devices/watchdog.h"
@@ -175,7 +175,7 @@ class Board285 final : public PanelBoard {
   Ram ram_;
   Ram internalRam_;
   VectoredInterrupts vic_;
-  IntervalTimer timer0_, timer1_, timer2_;
+  Timer timer0_, timer1_, timer2_;
   PortGpio gpio_;
   FifoUart uart1_, uart2_;
   NorFlash flash_;

@@ -9,12 +9,14 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/os/keyboard.h"
 #include "plugins/common/language_layouts.h"
@@ -96,7 +98,17 @@ bool ChooseLabelFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, 
   return true;
 }
 
-bool ChooseLabelFace(QWidget& over, LogicalFont& font) {
+namespace {
+
+constexpr int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+/// The screen's dots an inch, by which a point size becomes a height in pixels.
+constexpr int kScreenDpi = 96;
+
+int PixelsOfPoints(int points) { return static_cast<int>(std::lround(points * kScreenDpi / 72.0)); }
+
+/// The "Font" dialog: the faces, their styles, the sizes where the font takes one, and a sample.
+/// True on OK, with the choice in `font` and, where there are sizes, `points`.
+bool RunFontDialog(QWidget& over, LogicalFont& font, int* points) {
   QDialog dialog(&over);
   dialog.setObjectName("Font");
   dialog.setWindowTitle("Font");
@@ -107,38 +119,95 @@ bool ChooseLabelFace(QWidget& over, LogicalFont& font) {
   auto* styles = new QListWidget(&dialog);
   styles->setObjectName("styles");
   styles->addItems({"Regular", "Bold"});
-  auto* sample = new QLabel("AaBbYyZz", &dialog);
+  QListWidget* sizes = nullptr;
+  if (points != nullptr) {
+    sizes = new QListWidget(&dialog);
+    sizes->setObjectName("sizes");
+    for (const int size : kPointSizes) sizes->addItem(QString::number(size));
+  }
+  auto* sampleGroup = new QGroupBox("Sample", &dialog);
+  auto* sampleLayout = new QVBoxLayout(sampleGroup);
+  auto* sample = new QLabel("AaBbYyZz", sampleGroup);
   sample->setObjectName("sample");
   sample->setMinimumSize(160, 48);
   sample->setAlignment(Qt::AlignCenter);
+  sampleLayout->addWidget(sample);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancel");
-  layout->addWidget(new QLabel("&Font:", &dialog), 0, 0);
-  layout->addWidget(new QLabel("Font st&yle:", &dialog), 0, 1);
+  const auto heading = [&dialog](const char* text, QWidget* buddy) {
+    auto* label = new QLabel(text, &dialog);
+    label->setBuddy(buddy);
+    return label;
+  };
+  layout->addWidget(heading("&Font:", faces), 0, 0);
+  layout->addWidget(heading("Font St&yle:", styles), 0, 1);
   layout->addWidget(faces, 1, 0);
   layout->addWidget(styles, 1, 1);
-  layout->addWidget(sample, 2, 0, 1, 2);
-  layout->addWidget(buttons, 3, 0, 1, 2);
+  if (sizes != nullptr) {
+    layout->addWidget(heading("&Size:", sizes), 0, 2);
+    layout->addWidget(sizes, 1, 2);
+  }
+  layout->addWidget(sampleGroup, 2, 0, 1, 3);
+  layout->addWidget(buttons, 3, 0, 1, 3);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
+  const auto chosenPoints = [&] {
+    return sizes != nullptr && sizes->currentItem() != nullptr
+               ? sizes->currentItem()->text().toInt()
+               : 0;
+  };
   const auto showSample = [&] {
     QFont shown(faces->currentItem() != nullptr ? faces->currentItem()->text() : QString());
-    shown.setPixelSize(std::max(1, std::abs(font.height)));
+    const int chosen = chosenPoints();
+    shown.setPixelSize(chosen > 0 ? PixelsOfPoints(chosen) : std::max(1, std::abs(font.height)));
     shown.setBold(styles->currentRow() == 1);
     sample->setFont(shown);
   };
   QObject::connect(faces, &QListWidget::currentRowChanged, &dialog, showSample);
   QObject::connect(styles, &QListWidget::currentRowChanged, &dialog, showSample);
+  if (sizes != nullptr)
+    QObject::connect(sizes, &QListWidget::currentRowChanged, &dialog, showSample);
   const QList<QListWidgetItem*> current = faces->findItems(ShownText(font.face), Qt::MatchExactly);
   if (!current.isEmpty()) faces->setCurrentItem(current.front());
   styles->setCurrentRow(font.weight >= 700 ? 1 : 0);
+  if (sizes != nullptr) {
+    // The listed size nearest the font's height.
+    const int height = std::abs(font.height);
+    int nearest = 0;
+    for (int row = 1; row < sizes->count(); ++row) {
+      if (std::abs(PixelsOfPoints(kPointSizes[row]) - height) <
+          std::abs(PixelsOfPoints(kPointSizes[nearest]) - height)) {
+        nearest = row;
+      }
+    }
+    sizes->setCurrentRow(nearest);
+  }
   showSample();
   if (dialog.exec() != QDialog::Accepted) return false;
   if (faces->currentItem() != nullptr) font.face = TypedText(faces->currentItem()->text());
   font.weight = styles->currentRow() == 1 ? 700 : 400;
+  if (points != nullptr && chosenPoints() > 0) {
+    *points = chosenPoints();
+    font.height = -PixelsOfPoints(*points);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ChooseLabelFace(QWidget& over, LogicalFont& font) {
+  if (!RunFontDialog(over, font, nullptr)) return false;
   font.charSet = 129;
+  return true;
+}
+
+bool ChooseFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, std::uint8_t charSet) {
+  int points = 0;
+  if (!RunFontDialog(over, font, &points)) return false;
+  pointSize = points * 10;
+  font.charSet = charSet;
   return true;
 }
 

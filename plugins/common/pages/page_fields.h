@@ -57,6 +57,10 @@ bool ChooseLabelFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, 
 /// character set 129; its height stays. True when OK was pressed.
 bool ChooseLabelFace(QWidget& over, LogicalFont& font);
 
+/// The "Font" dialog with sizes too: on OK the font takes the face, weight and height chosen and
+/// `charSet`, and `pointSize` the size in tenths of a point. True when OK was pressed.
+bool ChooseFont(QWidget& over, LogicalFont& font, std::int32_t& pointSize, std::uint8_t charSet);
+
 /// A picture of a style for its button: what `draw` draws, at the panel's colours, one screen
 /// pixel a panel pixel.
 QIcon StyleIcon(raster::Size size, raster::ColourModel colours, raster::Rgb background,

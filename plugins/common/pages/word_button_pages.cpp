@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include "plugins/common/language_layouts.h"
 #include "plugins/common/pages/colour_button.h"
 #include "plugins/common/pages/edit_box.h"
+#include "plugins/common/pages/page_fields.h"
 #include "plugins/common/pages/panel_image.h"
 #include "plugins/cyclekey/word_button_drawing.h"
 #include "plugins/cyclekey/word_button_states.h"
@@ -38,12 +38,8 @@ constexpr cyclekey::EdgeRect kFrame = {0, 0, 340, 280};
 
 QString Shown(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-/// The panel fonts that captions and labels take, by the codes that the boxes count with.
-struct PanelFontChoice {
-  const char* name;
-  int code;
-};
-constexpr PanelFontChoice kFontChoices[] = {{"5 x 7", 0}, {"7 x 14", 3}, {"10 x 14", 1}};
+/// The character set that a font chosen for a caption or label takes.
+constexpr std::uint8_t kChosenCharSet = 131;
 
 void FillLanguages(QComboBox& list, const WordButtonSettings& s) {
   list.clear();
@@ -65,37 +61,13 @@ ColourButton* MakeColourButton(QWidget* parent, const char* name, const WordButt
   return button;
 }
 
-/// Asks for one of the panel fonts; the code of the one chosen, or none.
-std::optional<int> AskPanelFont(QWidget* parent, int current) {
-  QStringList names;
-  int selected = 0;
-  for (const PanelFontChoice& choice : kFontChoices) {
-    if (choice.code == current) selected = static_cast<int>(names.size());
-    names << choice.name;
-  }
-  bool ok = false;
-  const QString chosen =
-      QInputDialog::getItem(parent, "Font", "&Font:", names, selected, false, &ok);
-  if (!ok) return std::nullopt;
-  for (const PanelFontChoice& choice : kFontChoices) {
-    if (chosen == choice.name) return choice.code;
-  }
-  return std::nullopt;
-}
-
-/// A font code's logical font, in the height of its characters.
-void SetFontOf(LogicalFont& font, int& pointSize, int code) {
-  font.height = -raster::TextSize(cyclekey::FontOfCode(code), 1).height;
-  pointSize = -font.height * 10;
-}
-
 }  // namespace
 
 WordButtonSheetDialog::WordButtonSheetDialog(WordButtonSettings& working,
                                              cyclekey::WordButtonSession& session,
                                              cyclekey::WordButtonHost& host, os::Prompts& prompts,
                                              bool lamp, raster::ColourModel colours,
-                                             QWidget* parent)
+                                             const cyclekey::EdgeRect& preview, QWidget* parent)
     : QDialog(parent),
       s_(working),
       session_(session),
@@ -103,7 +75,8 @@ WordButtonSheetDialog::WordButtonSheetDialog(WordButtonSettings& working,
       prompts_(prompts),
       lamp_(lamp),
       colours_(colours),
-      frame_(kFrame) {
+      frame_(kFrame),
+      button_(cyclekey::PreviewInFrame(preview, kFrame)) {
   setWindowTitle(QString::fromUtf8(cyclekey::kWordButtonCaption.data(),
                                    static_cast<int>(cyclekey::kWordButtonCaption.size())));
   setObjectName("WordButton");
@@ -221,11 +194,7 @@ QWidget* WordButtonSheetDialog::BuildStatesPage() {
   captionFont_ = new QPushButton("&Font", text);
   captionFont_->setObjectName("captionFont");
   connect(captionFont_, &QPushButton::clicked, this, [this] {
-    if (const auto code = AskPanelFont(this, s_.Current().fontSize)) {
-      s_.Current().fontSize = *code;
-      SetFontOf(s_.stateFont, s_.statePointSize, *code);
-      UpdatePreviews();
-    }
+    if (ChooseFont(*this, s_.stateFont, s_.statePointSize, kChosenCharSet)) UpdatePreviews();
   });
   auto* captionRow = new QHBoxLayout;
   captionRow->addWidget(caption_, 1);
@@ -359,11 +328,7 @@ QWidget* WordButtonSheetDialog::BuildGeneralPage() {
   labelFont_ = new QPushButton("F&ont", selection);
   labelFont_->setObjectName("labelFont");
   connect(labelFont_, &QPushButton::clicked, this, [this] {
-    if (const auto code = AskPanelFont(this, s_.labelFontSize)) {
-      s_.labelFontSize = *code;
-      SetFontOf(s_.labelFont, s_.labelPointSize, *code);
-      UpdatePreviews();
-    }
+    if (ChooseFont(*this, s_.labelFont, s_.labelPointSize, kChosenCharSet)) UpdatePreviews();
   });
   auto* labelTextLabel = new QLabel("Te&xt", selection);
   labelTextLabel->setBuddy(labelText_);
@@ -560,7 +525,10 @@ bool WordButtonSheetDialog::AskForPicture(std::int32_t style) {
 
 void WordButtonSheetDialog::ChooseStyle(int style) {
   cyclekey::ChangeStyle(s_, style, s_.Current().sizeFactor);
-  if (cyclekey::IsPictureStyle(style)) (void)AskForPicture(style);
+  if (cyclekey::IsPictureStyle(style) && AskForPicture(style)) {
+    cyclekey::FitToPictures(s_);
+    button_ = cyclekey::CentreInPreview(s_, frame_);
+  }
   cyclekey::FitToPictures(s_);
   LoadState();
   ShowRows();
@@ -577,6 +545,7 @@ void WordButtonSheetDialog::AddNewState() {
   // Only a picture that came back sizes the button; a cancelled one leaves it as it is.
   if (cyclekey::IsPictureStyle(style) && AskForPicture(style)) {
     cyclekey::FitToAllStates(s_);
+    button_ = cyclekey::CentreInPreview(s_, frame_);
     s_.Current().pictureBoxWidth = s_.Current().pictureBoxHeight = 0;
   }
   ShowPage(cyclekey::LastPage(s_.stateCount));
@@ -690,8 +659,7 @@ void WordButtonSheetDialog::UpdatePreviews() {
   raster::PixelImage pixels({kFrame.Width(), kFrame.Height()},
                             raster::ColourCodeOf(colours_, s_.screenBackColour));
   const PluginCanvas canvas = {raster::Canvas(pixels, pixels.Bounds()), colours_};
-  const cyclekey::EdgeRect button = cyclekey::CentreInPreview(s_, frame_);
-  cyclekey::DrawButton(canvas, button, s_, s_.currentState, s_.previewLanguage, &host_,
+  cyclekey::DrawButton(canvas, button_, s_, s_.currentState, s_.previewLanguage, &host_,
                        cyclekey::PreviewPictureAt(s_, s_.currentState, frame_));
   const QPixmap shown = QPixmap::fromImage(PanelImage(pixels, colours_));
   statesPreview_->setPixmap(shown);
@@ -706,8 +674,8 @@ cyclekey::WordButtonSheet WordButtonPages(cyclekey::WordButtonHost& host, os::Pr
                                           bool lamp, raster::ColourModel colours, QWidget* parent) {
   return [&host, &prompts, lamp, colours, parent](WordButtonSettings& working,
                                                   cyclekey::WordButtonSession& session,
-                                                  const cyclekey::EdgeRect&) {
-    WordButtonSheetDialog sheet(working, session, host, prompts, lamp, colours, parent);
+                                                  const cyclekey::EdgeRect& preview) {
+    WordButtonSheetDialog sheet(working, session, host, prompts, lamp, colours, preview, parent);
     return sheet.exec() == QDialog::Accepted;
   };
 }

@@ -26,10 +26,12 @@ class ColourButton;
 
 class WordButtonSheetDialog final : public QDialog {
  public:
-  /// A lamp's sheet has no task lists.
+  /// A lamp's sheet has no task lists. The preview first shows the button as `preview` gives it,
+  /// in the sheet's coordinates.
   WordButtonSheetDialog(cyclekey::WordButtonSettings& working, cyclekey::WordButtonSession& session,
                         cyclekey::WordButtonHost& host, os::Prompts& prompts, bool lamp,
-                        raster::ColourModel colours, QWidget* parent = nullptr);
+                        raster::ColourModel colours, const cyclekey::EdgeRect& preview,
+                        QWidget* parent = nullptr);
 
   /// The state table's first state shown.
   int Page() const { return page_; }
@@ -85,6 +87,9 @@ class WordButtonSheetDialog final : public QDialog {
   bool lamp_;
   raster::ColourModel colours_;
   cyclekey::EdgeRect frame_;
+  /// The button as the previews draw it, within the frame: the object's own size until a picture
+  /// chosen re-places it.
+  cyclekey::EdgeRect button_;
 
   int page_ = 0;
   bool editHigh_ = true;

@@ -211,6 +211,30 @@ TEST(EmulatedPanelView, ShowsThe545sFrameUprightInItsPalette) {
   EXPECT_EQ(colour(230, 319), (Rgb{true, true, true}));
 }
 
+// The grey panel of a 285 board, set up as its firmware does, shows its palette as greys, and the
+// panel has the run lamp that the firmware lights.
+TEST(EmulatedPanelView, ShowsThe285sLevelsAsGreysAndItsRunLamp) {
+  orvek::test::TemporaryFolder folder;
+  EmulatedPanel panel(Parse({"--model", "285mf", "--state", (folder / "s").string(), "--firmware",
+                             ProgramPath("ramp_285")}),
+                      false);
+  ASSERT_FALSE(panel.Board().Run(Milliseconds(50)));
+  const QImage picture = panel.Picture();
+  ASSERT_EQ(picture.size(), QSize(320, 240));
+  int previous = -1;
+  for (int level = 0; level < 16; ++level) {
+    SCOPED_TRACE(level);
+    const QRgb pixel = picture.pixel(level * 20 + 10, 120);
+    EXPECT_EQ(qRed(pixel), qGreen(pixel));
+    EXPECT_EQ(qGreen(pixel), qBlue(pixel));
+    EXPECT_GT(qRed(pixel), previous);
+    previous = qRed(pixel);
+  }
+  ASSERT_EQ(panel.Leds(), 1u);
+  EXPECT_TRUE(panel.LedLit(0));
+  picture.save(Q(orvek::test::PicturePath("panel_285mf_greys")));
+}
+
 // A click or a tap released at once still holds the finger down long enough to be measured; a
 // longer touch ends when the finger lifts.
 TEST(EmulatedPanelView, HoldsAQuickClickUntilTheControllerCanMeasureIt) {

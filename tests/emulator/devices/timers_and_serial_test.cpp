@@ -198,6 +198,44 @@ TEST_P(Rs485Lines, ABoardHearsNothingOnALineThatItHasTurnedToSending) {
   }
 }
 
+// And what a board sends reaches the line only while its line is turned to sending, for the
+// whole of the byte: a line that listens, or turns back before the last stop bit, loses it.
+TEST_P(Rs485Lines, ALineThatListensSendsNothing) {
+  namespace gpio = board::gpio;
+  const bool rs485 = Board().Model().rs485;
+  for (const int port : {1, 2}) {
+    const std::uint32_t base = port == 1 ? uart::kUart1Base : uart::kUart2Base;
+    Uart& line = port == 1 ? Board().Uart1() : Board().Uart2();
+    test::RecordingPeer peer(Board().Queue());
+    line.Connect(&peer);
+    Write(base + uart::kControl, uart::kUartEnable);
+    Write(base + uart::kFrameControl, 3u << uart::kWordLengthShift);
+    Write(base + uart::kBaudDivisor, 3);
+    const std::uint32_t send = 1u << board::line::kRs485Send[port - 1];
+    Write(gpio::kDirection[gpio::C], send);
+    const std::uint64_t sentBefore = line.Sent();
+    const struct {
+      std::uint8_t byte;
+      bool sendingFirst, sendingAfterHalf, heard;
+    } cases[] = {{0x11, true, true, true},
+                 {0x22, false, false, !rs485},
+                 {0x33, true, false, !rs485},
+                 {0x44, false, true, !rs485}};
+    for (const auto& c : cases) {
+      Write(gpio::kData[gpio::C], c.sendingFirst ? send : 0);
+      Write(base + uart::kData, c.byte);
+      Run(line.ByteTime() / 2);
+      Write(gpio::kData[gpio::C], c.sendingAfterHalf ? send : 0);
+      Run(line.ByteTime());
+      EXPECT_EQ(!peer.bytes.empty() && peer.bytes.back() == c.byte, c.heard)
+          << "port " << port << " byte " << int(c.byte);
+    }
+    EXPECT_EQ(line.Sent() - sentBefore, 4u) << "each byte left the UART, heard or not";
+    line.Connect(nullptr);
+    Write(gpio::kDirection[gpio::C], 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, Rs485Lines, testing::Values("760q", "760k", "760t"));
 
 }  // namespace

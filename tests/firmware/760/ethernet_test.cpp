@@ -712,6 +712,18 @@ class EthernetLogger : public EthernetTransfer {
     return os::ReadFile(files.firmwareOrLoggedData).ValueOr({});
   }
 
+  /// Runs until the firmware has started again: its start-up flag falls, then rises.
+  testing::AssertionResult RunUntilRestarted() {
+    const std::uint32_t started = Symbol("_ZN5orvek8firmware3net15StartUpCompleteE");
+    std::uint8_t value = 1;
+    for (int step = 0; step < 600 && value == 1; ++step) {
+      Run(100);
+      if (!board_->Peek(started, {&value, 1})) return testing::AssertionFailure();
+    }
+    if (value != 0) return testing::AssertionFailure() << "the panel did not restart";
+    return RunUntilStarted(30);
+  }
+
   std::string Text(const Bytes& logged) {
     std::optional<os::Notice> stopped;
     return transfer::LoggedDataText(*app, logged, stopped);
@@ -735,7 +747,7 @@ TEST_F(EthernetLogger, UploadsBothPartsOfTheLoggedDataAndErasesThem) {
   EXPECT_NE(Text(*logged).find(",04660,"), std::string::npos) << Text(*logged);
 
   // The upload of the flash part restarts the panel; its erase clears what was logged.
-  ASSERT_TRUE(RunUntilStarted(30));
+  ASSERT_TRUE(RunUntilRestarted()) << "after the upload";
   orvek::test::ScriptedPrompts prompts;
   NoView view;
   {
@@ -745,7 +757,8 @@ TEST_F(EthernetLogger, UploadsBothPartsOfTheLoggedDataAndErasesThem) {
     });
     RunBeside(pc, 60);
   }
-  ASSERT_TRUE(RunUntilStarted(30)) << "restarted after the erase";
+  // The erase takes seconds of the panel's own.
+  ASSERT_TRUE(RunUntilRestarted()) << "after the erase";
   const std::optional<Bytes> after = UploadLoggedData(folder);
   ASSERT_TRUE(after);
   EXPECT_EQ(Text(*after).find(",04660,"), std::string::npos)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,31 @@ constexpr std::uint32_t kBatteryLoggerPage = 0x10000;
 
 std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(value / 10 << 4 | value % 10); }
 
+/// Four groups, so that each has a quarter of the RAM page, at size code 1: "Level" and "Speed"
+/// each second, and 32 registers on both edges of s0032, which fills its part a page an edge.
+model::Application TransferringApplication(model::ProductId product) {
+  model::Application app = test::LoggingApplication(product);
+  model::LoggerConfiguration& logger = app.logger;
+  logger.groupCount = 4;
+  logger.memoryIndex = 1;
+  model::LoggerGroup& events = logger.groups[1];
+  events.tagOption = 2;
+  const model::BlockId block =
+      app.nodes.FindOwnPanelNode()
+          ->blocks.Append({.start = "D0100", .size = model::kLoggerChannels, .registerPrefix = "D"})
+          .id;
+  for (int c = 0; c < model::kLoggerChannels; ++c) {
+    events.channels[c] = test::AddDataTag(app, block, 100 + c, "Event" + std::to_string(c));
+  }
+  events.channelCount = model::kLoggerChannels;
+  for (int g = 2; g < 4; ++g) {
+    logger.groups[g].mode = model::LoggingMode::ByTasks;
+    logger.groups[g].channels[0] = events.channels[0];
+    logger.groups[g].channelCount = 1;
+  }
+  return app;
+}
+
 /// What the printer on COM2 receives.
 struct Printer : emulator::SerialPeer {
   std::string got;
@@ -53,12 +79,14 @@ struct Printer : emulator::SerialPeer {
 class LoggerOnThePanel : public testing::Test {
  protected:
   static void SetUpTestSuite() { SetUpBoard(523, "760tx", kLargeFlashMap); }
-  static void SetUpBoard(model::ProductId id, const char* model, const formats::FlashMap& flash) {
+  static void SetUpBoard(
+      model::ProductId id, const char* model, const formats::FlashMap& flash,
+      model::Application (*application)(model::ProductId) = test::LoggingApplication) {
     product = id;
     boardModel = model;
     map = &flash;
     home = std::make_unique<orvek::test::TemporaryHome>();
-    app = std::make_unique<model::Application>(test::LoggingApplication(product));
+    app = std::make_unique<model::Application>(application(product));
     images = std::make_unique<test::PanelImages>(test::BuildPanelImages(*home, *app));
   }
   static void TearDownTestSuite() {
@@ -97,9 +125,10 @@ class LoggerOnThePanel : public testing::Test {
   }
 
   std::uint32_t Symbol(const char* name) {
+    if (const auto known = symbols_.find(name); known != symbols_.end()) return known->second;
     const auto address = test::SymbolAddress(images->firmwareElf, name);
     EXPECT_TRUE(address) << name;
-    return address.value_or(0);
+    return symbols_[name] = address.value_or(0);
   }
 
   void SetRegister(unsigned n, std::uint16_t value) {
@@ -122,9 +151,15 @@ class LoggerOnThePanel : public testing::Test {
     const auto battery = board_->BatteryRam().subspan(kBatteryLoggerPage, formats::kLoggedPageSize);
     Bytes bytes(battery.begin(), battery.end());
     const auto& flash = board_->Flash().Contents();
-    const std::uint32_t start = kLargeFlashMap.loggerEnd - kLargeFlashMap.loggerSizes[0];
-    bytes.insert(bytes.end(), flash.begin() + start, flash.begin() + kLargeFlashMap.loggerEnd);
+    const std::uint32_t start = map->loggerEnd - map->loggerSizes[app->logger.memoryIndex];
+    bytes.insert(bytes.end(), flash.begin() + start, flash.begin() + map->loggerEnd);
     return bytes;
+  }
+
+  std::uint16_t SystemRegister(unsigned n) {
+    std::uint8_t bytes[2] = {};
+    EXPECT_TRUE(board_->Peek(Symbol("Sys_Reg_Arry") + 2 * n, bytes));
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
   }
 
   /// The rows of group 1 as LoggedData.txt shows them.
@@ -170,6 +205,62 @@ class LoggerOnThePanel : public testing::Test {
     EXPECT_TRUE(rows.back().ends_with(",04660,00005")) << all;
   }
 
+  /// Logs each second across a power cut, logs an edge of s0032 and prints group 1 on COM2.
+  void LogsAcrossARestartLogsAnEdgeAndPrints(int startUp) {
+    Start();
+    if (startUp > kStartUp) Run(startUp - kStartUp);
+    SetRegister(0, 4660);
+    SetRegister(1, 5);
+    Run(5000);
+
+    // A power cut: the rows before it stay, once, and logging goes on after start-up. A rising edge
+    // of s0032 gives its row; its fall none.
+    board_->PowerDown();
+    board_->PowerUp();
+    Run(startUp + 3000);
+    SetRegister(1, 9);
+    SetCoil(32, true);
+    Run(500);
+    SetCoil(32, false);
+    Run(500);
+    const Bytes logged = LoggedDataAfterAPowerCut();
+
+    const std::vector<std::string> rows = Rows(logged, 1);
+    std::string all;
+    for (const std::string& row : rows) all += row + "\n";
+    ASSERT_GE(rows.size(), 8u) << all;
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]) << i;
+    const auto firstLogged = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
+      return row.ends_with(",04660,00005");
+    });
+    ASSERT_NE(firstLogged, rows.end());
+    // The data registers start from 0 after the cut.
+    EXPECT_TRUE(rows.back().ends_with(",00000,00009")) << all;
+    // The second before the cut, and the first after start-up, are apart by the start-up's time.
+    int gaps = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const auto seconds = [](const std::string& row) {
+        return std::stoi(row.substr(12, 2)) * 60 + std::stoi(row.substr(15, 2));
+      };
+      if (seconds(rows[i]) - seconds(rows[i - 1]) > 1) ++gaps;
+    }
+    EXPECT_EQ(gaps, 1) << "one gap: the power cut and the start-up";
+
+    const std::vector<std::string> events = Rows(logged, 2);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].substr(0, 9), "26/12/26,");
+    EXPECT_TRUE(events[0].ends_with(",00009")) << events[0];
+
+    // The power-on tasks print group 1 on COM2, a line a pass, under its heading.
+    EXPECT_EQ(printer_.got.substr(0, 6), "Tank\r\n");
+    EXPECT_NE(printer_.got.find("Date      Time     Level \r\n"), std::string::npos)
+        << printer_.got;
+    const std::string& row = *firstLogged;
+    EXPECT_NE(printer_.got.find(row.substr(0, 8) + "  " + row.substr(9, 8) + " 04660 \r\n"),
+              std::string::npos)
+        << printer_.got;
+  }
+
   inline static model::ProductId product = 523;
   inline static const char* boardModel = "760tx";
   inline static const formats::FlashMap* map = &kLargeFlashMap;
@@ -178,62 +269,14 @@ class LoggerOnThePanel : public testing::Test {
   inline static std::unique_ptr<test::PanelImages> images;
 
   Printer printer_;
+  std::map<std::string, std::uint32_t> symbols_;
   std::unique_ptr<orvek::test::TemporaryFolder> state_;
   std::unique_ptr<Board760> board_;
   std::unique_ptr<emulator::BootLoader> loader_;
 };
 
 TEST_F(LoggerOnThePanel, LogsEachSecondAcrossARestartLogsAnEdgeAndPrints) {
-  Start();
-  SetRegister(0, 4660);
-  SetRegister(1, 5);
-  Run(5000);
-
-  // A power cut: the rows before it stay, once, and logging goes on after start-up. A rising edge
-  // of s0032 gives its row; its fall none.
-  board_->PowerDown();
-  board_->PowerUp();
-  Run(kStartUp + 3000);
-  SetRegister(1, 9);
-  SetCoil(32, true);
-  Run(500);
-  SetCoil(32, false);
-  Run(500);
-  const Bytes logged = LoggedDataAfterAPowerCut();
-
-  const std::vector<std::string> rows = Rows(logged, 1);
-  std::string all;
-  for (const std::string& row : rows) all += row + "\n";
-  ASSERT_GE(rows.size(), 8u) << all;
-  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]) << i;
-  const auto firstLogged = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
-    return row.ends_with(",04660,00005");
-  });
-  ASSERT_NE(firstLogged, rows.end());
-  // The data registers start from 0 after the cut.
-  EXPECT_TRUE(rows.back().ends_with(",00000,00009")) << rows.back();
-  // The second before the cut, and the first after start-up, are apart by the start-up's time.
-  int gaps = 0;
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    const auto seconds = [](const std::string& row) {
-      return std::stoi(row.substr(12, 2)) * 60 + std::stoi(row.substr(15, 2));
-    };
-    if (seconds(rows[i]) - seconds(rows[i - 1]) > 1) ++gaps;
-  }
-  EXPECT_EQ(gaps, 1) << "one gap: the power cut and the start-up";
-
-  const std::vector<std::string> events = Rows(logged, 2);
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].substr(0, 9), "26/12/26,");
-  EXPECT_TRUE(events[0].ends_with(",00009")) << events[0];
-
-  // The power-on tasks print group 1 on COM2, a line a pass, under its heading.
-  EXPECT_EQ(printer_.got.substr(0, 6), "Tank\r\n");
-  EXPECT_NE(printer_.got.find("Date      Time     Level \r\n"), std::string::npos) << printer_.got;
-  const std::string& row = *firstLogged;
-  EXPECT_NE(printer_.got.find(row.substr(0, 8) + "  " + row.substr(9, 8) + " 04660 \r\n"),
-            std::string::npos)
-      << printer_.got;
+  LogsAcrossARestartLogsAnEdgeAndPrints(kStartUp);
 }
 
 TEST_F(LoggerOnThePanel, AnUploadSendsThePanelsOwnLengthOfLoggedDataWithEveryRowOnce) {
@@ -250,6 +293,69 @@ class LoggerOnTheSmallPanel : public LoggerOnThePanel {
 TEST_F(LoggerOnTheSmallPanel, AnUploadSendsThePanelsOwnLengthOfLoggedDataWithEveryRowOnce) {
   // Its Ethernet start-up without a cable holds the application back for some seconds more.
   UploadsEveryRowOnce(524288, 13000);
+}
+
+/// fw760q at size code 1: two transfers fill its 512 KB of flash, and every row made before the
+/// second is kept, once.
+class LoggerTransfersOnTheSmallPanel : public LoggerOnThePanel {
+ protected:
+  static void SetUpTestSuite() {
+    SetUpBoard(688, "760q", formats::kSmallFlashMap, TransferringApplication);
+  }
+};
+
+TEST_F(LoggerTransfersOnTheSmallPanel, TwoTransfersFillTheAreaAndKeepEveryRecord) {
+  Start();
+  Run(9000);
+  SetRegister(0, 4660);
+  SetRegister(1, 5);
+  // S0002 is the fill level: each transfer takes 4 of the area's 8 units of 64 KB.
+  std::vector<std::uint16_t> fills;
+  int edges = 0;
+  for (bool on = true; edges < 4000 && SystemRegister(2) < 100; on = !on, ++edges) {
+    SetCoil(32, on);
+    Run(20);
+    if (fills.empty() || fills.back() != SystemRegister(2)) fills.push_back(SystemRegister(2));
+  }
+  EXPECT_EQ(fills, (std::vector<std::uint16_t>{0, 50, 100}));
+  Run(3000);
+  const Bytes logged = LoggedDataAfterAPowerCut();
+
+  // From the first second to the second transfer, one row a second, none doubled. The first
+  // transfer's flash work holds the main loop for some seconds, which have no rows.
+  const std::vector<std::string> rows = Rows(logged, 1);
+  std::string all;
+  for (const std::string& row : rows) all += row + "\n";
+  ASSERT_GE(rows.size(), 20u) << edges << " edges\n" << all;
+  int gaps = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const auto seconds = [](const std::string& row) {
+      return std::stoi(row.substr(9, 2)) * 3600 + std::stoi(row.substr(12, 2)) * 60 +
+             std::stoi(row.substr(15, 2));
+    };
+    const int step = seconds(rows[i]) - seconds(rows[i - 1]);
+    EXPECT_GE(step, 1) << all;
+    EXPECT_LE(step, 15) << all;
+    if (step > 1) ++gaps;
+  }
+  EXPECT_EQ(gaps, 1) << all;
+  EXPECT_TRUE(rows.back().ends_with(",04660,00005")) << rows.back();
+  // Both transfers took the event pages, in order; an edge while the page waits for its copy
+  // waits with it, so the rows are fewer than the edges only by those that met a waiting edge.
+  const std::vector<std::string> events = Rows(logged, 2);
+  EXPECT_GT(events.size(), 1700u);
+  EXPECT_LE(events.size(), std::size_t(edges));
+  for (std::size_t i = 1; i < events.size(); ++i) EXPECT_LE(events[i - 1], events[i]) << i;
+}
+
+/// fw760k: the keypad build with its LEDs and without an Ethernet start-up, on 4 MB of flash.
+class LoggerOnTheKeypadPanel : public LoggerOnThePanel {
+ protected:
+  static void SetUpTestSuite() { SetUpBoard(722, "760k", formats::kSmallFlashMap); }
+};
+
+TEST_F(LoggerOnTheKeypadPanel, LogsEachSecondAcrossARestartLogsAnEdgeAndPrints) {
+  LogsAcrossARestartLogsAnEdgeAndPrints(kStartUp);
 }
 
 }  // namespace

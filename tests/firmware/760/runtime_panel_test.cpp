@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QImage>
 
 #include "emulator/boards/board_760.h"
@@ -15,6 +16,7 @@
 #include "emulator/bootloader/image_install.h"
 #include "formats/flash_map.h"
 #include "plugins/charboard/text_keypad_sheet.h"
+#include "plugins/common/pc_text.h"
 #include "plugins/fillgauge/multibar_rules.h"
 #include "plugins/numentry/keypad_sheet.h"
 #include "raster/palette.h"
@@ -1163,6 +1165,42 @@ TEST_F(RuntimePanel, DrawsWordButtonsLampsAndTextWizardsAsTheEditorDoes) {
         << "kind " << int(object->Kind()) << " at " << object->rect.left << ", "
         << object->rect.top;
   }
+}
+
+TEST_F(RuntimePanel, DrawsPlacedWordButtonsLampsAndTextWizardsInThePcsFontsAsTheEditorDoes) {
+  // Orvek32 shows windows, and so draws captions, labels and texts in the PC's fonts.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "runtime_panel_test";
+  char* argv[] = {name, nullptr};
+  const QGuiApplication program(argc, argv);
+  ASSERT_TRUE(plugins::HasPcFonts());
+  model::Screen& screen = AddScreen(1, 0xC0C0C0);
+  // As tools 230 and 234 place them, in each drawn style, with a label above, below or none.
+  for (const ObjectTypeCode kind : {ObjectTypeCode::WordButton, ObjectTypeCode::WordLamp}) {
+    const int row = kind == ObjectTypeCode::WordButton ? 0 : 1;
+    for (int style = 0; style <= 3; ++style) {
+      std::unique_ptr<objects::WordButtonObject> button =
+          objects::NewPlacedWordButton(app_, screen, {10 + style * 130, 10 + row * 90}, kind);
+      cyclekey::WordButtonSettings& s = button->settings;
+      s.states[0].style = style;
+      s.labelOn = style != 1;
+      s.labelAtBottom = style == 2;
+      if (style == 3) s.stateFont = s.labelFont = {-20, 700, 131, u"DejaVu Serif"};
+      button->valueTag = data_[0];
+      AddRendered(screen, std::move(button));
+    }
+  }
+  // As tool 241 places them, in each font kind.
+  for (int kind = 0; kind <= captioner::kLastFontKind; ++kind) {
+    std::unique_ptr<objects::TextWizardObject> text =
+        objects::NewPlacedTextWizard(app_, screen, {10 + kind * 150, 200});
+    text->settings.fontKind = static_cast<captioner::FontKind>(kind);
+    AddRendered(screen, std::move(text));
+  }
+  Start();
+  SavePicture("runtime_placed_word_buttons_pc_fonts");
+  ExpectObjectsAsEdited(screen, "runtime_placed_word_buttons_pc_fonts");
 }
 
 TEST_F(RuntimePanel, AWordButtonShowsAndRunsTheStateThatItsTagHolds) {

@@ -519,6 +519,23 @@ TEST_F(DataLogger, ARisingEdgeOfTheEventBitLogsItsRowWithTheMilliseconds) {
   EXPECT_EQ(pages[0].records, (std::vector<std::vector<std::uint16_t>>{{130, 77}}));
 }
 
+TEST_F(DataLogger, AnEdgeBeforeTheFirstClockCheckWaitsForItsDate) {
+  // A page of day 0 would end the part and hide every page behind it.
+  SetRegister(0, 77);
+  Start({{.type = GroupType::Events, .tags = 1}});
+  logger::ScanEvents(10);
+  LadderMemory().InternalCoil[0] = 0x02;
+  logger::ScanEvents(130);
+  EXPECT_TRUE(Walk(Board().loggerRam.data(), kPage, 2).empty());
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  logger::ScanEvents(140);
+  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].stamp[0], 0);
+  EXPECT_EQ(pages[0].records, (std::vector<std::vector<std::uint16_t>>{{130, 77}}));
+}
+
 TEST_F(DataLogger, AnEdgeDuringATransferLogsItsRowOnceTheTransferEnds) {
   SetRegister(0, 77);
   Start({{.type = GroupType::Events, .tags = 1}});

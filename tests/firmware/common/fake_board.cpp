@@ -91,8 +91,11 @@ std::span<std::uint8_t> AlarmHistoryMemory() {
   return std::span<std::uint8_t>(Board().alarmHistory).first(Board().alarmHistoryRoom);
 }
 
-void SendNow(int port, std::uint8_t byte) { Board().sent[port - 1].push_back(byte); }
-void SendAndDrain(int port, std::uint8_t byte) { SendNow(port, byte); }
+void SendNow(int port, std::uint8_t byte) {
+  Board().sent[port - 1].push_back(byte);
+  if (!Board().inFrame[port - 1]) ++Board().sentOutsideFrames[port - 1];
+}
+void SendAndDrain(int port, std::uint8_t byte) { Board().sent[port - 1].push_back(byte); }
 int TakeReceived(int port) {
   auto& queue = Board().received[port - 1];
   if (queue.empty()) return -1;
@@ -100,8 +103,8 @@ int TakeReceived(int port) {
   queue.pop_front();
   return byte;
 }
-void BeginFrame(int) {}
-void EndFrame(int) {}
+void BeginFrame(int port) { Board().inFrame[port - 1] = true; }
+void EndFrame(int port) { Board().inFrame[port - 1] = false; }
 void SilencePort(int port) { Board().silenced[port - 1] = true; }
 void SetTransmitInterrupt(int port, bool on) { Board().transmitInterrupt[port - 1] = on; }
 void OpenPort(int port, const LineSettings& line, bool pcLinkMode) {

@@ -52,6 +52,10 @@ struct FakeBoard {
   bool powerGood = true;
   std::deque<std::uint8_t> received[2];  ///< What the PC sends, taken by `TakeReceived`.
   std::vector<std::uint8_t> sent[2];
+  /// Between `BeginFrame` and `EndFrame`: an RS-485 line would be turned to sending.
+  bool inFrame[2] = {};
+  /// Bytes sent with `SendNow` outside a frame, which an RS-485 line would lose.
+  std::size_t sentOutsideFrames[2] = {};
   bool silenced[2] = {};
   bool pcLinkMode[2] = {true, true};  ///< As the ports were last opened.
   LineSettings lines[2];

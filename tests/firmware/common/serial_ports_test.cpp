@@ -67,11 +67,7 @@ namespace {
 using test::Board;
 
 /// A byte arrives on a port in pass-through, as its receive interrupt takes it.
-void Arrives(int port, std::uint8_t byte) {
-  SerialPort& state = serialPorts[port - 1];
-  if (StoreReceived(state, byte)) state.counter = static_cast<std::uint16_t>(state.counter + 1);
-  PassThroughReceived(port);
-}
+void Arrives(int port, std::uint8_t byte) { PassThroughReceived(port, byte); }
 
 /// The port's transmitter sends while its interrupt is on.
 void Drains(int port) {
@@ -88,6 +84,8 @@ TEST_F(PassThrough, RelaysABurstInOrderAndDropsWhatTheOtherSideLeftWhenItSpeaks)
   }
   Drains(2);
   EXPECT_EQ(Board().sent[1], burst);
+  EXPECT_EQ(Board().sentOutsideFrames[1], 0u) << "an RS-485 line would have listened";
+  EXPECT_FALSE(Board().inFrame[1]) << "the line stays turned to sending";
 
   // Port 2 answers while a byte of port 1 is still unrelayed: that byte is dropped.
   Arrives(1, 0xEE);
@@ -96,6 +94,7 @@ TEST_F(PassThrough, RelaysABurstInOrderAndDropsWhatTheOtherSideLeftWhenItSpeaks)
   Drains(2);
   EXPECT_EQ(Board().sent[0], (std::vector<std::uint8_t>{0x42}));
   EXPECT_EQ(Board().sent[1].size(), burst.size());
+  EXPECT_EQ(Board().sentOutsideFrames[0], 0u);
 }
 
 TEST_F(PassThrough, LetsThePcLinkInAfterASilenceAndEndsWhenTheApplicationSaysSo) {
@@ -125,13 +124,23 @@ TEST_F(PassThrough, LetsThePcLinkInAfterASilenceAndEndsWhenTheApplicationSaysSo)
   hardwareSettings = {};
 }
 
-TEST_F(PassThrough, StoresNoMoreThanItsBufferHolds) {
-  LadderMemory().Sys_Reg_Arry[226] = 1;
+// Both ports run at one rate, so the relaying port sends a byte while the next arrives: a burst
+// many times longer than either buffer goes through whole, in both directions.
+TEST_F(PassThrough, RelaysABurstLongerThanItsBuffersWhole) {
+  LadderMemory().Sys_Reg_Arry[224] = 1;
   StartPassThrough();
-  for (int i = 0; i < 300; ++i) Arrives(2, 0x55);
-  EXPECT_EQ(serialPorts[1].counter, serialPorts[1].bufferSize);
-  Drains(1);
-  EXPECT_EQ(Board().sent[0].size(), serialPorts[1].bufferSize);
+  for (const int from : {1, 2}) {
+    SCOPED_TRACE(from);
+    const int to = 3 - from;
+    std::vector<std::uint8_t> burst;
+    for (int i = 0; i < 3000; ++i) {
+      burst.push_back(static_cast<std::uint8_t>(i * 13 + i / 256));
+      Arrives(from, burst.back());
+      if (i >= 2) PassThroughTransmit(to);  // two bytes behind
+    }
+    Drains(to);
+    EXPECT_EQ(Board().sent[to - 1], burst);
+  }
 }
 
 }  // namespace

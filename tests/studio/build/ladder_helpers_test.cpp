@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/process.h"
+#include "studio/build/family_routines.h"
 #include "studio/build/ladder_sources.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
@@ -143,6 +144,40 @@ TEST(LadderHelpers, ComputeWithinTheirAreasAndTimeAsTheTicksSay) {
       test::Must(os::RunProgram({.program = folder / "checks", .workingFolder = folder.Get()}));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, kExpected);
+}
+
+// The Oki unit's EEPROM lines at their own addresses; the data line reads back as the input
+// register says, so that a line nobody pulls low is a device that does not answer.
+constexpr const char* kEepromLine = R"(#include <stdio.h>
+#include <sys/mman.h>
+volatile unsigned char SLV_REN;
+int main(void)
+{
+	unsigned int *port = mmap((void *)0xb7a01000UL, 0x1000, PROT_READ | PROT_WRITE,
+		MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+	unsigned char bytes[2] = {1, 2};
+	if (port != (void *)0xb7a01000UL) return 1;
+	port[0x84 / 4] = 0;
+	printf("%d ", eeprom_page_WriteBy(bytes, 0, 10, 2));
+	port[0x84 / 4] = 0x08;
+	printf("%d %d", eeprom_page_WriteBy(bytes, 0, 10, 2), EEPROM_sequential_read(bytes, 0, 10, 2));
+	return 0;
+}
+)";
+
+TEST(EepromRoutines, AWriteThatNoDeviceAcknowledgesFails) {
+  const test::TemporaryFolder folder;
+  ASSERT_OK(
+      os::ReplaceFile(folder / "eeprom.c", EepromRoutines(ProcessorFamily::Oki) + kEepromLine));
+  const auto compile = test::Must(
+      os::RunProgram({.program = "cc",
+                      .arguments = {"-std=gnu11", "-Wno-int-conversion", "-fsanitize=undefined",
+                                    "-fno-sanitize-recover=all", "eeprom.c", "-o", "eeprom"},
+                      .workingFolder = folder.Get()}));
+  ASSERT_EQ(compile.exitCode, 0) << compile.output;
+  const auto run =
+      test::Must(os::RunProgram({.program = folder / "eeprom", .workingFolder = folder.Get()}));
+  EXPECT_EQ(run.output, "1 0 0");
 }
 
 }  // namespace

@@ -150,6 +150,60 @@ TEST_F(LinkerScripts, EveryMapLinksAndSharesItsRegistersWithItsLadderImage) {
   }
 }
 
+// The 285/545 board keeps the firmware's length word at 0x4FFF0, the ladder's at 0x3A0000 and the
+// logger's pages from RAM 0x04018000; its stacks lie under the hand-over cells, from 0x60006000.
+// An image that would reach one of them fails its link instead of running into it.
+TEST_F(LinkerScripts, A285ImageThatPassesItsAreaFailsItsLink) {
+  struct Case {
+    const char* what;
+    const char* stem;
+    const char* two;
+    const char* three;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"everything at its largest", "F",
+       "__attribute__((section(\".iwram\"))) char Fast[0x1F00] = {1};\n",
+       "const char Table[0x3E000] = {1};\nchar Data[0x15000];\n", true},
+      {"code past 0x4FFF0", "R", kSecondObject, "const char Table[0x40000] = {1};\n", false},
+      {"fast code into the stacks", "I",
+       "__attribute__((section(\".iwram\"))) char Fast[0x2001] = {1};\n", kThirdObject, false},
+      {"data into the logger's pages", "D", kSecondObject, "char Data[0x16000];\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string stem = c.stem;
+    ASSERT_EQ(CompileSource(folder.Get(), stem + "one.c", kFirstObject), "");
+    ASSERT_EQ(CompileSource(folder.Get(), stem + "two.c", c.two), "");
+    ASSERT_EQ(CompileSource(folder.Get(), stem + "three.c", c.three), "");
+    for (const ScriptForm form : {ScriptForm::Lh7a400, ScriptForm::Later}) {
+      const std::string script =
+          LinkerScript(LinkerMap::Sharp285, form, LinkedImage::Firmware,
+                       {.modelCode = stem, .libraryFolders = PanelToolchain().libraryFolders});
+      const std::string failures = Link("link.txt", script,
+                                        {stem + "one.o", stem + "two.o", stem + "three.o",
+                                         "Datareg.o", "TUKCOIL.o", "-o", "firmware.elf"});
+      EXPECT_EQ(failures.empty(), c.fits) << failures;
+    }
+  }
+
+  CompileLogicFreeSources(ProcessorFamily::Sharp);
+  for (const auto& [size, fits] : {std::pair{"0x1C000", true}, {"0x20000", false}}) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(CompileSource(folder.Get(), "Table.c",
+                            std::string("const char Table[") + size + "] = {1};\n"),
+              "");
+    const std::string script =
+        LinkerScript(LinkerMap::Sharp285, ScriptForm::Later, LinkedImage::Ladder,
+                     {.libraryFolders = PanelToolchain().libraryFolders});
+    const std::string failures =
+        Link("ladder_link.txt", script,
+             {"ExecuteLogic.o", "ladder.o", "tuktimerisr.o", "LadderDatareg.o", "LadderTukcoil.o",
+              "ImmediateIO.o", "MonitorFunctions.o", "Table.o", "-o", "ladder.elf"});
+    EXPECT_EQ(failures.empty(), fits) << failures;
+  }
+}
+
 TEST(LinkerScriptNames, VerticalUnitsGetTheirOwnObjectsWhereTheMapKnowsThem) {
   const LinkerScriptInputs vertical{
       .modelCode = "140", .vertical = true, .libraryFolders = {"/lib/arm"}};

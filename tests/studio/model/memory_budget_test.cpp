@@ -14,7 +14,7 @@ TEST(MemoryBudget, TheUnitsMemoryByModel) {
     std::size_t memory;
   };
   const Case cases[] = {{523, 26214400}, {522, 26214400}, {646, 2686976}, {721, 2686976},
-                        {722, 2686976},  {521, 3145728},  {909, 194560},  {509, 122880}};
+                        {722, 2686976},  {521, 3145728},  {909, 194544},  {509, 122864}};
   for (const Case& c : cases) EXPECT_EQ(UnitMemory(sample::Bare(c.id)), c.memory) << c.id;
 
   Application older = sample::Bare(40);
@@ -60,8 +60,9 @@ TEST(MemoryBudget, OnThe760BoardsTheImageEndsWhereTheLoggersPagesBegin) {
 
 TEST(MemoryBudget, AnImageAsLargeAsTheMemoryFits) {
   const Application app = sample::Bare(509);
-  EXPECT_OK(CheckApplicationMemoryFits(app, 122880));
-  EXPECT_EQ(::orvek::test::RefusalText(CheckApplicationMemoryFits(app, 122881)),
+  // The Oki board's area ends in its 16-byte trailer.
+  EXPECT_OK(CheckApplicationMemoryFits(app, 122864));
+  EXPECT_EQ(::orvek::test::RefusalText(CheckApplicationMemoryFits(app, 122865)),
             "Application size has become more than available memory size of the unit.\nHence can "
             "not download/save application. Delete some of the entities to avoid overflow.");
 }
@@ -70,14 +71,14 @@ TEST(MemoryBudget, TheStatusInBytesKilobytesAndPercent) {
   Application app = sample::Bare(509);
   const MemoryStatus status = ComputeMemoryStatus(app, 12288, 4096);
   EXPECT_EQ(status.scaledHeading, "KB");
-  EXPECT_EQ(status.available, (MemoryRow{"122880", "120", "100"}));
+  EXPECT_EQ(status.available, (MemoryRow{"122864", "119", "100"}));
   EXPECT_EQ(status.used, (MemoryRow{"12288", "12.00", "10.00"}));
-  EXPECT_EQ(status.free, (MemoryRow{"110592", "108.0", "90.00"}));
+  EXPECT_EQ(status.free, (MemoryRow{"110576", "107.9", "89.99"}));
   ASSERT_TRUE(status.ladder);
   EXPECT_EQ(status.ladder->used.scaled, "0.000") << "no ladder block runs";
-  EXPECT_EQ(status.ladder->free.bytes, "63488");
+  EXPECT_EQ(status.ladder->free.bytes, "63472");
   app.List(ApplicationList::Global).push_back(Task::Of(TaskCode::RunLadderBlock));
-  EXPECT_EQ(ComputeMemoryStatus(app, 0, 4096).ladder->free.bytes, "59392");
+  EXPECT_EQ(ComputeMemoryStatus(app, 0, 4096).ladder->free.bytes, "59376");
 
   const MemoryStatus large = ComputeMemoryStatus(sample::Bare(523), 26214400 * 2, std::nullopt);
   EXPECT_EQ(large.scaledHeading, "  MB");
@@ -88,7 +89,7 @@ TEST(MemoryBudget, TheStatusInBytesKilobytesAndPercent) {
 
 TEST(MemoryBudget, LadderMemory) {
   EXPECT_EQ(LadderMemory(sample::Bare(909)), std::nullopt);
-  EXPECT_EQ(LadderMemory(sample::Bare(509)), 63488u);
+  EXPECT_EQ(LadderMemory(sample::Bare(509)), 63472u);
   EXPECT_EQ(LadderMemory(sample::Bare(523)), 2097152u);
   EXPECT_EQ(LadderMemory(sample::Bare(686)), 524288u);
   EXPECT_EQ(LadderMemory(sample::Bare(521)), 131072u);

@@ -6,13 +6,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include "plugins/common/pages/word_button_pages.h"
 #include "plugins/cyclekey/word_button_states.h"
+#include "raster/pixel_image.h"
 #include "studio/objects/object_edit_buffer.h"
+#include "studio/objects/object_pictures.h"
 #include "studio/objects/word_button_objects.h"
 #include "studio/placement/word_button_placement.h"
 #include "tests/studio/placement/orvek32_screen.h"
@@ -32,6 +37,19 @@ class WordButtons : public Orvek32Screen {
 };
 
 QString Text(QDialog& dialog, const char* name) { return Child<QLineEdit>(dialog, name).text(); }
+
+/// The size of what the states page's preview draws over the screen's colour.
+QSize DrawnInPreview(QDialog& sheet) {
+  const QImage shown = Child<QLabel>(sheet, "preview").pixmap().toImage();
+  const QRgb paper = shown.pixel(0, 0);
+  QRect drawn;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) != paper) drawn |= QRect(x, y, 1, 1);
+    }
+  }
+  return drawn.size();
+}
 
 TEST_F(WordButtons, TwoAddedStatesFollowTheFirstByAHundredEach) {
   const bool came = user.Place(230, At({20, 40}), [](QDialog& sheet) {
@@ -55,6 +73,99 @@ TEST_F(WordButtons, TwoAddedStatesFollowTheFirstByAHundredEach) {
   EXPECT_EQ(button.rect.Extent(), (raster::Size{100, 60}));
   QApplication::processEvents();
   SavePicture(window, "orvek32_word_button_placed");
+}
+
+TEST_F(WordButtons, ThePreviewShowsTheButtonAtItsOwnSizeUpTo320By240) {
+  QSize placed;
+  ASSERT_TRUE(user.Place(230, At({20, 40}), [&placed](QDialog& sheet) {
+    placed = DrawnInPreview(sheet);
+    Click(sheet, "ok");
+  }));
+  EXPECT_EQ(placed, QSize(100, 60)) << "the size that the tool gives, not the record's 80 x 80";
+  objects::WordButtonObject& button = Button();
+  const struct {
+    raster::Size object;
+    QSize shown;
+  } kSizes[] = {{{150, 90}, {150, 90}}, {{400, 300}, {320, 240}}};
+  for (const auto& size : kSizes) {
+    button.rect = raster::Rect::At({0, 0}, size.object);
+    QSize shown;
+    ASSERT_TRUE(user.Edit(button, [&shown](QDialog& sheet) {
+      shown = DrawnInPreview(sheet);
+      Click(sheet, "cancel");
+    }));
+    EXPECT_EQ(shown, size.shown) << size.object.width << " x " << size.object.height;
+  }
+}
+
+/// The rows that a text of its colour inks within a word button drawn at 1:1, its border apart.
+int InkedRows(const objects::WordButtonObject& button, int state, raster::Rgb ink) {
+  const raster::ColourModel colours = objects::ColoursOf(523);
+  raster::PixelImage pixels({800, 600}, raster::ColourCodeOf(colours, 0xC0C0C0));
+  button.DrawState({pixels.MakeCanvas(), colours}, state, 0);
+  const raster::Rect inside = {button.rect.left + 1, button.rect.top + 1, button.rect.right - 1,
+                               button.rect.bottom - 1};
+  int rows = 0;
+  for (int y = inside.top; y <= inside.bottom; ++y) {
+    for (int x = inside.left; x <= inside.right; ++x) {
+      if (pixels.At(x, y) == raster::ColourCodeOf(colours, ink)) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+TEST_F(WordButtons, TheFontButtonsTakeAFaceAStyleAndASizeThatTheTextsAreDrawnIn) {
+  const auto chooseBold24 = [](QDialog& font) {
+    EXPECT_EQ(font.windowTitle(), "Font");
+    for (const char* heading : {"&Font:", "Font St&yle:", "&Size:", "Sample"}) {
+      bool found = false;
+      for (const QObject* child : font.findChildren<QObject*>()) {
+        found = found || child->property("text").toString() == heading ||
+                child->property("title").toString() == heading;
+      }
+      EXPECT_TRUE(found) << heading;
+    }
+    auto& faces = Child<QListWidget>(font, "faces");
+    faces.setCurrentItem(faces.findItems("DejaVu Sans", Qt::MatchExactly).value(0));
+    Child<QListWidget>(font, "styles").setCurrentRow(1);
+    auto& sizes = Child<QListWidget>(font, "sizes");
+    sizes.setCurrentItem(sizes.findItems("24", Qt::MatchExactly).value(0));
+    SavePicture(font, "word_button_font_dialog");
+    Click(font, "ok");
+  };
+  ASSERT_TRUE(user.Place(230, At({20, 40}), [](QDialog& sheet) { Click(sheet, "ok"); }));
+  objects::WordButtonObject& button = Button();
+  button.rect = raster::Rect::At({20, 40}, {160, 80});
+  const int before = InkedRows(button, 0, 0);
+  ASSERT_TRUE(user.Edit(button, [&](QDialog& sheet) {
+    {
+      WhenModal font(chooseBold24);
+      Click(sheet, "captionFont");
+    }
+    Child<QTabWidget>(sheet, "tabs").setCurrentIndex(1);
+    Child<QCheckBox>(sheet, "labelOn").setChecked(true);
+    {
+      WhenModal font(chooseBold24);
+      Click(sheet, "labelFont");
+    }
+    SavePicture(sheet, "word_button_general_page_fonts");
+    Click(sheet, "ok");
+  }));
+  const cyclekey::WordButtonSettings& s = button.settings;
+  for (const plugins::LogicalFont* font : {&s.stateFont, &s.labelFont}) {
+    EXPECT_EQ(font->height, -32);
+    EXPECT_EQ(font->weight, 700);
+    EXPECT_EQ(font->charSet, 131);
+    EXPECT_EQ(font->face, u"DejaVu Sans");
+  }
+  EXPECT_EQ(s.statePointSize, 240);
+  EXPECT_EQ(s.labelPointSize, 240);
+  EXPECT_GT(InkedRows(button, 0, 0), before + 10) << "the caption and the label in 24 points";
+  QApplication::processEvents();
+  SavePicture(window, "orvek32_word_button_fonts");
 }
 
 TEST_F(WordButtons, CancelAfterDeletingAStateKeepsEveryListAndPicture) {

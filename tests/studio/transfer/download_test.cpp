@@ -154,6 +154,32 @@ TEST_F(DownloadTest, EveryFaultEndsWithItsTextAndTheNextDownloadWorks) {
   }
 }
 
+TEST_F(DownloadTest, AnOkiLadderMustLeaveItsAreasTrailerAlone) {
+  // The area's last 16 bytes are its trailer: 63,472 bytes of 0xF800, 8,176 of 909's 0x2000.
+  for (const auto& [product, capacity] : {std::pair{509u, 63472u}, std::pair{909u, 8176u}}) {
+    SCOPED_TRACE(product);
+    const DownloadTarget oki{.product = product, .memoryCode = 24};
+    DownloadRequest request{.options = kFirmwarePart};
+    request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = {1, 2, 3}};
+    for (const std::size_t size : {capacity + 1, capacity}) {
+      request.ladder = PartImage{.kind = ImageKind::Ladder, .bytes = Counting(size)};
+      FakeLink line(clock);
+      FakeDownloadPanel unit(line);
+      TransferSession download(line, clock, view);
+      const Status sent = DownloadParts(download, oki, request);
+      if (size > capacity) {
+        EXPECT_EQ(RefusalText(sent),
+                  "Ladder size has exceeded the max limit of 62k.\nHowever you can reduce the "
+                  "ladder size by optimizing ladder logic.");
+      } else {
+        EXPECT_TRUE(test::IsOk(sent));
+        ASSERT_EQ(unit.parts.size(), 2u);
+        EXPECT_EQ(unit.parts[1].image.size(), capacity);
+      }
+    }
+  }
+}
+
 TEST_F(DownloadTest, MissingPortIsRefusedWithItsText) {
   const auto opened = OpenDownloadPort("/nonexistent/COM7", k760);
   EXPECT_EQ(RefusalText(opened),

@@ -7,8 +7,6 @@
 
 namespace orvek::firmware::test {
 
-namespace {
-
 model::TagId AddDataTag(model::Application& app, model::BlockId block, int n, std::string name) {
   model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
   char address[8];
@@ -21,12 +19,15 @@ model::TagId AddDataTag(model::Application& app, model::BlockId block, int n, st
       .id;
 }
 
-}  // namespace
-
 model::Application LoggingApplication(model::ProductId product) {
   model::Application app =
       model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 26, 10, 0, 0},
                             "English (United States)");
+  // A panel without a screen shows that it is missing, for seconds a pass.
+  model::Screen screen;
+  screen.number = 1;
+  screen.name = "Screen1";
+  app.screens.InsertScreenSorted(std::move(screen));
   model::NetworkNode& own = *app.nodes.FindOwnPanelNode();
   const model::BlockId block =
       own.blocks.Append({.start = "D0000", .size = 8, .registerPrefix = "D"}).id;
@@ -56,6 +57,7 @@ model::Application LoggingApplication(model::ProductId product) {
                       static_cast<std::uint8_t>(formats::KeyFunction::StartPrintingGroup));
   print.value = 1;
   print.port = 2;
+  app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   app.List(model::ApplicationList::PowerOn).push_back(print);
   return app;
 }

@@ -1,0 +1,6 @@
+#include "firmware/h/variants.h"
+
+const orvek::firmware::Variant& orvek::firmware::ThisBuild() { return boardh::kFw230; }
+const orvek::firmware::boardh::UnitVariant& orvek::firmware::boardh::ThisUnit() {
+  return kUpright230;
+}

@@ -1,0 +1,45 @@
+#include "firmware/h/unit_loop.h"
+
+#include "firmware/common/board.h"
+#include "firmware/common/plc_comm.h"
+#include "firmware/common/plc_engine.h"
+#include "firmware/common/serial_ports.h"
+
+namespace orvek::firmware::boardh {
+namespace {
+
+constexpr unsigned kPlcStatusByte = 7;
+
+}  // namespace
+
+LadderEntry LadderAt(std::uint32_t address) {
+  return reinterpret_cast<LadderEntry>(reinterpret_cast<std::uintptr_t>(board::Flash(address)));
+}
+
+void RunLadder(formats::ExecuteLogicCommand command) {
+  if (ExecuteLogic) ExecuteLogic(static_cast<std::uint32_t>(command), nullptr);
+}
+
+void PlcStatusBits() {
+  std::uint8_t& status = LadderMemory().Sys_Reg_Arry[kPlcStatusByte];
+  for (int port = 1; port <= kSerialPlcPorts; ++port) {
+    const auto bit = static_cast<std::uint8_t>(1u << (5 + port));
+    status = static_cast<std::uint8_t>(PlcPortOf(port).plcPresent ? status | bit : status & ~bit);
+  }
+}
+
+void DigitalIo() {
+  if (ModelTuk == 0) return;
+  const std::uint16_t inputs = board::ReadDigitalInputs();
+  if (board::DigitalInputs() != 0) {
+    LadderMemory().InputCoil[0] = static_cast<std::uint8_t>(inputs);
+    LadderMemory().InputCoil[1] = static_cast<std::uint8_t>(inputs >> 8);
+  }
+  CheckReset();
+  CalculateRate();
+  const formats::LadderMemoryMap& memory = LadderMemory();
+  board::WriteDigitalOutputs(
+      static_cast<std::uint16_t>(memory.OutputCoil[0] | memory.OutputCoil[1] << 8));
+}
+
+}  // namespace orvek::firmware::boardh

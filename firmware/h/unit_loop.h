@@ -1,0 +1,31 @@
+// The steps that the main loops of the linked h140 image and of the firmware objects share.
+#pragma once
+
+#include <cstdint>
+
+#include "firmware/common/ladder.h"
+#include "formats/ladder_memory_map.h"
+
+extern "C" {
+extern unsigned char ModelTuk, AnaModel;
+void InitTotaliser();
+void InitHiSpeedCntrs();
+void HSPWM_Init();
+void CheckReset();
+void CalculateRate();
+void CALIBRATION();
+}
+
+namespace orvek::firmware::boardh {
+
+/// The ladder image, at its area's start.
+LadderEntry LadderAt(std::uint32_t address);
+/// One command to the ladder image, once it has been found.
+void RunLadder(formats::ExecuteLogicCommand command);
+/// System register byte 7 mirrors whether each port's PLCs answer: bit 6 port 1, bit 7 port 2.
+void PlcStatusBits();
+/// The inputs into the ladder's input coils, the counters' resets and rates, the output coils
+/// onto the outputs; nothing for a product without digital I/O blocks.
+void DigitalIo();
+
+}  // namespace orvek::firmware::boardh

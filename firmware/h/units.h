@@ -1,0 +1,99 @@
+// What the board support and the main loop of a build of the 230 line or the I/O units set up
+// beside the shared record: each unit's board start, the orientation byte that it refuses, and
+// the steps that its start-up and main loop leave out or add.
+#pragma once
+
+#include <cstdint>
+
+namespace orvek::firmware::boardh {
+
+/// When the digital I/O is set up in the board start, if the unit's product has I/O blocks.
+enum class IoStart : std::uint8_t { None, BeforeClock, AfterClock };
+
+/// The board start of one unit. Port 1 is opened for the PC link before port 2 on every unit.
+struct UnitHardware {
+  /// The 230 line's start: the boot marker, the touch calibration it chooses and the buzzer line
+  /// silenced on port C; its ports stay as they are, and its I/O starts only for a product
+  /// whose model byte is 0xFF.
+  bool line230 = false;
+  /// Port B line 0 as an output, driven high: the beeper silent.
+  bool beeperLine = false;
+  IoStart io = IoStart::BeforeClock;
+  /// Port D lines made outputs, and those of them driven high.
+  std::uint8_t portDOutputs = 0;
+  std::uint8_t portDHigh = 0;
+  /// The LED rows: their counter starts at row 0, and the LEDs are put out first.
+  bool ledRows = false;
+  bool stopLedGlowing = false;
+};
+
+/// Lines that `main` writes itself, at column 0 in the small font from row `firstRow`, where a
+/// build has them in place of the shared message screens.
+struct OwnLines {
+  std::uint8_t firstRow = 0;
+  const char* lines[7] = {};
+};
+
+struct WaitTexts {
+  OwnLines noLadder;
+  OwnLines noSetup;
+  OwnLines mismatch;
+};
+
+struct UnitVariant {
+  UnitHardware hardware;
+  /// The application header's orientation byte that the unit does not run: 1, the vertical
+  /// byte, on all but the upright 230 panel, which refuses the horizontal one.
+  std::uint8_t refusedOrientation = 1;
+  /// Null where the shared message screens speak.
+  const WaitTexts* ownTexts = nullptr;
+  /// The touch calibration at start and the battery status in the loop.
+  bool touch = false;
+  /// The h05: its retentive system registers come from the EEPROM, and the loop sends the
+  /// display's contrast again when asked.
+  bool retentiveSystemRegisters = false;
+  /// A unit without a screen of its own: no power-on and driver screens, and no clock, screen,
+  /// key or popup step in the loop.
+  bool headless = false;
+  /// The older loop of one h10 build: the global tasks and the screen wait for the screen number
+  /// and the password as the alarm scan does, the print-only return ignores the global tasks,
+  /// and there is no pass-through.
+  bool olderLoop = false;
+};
+
+/// The build's unit record: each firmware defines it beside `ThisBuild`.
+const UnitVariant& ThisUnit();
+
+/// The board start of the unit, once, by `main`.
+void HardwareInit();
+
+inline constexpr UnitHardware kH140Hardware = {
+    .beeperLine = true, .io = IoStart::AfterClock, .portDOutputs = 0x0F, .portDHigh = 0x0F};
+inline constexpr UnitHardware kH05Hardware = {.io = IoStart::None};
+inline constexpr UnitHardware kH50Hardware = {.beeperLine = true,
+                                              .io = IoStart::BeforeClock,
+                                              .portDOutputs = 0x3F,
+                                              .portDHigh = 0x0F,
+                                              .ledRows = true};
+inline constexpr UnitHardware kH10Hardware = {.io = IoStart::AfterClock,
+                                              .portDOutputs = 0x03,
+                                              .portDHigh = 0x03,
+                                              .ledRows = true,
+                                              .stopLedGlowing = true};
+inline constexpr UnitHardware kLateH10Hardware = [] {
+  UnitHardware hardware = kH10Hardware;
+  hardware.stopLedGlowing = false;
+  return hardware;
+}();
+inline constexpr UnitHardware k230Hardware = {.line230 = true, .io = IoStart::BeforeClock};
+
+/// The upright 230 panel's own lines, broken for its 64-pixel width.
+inline constexpr WaitTexts kUpright230Texts = {
+    .noLadder = {.firstRow = 1, .lines = {"No ladder", "found", "Download", "ladder"}},
+    .noSetup = {.firstRow = 0, .lines = {"No setup", "loaded.", "Download", "Appl..."}},
+    .mismatch = {.firstRow = 0,
+                 .lines = {"Orientati- ", "on", "mismatch.", "Please", "download", "appl. and",
+                           "firmware."}},
+};
+
+}  // namespace orvek::firmware::boardh

@@ -1,0 +1,226 @@
+// Each firmware-object build of the 230 line and the I/O units, linked as a unit without function
+// blocks runs it, on the emulated Oki board: its waits, its flash layout, its start and its board.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emulator/boards/oki/board_oki.h"
+#include "formats/board_oki.h"
+#include "formats/check_byte.h"
+#include "formats/flash_map.h"
+#include "formats/ladder_memory_map.h"
+#include "tests/support/folders.h"
+
+namespace orvek::emulator::oki {
+namespace {
+
+namespace board = formats::oki;
+
+class HeldHost : public BoardHost {
+ public:
+  void Enter() override { ++entries; }
+  int entries = 0;
+};
+
+class Recorder : public SerialPeer {
+ public:
+  void Transmitted(std::uint8_t byte, const SerialFrame&) override { bytes.push_back(byte); }
+  std::deque<std::uint8_t> bytes;
+};
+
+/// A ladder image that records in RAM each command but the timer tick.
+constexpr std::uint32_t kLadderRecord = 0x50000500;
+constexpr std::uint32_t kLadder[] = {
+    0xE59F1008,  // ldr r1, [pc, #8]       the record
+    0xE3500002,  // cmp r0, #2
+    0x15810000,  // strne r0, [r1]
+    0xE12FFF1E,  // bx lr
+    kLadderRecord,
+};
+constexpr std::uint32_t kNothingYet = 0xA5A5A5A5;
+
+struct Build {
+  const char* name;
+  const formats::FlashMap* flash = &formats::kOkiFlashMap;
+  /// Ticks for which the start serves only the PC link.
+  bool startDelay = false;
+  /// The orientation byte that the build refuses.
+  std::uint8_t refused = 1;
+  /// The port D lines that the board start makes outputs, beside the clock chip's enable, and
+  /// those of them that it drives high; on the 230 line, the buzzer line of port C instead.
+  std::uint16_t portD = 0;
+  std::uint16_t portDHigh = 0;
+  bool line230 = false;
+};
+
+const Build kBuilds[] = {
+    {.name = "fw230c", .line230 = true},
+    {.name = "fw230", .refused = 0, .line230 = true},
+    {.name = "fw230k", .line230 = true},
+    {.name = "fwh05"},
+    {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F},
+    {.name = "fwh140",
+     .flash = &formats::kOkiLargeApplicationFlashMap,
+     .portD = 0x0F,
+     .portDHigh = 0x0F},
+    {.name = "fwh140c", .portD = 0x0F, .portDHigh = 0x0F},
+    {.name = "fwh140d", .startDelay = true, .portD = 0x0F, .portDHigh = 0x0F},
+    {.name = "fwh50", .portD = 0x3F, .portDHigh = 0x0F},
+    {.name = "fwh10", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10b", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10c", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10d", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10e", .portD = 0x03, .portDHigh = 0x03},
+    {.name = "fwh10f", .portD = 0x03, .portDHigh = 0x03},
+};
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class UnitBuild : public ::testing::TestWithParam<Build> {
+ protected:
+  UnitBuild() {
+    panel_ = std::make_unique<BoardOki>(*FindOkiModel("h140img"), StateFolder(folder_.Get()));
+    panel_->SetHost(&host_);
+    panel_->Port1().Connect(&port1_);
+    panel_->Port2().Connect(&port2_);
+    panel_->PowerUp();
+    Run(1);
+    const std::vector<std::uint8_t> image =
+        ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/" + GetParam().name + ".bin");
+    EXPECT_FALSE(image.empty()) << GetParam().name;
+    std::ranges::copy(image, panel_->Flash().Contents().begin() + 0x8000);
+    std::memcpy(&panel_->InternalRam()[kLadderRecord - board::kInternalRamBase], &kNothingYet, 4);
+  }
+
+  void Run(PanelTime time) { ASSERT_FALSE(panel_->Run(time)) << panel_->Stopped()->Describe(); }
+  void Start() {
+    panel_->StartProcessor(0x8000);
+    Run(Milliseconds(50));
+  }
+  /// Past the start delay of the builds that have one, and the power-on screens of the others.
+  void StartRunning() {
+    Start();
+    Run(GetParam().startDelay ? Milliseconds(14300) : Milliseconds(2500));
+  }
+  void Download(const formats::FlashArea& area, const std::vector<std::uint8_t>& bytes) {
+    auto flash = panel_->Flash().Contents();
+    std::ranges::copy(bytes, flash.begin() + area.start);
+    formats::AreaTrailer trailer;
+    trailer.length = static_cast<std::uint32_t>(bytes.size());
+    trailer.check = formats::CheckByte(bytes);
+    std::memcpy(&flash[area.TrailerAddress()], &trailer, sizeof trailer);
+  }
+  /// The recording ladder, and an empty application with this orientation byte, where the
+  /// build's flash map puts them.
+  void Install(std::uint8_t orientation) {
+    std::vector<std::uint8_t> ladder(sizeof kLadder);
+    std::memcpy(ladder.data(), kLadder, sizeof kLadder);
+    Download(GetParam().flash->ladder, ladder);
+    std::vector<std::uint8_t> application(256, 0);
+    application[0x4F] = orientation;
+    Download(GetParam().flash->application, application);
+  }
+  std::deque<std::uint8_t> Exchange(int port, std::vector<std::uint8_t> bytes) {
+    Recorder& peer = port == 1 ? port1_ : port2_;
+    peer.bytes.clear();
+    for (const std::uint8_t byte : bytes) {
+      if (port == 1) {
+        panel_->Port1().Receive(byte);
+      } else {
+        panel_->Port2().Receive(byte);
+      }
+    }
+    Run(Milliseconds(20));
+    return peer.bytes;
+  }
+  std::uint32_t RamWord(std::uint32_t address) {
+    std::uint32_t word;
+    std::memcpy(&word, &panel_->InternalRam()[address - board::kInternalRamBase], 4);
+    return word;
+  }
+  std::uint32_t LastCommand() { return RamWord(kLadderRecord); }
+  std::uint32_t Register(std::uint32_t address) {
+    std::uint32_t value = 0;
+    EXPECT_TRUE(panel_->Io().Read(address - board::gpio::kBase, 4, value));
+    return value;
+  }
+
+  orvek::test::TemporaryFolder folder_;
+  HeldHost host_;
+  Recorder port1_, port2_;
+  std::unique_ptr<BoardOki> panel_;
+};
+
+TEST_P(UnitBuild, ABlankUnitWaitsOnThePcLinkOfBothPortsAndHandsADownloadOver) {
+  Start();
+  EXPECT_EQ(Exchange(1, {0x99}), (std::deque<std::uint8_t>{0x9B}));
+  EXPECT_EQ(Exchange(2, {0x88}), (std::deque<std::uint8_t>{0x8A}));
+  EXPECT_TRUE(Exchange(1, {0x66, 0x44}).empty()) << "no logger and no network on these units";
+  EXPECT_EQ(LastCommand(), kNothingYet) << "no ladder ran";
+  const int entries = host_.entries;
+  Exchange(2, {0x77, 'T', 'E', 'V', 'O'});
+  EXPECT_EQ(host_.entries, entries + 1);
+  EXPECT_EQ(panel_->InternalRam()[board::hand_over::kRequest - board::kInternalRamBase], 0x77);
+  EXPECT_EQ(panel_->InternalRam()[board::hand_over::kPort - board::kInternalRamBase], 2);
+}
+
+TEST_P(UnitBuild, RunsItsLadderFromItsOwnFlashLayoutOnceItsApplicationIsThere) {
+  const std::uint8_t accepted = GetParam().refused == 1 ? 0 : 1;
+  Install(accepted);
+  Start();
+  EXPECT_EQ(LastCommand(), 0u) << "the ladder's start";
+  if (GetParam().startDelay) {
+    Run(Milliseconds(13400));
+    EXPECT_EQ(LastCommand(), 0u) << "only the PC link is served in the start delay";
+    EXPECT_EQ(Exchange(1, {0x77}), (std::deque<std::uint8_t>{0x79}));
+  }
+  Run(GetParam().startDelay ? Milliseconds(900) : Milliseconds(2500));
+  // Each pass writes the analog outputs and then reads the inputs: either may be the last.
+  const std::uint32_t last = LastCommand();
+  EXPECT_TRUE(last == 5 || last == 6) << last << ": the main loop runs";
+  EXPECT_TRUE(panel_->Dog().Running());
+}
+
+TEST_P(UnitBuild, RefusesTheApplicationOfTheOtherOrientationAndWaitsForADownload) {
+  Install(GetParam().refused);
+  StartRunning();
+  EXPECT_EQ(LastCommand(), 0u) << "no main loop";
+  EXPECT_EQ(Exchange(1, {0xEE}), (std::deque<std::uint8_t>{0xF0}));
+}
+
+TEST_P(UnitBuild, StartsTheLinesOfItsOwnBoard) {
+  Install(GetParam().refused == 1 ? 0 : 1);
+  StartRunning();
+  using board::gpio::Address;
+  using board::gpio::Port;
+  constexpr std::uint32_t kClockEnable = 1u << board::line::kClockEnable;
+  const std::uint32_t portD = Register(Address(Port::D, board::gpio::kMode));
+  EXPECT_EQ(portD & 0x3F, GetParam().portD);
+  EXPECT_EQ(portD & kClockEnable, kClockEnable);
+  EXPECT_EQ(Register(Address(Port::D, board::gpio::kOutput)) & GetParam().portD,
+            GetParam().portDHigh);
+  constexpr std::uint32_t kBuzzer = 1u << board::line::kBuzzerOff;
+  const bool buzzerLine = (Register(Address(Port::C, board::gpio::kMode)) & kBuzzer) != 0;
+  EXPECT_EQ(buzzerLine, GetParam().line230);
+  if (GetParam().line230) {
+    EXPECT_NE(Register(Address(Port::C, board::gpio::kOutput)) & kBuzzer, 0u) << "silent";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, UnitBuild, ::testing::ValuesIn(kBuilds),
+                         [](const ::testing::TestParamInfo<Build>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace orvek::emulator::oki
