@@ -4,6 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "emulator/boards/b285/board_285.h"
+#include "emulator/boards/board_760.h"
+#include "emulator/boards/oki/board_oki.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/network_settings.h"
 

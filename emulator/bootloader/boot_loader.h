@@ -17,9 +17,6 @@
 #include <set>
 #include <vector>
 
-#include "emulator/boards/b285/board_285.h"
-#include "emulator/boards/board_760.h"
-#include "emulator/boards/oki/board_oki.h"
 #include "emulator/bootloader/ethernet_download.h"
 #include "emulator/bootloader/loader_board.h"
 #include "formats/flash_map.h"

@@ -172,6 +172,12 @@ void draw_buff() {
                             reinterpret_cast<std::uint8_t*>(board.frame));
 }
 
+bool ShowsPrintOnlyMessage() {
+  const DisplayVariant& display = ThisBuild().display;
+  return display.printOnlyMessage &&
+         (display.format != PixelFormat::Grey4 || BoardMounting() == Mounting::Upright);
+}
+
 void SetBacklight(bool on) { SetPin(gpio::A, line::kBacklightOff, !on); }
 void SetBuzzer(bool on) { SetPin(gpio::B, line::kBuzzerOff, !on); }
 

@@ -6,6 +6,7 @@
 
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
+#include "firmware/common/variant.h"
 #include "firmware/net/controller.h"
 #include "firmware/net/dhcp.h"
 #include "firmware/net/frame.h"
@@ -388,3 +389,13 @@ void DisEthernetInt() {
 }
 
 }  // namespace orvek::firmware::net
+
+namespace orvek::firmware::board {
+
+void ListenForNetworkDownloads() {
+  if (!ThisBuild().ethernetDownload) return;
+  net::InitEthernetInt();
+  net::UnmaskEthernetReceive();
+}
+
+}  // namespace orvek::firmware::board

@@ -211,16 +211,16 @@ constexpr MessageLayout SmallFlashMessages(MismatchLines lines) {
 }
 
 /// The PLC start screens of the 320 x 240 builds, in the 7 x 14 font. The vertical builds spell a
-/// port's failure over three lines.
-constexpr StatusLayout SmallFlashStatus(bool threeLineError) {
+/// port's failure over three lines. Where a build has no layout of its own it has that of the
+/// other panel line: the lists of present nodes in all but fw760q, and in the vertical builds
+/// the check screen and the lists of absent nodes too.
+constexpr StatusLayout SmallFlashStatus(bool vertical, bool ownPresentLists) {
   constexpr auto kFont = formats::FontSize::Font7x14;
   const auto at = [](std::uint8_t column, std::uint8_t row) {
     return TextPlace{column, row, kFont};
   };
   StatusLayout layout = {
-      .checkText = "Establishing PLC communication",
-      .checkFirst = at(0, 1),
-      .checkSecond = at(0, 3),
+      .checkLines = {{at(0, 1), "Establishing PLC communication"}, {at(0, 3), "Please wait ... "}},
       .driverLines = {{at(2, 1), at(2, 3), at(2, 5)}, {at(2, 8), at(2, 10), at(2, 12)}},
       .errorLines = {{{at(0, 1), "PLC Communication Error at Port1"},
                       {at(0, 3), " Check Power & cable"},
@@ -238,7 +238,8 @@ constexpr StatusLayout SmallFlashStatus(bool threeLineError) {
       .absentHeadings = {"Node numbers not present on port1:", "Node numbers not present on port2:",
                          "Node numbers not present on port3:"},
   };
-  if (threeLineError) {
+  if (!ownPresentLists) layout.presentWrap = StatusLayout::NumberWrap::WholeNumbers;
+  if (vertical) {
     const char* const first[] = {"PLC Communication Error", "PLC Communication Error ",
                                  "PLC Communication Error"};
     const char* const second[] = {"at Port1", "at Port2", "at Port3"};
@@ -250,6 +251,13 @@ constexpr StatusLayout SmallFlashStatus(bool threeLineError) {
                                     "Check Power & cable"};
       layout.errorLines[port][3] = {at(0, static_cast<std::uint8_t>(row + 4)), nullptr, true};
     }
+    layout.checkLines[0] = {at(0, 1), "Establishing PLC "};
+    layout.checkLines[1] = {at(0, 2), "communication"};
+    layout.checkLines[2] = {at(0, 3), "Please wait ... "};
+    for (int port = 0; port < 2; ++port) layout.absentHeadings[port] = "Node numbers not present ";
+    layout.absentSecondLines[0] = "on port1: ";
+    layout.absentSecondLines[1] = "on port2: ";
+    layout.absentWrap = StatusLayout::NumberWrap::WholeNumbers;
   }
   return layout;
 }
@@ -260,6 +268,8 @@ struct SmallBuild {
   formats::Orientation orientation;
   Input input;
   PixelFormat format;
+  /// fw760q lists the present nodes in a layout of its own.
+  bool ownPresentLists = false;
 };
 
 /// The 320 x 240 boards with 4 MB of flash. A vertical build turns the screen a quarter turn
@@ -277,7 +287,9 @@ constexpr Variant Small(const SmallBuild& build) {
                   .frame = {320, 240},
                   .rotation = vertical ? raster::Rotation::Clockwise : raster::Rotation::None,
                   .format = build.format,
-                  .colours = grey ? MessageColours{0, 0xF0} : MessageColours{}},
+                  .colours = grey ? MessageColours{0, 0xF0} : MessageColours{},
+                  // fw760c, fw760c2 and fw760g leave a screen that is only printed as it was.
+                  .printOnlyMessage = build.format != PixelFormat::Palette8 && !(grey && vertical)},
       // The crosses stand where the frame's (40, 200) and (280, 40) lie on the screen, upright or
       // turned.
       .touch = vertical ? TouchVariant{.span = {240, 160},
@@ -300,12 +312,14 @@ constexpr Variant Small(const SmallBuild& build) {
       .printBuffer = vertical ? raster::Size{40, 40} : raster::Size{53, 30},
       .logger = true,
       .screenSaverPassword = false,
-      .status = SmallFlashStatus(vertical),
+      .screenSaverRedraws = keypadOnly,
+      .plc = {.readsMelsec = !keypadOnly},
+      .status = SmallFlashStatus(vertical, build.ownPresentLists),
   };
 }
 
-inline constexpr Variant kFw760q =
-    Small({"fw760q", formats::Orientation::Horizontal, Input::TouchAndKeypad, PixelFormat::Rgb16});
+inline constexpr Variant kFw760q = Small(
+    {"fw760q", formats::Orientation::Horizontal, Input::TouchAndKeypad, PixelFormat::Rgb16, true});
 inline constexpr Variant kFw760k =
     Small({"fw760k", formats::Orientation::Horizontal, Input::KeypadWithLeds, PixelFormat::Rgb16});
 inline constexpr Variant kFw760c =

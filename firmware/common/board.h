@@ -39,6 +39,11 @@ void Idle();
 /// `port` where the boot loader reads them and jumps to it.
 [[noreturn]] void EnterBootLoader(std::uint32_t request, formats::HandOverPort port);
 
+/// For the dead ends of start-up on a board whose build takes downloads over Ethernet: its
+/// controller interrupts for received frames again, so that a download may come that way too.
+/// Nothing on the other boards.
+void ListenForNetworkDownloads();
+
 /// The same, leaving the hand-over registers as they are.
 [[noreturn]] void Restart();
 
@@ -172,6 +177,9 @@ raster::Rotation ScreenRotation();
 /// Shows what has been drawn: a board that draws off the screen copies its buffer into the frame;
 /// the others show every pixel as it is drawn, and do nothing.
 void draw_buff();
+/// Whether the printing message is drawn over a screen that is only printed (the build's
+/// `printOnlyMessage`, and on a grey board its mounting).
+bool ShowsPrintOnlyMessage();
 void SetBacklight(bool on);
 void SetBuzzer(bool on);
 /// Sounds the buzzer for `steps` of 10 ms; the tick stops it.

@@ -410,7 +410,8 @@ std::uint8_t RTC_Error() {
   bool error = false;
   if (run.clockKnown) {
     if (year != run.lastYear) {
-      error = year < run.lastYear;
+      // Two-digit years: 00 follows 99.
+      error = year < run.lastYear && !(run.lastYear == 99 && year == 0);
     } else if (month != run.lastMonth) {
       error = month < run.lastMonth;
     } else if (day != run.lastDay) {

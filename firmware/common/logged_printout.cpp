@@ -1,5 +1,6 @@
 #include "firmware/common/logged_printout.h"
 
+#include <bit>
 #include <cstddef>
 #include <span>
 
@@ -25,6 +26,8 @@ constexpr std::size_t kLineRoom = 160;
 constexpr int kHeaderTexts = 4;
 constexpr int kDateWidth = 10;
 constexpr int kTimeWidth = 8;
+/// The value size of a group that logs 32-bit reals.
+constexpr std::uint8_t kRealValues = 2;
 
 enum class Step : std::uint8_t { TopMargin, Headers, Headings, Rows, Footers, BottomMargin, Done };
 
@@ -120,6 +123,28 @@ struct Line {
     for (int i = count; i < digits; ++i) Put('0');
     while (count > 0) Put(reversed[--count]);
   }
+  /// A real as the PC's text shows it: up to four decimals, trailing zeros dropped but one.
+  void Real(float value) {
+    constexpr float kLargest = 1e9f;
+    if (!(value > -kLargest && value < kLargest)) {
+      Text("#####");
+      return;
+    }
+    if (value < 0) {
+      Put('-');
+      value = -value;
+    }
+    const auto scaled = static_cast<std::uint64_t>(value * 10000.0f + 0.5f);
+    Digits(static_cast<std::uint32_t>(scaled / 10000), 1);
+    Put('.');
+    std::uint32_t decimals = static_cast<std::uint32_t>(scaled % 10000);
+    int places = 4;
+    while (places > 1 && decimals % 10 == 0) {
+      decimals /= 10;
+      --places;
+    }
+    Digits(decimals, places);
+  }
 };
 
 void Send(const Line& line) {
@@ -140,13 +165,6 @@ std::span<const std::uint8_t> PartOf(std::uint8_t page) {
   return PageBytes(page).subspan((job.group - 1u) * part, part);
 }
 
-std::uint32_t StampOf(const LoggedPageHead& head) {
-  return ((((std::uint32_t{head.year} * 13 + head.month) * 32 + head.day) * 24 + head.hour) * 60 +
-          head.minute) *
-             60 +
-         head.second;
-}
-
 /// The flash pages that hold a page head of the group, oldest first (the area is a ring), then the
 /// RAM page.
 void OrderPages() {
@@ -160,17 +178,10 @@ void OrderPages() {
     const auto& head =
         formats::RecordAt<LoggedPageHead>(PartOf(static_cast<std::uint8_t>(p)).data());
     if (head.EndsPart()) continue;
-    // Insertion by the time of that head.
-    std::uint8_t i = job.pages++;
-    const std::uint32_t stamp = StampOf(head);
-    while (i > 0 && stamps[i - 1] > stamp) {
-      stamps[i] = stamps[i - 1];
-      job.order[i] = job.order[i - 1];
-      --i;
-    }
-    stamps[i] = stamp;
-    job.order[i] = static_cast<std::uint8_t>(p);
+    stamps[job.pages] = formats::StampSeconds(head);
+    job.order[job.pages++] = static_cast<std::uint8_t>(p);
   }
+  formats::OrderOldestFirst(stamps, job.order, job.pages);
   job.order[job.pages++] = kRamPage;
 }
 
@@ -182,18 +193,14 @@ bool FindRecord(const LoggedPageHead*& head) {
   const std::uint32_t perRecord =
       group.tagCount + (group.type == logger::GroupType::Events ? 1u : 0u);
   while (job.page < job.pages && perRecord != 0) {
-    const std::span<const std::uint8_t> part = PartOf(job.order[job.page]);
-    if (job.run + sizeof(LoggedPageHead) <= part.size()) {
-      head = &formats::RecordAt<LoggedPageHead>(part.data() + job.run);
-      if (!head->EndsPart()) {
-        const std::uint32_t values = logger::ValuesOf(job.group - 1, *head);
-        const std::uint32_t records = values / perRecord;
-        const std::uint32_t end = job.run + sizeof(LoggedPageHead) + values * ValueBytes();
-        if (job.record < records && end <= part.size()) return true;
-        job.run = end;
-        job.record = 0;
-        if (end <= part.size()) continue;
-      }
+    formats::LoggedPartWalk walk(PartOf(job.order[job.page]), ValueBytes(), job.run);
+    for (; walk.Head() != nullptr; job.record = 0) {
+      head = walk.Head();
+      const std::uint32_t values = logger::ValuesOf(job.group - 1, *head);
+      if (!walk.Holds(values)) break;
+      job.run = walk.At();
+      if (job.record < values / perRecord) return true;
+      walk.Next(values);
     }
     ++job.page;
     job.run = 0;
@@ -279,7 +286,11 @@ void Row(const LoggedPageHead& head) {
       std::uint32_t number = value[0] | value[1] << 8;
       if (ValueBytes() == 4)
         number |= std::uint32_t{value[2]} << 16 | std::uint32_t{value[3]} << 24;
-      line.Digits(number, 5);
+      if (group.valueSize == kRealValues) {
+        line.Real(std::bit_cast<float>(number));
+      } else {
+        line.Digits(number, 5);
+      }
     }
     line.PadTo(column + width);
   });

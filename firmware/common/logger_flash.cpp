@@ -24,7 +24,8 @@ using namespace pages;
 namespace pages {
 
 /// Sets up a state that battery RAM did not keep, and keeps the flash pointer inside the area
-/// that the application gives the logger now, so that no transfer writes outside it.
+/// that the application gives the logger now, so that no transfer writes outside it. A state kept
+/// for another size code starts the area again from its start.
 void CheckState() {
   LoggerState& state = *State();
   const Area area = FlashArea();
@@ -38,10 +39,21 @@ void CheckState() {
     state.valid = LoggerState::kValid;
   }
   const std::uint32_t page = state.FlashlogPtr - area.start;
-  if (state.FlashlogPtr < area.start || state.FlashlogPtr > area.end || page % kPageBytes != 0) {
+  const bool inArea =
+      state.FlashlogPtr >= area.start && state.FlashlogPtr <= area.end && page % kPageBytes == 0;
+  // Between transfers the directory stands where the pointer does: its next row at the pointer's
+  // units from the start, or every unit used at the end. A state that disagrees was kept for an
+  // area of another size code, and its rows describe pages that are not this area's.
+  const bool idle = static_cast<Phase>(state.phase) == Phase::Idle;
+  const bool rowsAgree = state.FlashlogPtr == area.end
+                             ? state.Max_Gr_Offset_Var == area.units
+                             : state.Cur_Gr_Offset_Var == page / kUnitBytes;
+  if (!inArea || (idle && !rowsAgree)) {
     state.FlashlogPtr = area.start;
+    state.LastFlashWritten = area.start;
     state.Cur_Gr_Offset_Var = 0;
     state.Max_Gr_Offset_Var = 0;
+    for (std::uint32_t& word : state.Groupoffsettemp) word = 0;
   }
   if (state.Cur_Gr_Offset_Var > LoggerState::kDirectoryPositions) state.Cur_Gr_Offset_Var = 0;
   if (state.Groupoffset != kPageWords && state.Groupoffset != kPageWords / 2 &&

@@ -143,6 +143,7 @@ void DisplayLadderMessage() {
   OpenBothForPcLink();
   ShowText(layout.missingFirst, layout.noLadderText);
   ShowText(layout.missingSecond, "Download ladder");
+  board::ListenForNetworkDownloads();
   ServeDownloadsOnly();
 }
 
@@ -153,6 +154,7 @@ void DisplayAppliMessage() {
   ShowText({2, 3, formats::FontSize::Font5x7}, "                            ");
   DispMsg(layout.missingFirst, Message::NoSetup);
   DispMsg(layout.missingSecond, Message::DownloadApplication);
+  board::ListenForNetworkDownloads();
   ServeDownloadsOnly();
 }
 
@@ -163,6 +165,7 @@ void DisplayFontMessage() {
   if (layout.missingClears) ClearScreen();
   ShowText(layout.missingFirst, "No fonts found");
   ShowText(layout.missingSecond, "Download fonts");
+  board::ListenForNetworkDownloads();
   ServeDownloadsOnly();
 }
 

@@ -10,6 +10,7 @@
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
 #include "firmware/common/slave_port.h"
+#include "firmware/common/variant.h"
 #include "formats/feature_records.h"
 #include "formats/node_records.h"
 
@@ -277,7 +278,7 @@ void StartPLCComm(PlcStart& result) {
     if (!IsPlcPort(port)) board::OpenForPcLink(port);
   }
   for (int port = 1; port <= kSerialPlcPorts; ++port) StartPort(port, result);
-  ReadMit_MelsecPtr();
+  if (ThisBuild().plc.readsMelsec) ReadMit_MelsecPtr();
   if constexpr (kPlcPorts > 2) {
     if (hardwareSettings.ports[2] == formats::PortFunction::Plc) StartCommPlc3();
   }

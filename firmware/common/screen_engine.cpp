@@ -288,7 +288,9 @@ void DisplayScreen() {
 }
 
 void PrintData() {
-  if (screenState.printType == formats::PrintMode::PrintOnly) DispPrintingMsg();
+  if (screenState.printType == formats::PrintMode::PrintOnly && board::ShowsPrintOnlyMessage()) {
+    DispPrintingMsg();
+  }
   const formats::UnitSettingsBlock& unit = ApplicationHeader().unit;
   const formats::PortFunction functions[] = {unit.port1Function, unit.port2Function};
   for (int port = 1; port <= 2; ++port) {

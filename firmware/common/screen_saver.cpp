@@ -2,6 +2,8 @@
 
 #include "firmware/common/board.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/screen_engine.h"
+#include "firmware/common/variant.h"
 
 namespace orvek::firmware {
 
@@ -29,6 +31,7 @@ void Light() {
   if (!backlightOff) return;
   board::SetBacklight(true);
   backlightOff = false;
+  if (ThisBuild().screenSaverRedraws) screenState.newScreen = true;
 }
 
 }  // namespace

@@ -73,17 +73,38 @@ NodeText NumberText(std::uint8_t node) {
 }
 
 void ShowNodes(const PortStart& start, int port, bool attached) {
-  const TextPlace heading = Layout().heading;
+  TextPlace heading = Layout().heading;
   const formats::FontCell cell = formats::CellOf(heading.font);
-  const std::string_view text =
-      attached ? Layout().presentHeadings[port] : Layout().absentHeadings[port];
+  std::string_view text = attached ? Layout().presentHeadings[port] : Layout().absentHeadings[port];
   ShowText(heading, text);
-  NumberCursor cursor(
-      {(heading.column + static_cast<int>(text.size())) * cell.width, heading.row * cell.height},
-      {cell.width, cell.height}, board::Screen().Bounds().Extent());
+  if (const char* second = attached ? nullptr : Layout().absentSecondLines[port]) {
+    heading.row = static_cast<std::uint8_t>(heading.row + 1);
+    text = second;
+    ShowText(heading, text);
+  }
+  const raster::Point end = {(heading.column + static_cast<int>(text.size())) * cell.width,
+                             heading.row * cell.height};
+  const bool whole = (attached ? Layout().presentWrap : Layout().absentWrap) ==
+                     StatusLayout::NumberWrap::WholeNumbers;
+  const raster::Size screen = board::Screen().Bounds().Extent();
+  NumberCursor cursor(end, {cell.width, cell.height}, screen);
+  WholeNumberCursor wholeCursor(end, {cell.width, cell.height}, screen);
   for (const std::uint8_t node : start.nodes) {
     if (Attached(start, node) != attached || !Listed(start, port, node, attached)) continue;
     const NodeText number = NumberText(node);
+    if (whole) {
+      wholeCursor.Gap(static_cast<int>(std::string_view(number.text).size()) - 1);
+      for (const char* c = number.text + 1; *c != 0; ++c) {
+        const WholeNumberCursor::Step step = wholeCursor.Digit();
+        if (step.clears) {
+          board::draw_buff();
+          Pause();
+          ClearScreen();
+        }
+        ShowAt(step.at, *c, heading.font);
+      }
+      continue;
+    }
     for (const char* c = number.text; *c != 0; ++c) {
       const NumberCursor::Step step = cursor.Advance();
       if (step.clears) ClearScreen();
@@ -177,13 +198,35 @@ NumberCursor::Step NumberCursor::Advance() {
   return step;
 }
 
+void WholeNumberCursor::Gap(int digits) {
+  at_.x += cell_.width;
+  if (at_.x >= screen_.width || at_.x + digits * cell_.width > screen_.width) NextLine();
+}
+
+WholeNumberCursor::Step WholeNumberCursor::Digit() {
+  const Step step{.at = at_, .clears = clearNext_};
+  clearNext_ = false;
+  at_.x += cell_.width;
+  if (at_.x >= screen_.width) NextLine();
+  return step;
+}
+
+void WholeNumberCursor::NextLine() {
+  at_ = {0, at_.y + cell_.height};
+  if (at_.y + cell_.height > screen_.height) {
+    at_ = {0, 0};
+    clearNext_ = true;
+  }
+}
+
 void DispCheckPLCMsg(std::span<const PortStart> ports) {
   bool anyMaster = false;
   for (const PortStart& port : ports) anyMaster = anyMaster || port.master;
   if (!anyMaster) return;
   ClearScreen();
-  ShowText(Layout().checkFirst, Layout().checkText);
-  ShowText(Layout().checkSecond, "Please wait ... ");
+  for (const StatusLayout::PlacedText& line : Layout().checkLines) {
+    if (line.text != nullptr) ShowText(line.place, line.text);
+  }
 }
 
 void DisplayDriverMsg(std::span<const PortStart> ports) {

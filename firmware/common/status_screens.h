@@ -56,4 +56,29 @@ class NumberCursor {
   bool clearNext_ = false;
 };
 
+/// The other panel line's way with node numbers: a number that does not fit on the rest of a line
+/// starts the next one, one character lower; past the bottom the list is shown for a pause and
+/// goes on at the top of a cleared screen.
+class WholeNumberCursor {
+ public:
+  WholeNumberCursor(raster::Point at, raster::Size cell, raster::Size screen)
+      : at_(at), cell_(cell), screen_(screen) {}
+
+  struct Step {
+    raster::Point at;
+    bool clears;  ///< The screen is shown for a pause and cleared before it.
+  };
+  /// The blank before a number of `digits` digits.
+  void Gap(int digits);
+  Step Digit();
+
+ private:
+  void NextLine();
+
+  raster::Point at_;
+  raster::Size cell_;
+  raster::Size screen_;
+  bool clearNext_ = false;
+};
+
 }  // namespace orvek::firmware

@@ -34,6 +34,9 @@ struct DisplayVariant {
   raster::Rotation rotation = raster::Rotation::None;
   PixelFormat format = PixelFormat::Rgb16;
   MessageColours colours = {};
+  /// The printing message shows over a screen that is only printed; a grey board shows it only
+  /// when its board setting mounts it upright. Without it such a screen stays as it was.
+  bool printOnlyMessage = true;
 };
 
 /// Where the calibration asks for its two touches, and what they convert to.
@@ -73,9 +76,12 @@ struct MessageLayout {
 /// The screens of the PLC start: the check screen while the ports start, then each master port's
 /// result with the lists of its nodes. Two of each are for port 1 (and 3), then port 2.
 struct StatusLayout {
-  const char* checkText;
-  TextPlace checkFirst;
-  TextPlace checkSecond;
+  struct PlacedText {
+    TextPlace place;
+    const char* text = nullptr;
+  };
+  /// "Establishing PLC Communication" and "Please wait ... ", in two lines or three.
+  PlacedText checkLines[3];
   TextPlace driverLines[2][3];
   /// A port without any answer: up to four lines, each a text or the driver's third line.
   struct ErrorLine {
@@ -90,15 +96,22 @@ struct StatusLayout {
   TextPlace heading;
   const char* presentHeadings[3];
   const char* absentHeadings[3];
+  /// A second heading line, on the row below, for the lists of absent nodes that have one.
+  const char* absentSecondLines[3] = {};
+  /// How a list's numbers go on when a line is full: cell by cell, two lines lower, the screen
+  /// cleared past the bottom; or a whole number at a time, on the next line, with a pause before
+  /// the screen is cleared past the bottom.
+  enum class NumberWrap : std::uint8_t { Cells, WholeNumbers };
+  NumberWrap presentWrap = NumberWrap::Cells;
+  NumberWrap absentWrap = NumberWrap::Cells;
 };
 
 inline constexpr StatusLayout kStandardStatus = [] {
   constexpr auto kFont = formats::FontSize::Font10x14;
   constexpr TextPlace kLines[] = {{5, 4, kFont}, {5, 6, kFont}, {5, 8, kFont}};
   return StatusLayout{
-      .checkText = "Establishing PLC Communication",
-      .checkFirst = kLines[0],
-      .checkSecond = kLines[1],
+      .checkLines = {{kLines[0], "Establishing PLC Communication"},
+                     {kLines[1], "Please wait ... "}},
       .driverLines = {{kLines[0], kLines[1], kLines[2]}, {kLines[0], kLines[1], kLines[2]}},
       .errorLines = {{{kLines[0], "PLC Communication Error at Port1"},
                       {kLines[1], "Check Power & cable"},
@@ -151,6 +164,8 @@ struct PlcVariant {
   bool clockInBcd = false;
   /// A port back from the PC link probes every node again, not only the next one.
   bool probeAllAfterPcLink = false;
+  /// The start reads the Melsec routes of the application; fw760k has none.
+  bool readsMelsec = true;
 };
 
 struct Variant {
@@ -175,6 +190,8 @@ struct Variant {
   /// A screen-saver password, asked for on the login screen; without it the main loop treats that
   /// screen as any other.
   bool screenSaverPassword = true;
+  /// The key that wakes the darkened screen also has the screen drawn anew.
+  bool screenSaverRedraws = false;
   PcLinkVariant pcLink = {};
   /// Whether and how the board saves its retentive data in flash at power-down.
   formats::PowerDownRule powerDown = {};

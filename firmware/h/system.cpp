@@ -180,6 +180,9 @@ void Restart() {
   __builtin_unreachable();
 }
 
+// No Ethernet controller on these boards.
+void ListenForNetworkDownloads() {}
+
 // The retentive data go to flash before the boot loader, which overwrites the RAM, takes over.
 void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   StopWdi();
@@ -236,6 +239,7 @@ EthernetPlcRoom EthernetNodes() { return {}; }
 raster::Canvas Screen() { return raster::Canvas(display, raster::Rect::At({}, {128, 64})); }
 raster::Canvas FrameScreen() { return Screen(); }
 void draw_buff() {}
+bool ShowsPrintOnlyMessage() { return true; }
 raster::Rotation ScreenRotation() { return raster::Rotation::None; }
 void SetBacklight(bool) {}
 std::uint16_t ReadTouch(TouchReading) { return 0; }

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -138,7 +140,10 @@ QWidget* LoggerDialog::BuildGroupPage(int g) {
   auto* page = new QWidget;
   page->setObjectName(prefix);
   fields.page = page;
-  auto* layout = new QVBoxLayout(page);
+  // What the group logs beside how it prints, so that the dialog fits a small screen.
+  auto* columns = new QHBoxLayout(page);
+  auto* layout = new QVBoxLayout;
+  columns->addLayout(layout, 3);
   auto* form = new QFormLayout;
   layout->addLayout(form);
 
@@ -205,8 +210,9 @@ QWidget* LoggerDialog::BuildGroupPage(int g) {
   });
 
   // The printout's page: header and footer lines, margins.
-  auto* print = new QFormLayout;
-  layout->addLayout(print);
+  auto* printout = new QGroupBox("Printout");
+  auto* print = new QFormLayout(printout);
+  columns->addWidget(printout, 2);
   for (int t = 0; t < 8; ++t) {
     auto* text = new QLineEdit(QString::fromStdString(group.printTexts[t]));
     text->setObjectName(QString("%1_text_%2").arg(prefix).arg(t + 1));
@@ -217,7 +223,7 @@ QWidget* LoggerDialog::BuildGroupPage(int g) {
         text);
   }
   auto* margins = new QWidget;
-  auto* row = new QHBoxLayout(margins);
+  auto* row = new QGridLayout(margins);
   row->setContentsMargins(0, 0, 0, 0);
   fields.leftMargin = Number(255, prefix + "_left");
   fields.topMargin = Number(255, prefix + "_top");
@@ -227,14 +233,16 @@ QWidget* LoggerDialog::BuildGroupPage(int g) {
   fields.topMargin->SetNumber(group.printP2to5[2]);
   fields.bottomMargin->SetNumber(group.printP2to5[3]);
   fields.gap->SetNumber(group.printP6);
+  int place = 0;
   for (auto [field, text] :
        {std::pair{fields.leftMargin, "Left"}, std::pair{fields.topMargin, "Top"},
         std::pair{fields.bottomMargin, "Bottom"}, std::pair{fields.gap, "Gap after the time"}}) {
-    row->addWidget(new QLabel(text));
-    row->addWidget(field);
+    row->addWidget(new QLabel(text), place / 2, place % 2 * 2);
+    row->addWidget(field, place / 2, place % 2 * 2 + 1);
+    ++place;
   }
-  row->addStretch();
-  print->addRow("Print margins:", margins);
+  row->setColumnStretch(4, 1);
+  print->addRow("Margins:", margins);
   connect(fields.mode, &QComboBox::currentIndexChanged, this, [this, g] { ShowMode(g); });
   ShowMode(g);
   return page;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <functional>
 #include <span>
 #include <tuple>
@@ -655,10 +656,14 @@ bool ReportPrinter::PrintLoggedData(ByteView logged, PrintDate from, PrintDate t
         }
         std::vector<std::string> values;
         for (const Column& column : columns) {
-          values.push_back(column.channel < sample.values.size()
-                               ? os::Format("%05d", static_cast<int>(std::int32_t(
-                                                        sample.values[column.channel])))
-                               : "");
+          if (column.channel >= sample.values.size()) {
+            values.emplace_back();
+            continue;
+          }
+          const std::uint32_t value = sample.values[column.channel];
+          values.push_back(app_.logger.valueKind == model::LoggedValueKind::Real32
+                               ? os::FormatFloatTrimZeros(std::bit_cast<float>(value))
+                               : os::Format("%05d", static_cast<int>(std::int32_t(value))));
         }
         row(os::Format("%02d/%02d/%02d", sample.day, sample.month, sample.year),
             os::Format("%02d:%02d:%02d", sample.hour, sample.minute, sample.second), values);

@@ -68,14 +68,10 @@ struct Run {
 
 std::vector<Run> RunsOf(ByteView part, std::size_t width) {
   std::vector<Run> runs;
-  std::size_t at = 0;
-  while (at + sizeof(LoggedPageHead) <= part.size()) {
-    const auto& head = formats::RecordAt<LoggedPageHead>(part.data() + at);
-    if (head.EndsPart()) break;
-    at += sizeof(LoggedPageHead);
-    runs.push_back({&head, part.subspan(at)});
-    if (TimeIsDamaged(head)) break;
-    at += std::size_t{head.Count()} * width;
+  for (formats::LoggedPartWalk walk(part, static_cast<std::uint32_t>(width)); walk.Head();
+       walk.Next()) {
+    runs.push_back({walk.Head(), walk.Values()});
+    if (TimeIsDamaged(*walk.Head())) break;
   }
   return runs;
 }
@@ -85,26 +81,26 @@ std::vector<Run> RunsOf(ByteView part, std::size_t width) {
 std::vector<ByteView> PagesInOrder(ByteView logged, unsigned groups, std::size_t width) {
   const std::size_t size = formats::kLoggedPageSize;
   const std::uint32_t part = formats::LoggedPartSize(groups);
-  struct Dated {
-    Stamp first;
-    ByteView page;
-  };
-  std::vector<Dated> flash;
+  std::vector<std::uint32_t> stamps;
+  std::vector<std::size_t> order;
   for (std::size_t at = size; at + size <= logged.size(); at += size) {
     const ByteView page = logged.subspan(at, size);
-    std::optional<Stamp> first;
+    std::optional<std::uint32_t> first;
     for (unsigned g = 0; g < groups; ++g) {
       const std::vector<Run> runs = RunsOf(page.subspan(g * part, part), width);
-      if (!runs.empty() && (!first || StampOf(*runs.front().head) < *first)) {
-        first = StampOf(*runs.front().head);
+      if (!runs.empty()) {
+        const std::uint32_t stamp = formats::StampSeconds(*runs.front().head);
+        if (!first || stamp < *first) first = stamp;
       }
     }
-    if (first) flash.push_back({*first, page});
+    if (first) {
+      stamps.push_back(*first);
+      order.push_back(at);
+    }
   }
-  std::stable_sort(flash.begin(), flash.end(),
-                   [](const Dated& a, const Dated& b) { return a.first < b.first; });
+  formats::OrderOldestFirst(stamps.data(), order.data(), order.size());
   std::vector<ByteView> pages;
-  for (const Dated& dated : flash) pages.push_back(dated.page);
+  for (const std::size_t at : order) pages.push_back(logged.subspan(at, size));
   pages.push_back(logged.first(std::min(size, logged.size())));
   return pages;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "emulator/boards/board_760.h"
 #include "emulator/bootloader/image_install.h"
 #include "emulator/devices/uart.h"
 #include "formats/board_760.h"

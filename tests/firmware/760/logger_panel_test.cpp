@@ -37,6 +37,8 @@ using emulator::Board760;
 using emulator::Milliseconds;
 using formats::kLargeFlashMap;
 using orvek::test::Must;
+using test::AddDataTag;
+using test::LoggingApplication;
 
 constexpr int kStartUp = 4000;
 constexpr std::uint32_t kBatteryLoggerPage = 0x10000;
@@ -46,7 +48,7 @@ std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(value / 10 << 4 |
 /// Four groups, so that each has a quarter of the RAM page, at size code 1: "Level" and "Speed"
 /// each second, and 32 registers on both edges of s0032, which fills its part a page an edge.
 model::Application TransferringApplication(model::ProductId product) {
-  model::Application app = test::LoggingApplication(product);
+  model::Application app = LoggingApplication(product);
   model::LoggerConfiguration& logger = app.logger;
   logger.groupCount = 4;
   logger.memoryIndex = 1;
@@ -57,7 +59,7 @@ model::Application TransferringApplication(model::ProductId product) {
           ->blocks.Append({.start = "D0100", .size = model::kLoggerChannels, .registerPrefix = "D"})
           .id;
   for (int c = 0; c < model::kLoggerChannels; ++c) {
-    events.channels[c] = test::AddDataTag(app, block, 100 + c, "Event" + std::to_string(c));
+    events.channels[c] = AddDataTag(app, block, 100 + c, "Event" + std::to_string(c));
   }
   events.channelCount = model::kLoggerChannels;
   for (int g = 2; g < 4; ++g) {
@@ -79,9 +81,8 @@ struct Printer : emulator::SerialPeer {
 class LoggerOnThePanel : public testing::Test {
  protected:
   static void SetUpTestSuite() { SetUpBoard(523, "760tx", kLargeFlashMap); }
-  static void SetUpBoard(
-      model::ProductId id, const char* model, const formats::FlashMap& flash,
-      model::Application (*application)(model::ProductId) = test::LoggingApplication) {
+  static void SetUpBoard(model::ProductId id, const char* model, const formats::FlashMap& flash,
+                         model::Application (*application)(model::ProductId) = LoggingApplication) {
     product = id;
     boardModel = model;
     map = &flash;

@@ -52,6 +52,7 @@ struct Build {
   model::ProductId product;
   bool vertical;
   bool grey;
+  bool touch = true;  ///< fw760k has keys only, and no Ethernet start-up either.
 };
 
 std::vector<std::uint8_t> Application(model::ProductId product, bool vertical) {
@@ -165,15 +166,26 @@ TEST_P(SmallStart, WithoutLadderAsksForOne) {
   emulator::InstallImage(board_->Flash(), kSmallFlashMap.firmware, images_.firmware);
   Start();
   // Written over the Ethernet start-up screen, which stays.
-  std::vector<Text> texts = kWithoutCable;
+  std::vector<Text> texts = GetParam().touch ? kWithoutCable : std::vector<Text>{};
   texts.insert(texts.end(), {{2, 3, "No ladder found,"}, {2, 4, "Download ladder"}});
   EXPECT_TRUE(RunUntilShown(texts, kStartUpSeconds));
+}
+
+TEST_P(SmallStart, WithoutApplicationAsksForOne) {
+  emulator::InstallImage(board_->Flash(), kSmallFlashMap.firmware, images_.firmware);
+  emulator::InstallImage(board_->Flash(), kSmallFlashMap.ladder, images_.ladder);
+  Start();
+  // Over "Reading setup information...", which the blanks wipe out.
+  EXPECT_TRUE(RunUntilShown(
+      {{2, 3, std::string(28, ' ')}, {2, 3, "No setup loaded."}, {2, 4, "Download application."}},
+      kStartUpSeconds));
 }
 
 // A finger held in the middle at power-up asks for the calibration, whose first cross stands 40
 // pixels from the left and the bottom edge of the glass, whichever way the screen is turned and
 // however a grey panel is mounted; its prompt stands on the screen.
 TEST_P(SmallStart, TheCalibrationShowsItsFirstCrossWhereTheGlassLooksForIt) {
+  if (!GetParam().touch) GTEST_SKIP() << "a board without a touch screen";
   const std::vector<std::uint8_t> settings =
       GetParam().grey ? std::vector<std::uint8_t>{2, 0xFE} : std::vector<std::uint8_t>{0xFE};
   for (const std::uint8_t setting : settings) {
@@ -223,12 +235,12 @@ TEST_P(SmallStart, TheCalibrationShowsItsFirstCrossWhereTheGlassLooksForIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, SmallStart,
-                         testing::Values(Build{"760g2", 646, false, true},
-                                         Build{"760g", 646, true, true},
-                                         Build{"760c", 686, true, false},
-                                         Build{"760q", 688, false, false}),
-                         [](const auto& info) { return std::string(info.param.board); });
+INSTANTIATE_TEST_SUITE_P(
+    Builds, SmallStart,
+    testing::Values(Build{"760g2", 646, false, true}, Build{"760g", 646, true, true},
+                    Build{"760c", 686, true, false}, Build{"760c2", 686, false, false},
+                    Build{"760q", 688, false, false}, Build{"760k", 722, false, false, false}),
+    [](const auto& info) { return std::string(info.param.board); });
 
 }  // namespace
 }  // namespace orvek::firmware

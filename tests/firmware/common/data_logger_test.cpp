@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@
 #include "formats/pc_link.h"
 #include "tests/firmware/common/fake_board.h"
 #include "tests/firmware/common/image_builder.h"
+#include "tests/firmware/common/logger_fixture.h"
 #include "tests/firmware/common/runtime_state.h"
 
 namespace orvek::firmware {
@@ -29,72 +31,10 @@ namespace {
 using logger::GroupType;
 using test::Board;
 using test::Bytes;
+using test::GroupSpec;
+using test::SetRegister;
 
 constexpr std::uint32_t kPage = formats::kLoggerRamSize;
-
-struct GroupSpec {
-  GroupType type = GroupType::Continuous;
-  std::uint8_t seconds = 1;
-  std::uint8_t tags = 2;  ///< D0000, D0001, ...
-};
-
-/// The groups' print parts, as the configuration program writes them after the groups: each
-/// prints its first tag as "Level", seven characters wide, under the header line "Tank".
-void AppendPrintParts(Bytes& bytes, std::size_t groups) {
-  test::Append(bytes, formats::LoggerCount{.count = static_cast<std::uint8_t>(groups)});
-  for (std::size_t g = 0; g < groups; ++g) {
-    Bytes rest;
-    const auto counted = [&](std::string_view text) {
-      rest.push_back(static_cast<std::uint8_t>(text.size()));
-      rest.insert(rest.end(), text.begin(), text.end());
-    };
-    counted("Tank");
-    for (int t = 1; t < 11; ++t) counted(t == 4 ? "End" : "");
-    test::Append(rest, formats::LoggerCount{.count = 1});
-    counted("Level");
-    formats::LoggerPrintTag print{.width = 7};
-    print.tag.operand = {.letter = formats::OperandLetter::DataWord, .number = 0};
-    test::Append(rest, print);
-    formats::LoggerPrintHead head{.p2 = 2, .p4 = 0, .p5 = 0, .p6 = 2};
-    head.length = static_cast<std::uint16_t>(sizeof head - 2 + rest.size());
-    test::Append(bytes, head);
-    test::Append(bytes, rest);
-  }
-}
-
-/// The logger section as the configuration program writes it.
-Bytes LoggerSection(std::vector<GroupSpec> groups, std::uint8_t sizeCode, std::uint8_t whenFull) {
-  Bytes bytes(formats::kLoggerHeadSize, 0);
-  test::Append(bytes, formats::LoggerHead{.groupCount = static_cast<std::uint8_t>(groups.size()),
-                                          .memoryIndex = sizeCode,
-                                          .whenFull = whenFull});
-  for (const GroupSpec& group : groups) {
-    if (group.type == GroupType::Events) {
-      formats::LoggerEventGroup settings;
-      settings.eventTag.operand = {.letter = formats::OperandLetter::InternalCoil, .number = 1};
-      test::Append(bytes, settings);
-    } else {
-      formats::LoggerTimedGroup settings;
-      settings.mode = static_cast<formats::LoggingMode>(group.type);
-      settings.interval.seconds = group.seconds;
-      test::Append(bytes, settings);
-    }
-    test::Append(bytes, formats::LoggerCount{.count = group.tags});
-    for (std::uint16_t t = 0; t < group.tags; ++t) {
-      formats::TagParameter tag;
-      tag.operand = {.letter = formats::OperandLetter::DataWord, .number = t};
-      test::Append(bytes, tag);
-    }
-  }
-  AppendPrintParts(bytes, groups.size());
-  bytes.resize(bytes.size() + 145, 0);
-  return bytes;
-}
-
-void SetRegister(unsigned n, std::uint16_t value) {
-  LadderMemory().Data_Reg_Arry[2 * n] = static_cast<std::uint8_t>(value);
-  LadderMemory().Data_Reg_Arry[2 * n + 1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 /// A 10-byte page head and its records, as a part of a page holds them.
 struct LoggedPage {
@@ -121,55 +61,8 @@ std::vector<LoggedPage> Walk(const std::uint8_t* part, std::uint32_t bytes, unsi
   return pages;
 }
 
-class DataLogger : public testing::Test {
+class DataLogger : public test::LoggerTest {
  protected:
-  void SetUp() override {
-    test::ResetBoard();
-    test::ResetRuntime();
-    Board().deviceCode = static_cast<std::uint8_t>(formats::FlashDevice::LargeBlocks);
-    Board().eraseBlockSize = formats::EraseBlockSize(formats::FlashDevice::LargeBlocks);
-    ASSERT_TRUE(InitializeMemoryMap());
-    logger::ForgetRunState();
-    clock::Datechange = 0;
-    SetTime(26, 12, 26, 10, 0, 0);
-  }
-
-  static void SetTime(int year, int month, int day, int hour, int minute, int second) {
-    using clock::ToBcd;
-    auto& chip = Board().clock;
-    chip[static_cast<int>(ClockRegister::Year)] = ToBcd(static_cast<std::uint8_t>(year));
-    chip[static_cast<int>(ClockRegister::Month)] = ToBcd(static_cast<std::uint8_t>(month));
-    chip[static_cast<int>(ClockRegister::Date)] = ToBcd(static_cast<std::uint8_t>(day));
-    chip[static_cast<int>(ClockRegister::Hours)] = ToBcd(static_cast<std::uint8_t>(hour));
-    chip[static_cast<int>(ClockRegister::Minutes)] = ToBcd(static_cast<std::uint8_t>(minute));
-    chip[static_cast<int>(ClockRegister::Seconds)] = ToBcd(static_cast<std::uint8_t>(second));
-  }
-
-  void Start(std::vector<GroupSpec> groups, std::uint8_t sizeCode = 0, std::uint8_t whenFull = 0) {
-    test::LoadImage({.logger = LoggerSection(std::move(groups), sizeCode, whenFull),
-                     .printerColumns = 80,
-                     .printerLineEnd = 3});
-    PowerUp();
-  }
-
-  static void PowerUp() {
-    logger::ForgetRunState();
-    logger::ReadLoggerInfoPowerUp();
-    logger::ReadLoggerInfo();
-  }
-
-  /// One second of the main loop: the clock moves on, D0000 counts the seconds.
-  void Second() {
-    ++seconds_;
-    const int s = 1 + seconds_;
-    SetTime(26, 12, 26, 10 + s / 3600 % 14, s / 60 % 60, s % 60);
-    SetRegister(0, static_cast<std::uint16_t>(seconds_));
-    ClearMemOk = Guard::Armed;
-    logger::LOG_DATA();
-  }
-
-  static std::uint8_t Fill() { return static_cast<std::uint8_t>(SystemRegister(2)); }
-
   /// Every record of group 0 in the order the upload gives the pages to the PC: the flash
   /// pages, then the RAM page.
   static std::vector<std::uint16_t> FirstValues(unsigned tags, std::uint32_t flashPages) {
@@ -184,8 +77,6 @@ class DataLogger : public testing::Test {
     add(Board().loggerRam.data());
     return values;
   }
-
-  int seconds_ = 0;
 };
 
 TEST_F(DataLogger, LogsAContinuousGroupOnceASecondIntoPagesStampedByTheClock) {
@@ -267,6 +158,33 @@ TEST_F(DataLogger, TheLargestAreaWrapsAfterEightyTransfersWithItsDirectoryWhole)
   ClearMemOk = Guard::Go;
   ASSERT_TRUE(logger::TrRAMtoFLASH());
   EXPECT_EQ(state.FlashlogPtr, start + kPage) << "the ring starts again at the area's start";
+  EXPECT_EQ(state.Cur_Gr_Offset_Var, 4u);
+}
+
+TEST_F(DataLogger, ANewSizeCodeStartsItsAreaAfreshAndTheSameCodeKeepsItsPlace) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 0);
+  Second();
+  ClearMemOk = Guard::Go;
+  ASSERT_TRUE(logger::TrRAMtoFLASH());
+  const logger::LoggerState& state = *logger::State();
+  const std::uint32_t start0 = DetectFlashLogDataStart();
+  ASSERT_EQ(state.FlashlogPtr, start0 + kPage);
+  // The same code after a restart keeps the pointer and the directory.
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 0);
+  EXPECT_EQ(state.FlashlogPtr, start0 + kPage);
+  EXPECT_EQ(state.Cur_Gr_Offset_Var, 4u);
+  // A larger area lies below the old one: its first transfer writes at its start, row 0.
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}}, 1);
+  const std::uint32_t start1 = DetectFlashLogDataStart();
+  ASSERT_LT(start1, start0);
+  EXPECT_EQ(state.FlashlogPtr, start1);
+  EXPECT_EQ(state.Cur_Gr_Offset_Var, 0u);
+  EXPECT_EQ(state.Groupoffsettemp[1], 0u);
+  EXPECT_EQ(Fill(), 0);
+  Second();
+  ClearMemOk = Guard::Go;
+  ASSERT_TRUE(logger::TrRAMtoFLASH());
+  EXPECT_EQ(state.FlashlogPtr, start1 + kPage);
   EXPECT_EQ(state.Cur_Gr_Offset_Var, 4u);
 }
 
@@ -395,23 +313,32 @@ TEST_F(DataLogger, AClearEmptiesTheKeyBuffersOnlyOnLargeFlash) {
 }
 
 TEST_F(DataLogger, AClockThatJumpsPastMidnightLogsOnOnANewPage) {
-  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
-  SetTime(26, 12, 26, 23, 59, 58);
-  ClearMemOk = Guard::Armed;
-  logger::LOG_DATA();
-  SetTime(26, 12, 27, 0, 0, 2);
-  clock::Datechange = 1;
-  ClearMemOk = Guard::Armed;
-  logger::LOG_DATA();
-  SetTime(26, 12, 27, 0, 0, 3);
-  ClearMemOk = Guard::Armed;
-  logger::LOG_DATA();
-  EXPECT_EQ(SystemRegister(3) & 4, 0) << "no clock error";
-  logger::RefreshStop_Logging();
-  const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
-  ASSERT_EQ(pages.size(), 3u);
-  EXPECT_EQ(pages[2].stamp[0], 27);
-  EXPECT_EQ(pages[2].records.size(), 2u);
+  // The next day, and the next century of two-digit years.
+  struct Moment {
+    int year, month, day;
+  };
+  for (const auto& [before, after] : {std::pair{Moment{26, 12, 26}, Moment{26, 12, 27}},
+                                      std::pair{Moment{99, 12, 31}, Moment{0, 1, 1}}}) {
+    SetUp();
+    Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 2}});
+    SetTime(before.year, before.month, before.day, 23, 59, 58);
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+    SetTime(after.year, after.month, after.day, 0, 0, 2);
+    clock::Datechange = 1;
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+    SetTime(after.year, after.month, after.day, 0, 0, 3);
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+    EXPECT_EQ(SystemRegister(3) & 4, 0) << "no clock error, year " << after.year;
+    logger::RefreshStop_Logging();
+    const std::vector<LoggedPage> pages = Walk(Board().loggerRam.data(), kPage, 2);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[2].stamp[0], after.day);
+    EXPECT_EQ(pages[2].stamp[2], after.year);
+    EXPECT_EQ(pages[2].records.size(), 2u);
+  }
 }
 
 TEST_F(DataLogger, AnUploadSendsTheRamPageAndTheAreaOfItsSizeCode) {
@@ -594,6 +521,21 @@ TEST_F(DataLogger, AGroupPrintsOnItsPrinterPortALineAPassOldestPageFirst) {
     EXPECT_FALSE(printout::Start(static_cast<std::uint8_t>(each.groups.size() + 1), 1))
         << "there is no such group";
   }
+}
+
+TEST_F(DataLogger, AGroupOfRealsPrintsItsValuesAsNumbers) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 1, .valueKind = 2}});
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(-12.5f);
+  SetRegister(0, static_cast<std::uint16_t>(bits));
+  SetRegister(1, static_cast<std::uint16_t>(bits >> 16));
+  ClearMemOk = Guard::Armed;
+  logger::LOG_DATA();
+  ASSERT_TRUE(printout::Start(1, 1));
+  for (int passes = 0; printout::PrintNextLine() && passes < 20; ++passes) {
+  }
+  const std::vector<std::uint8_t>& sent = Board().sent[0];
+  const std::string printed(sent.begin(), sent.end());
+  EXPECT_NE(printed.find("  10:00:00  -12.5  \r\n"), std::string::npos) << printed;
 }
 
 TEST_F(DataLogger, ASmallFlashBoardCopiesTheWholePageInFourBlocksAndKeepsEveryRecord) {

@@ -71,6 +71,7 @@ void Idle() {
   ++Board().time;
   if (Board().onIdle) Board().onIdle();
 }
+void ListenForNetworkDownloads() { Board().listensOnNetwork = Board().variant.ethernetDownload; }
 void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   throw test::HandedOver{request, port};
 }
@@ -179,6 +180,7 @@ void WriteClock(ClockRegister reg, std::uint8_t value) {
 raster::Canvas Screen() { return raster::Canvas(Board().surface, Board().surface.Bounds()); }
 raster::Canvas FrameScreen() { return Screen(); }
 void draw_buff() {}
+bool ShowsPrintOnlyMessage() { return Board().variant.display.printOnlyMessage; }
 raster::Rotation ScreenRotation() { return Board().variant.display.rotation; }
 void SetBacklight(bool on) { Board().backlight = on; }
 void SetBuzzer(bool) {}

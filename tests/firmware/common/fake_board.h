@@ -52,6 +52,8 @@ struct FakeBoard {
   bool powerGood = true;
   std::deque<std::uint8_t> received[2];  ///< What the PC sends, taken by `TakeReceived`.
   std::vector<std::uint8_t> sent[2];
+  /// A dead end of start-up has asked for downloads over Ethernet, on a build that takes them.
+  bool listensOnNetwork = false;
   /// Between `BeginFrame` and `EndFrame`: an RS-485 line would be turned to sending.
   bool inFrame[2] = {};
   /// Bytes sent with `SendNow` outside a frame, which an RS-485 line would lose.

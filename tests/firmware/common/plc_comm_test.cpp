@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "firmware/760/variants.h"
 #include "firmware/common/application_area.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/port_driver.h"
@@ -173,14 +174,27 @@ TEST_F(PlcComm, ReadsTheMelsecRoutesAfterTheCredentials) {
                                              .pcNumber = 0x22,
                                              .moduleIoNumber = formats::Le16(0x2423),
                                              .moduleStationNumber = 0x25});
-  test::LoadImage({.nodes = test::Node(Port::Com1, 4, 181, {}),
-                   .login = test::Concat({Counted("admin"), Counted("abc")}),
-                   .melsec = routes,
-                   .screenSaver = true});
+  const auto load = [&] {
+    test::LoadImage({.nodes = test::Node(Port::Com1, 4, 181, {}),
+                     .login = test::Concat({Counted("admin"), Counted("abc")}),
+                     .melsec = routes,
+                     .screenSaver = true});
+  };
+  load();
   ReadMit_MelsecPtr();
   EXPECT_EQ(test::Board().melsec[0][8], 0x21);
   EXPECT_EQ(test::Board().melsec[0][9], 0x22);
   EXPECT_EQ(test::Board().melsec[0][10], 0) << "two bytes a node on the serial ports";
+
+  // The start reads them, except on the board with key LEDs.
+  for (const Variant* build : {&board760::kFw760q, &board760::kFw760k}) {
+    test::Board().melsec[0][8] = 0;
+    test::Board().variant = *build;
+    load();
+    PlcStart start;
+    StartPLCComm(start);
+    EXPECT_EQ(test::Board().melsec[0][8], build->plc.readsMelsec ? 0x21 : 0) << build->name;
+  }
 }
 
 TEST_F(PlcComm, KeepsTheAsciiPortsStateAndWritesDataRegistersAsDigits) {

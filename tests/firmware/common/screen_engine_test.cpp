@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "firmware/760/variants.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_engine.h"
@@ -207,29 +208,36 @@ TEST(PrintedScreens, AScreenMarkedForPrintingPrintsWhatItShowsOnceWhenEntered) {
   EXPECT_EQ(printed, "PUMPON  ") << "each row's four columns, once";
 }
 
+// Only the printing message shows; the palette builds and the vertical grey build show nothing.
 TEST(PrintedScreens, AScreenThatIsOnlyPrintedLeavesTheDisplayAlone) {
-  test::ResetBoard();
-  LadderMemory() = {};
-  screenState = {};
-  for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
-  test::LoadImage({.screens = test::Screen({.number = 1,
-                                            .background = MessagePaper(),
-                                            .objectCount = 1,
-                                            .objects = TextAt({0, 0, 59, 7}, "PUMP"),
-                                            .printMode = formats::PrintMode::PrintOnly,
-                                            .printColumns = 4,
-                                            .printCharacters = 4}),
-                   .printerColumns = 4});
-  SetCurrentScreen(1);
-  ValidateScreenNumber();
-  InitScreenPara();
-  DisplayScreen();
-  const std::string printed(test::Board().sent[0].begin(), test::Board().sent[0].end());
-  EXPECT_EQ(printed, "PUMP");
-  const std::uint16_t paper = raster::Color16Bit[MessagePaper()];
-  for (int y = 0; y <= 7; ++y) {
-    for (int x = 0; x <= 59; ++x) ASSERT_EQ(test::Board().frame[y * 800 + x], paper);
+  for (const Variant* build : {&board760::kFw760, &board760::kFw760k, &board760::kFw760c}) {
+    test::ResetBoard();
+    test::Board().variant = *build;
+    LadderMemory() = {};
+    screenState = {};
+    for (volatile pclink::Handshake& handshake : pclink::handshakes) handshake.count = 5;
+    test::LoadImage({.screens = test::Screen({.number = 1,
+                                              .background = MessagePaper(),
+                                              .objectCount = 1,
+                                              .objects = TextAt({0, 0, 59, 7}, "PUMP"),
+                                              .printMode = formats::PrintMode::PrintOnly,
+                                              .printColumns = 4,
+                                              .printCharacters = 4}),
+                     .printerColumns = 4});
+    SetCurrentScreen(1);
+    ValidateScreenNumber();
+    InitScreenPara();
+    DisplayScreen();
+    const std::string printed(test::Board().sent[0].begin(), test::Board().sent[0].end());
+    EXPECT_EQ(printed, "PUMP") << build->name;
+    const std::uint16_t paper = raster::Color16Bit[MessagePaper()];
+    for (int y = 0; y <= 7; ++y) {
+      for (int x = 0; x <= 59; ++x) ASSERT_EQ(test::Board().frame[y * 800 + x], paper);
+    }
+    EXPECT_EQ(test::Board().AnyInk(), build->display.printOnlyMessage)
+        << build->name << ": the printing message";
   }
+  test::ResetBoard();
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "firmware/760/variants.h"
 #include "firmware/common/beeps.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/screen_engine.h"
 #include "tests/firmware/common/fake_board.h"
 
 namespace orvek::firmware {
@@ -44,6 +46,23 @@ TEST_F(ScreenSaverTest, DarkensAfterItsTimeAndLightsAtTheNextKey) {
   EXPECT_TRUE(Board().backlight);
   EXPECT_EQ(ScreenSaver, 0);
   EXPECT_EQ(ScrSvrDelay, 10) << "the time starts again";
+}
+
+// The board with key LEDs draws its screen anew for the key that wakes it; the others do not.
+TEST_F(ScreenSaverTest, TheKeyLedBoardRedrawsTheScreenItWakes) {
+  for (const Variant* build : {&board760::kFw760k, &board760::kFw760q}) {
+    Board().variant = *build;
+    screenState.newScreen = false;
+    TimeRunsOut();
+    RunScreenSaver();
+    UpdateScrSvrInfo();
+    EXPECT_TRUE(Board().backlight);
+    EXPECT_EQ(screenState.newScreen, build->screenSaverRedraws) << build->name;
+    screenState.newScreen = false;
+    UpdateScrSvrInfo();
+    EXPECT_FALSE(screenState.newScreen) << "a key on a lit screen redraws nothing";
+  }
+  EXPECT_TRUE(board760::kFw760k.screenSaverRedraws);
 }
 
 TEST_F(ScreenSaverTest, ANewTimeRestartsTheCountButLeavesTheScreenDark) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "firmware/760/variants.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/pc_link.h"
 #include "formats/flash_map.h"
@@ -39,18 +40,30 @@ class StartScreens : public testing::Test {
   }
 };
 
+// The missing areas' screens also take a download over Ethernet, on the builds that listen there.
 TEST_F(StartScreens, EachDeadEndShowsItsTextAndTakesADownload) {
-  EXPECT_EQ(ServeUntilDownload(DisplayLadderMessage, 0x77), 0x77u);
-  EXPECT_TRUE(Board().AnyInk());
-  SetUp();
-  EXPECT_EQ(ServeUntilDownload(DisplayAppliMessage, 0xEE), 0xEEu);
-  EXPECT_TRUE(Board().AnyInk());
-  SetUp();
-  EXPECT_EQ(ServeUntilDownload(DisplayFontMessage, 0x88), 0x88u);
-  EXPECT_TRUE(Board().AnyInk());
-  SetUp();
-  EXPECT_EQ(ServeUntilDownload(ShowOrientationMismatch, 0xEE), 0xEEu);
-  EXPECT_TRUE(Board().AnyInk());
+  for (const Variant* build : {&board760::kFw760, &board760::kFw760tx, &board760::kFw760k}) {
+    const auto start = [&] {
+      SetUp();
+      Board().variant = *build;
+    };
+    start();
+    EXPECT_EQ(ServeUntilDownload(DisplayLadderMessage, 0x77), 0x77u);
+    EXPECT_TRUE(Board().AnyInk());
+    EXPECT_EQ(Board().listensOnNetwork, build->ethernetDownload) << build->name;
+    start();
+    EXPECT_EQ(ServeUntilDownload(DisplayAppliMessage, 0xEE), 0xEEu);
+    EXPECT_TRUE(Board().AnyInk());
+    EXPECT_EQ(Board().listensOnNetwork, build->ethernetDownload) << build->name;
+    start();
+    EXPECT_EQ(ServeUntilDownload(DisplayFontMessage, 0x88), 0x88u);
+    EXPECT_TRUE(Board().AnyInk());
+    start();
+    EXPECT_EQ(ServeUntilDownload(ShowOrientationMismatch, 0xEE), 0xEEu);
+    EXPECT_TRUE(Board().AnyInk());
+  }
+  EXPECT_FALSE(board760::kFw760tx.ethernetDownload);
+  EXPECT_FALSE(board760::kFw760k.ethernetDownload);
 }
 
 TEST_F(StartScreens, TextsTakeTheDownloadedFontsOnlyWhenTheirAreaIsWhole) {

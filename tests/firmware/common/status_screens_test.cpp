@@ -34,6 +34,24 @@ TEST(NodeNumbers, WrapTwoLinesLowerAndStartAgainAtTheTopOfACleanScreen) {
   EXPECT_TRUE(cursor.Advance().clears);
 }
 
+TEST(NodeNumbers, TheOtherLinesWayMovesAWholeNumberToTheNextLineAndPausesPastTheBottom) {
+  // The same cells and screen: a number goes on the next line, one cell lower, when it would not
+  // fit on the rest of this one.
+  WholeNumberCursor cursor({20, 0}, {10, 20}, {45, 70});
+  std::vector<WholeNumberCursor::Step> steps;
+  for (const int digits : {1, 2, 3, 1}) {
+    cursor.Gap(digits);
+    for (int i = 0; i < digits; ++i) steps.push_back(cursor.Digit());
+  }
+  const std::vector<raster::Point> at = {{30, 0},  {0, 20},  {10, 20}, {0, 40},
+                                         {10, 40}, {20, 40}, {0, 0}};
+  ASSERT_EQ(steps.size(), at.size());
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    EXPECT_EQ(steps[i].at, at[i]) << "digit " << i;
+    EXPECT_EQ(steps[i].clears, i == 6) << "digit " << i;
+  }
+}
+
 TEST(PlcResults, ShowOnlyThePortsThatStartAsMaster) {
   test::ResetBoard();
   const std::uint8_t nodes[] = {1, 2, 3};
@@ -53,14 +71,17 @@ TEST(PlcResults, ShowOnlyThePortsThatStartAsMaster) {
   EXPECT_EQ(Board().time, 3 * 250u);
 }
 
-/// Whether the fake board's frame shows `text` at the top left of the screen in a built-in font.
-bool ShowsAtTopLeft(const std::string& text, formats::FontSize size) {
+/// Whether the fake board's frame shows `text` in a built-in font at a text cell, by default at
+/// the top left of the screen.
+bool ShowsAtTopLeft(const std::string& text, formats::FontSize size, int column = 0, int row = 0) {
   const raster::Font font = raster::Font::BuiltIn(size);
-  raster::PixelImage expected({font.Width() * static_cast<int>(text.size()), font.Height()}, 26);
-  raster::DrawText(expected.MakeCanvas(), {0, 0}, text, font, 240, 26);
+  raster::PixelImage expected({font.Width() * static_cast<int>(text.size()), font.Height()},
+                              MessagePaper());
+  raster::DrawText(expected.MakeCanvas(), {0, 0}, text, font, MessageInk(), MessagePaper());
+  const int left = column * font.Width(), top = row * font.Height();
   for (int y = 0; y < expected.Extent().height; ++y) {
     for (int x = 0; x < expected.Extent().width; ++x) {
-      if (Board().frame[static_cast<std::size_t>(y * 800 + x)] !=
+      if (Board().frame[static_cast<std::size_t>((top + y) * 800 + left + x)] !=
           raster::Color16Bit[expected.At(x, y)]) {
         return false;
       }
@@ -99,6 +120,39 @@ TEST(PlcResults, TheSmallBoardsShowEachListOnAScreenOfItsOwn) {
   DisplayDriverMsg(silent);
   EXPECT_TRUE(seen.empty()) << "the failure starts on the second line";
   Board().onIdle = {};
+}
+
+// The vertical 320 x 240 builds take the other panel line's check screen, in three lines, and
+// its lists of absent nodes, headed in two.
+TEST(PlcResults, TheVerticalSmallBoardsSpellTheCheckAndTheAbsentListOverMoreLines) {
+  constexpr auto kFont = formats::FontSize::Font7x14;
+  const std::uint8_t nodes[] = {1, 2, 3};
+  const std::uint8_t attached[32] = {0x02};
+  const PortStart master[] = {
+      {.master = true, .present = true, .nodes = nodes, .attached = attached}};
+  for (const Variant* build : {&board760::kFw760g, &board760::kFw760g2}) {
+    test::ResetBoard();
+    Board().variant = *build;
+    const bool vertical = build == &board760::kFw760g;
+    DispCheckPLCMsg(master);
+    EXPECT_EQ(ShowsAtTopLeft("Establishing PLC communication", kFont, 0, 1), !vertical);
+    EXPECT_EQ(ShowsAtTopLeft("Establishing PLC ", kFont, 0, 1) &&
+                  ShowsAtTopLeft("communication", kFont, 0, 2),
+              vertical);
+    EXPECT_TRUE(ShowsAtTopLeft("Please wait ... ", kFont, 0, 3));
+
+    bool twoLines = false, oneLine = false;
+    Board().onIdle = [&] {
+      twoLines = twoLines || (ShowsAtTopLeft("Node numbers not present ", kFont) &&
+                              ShowsAtTopLeft("on port1: ", kFont, 0, 1));
+      oneLine = oneLine || ShowsAtTopLeft("Node numbers not present on port1:", kFont);
+    };
+    DisplayDriverMsg(master);
+    Board().onIdle = {};
+    EXPECT_EQ(twoLines, vertical) << build->name;
+    EXPECT_EQ(oneLine, !vertical) << build->name;
+  }
+  test::ResetBoard();
 }
 
 }  // namespace

@@ -205,16 +205,17 @@ void RunSimulation(const os::Installation& home, const model::Application& app,
 constexpr std::uint32_t kKeypadScreenOne = 0xFF0000;
 
 /// Until the keypad project's screen 1 stands, on a colour panel.
-std::string UntilKeypadScreenOne() {
+std::string UntilKeypadScreenOne(raster::Point at = {160, 120}) {
   const raster::Rgb rgb = raster::MakeRgb(0xFF, 0, 0);
   const raster::Colour code = raster::ColourCodeOf(raster::ColourModel::Palette, rgb);
-  return UntilShown(160, 120, raster::FromRgb555(raster::Color16Bit[code] & 0x7FFF));
+  return UntilShown(at.x, at.y, raster::FromRgb555(raster::Color16Bit[code] & 0x7FFF));
 }
 
 /// Screen 1 red, screen 2 blue, and a global key of `code` that goes to screen 2.
-model::Application KeypadProject(model::ProductId product, std::uint16_t code) {
-  model::Application app =
-      model::NewApplication(product, formats::Orientation::Horizontal, {2026, 12, 28}, "");
+model::Application KeypadProject(
+    model::ProductId product, std::uint16_t code,
+    formats::Orientation orientation = formats::Orientation::Horizontal) {
+  model::Application app = model::NewApplication(product, orientation, {2026, 12, 28}, "");
   app.List(model::ApplicationList::PowerOn).push_back(model::Task::GoToScreen(1));
   for (const std::uint16_t number : {1, 2}) {
     model::Screen screen;
@@ -229,30 +230,47 @@ model::Application KeypadProject(model::ProductId product, std::uint16_t code) {
   return app;
 }
 
-// The keypad panel of the 320 x 240 boards takes its firmware from the objects of its own beside
-// the touch panel's in their shared folder, and its keys go to the application.
-TEST(SimulationKeypad, TheLedKeypadPanelRunsItsOwnBuild) {
-  const orvek::test::TemporaryHome home;
-  model::Application app = KeypadProject(722, 24);
-  ASSERT_EQ(SimulationBoard(app), "760k");
-  const Bytes image = test::WriteDownloadImage(app, home);
-  std::vector<os::Notice> notices;
-  ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
-  const Bytes firmware = orvek::test::Must(os::ReadFile(SimulationFiles(home).firmware));
-  const std::string build = std::string("fw760k") + '\0';
-  EXPECT_TRUE(std::search(firmware.begin(), firmware.end(), build.begin(), build.end()) !=
-              firmware.end());
-  const Path before = orvek::test::PicturePath("simulation_722_760k");
-  const Path after = orvek::test::PicturePath("simulation_722_760k_key_24");
-  ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
-                                        UntilKeypadScreenOne() + "screenshot " + before.string() +
-                                            "\nkey 24\nwait 1\nscreenshot " + after.string() +
-                                            "\n"));
-  const QImage shown(QString::fromStdString(before.string()));
-  const QImage pressed(QString::fromStdString(after.string()));
-  ASSERT_FALSE(shown.isNull() || pressed.isNull());
-  EXPECT_EQ(shown.width(), 320);
-  EXPECT_NE(shown.pixel(160, 120), pressed.pixel(160, 120)) << "key 24 goes to screen 2";
+// The keypad panels run their own builds: that of the 320 x 240 boards takes its firmware from the
+// objects of its own beside the touch panel's in their shared folder, and the upright 800 x 600
+// keypad panel its vertical build; and their keys go to the application.
+TEST(SimulationKeypad, EachKeypadPanelRunsItsOwnBuild) {
+  using enum formats::Orientation;
+  const struct {
+    model::ProductId product;
+    formats::Orientation orientation;
+    const char* board;
+    int key;
+    raster::Point middle;
+    std::optional<int> boardSetting;
+  } cases[] = {{722, Horizontal, "760k", 24, {160, 120}, std::nullopt},
+               {524, Vertical, "760p", 6, {300, 400}, 0xFE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    const orvek::test::TemporaryHome home;
+    model::Application app = KeypadProject(c.product, std::uint16_t(c.key), c.orientation);
+    ASSERT_EQ(SimulationBoard(app), c.board);
+    const Bytes image = test::WriteDownloadImage(app, home);
+    std::vector<os::Notice> notices;
+    ASSERT_OK(BuildSimulation(app, image, home, test::PanelToolchain(), nullptr, notices));
+    const Bytes firmware = orvek::test::Must(os::ReadFile(SimulationFiles(home).firmware));
+    const std::string build = "fw" + std::string(c.board) + '\0';
+    EXPECT_TRUE(std::search(firmware.begin(), firmware.end(), build.begin(), build.end()) !=
+                firmware.end());
+    const std::string name = "simulation_" + std::to_string(c.product) + "_" + c.board;
+    const Path before = orvek::test::PicturePath(name);
+    const Path after = orvek::test::PicturePath(name + "_key_" + std::to_string(c.key));
+    ASSERT_NO_FATAL_FAILURE(RunSimulation(home, app,
+                                          UntilKeypadScreenOne(c.middle) + "screenshot " +
+                                              before.string() + "\nkey " + std::to_string(c.key) +
+                                              "\nwait 1\nscreenshot " + after.string() + "\n",
+                                          c.boardSetting));
+    const QImage shown(QString::fromStdString(before.string()));
+    const QImage pressed(QString::fromStdString(after.string()));
+    ASSERT_FALSE(shown.isNull() || pressed.isNull());
+    EXPECT_EQ(shown.width(), c.product == 722 ? 320 : 600);
+    EXPECT_NE(shown.pixel(c.middle.x, c.middle.y), pressed.pixel(c.middle.x, c.middle.y))
+        << "the key goes to screen 2";
+  }
 }
 
 TEST(SimulationKeypad, KeysAreNumberedByTheBoardSetting) {
@@ -345,6 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Build{525, Horizontal, "760t"}, Build{525, Vertical, "760tp"},
                     Build{646, Horizontal, "760g2"}, Build{647, Vertical, "760g"},
                     Build{686, Horizontal, "760c2"}, Build{687, Vertical, "760c"},
+                    // The same builds from the other model folder of each pair.
+                    Build{647, Horizontal, "760g2"}, Build{646, Vertical, "760g"},
+                    Build{687, Horizontal, "760c2"}, Build{686, Vertical, "760c"},
                     Build{688, Horizontal, "760q"}, Build{721, Horizontal, "760q"}),
     [](const auto& info) {
       return std::to_string(info.param.product) + "_" + std::string(info.param.board);

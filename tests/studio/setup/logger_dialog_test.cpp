@@ -48,6 +48,9 @@ TEST_F(LoggerDialogTest, AContinuousGroupOfTwoTagsIsSetUpByKeyAndMouse) {
     }
     test::Type(dialog, "group_0_text_1", "Tank levels");
     test::SavePicture(dialog, "orvek32_data_logger");
+    // It fits a screen of 1024 x 768 with room for the task bar.
+    EXPECT_LE(dialog.sizeHint().height(), 700);
+    EXPECT_LE(dialog.sizeHint().width(), 1000);
 
     // A window that ends before it starts is refused, and the dialog stays open.
     test::Choose(dialog, "group_0_mode", "Between a start and a stop time");

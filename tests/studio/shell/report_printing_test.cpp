@@ -253,6 +253,25 @@ TEST_F(LoggedDataPrinting, RowsWithinTheDatesAndOneMarkForAPause) {
   EXPECT_TRUE(none.documents.empty());
 }
 
+TEST_F(LoggedDataPrinting, RealsPrintAsNumbers) {
+  app.logger.valueKind = model::LoggedValueKind::Real32;
+  formats::LoggedPageHead head{.day = 31, .month = 12, .year = 25, .hour = 10};
+  head.SetCount(2);
+  std::memcpy(&logged[0], &head, sizeof head);
+  for (const float value : {1.0f, -12.5f}) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    std::memcpy(&logged[at_ + sizeof head], &bits, sizeof bits);
+    at_ += sizeof bits;
+  }
+  RecordingSurface surface(60);
+  int pages = 9;
+  std::optional<os::Notice> stopped;
+  ASSERT_TRUE(ReportPrinter(app, surface, pages)
+                  .PrintLoggedData(logged, {31, 12, 2025}, {31, 12, 2025}, stopped));
+  const RecordingSurface::Page& page = surface.documents.at(0).pages.at(0);
+  EXPECT_THAT(RecordingSurface::Starting(page, "-12"), ElementsAre("-12.5"));
+}
+
 TEST_F(LoggedDataPrinting, AGroupTakesItsColumnsFromAnyGroupAndADamagedHeadIsTold) {
   // The second group logs the same tags and has no print tags of its own.
   app.logger.groupCount = 2;

@@ -115,6 +115,22 @@ TEST_F(LoggedData, RowsFollowTheirPagesTimeByTheIntervalFlashPagesOldestFirstThe
   EXPECT_EQ(stoppedBy_, "");
 }
 
+TEST_F(LoggedData, APageOfYear00FollowsOneOfYear99) {
+  Bytes logged(3 * kPage, 0xFF);
+  std::fill_n(logged.begin(), kPage, 0);
+  PartWriter newer(logged, kPage);
+  newer.Head({.day = 1, .month = 1, .year = 0, .hour = 0, .minute = 0, .second = 0}, 2);
+  for (std::uint16_t v : {4660, 2}) newer.Word(v);
+  PartWriter older(logged, 2 * kPage);
+  older.Head({.day = 31, .month = 12, .year = 99, .hour = 23, .minute = 59, .second = 59}, 2);
+  for (std::uint16_t v : {4660, 1}) older.Word(v);
+  EXPECT_EQ(Text(logged),
+            "Logged data fro Group:1,\n"
+            "Date,Time,Level,Speed\n"
+            "31/12/99,23:59:59,04660,00001\n"
+            "01/01/00,00:00:00,04660,00002\n");
+}
+
 TEST_F(LoggedData, EachGroupReadsItsOwnPartAndAnEventRecordDropsItsMilliseconds) {
   app_.logger.groupCount = 2;
   model::LoggerGroup& events = app_.logger.groups[1];

@@ -1,7 +1,7 @@
 #include "tests/firmware/760/support/logging_application.h"
 
 #include <cstdio>
-#include <string>
+#include <utility>
 
 #include "studio/model/tag_lists.h"
 

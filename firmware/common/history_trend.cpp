@@ -1,0 +1,233 @@
+#include "firmware/common/history_trend.h"
+
+#include <bit>
+#include <span>
+
+#include "firmware/common/board.h"
+#include "firmware/common/data_logger.h"
+#include "firmware/common/logger_pages.h"
+#include "formats/logged_data.h"
+
+namespace orvek::firmware::trend {
+namespace {
+
+constexpr std::uint32_t kDaySeconds = 86400;
+constexpr std::uint8_t kFirstYear = 4;
+constexpr std::uint8_t kLastYear = 99;
+
+std::uint32_t SecondsOfDay(std::uint8_t hour, std::uint8_t minute, std::uint8_t second) {
+  return hour * 3600u + minute * 60u + second;
+}
+
+/// Days from the first of January of year 00 of the century.
+std::uint32_t DayNumber(const Moment& moment) {
+  std::uint32_t days = 0;
+  for (std::uint8_t year = 0; year < moment.year; ++year) days += year % 4 == 0 ? 366 : 365;
+  for (std::uint8_t month = 1; month < moment.month; ++month) {
+    days += Daysofmonth(month, moment.year);
+  }
+  return days + moment.day - 1u;
+}
+
+bool Valid(const Moment& moment) {
+  return moment.day != 0 && moment.month != 0 && moment.month <= 12 && moment.year >= kFirstYear &&
+         moment.year <= kLastYear && moment.hour <= 23 && moment.minute <= 59 &&
+         moment.second <= 59 && moment.day <= Daysofmonth(moment.month, moment.year);
+}
+
+bool SameDate(const formats::LoggedPageHead& head, const Moment& day) {
+  return head.day == day.day && head.month == day.month && head.year == day.year;
+}
+
+/// One pen's walk through one day of the span.
+class DaySearch {
+ public:
+  DaySearch(const PenPlot& pen, PenCanvas& canvas) : pen_(pen), canvas_(canvas) {
+    const logger::LogGroupInfo& group = logger::LogInfo[pen.group];
+    events_ = group.type == logger::GroupType::Events;
+    valueSize_ = group.valueSize;
+    valueBytes_ = group.valueSize == 0 ? 2 : 4;
+    perRecord_ = group.tagCount + (events_ ? 1u : 0u);
+    interval_ = events_ ? 0 : group.interval;
+    prevX_ = pen.left;
+    prevY_ = pen.bottom;
+  }
+
+  /// Starts a day whose window is `from` to `to` seconds and whose `from` lies at `dayX`.
+  void StartDay(const Moment& day, std::uint32_t from, std::uint32_t to, float dayX) {
+    day_ = day;
+    from_ = from;
+    dayFrom_ = from;
+    to_ = to;
+    dayX_ = dayX;
+    firstPlot_ = false;
+  }
+
+  /// The pages of one group's part, up to `bytes`; in RAM the open page counts what it holds.
+  void WalkPart(std::span<const std::uint8_t> part, bool inRam) {
+    board::ToggleWdi();
+    for (formats::LoggedPartWalk walk(part, valueBytes_); walk.Head() != nullptr;) {
+      const formats::LoggedPageHead& head = *walk.Head();
+      const std::uint32_t values = inRam ? logger::ValuesOf(pen_.group, head) : head.Count();
+      if (!walk.Holds(values)) break;
+      // A page of another day, or one that starts after the window, is stepped over whole and
+      // leaves the window as it was.
+      if (values != 0 && SameDate(head, day_) &&
+          SecondsOfDay(head.hour, head.minute, head.second) <= to_) {
+        PlotPage(head, walk.Values(), values);
+      }
+      walk.Next(values);
+    }
+  }
+
+ private:
+  void PlotPage(const formats::LoggedPageHead& head, std::span<const std::uint8_t> values,
+                std::uint32_t count) {
+    if (perRecord_ == 0) return;
+    const std::uint32_t records = count / perRecord_;
+    const std::uint32_t start = SecondsOfDay(head.hour, head.minute, head.second);
+    const std::uint32_t offset = (pen_.tag + (events_ ? 1u : 0u)) * valueBytes_;
+    for (std::uint32_t k = 0; k < records; ++k) {
+      const std::uint32_t time = start + k * interval_;
+      if (time < from_) {
+        firstPlot_ = true;
+        continue;
+      }
+      if (time > to_) continue;
+      const std::uint8_t* value = values.data() + k * perRecord_ * valueBytes_ + offset;
+      Plot(time, ValueOf(value));
+    }
+    const std::uint32_t after = start + records * interval_;
+    if (after > from_) from_ = after;
+  }
+
+  float ValueOf(const std::uint8_t* bytes) const {
+    std::uint32_t raw = bytes[0] | bytes[1] << 8;
+    if (valueBytes_ == 2) return static_cast<float>(raw);
+    raw |= std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    if (valueSize_ == 1) return static_cast<float>(static_cast<std::int32_t>(raw));
+    return std::bit_cast<float>(raw);
+  }
+
+  int ClampX(float x) const {
+    const int truncated = static_cast<int>(x);
+    return truncated < pen_.left ? pen_.left : truncated > pen_.right ? pen_.right : truncated;
+  }
+
+  void Plot(std::uint32_t time, float value) {
+    if (value < pen_.min) value = pen_.min;
+    if (value > pen_.max) value = pen_.max;
+    const float range = pen_.max - pen_.min;
+    const int y = range > 0 ? static_cast<int>(static_cast<float>(pen_.bottom) -
+                                               (value - pen_.min) / range *
+                                                   static_cast<float>(pen_.bottom - pen_.top))
+                            : pen_.bottom;
+    const float x = dayX_ + static_cast<float>(time + interval_ - dayFrom_) * pen_.pixelsPerSecond;
+    const int shownX = ClampX(x);
+    if (!firstPlot_) {
+      firstPlot_ = true;
+      canvas_.Line(ClampX(x - pen_.pixelsPerSecond), y, shownX, y);
+    } else {
+      canvas_.Line(ClampX(static_cast<float>(prevX_)), prevY_, shownX, y);
+    }
+    prevX_ = shownX;
+    prevY_ = y;
+  }
+
+  const PenPlot& pen_;
+  PenCanvas& canvas_;
+  bool events_ = false;
+  std::uint8_t valueSize_ = 0;
+  std::uint32_t valueBytes_ = 2;
+  std::uint32_t perRecord_ = 0;
+  std::uint32_t interval_ = 0;
+  Moment day_;
+  std::uint32_t from_ = 0, dayFrom_ = 0, to_ = 0;
+  float dayX_ = 0;
+  bool firstPlot_ = false;
+  int prevX_ = 0, prevY_ = 0;
+};
+
+/// The group's part of flash page `page` of the area, as far as its directory row says it wrote.
+std::span<const std::uint8_t> FlashPart(const logger::pages::Area& area, std::uint32_t page,
+                                        std::uint8_t group, std::uint32_t partBytes) {
+  const logger::LoggerState& state = *logger::State();
+  const std::uint32_t row = page * 4;
+  std::uint32_t written = row + group + 1 < logger::LoggerState::kDirectoryPositions + 4
+                              ? state.Groupoffsettemp[row + group + 1]
+                              : 0;
+  if (written > partBytes) written = partBytes;
+  const std::uint32_t at = area.start + page * formats::kLoggedPageSize + group * partBytes;
+  return {board::Flash(at), written};
+}
+
+}  // namespace
+
+std::uint8_t Daysofmonth(std::uint8_t month, std::uint8_t year) {
+  switch (month) {
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return year % 4 == 0 ? 29 : 28;
+    default:
+      return 31;
+  }
+}
+
+std::uint32_t CalcHistSpan(const Moment& start, const Moment& end) {
+  if (!Valid(start) || !Valid(end)) return 0;
+  if (end.year < start.year || end.year > start.year + 1) return 0;
+  const std::uint32_t from =
+      DayNumber(start) * kDaySeconds + SecondsOfDay(start.hour, start.minute, start.second);
+  const std::uint32_t to =
+      DayNumber(end) * kDaySeconds + SecondsOfDay(end.hour, end.minute, end.second);
+  return to < from ? 0 : to - from + 1;
+}
+
+void SearchinMemory(const Moment& start, const Moment& end, const PenPlot& pen, PenCanvas& canvas) {
+  if (pen.group >= logger::Loggroups || pen.tag >= logger::LogInfo[pen.group].tagCount) return;
+  if (logger::State() == nullptr || CalcHistSpan(start, end) == 0) return;
+  const logger::LoggerState& state = *logger::State();
+  const std::uint32_t partBytes = formats::LoggedPartSize(logger::Loggroups);
+  const logger::pages::Area area = logger::pages::FlashArea();
+  const bool flash = logger::pages::FlashKnown() && state.FlashlogPtr >= area.start &&
+                     state.FlashlogPtr <= area.end;
+  const std::uint32_t flashPages = flash ? (area.end - area.start) / formats::kLoggedPageSize : 0;
+  const std::uint32_t writePage =
+      flash ? (state.FlashlogPtr - area.start) / formats::kLoggedPageSize : 0;
+  const std::span<const std::uint8_t> ramPart{board::LoggerRam() + pen.group * partBytes,
+                                              partBytes};
+
+  DaySearch search(pen, canvas);
+  Moment day{.day = start.day, .month = start.month, .year = start.year};
+  float dayX = static_cast<float>(pen.left);
+  for (;;) {
+    const bool first = day.day == start.day && day.month == start.month && day.year == start.year;
+    const bool last = day.day == end.day && day.month == end.month && day.year == end.year;
+    const std::uint32_t from = first ? SecondsOfDay(start.hour, start.minute, start.second) : 0;
+    const std::uint32_t to = last ? SecondsOfDay(end.hour, end.minute, end.second) : kDaySeconds;
+    search.StartDay(day, from, to, dayX);
+    // The pages written before the ring last wrapped, then the newer ones, then the RAM page.
+    for (std::uint32_t page = writePage; page < flashPages; ++page) {
+      search.WalkPart(FlashPart(area, page, pen.group, partBytes), false);
+    }
+    for (std::uint32_t page = 0; page < writePage; ++page) {
+      search.WalkPart(FlashPart(area, page, pen.group, partBytes), false);
+    }
+    search.WalkPart(ramPart, true);
+    if (last) break;
+    dayX += static_cast<float>(kDaySeconds - from) * pen.pixelsPerSecond;
+    if (++day.day > Daysofmonth(day.month, day.year)) {
+      day.day = 1;
+      if (++day.month > 12) {
+        day.month = 1;
+        ++day.year;
+      }
+    }
+  }
+}
+
+}  // namespace orvek::firmware::trend

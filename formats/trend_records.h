@@ -1,0 +1,164 @@
+// The parts of the two trend windows in their object records: the real-time trend, which samples
+// its pens while its screen is shown, and the historical trend, which plots what the data logger
+// stored. Both start with the same frame. See docs/formats/trends.md.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "formats/little_endian.h"
+#include "formats/stored_rect.h"
+#include "formats/tag_reference.h"
+
+namespace orvek::formats {
+
+/// Where a trend's Y axis takes its limits.
+enum class TrendLimits : std::uint8_t { Constant = 0, FromTags = 1 };
+
+/// What both trend windows share: where they plot and where their messages go, their frame,
+/// grid and Y axis, and how many points wide the plot is.
+struct TrendFrame {
+  StoredRect plot;     ///< Inside the object's rectangle.
+  StoredRect message;  ///< The strip for "Invalid ..." messages, under the plot.
+  std::uint8_t messageFont = 0;
+  std::uint8_t frameColour = 0;
+  std::uint8_t gridColour = 0;
+  std::uint8_t gridRows = 4;  ///< Divisions of the Y axis that the grid draws.
+  std::uint8_t gridColumns = 4;
+  std::uint8_t yLabelFont = 0;
+  std::uint8_t yLabelColour = 0;
+  std::uint8_t yLabels = 1;  ///< 1: the limits are written left of the plot.
+  TrendLimits limits = TrendLimits::Constant;
+  std::uint8_t zero = 0;
+  /// Constant limits, as the pens' values are: 16-bit or 32-bit integers, or reals.
+  Le32 yMin;
+  Le32 yMax;
+  TagParameter yMinTag;  ///< Limits from tags: the tags that hold them.
+  TagParameter yMaxTag;
+  Le16 plotPoints;  ///< The plot's width in points; a point a pixel.
+};
+static_assert(kIsRecordOf<TrendFrame, 60>);
+
+/// Where one of the X labels of a trend is written.
+using TrendLabelAt = StoredPoint;
+
+/// A pen of the real-time trend: the tag that it samples and its colour.
+struct RealTimePen {
+  std::uint8_t colour = 0;
+  std::uint8_t zero = 0;
+  TagParameter tag;
+};
+static_assert(kIsRecordOf<RealTimePen, 14>);
+
+/// The real-time trend's part after its frame: its span of time across the plot, its grid and
+/// its X labels, then its pens. The X labels and pens follow as `RealTimeLabels` and
+/// `RealTimePens` read them.
+struct RealTimeTrendHead {
+  std::uint8_t dataType = 0;  ///< 0 16-bit, 1 32-bit integers, 2 reals.
+  std::uint8_t spanFromTag = 0;
+  std::uint8_t messageColour = 0;
+  std::uint8_t grid = 1;
+  Le32 span;                 ///< Seconds across the plot, while `spanFromTag` is 0.
+  TagParameter spanTag;      ///< While `spanFromTag` is not 0.
+  std::uint8_t xLabels = 0;  ///< 1: labels of the time under the plot.
+  std::uint8_t majors = 4;   ///< Divisions of the X axis; one label more.
+};
+static_assert(kIsRecordOf<RealTimeTrendHead, 22>);
+
+/// When `xLabels` is 1: how the labels are written; `majors` + 1 positions follow.
+struct RealTimeLabels {
+  std::uint8_t secondsShown = 1;  ///< 0: hour and minute only.
+  std::uint8_t zero = 0;
+  std::uint8_t font = 0;
+  std::uint8_t colour = 0;
+};
+static_assert(kIsRecordOf<RealTimeLabels, 4>);
+
+/// The pen count; the pens follow.
+struct RealTimePens {
+  static constexpr std::size_t kMost = 4;
+
+  std::uint8_t count = 0;
+  std::uint8_t zero = 0;
+};
+static_assert(kIsRecordOf<RealTimePens, 2>);
+
+/// The historical trend's part after its frame.
+struct HistoryTrendHead {
+  std::uint8_t nonDataColour = 0;
+  std::uint8_t messageColour = 0;
+  std::uint8_t grid = 1;
+  std::uint8_t xLabels = 0;  ///< 1: `HistoryTrendLabels` follow.
+  std::uint8_t zero = 0;
+};
+static_assert(kIsRecordOf<HistoryTrendHead, 5>);
+
+/// The start and end of the span, as four labels under the plot.
+struct HistoryTrendLabels {
+  std::uint8_t zero[2] = {};
+  std::uint8_t fontSize = 0;
+  std::uint8_t colour = 0;
+  TrendLabelAt startTime;
+  TrendLabelAt startDate;
+  TrendLabelAt endTime;
+  TrendLabelAt endDate;
+};
+static_assert(kIsRecordOf<HistoryTrendLabels, 20>);
+
+/// The twelve tags that give the span: day, month, year (two digits), hour, minute and second of
+/// its start, then of its end.
+struct HistoryTrendSpan {
+  static constexpr std::size_t kTags = 12;
+
+  TagParameter tags[kTags];
+};
+static_assert(kIsRecordOf<HistoryTrendSpan, 144>);
+
+/// A pen of the historical trend: one logged tag of one logger group.
+struct HistoryPen {
+  std::uint8_t colour = 0;
+  std::uint8_t group = 0;  ///< From 0.
+  std::uint8_t tag = 0;    ///< Index of the tag within the group's tags.
+  TagParameter logged;     ///< The tag itself, for the configuration program.
+};
+static_assert(kIsRecordOf<HistoryPen, 15>);
+
+/// The parts of a historical trend, found in the bytes after its frame; every pointer is null
+/// or lies whole within them.
+struct HistoryTrendParts {
+  static constexpr std::size_t kMostPens = 4;
+
+  const HistoryTrendHead* head = nullptr;
+  const HistoryTrendLabels* labels = nullptr;  ///< Null when none are drawn.
+  const HistoryTrendSpan* span = nullptr;
+  std::span<const HistoryPen> pens;
+
+  /// False when the bytes end before the parts do.
+  bool Valid() const { return head != nullptr && span != nullptr; }
+};
+
+inline HistoryTrendParts FindHistoryTrendParts(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 0;
+  const auto fits = [&](std::size_t size) { return bytes.size() - at >= size; };
+  if (!fits(sizeof(HistoryTrendHead))) return {};
+  HistoryTrendParts parts;
+  parts.head = &RecordAt<HistoryTrendHead>(bytes.data());
+  at += sizeof(HistoryTrendHead);
+  if (parts.head->xLabels == 1) {
+    if (!fits(sizeof(HistoryTrendLabels))) return {};
+    parts.labels = &RecordAt<HistoryTrendLabels>(bytes.data() + at);
+    at += sizeof(HistoryTrendLabels);
+  }
+  if (!fits(sizeof(HistoryTrendSpan) + 1)) return {};
+  parts.span = &RecordAt<HistoryTrendSpan>(bytes.data() + at);
+  at += sizeof(HistoryTrendSpan);
+  const std::uint8_t count = bytes[at++];
+  const std::size_t pens =
+      count < HistoryTrendParts::kMostPens ? count : HistoryTrendParts::kMostPens;
+  if (!fits(pens * sizeof(HistoryPen))) return {};
+  parts.pens = ArrayAt<HistoryPen>(bytes.data() + at, pens);
+  return parts;
+}
+
+}  // namespace orvek::formats

@@ -1,0 +1,231 @@
+#include "firmware/common/history_trend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "firmware/common/messages.h"
+#include "formats/logged_data.h"
+#include "formats/trend_records.h"
+#include "raster/frame_surface.h"
+#include "raster/text.h"
+#include "tests/firmware/common/logger_fixture.h"
+
+namespace orvek::firmware {
+namespace {
+
+using logger::GroupType;
+using test::Board;
+using test::GroupSpec;
+using test::SetRegister;
+using trend::CalcHistSpan;
+using trend::Moment;
+
+struct Drawn {
+  int x0, y0, x1, y1;
+  bool operator==(const Drawn&) const = default;
+};
+
+struct Lines : trend::PenCanvas {
+  std::vector<Drawn> drawn;
+  void Line(int x0, int y0, int x1, int y1) override { drawn.push_back({x0, y0, x1, y1}); }
+};
+
+Moment At(std::uint8_t hour, std::uint8_t minute, std::uint8_t second, std::uint8_t day = 26) {
+  return {.day = day, .month = 12, .year = 26, .hour = hour, .minute = minute, .second = second};
+}
+
+/// A plot of 100 x 100 pixels from (10, 10), one pixel a second, values 0 to 100.
+trend::PenPlot Pen(std::uint8_t group, std::uint8_t tag) {
+  return {.left = 10,
+          .top = 10,
+          .right = 110,
+          .bottom = 110,
+          .pixelsPerSecond = 1,
+          .group = group,
+          .tag = tag,
+          .min = 0,
+          .max = 100};
+}
+
+TEST(HistoryTrendSpan, CountsBothEndsAndRefusesWhatCannotBePlotted) {
+  EXPECT_EQ(CalcHistSpan(At(10, 0, 0), At(10, 0, 59)), 60u);
+  EXPECT_EQ(CalcHistSpan(At(23, 59, 59), At(0, 0, 0, 27)), 2u);
+  EXPECT_EQ(CalcHistSpan({.day = 28, .month = 2, .year = 24}, {.day = 1, .month = 3, .year = 24}),
+            2u * 86400 + 1)
+      << "February of 24 has 29 days";
+  struct Case {
+    Moment start, end;
+  };
+  for (const Case& invalid :
+       {Case{At(10, 0, 0), {.day = 1, .month = 13, .year = 26}},
+        Case{{.day = 1, .month = 1, .year = 3}, At(10, 0, 0)}, Case{At(10, 0, 0), At(10, 0, 0, 25)},
+        Case{At(10, 0, 0), At(24, 0, 0)}, Case{At(10, 0, 0), At(10, 60, 0)},
+        Case{{.day = 30, .month = 2, .year = 24}, At(1, 0, 0)},
+        Case{{.day = 1, .month = 1, .year = 24}, {.day = 1, .month = 1, .year = 26}},
+        Case{{.day = 0, .month = 1, .year = 26}, At(1, 0, 0)}}) {
+    EXPECT_EQ(CalcHistSpan(invalid.start, invalid.end), 0u)
+        << int(invalid.start.day) << "/" << int(invalid.start.month) << " "
+        << int(invalid.end.month) << " " << int(invalid.end.hour);
+  }
+  EXPECT_EQ(trend::Daysofmonth(2, 23), 28);
+  EXPECT_EQ(trend::Daysofmonth(9, 23), 30);
+}
+
+class HistoryTrend : public test::LoggerTest {};
+
+TEST_F(HistoryTrend, APenPlotsItsTagOfTheGroupOneIntervalRightOfEachRecord) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 3}});
+  SetRegister(1, 50);
+  SetRegister(2, 90);
+  for (int i = 0; i < 3; ++i) {
+    SetTime(26, 12, 26, 10, 0, static_cast<int>(i + 1));
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+  }
+  Lines lines;
+  trend::SearchinMemory(At(10, 0, 0), At(10, 0, 59), Pen(0, 1), lines);
+  // Records at 10:00:01 to :03 are drawn at x 12 to 14 (one interval on); the first is a level
+  // stroke of one second, the others join on. The second tag of three holds 50.
+  EXPECT_EQ(lines.drawn,
+            (std::vector<Drawn>{{11, 60, 12, 60}, {12, 60, 13, 60}, {13, 60, 14, 60}}));
+}
+
+TEST_F(HistoryTrend, APageAfterTheWindowIsSteppedOverWholeAndThePagesBehindItPlot) {
+  Start({{.type = GroupType::ByTasks, .seconds = 1, .tags = 2}});
+  // Pages of the RAM part: three records from 10:00:00, three from 10:00:40 (after the window's
+  // end), two from 10:00:05.
+  std::uint8_t* part = Board().loggerRam.data();
+  std::size_t at = 0;
+  const auto page = [&](std::uint8_t second, std::vector<std::uint16_t> values) {
+    formats::LoggedPageHead head{.day = 26, .month = 12, .year = 26, .hour = 10, .second = second};
+    head.SetCount(static_cast<std::uint32_t>(values.size()));
+    std::memcpy(part + at, &head, sizeof head);
+    at += sizeof head;
+    for (const std::uint16_t value : values) {
+      std::memcpy(part + at, &value, 2);
+      at += 2;
+    }
+  };
+  page(0, {10, 0, 20, 0, 30, 0});
+  page(40, {99, 0, 99, 0, 99, 0});
+  page(5, {40, 0, 50, 0});
+  Lines lines;
+  trend::SearchinMemory(At(10, 0, 0), At(10, 0, 30), Pen(0, 0), lines);
+  EXPECT_EQ(lines.drawn, (std::vector<Drawn>{{10, 100, 11, 100},
+                                             {11, 100, 12, 90},
+                                             {12, 90, 13, 80},
+                                             {13, 80, 16, 70},
+                                             {16, 70, 17, 60}}));
+}
+
+TEST_F(HistoryTrend, TheNewestDayPlotsAfterTheLargestAreaHasWrapped) {
+  // Code 3 with the wrap action: 81 transfers go once round the 80 pages of the area, the last
+  // ones on the 27th.
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 1}}, 3, 1);
+  for (int transfer = 0; transfer < 81; ++transfer) {
+    const int day = transfer < 78 ? 26 : 27;
+    SetTime(26, 12, day, transfer % 24, 0, 1);
+    SetRegister(0, static_cast<std::uint16_t>(transfer));
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+    ClearMemOk = Guard::Go;
+    ASSERT_TRUE(logger::TrRAMtoFLASH()) << transfer;
+  }
+  ASSERT_EQ(logger::State()->FlashlogPtr, DetectFlashLogDataStart() + formats::kLoggedPageSize);
+  Lines lines;
+  trend::PenPlot pen = Pen(0, 0);
+  pen.pixelsPerSecond = 100.0f / 86400;
+  trend::SearchinMemory(At(0, 0, 0, 27), At(23, 59, 59, 27), pen, lines);
+  // The records of 6:00, 7:00 and 8:00 on the 27th, values 78 to 80; the first in the ring's
+  // first page, written after it wrapped.
+  ASSERT_EQ(lines.drawn.size(), 3u);
+  EXPECT_EQ(lines.drawn[0].y1, 110 - 78);
+  EXPECT_EQ(lines.drawn[2].y1, 110 - 80);
+  EXPECT_LT(lines.drawn[0].x1, lines.drawn[2].x1);
+}
+
+/// A historical trend of 200 x 150 pixels whose span comes from D0010 to D0021, with one pen on
+/// the second tag of group 1.
+test::Bytes TrendObject(std::uint8_t penColour) {
+  formats::ObjectRecord head;
+  head.kind = formats::ObjectTypeCode::HistoryTrend;
+  head.rect = {0, 0, 199, 149};
+  head.background = 7;
+  test::Bytes body;
+  test::Append(body, formats::TagReference{});
+  formats::TrendFrame frame{.plot = {40, 10, 189, 119},
+                            .message = {0, 125, 199, 149},
+                            .frameColour = 1,
+                            .gridColour = 2,
+                            .yLabels = 0,
+                            .yMin = 0,
+                            .yMax = 100,
+                            .plotPoints = 149};
+  test::Append(body, frame);
+  test::Append(body, formats::HistoryTrendHead{.nonDataColour = 3, .messageColour = 4});
+  formats::HistoryTrendSpan span;
+  for (std::size_t t = 0; t < formats::HistoryTrendSpan::kTags; ++t) {
+    span.tags[t].operand = {.letter = formats::OperandLetter::DataWord,
+                            .number = static_cast<std::uint16_t>(10 + t)};
+  }
+  test::Append(body, span);
+  body.push_back(1);
+  test::Append(body, formats::HistoryPen{.colour = penColour, .group = 0, .tag = 1});
+  return test::ObjectOf(head, body);
+}
+
+class HistoryTrendWindow : public test::LoggerTest {
+ protected:
+  void SetSpan(std::initializer_list<int> fields) {
+    unsigned n = 10;
+    for (const int field : fields) SetRegister(n++, static_cast<std::uint16_t>(field));
+  }
+
+  std::vector<std::uint16_t> Drawn(std::uint8_t penColour) {
+    const test::Bytes object = TrendObject(penColour);
+    std::vector<std::uint16_t> frame(200 * 150, 0);
+    raster::FrameSurface<std::uint16_t> surface(frame.data(), {200, 150});
+    const raster::Canvas canvas(surface, surface.Bounds());
+    trend::UnicodeHisttrend_Window(formats::RecordAt<formats::ObjectRecord>(object.data()), canvas,
+                                   0);
+    return frame;
+  }
+
+  /// The message strip's rows as they show `text` in the message font and colour, on the screen's
+  /// background, or cleared to the window's colour with none.
+  static std::vector<std::uint16_t> Strip(std::string_view text) {
+    std::vector<std::uint16_t> frame(200 * 150, 0);
+    raster::FrameSurface<std::uint16_t> surface(frame.data(), {200, 150});
+    const raster::Canvas canvas(surface, surface.Bounds());
+    if (text.empty()) canvas.Fill({0, 125, 199, 149}, 7);
+    raster::DrawText(canvas, {1, 127}, text, FontOf(formats::FontSize::Font5x7), 4, 7);
+    return StripOf(frame);
+  }
+  static std::vector<std::uint16_t> StripOf(const std::vector<std::uint16_t>& frame) {
+    return {frame.begin() + 125 * 200, frame.end()};
+  }
+};
+
+TEST_F(HistoryTrendWindow, DrawsItsPenOverAValidSpanAndSaysWhichLimitsAreWrong) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 3}});
+  SetRegister(1, 50);
+  for (int i = 0; i < 3; ++i) {
+    SetTime(26, 12, 26, 10, 0, i + 1);
+    ClearMemOk = Guard::Armed;
+    logger::LOG_DATA();
+  }
+  SetSpan({26, 12, 26, 10, 0, 0, 26, 12, 26, 10, 0, 59});
+  EXPECT_NE(Drawn(5), Drawn(6)) << "the pen is drawn";
+  EXPECT_EQ(StripOf(Drawn(5)), Strip(""));
+
+  // Month 13: no pen, and the X axis's message.
+  SetSpan({26, 12, 26, 10, 0, 0, 26, 13, 26, 10, 0, 59});
+  const std::vector<std::uint16_t> refused = Drawn(5);
+  EXPECT_EQ(refused, Drawn(6));
+  EXPECT_EQ(StripOf(refused), Strip("Invalid limits for X axis"));
+}
+
+}  // namespace
+}  // namespace orvek::firmware
