@@ -27,7 +27,12 @@ struct PowerDownSlot {
   std::uint8_t counters[kRetentiveCounterBytes];
   Le16 historyShown;  ///< The window's top record: below `kSavedHistoryRecords`.
   Le32 check;         ///< `SlotCheck` of the bytes before it.
-  std::uint8_t spare[0x320 - 0x2EC];
+  /// The application that the history's records belong to: its area's length word and check
+  /// byte when the slot was saved. Written before `check`; erased in a slot of a firmware that
+  /// did not keep them.
+  Le32 applicationLength;
+  std::uint8_t applicationCheck;
+  std::uint8_t spare[0x320 - 0x2F1];
 
   /// A slot whose first word is erased has never been written since its sector was erased.
   bool Free() const {
@@ -39,6 +44,7 @@ static_assert(offsetof(PowerDownSlot, historyCount) == 0x21C);
 static_assert(offsetof(PowerDownSlot, counters) == 0x21E);
 static_assert(offsetof(PowerDownSlot, historyShown) == 0x2E6);
 static_assert(offsetof(PowerDownSlot, check) == 0x2E8);
+static_assert(offsetof(PowerDownSlot, applicationLength) == 0x2EC);
 
 inline constexpr std::size_t kPowerDownSlots = 2;
 /// The bytes of a slot that `check` covers.

@@ -40,6 +40,15 @@ struct TrendFrame {
 };
 static_assert(kIsRecordOf<TrendFrame, 60>);
 
+/// The bytes of a trend's part after its frame, up to the record's end.
+template <typename Record>
+std::span<const std::uint8_t> AfterFrame(const Record& record, const TrendFrame& frame) {
+  const std::uint8_t* after = EndOf(frame);
+  const std::uint8_t* end = StartOf(record) + record.Size();
+  return after <= end ? std::span<const std::uint8_t>(after, static_cast<std::size_t>(end - after))
+                      : std::span<const std::uint8_t>();
+}
+
 /// Where one of the X labels of a trend is written.
 using TrendLabelAt = StoredPoint;
 
@@ -83,6 +92,41 @@ struct RealTimePens {
   std::uint8_t zero = 0;
 };
 static_assert(kIsRecordOf<RealTimePens, 2>);
+
+/// The parts of a real-time trend, found in the bytes after its frame; every pointer is null or
+/// lies whole within them.
+struct RealTimeTrendParts {
+  const RealTimeTrendHead* head = nullptr;
+  const RealTimeLabels* labels = nullptr;  ///< Null when none are drawn.
+  std::span<const TrendLabelAt> labelsAt;  ///< `majors` + 1 of them, with the labels.
+  std::span<const RealTimePen> pens;
+
+  bool Valid() const { return head != nullptr; }
+};
+
+inline RealTimeTrendParts FindRealTimeTrendParts(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 0;
+  const auto fits = [&](std::size_t size) { return bytes.size() - at >= size; };
+  if (!fits(sizeof(RealTimeTrendHead))) return {};
+  RealTimeTrendParts parts;
+  parts.head = &RecordAt<RealTimeTrendHead>(bytes.data());
+  at += sizeof(RealTimeTrendHead);
+  if (parts.head->xLabels == 1) {
+    const std::size_t count = parts.head->majors + 1u;
+    if (!fits(sizeof(RealTimeLabels) + count * sizeof(TrendLabelAt))) return {};
+    parts.labels = &RecordAt<RealTimeLabels>(bytes.data() + at);
+    at += sizeof(RealTimeLabels);
+    parts.labelsAt = ArrayAt<TrendLabelAt>(bytes.data() + at, count);
+    at += count * sizeof(TrendLabelAt);
+  }
+  if (!fits(sizeof(RealTimePens))) return {};
+  const auto& pens = RecordAt<RealTimePens>(bytes.data() + at);
+  at += sizeof(RealTimePens);
+  const std::size_t count = pens.count < RealTimePens::kMost ? pens.count : RealTimePens::kMost;
+  if (!fits(count * sizeof(RealTimePen))) return {};
+  parts.pens = ArrayAt<RealTimePen>(bytes.data() + at, count);
+  return parts;
+}
 
 /// The historical trend's part after its frame.
 struct HistoryTrendHead {

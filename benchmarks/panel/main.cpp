@@ -1,5 +1,8 @@
 // The panel's figures: what the shared firmware takes of the smallest boards' memory, and what
-// the linked h140 image takes of its flash and RAM, its deepest user stack included.
+// the largest of the Oki board's images takes of its flash and RAM, its deepest user stack
+// included: the linked h140 image and the firmware-object builds of the 230 line and the I/O
+// units.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -32,6 +35,30 @@ std::optional<Measurement> Read(const char* path) {
 /// Room from the shared block to the top of internal RAM.
 constexpr unsigned long kRamRoom = 28672;
 
+/// The firmware-object builds, whose figures lie beside their images.
+constexpr const char* kUnitBuilds[] = {"fw230c", "fw230",   "fw230k",  "fwh05",  "fwh140b",
+                                       "fwh140", "fwh140c", "fwh140d", "fwh50",  "fwh10",
+                                       "fwh10b", "fwh10c",  "fwh10d",  "fwh10e", "fwh10f"};
+/// The build of the h140 product that the stack is measured on beside the linked image.
+constexpr const char* kMeasuredUnit = "fwh140b";
+
+struct Path {
+  char text[512];
+  const char* c_str() const { return text; }
+};
+Path UnitFile(const char* build, const char* extension) {
+  Path path;
+  std::snprintf(path.text, sizeof path.text, "%s/%s%s", ORVEK_OKI_UNIT_BUILDS, build, extension);
+  return path;
+}
+
+/// The deepest user stack of a running image.
+std::optional<unsigned long> Stack(const char* image, const Measurement& figures) {
+  const auto stack = orvek::bench::DeepestOkiStack(image, std::uint32_t(figures.dataEnd));
+  if (!stack) std::fprintf(stderr, "%s did not run\n", image);
+  return stack;
+}
+
 }  // namespace
 
 int main() {
@@ -41,14 +68,21 @@ int main() {
   if (!small || !image) return 1;
   PrintFigure("panel.small_rom_bytes", static_cast<double>(small->rom), "bytes");
   PrintFigure("panel.small_ram_bytes", static_cast<double>(small->ram), "bytes");
-  PrintFigure("panel.oki_image_rom_bytes", static_cast<double>(image->rom), "bytes");
-  const auto stack = orvek::bench::DeepestOkiStack(ORVEK_FWH140IMG, std::uint32_t(image->dataEnd));
-  if (!stack) {
-    std::fprintf(stderr, "the h140 image did not run\n");
-    return 1;
+  unsigned long rom = image->rom;
+  for (const char* build : kUnitBuilds) {
+    const auto unit = Read(UnitFile(build, ".txt").c_str());
+    if (!unit) return 1;
+    rom = std::max(rom, unit->rom);
   }
-  const unsigned long ram = image->ram + *stack;
+  PrintFigure("panel.oki_image_rom_bytes", static_cast<double>(rom), "bytes");
+  const auto unit = Read(UnitFile(kMeasuredUnit, ".txt").c_str());
+  if (!unit) return 1;
+  const auto imageStack = Stack(ORVEK_FWH140IMG, *image);
+  const auto unitStack = Stack(UnitFile(kMeasuredUnit, ".bin").c_str(), *unit);
+  if (!imageStack || !unitStack) return 1;
+  const unsigned long ram = std::max(image->ram + *imageStack, unit->ram + *unitStack);
   PrintFigure("panel.oki_image_ram_bytes", static_cast<double>(ram), "bytes");
-  PrintFigure("panel.oki_stack_bytes", static_cast<double>(*stack), "bytes");
+  PrintFigure("panel.oki_stack_bytes", static_cast<double>(std::max(*imageStack, *unitStack)),
+              "bytes");
   return ram <= kRamRoom ? 0 : 1;
 }

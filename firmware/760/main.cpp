@@ -13,6 +13,7 @@
 #include "firmware/common/event_logger.h"
 #include "firmware/common/flash_blocks.h"
 #include "firmware/common/function_blocks.h"
+#include "firmware/common/history_trend.h"
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
 #include "firmware/common/logger_memory.h"
@@ -257,6 +258,7 @@ void Pass() {
   pclink::IbmComm();
   RunTimeLogFreq();
   ListenOnIdlePrinterPorts();
+  trend::UpdateHistoricalTrend();
   if (timeBase.secondPassed) {
     clock::ChangeRTC();
     timeBase.secondPassed = 0;

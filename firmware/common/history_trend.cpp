@@ -1,11 +1,11 @@
 #include "firmware/common/history_trend.h"
 
-#include <bit>
 #include <span>
 
 #include "firmware/common/board.h"
 #include "firmware/common/data_logger.h"
 #include "firmware/common/logger_pages.h"
+#include "firmware/common/trend_frame.h"
 #include "formats/logged_data.h"
 
 namespace orvek::firmware::trend {
@@ -103,10 +103,8 @@ class DaySearch {
 
   float ValueOf(const std::uint8_t* bytes) const {
     std::uint32_t raw = bytes[0] | bytes[1] << 8;
-    if (valueBytes_ == 2) return static_cast<float>(raw);
-    raw |= std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
-    if (valueSize_ == 1) return static_cast<float>(static_cast<std::int32_t>(raw));
-    return std::bit_cast<float>(raw);
+    if (valueBytes_ == 4) raw |= std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    return ValueOfKind(raw, valueSize_);
   }
 
   int ClampX(float x) const {

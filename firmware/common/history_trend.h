@@ -9,9 +9,6 @@
 
 namespace orvek::firmware::trend {
 
-inline constexpr const char* kInvalidXLimits = "Invalid limits for X axis";
-inline constexpr const char* kInvalidYLimits = "Invalid limits for Y axis";
-
 /// A moment of the span as the tags give it; years have two digits.
 struct Moment {
   std::uint8_t day = 0, month = 0, year = 0;
@@ -55,5 +52,9 @@ void SearchinMemory(const Moment& start, const Moment& end, const PenPlot& pen, 
 /// over the span that its tags give, or the message that says which limits are wrong.
 void UnicodeHisttrend_Window(const formats::ObjectRecord& record, const raster::Canvas& canvas,
                              raster::Colour screenBackground);
+
+/// The main loop's step for "Update Historical Trend" (s0012): logging restarts, the trend
+/// windows start afresh and the coil is cleared.
+void UpdateHistoricalTrend();
 
 }  // namespace orvek::firmware::trend

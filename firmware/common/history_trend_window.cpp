@@ -3,10 +3,15 @@
 
 #include "firmware/common/data_logger.h"
 #include "firmware/common/history_trend.h"
+#include "firmware/common/ladder.h"
 #include "firmware/common/messages.h"
+#include "firmware/common/object_renderers.h"
+#include "firmware/common/screen_engine.h"
 #include "firmware/common/tag_values.h"
+#include "firmware/common/trend_frame.h"
 #include "formats/object_record.h"
 #include "formats/panel_font.h"
+#include "formats/system_tags.h"
 #include "formats/trend_records.h"
 #include "raster/shapes.h"
 #include "raster/text.h"
@@ -15,85 +20,6 @@ namespace orvek::firmware::trend {
 namespace {
 
 using formats::ObjectRecord;
-
-constexpr std::size_t kMostMessageCharacters = 25;
-constexpr std::uint8_t kRealValues = 2;
-
-raster::Rect RectOf(const formats::StoredRect& rect) {
-  return {rect.left, rect.top, rect.right, rect.bottom};
-}
-
-/// The Y limits, as the values of logger group 0 are: 16-bit or 32-bit integers, or reals. None
-/// when they are equal or the wrong way round.
-bool ReadLimits(const formats::TrendFrame& frame, float& min, float& max) {
-  std::uint32_t low = frame.yMin;
-  std::uint32_t high = frame.yMax;
-  if (frame.limits == formats::TrendLimits::FromTags) {
-    low = ReadDataFromTagTable(frame.yMinTag.operand).value;
-    high = ReadDataFromTagTable(frame.yMaxTag.operand).value;
-  }
-  const std::uint8_t size = logger::Loggroups != 0 ? logger::LogInfo[0].valueSize : 0;
-  const auto value = [size](std::uint32_t raw) {
-    if (size == kRealValues) return std::bit_cast<float>(raw);
-    if (size == 0) return static_cast<float>(static_cast<std::int16_t>(raw));
-    return static_cast<float>(static_cast<std::int32_t>(raw));
-  };
-  min = value(low);
-  max = value(high);
-  return min < max;
-}
-
-/// A number of a label as the axis shows it: an integer, or a real with two decimals.
-struct Label {
-  char text[16];
-  std::size_t length = 0;
-
-  void Put(char c) {
-    if (length < sizeof text) text[length++] = c;
-  }
-  void Digits(std::uint32_t value, int least) {
-    char reversed[10];
-    int count = 0;
-    do {
-      reversed[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0 && count < 10);
-    for (int i = count; i < least; ++i) Put('0');
-    while (count > 0) Put(reversed[--count]);
-  }
-  std::string_view View() const { return {text, length}; }
-};
-
-Label NumberLabel(float value, bool real) {
-  Label label;
-  if (!(value > -1e9f && value < 1e9f)) {
-    label.Put('#');
-    return label;
-  }
-  if (value < 0) {
-    label.Put('-');
-    value = -value;
-  }
-  if (!real) {
-    label.Digits(static_cast<std::uint32_t>(value + 0.5f), 1);
-    return label;
-  }
-  const auto hundredths = static_cast<std::uint32_t>(value * 100 + 0.5f);
-  label.Digits(hundredths / 100, 1);
-  label.Put('.');
-  label.Digits(hundredths % 100, 2);
-  return label;
-}
-
-/// Three numbers of two digits, between colons (kind 0) or slashes (kind 1).
-Label MomentLabel(std::uint8_t a, std::uint8_t b, std::uint8_t c, bool date) {
-  Label label;
-  for (const std::uint8_t part : {a, b, c}) {
-    if (label.length != 0) label.Put(date ? '/' : ':');
-    label.Digits(part, 2);
-  }
-  return label;
-}
 
 class PenLines final : public PenCanvas {
  public:
@@ -107,48 +33,6 @@ class PenLines final : public PenCanvas {
   const raster::Canvas& canvas_;
   raster::Colour colour_;
 };
-
-/// The message in the strip, from one pixel right and two down of its corner, as many of its
-/// first 25 characters as fit.
-void ShowMessage(const raster::Canvas& canvas, const formats::TrendFrame& frame,
-                 std::string_view text, raster::Colour ink, raster::Colour paper) {
-  const formats::FontSize size = formats::FontSizeOf(frame.messageFont);
-  const raster::Font font = FontOf(size);
-  const int width = raster::TextSize(size, 1).width;
-  raster::Point at{frame.message.left + 1, frame.message.top + 2};
-  for (std::size_t i = 0; i < text.size() && i < kMostMessageCharacters; ++i) {
-    if (at.x + width > frame.message.right) break;
-    at = raster::DrawText(canvas, at, text.substr(i, 1), font, ink, paper);
-  }
-}
-
-void DrawGrid(const raster::Canvas& canvas, const formats::TrendFrame& frame) {
-  const raster::Rect plot = RectOf(frame.plot);
-  raster::DrawOutline(canvas, plot, frame.frameColour);
-  const int rows = frame.gridRows, columns = frame.gridColumns;
-  for (int r = 1; r < rows; ++r) {
-    const int y = plot.top + (plot.bottom - plot.top) * r / rows;
-    raster::DrawLine(canvas, {plot.left, y}, {plot.right, y}, frame.gridColour);
-  }
-  for (int c = 1; c < columns; ++c) {
-    const int x = plot.left + (plot.right - plot.left) * c / columns;
-    raster::DrawLine(canvas, {x, plot.top}, {x, plot.bottom}, frame.gridColour);
-  }
-}
-
-void DrawYLabels(const raster::Canvas& canvas, const formats::TrendFrame& frame, float min,
-                 float max, raster::Colour paper) {
-  const bool real = logger::Loggroups != 0 && logger::LogInfo[0].valueSize == kRealValues;
-  const formats::FontSize size = formats::FontSizeOf(frame.yLabelFont);
-  const raster::Size cell = raster::TextSize(size, 1);
-  const auto write = [&](float value, int y) {
-    const Label label = NumberLabel(value, real);
-    const int x = frame.plot.left - 2 - cell.width * static_cast<int>(label.length);
-    raster::DrawText(canvas, {x, y}, label.View(), FontOf(size), frame.yLabelColour, paper);
-  };
-  write(max, frame.plot.top);
-  write(min, frame.plot.bottom - cell.height + 1);
-}
 
 Moment SpanEnd(const formats::HistoryTrendSpan& span, std::size_t first) {
   std::uint8_t fields[6];
@@ -184,11 +68,15 @@ void UnicodeHisttrend_Window(const ObjectRecord& record, const raster::Canvas& c
       formats::FindHistoryTrendParts({after, static_cast<std::size_t>(end - after)});
   if (!parts.Valid()) return;
   const raster::Colour window = record.background;
-  DrawGrid(canvas, frame);
+  DrawGrid(canvas, frame, parts.head->grid == 1);
 
+  // The Y axis takes the values of logger group 0.
+  const std::uint8_t kind = logger::Loggroups != 0 ? logger::LogInfo[0].valueSize : 0;
   float min = 0, max = 0;
-  const bool limits = ReadLimits(frame, min, max);
-  if (limits && frame.yLabels == 1) DrawYLabels(canvas, frame, min, max, screenBackground);
+  const bool limits = ReadLimits(frame, kind, min, max);
+  if (limits && frame.yLabels == 1) {
+    DrawYLabels(canvas, frame, min, max, kind == kRealValues, screenBackground);
+  }
   const Moment start = SpanEnd(*parts.span, 0);
   const Moment finish = SpanEnd(*parts.span, 6);
   const std::uint32_t span = CalcHistSpan(start, finish);
@@ -216,4 +104,65 @@ void UnicodeHisttrend_Window(const ObjectRecord& record, const raster::Canvas& c
   canvas.Fill(RectOf(frame.message), window);
 }
 
+void UpdateHistoricalTrend() {
+  constexpr auto kUpdate = static_cast<unsigned>(formats::SystemBit::UpdateHistoricalTrend);
+  if (!SystemCoil(kUpdate)) return;
+  logger::RefreshStop_Logging();
+  logger::RefreshStart_Logging();
+  RequestTrendRedraw();
+  SetSystemCoil(kUpdate, false);
+}
+
 }  // namespace orvek::firmware::trend
+
+namespace orvek::firmware {
+
+namespace {
+
+/// What the window's look depends on besides its head: the span's and the limits' tags, the
+/// language and the asks to start afresh.
+std::uint32_t HistoryTrendKey(const formats::ObjectRecord& record) {
+  std::uint32_t key = TrendRedraws();
+  key = key * 31 + SystemRegister(static_cast<unsigned>(formats::SystemRegister::Language));
+  const auto& frame = record.Part<formats::TrendFrame>();
+  if (frame.limits == formats::TrendLimits::FromTags) {
+    key = key * 31 + ReadDataFromTagTable(frame.yMinTag.operand).value;
+    key = key * 31 + ReadDataFromTagTable(frame.yMaxTag.operand).value;
+  }
+  const std::uint8_t* after = formats::EndOf(frame);
+  const std::uint8_t* end = formats::StartOf(record) + record.Size();
+  if (after > end) return key;
+  const formats::HistoryTrendParts parts =
+      formats::FindHistoryTrendParts({after, static_cast<std::size_t>(end - after)});
+  if (!parts.Valid()) return key;
+  for (const formats::TagParameter& tag : parts.span->tags) {
+    key = key * 31 + ReadDataFromTagTable(tag.operand).value;
+  }
+  return key;
+}
+
+}  // namespace
+
+bool RenderHistoryTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
+  const formats::ObjectRecord& record = *state.record;
+  const DrawnObject now{.drawn = true,
+                        .blank = state.Blank(),
+                        .background = state.background,
+                        .foreground = state.foreground,
+                        .value = HistoryTrendKey(record)};
+  if (last.drawn && last.blank == now.blank && last.background == now.background &&
+      last.value == now.value) {
+    return false;
+  }
+  last = now;
+  if (now.blank) {
+    const raster::Rect area{record.rect.left, record.rect.top, record.rect.right,
+                            record.rect.bottom};
+    target.canvas.Fill(area, target.screenBackground);
+    return true;
+  }
+  trend::UnicodeHisttrend_Window(record, target.canvas, target.screenBackground);
+  return true;
+}
+
+}  // namespace orvek::firmware

@@ -11,16 +11,23 @@ struct LineLimits {
   unsigned port1Buffer;        ///< Bytes of port 1's receive buffer, `Comm1Buff`.
   unsigned historyRecords;     ///< Records of the alarm history ring.
   unsigned rememberedObjects;  ///< Objects of a screen whose drawn state is kept.
+  bool trendWindows;           ///< The screens draw trend windows, which read the data logger.
 };
 
 /// The panels: two serial PLC ports and the Ethernet one, frames of up to 1,500 bytes, 666
 /// history records in battery RAM.
-inline constexpr LineLimits kPanelLimits = {
-    .plcPorts = 3, .port1Buffer = 1500, .historyRecords = 666, .rememberedObjects = 256};
-/// The 230 line and the I/O units: two serial ports with 256-byte buffers, and the 30 history
-/// records that the power-down save keeps.
-inline constexpr LineLimits kIoUnitLimits = {
-    .plcPorts = 2, .port1Buffer = 256, .historyRecords = 30, .rememberedObjects = 256};
+inline constexpr LineLimits kPanelLimits = {.plcPorts = 3,
+                                            .port1Buffer = 1500,
+                                            .historyRecords = 666,
+                                            .rememberedObjects = 256,
+                                            .trendWindows = true};
+/// The 230 line and the I/O units: two serial ports with 256-byte buffers, the 30 history
+/// records that the power-down save keeps, and no logger to draw trends from.
+inline constexpr LineLimits kIoUnitLimits = {.plcPorts = 2,
+                                             .port1Buffer = 256,
+                                             .historyRecords = 30,
+                                             .rememberedObjects = 256,
+                                             .trendWindows = false};
 
 #ifdef ORVEK_IO_UNITS
 inline constexpr LineLimits kLineLimits = kIoUnitLimits;

@@ -12,6 +12,7 @@
 #include "firmware/common/data_entry.h"
 #include "firmware/common/key_tasks.h"
 #include "firmware/common/ladder.h"
+#include "firmware/common/line_limits.h"
 #include "firmware/common/messages.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/printing.h"
@@ -688,6 +689,8 @@ void Erase(const ObjectState& state, const RenderTarget& target) {
 
 bool RendersKind(ObjectTypeCode kind) {
   switch (kind) {
+    case ObjectTypeCode::Trend:
+    case ObjectTypeCode::HistoryTrend:
     case ObjectTypeCode::Bitmap:
     case ObjectTypeCode::Text:
     case ObjectTypeCode::Rectangle:
@@ -799,6 +802,14 @@ bool RenderObjectSlots(const ObjectState& state, std::span<DrawnObject> slots,
 
 bool RenderObject(const ObjectState& state, DrawnObject& last, const RenderTarget& target) {
   if (!RendersKind(state.record->kind)) return false;
+  if (state.record->kind == ObjectTypeCode::HistoryTrend) {
+    if constexpr (kLineLimits.trendWindows) return RenderHistoryTrend(state, last, target);
+    return false;
+  }
+  if (state.record->kind == ObjectTypeCode::Trend) {
+    if constexpr (kLineLimits.trendWindows) return RenderRealTimeTrend(state, last, target);
+    return false;
+  }
   // The configuration program writes its historical alarm window as a kind of its own, with the
   // same part as the alarm window's and its historical byte set.
   if (state.record->kind == ObjectTypeCode::AlarmWindow ||

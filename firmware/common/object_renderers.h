@@ -27,6 +27,16 @@ struct RenderTarget {
   raster::Colour screenBackground;
 };
 
+/// Draws a historical trend whole when its span, its limits, the language or an ask to start
+/// afresh has changed since it was drawn; false when nothing was drawn. The lines without a logger
+/// draw none.
+bool RenderHistoryTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target);
+
+/// Moves a real-time trend's paper once a clock second, sampling its pens, and draws it; starts
+/// it afresh on a new screen, a new span, a new language or an ask to. False when nothing was
+/// drawn. The lines without a logger draw none.
+bool RenderRealTimeTrend(const ObjectState& state, DrawnObject& last, const RenderTarget& target);
+
 /// Whether these renderers draw the object's kind.
 bool RendersKind(formats::ObjectTypeCode kind);
 

@@ -47,7 +47,33 @@ std::span<std::uint8_t> RetentiveCounters() {
       .subspan(formats::kRetentiveCounterStart, formats::kRetentiveCounterBytes);
 }
 
+/// The application area's length word and check byte as the flash holds them now.
+struct ApplicationIdentity {
+  std::uint32_t length;
+  std::uint8_t check;
+};
+ApplicationIdentity CurrentApplication() {
+  const std::uint32_t trailer = ThisBuild().flash->application.TrailerAddress();
+  return {ReadWord(trailer), *board::Flash(trailer + 4)};
+}
+
+/// The history's records name alarms by offsets into the application that was there when they
+/// were saved: after a download of another one they would name whatever lies there now. A slot
+/// of a firmware that kept no identity keeps its history.
+bool HistoryBelongsHere(const PowerDownSlot& slot) {
+  const std::uint32_t length = slot.applicationLength;
+  if (length == PowerDownSlot::kFree && slot.applicationCheck == 0xFF) return true;
+  const ApplicationIdentity now = CurrentApplication();
+  return length == now.length && slot.applicationCheck == now.check;
+}
+
 void Restore(const PowerDownSlot& slot) {
+  const std::span<std::uint8_t> counters = RetentiveCounters();
+  for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = slot.counters[i];
+  if (!HistoryBelongsHere(slot)) {
+    savedHistory = {};
+    return;
+  }
   for (std::size_t i = 0; i < sizeof slot.history; ++i) {
     savedHistory
         .records[i / formats::kSavedHistoryRecordBytes][i % formats::kSavedHistoryRecordBytes] =
@@ -58,8 +84,6 @@ void Restore(const PowerDownSlot& slot) {
       count < formats::kSavedHistoryRecords ? count : formats::kSavedHistoryRecords;
   savedHistory.shown =
       shown < formats::kSavedHistoryRecords ? shown : formats::kSavedHistoryRecords - 1;
-  const std::span<std::uint8_t> counters = RetentiveCounters();
-  for (std::size_t i = 0; i < counters.size(); ++i) counters[i] = slot.counters[i];
 }
 
 /// Restores the first of the slots that is complete.
@@ -116,6 +140,11 @@ void PowerDownSave() {
   const std::uint32_t slot = writeSlot;
   writeSlot = kNoSlot;
   if (slot == kNoSlot || !CheckPowerDownSave()) return;
+  const ApplicationIdentity application = CurrentApplication();
+  const std::uint8_t identity[5] = {std::uint8_t(application.length),
+                                    std::uint8_t(application.length >> 8),
+                                    std::uint8_t(application.length >> 16),
+                                    std::uint8_t(application.length >> 24), application.check};
   board::UnProtectFlash();
   const std::uint16_t count = savedHistory.count, shown = savedHistory.shown;
   const std::uint8_t countBytes[2] = {std::uint8_t(count), std::uint8_t(count >> 8)};
@@ -132,6 +161,7 @@ void PowerDownSave() {
     if (!board::ProgramFlash(slot + field.offset, field.bytes)) return;
     sum = formats::SlotSum(field.bytes, sum);
   }
+  if (!board::ProgramFlash(slot + offsetof(PowerDownSlot, applicationLength), identity)) return;
   const std::uint32_t check = formats::SlotCheck(sum);
   const std::uint8_t checkBytes[4] = {std::uint8_t(check), std::uint8_t(check >> 8),
                                       std::uint8_t(check >> 16), std::uint8_t(check >> 24)};

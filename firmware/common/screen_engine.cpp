@@ -287,6 +287,13 @@ void DisplayScreen() {
   state.powerUp = true;
 }
 
+namespace {
+std::uint8_t trendRedraws = 0;
+}  // namespace
+
+void RequestTrendRedraw() { ++trendRedraws; }
+std::uint8_t TrendRedraws() { return trendRedraws; }
+
 void PrintData() {
   if (screenState.printType == formats::PrintMode::PrintOnly && board::ShowsPrintOnlyMessage()) {
     DispPrintingMsg();

@@ -55,6 +55,10 @@ void InitScreenPara();
 /// two seconds when the number names none.
 void DisplayScreen();
 
+/// Asks the trend windows to start afresh; each counts the asks it has drawn.
+void RequestTrendRedraw();
+std::uint8_t TrendRedraws();
+
 /// Draws the objects of a screen record onto a target, `drawn` remembering what each left (the
 /// objects past its end are drawn on every pass). Returns how many wrote.
 unsigned show_screenobj(const formats::ScreenRecord& screen, std::span<DrawnObject> drawn,

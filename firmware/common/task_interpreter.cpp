@@ -383,7 +383,8 @@ void LoggerKeyFunction(const TaskEntry& entry) {
       return logger::StopChannel(number);
     case KeyFunction::RefreshTrends:
       logger::RefreshStop_Logging();
-      return logger::RefreshStart_Logging();
+      logger::RefreshStart_Logging();
+      return RequestTrendRedraw();
     case KeyFunction::StartPrintingGroup:
       if (print != nullptr && PrintStatus[kPrintJobPending] == 0)
         PrintLogData(print->group, print->port);

@@ -168,6 +168,18 @@ struct PlcVariant {
   bool readsMelsec = true;
 };
 
+/// How a keypad build numbers the keys of its matrix. Key = line x `columns` + `firstKey` + the
+/// column's index.
+struct KeyMap {
+  std::uint8_t columns = 0;  ///< 0: no matrix, or one that the board scans itself.
+  std::uint8_t firstKey = 1;
+  /// The return lines read as one value that stands for a set of columns: 32 for the first, 4
+  /// for the second, 0 for both; other values are taken as they are.
+  bool codedColumns = false;
+  /// The scan lines that the board's matrix scan drives; 0 where the board does not scan.
+  std::uint8_t scanLines = 0;
+};
+
 struct Variant {
   const char* name;
   const formats::FlashMap* flash;
@@ -200,6 +212,7 @@ struct Variant {
   std::uint32_t startDelay = 0;
   PlcVariant plc = {};
   StatusLayout status = kStandardStatus;
+  KeyMap keys = {};
 };
 
 /// The build that runs: each firmware defines it, and so does the fake board of the tests.

@@ -23,6 +23,8 @@ void InitComPort(int port, const board::LineSettings& line, PortMode mode);
 void CountExternalPulse(int n);
 /// Pulse output 1 or 2 has ended a period.
 void PulseOutputPeriod(int channel);
+/// Once a 10-ms slot: the key matrix of a unit that has one, into the key buffer.
+void KeyScan();
 
 }  // namespace orvek::firmware::boardh
 

@@ -60,6 +60,7 @@ void OneSecond() {
 
 void TenMilliseconds() {
   timeBase.tenMilliseconds = timeBase.tenMilliseconds + 1;
+  KeyScan();
   PlcPortsTenMilliseconds();
   if (--stepsToSecond == 0) {
     stepsToSecond = kStepsPerSecond;

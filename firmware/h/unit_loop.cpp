@@ -28,18 +28,25 @@ void PlcStatusBits() {
   }
 }
 
-void DigitalIo() {
-  if (ModelTuk == 0) return;
+void ReadInputs() {
   const std::uint16_t inputs = board::ReadDigitalInputs();
-  if (board::DigitalInputs() != 0) {
-    LadderMemory().InputCoil[0] = static_cast<std::uint8_t>(inputs);
-    LadderMemory().InputCoil[1] = static_cast<std::uint8_t>(inputs >> 8);
-  }
-  CheckReset();
-  CalculateRate();
+  if (board::DigitalInputs() == 0) return;
+  LadderMemory().InputCoil[0] = static_cast<std::uint8_t>(inputs);
+  LadderMemory().InputCoil[1] = static_cast<std::uint8_t>(inputs >> 8);
+}
+
+void UpdateOutputs() {
   const formats::LadderMemoryMap& memory = LadderMemory();
   board::WriteDigitalOutputs(
       static_cast<std::uint16_t>(memory.OutputCoil[0] | memory.OutputCoil[1] << 8));
+}
+
+void DigitalIo() {
+  if (ModelTuk == 0) return;
+  ReadInputs();
+  CheckReset();
+  CalculateRate();
+  UpdateOutputs();
 }
 
 }  // namespace orvek::firmware::boardh

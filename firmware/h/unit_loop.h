@@ -27,5 +27,9 @@ void PlcStatusBits();
 /// The inputs into the ladder's input coils, the counters' resets and rates, the output coils
 /// onto the outputs; nothing for a product without digital I/O blocks.
 void DigitalIo();
+/// The inputs into the ladder's input coils, where the board has an input table.
+void ReadInputs();
+/// The ladder's output coils onto the outputs.
+void UpdateOutputs();
 
 }  // namespace orvek::firmware::boardh

@@ -51,7 +51,7 @@ constexpr std::uint16_t kRetentiveEeprom = 4000;
   ServeDownloadsOnly();
 }
 
-void ReadRetentiveSystemRegisters() {
+void Read_Ret_Sys_Reg() {
   std::uint8_t* registers = LadderMemory().Sys_Reg_Arry;
   board::ReadEeprom(kRetentiveEeprom, {registers + kRetentiveFirstByte, kRetentiveBytes});
 }
@@ -87,7 +87,7 @@ void StartUp() {
   RunLadder(formats::ExecuteLogicCommand::Initialise);
   timeBase.ladder = ExecuteLogic;
   HardwareInit();
-  if (unit.retentiveSystemRegisters) ReadRetentiveSystemRegisters();
+  if (unit.retentiveSystemRegisters) Read_Ret_Sys_Reg();
   InitFontPtrs();
   ClearScreen();
   timeBase.startDelay = build.startDelay;

@@ -79,7 +79,7 @@ constexpr DisplayVariant TextDisplay(int columns, int lines) {
 constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
                             formats::Orientation accepted, Input input, DisplayVariant display,
                             formats::PowerDownRule powerDown, raster::Size printBuffer,
-                            std::uint32_t startDelay = 0) {
+                            KeyMap keys = {}, std::uint32_t startDelay = 0) {
   Variant build = kFwh140img;
   build.name = name;
   build.flash = &flash;
@@ -91,6 +91,7 @@ constexpr Variant UnitBuild(const char* name, const formats::FlashMap& flash,
   build.tick = kObjectTick;
   build.startDelay = startDelay;
   build.plc = kUnitPlc;
+  build.keys = keys;
   return build;
 }
 
@@ -98,40 +99,49 @@ namespace rule = formats::oki::power_down;
 using formats::Orientation;
 inline constexpr const formats::FlashMap& kCommon = formats::kOkiFlashMap;
 
+/// The keys of each keypad unit: four, eight, three or two columns a scan line. Only the 230
+/// line's keypad unit has its matrix scanned by this board support so far, on three lines.
+inline constexpr KeyMap kScannedFourColumns = {.columns = 4, .scanLines = 3};
+inline constexpr KeyMap kFourColumns = {.columns = 4};
+inline constexpr KeyMap kEightColumns = {.columns = 8};
+inline constexpr KeyMap kThreeColumns = {.columns = 3};
+inline constexpr KeyMap kCodedColumns = {.columns = 2, .firstKey = 10, .codedColumns = true};
+
 inline constexpr Variant kFw230c = UnitBuild("fw230c", kCommon, Orientation::Horizontal,
                                              Input::Touch, Graphic(192, 64), rule::kRuleA, {32, 8});
 inline constexpr Variant kFw230 = UnitBuild("fw230", kCommon, Orientation::Vertical, Input::Touch,
                                             Graphic(64, 192), rule::kRuleA, {10, 24});
 inline constexpr Variant kFw230k =
     UnitBuild("fw230k", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, TextDisplay(16, 4),
-              rule::kRuleB, {16, 4});
-inline constexpr Variant kFwh05 = UnitBuild("fwh05", kCommon, Orientation::Horizontal,
-                                            Input::Keypad, Graphic(128, 64), rule::kRuleD, {21, 8});
+              rule::kRuleB, {16, 4}, kScannedFourColumns);
+inline constexpr Variant kFwh05 =
+    UnitBuild("fwh05", kCommon, Orientation::Horizontal, Input::Keypad, Graphic(128, 64),
+              rule::kRuleD, {21, 8}, kFourColumns);
 inline constexpr Variant kFwh140b =
     UnitBuild("fwh140b", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, Graphic(128, 64),
-              rule::kRuleC, {21, 8});
+              rule::kRuleC, {21, 8}, kEightColumns);
 inline constexpr Variant kFwh140 =
     UnitBuild("fwh140", formats::kOkiLargeApplicationFlashMap, Orientation::Horizontal,
-              Input::KeypadWithLeds, Graphic(128, 64), rule::kRuleC, {21, 8});
+              Input::KeypadWithLeds, Graphic(128, 64), rule::kRuleC, {21, 8}, kEightColumns);
 inline constexpr Variant kFwh140c =
     UnitBuild("fwh140c", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, Graphic(128, 64),
-              rule::kRuleB, {21, 8});
+              rule::kRuleB, {21, 8}, kCodedColumns);
 inline constexpr Variant kFwh140d =
     UnitBuild("fwh140d", kCommon, Orientation::Horizontal, Input::Keypad, Graphic(128, 64),
-              rule::kRuleC, {21, 8}, kImageStartDelay);
+              rule::kRuleC, {21, 8}, {}, kImageStartDelay);
 inline constexpr Variant kFwh50 =
     UnitBuild("fwh50", kCommon, Orientation::Horizontal, Input::KeypadWithLeds, TextDisplay(20, 4),
-              rule::kRuleC, {20, 4});
-constexpr Variant H10Build(const char* name, formats::PowerDownRule powerDown) {
+              rule::kRuleC, {20, 4}, kEightColumns);
+constexpr Variant H10Build(const char* name, formats::PowerDownRule powerDown, KeyMap keys) {
   return UnitBuild(name, kCommon, Orientation::Horizontal, Input::KeypadWithLeds,
-                   TextDisplay(16, 2), powerDown, {16, 2});
+                   TextDisplay(16, 2), powerDown, {16, 2}, keys);
 }
-inline constexpr Variant kFwh10 = H10Build("fwh10", rule::kRuleB);
-inline constexpr Variant kFwh10b = H10Build("fwh10b", rule::kRuleB);
-inline constexpr Variant kFwh10c = H10Build("fwh10c", rule::kRuleB);
-inline constexpr Variant kFwh10d = H10Build("fwh10d", rule::kRuleE);
-inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE);
-inline constexpr Variant kFwh10f = H10Build("fwh10f", rule::kRuleE);
+inline constexpr Variant kFwh10 = H10Build("fwh10", rule::kRuleB, kEightColumns);
+inline constexpr Variant kFwh10b = H10Build("fwh10b", rule::kRuleB, kEightColumns);
+inline constexpr Variant kFwh10c = H10Build("fwh10c", rule::kRuleB, kFourColumns);
+inline constexpr Variant kFwh10d = H10Build("fwh10d", rule::kRuleE, kThreeColumns);
+inline constexpr Variant kFwh10e = H10Build("fwh10e", rule::kRuleE, kThreeColumns);
+inline constexpr Variant kFwh10f = H10Build("fwh10f", rule::kRuleE, kFourColumns);
 
 inline constexpr UnitVariant kTouch230 = {.hardware = k230Hardware, .touch = true};
 inline constexpr UnitVariant kUpright230 = {.hardware = k230Hardware,

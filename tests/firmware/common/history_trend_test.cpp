@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "firmware/common/messages.h"
+#include "firmware/common/object_renderers.h"
+#include "firmware/common/trend_frame.h"
 #include "formats/logged_data.h"
+#include "formats/system_tags.h"
 #include "formats/trend_records.h"
 #include "raster/frame_surface.h"
 #include "raster/text.h"
@@ -224,7 +227,30 @@ TEST_F(HistoryTrendWindow, DrawsItsPenOverAValidSpanAndSaysWhichLimitsAreWrong) 
   SetSpan({26, 12, 26, 10, 0, 0, 26, 13, 26, 10, 0, 59});
   const std::vector<std::uint16_t> refused = Drawn(5);
   EXPECT_EQ(refused, Drawn(6));
-  EXPECT_EQ(StripOf(refused), Strip("Invalid limits for X axis"));
+  EXPECT_EQ(StripOf(refused), Strip(trend::kInvalidXLimits));
+}
+
+TEST_F(HistoryTrendWindow, RedrawsWhenItsSpanChangesOrTheTrendsStartAfreshAndOnlyThen) {
+  Start({{.type = GroupType::Continuous, .seconds = 1, .tags = 3}});
+  SetSpan({26, 12, 26, 10, 0, 0, 26, 12, 26, 10, 0, 59});
+  const test::Bytes object = TrendObject(5);
+  const auto& record = formats::RecordAt<formats::ObjectRecord>(object.data());
+  const ObjectState state{.record = &record, .background = 7};
+  std::vector<std::uint16_t> frame(800 * 600, 0);
+  raster::FrameSurface<std::uint16_t> surface(frame.data(), {800, 600});
+  const RenderTarget target{raster::Canvas(surface, surface.Bounds()), 0};
+  DrawnObject last;
+  EXPECT_TRUE(RenderObject(state, last, target)) << "a new screen draws it";
+  EXPECT_FALSE(RenderObject(state, last, target));
+  SetRegister(21, 58);  // The end's second.
+  EXPECT_TRUE(RenderObject(state, last, target));
+  EXPECT_FALSE(RenderObject(state, last, target));
+  // "Update Historical Trend" (s0012) restarts logging and draws the trends afresh, once.
+  SetSystemCoil(static_cast<unsigned>(formats::SystemBit::UpdateHistoricalTrend), true);
+  trend::UpdateHistoricalTrend();
+  EXPECT_FALSE(SystemCoil(static_cast<unsigned>(formats::SystemBit::UpdateHistoricalTrend)));
+  EXPECT_TRUE(RenderObject(state, last, target));
+  EXPECT_FALSE(RenderObject(state, last, target));
 }
 
 }  // namespace

@@ -332,6 +332,33 @@ TEST_F(RunningH140Image, LightsItsFourLedsByTheLowBitsOfTheLedByte) {
   EXPECT_FALSE(panel_->LedLit(0));
 }
 
+TEST_F(RunningH140Image, BringsItsHistoryBackOnlyForTheApplicationThatItsRecordsPointInto) {
+  InstallLadder();
+  const formats::FlashArea& area = formats::kOkiFlashMap.application;
+  Download(area, std::vector<std::uint8_t>(256, 0));
+  StartRunning();
+  const std::uint32_t history = ImageSymbol("orvek::firmware::savedHistory");
+  ASSERT_NE(history, 0u);
+  const std::uint32_t count =
+      history + formats::kSavedHistoryRecords * formats::kSavedHistoryRecordBytes;
+  const auto setCount = [&](std::uint8_t value) {
+    panel_->InternalRam()[count - board::kInternalRamBase] = value;
+  };
+  setCount(5);
+  SetCounter(130, 1234);
+  PowerFail();
+  PowerBack();
+  EXPECT_EQ(RamByte(count), 5) << "the same application";
+
+  PowerFail();  // the save names the application that is there
+  std::vector<std::uint8_t> other(256, 0);
+  other[0x100 - 1] = 1;
+  Download(area, other);
+  PowerBack();
+  EXPECT_EQ(RamByte(count), 0) << "its records would point into another application";
+  EXPECT_EQ(Counter(130), 1234u) << "the counters come back whatever the application";
+}
+
 TEST_F(RunningH140Image, DrivesTheOutputLatchWithoutAnOutputTable) {
   InstallLadder();
   Download(formats::kOkiFlashMap.application, std::vector<std::uint8_t>(256, 0));

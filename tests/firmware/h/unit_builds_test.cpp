@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ constexpr std::uint32_t kLadder[] = {
     kLadderRecord,
 };
 constexpr std::uint32_t kNothingYet = 0xA5A5A5A5;
+constexpr std::uint32_t kNoKeyCode = 0xFFFFFFFF;
 
 struct Build {
   const char* name;
@@ -53,8 +56,9 @@ struct Build {
   bool startDelay = false;
   /// The orientation byte that the build refuses.
   std::uint8_t refused = 1;
-  /// The port D lines that the board start makes outputs, beside the clock chip's enable, and
-  /// those of them that it drives high; on the 230 line, the buzzer line of port C instead.
+  /// The port D lines that the board start (or, on the keypad unit, its key scan) makes outputs,
+  /// beside the clock chip's enable, and those of them that it drives high; on the 230 line, the
+  /// buzzer line of port C too.
   std::uint16_t portD = 0;
   std::uint16_t portDHigh = 0;
   bool line230 = false;
@@ -63,7 +67,7 @@ struct Build {
 const Build kBuilds[] = {
     {.name = "fw230c", .line230 = true},
     {.name = "fw230", .refused = 0, .line230 = true},
-    {.name = "fw230k", .line230 = true},
+    {.name = "fw230k", .portD = 0x0F, .portDHigh = 0x0F, .line230 = true},
     {.name = "fwh05"},
     {.name = "fwh140b", .portD = 0x0F, .portDHigh = 0x0F},
     {.name = "fwh140",
@@ -86,9 +90,9 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
-class UnitBuild : public ::testing::TestWithParam<Build> {
- protected:
-  UnitBuild() {
+class UnitBoard : public ::testing::Test {
+ public:
+  explicit UnitBoard(const Build& build) : build_(build) {
     panel_ = std::make_unique<BoardOki>(*FindOkiModel("h140img"), StateFolder(folder_.Get()));
     panel_->SetHost(&host_);
     panel_->Port1().Connect(&port1_);
@@ -96,8 +100,8 @@ class UnitBuild : public ::testing::TestWithParam<Build> {
     panel_->PowerUp();
     Run(1);
     const std::vector<std::uint8_t> image =
-        ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/" + GetParam().name + ".bin");
-    EXPECT_FALSE(image.empty()) << GetParam().name;
+        ReadFile(std::string(ORVEK_UNIT_BUILDS) + "/" + build_.name + ".bin");
+    EXPECT_FALSE(image.empty()) << build_.name;
     std::ranges::copy(image, panel_->Flash().Contents().begin() + 0x8000);
     std::memcpy(&panel_->InternalRam()[kLadderRecord - board::kInternalRamBase], &kNothingYet, 4);
   }
@@ -110,7 +114,7 @@ class UnitBuild : public ::testing::TestWithParam<Build> {
   /// Past the start delay of the builds that have one, and the power-on screens of the others.
   void StartRunning() {
     Start();
-    Run(GetParam().startDelay ? Milliseconds(14300) : Milliseconds(2500));
+    Run(build_.startDelay ? Milliseconds(14300) : Milliseconds(2500));
   }
   void Download(const formats::FlashArea& area, const std::vector<std::uint8_t>& bytes) {
     auto flash = panel_->Flash().Contents();
@@ -125,10 +129,10 @@ class UnitBuild : public ::testing::TestWithParam<Build> {
   void Install(std::uint8_t orientation) {
     std::vector<std::uint8_t> ladder(sizeof kLadder);
     std::memcpy(ladder.data(), kLadder, sizeof kLadder);
-    Download(GetParam().flash->ladder, ladder);
+    Download(build_.flash->ladder, ladder);
     std::vector<std::uint8_t> application(256, 0);
     application[0x4F] = orientation;
-    Download(GetParam().flash->application, application);
+    Download(build_.flash->application, application);
   }
   std::deque<std::uint8_t> Exchange(int port, std::vector<std::uint8_t> bytes) {
     Recorder& peer = port == 1 ? port1_ : port2_;
@@ -155,10 +159,16 @@ class UnitBuild : public ::testing::TestWithParam<Build> {
     return value;
   }
 
+  const Build& build_;
   orvek::test::TemporaryFolder folder_;
   HeldHost host_;
   Recorder port1_, port2_;
   std::unique_ptr<BoardOki> panel_;
+};
+
+class UnitBuild : public UnitBoard, public ::testing::WithParamInterface<Build> {
+ protected:
+  UnitBuild() : UnitBoard(GetParam()) {}
 };
 
 TEST_P(UnitBuild, ABlankUnitWaitsOnThePcLinkOfBothPortsAndHandsADownloadOver) {
@@ -221,6 +231,80 @@ INSTANTIATE_TEST_SUITE_P(Builds, UnitBuild, ::testing::ValuesIn(kBuilds),
                          [](const ::testing::TestParamInfo<Build>& info) {
                            return std::string(info.param.name);
                          });
+
+/// The 230 line's key matrix on the board's lines: a pressed key joins its scan line, port B
+/// line 0 to 2, to its return line, port D line 4 to 6 or port B line 5.
+class KeyMatrix {
+ public:
+  explicit KeyMatrix(Gpio& gpio) : gpio_(gpio) {
+    gpio_.Listen([this](GpioPort, std::uint16_t) { Update(); });
+  }
+  void Press(int key) {
+    pressed_.push_back(key);
+    Update();
+  }
+
+ private:
+  static constexpr struct {
+    GpioPort port;
+    unsigned line;
+  } kReturns[] = {
+      {board::gpio::D, 4}, {board::gpio::D, 5}, {board::gpio::D, 6}, {board::gpio::B, 5}};
+
+  void Update() {
+    if (updating_) return;
+    updating_ = true;
+    for (unsigned column = 0; column < 4; ++column) {
+      bool low = false;
+      for (const int key : pressed_) {
+        const unsigned line = unsigned(key - 1) / 4;
+        low = low || (unsigned(key - 1) % 4 == column && !gpio_.Level(board::gpio::B, line));
+      }
+      gpio_.SetInput(kReturns[column].port, kReturns[column].line, !low);
+    }
+    updating_ = false;
+  }
+
+  Gpio& gpio_;
+  std::vector<int> pressed_;
+  bool updating_ = false;
+};
+
+/// The address of a variable of a build, as `nm -C` lists it.
+std::uint32_t BuildSymbol(const char* build, const std::string& name) {
+  std::ifstream file(std::string(ORVEK_UNIT_BUILDS) + "/" + build + ".symbols");
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.size() > 11 && line.substr(11) == name) {
+      return static_cast<std::uint32_t>(std::stoul(line.substr(0, 8), nullptr, 16));
+    }
+  }
+  return 0;
+}
+
+class KeypadUnit : public UnitBoard {
+ public:
+  KeypadUnit() : UnitBoard(kBuilds[2]) {}
+  void TestBody() override {}
+};
+
+TEST(KeypadUnitKeys, AKeyHeldForFourScansIsPostedOnceAndTwoOfOneLineGiveTwoBytes) {
+  KeypadUnit unit;
+  ASSERT_STREQ(unit.build_.name, "fw230k");
+  KeyMatrix keys(unit.panel_->Io());
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t buffer = BuildSymbol("fw230k", "orvek::firmware::KeyBuffer");
+  ASSERT_NE(buffer, 0u);
+  keys.Press(5);
+  unit.Run(Milliseconds(25));
+  EXPECT_EQ(unit.RamWord(buffer), kNoKeyCode) << "not before four scans agree";
+  unit.Run(Milliseconds(30));
+  EXPECT_EQ(unit.RamWord(buffer), 5u);
+  keys.Press(7);
+  unit.Run(Milliseconds(60));
+  EXPECT_EQ(unit.RamWord(buffer + 4), 5u | 7u << 8) << "two keys of line 1";
+}
 
 }  // namespace
 }  // namespace orvek::emulator::oki
