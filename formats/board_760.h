@@ -55,6 +55,8 @@ inline constexpr std::uint32_t kEraseMilliseconds = 500;
 inline constexpr std::uint32_t kResetStatus = 0x80000400;
 inline constexpr std::uint32_t kResetStatusPowerOn = 1u << 13;
 inline constexpr std::uint32_t kResetStatusWatchdog = 1u << 15;
+/// Set while the USB device controller's clock runs.
+inline constexpr std::uint32_t kUsbClockReady = 1u << 14;
 /// Reading it sends the processor to sleep until the next interrupt.
 inline constexpr std::uint32_t kHalt = 0x80000408;
 /// Writing 1 clears `kResetStatusPowerOn`, 2 clears `kResetStatusWatchdog`.
@@ -62,6 +64,7 @@ inline constexpr std::uint32_t kResetStatusClear = 0x8000041C;
 /// Two registers that keep their contents when the firmware jumps to address 0 (see hand_over.h).
 inline constexpr std::uint32_t kScratch0 = 0x80000440;
 inline constexpr std::uint32_t kScratch1 = 0x80000444;
+/// Bit 1 holds the USB device controller in reset.
 inline constexpr std::uint32_t kUsbReset = 0x8000044C;
 
 // The interrupt controller. A source is a bit; the status shows the enabled sources that are
@@ -180,6 +183,7 @@ inline constexpr unsigned kSerialClock = 3;   ///< Port A: clock of the EEPROM a
 inline constexpr unsigned kSerialData = 4;    ///< Port A: their data.
 inline constexpr unsigned kBacklightOff = 6;  ///< Port A: high switches the backlight off.
 inline constexpr unsigned kBuzzerOff = 0;     ///< Port B: low sounds the buzzer.
+inline constexpr unsigned kUsbPullUp = 7;     ///< Port B: high shows the USB device to the bus.
 /// Port C on the boards with RS-485 lines: high turns the line driver of port 1 or 2 to sending,
 /// and its receiver hears nothing.
 inline constexpr unsigned kRs485Send[2] = {1, 3};

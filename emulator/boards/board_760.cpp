@@ -93,8 +93,9 @@ Board760::Board760(const BoardModel& model, StateFolder state)
       gpio_(interrupts_),
       uart1_(queue_, interrupts_, board::source::kUart1),
       uart2_(queue_, interrupts_, board::source::kUart2),
+      usb_(interrupts_, formats::usb::kInterruptSource),
       flash_(queue_, bus_, board::kFlashBase, GeometryOf(model)),
-      control_([this] { core_.WaitForInterrupt(); }),
+      control_([this] { core_.WaitForInterrupt(); }, [this] { return usb_.On(); }),
       watchdog_(queue_, [this] { WatchdogReset(); }),
       lcd_(bus_),
       touch_(model.width, model.height,
@@ -135,6 +136,7 @@ void Board760::Build() {
       {board::kInterruptStatus, 0x100, &interrupts_},
       {board::uart::kUart1Base, 0x100, &uart1_},
       {board::uart::kUart2Base, 0x100, &uart2_},
+      {formats::usb::kBase, formats::usb::kWindow, &usb_},
       {board::ssp::kBase, 0x100, &ssp_},
       {board::timer::kTimer1Base, 0x20, &timer1_},
       {board::timer::kTimer2Base, 0x20, &timer2_},
@@ -238,6 +240,7 @@ void Board760::ResetDevices(std::uint32_t cause, bool powerUp) {
   timer3_.Reset();
   uart1_.Reset();
   uart2_.Reset();
+  usb_.Reset();
   ssp_.Reset();
   touch_.Reset();
   watchdog_.Reset();

@@ -30,6 +30,7 @@
 #include "emulator/devices/timer.h"
 #include "emulator/devices/touch_controller.h"
 #include "emulator/devices/uart.h"
+#include "emulator/devices/usb_controller.h"
 #include "emulator/devices/watchdog.h"
 
 namespace orvek::emulator {
@@ -87,6 +88,8 @@ class Board760 : public PanelBoard {
   Keypad* Keys() override { return keypad_.get(); }
   Buzzer& Beeper() { return buzzer_; }
   LanController& Lan() { return lan_; }
+  /// The USB device controller, for the host on the other end of the cable.
+  UsbController& Usb() { return usb_; }
   bool HasBuzzer() const override { return true; }
   bool BuzzerSounding() const override { return buzzer_.Sounding(); }
   Eeprom& SerialEeprom() { return eeprom_; }
@@ -119,6 +122,7 @@ class Board760 : public PanelBoard {
   Timer timer1_, timer2_, timer3_;
   Gpio gpio_;
   Uart uart1_, uart2_;
+  UsbController usb_;
   NorFlash flash_;
   SystemControl control_;
   Watchdog watchdog_;

@@ -19,7 +19,7 @@ void SystemControl::Reset(std::uint32_t cause, bool powerUp) {
 bool SystemControl::Read(std::uint32_t offset, unsigned, std::uint32_t& value) {
   switch (offset) {
     case Offset(board::kResetStatus):
-      value = resetStatus_;
+      value = resetStatus_ | (usbClock_ && usbClock_() ? board::kUsbClockReady : 0);
       return true;
     case Offset(board::kHalt):
       value = 0;

@@ -1,5 +1,6 @@
-// The clock and state controller: why the board last reset, the halt register that sends the
-// processor to sleep, and the two scratch registers that survive a jump to address 0.
+// The clock and state controller: why the board last reset, whether the USB controller's clock
+// runs, the halt register that sends the processor to sleep, and the two scratch registers that
+// survive a jump to address 0.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +14,9 @@ namespace orvek::emulator {
 
 class SystemControl : public BusDevice {
  public:
-  explicit SystemControl(std::function<void()> halt) : halt_(std::move(halt)) {}
+  /// `usbClock` tells whether the USB device controller's clock runs: once the controller is on.
+  SystemControl(std::function<void()> halt, std::function<bool()> usbClock)
+      : halt_(std::move(halt)), usbClock_(std::move(usbClock)) {}
 
   /// `cause` is one of the reset status bits; a power-up clears the earlier causes and the
   /// scratch registers.
@@ -27,6 +30,7 @@ class SystemControl : public BusDevice {
 
  private:
   std::function<void()> halt_;
+  std::function<bool()> usbClock_;
   std::uint32_t resetStatus_ = 0;
   std::uint32_t scratch_[2] = {};
   std::uint32_t usbReset_ = 0;

@@ -18,6 +18,10 @@ bool TakeEthernetInterrupt();
 void ServeEthernet();
 void Timer2_Enable_Eth();
 void Timer2_Disable_Eth();
+/// Starts the USB device controller: its interrupts, and the board's USB source.
+void USB_ControllerInit();
+/// The USB source: a bus reset, then the control endpoint, then the bulk endpoints.
+void USB_DecodeISR();
 
 }  // namespace orvek::firmware::board760
 

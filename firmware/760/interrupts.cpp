@@ -11,11 +11,11 @@
 namespace orvek::firmware::board760 {
 namespace {
 
-enum class Work : std::uint32_t { None, Tick, HighSpeedTimer, Ethernet, EthernetTimer };
+enum class Work : std::uint32_t { None, Tick, HighSpeedTimer, Ethernet, EthernetTimer, Usb };
 
 constexpr std::uint32_t kOrder[] = {source::kTimer1,       source::kTimer3,  source::kUart1,
                                     source::kUart2,        source::kGpioPen, source::kSsp,
-                                    source::kGpioEthernet, source::kTimer2};
+                                    source::kGpioEthernet, source::kTimer2,  source::kUsb};
 
 Work FirstStep(std::uint32_t pending) {
   switch (pending) {
@@ -42,6 +42,10 @@ Work FirstStep(std::uint32_t pending) {
     case source::kTimer2:
       Reg(timer::kTimer2Base + timer::kEndOfInterrupt) = 0xFFFFFFFF;
       return Work::EthernetTimer;
+    case source::kUsb:
+      // Served with the others on, and its own source masked meanwhile.
+      INT_Disable(source::kUsb);
+      return Work::Usb;
     default:
       return Work::None;
   }
@@ -64,6 +68,10 @@ extern "C" void IrqSecondStep(std::uint32_t work) {
   if (Work{work} == Work::Tick) Timer_Delay_Handler();
   if (Work{work} == Work::Ethernet) ServeEthernet();
   if (Work{work} == Work::EthernetTimer) orvek::firmware::net::EthernetTimerTick();
+  if (Work{work} == Work::Usb) {
+    USB_DecodeISR();
+    INT_Enable(source::kUsb);
+  }
   if (Work{work} == Work::HighSpeedTimer && timeBase.ladder) {
     timeBase.ladder(static_cast<std::uint32_t>(orvek::formats::ExecuteLogicCommand::HighSpeedTimer),
                     nullptr);

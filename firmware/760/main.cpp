@@ -29,6 +29,7 @@
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/task_lists.h"
 #include "firmware/common/touch.h"
+#include "firmware/common/usb_descriptors.h"
 #include "firmware/common/wait.h"
 #include "firmware/net/down_up.h"
 #include "firmware/net/link.h"
@@ -87,6 +88,13 @@ void PrepareBoard() {
     ClearBits(gpio::kInterruptEnable, 0x0F);
     MakeInput(gpio::F, 0x0F);
   }
+  if (ThisBuild().usb) {
+    // Without the pull-up the PC sees no device until the controller has been started.
+    MakeOutput(gpio::B, 1u << line::kUsbPullUp);
+    SetPin(gpio::B, line::kUsbPullUp, false);
+    PRODUCT_NAME();
+    usb::DetectPowerOnMessageForUSB(MSG_USB[0]);
+  }
   const board::ResetCause resetCause = board::TakeResetCause();
   Reg(kStaticBank3) = kStaticBank3Value;
   Reg(gpio::kDirection[gpio::C]) = Reg(gpio::kDirection[gpio::B]) & ~1u;
@@ -101,6 +109,10 @@ void PrepareBoard() {
     SPI_TouchScreenCalibration();
   }
   if (ThisBuild().ethernetStartUp) StartEthernet();
+  if (ThisBuild().usb) {
+    SetPin(gpio::B, line::kUsbPullUp, true);
+    USB_ControllerInit();
+  }
   if (!mmuEnabled) MMUEnable();
 }
 

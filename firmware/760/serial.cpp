@@ -224,14 +224,20 @@ struct DriverTiming {
   volatile unsigned char& firstByte;
 };
 
-void KickStart(int port, const DriverTiming& timing) {
+/// The response time-out starts, the frame's first byte goes out where there is one (the line
+/// turned to sending first), and the transmit interrupt is let in for the rest.
+void StartTransmitter(int port, const DriverTiming& timing, bool firstByte) {
   // The five extra steps cover the sending itself.
   timing.countdown = static_cast<unsigned short>(timing.timeout + 5);
   timing.timedOut = 0;
-  SetDirectionPort(port);
-  board::SendNow(port, timing.firstByte);
+  if (firstByte) {
+    SetDirectionPort(port);
+    board::SendNow(port, timing.firstByte);
+  }
   SetBits(Wiring(port).base + uart::kInterruptEnable, uart::kTransmitInterrupt);
 }
+
+void KickStart(int port, const DriverTiming& timing) { StartTransmitter(port, timing, true); }
 
 DriverTiming TimingOf(int port) {
   if (port == 2) {
@@ -262,18 +268,31 @@ void KickStart2() {
   KickStart(2, TimingOf(2));
 }
 
-void ASCII_Transmit1_760() {
-  KickStart1();
+// The generated ASCII source starts a frame here; the transmit interrupt then sends it whole,
+// from its first byte, as the port's driver makes it.
+void ASCII_Transmit1_760(unsigned int) {
+  using namespace orvek::firmware::board760;
+  StartTransmitter(1, TimingOf(1), false);
   if (TxNoBytes1 == 1) TempFlag1 = 1;
 }
 
-void ASCII_Transmit2_760() {
-  KickStart2();
+void ASCII_Transmit2_760(unsigned int) {
+  using namespace orvek::firmware::board760;
+  StartTransmitter(2, TimingOf(2), false);
   if (TxNoBytes2 == 1) TempFlag2 = 1;
 }
 
-void write_serial_byte1(unsigned char byte) { orvek::firmware::board::SendNow(1, byte); }
-void write_serial_byte2(unsigned char byte) { orvek::firmware::board::SendNow(2, byte); }
+// A frame whose first byte the generated source sends itself: the driver sends the rest.
+void write_serial_byte1(unsigned char byte) {
+  orvek::firmware::board::SendNow(1, byte);
+  AsciiFirstSent1 = 1;
+  orvek::firmware::board::SetTransmitInterrupt(1, true);
+}
+void write_serial_byte2(unsigned char byte) {
+  orvek::firmware::board::SendNow(2, byte);
+  AsciiFirstSent2 = 1;
+  orvek::firmware::board::SetTransmitInterrupt(2, true);
+}
 
 // The entries that protocol drivers linked with the firmware call.
 

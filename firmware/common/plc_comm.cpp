@@ -390,6 +390,19 @@ void GetAsciiInfo() {
   for (int port = 1; port <= kSerialPlcPorts; ++port) {
     if (ascii[port - 1]) KeepAsciiPort(port);
   }
+  // A frame received runs the port's ladder blocks here, outside the interrupt that took it.
+  const struct {
+    volatile unsigned char& frameIn;
+    unsigned short& withBlocks;
+    void (*run)();
+  } kLadders[] = {{AsciiFrameIn1, EXEC_PLC_ASCII1, EXEC_ASCIICOM1_LADDER},
+                  {AsciiFrameIn2, EXEC_PLC_ASCII2, EXEC_ASCIICOM2_LADDER}};
+  for (int port = 1; port <= kSerialPlcPorts; ++port) {
+    const auto& ladder = kLadders[port - 1];
+    if (!ascii[port - 1] || ladder.frameIn == 0) continue;
+    ladder.frameIn = 0;
+    if (ladder.withBlocks == 1 && ladder.run != nullptr) ladder.run();
+  }
 }
 
 void SendModbusSlaveResponses() {

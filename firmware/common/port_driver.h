@@ -50,8 +50,9 @@ extern volatile unsigned char TempFlag2;
 void KickStart1();
 void KickStart2();
 /// The same for the generated ASCII code.
-void ASCII_Transmit1_760();
-void ASCII_Transmit2_760();
+/// The generated source passes the data's address, which the interrupt transmitter does not need.
+void ASCII_Transmit1_760(unsigned int address);
+void ASCII_Transmit2_760(unsigned int address);
 }
 
 #include "formats/ascii_port_symbols.h"

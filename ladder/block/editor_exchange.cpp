@@ -1,6 +1,7 @@
 #include "ladder/block/editor_exchange.h"
 
 #include "ladder/block/library.h"
+#include "platform/os/instance.h"
 #include "platform/os/profile.h"
 
 namespace orvek::ladder {
@@ -58,6 +59,13 @@ Status WriteEditorTitleRecord(const Path& file, std::string_view title) {
 
 std::optional<std::string> ReadEditorTitleRecord(const Path& file) {
   return os::Profile::Read(file).ValueOr({}).Text("Name", "Block_Name");
+}
+
+bool CloseLadderEditorWindow(const os::Installation& installation) {
+  // Without a published title there is no editor to close.
+  const std::optional<std::string> title =
+      ReadEditorTitleRecord(installation.Resolve(kTitleRecordName));
+  return title && !title->empty() && os::RequestCloseAndWait(installation, *title);
 }
 
 }  // namespace orvek::ladder

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/os/files.h"
+#include "platform/os/installation.h"
 #include "platform/os/status.h"
 
 namespace orvek::ladder {
@@ -37,5 +38,10 @@ Status WriteEditorTitleRecord(const Path& file, std::string_view title);
 
 /// The title that was published last; none when no editor has run.
 std::optional<std::string> ReadEditorTitleRecord(const Path& file);
+
+/// Closes the ladder editor whose window title the title record names, and returns once it has
+/// handled the request (closed, or asked whether to save and been told to stay): the next editor
+/// may then start with its own request. False when none was open.
+bool CloseLadderEditorWindow(const os::Installation& installation);
 
 }  // namespace orvek::ladder

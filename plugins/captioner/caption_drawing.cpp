@@ -97,9 +97,11 @@ void DrawPanelText(const plugins::PluginCanvas& canvas, const plugins::EdgeRect&
       plugins::EdgeRect{rect.left, band.top, rect.right, band.bottom}.Pixels().Intersection(
           rect.Pixels());
   const plugins::PluginCanvas inside = canvas.Within(clip);
-  // Lines that the band cannot hold whole are centred on it as a block, as the text is.
+  // The lines stand centred on the band as a block; more than the band holds start at its top,
+  // as a box of several lines draws them, and those below its bottom are cut.
   const int block = static_cast<int>(lines.size()) * cell.height;
-  int y = band.centred ? band.top + (band.bottom - band.top - block) / 2 : band.top;
+  const int room = band.bottom - band.top;
+  int y = band.centred && block <= room ? band.top + (room - block) / 2 : band.top;
   for (const std::u16string& line : lines) {
     const int lineWidth = plugins::TextWidth(line, font);
     inside.Text({rect.left + (rect.Width() - lineWidth) / 2, y}, plugins::PanelText(line), font,

@@ -54,8 +54,12 @@ void DrawPcText(const PluginCanvas& canvas, const EdgeRect& area, const raster::
                 raster::Rgb colour, PcTextPlace place, std::optional<raster::Rgb> background) {
   if (area.Width() <= 0 || area.Height() <= 0) return;
   const QFont shown = FontOf(font, zoomTenths);
-  const int flags = Qt::AlignHCenter | Qt::TextWordWrap |
-                    (place == PcTextPlace::Centred ? Qt::AlignVCenter : Qt::AlignTop);
+  int flags = Qt::AlignHCenter | Qt::TextWordWrap |
+              (place == PcTextPlace::Centred ? Qt::AlignVCenter : Qt::AlignTop);
+  // Lines more than the area holds start at its top, as a box of several lines draws them.
+  const QRect needed = QFontMetrics(shown).boundingRect(QRect(0, 0, area.Width(), area.Height()),
+                                                        flags, Shown(text));
+  if (needed.height() > area.Height()) flags = (flags & ~Qt::AlignVCenter) | Qt::AlignTop;
   QImage image(area.Width(), area.Height(), QImage::Format_RGB32);
   if (image.isNull()) return;
   image.fill(Qt::white);

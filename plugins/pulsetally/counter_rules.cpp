@@ -111,23 +111,4 @@ void Pulsetally(CounterTable* table, const Wizard& wizard) {
   std::copy(working.begin() + 1, working.end(), table->begin() + 1);
 }
 
-std::vector<std::string> BlocksRun(const CounterTable& table) {
-  std::vector<std::string> names;
-  const auto add = [&names](const BlockField& field) {
-    const std::string name(field.data(), strnlen(field.data(), field.size()));
-    if (!name.empty() && name != "None" &&
-        std::find(names.begin(), names.end(), name) == names.end()) {
-      names.push_back(name);
-    }
-  };
-  for (int i = 1; i < kEntries; ++i) {
-    const CounterEntry& e = table[static_cast<std::size_t>(i)];
-    add(e.interruptBlock);
-    for (const BlockField& block : e.fromHigherBlock) add(block);
-    for (const BlockField& block : e.fromLowerBlock) add(block);
-    add(e.resetBlock);
-  }
-  return names;
-}
-
 }  // namespace orvek::pulsetally

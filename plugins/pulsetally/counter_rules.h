@@ -62,8 +62,4 @@ using Wizard = std::function<bool(CounterTable& working)>;
 /// is never written, and Cancel leaves the whole table as it was.
 ORVEK_PLUGIN_EXPORT void Pulsetally(CounterTable* table, const Wizard& wizard);
 
-/// The ladder blocks that the table runs, for its used marks: each input's interrupt, preset and
-/// reset blocks, without "None" and empty names.
-ORVEK_PLUGIN_EXPORT std::vector<std::string> BlocksRun(const CounterTable& table);
-
 }  // namespace orvek::pulsetally

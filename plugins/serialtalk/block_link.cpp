@@ -49,18 +49,13 @@ Status LaunchLadderEditor(const os::Installation& home, int position) {
   if (position < 0 || position >= static_cast<int>(names.size())) {
     return Failure(kNoBlockSelected);
   }
-  // The editor takes the request when it starts, so the one that is open goes first.
-  CloseLadderEditorWindow(home);
+  // The editor takes the request when it starts, so the one that is open goes first, and has
+  // gone (or stayed, asked about its changes) before the request is written.
+  ladder::CloseLadderEditorWindow(home);
   ladder::EditorLaunchRecord request;
   request.blockName = names[static_cast<std::size_t>(position)];
   ORVEK_TRY(ladder::WriteEditorLaunchRecord(home.Resolve(ladder::kLaunchRecordName), request));
   return os::StartProgram({os::ProgramPath("Tuk"), {}, home.WorkingFolder()});
-}
-
-void CloseLadderEditorWindow(const os::Installation& home) {
-  const std::optional<std::string> title =
-      ladder::ReadEditorTitleRecord(home.Resolve(ladder::kTitleRecordName));
-  if (title && !title->empty()) (void)os::RequestClose(home, *title);
 }
 
 }  // namespace orvek::serialtalk

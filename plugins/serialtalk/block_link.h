@@ -41,7 +41,4 @@ ORVEK_PLUGIN_EXPORT std::vector<std::string> LibraryBlockNames(const os::Install
 /// library is refused with `kNoBlockSelected`, and nothing is started.
 ORVEK_PLUGIN_EXPORT Status LaunchLadderEditor(const os::Installation& home, int position);
 
-/// Asks the editor window that the title file names to close; nothing when none is named or open.
-ORVEK_PLUGIN_EXPORT void CloseLadderEditorWindow(const os::Installation& home);
-
 }  // namespace orvek::serialtalk

@@ -1,5 +1,7 @@
 #include "plugins/serialtalk/checksum_methods.h"
 
+#include <algorithm>
+
 #include "platform/os/profile.h"
 #include "plugins/serialtalk/operand_fields.h"
 
@@ -12,18 +14,23 @@ std::string Value(const os::Profile& profile, const std::string& section, const 
   return profile.Text(section, key).value_or(fallback).substr(0, 79);
 }
 
+/// More methods or variants than a list could offer are a damaged file: the rest are not read.
+constexpr int kMostListed = 32;
+
 }  // namespace
 
 std::vector<ChecksumMethod> ReadChecksumMethods(const Path& wizardInfo) {
   std::vector<ChecksumMethod> methods;
   const Result<os::Profile> profile = os::Profile::Read(wizardInfo);
   if (!profile) return methods;
-  const int count = LeadingNumber(Value(*profile, "TransmitInfo", "ChecksumCnt", "Error"));
+  const int count =
+      std::min(LeadingNumber(Value(*profile, "TransmitInfo", "ChecksumCnt", "Error")), kMostListed);
   for (int i = 1; i <= count; ++i) {
     ChecksumMethod method;
     method.name = Value(*profile, "TransmitInfo", "ChecksumType" + std::to_string(i), "1");
     const std::string section = "ChkSumType" + std::to_string(i);
-    const int variants = LeadingNumber(Value(*profile, section, "CntType", "Error"));
+    const int variants =
+        std::min(LeadingNumber(Value(*profile, section, "CntType", "Error")), kMostListed);
     for (int j = 1; j <= variants; ++j) {
       method.variants.push_back(Value(*profile, section, "SubType" + std::to_string(j), "1"));
     }

@@ -29,13 +29,16 @@ std::string FourDigits(int value) {
 }  // namespace
 
 int LeadingNumber(std::string_view text) {
-  long long value = 0;
+  // Longer numbers stop at the bound, before they pass what an int holds.
+  constexpr int kMost = 1'000'000'000;
+  int value = 0;
   for (const char c : text) {
     if (std::isdigit(static_cast<unsigned char>(c)) == 0) break;
-    value = value * 10 + (c - '0');
-    if (value > 1'000'000'000) break;
+    const int digit = c - '0';
+    if (value > (kMost - digit) / 10) return kMost;
+    value = value * 10 + digit;
   }
-  return static_cast<int>(value);
+  return value;
 }
 
 OperandRanges ReadOperandRanges(const Path& productList) {

@@ -17,9 +17,4 @@ namespace orvek::build {
 Status StartLadderEditor(const os::Installation& installation, model::ProductId product,
                          const std::optional<std::string>& blockName, const Path& editor);
 
-/// Asks the editor whose window has the title it published last to close, and waits until it has
-/// handled the request, its question about a changed block included; false when no editor runs
-/// under that title.
-bool CloseLadderEditorWindow(const os::Installation& installation);
-
 }  // namespace orvek::build

@@ -89,6 +89,14 @@ LadderSourceSettings LadderSettingsFor(const Application& app, WriteKind kind) {
   return settings;
 }
 
+std::vector<std::string> CounterBlocksRun(const model::HscChannelTable& counters) {
+  LadderSourceSettings settings;
+  for (std::size_t k = 0; k < kCounterChannels; ++k) {
+    settings.channels[k] = ChannelSettings(counters.channels[k]);
+  }
+  return LadderBlockNames(settings);
+}
+
 fblocks::AsciiSourceInputs AsciiInputsFor(const Application& app) {
   fblocks::AsciiSourceInputs inputs{.product = app.productId};
   for (std::size_t k = 0; k < 2; ++k) {

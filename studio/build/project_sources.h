@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "studio/build/ladder_target.h"
 #include "studio/fblocks/ascii_source.h"
@@ -14,6 +16,10 @@ const model::NetworkNode* PlcNodeOnPort(const model::Application& app, formats::
 
 /// The unit, the blocks and the counters and timer of a project, for its ladder sources.
 LadderSourceSettings LadderSettingsFor(const model::Application& app, WriteKind kind);
+
+/// The ladder blocks that the build runs for the high-speed inputs: the presets' and reset blocks
+/// of each enabled counter, and the block of each enabled interrupt input.
+std::vector<std::string> CounterBlocksRun(const model::HscChannelTable& counters);
 
 /// The ports 1 and 2 that the universal serial driver runs, with their settings.
 fblocks::AsciiSourceInputs AsciiInputsFor(const model::Application& app);

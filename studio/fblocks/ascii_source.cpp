@@ -199,11 +199,12 @@ Status PortSource::Transmit() {
   text_ += AddressSource(N("TxStartAdd"), r_.txStart);
   text_ += ValueSource(r_.txCount);
   Line(N("TxNoBytes") + "=Val;");
-  // Without frame rules the port sends no start or end bytes, whatever the record still holds.
+  // Without frame rules the port sends no start or end bytes, whatever the record still holds;
+  // nor does it send the bytes of a start or end that is not enabled, which the arrays lack.
   const bool framed = r_.txFrameRulesEnabled == 1;
   if (framed) {
-    Set("TXD_NoOfSTXBytes", r_.txStxCount);
-    Set("TXD_NoOfETXBytes", r_.txEtxCount);
+    Set("TXD_NoOfSTXBytes", r_.txStxEnabled == 1 ? r_.txStxCount : 0);
+    Set("TXD_NoOfETXBytes", r_.txEtxEnabled == 1 ? r_.txEtxCount : 0);
   }
   text_ += Checksum(p_, "TXD", r_.txChecksumEnabled, r_.txChecksumMethod, r_.txChecksumSubMethod);
   Set("Slient_STX_Time", r_.startSilenceEnabled);
@@ -239,7 +240,8 @@ Status PortSource::Receive() {
   text_ += "\t/* Reception */\n";
   Set("RXIntDataFlag", r_.rxDataFormat == 1 ? 1 : 0);
   Set("ASA_Byte_RXD", r_.ruleOnByte);
-  Set("RXD_NoOfSTXBytes", r_.rxStxCount);
+  // A start that is not enabled is not waited for.
+  Set("RXD_NoOfSTXBytes", r_.rxStxEnabled == 1 ? r_.rxStxCount : 0);
   if (r_.ruleOnBit == 1) {
     Set("RXD_ON_bit", 1);
     Set("RxEnableBit", r_.rxEnableBit.number);

@@ -145,7 +145,6 @@ NodesDialog::NodesDialog(QWidget* parent, os::Prompts& prompts,
   portSettings_ = DialogButton("Port settings", "portSettings");
   specific_ = DialogButton("PLC specific settings", "plcSettings");
   resources::ShowControlHint(*specific_, 153);
-  // The ASCII communication wizard of protocol 116 comes in a later release.
   driverSettings_ = DialogButton("Driver settings", "driverSettings");
   driverSettings_->hide();
   auto* blocks = DialogButton("&Blocks", "blocks");

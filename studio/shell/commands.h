@@ -46,6 +46,9 @@ inline constexpr int kSaveCommand = 454;
 inline constexpr int kSaveAsCommand = 903;
 inline constexpr int kCloseCommand = 902;
 inline constexpr int kExitCommand = 216;
+/// The wizard objects' texts into a file and back, which mark the project changed themselves.
+inline constexpr int kImportTextsCommand = 906;
+inline constexpr int kExportTextsCommand = 907;
 inline constexpr int kFirstRecentCommand = 500;
 inline constexpr int kOffLineSimulationCommand = 1003;
 inline constexpr int kScreensCommand = 457;

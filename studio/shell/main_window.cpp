@@ -33,6 +33,7 @@
 #include "plugins/pulsetally/pages/counter_wizard.h"
 #include "studio/appfile/password_screen.h"
 #include "studio/build/ladder_adoption.h"
+#include "studio/build/project_sources.h"
 #include "studio/editor/screen_canvas.h"
 #include "studio/editor/screen_dialogs.h"
 #include "studio/editor/screen_editor.h"
@@ -67,6 +68,7 @@
 #include "studio/tags/plc_block_dialog.h"
 #include "studio/tags/tag_dialog.h"
 #include "studio/tags/task_list_dialog.h"
+#include "studio/tags/text_exchange_dialogs.h"
 
 namespace orvek::studio {
 namespace {
@@ -356,7 +358,8 @@ void MainWindow::HandleMainCommand(int id) {
   (this->*command->handler)();
   // Every other command may have changed the project.
   if (id != kNewCommand && id != kOpenCommand && id != kSaveCommand && id != kSaveAsCommand &&
-      id != kCloseCommand && id != kExitCommand) {
+      id != kCloseCommand && id != kExitCommand && id != kImportTextsCommand &&
+      id != kExportTextsCommand) {
     session_.MarkChanged();
   }
   // Another window may have deleted a tag or a screen that the editor holds.
@@ -517,6 +520,39 @@ void MainWindow::EditAlarms() {
 
 void MainWindow::ExportTags() { tags::ExportTagList(*session_.App(), prompts_); }
 
+void MainWindow::ExportTexts() { ExchangeTexts(false); }
+void MainWindow::ImportTexts() { ExchangeTexts(true); }
+
+void MainWindow::ExchangeTexts(bool import) {
+  textExchange_.import = import;
+  const tags::TextExchangeProject project{
+      .open = [this] { return session_.App(); },
+      .file = [this] { return session_.CurrentFile(); },
+      .openFile =
+          [this](const Path& file) {
+            if (CloseFirst()) OpenFile(file);
+          },
+      .changed = [this] { session_.MarkChanged(); },
+  };
+  if (!tags::RunTextExchangeDialog(this, prompts_, textExchange_, project)) return;
+  model::Application* app = session_.App();
+  if (app == nullptr) return;
+  ShowStatus("Importing Orvek objects, Please wait....");
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool changed = tags::RunTextExportImport(prompts_, *app, textExchange_);
+  if (changed) {
+    // The pictures of the wizard objects show their new texts.
+    pictures::PictureLibrary library(installation_.WorkingFolder(),
+                                     objects::LibraryKindOf(app->productId));
+    prompts_.Report(objects::UpgradeApplicationObjects(
+        *app, library, [this](std::string_view text) { ShowStatus(ui::ShownText(text)); }));
+    session_.MarkChanged();
+    if (editor_ != nullptr) editor_->Refresh();
+  }
+  QApplication::restoreOverrideCursor();
+  ShowStatus("");
+}
+
 std::size_t MainWindow::MeasureImage() {
   const appfile::ImageServices services{installation_, objects_, prompts_};
   if (const auto image =
@@ -536,14 +572,15 @@ void MainWindow::ConfigureHighSpeedCounters() {
   model::HscChannelTable& counters = app.functionBlocks.highSpeedCounters;
   // The wizard edits the table as the bytes that both sides share.
   auto table = std::bit_cast<pulsetally::CounterTable>(counters.channels);
-  const std::vector<std::string> before = pulsetally::BlocksRun(table);
+  // The used marks follow the blocks that the build runs.
+  const std::vector<std::string> before = build::CounterBlocksRun(counters);
   pulsetally::Pulsetally(&table, pulsetally::PulsetallyWizard(installation_, prompts_, this));
   const auto edited = std::bit_cast<std::array<model::HscChannel, model::kHscChannels>>(table);
   if (edited == counters.channels) return;
   counters.channels = edited;
   session_.MarkChanged();
   const ladder::LadderBlockLibrary library(installation_.Resolve(ladder::kLibraryFileName));
-  prompts_.Report(build::MarkBlocksRun(app, library, before, pulsetally::BlocksRun(table)));
+  prompts_.Report(build::MarkBlocksRun(app, library, before, build::CounterBlocksRun(counters)));
 }
 
 void MainWindow::ConfigureHighSpeedTimer() {

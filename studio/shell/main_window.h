@@ -11,6 +11,7 @@
 #include "platform/os/prompts.h"
 #include "studio/appfile/panel_object_records.h"
 #include "studio/appfile/settings_files.h"
+#include "studio/objects/language_texts.h"
 #include "studio/setup/transfer_dialog.h"
 #include "studio/shell/commands.h"
 #include "studio/shell/project_session.h"
@@ -64,6 +65,8 @@ class MainWindow : public QMainWindow {
   /// lists.
   tags::TaskParameters TaskDialogsOfOtherParts();
   void ExportTags();
+  void ExportTexts();
+  void ImportTexts();
   void EditUnitSettings();
   void ConfigureAnalogChannels();
   void ConfigureHighSpeedCounters();
@@ -159,6 +162,8 @@ class MainWindow : public QMainWindow {
   setup::TransferContext MakeTransferContext();
   /// The length of the panel's part of the image as the application now stands.
   std::size_t MeasureImage();
+  /// The wizard objects' texts written into a file, or read from it.
+  void ExchangeTexts(bool import);
 
   const os::Installation& installation_;
   os::Prompts& prompts_;
@@ -174,6 +179,8 @@ class MainWindow : public QMainWindow {
   os::Clock* transferClock_ = &clock_;
   /// The Ethernet sheet's address and choice, for its next call.
   transfer::EthernetMemory ethernet_;
+  /// The paths of the last text export or import, for the next.
+  objects::TextExchangeRequest textExchange_;
 
   std::map<int, QAction*> actions_;
   QMenu* fileMenu_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ladder/block/editor_exchange.h"
 #include "ladder/block/library.h"
 #include "platform/ui/modal.h"
 #include "studio/build/ladder_adoption.h"
@@ -177,12 +178,12 @@ void PlcBlockDialog::accept() {
   if (!prompts_.Report(task)) return;
   adopted_ = std::move(*task);
   app_.removeLibraryOnClose = removeLibrary_->isChecked();
-  build::CloseLadderEditorWindow(installation_);
+  ladder::CloseLadderEditorWindow(installation_);
   QDialog::accept();
 }
 
 void PlcBlockDialog::reject() {
-  build::CloseLadderEditorWindow(installation_);
+  ladder::CloseLadderEditorWindow(installation_);
   QDialog::reject();
 }
 

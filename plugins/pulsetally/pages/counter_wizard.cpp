@@ -153,6 +153,8 @@ class GeneralPage final : public QWidget {
 
     enable_->setChecked(e.counterEnabled != 0);
     presets_->setCurrentIndex(std::clamp(e.presetCount - 1, 0, presets_->count() - 1));
+    // The count shown is the one stored, so that the preset pages shown are the ones built.
+    sheet_.entry.presetCount = static_cast<std::uint8_t>(presets_->currentIndex() + 1);
     type_->setCurrentIndex(e.counterType == 1 ? 1 : 0);
     direction_->setCurrentIndex(e.directionType == 1 ? 1 : 0);
     inputA_->setText(Shown(FourDigits("X", e.inputA)));
@@ -299,9 +301,9 @@ class ValueBox {
 
  private:
   void LetterTyped() {
+    // A letter typed again is taken again: D sets the value back, and a stored letter that the
+    // page does not take is told and replaced.
     const std::string typed = letter_->text().toUpper().toStdString();
-    const char* old = kind_ == KindK ? "K" : kind_ == KindR ? "R" : kind_ == KindAt ? "@" : "D";
-    if (typed == old) return;
     const LetterChoice choice = ChooseValueLetter(typed);
     if (choice.told) sheet_.Tell({*choice.told});
     kind_ = choice.kind;

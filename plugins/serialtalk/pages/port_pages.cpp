@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ladder/block/editor_exchange.h"
 #include "plugins/serialtalk/block_link.h"
 #include "plugins/serialtalk/checksum_methods.h"
 #include "plugins/serialtalk/operand_fields.h"
@@ -503,10 +504,10 @@ class ReceivePage final : public PortPage {
     ForgetFrameWhenCleared(r, *stx_, Frame::ReceiveStart);
     ForgetFrameWhenCleared(r, *etx_, Frame::ReceiveEnd);
     StoreBlockList(r, blocks_);
-    CloseLadderEditorWindow(context_.home);
+    ladder::CloseLadderEditorWindow(context_.home);
   }
 
-  void Cancelled() override { CloseLadderEditorWindow(context_.home); }
+  void Cancelled() override { ladder::CloseLadderEditorWindow(context_.home); }
 
  protected:
   void Load() override {

@@ -1,7 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <QEventLoop>
+
 #include "ladder/block/editor_exchange.h"
 #include "ladder/block/range_profile.h"
+#include "platform/os/instance.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 
@@ -59,6 +66,36 @@ TEST_F(ExchangeFiles, TheRangeProfileCarriesTheProductAndTheLimits) {
 
   EXPECT_EQ(StandardRangeProfile(ProfileProduct::Arm).product, "Arm");
   EXPECT_EQ(StandardRangeProfile(ProfileProduct::Other).product, "0");
+}
+
+}  // namespace
+}  // namespace orvek::ladder
+
+namespace orvek::ladder {
+namespace {
+
+TEST(LadderEditorClose, ReturnsOnlyOnceTheOpenEditorHasHandledTheRequest) {
+  const test::TemporaryHome home;
+  EXPECT_FALSE(CloseLadderEditorWindow(home)) << "no title published: no editor";
+  Must(WriteEditorTitleRecord(home.Resolve(kTitleRecordName), EditorTitle("Pump")));
+  EXPECT_FALSE(CloseLadderEditorWindow(home)) << "a title, but no editor of it runs";
+
+  // The editor asks whether to save its changed block before it goes.
+  std::atomic<bool> listening = false, handled = false;
+  std::thread editor([&] {
+    QEventLoop loop;
+    const os::CloseListener listener(home, EditorTitle("Pump"), [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      handled = true;
+      loop.exit();
+    });
+    listening = true;
+    loop.exec();
+  });
+  while (!listening) std::this_thread::yield();
+  EXPECT_TRUE(CloseLadderEditorWindow(home));
+  EXPECT_TRUE(handled) << "the next editor may start only now";
+  editor.join();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "plugins/captioner/caption_sheet.h"
 #include "plugins/captioner/text_record.h"
 #include "raster/pixel_image.h"
+#include "raster/text.h"
 
 namespace orvek::captioner {
 namespace {
@@ -62,6 +63,26 @@ TEST(TextWizardDrawing, FillsItsRectangleOutlinesItAndCentresItsLinesInIt) {
   // Nothing of a rectangle without width, and no division by it.
   const Drawn none = Draw(s, {10, 10, 10, 50});
   EXPECT_EQ(none.Count(0x00F0F0, {0, 0, 119, 59}), 120 * 60);
+}
+
+TEST(TextWizardDrawing, LinesMoreThanTheRectangleHoldsStartAtItsTop) {
+  // "Sample Text" in the 20 x 28 font takes three lines in a box of two: the first stands whole
+  // at the top, as it does alone, and the third is cut at the bottom.
+  UnicodeTextAttributes s;
+  s.fontKind = FontKind::Panel20x28;
+  s.backColour = 0xFFFFFF;
+  s.textColour = 0x0000F0;
+  s.borderOn = false;
+  s.objectText[0] = u"Sample Text";
+  const Drawn three = Draw(s, {10, 0, 110, 60});
+  const int line = raster::TextSize(formats::FontSize::Font20x28, 1).height;
+  s.objectText[0] = u"Samp";
+  const Drawn first = Draw(s, {10, 0, 110, line + line % 2 + 1});
+  for (int y = 0; y < line; ++y) {
+    for (int x = 10; x < 110; ++x) {
+      ASSERT_EQ(three.image.At(x, y), first.image.At(x, y)) << x << ", " << y;
+    }
+  }
 }
 
 TEST(TextWizardDrawing, ShowsTheLanguageAskedFor) {

@@ -70,7 +70,6 @@ TEST(PulsetallyEntry, OkWritesTheInputsAndEntryZeroComesBackByteForByte) {
   EXPECT_EQ(std::memcmp(&table[0], &before[0], sizeof table[0]), 0);
   EXPECT_EQ(table[3].directionInput, 1) << "X0003's direction comes from X0001";
   EXPECT_EQ(table[1].directionInput, 3);
-  EXPECT_EQ(BlocksRun(table), (std::vector<std::string>{"Reset"}));
 }
 
 }  // namespace

@@ -117,6 +117,14 @@ TEST(SerialtalkChecksums, TheListsComeFromTheWizardFileAndStorePositions) {
   EXPECT_EQ(unknown.method, 0);
   EXPECT_EQ(ChosenChecksum(methods, 0, methods[0].name, "").variant, 0);
   EXPECT_TRUE(ReadChecksumMethods(home.Resolve("missing.inf")).empty());
+
+  // Numbers too long for the counts stop at their bound, and the lists at theirs.
+  EXPECT_EQ(LeadingNumber("99999999999"), 1'000'000'000);
+  EXPECT_EQ(LeadingNumber("2147483648"), 1'000'000'000);
+  EXPECT_EQ(LeadingNumber("1000000000"), 1'000'000'000);
+  EXPECT_EQ(LeadingNumber("999999999x"), 999'999'999);
+  home.Write("..\\Config\\Huge.inf", "[TransmitInfo]\r\nChecksumCnt=99999999999\r\n");
+  EXPECT_LE(ReadChecksumMethods(home.Resolve("..\\Config\\Huge.inf")).size(), 32u);
 }
 
 TEST(SerialtalkBlocks, TheChosenBlocksFillTheFirstSlotsAndTheRestKeepTheirBytes) {

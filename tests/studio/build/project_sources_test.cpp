@@ -16,6 +16,21 @@ model::Task BlockTask(std::string name) {
   return task;
 }
 
+TEST(ProjectSources, TheCountersRunTheBlocksOfTheirEnabledInputsOnly) {
+  model::HscChannelTable counters;
+  model::HscChannel& interrupt = counters.channels[1];
+  std::strcpy(interrupt.interruptBlock.data(), "Alarm");
+  model::HscChannel& counter = counters.channels[2];
+  counter.function = model::HscChannel::CountedByInterrupt;
+  counter.presetCount = 1;
+  std::strcpy(counter.risingBlocks[0].data(), "Preset");
+  std::strcpy(counter.resetBlock.data(), "Reset");
+  EXPECT_TRUE(CounterBlocksRun(counters).empty()) << "neither input is enabled";
+  interrupt.interruptEnabled = 1;
+  counter.counterEnabled = 1;
+  EXPECT_EQ(CounterBlocksRun(counters), (std::vector<std::string>{"Alarm", "Preset", "Reset"}));
+}
+
 TEST(ProjectSources, TakeTheBlocksOfTasksCountersPortsAndTimer) {
   model::Application app;
   app.productId = 523;

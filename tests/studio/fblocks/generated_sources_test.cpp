@@ -102,6 +102,19 @@ TEST(GenerateAsciiCommSource, WritesEachSettingAsTheDriverTakesIt) {
   const auto unframed = GenerateAsciiCommSource({.ports = {port}, .asciiPort = {true}});
   EXPECT_FALSE(Has(*unframed, "TXD_NoOfSTXBytes1=1;") || Has(*unframed, "TXD_STX_ARRAY1[0]="));
 
+  // A start or end that is not enabled has no bytes, whatever count the record holds: the port
+  // neither sends nor waits for bytes that the arrays never got.
+  port.txFrameRulesEnabled = 1;
+  port.txStxEnabled = 0;
+  port.txEtxCount = 1;
+  port.rxStxCount = 1;
+  const auto unstarted = GenerateAsciiCommSource({.ports = {port}, .asciiPort = {true}});
+  for (const char* line :
+       {"TXD_NoOfSTXBytes1=0;", "TXD_NoOfETXBytes1=0;", "RXD_NoOfSTXBytes1=0;"}) {
+    EXPECT_TRUE(Has(*unstarted, line)) << line;
+  }
+  port.txStxEnabled = 1;
+
   port.txFrameRulesEnabled = 1;
   port.txStx[3] = 'G';
   EXPECT_EQ(test::RefusalText(GenerateAsciiCommSource({.ports = {port}, .asciiPort = {true}})),

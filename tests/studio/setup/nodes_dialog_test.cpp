@@ -172,18 +172,7 @@ namespace orvek::setup {
 namespace {
 
 TEST_F(Nodes, TheFreeFormatDriverSetsItsPortUpInItsOwnSheet) {
-  // A free-format driver in the catalogue, with its objects for both serial ports.
-  std::string definition = home.Read("..\\plc\\0039_001.plc");
-  definition.replace(0, definition.find('\n'), "ASCII communication|116|0|");
-  home.Write("..\\plc\\0116_001.plc", definition);
-  for (const char* list : {"..\\plc\\orvk_all.PLC", "..\\plc\\orvk_sel.PLC"}) {
-    home.Write(list, home.Read(list) + "ASCII communication|116|\n");
-  }
-  for (const char* file : {"11601a.o", "11602a.o"}) {
-    home.Write(
-        "..\\Tuk\\Object\\Drivers\\" + std::string(model::DriverObjectFolder(k760)) + "\\" + file,
-        "");
-  }
+  // The installation offers the universal serial driver, with its objects for both serial ports.
   Must(model::BuildAvailablePLCDriverFile(home, k760));
 
   test::ScriptedPrompts prompts;
@@ -193,8 +182,9 @@ TEST_F(Nodes, TheFreeFormatDriverSetsItsPortUpInItsOwnSheet) {
   test::Choose(dialog, "protocol", "Modbus RTU master");
   EXPECT_FALSE(settings.isVisible());
   test::Choose(dialog, "port", "Com2");
-  test::Choose(dialog, "protocol", "ASCII communication");
+  test::Choose(dialog, "protocol", "Universal Serial Driver");
   ASSERT_TRUE(settings.isVisible());
+  test::SavePicture(dialog, "nodes_universal_serial_driver");
   {
     test::WhenModal sheet([](QDialog& shown) {
       EXPECT_EQ(shown.windowTitle(), "Universal Serial Driver");

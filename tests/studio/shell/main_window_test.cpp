@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,9 @@
 #include "platform/os/files.h"
 #include "platform/ui/help_window.h"
 #include "studio/editor/screen_editor.h"
+#include "studio/objects/language_texts.h"
 #include "studio/objects/object_factory.h"
+#include "studio/objects/word_button_objects.h"
 #include "studio/setup/transfer_dialog.h"
 #include "tests/studio/setup/test_ports.h"
 #include "tests/support/folders.h"
@@ -392,6 +395,98 @@ TEST_F(Orvek32, ThePickerRefusesTheModelsThisVersionLacks) {
   });
   Click(window, "tool451");
   EXPECT_FALSE(window.Session().IsOpen());
+}
+
+TEST_F(Orvek32, TheWizardObjectsTextsGoOutToAFileAndComeBackEdited) {
+  NewOrvek760();
+  model::Application& app = *window.Session().App();
+  app.unit.languageCount = 2;
+  app.unit.languageNames[1] = "German";
+  app.languageFlags[1] = 1;
+  model::Screen added;
+  added.number = 7;
+  added.name = "Texts";
+  model::Screen& screen = app.screens.InsertScreenSorted(std::move(added));
+  auto text = std::make_unique<objects::TextWizardObject>();
+  text->rect = {20, 20, 119, 79};
+  text->settings.objectText[0] = u"Level";
+  text->settings.objectText[1] = u"Pegel";
+  screen.InsertObjectIntoScreen(std::move(text));
+  const Path project = home.Resolve("..\\Projects") / "plant.ovk";
+  const Path out = home.Resolve("..\\Projects") / "plant.out";
+  prompts.next = project;
+  Click(window, "tool454");
+  ASSERT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+  const auto shownText = [&] {
+    const auto& object = dynamic_cast<const objects::TextWizardObject&>(
+        *app.screens.FindScreenByNumber(7)->objects.front());
+    return object.settings.objectText;
+  };
+
+  // Without the languages dialog the export lists the project's languages and flags.
+  {
+    WhenModal paths([&](QDialog& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), "Export");
+      EXPECT_EQ(Child<QLineEdit>(dialog, "outputPath").text(), QString::fromStdString(out.string()))
+          << "the project's name with \".out\"";
+      SavePicture(dialog, "orvek32_text_export");
+      Click(dialog, "selectLanguages");
+      Click(dialog, "ok");
+    });
+    // Looked at and cancelled: the languages stay the project's.
+    WhenModal languages([](QDialog& shown) {
+      EXPECT_EQ(shown.windowTitle(), "Import / Export Data for Text Objects");
+      EXPECT_FALSE(Child<QCheckBox>(shown, "allowEdit0").isEnabled());
+      EXPECT_TRUE(Child<QCheckBox>(shown, "allowEdit1").isChecked());
+      EXPECT_FALSE(Child<QCheckBox>(shown, "allowEdit2").isEnabled());
+      SavePicture(shown, "orvek32_text_languages");
+      Click(shown, "cancel");
+    });
+    WhenModal told(ClickOn("OK"));
+    window.HandleMainCommand(907);
+    EXPECT_EQ(told.Text().toStdString(),
+              "Data exported successfully into the file " + out.string() + "\n");
+  }
+  objects::LanguageTextFile file = *objects::ReadLanguageTextFile(os::ReadFile(out).ValueOr({}));
+  ASSERT_EQ(file.languageNames.size(), 2u);
+  EXPECT_EQ(file.languageNames[0], app.unit.languageNames[0]);
+  EXPECT_EQ(file.languageNames[1], "German");
+  EXPECT_EQ(file.allowEdit, (std::vector<std::int32_t>{1, 1}));
+
+  // A file cut short changes nothing.
+  const Bytes whole = os::ReadFile(out).ValueOr({});
+  ASSERT_TRUE(os::ReplaceFile(out, ByteView(whole).first(whole.size() - 3)));
+  const auto import = [&](const std::string& expected) {
+    WhenModal paths([&](QDialog& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), "Import");
+      Click(dialog, "ok");
+    });
+    WhenModal told(ClickOn("OK"));
+    window.HandleMainCommand(906);
+    EXPECT_EQ(told.Text().toStdString(), expected);
+  };
+  import("Error in importing data from file " + out.string() + "\r\nInvalid file format.");
+  EXPECT_EQ(shownText()[1], u"Pegel");
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
+
+  // One text edited in the file comes back in its own language, and the project has changed.
+  const auto ours = std::find_if(file.items.begin(), file.items.end(), [](const auto& item) {
+    return item.screen == 7 && item.kind == 41;
+  });
+  ASSERT_NE(ours, file.items.end());
+  ours->texts[1] = u"Stand";
+  objects::TextExchangeRequest written = objects::ProjectLanguages(app);
+  ASSERT_TRUE(os::ReplaceFile(out, objects::WriteLanguageTextFile(written, file.items)));
+  import("Data imported successfully from the file " + out.string() + "\n");
+  EXPECT_EQ(shownText()[0], u"Level");
+  EXPECT_EQ(shownText()[1], u"Stand");
+  EXPECT_EQ(window.Session().State(), studio::ProjectState::Changed);
+  WhenModal ask([](QDialog& dialog) {
+    SavePicture(dialog, "orvek32_text_import_close");
+    ClickOn("No")(dialog);
+  });
+  window.HandleMainCommand(902);
+  EXPECT_TRUE(ask.Came()) << "Close asks to save";
 }
 
 TEST_F(Orvek32, SavesReopensFromTheRecentFilesAndShowsTheMemoryUsed) {

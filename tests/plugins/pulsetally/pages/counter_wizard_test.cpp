@@ -95,6 +95,26 @@ TEST_F(CounterWizard, ACounterWithRateTakesAQuadratureInputAndAnEvenPresetRegist
   EXPECT_EQ(table[3].counterType, 1);
 }
 
+TEST_F(CounterWizard, AZeroPresetCountKeepsTheOneShownAndARetypedLetterIsTakenAgain) {
+  table[2].presetCount = 0;
+  table[2].resetValueKind = 1;  // R, which the Reset page does not take
+  table[2].resetValue = 7;
+  Configure(2, "Counter with Rate", [this](QDialog& sheet) {
+    QWidget& reset = Page(sheet, "Reset");
+    ASSERT_EQ(Child<QLineEdit>(reset, "resetValueLetter").text(), "R");
+    Enter(reset, "resetValueLetter", "R");
+    EXPECT_EQ(prompts.Last(), "Invalid Entry.\nValid Entry:- D or K");
+    EXPECT_EQ(Child<QLineEdit>(reset, "resetValueLetter").text(), "D");
+    Enter(reset, "resetValueValue", "12");
+    Enter(reset, "resetValueLetter", "D");
+    EXPECT_EQ(Child<QLineEdit>(reset, "resetValueValue").text(), "0000") << "D sets it back";
+    Click(sheet, "ok");
+  });
+  EXPECT_EQ(table[2].presetCount, 1) << "the one preset that the page showed";
+  EXPECT_EQ(table[2].resetValueKind, 0);
+  EXPECT_EQ(table[2].resetValue, 0);
+}
+
 TEST_F(CounterWizard, TheHighSpeedModeOffersOnePresetAndNoRate) {
   Configure(1, "High Speed Mode", [](QDialog& sheet) {
     QWidget& general = Page(sheet, "General");

@@ -1,0 +1,35 @@
+// The universal serial driver on one serial port: free-format frames of the panel's data
+// registers, sent when the application sets the port's start bit and taken in as they come. The
+// build compiles this once a port.
+#include "firmware/common/ascii_line.h"
+#include "firmware/drivers/driver_names.h"
+
+namespace {
+
+using namespace orvek::firmware;
+
+ascii::AsciiLine& Line() {
+  ascii::AsciiLine& line = ascii::LineOf(ORVEK_DRIVER_PORT);
+  line.port = ORVEK_DRIVER_PORT;
+  return line;
+}
+
+constexpr driver::Hooks kAscii = {
+    .start = [] { ascii::StartAsciiLine(Line()); },
+    .byteReceived = [](std::uint8_t byte, bool) { ascii::AsciiByteReceived(Line(), byte); },
+    .transmitEmpty = [] { ascii::AsciiTransmitEmpty(Line()); },
+    // The silences around a frame, and the break that ends one received.
+    .everyTick = [] { ascii::AsciiTick(Line()); },
+    // The answer's time-out, which sends the frame again while retries are left.
+    .everyTenMilliseconds = [] { ascii::AsciiTenMilliseconds(Line()); },
+    .received = []() -> std::span<const std::uint8_t> {
+      const ascii::AsciiLine& line = Line();
+      return {line.received, line.receivedLength};
+    },
+};
+
+}  // namespace
+
+extern "C" {
+ORVEK_DRIVER_ENTRIES(kAscii)
+}
