@@ -27,6 +27,21 @@ struct NetworkSettingsBlock {
 };
 static_assert(kIsRecordOf<NetworkSettingsBlock, 17>);
 
+/// The mail client's settings lie in the spare bytes of the settings area, behind the block:
+/// zero-terminated texts, each ending within its field; an erased text (0xFF) is empty. The
+/// password is kept as the server's login needs it.
+struct MailSettings {
+  char server[15];       ///< The mail server's host name, up to 14 characters.
+  char localDomain[33];  ///< Named in the greeting.
+  char from[49];         ///< The sender, in angle brackets.
+  char to[49];           ///< The recipient, in angle brackets.
+  char subject[33];
+  char userName[33];
+  char password[33];
+};
+static_assert(kIsRecordOf<MailSettings, 245>);
+inline constexpr std::uint32_t kMailSettingsOffset = 0x20;
+
 /// The PC's new settings, after the boot loader has answered the network-settings command: the
 /// block and its `CheckByte`. The boot loader answers `SetupAnswer::Go` once the block is in the
 /// flash, `kFrameRefused` for a wrong check.

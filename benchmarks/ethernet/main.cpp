@@ -1,9 +1,10 @@
 // The round trip of a ping to the emulated panel on its tap, in wall time: the kernel's ping in
 // a network of its own, the panel following the wall clock. Twenty pings of 56 bytes. Then the
 // firmware image and the ladder downloaded to the boot loader and the firmware uploaded from the
-// running panel, as Orvek32 sends and takes them: kilobytes a second, and how much of the time the
-// frames' own lock-step exchanges took (from the start frame's answer to the last frame's),
-// beside connecting, the start frame and whatever else the steps spent.
+// running panel, as Orvek32 sends and takes them, in kilobytes a second. Last an application
+// uploaded twenty times, against the least time that its lock-step exchange allows on this link:
+// one round trip of a small frame each for the connection, the start frame and the announcement,
+// and one of a full frame for each data frame, as ping measures them.
 
 #include <atomic>
 #include <cstdio>
@@ -19,9 +20,12 @@
 #include "emulator/boards/tap_link.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "formats/application_header.h"
+#include "formats/down_up.h"
 #include "formats/network_settings.h"
 #include "studio/transfer/ethernet_channel.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 #include "tests/support/network_namespace.h"
 
@@ -29,6 +33,7 @@ namespace orvek::bench {
 namespace {
 
 constexpr int kPings = 20;
+constexpr int kUploads = 20;
 
 /// The average round trip that ping reports ("rtt min/avg/max/mdev = ..."), or -1.
 double AverageFrom(const std::filesystem::path& output) {
@@ -68,18 +73,14 @@ struct BenchPanel {
   emulator::PanelRunner runner{board, {}, true, &tap};
 };
 
-double PingMilliseconds() {
-  test::NetworkNamespace network;
-  if (!network.Ready()) {
-    std::fprintf(stderr, "%s\n", network.Ready().message());
-    return -1;
-  }
-  BenchPanel panel;
+/// The average round trip of twenty pings of `bytes` to the panel, in milliseconds, or -1.
+double PingMilliseconds(test::NetworkNamespace& network, BenchPanel& panel, int bytes) {
   emulator::Board760& board = panel.board;
   emulator::PanelRunner& runner = panel.runner;
   const std::filesystem::path output = panel.state.Get() / "ping.txt";
-  const pid_t ping = network.Start(
-      {"ping", "-q", "-c", std::to_string(kPings), "-i", "0.05", "-W", "1", "192.0.2.10"}, output);
+  const pid_t ping = network.Start({"ping", "-q", "-c", std::to_string(kPings), "-i", "0.05", "-W",
+                                    "1", "-s", std::to_string(bytes), "192.0.2.10"},
+                                   output);
   for (int step = 0; step < 100 && !network.Finished(ping); ++step) {
     runner.Run(emulator::Milliseconds(50));
   }
@@ -94,24 +95,23 @@ double PingMilliseconds() {
 
 using Clock = std::chrono::steady_clock;
 
-/// Times the frames of a step: from the start frame's answer to the last frame's.
-struct FrameTimes : transfer::EthernetView {
+struct NoView : transfer::EthernetView {
   void ShowStatus(std::string_view) override {}
-  void StartProgress(std::uint32_t) override { first = last = Clock::now(); }
-  void StepProgress() override { last = Clock::now(); }
-  Clock::time_point first, last;
+  void StartProgress(std::uint32_t count) override { frames = count; }
+  void StepProgress() override {}
+  std::uint32_t frames = 0;
 };
 
 struct StepFigures {
   double kilobytesPerSecond = -1;
-  double exchangeSeconds = 0;
   double takenSeconds = 0;
+  std::uint32_t frames = 0;
 };
 
 /// Runs `step` on a thread of its own, the panel beside it, and times it.
 template <typename Step>
 StepFigures Timed(emulator::PanelRunner& runner, std::size_t bytes, Step step) {
-  FrameTimes view;
+  NoView view;
   std::atomic<bool> done = false;
   bool succeeded = false;
   Clock::time_point start, end;
@@ -126,23 +126,36 @@ StepFigures Timed(emulator::PanelRunner& runner, std::size_t bytes, Step step) {
   if (!succeeded) return {};
   const double taken = std::chrono::duration<double>(end - start).count();
   return {.kilobytesPerSecond = double(bytes) / 1000 / taken,
-          .exchangeSeconds = std::chrono::duration<double>(view.last - view.first).count(),
-          .takenSeconds = taken};
+          .takenSeconds = taken,
+          .frames = view.frames};
 }
 
 constexpr std::uint32_t kPanel = 0xC000020A;  // 192.0.2.10
 
-void TransferFigures() {
+void Figures() {
   test::NetworkNamespace network;
-  if (!network.Ready()) return;
+  if (!network.Ready()) {
+    std::fprintf(stderr, "%s\n", network.Ready().message());
+    return;
+  }
   BenchPanel panel;
+  PrintFigure("ethernet.ping_ms", PingMilliseconds(network, panel, 56), "ms");
   emulator::PanelRunner& runner = panel.runner;
   const firmware::test::PanelImages& images = panel.images;
-  auto download = [&](const std::vector<std::uint8_t>& image, formats::DownUpType type) {
-    return [&image, type](FrameTimes& view) {
+  auto download = [](const std::vector<std::uint8_t>& image, formats::DownUpType type) {
+    return [&image, type](NoView& view) {
       transfer::EthernetChannel channel(kPanel, 5000);
       return channel.Connect() == transfer::TransferResult::Success &&
              channel.Download(view, image, type, 1) == transfer::TransferResult::Success;
+    };
+  };
+  auto upload = [&panel](formats::DownUpType type) {
+    return [&panel, type](NoView& view) {
+      transfer::UploadFile file;
+      transfer::EthernetChannel channel(kPanel, 5001);
+      return channel.Connect() == transfer::TransferResult::Success &&
+             channel.Upload(view, panel.state.Get() / "uploaded.bin", type, file) ==
+                 transfer::TransferResult::Success;
     };
   };
   const StepFigures down = Timed(runner, images.firmware.size(),
@@ -150,26 +163,48 @@ void TransferFigures() {
   Timed(runner, images.ladder.size(),
         download(images.ladder, formats::DownUpType::LadderAfterFirmware));
   runner.Run(emulator::Seconds(9));
-  transfer::UploadFile file;
-  const StepFigures up = Timed(runner, images.firmware.size(), [&](FrameTimes& view) {
-    transfer::EthernetChannel channel(kPanel, 5001);
-    return channel.Connect() == transfer::TransferResult::Success &&
-           channel.Upload(view, panel.state.Get() / "firmware.bin", formats::DownUpType::Firmware,
-                          file) == transfer::TransferResult::Success;
-  });
-  std::fprintf(stderr, "download %.2f s (frames %.2f s), upload %.2f s (frames %.2f s)\n",
-               down.takenSeconds, down.exchangeSeconds, up.takenSeconds, up.exchangeSeconds);
+  const StepFigures up =
+      Timed(runner, images.firmware.size(), upload(formats::DownUpType::Firmware));
   PrintFigure("ethernet.download_kBps", down.kilobytesPerSecond, "kB/s");
   PrintFigure("ethernet.upload_kBps", up.kilobytesPerSecond, "kB/s");
-  const double taken = down.takenSeconds + up.takenSeconds;
-  PrintFigure("ethernet.efficiency",
-              taken > 0 ? (down.exchangeSeconds + up.exchangeSeconds) / taken : -1, "ratio");
+
+  // The firmware's upload leaves the panel waiting for more: it starts again with the
+  // application.
+  std::vector<std::uint8_t> application = firmware::test::ApplicationImage(
+      panel.home, firmware::test::MakeApplication({.nodes = {}, .product = 522}));
+  const std::uint32_t panelPart =
+      formats::RecordAt<formats::CommonHeader>(application.data()).panelPartLength;
+  application.resize(panelPart);
+  emulator::InstallImage(panel.board.Flash(), formats::kLargeFlashMap.application, application);
+  panel.board.PowerCut();
+  panel.board.PowerUp();
+  runner.Run(emulator::Seconds(9));
+  const double small = PingMilliseconds(network, panel, 56);
+  // An echo of this much data is as long on the wire as a data frame: ICMP's header is 12 bytes
+  // shorter than TCP's.
+  const double full = PingMilliseconds(network, panel, formats::kDownUpFrameData + 1 + 12);
+  // Uploads of the application with more to follow leave the panel waiting for the next one.
+  double taken = 0, least = 0;
+  for (int i = 0; i < kUploads; ++i) {
+    const StepFigures app =
+        Timed(runner, application.size(), upload(formats::DownUpType::ApplicationWithMore));
+    if (app.takenSeconds <= 0) {
+      taken = 0;
+      break;
+    }
+    taken += app.takenSeconds;
+    least += (3 * small + app.frames * full) / 1000;
+  }
+  std::fprintf(stderr,
+               "download %.2f s, upload %.2f s; %d uploads of an application of %zu bytes: "
+               "%.3f s, least %.3f s (round trips %.2f ms small, %.2f ms full)\n",
+               down.takenSeconds, up.takenSeconds, kUploads, application.size(), taken, least,
+               small, full);
+  PrintFigure("ethernet.efficiency", taken > 0 && small > 0 && full > 0 ? least / taken : -1,
+              "ratio");
 }
 
 }  // namespace
 }  // namespace orvek::bench
 
-int main() {
-  orvek::bench::PrintFigure("ethernet.ping_ms", orvek::bench::PingMilliseconds(), "ms");
-  orvek::bench::TransferFigures();
-}
+int main() { orvek::bench::Figures(); }

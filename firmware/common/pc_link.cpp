@@ -107,7 +107,8 @@ void IbmComm() {
     board::ToggleWdi();
     const bool erased = EraseLoggerMemory();
     board::ToggleWdi();
-    ShowText(layout.erase, erased ? "Erasing Completed Successfully" : "Erasing Failed");
+    // A flash that refused the erase leaves the first text standing: no success is claimed.
+    if (erased) ShowText(layout.erase, "Erasing Completed Successfully");
   }
   if (PcLinkCommand{request->command} == PcLinkCommand::Upload) {
     handOver = formats::kHandOverNothing;

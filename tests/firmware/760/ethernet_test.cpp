@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -21,14 +22,18 @@
 #include "emulator/boards/tap_link.h"
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
+#include "formats/application_header.h"
 #include "formats/down_up.h"
 #include "formats/flash_map.h"
 #include "formats/network_settings.h"
+#include "formats/pc_link.h"
 #include "raster/palette.h"
 #include "raster/pixel_image.h"
 #include "raster/text.h"
 #include "studio/transfer/ethernet_channel.h"
 #include "studio/transfer/ethernet_steps.h"
+#include "studio/transfer/logged_data.h"
+#include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
@@ -414,6 +419,107 @@ TEST_F(EthernetPanel, ResolvesANameWhoseAnswerBeginsWithAnAlias) {
       << "negotiated, an address taken, the name resolved to mail.test's address";
 }
 
+/// The mail settings behind the network settings block, as the tests' mail server takes them.
+void WriteMailSettings(Board760& board) {
+  formats::MailSettings mail;
+  std::memset(&mail, 0xFF, sizeof mail);
+  std::strcpy(mail.server, "smtp.test");
+  std::strcpy(mail.localDomain, "panel.test");
+  std::strcpy(mail.from, "<panel@panel.test>");
+  std::strcpy(mail.to, "<engineer@smtp.test>");
+  std::strcpy(mail.subject, "Tank");
+  std::strcpy(mail.userName, "a12345678-01");
+  std::strcpy(mail.password, "ab1234");
+  std::memcpy(&board.Flash()
+                   .Contents()[kLargeFlashMap.networkSettings.start + formats::kMailSettingsOffset],
+              &mail, sizeof mail);
+}
+
+// Takes an address by DHCP, then sends the test mail; the outcome at 0xC1F00000: the
+// controller's and the lookup's results, the dialogue's step after a while, and a mark.
+constexpr const char* kMailProbe = R"(
+#include "firmware/760/handlers.h"
+#include "firmware/760/time_base.h"
+#include "firmware/common/board.h"
+#include "firmware/net/controller.h"
+#include "firmware/net/dhcp.h"
+#include "firmware/net/smtp.h"
+using namespace orvek::firmware;
+int main() {
+  board760::Timer2_Enable_Eth();
+  board760::InitTimerInt();
+  net::InitEthernetInt();
+  auto* report = reinterpret_cast<volatile std::uint8_t*>(0xC1F00000);
+  report[0] = net::InitLAN91c111();
+  report[1] = net::GetIPFromDHCP();
+  net::Send_Email();
+  report[2] = net::smtp_flag;
+  report[7] = 0xD0;
+  for (;;) {
+    report[3] = net::smtp_flag;
+    board::Idle();
+  }
+}
+)";
+
+/// A mail server of Debian's aiosmtpd on 192.0.2.25, which takes any login without TLS and
+/// writes the login into `folder`/login and each message it gets into `folder`/mail.
+constexpr const char* kMailServer = R"(
+import asyncio, pathlib, sys
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult
+folder = pathlib.Path(sys.argv[1])
+class Keep:
+    async def handle_DATA(self, server, session, envelope):
+        (folder / "mail").write_bytes(envelope.original_content)
+        return "250 OK"
+def accept(server, session, envelope, mechanism, auth_data):
+    (folder / "login").write_bytes(auth_data.login + b" " + auth_data.password)
+    return AuthResult(success=True)
+controller = Controller(Keep(), hostname="192.0.2.25", port=25, authenticator=accept,
+                        auth_require_tls=False, auth_exclude_mechanism=["PLAIN"])
+controller.start()
+(folder / "ready").write_text("")
+asyncio.get_event_loop().run_forever()
+)";
+
+TEST_F(EthernetPanel, SendsTheTestMailToTheServerThatTheNameServerGives) {
+  orvek::test::TemporaryFolder probeFolder, dnsFolder, mailFolder;
+  const std::vector<std::uint8_t> probe = test::LinkProbe(probeFolder.Get(), kMailProbe);
+  ASSERT_EQ(network_->Run({"ip", "address", "add", "192.0.2.25/24", "dev",
+                           std::string(NetworkNamespace::kTap)}),
+            0);
+  const std::filesystem::path script = mailFolder.Get() / "server.py";
+  std::ofstream(script) << kMailServer;
+  network_->Start({"/usr/bin/python3", script.string(), mailFolder.Get().string()},
+                  mailFolder.Get() / "server.log");
+  network_->Start(Dnsmasq(dnsFolder.Get()));
+  for (int wait = 0; wait < 100 && !std::filesystem::exists(mailFolder.Get() / "ready"); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  Open(formats::AddressMode::Dhcp);
+  WriteMailSettings(*board_);
+  runner_->HoldUntilAnswered(true, std::chrono::seconds(5));
+  emulator::InstallImage(board_->Flash(), kLargeFlashMap.firmware, probe);
+  board_->PowerUp();
+  std::uint8_t report[8] = {};
+  for (int step = 0; step < 200 && report[3] != 240; ++step) {
+    Run(100);
+    ASSERT_TRUE(board_->Peek(0xC1F00000, report));
+  }
+  EXPECT_EQ(report[7], 0xD0);
+  EXPECT_EQ(report[3], 240) << "the dialogue ended with QUIT";
+  std::ifstream file(mailFolder.Get() / "mail", std::ios::binary);
+  const std::string mail{std::istreambuf_iterator<char>(file), {}};
+  std::string body;
+  for (int i = 0; i < 20; ++i) body += "hello this is a test mail from ORVEK760 ";
+  EXPECT_NE(mail.find("Subject: Tank\r\n"), std::string::npos) << mail;
+  EXPECT_NE(mail.find(body), std::string::npos) << mail;
+  std::ifstream login(mailFolder.Get() / "login", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(login), {}), "a12345678-01 ab1234")
+      << "logged in with the settings' name and password";
+}
+
 }  // namespace
 }  // namespace orvek::firmware
 
@@ -562,6 +668,101 @@ TEST_F(EthernetTransfer, UploadsTheApplicationFromTheRunningPanelWhichThenRestar
   EXPECT_EQ(os::ReadFile(uploaded).ValueOr({}), application);
   EXPECT_EQ(view.frames, int(formats::DownUpFrames(std::uint32_t(application.size()))));
   EXPECT_TRUE(RunUntilStarted(30)) << "the panel restarts after an application's upload";
+}
+
+/// A 522 whose project logs D0000 each second, on the network.
+class EthernetLogger : public EthernetTransfer {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<orvek::test::TemporaryHome>();
+    app = std::make_unique<model::Application>(test::LoggingApplication(522));
+    images = test::BuildPanelImages(*home, *app);
+    const auto image = test::ApplicationImage(*home, *app);
+    const std::uint32_t panelPart =
+        formats::RecordAt<formats::CommonHeader>(image.data()).panelPartLength;
+    application.assign(image.begin(), image.begin() + panelPart);
+  }
+  static void TearDownTestSuite() {
+    app.reset();
+    EthernetTransfer::TearDownTestSuite();
+  }
+
+  /// Runs Orvek32's "Application + Logged data" upload: the logged data, or none.
+  std::optional<Bytes> UploadLoggedData(const orvek::test::TemporaryFolder& folder) {
+    const transfer::EthernetFiles files{.uploadImage = folder.Get() / "upld_ovk.ovz",
+                                        .firmwareOrLoggedData = folder.Get() / "Logger.bin"};
+    orvek::test::ScriptedPrompts prompts;
+    bool done = false;
+    NoView view;
+    {
+      PcSteps pc([&] {
+        os::SystemClock clock;
+        transfer::EthernetSteps steps(prompts, view, clock);
+        done = steps.Upload(transfer::UploadChoice::ApplicationAndLoggedData, files,
+                            {kPanelAddress, 5001});
+      });
+      RunBeside(pc, 120);
+      EXPECT_TRUE(pc.Done());
+    }
+    EXPECT_EQ(prompts.TakeShown(),
+              (std::vector<std::string>{"Application received  successfully.",
+                                        "Logged data received successfully."}));
+    EXPECT_EQ(os::ReadFile(files.uploadImage).ValueOr({}), application);
+    if (!done) return std::nullopt;
+    return os::ReadFile(files.firmwareOrLoggedData).ValueOr({});
+  }
+
+  /// Runs until the firmware has started again: its start-up flag falls, then rises.
+  testing::AssertionResult RunUntilRestarted() {
+    const std::uint32_t started = Symbol("_ZN5orvek8firmware3net15StartUpCompleteE");
+    std::uint8_t value = 1;
+    for (int step = 0; step < 600 && value == 1; ++step) {
+      Run(100);
+      if (!board_->Peek(started, {&value, 1})) return testing::AssertionFailure();
+    }
+    if (value != 0) return testing::AssertionFailure() << "the panel did not restart";
+    return RunUntilStarted(30);
+  }
+
+  std::string Text(const Bytes& logged) {
+    std::optional<os::Notice> stopped;
+    return transfer::LoggedDataText(*app, logged, stopped);
+  }
+
+  inline static std::unique_ptr<model::Application> app;
+  inline static Bytes application;
+};
+
+TEST_F(EthernetLogger, UploadsBothPartsOfTheLoggedDataAndErasesThem) {
+  Open(formats::AddressMode::Fixed);
+  emulator::InstallImage(board_->Flash(), kLargeFlashMap.application, application);
+  ASSERT_TRUE(RunUntilStarted(30));
+  board_->Bus().Write16(Symbol("Data_Reg_Arry"), 4660);
+  Run(3000);
+  orvek::test::TemporaryFolder folder;
+  const std::optional<Bytes> logged = UploadLoggedData(folder);
+  ASSERT_TRUE(logged);
+  EXPECT_EQ(logged->size(), formats::kLoggerRamSize + kLargeFlashMap.loggerSizes[0])
+      << "the page in RAM, then the flash area of size code 0";
+  EXPECT_NE(Text(*logged).find(",04660,"), std::string::npos) << Text(*logged);
+
+  // The upload of the flash part restarts the panel; its erase clears what was logged.
+  ASSERT_TRUE(RunUntilRestarted()) << "after the upload";
+  orvek::test::ScriptedPrompts prompts;
+  NoView view;
+  {
+    PcSteps pc([&] {
+      os::SystemClock clock;
+      EXPECT_TRUE(transfer::EraseUnitLogger(view, clock, kPanelAddress, 5001, 522));
+    });
+    RunBeside(pc, 60);
+  }
+  // The erase takes seconds of the panel's own.
+  ASSERT_TRUE(RunUntilRestarted()) << "after the erase";
+  const std::optional<Bytes> after = UploadLoggedData(folder);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(Text(*after).find(",04660,"), std::string::npos)
+      << "only what was logged since the erase: " << Text(*after);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "firmware/net/base64.h"
 #include "firmware/net/controller.h"
 #include "firmware/net/dhcp.h"
 #include "firmware/net/dns.h"
 #include "firmware/net/frame.h"
 #include "firmware/net/ip.h"
 #include "firmware/net/link.h"
+#include "firmware/net/smtp.h"
 #include "firmware/net/tcp.h"
 #include "firmware/net/udp.h"
 #include "formats/flash_map.h"
@@ -209,6 +211,21 @@ TEST_F(NetworkStack, TakesOnlyAReplyFromItsOwnWholeAddressAsAConflict) {
   EXPECT_EQ(IPconflictflag, 1);
 }
 
+TEST_F(NetworkStack, TellsTheWaitingClientsOfAnAddressReplyButNotOfAConflict) {
+  const auto flags = [] {
+    return std::vector<int>{SMTPARPResRecvd, DNSARPResRecvd, PLCARPResRecvd};
+  };
+  SMTPARPResRecvd = 0;
+  DNSARPResRecvd = 0;
+  PLCARPResRecvd = 0;
+  Deliver(ArpReply(kPanel, kPeerMac));
+  EXPECT_EQ(flags(), (std::vector<int>{0, 0, 0})) << "a station that holds the panel's address";
+  const Bytes server = {192, 0, 2, 53};
+  Deliver(ArpReply(server, kPeerMac));
+  EXPECT_EQ(flags(), (std::vector<int>{1, 1, 1})) << "a station on the panel's own network";
+  EXPECT_EQ(SearchMacAddress(server.data()), 0);
+}
+
 TEST_F(NetworkStack, AdvertisesThePeersSegmentSizeAndStopsAtABrokenOption) {
   struct Case {
     const char* what;
@@ -315,6 +332,36 @@ TEST_F(NetworkStack, KeepsTheControllerMaskedWhileTheMainLoopResendsIntoAnEmptyC
   EXPECT_EQ(Controller().unmasks, 1) << "unmasked once, when the timer's work was done";
 }
 
+TEST_F(NetworkStack, AgesIdleConnectionsOnlyWhilePortThreeIsASlave) {
+  const auto busy = [] {
+    int count = 0;
+    for (const TcpConnectionEntry& entry : TcpConns) count += (entry.state & 0x0F) != 0;
+    return count;
+  };
+  const auto tick = [](int periods) {
+    for (int i = 0; i < periods; ++i) EthernetTimerTick();
+  };
+  StartUpComplete = 1;
+  Port3IsSlave = 0;
+  Connect();
+  tick(5000 + 40 * 1000);
+  EXPECT_EQ(busy(), 1) << "no ageing without the slave";
+
+  Port3IsSlave = 1;
+  TCPInit();
+  TCPListen(kServicePort, OnSegment);
+  const std::uint32_t again = Connect();
+  tick(5000 + 20 * 1000);
+  // A segment of the connection gives it its whole life again.
+  Deliver(Datagram(kProtocolTcp, Segment(kServicePort, 1001, again, kAck | kPsh, {'x'})));
+  tick(30 * 1000);
+  EXPECT_EQ(busy(), 1);
+  tick(2 * 1000);
+  EXPECT_EQ(busy(), 0) << "31 ageing runs without a segment free it";
+  Port3IsSlave = 0;
+  StartUpComplete = 0;
+}
+
 TEST_F(NetworkStack, RefusesAConnectionToAPortWithoutAListener) {
   Deliver(Datagram(kProtocolTcp, Segment(9999, 5000, 0, kSyn)));
   ASSERT_EQ(Sent().size(), 1u);
@@ -323,7 +370,11 @@ TEST_F(NetworkStack, RefusesAConnectionToAPortWithoutAListener) {
 }
 
 /// A DHCP reply of `type` from 192.0.2.1, with the panel's transaction unless `xid` says another.
-Frame DhcpReply(std::uint8_t type, std::uint8_t xidLast = 0x00, bool padded = false) {
+const Bytes kDhcpOptions = {54, 4, 192, 0,   2, 1, 1, 4, 255, 255, 255, 0, 3, 8,  192,
+                            0,  2, 1,   192, 0, 2, 2, 6, 4,   192, 0,   2, 1, 255};
+
+Frame DhcpReply(std::uint8_t type, std::uint8_t xidLast = 0x00, bool padded = false,
+                const Bytes& options = kDhcpOptions) {
   Bytes message(240, 0);
   message[0] = 2;
   message[1] = 1;
@@ -338,8 +389,7 @@ Frame DhcpReply(std::uint8_t type, std::uint8_t xidLast = 0x00, bool padded = fa
   std::copy(cookie.begin(), cookie.end(), message.begin() + 236);
   message.insert(message.end(), {53, 1, type});
   if (padded) message.insert(message.end(), {0, 0, 0});
-  message.insert(message.end(), {54, 4, 192, 0,   2, 1, 1, 4, 255, 255, 255, 0, 3, 8,  192,
-                                 0,  2, 1,   192, 0, 2, 2, 6, 4,   192, 0,   2, 1, 255});
+  message.insert(message.end(), options.begin(), options.end());
   return Datagram(kProtocolUdp, Udp(67, 68, message), {255, 255, 255, 255});
 }
 
@@ -423,6 +473,30 @@ TEST_F(NetworkStack, TakesOnlyItsOwnOfferAndNamesTheServerThatMadeIt) {
   }
 }
 
+TEST_F(NetworkStack, ReadsAnOffersOptionsOnlyWithinItsDatagram) {
+  // The router option runs past the datagram's end, into bytes that only pad the frame.
+  Frame offer = DhcpReply(2, 0x00, false, {54, 4, 192, 0, 2, 1, 3, 8, 192, 0, 2});
+  offer.insert(offer.end(), {7, 192, 0, 2, 2, 255});
+  int replies = 0;
+  firmware::test::Board().onIdle = [&] {
+    EthernetTimerTick();
+    const std::size_t messages = DhcpSent().size();
+    if (messages == 1 && replies == 0) {
+      Deliver(offer);
+      replies = 1;
+    } else if (messages == 2 && replies == 1) {
+      Deliver(DhcpReply(5));
+      replies = 2;
+    }
+  };
+  EXPECT_EQ(GetIPFromDHCP(), 0);
+  firmware::test::Board().onIdle = nullptr;
+  const Bytes address(OrvekIPAddr, OrvekIPAddr + 4), gateway(LanGateway, LanGateway + 4);
+  EXPECT_EQ(address, (Bytes{192, 0, 2, 50}));
+  EXPECT_EQ(gateway, kPeer) << "no router from beyond the datagram";
+  InitLANSettings();
+}
+
 /// A name server's answer to the panel's query for "smtp.test": the question, then `answers`;
 /// from the peer's name port unless said otherwise.
 Frame NameAnswer(const Bytes& answers, std::uint8_t count, const Bytes& from = kPeer,
@@ -476,6 +550,163 @@ TEST_F(NetworkStack, ResolvesANameToItsFirstAddressRecordOrToNone) {
     firmware::test::Board().onIdle = nullptr;
     EXPECT_EQ(Bytes(DNSIPReply, DNSIPReply + 4), test.found) << test.what;
   }
+}
+
+/// The mail settings as Ethernet Settings would leave them behind the block.
+void WriteMailSettings() {
+  formats::MailSettings mail;
+  std::memset(&mail, 0xFF, sizeof mail);
+  std::strcpy(mail.server, "smtp.test");
+  std::strcpy(mail.localDomain, "panel.test");
+  std::strcpy(mail.from, "<panel@panel.test>");
+  std::strcpy(mail.to, "<engineer@smtp.test>");
+  std::strcpy(mail.subject, "Tank");
+  std::strcpy(mail.userName, "a12345678-01");
+  std::strcpy(mail.password, "ab1234");
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&mail);
+  firmware::test::Board().Write(
+      formats::kLargeFlashMap.networkSettings.start + formats::kMailSettingsOffset,
+      Bytes(bytes, bytes + sizeof mail));
+}
+
+/// The mail server at 192.0.2.25, one segment at a time on the panel's connection to port 25.
+class MailServer {
+ public:
+  /// Takes the panel's SYN, which must be the last frame sent, and accepts it.
+  bool Accept() {
+    const Frame syn = Controller().sent.back();
+    if (syn[23] != kProtocolTcp || Get16(syn, 36) != 25 || syn[47] != kSyn) return false;
+    panelPort_ = Get16(syn, 34);
+    next_ = Get32(syn, 38) + 1;
+    Deliver(Datagram(kProtocolTcp,
+                     Segment(panelPort_, 7000, next_, kSyn | kAck, {}, {2, 4, 0x05, 0xB4}, 25),
+                     kPanel, kServer));
+    ours_ = 7001;
+    return true;
+  }
+  /// Sends `reply` and returns what the panel sent back: its data, "FIN" for a close, or
+  /// nothing.
+  std::string Say(const std::string& reply) {
+    const std::size_t before = Controller().sent.size();
+    Deliver(Datagram(
+        kProtocolTcp,
+        Segment(panelPort_, ours_, next_, kPsh | kAck, Bytes(reply.begin(), reply.end()), {}, 25),
+        kPanel, kServer));
+    ours_ += std::uint32_t(reply.size());
+    std::string answer;
+    for (std::size_t i = before; i < Controller().sent.size(); ++i) {
+      const Frame& frame = Controller().sent[i];
+      if (frame[23] != kProtocolTcp) continue;
+      const std::size_t end = 14 + Get16(frame, 16);
+      answer.append(frame.begin() + 54, frame.begin() + long(end));
+      next_ += std::uint32_t(end - 54);
+      if (frame[47] & kFin) answer += "FIN";
+    }
+    return answer;
+  }
+
+  inline static const Bytes kServer = {192, 0, 2, 25};
+
+ private:
+  std::uint16_t panelPort_ = 0;
+  std::uint32_t next_ = 0, ours_ = 0;
+};
+
+/// Runs `Send_Email` with the name server answering "smtp.test" with 192.0.2.25, and every
+/// address asked for answered.
+void SendEmailWithANameServer() {
+  const Bytes address = {0xC0, 12, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 192, 0, 2, 25};
+  std::memcpy(DNSIPAddress1, kPeer.data(), 4);
+  bool answered = false;
+  firmware::test::Board().onIdle = [&] {
+    if (Com3Delay == 1) {
+      Com3Timespan = static_cast<unsigned short>(Com3Timespan - 1);
+      if (Com3Timespan == 0) Com3Delay = 0;
+    }
+    const Frame& last = Controller().sent.back();
+    if (!answered && last[12] == 0x08 && last[13] == 0x00 && last[23] == kProtocolUdp) {
+      answered = true;
+      Deliver(NameAnswer(address, 1));
+    } else if (last[12] == 0x08 && last[13] == 0x06) {
+      const Bytes asked(last.begin() + 38, last.begin() + 42);
+      if (SearchMacAddress(asked.data()) != 0) Deliver(ArpReply(asked, kPeerMac));
+    }
+  };
+  Send_Email();
+  firmware::test::Board().onIdle = nullptr;
+}
+
+TEST_F(NetworkStack, SendsTheTestMailStepByStepOnTheServersReplies) {
+  WriteMailSettings();
+  SendEmailWithANameServer();
+  EXPECT_EQ(std::string(SERVERNAME), "smtp.test") << "the server of the settings";
+  MailServer server;
+  ASSERT_TRUE(server.Accept());
+  EXPECT_EQ(server.Say("220 smtp.test ESMTP\r\n"), "EHLO panel.test\r\n");
+  EXPECT_EQ(server.Say("250-smtp.test\r\n250-AUTH LOGIN\r\n"), "") << "more lines follow";
+  EXPECT_EQ(server.Say("250 HELP\r\n"), "AUTH LOGIN \r\n");
+  EXPECT_EQ(server.Say("334 VXNlcm5hbWU6\r\n"), "YTEyMzQ1Njc4LTAx\r\n");
+  EXPECT_EQ(server.Say("334 UGFzc3dvcmQ6\r\n"), "YWIxMjM0\r\n");
+  EXPECT_EQ(server.Say("235 2.7.0 Authentication successful\r\n"),
+            "MAIL FROM: <panel@panel.test>\r\n");
+  EXPECT_EQ(server.Say("250 OK\r\n"), "RCPT TO: <engineer@smtp.test>\r\n");
+  EXPECT_EQ(server.Say("250 OK\r\n"), "DATA\r\n");
+  std::string body;
+  for (int i = 0; i < 20; ++i) body += "hello this is a test mail from ORVEK760 ";
+  EXPECT_EQ(server.Say("354 End data with <CR><LF>.<CR><LF>\r\n"),
+            "To: <engineer@smtp.test>\r\nFrom: <panel@panel.test>\r\nSubject: Tank\r\n\r\n\r\n" +
+                body + "\r\n.\r\n")
+      << "one segment";
+  EXPECT_EQ(server.Say("250 OK\r\n"), "QUIT\r\n");
+  EXPECT_EQ(server.Say("221 Bye\r\n"), "FIN");
+  EXPECT_EQ(smtp_flag, kSmtpFinished);
+}
+
+TEST_F(NetworkStack, FallsSilentAtARefusedPasswordAndOpensNothingForANameNotFound) {
+  WriteMailSettings();
+  SendEmailWithANameServer();
+  MailServer server;
+  ASSERT_TRUE(server.Accept());
+  server.Say("220 smtp.test ESMTP\r\n");
+  server.Say("250 HELP\r\n");
+  server.Say("334 VXNlcm5hbWU6\r\n");
+  server.Say("334 UGFzc3dvcmQ6\r\n");
+  EXPECT_EQ(server.Say("535 5.7.8 Authentication credentials invalid\r\n"), "");
+  EXPECT_EQ(server.Say("421 4.3.0 Closing\r\n"), "");
+
+  // No name server answers: the mail goes nowhere.
+  std::memset(DNSIPAddress1, 0, 4);
+  std::memset(DNSIPAddress2, 0, 4);
+  std::memcpy(DNSIPReply, MailServer::kServer.data(), 4);
+  Controller().sent.clear();
+  Send_Email();
+  for (const Frame& frame : Controller().sent) {
+    EXPECT_FALSE(frame[12] == 0x08 && frame[13] == 0x00 && frame[23] == kProtocolTcp)
+        << "a connection opened";
+  }
+}
+
+TEST(Base64, EncodesInTheStandardAlphabetWithPaddingUpToSeventyFiveCharacters) {
+  const struct {
+    std::string text, encoded;
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"a12345678-01", "YTEyMzQ1Njc4LTAx"},
+               {"\xFB\xFF", "+/8="}};
+  for (const auto& c : cases) {
+    Base64encode(c.text.c_str());
+    EXPECT_EQ(std::string(Base64result), c.encoded) << c.text;
+  }
+  const std::string longest(75, 'x');
+  Base64encode((longest + "yyy").c_str());
+  Base64encode(longest.c_str());
+  const std::string all(Base64result);
+  EXPECT_EQ(all.size(), 100u);
+  Base64encode((longest + "yyy").c_str());
+  EXPECT_EQ(std::string(Base64result), all) << "what lies past the 75th character is left out";
+  EXPECT_EQ(sixbit2char(64), ' ');
 }
 
 }  // namespace
