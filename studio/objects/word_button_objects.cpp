@@ -337,12 +337,15 @@ void SetWizardTextDefaults(captioner::UnicodeTextAttributes& s, const model::App
   s.displayClass = display == 56 ? 52 : display;
 }
 
+raster::Size PlacedWordButtonSize(const model::Application& app) {
+  return model::IsLargeScreenModel(app.productId) ? raster::Size{100, 60} : raster::Size{40, 40};
+}
+
 std::unique_ptr<WordButtonObject> NewPlacedWordButton(const model::Application& app,
                                                       const model::Screen& screen, raster::Point at,
                                                       ObjectTypeCode kind) {
   auto object = std::make_unique<WordButtonObject>(kind);
-  const bool large = model::IsLargeScreenModel(app.productId);
-  object->rect = raster::Rect::At(at, large ? raster::Size{100, 60} : raster::Size{40, 40});
+  object->rect = raster::Rect::At(at, PlacedWordButtonSize(app));
   SetMultiStateDefaults(object->settings, kind == ObjectTypeCode::WordLamp, app, screen);
   object->settings.objectWidth = object->rect.Width();
   object->settings.objectHeight = object->rect.Height();

@@ -85,8 +85,12 @@ void SetMultiStateDefaults(cyclekey::WordButtonSettings& s, bool lamp,
 void SetWizardTextDefaults(captioner::UnicodeTextAttributes& s, const model::Application& app,
                            const model::Screen& screen);
 
-/// A word button or lamp as its tool places it at `at`, before its sheet: 100 x 60 on the large
-/// displays and 40 x 40 on the others, with the defaults. The placer keeps it within the display.
+/// The size a word button or lamp is placed at: 100 x 60 on the large displays, 40 x 40 on the
+/// others.
+raster::Size PlacedWordButtonSize(const model::Application& app);
+
+/// A word button or lamp as its tool places it at `at`, before its sheet: of the placed size,
+/// with the defaults. The placer keeps it within the display.
 std::unique_ptr<WordButtonObject> NewPlacedWordButton(const model::Application& app,
                                                       const model::Screen& screen, raster::Point at,
                                                       ObjectTypeCode kind);

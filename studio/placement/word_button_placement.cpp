@@ -18,8 +18,6 @@ namespace {
 using cyclekey::kMaxStates;
 using cyclekey::WordButtonSettings;
 
-bool Large(const model::Application& app) { return model::IsLargeScreenModel(app.productId); }
-
 int LanguageCount(const model::Application& app) {
   return std::clamp(app.unit.languageCount, 1, plugins::kLanguages);
 }
@@ -82,8 +80,7 @@ Made PlaceWordButton(DialogContext& context, const Screen& screen, const Placeme
   context.buffer.valueTag = {};
   PlacementRequest sized = request;
   sized.rect = MoveInside(
-      raster::Rect::At(request.rect.TopLeft(),
-                       Large(context.app) ? raster::Size{100, 60} : raster::Size{40, 40}),
+      raster::Rect::At(request.rect.TopLeft(), objects::PlacedWordButtonSize(context.app)),
       DisplayOf(context));
   Made made = MakeFromBuffer(context, kind, sized);
   if (!made) return made;
@@ -93,11 +90,6 @@ Made PlaceWordButton(DialogContext& context, const Screen& screen, const Placeme
   if (!context.buffer.multiStateEdit) context.buffer.multiStateEdit.emplace();
   objects::SetMultiStateDefaults(*context.buffer.multiStateEdit, lamp, context.app, screen);
   object.settings = *context.buffer.multiStateEdit;
-  for (cyclekey::WordButtonState& state : object.settings.states) {
-    state.text.fill(lamp ? u"Lamp" : u"Button");
-  }
-  object.settings.labelLanguage = object.settings.previewLanguage = 0;
-  object.settings.editLanguage = 0;
   object.settings.objectWidth = object.rect.Width();
   object.settings.objectHeight = object.rect.Height();
   PictureExports exports = MakePictureExports(context);
