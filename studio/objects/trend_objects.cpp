@@ -8,6 +8,7 @@
 #include "raster/trend_axes.h"
 #include "studio/model/application.h"
 #include "studio/model/screen.h"
+#include "studio/objects/object_records.h"
 
 namespace orvek::objects {
 namespace {
@@ -132,28 +133,6 @@ int Majors(const TrendSettings& s) { return std::clamp(s.xMajors, 1, 10); }
 /// A tag of the record: where the panel reads it, and where the node section keeps it.
 formats::TagParameter ParameterOf(RecordContext& context, model::TagId tag) {
   return {context.Stored(tag), context.Operand(tag)};
-}
-
-void WriteTags(ByteWriter& out, RecordContext& context, std::span<const model::TagId> tags) {
-  // A flag says whether a slot has its tag: six zeros alone would name the panel's first tag.
-  for (const model::TagId tag : tags) {
-    out.U8(tag ? 1 : 0);
-    out.Record(context.Stored(tag));
-  }
-}
-
-bool ReadTags(ByteReader& in, RecordContext& context, std::span<model::TagId> tags) {
-  for (model::TagId& tag : tags) {
-    const bool set = in.U8() != 0;
-    const auto stored = in.Record<formats::StoredTagReference>();
-    if (!in.Ok()) return false;
-    tag = {};
-    if (!set) continue;
-    const std::optional<model::TagId> found = context.TagAt(stored);
-    if (!found) return false;
-    tag = *found;
-  }
-  return true;
 }
 
 template <typename Io, typename Settings>
@@ -368,8 +347,8 @@ void TrendObject::WriteTail(ByteWriter& out, RecordContext& context) const {
       !written) {
     context.Refuse(written.Why());
   }
-  WriteTags(out, context, penTags);
-  WriteTags(out, context, optionTags);
+  PutFlaggedTags(out, context, penTags);
+  PutFlaggedTags(out, context, optionTags);
 }
 
 bool TrendObject::ReadPart(ByteReader& in, RecordContext&) {
@@ -386,7 +365,7 @@ bool TrendObject::ReadTail(ByteReader& in, RecordContext& context) {
         return WindowHoldsTogether(s) && plugins::InRange(s.dataType, 0, 2) &&
                plugins::InRange(s.xMajors, 1, 10);
       });
-  return read && ReadTags(in, context, penTags) && ReadTags(in, context, optionTags);
+  return read && TakeFlaggedTags(in, context, penTags) && TakeFlaggedTags(in, context, optionTags);
 }
 
 formats::TrendFrame HistoryTrendObject::Frame(raster::ColourModel colours,
@@ -481,9 +460,9 @@ void HistoryTrendObject::WriteTail(ByteWriter& out, RecordContext& context) cons
   std::array<model::TagId, kTrendPens> penTags;
   std::transform(pens.begin(), pens.end(), penTags.begin(),
                  [](const LoggedPen& pen) { return pen.tag; });
-  WriteTags(out, context, penTags);
-  WriteTags(out, context, spanTags);
-  WriteTags(out, context, optionTags);
+  PutFlaggedTags(out, context, penTags);
+  PutFlaggedTags(out, context, spanTags);
+  PutFlaggedTags(out, context, optionTags);
 }
 
 bool HistoryTrendObject::ReadPart(ByteReader& in, RecordContext&) {
@@ -506,9 +485,9 @@ bool HistoryTrendObject::ReadTail(ByteReader& in, RecordContext& context) {
     }
   }
   std::array<model::TagId, kTrendPens> penTags;
-  if (!in.Ok() || !ReadTags(in, context, penTags)) return false;
+  if (!in.Ok() || !TakeFlaggedTags(in, context, penTags)) return false;
   for (std::size_t pen = 0; pen < pens.size(); ++pen) pens[pen].tag = penTags[pen];
-  return ReadTags(in, context, spanTags) && ReadTags(in, context, optionTags);
+  return TakeFlaggedTags(in, context, spanTags) && TakeFlaggedTags(in, context, optionTags);
 }
 
 void SetTrendDefaults(TrendSettings& s, const model::Application& app, const model::Screen& screen,
