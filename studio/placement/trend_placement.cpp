@@ -115,6 +115,27 @@ void TakeHistoryTags(const model::Application& app, const HistoryTrendSettings& 
 }
 
 PlacementRequest Sized(const DialogContext& context, const PlacementRequest& request,
+                       ObjectTypeCode kind);
+
+/// The panel's pictures of the window, one a language, rendered at once so that the panel shows
+/// what the editor draws.
+void RenderPictures(DialogContext& context, objects::PanelObject& object, const Screen& screen) {
+  pictures::PictureLibrary library(context.installation.WorkingFolder(),
+                                   objects::LibraryKindOf(context.app.productId));
+  context.prompts.Report(objects::RenderObjectPictures(
+      object, library, objects::ColoursOf(context.app.productId), screen.background));
+}
+
+/// The object that the buffer now describes, at its place, with its pictures.
+Made Finish(DialogContext& context, const Screen& screen, ObjectTypeCode kind,
+            const PlacementRequest& request) {
+  Made made = MakeFromBuffer(context, kind, Sized(context, request, kind));
+  if (!made) return made;
+  RenderPictures(context, static_cast<objects::PanelObject&>(**made), screen);
+  return made;
+}
+
+PlacementRequest Sized(const DialogContext& context, const PlacementRequest& request,
                        ObjectTypeCode kind) {
   PlacementRequest sized = request;
   sized.rect = MoveInside(raster::Rect::At(request.rect.TopLeft(), NewTrendSize(context.app, kind)),
@@ -131,7 +152,7 @@ Made PlaceTrend(DialogContext& context, const Screen& screen, const PlacementReq
   if (!s.accepted) return Cancelled();
   s.accepted = false;
   TakeTrendTags(context.app, s, context.buffer.trendPenTags, context.buffer.trendOptionTags);
-  return MakeFromBuffer(context, K::Trend, Sized(context, request, K::Trend));
+  return Finish(context, screen, K::Trend, request);
 }
 
 Edited EditTrend(DialogContext& context, Screen& screen, ScreenObject& placed,
@@ -151,7 +172,7 @@ Edited EditTrend(DialogContext& context, Screen& screen, ScreenObject& placed,
   edited.accepted = false;
   trend.settings = edited;
   TakeTrendTags(context.app, edited, trend.penTags, trend.optionTags);
-  trend.Refresh();
+  RenderPictures(context, trend, screen);
   context.buffer.trendSettings = edited;
   return {.changed = true};
 }
@@ -173,7 +194,7 @@ Made PlaceHistoryTrend(DialogContext& context, const Screen& screen,
   s.accepted = false;
   TakeHistoryTags(context.app, s, context.buffer.historyTrendPens, context.buffer.historyTrendTags,
                   context.buffer.historyTrendOptionTags);
-  return MakeFromBuffer(context, K::HistoryTrend, Sized(context, request, K::HistoryTrend));
+  return Finish(context, screen, K::HistoryTrend, request);
 }
 
 Edited EditHistoryTrend(DialogContext& context, Screen& screen, ScreenObject& placed,
@@ -197,7 +218,7 @@ Edited EditHistoryTrend(DialogContext& context, Screen& screen, ScreenObject& pl
   edited.accepted = false;
   history.settings = edited;
   TakeHistoryTags(context.app, edited, history.pens, history.spanTags, history.optionTags);
-  history.Refresh();
+  RenderPictures(context, history, screen);
   context.buffer.historyTrendSettings = edited;
   return {.changed = true};
 }
