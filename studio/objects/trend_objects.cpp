@@ -231,6 +231,9 @@ bool WindowHoldsTogether(const TrendWindowSettings& s) {
   for (const std::u16string& text : s.caption) {
     if (text.size() > plugins::kMaxSettingsText) return false;
   }
+  for (const std::int32_t index : s.pictureIndex) {
+    if (!plugins::IsPictureIndex(index, plugins::kNoPicture)) return false;
+  }
   return InRange(s.penCount, 0, kTrendPens) && InRange(s.languageCount, 1, plugins::kLanguages) &&
          s.previewLanguage < plugins::kLanguages && s.editLanguage < plugins::kLanguages &&
          InRange(s.gridRows, 1, 50) && InRange(s.gridColumns, 1, 50) &&
@@ -372,7 +375,7 @@ void TrendObject::Draw(const plugins::PluginCanvas& canvas) const {
 }
 
 void TrendObject::SwapBackColour(Rgb from, Rgb to) {
-  PanelObject::SwapBackColour(from, to);
+  // The head's background is the window's own colour; the screen's stands behind the window.
   if (settings.screenColour == from) settings.screenColour = to;
 }
 
@@ -494,7 +497,7 @@ void HistoryTrendObject::Draw(const plugins::PluginCanvas& canvas) const {
 }
 
 void HistoryTrendObject::SwapBackColour(Rgb from, Rgb to) {
-  PanelObject::SwapBackColour(from, to);
+  // The head's background is the window's own colour; the screen's stands behind the window.
   if (settings.screenColour == from) settings.screenColour = to;
 }
 
