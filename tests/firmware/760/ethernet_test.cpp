@@ -892,6 +892,43 @@ TEST_F(ModbusTcpPanel, AnswersReadsOfItsEepromRegistersAndWritesThatTheRtuSlaveR
   EXPECT_NE(overRtu.find("[30004]: \t22136"), std::string::npos) << overRtu;
 }
 
+/// Two clients of the slave: one falls silent after its first request, the other asks every five
+/// seconds; after 40 s the silent one asks again.
+constexpr const char* kAgeingClients = R"(
+import socket, struct, sys, time
+def ask(client, transaction):
+    client.sendall(struct.pack('>HHHBBHH', transaction, 0, 6, 1, 3, 30000, 1))
+    answer = client.recv(64)
+    if len(answer) != 11: raise OSError('answer of %d bytes' % len(answer))
+silent = socket.create_connection(('192.0.2.10', 502), timeout=5)
+busy = socket.create_connection(('192.0.2.10', 502), timeout=5)
+ask(silent, 1)
+ask(busy, 1)
+for transaction in range(2, 10):
+    time.sleep(5)
+    ask(busy, transaction)
+try:
+    ask(silent, 99)
+    print('silent answered')
+except OSError as failure:
+    print('silent refused', type(failure).__name__)
+ask(busy, 100)
+print('busy answered')
+)";
+
+TEST_F(ModbusTcpPanel, FreesAConnectionThatHasBeenSilentForThirtySeconds) {
+  OpenSlave();
+  ASSERT_TRUE(RunUntilSlave(30));
+  const std::filesystem::path script = state_->Get() / "clients.py";
+  std::ofstream(script) << kAgeingClients;
+  const std::filesystem::path output = state_->Get() / "clients.txt";
+  EXPECT_EQ(RunBeside({"/usr/bin/python3", script.string()}, 70, output), 0);
+  std::ifstream file(output);
+  const std::string said{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_NE(said.find("silent refused ConnectionResetError"), std::string::npos) << said;
+  EXPECT_NE(said.find("busy answered"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace orvek::firmware
 
