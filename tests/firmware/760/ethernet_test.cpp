@@ -366,8 +366,8 @@ TEST_F(EthernetPanel, AnswersEveryPingThatFitsItsFrameBufferAndNoLonger) {
             std::vector<std::uint8_t>(canary, canary + 8));
   EXPECT_EQ(RunBeside({"ping", "-c", "1", "-W", "2", "-s", "1458", panel}, 4), 0)
       << "the panel still answers after the long frames";
-  // No service listens yet: a connection is refused at once, not left to time out.
-  EXPECT_EQ(RunBeside({"curl", "-s", "--max-time", "3", "http://" + panel + ":8080/"}, 5), 7);
+  // No service listens on this port: a connection is refused at once, not left to time out.
+  EXPECT_EQ(RunBeside({"curl", "-s", "--max-time", "3", "http://" + panel + ":8081/"}, 5), 7);
 }
 
 }  // namespace
