@@ -51,6 +51,11 @@ inline raster::Point ToScreen(const Variant& variant, CalibratedPoint point) {
 
 /// Converts and queues a reading; (0, 0) queues the lifted pen.
 void Touch_CalculateLCDPoints(const Variant& variant, std::uint16_t rawX, std::uint16_t rawY);
+/// Queues a point of the screen, or `kLifted`: a new point once the pen was up before it, and
+/// every lift.
+void QueueTouch(const Variant& variant, std::uint32_t point);
+/// A point of the screen as the queue holds it, what lies left of or above the screen at its edge.
+std::uint32_t QueuedPoint(raster::Point at);
 
 /// The four stored words from the raw readings at the two crosses.
 formats::TouchCalibration CalKeyCalib(const TouchVariant& touch, std::uint32_t firstX,

@@ -223,7 +223,9 @@ ScriptForm ScriptFormOf(ProductId product) {
 }
 
 bool HasReadyMadeFirmware(ProductId product) {
-  return product == 703 || product == 704 || model::IsLaterMuraModel(product);
+  // The 285 and 545 without I/O of their own run the standard build of their model.
+  return product == 703 || product == 704 || model::IsLaterMuraModel(product) || product == 513 ||
+         product == 521;
 }
 
 std::vector<ScriptJob> ScriptJobs(ProductId product) {
