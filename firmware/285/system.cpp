@@ -119,8 +119,9 @@ void EnterBootLoader(std::uint32_t request, formats::HandOverPort port) {
   Restart();
 }
 
-// No Ethernet controller on these boards.
+// No Ethernet controller and no USB device on these boards.
 void ListenForNetworkDownloads() {}
+void CheckUsbComm() {}
 
 formats::EthernetHandOver& EthernetHandOverArea() {
   static formats::EthernetHandOver unused;

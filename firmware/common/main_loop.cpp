@@ -106,6 +106,7 @@ ScreenChange screenChange;
 
 void Pass() {
   LinePassStart();
+  board::CheckUsbComm();
   timeBase.mainLoopTicks = 0;
   ClearMemOk = Guard::Armed;
   UpdateScrSvrSysReg();
