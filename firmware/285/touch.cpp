@@ -40,7 +40,8 @@ constinit Scan scan;
 /// The raw samples of X, Y and the battery, where the scan keeps them in internal RAM.
 volatile std::uint8_t* Samples() { return reinterpret_cast<volatile std::uint8_t*>(kTouchSamples); }
 
-/// One conversion: the command, then two bytes that clock the result back.
+/// One conversion in 8-bit mode: the command, then a byte that clocks back the result's upper
+/// seven bits; its lowest bit, which a third byte would bring, is left at 0.
 std::uint8_t Convert(std::uint8_t command) {
   const auto transfer = [](std::uint8_t byte) {
     Reg(spi::kBase + spi::kData) = byte;
@@ -52,9 +53,8 @@ std::uint8_t Convert(std::uint8_t command) {
     }
     return static_cast<std::uint8_t>(read);
   };
-  const std::uint8_t high = transfer(command);
-  const std::uint8_t low = transfer(0);
-  return static_cast<std::uint8_t>(high << 1 | low >> 7);
+  transfer(command);
+  return static_cast<std::uint8_t>(transfer(0) << 1);
 }
 
 /// Selects or frees the controller. Port A also carries port 1's RS-485 line, which the serial
@@ -82,10 +82,8 @@ void Evaluate() {
   scan.lastX = x;
   scan.lastY = y;
   const Variant& build = ThisBuild();
-  const bool touched =
-      scan.acceptedX >= 2 && scan.acceptedX <= 250 && scan.acceptedY >= 2 && scan.acceptedY <= 240;
   // Out of its window on either axis, the pen is up.
-  if (!touched) {
+  if (!touch::IsTouchedEightBit(scan.acceptedX, scan.acceptedY)) {
     if (touch::KeyBufferIntrBased.previous != touch::kLifted)
       touch::QueueTouch(build, touch::kLifted);
     return;
@@ -147,17 +145,12 @@ void CalibrationScreen(const CalibrationPlaces& places, int cross) {
   const Variant& build = ThisBuild();
   const formats::TouchCalibration words =
       touch::CalKeyCalib(build.touch, secondX, secondY, firstX, firstY);
-  // The offsets are signed: a glass whose readings pass zero before the screen's edge has a
-  // negative one.
-  const std::uint8_t stored[4] = {static_cast<std::uint8_t>(std::uint32_t{words.xSpan}),
-                                  static_cast<std::uint8_t>(std::uint32_t{words.xOffset}),
-                                  static_cast<std::uint8_t>(std::uint32_t{words.ySpan}),
-                                  static_cast<std::uint8_t>(std::uint32_t{words.yOffset})};
+  const touch::CalibrationBytes stored = touch::ToBytes(words);
   DisDealyTimer();
   const std::uint32_t block = build.flash->touchCalibration.start;
   if (ClearMemOk == Guard::StartUp) {
     ClearMemOk = Guard::Spent;
-    if (board::EraseFlashBlock(block)) board::ProgramFlash(block, stored);
+    if (board::EraseFlashBlock(block)) board::ProgramFlash(block, stored.bytes);
   }
   ClearScreen();
   ShowText({2, 3, FontSize::Font5x7}, "Calibration Completed");
@@ -225,17 +218,6 @@ void OfferErase() {
   SetPin(gpio::F, line::kRunLamp, true);
 }
 
-/// The calibration block's four bytes: spans unsigned, offsets signed.
-formats::TouchCalibration StoredCalibration() {
-  const std::uint8_t* block = board::Flash(ThisBuild().flash->touchCalibration.start);
-  return {.xSpan = block[0],
-          .xOffset = static_cast<std::uint32_t>(
-              static_cast<std::int32_t>(static_cast<std::int8_t>(block[1]))),
-          .ySpan = block[2],
-          .yOffset = static_cast<std::uint32_t>(
-              static_cast<std::int32_t>(static_cast<std::int8_t>(block[3])))};
-}
-
 }  // namespace
 
 void InitSPIPort() {
@@ -288,7 +270,7 @@ std::uint32_t BatteryVoltage() { return scan.battery; }
 
 void HardwareInit() {
   *reinterpret_cast<volatile std::uint8_t*>(hand_over::kEraseRequest) = 0;
-  touch::LoadCalibration(StoredCalibration());
+  touch::LoadCalibration(touch::FromBytes(board::Flash(ThisBuild().flash->touchCalibration.start)));
   InitSPIPort();
   InitTimerInt();
   // The scan has samples after 100 ms.

@@ -120,6 +120,24 @@ formats::TouchCalibration CalKeyCalib(const TouchVariant& touch, std::uint32_t f
           .yOffset = origin(touch.span.height, secondY, spanY, touch.calibrationOrigin.y)};
 }
 
+CalibrationBytes ToBytes(const formats::TouchCalibration& calibration) {
+  const auto low = [](const formats::Le32& word) {
+    return static_cast<std::uint8_t>(std::uint32_t{word});
+  };
+  return {{low(calibration.xSpan), low(calibration.xOffset), low(calibration.ySpan),
+           low(calibration.yOffset)}};
+}
+
+formats::TouchCalibration FromBytes(const std::uint8_t* bytes) {
+  const auto offset = [](std::uint8_t byte) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(byte)));
+  };
+  return {.xSpan = bytes[0],
+          .xOffset = offset(bytes[1]),
+          .ySpan = bytes[2],
+          .yOffset = offset(bytes[3])};
+}
+
 bool PressureIsSteady(std::uint16_t z1, std::uint16_t z2, std::uint16_t beforeZ1,
                       std::uint16_t beforeZ2) {
   const auto near = [](int a, int b) { return a - b <= 300 && b - a <= 300; };

@@ -223,9 +223,7 @@ ScriptForm ScriptFormOf(ProductId product) {
 }
 
 bool HasReadyMadeFirmware(ProductId product) {
-  // The 285 and 545 without I/O of their own run the standard build of their model.
-  return product == 703 || product == 704 || model::IsLaterMuraModel(product) || product == 513 ||
-         product == 521;
+  return product == 703 || product == 704 || model::IsLaterMuraModel(product);
 }
 
 std::vector<ScriptJob> ScriptJobs(ProductId product) {

@@ -12,7 +12,6 @@
 #include "emulator/bootloader/image_install.h"
 #include "studio/build/firmware_build.h"
 #include "studio/model/application.h"
-#include "studio/model/plc_catalogue.h"
 #include "tests/firmware/285/panel_screen.h"
 #include "tests/firmware/760/support/panel_images.h"
 #include "tests/support/folders.h"
@@ -67,17 +66,6 @@ TEST(Line285Build, TheInterruptObjectsRunFromInternalRamNotFromTheLinkLine) {
   for (const char* object : {"Ext_Int_Handler.o", "ExIntr.o", "ExIntr_HSC.o"}) {
     EXPECT_NE(iwram.find(object), std::string::npos) << object;
   }
-}
-
-TEST(Line285Build, TheProductsWithoutIoOfTheirOwnTakeTheStandardBuildReadyMade) {
-  EXPECT_TRUE(build::HasReadyMadeFirmware(521));
-  EXPECT_FALSE(build::HasReadyMadeFirmware(681));
-  EXPECT_EQ(model::GetFirmwareImagePath(Project(521, true)),
-            "..\\Tuk\\Object\\Drivers\\Sharp\\fw545.bin");
-  EXPECT_EQ(model::GetFirmwareImagePath(Project(513, false)),
-            "..\\Tuk\\Object\\Drivers\\Sharp\\fw285m.bin");
-  orvek::test::TemporaryHome home;
-  EXPECT_TRUE(os::FileExists(home.Resolve(model::GetFirmwareImagePath(Project(521, false)))));
 }
 
 }  // namespace

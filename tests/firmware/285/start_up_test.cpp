@@ -14,6 +14,7 @@
 #include "emulator/bootloader/boot_loader.h"
 #include "emulator/bootloader/image_install.h"
 #include "formats/application_header.h"
+#include "formats/board_285.h"
 #include "formats/flash_map.h"
 #include "tests/firmware/285/panel_screen.h"
 #include "tests/support/folders.h"
@@ -83,6 +84,23 @@ TEST_P(Line285Start, WithoutLadderAsksForOne) {
   Install(Map().firmware, firmware_);
   board_->PowerUp();
   EXPECT_TRUE(RunUntilShown({{2, 3, "No ladder found,"}, {2, 4, "Download ladder"}}, 5));
+  // The 545's palette is the panel's, but entry 76, which the panel shows as red 30, blue 26.
+  if (GetParam().colour) {
+    EXPECT_EQ(board_->Bus().Read32(formats::board285::kLcdBase + 0x200 + 76 * 2) & 0xFFFF, 0x681Eu);
+  }
+}
+
+// A length word that the area cannot hold is no application, whatever the check byte says.
+TEST_P(Line285Start, AnApplicationLongerThanItsAreaCountsAsNone) {
+  Install(Map().firmware, firmware_);
+  Install(Map().ladder, kEmptyLadder);
+  Install(Map().application, Application(GetParam().colour ? 521 : 513, 2));
+  const std::uint32_t length = 0x00400000;
+  std::memcpy(&board_->Flash().Contents()[Map().application.TrailerAddress()], &length, 4);
+  board_->PowerUp();
+  EXPECT_TRUE(RunUntilShown(
+      {{2, 3, std::string(28, ' ')}, {2, 3, "No setup loaded."}, {2, 4, "Download application."}},
+      5));
 }
 
 TEST_P(Line285Start, WithoutApplicationAsksForOne) {
