@@ -325,8 +325,8 @@ bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::s
 
 void RunningPanel::SavePicture(const std::string& name) { SaveDisplay(*board_, name); }
 
-void SaveDisplay(emulator::Board760& board, const std::string& name) {
-  const emulator::LcdPicture picture = board.Lcd().Picture();
+void SaveDisplay(emulator::PanelBoard& board, const std::string& name) {
+  const emulator::LcdPicture picture = board.Picture();
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {

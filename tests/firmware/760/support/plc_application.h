@@ -133,7 +133,7 @@ bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::s
 bool ShowsText(emulator::Board760& board, const raster::Rect& rect, const std::string& text,
                const raster::Font& font);
 /// Saves a board's display as a PNG picture under build/pictures.
-void SaveDisplay(emulator::Board760& board, const std::string& name);
+void SaveDisplay(emulator::PanelBoard& board, const std::string& name);
 
 /// The panel's terminal opened as a PC program opens a serial port, for frames written by hand.
 class RawLine {
