@@ -13,6 +13,8 @@ std::uint32_t Ex2_Isr();
 std::uint32_t Ex3_Isr();
 std::uint32_t Ex4_Isr();
 extern unsigned char HSPWM_RunBit;
+/// Port H's data, through which the generated counter code reads the four fast inputs' levels.
+volatile unsigned int* PHDR = nullptr;
 }
 
 namespace orvek::firmware::board285 {
@@ -66,6 +68,7 @@ PwmState pwmState;
 }  // namespace
 
 void IOInit() {
+  PHDR = reinterpret_cast<volatile unsigned int*>(gpio::kRegisters[gpio::H].data);
   ClearBits(system::kInputTrigger, kAllTriggers);
   SetBits(kPinRouting2, 1u << 2);
   SetBits(kPinRouting1, kBusPins);
