@@ -76,12 +76,9 @@ bool AnyChannelInUse(const model::HscChannelTable& table) {
   return false;
 }
 
-/// The 760 line's firmware objects are installed so far, and the 285/545 line's of the products
-/// with I/O of their own; those without take the standard build, which is not sent yet.
+/// The 760 and 285/545 lines' firmware objects are installed so far.
 Status CheckFirmwareCanBeBuilt(const Application& app) {
-  const ProcessorFamily family = FamilyOf(app.productId);
-  if (family == ProcessorFamily::Oki ||
-      (family == ProcessorFamily::Sharp && model::IsModelWithoutBuiltInIO(app.productId))) {
+  if (FamilyOf(app.productId) == ProcessorFamily::Oki) {
     return Failure("The firmware of this model can not be built yet.");
   }
   return {};

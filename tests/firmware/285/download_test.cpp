@@ -4,9 +4,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,6 +13,7 @@
 #include "platform/os/files.h"
 #include "raster/palette.h"
 #include "studio/model/application.h"
+#include "studio/model/plc_catalogue.h"
 #include "studio/objects/text_kinds.h"
 #include "studio/pictures/panel_fonts.h"
 #include "studio/transfer/sender.h"
@@ -39,17 +37,12 @@ struct Build {
 };
 
 // The f builds take the firmware that Orvek32 builds for a product with I/O of its own; the
-// standard builds the ready-made image of the driver folder, with a ladder that does nothing.
+// standard builds the ready-made image of the driver folder, with the ladder that Orvek32 builds.
 const Build kBuilds[] = {{"545f", 681, true},   {"545mf", 682, false}, {"285f", 641, true},
                          {"285mf", 642, false}, {"545", 521, true},    {"545m", 521, false},
                          {"285", 513, true},    {"285m", 513, false}};
 
 bool FLayout(const Build& build) { return std::string(build.board).back() == 'f'; }
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 /// An application whose screen 1 shows a line of black text on white.
 model::Application Project(const Build& build) {
@@ -84,19 +77,12 @@ class Line285Download : public testing::TestWithParam<Build> {
 
   /// The request of all four parts of `app`, with the firmware and ladder that go with its board.
   transfer::DownloadRequest Request(const model::Application& app) {
-    const Build& build = GetParam();
-    if (FLayout(build)) {
-      const firmware::test::ApplicationImages images =
-          firmware::test::BuildApplicationImages(home_, app);
-      firmware_ = images.panel.firmware;
-      ladder_ = images.panel.ladder;
-      application_ = images.application;
-    } else {
-      firmware_ = ReadBytes(std::filesystem::path(ORVEK_285_BUILDS) /
-                            (std::string("fw") + build.board + ".bin"));
-      ladder_ = {0x1E, 0xFF, 0x2F, 0xE1};
-      application_ = firmware::test::ApplicationImage(home_, app);
-    }
+    const firmware::test::ApplicationImages images =
+        firmware::test::BuildApplicationImages(home_, app);
+    // The standard builds' firmware is the installation's ready-made image.
+    firmware_ = orvek::test::Must(os::ReadFile(home_.Resolve(model::GetFirmwareImagePath(app))));
+    ladder_ = images.panel.ladder;
+    application_ = images.application;
     orvek::test::Must(pictures::BuildPanelFontFile(home_.WorkingFolder(), false));
     fonts_ = orvek::test::Must(os::ReadFile(home_.WorkingFolder() / "OrvekFont.bin"));
     formats::ApplicationHeader header;
