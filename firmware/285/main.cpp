@@ -159,6 +159,9 @@ void LinePassDevices() {
 
 std::uint32_t LineBatteryReading() { return board285::BatteryVoltage(); }
 
+// The line has no other port.
+void LineSlaveResponses() {}
+
 }  // namespace orvek::firmware
 
 int main() {

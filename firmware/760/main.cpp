@@ -34,6 +34,7 @@
 #include "firmware/common/wait.h"
 #include "firmware/net/down_up.h"
 #include "firmware/net/link.h"
+#include "firmware/net/modbus_tcp.h"
 #include "firmware/net/start_up.h"
 #include "firmware/net/tcp.h"
 
@@ -198,6 +199,9 @@ void LinePassDevices() {
 }
 
 std::uint32_t LineBatteryReading() { return board760::BatteryReading(); }
+
+// The Modbus TCP slave of the Ethernet port answers after the serial ones.
+void LineSlaveResponses() { net::SendModbusSlaveResponse3(); }
 
 }  // namespace orvek::firmware
 

@@ -152,6 +152,7 @@ void Pass() {
   ReadBroadCastInfo();
   touch::UpdateBatteryStatus(LineBatteryReading());
   SendModbusSlaveResponses();
+  LineSlaveResponses();
   LoadNodeStatus();
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }

@@ -28,5 +28,7 @@ void LinePassStart();
 void LinePassDevices();
 /// The battery, in tenths of a volt, as the board measured it last.
 std::uint32_t LineBatteryReading();
+/// After the serial ports' Modbus slave answers: those of the line's other ports.
+void LineSlaveResponses();
 
 }  // namespace orvek::firmware
