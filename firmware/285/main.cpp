@@ -19,6 +19,7 @@
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/common/start_up.h"
 #include "firmware/common/status_screens.h"
 #include "firmware/common/task_lists.h"
 #include "firmware/common/time_base.h"
@@ -76,38 +77,6 @@ void StartHardware() {
   timeBase.ladder = ladder;
 }
 
-void CheckApplication() {
-  ClearScreen();
-  ShowText({2, 3, FontSize::Font5x7}, "Reading setup information...");
-  if (!CheckIfApplPresent()) DisplayAppliMessage();
-  if (!CheckIfFontsPresent()) DisplayFontMessage();
-  ClearScreen();
-  if (!OrientationSuits(ThisBuild(), ApplicationHeader().extension.orientation)) {
-    ShowOrientationMismatch();
-  }
-  ShowText({30, 3, FontSize::Font5x7}, "done !");
-  WaitTenMilliseconds(20);
-}
-
-void MemInitialization() {
-  InitPortTables();
-  FillAlarmTables();
-  InitAlarmHistory();
-  logger::ReadLoggerInfoPowerUp();
-  logger::ReadLoggerInfo();
-}
-
-void StartPlcCommunication() {
-  PlcStart start;
-  for (int port = 1; port <= kSerialPlcPorts; ++port) {
-    start.ports[port - 1].master = IsPlcPort(port) && !TablesOf(port).slave;
-  }
-  DispCheckPLCMsg(start.ports);
-  ASCIICommunication_Call();
-  StartPLCComm(start);
-  DisplayDriverMsg(start.ports);
-}
-
 void StartRunning() {
   board::InitWDT();
   Read_HW_Specs();
@@ -120,6 +89,7 @@ void StartRunning() {
   if (ModelTuk != 0) InitTotaliser();
   const bool upright = ThisBuild().display.screen.width < ThisBuild().display.screen.height;
   DisplayPowerOnMsg(upright ? FontSize::Font5x7 : FontSize::Font10x14, BootVersion());
+  ASCIICommunication_Call();
   StartPlcCommunication();
   for (const unsigned coil : kStartCoils) SetSystemCoil(coil, true);
   PowerOnTask();

@@ -30,21 +30,8 @@ const std::uint8_t* Flash(std::uint32_t address) {
   return reinterpret_cast<const std::uint8_t*>(kFlashBase + address);
 }
 
-std::uint8_t FlashDeviceCode() { return static_cast<std::uint8_t>(flash_chip::ReadDeviceCode()); }
-
 // The 760's flash protects no sectors.
 void UnProtectFlash() {}
-
-bool EraseFlashBlock(std::uint32_t address) {
-  ToggleWdi();
-  const bool erased = flash_chip::EraseBlock(address);
-  ToggleWdi();
-  return erased;
-}
-
-bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
-  return flash_chip::ProgramBytes(address, bytes);
-}
 
 }  // namespace orvek::firmware::board
 

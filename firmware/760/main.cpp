@@ -27,6 +27,7 @@
 #include "firmware/common/screen_engine.h"
 #include "firmware/common/screen_saver.h"
 #include "firmware/common/serial_ports.h"
+#include "firmware/common/start_up.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/task_lists.h"
 #include "firmware/common/touch.h"
@@ -118,40 +119,6 @@ void StartHardware() {
   board::OpenForPcLink(1);
   clock::InitRtc();
   timeBase.ladder = ladder;
-}
-
-/// Ends in a dead end when the application or the fonts are missing, or the application is made
-/// for the other orientation.
-void CheckApplication() {
-  ClearScreen();
-  ShowText({2, 3, FontSize::Font5x7}, "Reading setup information...");
-  if (!CheckIfApplPresent()) DisplayAppliMessage();
-  if (!CheckIfFontsPresent()) DisplayFontMessage();
-  ClearScreen();
-  if (!OrientationSuits(ThisBuild(), ApplicationHeader().extension.orientation)) {
-    ShowOrientationMismatch();
-  }
-  ShowText({30, 3, FontSize::Font5x7}, "done !");
-  WaitTenMilliseconds(20);
-}
-
-/// The runtime's tables, from the application.
-void MemInitialization() {
-  InitPortTables();
-  FillAlarmTables();
-  InitAlarmHistory();
-  logger::ReadLoggerInfoPowerUp();
-  logger::ReadLoggerInfo();
-}
-
-void StartPlcCommunication() {
-  PlcStart start;
-  for (int port = 1; port <= kSerialPlcPorts; ++port) {
-    start.ports[port - 1].master = IsPlcPort(port) && !TablesOf(port).slave;
-  }
-  DispCheckPLCMsg(start.ports);
-  StartPLCComm(start);
-  DisplayDriverMsg(start.ports);
 }
 
 void StartRunning() {

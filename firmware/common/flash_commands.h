@@ -1,6 +1,7 @@
 // The commands of the boards' NOR flash chip, which answers no reads of its contents until it has
-// finished one: each runs from internal RAM with the processor's interrupts masked. A board's flash
-// source includes this once, into the object that its linker script loads into internal RAM.
+// finished one: each runs from internal RAM with the processor's interrupts masked; and the board's
+// flash routines over them. A board's flash source includes this once, into the object that its
+// linker script loads into internal RAM.
 #pragma once
 
 #include <cstdint>
@@ -95,3 +96,20 @@ inline bool ProgramBytes(std::uint32_t address, std::span<const std::uint8_t> by
 }
 
 }  // namespace orvek::firmware::flash_chip
+
+namespace orvek::firmware::board {
+
+std::uint8_t FlashDeviceCode() { return static_cast<std::uint8_t>(flash_chip::ReadDeviceCode()); }
+
+bool EraseFlashBlock(std::uint32_t address) {
+  ToggleWdi();
+  const bool erased = flash_chip::EraseBlock(address);
+  ToggleWdi();
+  return erased;
+}
+
+bool ProgramFlash(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+  return flash_chip::ProgramBytes(address, bytes);
+}
+
+}  // namespace orvek::firmware::board
