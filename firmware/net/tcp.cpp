@@ -13,6 +13,7 @@ std::uint32_t iss = 0;
 std::uint8_t _bTcpTimerCalling = 0;
 std::uint8_t bDownloadInProgress = 0;
 std::uint8_t HTTP_Busy = 0;
+std::uint16_t HTTP_Connection = kNoConnection;
 std::uint8_t Port3IsSlave = 0;
 volatile std::uint8_t StartUpComplete = 0;
 void (*downloadRestart)() = nullptr;
@@ -540,6 +541,7 @@ void fUpdateSocketStatus() {
     if (StateOf(entry) == Free) continue;
     if (entry.life == 0) {
       FreeEntry(entry);
+      if (&entry - TcpConns == HTTP_Connection) HTTP_Busy = 0;
     } else {
       entry.life = std::uint16_t(entry.life - 1);
     }

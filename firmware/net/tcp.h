@@ -78,6 +78,9 @@ extern std::uint8_t _bTcpTimerCalling;
 extern std::uint8_t bDownloadInProgress;
 /// Set by the web server while it sends: new connections are refused meanwhile.
 extern std::uint8_t HTTP_Busy;
+/// The connection that the web server sends on; the socket ageing ends `HTTP_Busy` when it frees
+/// that connection, so that a client that vanished does not keep the server from every other.
+extern std::uint16_t HTTP_Connection;
 /// Set by the Modbus TCP slave: the sockets' idle time-out runs.
 extern std::uint8_t Port3IsSlave;
 /// Set once start-up has finished.
