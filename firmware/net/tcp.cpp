@@ -379,6 +379,10 @@ void TCPSend(const std::uint8_t* data, std::uint16_t length) {
   queued = length;
 }
 
+void TcpAddRcvNxt(std::uint16_t count) {
+  if (tcpconn < kTcpConnections) Current().receiveNext = Current().receiveNext + count;
+}
+
 std::uint8_t ProcessTCPPacket() {
   if (ComputeChksum(kProtocolTcp) != 0xFFFF) return 1;
   const std::uint16_t headerBytes = std::uint16_t((BUFFER[kOffset] >> 4) * 4);

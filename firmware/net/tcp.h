@@ -98,6 +98,9 @@ void TCPBind(std::uint16_t entry, std::uint8_t a1, std::uint8_t a2, std::uint8_t
 void TCPReceive(std::uint16_t entry, TcpCallback callback);
 void TCPConnect(std::uint16_t entry);
 void TCPSend(const std::uint8_t* data, std::uint16_t length);
+/// Takes `count` more bytes of `tcpconn`'s peer as received, which it sends in a segment of their
+/// own that is then dropped as a repeat.
+void TcpAddRcvNxt(std::uint16_t count);
 /// 0 when a segment was sent in answer, 1 otherwise.
 std::uint8_t ProcessTCPPacket();
 void TCPTimer();

@@ -160,9 +160,7 @@ void ServePost() {
   for (const char* text : {kOk, kChunked, kServer, kEnd}) HTTPCopyToRxBuff(text);
   SendHeaders(StoredResource{web::servlet_bin});
   IsPOST = 1;
-  if (appletHead) {
-    TcpConns[tcpconn].receiveNext = TcpConns[tcpconn].receiveNext + kAppletPostBody;
-  }
+  if (appletHead) TcpAddRcvNxt(kAppletPostBody);
 }
 
 /// The served connection has ended before its resource did: the next request is served, and
