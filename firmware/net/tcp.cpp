@@ -516,7 +516,8 @@ void TCPTimer() {
           Tcpflags = event::kResend;
           DataLen = 0;
           Call(entry);
-          if (queued) SendSegment(Psh | Ack, queued);
+          // The socket ageing may have freed the entry meanwhile, from its nested interrupt.
+          if (queued && StateOf(entry) != Free) SendSegment(Psh | Ack, queued);
           break;
         case FinWait1:
         case Closing:
@@ -544,7 +545,9 @@ void fUpdateSocketStatus() {
   for (TcpConnectionEntry& entry : TcpConns) {
     if (StateOf(entry) == Free) continue;
     if (entry.life == 0) {
-      FreeEntry(entry);
+      // Only the state: the ageing runs in a nested interrupt, under code that may still read
+      // the entry's other fields.
+      entry.state = Free;
       if (&entry - TcpConns == HTTP_Connection) HTTP_Busy = 0;
     } else {
       entry.life = std::uint16_t(entry.life - 1);
