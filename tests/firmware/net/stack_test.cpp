@@ -374,6 +374,19 @@ TEST_F(NetworkStack, SendsNothingForAnEntryThatTheAgeingFreedDuringItsResend) {
       << "only its state was cleared";
 }
 
+TEST_F(NetworkStack, OverwritesTheOldestHardwareAddressWithTheTwoHundredAndFiftySeventh) {
+  const std::uint8_t mac[6] = {0x02, 1, 2, 3, 4, 5};
+  for (unsigned n = 0; n <= kArpEntries; ++n) {
+    const std::uint8_t ip[4] = {10, 0, std::uint8_t(n >> 8), std::uint8_t(n)};
+    EnterArp(ip, mac);
+  }
+  const std::uint8_t first[4] = {10, 0, 0, 0}, second[4] = {10, 0, 0, 1}, last[4] = {10, 0, 1, 0};
+  EXPECT_EQ(SearchMacAddress(first), 1) << "entry 0 gave way";
+  EXPECT_EQ(SearchMacAddress(second), 0);
+  EXPECT_EQ(SearchMacAddress(last), 0);
+  EXPECT_EQ(Bytes(ARPCache[0].ip, ARPCache[0].ip + 4), Bytes(last, last + 4));
+}
+
 TEST_F(NetworkStack, RefusesAConnectionToAPortWithoutAListener) {
   Deliver(Datagram(kProtocolTcp, Segment(9999, 5000, 0, kSyn)));
   ASSERT_EQ(Sent().size(), 1u);
