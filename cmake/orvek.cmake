@@ -157,6 +157,7 @@ endfunction()
 set(ORVEK_SHIPPED ${PROJECT_BINARY_DIR}/share/orvek)
 # The model folders below its Tuk/Object that hold a firmware build of the 760 line.
 set(ORVEK_760_MODEL_CODES 760z 760 760ro 760V 290v 290D 550d 550E 720Z 720)
+set(ORVEK_OKI_MODEL_CODES 05 10 22 50 140 140V0 230)
 
 # orvek_ship(TARGET files...)
 # Makes TARGET stand for files that custom commands of this folder write below ORVEK_SHIPPED.
@@ -177,6 +178,22 @@ function(orvek_ship_folder target)
     list(APPEND copies ${copy})
   endforeach()
   orvek_ship(${target} ${copies})
+endfunction()
+
+# orvek_embed_bytes(out FOLDER NAMESPACE)
+# Turns the files of a folder into one source file in the current binary folder, whose path it
+# sets in `out`: each file an array `const std::uint8_t` named after the file, holding its length
+# as two bytes, high byte first, and then its bytes. Whoever compiles the source declares them.
+function(orvek_embed_bytes out folder namespace)
+  set(folder_path ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  cmake_path(GET folder_path FILENAME name)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/embedded_${name}.cpp)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/embed_bytes.cmake)
+  file(GLOB files CONFIGURE_DEPENDS LIST_DIRECTORIES false ${folder_path}/*)
+  add_custom_command(OUTPUT ${source} DEPENDS ${files} ${script} VERBATIM
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder_path} -DNAMESPACE=${namespace} -DOUTPUT=${source}
+            -P ${script})
+  set(${out} ${source} PARENT_SCOPE)
 endfunction()
 
 # orvek_embed(FOLDER namespace::Function)

@@ -33,8 +33,10 @@
 #include "firmware/common/wait.h"
 #include "firmware/net/down_up.h"
 #include "firmware/net/link.h"
+#include "firmware/net/modbus_tcp.h"
 #include "firmware/net/start_up.h"
 #include "firmware/net/tcp.h"
+#include "firmware/net/web_server.h"
 
 extern "C" void MMUEnable();
 
@@ -70,12 +72,13 @@ bool WaitForPlcData() {
 }
 
 /// The Ethernet timer, then the controller and the panel's address, shown on their own screen;
-/// then the download and upload service listens.
+/// then the download and upload service and the web server listen.
 void StartEthernet() {
   Timer2_Enable_Eth();
   net::DisplayEthMsg();
   net::Timer_Wait_Eth(kEthernetScreenPeriods);
   net::InitDownUpServ();
+  net::InitHTTPServ();
 }
 
 /// Up to the display and the memory management, before anything has been checked.
@@ -310,6 +313,7 @@ void Pass() {
   ReadBroadCastInfo();
   touch::UpdateBatteryStatus(BatteryReading());
   SendModbusSlaveResponses();
+  net::SendModbusSlaveResponse3();
   LoadNodeStatus();
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }
