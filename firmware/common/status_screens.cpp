@@ -45,10 +45,13 @@ bool Attached(const PortStart& start, std::uint8_t node) {
   return (start.attached[node / 8] >> node % 8 & 1) != 0;
 }
 
-/// Whether a node belongs in the list: node 0 is left out where it is the broadcast address.
+/// Whether a node belongs in the list: node 0 is left out where it is the broadcast address, but
+/// for a PLC of id 7 among the attached. The builds whose lists of attached nodes of ports 1 and 2
+/// are the other panel line's leave it out there as well.
 bool Listed(const PortStart& start, int port, std::uint8_t node, bool attachedList) {
   if (node != 0 || !start.broadcast || port == 2) return true;
-  return attachedList && start.plcId == 7;
+  const bool otherLinesList = Layout().presentWrap == StatusLayout::NumberWrap::WholeNumbers;
+  return attachedList && start.plcId == 7 && !otherLinesList;
 }
 
 bool AnyListed(const PortStart& start, int port, bool attached) {

@@ -122,6 +122,38 @@ TEST(PlcResults, TheSmallBoardsShowEachListOnAScreenOfItsOwn) {
   Board().onIdle = {};
 }
 
+// Node 0 of a port that broadcasts is listed among the attached only for a PLC of id 7, and not
+// where the build takes the other panel line's list of attached nodes.
+TEST(PlcResults, TheBroadcastNodeIsListedForId7OnlyWhereTheListIsThisLines) {
+  const std::uint8_t nodes[] = {0, 5};
+  const std::uint8_t attached[32] = {0x21};
+  const auto presentList = [&](const Variant& build, std::uint8_t plcId) {
+    test::ResetBoard();
+    Board().variant = build;
+    std::vector<std::uint16_t> shown;
+    Board().onIdle = [&] {
+      if (shown.empty() &&
+          ShowsAtTopLeft("Node numbers present on port1:", formats::FontSize::Font7x14)) {
+        shown = Board().frame;
+      }
+    };
+    const PortStart port[] = {{.master = true,
+                               .present = true,
+                               .nodes = nodes,
+                               .attached = attached,
+                               .broadcast = true,
+                               .plcId = plcId}};
+    DisplayDriverMsg(port);
+    Board().onIdle = {};
+    EXPECT_FALSE(shown.empty());
+    return shown;
+  };
+  EXPECT_NE(presentList(board760::kFw760q, 7), presentList(board760::kFw760q, 9));
+  for (const Variant* build : {&board760::kFw760g2, &board760::kFw760k}) {
+    EXPECT_EQ(presentList(*build, 7), presentList(*build, 9));
+  }
+}
+
 // The vertical 320 x 240 builds take the other panel line's check screen, in three lines, and
 // its lists of absent nodes, headed in two.
 TEST(PlcResults, TheVerticalSmallBoardsSpellTheCheckAndTheAbsentListOverMoreLines) {
