@@ -144,14 +144,18 @@ void ShowPort(const PortStart& start, int port) {
     ClearScreen();
     return;
   }
-  // The driver's lines stand alone, then each list on a screen of its own.
+  // The driver's lines stand alone, then each list on a screen of its own. The last list of
+  // ports 1 and 2 stands until the next screen; port 3 waits and clears once more.
   Pause();
   for (const bool attached : {true, false}) {
     if (!AnyListed(start, port, attached)) continue;
     ClearScreen();
     ShowNodes(start, port, attached);
   }
-  ClearScreen();
+  if (port == 2) {
+    Pause();
+    ClearScreen();
+  }
 }
 
 /// Each power-up line stays this long, in 10-ms steps.

@@ -113,6 +113,8 @@ TEST(PlcResults, TheSmallBoardsShowEachListOnAScreenOfItsOwn) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Node numbers present on port1:",
                                             "Node numbers not present on port1:"}));
   EXPECT_EQ(Board().time, 3 * 250u) << "the driver's lines, then each list";
+  EXPECT_TRUE(ShowsAtTopLeft("Node numbers not present on port1:", formats::FontSize::Font7x14))
+      << "the last list stands until the next screen";
 
   Board().variant = board760::kFw760g;
   seen.clear();
