@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "formats/usb_device.h"
 #include "studio/transfer/usb_link.h"
@@ -97,6 +98,8 @@ Result<std::unique_ptr<Link>> OpenUsbOnTheBus() {
     libusb_exit(context);
     return Failure(kUsbDeviceNotFound);
   }
+  // The device is given a moment before the first command.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   return std::unique_ptr<Link>(new BusLink(context, handle));
 }
 

@@ -13,6 +13,7 @@ constexpr std::uint8_t kUpload = static_cast<std::uint8_t>(formats::PcLinkComman
 constexpr std::uint8_t kUploadByFirmware =
     formats::AnswerTo(formats::PcLinkCommand::Upload, formats::Speaker::Firmware);
 constexpr std::size_t kPacket = formats::kUsbUploadPacketSize;
+constexpr const char* kStartFailed = "Error in sending  upload start signal ";
 
 class UsbReceiver {
  public:
@@ -29,7 +30,8 @@ class UsbReceiver {
     session_.View().ShowStatus(text);
     return Failure(std::move(text));
   }
-  bool Hello();
+  /// False when no panel answered; a refusal when a command could not be written.
+  Result<bool> Hello();
   /// The length and the packets that it needs, appended to `into`; the first packet of the
   /// application names its model.
   Status ReceiveStream(Bytes& into, bool application);
@@ -38,13 +40,13 @@ class UsbReceiver {
   UploadKind kind_;
 };
 
-bool UsbReceiver::Hello() {
+Result<bool> UsbReceiver::Hello() {
   const int tries = kind_ == UploadKind::Application ? 2 : 3;
   for (int tried = 0; tried < tries && !session_.AbortRequested(); ++tried) {
-    if (!session_.WriteTransferBytes(kUpload)) return false;
+    if (!session_.WriteTransferBytes(kUpload)) return Fail(kStartFailed);
     auto answer = session_.ReadHandshakeAnswer(kUpload, 5000);
     if (answer == kUploadByFirmware) {
-      if (!session_.WriteTransferBytes(formats::kTevoWord)) return false;
+      if (!session_.WriteTransferBytes(formats::kTevoWord)) return Fail(kStartFailed);
       answer = session_.ReadHandshakeAnswer(kUpload, 5000);
     }
     if (answer == kUpload) return true;
@@ -79,7 +81,9 @@ Result<UploadedImage> UsbReceiver::Run() {
   TransferView& view = session_.View();
   view.ClearProgress();
   view.ShowStatus("\nDetecting unit on IBM port, please wait ...");
-  if (!Hello()) return Fail("\nOrvek is not responding.");
+  const Result<bool> hello = Hello();
+  ORVEK_TRY(hello);
+  if (!*hello) return Fail("\nOrvek is not responding.");
   UploadedImage uploaded;
   ORVEK_TRY(ReceiveStream(uploaded.application, true));
   if (kind_ == UploadKind::ApplicationWithLoggedData) {

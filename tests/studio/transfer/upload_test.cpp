@@ -260,6 +260,10 @@ TEST_F(UploadTest, OverUsbAShortPacketOrASilentPanelEndsWithItsText) {
   TransferSession over(usb, clock, view, LinkKind::Usb);
   EXPECT_EQ(RefusalText(UploadOverUsb(over, UploadKind::Application)),
             "\nOrvek is not responding.");
+  usb.failWrites = true;
+  EXPECT_EQ(RefusalText(UploadOverUsb(over, UploadKind::Application)),
+            "Error in sending  upload start signal ");
+  usb.failWrites = false;
 
   FakeUsbUploadPanel panel(usb, ApplicationArea(130), 130);
   usb.onByte = [&usb, inner = usb.onByte](std::uint8_t byte) {
