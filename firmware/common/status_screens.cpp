@@ -76,9 +76,11 @@ NodeText NumberText(std::uint8_t node) {
 }
 
 void ShowNodes(const PortStart& start, int port, bool attached) {
-  TextPlace heading = Layout().heading;
+  const bool standard = attached && port == 2 && Layout().port3PresentStandard;
+  TextPlace heading = standard ? kStandardStatus.heading : Layout().heading;
   const formats::FontCell cell = formats::CellOf(heading.font);
-  std::string_view text = attached ? Layout().presentHeadings[port] : Layout().absentHeadings[port];
+  std::string_view text = attached ? (standard ? kStandardStatus : Layout()).presentHeadings[port]
+                                   : Layout().absentHeadings[port];
   ShowText(heading, text);
   if (const char* second = attached ? nullptr : Layout().absentSecondLines[port]) {
     heading.row = static_cast<std::uint8_t>(heading.row + 1);
@@ -87,8 +89,8 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
   }
   const raster::Point end = {(heading.column + static_cast<int>(text.size())) * cell.width,
                              heading.row * cell.height};
-  const bool whole = (attached ? Layout().presentWrap : Layout().absentWrap) ==
-                     StatusLayout::NumberWrap::WholeNumbers;
+  const bool whole = !standard && (attached ? Layout().presentWrap : Layout().absentWrap) ==
+                                      StatusLayout::NumberWrap::WholeNumbers;
   const raster::Size screen = board::Screen().Bounds().Extent();
   NumberCursor cursor(end, {cell.width, cell.height}, screen);
   WholeNumberCursor wholeCursor(end, {cell.width, cell.height}, screen);
@@ -149,7 +151,7 @@ void ShowPort(const PortStart& start, int port) {
   Pause();
   for (const bool attached : {true, false}) {
     if (!AnyListed(start, port, attached)) continue;
-    ClearScreen();
+    if (attached || port != 2 || !Layout().port3AbsentOverPresent) ClearScreen();
     ShowNodes(start, port, attached);
   }
   if (port == 2) {

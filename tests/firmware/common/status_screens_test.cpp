@@ -156,6 +156,38 @@ TEST(PlcResults, TheBroadcastNodeIsListedForId7OnlyWhereTheListIsThisLines) {
   }
 }
 
+// Port 3's start shows where a build has it: on the 320 x 240 builds its list of present nodes is
+// the large panels', and its list of absent nodes goes over that one without a clear.
+TEST(PlcResults, Port3ShowsWhereTheBuildHasItWithItsOwnLists) {
+  const std::uint8_t nodes[] = {1, 2};
+  const std::uint8_t attached[32] = {0x02};
+  const PortStart ports[] = {
+      {.master = false},
+      {.master = false},
+      {.master = true, .present = true, .nodes = nodes, .attached = attached}};
+  test::ResetBoard();
+  Board().variant = board760::kFw760tx;
+  DisplayDriverMsg(ports);
+  EXPECT_FALSE(Board().AnyInk()) << "fw760tx shows ports 1 and 2 only";
+
+  Board().variant = board760::kFw760g;
+  bool presentStood = false;
+  bool absentShown = false;
+  Board().onIdle = [&] {
+    if (ShowsAtTopLeft("Node numbers not present ", formats::FontSize::Font7x14) &&
+        ShowsAtTopLeft("on port3: ", formats::FontSize::Font7x14, 0, 1)) {
+      absentShown = true;
+      presentStood =
+          presentStood ||
+          ShowsAtTopLeft("Node numbers present on port3:", formats::FontSize::Font10x14, 5, 10);
+    }
+  };
+  DisplayDriverMsg(ports);
+  Board().onIdle = {};
+  EXPECT_TRUE(absentShown);
+  EXPECT_TRUE(presentStood) << "the list of present nodes stands under the absent one";
+}
+
 // The vertical 320 x 240 builds take the other panel line's check screen, in three lines, and
 // its lists of absent nodes, headed in two.
 TEST(PlcResults, TheVerticalSmallBoardsSpellTheCheckAndTheAbsentListOverMoreLines) {
