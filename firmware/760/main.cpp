@@ -234,7 +234,6 @@ void ChangeScreen() {
   change.pending = true;
   // The ports wait for a pass over the new lists.
   UpdateBlockList(FindScreen(screen));
-  if (HasTouch(ThisBuild().input)) HoldPenForScreenChange();
   InitScreenPara();
   change.storeLastScreen = change.lastScreen;
   ForgetPopupRequest();
@@ -245,7 +244,6 @@ void ChangeScreen() {
 /// The screen, its while-showing tasks and its touch keys.
 void ShowScreen() {
   DisplayScreen();
-  if (HasTouch(ThisBuild().input)) RearmPenAfterScreenChange();
   board::ToggleWdi();
   screenChange.pending = false;
   if (!screenState.screenFound) return;

@@ -135,24 +135,6 @@ void ExInt_Enable(std::uint8_t pins, std::uint8_t edge, std::uint8_t polarity) {
 
 void ExInt_Disable(std::uint8_t pins) { ClearBits(gpio::kInterruptEnable, pins); }
 
-namespace {
-/// Set while a new screen is prepared with the pen interrupt off; the main loop is its only
-/// writer.
-volatile std::uint8_t TchIntrEnable = 0;
-}  // namespace
-
-void HoldPenForScreenChange() {
-  touch::Touch_CalculateLCDPoints(ThisBuild(), 0, 0);
-  ExInt_Disable(kPen);
-  TchIntrEnable = 1;
-}
-
-void RearmPenAfterScreenChange() {
-  if (!TchIntrEnable) return;
-  ExInt_Enable(kPen, 1, PenIsDown() ? 0 : 1);
-  TchIntrEnable = 0;
-}
-
 void Spi_FlushRxFifo() {
   // A byte taken from under a running measurement would stall it, and the pen with it.
   if (measure.phase != Phase::Idle) return;

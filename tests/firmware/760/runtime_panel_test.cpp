@@ -432,7 +432,7 @@ TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithI
 }
 
 // A finger held on a key that changes the screen presses nothing on the new one, where another
-// key lies under it, until it has lifted and pressed again.
+// key lies under it, until it has lifted and pressed again: the pen is armed for the lift.
 TEST_F(RuntimePanel, AFingerHeldAcrossAScreenChangePressesTheNewScreensKeyOnlyAfterItLifts) {
   model::Screen& first = AddScreen(1, 0xC0C0C0);
   TouchArea(first, {0, 500, 99, 599}, Write("S0005", 2));
