@@ -23,7 +23,7 @@ using emulator::Board760;
 /// The board's time as the PC's clock: the PC's waits let the board run.
 class BoardTime : public os::Clock {
  public:
-  explicit BoardTime(Board760& board) : board_(board) {}
+  explicit BoardTime(emulator::PanelBoard& board) : board_(board) {}
 
   os::Duration Now() const override;
   void Sleep(os::Duration duration) override {
@@ -38,17 +38,21 @@ class BoardTime : public os::Clock {
   os::Duration waited{};
 
  protected:
-  Board760& board_;
+  emulator::PanelBoard& board_;
 };
 
-/// Serial port 1 of the board, on the board's time; the line carries 115200 baud.
+/// A serial port of the board, port 1 unless another is named, on the board's time; the line
+/// carries 115200 baud.
 class BoardLink : public Link, public emulator::SerialPeer, public BoardTime {
  public:
-  explicit BoardLink(Board760& board) : BoardTime(board) { board_.Uart1().Connect(this); }
-  ~BoardLink() override { board_.Uart1().Connect(nullptr); }
+  explicit BoardLink(emulator::PanelBoard& board, int port = 1)
+      : BoardTime(board), port_(board.Serial(port)) {
+    port_.Connect(this);
+  }
+  ~BoardLink() override { port_.Connect(nullptr); }
 
   Status Write(ByteView bytes) override {
-    for (const std::uint8_t byte : bytes) board_.Uart1().Receive(byte);
+    for (const std::uint8_t byte : bytes) port_.Receive(byte);
     sent += bytes.size();
     lineFree_ =
         std::max(lineFree_, Now()) + std::chrono::microseconds(bytes.size() * 10'000'000 / 115200);
@@ -70,6 +74,7 @@ class BoardLink : public Link, public emulator::SerialPeer, public BoardTime {
   os::Duration turnaround{};
 
  private:
+  emulator::SerialPort& port_;
   std::deque<std::uint8_t> received_;
   os::Duration lineFree_{};
   bool awaiting_ = false;
