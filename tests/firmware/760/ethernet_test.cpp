@@ -181,11 +181,21 @@ class EthernetPanel : public testing::Test {
   }
 
   /// Runs `arguments` in the network beside the panel, which runs meanwhile: its exit status.
+  /// With `clock`, that file holds the panel's time in milliseconds after every step, for a
+  /// client that must wait on the panel's time rather than the wall clock's.
   int RunBeside(const std::vector<std::string>& arguments, int seconds,
-                const std::filesystem::path& output = {}) {
+                const std::filesystem::path& output = {}, const std::filesystem::path& clock = {}) {
+    const auto tell = [&] {
+      if (clock.empty()) return;
+      const std::filesystem::path next = clock.string() + ".next";
+      std::ofstream(next) << board_->Now() / emulator::Milliseconds(1);
+      std::filesystem::rename(next, clock);
+    };
+    tell();
     const pid_t process = network_->Start(arguments, output);
     for (int step = 0; step < seconds * 20; ++step) {
       Run(50);
+      tell();
       if (const auto status = network_->Finished(process)) return *status;
     }
     return network_->Wait(process, std::chrono::milliseconds(1));
@@ -893,20 +903,26 @@ TEST_F(ModbusTcpPanel, AnswersReadsOfItsEepromRegistersAndWritesThatTheRtuSlaveR
 }
 
 /// Two clients of the slave: one falls silent after its first request, the other asks every five
-/// seconds; after 40 s the silent one asks again.
+/// seconds; after 40 s of the panel's time the silent one asks again.
 constexpr const char* kAgeingClients = R"(
 import socket, struct, sys, time
 def ask(client, transaction):
     client.sendall(struct.pack('>HHHBBHH', transaction, 0, 6, 1, 3, 30000, 1))
     answer = client.recv(64)
     if len(answer) != 11: raise OSError('answer of %d bytes' % len(answer))
+def panel_ms():
+    with open(sys.argv[1]) as clock: return int(clock.read())
 silent = socket.create_connection(('192.0.2.10', 502), timeout=5)
 busy = socket.create_connection(('192.0.2.10', 502), timeout=5)
 ask(silent, 1)
 ask(busy, 1)
-for transaction in range(2, 10):
+# The silence is counted in the panel's time, which falls behind the wall clock on a busy machine.
+start = panel_ms()
+transaction = 2
+while panel_ms() - start < 40000:
     time.sleep(5)
     ask(busy, transaction)
+    transaction += 1
 try:
     ask(silent, 99)
     print('silent answered')
@@ -922,7 +938,8 @@ TEST_F(ModbusTcpPanel, FreesAConnectionThatHasBeenSilentForThirtySeconds) {
   const std::filesystem::path script = state_->Get() / "clients.py";
   std::ofstream(script) << kAgeingClients;
   const std::filesystem::path output = state_->Get() / "clients.txt";
-  EXPECT_EQ(RunBeside({"/usr/bin/python3", script.string()}, 70, output), 0);
+  const std::filesystem::path clock = state_->Get() / "panel_ms.txt";
+  EXPECT_EQ(RunBeside({"/usr/bin/python3", script.string(), clock.string()}, 70, output, clock), 0);
   std::ifstream file(output);
   const std::string said{std::istreambuf_iterator<char>(file), {}};
   EXPECT_NE(said.find("silent refused ConnectionResetError"), std::string::npos) << said;
