@@ -2,6 +2,7 @@
 // port's driver or the pass-through relay, and the byte routines of the PC link.
 #include "firmware/760/handlers.h"
 #include "firmware/760/registers.h"
+#include "firmware/common/ascii_line.h"
 #include "firmware/common/board.h"
 #include "firmware/common/pc_link.h"
 #include "firmware/common/plc_comm.h"
@@ -282,15 +283,20 @@ void ASCII_Transmit2_760(unsigned int) {
   if (TxNoBytes2 == 1) TempFlag2 = 1;
 }
 
-// A frame whose first byte the generated source sends itself: the driver sends the rest.
+// A frame whose first byte the generated source sends itself: the driver sends the rest. While
+// the line rests after its last frame, the driver sends the whole frame once the rest is over.
 void write_serial_byte1(unsigned char byte) {
-  orvek::firmware::board::SendNow(1, byte);
-  AsciiFirstSent1 = 1;
+  if (!orvek::firmware::ascii::AsciiLineRests(orvek::firmware::ascii::LineOf(1))) {
+    orvek::firmware::board::SendNow(1, byte);
+    AsciiFirstSent1 = 1;
+  }
   orvek::firmware::board::SetTransmitInterrupt(1, true);
 }
 void write_serial_byte2(unsigned char byte) {
-  orvek::firmware::board::SendNow(2, byte);
-  AsciiFirstSent2 = 1;
+  if (!orvek::firmware::ascii::AsciiLineRests(orvek::firmware::ascii::LineOf(2))) {
+    orvek::firmware::board::SendNow(2, byte);
+    AsciiFirstSent2 = 1;
+  }
   orvek::firmware::board::SetTransmitInterrupt(2, true);
 }
 
