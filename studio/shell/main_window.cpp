@@ -533,8 +533,9 @@ void MainWindow::ExchangeTexts(bool import) {
             if (CloseFirst()) OpenFile(file);
           },
       .changed = [this] { session_.MarkChanged(); },
+      .browse = [this] { return session_.Browse(BrowseMode::Open); },
   };
-  if (!tags::RunTextExchangeDialog(this, prompts_, textExchange_, project)) return;
+  if (!tags::TextExportImportDialog(prompts_, textExchange_, project, this).Confirm()) return;
   model::Application* app = session_.App();
   if (app == nullptr) return;
   ShowStatus("Importing Orvek objects, Please wait....");
