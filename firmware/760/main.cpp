@@ -263,6 +263,7 @@ void ShowScreen() {
 
 void Pass() {
   if (ThisBuild().ethernetStartUp) net::CheckEthDownload();
+  board::CheckUsbComm();
   timeBase.mainLoopTicks = 0;
   ClearMemOk = Guard::Armed;
   UpdateScrSvrSysReg();
