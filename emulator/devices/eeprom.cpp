@@ -30,16 +30,20 @@ void Eeprom::Lines(bool clock, bool data) {
   const bool wasClock = clock_, wasData = data_;
   clock_ = clock;
   data_ = data;
+  // While the clock is high the device holds what it drives: a report of unchanged lines (another
+  // line of the port moved) must not bring the next bit out early.
   if (wasClock && clock) {
     if (wasData && !data) {  // start
       state_ = State::DeviceAddress;
       bit_ = 0;
       byte_ = 0;
       acknowledging_ = false;
+      Drive();
     } else if (!wasData && data) {  // stop
       Stop();
+      Drive();
     }
-    return Drive();
+    return;
   }
   if (state_ == State::Idle) return Drive();
   // The device changes what it drives only while the clock is low.

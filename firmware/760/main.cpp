@@ -33,6 +33,7 @@
 #include "firmware/common/wait.h"
 #include "firmware/net/down_up.h"
 #include "firmware/net/link.h"
+#include "firmware/net/modbus_tcp.h"
 #include "firmware/net/start_up.h"
 #include "firmware/net/tcp.h"
 
@@ -310,6 +311,7 @@ void Pass() {
   ReadBroadCastInfo();
   touch::UpdateBatteryStatus(BatteryReading());
   SendModbusSlaveResponses();
+  net::SendModbusSlaveResponse3();
   LoadNodeStatus();
   SetSystemRegister(kScanTimeRegister, static_cast<std::uint16_t>(timeBase.mainLoopTicks));
 }

@@ -47,11 +47,14 @@ class SerialLines : public test::BoardTest {
     Lines(false, false, true);
     return acknowledged;
   }
-  std::uint8_t Receive(bool more) {
+  /// `portWrittenWhileHigh`: the port is written again while the clock is high, as a firmware
+  /// does that toggles another line of it between the clock's edges.
+  std::uint8_t Receive(bool more, bool portWrittenWhileHigh = false) {
     DataIsInput(true);
     std::uint8_t byte = 0;
     for (int bit = 0; bit < 8; ++bit) {
       Lines(false, true, true);
+      if (portWrittenWhileHigh) Lines(false, true, true);
       byte = std::uint8_t(byte << 1 | Data());
       Lines(false, false, true);
     }
@@ -121,6 +124,18 @@ TEST_F(SerialLines, TheEepromWrapsAPageWriteAndIsBusyForItsWriteCycle) {
   EXPECT_EQ(Receive(true), 0x11);
   EXPECT_EQ(Receive(true), 0x22);
   EXPECT_EQ(Receive(false), 0x77) << "a read runs on over the page";
+  Stop();
+
+  // The device changes what it drives only as the clock falls: a write of the port between the
+  // edges brings neither the next bit out early nor a start condition with it.
+  Start();
+  ASSERT_TRUE(Send(board::kEepromAddress));
+  ASSERT_TRUE(Send(0x00));
+  ASSERT_TRUE(Send(126));
+  Start();
+  ASSERT_TRUE(Send(board::kEepromAddress | 1));
+  EXPECT_EQ(Receive(true, true), 0x11);
+  EXPECT_EQ(Receive(false, true), 0x22);
   Stop();
   Start();
   EXPECT_FALSE(Send(0xA2)) << "another device address";

@@ -306,5 +306,27 @@ TEST(KeypadUnitKeys, AKeyHeldForFourScansIsPostedOnceAndTwoOfOneLineGiveTwoBytes
   EXPECT_EQ(unit.RamWord(buffer + 4), 5u | 7u << 8) << "two keys of line 1";
 }
 
+class H05Unit : public UnitBoard {
+ public:
+  H05Unit() : UnitBoard(kBuilds[3]) {}
+  void TestBody() override {}
+};
+
+TEST(H05RetentiveRegisters, AreLoadedFromTheEepromAtStart) {
+  H05Unit unit;
+  ASSERT_STREQ(unit.build_.name, "fwh05");
+  auto& eeprom = unit.panel_->SerialEeprom().Contents();
+  for (int i = 0; i < 14; ++i) eeprom[4000 + i] = std::uint8_t(0x11 * (i + 1));
+  unit.Install(0);
+  unit.StartRunning();
+  const std::uint32_t registers =
+      board::kLadderMemory + offsetof(formats::LadderMemoryMap, Sys_Reg_Arry);
+  for (int i = 0; i < 14; ++i) {
+    EXPECT_EQ(unit.panel_->InternalRam()[registers + 242 + i - board::kInternalRamBase],
+              std::uint8_t(0x11 * (i + 1)))
+        << i;
+  }
+}
+
 }  // namespace
 }  // namespace orvek::emulator::oki
