@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,7 @@ TEST_F(CounterWizard, ACounterWithRateTakesAQuadratureInputAndAnEvenPresetRegist
     EXPECT_EQ(prompts.Last(), "Select only Even value of Data Register");
     EXPECT_EQ(Child<QLineEdit>(preset, "presetValue").text(), "0000");
     Enter(preset, "presetValue", "8");
+    QApplication::processEvents();
     test::SavePicture(sheet, "pulsetally_preset");
     Click(sheet, "ok");
   });
@@ -131,6 +133,8 @@ TEST_F(CounterWizard, APagesStoredValuesAreCheckedWhenItFirstOpensAndOnlyThen) {
     EXPECT_EQ(prompts.TakeShown(),
               std::vector<std::string>{"Select only Even value of Data Register"});
     EXPECT_EQ(Child<QLineEdit>(preset, "presetValue").text(), "0000");
+    EXPECT_EQ(Child<QLabel>(preset, "outputShown").text(), "B0000");
+    EXPECT_EQ(Child<QLabel>(preset, "presetShown").text(), "D0000");
     Page(sheet, "Rate");
     EXPECT_EQ(prompts.TakeShown(),
               std::vector<std::string>{"Invalid Entry.\nValid Entry:- 0000 to 0999"});
