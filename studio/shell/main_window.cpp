@@ -541,13 +541,13 @@ void MainWindow::ExchangeTexts(bool import) {
   ShowStatus("Importing Orvek objects, Please wait....");
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool changed = tags::RunTextExportImport(prompts_, *app, textExchange_);
-  if (changed) {
-    // The pictures of the wizard objects show their new texts.
+  if (import) {
+    // The pictures of the wizard objects show the texts that they now hold.
     pictures::PictureLibrary library(installation_.WorkingFolder(),
                                      objects::LibraryKindOf(app->productId));
     prompts_.Report(objects::UpgradeApplicationObjects(
         *app, library, [this](std::string_view text) { ShowStatus(ui::ShownText(text)); }));
-    session_.MarkChanged();
+    if (changed) session_.MarkChanged();
     if (editor_ != nullptr) editor_->Refresh();
   }
   QApplication::restoreOverrideCursor();

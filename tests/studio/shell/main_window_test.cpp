@@ -496,8 +496,13 @@ TEST_F(Orvek32, TheWizardObjectsTextsGoOutToAFileAndComeBackEdited) {
     window.HandleMainCommand(906);
     EXPECT_EQ(told.Text().toStdString(), expected);
   };
+  // Every import draws the wizard objects' pictures again, whatever it changed.
+  auto& placed =
+      dynamic_cast<objects::TextWizardObject&>(*app.screens.FindScreenByNumber(7)->objects.front());
+  placed.pictures.index[0] = -1;
   import("Error in importing data from file " + out.string() + "\r\nInvalid file format.");
   EXPECT_EQ(shownText()[1], u"Pegel");
+  EXPECT_GE(placed.pictures.index[0], 0);
   EXPECT_EQ(window.Session().State(), studio::ProjectState::Unchanged);
 
   // One text edited in the file comes back in its own language, and the project has changed.
