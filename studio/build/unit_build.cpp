@@ -76,13 +76,16 @@ bool AnyChannelInUse(const model::HscChannelTable& table) {
   return false;
 }
 
-/// Only the 760 line's firmware objects are installed so far.
+/// The 760 and 285/545 lines' firmware objects are installed so far.
 Status CheckFirmwareCanBeBuilt(const Application& app) {
-  if (FamilyOf(app.productId) != ProcessorFamily::Lh7a400) {
+  if (FamilyOf(app.productId) == ProcessorFamily::Oki) {
     return Failure("The firmware of this model can not be built yet.");
   }
   return {};
 }
+
+/// The model folder's entries of the fast inputs, which the new toolchain's builds assemble.
+constexpr std::string_view kInterruptTemplate = "Ext_Int_Handler";
 
 }  // namespace
 
@@ -150,6 +153,12 @@ Result<std::vector<GeneratedFile>> FirmwareSources(const Application& app,
       ORVEK_TRY(code);
       files.push_back({std::string(kCounterTemplate) + ".c", *code});
     }
+  }
+  if (FamilyOf(app.productId) != ProcessorFamily::Lh7a400) {
+    const Path folder = LadderObjectDirectory(installation, app);
+    const auto entries = os::ReadTextFile(folder / kInterruptTemplate);
+    ORVEK_TRY(entries);
+    files.push_back({std::string(kInterruptTemplate) + ".s", *entries});
   }
   if (AnyChannelInUse(blocks.highSpeedCounters) && model::IsModelWithoutBuiltInIO(app.productId)) {
     os::Notice notice;
