@@ -43,6 +43,9 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
     auto board = std::make_unique<Board760>(*options.model, StateFolder(options.state));
     bootLoader_ = std::make_unique<BootLoader>(*board);
     if (options.eth) ethernet_ = std::make_unique<TapLink>(board->Lan(), *options.eth);
+    if (options.usb) {
+      usb_ = std::make_unique<UsbSocketLink>(*board, options.usb->string());
+    }
     panel_ = std::move(board);
     board_ = panel_.get();
   } else if (options.line285) {
@@ -69,7 +72,8 @@ EmulatedPanel::EmulatedPanel(const EmulatorOptions& options, bool window)
   std::vector<PtyLink*> links;
   for (const auto& link : links_) links.push_back(link.get());
   // A window keeps its own time; a script follows the wall clock only for the sake of a link.
-  runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks(), ethernet_.get());
+  runner_ = std::make_unique<PanelRunner>(*board_, links, !window && HasLinks(), ethernet_.get(),
+                                          usb_.get());
   if (options.calibrate) Touch(ViewWidth() / 2, ViewHeight() / 2);
   board_->PowerUp();
 }
@@ -85,6 +89,7 @@ void EmulatedPanel::Close() {
   if (panel_) panel_->Queue().Cancel(lift_);
   links_.clear();
   ethernet_.reset();
+  usb_.reset();
   board_->PowerDown();
 }
 

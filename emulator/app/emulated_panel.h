@@ -40,7 +40,7 @@ class EmulatedPanel {
   /// The functions of the images that have an ELF file beside them (F.elf for F.bin).
   const SymbolTable& Symbols() const { return symbols_; }
   PanelRunner& Runner() { return *runner_; }
-  bool HasLinks() const { return !links_.empty() || ethernet_; }
+  bool HasLinks() const { return !links_.empty() || ethernet_ || usb_; }
 
   /// The panel as it is mounted: turned upright with --vertical. An I/O unit shows its face.
   QImage Picture() const;
@@ -97,6 +97,7 @@ class EmulatedPanel {
   std::unique_ptr<BootLoader> bootLoader_;
   std::vector<std::unique_ptr<PtyLink>> links_;
   std::unique_ptr<TapLink> ethernet_;
+  std::unique_ptr<UsbSocketLink> usb_;
   std::unique_ptr<PanelRunner> runner_;
   PanelTime touchedAt_ = 0;
   Event lift_{[this] { TouchScreen()->Release(); }};

@@ -71,6 +71,7 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
       {"--fonts", &EmulatorOptions::fonts},
       {"--com1", &EmulatorOptions::com1},
       {"--com2", &EmulatorOptions::com2},
+      {"--usb", &EmulatorOptions::usb},
       {"--script", &EmulatorOptions::script}};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
@@ -143,6 +144,9 @@ std::variant<EmulatorOptions, std::string> ParseOptions(std::span<const std::str
   if ((options.eth || options.network) && !options.model) {
     return "--eth and --network are for the 760 boards, and " + std::string(options.Id()) +
            " has no Ethernet";
+  }
+  if (options.usb && !(options.model && options.model->usb)) {
+    return "--usb is for the 760 boards with USB, and " + std::string(options.Id()) + " has none";
   }
   return options;
 }

@@ -32,6 +32,8 @@ struct EmulatorOptions {
   std::optional<std::filesystem::path> com1, com2;
   /// The tap device that the board's Ethernet cable plugs into.
   std::optional<std::string> eth;
+  /// The local packet socket on which the PC reaches the board's USB device.
+  std::optional<std::filesystem::path> usb;
   /// The network settings block to write into the flash, as the boot loader would.
   std::optional<formats::NetworkSettingsBlock> network;
   bool calibrate = false;
@@ -47,7 +49,7 @@ struct EmulatorOptions {
 
 inline constexpr std::string_view kUsage =
     "usage: panel-emulator --model ID [--vertical] --state DIR [--firmware F] [--ladder F] "
-    "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--eth TAP] "
+    "[--application F] [--fonts F] [--com1 LINK] [--com2 LINK] [--eth TAP] [--usb PATH] "
     "[--network ADDRESS/PREFIX,GATEWAY,PORT,MODE] [--calibrate] [--board-setting N] "
     "[--script FILE] [--listen NAME] [--owner PID]";
 

@@ -7,10 +7,11 @@
 namespace orvek::emulator {
 
 PanelRunner::PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock,
-                         TapLink* ethernet)
+                         TapLink* ethernet, UsbSocketLink* usb)
     : board_(board),
       links_(std::move(links)),
       ethernet_(ethernet),
+      usb_(usb),
       followWallClock_(followWallClock),
       wallStart_(std::chrono::steady_clock::now()),
       panelStart_(board.Now()) {}
@@ -22,7 +23,7 @@ void PanelRunner::HoldUntilAnswered(bool on, std::chrono::milliseconds patience)
 
 std::uint64_t PanelRunner::Sent() const {
   return board_.Serial(1).Sent() + board_.Serial(2).Sent() +
-         (ethernet_ ? ethernet_->FramesSent() : 0);
+         (ethernet_ ? ethernet_->FramesSent() : 0) + (usb_ ? usb_->PacketsSent() : 0);
 }
 
 // After the board has sent something and fallen silent, a held runner waits for the answer.
@@ -33,6 +34,7 @@ void PanelRunner::Serve() {
     if (link->Heard()) descriptors.push_back({link->Descriptor(), POLLIN, 0});
   }
   if (ethernet_) descriptors.push_back({ethernet_->Descriptor(), POLLIN, 0});
+  if (usb_ && usb_->Connected()) descriptors.push_back({usb_->Descriptor(), POLLIN, 0});
   if (hold_ && awaiting_ && silent && !descriptors.empty()) {
     poll(descriptors.data(), descriptors.size(), int(patience_.count()));
     awaiting_ = false;
@@ -40,6 +42,7 @@ void PanelRunner::Serve() {
   std::size_t received = 0;
   for (PtyLink* link : links_) received += link->Poll();
   if (ethernet_) received += ethernet_->Poll();
+  if (usb_) received += usb_->Poll();
   if (received) awaiting_ = false;
 }
 

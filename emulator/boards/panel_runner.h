@@ -11,6 +11,7 @@
 #include "emulator/boards/board_host.h"
 #include "emulator/boards/pty_link.h"
 #include "emulator/boards/tap_link.h"
+#include "emulator/boards/usb_socket_link.h"
 
 namespace orvek::emulator {
 
@@ -21,7 +22,7 @@ class PanelRunner {
   static constexpr PanelTime kNetworkStep = Microseconds(100);
 
   PanelRunner(PanelBoard& board, std::vector<PtyLink*> links, bool followWallClock,
-              TapLink* ethernet = nullptr);
+              TapLink* ethernet = nullptr, UsbSocketLink* usb = nullptr);
 
   /// Runs for `duration` of panel time; stops early when the board stops.
   const std::optional<BoardStop>& Run(PanelTime duration);
@@ -41,6 +42,7 @@ class PanelRunner {
   PanelBoard& board_;
   std::vector<PtyLink*> links_;
   TapLink* ethernet_;
+  UsbSocketLink* usb_;
   bool followWallClock_;
   bool hold_ = false;
   bool awaiting_ = false;

@@ -333,7 +333,10 @@ void BootLoader::SetupFrame() {
   trailerCleared_ = !Area().hasTrailer;
   ending_ = false;
   active_ = true;
-  step_ = command_ == PcLinkCommand::Firmware ? Step::FirmwareCheck : Step::Frame;
+  // The PC sends the firmware's check byte on a serial port only.
+  step_ = command_ == PcLinkCommand::Firmware && port_ != LoaderBoard::kUsbPort
+              ? Step::FirmwareCheck
+              : Step::Frame;
   Send(std::uint8_t(formats::SetupAnswer::Go));
   WriteBehind();
 }

@@ -28,13 +28,17 @@ class Board285;
 
 class LoaderBoard {
  public:
-  /// What the firmware left: the command to serve, the port (0 or 1) where the PC waits, and
+  /// What the firmware left: the command to serve, the port (0, 1 or USB) where the PC waits, and
   /// whether the application is to be erased.
   struct HandOver {
     std::uint32_t command = 0;
     std::optional<unsigned> port;
     bool eraseApplication = false;
   };
+
+  /// The port number of the USB device, on a board that has one: its OUT packets' bytes come in
+  /// as a port's, and each byte sent goes out as a packet of its own.
+  static constexpr unsigned kUsbPort = 2;
 
   virtual ~LoaderBoard() = default;
   virtual const formats::FlashMap& Map() const = 0;

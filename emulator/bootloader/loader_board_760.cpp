@@ -4,6 +4,7 @@
 #include "formats/board_760.h"
 #include "formats/hand_over.h"
 #include "formats/pc_link.h"
+#include "formats/usb_device.h"
 
 namespace orvek::emulator {
 namespace {
@@ -12,6 +13,8 @@ namespace uart = formats::board760::uart;
 
 constexpr std::uint32_t kPcLinkDivisor = uart::kClockHz / (16 * formats::kPcLinkBaudRate) - 1;
 constexpr std::uint16_t kProductCodes[] = {522, 523, 524, 525};
+/// What the boot loader names itself to the PC in string 2.
+constexpr std::string_view kLoaderProduct = "Orvek760E";
 
 /// The hand-over lies in the two scratch registers, which keep their contents over the jump.
 class Loader760 final : public LoaderBoard {
@@ -25,6 +28,7 @@ class Loader760 final : public LoaderBoard {
   void SetHost(BoardHost* host) override { board_.SetHost(host); }
 
   void Listen(std::function<void(unsigned, std::uint8_t)> received) override {
+    if (board_.Model().usb) ServeUsb(received);
     for (unsigned n = 0; n < 2; ++n) {
       Uart& port = *uarts_[n];
       if (!received) {
@@ -48,6 +52,7 @@ class Loader760 final : public LoaderBoard {
   }
 
   void Send(unsigned port, std::uint8_t byte) override {
+    if (port == kUsbPort) return board_.Usb().Answer({byte});
     TurnLine(port, true);
     uarts_[port]->Write(uart::kData, 4, byte);
   }
@@ -60,6 +65,9 @@ class Loader760 final : public LoaderBoard {
     HandOver handOver{.command = command};
     if (port == std::uint32_t(formats::HandOverPort::Com1)) handOver.port = 0;
     if (port == std::uint32_t(formats::HandOverPort::Com2)) handOver.port = 1;
+    if (port == std::uint32_t(formats::HandOverPort::Usb) && board_.Model().usb) {
+      handOver.port = kUsbPort;
+    }
     return handOver;
   }
 
@@ -77,6 +85,39 @@ class Loader760 final : public LoaderBoard {
   }
 
  private:
+  /// The loader answers the PC's enumeration itself, and shows the device to the bus while it
+  /// listens; each OUT packet is taken byte by byte, as a serial port's bytes are.
+  void ServeUsb(const std::function<void(unsigned, std::uint8_t)>& received) {
+    if (!received) return board_.Usb().Serve(std::nullopt);
+    namespace usb = formats::usb;
+    UsbController::Function function;
+    const usb::DeviceDescriptor device;
+    const usb::ConfigurationSet configuration;
+    const auto* deviceBytes = reinterpret_cast<const std::uint8_t*>(&device);
+    const auto* configurationBytes = reinterpret_cast<const std::uint8_t*>(&configuration);
+    function.device.assign(deviceBytes, deviceBytes + sizeof device);
+    function.configuration.assign(configurationBytes, configurationBytes + sizeof configuration);
+    function.strings = {{4, 3, 0x09, 0x04},
+                        StringDescriptor("Orvek545E"),
+                        StringDescriptor(kLoaderProduct),
+                        StringDescriptor("00000011")};
+    function.received = [received](std::span<const std::uint8_t> packet) {
+      for (const std::uint8_t byte : packet) received(kUsbPort, byte);
+    };
+    board_.Usb().Serve(std::move(function));
+    namespace gpio = formats::board760::gpio;
+    const std::uint32_t pin = 1u << formats::board760::line::kUsbPullUp;
+    AddressSpace& bus = board_.Bus();
+    bus.Write32(gpio::kDirection[gpio::B], bus.Read32(gpio::kDirection[gpio::B]) | pin);
+    bus.Write32(gpio::kData[gpio::B], bus.Read32(gpio::kData[gpio::B]) | pin);
+  }
+
+  static std::vector<std::uint8_t> StringDescriptor(std::string_view text) {
+    std::vector<std::uint8_t> bytes = {std::uint8_t(2 + 2 * text.size()), 3};
+    for (const char c : text) bytes.insert(bytes.end(), {std::uint8_t(c), 0});
+    return bytes;
+  }
+
   /// On a board with RS-485 lines the loader, too, turns a line to sending for its answers only.
   void TurnLine(unsigned port, bool sending) {
     if (!board_.Model().rs485) return;

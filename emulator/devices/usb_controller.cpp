@@ -26,6 +26,8 @@ void UsbController::Reset() {
 }
 
 void UsbController::BusReset() {
+  servedControl_.clear();
+  servedAnswers_.clear();
   address_ = 0;
   functionAddress_ = 0;
   for (Endpoint& endpoint : endpoints_) {
@@ -38,6 +40,10 @@ void UsbController::BusReset() {
 }
 
 bool UsbController::Setup(const usb::SetupPacket& setup) {
+  if (function_) {
+    ServedSetup(setup);
+    return true;
+  }
   Endpoint& control = endpoints_[0];
   if (control.inControl & ep0::kOutPacketReady) return false;
   // A packet that the host never took ends with the transfer that it belonged to.
@@ -55,6 +61,10 @@ bool UsbController::Setup(const usb::SetupPacket& setup) {
 }
 
 bool UsbController::Out(std::span<const std::uint8_t> packet) {
+  if (function_) {
+    if (function_->received) function_->received(packet);
+    return true;
+  }
   Endpoint& commands = endpoints_[kCommands];
   if (commands.outControl & usb::kOutPacketReady) return false;
   commands.received.assign(packet.begin(), packet.end());
@@ -65,6 +75,7 @@ bool UsbController::Out(std::span<const std::uint8_t> packet) {
 }
 
 std::optional<std::vector<std::uint8_t>> UsbController::In(unsigned endpoint) {
+  if (function_) return ServedIn(endpoint);
   if (endpoint == 0) {
     Endpoint& control = endpoints_[0];
     // The status stage of a request without data is an empty packet once the driver has ended
@@ -90,6 +101,66 @@ std::optional<std::vector<std::uint8_t>> UsbController::In(unsigned endpoint) {
   inStatus_ |= 1u << kAnswers;
   UpdateInterrupt();
   return packet;
+}
+
+void UsbController::Serve(std::optional<Function> function) {
+  function_ = std::move(function);
+  servedControl_.clear();
+  servedAnswers_.clear();
+}
+
+void UsbController::Answer(std::vector<std::uint8_t> packet) {
+  if (function_) servedAnswers_.push_back(std::move(packet));
+}
+
+std::optional<std::vector<std::uint8_t>> UsbController::ServedIn(unsigned endpoint) {
+  std::deque<std::vector<std::uint8_t>>& queue = endpoint == 0 ? servedControl_ : servedAnswers_;
+  if (endpoint > kAnswers || queue.empty()) return std::nullopt;
+  std::vector<std::uint8_t> packet = std::move(queue.front());
+  queue.pop_front();
+  return packet;
+}
+
+// The data of a request that reads, in packets of the control endpoint's size and no longer
+// than asked; a request without data gets its empty status packet.
+void UsbController::ServedSetup(const usb::SetupPacket& setup) {
+  servedControl_.clear();
+  std::vector<std::uint8_t> data;
+  bool answered = true;
+  switch (setup.request) {
+    case usb::Request::GetDescriptor: {
+      const unsigned index = setup.value.Get() & 0xFF;
+      switch (usb::DescriptorType(setup.value.Get() >> 8)) {
+        case usb::DescriptorType::Device:
+          data = function_->device;
+          break;
+        case usb::DescriptorType::Configuration:
+          data = function_->configuration;
+          break;
+        case usb::DescriptorType::String:
+          if (index < function_->strings.size()) data = function_->strings[index];
+          answered = index < function_->strings.size();
+          break;
+        default:
+          answered = false;
+      }
+      data.resize(std::min<std::size_t>(data.size(), setup.length.Get()));
+      break;
+    }
+    case usb::Request::SetAddress:
+      address_ = std::uint8_t(setup.value.Get() & 0x7F);
+      break;
+    default:
+      break;
+  }
+  if (!answered) return;
+  std::size_t at = 0;
+  do {
+    const std::size_t n = std::min<std::size_t>(usb::kControlPacket, data.size() - at);
+    servedControl_.emplace_back(data.begin() + at, data.begin() + at + n);
+    at += n;
+    if (n < usb::kControlPacket) break;
+  } while (at <= data.size());
 }
 
 // The driver acknowledges with the serviced bits, which clear what they name and read as 0; the

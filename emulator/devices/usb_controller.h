@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -41,6 +42,18 @@ class UsbController : public BusDevice {
   /// The driver has switched the controller on; its clock runs from then on.
   bool On() const { return (power_ & kControllerOn) != 0; }
 
+  /// Host code in the driver's place, as the boot loader is: the standard requests are answered
+  /// with these descriptors, each OUT packet goes to `received`, and what `Answer` gives waits
+  /// for the host's IN tokens in order. The address and configuration that the host has set stay.
+  struct Function {
+    std::vector<std::uint8_t> device, configuration;
+    std::vector<std::vector<std::uint8_t>> strings;
+    std::function<void(std::span<const std::uint8_t>)> received;
+  };
+  /// Serves the bus with `function`, or, with none, leaves it to the driver again.
+  void Serve(std::optional<Function> function);
+  void Answer(std::vector<std::uint8_t> packet);
+
   bool Read(std::uint32_t offset, unsigned size, std::uint32_t& value) override;
   bool Write(std::uint32_t offset, unsigned size, std::uint32_t value) override;
 
@@ -58,6 +71,9 @@ class UsbController : public BusDevice {
     std::vector<std::uint8_t> toSend;   ///< What it has written there.
   };
 
+  std::optional<std::vector<std::uint8_t>> ServedIn(unsigned endpoint);
+  void ServedSetup(const formats::usb::SetupPacket& setup);
+
   Endpoint& Selected() { return endpoints_[index_ < kEndpoints ? index_ : 0]; }
   void WriteControl0(std::uint32_t value);
   void UpdateInterrupt();
@@ -72,6 +88,8 @@ class UsbController : public BusDevice {
   std::uint32_t inEnable_ = 0, outEnable_ = 0, busEnable_ = 0;
   std::uint32_t index_ = 0;
   Endpoint endpoints_[kEndpoints];
+  std::optional<Function> function_;
+  std::deque<std::vector<std::uint8_t>> servedControl_, servedAnswers_;
 };
 
 }  // namespace orvek::emulator

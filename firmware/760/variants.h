@@ -158,7 +158,7 @@ constexpr Variant Large(const LargeBuild& build) {
       .ethernetStartUp = build.ethernet,
       .ethernetDownload = build.ethernet,
       .rs485 = false,
-      .plcResultPorts = 2,
+      .plcResultPorts = std::uint8_t(build.ethernet ? 3 : 2),
       .printBuffer = vertical ? raster::Size{100, 100} : raster::Size{133, 75},
       .logger = true,
   };
@@ -227,7 +227,7 @@ constexpr Variant Small(const SmallBuild& build) {
       .ethernetStartUp = !keypadOnly,
       .ethernetDownload = !keypadOnly,
       .rs485 = build.input != Input::Touch,
-      .plcResultPorts = 2,
+      .plcResultPorts = std::uint8_t(keypadOnly ? 2 : 3),
       .printBuffer = vertical ? raster::Size{40, 40} : raster::Size{53, 30},
       .logger = true,
       .screenSaverPassword = false,

@@ -67,7 +67,11 @@ constexpr StatusLayout SmallFlashStatus(bool vertical, bool ownPresentLists) {
       .absentHeadings = {"Node numbers not present on port1:", "Node numbers not present on port2:",
                          "Node numbers not present on port3:"},
   };
-  if (!ownPresentLists) layout.presentWrap = StatusLayout::NumberWrap::WholeNumbers;
+  layout.port3AbsentOverPresent = true;
+  if (!ownPresentLists) {
+    layout.presentWrap = StatusLayout::NumberWrap::WholeNumbers;
+    layout.port3PresentStandard = true;
+  }
   if (vertical) {
     const char* const first[] = {"PLC Communication Error", "PLC Communication Error ",
                                  "PLC Communication Error"};
@@ -83,9 +87,10 @@ constexpr StatusLayout SmallFlashStatus(bool vertical, bool ownPresentLists) {
     layout.checkLines[0] = {at(0, 1), "Establishing PLC "};
     layout.checkLines[1] = {at(0, 2), "communication"};
     layout.checkLines[2] = {at(0, 3), "Please wait ... "};
-    for (int port = 0; port < 2; ++port) layout.absentHeadings[port] = "Node numbers not present ";
+    for (int port = 0; port < 3; ++port) layout.absentHeadings[port] = "Node numbers not present ";
     layout.absentSecondLines[0] = "on port1: ";
     layout.absentSecondLines[1] = "on port2: ";
+    layout.absentSecondLines[2] = "on port3: ";
     layout.absentWrap = StatusLayout::NumberWrap::WholeNumbers;
   }
   return layout;

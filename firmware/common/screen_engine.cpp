@@ -13,6 +13,7 @@
 #include "firmware/common/plc_engine.h"
 #include "firmware/common/popups.h"
 #include "firmware/common/printing.h"
+#include "firmware/common/screen_saver.h"
 #include "firmware/common/status_screens.h"
 #include "firmware/common/task_interpreter.h"
 #include "firmware/common/variant.h"
@@ -239,6 +240,10 @@ void InitScreenPara() {
 unsigned show_screen() {
   ScreenState& state = screenState;
   if (CurrentScreen() == formats::kPasswordScreen) state.updateScr = false;
+  if (ReturnFrmScrnSvr) {
+    ReturnFrmScrnSvr = 0;
+    state.newScreen = true;
+  }
   if (state.newScreen && CurrentScreen() != formats::kPasswordScreen) EnterScreen();
   if (state.screen == nullptr) return 0;
 

@@ -10,6 +10,7 @@ namespace orvek::firmware {
 volatile std::uint16_t ScrSvrDelay = 0;
 volatile std::uint8_t ScreenSaver = 0;
 volatile std::uint8_t ScrSvrAck = 0;
+volatile std::uint8_t ReturnFrmScrnSvr = 0;
 std::uint8_t EnableScrSvrPass = 0;
 std::uint8_t ScrZeroLoaded = 0;
 
@@ -31,7 +32,7 @@ void Light() {
   if (!backlightOff) return;
   board::SetBacklight(true);
   backlightOff = false;
-  if (ThisBuild().screenSaverRedraws) screenState.newScreen = true;
+  if (ThisBuild().screenSaverRedraws) ReturnFrmScrnSvr = 1;
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ extern std::uint8_t EnableScrSvrPass;
 /// engine.
 extern std::uint8_t ScrZeroLoaded;
 
+/// Set where the backlight comes on again and the build redraws the screen then, which may be in
+/// the tick's key scan; the screen engine's next pass takes it and starts the screen afresh.
+extern volatile std::uint8_t ReturnFrmScrnSvr;
+
 /// At start-up: the enable coil and the time from the application's header.
 void ReadScrSvrInfo(bool enabled, std::uint16_t seconds);
 /// At the start of every main-loop pass: adopts the application's changes to coil and time.

@@ -45,10 +45,13 @@ bool Attached(const PortStart& start, std::uint8_t node) {
   return (start.attached[node / 8] >> node % 8 & 1) != 0;
 }
 
-/// Whether a node belongs in the list: node 0 is left out where it is the broadcast address.
+/// Whether a node belongs in the list: node 0 is left out where it is the broadcast address, but
+/// for a PLC of id 7 among the attached. The builds whose lists of attached nodes of ports 1 and 2
+/// are the other panel line's leave it out there as well.
 bool Listed(const PortStart& start, int port, std::uint8_t node, bool attachedList) {
   if (node != 0 || !start.broadcast || port == 2) return true;
-  return attachedList && start.plcId == 7;
+  const bool otherLinesList = Layout().presentWrap == StatusLayout::NumberWrap::WholeNumbers;
+  return attachedList && start.plcId == 7 && !otherLinesList;
 }
 
 bool AnyListed(const PortStart& start, int port, bool attached) {
@@ -73,9 +76,11 @@ NodeText NumberText(std::uint8_t node) {
 }
 
 void ShowNodes(const PortStart& start, int port, bool attached) {
-  TextPlace heading = Layout().heading;
+  const bool standard = attached && port == 2 && Layout().port3PresentStandard;
+  TextPlace heading = standard ? kStandardStatus.heading : Layout().heading;
   const formats::FontCell cell = formats::CellOf(heading.font);
-  std::string_view text = attached ? Layout().presentHeadings[port] : Layout().absentHeadings[port];
+  std::string_view text = attached ? (standard ? kStandardStatus : Layout()).presentHeadings[port]
+                                   : Layout().absentHeadings[port];
   ShowText(heading, text);
   if (const char* second = attached ? nullptr : Layout().absentSecondLines[port]) {
     heading.row = static_cast<std::uint8_t>(heading.row + 1);
@@ -84,8 +89,8 @@ void ShowNodes(const PortStart& start, int port, bool attached) {
   }
   const raster::Point end = {(heading.column + static_cast<int>(text.size())) * cell.width,
                              heading.row * cell.height};
-  const bool whole = (attached ? Layout().presentWrap : Layout().absentWrap) ==
-                     StatusLayout::NumberWrap::WholeNumbers;
+  const bool whole = !standard && (attached ? Layout().presentWrap : Layout().absentWrap) ==
+                                      StatusLayout::NumberWrap::WholeNumbers;
   const raster::Size screen = board::Screen().Bounds().Extent();
   NumberCursor cursor(end, {cell.width, cell.height}, screen);
   WholeNumberCursor wholeCursor(end, {cell.width, cell.height}, screen);
@@ -141,14 +146,18 @@ void ShowPort(const PortStart& start, int port) {
     ClearScreen();
     return;
   }
-  // The driver's lines stand alone, then each list on a screen of its own.
+  // The driver's lines stand alone, then each list on a screen of its own. The last list of
+  // ports 1 and 2 stands until the next screen; port 3 waits and clears once more.
   Pause();
   for (const bool attached : {true, false}) {
     if (!AnyListed(start, port, attached)) continue;
-    ClearScreen();
+    if (attached || port != 2 || !Layout().port3AbsentOverPresent) ClearScreen();
     ShowNodes(start, port, attached);
   }
-  ClearScreen();
+  if (port == 2) {
+    Pause();
+    ClearScreen();
+  }
 }
 
 /// Each power-up line stays this long, in 10-ms steps.

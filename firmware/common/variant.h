@@ -104,6 +104,11 @@ struct StatusLayout {
   enum class NumberWrap : std::uint8_t { Cells, WholeNumbers };
   NumberWrap presentWrap = NumberWrap::Cells;
   NumberWrap absentWrap = NumberWrap::Cells;
+  /// Port 3's list of absent nodes goes onto the screen as it stands, over its list of present
+  /// nodes.
+  bool port3AbsentOverPresent = false;
+  /// Port 3's list of present nodes is the standard layout's, whatever the other ports' are.
+  bool port3PresentStandard = false;
 };
 
 inline constexpr StatusLayout kStandardStatus = [] {

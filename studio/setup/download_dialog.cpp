@@ -34,6 +34,13 @@ Status DownloadPartsSerialThread(transfer::TransferSession& session,
   return transfer::DownloadParts(session, target, request);
 }
 
+/// Over USB the same parts go, the device opened again between them as the panel restarts.
+Status DownloadPartsUsbThread(transfer::TransferSession& session,
+                              const transfer::DownloadTarget& target,
+                              const transfer::DownloadRequest& request) {
+  return transfer::DownloadParts(session, target, request);
+}
+
 }  // namespace
 
 DownloadDialog::DownloadDialog(QWidget* parent, const TransferContext& context,
@@ -117,17 +124,21 @@ void DownloadDialog::StartDownload(transfer::DownloadRequest request) {
   const transfer::DownloadTarget target = transfer::TargetOf(app_);
   TransferPorts& ports = context_.ports;
   const int portIndex = context_.choices.portIndex;
-  StartWorker([&ports, portIndex,
-               product = app_.productId] { return ports.OpenDownloadPort(portIndex, product); },
-              [target, request = std::move(request)](transfer::TransferSession& session) {
-                return DownloadPartsSerialThread(session, target, request);
-              },
-              [this](const Status& outcome) {
-                // A firmware too large for the unit is told in a box; the status line is empty
-                // then.
-                if (!outcome && outcome.Why().caption == "Information")
-                  context_.prompts.Report(outcome);
-              });
+  const bool usb = context_.choices.mode == transfer::LinkKind::Usb;
+  if (usb) request.reopenUsb = [&ports] { return ports.OpenUsbDevice(); };
+  StartWorker(
+      [&ports, portIndex, usb, product = app_.productId] {
+        return usb ? ports.OpenUsbDevice() : ports.OpenDownloadPort(portIndex, product);
+      },
+      [target, usb, request = std::move(request)](transfer::TransferSession& session) {
+        return usb ? DownloadPartsUsbThread(session, target, request)
+                   : DownloadPartsSerialThread(session, target, request);
+      },
+      [this](const Status& outcome) {
+        // A firmware too large for the unit is told in a box; the status line is empty
+        // then.
+        if (!outcome && outcome.Why().caption == "Information") context_.prompts.Report(outcome);
+      });
 }
 
 void ShowTransferDialogEv4(QWidget* parent, const TransferContext& context,

@@ -17,6 +17,7 @@
 #include "platform/ui/shown_text.h"
 #include "studio/setup/com_port_dialog.h"
 #include "studio/setup/model_pictures.h"
+#include "studio/transfer/usb_link.h"
 
 namespace orvek::setup {
 
@@ -105,6 +106,10 @@ Result<std::unique_ptr<transfer::Link>> SerialTransferPorts::OpenDownloadPort(
   return transfer::OpenDownloadPort(installation_.PortDevice(portIndex + 1), product);
 }
 
+Result<std::unique_ptr<transfer::Link>> SerialTransferPorts::OpenUsbDevice() {
+  return transfer::OpenUsbDevice(installation_.Home());
+}
+
 Result<std::unique_ptr<transfer::Link>> SerialTransferPorts::OpenUploadPort(int portIndex,
                                                                             int baudRate) {
   return transfer::OpenUploadPort(installation_.PortDevice(portIndex + 1), baudRate);
@@ -170,11 +175,9 @@ QHBoxLayout* TransferDialog::BuildPortRow() {
   modeLabel_->setBuddy(mode_);
   row->addWidget(modeLabel_);
   row->addWidget(mode_);
-  // The USB link of the panels is not offered yet: its choice stands, greyed.
   mode_->addItem("Serial");
   mode_->addItem("USB");
-  static_cast<QStandardItemModel*>(mode_->model())->item(1)->setEnabled(false);
-  mode_->setCurrentIndex(0);
+  mode_->setCurrentIndex(context_.choices.mode == transfer::LinkKind::Usb ? 1 : 0);
   return row;
 }
 

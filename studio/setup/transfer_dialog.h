@@ -37,6 +37,8 @@ class TransferPorts {
                                                                    model::ProductId product) = 0;
   /// The port of an upload, at one of the rates that an upload tries.
   virtual Result<std::unique_ptr<transfer::Link>> OpenUploadPort(int portIndex, int baudRate) = 0;
+  /// The panel's USB device; refused with the text that the transfer shows.
+  virtual Result<std::unique_ptr<transfer::Link>> OpenUsbDevice() = 0;
 };
 
 /// The serial ports COM1 to COM31, where the installation finds them.
@@ -48,6 +50,7 @@ class SerialTransferPorts final : public TransferPorts {
   Result<std::unique_ptr<transfer::Link>> OpenDownloadPort(int portIndex,
                                                            model::ProductId product) override;
   Result<std::unique_ptr<transfer::Link>> OpenUploadPort(int portIndex, int baudRate) override;
+  Result<std::unique_ptr<transfer::Link>> OpenUsbDevice() override;
 
  private:
   const os::Installation& installation_;

@@ -40,6 +40,24 @@ Status UploadWithLogSerialThread(transfer::TransferSession& session,
                        installation);
 }
 
+/// The workers of the two uploads over USB, on the device that the worker opened.
+Status UploadOverUsbAndSave(transfer::TransferSession& session, transfer::UploadKind kind,
+                            const os::Installation& installation) {
+  const auto uploaded = transfer::UploadOverUsb(session, kind);
+  ORVEK_TRY(uploaded);
+  const Status saved = transfer::SaveUpload(installation, *uploaded);
+  if (!saved) session.View().ShowStatus(saved.Why().text);
+  return saved;
+}
+Status UploadUsbThread(transfer::TransferSession& session, const os::Installation& installation) {
+  return UploadOverUsbAndSave(session, transfer::UploadKind::Application, installation);
+}
+Status UploadWithLogUsbThread(transfer::TransferSession& session,
+                              const os::Installation& installation) {
+  return UploadOverUsbAndSave(session, transfer::UploadKind::ApplicationWithLoggedData,
+                              installation);
+}
+
 }  // namespace
 
 UploadDialog::UploadDialog(QWidget* parent, const TransferContext& context, UploadHost host)
@@ -87,6 +105,17 @@ void UploadDialog::StartUpload(transfer::UploadKind kind) {
   const os::Installation& installation = context_.installation;
   const model::ProductId pacing = host_.pacingProduct;
   const bool withLoggedData = kind == transfer::UploadKind::ApplicationWithLoggedData;
+  if (context_.choices.mode == transfer::LinkKind::Usb) {
+    StartWorker([&ports] { return ports.OpenUsbDevice(); },
+                [=, &installation](transfer::TransferSession& session) -> Status {
+                  return withLoggedData ? UploadWithLogUsbThread(session, installation)
+                                        : UploadUsbThread(session, installation);
+                },
+                [this, withLoggedData](const Status& outcome) {
+                  if (outcome) Opened(withLoggedData);
+                });
+    return;
+  }
   StartWorker(
       {},
       [=, &ports, &installation](transfer::TransferSession& session) -> Status {

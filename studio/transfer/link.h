@@ -22,6 +22,8 @@ class Link {
   virtual Bytes Read(std::size_t count, os::Duration timeout) = 0;
   /// Drops what has arrived and not been read.
   virtual void DiscardInput() = 0;
+  /// Lets the device go, so that it can be opened again; what follows on this link fails.
+  virtual void Close() {}
 };
 
 /// A link over a serial port.

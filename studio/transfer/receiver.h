@@ -1,5 +1,5 @@
 // The upload direction of the PC link: the application that a panel holds, and on request its
-// logged data, over a serial port.
+// logged data, over a serial port or USB.
 #pragma once
 
 #include <functional>
@@ -31,5 +31,9 @@ using PortOpener = std::function<Result<std::unique_ptr<Link>>(int baudRate)>;
 /// holds why, and so does the refusal.
 Result<UploadedImage> UploadFromPanel(TransferSession& session, UploadKind kind,
                                       const PortOpener& open, model::ProductId pacingProduct = 0);
+
+/// Receives an upload over the USB link that the session holds: the application in packets of
+/// 64 bytes, so that it comes filled up to a whole packet, and the logged data likewise.
+Result<UploadedImage> UploadOverUsb(TransferSession& session, UploadKind kind);
 
 }  // namespace orvek::transfer

@@ -7,6 +7,7 @@
 #include "formats/flash_map.h"
 #include "formats/little_endian.h"
 #include "platform/os/text.h"
+#include "studio/transfer/usb_link.h"
 
 namespace orvek::transfer {
 
@@ -360,9 +361,36 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
   TransferView& view = session.View();
   DownloadSender sender(session, target);
   bool first = true;
+  // Over USB the device is let go and opened again between parts, as the panel restarts.
+  Link& callersLink = session.GetLink();
+  std::unique_ptr<Link> reopened;
+  struct Back {
+    TransferSession& session;
+    Link& link;
+    ~Back() { session.UseLink(link); }
+  } back{session, callersLink};
+  bool deviceLost = false;
+  auto reconnect = [&]() -> Status {
+    if (session.Kind() != LinkKind::Usb || !request.reopenUsb) return {};
+    session.GetLink().Close();
+    session.UseLink(callersLink);
+    reopened.reset();
+    auto link = request.reopenUsb();
+    if (!link) {
+      deviceLost = true;
+      view.ShowStatus(kUsbDeviceNotFound);
+      return Failure(kUsbDeviceNotFound);
+    }
+    reopened = std::move(*link);
+    session.UseLink(*reopened);
+    return {};
+  };
   auto part = [&](const std::optional<PartImage>& image, ImageKind kind, const char* text,
                   bool wait) -> Status {
-    if (wait && !first) session.WaitMilliseconds(BetweenPartsWait(target.product, session.Kind()));
+    if (wait && !first) {
+      session.WaitMilliseconds(BetweenPartsWait(target.product, session.Kind()));
+      ORVEK_TRY(reconnect());
+    }
     first = false;
     view.ClearProgress();
     view.ShowStatus(text);
@@ -392,7 +420,7 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
     return sender.SendPart(*image);
   };
   auto failed = [&](Status why) -> Status {
-    (void)session.WriteTransferBytes(kTrailer);
+    if (!deviceLost) (void)session.WriteTransferBytes(kTrailer);
     if (session.AbortRequested()) {
       session.ClearAbort();
       view.ShowStatus("\nDownloading Aborted.");
@@ -437,6 +465,7 @@ Status DownloadParts(TransferSession& session, const DownloadTarget& target,
     view.ShowStatus("Erasing logger memory...");
     if (session.Kind() == LinkKind::Usb) {
       session.WaitMilliseconds(model::ModelHasEthernetPort(target.product) ? 15000 : 10000);
+      if (Status again = reconnect(); !again) return again;
     } else {
       session.WaitMilliseconds(BetweenPartsWait(target.product, LinkKind::Serial));
     }

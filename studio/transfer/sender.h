@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +119,8 @@ struct DownloadRequest {
   /// Why the firmware cannot go, when its drivers are missing: it fails with this at its turn.
   std::string firmwareRefusal;
   bool eraseLogger = false;
+  /// Over USB: opens the device again, which the download lets go between its parts.
+  std::function<Result<std::unique_ptr<Link>>()> reopenUsb;
 };
 
 /// The whole download. Ends with "\nDownload is completed successfully." or with the text of the

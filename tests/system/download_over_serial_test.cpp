@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include <QImage>
@@ -25,8 +24,6 @@
 namespace orvek::test {
 namespace {
 
-constexpr auto kScreenRegister = 5;  // The system register of the screen shown.
-
 /// The peeked bytes of panel-emulator's output line "ADDRESS: B0 B1 ...".
 std::vector<unsigned> PeekedBytes(const QString& output) {
   std::vector<unsigned> bytes;
@@ -38,47 +35,6 @@ std::vector<unsigned> PeekedBytes(const QString& output) {
     }
   }
   return bytes;
-}
-
-/// The second picture of a script, taken once the first is written.
-Path Marker(const Path& picture) { return Path(picture).replace_extension(".done.png"); }
-
-/// A script that leaves the panel running; with a picture, one taken once it has been powered
-/// for 5 s, followed by the screen register and a second picture, which says that the first is
-/// written.
-std::string Script(const Path& firmware, const std::optional<Path>& picture) {
-  std::ostringstream file;
-  if (picture) {
-    const auto registers = build::test::SymbolAddress(firmware, "Sys_Reg_Arry");
-    EXPECT_TRUE(registers) << firmware;
-    file << "wait 5\nscreenshot " << picture->string() << "\npeek "
-         << QString::number(registers.value_or(0) + 2 * kScreenRegister, 16).toStdString()
-         << " 2\nscreenshot " << Marker(*picture).string() << "\n";
-  }
-  file << "wait 3600\n";
-  return file.str();
-}
-
-/// Whether the whole picture is of one colour whose strongest channel is `channel`, a screen
-/// without objects, so that no message of the firmware or the boot loader is on it.
-testing::AssertionResult ShowsOnly(const Path& path, int (QColor::*channel)() const) {
-  const QImage picture(ui::FromPath(path));
-  if (picture.isNull()) return testing::AssertionFailure() << "no picture " << path;
-  const QRgb colour = picture.pixel(picture.width() / 2, picture.height() / 2);
-  const QColor shown(colour);
-  const int strongest = (shown.*channel)();
-  if (strongest < 0xC0 || shown.red() + shown.green() + shown.blue() - strongest > 0x60) {
-    return testing::AssertionFailure() << "the middle is #" << std::hex << colour;
-  }
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      if (picture.pixel(x, y) != colour) {
-        return testing::AssertionFailure()
-               << "(" << x << ", " << y << ") is not #" << std::hex << colour;
-      }
-    }
-  }
-  return testing::AssertionSuccess();
 }
 
 class DownloadOverSerial : public OwnsItsProcesses {

@@ -10,6 +10,7 @@
 #include "platform/os/files.h"
 #include "studio/setup/upload_dialog.h"
 #include "studio/transfer/logged_data.h"
+#include "studio/transfer/usb_link.h"
 #include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/plc_application.h"
 #include "tests/studio/transfer/support/blank_board.h"
@@ -29,6 +30,9 @@ class BoardPorts final : public setup::TransferPorts {
   explicit BoardPorts(transfer::Link& link) : link_(link) {}
   Result<std::unique_ptr<transfer::Link>> OpenDownloadPort(int, model::ProductId) override {
     return Failure("no download here");
+  }
+  Result<std::unique_ptr<transfer::Link>> OpenUsbDevice() override {
+    return Failure(transfer::kUsbDeviceNotFound);
   }
   Result<std::unique_ptr<transfer::Link>> OpenUploadPort(int, int) override {
     return std::unique_ptr<transfer::Link>(new transfer::test::BorrowedLink(link_));

@@ -8,19 +8,21 @@
 #include <string_view>
 
 #include <QByteArray>
+#include <QColor>
 #include <QProcess>
 
 #include "platform/os/files.h"
 
 namespace orvek::test {
 
-/// panel-emulator of the 760 touch model on the board of a state folder, its COM1 and maybe its
-/// COM2 linked, running a script until it is stopped. Stopping it saves the board, as a power cut
-/// would.
+/// panel-emulator of a 760 touch model (by default fw760tx's) on the board of a state folder, its
+/// COM1, maybe its COM2 and maybe its USB device linked, running a script until it is stopped.
+/// Stopping it saves the board, as a power cut would.
 class PanelRun {
  public:
   PanelRun(const Path& board, const Path& com1, const std::optional<Path>& com2,
-           const std::string& script, const Path& scriptFile);
+           const std::string& script, const Path& scriptFile, std::string_view model = "760tx",
+           const std::optional<Path>& usb = std::nullopt);
   ~PanelRun() { Stop(); }
 
   /// Whether it started and made its links.
@@ -34,9 +36,22 @@ class PanelRun {
  private:
   Path com1_;
   std::optional<Path> com2_;
+  std::optional<Path> usb_;
   QProcess process_;
   QByteArray output_;
 };
+
+/// The second picture of a script, taken once the first is written.
+Path Marker(const Path& picture);
+
+/// A script that leaves the panel running; with a picture, one taken once it has been powered
+/// for 5 s, followed by the screen register and a second picture, which says that the first is
+/// written.
+std::string Script(const Path& firmware, const std::optional<Path>& picture);
+
+/// Whether the whole picture is of one colour whose strongest channel is `channel`, a screen
+/// without objects, so that no message of the firmware or the boot loader is on it.
+testing::AssertionResult ShowsOnly(const Path& path, int (QColor::*channel)() const);
 
 /// Keeps a picture that a panel's script took as build/pictures/NAME.png, for a person to look at.
 void KeepPicture(const Path& picture, std::string_view name);

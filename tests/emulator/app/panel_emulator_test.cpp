@@ -44,6 +44,8 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
       {"--model", "545f", "--state", "s", "--board-setting", "1"},
       {"--model", "h140img", "--state", "s", "--calibrate"},
       {"--model", "h140img", "--state", "s", "--board-setting", "1"},
+      {"--model", "760tx", "--state", "s", "--usb", "socket"},
+      {"--model", "545", "--state", "s", "--usb", "socket"},
       {"--model", "760tn", "--state", "s", "--eth", "tap-of-16-chars!"},
       {"--model", "760tn", "--state", "s", "--eth", std::string(64, 't')},
   };
@@ -54,12 +56,13 @@ TEST(PanelEmulatorOptions, RefuseWhatTheyCannotCarryOutInOneLine) {
   }
   const EmulatorOptions options =
       Parse({"--model", "760tp", "--vertical", "--state", "s", "--firmware", "f.bin", "--com2",
-             "link", "--calibrate", "--owner", "4321"});
+             "link", "--calibrate", "--owner", "4321", "--usb", "socket"});
   EXPECT_EQ(options.model->id, "760tp");
   EXPECT_TRUE(options.vertical && options.calibrate);
   EXPECT_EQ(options.firmware, std::filesystem::path("f.bin"));
   EXPECT_EQ(options.com2, std::filesystem::path("link"));
   EXPECT_EQ(options.owner, 4321);
+  EXPECT_EQ(options.usb, std::filesystem::path("socket"));
   EXPECT_FALSE(options.boardSetting);
   for (const auto& [text, value] : {std::pair{"0xFE", 0xFE}, std::pair{"1", 1}}) {
     EXPECT_EQ(Parse({"--model", "760", "--state", "s", "--board-setting", text}).boardSetting,

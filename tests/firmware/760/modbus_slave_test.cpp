@@ -178,5 +178,28 @@ TEST_F(ModbusSlave, AnswersFramesByteForByte) {
       << "another node's request";
 }
 
+/// The 760q, whose lines are RS-485: the slave turns its line to sending for each answer, and back
+/// to listening once the answer has gone, or the next request is lost.
+class ModbusSlaveOnRs485 : public ModbusSlave {
+ protected:
+  static void SetUpTestSuite() {
+    home = std::make_unique<orvek::test::TemporaryHome>();
+    images = test::BuildApplicationImages(
+        *home, test::MakeApplication({.slaveAddress = kSelf, .product = 688}));
+  }
+  // Its start-up shows the Ethernet screen before the slave listens.
+  void SetUp() override {
+    ModbusSlave::SetUp();
+    panel->Run(12000);
+  }
+};
+
+TEST_F(ModbusSlaveOnRs485, AnswersRequestAfterRequestOnItsLine) {
+  ASSERT_EQ(images.board, "760q");
+  for (int n = 0; n < 3; ++n) EXPECT_EQ(Read(false, 50000 + n, 2).size(), 2u) << "read " << n;
+  EXPECT_TRUE(Write(false, 50010, 4660));
+  EXPECT_EQ(Read(false, 50010), std::vector<int>{4660});
+}
+
 }  // namespace
 }  // namespace orvek::firmware

@@ -431,6 +431,27 @@ TEST_F(RuntimePanel, ChangesScreensByTheScreenRegisterAndOpensAProtectedOneWithI
   EXPECT_EQ(Differences(message, {0, 0, 799, 599}), 0) << "\"Screen not defined \" alone shows";
 }
 
+// A finger held on a key that changes the screen presses nothing on the new one, where another
+// key lies under it, until it has lifted and pressed again: the pen is armed for the lift.
+TEST_F(RuntimePanel, AFingerHeldAcrossAScreenChangePressesTheNewScreensKeyOnlyAfterItLifts) {
+  model::Screen& first = AddScreen(1, 0xC0C0C0);
+  TouchArea(first, {0, 500, 99, 599}, Write("S0005", 2));
+  model::Screen& second = AddScreen(2, 0x808080);
+  TouchArea(second, {0, 500, 99, 599}, Write("S0005", 3));
+  AddScreen(3, 0xFFFFFF);
+  Start();
+  ASSERT_EQ(ScreenRegister(), 1);
+
+  board_->Touch()->Touch({50, 550});
+  Run(2000);
+  EXPECT_EQ(ScreenRegister(), 2);
+  board_->Touch()->Release();
+  Run(500);
+  EXPECT_EQ(ScreenRegister(), 2) << "the lift presses nothing";
+  Touch({50, 550});
+  EXPECT_EQ(ScreenRegister(), 3);
+}
+
 TEST_F(RuntimePanel, RunsTheWhileShowingListAndKeepsAnAlarmsHistoryOverAPowerCycle) {
   model::Screen& screen = AddScreen(1, 0xC0C0C0);
   model::TaskList& whileShowing = screen.List(model::ScreenPhase::WhileShowing);

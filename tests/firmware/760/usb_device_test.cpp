@@ -27,6 +27,7 @@
 #include "studio/appfile/panel_object_records.h"
 #include "tests/firmware/760/support/logging_application.h"
 #include "tests/firmware/760/support/panel_images.h"
+#include "tests/firmware/760/support/plc_application.h"
 #include "tests/support/folders.h"
 #include "tests/support/outcomes.h"
 #include "tests/support/same_answer_prompts.h"
@@ -275,6 +276,7 @@ TEST_F(UsbCommands, UploadsTheApplicationInAsManyPacketsAsItsLengthNeedsThenRest
       << "string 2, the power-on text";
 
   ASSERT_EQ(StartUpload(), image.size());
+  test::SaveDisplay(*board_, "panel_usb_upload");
   Bytes got;
   const std::size_t packets = (image.size() + 63) / 64;
   for (std::size_t n = 0; n < packets; ++n) {
@@ -305,6 +307,7 @@ TEST_F(UsbCommands, UploadsTheLoggedDataRamPagesFirstAtTheLengthOfSizeCode0) {
   EXPECT_EQ(Ask({formats::kLoggedDataRequest}), Bytes{formats::kLoggedDataRequest});
   host_->Send({formats::kFrameAccepted});
   ASSERT_EQ(LengthPacket(), 2359296u);
+  test::SaveDisplay(*board_, "panel_usb_upload_logged_data");
 
   // The RAM pages, then the first packets of the flash pages, against what the panel holds.
   Bytes got;
@@ -347,10 +350,26 @@ TEST_F(UsbCommands, AnEraseIsAnsweredAsOnSerialAndTheWordAfterItClearsTheLoggerA
   EXPECT_EQ(Ask({0x66}), Bytes{0x68});
   EXPECT_EQ(board_->Flash().Contents()[flashStart], 0x12) << "nothing before the next packet";
   host_->Send(Bytes(formats::kTevoWord.begin(), formats::kTevoWord.end()));
+  Run(500);
+  test::SaveDisplay(*board_, "panel_usb_erase");
   EXPECT_TRUE(RestartsWithin(20000));
   EXPECT_EQ(board_->Flash().Contents()[flashStart], 0xFF);
   EXPECT_EQ(board_->BatteryRam()[0x10000 + 100], 0);
   EXPECT_FALSE(Read(20)) << "the erase has no answer";
+}
+
+TEST_F(UsbCommands, ADownloadCommandHandsTheSameLinkToTheBootLoaderWhichAnswersIt) {
+  WithApplication();
+  StartAttached();
+  EXPECT_EQ(Ask({0xEE}), Bytes{0xEE}) << "no echo, no word: the boot loader's own answer";
+  EXPECT_EQ(gone_, 0) << "without a reconnect";
+  EXPECT_TRUE(host_->Configured());
+  // The boot loader takes the setup frame on it, and refuses another product.
+  formats::DownloadSetupFrame setup;
+  setup.productCode = 700;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&setup);
+  EXPECT_EQ(Ask(Bytes(bytes, bytes + sizeof setup)),
+            Bytes{std::uint8_t(formats::SetupAnswer::WrongProduct)});
 }
 
 TEST_F(UsbCommands, OtherPacketsAreNeitherAnsweredNorMoveTheCommandsOn) {

@@ -113,6 +113,8 @@ TEST(PlcResults, TheSmallBoardsShowEachListOnAScreenOfItsOwn) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Node numbers present on port1:",
                                             "Node numbers not present on port1:"}));
   EXPECT_EQ(Board().time, 3 * 250u) << "the driver's lines, then each list";
+  EXPECT_TRUE(ShowsAtTopLeft("Node numbers not present on port1:", formats::FontSize::Font7x14))
+      << "the last list stands until the next screen";
 
   Board().variant = board760::kFw760g;
   seen.clear();
@@ -120,6 +122,70 @@ TEST(PlcResults, TheSmallBoardsShowEachListOnAScreenOfItsOwn) {
   DisplayDriverMsg(silent);
   EXPECT_TRUE(seen.empty()) << "the failure starts on the second line";
   Board().onIdle = {};
+}
+
+// Node 0 of a port that broadcasts is listed among the attached only for a PLC of id 7, and not
+// where the build takes the other panel line's list of attached nodes.
+TEST(PlcResults, TheBroadcastNodeIsListedForId7OnlyWhereTheListIsThisLines) {
+  const std::uint8_t nodes[] = {0, 5};
+  const std::uint8_t attached[32] = {0x21};
+  const auto presentList = [&](const Variant& build, std::uint8_t plcId) {
+    test::ResetBoard();
+    Board().variant = build;
+    std::vector<std::uint16_t> shown;
+    Board().onIdle = [&] {
+      if (shown.empty() &&
+          ShowsAtTopLeft("Node numbers present on port1:", formats::FontSize::Font7x14)) {
+        shown = Board().frame;
+      }
+    };
+    const PortStart port[] = {{.master = true,
+                               .present = true,
+                               .nodes = nodes,
+                               .attached = attached,
+                               .broadcast = true,
+                               .plcId = plcId}};
+    DisplayDriverMsg(port);
+    Board().onIdle = {};
+    EXPECT_FALSE(shown.empty());
+    return shown;
+  };
+  EXPECT_NE(presentList(board760::kFw760q, 7), presentList(board760::kFw760q, 9));
+  for (const Variant* build : {&board760::kFw760g2, &board760::kFw760k}) {
+    EXPECT_EQ(presentList(*build, 7), presentList(*build, 9));
+  }
+}
+
+// Port 3's start shows where a build has it: on the 320 x 240 builds its list of present nodes is
+// the large panels', and its list of absent nodes goes over that one without a clear.
+TEST(PlcResults, Port3ShowsWhereTheBuildHasItWithItsOwnLists) {
+  const std::uint8_t nodes[] = {1, 2};
+  const std::uint8_t attached[32] = {0x02};
+  const PortStart ports[] = {
+      {.master = false},
+      {.master = false},
+      {.master = true, .present = true, .nodes = nodes, .attached = attached}};
+  test::ResetBoard();
+  Board().variant = board760::kFw760tx;
+  DisplayDriverMsg(ports);
+  EXPECT_FALSE(Board().AnyInk()) << "fw760tx shows ports 1 and 2 only";
+
+  Board().variant = board760::kFw760g;
+  bool presentStood = false;
+  bool absentShown = false;
+  Board().onIdle = [&] {
+    if (ShowsAtTopLeft("Node numbers not present ", formats::FontSize::Font7x14) &&
+        ShowsAtTopLeft("on port3: ", formats::FontSize::Font7x14, 0, 1)) {
+      absentShown = true;
+      presentStood =
+          presentStood ||
+          ShowsAtTopLeft("Node numbers present on port3:", formats::FontSize::Font10x14, 5, 10);
+    }
+  };
+  DisplayDriverMsg(ports);
+  Board().onIdle = {};
+  EXPECT_TRUE(absentShown);
+  EXPECT_TRUE(presentStood) << "the list of present nodes stands under the absent one";
 }
 
 // The vertical 320 x 240 builds take the other panel line's check screen, in three lines, and

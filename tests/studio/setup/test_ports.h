@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "studio/setup/transfer_dialog.h"
+#include "studio/transfer/usb_link.h"
 #include "tests/studio/transfer/fake_panel.h"
 
 namespace orvek::test {
@@ -47,6 +48,9 @@ class TestPorts final : public setup::TransferPorts {
   Result<std::unique_ptr<transfer::Link>> OpenDownloadPort(int portIndex,
                                                            model::ProductId) override {
     return Open(portIndex);
+  }
+  Result<std::unique_ptr<transfer::Link>> OpenUsbDevice() override {
+    return Failure(transfer::kUsbDeviceNotFound);
   }
   Result<std::unique_ptr<transfer::Link>> OpenUploadPort(int portIndex, int) override {
     return Open(portIndex);

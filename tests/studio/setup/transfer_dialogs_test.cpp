@@ -219,6 +219,25 @@ TEST_F(TransferDialogs, AMissingPortIsToldAndNothingStartsUntilItIsThere) {
   EXPECT_EQ(dialog.StatusText(), "\nDownload is completed successfully.");
 }
 
+TEST_F(TransferDialogs, OverUsbWithoutTheSocketOrADeviceTheDeviceIsNotFound) {
+  SerialTransferPorts real(home);
+  TransferContext usb{home, prompts, ports.clock, real, choices};
+  {
+    DownloadDialog serialOnly(nullptr, usb, app, 299);
+    EXPECT_EQ(Child<QComboBox>(serialOnly, "402").count(), 1) << "the 523 has no USB";
+  }
+  model::Application withUsb = model::NewApplication(525, formats::Orientation::Horizontal, {}, "");
+  withUsb.screens.InsertScreenSorted(model::Screen{*app.screens.FindScreenByNumber(1)});
+  DownloadDialog download(nullptr, usb, withUsb, 299);
+  test::Open(download);
+  test::Choose(download, "402", "USB");
+  EXPECT_FALSE(Child<QPushButton>(download, "805").isEnabled());
+  Click(download, "807");
+  WaitUntilDone(download);
+  EXPECT_EQ(download.StatusText(), "USB device not found. Can not proceed");
+  EXPECT_TRUE(Child<QPushButton>(download, "807").isVisible());
+}
+
 /// An image of 2500 bytes in the panel's application area, which holds more behind it.
 Bytes PanelApplication() {
   formats::ApplicationHeader header;

@@ -206,5 +206,74 @@ TEST_F(UploadTest, SilentPanelIsAskedAtTheOtherRatesToo) {
   EXPECT_EQ(rates, (std::vector<int>{115200, 9600, 57600}));
 }
 
+/// The running firmware's side of an upload over USB: the length, then whole packets of 64.
+struct FakeUsbUploadPanel {
+  FakeUsbUploadPanel(FakeLink& link, Bytes area, std::uint32_t length) : link(link), area(area) {
+    link.onByte = [this, length](std::uint8_t byte) {
+      pending.push_back(byte);
+      if (pending == Bytes{0xBB}) {
+        this->link.Answer(0xBD);
+      } else if (std::equal(pending.begin(), pending.end(), formats::kTevoWord.begin(),
+                            formats::kTevoWord.end())) {
+        this->link.Answer(0xBB);
+      } else if (pending == Bytes{formats::kFrameAccepted}) {
+        const std::uint8_t size[4] = {std::uint8_t(length), std::uint8_t(length >> 8),
+                                      std::uint8_t(length >> 16), std::uint8_t(length >> 24)};
+        this->link.Answer(ByteView(size));
+        this->link.Answer(ByteView(this->area).first((length + 63) / 64 * 64));
+      } else if (pending == Bytes{formats::kEndOfSession}) {
+        ended = true;
+      } else {
+        return;
+      }
+      pending.clear();
+    };
+  }
+  FakeLink& link;
+  Bytes area;
+  Bytes pending;
+  bool ended = false;
+};
+
+TEST_F(UploadTest, OverUsbTheApplicationComesInWholePackets) {
+  const struct {
+    std::uint32_t length;
+    unsigned packets;
+  } cases[] = {{130, 3}, {128, 2}, {64, 1}};
+  for (const auto& c : cases) {
+    FakeLink usb(clock);
+    const Bytes area = ApplicationArea(c.length);
+    FakeUsbUploadPanel panel(usb, area, c.length);
+    TransferSession over(usb, clock, view, LinkKind::Usb);
+    const auto uploaded = UploadOverUsb(over, UploadKind::Application);
+    ASSERT_TRUE(orvek::test::IsOk(uploaded)) << c.length;
+    EXPECT_EQ(uploaded->application.size(), c.packets * 64u) << c.length;
+    EXPECT_TRUE(
+        std::equal(uploaded->application.begin(), uploaded->application.end(), area.begin()));
+    EXPECT_EQ(view.lastTotal, c.packets);
+    EXPECT_TRUE(panel.ended) << "released with 'U'";
+  }
+}
+
+TEST_F(UploadTest, OverUsbAShortPacketOrASilentPanelEndsWithItsText) {
+  FakeLink usb(clock);
+  TransferSession over(usb, clock, view, LinkKind::Usb);
+  EXPECT_EQ(RefusalText(UploadOverUsb(over, UploadKind::Application)),
+            "\nOrvek is not responding.");
+  usb.failWrites = true;
+  EXPECT_EQ(RefusalText(UploadOverUsb(over, UploadKind::Application)),
+            "Error in sending  upload start signal ");
+  usb.failWrites = false;
+
+  FakeUsbUploadPanel panel(usb, ApplicationArea(130), 130);
+  usb.onByte = [&usb, inner = usb.onByte](std::uint8_t byte) {
+    inner(byte);
+    // The third packet comes short.
+    if (byte == formats::kFrameAccepted) usb.answers.resize(4 + 2 * 64 + 10);
+  };
+  EXPECT_EQ(RefusalText(UploadOverUsb(over, UploadKind::Application)),
+            "Incorrect bytes recieved for frame number :3");
+}
+
 }  // namespace
 }  // namespace orvek::transfer

@@ -91,11 +91,12 @@ testing::AssertionResult SaveAndOpenAgain(studio::MainWindow& window, FileChoosi
   return testing::AssertionSuccess();
 }
 
-void Download(studio::MainWindow& window, const std::set<QString>& parts,
-              std::string_view picture) {
+void Download(studio::MainWindow& window, const std::set<QString>& parts, std::string_view picture,
+              bool usb) {
   WhenModal download([&](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), "dnld_upld_EV4");
     EXPECT_EQ(Child<QLabel>(dialog, "806").text(), "COM1");
+    if (usb) Choose(dialog, "402", "USB");
     for (const QString part : {"101", "102", "103", "104"}) {
       if (Child<QCheckBox>(dialog, part).isChecked() != parts.contains(part)) Click(dialog, part);
     }
@@ -118,9 +119,10 @@ void Download(studio::MainWindow& window, const std::set<QString>& parts,
 }
 
 std::vector<QString> Upload(studio::MainWindow& window, std::string_view picture,
-                            const std::vector<std::function<void(QDialog&)>>& then) {
+                            const std::vector<std::function<void(QDialog&)>>& then, bool usb) {
   WhenModal upload([&](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), "dnld_upld_EV3");
+    if (usb) Choose(dialog, "402", "USB");
     (void)Transfer(dialog, "Upload is completed successfully.", picture);
   });
   std::list<WhenModal> following;

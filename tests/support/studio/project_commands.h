@@ -31,13 +31,15 @@ void NewProject(studio::MainWindow& window, unsigned typeIndex,
 testing::AssertionResult SaveAndOpenAgain(studio::MainWindow& window, FileChoosingPrompts& prompts,
                                           const Path& file);
 
-/// Download, with exactly the check boxes of `parts` checked, waiting until the transfer has
-/// ended well; the dialog's picture is saved under that name.
-void Download(studio::MainWindow& window, const std::set<QString>& parts, std::string_view picture);
+/// Download, with exactly the check boxes of `parts` checked, over USB or the serial port,
+/// waiting until the transfer has ended well; the dialog's picture is saved under that name.
+void Download(studio::MainWindow& window, const std::set<QString>& parts, std::string_view picture,
+              bool usb = false);
 
 /// Upload, waiting until the transfer has ended well. The dialogs that follow, such as the
 /// question whether to save the open project, are dealt with by `then` in turn; what they said.
 std::vector<QString> Upload(studio::MainWindow& window, std::string_view picture,
-                            const std::vector<std::function<void(QDialog&)>>& then);
+                            const std::vector<std::function<void(QDialog&)>>& then,
+                            bool usb = false);
 
 }  // namespace orvek::test

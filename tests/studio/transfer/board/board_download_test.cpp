@@ -1,8 +1,11 @@
 // The transfers against the emulated 760 board, on panel time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formats/flash_map.h"
 #include "studio/transfer/receiver.h"
+#include "studio/transfer/sender.h"
 #include "tests/studio/transfer/support/blank_board.h"
 #include "tests/support/outcomes.h"
 
@@ -39,6 +42,56 @@ TEST(BoardTransfer, BlankBoardTakesEveryPartInOneDownloadAndUploadsTheApplicatio
 
   // And the next download, to the running firmware, works as well.
   EXPECT_TRUE(orvek::test::IsOk(blank.DownloadEverything()));
+}
+
+TEST(BoardTransfer, OverUsbABlankBoardTakesItsPartsInSixtyByteBlocksReconnectingBetweenThem) {
+  test::BlankBoard blank(525, "760t");
+  test::BoardUsbLink usb(blank.board);
+  ASSERT_TRUE(orvek::test::IsOk(usb.Open())) << "the boot loader shows a blank board's device";
+  orvek::test::RecordingView view;
+  TransferSession session(usb, usb, view, LinkKind::Usb);
+  DownloadRequest request{.options = kApplicationPart | kFirmwarePart, .eraseLogger = true};
+  request.application = PartImage{.kind = ImageKind::Application,
+                                  .bytes = blank.application,
+                                  .panelLength = blank.application.size()};
+  request.firmware = PartImage{.kind = ImageKind::Firmware, .bytes = blank.firmware};
+  request.ladder = PartImage{.kind = ImageKind::Ladder, .bytes = blank.ladder};
+  request.reopenUsb = [&usb]() -> Result<std::unique_ptr<Link>> {
+    ORVEK_TRY(usb.Open());
+    return std::unique_ptr<Link>(new test::BorrowedLink(usb));
+  };
+  blank.board.BatteryRam()[0x10000 + 5] = 0x77;
+  const os::Duration start = usb.Now();
+  ASSERT_TRUE(orvek::test::IsOk(DownloadParts(session, {.product = 525}, request))) << view.Last();
+  EXPECT_EQ(view.Last(), "\nDownload is completed successfully.");
+
+  const std::uint8_t* flash = blank.board.Flash().Contents().data();
+  for (const auto* area :
+       {&kLargeFlashMap.application, &kLargeFlashMap.firmware, &kLargeFlashMap.ladder}) {
+    EXPECT_TRUE(formats::HoldsDownload(*area, flash + area->start));
+  }
+  // Each data frame but the last of a part carries 60 bytes: 64 with its head and check.
+  const std::size_t full =
+      blank.application.size() / 60 + blank.firmware.size() / 60 + blank.ladder.size() / 60;
+  EXPECT_EQ(std::ranges::count(usb.outPackets, 64u), std::ptrdiff_t(full));
+  EXPECT_TRUE(std::ranges::all_of(usb.outPackets, [](std::size_t n) { return n <= 64; }));
+  // The ladder follows the firmware at once; the firmware waits 25 s for the panel's restart,
+  // and the logger's erase 15 s, each on a device opened again.
+  EXPECT_EQ(usb.opens, 3);
+  EXPECT_GE(usb.Now() - start, std::chrono::seconds(40));
+
+  // The running firmware took the erase: it cleared the logged data and restarted.
+  blank.link.Run(std::chrono::milliseconds(3000));
+  EXPECT_EQ(blank.board.BatteryRam()[0x10000 + 5], 0);
+  EXPECT_GE(usb.gone, 2);
+
+  // Once the firmware is up again, the application comes back, filled up to a whole packet.
+  ASSERT_TRUE(orvek::test::IsOk(usb.Open()));
+  const auto uploaded = UploadOverUsb(session, UploadKind::Application);
+  ASSERT_TRUE(orvek::test::IsOk(uploaded)) << view.Last();
+  EXPECT_EQ(uploaded->application.size(), (blank.application.size() + 63) / 64 * 64);
+  EXPECT_TRUE(std::equal(blank.application.begin(), blank.application.end(),
+                         uploaded->application.begin()));
 }
 
 }  // namespace

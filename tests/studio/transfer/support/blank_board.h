@@ -8,6 +8,7 @@
 
 #include "emulator/boards/board_760.h"
 #include "emulator/bootloader/boot_loader.h"
+#include "emulator/devices/usb_host.h"
 #include "platform/os/bytes.h"
 #include "studio/transfer/link.h"
 #include "studio/transfer/sender.h"
@@ -19,12 +20,33 @@ namespace orvek::transfer::test {
 
 using emulator::Board760;
 
-/// A serial port of the board, port 1 unless another is named, and the board's time as the PC's
-/// clock: the PC's waits let the board run, and the line carries 115200 baud.
-class BoardLink : public Link, public emulator::SerialPeer, public os::Clock {
+/// The board's time as the PC's clock: the PC's waits let the board run.
+class BoardTime : public os::Clock {
+ public:
+  explicit BoardTime(emulator::PanelBoard& board) : board_(board) {}
+
+  os::Duration Now() const override;
+  void Sleep(os::Duration duration) override {
+    waited += duration;
+    Run(duration);
+  }
+  os::DateTime LocalTime() const override { return {}; }
+
+  /// Runs the board; a board that stops ends the work with its reason.
+  void Run(os::Duration duration);
+
+  os::Duration waited{};
+
+ protected:
+  emulator::PanelBoard& board_;
+};
+
+/// A serial port of the board, port 1 unless another is named, on the board's time; the line
+/// carries 115200 baud.
+class BoardLink : public Link, public emulator::SerialPeer, public BoardTime {
  public:
   explicit BoardLink(emulator::PanelBoard& board, int port = 1)
-      : board_(board), port_(board.Serial(port)) {
+      : BoardTime(board), port_(board.Serial(port)) {
     port_.Connect(this);
   }
   ~BoardLink() override { port_.Connect(nullptr); }
@@ -46,28 +68,43 @@ class BoardLink : public Link, public emulator::SerialPeer, public os::Clock {
     awaiting_ = false;
   }
 
-  os::Duration Now() const override;
-  void Sleep(os::Duration duration) override {
-    waited += duration;
-    Run(duration);
-  }
-  os::DateTime LocalTime() const override { return {}; }
-
-  /// Runs the board; a board that stops ends the work with its reason.
-  void Run(os::Duration duration);
-
   std::size_t sent = 0;
   std::size_t got = 0;
-  os::Duration waited{};
   /// From the end of the PC's bytes on the line to the panel's first answer.
   os::Duration turnaround{};
 
  private:
-  emulator::PanelBoard& board_;
   emulator::SerialPort& port_;
   std::deque<std::uint8_t> received_;
   os::Duration lineFree_{};
   bool awaiting_ = false;
+};
+
+/// The board's USB socket and the PC's end of the cable, on the board's time. `Close` lets the
+/// device go; `Open` takes it again once the board shows it on the bus.
+class BoardUsbLink : public Link, public BoardTime {
+ public:
+  explicit BoardUsbLink(Board760& board);
+
+  /// Refused with the text of a device not found when the board has not been configured within
+  /// 5 s.
+  Status Open();
+  Status Write(ByteView bytes) override;
+  Bytes Read(std::size_t count, os::Duration timeout) override;
+  void DiscardInput() override { received_.clear(); }
+  void Close() override { host_.Detach(); }
+
+  emulator::UsbHost& Host() { return host_; }
+  /// The OUT packets' sizes, in order.
+  std::vector<std::size_t> outPackets;
+  int opens = 0;
+  /// The device went off the bus while the link held it.
+  int gone = 0;
+
+ private:
+  emulator::UsbHost host_;
+  std::deque<std::uint8_t> received_;
+  bool reading_ = false;
 };
 
 /// Lets a transfer own a link that someone else keeps.
@@ -79,6 +116,7 @@ class BorrowedLink : public Link {
     return link_.Read(count, timeout);
   }
   void DiscardInput() override { link_.DiscardInput(); }
+  void Close() override { link_.Close(); }
 
  private:
   Link& link_;
@@ -99,11 +137,13 @@ struct DownloadFigures {
 /// ladder and fonts.
 class BlankBoard {
  public:
-  BlankBoard();
+  /// `boardModel` runs the firmware of `product`.
+  explicit BlankBoard(model::ProductId product = 523, const char* boardModel = "760tx");
 
   /// Downloads all four parts in one download.
   Status DownloadEverything();
 
+  model::ProductId product;
   orvek::test::TemporaryHome home;
   Bytes application;
   Bytes firmware;
